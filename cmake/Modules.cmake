@@ -1,0 +1,133 @@
+# The code is split into modules (one folder each) that are object libraries. Each layer's static
+# library (engine, entity, game) is made of its modules' objects; tests and tools link just the
+# modules they need, so that one module's unfinished work never breaks another module's build.
+
+define_property(GLOBAL PROPERTY CW_MODULES BRIEF_DOCS "modules" FULL_DOCS "all modules")
+
+# cw_module(<name> DIR <folder> [DEPS <modules>...] [LIBS <libraries>...])
+# The module is made of the .cpp files directly in its folder; a subfolder is a module of its own.
+function(cw_module name)
+  cmake_parse_arguments(M "" "DIR" "DEPS;LIBS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${M_DIR}/*.cpp ${CMAKE_SOURCE_DIR}/${M_DIR}/*.h)
+  set(cpp ${srcs})
+  list(FILTER cpp INCLUDE REGEX "\\.cpp$")
+  if(cpp)
+    add_library(${name} OBJECT ${srcs})
+    target_link_libraries(${name} PUBLIC ${M_DEPS} ${M_LIBS})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+    set_property(TARGET ${name} PROPERTY CW_HAS_OBJECTS ON)
+  else()
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE ${M_DEPS} ${M_LIBS})
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
+  endif()
+  set_property(TARGET ${name} PROPERTY CW_DEPS ${M_DEPS})
+  set_property(GLOBAL APPEND PROPERTY CW_MODULES ${name})
+endfunction()
+
+# The module itself and every module it depends on, directly or not.
+function(cw_module_closure out)
+  set(result)
+  set(todo ${ARGN})
+  while(todo)
+    list(POP_FRONT todo m)
+    if(m IN_LIST result OR NOT TARGET ${m})
+      continue()
+    endif()
+    get_property(deps TARGET ${m} PROPERTY CW_DEPS)
+    list(APPEND result ${m})
+    list(APPEND todo ${deps})
+  endwhile()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# Links the objects of the given modules and of all they depend on into <target>.
+function(cw_link_modules target)
+  cw_module_closure(all ${ARGN})
+  foreach(m IN LISTS all)
+    get_property(has TARGET ${m} PROPERTY CW_HAS_OBJECTS)
+    if(has)
+      target_sources(${target} PRIVATE $<TARGET_OBJECTS:${m}>)
+    endif()
+    target_link_libraries(${target} PRIVATE ${m})
+  endforeach()
+endfunction()
+
+# A layer's static library, made of the objects of its modules.
+function(cw_layer name)
+  add_library(${name} STATIC ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  foreach(m IN LISTS ARGN)
+    get_property(has TARGET ${m} PROPERTY CW_HAS_OBJECTS)
+    if(has)
+      target_sources(${name} PRIVATE $<TARGET_OBJECTS:${m}>)
+    endif()
+    target_link_libraries(${name} PUBLIC ${m})
+  endforeach()
+endfunction()
+
+set(CW_TEST_ENV
+  "SDL_VIDEODRIVER=offscreen"
+  "ALSOFT_DRIVERS=null"
+  "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=1"
+  "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+  "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
+  "CW_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+
+# cw_test(<name> DIR <tests folder> MODULES <modules>... [LABELS <labels>...] [LIBS <libs>...] [SOURCES <extra>...])
+# One test binary from the .cpp files directly in DIR (not its subfolders), run by CTest as one test.
+function(cw_test name)
+  cmake_parse_arguments(T "" "DIR;TIMEOUT" "MODULES;LABELS;LIBS;SOURCES" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${T_DIR}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs} ${T_SOURCES})
+  cw_link_modules(${name} ${T_MODULES})
+  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main ${T_LIBS})
+  if(NOT T_LABELS)
+    set(T_LABELS unit)
+  endif()
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 600)
+  endif()
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT}
+    ENVIRONMENT "${CW_TEST_ENV}" WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+endfunction()
+
+# cw_fuzz(<name> SOURCE <file> MODULES <modules>... [RUNS <n>] [LIBS <libs>...])
+# A libFuzzer target, built only with clang in the sanitizer build and run for a fixed number of
+# inputs under the label "fuzz". Seeds, when present, sit in tests/fuzz/corpus/<name>.
+function(cw_fuzz name)
+  if(NOT CW_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(F "" "SOURCE;RUNS" "MODULES;LIBS" ${ARGN})
+  if(NOT F_RUNS)
+    set(F_RUNS 20000)
+  endif()
+  add_executable(${name} ${F_SOURCE})
+  cw_link_modules(${name} ${F_MODULES})
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set(corpus ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/${name})
+  set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}-corpus)
+  set(args -runs=${F_RUNS} -max_len=65536 -rss_limit_mb=2048 -timeout=10 -seed=1 ${work})
+  if(EXISTS ${corpus})
+    list(APPEND args ${corpus})
+  endif()
+  add_test(NAME ${name} COMMAND sh -c "mkdir -p '${work}' && exec \"$0\" \"$@\"" $<TARGET_FILE:${name}> ${args})
+  set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 600 ENVIRONMENT "${CW_TEST_ENV}")
+endfunction()
+
+# cw_bench(<name> DIR <bench folder> MODULES <modules>... [LIBS <libs>...])
+function(cw_bench name)
+  cmake_parse_arguments(B "" "DIR" "MODULES;LIBS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${B_DIR}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  cw_link_modules(${name} ${B_MODULES})
+  target_link_libraries(${name} PRIVATE benchmark::benchmark benchmark::benchmark_main ${B_LIBS})
+endfunction()

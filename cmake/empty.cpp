@@ -1,0 +1,1 @@
+// Keeps each layer library non-empty while its modules are still being written.

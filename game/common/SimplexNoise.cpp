@@ -1,0 +1,255 @@
+#include "game/common/SimplexNoise.h"
+
+#include <cmath>
+
+namespace Game
+{
+    const std::int32_t SimplexNoise::Gradients[12][3] = {
+        {1, 1, 0}, {-1, 1, 0}, {1, -1, 0}, {-1, -1, 0},
+        {1, 0, 1}, {-1, 0, 1}, {1, 0, -1}, {-1, 0, -1},
+        {0, 1, 1}, {0, -1, 1}, {0, 1, -1}, {0, -1, -1},
+    };
+
+#define CW_NOISE_PERMUTATION                                                                                \
+    151, 160, 137, 91, 90, 15, 131, 13, 201, 95, 96, 53, 194, 233, 7, 225, 140, 36, 103, 30, 69, 142, 8, 99, \
+        37, 240, 21, 10, 23, 190, 6, 148, 247, 120, 234, 75, 0, 26, 197, 62, 94, 252, 219, 203, 117, 35, 11, \
+        32, 57, 177, 33, 88, 237, 149, 56, 87, 174, 20, 125, 136, 171, 168, 68, 175, 74, 165, 71, 134, 139,  \
+        48, 27, 166, 77, 146, 158, 231, 83, 111, 229, 122, 60, 211, 133, 230, 220, 105, 92, 41, 55, 46, 245, \
+        40, 244, 102, 143, 54, 65, 25, 63, 161, 1, 216, 80, 73, 209, 76, 132, 187, 208, 89, 18, 169, 200,    \
+        196, 135, 130, 116, 188, 159, 86, 164, 100, 109, 198, 173, 186, 3, 64, 52, 217, 226, 250, 124, 123,  \
+        5, 202, 38, 147, 118, 126, 255, 82, 85, 212, 207, 206, 59, 227, 47, 16, 58, 17, 182, 189, 28, 42,    \
+        223, 183, 170, 213, 119, 248, 152, 2, 44, 154, 163, 70, 221, 153, 101, 155, 167, 43, 172, 9, 129,    \
+        22, 39, 253, 19, 98, 108, 110, 79, 113, 224, 232, 178, 185, 112, 104, 218, 246, 97, 228, 251, 34,    \
+        242, 193, 238, 210, 144, 12, 191, 179, 162, 241, 81, 51, 145, 235, 249, 14, 239, 107, 49, 192, 214,  \
+        31, 181, 199, 106, 157, 184, 84, 204, 176, 115, 121, 50, 45, 127, 4, 150, 254, 138, 236, 205, 93,    \
+        222, 114, 67, 29, 24, 72, 243, 141, 128, 195, 78, 66, 215, 61, 156, 180
+
+    const std::int32_t SimplexNoise::Permutation[512] = {CW_NOISE_PERMUTATION, CW_NOISE_PERMUTATION};
+
+#undef CW_NOISE_PERMUTATION
+
+    namespace
+    {
+        // Floor and ceiling to int, saturating outside the int range (a NaN gives 0).
+        inline std::int32_t FloorToInt(float x)
+        {
+            if (!(x > -2147483648.0f && x < 2147483648.0f))
+                return x > 0.0f ? INT32_MAX : (x < 0.0f ? INT32_MIN : 0);
+            std::int32_t i = static_cast<std::int32_t>(x);
+            return static_cast<float>(i) > x ? i - 1 : i;
+        }
+
+        inline std::int32_t CeilingToInt(float x)
+        {
+            if (!(x > -2147483648.0f && x < 2147483648.0f))
+                return x > 0.0f ? INT32_MAX : (x < 0.0f ? INT32_MIN : 0);
+            std::int32_t i = static_cast<std::int32_t>(x);
+            return static_cast<float>(i) < x ? i + 1 : i;
+        }
+
+        inline std::int32_t WrapAdd(std::int32_t a, std::int32_t b)
+        {
+            return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+        }
+
+        inline float Pow4(float t)
+        {
+            t *= t;
+            return t * t;
+        }
+
+        constexpr float F2 = 0.36602542f;
+        constexpr float G2 = 0.21132487f;
+        constexpr float G2Twice = 0.42264974f;
+        constexpr float F3 = 0.33333334f;
+        constexpr float G3 = 0.16666667f;
+    }
+
+    float SimplexNoise::Hash(std::int32_t n)
+    {
+        std::uint32_t u = static_cast<std::uint32_t>(n);
+        u ^= u << 13;
+        std::uint32_t m = (u * (u * u * 15731u + 789221u) + 1376312589u) & 0x7FFFFFFFu;
+        return static_cast<float>(static_cast<std::int32_t>(m)) / 2147483648.0f;
+    }
+
+    float SimplexNoise::Noise1(float x)
+    {
+        std::int32_t a = FloorToInt(x);
+        std::int32_t b = CeilingToInt(x);
+        float f = x - static_cast<float>(a);
+        float va = Hash(a);
+        float vb = Hash(b);
+        return va + f * f * (3.0f - 2.0f * f) * (vb - va);
+    }
+
+    float SimplexNoise::Noise2(float x, float y)
+    {
+        const std::int32_t* P = Permutation;
+        float s = (x + y) * F2;
+        std::int32_t i = FloorToInt(x + s);
+        std::int32_t j = FloorToInt(y + s);
+        float t = static_cast<float>(WrapAdd(i, j)) * G2;
+        float x0 = x - (static_cast<float>(i) - t);
+        float y0 = y - (static_cast<float>(j) - t);
+        std::int32_t i1, j1;
+        if (x0 > y0)
+        {
+            i1 = 1;
+            j1 = 0;
+        }
+        else
+        {
+            i1 = 0;
+            j1 = 1;
+        }
+        float x1 = x0 - static_cast<float>(i1) + G2;
+        float y1 = y0 - static_cast<float>(j1) + G2;
+        float x2 = x0 - 1.0f + G2Twice;
+        float y2 = y0 - 1.0f + G2Twice;
+        std::int32_t ii = i & 255;
+        std::int32_t jj = j & 255;
+        std::int32_t g0 = P[ii + P[jj]] % 12;
+        std::int32_t g1 = P[ii + i1 + P[jj + j1]] % 12;
+        std::int32_t g2 = P[ii + 1 + P[jj + 1]] % 12;
+
+        float n = 0.0f;
+        float t0 = 0.5f - x0 * x0 - y0 * y0;
+        if (!(t0 < 0.0f))
+            n += Pow4(t0) * (float(Gradients[g0][0]) * x0 + float(Gradients[g0][1]) * y0);
+        float t1 = 0.5f - x1 * x1 - y1 * y1;
+        if (!(t1 < 0.0f))
+            n += Pow4(t1) * (float(Gradients[g1][0]) * x1 + float(Gradients[g1][1]) * y1);
+        float t2 = 0.5f - x2 * x2 - y2 * y2;
+        if (!(t2 < 0.0f))
+            n += Pow4(t2) * (float(Gradients[g2][0]) * x2 + float(Gradients[g2][1]) * y2);
+        return 35.0f * n + 0.5f;
+    }
+
+    float SimplexNoise::Noise3(float x, float y, float z)
+    {
+        const std::int32_t* P = Permutation;
+        float s = (x + y + z) * F3;
+        std::int32_t i = FloorToInt(x + s);
+        std::int32_t j = FloorToInt(y + s);
+        std::int32_t k = FloorToInt(z + s);
+        float t = static_cast<float>(WrapAdd(WrapAdd(i, j), k)) * G3;
+        float x0 = x - (static_cast<float>(i) - t);
+        float y0 = y - (static_cast<float>(j) - t);
+        float z0 = z - (static_cast<float>(k) - t);
+        std::int32_t i1, j1, k1, i2, j2, k2;
+        if (x0 >= y0)
+        {
+            if (y0 >= z0)
+            {
+                i1 = 1, j1 = 0, k1 = 0, i2 = 1, j2 = 1, k2 = 0;
+            }
+            else if (x0 >= z0)
+            {
+                i1 = 1, j1 = 0, k1 = 0, i2 = 1, j2 = 0, k2 = 1;
+            }
+            else
+            {
+                i1 = 0, j1 = 0, k1 = 1, i2 = 1, j2 = 0, k2 = 1;
+            }
+        }
+        else
+        {
+            if (y0 < z0)
+            {
+                i1 = 0, j1 = 0, k1 = 1, i2 = 0, j2 = 1, k2 = 1;
+            }
+            else if (x0 < z0)
+            {
+                i1 = 0, j1 = 1, k1 = 0, i2 = 0, j2 = 1, k2 = 1;
+            }
+            else
+            {
+                i1 = 0, j1 = 1, k1 = 0, i2 = 1, j2 = 1, k2 = 0;
+            }
+        }
+        float x1 = x0 - static_cast<float>(i1) + G3;
+        float y1 = y0 - static_cast<float>(j1) + G3;
+        float z1 = z0 - static_cast<float>(k1) + G3;
+        float x2 = x0 - static_cast<float>(i2) + F3;
+        float y2 = y0 - static_cast<float>(j2) + F3;
+        float z2 = z0 - static_cast<float>(k2) + F3;
+        float x3 = x0 - 1.0f + 0.5f;
+        float y3 = y0 - 1.0f + 0.5f;
+        float z3 = z0 - 1.0f + 0.5f;
+        std::int32_t ii = i & 255;
+        std::int32_t jj = j & 255;
+        std::int32_t kk = k & 255;
+        std::int32_t g0 = P[ii + P[jj + P[kk]]] % 12;
+        std::int32_t g1 = P[ii + i1 + P[jj + j1 + P[kk + k1]]] % 12;
+        std::int32_t g2 = P[ii + i2 + P[jj + j2 + P[kk + k2]]] % 12;
+        std::int32_t g3 = P[ii + 1 + P[jj + 1 + P[kk + 1]]] % 12;
+
+        float n = 0.0f;
+        float t0 = 0.6f - x0 * x0 - y0 * y0 - z0 * z0;
+        if (!(t0 < 0.0f))
+            n += Pow4(t0) * Dot(Gradients[g0], x0, y0, z0);
+        float t1 = 0.6f - x1 * x1 - y1 * y1 - z1 * z1;
+        if (!(t1 < 0.0f))
+            n += Pow4(t1) * Dot(Gradients[g1], x1, y1, z1);
+        float t2 = 0.6f - x2 * x2 - y2 * y2 - z2 * z2;
+        if (!(t2 < 0.0f))
+            n += Pow4(t2) * Dot(Gradients[g2], x2, y2, z2);
+        float t3 = 0.6f - x3 * x3 - y3 * y3 - z3 * z3;
+        if (!(t3 < 0.0f))
+            n += Pow4(t3) * Dot(Gradients[g3], x3, y3, z3);
+        return 16.0f * n + 0.5f;
+    }
+
+    namespace
+    {
+        inline float Finish(float sum, float total, bool ridged)
+        {
+            if (!ridged)
+                return sum / total;
+            float v = (2.0f * sum) / total - 1.0f;
+            return 1.0f - std::fabs(v);
+        }
+    }
+
+    float SimplexNoise::OctavedNoise1(int octaves, float x, float frequency, float lacunarity, float gain, bool ridged)
+    {
+        float sum = 0.0f, total = 0.0f, amplitude = 1.0f;
+        for (int o = 0; o < octaves; ++o)
+        {
+            sum += amplitude * Noise1(x * frequency);
+            total += amplitude;
+            frequency *= lacunarity;
+            amplitude *= gain;
+        }
+        return Finish(sum, total, ridged);
+    }
+
+    float SimplexNoise::OctavedNoise2(int octaves, float x, float y, float frequency, float lacunarity, float gain,
+                                      bool ridged)
+    {
+        float sum = 0.0f, total = 0.0f, amplitude = 1.0f;
+        for (int o = 0; o < octaves; ++o)
+        {
+            sum += amplitude * Noise2(x * frequency, y * frequency);
+            total += amplitude;
+            frequency *= lacunarity;
+            amplitude *= gain;
+        }
+        return Finish(sum, total, ridged);
+    }
+
+    float SimplexNoise::OctavedNoise3(int octaves, float x, float y, float z, float frequency, float lacunarity,
+                                      float gain, bool ridged)
+    {
+        float sum = 0.0f, total = 0.0f, amplitude = 1.0f;
+        for (int o = 0; o < octaves; ++o)
+        {
+            sum += amplitude * Noise3(x * frequency, y * frequency, z * frequency);
+            total += amplitude;
+            frequency *= lacunarity;
+            amplitude *= gain;
+        }
+        return Finish(sum, total, ridged);
+    }
+}

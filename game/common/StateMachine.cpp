@@ -1,0 +1,61 @@
+#include "game/common/StateMachine.h"
+
+#include "engine/core/Exceptions.h"
+
+namespace Game
+{
+    namespace
+    {
+        const std::string EmptyName;
+    }
+
+    void StateMachine::AddState(const std::string& name, std::function<void()> enter, std::function<void()> update,
+                                std::function<void()> leave)
+    {
+        if (name.empty())
+            throw Engine::Exception("State name must not be empty.");
+        if (states.count(name) != 0)
+            throw Engine::ArgumentException("A state with the same name has already been added: " + name);
+        states.emplace(name, std::make_unique<StateMachineState>(name, std::move(enter), std::move(update),
+                                                                 std::move(leave)));
+    }
+
+    StateMachineState* StateMachine::FindState(const std::string& name)
+    {
+        if (name.empty())
+            return nullptr;
+        auto it = states.find(name);
+        if (it == states.end())
+            throw Engine::InvalidOperationException("State machine has no state named " + name);
+        return it->second.get();
+    }
+
+    void StateMachine::TransitionTo(const std::string& name)
+    {
+        StateMachineState* next = FindState(name);
+        if (next == current)
+            return;
+        if (current != nullptr && current->Leave)
+            current->Leave();
+        previous = current;
+        current = next;
+        if (current != nullptr && current->Enter)
+            current->Enter();
+    }
+
+    void StateMachine::Update()
+    {
+        if (current != nullptr && current->Update)
+            current->Update();
+    }
+
+    const std::string& StateMachine::CurrentStateName() const
+    {
+        return current != nullptr ? current->Name : EmptyName;
+    }
+
+    const std::string& StateMachine::PreviousStateName() const
+    {
+        return previous != nullptr ? previous->Name : EmptyName;
+    }
+}

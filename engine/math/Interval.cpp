@@ -19,7 +19,7 @@ namespace Engine
             max = MathHelpers::Max(max, v);
         }
         if (min == std::numeric_limits<float>::infinity())
-            throw ArgumentException("The sequence holds no values.");
+            throw ArgumentException("The sequence is empty.");
         Min = min;
         Max = max;
     }

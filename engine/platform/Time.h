@@ -47,6 +47,10 @@ namespace Engine
         // Blocks the calling thread; zero, negative and NaN return at once.
         static void Sleep(double seconds);
 
+        // The frame-rate limiter's sleep target in seconds, kept in 0..2 * limit.
+        static float LimiterBudget();
+        static void LimiterBudget(float value);
+
         static void BeginFrame();
         static void EndFrame();
     };

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine
+{
+    enum class TextEncoding
+    {
+        // UTF-8 starting with the byte-order mark EF BB BF.
+        Utf8WithBom,
+        // UTF-8 without a byte-order mark.
+        Utf8,
+    };
+
+    // The file system behind two path prefixes. Storage paths use '/' (a backslash counts as '/'):
+    //   "app:"  the shipped content, read-only: the process's current folder, which the launcher
+    //           sets to the folder holding the executable and the built content;
+    //   "data:" the user's data: $XDG_DATA_HOME/cellworld (default ~/.local/share/cellworld),
+    //           created when first needed.
+    // Operations that write refuse application-data paths, and a path whose ".." parts would leave
+    // its root is refused. File errors are IOException (FileNotFoundException for a missing file).
+    class FileStorage
+    {
+    public:
+        static constexpr std::string_view ApplicationDataPrefix = "app:";
+        static constexpr std::string_view UserDataPrefix = "data:";
+
+        // The platform path of a storage path. InvalidOperationException for a path without a known
+        // prefix, for an application-data path when writing, and for a path leaving its root.
+        static std::string MapPath(const std::string& path, bool forWriting);
+        // The platform path, mapped for writing.
+        static std::string GetSystemPath(const std::string& path);
+
+        static bool FileExists(const std::string& path);
+        static bool DirectoryExists(const std::string& path);
+        static std::int64_t GetFileSize(const std::string& path);
+        // The last modification time.
+        static std::chrono::system_clock::time_point GetFileTime(const std::string& path);
+
+        // Modes: 0 open existing for reading; 1 open existing for reading and writing; 2 create or
+        // truncate for reading and writing; 3 open or create for reading and writing. The stream
+        // starts at position 0. Modes 1 to 3 refuse application-data paths.
+        static std::unique_ptr<std::fstream> OpenFile(const std::string& path, int mode);
+
+        static void DeleteFile(const std::string& path);
+        static void CopyFile(const std::string& sourcePath, const std::string& destinationPath);
+        // Replaces an existing destination.
+        static void MoveFile(const std::string& sourcePath, const std::string& destinationPath);
+        static void CreateDirectory(const std::string& path);
+        // The folder must be empty.
+        static void DeleteDirectory(const std::string& path);
+        static void DeleteDirectoryRecursive(const std::string& path);
+        static void MoveDirectory(const std::string& sourcePath, const std::string& destinationPath);
+        static std::vector<std::string> ListFileNames(const std::string& path);
+        static std::vector<std::string> ListDirectoryNames(const std::string& path);
+
+        static std::string ReadAllText(const std::string& path, TextEncoding encoding = TextEncoding::Utf8WithBom);
+        static void WriteAllText(const std::string& path, std::string_view text,
+                                 TextEncoding encoding = TextEncoding::Utf8WithBom);
+        static std::vector<std::uint8_t> ReadAllBytes(const std::string& path);
+        static void WriteAllBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
+        // Free bytes on the storage of the user data; the largest int64 when the query fails.
+        static std::int64_t GetFreeSpace();
+
+        static std::string GetExtension(std::string_view path);
+        static std::string GetFileName(std::string_view path);
+        static std::string GetFileNameWithoutExtension(std::string_view path);
+        static std::string GetDirectoryName(std::string_view path);
+        static std::string CombinePaths(const std::vector<std::string>& parts);
+        template <typename... P>
+        static std::string CombinePaths(const P&... parts)
+        {
+            return CombinePaths(std::vector<std::string>{std::string(parts)...});
+        }
+        static std::string ChangeExtension(std::string_view path, std::string_view extension);
+
+        // The folder that user-data paths map into.
+        static std::string UserDataFolder();
+    };
+}

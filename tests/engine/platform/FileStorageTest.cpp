@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Exceptions.h"
+#include "engine/platform/FileStorage.h"
+#include "tests/support/TempFolder.h"
+
+using Engine::FileStorage;
+namespace fs = std::filesystem;
+
+namespace
+{
+    // User data in a temporary folder; application data in another one made the current folder.
+    class FileStorageTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            setenv("XDG_DATA_HOME", user.Path().c_str(), 1);
+            previous = fs::current_path();
+            fs::current_path(app.Path());
+            root = user.Path() / "cellworld";
+        }
+        void TearDown() override
+        {
+            fs::current_path(previous);
+            unsetenv("XDG_DATA_HOME");
+        }
+
+        Tests::TempFolder user;
+        Tests::TempFolder app;
+        fs::path previous;
+        fs::path root;
+    };
+}
+
+TEST_F(FileStorageTest, MapsBothPrefixesAndRefusesOthers)
+{
+    EXPECT_EQ(FileStorage::MapPath("data://a/b", false), root.string() + "/a/b");
+    EXPECT_EQ(FileStorage::MapPath("data:a\\b", false), FileStorage::MapPath("data:a/b", false));
+    EXPECT_EQ(FileStorage::MapPath("app:/Content/x.pak", false), "Content/x.pak");
+    EXPECT_TRUE(fs::is_directory(root));
+
+    EXPECT_THROW(FileStorage::MapPath("app:x", true), Engine::InvalidOperationException);
+    EXPECT_THROW(FileStorage::GetSystemPath("app:x"), Engine::InvalidOperationException);
+    EXPECT_THROW(FileStorage::MapPath("/etc/passwd", false), Engine::InvalidOperationException);
+    try
+    {
+        FileStorage::MapPath("other:x", false);
+        FAIL();
+    }
+    catch (const Engine::InvalidOperationException& e)
+    {
+        EXPECT_TRUE(std::string(e.what()).ends_with("other:x"));
+    }
+}
+
+TEST_F(FileStorageTest, PathsThatLeaveTheirRootAreRefused)
+{
+    for (const char* path : {"data:..", "data:../x", "data:a/../../x", "data:a\\..\\..\\x", "app:../secret", "app:./../x"})
+        EXPECT_THROW(FileStorage::MapPath(path, false), Engine::InvalidOperationException) << path;
+    for (const char* path : {"data:a/../b", "data:a/./b/..", "app:Content/../Other", "data:..a/b.."})
+        EXPECT_NO_THROW(FileStorage::MapPath(path, false)) << path;
+    EXPECT_THROW(FileStorage::WriteAllText("data:../../escape.txt", "x"), Engine::InvalidOperationException);
+    EXPECT_FALSE(fs::exists(user.Path().parent_path() / "escape.txt"));
+}
+
+TEST_F(FileStorageTest, OpenModes)
+{
+    EXPECT_THROW(FileStorage::OpenFile("data:missing", 0), Engine::FileNotFoundException);
+    EXPECT_THROW(FileStorage::OpenFile("data:missing", 1), Engine::FileNotFoundException);
+    EXPECT_THROW(FileStorage::OpenFile("nowhere:x", 4), Engine::ArgumentException);
+    EXPECT_THROW(FileStorage::OpenFile("nowhere:x", -1), Engine::ArgumentException);
+
+    {
+        auto created = FileStorage::OpenFile("data:two", 2);
+        *created << "hello";
+    }
+    EXPECT_EQ(FileStorage::GetFileSize("data:two"), 5);
+    {
+        auto appended = FileStorage::OpenFile("data:three", 3);
+        EXPECT_EQ(appended->tellg(), 0);
+    }
+    EXPECT_EQ(FileStorage::GetFileSize("data:three"), 0);
+    {
+        auto existing = FileStorage::OpenFile("data:two", 3);
+        EXPECT_EQ(existing->tellp(), 0);
+        *existing << "J";
+    }
+    EXPECT_EQ(FileStorage::ReadAllText("data:two"), "Jello");
+    {
+        auto truncated = FileStorage::OpenFile("data:two", 2);
+    }
+    EXPECT_EQ(FileStorage::GetFileSize("data:two"), 0);
+
+    // Shipped content reads but never opens for writing.
+    std::ofstream(app.Path() / "shipped.txt") << "content";
+    EXPECT_EQ(FileStorage::ReadAllText("app:shipped.txt"), "content");
+    for (int mode : {1, 2, 3})
+        EXPECT_THROW(FileStorage::OpenFile("app:shipped.txt", mode), Engine::InvalidOperationException) << mode;
+    EXPECT_THROW(FileStorage::CopyFile("data:two", "app:copy"), Engine::InvalidOperationException);
+    EXPECT_EQ(FileStorage::ReadAllText("app:shipped.txt"), "content");
+}
+
+TEST_F(FileStorageTest, TextAndBytes)
+{
+    FileStorage::WriteAllText("data:bom.txt", "\xC3\xA9t\xC3\xA9");
+    auto bytes = FileStorage::ReadAllBytes("data:bom.txt");
+    ASSERT_EQ(bytes.size(), 8u);
+    EXPECT_EQ(bytes[0], 0xEF);
+    EXPECT_EQ(FileStorage::ReadAllText("data:bom.txt"), "\xC3\xA9t\xC3\xA9");
+
+    FileStorage::WriteAllText("data:plain.txt", "abc", Engine::TextEncoding::Utf8);
+    EXPECT_EQ(FileStorage::GetFileSize("data:plain.txt"), 3);
+
+    FileStorage::WriteAllBytes("data:bin", {0, 1, 2, 255});
+    EXPECT_EQ(FileStorage::ReadAllBytes("data:bin"), (std::vector<std::uint8_t>{0, 1, 2, 255}));
+    EXPECT_THROW(FileStorage::GetFileSize("data:none"), Engine::FileNotFoundException);
+    auto time = FileStorage::GetFileTime("data:bin");
+    EXPECT_LT(std::chrono::abs(std::chrono::system_clock::now() - time), std::chrono::minutes(5));
+}
+
+TEST_F(FileStorageTest, FilesAndFolders)
+{
+    FileStorage::CreateDirectory("data:w/x/y");
+    EXPECT_TRUE(FileStorage::DirectoryExists("data:w/x/y"));
+    FileStorage::WriteAllText("data:w/a.txt", "a");
+    FileStorage::WriteAllText("data:w/x/b.txt", "b");
+    FileStorage::CopyFile("data:w/a.txt", "data:w/c.txt");
+    EXPECT_EQ(FileStorage::ReadAllText("data:w/c.txt"), "a");
+
+    // Moving onto an existing file replaces it.
+    FileStorage::MoveFile("data:w/c.txt", "data:w/x/b.txt");
+    EXPECT_FALSE(FileStorage::FileExists("data:w/c.txt"));
+    EXPECT_EQ(FileStorage::ReadAllText("data:w/x/b.txt"), "a");
+
+    auto files = FileStorage::ListFileNames("data:w");
+    auto folders = FileStorage::ListDirectoryNames("data:w");
+    EXPECT_EQ(files, std::vector<std::string>{"a.txt"});
+    EXPECT_EQ(folders, std::vector<std::string>{"x"});
+
+    FileStorage::DeleteFile("data:w/a.txt");
+    FileStorage::DeleteFile("data:w/a.txt");
+    EXPECT_FALSE(FileStorage::FileExists("data:w/a.txt"));
+
+    EXPECT_THROW(FileStorage::DeleteDirectory("data:w"), Engine::IOException);
+    EXPECT_THROW(FileStorage::MoveDirectory("data:w", "data:w/"), Engine::IOException);
+    FileStorage::MoveDirectory("data:w", "data:v");
+    EXPECT_TRUE(FileStorage::DirectoryExists("data:v/x/y"));
+
+    FileStorage::DeleteDirectoryRecursive("data:v");
+    EXPECT_FALSE(FileStorage::DirectoryExists("data:v"));
+
+    fs::create_directory(app.Path() / "ro");
+    for (auto call : {+[] { FileStorage::DeleteFile("app:shipped"); }, +[] { FileStorage::CreateDirectory("app:ro/n"); },
+                      +[] { FileStorage::DeleteDirectory("app:ro"); }, +[] { FileStorage::DeleteDirectoryRecursive("app:ro"); },
+                      +[] { FileStorage::MoveFile("data:a", "app:b"); }, +[] { FileStorage::MoveDirectory("app:ro", "data:ro"); }})
+        EXPECT_THROW(call(), Engine::InvalidOperationException);
+    EXPECT_TRUE(fs::is_directory(app.Path() / "ro"));
+}
+
+TEST_F(FileStorageTest, FreeSpaceIsPositive)
+{
+    std::int64_t free = FileStorage::GetFreeSpace();
+    EXPECT_GT(free, 0);
+    EXPECT_LT(free, INT64_MAX);
+}
+
+TEST(FileStoragePathTest, PathHelpers)
+{
+    EXPECT_EQ(FileStorage::GetExtension("a.b/c"), ".b/c");
+    EXPECT_EQ(FileStorage::GetExtension("a/b"), "");
+    EXPECT_EQ(FileStorage::GetExtension("a/b.txt"), ".txt");
+    EXPECT_EQ(FileStorage::GetDirectoryName("a/b"), "a");
+    EXPECT_EQ(FileStorage::GetDirectoryName("a//b"), "a");
+    EXPECT_EQ(FileStorage::GetDirectoryName("b"), "");
+    EXPECT_EQ(FileStorage::GetDirectoryName("/b"), "");
+    EXPECT_EQ(FileStorage::GetFileName("data:a/b.c"), "b.c");
+    EXPECT_EQ(FileStorage::GetFileName("b"), "b");
+    EXPECT_EQ(FileStorage::GetFileNameWithoutExtension("a/b.c.d"), "b.c");
+    EXPECT_EQ(FileStorage::GetFileNameWithoutExtension("a.x/b"), "b");
+    EXPECT_EQ(FileStorage::CombinePaths("a", "", "b"), "a/b");
+    EXPECT_EQ(FileStorage::CombinePaths("a/", "b"), "a/b");
+    EXPECT_EQ(FileStorage::CombinePaths("a", ""), "a/");
+    EXPECT_EQ(FileStorage::CombinePaths("", "b"), "b");
+    EXPECT_EQ(FileStorage::CombinePaths("a", "/b"), "a//b");
+    EXPECT_EQ(FileStorage::ChangeExtension("a/b.txt", ".png"), "a/b.png");
+    EXPECT_EQ(FileStorage::ChangeExtension("b.txt", ""), "b");
+}

@@ -1,0 +1,136 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Game
+{
+    namespace Detail
+    {
+        // The reflected CRC-32 table of ZIP (polynomial 0xEDB88320).
+        constexpr std::array<uint32_t, 256> BuildZipCrcTable()
+        {
+            std::array<uint32_t, 256> table{};
+            for (uint32_t n = 0; n < 256; ++n)
+            {
+                uint32_t c = n;
+                for (int k = 0; k < 8; ++k)
+                    c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+                table[n] = c;
+            }
+            return table;
+        }
+    }
+
+    // A calendar date and time of a ZIP entry (local time, DOS resolution once stored).
+    struct ZipDateTime
+    {
+        int32_t Year = 1980, Month = 1, Day = 1, Hour = 0, Minute = 0, Second = 0;
+
+        // Checked: a field outside its calendar range is an ArgumentOutOfRangeException.
+        static ZipDateTime Create(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second);
+        static ZipDateTime Now();
+        bool operator==(const ZipDateTime&) const = default;
+    };
+
+    // One entry of a ZIP archive, made by the archive.
+    class ZipArchiveEntry
+    {
+    public:
+        std::string Name;
+        std::string Comment;
+        uint16_t Method = 8;  // 0 stored, 8 deflate
+        uint32_t UncompressedSize = 0;
+        uint32_t CompressedSize = 0;
+        uint32_t HeaderOffset = 0;
+        uint32_t DataOffset = 0;
+        // Written entries: the local header with its name; read entries: the directory record.
+        uint32_t HeaderSize = 0;
+        uint32_t Crc32 = 0;
+        ZipDateTime ModificationTime;
+        bool Utf8Names = false;
+
+        const std::string& ToString() const { return Name; }
+    };
+
+    // Reads or writes a ZIP archive on a seekable stream: entries stored or raw-deflated, CRC-32,
+    // DOS times, a central directory, archive and entry comments. No ZIP64, encryption, data
+    // descriptors or multi-disk archives; an archive is either created and written once, or opened
+    // and read.
+    //
+    // Reading is safe against hostile archives: the directory must lie inside the stream, entry
+    // data must lie inside the stream and decompress to exactly its recorded size (at most
+    // MaxEntrySize), its CRC-32 is checked, and entries whose names would leave the folder they are
+    // extracted into (".." parts, absolute or drive paths, NUL characters) are refused.
+    class ZipArchive
+    {
+    public:
+        static constexpr std::array<uint32_t, 256> CrcTable = Detail::BuildZipCrcTable();
+        static constexpr uint32_t DefaultMaxEntrySize = 0x40000000;  // 1 GiB
+
+        ~ZipArchive();
+        ZipArchive(const ZipArchive&) = delete;
+        ZipArchive& operator=(const ZipArchive&) = delete;
+
+        // An archive written to the stream, which must be writable and seekable. With leaveOpen
+        // false the archive owns the stream and flushes and releases it at Close.
+        static std::unique_ptr<ZipArchive> Create(std::iostream& stream, bool leaveOpen = true);
+        static std::unique_ptr<ZipArchive> Create(std::unique_ptr<std::iostream> stream);
+        // An archive read from the stream; a stream that holds no archive is a FormatException.
+        static std::unique_ptr<ZipArchive> Open(std::iostream& stream, bool leaveOpen = true);
+        static std::unique_ptr<ZipArchive> Open(std::unique_ptr<std::iostream> stream);
+
+        // Write mode: adds an entry with the whole rest of the source.
+        ZipArchiveEntry& AddEntry(const std::string& name, std::istream& source);
+        // Read mode: the entries of the central directory, a new list each call.
+        std::vector<ZipArchiveEntry> ReadEntries() const;
+        // Read mode: writes the entry's uncompressed data to the destination.
+        void ExtractEntry(const ZipArchiveEntry& entry, std::ostream& destination);
+        // Finishes a written archive and releases the stream; a second call does nothing.
+        void Close();
+
+        static std::string CleanEntryName(const std::string& name);
+        // False for names that must not become paths: empty, with a ".." part, absolute after
+        // cleaning, or holding NUL.
+        static bool IsSafeEntryName(const std::string& name);
+        static uint32_t PackDosTime(const ZipDateTime& time);
+        static ZipDateTime UnpackDosTime(uint32_t word);
+
+        std::string Comment;
+        bool AlwaysDeflate = false;
+        // Entries that claim more uncompressed bytes than this are refused at extraction.
+        uint32_t MaxEntrySize = DefaultMaxEntrySize;
+
+        const std::vector<std::unique_ptr<ZipArchiveEntry>>& Entries() const { return entries; }
+
+    private:
+        ZipArchive(std::iostream* stream, std::unique_ptr<std::iostream> owned, bool leaveOpen, bool readMode);
+
+        void WriteLocalFileHeader(const ZipArchiveEntry& entry);
+        void CopyEntryData(ZipArchiveEntry& entry, std::istream& source, bool canFallBack);
+        void PatchLocalHeader(const ZipArchiveEntry& entry);
+        void WriteDirectoryRecord(const ZipArchiveEntry& entry);
+        void WriteEndOfDirectory(uint32_t directorySize, uint32_t directoryOffset);
+        bool FindEndRecord();
+        uint32_t DataOffsetOf(uint32_t headerOffset) const;
+        uint64_t StreamLength() const;
+        void ReadExactly(uint64_t position, void* buffer, size_t count) const;
+
+        std::vector<std::unique_ptr<ZipArchiveEntry>> entries;
+        std::iostream* stream;
+        std::unique_ptr<std::iostream> owned;
+        bool leaveOpen;
+        bool readMode;
+        bool hasDirectory = false;
+        std::vector<uint8_t> centralDirectory;
+        uint64_t directoryOffset = 0;
+        uint64_t streamLength = 0;
+        // Write mode: the furthest position written, so that stale bytes left by an entry that was
+        // rewritten stored never trail the end record.
+        uint64_t highWater = 0;
+    };
+}

@@ -4,7 +4,11 @@
 
 namespace Engine
 {
-    Frustum::Frustum(const Engine::Matrix& viewProjection) { Matrix(viewProjection); }
+    Frustum::Frustum(const Engine::Matrix& viewProjection)
+    {
+        BuildGroups();
+        Matrix(viewProjection);
+    }
 
     void Frustum::Matrix(const Engine::Matrix& value)
     {
@@ -25,7 +29,28 @@ namespace Engine
             plane.Normal = plane.Normal / length;
             plane.D = plane.D / length;
         }
+        BuildGroups();
         cornersValid = false;
+    }
+
+    void Frustum::BuildGroups()
+    {
+        for (int g = 0; g < 2; ++g)
+        {
+            PlaneGroup& group = groups[g];
+            for (int lane = 0; lane < 4; ++lane)
+            {
+                int i = g * 4 + lane;
+                Plane plane = i < 6 ? planes[i] : Plane(0.0f, 0.0f, 0.0f, -1.0f);
+                group.X[lane] = plane.Normal.X;
+                group.Y[lane] = plane.Normal.Y;
+                group.Z[lane] = plane.Normal.Z;
+                group.D[lane] = plane.D;
+                group.TakeMinX[lane] = plane.Normal.X > 0.0f ? -1 : 0;
+                group.TakeMinY[lane] = plane.Normal.Y > 0.0f ? -1 : 0;
+                group.TakeMinZ[lane] = plane.Normal.Z > 0.0f ? -1 : 0;
+            }
+        }
     }
 
     const std::array<Vector3, 8>& Frustum::Corners()

@@ -8,6 +8,8 @@
 
 #include <any>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <string>
 
 namespace Engine
@@ -56,17 +58,22 @@ namespace Engine
             return true;
         }
 
+        // For each plane, the box corner furthest inside it (Min where the normal component is
+        // positive, else Max, also for 0 and NaN) lies outside when its distance is above 0. The six
+        // planes are tested four at a time without branches; the distances are the same single
+        // products and sums as one plane at a time, so the answer is too.
         bool Intersects(const BoundingBox& b) const
         {
-            for (const Plane& plane : planes)
+            Lanes outside{};
+            for (const PlaneGroup& group : groups)
             {
-                // The corner furthest inside the plane.
-                Vector3 v(plane.Normal.X > 0.0f ? b.Min.X : b.Max.X, plane.Normal.Y > 0.0f ? b.Min.Y : b.Max.Y,
-                    plane.Normal.Z > 0.0f ? b.Min.Z : b.Max.Z);
-                if (Distance(plane, v) > 0.0f)
-                    return false;
+                Float4 vx = Select(group.TakeMinX, b.Min.X, b.Max.X);
+                Float4 vy = Select(group.TakeMinY, b.Min.Y, b.Max.Y);
+                Float4 vz = Select(group.TakeMinZ, b.Min.Z, b.Max.Z);
+                Float4 s = ((group.X * vx + group.Y * vy) + group.Z * vz) + group.D;
+                outside |= s > Float4{};
             }
-            return true;
+            return (outside[0] | outside[1] | outside[2] | outside[3]) == 0;
         }
 
         // False for null; otherwise the matrices compared.
@@ -87,6 +94,27 @@ namespace Engine
         static Ray3 IntersectionLine(const Plane& p1, const Plane& p2);
         static Vector3 IntersectionPoint(const Ray3& line, const Plane& plane);
 
+        using Float4 = float __attribute__((vector_size(16)));
+        using Lanes = int32_t __attribute__((vector_size(16)));
+
+        // The planes four at a time, component by component, with the corner choice made once; the
+        // two lanes past the six planes hold (0, 0, 0, -1), which rejects nothing.
+        struct PlaneGroup
+        {
+            Float4 X, Y, Z, D;
+            Lanes TakeMinX, TakeMinY, TakeMinZ;
+        };
+
+        static Float4 Select(Lanes takeMin, float min, float max)
+        {
+            Lanes lo = std::bit_cast<Lanes>(Float4{min, min, min, min});
+            Lanes hi = std::bit_cast<Lanes>(Float4{max, max, max, max});
+            return std::bit_cast<Float4>((lo & takeMin) | (hi & ~takeMin));
+        }
+
+        void BuildGroups();
+
+        std::array<PlaneGroup, 2> groups{};
         std::array<Plane, 6> planes{};
         std::array<Vector3, 8> corners{};
         Engine::Matrix matrix{};

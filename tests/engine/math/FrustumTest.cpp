@@ -1,5 +1,6 @@
 #include "engine/math/Frustum.h"
 #include "engine/math/MathHelpers.h"
+#include "engine/math/RandomGenerator.h"
 
 #include <gtest/gtest.h>
 
@@ -153,4 +154,53 @@ TEST(Frustum, EqualityAndHash)
     EXPECT_TRUE(a.Equals(std::any(&b)));
     EXPECT_FALSE(a.Equals(std::any(m)));
     EXPECT_EQ(a.ToString(), m.ToString());
+}
+
+namespace
+{
+    // The box test one plane at a time, in order, stopping at the first plane the box lies outside.
+    bool ReferenceIntersects(const Frustum& frustum, const BoundingBox& b)
+    {
+        const Plane planes[6] = {frustum.Near(), frustum.Far(), frustum.Left(), frustum.Right(), frustum.Top(), frustum.Bottom()};
+        for (const Plane& p : planes)
+        {
+            Vector3 v(p.Normal.X > 0 ? b.Min.X : b.Max.X, p.Normal.Y > 0 ? b.Min.Y : b.Max.Y, p.Normal.Z > 0 ? b.Min.Z : b.Max.Z);
+            if (p.Normal.X * v.X + p.Normal.Y * v.Y + p.Normal.Z * v.Z + p.D > 0)
+                return false;
+        }
+        return true;
+    }
+}
+
+TEST(Frustum, BoxTestMatchesPlaneByPlaneTest)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const Matrix matrices[] = {
+        Matrix::Identity,
+        Matrix::CreateLookAt(Vector3(0, 10, 0), Vector3(30, 5, -40), Vector3::UnitY) *
+            Matrix::CreatePerspectiveFieldOfView(1.2f, 16.0f / 9.0f, 0.1f, 200.0f),
+        Matrix::CreateRotationX(0.3f) * Matrix::CreateOrthographic(40, 30, -20, 20),
+        Matrix::CreateScale(0, 1, 1),
+    };
+    RandomGenerator random(77);
+    int inside = 0;
+    int outside = 0;
+    for (const Matrix& m : matrices)
+    {
+        Frustum frustum(m);
+        for (int i = 0; i < 20000; ++i)
+        {
+            Vector3 min(random.Float(-60, 60), random.Float(-60, 60), random.Float(-60, 60));
+            BoundingBox box(min, min + Vector3(random.Float(0, 20), random.Float(0, 20), random.Float(0, 20)));
+            if (i % 100 == 0)
+                box.Max.Y = inf;
+            if (i % 100 == 1)
+                box.Min.X = std::nanf("");
+            bool expected = ReferenceIntersects(frustum, box);
+            ASSERT_EQ(frustum.Intersects(box), expected) << box.ToString();
+            (expected ? inside : outside)++;
+        }
+    }
+    EXPECT_GT(inside, 1000);
+    EXPECT_GT(outside, 1000);
 }

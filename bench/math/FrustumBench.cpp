@@ -65,7 +65,7 @@ namespace
         for (const glm::vec4& plane : planes)
         {
             glm::vec3 v(plane.x > 0.0f ? box.Min.x : box.Max.x, plane.y > 0.0f ? box.Min.y : box.Max.y,
-                plane.z > 0.0f ? box.Min.z : box.Max.z);
+                        plane.z > 0.0f ? box.Min.z : box.Max.z);
             if (glm::dot(glm::vec3(plane), v) + plane.w > 0.0f)
                 return false;
         }
@@ -107,7 +107,7 @@ namespace
         state.SetItemsProcessed(state.iterations() * BoxCount);
         state.counters["visible"] = CountGlm(scene);
     }
-}
+} // namespace
 
 BENCHMARK(FrustumBoxesEngine)->Unit(benchmark::kMicrosecond);
 BENCHMARK(FrustumBoxesGlm)->Unit(benchmark::kMicrosecond);

@@ -57,7 +57,10 @@ namespace Engine
         return b != nullptr && Equals(*b);
     }
 
-    std::string BoundingBox::ToString() const { return ValueText::Format(ValueText::Two, {Min.ToString(), Max.ToString()}); }
+    std::string BoundingBox::ToString() const
+    {
+        return ValueText::Format(ValueText::Two, {Min.ToString(), Max.ToString()});
+    }
 
     BoundingBox BoundingBox::Intersection(const BoundingBox& a, const BoundingBox& b)
     {
@@ -94,4 +97,4 @@ namespace Engine
         Vector3::Transform(corners, 0, m, transformed, 0, 8);
         result = BoundingBox(transformed);
     }
-}
+} // namespace Engine

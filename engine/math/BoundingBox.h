@@ -53,7 +53,8 @@ namespace Engine
         // Bit 0 of the index selects X, bit 1 Y, bit 2 Z; a set bit takes Max.
         constexpr Vector3 Corner(int index) const
         {
-            return Vector3((index & 1) != 0 ? Max.X : Min.X, (index & 2) != 0 ? Max.Y : Min.Y, (index & 4) != 0 ? Max.Z : Min.Z);
+            return Vector3((index & 1) != 0 ? Max.X : Min.X, (index & 2) != 0 ? Max.Y : Min.Y,
+                           (index & 4) != 0 ? Max.Z : Min.Z);
         }
 
         constexpr bool Contains(const Vector3& p) const
@@ -63,7 +64,7 @@ namespace Engine
         constexpr bool Intersects(const BoundingBox& other) const
         {
             return other.Max.X >= Min.X && other.Min.X <= Max.X && other.Max.Y >= Min.Y && other.Min.Y <= Max.Y &&
-                other.Max.Z >= Min.Z && other.Min.Z <= Max.Z;
+                   other.Max.Z >= Min.Z && other.Min.Z <= Max.Z;
         }
         bool Intersects(const BoundingSphere& s) const;
         // Euclidean distance to the nearest point of the box; 0 inside or on it.
@@ -129,5 +130,8 @@ namespace Engine
         BoundingBox box;
     };
 
-    inline BoundingBoxCorners BoundingBox::Corners() const { return BoundingBoxCorners(*this); }
-}
+    inline BoundingBoxCorners BoundingBox::Corners() const
+    {
+        return BoundingBoxCorners(*this);
+    }
+} // namespace Engine

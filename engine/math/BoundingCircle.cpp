@@ -10,5 +10,8 @@ namespace Engine
         return c != nullptr && Equals(*c);
     }
 
-    std::string BoundingCircle::ToString() const { return ValueText::Format(ValueText::Two, {Center.ToString(), ValueText::Of(Radius)}); }
-}
+    std::string BoundingCircle::ToString() const
+    {
+        return ValueText::Format(ValueText::Two, {Center.ToString(), ValueText::Of(Radius)});
+    }
+} // namespace Engine

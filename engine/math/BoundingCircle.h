@@ -18,7 +18,10 @@ namespace Engine
         constexpr BoundingCircle(float x, float y, float radius) : Center(x, y), Radius(radius) {}
         constexpr BoundingCircle(const Vector2& center, float radius) : Center(center), Radius(radius) {}
 
-        constexpr bool Contains(const Vector2& p) const { return Vector2::DistanceSquared(Center, p) <= Radius * Radius; }
+        constexpr bool Contains(const Vector2& p) const
+        {
+            return Vector2::DistanceSquared(Center, p) <= Radius * Radius;
+        }
 
         constexpr bool Equals(const BoundingCircle& o) const { return Center == o.Center && Radius == o.Radius; }
         bool Equals(const std::any& other) const;
@@ -28,4 +31,4 @@ namespace Engine
         friend constexpr bool operator==(const BoundingCircle& a, const BoundingCircle& b) { return a.Equals(b); }
         friend constexpr bool operator!=(const BoundingCircle& a, const BoundingCircle& b) { return !a.Equals(b); }
     };
-}
+} // namespace Engine

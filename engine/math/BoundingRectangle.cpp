@@ -57,5 +57,8 @@ namespace Engine
         return r != nullptr && Equals(*r);
     }
 
-    std::string BoundingRectangle::ToString() const { return ValueText::Format(ValueText::Two, {Min.ToString(), Max.ToString()}); }
-}
+    std::string BoundingRectangle::ToString() const
+    {
+        return ValueText::Format(ValueText::Two, {Min.ToString(), Max.ToString()});
+    }
+} // namespace Engine

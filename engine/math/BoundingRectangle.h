@@ -24,7 +24,9 @@ namespace Engine
         Vector2 Max;
 
         constexpr BoundingRectangle() = default;
-        constexpr BoundingRectangle(float minX, float minY, float maxX, float maxY) : Min(minX, minY), Max(maxX, maxY) {}
+        constexpr BoundingRectangle(float minX, float minY, float maxX, float maxY) : Min(minX, minY), Max(maxX, maxY)
+        {
+        }
         constexpr BoundingRectangle(const Vector2& min, const Vector2& max) : Min(min), Max(max) {}
         // The smallest rectangle holding every point; fails with ArgumentException when there is none.
         explicit BoundingRectangle(std::span<const Vector2> points);
@@ -78,7 +80,10 @@ namespace Engine
         std::string ToString() const;
 
         friend constexpr bool operator==(const BoundingRectangle& a, const BoundingRectangle& b) { return a.Equals(b); }
-        friend constexpr bool operator!=(const BoundingRectangle& a, const BoundingRectangle& b) { return !a.Equals(b); }
+        friend constexpr bool operator!=(const BoundingRectangle& a, const BoundingRectangle& b)
+        {
+            return !a.Equals(b);
+        }
     };
 
     // The corners of a rectangle, produced one at a time from a copy taken when Corners() was called.
@@ -123,5 +128,8 @@ namespace Engine
         BoundingRectangle rectangle;
     };
 
-    inline BoundingRectangleCorners BoundingRectangle::Corners() const { return BoundingRectangleCorners(*this); }
-}
+    inline BoundingRectangleCorners BoundingRectangle::Corners() const
+    {
+        return BoundingRectangleCorners(*this);
+    }
+} // namespace Engine

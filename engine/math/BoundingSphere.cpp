@@ -10,5 +10,8 @@ namespace Engine
         return s != nullptr && Equals(*s);
     }
 
-    std::string BoundingSphere::ToString() const { return ValueText::Format(ValueText::Two, {Center.ToString(), ValueText::Of(Radius)}); }
-}
+    std::string BoundingSphere::ToString() const
+    {
+        return ValueText::Format(ValueText::Two, {Center.ToString(), ValueText::Of(Radius)});
+    }
+} // namespace Engine

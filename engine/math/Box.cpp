@@ -10,9 +10,15 @@ namespace Engine
 
     namespace
     {
-        int MinOf(int a, int b) { return a < b ? a : b; }
-        int MaxOf(int a, int b) { return a > b ? a : b; }
-    }
+        int MinOf(int a, int b)
+        {
+            return a < b ? a : b;
+        }
+        int MaxOf(int a, int b)
+        {
+            return a > b ? a : b;
+        }
+    } // namespace
 
     Box Box::Intersection(const Box& a, const Box& b)
     {
@@ -44,7 +50,13 @@ namespace Engine
         return b != nullptr && Equals(*b);
     }
 
-    int Box::GetHashCode() const { return ValueHash::Combine(X, Y, Z, Width, Height, Depth); }
+    int Box::GetHashCode() const
+    {
+        return ValueHash::Combine(X, Y, Z, Width, Height, Depth);
+    }
 
-    std::string Box::ToString() const { return ValueText::Join(X, Y, Z, Width, Height, Depth); }
-}
+    std::string Box::ToString() const
+    {
+        return ValueText::Join(X, Y, Z, Width, Height, Depth);
+    }
+} // namespace Engine

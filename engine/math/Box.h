@@ -71,4 +71,4 @@ namespace Engine
     };
 
     inline constexpr Box Box::Empty{};
-}
+} // namespace Engine

@@ -11,16 +11,28 @@ namespace Engine
     namespace
     {
         // Float channel of a constructor: saturated to 0..1, times 255, truncated.
-        uint8_t FromUnit(float x) { return static_cast<uint8_t>(IntArithmetic::SaturatingToUInt(MathHelpers::Saturate(x) * 255.0f)); }
+        uint8_t FromUnit(float x)
+        {
+            return static_cast<uint8_t>(IntArithmetic::SaturatingToUInt(MathHelpers::Saturate(x) * 255.0f));
+        }
 
         // Clamped result: clamped to 0..255, truncated (NaN gives 0).
-        uint8_t Clamped(float x) { return static_cast<uint8_t>(IntArithmetic::SaturatingToUInt(MathHelpers::Clamp(x, 0.0f, 255.0f))); }
+        uint8_t Clamped(float x)
+        {
+            return static_cast<uint8_t>(IntArithmetic::SaturatingToUInt(MathHelpers::Clamp(x, 0.0f, 255.0f)));
+        }
 
         // Unclamped result: truncated to an unsigned integer, low 8 bits kept.
-        uint8_t Unclamped(float x) { return static_cast<uint8_t>(IntArithmetic::SaturatingToUInt(x) & 0xFFu); }
+        uint8_t Unclamped(float x)
+        {
+            return static_cast<uint8_t>(IntArithmetic::SaturatingToUInt(x) & 0xFFu);
+        }
 
-        float F(uint8_t channel) { return static_cast<float>(channel); }
-    }
+        float F(uint8_t channel)
+        {
+            return static_cast<float>(channel);
+        }
+    } // namespace
 
     Color::Color(float r, float g, float b) : Color(FromUnit(r), FromUnit(g), FromUnit(b), uint8_t{255}) {}
 
@@ -45,33 +57,44 @@ namespace Engine
 
     Color Color::Lerp(Color c1, Color c2, float t)
     {
-        auto channel = [t](uint8_t a, uint8_t b) {
+        auto channel = [t](uint8_t a, uint8_t b)
+        {
             int v = IntArithmetic::SaturatingToInt(F(a) + (F(b) - F(a)) * t);
             return static_cast<uint8_t>(MathHelpers::Clamp(v, 0, 255));
         };
-        return Color(channel(c1.R(), c2.R()), channel(c1.G(), c2.G()), channel(c1.B(), c2.B()), channel(c1.A(), c2.A()));
+        return Color(channel(c1.R(), c2.R()), channel(c1.G(), c2.G()), channel(c1.B(), c2.B()),
+                     channel(c1.A(), c2.A()));
     }
 
     Color Color::LerpUnclamped(Color c1, Color c2, float t)
     {
         auto channel = [t](uint8_t a, uint8_t b) { return Unclamped(F(a) + (F(b) - F(a)) * t); };
-        return Color(channel(c1.R(), c2.R()), channel(c1.G(), c2.G()), channel(c1.B(), c2.B()), channel(c1.A(), c2.A()));
+        return Color(channel(c1.R(), c2.R()), channel(c1.G(), c2.G()), channel(c1.B(), c2.B()),
+                     channel(c1.A(), c2.A()));
     }
 
     Color Color::Premultiply(Color col)
     {
         int a = col.A();
-        auto channel = [a](uint8_t c) {
-            return static_cast<uint8_t>(IntArithmetic::SaturatingToUInt(static_cast<float>(c * a) / 255.0f));
-        };
+        auto channel = [a](uint8_t c)
+        { return static_cast<uint8_t>(IntArithmetic::SaturatingToUInt(static_cast<float>(c * a) / 255.0f)); };
         return Color(channel(col.R()), channel(col.G()), channel(col.B()), col.A());
     }
 
-    Vector4 Color::PremultiplyAlpha(const Vector4& v) { return Vector4(v.X * v.W, v.Y * v.W, v.Z * v.W, v.W); }
+    Vector4 Color::PremultiplyAlpha(const Vector4& v)
+    {
+        return Vector4(v.X * v.W, v.Y * v.W, v.Z * v.W, v.W);
+    }
 
-    Color Color::MultiplyAlpha(Color col, float f) { return Color(col, Clamped(F(col.A()) * f)); }
+    Color Color::MultiplyAlpha(Color col, float f)
+    {
+        return Color(col, Clamped(F(col.A()) * f));
+    }
 
-    Color Color::MultiplyAlphaUnclamped(Color col, float f) { return Color(col, Unclamped(F(col.A()) * f)); }
+    Color Color::MultiplyAlphaUnclamped(Color col, float f)
+    {
+        return Color(col, Unclamped(F(col.A()) * f));
+    }
 
     Color Color::MultiplyRgb(Color col, float f)
     {
@@ -90,13 +113,14 @@ namespace Engine
 
     Color Color::MultiplyRgbaUnclamped(Color col, float f)
     {
-        return Color(Unclamped(F(col.R()) * f), Unclamped(F(col.G()) * f), Unclamped(F(col.B()) * f), Unclamped(F(col.A()) * f));
+        return Color(Unclamped(F(col.R()) * f), Unclamped(F(col.G()) * f), Unclamped(F(col.B()) * f),
+                     Unclamped(F(col.A()) * f));
     }
 
     Color Color::MultiplyRgbaUnclamped(Color col, const Vector4& v)
     {
         return Color(Unclamped(F(col.R()) * v.X), Unclamped(F(col.G()) * v.Y), Unclamped(F(col.B()) * v.Z),
-            Unclamped(F(col.A()) * v.W));
+                     Unclamped(F(col.A()) * v.W));
     }
 
     Vector3 Color::RgbToHsv(const Vector3& rgb)
@@ -141,28 +165,42 @@ namespace Engine
         float t = v * (1.0f - s * (1.0f - f));
         switch (i)
         {
-        case 0: return Vector3(v, t, p);
-        case 1: return Vector3(q, v, p);
-        case 2: return Vector3(p, v, t);
-        case 3: return Vector3(p, q, v);
-        case 4: return Vector3(t, p, v);
-        default: return Vector3(v, p, q);
+        case 0:
+            return Vector3(v, t, p);
+        case 1:
+            return Vector3(q, v, p);
+        case 2:
+            return Vector3(p, v, t);
+        case 3:
+            return Vector3(p, q, v);
+        case 4:
+            return Vector3(t, p, v);
+        default:
+            return Vector3(v, p, q);
         }
     }
 
     Color operator*(Color col, float f)
     {
-        return Color(Clamped(F(col.R()) * f), Clamped(F(col.G()) * f), Clamped(F(col.B()) * f), Clamped(F(col.A()) * f));
+        return Color(Clamped(F(col.R()) * f), Clamped(F(col.G()) * f), Clamped(F(col.B()) * f),
+                     Clamped(F(col.A()) * f));
     }
 
-    Color operator*(float f, Color col) { return col * f; }
+    Color operator*(float f, Color col)
+    {
+        return col * f;
+    }
 
     Color operator*(Color col, const Vector4& v)
     {
-        return Color(Clamped(F(col.R()) * v.X), Clamped(F(col.G()) * v.Y), Clamped(F(col.B()) * v.Z), Clamped(F(col.A()) * v.W));
+        return Color(Clamped(F(col.R()) * v.X), Clamped(F(col.G()) * v.Y), Clamped(F(col.B()) * v.Z),
+                     Clamped(F(col.A()) * v.W));
     }
 
-    Color operator*(const Vector4& v, Color col) { return col * v; }
+    Color operator*(const Vector4& v, Color col)
+    {
+        return col * v;
+    }
 
     Color operator/(Color col, float f)
     {
@@ -170,23 +208,29 @@ namespace Engine
         return col * inv;
     }
 
-    Color operator/(Color col, const Vector4& v) { return col * (Vector4::One / v); }
+    Color operator/(Color col, const Vector4& v)
+    {
+        return col * (Vector4::One / v);
+    }
 
     Color operator+(Color c1, Color c2)
     {
         auto channel = [](uint8_t a, uint8_t b) { return static_cast<uint8_t>(MathHelpers::Min(a + b, 255)); };
-        return Color(channel(c1.R(), c2.R()), channel(c1.G(), c2.G()), channel(c1.B(), c2.B()), channel(c1.A(), c2.A()));
+        return Color(channel(c1.R(), c2.R()), channel(c1.G(), c2.G()), channel(c1.B(), c2.B()),
+                     channel(c1.A(), c2.A()));
     }
 
     Color operator-(Color c1, Color c2)
     {
         auto channel = [](uint8_t a, uint8_t b) { return static_cast<uint8_t>(MathHelpers::Max(a - b, 0)); };
-        return Color(channel(c1.R(), c2.R()), channel(c1.G(), c2.G()), channel(c1.B(), c2.B()), channel(c1.A(), c2.A()));
+        return Color(channel(c1.R(), c2.R()), channel(c1.G(), c2.G()), channel(c1.B(), c2.B()),
+                     channel(c1.A(), c2.A()));
     }
 
     Color operator*(Color c1, Color c2)
     {
         auto channel = [](uint8_t a, uint8_t b) { return static_cast<uint8_t>((a * b) / 255); };
-        return Color(channel(c1.R(), c2.R()), channel(c1.G(), c2.G()), channel(c1.B(), c2.B()), channel(c1.A(), c2.A()));
+        return Color(channel(c1.R(), c2.R()), channel(c1.G(), c2.G()), channel(c1.B(), c2.B()),
+                     channel(c1.A(), c2.A()));
     }
-}
+} // namespace Engine

@@ -63,7 +63,10 @@ namespace Engine
         constexpr Color(uint8_t r, uint8_t g, uint8_t b) : Color(r, g, b, uint8_t{255}) {}
         constexpr Color(uint8_t r, uint8_t g, uint8_t b, uint8_t a) : PackedValue(Pack(r, g, b, a)) {}
         constexpr Color(int r, int g, int b) : Color(r, g, b, 255) {}
-        constexpr Color(int r, int g, int b, int a) : PackedValue(Pack(ClampByte(r), ClampByte(g), ClampByte(b), ClampByte(a))) {}
+        constexpr Color(int r, int g, int b, int a)
+            : PackedValue(Pack(ClampByte(r), ClampByte(g), ClampByte(b), ClampByte(a)))
+        {
+        }
         Color(float r, float g, float b);
         Color(float r, float g, float b, float a);
         constexpr Color(Color rgb, uint8_t a) : PackedValue((rgb.PackedValue & 0x00FFFFFFu) | (uint32_t{a} << 24)) {}
@@ -71,15 +74,24 @@ namespace Engine
         Color(Color rgb, float a);
         explicit Color(const Vector3& v);
         explicit Color(const Vector4& v);
-        constexpr Color(const std::tuple<uint8_t, uint8_t, uint8_t>& t) : Color(std::get<0>(t), std::get<1>(t), std::get<2>(t)) {}
+        constexpr Color(const std::tuple<uint8_t, uint8_t, uint8_t>& t)
+            : Color(std::get<0>(t), std::get<1>(t), std::get<2>(t))
+        {
+        }
         constexpr Color(const std::tuple<uint8_t, uint8_t, uint8_t, uint8_t>& t)
             : Color(std::get<0>(t), std::get<1>(t), std::get<2>(t), std::get<3>(t))
         {
         }
         constexpr Color(const std::tuple<int, int, int>& t) : Color(std::get<0>(t), std::get<1>(t), std::get<2>(t)) {}
-        constexpr Color(const std::tuple<int, int, int, int>& t) : Color(std::get<0>(t), std::get<1>(t), std::get<2>(t), std::get<3>(t)) {}
+        constexpr Color(const std::tuple<int, int, int, int>& t)
+            : Color(std::get<0>(t), std::get<1>(t), std::get<2>(t), std::get<3>(t))
+        {
+        }
         Color(const std::tuple<float, float, float>& t) : Color(std::get<0>(t), std::get<1>(t), std::get<2>(t)) {}
-        Color(const std::tuple<float, float, float, float>& t) : Color(std::get<0>(t), std::get<1>(t), std::get<2>(t), std::get<3>(t)) {}
+        Color(const std::tuple<float, float, float, float>& t)
+            : Color(std::get<0>(t), std::get<1>(t), std::get<2>(t), std::get<3>(t))
+        {
+        }
 
         constexpr uint8_t R() const { return static_cast<uint8_t>(PackedValue); }
         constexpr uint8_t G() const { return static_cast<uint8_t>(PackedValue >> 8); }
@@ -91,7 +103,10 @@ namespace Engine
         constexpr void A(uint8_t value) { PackedValue = (PackedValue & 0x00FFFFFFu) | (uint32_t{value} << 24); }
         // This colour made opaque; setting it takes R, G, B from the value and keeps this alpha.
         constexpr Color Rgb() const { return Color(PackedValue | 0xFF000000u); }
-        constexpr void Rgb(Color value) { PackedValue = (value.PackedValue & 0x00FFFFFFu) | (PackedValue & 0xFF000000u); }
+        constexpr void Rgb(Color value)
+        {
+            PackedValue = (value.PackedValue & 0x00FFFFFFu) | (PackedValue & 0xFF000000u);
+        }
 
         constexpr bool Equals(const Color& other) const { return PackedValue == other.PackedValue; }
         bool Equals(const std::any& other) const;
@@ -174,4 +189,4 @@ namespace Engine
     inline constexpr Color Color::DarkSpringGreen{0, 128, 64, 255};
     inline constexpr Color Color::DarkAzure{0, 64, 128, 255};
     inline constexpr Color Color::Transparent{0u};
-}
+} // namespace Engine

@@ -102,4 +102,4 @@ namespace Engine
         float t = (-plane.D - Vector3::Dot(plane.Normal, line.Position)) / Vector3::Dot(plane.Normal, line.Direction);
         return line.Position + line.Direction * t;
     }
-}
+} // namespace Engine

@@ -120,4 +120,4 @@ namespace Engine
         Engine::Matrix matrix{};
         bool cornersValid = false;
     };
-}
+} // namespace Engine

@@ -9,10 +9,22 @@
 namespace Engine::IntArithmetic
 {
     // Int32 arithmetic that wraps on overflow, done in uint32_t so that it is never undefined.
-    inline int WrapAdd(int a, int b) { return static_cast<int>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
-    inline int WrapSub(int a, int b) { return static_cast<int>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }
-    inline int WrapMul(int a, int b) { return static_cast<int>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b)); }
-    inline int WrapNeg(int a) { return static_cast<int>(0u - static_cast<uint32_t>(a)); }
+    inline int WrapAdd(int a, int b)
+    {
+        return static_cast<int>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+    }
+    inline int WrapSub(int a, int b)
+    {
+        return static_cast<int>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+    }
+    inline int WrapMul(int a, int b)
+    {
+        return static_cast<int>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
+    }
+    inline int WrapNeg(int a)
+    {
+        return static_cast<int>(0u - static_cast<uint32_t>(a));
+    }
 
     // Integer division and remainder that truncate toward zero and fail on a zero divisor and on the
     // smallest int32 divided by -1.
@@ -57,4 +69,4 @@ namespace Engine::IntArithmetic
             return std::numeric_limits<uint32_t>::max();
         return static_cast<uint32_t>(x);
     }
-}
+} // namespace Engine::IntArithmetic

@@ -36,9 +36,15 @@ namespace Engine
         return Interval(MathHelpers::Min(a.Min, b.Min), MathHelpers::Max(a.Max, b.Max));
     }
 
-    Interval Interval::Union(const Interval& a, float x) { return Interval(MathHelpers::Min(a.Min, x), MathHelpers::Max(a.Max, x)); }
+    Interval Interval::Union(const Interval& a, float x)
+    {
+        return Interval(MathHelpers::Min(a.Min, x), MathHelpers::Max(a.Max, x));
+    }
 
-    float Interval::Distance(const Interval& a, float x) { return MathHelpers::Max(MathHelpers::Max(a.Min - x, 0.0f), x - a.Max); }
+    float Interval::Distance(const Interval& a, float x)
+    {
+        return MathHelpers::Max(MathHelpers::Max(a.Min - x, 0.0f), x - a.Max);
+    }
 
     bool Interval::Equals(const std::any& other) const
     {
@@ -46,7 +52,13 @@ namespace Engine
         return o != nullptr && Equals(*o);
     }
 
-    int Interval::GetHashCode() const { return ValueHash::Combine(Min, Max); }
+    int Interval::GetHashCode() const
+    {
+        return ValueHash::Combine(Min, Max);
+    }
 
-    std::string Interval::ToString() const { return ValueText::Join(Min, Max); }
-}
+    std::string Interval::ToString() const
+    {
+        return ValueText::Join(Min, Max);
+    }
+} // namespace Engine

@@ -39,4 +39,4 @@ namespace Engine
         friend constexpr bool operator==(const Interval& a, const Interval& b) { return a.Equals(b); }
         friend constexpr bool operator!=(const Interval& a, const Interval& b) { return !a.Equals(b); }
     };
-}
+} // namespace Engine

@@ -35,5 +35,8 @@ namespace Engine
         return l != nullptr && Equals(*l);
     }
 
-    std::string Line2::ToString() const { return ValueText::Join(Normal.X, Normal.Y, D); }
-}
+    std::string Line2::ToString() const
+    {
+        return ValueText::Join(Normal.X, Normal.Y, D);
+    }
+} // namespace Engine

@@ -39,4 +39,4 @@ namespace Engine
         friend constexpr bool operator==(const Line2& a, const Line2& b) { return a.Equals(b); }
         friend constexpr bool operator!=(const Line2& a, const Line2& b) { return !a.Equals(b); }
     };
-}
+} // namespace Engine

@@ -16,7 +16,10 @@ namespace Engine
         return p != nullptr && Equals(*p);
     }
 
-    std::string Plane::ToString() const { return ValueText::Join(Normal.X, Normal.Y, Normal.Z, D); }
+    std::string Plane::ToString() const
+    {
+        return ValueText::Join(Normal.X, Normal.Y, Normal.Z, D);
+    }
 
     Plane Plane::Normalize(const Plane& p)
     {
@@ -26,4 +29,4 @@ namespace Engine
         float f = 1.0f / length;
         return Plane(p.Normal * f, p.D * f);
     }
-}
+} // namespace Engine

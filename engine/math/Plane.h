@@ -36,4 +36,4 @@ namespace Engine
         friend constexpr bool operator==(const Plane& a, const Plane& b) { return a.Equals(b); }
         friend constexpr bool operator!=(const Plane& a, const Plane& b) { return !a.Equals(b); }
     };
-}
+} // namespace Engine

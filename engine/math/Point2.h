@@ -49,20 +49,50 @@ namespace Engine
         friend constexpr bool operator==(const Point2& a, const Point2& b) { return a.Equals(b); }
         friend constexpr bool operator!=(const Point2& a, const Point2& b) { return !a.Equals(b); }
         friend constexpr Point2 operator+(const Point2& p) { return p; }
-        friend Point2 operator-(const Point2& p) { return Point2{IntArithmetic::WrapNeg(p.X), IntArithmetic::WrapNeg(p.Y)}; }
-        friend Point2 operator+(const Point2& a, const Point2& b) { return Point2{IntArithmetic::WrapAdd(a.X, b.X), IntArithmetic::WrapAdd(a.Y, b.Y)}; }
-        friend Point2 operator-(const Point2& a, const Point2& b) { return Point2{IntArithmetic::WrapSub(a.X, b.X), IntArithmetic::WrapSub(a.Y, b.Y)}; }
-        friend Point2 operator*(int s, const Point2& p) { return Point2{IntArithmetic::WrapMul(s, p.X), IntArithmetic::WrapMul(s, p.Y)}; }
-        friend Point2 operator*(const Point2& p, int s) { return Point2{IntArithmetic::WrapMul(p.X, s), IntArithmetic::WrapMul(p.Y, s)}; }
-        friend Point2 operator*(const Point2& a, const Point2& b) { return Point2{IntArithmetic::WrapMul(a.X, b.X), IntArithmetic::WrapMul(a.Y, b.Y)}; }
-        friend Point2 operator/(const Point2& p, int s) { return Point2{IntArithmetic::CheckedDiv(p.X, s), IntArithmetic::CheckedDiv(p.Y, s)}; }
-        friend Point2 operator/(const Point2& a, const Point2& b) { return Point2{IntArithmetic::CheckedDiv(a.X, b.X), IntArithmetic::CheckedDiv(a.Y, b.Y)}; }
-        friend Point2 operator%(const Point2& p, int s) { return Point2{IntArithmetic::CheckedRem(p.X, s), IntArithmetic::CheckedRem(p.Y, s)}; }
-        friend Point2 operator%(const Point2& a, const Point2& b) { return Point2{IntArithmetic::CheckedRem(a.X, b.X), IntArithmetic::CheckedRem(a.Y, b.Y)}; }
+        friend Point2 operator-(const Point2& p)
+        {
+            return Point2{IntArithmetic::WrapNeg(p.X), IntArithmetic::WrapNeg(p.Y)};
+        }
+        friend Point2 operator+(const Point2& a, const Point2& b)
+        {
+            return Point2{IntArithmetic::WrapAdd(a.X, b.X), IntArithmetic::WrapAdd(a.Y, b.Y)};
+        }
+        friend Point2 operator-(const Point2& a, const Point2& b)
+        {
+            return Point2{IntArithmetic::WrapSub(a.X, b.X), IntArithmetic::WrapSub(a.Y, b.Y)};
+        }
+        friend Point2 operator*(int s, const Point2& p)
+        {
+            return Point2{IntArithmetic::WrapMul(s, p.X), IntArithmetic::WrapMul(s, p.Y)};
+        }
+        friend Point2 operator*(const Point2& p, int s)
+        {
+            return Point2{IntArithmetic::WrapMul(p.X, s), IntArithmetic::WrapMul(p.Y, s)};
+        }
+        friend Point2 operator*(const Point2& a, const Point2& b)
+        {
+            return Point2{IntArithmetic::WrapMul(a.X, b.X), IntArithmetic::WrapMul(a.Y, b.Y)};
+        }
+        friend Point2 operator/(const Point2& p, int s)
+        {
+            return Point2{IntArithmetic::CheckedDiv(p.X, s), IntArithmetic::CheckedDiv(p.Y, s)};
+        }
+        friend Point2 operator/(const Point2& a, const Point2& b)
+        {
+            return Point2{IntArithmetic::CheckedDiv(a.X, b.X), IntArithmetic::CheckedDiv(a.Y, b.Y)};
+        }
+        friend Point2 operator%(const Point2& p, int s)
+        {
+            return Point2{IntArithmetic::CheckedRem(p.X, s), IntArithmetic::CheckedRem(p.Y, s)};
+        }
+        friend Point2 operator%(const Point2& a, const Point2& b)
+        {
+            return Point2{IntArithmetic::CheckedRem(a.X, b.X), IntArithmetic::CheckedRem(a.Y, b.Y)};
+        }
     };
 
     inline constexpr Point2 Point2::Zero{0, 0};
     inline constexpr Point2 Point2::One{1, 1};
     inline constexpr Point2 Point2::UnitX{1, 0};
     inline constexpr Point2 Point2::UnitY{0, 1};
-}
+} // namespace Engine

@@ -9,9 +9,15 @@ namespace Engine
 
     namespace
     {
-        int MinOf(int a, int b) { return a < b ? a : b; }
-        int MaxOf(int a, int b) { return a > b ? a : b; }
-    }
+        int MinOf(int a, int b)
+        {
+            return a < b ? a : b;
+        }
+        int MaxOf(int a, int b)
+        {
+            return a > b ? a : b;
+        }
+    } // namespace
 
     Point3::Point3(float x, float y, float z) : X(SaturatingToInt(x)), Y(SaturatingToInt(y)), Z(SaturatingToInt(z)) {}
 
@@ -21,9 +27,15 @@ namespace Engine
         return p != nullptr && Equals(*p);
     }
 
-    std::string Point3::ToString() const { return ValueText::Join(X, Y, Z); }
+    std::string Point3::ToString() const
+    {
+        return ValueText::Join(X, Y, Z);
+    }
 
-    int Point3::GetHashCode() const { return WrapAdd(WrapAdd(X, Y), Z); }
+    int Point3::GetHashCode() const
+    {
+        return WrapAdd(WrapAdd(X, Y), Z);
+    }
 
     int Point3::Dot(const Point3& a, const Point3& b)
     {
@@ -36,15 +48,33 @@ namespace Engine
                       WrapSub(WrapMul(a.X, b.Y), WrapMul(a.Y, b.X)));
     }
 
-    Point3 Point3::Min(const Point3& p, int v) { return Point3(MinOf(p.X, v), MinOf(p.Y, v), MinOf(p.Z, v)); }
+    Point3 Point3::Min(const Point3& p, int v)
+    {
+        return Point3(MinOf(p.X, v), MinOf(p.Y, v), MinOf(p.Z, v));
+    }
 
-    Point3 Point3::Min(const Point3& a, const Point3& b) { return Point3(MinOf(a.X, b.X), MinOf(a.Y, b.Y), MinOf(a.Z, b.Z)); }
+    Point3 Point3::Min(const Point3& a, const Point3& b)
+    {
+        return Point3(MinOf(a.X, b.X), MinOf(a.Y, b.Y), MinOf(a.Z, b.Z));
+    }
 
-    Point3 Point3::Max(const Point3& p, int v) { return Point3(MaxOf(p.X, v), MaxOf(p.Y, v), MaxOf(p.Z, v)); }
+    Point3 Point3::Max(const Point3& p, int v)
+    {
+        return Point3(MaxOf(p.X, v), MaxOf(p.Y, v), MaxOf(p.Z, v));
+    }
 
-    Point3 Point3::Max(const Point3& a, const Point3& b) { return Point3(MaxOf(a.X, b.X), MaxOf(a.Y, b.Y), MaxOf(a.Z, b.Z)); }
+    Point3 Point3::Max(const Point3& a, const Point3& b)
+    {
+        return Point3(MaxOf(a.X, b.X), MaxOf(a.Y, b.Y), MaxOf(a.Z, b.Z));
+    }
 
-    int Point3::MinElement(const Point3& p) { return MinOf(MinOf(p.X, p.Y), p.Z); }
+    int Point3::MinElement(const Point3& p)
+    {
+        return MinOf(MinOf(p.X, p.Y), p.Z);
+    }
 
-    int Point3::MaxElement(const Point3& p) { return MaxOf(MaxOf(p.X, p.Y), p.Z); }
-}
+    int Point3::MaxElement(const Point3& p)
+    {
+        return MaxOf(MaxOf(p.X, p.Y), p.Z);
+    }
+} // namespace Engine

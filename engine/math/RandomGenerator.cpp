@@ -16,26 +16,40 @@ namespace Engine
         // 2147483904 = 0x4F000001: the float just above 2^31, so that the largest Int() stays below 1.
         constexpr float FloatDivisor = std::bit_cast<float>(0x4F000001u);
 
-        constexpr float Constant(uint32_t bits) { return std::bit_cast<float>(bits); }
+        constexpr float Constant(uint32_t bits)
+        {
+            return std::bit_cast<float>(bits);
+        }
 
         // Process-wide seed counter, started once from two clock readings.
         std::atomic<uint32_t>& SeedCounter()
         {
-            static std::atomic<uint32_t> counter{[] {
-                auto timestamp = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-                auto now = std::chrono::duration_cast<std::chrono::duration<int64_t, std::ratio<1, 10000000>>>(
-                    std::chrono::system_clock::now().time_since_epoch());
-                return static_cast<uint32_t>(timestamp + static_cast<uint64_t>(now.count()));
-            }()};
+            static std::atomic<uint32_t> counter{
+                []
+                {
+                    auto timestamp = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+                    auto now = std::chrono::duration_cast<std::chrono::duration<int64_t, std::ratio<1, 10000000>>>(
+                        std::chrono::system_clock::now().time_since_epoch());
+                    return static_cast<uint32_t>(timestamp + static_cast<uint64_t>(now.count()));
+                }()};
             return counter;
         }
+    } // namespace
+
+    RandomGenerator::RandomGenerator()
+    {
+        Seed();
     }
 
-    RandomGenerator::RandomGenerator() { Seed(); }
+    RandomGenerator::RandomGenerator(int seed)
+    {
+        Seed(seed);
+    }
 
-    RandomGenerator::RandomGenerator(int seed) { Seed(seed); }
-
-    void RandomGenerator::Seed() { Seed(static_cast<int>(SeedCounter().fetch_add(1, std::memory_order_relaxed))); }
+    void RandomGenerator::Seed()
+    {
+        Seed(static_cast<int>(SeedCounter().fetch_add(1, std::memory_order_relaxed)));
+    }
 
     void RandomGenerator::Seed(int seed)
     {
@@ -56,11 +70,20 @@ namespace Engine
         return IntArithmetic::WrapAdd(min, static_cast<int>(product / 2147483648LL));
     }
 
-    float RandomGenerator::Float() { return static_cast<float>(Int()) / FloatDivisor; }
+    float RandomGenerator::Float()
+    {
+        return static_cast<float>(Int()) / FloatDivisor;
+    }
 
-    float RandomGenerator::Float(float min, float max) { return min + Float() * (max - min); }
+    float RandomGenerator::Float(float min, float max)
+    {
+        return min + Float() * (max - min);
+    }
 
-    bool RandomGenerator::Bool(float probability) { return static_cast<float>(Int()) / FloatDivisor < probability; }
+    bool RandomGenerator::Bool(float probability)
+    {
+        return static_cast<float>(Int()) / FloatDivisor < probability;
+    }
 
     float RandomGenerator::Normal(float mean, float deviation)
     {
@@ -69,11 +92,13 @@ namespace Engine
         // non-zero draw instead, so that the deviate stays finite.
         if (p == 0.0f)
             p = 1.0f / FloatDivisor;
-        float t = p < 0.5f ? MathHelpers::Sqrt(-2.0f * MathHelpers::Log(p)) : MathHelpers::Sqrt(-2.0f * MathHelpers::Log(1.0f - p));
-        float num = Constant(0x3EA4FBA6u)
-            + t * (1.0f + t * (Constant(0x3EAF3A5Bu) + t * (Constant(0x3CA74E64u) + t * Constant(0x383E4576u))));
-        float den = Constant(0x3DCB7735u)
-            + t * (Constant(0x3F16AD48u) + t * (Constant(0x3F07F666u) + t * (Constant(0x3DD40B9Au) + t * Constant(0x3B7CB61Fu))));
+        float t = p < 0.5f ? MathHelpers::Sqrt(-2.0f * MathHelpers::Log(p))
+                           : MathHelpers::Sqrt(-2.0f * MathHelpers::Log(1.0f - p));
+        float num = Constant(0x3EA4FBA6u) +
+                    t * (1.0f + t * (Constant(0x3EAF3A5Bu) + t * (Constant(0x3CA74E64u) + t * Constant(0x383E4576u))));
+        float den = Constant(0x3DCB7735u) +
+                    t * (Constant(0x3F16AD48u) +
+                         t * (Constant(0x3F07F666u) + t * (Constant(0x3DD40B9Au) + t * Constant(0x3B7CB61Fu))));
         if (p < 0.5f)
             return mean + deviation * (num / den - t);
         return mean - deviation * (num / den - t);
@@ -95,7 +120,10 @@ namespace Engine
         }
     }
 
-    Vector2 RandomGenerator::ScaledVector2(float length) { return Vector2::Normalize(UnitVector2()) * length; }
+    Vector2 RandomGenerator::ScaledVector2(float length)
+    {
+        return Vector2::Normalize(UnitVector2()) * length;
+    }
 
     Vector2 RandomGenerator::ScaledVector2(float minLength, float maxLength)
     {
@@ -117,11 +145,14 @@ namespace Engine
         }
     }
 
-    Vector3 RandomGenerator::ScaledVector3(float length) { return Vector3::Normalize(UnitVector3()) * length; }
+    Vector3 RandomGenerator::ScaledVector3(float length)
+    {
+        return Vector3::Normalize(UnitVector3()) * length;
+    }
 
     Vector3 RandomGenerator::ScaledVector3(float minLength, float maxLength)
     {
         Vector3 direction = Vector3::Normalize(UnitVector3());
         return direction * Float(minLength, maxLength);
     }
-}
+} // namespace Engine

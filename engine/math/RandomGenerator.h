@@ -62,13 +62,10 @@ namespace Engine
         Vector3 ScaledVector3(float length);
         Vector3 ScaledVector3(float minLength, float maxLength);
 
-        static uint32_t RotateLeft(uint32_t x, int k)
-        {
-            return (x << (k & 31)) | (x >> ((32 - k) & 31));
-        }
+        static uint32_t RotateLeft(uint32_t x, int k) { return (x << (k & 31)) | (x >> ((32 - k) & 31)); }
 
     private:
         uint32_t s0 = 0;
         uint32_t s1 = 0;
     };
-}
+} // namespace Engine

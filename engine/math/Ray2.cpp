@@ -25,7 +25,7 @@ namespace Engine
             tmin = t1 > tmin ? t1 : tmin;
             return !(tmin > t2);
         }
-    }
+    } // namespace
 
     std::optional<float> Ray2::Intersection(const BoundingRectangle& r) const
     {
@@ -74,5 +74,8 @@ namespace Engine
         return r != nullptr && Equals(*r);
     }
 
-    std::string Ray2::ToString() const { return ValueText::Format(ValueText::Two, {Position.ToString(), Direction.ToString()}); }
-}
+    std::string Ray2::ToString() const
+    {
+        return ValueText::Format(ValueText::Two, {Position.ToString(), Direction.ToString()});
+    }
+} // namespace Engine

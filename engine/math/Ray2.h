@@ -35,7 +35,10 @@ namespace Engine
         static Ray2 Transform(const Ray2& ray, const Matrix& m);
         static void Transform(const Ray2& ray, const Matrix& m, Ray2& result);
 
-        constexpr bool Equals(const Ray2& other) const { return Position == other.Position && Direction == other.Direction; }
+        constexpr bool Equals(const Ray2& other) const
+        {
+            return Position == other.Position && Direction == other.Direction;
+        }
         bool Equals(const std::any& other) const;
         constexpr int GetHashCode() const { return ValueHash::Combine(Position, Direction); }
         std::string ToString() const;
@@ -43,4 +46,4 @@ namespace Engine
         friend constexpr bool operator==(const Ray2& a, const Ray2& b) { return a.Equals(b); }
         friend constexpr bool operator!=(const Ray2& a, const Ray2& b) { return !a.Equals(b); }
     };
-}
+} // namespace Engine

@@ -21,8 +21,11 @@ namespace Engine
             return -1.0f;
         }
 
-        bool Within(float value, float min, float max) { return value >= min && value <= max; }
-    }
+        bool Within(float value, float min, float max)
+        {
+            return value >= min && value <= max;
+        }
+    } // namespace
 
     std::optional<float> Ray3::Intersection(const BoundingBox& b) const
     {
@@ -101,5 +104,8 @@ namespace Engine
         return r != nullptr && Equals(*r);
     }
 
-    std::string Ray3::ToString() const { return ValueText::Format(ValueText::Two, {Position.ToString(), Direction.ToString()}); }
-}
+    std::string Ray3::ToString() const
+    {
+        return ValueText::Format(ValueText::Two, {Position.ToString(), Direction.ToString()});
+    }
+} // namespace Engine

@@ -38,7 +38,10 @@ namespace Engine
         static Ray3 Transform(const Ray3& ray, const Matrix& m);
         static void Transform(const Ray3& ray, const Matrix& m, Ray3& result);
 
-        constexpr bool Equals(const Ray3& other) const { return Position == other.Position && Direction == other.Direction; }
+        constexpr bool Equals(const Ray3& other) const
+        {
+            return Position == other.Position && Direction == other.Direction;
+        }
         bool Equals(const std::any& other) const;
         constexpr int GetHashCode() const { return ValueHash::Combine(Position, Direction); }
         std::string ToString() const;
@@ -46,4 +49,4 @@ namespace Engine
         friend constexpr bool operator==(const Ray3& a, const Ray3& b) { return a.Equals(b); }
         friend constexpr bool operator!=(const Ray3& a, const Ray3& b) { return !a.Equals(b); }
     };
-}
+} // namespace Engine

@@ -10,9 +10,15 @@ namespace Engine
 
     namespace
     {
-        int MinOf(int a, int b) { return a < b ? a : b; }
-        int MaxOf(int a, int b) { return a > b ? a : b; }
-    }
+        int MinOf(int a, int b)
+        {
+            return a < b ? a : b;
+        }
+        int MaxOf(int a, int b)
+        {
+            return a > b ? a : b;
+        }
+    } // namespace
 
     bool Rectangle::Intersects(const Rectangle& r) const
     {
@@ -45,7 +51,13 @@ namespace Engine
         return r != nullptr && Equals(*r);
     }
 
-    int Rectangle::GetHashCode() const { return ValueHash::Combine(Left, Top, Width, Height); }
+    int Rectangle::GetHashCode() const
+    {
+        return ValueHash::Combine(Left, Top, Width, Height);
+    }
 
-    std::string Rectangle::ToString() const { return ValueText::Join(Left, Top, Width, Height); }
-}
+    std::string Rectangle::ToString() const
+    {
+        return ValueText::Join(Left, Top, Width, Height);
+    }
+} // namespace Engine

@@ -20,7 +20,10 @@ namespace Engine
         static const Rectangle Empty;
 
         constexpr Rectangle() = default;
-        constexpr Rectangle(int left, int top, int width, int height) : Left(left), Top(top), Width(width), Height(height) {}
+        constexpr Rectangle(int left, int top, int width, int height)
+            : Left(left), Top(top), Width(width), Height(height)
+        {
+        }
         constexpr Rectangle(const std::tuple<int, int, int, int>& t)
             : Left(std::get<0>(t)), Top(std::get<1>(t)), Width(std::get<2>(t)), Height(std::get<3>(t))
         {
@@ -60,4 +63,4 @@ namespace Engine
     };
 
     inline constexpr Rectangle Rectangle::Empty{};
-}
+} // namespace Engine

@@ -22,7 +22,7 @@ namespace
     const float NaN = std::numeric_limits<float>::quiet_NaN();
     const float Inf = std::numeric_limits<float>::infinity();
     const BoundingBox Unit(Vector3(0, 0, 0), Vector3(1, 1, 1));
-}
+} // namespace
 
 TEST(BoundingBox, FromPoints)
 {
@@ -48,7 +48,8 @@ TEST(BoundingBox, ContainsAndIntersects)
     EXPECT_EQ(BoundingBox::Intersection(Unit, touching), BoundingBox());
     EXPECT_FALSE(Unit.Intersects(BoundingBox(Vector3(1.5f, 0, 0), Vector3(2, 1, 1))));
     EXPECT_FALSE(Unit.Intersects(BoundingBox(Vector3(NaN, 0, 0), Vector3(2, 1, 1))));
-    EXPECT_EQ(BoundingBox::Intersection(BoundingBox(0, 0, 0, 2, 2, 2), BoundingBox(1, 1, 1, 3, 3, 3)), BoundingBox(1, 1, 1, 2, 2, 2));
+    EXPECT_EQ(BoundingBox::Intersection(BoundingBox(0, 0, 0, 2, 2, 2), BoundingBox(1, 1, 1, 3, 3, 3)),
+              BoundingBox(1, 1, 1, 2, 2, 2));
 
     struct Case
     {
@@ -57,11 +58,10 @@ TEST(BoundingBox, ContainsAndIntersects)
     };
     const BoundingBox big(0, 0, 0, 10, 10, 10);
     const Case cases[] = {
-        {{Vector3(1, 1, 1), 1.5f}, true},   // centre inside
-        {{Vector3(12, 5, 5), 2}, true},     // touches the face X = 10
-        {{Vector3(12, 12, 5), 2}, false},   // squared distance 8 > 4
-        {{Vector3(11, 11, 11), 1.8f}, true},
-        {{Vector3(-1, 5, 5), 0.99f}, false},
+        {{Vector3(1, 1, 1), 1.5f}, true}, // centre inside
+        {{Vector3(12, 5, 5), 2}, true},   // touches the face X = 10
+        {{Vector3(12, 12, 5), 2}, false}, // squared distance 8 > 4
+        {{Vector3(11, 11, 11), 1.8f}, true}, {{Vector3(-1, 5, 5), 0.99f}, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(big.Intersects(c.sphere), c.intersects) << c.sphere.ToString();
@@ -86,7 +86,8 @@ TEST(BoundingBox, CornersAreLazyCopies)
     auto corners = box.Corners();
     box.Max = Vector3(9, 9, 9);
     std::vector<Vector3> list(corners.begin(), corners.end());
-    const std::vector<Vector3> expected{{0, 0, 0}, {1, 0, 0}, {0, 2, 0}, {1, 2, 0}, {0, 0, 3}, {1, 0, 3}, {0, 2, 3}, {1, 2, 3}};
+    const std::vector<Vector3> expected{{0, 0, 0}, {1, 0, 0}, {0, 2, 0}, {1, 2, 0},
+                                        {0, 0, 3}, {1, 0, 3}, {0, 2, 3}, {1, 2, 3}};
     EXPECT_EQ(list, expected);
     // A second pass starts again from the same copy.
     EXPECT_EQ(std::vector<Vector3>(corners.begin(), corners.end()), expected);
@@ -114,11 +115,13 @@ TEST(BoundingBox, EqualityHashAndText)
     BoundingBox b(-0.0f, 1, 2, 3, 4, 5);
     EXPECT_EQ(a, b);
     EXPECT_EQ(a.GetHashCode(), b.GetHashCode());
-    EXPECT_EQ(a.GetHashCode(), static_cast<int>(static_cast<uint32_t>(a.Min.GetHashCode()) + static_cast<uint32_t>(a.Max.GetHashCode())));
+    EXPECT_EQ(a.GetHashCode(), static_cast<int>(static_cast<uint32_t>(a.Min.GetHashCode()) +
+                                                static_cast<uint32_t>(a.Max.GetHashCode())));
     EXPECT_NE(BoundingBox(NaN, 0, 0, 0, 0, 0), BoundingBox(NaN, 0, 0, 0, 0, 0));
     EXPECT_TRUE(a.Equals(std::any(b)));
     EXPECT_FALSE(a.Equals(std::any(a.Min)));
-    EXPECT_EQ(BoundingBox(std::tuple<Vector3, Vector3>(Vector3(1, 2, 3), Vector3(4, 5, 6))), BoundingBox(1, 2, 3, 4, 5, 6));
+    EXPECT_EQ(BoundingBox(std::tuple<Vector3, Vector3>(Vector3(1, 2, 3), Vector3(4, 5, 6))),
+              BoundingBox(1, 2, 3, 4, 5, 6));
     EXPECT_EQ(BoundingBox(0.5f, 1, 2, 3, 4, -5).ToString(), "0.5, 1, 2, 3, 4, -5");
 }
 
@@ -202,7 +205,8 @@ TEST(BoundingRectangle, BuildTestAndCombine)
     BoundingRectangle r(Vector2(0, 0), Vector2(4, 2));
     auto corners = r.Corners();
     r.Min = Vector2(-5, -5);
-    EXPECT_EQ(std::vector<Vector2>(corners.begin(), corners.end()), (std::vector<Vector2>{{0, 0}, {4, 0}, {0, 2}, {4, 2}}));
+    EXPECT_EQ(std::vector<Vector2>(corners.begin(), corners.end()),
+              (std::vector<Vector2>{{0, 0}, {4, 0}, {0, 2}, {4, 2}}));
 
     BoundingRectangle unit(0, 0, 1, 1);
     EXPECT_EQ(BoundingRectangle::Distance(unit, Vector2(4, 5)), 5.0f);
@@ -214,8 +218,10 @@ TEST(BoundingRectangle, BuildTestAndCombine)
     EXPECT_FALSE(unit.Contains(Vector2(1, 1.01f)));
     EXPECT_TRUE(unit.Intersects(BoundingRectangle(1, 1, 2, 2)));
     EXPECT_EQ(BoundingRectangle::Intersection(unit, BoundingRectangle(1, 1, 2, 2)), BoundingRectangle());
-    EXPECT_EQ(BoundingRectangle::Intersection(unit, BoundingRectangle(0.5f, -1, 2, 0.5f)), BoundingRectangle(0.5f, 0, 1, 0.5f));
-    EXPECT_EQ(BoundingRectangle::Union(BoundingRectangle(2, 2, 3, 3), BoundingRectangle()), BoundingRectangle(0, 0, 3, 3));
+    EXPECT_EQ(BoundingRectangle::Intersection(unit, BoundingRectangle(0.5f, -1, 2, 0.5f)),
+              BoundingRectangle(0.5f, 0, 1, 0.5f));
+    EXPECT_EQ(BoundingRectangle::Union(BoundingRectangle(2, 2, 3, 3), BoundingRectangle()),
+              BoundingRectangle(0, 0, 3, 3));
     EXPECT_EQ(BoundingRectangle::Union(unit, Vector2(-1, 3)), BoundingRectangle(-1, 0, 1, 3));
     EXPECT_EQ(BoundingRectangle(0, 0, 4, 2).Center(), Vector2(2, 1));
     EXPECT_EQ(BoundingRectangle(0, 0, 4, 2).Area(), 8.0f);

@@ -13,8 +13,11 @@ using namespace Engine;
 
 namespace
 {
-    Color Rgba(int r, int g, int b, int a) { return Color(r, g, b, a); }
-}
+    Color Rgba(int r, int g, int b, int a)
+    {
+        return Color(r, g, b, a);
+    }
+} // namespace
 
 TEST(Color, PackingAndChannels)
 {
@@ -55,18 +58,24 @@ TEST(Color, NamedColors)
         uint32_t packed;
     };
     const Case cases[] = {
-        {Color::Black, 0xFF000000u},     {Color::DarkGray, 0xFF404040u},   {Color::Gray, 0xFF808080u},
-        {Color::LightGray, 0xFFC0C0C0u}, {Color::White, 0xFFFFFFFFu},      {Color::Red, 0xFF0000FFu},
-        {Color::Green, 0xFF00FF00u},     {Color::Yellow, 0xFF00FFFFu},     {Color::Blue, 0xFFFF0000u},
-        {Color::Magenta, 0xFFFF00FFu},   {Color::Cyan, 0xFFFFFF00u},       {Color::DarkRed, 0xFF000080u},
-        {Color::DarkGreen, 0xFF008000u}, {Color::DarkYellow, 0xFF008080u}, {Color::DarkBlue, 0xFF800000u},
-        {Color::DarkMagenta, 0xFF800080u}, {Color::DarkCyan, 0xFF808000u}, {Color::LightRed, 0xFF8080FFu},
-        {Color::LightGreen, 0xFF80FF80u}, {Color::LightYellow, 0xFF80FFFFu}, {Color::LightBlue, 0xFFFF8080u},
-        {Color::LightMagenta, 0xFFFF80FFu}, {Color::LightCyan, 0xFFFFFF80u}, {Color::Orange, 0xFF0080FFu},
-        {Color::Pink, 0xFF8000FFu},      {Color::Chartreuse, 0xFF00FF80u}, {Color::Violet, 0xFFFF0080u},
-        {Color::SpringGreen, 0xFF80FF00u}, {Color::Azure, 0xFFFF8000u},    {Color::DarkOrange, 0xFF004080u},
-        {Color::DarkPink, 0xFF400080u},  {Color::DarkChartreuse, 0xFF008040u}, {Color::DarkViolet, 0xFF800040u},
-        {Color::DarkSpringGreen, 0xFF408000u}, {Color::DarkAzure, 0xFF804000u}, {Color::Transparent, 0x00000000u},
+        {Color::Black, 0xFF000000u},      {Color::DarkGray, 0xFF404040u},
+        {Color::Gray, 0xFF808080u},       {Color::LightGray, 0xFFC0C0C0u},
+        {Color::White, 0xFFFFFFFFu},      {Color::Red, 0xFF0000FFu},
+        {Color::Green, 0xFF00FF00u},      {Color::Yellow, 0xFF00FFFFu},
+        {Color::Blue, 0xFFFF0000u},       {Color::Magenta, 0xFFFF00FFu},
+        {Color::Cyan, 0xFFFFFF00u},       {Color::DarkRed, 0xFF000080u},
+        {Color::DarkGreen, 0xFF008000u},  {Color::DarkYellow, 0xFF008080u},
+        {Color::DarkBlue, 0xFF800000u},   {Color::DarkMagenta, 0xFF800080u},
+        {Color::DarkCyan, 0xFF808000u},   {Color::LightRed, 0xFF8080FFu},
+        {Color::LightGreen, 0xFF80FF80u}, {Color::LightYellow, 0xFF80FFFFu},
+        {Color::LightBlue, 0xFFFF8080u},  {Color::LightMagenta, 0xFFFF80FFu},
+        {Color::LightCyan, 0xFFFFFF80u},  {Color::Orange, 0xFF0080FFu},
+        {Color::Pink, 0xFF8000FFu},       {Color::Chartreuse, 0xFF00FF80u},
+        {Color::Violet, 0xFFFF0080u},     {Color::SpringGreen, 0xFF80FF00u},
+        {Color::Azure, 0xFFFF8000u},      {Color::DarkOrange, 0xFF004080u},
+        {Color::DarkPink, 0xFF400080u},   {Color::DarkChartreuse, 0xFF008040u},
+        {Color::DarkViolet, 0xFF800040u}, {Color::DarkSpringGreen, 0xFF408000u},
+        {Color::DarkAzure, 0xFF804000u},  {Color::Transparent, 0x00000000u},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.color.PackedValue, c.packed) << c.color.ToString();
@@ -121,12 +130,9 @@ TEST(Color, RgbToHsv)
         Vector3 hsv;
     };
     const Case cases[] = {
-        {{1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 1.0f}},
-        {{0.0f, 0.0f, 1.0f}, {240.0f, 1.0f, 1.0f}},
-        {{0.0f, 0.0f, 0.0f}, {-1.0f, 0.0f, 0.0f}},
-        {{1.0f, 0.0f, 1.0f}, {300.0f, 1.0f, 1.0f}},
-        {{0.0f, 1.0f, 0.0f}, {120.0f, 1.0f, 1.0f}},
-        {{0.5f, 0.5f, 0.5f}, {0.0f, 0.0f, 0.5f}},
+        {{1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 1.0f}},   {{0.0f, 0.0f, 1.0f}, {240.0f, 1.0f, 1.0f}},
+        {{0.0f, 0.0f, 0.0f}, {-1.0f, 0.0f, 0.0f}},  {{1.0f, 0.0f, 1.0f}, {300.0f, 1.0f, 1.0f}},
+        {{0.0f, 1.0f, 0.0f}, {120.0f, 1.0f, 1.0f}}, {{0.5f, 0.5f, 0.5f}, {0.0f, 0.0f, 0.5f}},
         {{1.0f, 0.5f, 0.0f}, {30.0f, 1.0f, 1.0f}},
     };
     for (const Case& c : cases)

@@ -21,7 +21,8 @@ TEST(Frustum, PlanesFromIdentity)
     EXPECT_EQ(frustum.Bottom(), Plane(0, -1, 0, -1));
     EXPECT_EQ(frustum.Matrix(), Matrix::Identity);
 
-    const std::array<Vector3, 8> expected{{{-1, 1, 0}, {1, 1, 0}, {1, -1, 0}, {-1, -1, 0}, {-1, 1, 1}, {1, 1, 1}, {1, -1, 1}, {-1, -1, 1}}};
+    const std::array<Vector3, 8> expected{
+        {{-1, 1, 0}, {1, 1, 0}, {1, -1, 0}, {-1, -1, 0}, {-1, 1, 1}, {1, 1, 1}, {1, -1, 1}, {-1, -1, 1}}};
     EXPECT_EQ(frustum.Corners(), expected);
 }
 
@@ -32,7 +33,8 @@ TEST(Frustum, PlanesFromPerspective)
     Matrix projection = Matrix::CreatePerspectiveFieldOfView(MathHelpers::Pi / 2, 1, 1, 11);
     Frustum frustum(view * projection);
 
-    auto expectPlane = [](const Plane& actual, const Plane& expected) {
+    auto expectPlane = [](const Plane& actual, const Plane& expected)
+    {
         EXPECT_NEAR(actual.Normal.X, expected.Normal.X, 1e-5f) << actual.ToString();
         EXPECT_NEAR(actual.Normal.Y, expected.Normal.Y, 1e-5f) << actual.ToString();
         EXPECT_NEAR(actual.Normal.Z, expected.Normal.Z, 1e-5f) << actual.ToString();
@@ -47,7 +49,8 @@ TEST(Frustum, PlanesFromPerspective)
     expectPlane(frustum.Top(), Plane(0, h, h, -5 * h));
     expectPlane(frustum.Bottom(), Plane(0, -h, h, -5 * h));
 
-    const std::array<Vector3, 8> expected{{{-1, 1, 4}, {1, 1, 4}, {1, -1, 4}, {-1, -1, 4}, {-11, 11, -6}, {11, 11, -6}, {11, -11, -6}, {-11, -11, -6}}};
+    const std::array<Vector3, 8> expected{
+        {{-1, 1, 4}, {1, 1, 4}, {1, -1, 4}, {-1, -1, 4}, {-11, 11, -6}, {11, 11, -6}, {11, -11, -6}, {-11, -11, -6}}};
     const std::array<Vector3, 8>& corners = frustum.Corners();
     for (int i = 0; i < 8; ++i)
     {
@@ -80,9 +83,8 @@ TEST(Frustum, PointSphereAndBoxTests)
         bool intersects;
     };
     const SphereCase spheres[] = {
-        {{Vector3(2, 0, 0.5f), 1}, true},       // touches the right plane
-        {{Vector3(2.5f, 0, 0.5f), 1}, false},
-        {{Vector3(0, 0, 0.5f), 0}, true},
+        {{Vector3(2, 0, 0.5f), 1}, true}, // touches the right plane
+        {{Vector3(2.5f, 0, 0.5f), 1}, false},      {{Vector3(0, 0, 0.5f), 0}, true},
         {{Vector3(1.6f, 1.6f, 0.5f), 0.8f}, true}, // outside near an edge, yet reported
         {{Vector3(0, 0, -2), 1.5f}, false},
     };
@@ -161,16 +163,18 @@ namespace
     // The box test one plane at a time, in order, stopping at the first plane the box lies outside.
     bool ReferenceIntersects(const Frustum& frustum, const BoundingBox& b)
     {
-        const Plane planes[6] = {frustum.Near(), frustum.Far(), frustum.Left(), frustum.Right(), frustum.Top(), frustum.Bottom()};
+        const Plane planes[6] = {frustum.Near(),  frustum.Far(), frustum.Left(),
+                                 frustum.Right(), frustum.Top(), frustum.Bottom()};
         for (const Plane& p : planes)
         {
-            Vector3 v(p.Normal.X > 0 ? b.Min.X : b.Max.X, p.Normal.Y > 0 ? b.Min.Y : b.Max.Y, p.Normal.Z > 0 ? b.Min.Z : b.Max.Z);
+            Vector3 v(p.Normal.X > 0 ? b.Min.X : b.Max.X, p.Normal.Y > 0 ? b.Min.Y : b.Max.Y,
+                      p.Normal.Z > 0 ? b.Min.Z : b.Max.Z);
             if (p.Normal.X * v.X + p.Normal.Y * v.Y + p.Normal.Z * v.Z + p.D > 0)
                 return false;
         }
         return true;
     }
-}
+} // namespace
 
 TEST(Frustum, BoxTestMatchesPlaneByPlaneTest)
 {

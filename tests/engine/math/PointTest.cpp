@@ -17,7 +17,7 @@ namespace
 {
     constexpr int IntMin = std::numeric_limits<int>::min();
     constexpr int IntMax = std::numeric_limits<int>::max();
-}
+} // namespace
 
 TEST(Point, FloatConstructorsTruncateAndSaturate)
 {

@@ -15,7 +15,7 @@ namespace
     // State words whose next draw is known: S0 = 0 draws 0, S0 = 0xF4212ABB draws 0xFFFFFFFF.
     constexpr uint64_t DrawsZero = 0x0000000100000000ull;
     constexpr uint64_t DrawsAllOnes = 0x00000001F4212ABBull;
-}
+} // namespace
 
 TEST(RandomGenerator, SeedGivesKnownSequence)
 {

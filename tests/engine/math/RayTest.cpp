@@ -30,8 +30,8 @@ TEST(Ray2, RectangleHitsAndMisses)
         {{Vector2(0, 0), Vector2(1, 0)}, slab, 2.0f},
         {{Vector2(2.5f, 0), Vector2(1, 0)}, slab, 0.0f},
         {{Vector2(0, 0), Vector2(-1, 0)}, slab, Miss},
-        {{Vector2(0, 5), Vector2(1, 0)}, slab, Miss},         // parallel to X, outside the Y slab
-        {{Vector2(0, 0), Vector2(2, 0)}, slab, 1.0f},         // the parameter is not a distance
+        {{Vector2(0, 5), Vector2(1, 0)}, slab, Miss}, // parallel to X, outside the Y slab
+        {{Vector2(0, 0), Vector2(2, 0)}, slab, 1.0f}, // the parameter is not a distance
         {{Vector2(0, 0), Vector2(0, 1)}, slab, Miss},
         {{Vector2(5, 0), Vector2(-1, 0.1f)}, slab, 2.0f},
         // The X slab's exit value is not kept: the hit point (2, 2) lies right of the rectangle.
@@ -116,8 +116,10 @@ TEST(Ray, PointAtTransformAndEquality)
     Ray2 flatMoved = Ray2::Transform(flat, m);
     EXPECT_EQ(flatMoved, Ray2(Vector2(12, 4), Vector2(2, 0)));
 
-    EXPECT_EQ(Ray3(Vector3(0, 0, 0), Vector3(-0.0f, 1, 0)).GetHashCode(), Ray3(Vector3(), Vector3(0, 1, 0)).GetHashCode());
-    EXPECT_EQ(ray.GetHashCode(), static_cast<int>(static_cast<uint32_t>(ray.Position.GetHashCode()) + static_cast<uint32_t>(ray.Direction.GetHashCode())));
+    EXPECT_EQ(Ray3(Vector3(0, 0, 0), Vector3(-0.0f, 1, 0)).GetHashCode(),
+              Ray3(Vector3(), Vector3(0, 1, 0)).GetHashCode());
+    EXPECT_EQ(ray.GetHashCode(), static_cast<int>(static_cast<uint32_t>(ray.Position.GetHashCode()) +
+                                                  static_cast<uint32_t>(ray.Direction.GetHashCode())));
     EXPECT_TRUE(ray.Equals(std::any(ray)));
     EXPECT_FALSE(ray.Equals(std::any(flat)));
     EXPECT_FALSE(flat.Equals(std::any()));
@@ -147,7 +149,8 @@ TEST(Line2, NormalizeAndIntersection)
     EXPECT_EQ(Line2::Intersection(Line2(Vector2(1, 0), -1), Line2(Vector2(0, 1), -2)), Vector2(1, 2));
     EXPECT_EQ(Line2::Intersection(Line2(Vector2(1, 0), -1), Line2(Vector2(1, 0), -5)), std::nullopt);
     EXPECT_EQ(Line2::Intersection(Line2(Vector2(0, 1), 0), Line2(Vector2(0, -1), 0)), std::nullopt);
-    std::optional<Vector2> diagonal = Line2::Intersection(Line2(Vector2(0, 0), Vector2(4, 4)), Line2(Vector2(0, 4), Vector2(4, 0)));
+    std::optional<Vector2> diagonal =
+        Line2::Intersection(Line2(Vector2(0, 0), Vector2(4, 4)), Line2(Vector2(0, 4), Vector2(4, 0)));
     ASSERT_TRUE(diagonal.has_value());
     EXPECT_NEAR(diagonal->X, 2.0f, 1e-6f);
     EXPECT_NEAR(diagonal->Y, 2.0f, 1e-6f);

@@ -1,7 +1,50 @@
+#include <GLES2/gl2.h>
+
 #include <cstdio>
 
-int main()
+#include "app/platform/Application.h"
+#include "engine/core/Exceptions.h"
+#include "engine/math/Point2.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Window.h"
+
+using Engine::Log;
+using Engine::Window;
+
+int main(int argc, char** argv)
 {
-    std::puts("Cellworld");
+    App::ApplicationOptions options;
+    try
+    {
+        options = App::Application::ParseArguments(argc, argv);
+    }
+    catch (const Engine::ArgumentException& e)
+    {
+        std::fprintf(stderr, "cellworld: %s\nusage: cellworld [--frames N] [URL...]\n", e.what());
+        return 2;
+    }
+    App::Application::Register(options);
+
+    Window::Created.Add([] {
+        Engine::Point2 size = Window::Size();
+        Log::Information("Window created, {0}x{1} pixels", size.X, size.Y);
+    });
+    Window::Resized.Add([] {
+        Engine::Point2 size = Window::Size();
+        Log::Information("Window resized to {0}x{1} pixels", size.X, size.Y);
+    });
+    Window::Frame.Add([] {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    });
+    Window::HandleUri.Add([](const Engine::Uri& uri) { Log::Information("Open URL {0}", uri.OriginalString()); });
+    Window::UnhandledException.Add([](Engine::UnhandledExceptionInfo& info) {
+        Log::Error("Unhandled exception: {0}", info.Exception);
+    });
+    Window::Closed.Add([] { Log::Information("Window closed"); });
+
+    Log::Information("Cellworld starting");
+    Window::Run(0, 0, 0, "Cellworld");
+    Log::Information("Cellworld stopped");
     return 0;
 }

@@ -1,0 +1,117 @@
+#include "engine/serialization/WriteArchive.h"
+
+#include "engine/core/Exceptions.h"
+
+namespace Engine
+{
+    namespace
+    {
+        struct DepthGuard
+        {
+            int& depth;
+            DepthGuard(int& depth, int max) : depth(depth)
+            {
+                if (depth >= max)
+                    throw InvalidOperationException("Objects nest too deeply");
+                ++depth;
+            }
+            ~DepthGuard() { --depth; }
+        };
+    }
+
+    void WriteArchive::ResetTables(int version, void* context)
+    {
+        ResetBase(version, context);
+        idTable.clear();
+        keepAlive.clear();
+        inProgress.clear();
+        nextId = 1;
+        depth = 0;
+    }
+
+    void WriteArchive::SerializeValue(const char*, const SerializerInfo& info, const void* value)
+    {
+        info.EnsureReady();
+        if (info.IsValueType)
+        {
+            info.Write(*this, value);
+            return;
+        }
+        DepthGuard guard(depth, MaxDepth);
+        if (info.TracksReferences && UseReferences())
+            WriteObjectHeader(nextId++, false, nullptr);
+        info.Write(*this, value);
+    }
+
+    void WriteArchive::SerializeObject(const char*, const SerializerInfo& declared, const ObjectRef& value)
+    {
+        DepthGuard guard(depth, MaxDepth);
+        const void* address = value.Object.get();
+        bool tracked = declared.TracksReferences && UseReferences();
+        if (!address)
+        {
+            if (!tracked)
+                throw InvalidOperationException("A null object of type " + declared.OfType->FullName
+                    + " cannot be written without object references");
+            WriteObjectHeader(0, true, nullptr);
+            return;
+        }
+        if (!tracked)
+        {
+            const SerializerInfo* info = &declared;
+            if (value.RuntimeType != declared.OfType)
+                info = &SerializerCache::GetInfo(value.RuntimeType, false);
+            info->EnsureReady();
+            if (!inProgress.insert(address).second)
+                throw InvalidOperationException("The object graph has a cycle through an object of type "
+                    + value.RuntimeType->FullName + " and cannot be written");
+            try
+            {
+                info->Write(*this, address);
+            }
+            catch (...)
+            {
+                inProgress.erase(address);
+                throw;
+            }
+            inProgress.erase(address);
+            return;
+        }
+        auto found = idTable.find(address);
+        if (found != idTable.end())
+        {
+            if (!found->second.Complete)
+                throw InvalidOperationException("The object graph has a cycle through an object of type "
+                    + value.RuntimeType->FullName + " and cannot be written");
+            WriteObjectHeader(found->second.Id, true, nullptr);
+            return;
+        }
+        const SerializerInfo* info = &declared;
+        Type storedType = nullptr;
+        if (value.RuntimeType != declared.OfType)
+        {
+            info = &SerializerCache::GetInfo(value.RuntimeType, false);
+            storedType = value.RuntimeType;
+        }
+        info->EnsureReady();
+        std::optional<std::int32_t> id;
+        if (info->TracksReferences)
+            id = nextId++;
+        WriteObjectHeader(id, false, storedType);
+        if (id)
+        {
+            idTable.emplace(address, Written{*id, false});
+            keepAlive.push_back(value.Object);
+            info->Write(*this, address);
+            idTable[address].Complete = true;
+        }
+        else
+        {
+            if (!inProgress.insert(address).second)
+                throw InvalidOperationException("The object graph has a cycle through an object of type "
+                    + value.RuntimeType->FullName + " and cannot be written");
+            info->Write(*this, address);
+            inProgress.erase(address);
+        }
+    }
+}

@@ -234,6 +234,9 @@ namespace App
         // no touches made up from the mouse.
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        // Game pads are read every frame whether or not the window has the keyboard focus (a window
+        // without a display never gets it); the window's own activation decides what the game does.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         Engine::InputDevices::AddSteps();
         if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0)
             state.startedControllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;

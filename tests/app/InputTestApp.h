@@ -1,0 +1,97 @@
+#pragma once
+
+#include "app/platform/Application.h"
+#include "app/platform/ApplicationDelegate.h"
+#include "app/platform/EngineView.h"
+#include "engine/math/Vector2.h"
+#include "engine/platform/Window.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+namespace Tests
+{
+    // The application launched and active over a real (offscreen) SDL window with its GL ES
+    // context. Frames run as the main loop runs them: every queued SDL event through the
+    // application, then the view's frame.
+    class InputAppTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
+            App::ApplicationDelegate::ApplicationDidFinishLaunching();
+            App::ApplicationDelegate::ApplicationDidBecomeActive();
+            RunFrame();
+            ASSERT_TRUE(Engine::Window::IsActive());
+            frameToken = Engine::Window::Frame.Add([this] {
+                if (onFrame)
+                    onFrame();
+            });
+        }
+
+        void TearDown() override
+        {
+            Engine::Window::Frame.Remove(frameToken);
+            App::ApplicationDelegate::ApplicationWillTerminate();
+            SDL_Quit();
+        }
+
+        // Runs one frame; `reads` runs inside its Frame event, where the game reads input.
+        void RunFrame(std::function<void()> reads = nullptr)
+        {
+            onFrame = std::move(reads);
+            SDL_Event event;
+            SDL_PumpEvents();
+            while (SDL_PollEvent(&event))
+                App::Application::HandleEvent(event);
+            App::ApplicationDelegate::View()->FireRenderFrameEvent();
+            onFrame = nullptr;
+        }
+
+        static Uint32 WindowId() { return SDL_GetWindowID(App::ApplicationDelegate::Window()); }
+
+        // Drawable pixels per window point.
+        static Engine::Vector2 PixelScale()
+        {
+            int ww, wh, dw, dh;
+            SDL_GetWindowSize(App::ApplicationDelegate::Window(), &ww, &wh);
+            SDL_GL_GetDrawableSize(App::ApplicationDelegate::Window(), &dw, &dh);
+            return {static_cast<float>(dw) / static_cast<float>(ww), static_cast<float>(dh) / static_cast<float>(wh)};
+        }
+
+        static Engine::Vector2 DrawableSize()
+        {
+            int dw, dh;
+            SDL_GL_GetDrawableSize(App::ApplicationDelegate::Window(), &dw, &dh);
+            return {static_cast<float>(dw), static_cast<float>(dh)};
+        }
+
+        static void PushKey(Uint32 type, SDL_Scancode scancode)
+        {
+            SDL_Event event{};
+            event.type = type;
+            event.key.windowID = WindowId();
+            event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+            event.key.keysym.scancode = scancode;
+            event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+            ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+        }
+
+        static void PushText(const char* text)
+        {
+            SDL_Event event{};
+            event.type = SDL_TEXTINPUT;
+            event.text.windowID = WindowId();
+            std::strncpy(event.text.text, text, sizeof(event.text.text) - 1);
+            ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+        }
+
+    private:
+        std::function<void()> onFrame;
+        Engine::Event<>::Token frameToken = 0;
+    };
+}

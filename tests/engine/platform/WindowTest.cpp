@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <thread>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -9,6 +13,7 @@
 #include "engine/math/Point2.h"
 #include "engine/platform/EngineView.h"
 #include "engine/platform/GraphicsHooks.h"
+#include "engine/platform/TextFormat.h"
 #include "engine/platform/Time.h"
 #include "engine/platform/Window.h"
 
@@ -324,4 +329,28 @@ TEST(UriTest, ParsesAbsoluteAndRelativeAndRefusesMalformed)
                             "http:"})
         EXPECT_FALSE(Uri::TryCreate(bad)) << bad;
     EXPECT_THROW(Uri("http://"), FormatException);
+}
+
+namespace
+{
+    [[noreturn]] void EscapeFromAThread(std::function<void()> thrower)
+    {
+        WindowPlatform platform;
+        platform.RunApplication = [] {};
+        Window::SetPlatform(platform);
+        Window::UnhandledException.Add([](UnhandledExceptionInfo& info) {
+            std::fprintf(stderr, "unhandled: %s\n", TextFormat::ExceptionText(info.Exception).c_str());
+        });
+        // Run hooks the process-wide handler; the platform here returns at once.
+        Window::Run(0, 0, 0, "");
+        std::thread(thrower).join();
+        std::abort();
+    }
+}
+
+TEST(WindowDeathTest, UnhandledExceptionIsRaisedBeforeTheProcessEnds)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(EscapeFromAThread([] { throw std::runtime_error("escaped"); }), "unhandled: escaped");
+    EXPECT_DEATH(EscapeFromAThread([] { throw 42; }), "unhandled: An object that is not an exception was thrown");
 }

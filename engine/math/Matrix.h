@@ -125,7 +125,7 @@ namespace Engine
 
         // result = a x b, written element by element row by row while a and b are read: result must not
         // share storage with a or b (the operator has no such restriction).
-        static void Multiply(const Matrix& a, const Matrix& b, Matrix& result)
+        static void Multiply(const Matrix& a, const Matrix& b, Matrix& __restrict result)
         {
             result.M11 = a.M11 * b.M11 + a.M12 * b.M21 + a.M13 * b.M31 + a.M14 * b.M41;
             result.M12 = a.M11 * b.M12 + a.M12 * b.M22 + a.M13 * b.M32 + a.M14 * b.M42;

@@ -21,7 +21,8 @@ namespace App
 
         Engine::GamePadProfile ProfileOf(SDL_GameController* controller)
         {
-            if (SDL_GameControllerHasAxis(controller, SDL_CONTROLLER_AXIS_LEFTX) && SDL_GameControllerHasAxis(controller, SDL_CONTROLLER_AXIS_LEFTY))
+            if (SDL_GameControllerHasAxis(controller, SDL_CONTROLLER_AXIS_LEFTX) &&
+                SDL_GameControllerHasAxis(controller, SDL_CONTROLLER_AXIS_LEFTY))
                 return Engine::GamePadProfile::Extended;
             if (SDL_GameControllerHasButton(controller, SDL_CONTROLLER_BUTTON_LEFTSHOULDER) ||
                 SDL_GameControllerHasButton(controller, SDL_CONTROLLER_BUTTON_DPAD_UP))
@@ -57,7 +58,8 @@ namespace App
         reading.Profile = ProfileOf(controller);
         // SDL's Y axes point down; the game's point up.
         reading.LeftStick = {Axis(controller, SDL_CONTROLLER_AXIS_LEFTX), -Axis(controller, SDL_CONTROLLER_AXIS_LEFTY)};
-        reading.RightStick = {Axis(controller, SDL_CONTROLLER_AXIS_RIGHTX), -Axis(controller, SDL_CONTROLLER_AXIS_RIGHTY)};
+        reading.RightStick = {Axis(controller, SDL_CONTROLLER_AXIS_RIGHTX),
+                              -Axis(controller, SDL_CONTROLLER_AXIS_RIGHTY)};
         reading.LeftTrigger = std::max(0.0f, Axis(controller, SDL_CONTROLLER_AXIS_TRIGGERLEFT));
         reading.RightTrigger = std::max(0.0f, Axis(controller, SDL_CONTROLLER_AXIS_TRIGGERRIGHT));
         reading.A = Button(controller, SDL_CONTROLLER_BUTTON_A);
@@ -89,7 +91,8 @@ namespace App
             return true;
         case SDL_CONTROLLERDEVICEREMOVED:
         {
-            auto it = std::find_if(opened.begin(), opened.end(), [&](const Opened& o) { return o.Id == event.cdevice.which; });
+            auto it = std::find_if(opened.begin(), opened.end(),
+                                   [&](const Opened& o) { return o.Id == event.cdevice.which; });
             if (it != opened.end())
             {
                 SDL_GameControllerClose(it->Controller);

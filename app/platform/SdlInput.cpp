@@ -144,7 +144,8 @@ namespace App
             InputState& state = State();
             Engine::Vector2 position = MousePixels(motion.x, motion.y);
             Engine::Vector2 scale = PixelScale();
-            state.movement = state.movement + ToPoint({static_cast<float>(motion.xrel) * scale.X, static_cast<float>(motion.yrel) * scale.Y});
+            state.movement = state.movement + ToPoint({static_cast<float>(motion.xrel) * scale.X,
+                                                       static_cast<float>(motion.yrel) * scale.Y});
             Engine::Mouse::SetMouseMovement(state.movement);
             Engine::Mouse::ProcessMouseMove(ToPoint(position));
             if (motion.state & SDL_BUTTON_LMASK)

@@ -55,7 +55,8 @@ namespace Engine
         // Values inside the dead zone become 0; the rest is stretched back to the full range.
         float ApplyDeadZone(float value, float deadZone)
         {
-            return MathHelpers::Sign(value) * MathHelpers::Max(MathHelpers::Abs(value) - deadZone, 0.0f) / (1.0f - deadZone);
+            return MathHelpers::Sign(value) * MathHelpers::Max(MathHelpers::Abs(value) - deadZone, 0.0f) /
+                   (1.0f - deadZone);
         }
 
         void ReadController(GamePadState& state, const GamePadReading& reading)
@@ -93,8 +94,9 @@ namespace Engine
                 state.Triggers = {0.0f, 0.0f};
                 set(GamePadButton::A, reading.A);
                 set(GamePadButton::X, reading.X);
-                for (GamePadButton b : {GamePadButton::B, GamePadButton::Y, GamePadButton::LeftShoulder, GamePadButton::RightShoulder,
-                         GamePadButton::DPadLeft, GamePadButton::DPadUp, GamePadButton::DPadRight, GamePadButton::DPadDown})
+                for (GamePadButton b : {GamePadButton::B, GamePadButton::Y, GamePadButton::LeftShoulder,
+                                        GamePadButton::RightShoulder, GamePadButton::DPadLeft, GamePadButton::DPadUp,
+                                        GamePadButton::DPadRight, GamePadButton::DPadDown})
                     set(b, false);
                 break;
             case GamePadProfile::None:
@@ -104,7 +106,8 @@ namespace Engine
 
         void PlaceControllers(GamePadData& data)
         {
-            std::vector<GamePadControllerId> connected = data.platform ? data.platform->Controllers() : std::vector<GamePadControllerId>{};
+            std::vector<GamePadControllerId> connected =
+                data.platform ? data.platform->Controllers() : std::vector<GamePadControllerId>{};
             // Placing runs before freeing: a controller left out now waits for the next notification.
             for (GamePadControllerId controller : connected)
             {
@@ -152,7 +155,8 @@ namespace Engine
         CheckDeadZone(deadZone);
         if (!IsGamePadConnected(pad))
             return 0.0f;
-        return ApplyDeadZone(Data().states[static_cast<std::size_t>(pad)].Triggers[AxisIndex(static_cast<int>(trigger))], deadZone);
+        return ApplyDeadZone(
+            Data().states[static_cast<std::size_t>(pad)].Triggers[AxisIndex(static_cast<int>(trigger))], deadZone);
     }
 
     bool GamePadInput::IsButtonDown(int pad, GamePadButton button)
@@ -243,7 +247,8 @@ namespace Engine
             const auto& controller = data.controllers[pad];
             if (!controller)
                 continue;
-            state.Buttons[static_cast<std::size_t>(GamePadButton::Pause)] = data.pausedControllers.count(*controller) != 0;
+            state.Buttons[static_cast<std::size_t>(GamePadButton::Pause)] =
+                data.pausedControllers.count(*controller) != 0;
             ReadController(state, data.platform ? data.platform->Read(*controller) : GamePadReading{});
         }
         data.pausedControllers.clear();

@@ -112,8 +112,9 @@ namespace Engine
         State().presenter = std::move(presenter);
     }
 
-    void Keyboard::ShowKeyboard(const std::string& title, const std::string& description, const std::string& defaultText,
-        bool passwordMode, EnteredCallback entered, CancelledCallback cancelled)
+    void Keyboard::ShowKeyboard(const std::string& title, const std::string& description,
+                                const std::string& defaultText, bool passwordMode, EnteredCallback entered,
+                                CancelledCallback cancelled)
     {
         KeyboardState& state = State();
         // One entry at a time. The open entry keeps its own callbacks, so a dropped request never
@@ -124,7 +125,8 @@ namespace Engine
         TouchInput::Clear();
         Mouse::Clear();
         state.isKeyboardVisible = true;
-        auto entry = std::make_shared<TextEntry>(title, description, defaultText, passwordMode, std::move(entered), std::move(cancelled));
+        auto entry = std::make_shared<TextEntry>(title, description, defaultText, passwordMode, std::move(entered),
+                                                 std::move(cancelled));
         try
         {
             if (!state.presenter)

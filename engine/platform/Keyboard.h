@@ -40,8 +40,9 @@ namespace Engine
         using CancelledCallback = std::function<void()>;
         // Opens the on-screen text entry. The outcome arrives through exactly one of the callbacks
         // (either may be empty), on the main thread. A request while an entry is open is dropped.
-        static void ShowKeyboard(const std::string& title, const std::string& description, const std::string& defaultText,
-            bool passwordMode, EnteredCallback entered, CancelledCallback cancelled);
+        static void ShowKeyboard(const std::string& title, const std::string& description,
+                                 const std::string& defaultText, bool passwordMode, EnteredCallback entered,
+                                 CancelledCallback cancelled);
 
         // The platform side that shows a text entry. It keeps the entry until the user finishes it and
         // then calls the entry's `Finish` or `Cancel`. An error it throws aborts the request.

@@ -44,7 +44,8 @@ namespace Engine
         int Accelerate(int c)
         {
             const float speed = 1.0f;
-            return IntArithmetic::SaturatingToInt(MathHelpers::Round(speed * MathHelpers::PowSign(static_cast<float>(c), 1.25f)));
+            return IntArithmetic::SaturatingToInt(
+                MathHelpers::Round(speed * MathHelpers::PowSign(static_cast<float>(c), 1.25f)));
         }
     }
 

@@ -6,9 +6,9 @@
 namespace Engine
 {
     TextEntry::TextEntry(std::string title, std::string description, std::string text, bool passwordMode,
-        std::function<void(const std::string&)> entered, std::function<void()> cancelled)
-        : title(std::move(title)), description(std::move(description)), text(std::move(text)), passwordMode(passwordMode),
-          entered(std::move(entered)), cancelled(std::move(cancelled))
+                         std::function<void(const std::string&)> entered, std::function<void()> cancelled)
+        : title(std::move(title)), description(std::move(description)), text(std::move(text)),
+          passwordMode(passwordMode), entered(std::move(entered)), cancelled(std::move(cancelled))
     {
     }
 

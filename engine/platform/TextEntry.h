@@ -12,7 +12,7 @@ namespace Engine
     {
     public:
         TextEntry(std::string title, std::string description, std::string text, bool passwordMode,
-            std::function<void(const std::string&)> entered, std::function<void()> cancelled);
+                  std::function<void(const std::string&)> entered, std::function<void()> cancelled);
 
         const std::string& Title() const { return title; }
         const std::string& Description() const { return description; }

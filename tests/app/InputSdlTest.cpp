@@ -55,27 +55,33 @@ TEST_F(InputSdlTest, KeyAndCharacterAreSeenForExactlyOneFrame)
 {
     PushKey(SDL_KEYDOWN, SDL_SCANCODE_H);
     PushText("h");
-    RunFrame([] {
-        EXPECT_TRUE(Keyboard::IsKeyDown(Key::H));
-        EXPECT_TRUE(Keyboard::IsKeyDownOnce(Key::H));
-        EXPECT_EQ(Keyboard::LastKey(), Key::H);
-        EXPECT_EQ(Keyboard::LastChar(), u'h');
-    });
+    RunFrame(
+        []
+        {
+            EXPECT_TRUE(Keyboard::IsKeyDown(Key::H));
+            EXPECT_TRUE(Keyboard::IsKeyDownOnce(Key::H));
+            EXPECT_EQ(Keyboard::LastKey(), Key::H);
+            EXPECT_EQ(Keyboard::LastChar(), u'h');
+        });
     PushKey(SDL_KEYUP, SDL_SCANCODE_H);
-    RunFrame([] {
-        EXPECT_FALSE(Keyboard::IsKeyDown(Key::H));
-        EXPECT_FALSE(Keyboard::IsKeyDownOnce(Key::H));
-        EXPECT_EQ(Keyboard::LastChar(), std::nullopt);
-    });
+    RunFrame(
+        []
+        {
+            EXPECT_FALSE(Keyboard::IsKeyDown(Key::H));
+            EXPECT_FALSE(Keyboard::IsKeyDownOnce(Key::H));
+            EXPECT_EQ(Keyboard::LastChar(), std::nullopt);
+        });
     // The keys the game relies on by value.
     struct Case
     {
         SDL_Scancode scancode;
         Key key;
     };
-    for (Case c : {Case{SDL_SCANCODE_AC_BACK, Key::BackButton}, Case{SDL_SCANCODE_RSHIFT, Key::Shift}, Case{SDL_SCANCODE_LEFT, Key::LeftArrow},
-             Case{SDL_SCANCODE_DOWN, Key::DownArrow}, Case{SDL_SCANCODE_ESCAPE, Key::Escape}, Case{SDL_SCANCODE_SPACE, Key::Space},
-             Case{SDL_SCANCODE_W, Key::W}, Case{SDL_SCANCODE_0, Key::Number0}, Case{SDL_SCANCODE_9, Key::Number9}})
+    for (Case c :
+         {Case{SDL_SCANCODE_AC_BACK, Key::BackButton}, Case{SDL_SCANCODE_RSHIFT, Key::Shift},
+          Case{SDL_SCANCODE_LEFT, Key::LeftArrow}, Case{SDL_SCANCODE_DOWN, Key::DownArrow},
+          Case{SDL_SCANCODE_ESCAPE, Key::Escape}, Case{SDL_SCANCODE_SPACE, Key::Space}, Case{SDL_SCANCODE_W, Key::W},
+          Case{SDL_SCANCODE_0, Key::Number0}, Case{SDL_SCANCODE_9, Key::Number9}})
     {
         PushKey(SDL_KEYDOWN, c.scancode);
         PushKey(SDL_KEYUP, c.scancode);
@@ -105,20 +111,25 @@ TEST_F(InputSdlTest, FingersAreTouchesInDrawablePixelsWithStableIds)
     EXPECT_NE(first[1].Id, App::SdlInput::MouseTouchId);
 
     PushFinger(SDL_FINGERMOTION, 7, 0.75f, 0.5f);
-    RunFrame([&] {
-        auto touches = Touches();
-        ASSERT_EQ(touches.size(), 2u);
-        EXPECT_EQ(touches[0], (TouchLocation{first[0].Id, {0.75f * size.X, 0.5f * size.Y}, TouchLocationState::Moved, false}));
-    });
+    RunFrame(
+        [&]
+        {
+            auto touches = Touches();
+            ASSERT_EQ(touches.size(), 2u);
+            EXPECT_EQ(touches[0],
+                      (TouchLocation{first[0].Id, {0.75f * size.X, 0.5f * size.Y}, TouchLocationState::Moved, false}));
+        });
     PushFinger(SDL_FINGERUP, 7, 0.75f, 0.5f);
     PushFinger(SDL_FINGERUP, 0x123456789ALL, 0.1f, 0.2f);
-    RunFrame([&] {
-        auto touches = Touches();
-        ASSERT_EQ(touches.size(), 2u);
-        EXPECT_EQ(touches[0].State, TouchLocationState::Released);
-        EXPECT_EQ(touches[1].Id, first[1].Id);
-        EXPECT_EQ(touches[1].State, TouchLocationState::Released);
-    });
+    RunFrame(
+        [&]
+        {
+            auto touches = Touches();
+            ASSERT_EQ(touches.size(), 2u);
+            EXPECT_EQ(touches[0].State, TouchLocationState::Released);
+            EXPECT_EQ(touches[1].Id, first[1].Id);
+            EXPECT_EQ(touches[1].State, TouchLocationState::Released);
+        });
     RunFrame([] { EXPECT_EQ(TouchInput::TouchLocations().Count(), 0); });
 }
 
@@ -129,20 +140,29 @@ TEST_F(InputSdlTest, LeftButtonIsATouchAndAMouseClick)
     PushMouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 12, 22);
     // Mouse reports made up from touches are not taken twice.
     PushMouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 1, 1, SDL_TOUCH_MOUSEID);
-    RunFrame([&] {
-        EXPECT_EQ(Touches(), (std::vector<TouchLocation>{{App::SdlInput::MouseTouchId, {12 * scale.X, 22 * scale.Y}, TouchLocationState::Pressed, true}}));
-        EXPECT_TRUE(Engine::Mouse::IsMouseButtonDownOnce(Engine::MouseButton::Left));
-        EXPECT_FALSE(Engine::Mouse::IsMouseButtonDown(Engine::MouseButton::Right));
-        EXPECT_EQ(Engine::Mouse::MousePosition(), Engine::Point2(10 * scale.X, 20 * scale.Y));
-    });
-    RunFrame([] {
-        EXPECT_EQ(Touches().at(0).State, TouchLocationState::Released);
-        EXPECT_TRUE(Engine::Mouse::IsMouseButtonUpOnce(Engine::MouseButton::Left));
-    });
-    RunFrame([] {
-        EXPECT_EQ(TouchInput::TouchLocations().Count(), 0);
-        EXPECT_FALSE(Engine::Mouse::IsMouseButtonUpOnce(Engine::MouseButton::Left));
-    });
+    RunFrame(
+        [&]
+        {
+            EXPECT_EQ(
+                Touches(),
+                (std::vector<TouchLocation>{
+                    {App::SdlInput::MouseTouchId, {12 * scale.X, 22 * scale.Y}, TouchLocationState::Pressed, true}}));
+            EXPECT_TRUE(Engine::Mouse::IsMouseButtonDownOnce(Engine::MouseButton::Left));
+            EXPECT_FALSE(Engine::Mouse::IsMouseButtonDown(Engine::MouseButton::Right));
+            EXPECT_EQ(Engine::Mouse::MousePosition(), Engine::Point2(10 * scale.X, 20 * scale.Y));
+        });
+    RunFrame(
+        []
+        {
+            EXPECT_EQ(Touches().at(0).State, TouchLocationState::Released);
+            EXPECT_TRUE(Engine::Mouse::IsMouseButtonUpOnce(Engine::MouseButton::Left));
+        });
+    RunFrame(
+        []
+        {
+            EXPECT_EQ(TouchInput::TouchLocations().Count(), 0);
+            EXPECT_FALSE(Engine::Mouse::IsMouseButtonUpOnce(Engine::MouseButton::Left));
+        });
 }
 
 TEST_F(InputSdlTest, MovementAndWheelLastOneFrame)
@@ -160,15 +180,19 @@ TEST_F(InputSdlTest, MovementAndWheelLastOneFrame)
     wheel.wheel.y = 2;
     wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
     SDL_PushEvent(&wheel);
-    RunFrame([&] {
-        EXPECT_EQ(Engine::Mouse::MouseMovement(), Engine::Point2(3 * scale.X, -2 * scale.Y));
-        EXPECT_EQ(Engine::Mouse::MouseWheelMovement(), 240);
-        EXPECT_EQ(Engine::Mouse::MousePosition(), Engine::Point2(30 * scale.X, 40 * scale.Y));
-    });
-    RunFrame([] {
-        EXPECT_EQ(Engine::Mouse::MouseMovement(), Engine::Point2(0, 0));
-        EXPECT_EQ(Engine::Mouse::MouseWheelMovement(), 0);
-    });
+    RunFrame(
+        [&]
+        {
+            EXPECT_EQ(Engine::Mouse::MouseMovement(), Engine::Point2(3 * scale.X, -2 * scale.Y));
+            EXPECT_EQ(Engine::Mouse::MouseWheelMovement(), 240);
+            EXPECT_EQ(Engine::Mouse::MousePosition(), Engine::Point2(30 * scale.X, 40 * scale.Y));
+        });
+    RunFrame(
+        []
+        {
+            EXPECT_EQ(Engine::Mouse::MouseMovement(), Engine::Point2(0, 0));
+            EXPECT_EQ(Engine::Mouse::MouseWheelMovement(), 0);
+        });
 }
 
 TEST_F(InputSdlTest, VirtualControllerIsAGamePad)
@@ -194,22 +218,28 @@ TEST_F(InputSdlTest, VirtualControllerIsAGamePad)
     SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
     SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, -32767);
     SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
-    RunFrame([] {
-        EXPECT_TRUE(GamePadInput::IsButtonDownOnce(0, GamePadButton::A));
-        EXPECT_EQ(GamePadInput::GetStickPosition(0, Engine::GamePadStick::Left, 0.0f), (Vector2{0.0f, 1.0f}));
-        EXPECT_EQ(GamePadInput::GetTriggerPosition(0, Engine::GamePadTrigger::Right, 0.0f), 1.0f);
-    });
+    RunFrame(
+        []
+        {
+            EXPECT_TRUE(GamePadInput::IsButtonDownOnce(0, GamePadButton::A));
+            EXPECT_EQ(GamePadInput::GetStickPosition(0, Engine::GamePadStick::Left, 0.0f), (Vector2{0.0f, 1.0f}));
+            EXPECT_EQ(GamePadInput::GetTriggerPosition(0, Engine::GamePadTrigger::Right, 0.0f), 1.0f);
+        });
     // Start is the pause button: down for the one frame after the press.
     SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_START, SDL_PRESSED);
-    RunFrame([] {
-        EXPECT_TRUE(GamePadInput::IsButtonDown(0, GamePadButton::A));
-        EXPECT_FALSE(GamePadInput::IsButtonDownOnce(0, GamePadButton::A));
-        EXPECT_TRUE(GamePadInput::IsButtonDownOnce(0, GamePadButton::Pause));
-    });
-    RunFrame([] {
-        EXPECT_FALSE(GamePadInput::IsButtonDown(0, GamePadButton::Pause));
-        EXPECT_TRUE(GamePadInput::IsButtonUpOnce(0, GamePadButton::Pause));
-    });
+    RunFrame(
+        []
+        {
+            EXPECT_TRUE(GamePadInput::IsButtonDown(0, GamePadButton::A));
+            EXPECT_FALSE(GamePadInput::IsButtonDownOnce(0, GamePadButton::A));
+            EXPECT_TRUE(GamePadInput::IsButtonDownOnce(0, GamePadButton::Pause));
+        });
+    RunFrame(
+        []
+        {
+            EXPECT_FALSE(GamePadInput::IsButtonDown(0, GamePadButton::Pause));
+            EXPECT_TRUE(GamePadInput::IsButtonUpOnce(0, GamePadButton::Pause));
+        });
 
     SDL_JoystickClose(joystick);
     SDL_JoystickDetachVirtual(device);

@@ -27,10 +27,12 @@ namespace Tests
             App::ApplicationDelegate::ApplicationDidBecomeActive();
             RunFrame();
             ASSERT_TRUE(Engine::Window::IsActive());
-            frameToken = Engine::Window::Frame.Add([this] {
-                if (onFrame)
-                    onFrame();
-            });
+            frameToken = Engine::Window::Frame.Add(
+                [this]
+                {
+                    if (onFrame)
+                        onFrame();
+                });
         }
 
         void TearDown() override

@@ -32,7 +32,9 @@ namespace
 
         void Show(const std::string& text, bool password = false)
         {
-            Keyboard::ShowKeyboard("Name", "Your name", text, password, [this](const std::string& t) { outcome.push_back("entered " + t); },
+            Keyboard::ShowKeyboard(
+                "Name", "Your name", text, password,
+                [this](const std::string& t) { outcome.push_back("entered " + t); },
                 [this] { outcome.push_back("cancelled"); });
         }
 
@@ -82,7 +84,8 @@ TEST_F(TextEntrySdlTest, ToolbarButtonsAndDroppedSecondRequest)
 {
     Show("");
     // A second request while the entry is open is dropped; the first keeps its callbacks.
-    Keyboard::ShowKeyboard("Other", "", "other", false, [this](const std::string&) { outcome.push_back("second"); }, nullptr);
+    Keyboard::ShowKeyboard(
+        "Other", "", "other", false, [this](const std::string&) { outcome.push_back("second"); }, nullptr);
     EXPECT_EQ(WindowTitle(), "Name - Your name: _");
     SdlTextEntry::Done();
     EXPECT_EQ(outcome, (std::vector<std::string>{"entered "}));

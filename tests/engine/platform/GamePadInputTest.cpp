@@ -26,7 +26,10 @@ namespace
 
         std::vector<GamePadControllerId> Controllers() override { return connected; }
         GamePadReading Read(GamePadControllerId controller) override { return readings[controller]; }
-        void SetPlayerIndex(GamePadControllerId controller, int playerIndex) override { playerIndexes[controller] = playerIndex; }
+        void SetPlayerIndex(GamePadControllerId controller, int playerIndex) override
+        {
+            playerIndexes[controller] = playerIndex;
+        }
 
         void Plug(GamePadControllerId controller, GamePadProfile profile = GamePadProfile::Extended)
         {
@@ -67,8 +70,7 @@ namespace
         }
 
         // One frame as the window runs it: poll, the game's reads, then the end of the frame.
-        template <typename F>
-        void Frame(double start, F&& reads)
+        template <typename F> void Frame(double start, F&& reads)
         {
             Engine::Time::FrameStartTime = start;
             GamePadInput::BeforeFrame();
@@ -108,7 +110,8 @@ TEST_F(GamePadInputTest, PadIndexAndDeadZoneAreChecked)
     EXPECT_EQ(GamePadInput::GetStickPosition(0, GamePadStick::Left, 0.99f), Vector2::Zero);
     EXPECT_EQ(GamePadInput::GetTriggerPosition(0, GamePadTrigger::Right, 0.5f), 0.0f);
     EXPECT_FALSE(GamePadInput::IsButtonDown(0, GamePadButton::A));
-    EXPECT_FALSE(GamePadInput::IsButtonDownRepeat(0, static_cast<GamePadButton>(99))) << "no index check on a pad that is not connected";
+    EXPECT_FALSE(GamePadInput::IsButtonDownRepeat(0, static_cast<GamePadButton>(99)))
+        << "no index check on a pad that is not connected";
 }
 
 TEST_F(ConnectedPadTest, SticksHaveARadialDeadZone)
@@ -119,8 +122,9 @@ TEST_F(ConnectedPadTest, SticksHaveARadialDeadZone)
         float deadZone;
         Vector2 expected;
     };
-    for (Case c : {Case{{0.1f, 0.0f}, 0.2f, {0.0f, 0.0f}}, Case{{0.6f, 0.8f}, 0.2f, {0.6f, 0.8f}}, Case{{0.3f, 0.4f}, 0.2f, {0.225f, 0.3f}},
-             Case{{0.3f, 0.4f}, 0.0f, {0.3f, 0.4f}}, Case{{0.0f, 0.0f}, 0.5f, {0.0f, 0.0f}}, Case{{-1.0f, 1.0f}, 0.0f, {-1.0f, 1.0f}}})
+    for (Case c : {Case{{0.1f, 0.0f}, 0.2f, {0.0f, 0.0f}}, Case{{0.6f, 0.8f}, 0.2f, {0.6f, 0.8f}},
+                   Case{{0.3f, 0.4f}, 0.2f, {0.225f, 0.3f}}, Case{{0.3f, 0.4f}, 0.0f, {0.3f, 0.4f}},
+                   Case{{0.0f, 0.0f}, 0.5f, {0.0f, 0.0f}}, Case{{-1.0f, 1.0f}, 0.0f, {-1.0f, 1.0f}}})
     {
         pad.Sticks[1] = c.raw;
         ExpectNear(GamePadInput::GetStickPosition(1, GamePadStick::Right, c.deadZone), c.expected);
@@ -129,7 +133,8 @@ TEST_F(ConnectedPadTest, SticksHaveARadialDeadZone)
     EXPECT_NEAR(GamePadInput::GetTriggerPosition(1, GamePadTrigger::Left, 0.2f), 0.375f, 1e-6f);
     pad.Triggers[0] = 0.1f;
     EXPECT_EQ(GamePadInput::GetTriggerPosition(1, GamePadTrigger::Left, 0.2f), 0.0f);
-    EXPECT_THROW(GamePadInput::GetStickPosition(1, static_cast<GamePadStick>(2), 0.0f), Engine::IndexOutOfRangeException);
+    EXPECT_THROW(GamePadInput::GetStickPosition(1, static_cast<GamePadStick>(2), 0.0f),
+                 Engine::IndexOutOfRangeException);
     EXPECT_THROW(GamePadInput::IsButtonDown(1, static_cast<GamePadButton>(14)), Engine::IndexOutOfRangeException);
 }
 
@@ -143,8 +148,9 @@ TEST_F(ConnectedPadTest, ButtonMarksLastOneFrameAndHeldButtonsRepeat)
     };
     a = true;
     // Held from a frame starting at 10.0: first repeat due at 10.2, then every 0.04 s.
-    for (Expect e : {Expect{10.0, true, true, false, true}, Expect{10.1, true, false, false, false}, Expect{10.199, true, false, false, false},
-             Expect{10.2, true, false, false, true}, Expect{10.22, true, false, false, false}, Expect{10.24, true, false, false, true}})
+    for (Expect e : {Expect{10.0, true, true, false, true}, Expect{10.1, true, false, false, false},
+                     Expect{10.199, true, false, false, false}, Expect{10.2, true, false, false, true},
+                     Expect{10.22, true, false, false, false}, Expect{10.24, true, false, false, true}})
     {
         Engine::Time::FrameStartTime = e.start;
         EXPECT_EQ(GamePadInput::IsButtonDown(1, GamePadButton::A), e.down) << e.start;
@@ -196,7 +202,8 @@ TEST_F(GamePadInputTest, ControllersAreReadByProfile)
     for (int pad = 0; pad < 3; ++pad)
     {
         EXPECT_TRUE(GamePadInput::IsGamePadConnected(pad));
-        for (GamePadButton b : {GamePadButton::Button5, GamePadButton::Button6, GamePadButton::Button7, GamePadButton::Pause})
+        for (GamePadButton b :
+             {GamePadButton::Button5, GamePadButton::Button6, GamePadButton::Button7, GamePadButton::Pause})
             EXPECT_FALSE(GamePadInput::IsButtonDown(pad, b));
     }
 }
@@ -228,11 +235,11 @@ TEST_F(GamePadInputTest, PauseIsDownForTheFrameAfterThePress)
     GamePadInput::OnControllerPaused(42);
     Frame(1.1, [] { EXPECT_TRUE(GamePadInput::IsButtonDownOnce(0, GamePadButton::Pause)); });
     Frame(1.2,
-        []
-        {
-            EXPECT_FALSE(GamePadInput::IsButtonDown(0, GamePadButton::Pause));
-            EXPECT_TRUE(GamePadInput::IsButtonUpOnce(0, GamePadButton::Pause));
-        });
+          []
+          {
+              EXPECT_FALSE(GamePadInput::IsButtonDown(0, GamePadButton::Pause));
+              EXPECT_TRUE(GamePadInput::IsButtonUpOnce(0, GamePadButton::Pause));
+          });
     // With the back-button flag set, a pause press closes the window (here: checks for the view).
     Engine::Keyboard::SetBackButtonClosesWindow(true);
     GamePadInput::OnControllerPaused(42);

@@ -17,7 +17,8 @@ namespace
     TEST_F(KeyboardTest, KeyPressedAndReleasedWithinOneFrameIsSeenOnce)
     {
         std::vector<std::string> events;
-        auto down = Keyboard::KeyDown.Add([&](Key k) { events.push_back("down " + std::to_string(static_cast<int>(k))); });
+        auto down =
+            Keyboard::KeyDown.Add([&](Key k) { events.push_back("down " + std::to_string(static_cast<int>(k))); });
         auto up = Keyboard::KeyUp.Add([&](Key k) { events.push_back("up " + std::to_string(static_cast<int>(k))); });
         EXPECT_TRUE(Keyboard::ProcessKeyDown(Key::Space));
         EXPECT_TRUE(Keyboard::ProcessKeyUp(Key::Space));
@@ -57,8 +58,8 @@ namespace
             bool repeat;
         };
         // Due at 5.3, then 5.34; after a late frame (5.5) the next is due at once, never in a burst.
-        for (Frame f : {Frame{5.016, false}, Frame{5.29, false}, Frame{5.3, true}, Frame{5.32, false}, Frame{5.34, true},
-                 Frame{5.5, true}, Frame{5.52, true}, Frame{5.54, true}, Frame{5.56, false}})
+        for (Frame f : {Frame{5.016, false}, Frame{5.29, false}, Frame{5.3, true}, Frame{5.32, false},
+                        Frame{5.34, true}, Frame{5.5, true}, Frame{5.52, true}, Frame{5.54, true}, Frame{5.56, false}})
         {
             Engine::Time::FrameStartTime = f.start;
             EXPECT_EQ(Keyboard::IsKeyDownRepeat(Key::LeftArrow), f.repeat) << f.start;
@@ -133,7 +134,8 @@ namespace
         void SetUp() override
         {
             InputTest::SetUp();
-            Keyboard::SetTextEntryPresenter([this](const std::shared_ptr<Engine::TextEntry>& entry) { shown.push_back(entry); });
+            Keyboard::SetTextEntryPresenter([this](const std::shared_ptr<Engine::TextEntry>& entry)
+                                            { shown.push_back(entry); });
         }
     };
 
@@ -163,7 +165,8 @@ namespace
     TEST_F(TextEntryTest, DoneHandsTheTextOverWithTheEntryClosed)
     {
         std::vector<std::string> outcome;
-        Keyboard::ShowKeyboard("Password", "", "", true,
+        Keyboard::ShowKeyboard(
+            "Password", "", "", true,
             [&](const std::string& text)
             {
                 outcome.push_back("entered " + text);
@@ -185,7 +188,8 @@ namespace
     TEST_F(TextEntryTest, CancelCallsOnlyTheCancelledCallback)
     {
         std::vector<std::string> outcome;
-        Keyboard::ShowKeyboard("T", "D", "text", false, [&](const std::string&) { outcome.push_back("entered"); },
+        Keyboard::ShowKeyboard(
+            "T", "D", "text", false, [&](const std::string&) { outcome.push_back("entered"); },
             [&]
             {
                 outcome.push_back("cancelled");
@@ -199,14 +203,17 @@ namespace
     TEST_F(TextEntryTest, SecondRequestIsDroppedAndFirstKeepsItsCallbacks)
     {
         std::vector<std::string> outcome;
-        Keyboard::ShowKeyboard("First", "", "", false, [&](const std::string& t) { outcome.push_back("first " + t); },
+        Keyboard::ShowKeyboard(
+            "First", "", "", false, [&](const std::string& t) { outcome.push_back("first " + t); },
             [&] { outcome.push_back("first cancelled"); });
-        Keyboard::ShowKeyboard("Second", "", "", false, [&](const std::string& t) { outcome.push_back("second " + t); },
+        Keyboard::ShowKeyboard(
+            "Second", "", "", false, [&](const std::string& t) { outcome.push_back("second " + t); },
             [&] { outcome.push_back("second cancelled"); });
         EXPECT_EQ(shown.size(), 1u);
         // Even with the flag cleared behind the entry's back, the open entry is not replaced.
         Keyboard::SetIsKeyboardVisible(false);
-        Keyboard::ShowKeyboard("Third", "", "", false, [&](const std::string& t) { outcome.push_back("third " + t); }, nullptr);
+        Keyboard::ShowKeyboard(
+            "Third", "", "", false, [&](const std::string& t) { outcome.push_back("third " + t); }, nullptr);
         EXPECT_EQ(shown.size(), 1u);
         shown[0]->Finish("abc");
         EXPECT_EQ(outcome, (std::vector<std::string>{"first abc"}));
@@ -214,7 +221,8 @@ namespace
 
     TEST_F(TextEntryTest, PresenterFailureClosesTheRequest)
     {
-        Keyboard::SetTextEntryPresenter([](const std::shared_ptr<Engine::TextEntry>&) { throw Engine::InvalidOperationException("no"); });
+        Keyboard::SetTextEntryPresenter([](const std::shared_ptr<Engine::TextEntry>&)
+                                        { throw Engine::InvalidOperationException("no"); });
         EXPECT_THROW(Keyboard::ShowKeyboard("T", "D", "", false, nullptr, nullptr), Engine::InvalidOperationException);
         EXPECT_FALSE(Keyboard::IsKeyboardVisible());
         Keyboard::SetTextEntryPresenter(nullptr);

@@ -21,9 +21,12 @@ namespace
         void SetUp() override
         {
             InputTest::SetUp();
-            move = Mouse::MouseMove.Add([this](Engine::MouseEvent e) { events.push_back("move " + e.Position.ToString()); });
-            down = Mouse::MouseDown.Add([this](Engine::MouseButtonEvent e) { events.push_back("down " + std::to_string(static_cast<int>(e.Button))); });
-            up = Mouse::MouseUp.Add([this](Engine::MouseButtonEvent e) { events.push_back("up " + std::to_string(static_cast<int>(e.Button))); });
+            move = Mouse::MouseMove.Add([this](Engine::MouseEvent e)
+                                        { events.push_back("move " + e.Position.ToString()); });
+            down = Mouse::MouseDown.Add([this](Engine::MouseButtonEvent e)
+                                        { events.push_back("down " + std::to_string(static_cast<int>(e.Button))); });
+            up = Mouse::MouseUp.Add([this](Engine::MouseButtonEvent e)
+                                    { events.push_back("up " + std::to_string(static_cast<int>(e.Button))); });
         }
 
         void TearDown() override
@@ -40,7 +43,10 @@ namespace
             friend bool operator==(const Marks&, const Marks&) = default;
         };
 
-        static Marks Of(MouseButton b) { return {Mouse::IsMouseButtonDown(b), Mouse::IsMouseButtonDownOnce(b), Mouse::IsMouseButtonUpOnce(b)}; }
+        static Marks Of(MouseButton b)
+        {
+            return {Mouse::IsMouseButtonDown(b), Mouse::IsMouseButtonDownOnce(b), Mouse::IsMouseButtonUpOnce(b)};
+        }
     };
 }
 
@@ -100,5 +106,6 @@ TEST_F(MouseTest, RefusedWhileInactiveOrTextEntryShown)
     EXPECT_FALSE(Mouse::IsMouseButtonDown(MouseButton::Left));
     Mouse::ProcessMouseDown(MouseButton::Right, {1, 1});
     EXPECT_FALSE(Mouse::IsMouseButtonDown(MouseButton::Right));
-    EXPECT_THROW(Mouse::IsMouseButtonDown(static_cast<MouseButton>(Engine::MouseButtonCount)), Engine::IndexOutOfRangeException);
+    EXPECT_THROW(Mouse::IsMouseButtonDown(static_cast<MouseButton>(Engine::MouseButtonCount)),
+                 Engine::IndexOutOfRangeException);
 }

@@ -18,9 +18,12 @@ namespace
         void SetUp() override
         {
             InputTest::SetUp();
-            pressed = TouchInput::TouchPressed.Add([this](TouchLocation t) { events.push_back("pressed " + std::to_string(t.Id)); });
-            moved = TouchInput::TouchMoved.Add([this](TouchLocation t) { events.push_back("moved " + std::to_string(t.Id)); });
-            released = TouchInput::TouchReleased.Add([this](TouchLocation t) { events.push_back("released " + std::to_string(t.Id)); });
+            pressed = TouchInput::TouchPressed.Add([this](TouchLocation t)
+                                                   { events.push_back("pressed " + std::to_string(t.Id)); });
+            moved = TouchInput::TouchMoved.Add([this](TouchLocation t)
+                                               { events.push_back("moved " + std::to_string(t.Id)); });
+            released = TouchInput::TouchReleased.Add([this](TouchLocation t)
+                                                     { events.push_back("released " + std::to_string(t.Id)); });
         }
 
         void TearDown() override

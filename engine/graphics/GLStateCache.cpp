@@ -75,14 +75,6 @@ namespace Engine
             return state;
         }
 
-        // The GL y of an area with the given top and height: flipped on the screen only.
-        int FlipY(int top, int height)
-        {
-            if (GraphicsDevice::RenderTarget())
-                return top;
-            return GraphicsDevice::BackbufferSize().Y - top - height;
-        }
-
         void UploadParameter(const ShaderParameter& parameter)
         {
             const auto& floats = parameter.Floats();
@@ -412,6 +404,13 @@ namespace Engine
         GL::DeleteBuffers(1, &buffer);
     }
 
+    int GLStateCache::FlipY(int top, int height)
+    {
+        if (GraphicsDevice::RenderTarget())
+            return top;
+        return GraphicsDevice::BackbufferSize().Y - top - height;
+    }
+
     void GLStateCache::ForgetShader(const Shader* shader)
     {
         if (S().vertexShader == shader)
@@ -473,7 +472,7 @@ namespace Engine
                 else
                 {
                     GL::VertexAttribPointer(i, slot.Count, slot.GLType, slot.Normalized, declaration.VertexStride(),
-                        static_cast<const uint8_t*>(pointer) + slot.Offset);
+                        reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(pointer) + static_cast<std::uintptr_t>(slot.Offset)));
                     SetVertexAttributeEnabled(i, true);
                 }
             }

@@ -72,6 +72,10 @@ namespace Engine
 
         static int TranslatePrimitiveType(PrimitiveType type);
 
+        // The GL y of an area with that top edge and height: engine areas have their origin at the top
+        // left, GL's at the bottom left; only the screen is flipped (by the backbuffer height).
+        static int FlipY(int top, int height);
+
         // The draw-state application, run by GraphicsDevice in this order before each draw.
         static void ApplyRenderTarget(const RenderTarget* target);
         static void ApplyViewportScissor(const Viewport& viewport, const Rectangle& scissor, bool scissorOn);

@@ -39,15 +39,7 @@ namespace Engine
         this->width = width;
         this->height = height;
         this->format = format;
-        if (mipLevelsCount <= 1)
-            this->mipLevelsCount = 1;
-        else
-        {
-            int n = 0;
-            for (int v = std::max(width, height); v > 0; v /= 2)
-                n++;
-            this->mipLevelsCount = std::min(n, mipLevelsCount);
-        }
+        this->mipLevelsCount = CountMipLevels(width, height, mipLevelsCount);
         switch (format)
         {
         case TextureFormat::Rgba8888: glFormat = GL_RGBA, glType = GL_UNSIGNED_BYTE; break;
@@ -132,14 +124,27 @@ namespace Engine
         Upload(level, static_cast<const uint8_t*>(data) + static_cast<int64_t>(startIndex) * elementSize);
     }
 
-    int Texture::GetGpuMemoryUsage() const
+    int Texture::CountMipLevels(int width, int height, int requested)
+    {
+        if (requested <= 1)
+            return 1;
+        int n = 0;
+        for (int v = std::max(width, height); v > 0; v /= 2)
+            n++;
+        return std::min(n, requested);
+    }
+
+    int Texture::ComputeMemoryUsage(int width, int height, int mipLevelsCount, TextureFormat format)
     {
         int bytesPerPixel = TextureFormats::Size(format);
-        int64_t sum = 0;
+        uint32_t sum = 0;
         for (int i = 0; i < mipLevelsCount; i++)
-            sum += static_cast<int64_t>(LevelWidth(i)) * bytesPerPixel * LevelHeight(i);
+            sum += static_cast<uint32_t>(std::max(width >> i, 1)) * static_cast<uint32_t>(bytesPerPixel) *
+                static_cast<uint32_t>(std::max(height >> i, 1));
         return static_cast<int>(sum);
     }
+
+    int Texture::GetGpuMemoryUsage() const { return ComputeMemoryUsage(width, height, mipLevelsCount, format); }
 
     void Texture::Dispose()
     {

@@ -86,6 +86,11 @@ namespace Engine
         static std::shared_ptr<Texture> Load(std::istream& stream, bool premultiplyAlpha, int mipLevelsCount);
         static std::shared_ptr<Texture> Load(const std::string& path, bool premultiplyAlpha, int mipLevelsCount);
 
+        // The level count a texture of that size gets when asked for `requested` levels (at least 1).
+        static int CountMipLevels(int width, int height, int requested);
+        // The estimate of GetGpuMemoryUsage: the sum over the levels of their pixel bytes.
+        static int ComputeMemoryUsage(int width, int height, int mipLevelsCount, TextureFormat format);
+
         // Exchanges everything two plain textures hold (render targets are refused).
         static void Swap(const std::shared_ptr<Texture>& a, const std::shared_ptr<Texture>& b);
 

@@ -4,11 +4,11 @@
 
 namespace Game
 {
-    const std::int32_t SimplexNoise::Gradients[12][3] = {
-        {1, 1, 0}, {-1, 1, 0}, {1, -1, 0}, {-1, -1, 0},
-        {1, 0, 1}, {-1, 0, 1}, {1, 0, -1}, {-1, 0, -1},
-        {0, 1, 1}, {0, -1, 1}, {0, 1, -1}, {0, -1, -1},
-    };
+#define CW_NOISE_GRADIENTS                                                                                  \
+    {1, 1, 0}, {-1, 1, 0}, {1, -1, 0}, {-1, -1, 0}, {1, 0, 1}, {-1, 0, 1}, {1, 0, -1}, {-1, 0, -1}, {0, 1, 1}, \
+        {0, -1, 1}, {0, 1, -1}, {0, -1, -1}
+
+    const std::int32_t SimplexNoise::Gradients[12][3] = {CW_NOISE_GRADIENTS};
 
 #define CW_NOISE_PERMUTATION                                                                                \
     151, 160, 137, 91, 90, 15, 131, 13, 201, 95, 96, 53, 194, 233, 7, 225, 140, 36, 103, 30, 69, 142, 8, 99, \
@@ -26,7 +26,14 @@ namespace Game
 
     const std::int32_t SimplexNoise::Permutation[512] = {CW_NOISE_PERMUTATION, CW_NOISE_PERMUTATION};
 
+    namespace
+    {
+        constexpr std::int32_t BaseGradients[12][3] = {CW_NOISE_GRADIENTS};
+        constexpr std::int32_t BasePermutation[256] = {CW_NOISE_PERMUTATION};
+    }
+
 #undef CW_NOISE_PERMUTATION
+#undef CW_NOISE_GRADIENTS
 
     namespace
     {
@@ -36,7 +43,7 @@ namespace Game
             if (!(x > -2147483648.0f && x < 2147483648.0f))
                 return x > 0.0f ? INT32_MAX : (x < 0.0f ? INT32_MIN : 0);
             std::int32_t i = static_cast<std::int32_t>(x);
-            return static_cast<float>(i) > x ? i - 1 : i;
+            return i - static_cast<std::int32_t>(static_cast<float>(i) > x);  // no branch: signs vary at random
         }
 
         inline std::int32_t CeilingToInt(float x)
@@ -44,7 +51,7 @@ namespace Game
             if (!(x > -2147483648.0f && x < 2147483648.0f))
                 return x > 0.0f ? INT32_MAX : (x < 0.0f ? INT32_MIN : 0);
             std::int32_t i = static_cast<std::int32_t>(x);
-            return static_cast<float>(i) < x ? i + 1 : i;
+            return i + static_cast<std::int32_t>(static_cast<float>(i) < x);
         }
 
         inline std::int32_t WrapAdd(std::int32_t a, std::int32_t b)
@@ -52,11 +59,33 @@ namespace Game
             return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
         }
 
+        // A negative falloff term is cut to 0 (so that corner adds exactly 0); a NaN stays NaN.
+        inline float Falloff(float t) { return t < 0.0f ? 0.0f : t; }
+
         inline float Pow4(float t)
         {
             t *= t;
             return t * t;
         }
+
+        // Derived lookup tables: the gradients as floats (exact small integers, so products are the
+        // same as converting each component) and the permutation reduced modulo 12.
+        struct DerivedTables
+        {
+            float Gradients[12][4] = {};
+            std::uint8_t PermutationMod12[512] = {};
+
+            constexpr DerivedTables()
+            {
+                for (int g = 0; g < 12; ++g)
+                    for (int c = 0; c < 3; ++c)
+                        Gradients[g][c] = static_cast<float>(BaseGradients[g][c]);
+                for (int i = 0; i < 512; ++i)
+                    PermutationMod12[i] = static_cast<std::uint8_t>(BasePermutation[i & 255] % 12);
+            }
+        };
+
+        constexpr DerivedTables Tables;
 
         constexpr float F2 = 0.36602542f;
         constexpr float G2 = 0.21132487f;
@@ -86,49 +115,41 @@ namespace Game
     float SimplexNoise::Noise2(float x, float y)
     {
         const std::int32_t* P = Permutation;
+        const std::uint8_t* M = Tables.PermutationMod12;
+        const float(*G)[4] = Tables.Gradients;
         float s = (x + y) * F2;
         std::int32_t i = FloorToInt(x + s);
         std::int32_t j = FloorToInt(y + s);
         float t = static_cast<float>(WrapAdd(i, j)) * G2;
         float x0 = x - (static_cast<float>(i) - t);
         float y0 = y - (static_cast<float>(j) - t);
-        std::int32_t i1, j1;
-        if (x0 > y0)
-        {
-            i1 = 1;
-            j1 = 0;
-        }
-        else
-        {
-            i1 = 0;
-            j1 = 1;
-        }
+        std::int32_t i1 = x0 > y0;  // equality takes (0, 1)
+        std::int32_t j1 = 1 - i1;
         float x1 = x0 - static_cast<float>(i1) + G2;
         float y1 = y0 - static_cast<float>(j1) + G2;
         float x2 = x0 - 1.0f + G2Twice;
         float y2 = y0 - 1.0f + G2Twice;
         std::int32_t ii = i & 255;
         std::int32_t jj = j & 255;
-        std::int32_t g0 = P[ii + P[jj]] % 12;
-        std::int32_t g1 = P[ii + i1 + P[jj + j1]] % 12;
-        std::int32_t g2 = P[ii + 1 + P[jj + 1]] % 12;
+        std::int32_t g0 = M[ii + P[jj]];
+        std::int32_t g1 = M[ii + i1 + P[jj + j1]];
+        std::int32_t g2 = M[ii + 1 + P[jj + 1]];
 
         float n = 0.0f;
-        float t0 = 0.5f - x0 * x0 - y0 * y0;
-        if (!(t0 < 0.0f))
-            n += Pow4(t0) * (float(Gradients[g0][0]) * x0 + float(Gradients[g0][1]) * y0);
-        float t1 = 0.5f - x1 * x1 - y1 * y1;
-        if (!(t1 < 0.0f))
-            n += Pow4(t1) * (float(Gradients[g1][0]) * x1 + float(Gradients[g1][1]) * y1);
-        float t2 = 0.5f - x2 * x2 - y2 * y2;
-        if (!(t2 < 0.0f))
-            n += Pow4(t2) * (float(Gradients[g2][0]) * x2 + float(Gradients[g2][1]) * y2);
+        float t0 = Falloff(0.5f - x0 * x0 - y0 * y0);
+        n += Pow4(t0) * (G[g0][0] * x0 + G[g0][1] * y0);
+        float t1 = Falloff(0.5f - x1 * x1 - y1 * y1);
+        n += Pow4(t1) * (G[g1][0] * x1 + G[g1][1] * y1);
+        float t2 = Falloff(0.5f - x2 * x2 - y2 * y2);
+        n += Pow4(t2) * (G[g2][0] * x2 + G[g2][1] * y2);
         return 35.0f * n + 0.5f;
     }
 
     float SimplexNoise::Noise3(float x, float y, float z)
     {
         const std::int32_t* P = Permutation;
+        const std::uint8_t* M = Tables.PermutationMod12;
+        const float(*G)[4] = Tables.Gradients;
         float s = (x + y + z) * F3;
         std::int32_t i = FloorToInt(x + s);
         std::int32_t j = FloorToInt(y + s);
@@ -137,37 +158,14 @@ namespace Game
         float x0 = x - (static_cast<float>(i) - t);
         float y0 = y - (static_cast<float>(j) - t);
         float z0 = z - (static_cast<float>(k) - t);
-        std::int32_t i1, j1, k1, i2, j2, k2;
-        if (x0 >= y0)
-        {
-            if (y0 >= z0)
-            {
-                i1 = 1, j1 = 0, k1 = 0, i2 = 1, j2 = 1, k2 = 0;
-            }
-            else if (x0 >= z0)
-            {
-                i1 = 1, j1 = 0, k1 = 0, i2 = 1, j2 = 0, k2 = 1;
-            }
-            else
-            {
-                i1 = 0, j1 = 0, k1 = 1, i2 = 1, j2 = 0, k2 = 1;
-            }
-        }
-        else
-        {
-            if (y0 < z0)
-            {
-                i1 = 0, j1 = 0, k1 = 1, i2 = 0, j2 = 1, k2 = 1;
-            }
-            else if (x0 < z0)
-            {
-                i1 = 0, j1 = 1, k1 = 0, i2 = 0, j2 = 1, k2 = 1;
-            }
-            else
-            {
-                i1 = 0, j1 = 1, k1 = 0, i2 = 1, j2 = 1, k2 = 0;
-            }
-        }
+        // The two middle corners by the order of x0, y0, z0, without branches; ties fall as in
+        // the ordering table (x0 >= y0 and y0 >= z0 first).
+        std::int32_t i1 = (x0 >= y0) & (x0 >= z0);
+        std::int32_t j1 = (y0 > x0) & (y0 >= z0);
+        std::int32_t k1 = (z0 > y0) & (z0 > x0);
+        std::int32_t i2 = (x0 >= y0) | (x0 >= z0);
+        std::int32_t j2 = (y0 > x0) | (y0 >= z0);
+        std::int32_t k2 = (z0 > y0) | (z0 > x0);
         float x1 = x0 - static_cast<float>(i1) + G3;
         float y1 = y0 - static_cast<float>(j1) + G3;
         float z1 = z0 - static_cast<float>(k1) + G3;
@@ -180,24 +178,20 @@ namespace Game
         std::int32_t ii = i & 255;
         std::int32_t jj = j & 255;
         std::int32_t kk = k & 255;
-        std::int32_t g0 = P[ii + P[jj + P[kk]]] % 12;
-        std::int32_t g1 = P[ii + i1 + P[jj + j1 + P[kk + k1]]] % 12;
-        std::int32_t g2 = P[ii + i2 + P[jj + j2 + P[kk + k2]]] % 12;
-        std::int32_t g3 = P[ii + 1 + P[jj + 1 + P[kk + 1]]] % 12;
+        std::int32_t g0 = M[ii + P[jj + P[kk]]];
+        std::int32_t g1 = M[ii + i1 + P[jj + j1 + P[kk + k1]]];
+        std::int32_t g2 = M[ii + i2 + P[jj + j2 + P[kk + k2]]];
+        std::int32_t g3 = M[ii + 1 + P[jj + 1 + P[kk + 1]]];
 
         float n = 0.0f;
-        float t0 = 0.6f - x0 * x0 - y0 * y0 - z0 * z0;
-        if (!(t0 < 0.0f))
-            n += Pow4(t0) * Dot(Gradients[g0], x0, y0, z0);
-        float t1 = 0.6f - x1 * x1 - y1 * y1 - z1 * z1;
-        if (!(t1 < 0.0f))
-            n += Pow4(t1) * Dot(Gradients[g1], x1, y1, z1);
-        float t2 = 0.6f - x2 * x2 - y2 * y2 - z2 * z2;
-        if (!(t2 < 0.0f))
-            n += Pow4(t2) * Dot(Gradients[g2], x2, y2, z2);
-        float t3 = 0.6f - x3 * x3 - y3 * y3 - z3 * z3;
-        if (!(t3 < 0.0f))
-            n += Pow4(t3) * Dot(Gradients[g3], x3, y3, z3);
+        float t0 = Falloff(0.6f - x0 * x0 - y0 * y0 - z0 * z0);
+        n += Pow4(t0) * (G[g0][0] * x0 + G[g0][1] * y0 + G[g0][2] * z0);
+        float t1 = Falloff(0.6f - x1 * x1 - y1 * y1 - z1 * z1);
+        n += Pow4(t1) * (G[g1][0] * x1 + G[g1][1] * y1 + G[g1][2] * z1);
+        float t2 = Falloff(0.6f - x2 * x2 - y2 * y2 - z2 * z2);
+        n += Pow4(t2) * (G[g2][0] * x2 + G[g2][1] * y2 + G[g2][2] * z2);
+        float t3 = Falloff(0.6f - x3 * x3 - y3 * y3 - z3 * z3);
+        n += Pow4(t3) * (G[g3][0] * x3 + G[g3][1] * y3 + G[g3][2] * z3);
         return 16.0f * n + 0.5f;
     }
 

@@ -135,7 +135,7 @@ namespace Engine
             case 'E':
             case 'e':
             {
-                char buffer[64];
+                char buffer[160];
                 std::snprintf(buffer, sizeof(buffer), kind == 'E' ? "%.*E" : "%.*e", precision < 0 ? 6 : precision, AsDouble(a));
                 return buffer;
             }
@@ -146,7 +146,7 @@ namespace Engine
                 if (precision <= 0 || IsInteger(a))
                     return TextFormat::ToText(a);
                 {
-                    char buffer[64];
+                    char buffer[160];
                     std::snprintf(buffer, sizeof(buffer), "%.*G", precision, AsDouble(a));
                     return buffer;
                 }

@@ -1,10 +1,12 @@
 #include "InputTestWindow.h"
 
 #include "engine/core/Exceptions.h"
+#include "engine/platform/Dispatcher.h"
 #include "engine/platform/TextEntry.h"
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 using Engine::Key;
@@ -217,6 +219,28 @@ namespace
         EXPECT_EQ(shown.size(), 1u);
         shown[0]->Finish("abc");
         EXPECT_EQ(outcome, (std::vector<std::string>{"first abc"}));
+    }
+
+    TEST_F(TextEntryTest, OutcomeFromAnotherThreadArrivesOnTheMainThreadNextFrame)
+    {
+        std::thread::id calledOn;
+        std::string entered;
+        Keyboard::ShowKeyboard(
+            "T", "D", "", false,
+            [&](const std::string& text)
+            {
+                calledOn = std::this_thread::get_id();
+                entered = text;
+            },
+            nullptr);
+        std::thread worker([&] { shown.at(0)->Finish("from worker"); });
+        worker.join();
+        EXPECT_TRUE(entered.empty());
+        EXPECT_TRUE(Keyboard::IsKeyboardVisible());
+        Engine::Dispatcher::BeforeFrame();
+        EXPECT_EQ(entered, "from worker");
+        EXPECT_EQ(calledOn, std::this_thread::get_id());
+        EXPECT_FALSE(Keyboard::IsKeyboardVisible());
     }
 
     TEST_F(TextEntryTest, PresenterFailureClosesTheRequest)

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 #include <ranges>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Exceptions.h"
@@ -39,6 +40,11 @@ namespace Engine
               item([](const void* l, int i) -> const T& { return (*static_cast<const L*>(l))[i]; })
         {
         }
+
+        // A view needs a list that outlives it.
+        template <typename L>
+            requires(!std::is_lvalue_reference_v<L>)
+        ReadOnlyListView(const L&& list) = delete;
 
         // A view of a copy of the sequence: later changes of the sequence are not seen.
         template <typename R>

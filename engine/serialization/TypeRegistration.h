@@ -42,9 +42,12 @@ namespace Engine
     //
     //   TypeRegistration<Player>("Game::Player").Base<Actor>().With<PlayerSerializer>();
     //
-    // Defaults: a factory when T is default-constructible and not abstract; value type for arithmetic,
-    // enumeration and trivially copyable non-polymorphic types; a self-serializable T serializes itself;
-    // values of non-value types (except strings) are tracked by object id.
+    // Defaults: a factory when T is default-constructible and not abstract; a self-serializable T
+    // serializes itself. Every non-polymorphic type is a value type: held by value it is written
+    // without an object header. Class types other than strings and trivially copyable records are
+    // tracked: held by shared pointer they get an object header and id, so that a shared object is
+    // written once. The standard containers are the exception: they are not value types and carry a
+    // header wherever they are held.
     template <typename T>
     class TypeRegistration
     {
@@ -54,8 +57,7 @@ namespace Engine
             info->FullName = fullName;
             info->CppType = typeid(T);
             info->IsPolymorphic = std::is_polymorphic_v<T>;
-            info->IsValueType = !std::is_polymorphic_v<T>
-                && (std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_trivially_copyable_v<T>);
+            info->IsValueType = !std::is_polymorphic_v<T>;
             if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
                 info->Factory = [] { return std::static_pointer_cast<void>(std::make_shared<T>()); };
             if constexpr (SelfSerializable<T>)
@@ -169,7 +171,9 @@ namespace Engine
                     info->Serializer.Write = [](WriteArchive& a, const void* v) { Detail::EnumWrite(a, sizeof(T), v); };
                 }
             }
-            info->Serializer.TracksReferences = tracksReferences.value_or(!info->IsValueType && !std::is_same_v<T, std::string>);
+            constexpr bool plain = std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_trivially_copyable_v<T>
+                || std::is_same_v<T, std::string>;
+            info->Serializer.TracksReferences = tracksReferences.value_or(!plain);
             Type type = info.get();
             TypeCache::Register(std::move(info));
             return type;

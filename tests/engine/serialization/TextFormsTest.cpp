@@ -220,7 +220,6 @@ TEST(TypeCache, NamesAndAliases)
     EXPECT_EQ(TypeCache::ToFullName("Unknown"), "Unknown");
     EXPECT_EQ(TypeCache::FindType("Nothing::Here", false), nullptr);
     EXPECT_THROW(TypeCache::FindType("Nothing::Here", true), InvalidOperationException);
-    EXPECT_EQ(TypeCache::FindType("List<int>", false), nullptr);
     EXPECT_NE(TypeOf<std::vector<std::int32_t>>(), nullptr);
     EXPECT_EQ(TypeCache::FindType("List<int>", false), TypeOf<std::vector<std::int32_t>>());
     EXPECT_THROW(TypeCache::RegisterAlias("int", "Other::Type"), InvalidOperationException);

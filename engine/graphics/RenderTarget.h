@@ -3,7 +3,6 @@
 #include "engine/graphics/Texture.h"
 #include "engine/math/Rectangle.h"
 
-#include <ostream>
 
 namespace Engine
 {
@@ -51,9 +50,6 @@ namespace Engine
         void GetData(void* data, const Rectangle& rect);
         // The whole target as an image (Rgba8888 only).
         std::shared_ptr<Image> GetImage();
-        // Writes GetImage's result as an image file; the flag is the image writer's own option.
-        void Save(std::ostream& stream, int imageFileFormat, bool flag);
-        void Save(const std::string& path, int imageFileFormat, bool flag);
         // Fills levels 1... from level 0 on the GPU.
         void GenerateMipmaps();
 
@@ -64,8 +60,6 @@ namespace Engine
 
         static std::shared_ptr<RenderTarget> FromColor(Color color, int width, int height);
         static std::shared_ptr<RenderTarget> FromImage(const std::shared_ptr<Image>& image, int mipLevelsCount);
-        static std::shared_ptr<RenderTarget> Load(std::istream& stream, bool premultiplyAlpha, int mipLevelsCount);
-        static std::shared_ptr<RenderTarget> Load(const std::string& path, bool premultiplyAlpha, int mipLevelsCount);
 
         // Both present and undisposed, else the argument-null or disposed error.
         static void Check(const RenderTarget* a, const RenderTarget* b);

@@ -5,7 +5,6 @@
 #include "engine/math/Color.h"
 
 #include <cstdint>
-#include <istream>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -82,9 +81,6 @@ namespace Engine
         static std::shared_ptr<Texture> FromColor(Color color, int width, int height);
         // Rgba8888 from the image; with two or more levels the image's mipmap chain fills the levels.
         static std::shared_ptr<Texture> FromImage(const std::shared_ptr<Image>& image, int mipLevelsCount);
-        // Decodes an image file from the stream (or the storage path), optionally premultiplying.
-        static std::shared_ptr<Texture> Load(std::istream& stream, bool premultiplyAlpha, int mipLevelsCount);
-        static std::shared_ptr<Texture> Load(const std::string& path, bool premultiplyAlpha, int mipLevelsCount);
 
         // The level count a texture of that size gets when asked for `requested` levels (at least 1).
         static int CountMipLevels(int width, int height, int requested);
@@ -105,8 +101,6 @@ namespace Engine
 
         // Uploads the image (or, for two or more levels, its mipmap chain) into the texture's levels.
         static void UploadImage(Texture& texture, const std::shared_ptr<Image>& image, int mipLevelsCount);
-        // Decodes an image from the stream and premultiplies it when asked.
-        static std::shared_ptr<Image> DecodeImage(std::istream& stream, bool premultiplyAlpha);
 
     private:
         void SetDataChecked(int level, const void* data, int64_t length, int elementSize, int startIndex);

@@ -1,0 +1,169 @@
+#include "GraphicsGlFixture.h"
+
+#include "engine/graphics/BatchRenderer2D.h"
+#include "engine/graphics/BatchRenderer3D.h"
+#include "engine/graphics/GraphicsDevice.h"
+#include "engine/graphics/RenderState.h"
+#include "engine/graphics/RenderTarget.h"
+#include "engine/graphics/SamplerState.h"
+#include "engine/graphics/Texture.h"
+#include "engine/media/data/GlyphFont.h"
+#include "engine/media/data/Image.h"
+
+#include <gtest/gtest.h>
+
+using namespace Engine;
+
+namespace
+{
+    constexpr int Size = 64;
+    const Color Black(0, 0, 0, 255);
+    const Color Red(255, 0, 0, 255);
+    const Color Green(0, 255, 0, 255);
+    const Color Blue(0, 0, 255, 255);
+
+    // Draws into a 64 x 64 render target with depth and reads it back row by row from the top.
+    class BatchDrawGlTest : public GraphicsTests::GraphicsGlTest
+    {
+    protected:
+        void SetUp() override
+        {
+            GraphicsGlTest::SetUp();
+            target = std::make_shared<RenderTarget>(Size, Size, 1, TextureFormat::Rgba8888, DepthFormat::Depth16);
+            GraphicsDevice::RenderTarget(target);
+            GraphicsDevice::Clear(Black, 1.0f);
+        }
+
+        void TearDown() override
+        {
+            GraphicsGlTest::TearDown();
+            target->Dispose();
+        }
+
+        std::vector<Color> Pixels()
+        {
+            std::vector<Color> pixels(Size * Size);
+            target->GetData(pixels, 0, Rectangle(0, 0, Size, Size));
+            return pixels;
+        }
+
+        static Color At(const std::vector<Color>& pixels, int x, int y)
+        {
+            return pixels[static_cast<size_t>(x + y * Size)];
+        }
+
+        std::shared_ptr<RenderTarget> target;
+    };
+}
+
+TEST_F(BatchDrawGlTest, SolidTriangleCoversItsPixels)
+{
+    SolidBatch2D batch;
+    batch.QueueTriangle(Vector2(8, 8), Vector2(56, 8), Vector2(8, 56), 0.0f, Red);
+    batch.Flush(true);
+    auto pixels = Pixels();
+    EXPECT_EQ(At(pixels, 12, 12), Red);
+    EXPECT_EQ(At(pixels, 12, 48), Red);
+    EXPECT_EQ(At(pixels, 48, 12), Red);
+    EXPECT_EQ(At(pixels, 48, 48), Black);
+    EXPECT_EQ(At(pixels, 4, 4), Black);
+    EXPECT_TRUE(batch.IsEmpty());
+}
+
+TEST_F(BatchDrawGlTest, LinesAreDrawnOverTrianglesWhateverTheQueueOrder)
+{
+    SolidBatch2D batch;
+    batch.QueueLine(Vector2(0, 20.5f), Vector2(64, 20.5f), 0.0f, Green);
+    batch.QueueQuad(Vector2(10, 10), Vector2(30, 30), 0.0f, Red);
+    batch.Flush(false);
+    auto pixels = Pixels();
+    EXPECT_EQ(At(pixels, 20, 20), Green);
+    EXPECT_EQ(At(pixels, 20, 25), Red);
+    EXPECT_EQ(At(pixels, 40, 20), Green);
+    EXPECT_FALSE(batch.IsEmpty()) << "flushing without clearing keeps the geometry";
+}
+
+TEST_F(BatchDrawGlTest, LineBoxOutlinesAndLeavesItsInsideEmpty)
+{
+    SolidBatch3D batch;
+    batch.QueueBoundingBox(BoundingBox(-0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f), Green);
+    // Identity view-projection: the box's front and back faces fall on clip -0.5 .. 0.5.
+    batch.Flush(Matrix::Identity, true);
+    auto pixels = Pixels();
+    auto near = [&](int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (At(pixels, x + dx, y + dy) == Green)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(near(32, 16));
+    EXPECT_TRUE(near(32, 48));
+    EXPECT_TRUE(near(16, 32));
+    EXPECT_TRUE(near(48, 32));
+    EXPECT_EQ(At(pixels, 32, 32), Black);
+    EXPECT_EQ(At(pixels, 8, 8), Black);
+}
+
+TEST_F(BatchDrawGlTest, TexturedQuadShowsItsTexture)
+{
+    auto image = std::make_shared<Image>(2, 2);
+    image->SetPixel(0, 0, Red);
+    image->SetPixel(1, 0, Green);
+    image->SetPixel(0, 1, Blue);
+    image->SetPixel(1, 1, Color(255, 255, 255, 255));
+    auto texture = Texture::FromImage(image, 1);
+    BatchRenderer2D renderer;
+    TexturedBatch2D* batch = renderer.GetTexturedBatch(texture, false, 0, nullptr, nullptr, nullptr,
+                                                       SamplerState::PointClamp());
+    batch->QueueQuad(Vector2(0, 0), Vector2(Size, Size), 0.0f, Vector2(0, 0), Vector2(1, 1), Color::White);
+    renderer.Flush();
+    auto pixels = Pixels();
+    EXPECT_EQ(At(pixels, 16, 16), Red);
+    EXPECT_EQ(At(pixels, 48, 16), Green);
+    EXPECT_EQ(At(pixels, 16, 48), Blue);
+    EXPECT_EQ(At(pixels, 48, 48), Color(255, 255, 255, 255));
+    texture->Dispose();
+}
+
+TEST_F(BatchDrawGlTest, TextMarksThePixelsOfItsGlyphs)
+{
+    // A 16 x 8 sheet: 'A' is a solid 8 x 8 block on the left, the space is blank.
+    auto sheet = std::make_shared<Image>(16, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            sheet->SetPixel(x, y, Color(255, 255, 255, 255));
+    std::vector<GlyphFont::GlyphPtr> glyphs{
+        std::make_shared<GlyphFont::Glyph>(u' ', Vector2(0, 0), Vector2(0, 0), Vector2(0, 0), 10.0f),
+        std::make_shared<GlyphFont::Glyph>(u'A', Vector2(0, 0), Vector2(0.5f, 1), Vector2(0, 0), 10.0f),
+    };
+    auto font = std::make_shared<GlyphFont>(Texture::FromImage(sheet, 1), glyphs, u' ', 8.0f, Vector2(0, 0), 2.0f);
+    BatchRenderer2D renderer;
+    TextBatch2D* batch = renderer.GetTextBatch(font, 0, nullptr, nullptr, nullptr, SamplerState::PointClamp());
+    // Scale 2: glyphs of 16 x 16 pixels, 20 apart.
+    batch->QueueText(u"A A", Vector2(2, 10), 0.0f, Color(255, 0, 0, 255));
+    renderer.Flush();
+    auto pixels = Pixels();
+    EXPECT_EQ(At(pixels, 3, 11), Red);
+    EXPECT_EQ(At(pixels, 17, 25), Red);
+    EXPECT_EQ(At(pixels, 30, 18), Black) << "the space draws nothing";
+    EXPECT_EQ(At(pixels, 43, 11), Red);
+    EXPECT_EQ(At(pixels, 57, 25), Red);
+    EXPECT_EQ(At(pixels, 10, 30), Black);
+    font->Dispose();
+}
+
+// A list past 65,536 vertices is drawn as queued: the last quad lands on its own vertices.
+TEST_F(BatchDrawGlTest, GeometryPastSixteenBitIndicesIsDrawnWhereQueued)
+{
+    SolidBatch2D batch;
+    for (int i = 0; i < 30000; ++i)
+        batch.QueueTriangle(Vector2(0, 0), Vector2(0, 0), Vector2(0, 0), 0.0f, Blue);
+    batch.QueueQuad(Vector2(40, 40), Vector2(60, 60), 0.0f, Red);
+    auto before = GraphicsDevice::Statistics().DrawCalls;
+    batch.Flush(true);
+    EXPECT_EQ(GraphicsDevice::Statistics().DrawCalls - before, 2);
+    auto pixels = Pixels();
+    EXPECT_EQ(At(pixels, 50, 50), Red);
+    EXPECT_EQ(At(pixels, 20, 20), Black);
+}

@@ -14,9 +14,11 @@ namespace Engine::Detail
     // checked; the first index outside its array throws after the earlier elements were stored.
     // Element i is read only after element i - 1 is stored, so overlapping ranges of one array
     // behave the same on both paths.
-    template <class T, class F>
+    // kernel(from, to, count) does the case where both ranges are inside their arrays, with the same
+    // results as transform applied element by element in order.
+    template <class T, class F, class K>
     void TransformArray(std::span<const T> source, int32_t sourceIndex, std::span<T> destination, int32_t destinationIndex,
-        int32_t count, F transform)
+        int32_t count, F transform, K kernel)
     {
         if (count <= 0)
             return;
@@ -25,10 +27,7 @@ namespace Engine::Detail
         if (sourceIndex >= 0 && destinationIndex >= 0 && sourceEnd <= static_cast<int64_t>(source.size()) &&
             destinationEnd <= static_cast<int64_t>(destination.size()))
         {
-            const T* from = source.data() + sourceIndex;
-            T* to = destination.data() + destinationIndex;
-            for (int32_t i = 0; i < count; ++i)
-                to[i] = transform(from[i]);
+            kernel(source.data() + sourceIndex, destination.data() + destinationIndex, count);
             return;
         }
         for (int32_t i = 0; i < count; ++i)
@@ -42,5 +41,16 @@ namespace Engine::Detail
                 ThrowIndexOutOfRange();
             destination[static_cast<size_t>(d)] = value;
         }
+    }
+
+    template <class T, class F>
+    void TransformArray(std::span<const T> source, int32_t sourceIndex, std::span<T> destination, int32_t destinationIndex,
+        int32_t count, F transform)
+    {
+        TransformArray(source, sourceIndex, destination, destinationIndex, count, transform,
+            [&transform](const T* from, T* to, int32_t n) {
+                for (int32_t i = 0; i < n; ++i)
+                    to[i] = transform(from[i]);
+            });
     }
 }

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -131,6 +132,48 @@ TEST(VectorTransformTest, ArrayFormsTransformRangesInPlaceOrBetweenArrays)
     std::vector<Vector2> normals = {{1, 2}};
     Vector2::TransformNormal(normals, 0, Matrix::CreateScale(3), normals, 0, 1);
     EXPECT_EQ(normals[0], Vector2(3, 6));
+}
+
+TEST(VectorTransformTest, ArrayFormsGiveTheSameBitsAsSingleTransforms)
+{
+    const Matrix m = Matrix::CreateFromYawPitchRoll(0.7f, -0.3f, 1.9f) * Matrix::CreateScale(1.5f, 0.25f, 3) *
+        Matrix::CreateTranslation(-7.125f, 3.3f, 1e5f);
+    std::vector<Vector3> points;
+    for (int i = 0; i < 23; ++i)
+        points.emplace_back(i * 0.37f - 3, 1.0f / (i + 1), i * i * -0.91f);
+
+    // Element-by-element reference: read element i only after element i - 1 was stored.
+    auto reference = [&m](std::vector<Vector3> array, int from, int to, int count, bool normal) {
+        for (int i = 0; i < count; ++i)
+            array[to + i] = normal ? Vector3::TransformNormal(array[from + i], m) : Vector3::Transform(array[from + i], m);
+        return array;
+    };
+    auto sameBits = [](const std::vector<Vector3>& a, const std::vector<Vector3>& b) {
+        return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(Vector3)) == 0;
+    };
+    // Separate arrays, in place, and one array overlapping itself ahead of and behind the source.
+    const struct { int from, to, count; } ranges[] = {{0, 0, 23}, {1, 1, 21}, {0, 3, 20}, {5, 2, 18}, {0, 1, 22}, {2, 0, 9}};
+    for (auto r : ranges)
+        for (bool normal : {false, true})
+        {
+            std::vector<Vector3> inPlace = points;
+            if (normal)
+                Vector3::TransformNormal(inPlace, r.from, m, inPlace, r.to, r.count);
+            else
+                Vector3::Transform(inPlace, r.from, m, inPlace, r.to, r.count);
+            EXPECT_TRUE(sameBits(inPlace, reference(points, r.from, r.to, r.count, normal))) << r.from << " " << r.to;
+
+            std::vector<Vector3> separate(points.size(), Vector3(-1));
+            if (normal)
+                Vector3::TransformNormal(points, r.from, m, separate, r.to, r.count);
+            else
+                Vector3::Transform(points, r.from, m, separate, r.to, r.count);
+            for (int i = 0; i < r.count; ++i)
+            {
+                Vector3 expected = normal ? Vector3::TransformNormal(points[r.from + i], m) : Vector3::Transform(points[r.from + i], m);
+                EXPECT_EQ(std::memcmp(&separate[r.to + i], &expected, sizeof(Vector3)), 0) << i;
+            }
+        }
 }
 
 TEST(VectorTransformTest, ArrayFormsCheckEveryIndex)

@@ -45,6 +45,13 @@ namespace Engine
 
     void GraphicsDevice::InstallHooks()
     {
+        static bool stepAdded = false;
+        if (!stepAdded)
+        {
+            // The window's first activation reads the screen size before anything is drawn.
+            GraphicsPlatform::AddInitializeStep(&GraphicsDevice::Initialize);
+            stepAdded = true;
+        }
         GraphicsHooks::ResetState = &GraphicsDevice::ResetState;
         GraphicsHooks::BeforePresent = &GraphicsDevice::BeforePresent;
         GraphicsHooks::FramebufferReady = &GraphicsDevice::FramebufferReady;

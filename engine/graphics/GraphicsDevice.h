@@ -57,7 +57,9 @@ namespace Engine
         // Reads the window's pixel size: BackbufferSize, a full Viewport and ScissorRectangle. Raises
         // the window's invalid-operation error when it has no view yet.
         static void Initialize();
-        // Fills the platform's graphics hooks (state reset, before present, framebuffer ready).
+        // Fills the platform's graphics hooks (state reset, before present, framebuffer ready) and
+        // makes Initialize one of the window's initialise steps. Done once when the program starts;
+        // calling it again changes nothing.
         static void InstallHooks();
 
         // The hook bodies: forget all cached GL state (and re-read the window size when there is a

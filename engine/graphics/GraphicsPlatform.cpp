@@ -35,6 +35,8 @@ namespace Engine
 
         int FrameIndex() { return Time::FrameIndex; }
 
+        void AddInitializeStep(void (*step)()) { Window::AddInitializeStep(step); }
+
         void LogInformation(const std::string& text) { Log::Information(text); }
 
         void LogWarning(const std::string& text) { Log::Warning(text); }

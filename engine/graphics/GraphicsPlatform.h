@@ -22,6 +22,8 @@ namespace Engine
         void Dispatch(std::function<void()> action);
         // The frame clock's index of the current frame.
         int FrameIndex();
+        // Adds a step that the window runs once, with its view present, before it raises Created.
+        void AddInitializeStep(void (*step)());
         void LogInformation(const std::string& text);
         void LogWarning(const std::string& text);
     }

@@ -6,6 +6,7 @@
 // std::pair ("KeyValuePair<K,V>"). Element types are named by their short names.
 
 #include "engine/core/Exceptions.h"
+#include "engine/platform/GrowableList.h"
 #include "engine/serialization/ReadArchive.h"
 #include "engine/serialization/TypeNames.h"
 #include "engine/serialization/TypeRegistration.h"
@@ -198,6 +199,64 @@ namespace Engine
         }
     }
 
+    // The engine's growable list: reading always starts from an empty list.
+    template <typename T>
+    struct AutoTypeRegistration<GrowableList<T>>
+    {
+        class Reader final : public CollectionReader
+        {
+        public:
+            explicit Reader(GrowableList<T>& items) : items(items) {}
+            std::size_t ExistingCount() const override { return 0; }
+            void ReadExisting(ReadArchive&, std::size_t) override {}
+            void ReadNew(ReadArchive& archive) override
+            {
+                T item{};
+                archive.SerializeItem(nullptr, item, true);
+                items.Add(std::move(item));
+            }
+            const SerializerInfo& ItemInfo() const override { return Detail::ItemInfoOf<T>(); }
+
+        private:
+            GrowableList<T>& items;
+        };
+
+        class Writer final : public CollectionWriter
+        {
+        public:
+            explicit Writer(const GrowableList<T>& items) : items(items) {}
+            std::size_t Count() const override { return static_cast<std::size_t>(items.Count()); }
+            void ForEach(WriteArchive& archive, const std::function<void(const char*, const std::function<void()>&)>& visit) const override
+            {
+                for (const T& item : items)
+                    visit(nullptr, [&] { archive.Serialize(nullptr, item); });
+            }
+            const SerializerInfo& ItemInfo() const override { return Detail::ItemInfoOf<T>(); }
+
+        private:
+            const GrowableList<T>& items;
+        };
+
+        static constexpr bool Enabled = true;
+        static void Register()
+        {
+            TypeRegistration<GrowableList<T>>(std::string(TypeNames::GrowableList) + "<" + Detail::ElementName<T>() + ">")
+                .ValueType(false)
+                .Serialize(
+                    [](ReadArchive& archive, GrowableList<T>& items)
+                    {
+                        items.Clear();
+                        Reader reader(items);
+                        archive.SerializeCollectionItems(nullptr, reader);
+                    },
+                    [](WriteArchive& archive, const GrowableList<T>& items)
+                    {
+                        Writer writer(items);
+                        archive.SerializeCollectionItems(nullptr, writer);
+                    });
+        }
+    };
+
     template <typename T, typename A>
     struct AutoTypeRegistration<std::vector<T, A>>
     {
@@ -287,4 +346,23 @@ namespace Engine
                     });
         }
     };
+}
+
+namespace Engine
+{
+    template <typename K, typename V>
+    std::unordered_map<K, V> ReadArchive::SerializeDictionary(const char* name)
+    {
+        std::unordered_map<K, V> map;
+        Detail::MapDictionaryReader<std::unordered_map<K, V>> reader(map);
+        SerializeDictionaryEntries(name, reader);
+        return map;
+    }
+
+    template <typename M>
+    void WriteArchive::SerializeDictionary(const char* name, const M& map)
+    {
+        Detail::MapDictionaryWriter<M> writer(map);
+        SerializeDictionaryEntries(name, writer);
+    }
 }

@@ -118,6 +118,10 @@ namespace Engine
         template <typename T>
         std::vector<T> SerializeCollection(const char* name);
 
+        // Reads the entries of a dictionary into a new hash map.
+        template <typename K, typename V>
+        std::unordered_map<K, V> SerializeDictionary(const char* name);
+
         // The innermost object of type T (or derived from it) whose contents are being read.
         template <typename T>
         T* FindEnclosingObject(bool throwIfMissing = false)

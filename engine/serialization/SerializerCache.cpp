@@ -35,7 +35,7 @@ namespace Engine
                     { read(archive, self->CastTo(object, base)); };
                     info.Write = [self, base, write](WriteArchive& archive, const void* object)
                     { write(archive, self->CastTo(const_cast<void*>(object), base)); };
-                    info.TracksReferences = baseInfo.TracksReferences;
+                    info.TracksReferences.store(baseInfo.TracksReferences.load());
                 }
             }
             type.SerializerResolved.store(true, std::memory_order_release);
@@ -85,6 +85,6 @@ namespace Engine
     void SerializerCache::SetOptions(Type type, bool tracksReferences)
     {
         std::lock_guard guard(CacheLock());
-        const_cast<TypeInfo&>(*GetInfo(type, true).OfType).Serializer.TracksReferences = tracksReferences;
+        const_cast<TypeInfo&>(*GetInfo(type, true).OfType).Serializer.TracksReferences.store(tracksReferences);
     }
 }

@@ -38,7 +38,8 @@ namespace Engine
         std::function<void(WriteArchive&, const void*)> Write;
         bool IsValueType = false;
         bool IsTextConvertible = false;
-        bool TracksReferences = false;
+        // Changed only by SerializerCache::SetOptions; read by any thread.
+        std::atomic<bool> TracksReferences{false};
 
         bool HasSerializer() const { return static_cast<bool>(Read); }
         // Fails with an invalid-operation error naming the type when the type has no serializer.

@@ -25,6 +25,7 @@ namespace Engine::TypeNames
     // Prefixes of the generic container names: "List<int>", "Dictionary<string,int>" (element types
     // by their short names).
     inline constexpr std::string_view List = "List";
+    inline constexpr std::string_view GrowableList = "GrowableList";
     inline constexpr std::string_view HashSet = "HashSet";
     inline constexpr std::string_view SortedSet = "SortedSet";
     inline constexpr std::string_view Dictionary = "Dictionary";

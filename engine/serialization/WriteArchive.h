@@ -97,6 +97,10 @@ namespace Engine
         void SerializeCollection(const char* name, const std::vector<T>& items,
             std::function<std::string(const T&)> itemName = nullptr);
 
+        // Writes the entries of a std::map or std::unordered_map.
+        template <typename M>
+        void SerializeDictionary(const char* name, const M& map);
+
         virtual void SerializeValue(const char* name, const SerializerInfo& info, const void* value);
         virtual void SerializeObject(const char* name, const SerializerInfo& info, const ObjectRef& value);
         virtual void WriteObjectHeader(std::optional<std::int32_t> id, bool isReference, Type type) = 0;

@@ -6,6 +6,8 @@
 #include "engine/math/BoundingRectangle.h"
 #include "engine/math/BoundingSphere.h"
 #include "engine/math/Interval.h"
+#include "engine/core/Exceptions.h"
+#include "engine/platform/GrowableList.h"
 #include "engine/serialization/Guid.h"
 
 #include <gtest/gtest.h>
@@ -146,4 +148,83 @@ TEST(ArchiveRoundTrip, SharedObjectsAndPolymorphism)
     reader.Serialize("Drawing", xml);
     check(xml);
     EXPECT_STREQ(writer.Node().child("Drawing").child("Shapes").first_child().attribute("ObjectType").value(), "Tests::Circle");
+}
+
+namespace
+{
+    struct Part;
+
+    struct Machine
+    {
+        std::string Name;
+        std::vector<std::shared_ptr<Part>> Parts;
+        void Serialize(ReadArchive& a);
+        void Serialize(WriteArchive& a) const;
+    };
+
+    // Finds the machine it belongs to while it is being read.
+    struct Part
+    {
+        std::int32_t Size = 0;
+        Machine* ReadInto = nullptr;
+        void Serialize(ReadArchive& a)
+        {
+            a.Serialize("Size", Size);
+            ReadInto = a.FindEnclosingObject<Machine>(true);
+        }
+        void Serialize(WriteArchive& a) const { a.Serialize("Size", Size); }
+    };
+
+    void Machine::Serialize(ReadArchive& a)
+    {
+        a.Serialize("Name", Name);
+        a.Serialize("Parts", Parts);
+    }
+
+    void Machine::Serialize(WriteArchive& a) const
+    {
+        a.Serialize("Name", Name);
+        a.Serialize("Parts", Parts);
+    }
+}
+
+TEST(ArchiveRoundTrip, EnclosingObjectsListsAndOptions)
+{
+    static bool registered = []
+    {
+        TypeRegistration<Machine>("Tests::Machine");
+        TypeRegistration<Part>("Tests::Part");
+        return true;
+    }();
+    (void)registered;
+    auto machine = std::make_shared<Machine>();
+    machine->Name = "m";
+    machine->Parts = {std::make_shared<Part>(), std::make_shared<Part>()};
+    machine->Parts[1]->Size = 4;
+    std::string bytes = WriteBinary([&](WriteArchive& a) { a.Serialize(nullptr, machine); });
+    std::shared_ptr<Machine> back;
+    ReadBinary(bytes, [&](ReadArchive& a) { a.Serialize(nullptr, back); });
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Parts[1]->Size, 4);
+    EXPECT_EQ(back->Parts[1]->ReadInto, back.get());
+    ReadBinary(FromBytes({0x13, 0x08}), [&](ReadArchive& a) { EXPECT_THROW(a.Serialize<std::shared_ptr<Part>>(nullptr), InvalidOperationException); });
+
+    GrowableList<Vector2> points{Vector2(1, 2), Vector2(3, 4)};
+    std::string listBytes = WriteBinary([&](WriteArchive& a) { a.Serialize(nullptr, points); });
+    GrowableList<Vector2> pointsBack{Vector2(9, 9), Vector2(9, 9), Vector2(9, 9)};
+    ReadBinary(listBytes, [&](ReadArchive& a) { a.Serialize(nullptr, pointsBack); });
+    ASSERT_EQ(pointsBack.Count(), 2);
+    EXPECT_EQ(pointsBack[1], Vector2(3, 4));
+
+    std::unordered_map<std::string, float> map{{"a", 1.5f}};
+    std::string mapBytes = WriteBinary([&](WriteArchive& a) { a.SerializeDictionary(nullptr, map); });
+    EXPECT_EQ(mapBytes, FromBytes({0x01, 0x01, 0x01, 'a', 0, 0, 0xC0, 0x3F}));
+    ReadBinary(mapBytes, [&](ReadArchive& a) { EXPECT_EQ((a.SerializeDictionary<std::string, float>(nullptr)), map); });
+
+    // A type told not to track references is written in full each time, without header ids.
+    SerializerCache::SetOptions(TypeOf<Part>(), false);
+    auto part = std::make_shared<Part>();
+    std::string untracked = WriteBinary([&](WriteArchive& a) { a.Serialize(nullptr, std::vector<std::shared_ptr<Part>>{part, part}); });
+    SerializerCache::SetOptions(TypeOf<Part>(), true);
+    EXPECT_EQ(untracked, FromBytes({0x13, 0x02, 0x00, 0x00}));
 }

@@ -2,6 +2,7 @@
 
 #include "engine/graphics/BatchRenderer2D.h"
 #include "engine/graphics/BatchRenderer3D.h"
+#include "engine/graphics/GL.h"
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/graphics/RenderState.h"
 #include "engine/graphics/RenderTarget.h"
@@ -166,4 +167,19 @@ TEST_F(BatchDrawGlTest, GeometryPastSixteenBitIndicesIsDrawnWhereQueued)
     auto pixels = Pixels();
     EXPECT_EQ(At(pixels, 50, 50), Red);
     EXPECT_EQ(At(pixels, 20, 20), Black);
+}
+
+// Flushing again with nothing changed sends no state: each draw needs only its two attribute
+// pointers (the batches' arrays differ) and the draw call.
+TEST_F(BatchDrawGlTest, ReflushingWithUnchangedStateIssuesOnlyTheDraws)
+{
+    BatchRenderer2D renderer;
+    renderer.GetSolidBatch(0)->QueueQuad(Vector2(0, 0), Vector2(8, 8), 0.0f, Red);
+    renderer.GetSolidBatch(1)->QueueQuad(Vector2(8, 8), Vector2(16, 16), 0.0f, Green);
+    renderer.Flush(false);
+    auto before = GL::CallCount();
+    auto draws = GraphicsDevice::Statistics().DrawCalls;
+    renderer.Flush(false);
+    EXPECT_EQ(GraphicsDevice::Statistics().DrawCalls - draws, 2);
+    EXPECT_LE(GL::CallCount() - before, 6u);
 }

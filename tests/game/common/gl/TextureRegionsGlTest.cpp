@@ -1,0 +1,53 @@
+#include "game/common/TextureRegions.h"
+
+#include "engine/core/Exceptions.h"
+#include "engine/graphics/GLStateCache.h"
+#include "engine/graphics/Texture.h"
+#include "tests/support/GlTestContext.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+    class TextureRegionsGlTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            static bool initialized = false;
+            if (!initialized)
+            {
+                Engine::GLStateCache::Initialize();
+                initialized = true;
+            }
+            texture = std::make_shared<Engine::Texture>(64, 32, 1, Engine::TextureFormat::Rgba8888);
+        }
+
+        Tests::GlTestContext context;
+        std::shared_ptr<Engine::Texture> texture;
+    };
+}
+
+TEST_F(TextureRegionsGlTest, ParsesLinesAndGivesTextureCoordinates)
+{
+    Game::TextureRegions regions(texture, "all 0 0 64 32\r\n\r\nicon   16  8 16 8 extra fields\nlast 32 16 32 16", "ui/");
+    EXPECT_EQ(regions.Texture(), texture);
+    EXPECT_FALSE(regions.Contains("icon"));
+    EXPECT_TRUE(regions.Contains("ui/icon"));
+    auto all = regions.TryGetTextureCoordinates("ui/all");
+    ASSERT_TRUE(all.has_value());
+    EXPECT_EQ(*all, (std::array<float, 4>{0, 0, 1, 1}));
+    auto icon = regions.TryGetTextureCoordinates("ui/icon");
+    ASSERT_TRUE(icon.has_value());
+    EXPECT_EQ(*icon, (std::array<float, 4>{0.25f, 0.25f, 0.5f, 0.5f}));
+    EXPECT_FALSE(regions.TryGetTextureCoordinates("ui/none").has_value());
+}
+
+TEST_F(TextureRegionsGlTest, BadLinesAreErrors)
+{
+    EXPECT_THROW(Game::TextureRegions(texture, "a 1 2 3", ""), Engine::InvalidOperationException);
+    EXPECT_THROW(Game::TextureRegions(texture, "ok 1 2 3 4\n     \n", ""), Engine::InvalidOperationException);
+    EXPECT_THROW(Game::TextureRegions(texture, "a 1 2 x 4", ""), Engine::FormatException);
+    Game::TextureRegions twice(texture, "a 0 0 1 1\na 0 0 64 32", "");
+    EXPECT_EQ(twice.TryGetTextureCoordinates("a")->at(2), 1.0f);
+}

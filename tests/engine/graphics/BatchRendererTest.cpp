@@ -51,6 +51,12 @@ TEST(BatchRendererTest, OutOfOrderLayersAreSortedAtTheNextFlush)
     for (const auto& batch : renderer.Batches())
         layers.push_back(batch->Layer);
     EXPECT_EQ(layers, (std::vector<int>{2, 5, 7}));
+
+    // The skipped empty batches left the device's blend state alone.
+    GraphicsDevice::BlendState(BlendState::Opaque());
+    renderer.GetSolidBatch(9, nullptr, nullptr, BlendState::Additive());
+    renderer.Flush(true, INT_MAX);
+    EXPECT_EQ(GraphicsDevice::BlendState(), BlendState::Opaque());
 }
 
 TEST(BatchRendererTest, ViewportMatrixMapsPixelsToClipSpace)

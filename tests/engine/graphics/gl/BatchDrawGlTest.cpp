@@ -183,3 +183,22 @@ TEST_F(BatchDrawGlTest, ReflushingWithUnchangedStateIssuesOnlyTheDraws)
     EXPECT_EQ(GraphicsDevice::Statistics().DrawCalls - draws, 2);
     EXPECT_LE(GL::CallCount() - before, 6u);
 }
+
+TEST_F(BatchDrawGlTest, LayersAboveTheLimitKeepTheirGeometry)
+{
+    BatchRenderer2D renderer;
+    renderer.GetSolidBatch(5)->QueueQuad(Vector2(20, 0), Vector2(30, 10), 0.0f, Green);
+    renderer.GetSolidBatch(2)->QueueQuad(Vector2(0, 0), Vector2(10, 10), 0.0f, Red);
+    renderer.GetSolidBatch(7)->QueueQuad(Vector2(40, 0), Vector2(50, 10), 0.0f, Blue);
+    renderer.Flush(true, 4);
+    auto pixels = Pixels();
+    EXPECT_EQ(At(pixels, 5, 5), Red);
+    EXPECT_EQ(At(pixels, 25, 5), Black);
+    EXPECT_TRUE(renderer.GetSolidBatch(2)->IsEmpty());
+    EXPECT_FALSE(renderer.GetSolidBatch(5)->IsEmpty());
+    renderer.Flush(true, INT_MAX);
+    pixels = Pixels();
+    EXPECT_EQ(At(pixels, 25, 5), Green);
+    EXPECT_EQ(At(pixels, 45, 5), Blue);
+    EXPECT_TRUE(renderer.GetSolidBatch(7)->IsEmpty());
+}

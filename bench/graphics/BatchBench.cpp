@@ -1,6 +1,9 @@
-// One frame of an interface-like scene through the batch renderers, offscreen:
-//   build/bench_graphics   (Release build, SDL_VIDEODRIVER=offscreen)
-// Counters: GL calls and draw calls per frame; the time is the CPU time to queue and submit.
+// One frame of an interface-like scene through the batch renderers, drawn offscreen on Mesa.
+// Run from a Release build configured with the tests on (the GL context comes from tests/support):
+//   SDL_VIDEODRIVER=offscreen bench/bench_graphics
+// BM_InterfaceFrame: CPU time to queue and submit one frame (the GPU's work is waited for outside
+// the timing), with GL calls and draw calls per frame. BM_InterfaceFrameQueueOnly: the queueing
+// alone.
 #include "tests/support/GlTestContext.h"
 
 #include "engine/graphics/BatchRenderer2D.h"

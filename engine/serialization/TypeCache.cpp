@@ -96,6 +96,19 @@ namespace Engine
         return nullptr;
     }
 
+    const PropertyInfo* TypeInfo::FindProperty(std::string_view name, Type* declaringType) const
+    {
+        for (Type t = this; t; t = t->BaseType)
+            for (const auto& property : t->Properties)
+                if (property.Name == name)
+                {
+                    if (declaringType)
+                        *declaringType = t;
+                    return &property;
+                }
+        return nullptr;
+    }
+
     void TypeCache::Register(std::unique_ptr<TypeInfo> info)
     {
         if (!info || info->FullName.empty())

@@ -48,6 +48,16 @@ namespace Engine
         std::shared_ptr<void> CreateInstance() const;
     };
 
+    // A member that layouts, settings and property tables set by name.
+    struct PropertyInfo
+    {
+        std::string Name;
+        Type PropertyType = nullptr;
+        // Both take a pointer to an object of the declaring type and one to a value of PropertyType.
+        std::function<void(void* object, const void* value)> Set;
+        std::function<void(const void* object, void* value)> Get;
+    };
+
     // Options a type declares about how the archives treat its values.
     struct SerializeOptions
     {
@@ -86,6 +96,9 @@ namespace Engine
         std::function<std::string(const void*)> ToText;
         std::function<void(std::string_view, void*)> FromText;
 
+        // Members settable by name (the base types' are found through FindProperty too).
+        std::vector<PropertyInfo> Properties;
+
         // The serializer as registered (possibly none: then the base type's serves, when it has one).
         SerializerInfo Serializer;
         std::atomic<bool> SerializerResolved{false};
@@ -96,6 +109,9 @@ namespace Engine
         bool IsAssignableTo(Type other) const;
         // Casts a pointer to an object of this type to a pointer to `target` (null when it is not one).
         void* CastTo(void* object, Type target) const;
+        // The property of that name, declared by this type or the nearest base that has it, with its
+        // declaring type; null when there is none.
+        const PropertyInfo* FindProperty(std::string_view name, Type* declaringType = nullptr) const;
     };
 
     // Finds registered types by name, by C++ type and by short alias.

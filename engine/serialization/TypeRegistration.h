@@ -142,6 +142,34 @@ namespace Engine
             return *this;
         }
 
+        // A data member settable by name.
+        template <typename M, typename C>
+            requires std::is_base_of_v<C, T>
+        TypeRegistration& Property(std::string_view name, M C::*member)
+        {
+            PropertyInfo property;
+            property.Name = name;
+            property.PropertyType = RequireType<M>();
+            property.Set = [member](void* object, const void* value) { static_cast<C&>(*static_cast<T*>(object)).*member = *static_cast<const M*>(value); };
+            property.Get = [member](const void* object, void* value) { *static_cast<M*>(value) = static_cast<const C&>(*static_cast<const T*>(object)).*member; };
+            info->Properties.push_back(std::move(property));
+            return *this;
+        }
+
+        // A property through a getter and a setter (a null setter makes it read-only).
+        template <typename M>
+        TypeRegistration& Property(std::string_view name, std::function<M(const T&)> get, std::function<void(T&, const M&)> set)
+        {
+            PropertyInfo property;
+            property.Name = name;
+            property.PropertyType = RequireType<M>();
+            if (set)
+                property.Set = [set](void* object, const void* value) { set(*static_cast<T*>(object), *static_cast<const M*>(value)); };
+            property.Get = [get](const void* object, void* value) { *static_cast<M*>(value) = get(*static_cast<const T*>(object)); };
+            info->Properties.push_back(std::move(property));
+            return *this;
+        }
+
         TypeRegistration& Options(SerializeOptions options)
         {
             tracksReferences = options.TracksReferences;

@@ -35,8 +35,12 @@ namespace Tests
         std::call_once(once, []
             {
                 Engine::TypeRegistration<Player>("Tests::Player");
-                Engine::TypeRegistration<Shape>("Tests::Shape").With<ShapeSerializer>();
-                Engine::TypeRegistration<Circle>("Tests::Circle").Base<Shape>().With<CircleSerializer>();
+                Engine::TypeRegistration<Shape>("Tests::Shape").With<ShapeSerializer>().Property("Layer", &Shape::Layer);
+                Engine::TypeRegistration<Circle>("Tests::Circle")
+                    .Base<Shape>()
+                    .With<CircleSerializer>()
+                    .Property("Radius", &Circle::Radius)
+                    .Property<std::string>("Description", [](const Circle& c) { return "r=" + std::to_string(c.Radius); }, nullptr);
                 // Served by the base's serializer.
                 Engine::TypeRegistration<Square>("Tests::Square").Base<Shape>();
                 Engine::TypeRegistration<Drawing>("Tests::Drawing")

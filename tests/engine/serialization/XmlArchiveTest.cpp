@@ -2,6 +2,7 @@
 #include "TestTypes.h"
 
 #include "engine/core/Exceptions.h"
+#include "engine/serialization/TypeRegistration.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -60,6 +61,13 @@ namespace
         }
     };
 
+}
+
+// Registered at start-up, the way other modules register their types.
+CW_REGISTER_TYPE(Engine::TypeRegistration<Named>("Tests::Named"))
+
+namespace
+{
     void RegisterXmlTestTypes()
     {
         RegisterTestTypes();
@@ -68,7 +76,6 @@ namespace
             return;
         done = true;
         TypeRegistration<Body>("Tests::Body");
-        TypeRegistration<Named>("Tests::Named");
     }
 }
 

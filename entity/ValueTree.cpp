@@ -1,0 +1,255 @@
+#include "entity/ValueTree.h"
+
+#include "engine/core/Exceptions.h"
+#include "entity/EntityNames.h"
+#include "entity/EntityTypes.h"
+#include "entity/TemplateObject.h"
+#include "entity/TemplateReference.h"
+#include "entity/XmlHelpers.h"
+
+#include <cstring>
+
+namespace Entities
+{
+    namespace
+    {
+        // Trees with more entries than this keep a hash index of their keys.
+        constexpr size_t IndexThreshold = 16;
+
+        void CheckDepth(int depth)
+        {
+            if (depth > Names::MaxNestingDepth)
+                throw Engine::InvalidOperationException("Value trees nest deeper than " + std::to_string(Names::MaxNestingDepth) + " levels");
+        }
+    }
+
+    std::vector<std::string> ValueTree::Keys() const
+    {
+        std::vector<std::string> keys;
+        keys.reserve(entries.size());
+        for (const auto& entry : entries)
+            keys.push_back(entry.Key);
+        return keys;
+    }
+
+    std::vector<AnyValue> ValueTree::Values() const
+    {
+        std::vector<AnyValue> values;
+        values.reserve(entries.size());
+        for (const auto& entry : entries)
+            values.push_back(entry.Value);
+        return values;
+    }
+
+    void ValueTree::Clear()
+    {
+        entries.clear();
+        index.reset();
+    }
+
+    int ValueTree::IndexOf(std::string_view key) const
+    {
+        if (index)
+        {
+            auto it = index->find(std::string(key));
+            return it == index->end() ? -1 : it->second;
+        }
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].Key == key)
+                return static_cast<int>(i);
+        return -1;
+    }
+
+    const AnyValue* ValueTree::Find(std::string_view key) const
+    {
+        int i = IndexOf(key);
+        return i < 0 ? nullptr : &entries[i].Value;
+    }
+
+    const AnyValue& ValueTree::GetValue(std::string_view key) const
+    {
+        const AnyValue* value = Find(key);
+        if (!value)
+            throw Engine::InvalidOperationException("Required value \"" + std::string(key) + "\" not found");
+        return *value;
+    }
+
+    void ValueTree::ThrowMismatch(std::string_view key, const AnyValue& value, const std::type_info& requested)
+    {
+        throw Engine::InvalidCastException("Value \"" + std::string(key) + "\" is of type " + value.DisplayTypeName() + ", not of type "
+            + DisplayName(requested));
+    }
+
+    ValueTree& ValueTree::GetTree(std::string_view key) const
+    {
+        const AnyValue& value = GetValue(key);
+        if (!value.IsTree())
+            ThrowMismatch(key, value, typeid(ValueTree));
+        return *value.Tree();
+    }
+
+    ValueTree* ValueTree::FindTree(std::string_view key) const
+    {
+        const AnyValue* value = Find(key);
+        return value ? value->Tree() : nullptr;
+    }
+
+    void ValueTree::SetValue(std::string_view key, AnyValue value)
+    {
+        int i = IndexOf(key);
+        if (i >= 0)
+        {
+            entries[i].Value = std::move(value);
+            return;
+        }
+        entries.push_back({std::string(key), std::move(value)});
+        if (index)
+            index->emplace(entries.back().Key, static_cast<int>(entries.size() - 1));
+        else if (entries.size() > IndexThreshold)
+        {
+            index = std::make_unique<std::unordered_map<std::string, int>>();
+            for (size_t j = 0; j < entries.size(); ++j)
+                index->emplace(entries[j].Key, static_cast<int>(j));
+        }
+    }
+
+    void ValueTree::AddValue(std::string_view key, AnyValue value)
+    {
+        if (IndexOf(key) >= 0)
+            throw Engine::ArgumentException("An entry with the key \"" + std::string(key) + "\" already exists");
+        SetValue(key, std::move(value));
+    }
+
+    void ValueTree::FillFrom(const TemplateObject& object)
+    {
+        FillFrom(object, 0);
+    }
+
+    void ValueTree::FillFrom(const TemplateObject& object, int depth)
+    {
+        CheckDepth(depth);
+        templateObject = &object;
+        object.ForEachEffectiveChild(nullptr, [&](const TemplateObject& child)
+            {
+                if (child.Type()->CanHoldValue())
+                {
+                    const AnyValue& value = child.Value();
+                    if (const TemplateReference* reference = value.TryGet<TemplateReference>())
+                        SetValue(child.Name(), reference->Expand(object));
+                    else
+                        SetValue(child.Name(), value);
+                }
+                else
+                {
+                    auto tree = std::make_shared<ValueTree>();
+                    tree->FillFrom(child, depth + 1);
+                    SetValue(child.Name(), std::move(tree));
+                }
+                return true;
+            });
+    }
+
+    void ValueTree::MergeFrom(const ValueTree& source)
+    {
+        MergeFrom(source, 0);
+    }
+
+    void ValueTree::MergeFrom(const ValueTree& source, int depth)
+    {
+        CheckDepth(depth);
+        if (&source == this)
+            return;
+        for (const auto& entry : source.entries)
+        {
+            if (ValueTree* sourceTree = entry.Value.Tree())
+            {
+                ValueTree* target = FindTree(entry.Key);
+                if (!target)
+                {
+                    auto created = std::make_shared<ValueTree>();
+                    target = created.get();
+                    SetValue(entry.Key, std::move(created));
+                }
+                target->MergeFrom(*sourceTree, depth + 1);
+            }
+            else
+                SetValue(entry.Key, entry.Value);
+        }
+    }
+
+    void ValueTree::Save(pugi::xml_node element) const
+    {
+        Save(element, 0);
+    }
+
+    void ValueTree::Save(pugi::xml_node element, int depth) const
+    {
+        CheckDepth(depth);
+        for (const auto& entry : entries)
+        {
+            if (ValueTree* tree = entry.Value.Tree())
+            {
+                pugi::xml_node child = XmlHelpers::AddElement(element, Names::ValuesElement);
+                XmlHelpers::SetAttributeText(child, Names::NameAttribute, entry.Key);
+                tree->Save(child, depth + 1);
+            }
+            else if (entry.Value.HasValue())
+            {
+                // An absent value (a template value holder without a value) is not written; loading
+                // over the same template gives it back.
+                pugi::xml_node child = XmlHelpers::AddElement(element, Names::ValueElement);
+                XmlHelpers::SetAttributeText(child, Names::NameAttribute, entry.Key);
+                XmlHelpers::SetAttributeText(child, Names::TypeAttribute, entry.Value.TypeName());
+                XmlHelpers::SetAttributeText(child, Names::ValueAttribute, entry.Value.ToText());
+            }
+        }
+    }
+
+    void ValueTree::Load(pugi::xml_node element)
+    {
+        Load(element, 0);
+    }
+
+    void ValueTree::Load(pugi::xml_node element, int depth)
+    {
+        CheckDepth(depth);
+        for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling())
+        {
+            if (child.type() != pugi::node_element)
+                continue;
+            const char* name = child.name();
+            if (std::strcmp(name, Names::ValueElement) == 0)
+            {
+                std::string key = XmlHelpers::GetAttributeValue<std::string>(child, Names::NameAttribute);
+                Engine::Type type;
+                if (pugi::xml_attribute typeAttribute = child.attribute(Names::TypeAttribute))
+                    type = EntityTypes::FindType(typeAttribute.value(), true);
+                else
+                {
+                    const AnyValue* previous = Find(key);
+                    if (!previous || !previous->HasValue() || !previous->GetType())
+                        throw Engine::InvalidOperationException("Value \"" + key + "\" has no type and no previous value to take it from");
+                    type = previous->GetType();
+                }
+                pugi::xml_attribute valueAttribute = child.attribute(Names::ValueAttribute);
+                if (!valueAttribute)
+                    XmlHelpers::GetAttributeValue<std::string>(child, Names::ValueAttribute);
+                SetValue(key, AnyValue::FromText(type, valueAttribute.value()));
+            }
+            else if (std::strcmp(name, Names::ValuesElement) == 0)
+            {
+                std::string key = XmlHelpers::GetAttributeValue<std::string>(child, Names::NameAttribute);
+                ValueTree* tree = FindTree(key);
+                if (!tree)
+                {
+                    auto created = std::make_shared<ValueTree>();
+                    tree = created.get();
+                    SetValue(key, std::move(created));
+                }
+                tree->Load(child, depth + 1);
+            }
+            else
+                throw Engine::InvalidOperationException("Unexpected element \"" + std::string(name) + "\" in a value tree");
+        }
+    }
+}

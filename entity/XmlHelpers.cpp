@@ -1,0 +1,163 @@
+#include "entity/XmlHelpers.h"
+
+#include "engine/core/Exceptions.h"
+
+#include <iterator>
+#include <ostream>
+#include <sstream>
+
+namespace Entities
+{
+    namespace
+    {
+        std::string ElementName(pugi::xml_node element)
+        {
+            const char* name = element.name();
+            return *name ? name : "(document)";
+        }
+
+        std::string ReadAll(std::istream& stream)
+        {
+            std::string data((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+            if (stream.bad())
+                throw Engine::IOException("Cannot read the XML stream");
+            return data;
+        }
+
+        pugi::xml_encoding DetectEncoding(const std::string& data)
+        {
+            auto byte = [&](size_t i) { return i < data.size() ? static_cast<unsigned char>(data[i]) : -1; };
+            if (byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF)
+                return pugi::encoding_utf8;
+            if (byte(0) == 0xFF && byte(1) == 0xFE && byte(2) == 0 && byte(3) == 0)
+                return pugi::encoding_utf32_le;
+            if (byte(0) == 0 && byte(1) == 0 && byte(2) == 0xFE && byte(3) == 0xFF)
+                return pugi::encoding_utf32_be;
+            if (byte(0) == 0xFF && byte(1) == 0xFE)
+                return pugi::encoding_utf16_le;
+            if (byte(0) == 0xFE && byte(1) == 0xFF)
+                return pugi::encoding_utf16_be;
+            return pugi::encoding_utf8;
+        }
+
+        void Print(pugi::xml_node element, std::ostream& stream, bool withBom, bool noFormatting)
+        {
+            unsigned flags = noFormatting ? pugi::format_raw : pugi::format_indent;
+            if (withBom)
+                stream << "\xEF\xBB\xBF";
+            stream << "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
+            if (!noFormatting)
+                stream << '\n';
+            if (element.type() == pugi::node_document)
+            {
+                for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling())
+                    if (child.type() != pugi::node_declaration)
+                        child.print(stream, "\t", flags, pugi::encoding_utf8);
+            }
+            else
+                element.print(stream, "\t", flags, pugi::encoding_utf8);
+            stream.flush();
+            if (stream.bad())
+                throw Engine::IOException("Cannot write the XML stream");
+        }
+    }
+
+    void XmlHelpers::ThrowMissingAttribute(pugi::xml_node element, const char* name)
+    {
+        throw Engine::Exception("Required XML attribute \"" + std::string(name) + "\" not found in element \"" + ElementName(element) + "\"");
+    }
+
+    AnyValue XmlHelpers::GetAttributeValue(pugi::xml_node element, const char* name, Engine::Type type)
+    {
+        pugi::xml_attribute attribute = element.attribute(name);
+        if (!attribute)
+            ThrowMissingAttribute(element, name);
+        return AnyValue::FromText(type, attribute.value());
+    }
+
+    AnyValue XmlHelpers::GetAttributeValue(pugi::xml_node element, const char* name, Engine::Type type, const AnyValue& defaultValue)
+    {
+        pugi::xml_attribute attribute = element.attribute(name);
+        if (!attribute)
+            return defaultValue;
+        return AnyValue::FromText(type, attribute.value());
+    }
+
+    void XmlHelpers::SetAttributeValue(pugi::xml_node element, const char* name, const AnyValue& value)
+    {
+        SetAttributeText(element, name, value.ToText());
+    }
+
+    void XmlHelpers::SetAttributeText(pugi::xml_node element, const char* name, std::string_view text)
+    {
+        pugi::xml_attribute attribute = element.attribute(name);
+        if (!attribute)
+            attribute = element.append_attribute(name);
+        attribute.set_value(text.data(), text.size());
+    }
+
+    pugi::xml_node XmlHelpers::GetChildElement(pugi::xml_node element, const char* name, bool required)
+    {
+        pugi::xml_node child = element.child(name);
+        if (!child && required)
+            throw Engine::Exception("Required XML element \"" + std::string(name) + "\" not found in element \"" + ElementName(element) + "\"");
+        return child;
+    }
+
+    pugi::xml_node XmlHelpers::AddElement(pugi::xml_node element, const char* name)
+    {
+        return element.append_child(name);
+    }
+
+    XmlDocument XmlHelpers::Parse(const void* data, size_t size, pugi::xml_encoding encoding, bool keepWhiteSpace)
+    {
+        XmlDocument result;
+        // parse_doctype only makes a declaration visible so that it can be refused; pugixml never
+        // reads a DTD nor expands entities other than the predefined ones.
+        unsigned options = (pugi::parse_default | pugi::parse_doctype) & ~pugi::parse_pi;
+        if (keepWhiteSpace)
+            options |= pugi::parse_ws_pcdata;
+        pugi::xml_parse_result parsed = result.Document().load_buffer(data, size, options, encoding);
+        if (!parsed)
+            throw Engine::FormatException(std::string("Malformed XML: ") + parsed.description() + " at offset " + std::to_string(parsed.offset));
+        for (pugi::xml_node node = result.Document().first_child(); node; node = node.next_sibling())
+            if (node.type() == pugi::node_doctype)
+                throw Engine::FormatException("XML documents with a document type declaration are not accepted");
+        if (!result.Root())
+            throw Engine::FormatException("Malformed XML: no root element");
+        return result;
+    }
+
+    XmlDocument XmlHelpers::LoadXml(std::istream& stream)
+    {
+        return LoadXml(stream, std::nullopt, false);
+    }
+
+    XmlDocument XmlHelpers::LoadXml(std::istream& stream, std::optional<Engine::TextEncoding> encoding, bool keepWhiteSpace)
+    {
+        std::string data = ReadAll(stream);
+        return Parse(data.data(), data.size(), encoding ? pugi::encoding_utf8 : DetectEncoding(data), keepWhiteSpace);
+    }
+
+    XmlDocument XmlHelpers::LoadXmlFromString(std::string_view text, bool keepWhiteSpace)
+    {
+        return Parse(text.data(), text.size(), pugi::encoding_utf8, keepWhiteSpace);
+    }
+
+    void XmlHelpers::SaveXml(pugi::xml_node element, std::ostream& stream)
+    {
+        Print(element, stream, false, false);
+    }
+
+    void XmlHelpers::SaveXml(pugi::xml_node element, std::ostream& stream, std::optional<Engine::TextEncoding> encoding, bool noFormatting)
+    {
+        Print(element, stream, encoding == Engine::TextEncoding::Utf8WithBom, noFormatting);
+    }
+
+    std::string XmlHelpers::SaveXmlToString(pugi::xml_node element, bool noFormatting)
+    {
+        std::ostringstream stream;
+        Print(element, stream, false, noFormatting);
+        return stream.str();
+    }
+}

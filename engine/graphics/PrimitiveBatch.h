@@ -47,7 +47,7 @@ namespace Engine
         const std::vector<Range>& Ranges() const { return ranges; }
         void Reset()
         {
-            ranges.resize(1);
+            ranges.assign(1, Range{0, 0});
             base = 0;
         }
 

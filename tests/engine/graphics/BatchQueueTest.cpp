@@ -176,3 +176,19 @@ TEST(BatchQueueTest, LineStripAcrossTheSixteenBitLimitKeepsItsLines)
         ASSERT_EQ(resolved[2 * j + 1].Position.X, static_cast<float>(j + 1));
     }
 }
+
+TEST(BatchQueueTest, ClearingForgetsEveryIndexRange)
+{
+    SolidBatch3D batch;
+    for (int i = 0; i < 70000; ++i)
+        batch.LineVertices.Add(ColorVertex(Vector3(-1, -1, -1), Color::White));
+    batch.QueueLine(Vector3(1, 0, 0), Vector3(2, 0, 0), Red);
+    EXPECT_EQ(batch.LineRanges().Base(), 70000) << "the line's indices count from its own vertices";
+    EXPECT_EQ(Resolve(batch.LineVertices, batch.LineIndices, batch.LineRanges())[1].Position, Vector3(2, 0, 0));
+    batch.Clear();
+    batch.QueueLine(Vector3(3, 0, 0), Vector3(4, 0, 0), Red);
+    auto resolved = Resolve(batch.LineVertices, batch.LineIndices, batch.LineRanges());
+    ASSERT_EQ(resolved.size(), 2u);
+    EXPECT_EQ(resolved[0].Position, Vector3(3, 0, 0));
+    EXPECT_EQ(resolved[1].Position, Vector3(4, 0, 0));
+}

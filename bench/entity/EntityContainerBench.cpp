@@ -1,0 +1,205 @@
+// Loads a world of 10,000 entities (5 templates of 6 components each) from its saved XML and saves
+// it again. Run: build/<release>/bench/bench_entity
+#include "engine/math/Vector3.h"
+#include "entity/ContainerData.h"
+#include "entity/EntityContainer.h"
+#include "entity/EntityTypes.h"
+#include "entity/TemplateDatabaseXml.h"
+#include "entity/ValueTree.h"
+#include "entity/XmlHelpers.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+using namespace Entities;
+
+namespace
+{
+    constexpr int EntityCount = 10000;
+    constexpr int TemplateCount = 5;
+    constexpr int ComponentCount = 6;
+
+    // A component with a position, a speed and a name, saved whole.
+    template <int N>
+    class BenchComponent : public Component
+    {
+    public:
+        void Load(ValueTree& values, IdEntityIndex&) override
+        {
+            Position = values.GetValue<Engine::Vector3>("Position");
+            Speed = values.GetValue<float>("Speed");
+            Count = values.GetValue<std::int32_t>("Count");
+        }
+        void Save(ValueTree& values, EntityIdIndex&) override
+        {
+            values.SetValue("Position", Position);
+            values.SetValue("Speed", Speed);
+            values.SetValue("Count", Count);
+        }
+        Engine::Vector3 Position;
+        float Speed = 0;
+        std::int32_t Count = 0;
+    };
+
+    class BenchSubsystem : public Subsystem
+    {
+    };
+
+    void Register()
+    {
+        static bool done = [] {
+            EntityTypes::RegisterSubsystem<BenchSubsystem>("Bench::BenchSubsystem");
+            EntityTypes::RegisterComponent<BenchComponent<0>>("Bench::Component0");
+            EntityTypes::RegisterComponent<BenchComponent<1>>("Bench::Component1");
+            EntityTypes::RegisterComponent<BenchComponent<2>>("Bench::Component2");
+            EntityTypes::RegisterComponent<BenchComponent<3>>("Bench::Component3");
+            EntityTypes::RegisterComponent<BenchComponent<4>>("Bench::Component4");
+            EntityTypes::RegisterComponent<BenchComponent<5>>("Bench::Component5");
+            return true;
+        }();
+        (void)done;
+    }
+
+    std::string Type(const char* name, int order, bool holdsValue, const char* parents, const char* bases, const char* valueType)
+    {
+        return std::string("<Type Name=\"") + name + "\" ExtraText1=\"\" ExtraText2=\"\" SaveOrder=\"" + std::to_string(order)
+            + "\" CanHoldValue=\"" + (holdsValue ? "true" : "false") + "\" ExtraFlag=\"false\" MaxNameLength=\"64\" SaveSeparately=\"false\" "
+            + "NestingParentTypes=\"" + parents + "\" InheritanceParentTypes=\"" + bases + "\" ValueObjectType=\"" + valueType + "\"/>";
+    }
+
+    std::string Parameter(const char* name, const std::string& value, const char* type)
+    {
+        return std::string("<Parameter Name=\"") + name + "\" Value=\"" + value + "\" Type=\"" + type + "\"/>";
+    }
+
+    std::string DatabaseXml()
+    {
+        std::string xml = "<Templates><Types>";
+        xml += Type("Root", 0, false, "", "", "Parameter");
+        xml += Type("Folder", 1, false, "Root", "", "");
+        xml += Type("ContainerTemplate", 2, false, "Root", "", "Parameter");
+        xml += Type("SubsystemTemplate", 3, false, "ContainerTemplate", "", "Parameter");
+        xml += Type("Category", 4, false, "Root", "", "");
+        xml += Type("EntityTemplate", 5, false, "Root", "EntityTemplate", "Parameter");
+        xml += Type("ComponentTemplate", 6, false, "EntityTemplate", "ComponentTemplate", "Parameter");
+        xml += Type("ParameterSet", 7, false, "ComponentTemplate", "", "Parameter");
+        xml += Type("Parameter", 8, true, "ComponentTemplate, SubsystemTemplate, ParameterSet", "", "");
+        xml += Type("Annotation", 9, true, "EntityTemplate", "", "");
+        xml += "</Types><Modules/><Objects RootGuid=\"00000000-0000-0000-0000-000000000001\">";
+        xml += "<ContainerTemplate Name=\"World\"><SubsystemTemplate Name=\"Sub\">" + Parameter("TypeName", "Bench::BenchSubsystem", "string")
+            + Parameter("Optional", "false", "bool") + "</SubsystemTemplate></ContainerTemplate>";
+        // A base template with the six components; four more inherit from it and override values.
+        for (int t = 0; t < TemplateCount; ++t)
+        {
+            xml += "<EntityTemplate Name=\"Kind" + std::to_string(t) + "\" Guid=\"00000000-0000-0000-0000-00000000010" + std::to_string(t) + "\"";
+            if (t > 0)
+                xml += " InheritsFrom=\"00000000-0000-0000-0000-000000000100\"";
+            xml += ">";
+            for (int c = 0; c < ComponentCount; ++c)
+            {
+                xml += "<ComponentTemplate Name=\"C" + std::to_string(c) + "\">";
+                if (t == 0)
+                    xml += Parameter("TypeName", "Bench::Component" + std::to_string(c), "string") + Parameter("Optional", "false", "bool")
+                        + Parameter("Order", std::to_string(c), "int") + Parameter("Position", "0,0,0", "Vector3")
+                        + Parameter("Count", "0", "int") + Parameter("Label", "component", "string");
+                xml += Parameter("Speed", std::to_string(t + c) + ".5", "float");
+                xml += "</ComponentTemplate>";
+            }
+            xml += "</EntityTemplate>";
+        }
+        xml += "</Objects></Templates>";
+        return xml;
+    }
+
+    struct World
+    {
+        std::shared_ptr<TemplateTypeSet> TypeSet;
+        std::string SavedXml;
+    };
+
+    const World& GetWorld()
+    {
+        static World world = [] {
+            Register();
+            World w;
+            auto document = XmlHelpers::LoadXmlFromString(DatabaseXml(), false);
+            w.TypeSet = std::make_shared<TemplateTypeSet>(TemplateDatabaseXml::Load(document.Root()));
+            ContainerData data(*w.TypeSet->Database()->FindObjectByName("World", nullptr, true), nullptr);
+            EntityContainer container(w.TypeSet, data);
+            for (int i = 0; i < EntityCount; ++i)
+            {
+                std::string kind = "Kind" + std::to_string(i % TemplateCount);
+                auto values = std::make_shared<ValueTree>();
+                values->FillFrom(*w.TypeSet->Database()->FindObjectByName(kind, w.TypeSet->EntityTemplateType(), true));
+                auto entity = EntityContainer::CreateEntity(container, values);
+                int c = 0;
+                for (auto* component : entity->FindComponents<Component>())
+                {
+                    auto set = [&](auto* typed)
+                    {
+                        if (typed)
+                        {
+                            typed->Position = Engine::Vector3(i * 0.25f, static_cast<float>(c), -i * 0.5f);
+                            typed->Count = i + c;
+                        }
+                    };
+                    set(dynamic_cast<BenchComponent<0>*>(component));
+                    set(dynamic_cast<BenchComponent<1>*>(component));
+                    set(dynamic_cast<BenchComponent<2>*>(component));
+                    set(dynamic_cast<BenchComponent<3>*>(component));
+                    set(dynamic_cast<BenchComponent<4>*>(component));
+                    set(dynamic_cast<BenchComponent<5>*>(component));
+                    ++c;
+                }
+                container.AddEntity(entity);
+            }
+            XmlDocument saved;
+            container.Save().Save(saved.Document().append_child("World"));
+            w.SavedXml = XmlHelpers::SaveXmlToString(saved.Document(), false);
+            container.Dispose();
+            return w;
+        }();
+        return world;
+    }
+
+    std::unique_ptr<EntityContainer> LoadWorld(const World& world)
+    {
+        auto document = XmlHelpers::LoadXmlFromString(world.SavedXml, false);
+        ContainerData data;
+        data.Load(*world.TypeSet, document.Root(), nullptr, false);
+        return std::make_unique<EntityContainer>(world.TypeSet, data);
+    }
+
+    void LoadContainer(benchmark::State& state)
+    {
+        const World& world = GetWorld();
+        for (auto _ : state)
+        {
+            auto container = LoadWorld(world);
+            benchmark::DoNotOptimize(container->Entities().Count());
+            state.PauseTiming();
+            container.reset();
+            state.ResumeTiming();
+        }
+        state.counters["entities"] = EntityCount;
+        state.counters["xml_bytes"] = static_cast<double>(world.SavedXml.size());
+    }
+    BENCHMARK(LoadContainer)->Unit(benchmark::kMillisecond);
+
+    void SaveContainer(benchmark::State& state)
+    {
+        const World& world = GetWorld();
+        auto container = LoadWorld(world);
+        for (auto _ : state)
+        {
+            XmlDocument document;
+            container->Save().Save(document.Document().append_child("World"));
+            std::string text = XmlHelpers::SaveXmlToString(document.Document(), false);
+            benchmark::DoNotOptimize(text.data());
+            if (text.size() != world.SavedXml.size())
+                state.SkipWithError("the saved world differs from the loaded one");
+        }
+    }
+    BENCHMARK(SaveContainer)->Unit(benchmark::kMillisecond);
+}

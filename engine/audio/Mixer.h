@@ -1,0 +1,49 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace Engine
+{
+    class BaseSound;
+
+    // Owns the one OpenAL device and context, the master volume (the listener gain) and the registry
+    // of live sounds. When no device opens, IsAvailable stays false and every sound plays silently.
+    // Lock order: the mixer's lock, then a sound's lock.
+    class Mixer
+    {
+    public:
+        // Opens the default device and makes its context current; never throws (a failure is logged).
+        static void Initialize();
+        // Releases the context and the device; live sounds are not touched.
+        static void Shutdown();
+
+        static bool IsAvailable();
+        // The OpenAL vendor, renderer and version; empty until Initialize.
+        static std::string DeviceInfo();
+
+        static float MasterVolume();
+        // Saturated to 0..1; a change is passed to SetListenerGain.
+        static void MasterVolume(float value);
+        static void SetListenerGain(float gain);
+
+        // Pauses every playing sound, and later plays exactly those again.
+        static void PauseAll();
+        static void ResumeAll();
+        // Once a frame: buffer sounds that OpenAL reports finished are stopped (and disposed when
+        // they dispose on stop).
+        static void Update();
+
+        // InvalidOperationException named after the pending error code, if any.
+        static void CheckALError();
+        static void CheckALCError(void* device);
+        // The InvalidOperationException of CheckALError for a code already read.
+        [[noreturn]] static void ThrowALError(int code);
+
+        static void AddSound(BaseSound* sound);
+        static void RemoveSound(BaseSound* sound);
+        static int SoundsCount();
+
+        static std::optional<std::string> GetString(int param);
+    };
+}

@@ -126,11 +126,9 @@ namespace Engine
             throw ArgumentOutOfRangeException("count");
         if (!stream)
             throw InvalidOperationException("The reader is disposed");
+        // Grows as bytes arrive: a huge count costs no more memory than the stream holds.
         std::vector<std::uint8_t> bytes;
         constexpr std::size_t chunk = 1 << 16;
-        std::size_t want = static_cast<std::size_t>(count);
-        if (auto remaining = Remaining())
-            want = std::min<std::uint64_t>(want, *remaining);
         while (bytes.size() < static_cast<std::size_t>(count))
         {
             std::size_t step = std::min(chunk, static_cast<std::size_t>(count) - bytes.size());
@@ -141,7 +139,6 @@ namespace Engine
             if (got < static_cast<std::streamsize>(step))
                 break;
         }
-        (void)want;
         return bytes;
     }
 

@@ -2,6 +2,7 @@
 
 #include "engine/serialization/SerializationArchive.h"
 
+#include <concepts>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -56,6 +57,16 @@ namespace Engine
             T value{};
             SerializeItem(name, value, true);
             return value;
+        }
+
+        // Reads a value and hands it to a setter: archive.Serialize<float>("Speed", [&](float v) { SetSpeed(v); }).
+        template <typename T, typename Setter>
+            requires std::invocable<Setter&, T>
+        void Serialize(const char* name, Setter&& setter)
+        {
+            T value{};
+            SerializeItem(name, value, true);
+            setter(std::move(value));
         }
 
         // Reads the contents into an existing object (a null pointer is an argument-null error).
@@ -117,6 +128,15 @@ namespace Engine
         // Reads the items of a collection into a new list.
         template <typename T>
         std::vector<T> SerializeCollection(const char* name);
+
+        // Reads the items of a collection and hands each to an adder, in order.
+        template <typename T, typename Adder>
+            requires std::invocable<Adder&, T>
+        void SerializeCollection(const char* name, Adder&& adder)
+        {
+            for (auto& item : SerializeCollection<T>(name))
+                adder(std::move(item));
+        }
 
         // Reads the entries of a dictionary into a new hash map.
         template <typename K, typename V>

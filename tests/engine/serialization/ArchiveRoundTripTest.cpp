@@ -228,3 +228,23 @@ TEST(ArchiveRoundTrip, EnclosingObjectsListsAndOptions)
     SerializerCache::SetOptions(TypeOf<Part>(), true);
     EXPECT_EQ(untracked, FromBytes({0x13, 0x02, 0x00, 0x00}));
 }
+
+TEST(ArchiveRoundTrip, SettersAndAdders)
+{
+    std::string bytes = WriteBinary(
+        [](WriteArchive& a)
+        {
+            a.Serialize("Speed", 2.5f);
+            a.SerializeCollection("Items", std::vector<std::string>{"x", "y"});
+        });
+    float speed = 0;
+    std::vector<std::string> items;
+    ReadBinary(bytes,
+        [&](ReadArchive& a)
+        {
+            a.Serialize<float>("Speed", [&](float v) { speed = v; });
+            a.SerializeCollection<std::string>("Items", [&](std::string s) { items.push_back(s + "!"); });
+        });
+    EXPECT_EQ(speed, 2.5f);
+    EXPECT_EQ(items, (std::vector<std::string>{"x!", "y!"}));
+}

@@ -23,7 +23,7 @@ namespace Engine
     class IndexBuffer : public GraphicsResource
     {
     public:
-        IndexBuffer(IndexFormat format, int indexCount);
+        IndexBuffer(Engine::IndexFormat format, int indexCount);
         ~IndexBuffer() override;
 
         Engine::IndexFormat IndexFormat() const { return format; }

@@ -22,7 +22,7 @@ namespace Engine
     class VertexBuffer : public GraphicsResource
     {
     public:
-        VertexBuffer(const VertexDeclaration& declaration, int vertexCount);
+        VertexBuffer(const Engine::VertexDeclaration& declaration, int vertexCount);
         ~VertexBuffer() override;
 
         const Engine::VertexDeclaration& VertexDeclaration() const { return declaration; }

@@ -4,6 +4,7 @@
 #include "engine/graphics/GL.h"
 #include "engine/graphics/SamplerState.h"
 #include "engine/graphics/Texture.h"
+#include "engine/platform/GraphicsHooks.h"
 
 #include <GLES2/gl2.h>
 
@@ -183,4 +184,25 @@ TEST_F(StateCacheGlTest, UserDrawsValidateTheirRanges)
         InvalidOperationException);
     EXPECT_EQ(GraphicsDevice::Statistics().DrawCalls, after.DrawCalls + 1);
     EXPECT_EQ(GraphicsDevice::Statistics().PrimitivesCount, after.PrimitivesCount);
+}
+
+TEST_F(StateCacheGlTest, ThePlatformsHooksResetTheCache)
+{
+    GraphicsDevice::InstallHooks();
+    ASSERT_EQ(GraphicsHooks::ResetState, &GraphicsDevice::ResetState);
+    ASSERT_EQ(GraphicsHooks::FramebufferReady, &GraphicsDevice::FramebufferReady);
+    GLStateCache::Enable(GL_CULL_FACE);
+    auto before = GL::CallCount();
+    GLStateCache::Enable(GL_CULL_FACE);
+    EXPECT_EQ(GL::CallCount(), before);
+    // A rebuilt framebuffer: whatever the cache knew may be stale.
+    GraphicsHooks::CallResetState();
+    GLStateCache::Enable(GL_CULL_FACE);
+    EXPECT_EQ(GL::CallCount(), before + 1);
+    GLStateCache::Enable(GL_CULL_FACE);
+    GraphicsHooks::CallFramebufferReady();
+    before = GL::CallCount();
+    GLStateCache::Enable(GL_CULL_FACE);
+    EXPECT_EQ(GL::CallCount(), before + 1);
+    GraphicsHooks::CallBeforePresent();
 }

@@ -1,0 +1,50 @@
+#include "engine/media/ContentPackages.h"
+
+#include "engine/media/ContentCache.h"
+
+#include <string>
+
+#ifndef CW_CONTENT_DIRECTORY_KEY
+#define CW_CONTENT_DIRECTORY_KEY ""
+#endif
+#ifndef CW_CONTENT_DATA_KEY
+#define CW_CONTENT_DATA_KEY ""
+#endif
+
+namespace Engine
+{
+    namespace
+    {
+        std::vector<std::uint8_t> FromHex(std::string_view text)
+        {
+            auto digit = [](char c) -> int {
+                if (c >= '0' && c <= '9')
+                    return c - '0';
+                if (c >= 'a' && c <= 'f')
+                    return c - 'a' + 10;
+                if (c >= 'A' && c <= 'F')
+                    return c - 'A' + 10;
+                throw InvalidOperationException("The content key setting is not hexadecimal.");
+            };
+            std::vector<std::uint8_t> bytes;
+            for (std::size_t i = 0; i + 1 < text.size(); i += 2)
+                bytes.push_back(static_cast<std::uint8_t>(digit(text[i]) * 16 + digit(text[i + 1])));
+            return bytes;
+        }
+    }
+
+    std::vector<std::uint8_t> ContentPackages::DirectoryKey()
+    {
+        return FromHex(CW_CONTENT_DIRECTORY_KEY);
+    }
+
+    std::vector<std::uint8_t> ContentPackages::DataKey()
+    {
+        return FromHex(CW_CONTENT_DATA_KEY);
+    }
+
+    void ContentPackages::AddShippedPackages()
+    {
+        ContentCache::AddPackage(std::string(ShippedPackage), DirectoryKey(), DataKey());
+    }
+}

@@ -1,0 +1,311 @@
+// Writes a content package from a manifest of items.
+// Usage: cw_packer --manifest <file.xml> --root <name>=<folder>... --output <package>
+//                  [--directory-key <hex>] [--data-key <hex>] [--extract <item name>=<file>]...
+// The manifest is <Content> with one <Item Name=".." Type=".." Root=".." .../> per item; the other
+// attributes are the fields of the item's description. Source files are read through the root's
+// folder and may not leave it.
+#include "engine/core/Exceptions.h"
+#include "engine/math/Color.h"
+#include "engine/media/ContentCache.h"
+#include "engine/media/ContentReaders.h"
+#include "engine/media/ContentStream.h"
+#include "engine/media/FontContent.h"
+#include "engine/media/ImageContent.h"
+#include "engine/media/ShaderContent.h"
+#include "engine/media/SoundContent.h"
+#include "engine/media/TextContent.h"
+#include "engine/serialization/EngineBinaryWriter.h"
+
+#include <pugixml.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace Engine;
+
+// The packer never draws text: the built-in font is what it helps to make.
+namespace Engine::BuiltinFontData
+{
+    extern const std::uint8_t Bytes[];
+    extern const std::size_t Size;
+    const std::uint8_t Bytes[1] = {0};
+    const std::size_t Size = 0;
+}
+
+namespace
+{
+    std::vector<std::uint8_t> ParseHex(const std::string& text)
+    {
+        if (text.size() % 2 != 0)
+            throw ArgumentException("A key needs an even number of hex digits.");
+        std::vector<std::uint8_t> bytes;
+        for (std::size_t i = 0; i < text.size(); i += 2)
+            bytes.push_back(static_cast<std::uint8_t>(std::stoul(text.substr(i, 2), nullptr, 16)));
+        return bytes;
+    }
+
+    class Attributes
+    {
+    public:
+        explicit Attributes(pugi::xml_node node) : node(node) {}
+
+        std::string Text(const char* name, const std::string& fallback = std::string()) const
+        {
+            pugi::xml_attribute a = node.attribute(name);
+            return a ? std::string(a.value()) : fallback;
+        }
+        std::string Required(const char* name) const
+        {
+            pugi::xml_attribute a = node.attribute(name);
+            if (!a)
+                throw InvalidOperationException(std::string("Item \"") + node.attribute("Name").value() + "\" needs " + name + ".");
+            return a.value();
+        }
+        int Int(const char* name, int fallback) const { return node.attribute(name) ? node.attribute(name).as_int() : fallback; }
+        float Float(const char* name, float fallback) const
+        {
+            return node.attribute(name) ? node.attribute(name).as_float() : fallback;
+        }
+        bool Bool(const char* name, bool fallback) const { return node.attribute(name) ? node.attribute(name).as_bool() : fallback; }
+        Vector2 Vector(const char* name) const
+        {
+            std::string text = Text(name);
+            if (text.empty())
+                return Vector2();
+            float x = 0, y = 0;
+            if (std::sscanf(text.c_str(), "%f,%f", &x, &y) != 2)
+                throw FormatException(std::string("Bad vector in ") + name + ".");
+            return Vector2(x, y);
+        }
+        ImageFileFormat Format() const
+        {
+            std::string text = Text("Format", "Bmp");
+            if (text == "Bmp")
+                return ImageFileFormat::Bmp;
+            if (text == "Png")
+                return ImageFileFormat::Png;
+            if (text == "Raw")
+                return ImageFileFormat::Raw;
+            if (text == "Jpg")
+                return ImageFileFormat::Jpg;
+            throw FormatException("Unknown image format " + text + ".");
+        }
+
+    private:
+        pugi::xml_node node;
+    };
+
+    std::unique_ptr<IContentDescription> MakeDescription(const std::string& type, const Attributes& a)
+    {
+        namespace R = ContentReaders;
+        if (type == R::Texture)
+        {
+            auto d = std::make_unique<TextureDescription>(a.Required("Source"));
+            d->KeepImage = a.Bool("KeepImage", false);
+            d->GenerateMipmaps = a.Bool("GenerateMipmaps", true);
+            d->MaximumLevels = a.Int("MaximumLevels", d->MaximumLevels);
+            d->PremultiplyAlpha = a.Bool("PremultiplyAlpha", false);
+            d->Format = a.Format();
+            return d;
+        }
+        if (type == R::Image)
+            return std::make_unique<ImageDescription>(a.Required("Source"), a.Format());
+        if (type == R::GlyphFont)
+        {
+            auto d = std::make_unique<GlyphFontDescription>(a.Required("Source"));
+            d->FirstCode = a.Int("FirstCode", d->FirstCode);
+            d->FallbackCode = a.Int("FallbackCode", d->FallbackCode);
+            d->Spacing = a.Vector("Spacing");
+            d->Scale = a.Float("Scale", 1.0f);
+            d->Offset = a.Vector("Offset");
+            d->MinimumWidth = a.Float("MinimumWidth", 0.0f);
+            d->KerningLimit = a.Int("KerningLimit", -1);
+            d->KerningRadius = a.Int("KerningRadius", 1);
+            d->KerningSlope = a.Float("KerningSlope", 1.0f);
+            d->KerningTolerance = a.Int("KerningTolerance", 1);
+            d->GenerateMipmaps = a.Bool("GenerateMipmaps", false);
+            d->MaximumLevels = a.Int("MaximumLevels", d->MaximumLevels);
+            d->Premultiply = a.Bool("Premultiply", true);
+            d->Format = a.Format();
+            return d;
+        }
+        if (type == R::Shader)
+            return std::make_unique<ShaderDescription>(a.Required("VertexShader"), a.Required("PixelShader"), a.Text("Macros"));
+        if (type == R::Sound)
+            return std::make_unique<SoundDescription>(a.Required("Source"), a.Bool("Compress", false), a.Bool("KeepSoundData", false));
+        if (type == R::StreamedSound)
+            return std::make_unique<StreamedSoundDescription>(a.Required("Source"));
+        if (type == R::Text)
+            return std::make_unique<TextDescription>(a.Required("Source"));
+        if (type == R::Xml)
+            return std::make_unique<XmlDescription>(a.Required("Source"));
+        if (type == R::Color)
+        {
+            int r = 0, g = 0, b = 0, alpha = 255;
+            std::string text = a.Required("Value");
+            if (std::sscanf(text.c_str(), "%d,%d,%d,%d", &r, &g, &b, &alpha) < 3)
+                throw FormatException("Bad colour " + text + ".");
+            return std::make_unique<ColorDescription>(Color(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
+                                                            static_cast<std::uint8_t>(b), static_cast<std::uint8_t>(alpha)));
+        }
+        throw InvalidOperationException("No description for content type \"" + type + "\".");
+    }
+
+    struct Item
+    {
+        std::string name;
+        std::string type;
+        std::string bytes;
+    };
+
+    void WritePackage(const std::string& path, const std::vector<Item>& items, const std::vector<std::uint8_t>& directoryKey,
+                      const std::vector<std::uint8_t>& dataKey)
+    {
+        // The directory is laid out first so that the base position is known.
+        std::ostringstream directory;
+        {
+            EngineBinaryWriter writer(directory, true);
+            std::int64_t offset = 0;
+            for (const Item& item : items)
+            {
+                writer.Write(item.name);
+                writer.Write(item.type);
+                writer.Write(offset);
+                writer.Write(static_cast<std::int64_t>(item.bytes.size()));
+                offset += static_cast<std::int64_t>(item.bytes.size());
+            }
+        }
+        std::string records = std::move(directory).str();
+        std::int64_t base = 16 + static_cast<std::int64_t>(records.size());
+
+        std::string temporary = path + ".tmp";
+        {
+            auto file = new std::ofstream(temporary, std::ios::binary | std::ios::trunc);
+            if (!*file)
+            {
+                delete file;
+                throw IOException("Cannot create " + temporary + ".");
+            }
+            ScrambledStream out(static_cast<std::ostream*>(file), false);
+            const char signature[4] = {0x50, 0x4B, 0x32, 0x00};
+            out.write(signature, 4);
+            out.SetKey(directoryKey);
+            EngineBinaryWriter writer(out, true);
+            writer.Write(base);
+            writer.Write(static_cast<std::int32_t>(items.size()));
+            writer.WriteRaw(records.data(), records.size());
+            out.SetKey(dataKey);
+            for (const Item& item : items)
+                writer.WriteRaw(item.bytes.data(), item.bytes.size());
+            out.flush();
+            file->close();
+            if (!*file)
+                throw IOException("Writing " + temporary + " failed.");
+        }
+        fs::rename(temporary, path);
+    }
+}
+
+int main(int argc, char** argv)
+{
+    std::string manifestPath, outputPath;
+    std::map<std::string, std::string> roots;
+    std::map<std::string, std::string> extracts;
+    std::vector<std::uint8_t> directoryKey, dataKey;
+    try
+    {
+        for (int i = 1; i < argc; ++i)
+        {
+            std::string arg = argv[i];
+            auto next = [&]() -> std::string {
+                if (i + 1 >= argc)
+                    throw ArgumentException("Missing value after " + arg + ".");
+                return argv[++i];
+            };
+            auto split = [](const std::string& text) {
+                std::size_t eq = text.find('=');
+                if (eq == std::string::npos)
+                    throw ArgumentException("Expected name=value: " + text);
+                return std::make_pair(text.substr(0, eq), text.substr(eq + 1));
+            };
+            if (arg == "--manifest")
+                manifestPath = next();
+            else if (arg == "--output")
+                outputPath = next();
+            else if (arg == "--root")
+                roots.insert(split(next()));
+            else if (arg == "--extract")
+                extracts.insert(split(next()));
+            else if (arg == "--directory-key")
+                directoryKey = ParseHex(next());
+            else if (arg == "--data-key")
+                dataKey = ParseHex(next());
+            else
+                throw ArgumentException("Unknown argument " + arg + ".");
+        }
+        if (manifestPath.empty() || outputPath.empty())
+            throw ArgumentException("--manifest and --output are needed.");
+
+        pugi::xml_document manifest;
+        if (!manifest.load_file(manifestPath.c_str()))
+            throw FormatException("Cannot read the manifest " + manifestPath + ".");
+        fs::path start = fs::current_path();
+        std::vector<Item> items;
+        std::map<std::string, std::size_t> seen;
+        for (pugi::xml_node node : manifest.document_element().children("Item"))
+        {
+            Attributes a(node);
+            Item item;
+            item.name = a.Required("Name");
+            item.type = a.Required("Type");
+            if (!ContentCache::IsValidName(item.name))
+                throw FormatException("Item name \"" + item.name + "\" is not a relative content path.");
+            if (!seen.emplace(item.name, items.size()).second)
+                throw FormatException("Item \"" + item.name + "\" is listed twice.");
+            std::string root = a.Text("Root", "source");
+            auto folder = roots.find(root);
+            if (folder == roots.end())
+                throw ArgumentException("Item \"" + item.name + "\" names the unknown root \"" + root + "\".");
+            std::unique_ptr<IContentDescription> description = MakeDescription(item.type, a);
+            // Source files are storage paths under "app:", which maps to the current folder.
+            fs::current_path(folder->second);
+            std::ostringstream bytes;
+            try
+            {
+                description->Write("app:", bytes);
+            }
+            catch (...)
+            {
+                fs::current_path(start);
+                throw;
+            }
+            fs::current_path(start);
+            item.bytes = std::move(bytes).str();
+            items.push_back(std::move(item));
+        }
+        for (const auto& [name, file] : extracts)
+        {
+            auto it = seen.find(name);
+            if (it == seen.end())
+                throw ArgumentException("No item \"" + name + "\" to extract.");
+            std::ofstream out(file, std::ios::binary | std::ios::trunc);
+            out.write(items[it->second].bytes.data(), static_cast<std::streamsize>(items[it->second].bytes.size()));
+            if (!out)
+                throw IOException("Writing " + file + " failed.");
+        }
+        WritePackage(outputPath, items, directoryKey, dataKey);
+    }
+    catch (const std::exception& e)
+    {
+        std::fprintf(stderr, "cw_packer: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -110,6 +110,18 @@ TEST(BatchQueueTest, BoundingBoxAndFrustumOutlines)
     EXPECT_EQ(batch.LineVertices[23].Position, Vector3(1, 0, 3));
     batch.QueueQuad(Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(1, 1, 0), Vector3(0, 1, 0), Red);
     EXPECT_EQ(Indices(batch.TriangleIndices), (std::vector<int>{0, 1, 2, 2, 3, 0}));
+
+    batch.Clear();
+    Frustum frustum(Matrix::Identity);
+    auto corners = frustum.Corners();
+    batch.QueueFrustum(frustum, Red);
+    ASSERT_EQ(batch.LineVertices.Count(), 24);
+    const int pairs[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6}, {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+    for (int k = 0; k < 12; ++k)
+    {
+        EXPECT_EQ(batch.LineVertices[2 * k].Position, corners[static_cast<size_t>(pairs[k][0])]) << k;
+        EXPECT_EQ(batch.LineVertices[2 * k + 1].Position, corners[static_cast<size_t>(pairs[k][1])]) << k;
+    }
     EXPECT_EQ(batch.DepthStencilState, DepthStencilState::Default());
     EXPECT_EQ(SolidBatch2D().DepthStencilState, DepthStencilState::None());
 }

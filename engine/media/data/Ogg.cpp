@@ -87,11 +87,30 @@ namespace Engine
         if (total > INT_MAX)
             throw InvalidOperationException("The decoded sound is too long");
         // Built first, so that a channel count or frequency the engine cannot play fails early.
-        auto sound = std::make_shared<SoundData>(source->ChannelsCount(), source->SamplingFrequency(),
-                                                 static_cast<int>(total) - static_cast<int>(total % (2 * source->ChannelsCount())));
-        auto bytes = std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(sound->Data.data()), sound->Data.size() * 2);
-        source->Read(bytes, 0, static_cast<int>(bytes.size()));
+        auto sound = std::make_shared<SoundData>(source->ChannelsCount(), source->SamplingFrequency(), 0);
+        // The stated length comes from the file's last page, so memory grows with what actually
+        // decodes rather than with the claim.
+        std::vector<std::uint8_t> bytes;
+        std::vector<std::uint8_t> chunk(65536);
+        while (static_cast<std::int64_t>(bytes.size()) < total)
+        {
+            int want = static_cast<int>(std::min<std::int64_t>(static_cast<std::int64_t>(chunk.size()), total - static_cast<std::int64_t>(bytes.size())));
+            int n = source->Read(chunk, 0, want);
+            if (n <= 0)
+                break;
+            bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + n);
+        }
         source->Dispose();
+        // A missing tail of up to one second stays silent at the stated length; a stated length far
+        // beyond the decodable data is not believed.
+        std::int64_t frameBytes = 2 * static_cast<std::int64_t>(sound->ChannelsCount);
+        std::int64_t length = static_cast<std::int64_t>(bytes.size());
+        if (total - length <= frameBytes * sound->SamplingFrequency)
+            length = total;
+        length -= length % frameBytes;
+        sound->Data.assign(static_cast<std::size_t>(length / 2), 0);
+        if (length > 0 && !bytes.empty())
+            std::memcpy(sound->Data.data(), bytes.data(), static_cast<std::size_t>(std::min<std::int64_t>(length, static_cast<std::int64_t>(bytes.size()))));
         return sound;
     }
 

@@ -20,7 +20,8 @@ namespace Engine
         // A decoder over the stream; a stream that is not Ogg Vorbis is a FormatException.
         static std::unique_ptr<class OggStreamingSource> Stream(std::unique_ptr<std::istream> stream);
         static std::unique_ptr<class OggStreamingSource> Stream(std::istream& stream, bool leaveOpen);
-        // The whole file decoded; a part the decoder does not deliver stays silent. The stream is kept open.
+        // The whole file decoded, as long as the file states; a missing tail of up to one second stays
+        // silent, a longer one is dropped (the sound ends where decoding ended). The stream is kept open.
         static std::shared_ptr<SoundData> Load(std::istream& stream);
     };
 

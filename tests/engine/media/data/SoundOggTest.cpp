@@ -8,11 +8,29 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 using namespace Engine;
 
 namespace
 {
+    // Rewrites the granule position (the stated length in frames) of the last page and its checksum.
+    void SetStatedLength(std::vector<std::uint8_t>& ogg, std::int64_t frames)
+    {
+        std::size_t last = 0;
+        for (std::size_t i = 0; i + 4 <= ogg.size(); ++i)
+            if (std::memcmp(ogg.data() + i, "OggS", 4) == 0)
+                last = i;
+        for (int b = 0; b < 8; ++b)
+            ogg[last + 6 + b] = static_cast<std::uint8_t>(static_cast<std::uint64_t>(frames) >> (8 * b));
+        ogg_page page;
+        page.header = ogg.data() + last;
+        page.header_len = 27 + ogg[last + 26];
+        page.body = page.header + page.header_len;
+        page.body_len = static_cast<long>(ogg.size() - last) - page.header_len;
+        ogg_page_checksum_set(&page);
+    }
+
     double RmsDifference(const std::vector<std::int16_t>& a, const std::vector<std::int16_t>& b)
     {
         double sum = 0;
@@ -105,4 +123,32 @@ TEST(SoundOggTest, RefusesDamagedFiles)
     auto sound = Ogg::Load(cutStream);
     EXPECT_GT(sound->Data.size(), 20000u);
     EXPECT_LT(sound->Data.size(), 80000u);
+}
+
+TEST(SoundOggTest, StatedLengthIsTrustedOnlyNearTheDecodedLength)
+{
+    // Noise fills many pages, so the last page's position alone states the length.
+    auto ogg = Tests::EncodeOgg(Tests::NoiseSamples(40000, 1), 1, 8000);
+    auto near = ogg;
+    SetStatedLength(near, 40000 + 3000);
+    MemoryReadStream nearStream(near);
+    auto nearSource = Ogg::Stream(nearStream, true);
+    auto stated = nearSource->BytesCount() / 2;
+    std::vector<std::uint8_t> all(2 * stated);
+    auto decoded = nearSource->Read(all, 0, static_cast<int>(all.size())) / 2;
+    nearSource->Dispose();
+    ASSERT_LT(decoded, stated);
+    nearStream.seekg(0);
+    auto padded = Ogg::Load(nearStream);
+    ASSERT_EQ(static_cast<std::int64_t>(padded->Data.size()), stated);
+    EXPECT_EQ(padded->Data[stated - 1], 0);
+
+    auto far = ogg;
+    SetStatedLength(far, 500000000);
+    MemoryReadStream farStream(far);
+    auto source = Ogg::Stream(farStream, true);
+    EXPECT_EQ(source->BytesCount(), 1000000000);
+    source->Dispose();
+    farStream.seekg(0);
+    EXPECT_EQ(Ogg::Load(farStream)->Data.size(), static_cast<std::size_t>(decoded));
 }

@@ -23,7 +23,7 @@ namespace Entities
         virtual ~Component() = default;
 
         // The values must come from a component entry of the entity's container's template database.
-        void Attach(Entity& entity, std::shared_ptr<ValueTree> values);
+        void Attach(Entities::Entity& entity, std::shared_ptr<ValueTree> values);
 
         virtual void Dispose() {}
         // Writes the state into the empty tree; references to entities as ids.
@@ -33,7 +33,7 @@ namespace Entities
         virtual void OnEntityRemoved() {}
         virtual void OnEntityAdded() {}
         // Entities owned by this component: they are saved by their owner, not in the top-level list.
-        virtual Engine::ReadOnlyListView<Entity*> GetOwnedEntities();
+        virtual Engine::ReadOnlyListView<Entities::Entity*> GetOwnedEntities();
 
         Entities::Entity* Entity() const { return entity; }
         ValueTree& Values() const { return *values; }

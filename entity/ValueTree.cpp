@@ -16,6 +16,12 @@ namespace Entities
         // Trees with more entries than this keep a hash index of their keys.
         constexpr size_t IndexThreshold = 16;
 
+        Engine::Type RequireRegistered(const AnyValue& value)
+        {
+            value.TypeName();  // throws the error naming the unregistered type
+            return nullptr;
+        }
+
         void CheckDepth(int depth)
         {
             if (depth > Names::MaxNestingDepth)
@@ -129,6 +135,9 @@ namespace Entities
     {
         CheckDepth(depth);
         templateObject = &object;
+        int count = 0;
+        object.ForEachEffectiveChild(nullptr, [&](const TemplateObject&) { return ++count, true; });
+        entries.reserve(entries.size() + count);
         object.ForEachEffectiveChild(nullptr, [&](const TemplateObject& child)
             {
                 if (child.Type()->CanHoldValue())
@@ -190,17 +199,20 @@ namespace Entities
             if (ValueTree* tree = entry.Value.Tree())
             {
                 pugi::xml_node child = XmlHelpers::AddElement(element, Names::ValuesElement);
-                XmlHelpers::SetAttributeText(child, Names::NameAttribute, entry.Key);
+                child.append_attribute(Names::NameAttribute).set_value(entry.Key.data(), entry.Key.size());
                 tree->Save(child, depth + 1);
             }
             else if (entry.Value.HasValue())
             {
                 // An absent value (a template value holder without a value) is not written; loading
                 // over the same template gives it back.
+                // A new element has no attributes yet: they are appended in their fixed order.
                 pugi::xml_node child = XmlHelpers::AddElement(element, Names::ValueElement);
-                XmlHelpers::SetAttributeText(child, Names::NameAttribute, entry.Key);
-                XmlHelpers::SetAttributeText(child, Names::TypeAttribute, entry.Value.TypeName());
-                XmlHelpers::SetAttributeText(child, Names::ValueAttribute, entry.Value.ToText());
+                child.append_attribute(Names::NameAttribute).set_value(entry.Key.data(), entry.Key.size());
+                const std::string& typeName = EntityTypes::NameOf(entry.Value.GetType() ? entry.Value.GetType() : RequireRegistered(entry.Value));
+                child.append_attribute(Names::TypeAttribute).set_value(typeName.data(), typeName.size());
+                std::string text = entry.Value.ToText();
+                child.append_attribute(Names::ValueAttribute).set_value(text.data(), text.size());
             }
         }
     }

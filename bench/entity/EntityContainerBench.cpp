@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <string>
 
 using namespace Entities;
@@ -156,7 +157,7 @@ namespace
             }
             XmlDocument saved;
             container.Save().Save(saved.Document().append_child("World"));
-            w.SavedXml = XmlHelpers::SaveXmlToString(saved.Document(), false);
+            w.SavedXml = XmlHelpers::SaveXmlToString(saved.Document(), true);
             container.Dispose();
             return w;
         }();
@@ -195,11 +196,69 @@ namespace
         {
             XmlDocument document;
             container->Save().Save(document.Document().append_child("World"));
-            std::string text = XmlHelpers::SaveXmlToString(document.Document(), false);
+            std::string text = XmlHelpers::SaveXmlToString(document.Document(), true);
             benchmark::DoNotOptimize(text.data());
             if (text.size() != world.SavedXml.size())
                 state.SkipWithError("the saved world differs from the loaded one");
         }
     }
     BENCHMARK(SaveContainer)->Unit(benchmark::kMillisecond);
+}
+
+namespace
+{
+    // The parts of a save: the container's data, its element tree, the text.
+    void SaveParts(benchmark::State& state)
+    {
+        const World& world = GetWorld();
+        auto container = LoadWorld(world);
+        double data = 0, tree = 0, text = 0;
+        for (auto _ : state)
+        {
+            auto t0 = std::chrono::steady_clock::now();
+            ContainerData saved = container->Save();
+            auto t1 = std::chrono::steady_clock::now();
+            XmlDocument document;
+            saved.Save(document.Document().append_child("World"));
+            auto t2 = std::chrono::steady_clock::now();
+            std::string result = XmlHelpers::SaveXmlToString(document.Document(), true);
+            auto t3 = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(result.data());
+            data += std::chrono::duration<double, std::milli>(t1 - t0).count();
+            tree += std::chrono::duration<double, std::milli>(t2 - t1).count();
+            text += std::chrono::duration<double, std::milli>(t3 - t2).count();
+        }
+        state.counters["data_ms"] = data / state.iterations();
+        state.counters["tree_ms"] = tree / state.iterations();
+        state.counters["text_ms"] = text / state.iterations();
+    }
+    BENCHMARK(SaveParts)->Unit(benchmark::kMillisecond);
+
+    void LoadParts(benchmark::State& state)
+    {
+        const World& world = GetWorld();
+        double parse = 0, data = 0, build = 0;
+        for (auto _ : state)
+        {
+            auto t0 = std::chrono::steady_clock::now();
+            auto document = XmlHelpers::LoadXmlFromString(world.SavedXml, false);
+            auto t1 = std::chrono::steady_clock::now();
+            ContainerData loaded;
+            loaded.Load(*world.TypeSet, document.Root(), nullptr, false);
+            auto t2 = std::chrono::steady_clock::now();
+            auto container = std::make_unique<EntityContainer>(world.TypeSet, loaded);
+            auto t3 = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(container.get());
+            parse += std::chrono::duration<double, std::milli>(t1 - t0).count();
+            data += std::chrono::duration<double, std::milli>(t2 - t1).count();
+            build += std::chrono::duration<double, std::milli>(t3 - t2).count();
+            state.PauseTiming();
+            container.reset();
+            state.ResumeTiming();
+        }
+        state.counters["parse_ms"] = parse / state.iterations();
+        state.counters["data_ms"] = data / state.iterations();
+        state.counters["build_ms"] = build / state.iterations();
+    }
+    BENCHMARK(LoadParts)->Unit(benchmark::kMillisecond);
 }

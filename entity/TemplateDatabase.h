@@ -3,6 +3,7 @@
 #include "entity/TemplateObject.h"
 
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -37,6 +38,10 @@ namespace Entities
 
         bool ContainsType(const TemplateType* type) const;
 
+        // The code modules the database's file named, as read. Nothing is loaded for them.
+        const std::vector<std::string>& Modules() const { return modules; }
+        void SetModules(std::vector<std::string> value) { modules = std::move(value); }
+
     private:
         friend class TemplateObject;
 
@@ -52,5 +57,6 @@ namespace Entities
         std::vector<std::shared_ptr<TemplateType>> types;
         std::vector<TemplateType*> typeList;
         std::unordered_map<TemplateId, TemplateObject*, TemplateIdHash> index;
+        std::vector<std::string> modules;
     };
 }

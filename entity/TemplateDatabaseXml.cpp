@@ -168,6 +168,7 @@ namespace Entities
 
         // Modules are only recorded: value types come from the registry, and nothing is loaded
         // because a file names a module.
+        std::vector<std::string> modules;
         for (pugi::xml_node child = modulesElement.first_child(); child; child = child.next_sibling())
         {
             if (child.type() != pugi::node_element)
@@ -176,6 +177,7 @@ namespace Entities
             if (!EntityTypes::IsModuleKnown(module))
                 Engine::Log::Warning("Template database names code module \"{0}\", which is not known: its value types are not available",
                     module);
+            modules.push_back(std::move(module));
         }
 
         TemplateId rootId = TemplateId{XmlHelpers::GetAttributeValue<Engine::Guid>(objectsElement, Names::RootIdAttribute)};
@@ -184,6 +186,7 @@ namespace Entities
             throw Engine::KeyNotFoundException("Template type \"" + std::string(Names::RootTypeName) + "\" not found");
         auto root = TemplateObject::Create(rootType->second, rootId, Names::RootTypeName);
         auto database = std::make_shared<TemplateDatabase>(root, std::move(types));
+        database->SetModules(std::move(modules));
         for (const auto& object : ParseObjects(objectsElement, *database, false))
             object->SetNestingParent(database->Root());
         database->CheckInheritanceChains();

@@ -66,6 +66,7 @@ TEST(TemplateDatabaseXmlTest, LoadsTypesObjectsAndReferences)
     for (const auto& m : sink->Messages)
         warned |= m.find("Plugins.Unknown") != std::string::npos;
     EXPECT_TRUE(warned) << "an unknown module is logged, and nothing is loaded for it";
+    EXPECT_EQ(database->Modules(), (std::vector<std::string>{"Engine", "Plugins.Unknown"}));
 
     ASSERT_EQ(database->Types().Count(), 10);
     EXPECT_EQ(database->Types()[1]->Name(), "Folder");

@@ -79,7 +79,7 @@ namespace
             std::ostringstream out;
             Engine::BinaryWriteArchive archive(out);
             archive.Serialize("Graph", graph);
-            benchmark::DoNotOptimize(out.str().size());
+            benchmark::DoNotOptimize(out.tellp());
         }
         state.counters["objects/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * ObjectCount, benchmark::Counter::kIsRate);
     }
@@ -115,7 +115,7 @@ namespace
             archive.Serialize("Graph", graph);
             std::ostringstream out;
             archive.Document().save(out, "", pugi::format_raw);
-            benchmark::DoNotOptimize(out.str().size());
+            benchmark::DoNotOptimize(out.tellp());
         }
         state.counters["objects/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * ObjectCount, benchmark::Counter::kIsRate);
     }

@@ -30,15 +30,25 @@ namespace Engine
         stream = nullptr;
     }
 
+    void EngineBinaryReader::ThrowDisposed()
+    {
+        throw InvalidOperationException("The reader is disposed");
+    }
+
+    void EngineBinaryReader::ThrowEndOfStream()
+    {
+        throw EndOfStreamException("Unable to read beyond the end of the stream");
+    }
+
     void EngineBinaryReader::ReadExact(void* buffer, std::size_t count)
     {
         if (!stream)
-            throw InvalidOperationException("The reader is disposed");
+            ThrowDisposed();
         if (count == 0)
             return;
         auto got = stream->rdbuf()->sgetn(static_cast<char*>(buffer), static_cast<std::streamsize>(count));
         if (got != static_cast<std::streamsize>(count))
-            throw EndOfStreamException("Unable to read beyond the end of the stream");
+            ThrowEndOfStream();
     }
 
     std::optional<std::uint64_t> EngineBinaryReader::Remaining() const

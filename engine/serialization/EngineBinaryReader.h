@@ -43,8 +43,16 @@ namespace Engine
         std::istream* Stream() const { return stream; }
 
         bool ReadBool() { return ReadUInt8() != 0; }
-        std::uint8_t ReadUInt8() { return ReadFixed<std::uint8_t>(); }
-        std::int8_t ReadInt8() { return ReadFixed<std::int8_t>(); }
+        std::uint8_t ReadUInt8()
+        {
+            if (!stream)
+                ThrowDisposed();
+            auto c = stream->rdbuf()->sbumpc();
+            if (c == std::char_traits<char>::eof())
+                ThrowEndOfStream();
+            return static_cast<std::uint8_t>(c);
+        }
+        std::int8_t ReadInt8() { return static_cast<std::int8_t>(ReadUInt8()); }
         std::int16_t ReadInt16() { return ReadFixed<std::int16_t>(); }
         std::uint16_t ReadUInt16() { return ReadFixed<std::uint16_t>(); }
         std::int32_t ReadInt32() { return ReadFixed<std::int32_t>(); }
@@ -97,6 +105,9 @@ namespace Engine
         }
 
     private:
+        [[noreturn]] static void ThrowDisposed();
+        [[noreturn]] static void ThrowEndOfStream();
+
         template <typename T>
         T ReadFixed()
         {

@@ -215,6 +215,14 @@ TEST(TypeCache, NamesAndAliases)
     EXPECT_EQ(TypeCache::FindType("int"), TypeOf<std::int32_t>());
     EXPECT_EQ(TypeCache::FindType("float"), TypeOf<float>());
     EXPECT_EQ(TypeNames::BuiltinAliases[9].ShortName, "float");
+    // Every built-in alias names a registered type, and the type writes its alias.
+    for (const auto& alias : TypeNames::BuiltinAliases)
+    {
+        Type type = TypeCache::FindType(alias.ShortName, false);
+        ASSERT_NE(type, nullptr) << alias.ShortName;
+        EXPECT_EQ(type->FullName, alias.FullName);
+        EXPECT_EQ(TypeCache::ShortNameOf(type), alias.ShortName);
+    }
     EXPECT_EQ(TypeCache::ToShortName("Engine::Vector3"), "Vector3");
     EXPECT_EQ(TypeCache::ToShortName("Some::Unknown"), "Some::Unknown");
     EXPECT_EQ(TypeCache::ToFullName("Unknown"), "Unknown");

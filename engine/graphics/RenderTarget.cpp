@@ -3,6 +3,8 @@
 #include "engine/graphics/GL.h"
 #include "engine/graphics/GLStateCache.h"
 #include "engine/media/data/Image.h"
+#include "engine/media/data/ImageFileFormat.h"
+#include "engine/platform/FileStorage.h"
 
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
@@ -169,6 +171,19 @@ namespace Engine
         return image;
     }
 
+    void RenderTarget::Save(std::ostream& stream, ImageFileFormat format, bool saveAlpha)
+    {
+        ImageFile::Save(*GetImage(), stream, format, saveAlpha);
+    }
+
+    void RenderTarget::Save(const std::string& path, ImageFileFormat format, bool saveAlpha)
+    {
+        auto image = GetImage();
+        // The stream closes when it goes out of scope, whether or not saving succeeded.
+        std::unique_ptr<std::fstream> stream = FileStorage::OpenFile(path, 2);
+        ImageFile::Save(*image, *stream, format, saveAlpha);
+    }
+
     void RenderTarget::GenerateMipmaps()
     {
         ThrowIfDisposed();
@@ -207,6 +222,16 @@ namespace Engine
             Engine::DepthFormat::None);
         UploadImage(*target, image, mipLevelsCount);
         return target;
+    }
+
+    std::shared_ptr<RenderTarget> RenderTarget::Load(std::istream& stream, bool premultiplyAlpha, int mipLevelsCount)
+    {
+        return FromImage(DecodeImage(stream, premultiplyAlpha), mipLevelsCount);
+    }
+
+    std::shared_ptr<RenderTarget> RenderTarget::Load(const std::string& path, bool premultiplyAlpha, int mipLevelsCount)
+    {
+        return FromImage(DecodeImage(path, premultiplyAlpha), mipLevelsCount);
     }
 
     void RenderTarget::Check(const RenderTarget* a, const RenderTarget* b)

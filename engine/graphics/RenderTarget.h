@@ -3,9 +3,13 @@
 #include "engine/graphics/Texture.h"
 #include "engine/math/Rectangle.h"
 
+#include <ostream>
+
 
 namespace Engine
 {
+    enum class ImageFileFormat : std::int32_t;
+
     enum class DepthFormat : int
     {
         None = 0,
@@ -50,6 +54,10 @@ namespace Engine
         void GetData(void* data, const Rectangle& rect);
         // The whole target as an image (Rgba8888 only).
         std::shared_ptr<Image> GetImage();
+        // Writes GetImage's result as an image file; saveAlpha is the image writer's own option. The
+        // path form creates (or replaces) a storage file and always closes it.
+        void Save(std::ostream& stream, ImageFileFormat format, bool saveAlpha);
+        void Save(const std::string& path, ImageFileFormat format, bool saveAlpha);
         // Fills levels 1... from level 0 on the GPU.
         void GenerateMipmaps();
 
@@ -60,6 +68,8 @@ namespace Engine
 
         static std::shared_ptr<RenderTarget> FromColor(Color color, int width, int height);
         static std::shared_ptr<RenderTarget> FromImage(const std::shared_ptr<Image>& image, int mipLevelsCount);
+        static std::shared_ptr<RenderTarget> Load(std::istream& stream, bool premultiplyAlpha, int mipLevelsCount);
+        static std::shared_ptr<RenderTarget> Load(const std::string& path, bool premultiplyAlpha, int mipLevelsCount);
 
         // Both present and undisposed, else the argument-null or disposed error.
         static void Check(const RenderTarget* a, const RenderTarget* b);

@@ -3,6 +3,8 @@
 #include "engine/graphics/GL.h"
 #include "engine/graphics/GLStateCache.h"
 #include "engine/media/data/Image.h"
+#include "engine/media/data/ImageFileFormat.h"
+#include "engine/platform/FileStorage.h"
 
 #include <GLES2/gl2.h>
 
@@ -183,6 +185,31 @@ namespace Engine
         auto texture = std::make_shared<Texture>(image->Width, image->Height, mipLevelsCount, TextureFormat::Rgba8888);
         UploadImage(*texture, image, mipLevelsCount);
         return texture;
+    }
+
+    std::shared_ptr<Image> Texture::DecodeImage(std::istream& stream, bool premultiplyAlpha)
+    {
+        auto image = ImageFile::Load(stream);
+        if (premultiplyAlpha)
+            image->PremultiplyAlpha();
+        return image;
+    }
+
+    std::shared_ptr<Image> Texture::DecodeImage(const std::string& path, bool premultiplyAlpha)
+    {
+        // The stream closes when it goes out of scope, whether or not decoding succeeded.
+        std::unique_ptr<std::fstream> stream = FileStorage::OpenFile(path, 0);
+        return DecodeImage(*stream, premultiplyAlpha);
+    }
+
+    std::shared_ptr<Texture> Texture::Load(std::istream& stream, bool premultiplyAlpha, int mipLevelsCount)
+    {
+        return FromImage(DecodeImage(stream, premultiplyAlpha), mipLevelsCount);
+    }
+
+    std::shared_ptr<Texture> Texture::Load(const std::string& path, bool premultiplyAlpha, int mipLevelsCount)
+    {
+        return FromImage(DecodeImage(path, premultiplyAlpha), mipLevelsCount);
     }
 
     void Texture::Swap(const std::shared_ptr<Texture>& a, const std::shared_ptr<Texture>& b)

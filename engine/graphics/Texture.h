@@ -5,6 +5,7 @@
 #include "engine/math/Color.h"
 
 #include <cstdint>
+#include <istream>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -87,6 +88,11 @@ namespace Engine
         // The estimate of GetGpuMemoryUsage: the sum over the levels of their pixel bytes.
         static int ComputeMemoryUsage(int width, int height, int mipLevelsCount, TextureFormat format);
 
+        // Decodes an image file (format detected from its first bytes), premultiplies it when asked and
+        // makes an Rgba8888 texture of it. The path form opens a storage path and always closes it.
+        static std::shared_ptr<Texture> Load(std::istream& stream, bool premultiplyAlpha, int mipLevelsCount);
+        static std::shared_ptr<Texture> Load(const std::string& path, bool premultiplyAlpha, int mipLevelsCount);
+
         // Exchanges everything two plain textures hold (render targets are refused).
         static void Swap(const std::shared_ptr<Texture>& a, const std::shared_ptr<Texture>& b);
 
@@ -99,6 +105,9 @@ namespace Engine
         // Whether this object is exactly a Texture (not a subclass).
         virtual bool IsPlainTexture() const { return true; }
 
+        // Decodes an image from the stream (or storage path) and premultiplies it when asked.
+        static std::shared_ptr<Image> DecodeImage(std::istream& stream, bool premultiplyAlpha);
+        static std::shared_ptr<Image> DecodeImage(const std::string& path, bool premultiplyAlpha);
         // Uploads the image (or, for two or more levels, its mipmap chain) into the texture's levels.
         static void UploadImage(Texture& texture, const std::shared_ptr<Image>& image, int mipLevelsCount);
 

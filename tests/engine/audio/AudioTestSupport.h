@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <thread>
@@ -20,6 +21,7 @@ namespace Tests
         static bool done = [] {
             Engine::Dispatcher::Initialize();
             Engine::Mixer::Initialize();
+            std::atexit(Engine::Mixer::Shutdown);
             return true;
         }();
         (void)done;

@@ -29,6 +29,8 @@ namespace Engine
     {
         try
         {
+            if (!value)
+                throw ArgumentNullException("value");
             return FindConverter(type)->ToText(value);
         }
         catch (...)
@@ -42,6 +44,8 @@ namespace Engine
     {
         try
         {
+            if (!value)
+                throw ArgumentNullException("value");
             FindConverter(type)->FromText(text, value);
         }
         catch (...)
@@ -56,6 +60,8 @@ namespace Engine
     {
         try
         {
+            if (!value)
+                return false;
             FindConverter(type)->FromText(text, value);
             return true;
         }

@@ -73,6 +73,7 @@ namespace Engine
         void Serialize(const char* name, double value) { SerializePrimitive(name, value); }
         void Serialize(const char* name, char16_t value) { SerializePrimitive(name, value); }
         void Serialize(const char* name, const std::string& value) { SerializePrimitive(name, value); }
+        void Serialize(const char* name, const char* value) { SerializePrimitive(name, std::string(value ? value : "")); }
 
         virtual void SerializePrimitive(const char* name, bool value) = 0;
         virtual void SerializePrimitive(const char* name, std::int8_t value) = 0;

@@ -10,6 +10,7 @@
 #include "engine/graphics/Viewport.h"
 #include "engine/math/Matrix.h"
 #include "engine/math/Vector3.h"
+#include "engine/platform/Time.h"
 
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
@@ -143,6 +144,8 @@ TEST(GraphicsDeviceTest, PrimitiveCountsAndStatistics)
 
     GraphicsDevice::BackbufferSize(Point2(640, 960));
     EXPECT_EQ(GraphicsDevice::Statistics().GpuMemoryUsage(), 4915200);
+    Time::FrameIndex = 1234;
+    EXPECT_EQ(GraphicsDevice::Statistics().FrameIndex, 1234);
 }
 
 TEST(GraphicsDeviceTest, SettingTheRenderTargetResetsViewportAndScissor)

@@ -188,6 +188,18 @@ TEST_F(DeviceGlTest, BufferDrawsFillTheScreenTheRightWayUp)
     EXPECT_EQ(Tests::GlTestContext::ReadPixel(w - 3, h - 3), Green.PackedValue);
     EXPECT_EQ(Tests::GlTestContext::ReadPixel(2, 2), Blue.PackedValue);
 
+    // The same quad as a strip straight from the vertex buffer.
+    auto before = GraphicsDevice::Statistics();
+    GraphicsDevice::Clear(Color(0, 0, 0, 255));
+    GraphicsDevice::DrawPrimitives(PrimitiveType::TriangleStrip, &shader, &vertices, 0, 4);
+    EXPECT_EQ(Tests::GlTestContext::ReadPixel(w - 3, 2), White.PackedValue);
+    GraphicsDevice::DrawPrimitives(PrimitiveType::TriangleStrip, &shader, &vertices, 4, 0);
+    EXPECT_THROW(GraphicsDevice::DrawPrimitives(PrimitiveType::TriangleStrip, &shader, &vertices, 1, 4), ArgumentException);
+    EXPECT_THROW(GraphicsDevice::DrawIndexedPrimitives(PrimitiveType::TriangleList, &shader, &vertices, &indices, 1, 6),
+        ArgumentException);
+    EXPECT_EQ(GraphicsDevice::Statistics().DrawCalls, before.DrawCalls + 2);
+    EXPECT_EQ(GraphicsDevice::Statistics().PrimitivesCount, before.PrimitivesCount + 2);
+
     IndexBuffer wide(IndexFormat::ThirtyTwoBits, 6);
     const std::array<uint32_t, 6> wideIndices{0, 1, 2, 2, 1, 3};
     wide.SetData(wideIndices.data(), 6, 0, 6, 0);

@@ -9,6 +9,7 @@
 #include "engine/media/data/StreamBytes.h"
 #include "engine/media/data/collada/ColladaDocument.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -210,7 +211,15 @@ namespace Engine
                 }
 
                 // 3. Triangle list of tuple numbers, second and third corners swapped.
-                std::size_t inputCount = primitives.Inputs.size();
+                // One vertex's index tuple spans every input offset; inputs may share an offset.
+                std::int32_t maxOffset = 0;
+                for (const ColladaInput& input : primitives.Inputs)
+                {
+                    if (input.Offset < 0)
+                        throw IndexOutOfRangeException("Negative COLLADA input offset.");
+                    maxOffset = std::max(maxOffset, input.Offset);
+                }
+                std::size_t inputCount = static_cast<std::size_t>(maxOffset) + 1;
                 std::vector<std::int64_t> list;
                 if (!primitives.VertexCounts.empty())
                 {

@@ -101,10 +101,11 @@ TEST(ColladaImportTest, QuadsSplitAndSharedCornersMerge)
 
 TEST(ColladaImportTest, PartsWithOneLayoutShareABufferPair)
 {
+    // The normal and the tangent share an offset, so each corner has a tuple of two indices.
     std::string sources = SquarePositions + SourceXml("n", "0 0 2", 3) + SourceXml("t", "1 0 0", 3);
     std::string triangles = "<triangles><input semantic=\"VERTEX\" source=\"#g-v\" offset=\"0\"/>"
                             "<input semantic=\"NORMAL\" source=\"#n\" offset=\"1\"/><input semantic=\"TEXTANGENT\" source=\"#t\" offset=\"1\"/>"
-                            "<p>0 0 0  1 0 0  2 0 0</p></triangles>";
+                            "<p>0 0  1 0  2 0</p></triangles>";
     std::string second = "<triangles><input semantic=\"VERTEX\" source=\"#g-v\" offset=\"0\"/>"
                          "<input semantic=\"NORMAL\" source=\"#n\" offset=\"1\"/><p>1 0 3 0 2 0  0 0 1 0 2 0</p></triangles>";
     auto model = Import(DocumentXml(Geometry("g", sources, triangles + second), "<node name=\"N\"><instance_geometry url=\"#g\"/></node>"));
@@ -157,7 +158,9 @@ TEST(ColladaImportTest, BrokenReferencesAndIndicesEndTheImport)
     std::vector<Case> cases = {
         {"index past the positions", DocumentXml(geometry("<triangles><input semantic=\"VERTEX\" source=\"#g-v\" offset=\"0\"/><p>0 1 9</p></triangles>"), node)},
         {"negative index", DocumentXml(geometry("<triangles><input semantic=\"VERTEX\" source=\"#g-v\" offset=\"0\"/><p>0 -1 2</p></triangles>"), node)},
-        {"offset past the tuple", DocumentXml(geometry("<triangles><input semantic=\"VERTEX\" source=\"#g-v\" offset=\"5\"/><p>0 1 2</p></triangles>"), node)},
+        {"counts past the index list", DocumentXml(geometry("<polylist><input semantic=\"VERTEX\" source=\"#g-v\" offset=\"0\"/>"
+                                                           "<input semantic=\"NORMAL\" source=\"#pos\" offset=\"1\"/><vcount>3</vcount><p>0 0 1 1 2</p></polylist>"), node)},
+        {"negative offset", DocumentXml(geometry("<triangles><input semantic=\"VERTEX\" source=\"#g-v\" offset=\"-1\"/><p>0 1 2</p></triangles>"), node)},
         {"no inputs", DocumentXml(geometry("<triangles><p>0 1 2</p></triangles>"), node)},
         {"geometry without mesh", DocumentXml("<geometry id=\"g\"/>", node)},
         {"source without accessor", DocumentXml("<geometry id=\"g\"><mesh><source id=\"pos\"/><vertices id=\"v\"><input semantic=\"POSITION\" source=\"#pos\"/></vertices>"
@@ -175,7 +178,7 @@ TEST(ColladaImportTest, BrokenReferencesAndIndicesEndTheImport)
         }
     }
     EXPECT_THROW(Import(cases[0].text), IndexOutOfRangeException);
-    EXPECT_THROW(Import(cases[3].text), InvalidOperationException);
+    EXPECT_THROW(Import(cases[4].text), InvalidOperationException);
 }
 
 TEST(ColladaImportTest, FormatTestLooksAtTheFirstElementOnly)

@@ -281,3 +281,52 @@ TEST_F(ShaderGlTest, AnUnchangedDrawReachesGLOnlyWithTheDrawCall)
     draw();
     EXPECT_EQ(GL::CallCount(), before + 1);
 }
+
+TEST_F(ShaderGlTest, LitShaderLightsFogsAddsAndTests)
+{
+    auto target = std::make_shared<RenderTarget>(4, 4, 1, TextureFormat::Rgba8888, DepthFormat::None);
+    GraphicsDevice::RenderTarget(target);
+    GraphicsDevice::RasterizerState(RasterizerState::CullNone());
+    GraphicsDevice::DepthStencilState(DepthStencilState::None());
+    // A quad facing the viewer: normals point along -Z.
+    const LitVertex quad[4] = {
+        {-1, 1, 0, 0, 0, -1, 255, 255, 255, 255, 0, 0, 0},
+        {1, 1, 0, 0, 0, -1, 255, 255, 255, 255, 1, 0, 0},
+        {-1, -1, 0, 0, 0, -1, 255, 255, 255, 255, 0, 1, 0},
+        {1, -1, 0, 0, 0, -1, 255, 255, 255, 255, 1, 1, 0},
+    };
+    const uint16_t indices[6] = {0, 1, 2, 2, 1, 3};
+    auto drawn = [&](LitShader& shader) {
+        GraphicsDevice::Clear(Color(0, 0, 255, 255));
+        GraphicsDevice::DrawUserIndexedPrimitives(PrimitiveType::TriangleList, &shader, LitDeclaration(), quad, 4, 0, 4,
+            indices, 6, 0, 6);
+        return target->GetImage()->GetPixel(2, 2);
+    };
+    auto near = [](Color actual, Color expected) { return Near(actual, expected, 2); };
+
+    LitShader lit(1, false, false, false, false, false, 1);
+    lit.LightDirection1(Vector3(0.0f, 0.0f, 1.0f));
+    EXPECT_TRUE(near(drawn(lit), Color(255, 255, 255, 255)));
+    // Light from behind the quad leaves the ambient term.
+    lit.LightDirection1(Vector3(0.0f, 0.0f, -2.0f));
+    EXPECT_TRUE(near(drawn(lit), Color(51, 51, 51, 255)));
+
+    LitShader fogged(0, false, false, false, true, false, 1);
+    fogged.FogStart(0.0f);
+    fogged.FogEnd(0.001f);
+    fogged.FogColor(Vector3(1.0f, 0.0f, 0.0f));
+    fogged.Transforms.View = Matrix::CreateTranslation(0.0f, 0.0f, -0.5f);
+    EXPECT_TRUE(near(drawn(fogged), Color(255, 0, 0, 255)));
+
+    LitShader faded(0, true, false, false, false, false, 1);
+    faded.Color(Vector4(0.5f, 0.5f, 0.5f, 1.0f));
+    faded.SecondColor(Vector4(0.25f, 0.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(near(drawn(faded), Color(191, 128, 128, 255)));
+
+    LitShader tested(0, false, false, false, false, true, 1);
+    tested.Color(Vector4(1.0f, 1.0f, 1.0f, 0.25f));
+    tested.AlphaThreshold(0.5f);
+    EXPECT_EQ(drawn(tested), Color(0, 0, 255, 255));
+    tested.AlphaThreshold(0.2f);
+    EXPECT_TRUE(near(drawn(tested), Color(255, 255, 255, 64)));
+}

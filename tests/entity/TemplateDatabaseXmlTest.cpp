@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <mutex>
 
 using namespace Entities;
 using namespace EntityTests;
@@ -43,7 +42,9 @@ namespace
         EXPECT_EQ(a.Description(), b.Description());
         EXPECT_EQ(a.Value().HasValue(), b.Value().HasValue());
         if (a.Value().HasValue())
+        {
             EXPECT_EQ(a.Value().ToText(), b.Value().ToText());
+        }
         EXPECT_EQ(a.InheritanceParent() ? a.InheritanceParent()->Id() : TemplateId::Empty,
             b.InheritanceParent() ? b.InheritanceParent()->Id() : TemplateId::Empty);
         ASSERT_EQ(a.Children().size(), b.Children().size());

@@ -64,6 +64,8 @@ namespace Engine
             const void* vertexDeclaration = nullptr;
             const void* vertexPointer = nullptr;
             int vertexBuffer = -1;
+            // In GL's coordinates (y already flipped for the screen), so that the same engine area
+            // on the screen and on a render target are told apart.
             std::optional<Viewport> viewport;
             std::optional<Rectangle> scissor;
             std::unordered_map<int, std::shared_ptr<SamplerState>> samplers;
@@ -437,16 +439,21 @@ namespace Engine
     void GLStateCache::ApplyViewportScissor(const Viewport& v, const Rectangle& r, bool scissorOn)
     {
         auto& s = S();
-        if (!s.viewport || s.viewport->X != v.X || s.viewport->Y != v.Y || s.viewport->Width != v.Width ||
-            s.viewport->Height != v.Height)
-            GL::Viewport(v.X, FlipY(v.Y, v.Height), v.Width, v.Height);
-        if (!s.viewport || s.viewport->MinDepth != v.MinDepth || s.viewport->MaxDepth != v.MaxDepth)
-            GL::DepthRangef(v.MinDepth, v.MaxDepth);
-        s.viewport = v;
-        if (scissorOn && (!s.scissor || *s.scissor != r))
+        Viewport gl(v.X, FlipY(v.Y, v.Height), v.Width, v.Height, v.MinDepth, v.MaxDepth);
+        if (!s.viewport || s.viewport->X != gl.X || s.viewport->Y != gl.Y || s.viewport->Width != gl.Width ||
+            s.viewport->Height != gl.Height)
+            GL::Viewport(gl.X, gl.Y, gl.Width, gl.Height);
+        if (!s.viewport || s.viewport->MinDepth != gl.MinDepth || s.viewport->MaxDepth != gl.MaxDepth)
+            GL::DepthRangef(gl.MinDepth, gl.MaxDepth);
+        s.viewport = gl;
+        if (scissorOn)
         {
-            GL::Scissor(r.Left, FlipY(r.Top, r.Height), r.Width, r.Height);
-            s.scissor = r;
+            Rectangle glScissor(r.Left, FlipY(r.Top, r.Height), r.Width, r.Height);
+            if (!s.scissor || *s.scissor != glScissor)
+            {
+                GL::Scissor(glScissor.Left, glScissor.Top, glScissor.Width, glScissor.Height);
+                s.scissor = glScissor;
+            }
         }
     }
 

@@ -217,19 +217,28 @@ TEST_F(DeviceGlTest, BufferDrawsFillTheScreenTheRightWayUp)
 TEST_F(DeviceGlTest, ViewportAndScissorAreFlippedOnTheScreenOnly)
 {
     GraphicsDevice::BackbufferSize(Point2(context.Width(), 480));
-    GLStateCache::ApplyViewportScissor(Viewport(0, 10, 100, 50, 0.0f, 1.0f), Rectangle(0, 10, 100, 50), true);
-    int viewport[4] = {};
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    EXPECT_EQ(viewport[1], 420);
-    int scissor[4] = {};
-    glGetIntegerv(GL_SCISSOR_BOX, scissor);
-    EXPECT_EQ(scissor[1], 420);
+    const Viewport viewport(0, 10, 100, 50, 0.0f, 1.0f);
+    const Rectangle scissor(0, 10, 100, 50);
+    GLStateCache::ApplyViewportScissor(viewport, scissor, true);
+    int glViewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, glViewport);
+    EXPECT_EQ(glViewport[1], 420);
+    int glScissor[4] = {};
+    glGetIntegerv(GL_SCISSOR_BOX, glScissor);
+    EXPECT_EQ(glScissor[1], 420);
+    auto before = GL::CallCount();
+    GLStateCache::ApplyViewportScissor(viewport, scissor, true);
+    EXPECT_EQ(GL::CallCount(), before);
+    GLStateCache::ApplyViewportScissor(Viewport(0, 10, 100, 50, 0.5f, 1.0f), scissor, true);
+    EXPECT_EQ(GL::CallCount(), before + 1);
 
+    // The same engine areas on a render target are not flipped, and reach GL although the
+    // engine values did not change.
     auto target = std::make_shared<RenderTarget>(16, 16, 1, TextureFormat::Rgba8888, DepthFormat::None);
     GraphicsDevice::RenderTarget(target);
-    GLStateCache::ApplyViewportScissor(Viewport(0, 12, 100, 50, 0.0f, 1.0f), Rectangle(0, 11, 100, 50), true);
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    EXPECT_EQ(viewport[1], 12);
-    glGetIntegerv(GL_SCISSOR_BOX, scissor);
-    EXPECT_EQ(scissor[1], 11);
+    GLStateCache::ApplyViewportScissor(Viewport(0, 10, 100, 50, 0.5f, 1.0f), scissor, true);
+    glGetIntegerv(GL_VIEWPORT, glViewport);
+    EXPECT_EQ(glViewport[1], 10);
+    glGetIntegerv(GL_SCISSOR_BOX, glScissor);
+    EXPECT_EQ(glScissor[1], 10);
 }

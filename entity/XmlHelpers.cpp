@@ -40,22 +40,40 @@ namespace Entities
             return pugi::encoding_utf8;
         }
 
-        void Print(pugi::xml_node element, std::ostream& stream, bool withBom, bool noFormatting)
+        // Counts the bytes of a document, or appends them to a text.
+        struct TextWriter : pugi::xml_writer
+        {
+            std::string* Text = nullptr;
+            size_t Size = 0;
+            void write(const void* data, size_t size) override
+            {
+                Size += size;
+                if (Text)
+                    Text->append(static_cast<const char*>(data), size);
+            }
+        };
+
+        void Print(pugi::xml_node element, pugi::xml_writer& writer, bool withBom, bool noFormatting)
         {
             unsigned flags = noFormatting ? pugi::format_raw : pugi::format_indent;
             if (withBom)
-                stream << "\xEF\xBB\xBF";
-            stream << "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
-            if (!noFormatting)
-                stream << '\n';
+                writer.write("\xEF\xBB\xBF", 3);
+            std::string_view declaration = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
+            writer.write(declaration.data(), noFormatting ? declaration.size() - 1 : declaration.size());
             if (element.type() == pugi::node_document)
             {
                 for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling())
                     if (child.type() != pugi::node_declaration)
-                        child.print(stream, "\t", flags, pugi::encoding_utf8);
+                        child.print(writer, "\t", flags, pugi::encoding_utf8);
             }
             else
-                element.print(stream, "\t", flags, pugi::encoding_utf8);
+                element.print(writer, "\t", flags, pugi::encoding_utf8);
+        }
+
+        void Print(pugi::xml_node element, std::ostream& stream, bool withBom, bool noFormatting)
+        {
+            pugi::xml_writer_stream writer(stream);
+            Print(element, writer, withBom, noFormatting);
             stream.flush();
             if (stream.bad())
                 throw Engine::IOException("Cannot write the XML stream");
@@ -156,8 +174,14 @@ namespace Entities
 
     std::string XmlHelpers::SaveXmlToString(pugi::xml_node element, bool noFormatting)
     {
-        std::ostringstream stream;
-        Print(element, stream, false, noFormatting);
-        return stream.str();
+        // Measured first, so that the text is allocated once.
+        TextWriter counter;
+        Print(element, counter, false, noFormatting);
+        std::string text;
+        text.reserve(counter.Size);
+        TextWriter writer;
+        writer.Text = &text;
+        Print(element, writer, false, noFormatting);
+        return text;
     }
 }

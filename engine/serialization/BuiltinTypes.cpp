@@ -1,4 +1,5 @@
 #include "engine/core/Exceptions.h"
+#include "engine/serialization/DateTime.h"
 #include "engine/serialization/Guid.h"
 #include "engine/serialization/ReadArchive.h"
 #include "engine/serialization/TextForms.h"
@@ -185,6 +186,11 @@ namespace Engine
                             auto bytes = g.ToBytes();
                             a.SerializeBytes(nullptr, 16, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
                         });
+
+                // A date-time is written as its tick count; the kind is not kept. No serializer.
+                TypeRegistration<DateTime>(TypeNames::DateTime)
+                    .Text([](const DateTime& d) { return std::to_string(d.Ticks()); },
+                        [](std::string_view t) { return DateTime(TextForms::ParseInteger<std::int64_t>(t)); });
 
                 RegisterMathTypes();
             }

@@ -21,6 +21,7 @@ namespace Engine::TypeNames
     inline constexpr std::string_view Char = "char16_t";
     inline constexpr std::string_view String = "std::string";
     inline constexpr std::string_view Guid = "Engine::Guid";
+    inline constexpr std::string_view DateTime = "Engine::DateTime";
 
     // Prefixes of the generic container names: "List<int>", "Dictionary<string,int>" (element types
     // by their short names).

@@ -1,6 +1,7 @@
 #include "TestTypes.h"
 
 #include "engine/core/Exceptions.h"
+#include "engine/serialization/DateTime.h"
 #include "engine/serialization/Guid.h"
 #include "engine/serialization/TextForms.h"
 #include "engine/serialization/TypeNames.h"
@@ -235,4 +236,19 @@ TEST(TypeCache, NamesAndAliases)
     EXPECT_TRUE(TypeOf<Tests::Circle>()->IsSubclassOf(TypeOf<Tests::Shape>()));
     EXPECT_FALSE(TypeOf<Tests::Shape>()->IsSubclassOf(TypeOf<Tests::Circle>()));
     EXPECT_THROW(TypeRegistration<Tests::Circle>("Tests::CircleAgain"), InvalidOperationException);
+}
+
+TEST(ValueTextConverter, DateTimeAsTicks)
+{
+    DateTime local(637000000000000000, DateTimeKind::Local);
+    EXPECT_EQ(ValueTextConverter::ToText(local), "637000000000000000");
+    DateTime back = ValueTextConverter::FromText<DateTime>("637000000000000000");
+    EXPECT_EQ(back, local);
+    EXPECT_EQ(back.Kind(), DateTimeKind::Unspecified);
+    EXPECT_EQ(ValueTextConverter::FromText<DateTime>("0"), DateTime::MinValue());
+    ExpectWrapped<ArgumentOutOfRangeException>([] { ValueTextConverter::FromText<DateTime>("-1"); });
+    ExpectWrapped<ArgumentOutOfRangeException>([] { ValueTextConverter::FromText<DateTime>("3155378976000000000"); });
+    EXPECT_THROW(DateTime::MaxValue().AddTicks(1), ArgumentOutOfRangeException);
+    EXPECT_EQ(DateTime::MinValue().AddHours(8).Ticks(), 8 * 3600 * DateTime::TicksPerSecond);
+    EXPECT_GT(DateTime::UtcNow(), DateTime(DateTime::UnixEpochTicks + 50LL * 365 * 86400 * DateTime::TicksPerSecond));
 }

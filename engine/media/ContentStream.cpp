@@ -45,7 +45,7 @@ namespace Engine
         // Bytes already decoded with the old key are dropped and read again.
         std::int64_t position = buffer.Position();
         buffer.key = std::move(key);
-        if (buffer.HasUnread())
+        if (buffer.HasBuffered())
         {
             buffer.Discard();
             buffer.base = position;

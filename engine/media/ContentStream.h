@@ -43,7 +43,7 @@ namespace Engine
             char data[8192];
 
             std::int64_t Position() const { return base + (gptr() - eback()); }
-            bool HasUnread() const { return gptr() != egptr(); }
+            bool HasBuffered() const { return egptr() != eback(); }
             // Position in the inner stream just after the buffered bytes.
             std::int64_t InnerPosition() const { return base + (egptr() - eback()); }
             void Discard();

@@ -8,6 +8,7 @@
 #include "engine/math/Color.h"
 #include "engine/media/ContentCache.h"
 #include "engine/media/ContentReaders.h"
+#include "engine/media/ContentPackageWriter.h"
 #include "engine/media/ContentStream.h"
 #include "engine/media/FontContent.h"
 #include "engine/media/ImageContent.h"
@@ -158,59 +159,6 @@ namespace
         throw InvalidOperationException("No description for content type \"" + type + "\".");
     }
 
-    struct Item
-    {
-        std::string name;
-        std::string type;
-        std::string bytes;
-    };
-
-    void WritePackage(const std::string& path, const std::vector<Item>& items, const std::vector<std::uint8_t>& directoryKey,
-                      const std::vector<std::uint8_t>& dataKey)
-    {
-        // The directory is laid out first so that the base position is known.
-        std::ostringstream directory;
-        {
-            EngineBinaryWriter writer(directory, true);
-            std::int64_t offset = 0;
-            for (const Item& item : items)
-            {
-                writer.Write(item.name);
-                writer.Write(item.type);
-                writer.Write(offset);
-                writer.Write(static_cast<std::int64_t>(item.bytes.size()));
-                offset += static_cast<std::int64_t>(item.bytes.size());
-            }
-        }
-        std::string records = std::move(directory).str();
-        std::int64_t base = 16 + static_cast<std::int64_t>(records.size());
-
-        std::string temporary = path + ".tmp";
-        {
-            auto file = new std::ofstream(temporary, std::ios::binary | std::ios::trunc);
-            if (!*file)
-            {
-                delete file;
-                throw IOException("Cannot create " + temporary + ".");
-            }
-            ScrambledStream out(static_cast<std::ostream*>(file), false);
-            const char signature[4] = {0x50, 0x4B, 0x32, 0x00};
-            out.write(signature, 4);
-            out.SetKey(directoryKey);
-            EngineBinaryWriter writer(out, true);
-            writer.Write(base);
-            writer.Write(static_cast<std::int32_t>(items.size()));
-            writer.WriteRaw(records.data(), records.size());
-            out.SetKey(dataKey);
-            for (const Item& item : items)
-                writer.WriteRaw(item.bytes.data(), item.bytes.size());
-            out.flush();
-            file->close();
-            if (!*file)
-                throw IOException("Writing " + temporary + " failed.");
-        }
-        fs::rename(temporary, path);
-    }
 }
 
 int main(int argc, char** argv)
@@ -257,23 +205,23 @@ int main(int argc, char** argv)
         if (!manifest.load_file(manifestPath.c_str()))
             throw FormatException("Cannot read the manifest " + manifestPath + ".");
         fs::path start = fs::current_path();
-        std::vector<Item> items;
+        std::vector<ContentPackageWriter::Item> items;
         std::map<std::string, std::size_t> seen;
         for (pugi::xml_node node : manifest.document_element().children("Item"))
         {
             Attributes a(node);
-            Item item;
-            item.name = a.Required("Name");
-            item.type = a.Required("Type");
-            if (!ContentCache::IsValidName(item.name))
-                throw FormatException("Item name \"" + item.name + "\" is not a relative content path.");
-            if (!seen.emplace(item.name, items.size()).second)
-                throw FormatException("Item \"" + item.name + "\" is listed twice.");
+            ContentPackageWriter::Item item;
+            item.Name = a.Required("Name");
+            item.TypeName = a.Required("Type");
+            if (!ContentCache::IsValidName(item.Name))
+                throw FormatException("Item name \"" + item.Name + "\" is not a relative content path.");
+            if (!seen.emplace(item.Name, items.size()).second)
+                throw FormatException("Item \"" + item.Name + "\" is listed twice.");
             std::string root = a.Text("Root", "source");
             auto folder = roots.find(root);
             if (folder == roots.end())
-                throw ArgumentException("Item \"" + item.name + "\" names the unknown root \"" + root + "\".");
-            std::unique_ptr<IContentDescription> description = MakeDescription(item.type, a);
+                throw ArgumentException("Item \"" + item.Name + "\" names the unknown root \"" + root + "\".");
+            std::unique_ptr<IContentDescription> description = MakeDescription(item.TypeName, a);
             // Source files are storage paths under "app:", which maps to the current folder.
             fs::current_path(folder->second);
             std::ostringstream bytes;
@@ -287,7 +235,7 @@ int main(int argc, char** argv)
                 throw;
             }
             fs::current_path(start);
-            item.bytes = std::move(bytes).str();
+            item.Bytes = std::move(bytes).str();
             items.push_back(std::move(item));
         }
         for (const auto& [name, file] : extracts)
@@ -296,11 +244,11 @@ int main(int argc, char** argv)
             if (it == seen.end())
                 throw ArgumentException("No item \"" + name + "\" to extract.");
             std::ofstream out(file, std::ios::binary | std::ios::trunc);
-            out.write(items[it->second].bytes.data(), static_cast<std::streamsize>(items[it->second].bytes.size()));
+            out.write(items[it->second].Bytes.data(), static_cast<std::streamsize>(items[it->second].Bytes.size()));
             if (!out)
                 throw IOException("Writing " + file + " failed.");
         }
-        WritePackage(outputPath, items, directoryKey, dataKey);
+        ContentPackageWriter::WriteFile(outputPath, items, directoryKey, dataKey);
     }
     catch (const std::exception& e)
     {

@@ -58,6 +58,9 @@ namespace Engine
             // Object-level state of the draw-state application.
             // Held, not just compared, so that a freed object's address cannot pass for it.
             std::shared_ptr<RasterizerState> rasterizerState;
+            // Whether a render target was current when the rasterizer state was applied: its winding
+            // is swapped there, so the same object must be applied again after a switch.
+            bool rasterizerOnTarget = false;
             std::shared_ptr<DepthStencilState> depthStencilState;
             std::shared_ptr<BlendState> blendState;
             const Shader* vertexShader = nullptr;
@@ -547,10 +550,11 @@ namespace Engine
     void GLStateCache::ApplyRasterizerState(const std::shared_ptr<RasterizerState>& state)
     {
         auto& s = S();
-        if (s.rasterizerState == state)
+        bool target = GraphicsDevice::RenderTarget() != nullptr;
+        if (s.rasterizerState == state && s.rasterizerOnTarget == target)
             return;
         s.rasterizerState = state;
-        bool target = GraphicsDevice::RenderTarget() != nullptr;
+        s.rasterizerOnTarget = target;
         switch (state->CullMode())
         {
         case CullMode::None: Disable(GL_CULL_FACE); break;

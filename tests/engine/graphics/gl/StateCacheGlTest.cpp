@@ -1,9 +1,12 @@
 #include "GraphicsGlFixture.h"
 
 #include "engine/graphics/BuiltinShader2.h"
+#include "engine/graphics/RenderState.h"
 #include "engine/graphics/GL.h"
+#include "engine/graphics/RenderTarget.h"
 #include "engine/graphics/SamplerState.h"
 #include "engine/graphics/Texture.h"
+#include "engine/media/data/Image.h"
 #include "engine/platform/GraphicsHooks.h"
 
 #include <GLES2/gl2.h>
@@ -73,7 +76,16 @@ TEST_F(StateCacheGlTest, DepthAndRasterizerStatesReachGL)
     glGetFloatv(GL_POLYGON_OFFSET_UNITS, &units);
     EXPECT_EQ(factor, 1.0f);
     EXPECT_EQ(units, 0.0f);
+    GLStateCache::ApplyRasterizerState(RasterizerState::CullCounterClockwise());
     // Counter-clockwise culling on the screen: GL's front faces are the clockwise ones.
+    EXPECT_EQ(Integer(GL_FRONT_FACE), GL_CW);
+    // Render targets are drawn upside down, so the winding swaps, also for the same state object.
+    auto target = std::make_shared<RenderTarget>(4, 4, 1, TextureFormat::Rgba8888, DepthFormat::None);
+    GraphicsDevice::RenderTarget(target);
+    GLStateCache::ApplyRasterizerState(RasterizerState::CullCounterClockwise());
+    EXPECT_EQ(Integer(GL_FRONT_FACE), GL_CCW);
+    GraphicsDevice::RenderTarget(nullptr);
+    GLStateCache::ApplyRasterizerState(RasterizerState::CullCounterClockwise());
     EXPECT_EQ(Integer(GL_FRONT_FACE), GL_CW);
 }
 
@@ -205,4 +217,35 @@ TEST_F(StateCacheGlTest, ThePlatformsHooksResetTheCache)
     GLStateCache::Enable(GL_CULL_FACE);
     EXPECT_EQ(GL::CallCount(), before + 1);
     GraphicsHooks::CallBeforePresent();
+}
+
+TEST_F(StateCacheGlTest, CullingFollowsTheWindingAsSeenOnScreenAndOnTargets)
+{
+    BuiltinShader2 shader(false, false, false, false);
+    // Counter-clockwise as seen: bottom left, bottom right, top.
+    const PositionTexture triangle[3] = {{-1, -1, 0, 0, 0}, {1, -1, 0, 0, 0}, {0, 1, 0, 0, 0}};
+    const uint16_t indices[3] = {0, 1, 2};
+    auto target = std::make_shared<RenderTarget>(8, 8, 1, TextureFormat::Rgba8888, DepthFormat::None);
+    GraphicsDevice::DepthStencilState(DepthStencilState::None());
+    auto drawnOnScreen = [&](const std::shared_ptr<RasterizerState>& state) {
+        GraphicsDevice::RenderTarget(nullptr);
+        GraphicsDevice::RasterizerState(state);
+        GraphicsDevice::Clear(Color(0, 0, 0, 255));
+        GraphicsDevice::DrawUserIndexedPrimitives(PrimitiveType::TriangleList, &shader, PositionTextureDeclaration(),
+            triangle, 3, 0, 3, indices, 3, 0, 3);
+        return Tests::GlTestContext::ReadPixel(context.Width() / 2, context.Height() / 4) != Color(0, 0, 0, 255).PackedValue;
+    };
+    auto drawnOnTarget = [&](const std::shared_ptr<RasterizerState>& state) {
+        GraphicsDevice::RenderTarget(target);
+        GraphicsDevice::RasterizerState(state);
+        GraphicsDevice::Clear(Color(0, 0, 0, 255));
+        GraphicsDevice::DrawUserIndexedPrimitives(PrimitiveType::TriangleList, &shader, PositionTextureDeclaration(),
+            triangle, 3, 0, 3, indices, 3, 0, 3);
+        return target->GetImage()->GetPixel(4, 6) != Color(0, 0, 0, 255);
+    };
+    EXPECT_FALSE(drawnOnScreen(RasterizerState::CullCounterClockwise()));
+    EXPECT_FALSE(drawnOnTarget(RasterizerState::CullCounterClockwise()));
+    EXPECT_TRUE(drawnOnScreen(RasterizerState::CullClockwise()));
+    EXPECT_TRUE(drawnOnTarget(RasterizerState::CullClockwise()));
+    EXPECT_TRUE(drawnOnTarget(RasterizerState::CullNone()));
 }

@@ -1,5 +1,5 @@
 // Loads a world of 10,000 entities (5 templates of 6 components each) from its saved XML and saves
-// it again. Run: build/<release>/bench/bench_entity
+// it again. Run: tools/bench bench_entity
 #include "engine/math/Vector3.h"
 #include "entity/ContainerData.h"
 #include "entity/EntityContainer.h"

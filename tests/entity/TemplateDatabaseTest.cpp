@@ -188,3 +188,21 @@ TEST(TemplateDatabaseTest, EffectiveChildrenFollowInheritance)
     EXPECT_EQ(derived->FindEffectiveNested("y", nullptr, false, true)->GetValue<int>(), 3);
     EXPECT_THROW(derived->FindEffectiveNested("nothing", nullptr, false, true), Engine::InvalidOperationException);
 }
+
+TEST(TemplateIdTest, TextOrderAndRandomIdentifiers)
+{
+    TemplateId id = TemplateId::Parse("89abcdef-0123-4567-89ab-cdef01234567");
+    EXPECT_EQ(id.ToString(), "89abcdef-0123-4567-89ab-cdef01234567");
+    EXPECT_EQ(TemplateId::Parse(id.ToString()), id);
+    EXPECT_TRUE(TemplateId::Empty.IsEmpty());
+    EXPECT_FALSE(id.IsEmpty());
+    // Groups compare as unsigned numbers, the 32-bit group first.
+    EXPECT_LT(TemplateId::Parse("00000001-ffff-ffff-ffff-ffffffffffff"), TemplateId::Parse("80000000-0000-0000-0000-000000000000"));
+    EXPECT_LT(TemplateId::Parse("00000000-0000-0000-0000-0000000000fe"), TemplateId::Parse("00000000-0000-0000-0000-0000000000ff"));
+    EXPECT_GT(TemplateId::Parse("00000000-0001-0000-0000-000000000000"), TemplateId::Parse("00000000-0000-ffff-0000-000000000000"));
+    TemplateId a = TemplateId::NewId(), b = TemplateId::NewId();
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a.C >> 12, 4) << "version 4";
+    EXPECT_EQ(a.D[0] >> 6, 2) << "RFC 4122 variant";
+    EXPECT_THROW(TemplateId::Parse("not an id"), Engine::FormatException);
+}

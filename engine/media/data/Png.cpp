@@ -299,7 +299,7 @@ namespace Engine
         for (std::int64_t y = 0; y < height;)
         {
             std::int64_t count = std::min(chunkRows, height - y);
-            png_bytep rows;
+            png_bytep rows = nullptr;
             if (format == PngPixelFormat::Indexed8)
             {
                 indices.resize(static_cast<std::size_t>(count) * stride);

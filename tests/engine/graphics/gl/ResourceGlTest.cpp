@@ -7,8 +7,11 @@
 #include "engine/graphics/Texture.h"
 #include "engine/graphics/VertexBuffer.h"
 #include "engine/media/data/Image.h"
+#include "engine/platform/Dispatcher.h"
 
 #include <GLES2/gl2.h>
+
+#include <thread>
 
 using namespace Engine;
 using namespace GraphicsTests;
@@ -189,4 +192,16 @@ TEST_F(ResourceGlTest, DeviceLossAndResetRecreateEveryResource)
 
     GraphicsDevice::DeviceLost.Remove(lostToken);
     GraphicsDevice::DeviceReset.Remove(resetToken);
+}
+
+TEST_F(ResourceGlTest, AResourceEndingOffTheMainThreadMakesNoGLCallThere)
+{
+    Dispatcher::Initialize();
+    auto texture = std::make_shared<Texture>(2, 2, 1, TextureFormat::Rgba8888);
+    int count = GraphicsResource::RegistryCount();
+    auto calls = GL::CallCount();
+    // Without a window there is no context to release anything in; the registry forgets it at once.
+    std::thread([last = std::move(texture)]() mutable { last.reset(); }).join();
+    EXPECT_EQ(GraphicsResource::RegistryCount(), count - 1);
+    EXPECT_EQ(GL::CallCount(), calls);
 }

@@ -271,12 +271,16 @@ TEST_F(WindowTest, PresentPacing)
     Window::Present();
     EXPECT_LT(timed(), 0.01);
 
-    // Interval 2, last present 10 ms ago: sleeps 1000 * (2/60 - 0.010) = 23 ms.
+    // Interval 2, last present about 10 ms ago: sleeps 1000 * (2/60 - 0.010) = 23 ms. On a loaded
+    // machine the 10 ms sleep can run long, so the expectation follows the gap actually measured.
     Window::PresentationInterval(2);
     Window::Present();
+    auto presented = std::chrono::steady_clock::now();
     Time::Sleep(0.010);
+    double gap = std::chrono::duration<double>(std::chrono::steady_clock::now() - presented).count();
     double slept = timed();
-    EXPECT_GE(slept, 0.021);
+    if (gap < 2.0 / 60.0 - 0.005)
+        EXPECT_GE(slept, 2.0 / 60.0 - gap - 0.003);
     EXPECT_LT(slept, 0.1);
     // Right after, a full interval.
     slept = timed();

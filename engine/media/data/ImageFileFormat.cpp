@@ -129,6 +129,8 @@ namespace Engine
 
     void ImageFile::Save(const Image& image, const std::string& path, ImageFileFormat format, bool saveAlpha)
     {
+        if (static_cast<std::int32_t>(format) < 0 || static_cast<std::int32_t>(format) > 3)
+            throw InvalidOperationException(InvalidFormat);
         auto file = FileStorage::OpenFile(path, 2);
         Save(image, *file, format, saveAlpha);
         file->flush();

@@ -219,7 +219,13 @@ namespace Engine
             while (done < count)
             {
                 JSAMPROW row = reinterpret_cast<JSAMPROW>(rows + static_cast<std::size_t>(done) * width);
-                done += jpeg_read_scanlines(info, &row, 1);
+                JDIMENSION got = jpeg_read_scanlines(info, &row, 1);
+                if (got == 0)
+                {
+                    std::strcpy(errors->Message, "no scanline decoded");
+                    return false;
+                }
+                done += got;
             }
             return true;
         }

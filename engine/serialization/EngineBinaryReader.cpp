@@ -139,9 +139,12 @@ namespace Engine
         // Grows as bytes arrive: a huge count costs no more memory than the stream holds.
         std::vector<std::uint8_t> bytes;
         constexpr std::size_t chunk = 1 << 16;
-        while (bytes.size() < static_cast<std::size_t>(count))
+        std::size_t limit = static_cast<std::size_t>(count);
+        if (auto remaining = Remaining())
+            limit = static_cast<std::size_t>(std::min<std::uint64_t>(limit, *remaining));
+        while (bytes.size() < limit)
         {
-            std::size_t step = std::min(chunk, static_cast<std::size_t>(count) - bytes.size());
+            std::size_t step = std::min(chunk, limit - bytes.size());
             std::size_t at = bytes.size();
             bytes.resize(at + step);
             auto got = stream->rdbuf()->sgetn(reinterpret_cast<char*>(bytes.data() + at), static_cast<std::streamsize>(step));

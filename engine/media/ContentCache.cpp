@@ -21,8 +21,6 @@ namespace Engine
 
     namespace
     {
-        constexpr std::uint8_t PackageSignature[4] = {0x50, 0x4B, 0x32, 0x00};
-
         // A reentrant lock that can be released completely while a thread waits for the main thread
         // and taken again to the same depth afterwards.
         class ReentrantLock
@@ -255,11 +253,6 @@ namespace Engine
             }
             entry->Content = std::move(made);
         }
-
-        std::vector<std::uint8_t> CopyKey(const std::vector<std::uint8_t>& key)
-        {
-            return key;
-        }
     }
 
     void ContentCache::AddPackage(const std::string& path, const std::vector<std::uint8_t>& directoryKey,
@@ -281,41 +274,18 @@ namespace Engine
         }
 
         auto package = std::make_shared<ContentStream>(std::move(opener));
-        std::uint8_t signature[4] = {};
-        if (package->Read(signature, 0, 4) != 4 || !std::equal(signature, signature + 4, PackageSignature))
-            throw InvalidOperationException("The file is not a content package.");
-        package->SetKey(CopyKey(directoryKey));
-
         // The whole directory is read and checked before anything is registered.
         std::vector<std::shared_ptr<Entry>> records;
-        try
+        for (ContentDirectoryRecord& record : ReadContentDirectory(*package, directoryKey, dataKey))
         {
-            EngineBinaryReader reader(*package, true);
-            std::int64_t base = reader.ReadInt64();
-            std::int32_t count = reader.ReadInt32();
-            if (base < 0 || count < 0)
-                throw FormatException("The content package directory is damaged.");
-            for (std::int32_t i = 0; i < count; ++i)
-            {
-                auto entry = std::make_shared<Entry>();
-                entry->Name = reader.ReadString();
-                entry->TypeName = reader.ReadString();
-                std::int64_t offset = reader.ReadInt64();
-                entry->Length = reader.ReadInt64();
-                if (offset < 0 || entry->Length < 0 || offset > INT64_MAX - base)
-                    throw FormatException("The content package directory is damaged.");
-                if (!IsValidName(entry->Name))
-                    throw FormatException("The content package names an item outside the content root.");
-                entry->Offset = base + offset;
-                entry->Package = package;
-                records.push_back(std::move(entry));
-            }
+            auto entry = std::make_shared<Entry>();
+            entry->Name = std::move(record.Name);
+            entry->TypeName = std::move(record.TypeName);
+            entry->Offset = record.Offset;
+            entry->Length = record.Length;
+            entry->Package = package;
+            records.push_back(std::move(entry));
         }
-        catch (const EndOfStreamException&)
-        {
-            throw FormatException("The content package directory is cut short.");
-        }
-        package->SetKey(CopyKey(dataKey));
         for (const std::shared_ptr<Entry>& entry : records)
             SetEntry(entry);
     }

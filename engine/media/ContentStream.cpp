@@ -1,7 +1,9 @@
 #include "engine/media/ContentStream.h"
 
 #include "engine/core/Exceptions.h"
+#include "engine/media/ContentCache.h"
 #include "engine/media/data/MemoryReadStream.h"
+#include "engine/serialization/EngineBinaryReader.h"
 
 #include <algorithm>
 #include <cstring>
@@ -498,5 +500,50 @@ namespace Engine
             return pos_type(off_type(-1));
         MoveTo(target);
         return position;
+    }
+
+    std::vector<ContentDirectoryRecord> ReadContentDirectory(ContentStream& package,
+                                                             const std::vector<std::uint8_t>& directoryKey,
+                                                             const std::vector<std::uint8_t>& dataKey)
+    {
+        static constexpr std::uint8_t Signature[4] = {0x50, 0x4B, 0x32, 0x00};
+        package.SetKey({});
+        package.SetPosition(0);
+        std::uint8_t signature[4] = {};
+        if (package.Read(signature, 0, 4) != 4 || !std::equal(signature, signature + 4, Signature))
+            throw InvalidOperationException("The file is not a content package.");
+        package.SetKey(directoryKey);
+        std::vector<ContentDirectoryRecord> records;
+        try
+        {
+            EngineBinaryReader reader(package, true);
+            std::int64_t base = reader.ReadInt64();
+            std::int32_t count = reader.ReadInt32();
+            if (base < 0 || count < 0)
+                throw FormatException("The content package directory is damaged.");
+            // Each record takes at least 18 bytes.
+            reader.CheckAvailable(static_cast<std::uint64_t>(count) * 18);
+            records.reserve(static_cast<std::size_t>(count));
+            for (std::int32_t i = 0; i < count; ++i)
+            {
+                ContentDirectoryRecord record;
+                record.Name = reader.ReadString();
+                record.TypeName = reader.ReadString();
+                std::int64_t offset = reader.ReadInt64();
+                record.Length = reader.ReadInt64();
+                if (offset < 0 || record.Length < 0 || offset > INT64_MAX - base)
+                    throw FormatException("The content package directory is damaged.");
+                if (!ContentCache::IsValidName(record.Name))
+                    throw FormatException("The content package names an item outside the content root.");
+                record.Offset = base + offset;
+                records.push_back(std::move(record));
+            }
+        }
+        catch (const EndOfStreamException&)
+        {
+            throw FormatException("The content package directory is cut short.");
+        }
+        package.SetKey(dataKey);
+        return records;
     }
 }

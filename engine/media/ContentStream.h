@@ -145,6 +145,22 @@ namespace Engine
         Buffer buffer;
     };
 
+    // One record of a package directory, with the item's absolute offset.
+    struct ContentDirectoryRecord
+    {
+        std::string Name;
+        std::string TypeName;
+        std::int64_t Offset = 0;
+        std::int64_t Length = 0;
+    };
+
+    // Reads and checks the signature and directory of a package stream at position 0 and leaves the
+    // data key set. A wrong signature is an invalid-operation error; a damaged directory, or a name
+    // that is not a relative content path, a format error. Nothing is allocated beyond what the
+    // package holds.
+    std::vector<ContentDirectoryRecord> ReadContentDirectory(ContentStream& package, const std::vector<std::uint8_t>& directoryKey,
+                                                             const std::vector<std::uint8_t>& dataKey);
+
     // The build-side description of one content item: the source files it is made from and the
     // writer of its stored form.
     class IContentDescription

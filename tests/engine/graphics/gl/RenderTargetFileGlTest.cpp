@@ -6,6 +6,7 @@
 #include "engine/media/data/ImageFileFormat.h"
 #include "tests/support/TempFolder.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -72,4 +73,28 @@ TEST_F(RenderTargetFileGlTest, LoadedImagesArePremultipliedWhenAsked)
     auto texture = Texture::Load(file, true, 2);
     EXPECT_EQ(texture->MipLevelsCount(), 2);
     EXPECT_EQ(texture->Width(), 2);
+}
+
+TEST_F(RenderTargetFileGlTest, StoragePathsSaveAndLoad)
+{
+    Tests::TempFolder folder;
+    const char* previous = std::getenv("XDG_DATA_HOME");
+    std::string saved = previous ? previous : "";
+    setenv("XDG_DATA_HOME", folder.Path().c_str(), 1);
+
+    auto target = std::make_shared<RenderTarget>(4, 2, 1, TextureFormat::Rgba8888, DepthFormat::None);
+    GraphicsDevice::RenderTarget(target);
+    GraphicsDevice::Clear(Color(10, 200, 30, 255));
+    GraphicsDevice::RenderTarget(nullptr);
+    target->Save("data:shot.png", ImageFileFormat::Png, false);
+    auto loaded = RenderTarget::Load("data:shot.png", false, 1);
+    EXPECT_EQ(loaded->Width(), 4);
+    EXPECT_EQ(loaded->GetImage()->Pixels, target->GetImage()->Pixels);
+    EXPECT_EQ(Texture::Load("data:shot.png", true, 1)->Height(), 2);
+    EXPECT_THROW(Texture::Load("data:missing.png", false, 1), FileNotFoundException);
+
+    if (previous)
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
 }

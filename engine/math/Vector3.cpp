@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/math/ArrayTransform.h"
+#include "engine/math/Color.h"
 #include "engine/math/Matrix.h"
 #include "engine/math/Point3.h"
 #include "engine/math/Quaternion.h"
@@ -13,6 +14,11 @@ namespace Engine
 {
     Vector3::Vector3(const Point3& p)
         : X(static_cast<float>(p.X)), Y(static_cast<float>(p.Y)), Z(static_cast<float>(p.Z))
+    {
+    }
+
+    Vector3::Vector3(const Color& c)
+        : X(static_cast<float>(c.R()) / 255.0f), Y(static_cast<float>(c.G()) / 255.0f), Z(static_cast<float>(c.B()) / 255.0f)
     {
     }
 

@@ -16,6 +16,7 @@ namespace Engine
     struct Point3;
     struct Matrix;
     struct Quaternion;
+    struct Color;
 
     // Three single-precision floats: positions, directions, sizes. Arithmetic is single precision in
     // the order written.
@@ -41,6 +42,8 @@ namespace Engine
         }
         // Each coordinate converted to the nearest float.
         explicit Vector3(const Point3& p);
+        // (R, G, B) / 255, each byte divided (not multiplied by 1/255); alpha is dropped.
+        explicit Vector3(const Color& c);
 
         constexpr std::tuple<float, float, float> ToTuple() const { return {X, Y, Z}; }
 

@@ -1,11 +1,18 @@
 #include "engine/math/Vector4.h"
 
 #include "engine/math/ArrayTransform.h"
+#include "engine/math/Color.h"
 #include "engine/math/Matrix.h"
 #include "engine/math/ValueText.h"
 
 namespace Engine
 {
+    Vector4::Vector4(const Color& c)
+        : X(static_cast<float>(c.R()) / 255.0f), Y(static_cast<float>(c.G()) / 255.0f), Z(static_cast<float>(c.B()) / 255.0f),
+          W(static_cast<float>(c.A()) / 255.0f)
+    {
+    }
+
     std::string Vector4::ToString() const { return ValueText::Join(X, Y, Z, W); }
 
     bool Vector4::Equals(const std::any& other) const

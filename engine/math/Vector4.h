@@ -14,6 +14,7 @@
 namespace Engine
 {
     struct Matrix;
+    struct Color;
 
     // Four single-precision floats: float colours, homogeneous points, shader parameters. Length,
     // Normalize and ClampLength look at X, Y and Z only.
@@ -39,6 +40,9 @@ namespace Engine
             : X(std::get<0>(t)), Y(std::get<1>(t)), Z(std::get<2>(t)), W(std::get<3>(t))
         {
         }
+
+        // (R, G, B, A) / 255, each byte divided (not multiplied by 1/255).
+        explicit Vector4(const Color& c);
 
         constexpr std::tuple<float, float, float, float> ToTuple() const { return {X, Y, Z, W}; }
         constexpr Vector3 XYZ() const { return {X, Y, Z}; }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <tuple>
@@ -48,6 +49,30 @@ TEST(Color, PackingAndChannels)
     EXPECT_EQ(white.Rgb(), Color::White);
     white.Rgb(Color::Blue);
     EXPECT_EQ(white.PackedValue, 0x00FF0000u);
+}
+
+TEST(Color, FloatVectorsFromColor)
+{
+    EXPECT_EQ(Vector3(Color(0xFF8040FFu)), Vector3(1.0f, 0.2509804f, 0.5019608f));
+    EXPECT_EQ(Vector4(Color(0x80FF0000u)), Vector4(0.0f, 0.0f, 1.0f, 128.0f / 255.0f));
+    EXPECT_EQ(Vector4(Color::Transparent), Vector4::Zero);
+    EXPECT_EQ(Vector4(Color::White), Vector4::One);
+
+    // Each byte is divided by 255: for these bytes the product with the float 1/255 is one bit higher.
+    struct Case
+    {
+        uint8_t byte;
+        uint32_t bits;
+    };
+    const Case cases[] = {{3, 0x3C40C0C1u}, {7, 0x3CE0E0E1u}, {25, 0x3DC8C8C9u}};
+    for (const Case& c : cases)
+    {
+        Color color(c.byte, c.byte, c.byte, c.byte);
+        const Vector3 v3(color);
+        const Vector4 v4(color);
+        for (float f : {v3.X, v3.Y, v3.Z, v4.X, v4.Y, v4.Z, v4.W})
+            EXPECT_EQ(std::bit_cast<uint32_t>(f), c.bits) << int{c.byte};
+    }
 }
 
 TEST(Color, NamedColors)

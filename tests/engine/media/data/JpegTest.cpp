@@ -5,6 +5,7 @@
 #include "engine/media/data/Jpg.h"
 
 #include <gtest/gtest.h>
+#include <jpeglib.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -22,6 +23,40 @@ namespace
             for (int x = 0; x < size; x++)
                 image.SetPixel(x, y, Color(x * 255 / (size - 1), y * 255 / (size - 1), 128 + static_cast<int>(60 * std::sin((x + y) * 0.05)), 128));
         return image;
+    }
+
+    // An 8 x 8 JPEG written by libjpeg itself from one colour in the given model.
+    std::vector<std::uint8_t> UniformJpeg(J_COLOR_SPACE space, int components, const std::vector<std::uint8_t>& pixel, bool progressive)
+    {
+        jpeg_compress_struct info;
+        jpeg_error_mgr errors;
+        info.err = jpeg_std_error(&errors);
+        jpeg_create_compress(&info);
+        unsigned char* buffer = nullptr;
+        unsigned long size = 0;
+        jpeg_mem_dest(&info, &buffer, &size);
+        info.image_width = 8;
+        info.image_height = 8;
+        info.input_components = components;
+        info.in_color_space = space;
+        jpeg_set_defaults(&info);
+        jpeg_set_quality(&info, 95, TRUE);
+        if (progressive)
+            jpeg_simple_progression(&info);
+        jpeg_start_compress(&info, TRUE);
+        std::vector<std::uint8_t> row;
+        for (int x = 0; x < 8; x++)
+            row.insert(row.end(), pixel.begin(), pixel.end());
+        while (info.next_scanline < 8)
+        {
+            JSAMPROW r = row.data();
+            jpeg_write_scanlines(&info, &r, 1);
+        }
+        jpeg_finish_compress(&info);
+        jpeg_destroy_compress(&info);
+        std::vector<std::uint8_t> bytes(buffer, buffer + size);
+        free(buffer);
+        return bytes;
     }
 
     double MeanError(const Image& a, const Image& b)
@@ -109,4 +144,35 @@ TEST(JpegTest, SignatureTestKeepsThePosition)
     EXPECT_EQ(stream.tellg(), 0);
     auto shortStream = StreamOf({0xFF});
     EXPECT_FALSE(Jpg::IsJpgStream(shortStream));
+}
+
+TEST(JpegTest, OtherColourModelsLoadAsOpaqueRgb)
+{
+    struct Case
+    {
+        const char* what;
+        J_COLOR_SPACE space;
+        int components;
+        std::vector<std::uint8_t> pixel;
+        bool progressive;
+        Color expected;
+    };
+    // CMYK is stored inverted, as Adobe writes it: each byte is 255 minus the ink.
+    std::vector<Case> cases = {
+        {"grey", JCS_GRAYSCALE, 1, {90}, false, Color(90, 90, 90, 255)},
+        {"progressive", JCS_RGB, 3, {200, 40, 120}, true, Color(200, 40, 120, 255)},
+        {"inverted cmyk", JCS_CMYK, 4, {200, 100, 50, 255}, false, Color(200, 100, 50, 255)},
+        {"inverted cmyk with black", JCS_CMYK, 4, {255, 255, 255, 128}, false, Color(128, 128, 128, 255)},
+    };
+    for (const Case& c : cases)
+    {
+        auto stream = StreamOf(UniformJpeg(c.space, c.components, c.pixel, c.progressive));
+        auto image = Jpg::Load(stream);
+        ASSERT_EQ(image->Width, 8) << c.what;
+        Color got = image->GetPixel(3, 4);
+        EXPECT_NEAR(got.R(), c.expected.R(), 3) << c.what;
+        EXPECT_NEAR(got.G(), c.expected.G(), 3) << c.what;
+        EXPECT_NEAR(got.B(), c.expected.B(), 3) << c.what;
+        EXPECT_EQ(got.A(), 255) << c.what;
+    }
 }

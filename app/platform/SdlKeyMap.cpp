@@ -11,7 +11,7 @@ namespace App
         struct Entry
         {
             SDL_Scancode Scancode;
-            Key Key;
+            Engine::Key Key;
         };
 
         constexpr Entry Table[] = {

@@ -1,9 +1,9 @@
-#include <GLES2/gl2.h>
-
 #include <cstdio>
 
 #include "app/platform/Application.h"
 #include "engine/core/Exceptions.h"
+#include "engine/graphics/GraphicsDevice.h"
+#include "engine/math/Color.h"
 #include "engine/math/Point2.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Window.h"
@@ -24,6 +24,7 @@ int main(int argc, char** argv)
         return 2;
     }
     App::Application::Register(options);
+    Engine::GraphicsDevice::InstallHooks();
 
     Window::Created.Add([] {
         Engine::Point2 size = Window::Size();
@@ -34,8 +35,7 @@ int main(int argc, char** argv)
         Log::Information("Window resized to {0}x{1} pixels", size.X, size.Y);
     });
     Window::Frame.Add([] {
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        Engine::GraphicsDevice::Clear(Engine::Color(0, 0, 0, 255), 1.0f);
     });
     Window::HandleUri.Add([](const Engine::Uri& uri) { Log::Information("Open URL {0}", uri.OriginalString()); });
     Window::UnhandledException.Add([](Engine::UnhandledExceptionInfo& info) {

@@ -20,6 +20,29 @@ namespace Engine
         return x < 0 ? -x : x;
     }
 
+    namespace
+    {
+        // The logarithm to a base: undefined (NaN) for the bases 1, 0 and +infinity, except that
+        // log of 1 is 0 for the last two as for any other base.
+        template <class F>
+        F LogToBase(F a, F base)
+        {
+            if (std::isnan(a))
+                return a;
+            if (std::isnan(base))
+                return base;
+            if (base == F(1))
+                return std::numeric_limits<F>::quiet_NaN();
+            if (a != F(1) && (base == F(0) || base == std::numeric_limits<F>::infinity()))
+                return std::numeric_limits<F>::quiet_NaN();
+            return std::log(a) / std::log(base);
+        }
+    }
+
+    float MathHelpers::Log(float a, float base) { return LogToBase(a, base); }
+
+    double MathHelpers::Log(double a, double base) { return LogToBase(a, base); }
+
     float MathHelpers::SigmoidStep(float x, float k)
     {
         if (!(x > 0.0f))

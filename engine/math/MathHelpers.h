@@ -127,7 +127,8 @@ namespace Engine
         static float Atan2(float y, float x) { return std::atan2(y, x); }
         static float Exp(float x) { return std::exp(x); }
         static float Log(float x) { return std::log(x); }
-        static float Log(float a, float base) { return std::log(a) / std::log(base); }
+        // NaN for a base of 1, and for a base of 0 or +infinity unless a is 1.
+        static float Log(float a, float base);
         static float Log10(float x) { return std::log10(x); }
         static float Pow(float x, float y) { return std::pow(x, y); }
         static float PowSign(float x, float y) { return Sign(x) * Pow(Abs(x), y); }
@@ -183,7 +184,7 @@ namespace Engine
         static double Atan2(double y, double x) { return std::atan2(y, x); }
         static double Exp(double x) { return std::exp(x); }
         static double Log(double x) { return std::log(x); }
-        static double Log(double a, double base) { return std::log(a) / std::log(base); }
+        static double Log(double a, double base);
         static double Log10(double x) { return std::log10(x); }
         static double Pow(double x, double y) { return std::pow(x, y); }
         static double PowSign(double x, double y) { return Sign(x) * Pow(Abs(x), y); }

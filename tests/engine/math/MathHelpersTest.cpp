@@ -200,6 +200,18 @@ TEST(MathHelpersTest, ElementaryForwards)
     EXPECT_EQ(MathHelpers::Sqrt(16.0f), 4.0f);
     EXPECT_NEAR(MathHelpers::Log(8.0f, 2.0f), 3.0f, 1e-6f);
     EXPECT_NEAR(MathHelpers::Log(1000.0, 10.0), 3.0, 1e-12);
+    // Bases without a logarithm give NaN, not the infinity or zero of the plain quotient.
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct { float a, base; bool nan; float result; } logCases[] = {
+        {5.0f, 1.0f, true, 0}, {1.0f, 1.0f, true, 0}, {5.0f, 0.0f, true, 0}, {5.0f, inf, true, 0},
+        {NaN, 2.0f, true, 0}, {1.0f, 0.0f, false, -0.0f}, {1.0f, inf, false, 0.0f}, {0.25f, 2.0f, false, -2.0f}};
+    for (auto c : logCases)
+    {
+        EXPECT_EQ(std::isnan(MathHelpers::Log(c.a, c.base)), c.nan) << c.a << " " << c.base;
+        EXPECT_EQ(std::isnan(MathHelpers::Log(double{c.a}, double{c.base})), c.nan) << c.a << " " << c.base;
+        if (!c.nan)
+            EXPECT_EQ(MathHelpers::Log(c.a, c.base), c.result) << c.a << " " << c.base;
+    }
     EXPECT_EQ(MathHelpers::Log10(1000.0f), 3.0f);
     EXPECT_EQ(MathHelpers::Pow(2.0f, 10.0f), 1024.0f);
     EXPECT_EQ(MathHelpers::Atan2(1.0f, 0.0f), MathHelpers::Pi / 2.0f);

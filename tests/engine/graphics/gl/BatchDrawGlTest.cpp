@@ -127,6 +127,28 @@ TEST_F(BatchDrawGlTest, TexturedQuadShowsItsTexture)
     texture->Dispose();
 }
 
+TEST_F(BatchDrawGlTest, AlphaTestedQuadDropsFullyTransparentTexels)
+{
+    // Drawn opaque, so a transparent texel that got through would leave its colour behind.
+    auto image = std::make_shared<Image>(2, 1);
+    image->SetPixel(0, 0, Red);
+    image->SetPixel(1, 0, Color(0, 0, 255, 0));
+    auto texture = Texture::FromImage(image, 1);
+    for (bool alphaTest : {true, false})
+    {
+        GraphicsDevice::Clear(Black, 1.0f);
+        BatchRenderer2D renderer;
+        TexturedBatch2D* batch = renderer.GetTexturedBatch(texture, alphaTest, 0, nullptr, nullptr,
+                                                           BlendState::Opaque(), SamplerState::PointClamp());
+        batch->QueueQuad(Vector2(0, 0), Vector2(Size, Size), 0.0f, Vector2(0, 0), Vector2(1, 1), Color::White);
+        renderer.Flush();
+        auto pixels = Pixels();
+        EXPECT_EQ(At(pixels, 16, 32), Red);
+        EXPECT_EQ(At(pixels, 48, 32), alphaTest ? Black : Color(0, 0, 255, 0)) << "alpha test " << alphaTest;
+    }
+    texture->Dispose();
+}
+
 TEST_F(BatchDrawGlTest, TextMarksThePixelsOfItsGlyphs)
 {
     // A 16 x 8 sheet: 'A' is a solid 8 x 8 block on the left, the space is blank.

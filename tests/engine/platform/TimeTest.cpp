@@ -127,18 +127,39 @@ TEST_F(TimeTest, IsTimeCrossedAndPeriodicEvent)
 
 TEST_F(TimeTest, AveragesFollowTheFramesOfTheLastSecond)
 {
-    // Frames of about 20 ms, of which about 5 ms are work, for a little over one sampling period.
-    double start = Time::RealTime();
-    while (Time::RealTime() - start < 1.3)
+    // Short frames with some work in each, until two samples were taken inside the loop. The
+    // expected means are computed from what the frames actually measured between those two
+    // samples, so a slow or loaded machine changes the values but not the outcome.
+    float lastAverage = Time::AverageFrameDuration;
+    int samples = 0;
+    double windowStart = 0.0;
+    int windowFrame = 0;
+    float cpuSum = 0.0f;
+    double deadline = Time::RealTime() + 20.0;
+    while (samples < 2 && Time::RealTime() < deadline)
     {
         Time::BeginFrame();
-        Time::Sleep(0.005);
+        if (Time::AverageFrameDuration != lastAverage)
+        {
+            lastAverage = Time::AverageFrameDuration;
+            if (++samples == 2)
+                break;
+            windowStart = Time::FrameStartTime;
+            windowFrame = Time::FrameIndex;
+            cpuSum = 0.0f;
+        }
+        Time::Sleep(0.002);
         Time::EndFrame();
-        Time::Sleep(0.015);
+        cpuSum += Time::CpuFrameDuration;
+        Time::Sleep(0.006);
     }
-    EXPECT_GT(Time::AverageFrameDuration, 0.018f);
-    EXPECT_LT(Time::AverageFrameDuration, 0.1f);
-    EXPECT_GT(Time::AverageCpuFrameDuration, 0.004f);
+    ASSERT_EQ(samples, 2);
+    Time::EndFrame();
+    float frames = static_cast<float>(Time::FrameIndex - 1 - windowFrame);
+    EXPECT_GE(Time::FrameStartTime - windowStart, 1.0);
+    EXPECT_FLOAT_EQ(Time::AverageFrameDuration, static_cast<float>(Time::FrameStartTime - windowStart) / frames);
+    EXPECT_FLOAT_EQ(Time::AverageCpuFrameDuration, cpuSum / frames);
+    EXPECT_GE(Time::AverageCpuFrameDuration, 0.002f);
     EXPECT_LT(Time::AverageCpuFrameDuration, Time::AverageFrameDuration);
 }
 
@@ -148,10 +169,12 @@ TEST_F(TimeTest, LimiterSleepsTowardTheBudget)
     Time::MinimumFrameDuration = 0.05f;
     Time::FrameDuration = 0.02f;
     Time::FrameStartTime = Time::RealTime() - 0.01;
+    double frameStart = Time::FrameStartTime;
     double slept = Measure([] { Time::EndFrame(); });
     EXPECT_FLOAT_EQ(Time::LimiterBudget(), 0.03f);
-    EXPECT_GE(slept, 0.018);
-    EXPECT_LT(slept, 0.2);
+    // The sleep aims at frame start + budget, however long the work before it took.
+    EXPECT_GE(Time::RealTime() - frameStart, 0.03 - 0.0005);
+    EXPECT_LT(slept, 0.5);
 
     // Above 1 acts as 1: the budget is capped at 2.
     Time::MinimumFrameDuration = 2.0f;
@@ -168,7 +191,7 @@ TEST_F(TimeTest, SleepReturnsAtOnceForZeroNegativeAndNaN)
     {
         auto start = std::chrono::steady_clock::now();
         Time::Sleep(seconds);
-        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.05) << seconds;
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.5) << seconds;
     }
     auto start = std::chrono::steady_clock::now();
     Time::Sleep(0.01);

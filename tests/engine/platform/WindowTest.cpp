@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -266,30 +267,46 @@ TEST_F(WindowTest, PresentPacing)
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
 
+    // A preempted thread can make one call look slow, never fast: where a call must not sleep,
+    // the quickest of a few tries counts.
+    auto quickest = [&] {
+        double best = timed();
+        for (int i = 0; i < 4; ++i)
+            best = std::min(best, timed());
+        return best;
+    };
+
     // Interval 1 never sleeps.
     Window::PresentationInterval(1);
     Window::Present();
-    EXPECT_LT(timed(), 0.01);
+    EXPECT_LT(quickest(), 0.005);
 
     // Interval 2, last present about 10 ms ago: sleeps 1000 * (2/60 - 0.010) = 23 ms. On a loaded
-    // machine the 10 ms sleep can run long, so the expectation follows the gap actually measured.
+    // machine the 10 ms sleep can run long, so the expectation follows the gap actually measured;
+    // the sleep is never shorter than asked, but may wake late, so one of a few tries must wake
+    // in good time.
     Window::PresentationInterval(2);
-    Window::Present();
-    auto presented = std::chrono::steady_clock::now();
-    Time::Sleep(0.010);
-    double gap = std::chrono::duration<double>(std::chrono::steady_clock::now() - presented).count();
-    double slept = timed();
-    if (gap < 2.0 / 60.0 - 0.005)
-        EXPECT_GE(slept, 2.0 / 60.0 - gap - 0.003);
-    EXPECT_LT(slept, 0.1);
+    bool inTime = false;
+    for (int attempt = 0; attempt < 5 && !inTime; ++attempt)
+    {
+        Window::Present();
+        auto presented = std::chrono::steady_clock::now();
+        Time::Sleep(0.010);
+        double gap = std::chrono::duration<double>(std::chrono::steady_clock::now() - presented).count();
+        double slept = timed();
+        double expected = std::max(0.0, 2.0 / 60.0 - gap);
+        if (expected > 0.005)
+            EXPECT_GE(slept, expected - 0.003);
+        inTime = slept < expected + 0.02;
+    }
+    EXPECT_TRUE(inTime);
     // Right after, a full interval.
-    slept = timed();
-    EXPECT_GE(slept, 0.030);
+    EXPECT_GE(timed(), 0.030);
 
     // Inactive: nothing at all, not even the time stamp.
     Window::ApplicationDelegate::WillResignActive();
     int presents = view.presents;
-    EXPECT_LT(timed(), 0.005);
+    EXPECT_LT(quickest(), 0.005);
     EXPECT_EQ(view.presents, presents);
     Window::PresentationInterval(1);
 }

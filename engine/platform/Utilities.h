@@ -70,8 +70,8 @@ namespace Engine
             item = nullptr;
         }
 
-        // Disposes every non-empty item, then clears the collection. A collection passed as const
-        // counts as read-only: its items are disposed and it keeps them. A null collection: nothing.
+        // Disposes every non-empty item, then clears the collection. A collection passed as const,
+        // or one whose IsReadOnly() is true, keeps its items. A null collection: nothing.
         template <typename C>
         static void DisposeItems(C* collection)
         {
@@ -82,6 +82,11 @@ namespace Engine
                     item->Dispose();
             if constexpr (!std::is_const_v<C>)
             {
+                if constexpr (requires { collection->IsReadOnly(); })
+                {
+                    if (collection->IsReadOnly())
+                        return;
+                }
                 if constexpr (requires { collection->Clear(); })
                     collection->Clear();
                 else

@@ -105,5 +105,17 @@ TEST(UtilitiesTest, BytesRoundTripAndDisposal)
     EXPECT_TRUE(items.empty());
     Utilities::DisposeItems(static_cast<std::vector<Disposable*>*>(nullptr));
 
+    // A collection that reports itself read-only is not cleared (a set view would refuse).
+    std::unordered_set<Disposable*> set{&a};
+    ReadOnlySetView<Disposable*> setView(set);
+    Utilities::DisposeItems(&setView);
+    EXPECT_EQ(disposed, 6);
+    EXPECT_EQ(set.size(), 1u);
+    GrowableList<Disposable*> list;
+    list.Add(&b);
+    Utilities::DisposeItems(&list);
+    EXPECT_EQ(disposed, 7);
+    EXPECT_EQ(list.Count(), 0);
+
     EXPECT_GT(Utilities::GetPhysicalMemory(), 0u);
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -167,11 +168,18 @@ TEST_F(FileStorageTest, FilesAndFolders)
     EXPECT_TRUE(fs::is_directory(app.Path() / "ro"));
 }
 
-TEST_F(FileStorageTest, FreeSpaceIsPositive)
+TEST_F(FileStorageTest, FreeSpaceIsWhatTheUserDataFileSystemHasAvailable)
 {
     std::int64_t free = FileStorage::GetFreeSpace();
     EXPECT_GT(free, 0);
     EXPECT_LT(free, INT64_MAX);
+    // Other processes write meanwhile: the two readings agree within a margin.
+    auto available = static_cast<std::int64_t>(fs::space(user.Path()).available);
+    EXPECT_LT(std::llabs(free - available), std::int64_t{1} << 30);
+
+    // The user data folder need not exist yet: its nearest existing parent is asked.
+    setenv("XDG_DATA_HOME", (user.Path() / "not" / "yet").c_str(), 1);
+    EXPECT_LT(std::llabs(FileStorage::GetFreeSpace() - available), std::int64_t{1} << 30);
 }
 
 TEST(FileStoragePathTest, PathHelpers)

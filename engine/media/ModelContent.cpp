@@ -4,6 +4,8 @@
 #include "engine/graphics/VertexDeclaration.h"
 #include "engine/media/TextContent.h"
 #include "engine/media/data/ModelData.h"
+#include "engine/media/data/collada/ModelFile.h"
+#include "engine/platform/FileStorage.h"
 #include "engine/serialization/EngineBinaryReader.h"
 #include "engine/serialization/EngineBinaryWriter.h"
 
@@ -167,5 +169,19 @@ namespace Engine
             throw InvalidCastException("Content \"" + name + "\" is not a model and cannot be reloaded as one.");
         (*model)->Initialize(*data, flag);
         return *existing;
+    }
+
+    void ModelDataDescription::Write(const std::string& folder, std::ostream& stream) const
+    {
+        std::unique_ptr<ModelData> data = ModelFile::Load(FileStorage::CombinePaths(folder, SourceFile));
+        ModelContent::WriteModelDataContent(stream, *data, RootTransform);
+    }
+
+    void ModelDescription::Write(const std::string& folder, std::ostream& stream) const
+    {
+        EngineBinaryWriter writer(stream, true);
+        writer.Write(Flag);
+        std::unique_ptr<ModelData> data = ModelFile::Load(FileStorage::CombinePaths(folder, SourceFile));
+        ModelContent::WriteModelDataContent(stream, *data, RootTransform);
     }
 }

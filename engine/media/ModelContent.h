@@ -26,6 +26,37 @@ namespace Engine
         bool NeedsMainThread() const override { return true; }
     };
 
+    // Model data from a model file (format detected), with the root transform folded into the root
+    // bones.
+    class ModelDataDescription : public IContentDescription
+    {
+    public:
+        explicit ModelDataDescription(std::string sourceFile, const Matrix& rootTransform = Matrix::Identity)
+            : SourceFile(std::move(sourceFile)), RootTransform(rootTransform)
+        {
+        }
+        std::vector<std::string> GetDependencies() const override { return {SourceFile}; }
+        void Write(const std::string& folder, std::ostream& stream) const override;
+
+        std::string SourceFile;
+        Matrix RootTransform;
+    };
+
+    class ModelDescription : public IContentDescription
+    {
+    public:
+        explicit ModelDescription(std::string sourceFile, bool flag = false, const Matrix& rootTransform = Matrix::Identity)
+            : SourceFile(std::move(sourceFile)), Flag(flag), RootTransform(rootTransform)
+        {
+        }
+        std::vector<std::string> GetDependencies() const override { return {SourceFile}; }
+        void Write(const std::string& folder, std::ostream& stream) const override;
+
+        std::string SourceFile;
+        bool Flag;
+        Matrix RootTransform;
+    };
+
     namespace ModelContent
     {
         // Damaged input ends in a format or end-of-stream error; nothing is allocated beyond what

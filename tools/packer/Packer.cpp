@@ -12,6 +12,7 @@
 #include "engine/media/ContentStream.h"
 #include "engine/media/FontContent.h"
 #include "engine/media/ImageContent.h"
+#include "engine/media/ModelContent.h"
 #include "engine/media/ShaderContent.h"
 #include "engine/media/SoundContent.h"
 #include "engine/media/TextContent.h"
@@ -85,6 +86,18 @@ namespace
                 throw FormatException(std::string("Bad vector in ") + name + ".");
             return Vector2(x, y);
         }
+        // Sixteen numbers in row order, or the identity matrix.
+        Matrix Transform() const
+        {
+            std::string text = Text("RootTransform");
+            if (text.empty())
+                return Matrix::Identity;
+            float m[16];
+            if (std::sscanf(text.c_str(), "%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f", &m[0], &m[1], &m[2], &m[3], &m[4],
+                            &m[5], &m[6], &m[7], &m[8], &m[9], &m[10], &m[11], &m[12], &m[13], &m[14], &m[15]) != 16)
+                throw FormatException("Bad RootTransform.");
+            return Matrix(m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8], m[9], m[10], m[11], m[12], m[13], m[14], m[15]);
+        }
         ImageFileFormat Format() const
         {
             std::string text = Text("Format", "Bmp");
@@ -137,6 +150,10 @@ namespace
             d->Format = a.Format();
             return d;
         }
+        if (type == R::ModelData)
+            return std::make_unique<ModelDataDescription>(a.Required("Source"), a.Transform());
+        if (type == R::Model)
+            return std::make_unique<ModelDescription>(a.Required("Source"), a.Bool("Flag", false), a.Transform());
         if (type == R::Shader)
             return std::make_unique<ShaderDescription>(a.Required("VertexShader"), a.Required("PixelShader"), a.Text("Macros"));
         if (type == R::Sound)

@@ -2,57 +2,12 @@
 
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/graphics/RenderState.h"
-#include "engine/graphics/SamplerState.h"
-#include "engine/media/data/GlyphFont.h"
 
 namespace Engine
 {
-    namespace
+    BatchRenderer2D::BatchRenderer2D()
+        : Base(DepthStencilState::None())
     {
-        template <typename T>
-        const std::shared_ptr<T>& Or(const std::shared_ptr<T>& value, const std::shared_ptr<T>& fallback)
-        {
-            return value ? value : fallback;
-        }
-
-        std::shared_ptr<GlyphFont> FontOrDefault(const std::shared_ptr<GlyphFont>& font)
-        {
-            return font ? font : GlyphFont::DebugFont();
-        }
-    }
-
-    SolidBatch2D* BatchRenderer2D::GetSolidBatch(int layer, const std::shared_ptr<DepthStencilState>& depthStencilState,
-                                                 const std::shared_ptr<RasterizerState>& rasterizerState,
-                                                 const std::shared_ptr<BlendState>& blendState)
-    {
-        return Base::GetSolidBatch(layer, Or(depthStencilState, DepthStencilState::None()),
-                                   Or(rasterizerState, RasterizerState::CullNoneScissor()),
-                                   Or(blendState, BlendState::PremultipliedAlpha()));
-    }
-
-    TexturedBatch2D* BatchRenderer2D::GetTexturedBatch(const std::shared_ptr<Texture>& texture, bool useAlphaTest,
-                                                       int layer,
-                                                       const std::shared_ptr<DepthStencilState>& depthStencilState,
-                                                       const std::shared_ptr<RasterizerState>& rasterizerState,
-                                                       const std::shared_ptr<BlendState>& blendState,
-                                                       const std::shared_ptr<SamplerState>& samplerState)
-    {
-        return Base::GetTexturedBatch(texture, useAlphaTest, layer, Or(depthStencilState, DepthStencilState::None()),
-                                      Or(rasterizerState, RasterizerState::CullNoneScissor()),
-                                      Or(blendState, BlendState::PremultipliedAlpha()),
-                                      Or(samplerState, SamplerState::LinearClamp()));
-    }
-
-    TextBatch2D* BatchRenderer2D::GetTextBatch(const std::shared_ptr<GlyphFont>& font, int layer,
-                                               const std::shared_ptr<DepthStencilState>& depthStencilState,
-                                               const std::shared_ptr<RasterizerState>& rasterizerState,
-                                               const std::shared_ptr<BlendState>& blendState,
-                                               const std::shared_ptr<SamplerState>& samplerState)
-    {
-        return Base::GetTextBatch(FontOrDefault(font), layer, Or(depthStencilState, DepthStencilState::None()),
-                                  Or(rasterizerState, RasterizerState::CullNoneScissor()),
-                                  Or(blendState, BlendState::PremultipliedAlpha()),
-                                  Or(samplerState, SamplerState::LinearClamp()));
     }
 
     void BatchRenderer2D::Flush(bool clearAfterFlush, int maxLayer)

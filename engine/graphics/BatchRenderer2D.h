@@ -14,21 +14,7 @@ namespace Engine
     public:
         using Base = BatchRenderer<SolidBatch2D, TexturedBatch2D, TextBatch2D>;
 
-        SolidBatch2D* GetSolidBatch(int layer = 0, const std::shared_ptr<DepthStencilState>& depthStencilState = nullptr,
-                                    const std::shared_ptr<RasterizerState>& rasterizerState = nullptr,
-                                    const std::shared_ptr<BlendState>& blendState = nullptr);
-        TexturedBatch2D* GetTexturedBatch(const std::shared_ptr<Texture>& texture, bool useAlphaTest = false,
-                                          int layer = 0,
-                                          const std::shared_ptr<DepthStencilState>& depthStencilState = nullptr,
-                                          const std::shared_ptr<RasterizerState>& rasterizerState = nullptr,
-                                          const std::shared_ptr<BlendState>& blendState = nullptr,
-                                          const std::shared_ptr<SamplerState>& samplerState = nullptr);
-        // A null font means the engine's built-in font.
-        TextBatch2D* GetTextBatch(const std::shared_ptr<GlyphFont>& font = nullptr, int layer = 0,
-                                  const std::shared_ptr<DepthStencilState>& depthStencilState = nullptr,
-                                  const std::shared_ptr<RasterizerState>& rasterizerState = nullptr,
-                                  const std::shared_ptr<BlendState>& blendState = nullptr,
-                                  const std::shared_ptr<SamplerState>& samplerState = nullptr);
+        BatchRenderer2D();
 
         void Flush(bool clearAfterFlush = true, int maxLayer = INT_MAX);
         void Flush(bool clearAfterFlush, int maxLayer, const Vector4& color);

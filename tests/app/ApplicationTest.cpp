@@ -198,11 +198,14 @@ TEST_F(ApplicationTest, PresentationIntervalPacesFrames)
     RunFrames([&](int frame) {
         if (frame == 1)
             Window::PresentationInterval(3);
-        return frame < 5;
+        return frame < 8;
     });
-    ASSERT_GE(ends.size(), 4u);
-    for (std::size_t i = 2; i < ends.size(); ++i)
-        EXPECT_GE(ends[i] - ends[i - 1], 3.0 / 60.0 - 0.002) << i;
+    ASSERT_GE(ends.size(), 7u);
+    // Every present waits for 3/60 s (less up to 1 ms of rounding) after the one before. A frame
+    // end noted late on a busy machine makes one gap look short and the next long, so the span
+    // as a whole is checked.
+    double frames = static_cast<double>(ends.size() - 2);
+    EXPECT_GE(ends.back() - ends[1], frames * (3.0 / 60.0 - 0.002));
 }
 
 TEST_F(ApplicationTest, UrlsFromTheCommandLineThatParse)

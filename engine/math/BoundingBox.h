@@ -1,12 +1,11 @@
 #pragma once
 
 #include "engine/math/BoundingSphere.h"
+#include "engine/math/CornerRange.h"
 #include "engine/math/ValueHash.h"
 #include "engine/math/Vector3.h"
 
 #include <any>
-#include <cstddef>
-#include <iterator>
 #include <span>
 #include <string>
 #include <tuple>
@@ -87,47 +86,11 @@ namespace Engine
         friend constexpr bool operator!=(const BoundingBox& a, const BoundingBox& b) { return !a.Equals(b); }
     };
 
-    // The corners of a box, produced one at a time from a copy of the box taken when Corners() was
-    // called; each iteration starts again from that copy.
-    class BoundingBoxCorners
+    // The 8 corners of a box from a copy of it taken when Corners() was called.
+    class BoundingBoxCorners : public CornerRange<BoundingBox, Vector3, 8>
     {
     public:
-        class Iterator
-        {
-        public:
-            using iterator_category = std::input_iterator_tag;
-            using value_type = Vector3;
-            using difference_type = std::ptrdiff_t;
-            using pointer = void;
-            using reference = Vector3;
-
-            Iterator() = default;
-            Iterator(const BoundingBox& box, int index) : box(box), index(index) {}
-            Vector3 operator*() const { return box.Corner(index); }
-            Iterator& operator++()
-            {
-                ++index;
-                return *this;
-            }
-            Iterator operator++(int)
-            {
-                Iterator old = *this;
-                ++index;
-                return old;
-            }
-            bool operator==(const Iterator& other) const { return index == other.index; }
-
-        private:
-            BoundingBox box;
-            int index = 0;
-        };
-
-        explicit BoundingBoxCorners(const BoundingBox& box) : box(box) {}
-        Iterator begin() const { return Iterator(box, 0); }
-        Iterator end() const { return Iterator(box, 8); }
-
-    private:
-        BoundingBox box;
+        using CornerRange::CornerRange;
     };
 
     inline BoundingBoxCorners BoundingBox::Corners() const

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "engine/math/BoundingCircle.h"
+#include "engine/math/CornerRange.h"
 #include "engine/math/MathHelpers.h"
 #include "engine/math/ValueHash.h"
 #include "engine/math/Vector2.h"
 
 #include <any>
-#include <cstddef>
-#include <iterator>
 #include <span>
 #include <string>
 #include <tuple>
@@ -86,46 +85,11 @@ namespace Engine
         }
     };
 
-    // The corners of a rectangle, produced one at a time from a copy taken when Corners() was called.
-    class BoundingRectangleCorners
+    // The 4 corners of a rectangle from a copy of it taken when Corners() was called.
+    class BoundingRectangleCorners : public CornerRange<BoundingRectangle, Vector2, 4>
     {
     public:
-        class Iterator
-        {
-        public:
-            using iterator_category = std::input_iterator_tag;
-            using value_type = Vector2;
-            using difference_type = std::ptrdiff_t;
-            using pointer = void;
-            using reference = Vector2;
-
-            Iterator() = default;
-            Iterator(const BoundingRectangle& rectangle, int index) : rectangle(rectangle), index(index) {}
-            Vector2 operator*() const { return rectangle.Corner(index); }
-            Iterator& operator++()
-            {
-                ++index;
-                return *this;
-            }
-            Iterator operator++(int)
-            {
-                Iterator old = *this;
-                ++index;
-                return old;
-            }
-            bool operator==(const Iterator& other) const { return index == other.index; }
-
-        private:
-            BoundingRectangle rectangle;
-            int index = 0;
-        };
-
-        explicit BoundingRectangleCorners(const BoundingRectangle& rectangle) : rectangle(rectangle) {}
-        Iterator begin() const { return Iterator(rectangle, 0); }
-        Iterator end() const { return Iterator(rectangle, 4); }
-
-    private:
-        BoundingRectangle rectangle;
+        using CornerRange::CornerRange;
     };
 
     inline BoundingRectangleCorners BoundingRectangle::Corners() const

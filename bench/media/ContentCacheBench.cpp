@@ -56,7 +56,8 @@ namespace
     {
         std::vector<std::string> names;
         auto package = MakePackage("Load", names);
-        ContentCache::AddPackage([package] { return std::make_unique<std::istringstream>(*package); }, DirectoryKey, DataKey);
+        ContentCache::AddPackage([package] { return std::make_unique<std::istringstream>(*package); }, DirectoryKey,
+                                 DataKey);
         for (auto _ : state)
         {
             for (const std::string& name : names)
@@ -75,7 +76,8 @@ namespace
     {
         std::vector<std::string> names;
         auto package = MakePackage("Loaded", names);
-        ContentCache::AddPackage([package] { return std::make_unique<std::istringstream>(*package); }, DirectoryKey, DataKey);
+        ContentCache::AddPackage([package] { return std::make_unique<std::istringstream>(*package); }, DirectoryKey,
+                                 DataKey);
         for (const std::string& name : names)
             ContentCache::Get(name);
         for (auto _ : state)
@@ -95,4 +97,4 @@ namespace
                                      DataKey);
     }
     BENCHMARK(BM_Register500Items)->Unit(benchmark::kMicrosecond);
-}
+} // namespace

@@ -223,7 +223,8 @@ namespace Engine
             try
             {
                 Dispatcher::Dispatch(
-                    [&] {
+                    [&]
+                    {
                         try
                         {
                             ContentStream copy([shared] { return std::make_unique<MemoryReadStream>(shared); });
@@ -253,7 +254,7 @@ namespace Engine
             }
             entry->Content = std::move(made);
         }
-    }
+    } // namespace
 
     void ContentCache::AddPackage(const std::string& path, const std::vector<std::uint8_t>& directoryKey,
                                   const std::vector<std::uint8_t>& dataKey)
@@ -263,7 +264,8 @@ namespace Engine
     }
 
     void ContentCache::AddPackage(std::function<std::unique_ptr<std::istream>()> opener,
-                                  const std::vector<std::uint8_t>& directoryKey, const std::vector<std::uint8_t>& dataKey)
+                                  const std::vector<std::uint8_t>& directoryKey,
+                                  const std::vector<std::uint8_t>& dataKey)
     {
         State& state = GetState();
         std::lock_guard<ReentrantLock> guard(state.lock);
@@ -387,8 +389,8 @@ namespace Engine
         auto list = std::make_shared<std::vector<ListEntry>>();
         for (const auto& [name, entry] : state.entries)
         {
-            if (folder.empty() ||
-                (name.size() > folder.size() && name[folder.size()] == '/' && name.compare(0, folder.size(), folder) == 0))
+            if (folder.empty() || (name.size() > folder.size() && name[folder.size()] == '/' &&
+                                   name.compare(0, folder.size(), folder) == 0))
                 list->emplace_back(name, entry->TypeName);
         }
         state.listings.emplace(folder, list);
@@ -466,10 +468,12 @@ namespace Engine
     ContentHandleBase::ContentHandleBase(std::string name) : name(std::move(name))
     {
         ContentCache::BindHandle(this);
-        token = ContentCache::ContentAdded.Add([this](const std::string& added) {
-            if (added == this->name)
-                loaded = false;
-        });
+        token = ContentCache::ContentAdded.Add(
+            [this](const std::string& added)
+            {
+                if (added == this->name)
+                    loaded = false;
+            });
     }
 
     ContentHandleBase::~ContentHandleBase()
@@ -477,4 +481,4 @@ namespace Engine
         ContentCache::ContentAdded.Remove(token);
         ContentCache::UnbindHandle(this);
     }
-}
+} // namespace Engine

@@ -18,7 +18,7 @@ namespace pugi
 {
     class xml_document;
     class xml_node;
-}
+} // namespace pugi
 
 namespace Engine
 {
@@ -31,13 +31,13 @@ namespace Engine
     public:
         ContentObject() = default;
 
-        template <typename T>
-        static ContentObject From(T value)
+        template <typename T> static ContentObject From(T value)
         {
             ContentObject object;
             object.typeInfo = &typeid(T);
             object.value = std::move(value);
-            object.identify = [](const std::any& a) -> const void* {
+            object.identify = [](const std::any& a) -> const void*
+            {
                 const T* held = std::any_cast<T>(&a);
                 if constexpr (IsSharedPtr<T>::value)
                 {
@@ -54,8 +54,9 @@ namespace Engine
             {
                 if constexpr (std::is_base_of_v<GraphicsResource, typename T::element_type>)
                     object.resource = std::any_cast<T&>(object.value);
-                if constexpr (requires(typename T::element_type& e) { e.Dispose(); })
-                    object.dispose = [](std::any& a) {
+                if constexpr (requires(typename T::element_type & e) { e.Dispose(); })
+                    object.dispose = [](std::any& a)
+                    {
                         if (T* held = std::any_cast<T>(&a); held && *held)
                             (*held)->Dispose();
                     };
@@ -68,11 +69,7 @@ namespace Engine
         const std::type_info& Type() const { return typeInfo ? *typeInfo : typeid(void); }
         // The object's address (for a shared object, its most-derived address); null when empty.
         const void* Identity() const { return identify ? identify(value) : nullptr; }
-        template <typename T>
-        const T* As() const
-        {
-            return std::any_cast<T>(&value);
-        }
+        template <typename T> const T* As() const { return std::any_cast<T>(&value); }
         // The object as a graphics resource, when it is one (textures, render targets, shaders).
         const std::shared_ptr<GraphicsResource>& Resource() const { return resource; }
         // Disposes the object when its type has Dispose.
@@ -83,12 +80,10 @@ namespace Engine
         }
 
     private:
-        template <typename T>
-        struct IsSharedPtr : std::false_type
+        template <typename T> struct IsSharedPtr : std::false_type
         {
         };
-        template <typename U>
-        struct IsSharedPtr<std::shared_ptr<U>> : std::true_type
+        template <typename U> struct IsSharedPtr<std::shared_ptr<U>> : std::true_type
         {
         };
 
@@ -129,16 +124,14 @@ namespace Engine
 
         // Whether some entry holds exactly this object (by address); null is an argument-null error.
         static bool Contains(const void* content);
-        template <typename T>
-        static bool Contains(const std::shared_ptr<T>& content)
+        template <typename T> static bool Contains(const std::shared_ptr<T>& content)
         {
             return Contains(IdentityOf(content));
         }
         // The name of the first entry (in name order) holding the object; empty when none and no
         // error was asked for.
         static std::string GetName(const void* content, bool throwIfMissing);
-        template <typename T>
-        static std::string GetName(const std::shared_ptr<T>& content, bool throwIfMissing)
+        template <typename T> static std::string GetName(const std::shared_ptr<T>& content, bool throwIfMissing)
         {
             return GetName(IdentityOf(content), throwIfMissing);
         }
@@ -149,8 +142,7 @@ namespace Engine
         // The object as T (exact stored type, or a shared pointer to a base of the stored object); a
         // different type is an invalid-cast error naming the content, its type and T. An unregistered
         // name without an error request gives T{}.
-        template <typename T>
-        static T Get(const std::string& name, bool throwIfMissing = true)
+        template <typename T> static T Get(const std::string& name, bool throwIfMissing = true)
         {
             ContentObject object = Get(name, throwIfMissing);
             if (!object.HasValue())
@@ -170,8 +162,7 @@ namespace Engine
         static pugi::xml_node GetXml(const std::string& name);
 
         // Registers an object the program made; a loaded object under that name is unloaded first.
-        template <typename T>
-        static void Add(const std::string& name, T content)
+        template <typename T> static void Add(const std::string& name, T content)
         {
             if constexpr (IsShared<T>::value)
                 if (!content)
@@ -204,17 +195,14 @@ namespace Engine
 
     private:
         friend class ContentHandleBase;
-        template <typename T>
-        struct IsShared : std::false_type
+        template <typename T> struct IsShared : std::false_type
         {
         };
-        template <typename U>
-        struct IsShared<std::shared_ptr<U>> : std::true_type
+        template <typename U> struct IsShared<std::shared_ptr<U>> : std::true_type
         {
         };
 
-        template <typename T>
-        static const void* IdentityOf(const std::shared_ptr<T>& content)
+        template <typename T> static const void* IdentityOf(const std::shared_ptr<T>& content)
         {
             if (!content)
                 throw ArgumentNullException("content");
@@ -255,8 +243,7 @@ namespace Engine
     };
 
     // A lazy reference to one named item of type T; survives unloads and re-registrations.
-    template <typename T>
-    class ContentHandle : public ContentHandleBase
+    template <typename T> class ContentHandle : public ContentHandleBase
     {
     public:
         explicit ContentHandle(std::string name) : ContentHandleBase(std::move(name)) {}
@@ -280,4 +267,4 @@ namespace Engine
     private:
         T value{};
     };
-}
+} // namespace Engine

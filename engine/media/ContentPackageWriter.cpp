@@ -11,7 +11,8 @@
 namespace Engine
 {
     void ContentPackageWriter::Write(std::ostream& stream, const std::vector<Item>& items,
-                                     const std::vector<std::uint8_t>& directoryKey, const std::vector<std::uint8_t>& dataKey)
+                                     const std::vector<std::uint8_t>& directoryKey,
+                                     const std::vector<std::uint8_t>& dataKey)
     {
         // The directory is laid out first so that the base position is known.
         std::ostringstream directory;
@@ -47,7 +48,8 @@ namespace Engine
     }
 
     void ContentPackageWriter::WriteFile(const std::string& path, const std::vector<Item>& items,
-                                         const std::vector<std::uint8_t>& directoryKey, const std::vector<std::uint8_t>& dataKey)
+                                         const std::vector<std::uint8_t>& directoryKey,
+                                         const std::vector<std::uint8_t>& dataKey)
     {
         std::string temporary = path + ".tmp";
         {
@@ -61,4 +63,4 @@ namespace Engine
         }
         std::filesystem::rename(temporary, path);
     }
-}
+} // namespace Engine

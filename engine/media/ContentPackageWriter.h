@@ -20,10 +20,10 @@ namespace Engine
         };
 
         // The stream's position 0 is the start of the package.
-        static void Write(std::ostream& stream, const std::vector<Item>& items, const std::vector<std::uint8_t>& directoryKey,
-                          const std::vector<std::uint8_t>& dataKey);
+        static void Write(std::ostream& stream, const std::vector<Item>& items,
+                          const std::vector<std::uint8_t>& directoryKey, const std::vector<std::uint8_t>& dataKey);
         // Writes to a temporary file beside the path and renames it into place.
         static void WriteFile(const std::string& path, const std::vector<Item>& items,
                               const std::vector<std::uint8_t>& directoryKey, const std::vector<std::uint8_t>& dataKey);
     };
-}
+} // namespace Engine

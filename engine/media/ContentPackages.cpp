@@ -17,7 +17,8 @@ namespace Engine
     {
         std::vector<std::uint8_t> FromHex(std::string_view text)
         {
-            auto digit = [](char c) -> int {
+            auto digit = [](char c) -> int
+            {
                 if (c >= '0' && c <= '9')
                     return c - '0';
                 if (c >= 'a' && c <= 'f')
@@ -31,7 +32,7 @@ namespace Engine
                 bytes.push_back(static_cast<std::uint8_t>(digit(text[i]) * 16 + digit(text[i + 1])));
             return bytes;
         }
-    }
+    } // namespace
 
     std::vector<std::uint8_t> ContentPackages::DirectoryKey()
     {
@@ -47,4 +48,4 @@ namespace Engine
     {
         ContentCache::AddPackage(std::string(ShippedPackage), DirectoryKey(), DataKey());
     }
-}
+} // namespace Engine

@@ -16,5 +16,5 @@ namespace Engine
         std::vector<std::uint8_t> DataKey();
         // Registers the shipped package with the content cache.
         void AddShippedPackages();
-    }
-}
+    } // namespace ContentPackages
+} // namespace Engine

@@ -64,4 +64,4 @@ namespace Engine::ContentReaders
                content.As<std::shared_ptr<Engine::Model>>() != nullptr ||
                content.As<std::shared_ptr<Engine::GlyphFont>>() != nullptr;
     }
-}
+} // namespace Engine::ContentReaders

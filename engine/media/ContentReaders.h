@@ -30,5 +30,5 @@ namespace Engine
         std::string TypeNameOf(const std::type_info& type);
         // Textures (and derived types), models and glyph fonts: reread after a device reset.
         bool IsDeviceContent(const ContentObject& content);
-    }
-}
+    } // namespace ContentReaders
+} // namespace Engine

@@ -194,8 +194,8 @@ namespace Engine
         return n;
     }
 
-    ScrambledStream::Buffer::pos_type ScrambledStream::Buffer::seekoff(off_type offset, std::ios_base::seekdir direction,
-                                                                       std::ios_base::openmode which)
+    ScrambledStream::Buffer::pos_type
+    ScrambledStream::Buffer::seekoff(off_type offset, std::ios_base::seekdir direction, std::ios_base::openmode which)
     {
         std::int64_t target;
         if (direction == std::ios::beg)
@@ -333,10 +333,17 @@ namespace Engine
     {
         switch (origin)
         {
-        case SeekOrigin::Begin: SetPosition(offset); break;
-        case SeekOrigin::Current: SetPosition(Position() + offset); break;
-        case SeekOrigin::End: SetPosition(buffer.length + offset); break;
-        default: throw ArgumentException("origin");
+        case SeekOrigin::Begin:
+            SetPosition(offset);
+            break;
+        case SeekOrigin::Current:
+            SetPosition(Position() + offset);
+            break;
+        case SeekOrigin::End:
+            SetPosition(buffer.length + offset);
+            break;
+        default:
+            throw ArgumentException("origin");
         }
         return Position();
     }
@@ -546,4 +553,4 @@ namespace Engine
         package.SetKey(dataKey);
         return records;
     }
-}
+} // namespace Engine

@@ -158,7 +158,8 @@ namespace Engine
     // data key set. A wrong signature is an invalid-operation error; a damaged directory, or a name
     // that is not a relative content path, a format error. Nothing is allocated beyond what the
     // package holds.
-    std::vector<ContentDirectoryRecord> ReadContentDirectory(ContentStream& package, const std::vector<std::uint8_t>& directoryKey,
+    std::vector<ContentDirectoryRecord> ReadContentDirectory(ContentStream& package,
+                                                             const std::vector<std::uint8_t>& directoryKey,
                                                              const std::vector<std::uint8_t>& dataKey);
 
     // The build-side description of one content item: the source files it is made from and the
@@ -172,4 +173,4 @@ namespace Engine
         // Writes the item's stored form; folder is a storage path.
         virtual void Write(const std::string& folder, std::ostream& stream) const = 0;
     };
-}
+} // namespace Engine

@@ -19,7 +19,7 @@ namespace Engine
     {
         extern const std::uint8_t Bytes[];
         extern const std::size_t Size;
-    }
+    } // namespace BuiltinFontData
 
     namespace
     {
@@ -36,16 +36,18 @@ namespace Engine
             MemoryReadStream stream(shared);
             FontContent::ReadFontContent(stream, *font);
             std::weak_ptr<GlyphFont> weak = font;
-            GraphicsDevice::DeviceReset.Add([weak, shared] {
-                if (std::shared_ptr<GlyphFont> live = weak.lock())
+            GraphicsDevice::DeviceReset.Add(
+                [weak, shared]
                 {
-                    MemoryReadStream again(shared);
-                    FontContent::ReadFontContent(again, *live);
-                }
-            });
+                    if (std::shared_ptr<GlyphFont> live = weak.lock())
+                    {
+                        MemoryReadStream again(shared);
+                        FontContent::ReadFontContent(again, *live);
+                    }
+                });
             return font;
         }
-    }
+    } // namespace
 
     std::pair<const std::uint8_t*, std::size_t> FontContent::BuiltinFontBytes()
     {
@@ -55,9 +57,8 @@ namespace Engine
     void FontContent::InstallHooks()
     {
         GlyphFont::DebugFontLoader = &LoadBuiltinFont;
-        GlyphFontBuilder::TextureCreator = [](const std::shared_ptr<Image>& image, int levels) {
-            return Texture::FromImage(image, levels);
-        };
+        GlyphFontBuilder::TextureCreator = [](const std::shared_ptr<Image>& image, int levels)
+        { return Texture::FromImage(image, levels); };
     }
 
     namespace
@@ -66,7 +67,7 @@ namespace Engine
         {
             HookInstaller() { FontContent::InstallHooks(); }
         } hookInstaller;
-    }
+    } // namespace
 
     void FontContent::ReadFontContent(std::istream& stream, GlyphFont& font)
     {
@@ -155,7 +156,8 @@ namespace Engine
     }
 
     void FontContent::WriteFontContent(std::ostream& stream, const std::shared_ptr<Image>& sheet,
-                                       const GlyphFontBuilder::Parameters& parameters, int levels, ImageFileFormat format)
+                                       const GlyphFontBuilder::Parameters& parameters, int levels,
+                                       ImageFileFormat format)
     {
         GlyphFontBuilder::Parameters build = parameters;
         build.MipLevels = 1;
@@ -163,13 +165,15 @@ namespace Engine
         WriteFont(stream, *font, levels, format);
     }
 
-    ContentObject GlyphFontContentReader::Read(ContentStream& stream, const ContentObject* existing, const std::string& name)
+    ContentObject GlyphFontContentReader::Read(ContentStream& stream, const ContentObject* existing,
+                                               const std::string& name)
     {
         if (existing)
         {
             const auto* font = existing->As<std::shared_ptr<GlyphFont>>();
             if (!font || !*font)
-                throw InvalidCastException("Content \"" + name + "\" is not a glyph font and cannot be reloaded as one.");
+                throw InvalidCastException("Content \"" + name +
+                                           "\" is not a glyph font and cannot be reloaded as one.");
             FontContent::ReadFontContent(stream, **font);
             return *existing;
         }
@@ -202,4 +206,4 @@ namespace Engine
         parameters.Premultiply = Premultiply;
         FontContent::WriteFontContent(stream, sheet, parameters, GenerateMipmaps ? MaximumLevels : 1, Format);
     }
-}
+} // namespace Engine

@@ -36,7 +36,7 @@ namespace Engine
         std::pair<const std::uint8_t*, std::size_t> BuiltinFontBytes();
         // Makes GlyphFont::DebugFont read the built-in font and glyph font builds make textures.
         void InstallHooks();
-    }
+    } // namespace FontContent
 
     class GlyphFontDescription : public IContentDescription
     {
@@ -61,4 +61,4 @@ namespace Engine
         bool Premultiply = true;
         ImageFileFormat Format = ImageFileFormat::Bmp;
     };
-}
+} // namespace Engine

@@ -105,13 +105,15 @@ namespace Engine
             WriteImageContent(stream, *level, format);
     }
 
-    ContentObject ImageContentReader::Read(ContentStream& stream, const ContentObject* existing, const std::string& name)
+    ContentObject ImageContentReader::Read(ContentStream& stream, const ContentObject* existing,
+                                           const std::string& name)
     {
         ThrowIfExisting(existing, name);
         return ContentObject::From(ImageContent::ReadImageContent(stream));
     }
 
-    ContentObject TextureContentReader::Read(ContentStream& stream, const ContentObject* existing, const std::string& name)
+    ContentObject TextureContentReader::Read(ContentStream& stream, const ContentObject* existing,
+                                             const std::string& name)
     {
         std::shared_ptr<Texture> texture;
         if (existing)
@@ -137,7 +139,7 @@ namespace Engine
         std::unique_ptr<std::fstream> file = FileStorage::OpenFile(FileStorage::CombinePaths(folder, SourceFile), 0);
         std::shared_ptr<Image> image =
             ImageFile::Load(*file, ImageFile::FormatFromExtension(FileStorage::GetExtension(SourceFile)));
-        ImageContent::WriteTextureContent(stream, image, GenerateMipmaps ? MaximumLevels : 1, PremultiplyAlpha, KeepImage,
-                                          Format);
+        ImageContent::WriteTextureContent(stream, image, GenerateMipmaps ? MaximumLevels : 1, PremultiplyAlpha,
+                                          KeepImage, Format);
     }
-}
+} // namespace Engine

@@ -36,9 +36,9 @@ namespace Engine
         // A texture of another size or level count is a format error and keeps its contents.
         std::shared_ptr<Texture> LoadTexture(std::istream& stream, const std::shared_ptr<Texture>& existing);
         // levels < 2 stores the image alone, otherwise its mipmap chain up to that many levels.
-        void WriteTextureContent(std::ostream& stream, const std::shared_ptr<Image>& image, int levels, bool premultiply,
-                                 bool keepImage, ImageFileFormat format);
-    }
+        void WriteTextureContent(std::ostream& stream, const std::shared_ptr<Image>& image, int levels,
+                                 bool premultiply, bool keepImage, ImageFileFormat format);
+    } // namespace ImageContent
 
     class ImageDescription : public IContentDescription
     {
@@ -68,4 +68,4 @@ namespace Engine
         bool PremultiplyAlpha = false;
         ImageFileFormat Format = ImageFileFormat::Bmp;
     };
-}
+} // namespace Engine

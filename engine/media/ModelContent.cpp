@@ -50,7 +50,7 @@ namespace Engine
                 throw ArgumentNullException("Name");
             writer.Write(*name);
         }
-    }
+    } // namespace
 
     std::shared_ptr<ModelData> ModelContent::ReadModelDataContent(std::istream& stream)
     {
@@ -151,13 +151,15 @@ namespace Engine
         }
     }
 
-    ContentObject ModelDataContentReader::Read(ContentStream& stream, const ContentObject* existing, const std::string& name)
+    ContentObject ModelDataContentReader::Read(ContentStream& stream, const ContentObject* existing,
+                                               const std::string& name)
     {
         ThrowIfExisting(existing, name);
         return ContentObject::From(ModelContent::ReadModelDataContent(stream));
     }
 
-    ContentObject ModelContentReader::Read(ContentStream& stream, const ContentObject* existing, const std::string& name)
+    ContentObject ModelContentReader::Read(ContentStream& stream, const ContentObject* existing,
+                                           const std::string& name)
     {
         EngineBinaryReader reader(stream, true);
         bool flag = reader.ReadBool();
@@ -184,4 +186,4 @@ namespace Engine
         std::unique_ptr<ModelData> data = ModelFile::Load(FileStorage::CombinePaths(folder, SourceFile));
         ModelContent::WriteModelDataContent(stream, *data, RootTransform);
     }
-}
+} // namespace Engine

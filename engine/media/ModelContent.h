@@ -45,7 +45,8 @@ namespace Engine
     class ModelDescription : public IContentDescription
     {
     public:
-        explicit ModelDescription(std::string sourceFile, bool flag = false, const Matrix& rootTransform = Matrix::Identity)
+        explicit ModelDescription(std::string sourceFile, bool flag = false,
+                                  const Matrix& rootTransform = Matrix::Identity)
             : SourceFile(std::move(sourceFile)), Flag(flag), RootTransform(rootTransform)
         {
         }
@@ -64,5 +65,5 @@ namespace Engine
         std::shared_ptr<ModelData> ReadModelDataContent(std::istream& stream);
         // Root bones are written with their transform multiplied by the root transform.
         void WriteModelDataContent(std::ostream& stream, const ModelData& data, const Matrix& rootTransform);
-    }
-}
+    } // namespace ModelContent
+} // namespace Engine

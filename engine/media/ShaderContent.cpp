@@ -12,7 +12,8 @@ namespace Engine
     {
         std::string Trim(std::string_view text)
         {
-            auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
+            auto blank = [](char c)
+            { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
             while (!text.empty() && blank(text.front()))
                 text.remove_prefix(1);
             while (!text.empty() && blank(text.back()))
@@ -32,9 +33,10 @@ namespace Engine
                 }
             return parts;
         }
-    }
+    } // namespace
 
-    ContentObject ShaderContentReader::Read(ContentStream& stream, const ContentObject* existing, const std::string& name)
+    ContentObject ShaderContentReader::Read(ContentStream& stream, const ContentObject* existing,
+                                            const std::string& name)
     {
         ThrowIfExisting(existing, name);
         EngineBinaryReader reader(stream, true);
@@ -86,4 +88,4 @@ namespace Engine
             writer.Write(value);
         }
     }
-}
+} // namespace Engine

@@ -19,7 +19,8 @@ namespace Engine
     {
     public:
         ShaderDescription(std::string vertexShaderFile, std::string pixelShaderFile, std::string macros = {})
-            : VertexShaderFile(std::move(vertexShaderFile)), PixelShaderFile(std::move(pixelShaderFile)), Macros(std::move(macros))
+            : VertexShaderFile(std::move(vertexShaderFile)), PixelShaderFile(std::move(pixelShaderFile)),
+              Macros(std::move(macros))
         {
         }
         std::vector<std::string> GetDependencies() const override { return {VertexShaderFile, PixelShaderFile}; }
@@ -33,4 +34,4 @@ namespace Engine
         std::string PixelShaderFile;
         std::string Macros;
     };
-}
+} // namespace Engine

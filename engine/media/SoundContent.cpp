@@ -53,9 +53,10 @@ namespace Engine
             writer.Write(static_cast<std::int32_t>(count));
             stream.seekp(end);
         }
-    }
+    } // namespace
 
-    ContentObject SoundContentReader::Read(ContentStream& stream, const ContentObject* existing, const std::string& name)
+    ContentObject SoundContentReader::Read(ContentStream& stream, const ContentObject* existing,
+                                           const std::string& name)
     {
         ThrowIfExisting(existing, name);
         EngineBinaryReader reader(stream, true);
@@ -149,4 +150,4 @@ namespace Engine
         if (!stream)
             throw IOException("Copying \"" + SourceFile + "\" failed.");
     }
-}
+} // namespace Engine

@@ -45,4 +45,4 @@ namespace Engine
 
         std::string SourceFile;
     };
-}
+} // namespace Engine

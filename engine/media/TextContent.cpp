@@ -13,14 +13,15 @@ namespace Engine
         std::shared_ptr<pugi::xml_document> Parse(const std::string& text, const std::string& what)
         {
             auto document = std::make_shared<pugi::xml_document>();
-            pugi::xml_parse_result result = document->load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+            pugi::xml_parse_result result =
+                document->load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
             if (!result)
                 throw FormatException("XML of \"" + what + "\" is malformed: " + result.description() + ".");
             if (!document->document_element())
                 throw FormatException("XML of \"" + what + "\" has no root element.");
             return document;
         }
-    }
+    } // namespace
 
     void ThrowIfExisting(const ContentObject* existing, const std::string& name)
     {
@@ -42,7 +43,8 @@ namespace Engine
         return ContentObject::From(Parse(reader.ReadString(), name));
     }
 
-    ContentObject ColorContentReader::Read(ContentStream& stream, const ContentObject* existing, const std::string& name)
+    ContentObject ColorContentReader::Read(ContentStream& stream, const ContentObject* existing,
+                                           const std::string& name)
     {
         ThrowIfExisting(existing, name);
         EngineBinaryReader reader(stream, true);
@@ -69,4 +71,4 @@ namespace Engine
         EngineBinaryWriter writer(stream, true);
         writer.WriteColor(Color);
     }
-}
+} // namespace Engine

@@ -60,4 +60,4 @@ namespace Engine
 
     // The not-supported error of readers that cannot refill an object.
     void ThrowIfExisting(const ContentObject* existing, const std::string& name);
-}
+} // namespace Engine

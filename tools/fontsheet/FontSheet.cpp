@@ -24,11 +24,11 @@ namespace
 
     struct GlyphBitmap
     {
-        int left = 0;     // from the pen to the first column
-        int top = 0;      // from the baseline up to the first row
+        int left = 0; // from the pen to the first column
+        int top = 0;  // from the baseline up to the first row
         int width = 0;
         int rows = 0;
-        int advance = 0;  // whole pixels
+        int advance = 0; // whole pixels
         std::vector<unsigned char> coverage;
     };
 
@@ -37,7 +37,7 @@ namespace
         // Control characters get blank cells; every printable ASCII and Latin-1 character is drawn.
         return (code >= 32 && code <= 126) || (code >= 160 && code <= 255);
     }
-}
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -74,7 +74,8 @@ int main(int argc, char** argv)
             g.coverage.resize(static_cast<std::size_t>(g.width * g.rows));
             for (int y = 0; y < g.rows; ++y)
                 for (int x = 0; x < g.width; ++x)
-                    g.coverage[static_cast<std::size_t>(y * g.width + x)] = slot->bitmap.buffer[y * slot->bitmap.pitch + x];
+                    g.coverage[static_cast<std::size_t>(y * g.width + x)] =
+                        slot->bitmap.buffer[y * slot->bitmap.pitch + x];
         }
         else if (Drawn(code))
         {
@@ -102,7 +103,8 @@ int main(int argc, char** argv)
     for (int row = 0; row < rows; ++row)
     {
         int w = 1;
-        for (int i = row * CellsPerRow; i < std::min<int>((row + 1) * CellsPerRow, static_cast<int>(glyphs.size())); ++i)
+        for (int i = row * CellsPerRow; i < std::min<int>((row + 1) * CellsPerRow, static_cast<int>(glyphs.size()));
+             ++i)
             w += cellWidths[static_cast<std::size_t>(i)] + 1;
         sheetWidth = std::max(sheetWidth, w);
     }
@@ -113,7 +115,8 @@ int main(int argc, char** argv)
     for (int row = 0; row < rows; ++row, y0 += cellHeight + 1)
     {
         int x0 = 1;
-        for (int i = row * CellsPerRow; i < std::min<int>((row + 1) * CellsPerRow, static_cast<int>(glyphs.size())); ++i)
+        for (int i = row * CellsPerRow; i < std::min<int>((row + 1) * CellsPerRow, static_cast<int>(glyphs.size()));
+             ++i)
         {
             const GlyphBitmap& g = glyphs[static_cast<std::size_t>(i)];
             int cw = cellWidths[static_cast<std::size_t>(i)];
@@ -126,7 +129,8 @@ int main(int argc, char** argv)
                 {
                     unsigned char a = g.coverage[static_cast<std::size_t>(y * g.width + x)];
                     if (a != 0)
-                        sheet.SetPixel(x0 + originX + g.left + x, baseline - g.top + y, Engine::Color(255, 255, 255, static_cast<int>(a)));
+                        sheet.SetPixel(x0 + originX + g.left + x, baseline - g.top + y,
+                                       Engine::Color(255, 255, 255, static_cast<int>(a)));
                 }
             x0 += cw + 1;
         }

@@ -7,8 +7,8 @@
 #include "engine/core/Exceptions.h"
 #include "engine/math/Color.h"
 #include "engine/media/ContentCache.h"
-#include "engine/media/ContentReaders.h"
 #include "engine/media/ContentPackageWriter.h"
+#include "engine/media/ContentReaders.h"
 #include "engine/media/ContentStream.h"
 #include "engine/media/FontContent.h"
 #include "engine/media/ImageContent.h"
@@ -39,7 +39,7 @@ namespace Engine::BuiltinFontData
     extern const std::size_t Size;
     const std::uint8_t Bytes[1] = {0};
     const std::size_t Size = 0;
-}
+} // namespace Engine::BuiltinFontData
 
 namespace
 {
@@ -67,15 +67,22 @@ namespace
         {
             pugi::xml_attribute a = node.attribute(name);
             if (!a)
-                throw InvalidOperationException(std::string("Item \"") + node.attribute("Name").value() + "\" needs " + name + ".");
+                throw InvalidOperationException(std::string("Item \"") + node.attribute("Name").value() + "\" needs " +
+                                                name + ".");
             return a.value();
         }
-        int Int(const char* name, int fallback) const { return node.attribute(name) ? node.attribute(name).as_int() : fallback; }
+        int Int(const char* name, int fallback) const
+        {
+            return node.attribute(name) ? node.attribute(name).as_int() : fallback;
+        }
         float Float(const char* name, float fallback) const
         {
             return node.attribute(name) ? node.attribute(name).as_float() : fallback;
         }
-        bool Bool(const char* name, bool fallback) const { return node.attribute(name) ? node.attribute(name).as_bool() : fallback; }
+        bool Bool(const char* name, bool fallback) const
+        {
+            return node.attribute(name) ? node.attribute(name).as_bool() : fallback;
+        }
         Vector2 Vector(const char* name) const
         {
             std::string text = Text(name);
@@ -93,10 +100,12 @@ namespace
             if (text.empty())
                 return Matrix::Identity;
             float m[16];
-            if (std::sscanf(text.c_str(), "%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f", &m[0], &m[1], &m[2], &m[3], &m[4],
-                            &m[5], &m[6], &m[7], &m[8], &m[9], &m[10], &m[11], &m[12], &m[13], &m[14], &m[15]) != 16)
+            if (std::sscanf(text.c_str(), "%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f,%f", &m[0], &m[1], &m[2], &m[3],
+                            &m[4], &m[5], &m[6], &m[7], &m[8], &m[9], &m[10], &m[11], &m[12], &m[13], &m[14],
+                            &m[15]) != 16)
                 throw FormatException("Bad RootTransform.");
-            return Matrix(m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8], m[9], m[10], m[11], m[12], m[13], m[14], m[15]);
+            return Matrix(m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8], m[9], m[10], m[11], m[12], m[13], m[14],
+                          m[15]);
         }
         ImageFileFormat Format() const
         {
@@ -155,9 +164,11 @@ namespace
         if (type == R::Model)
             return std::make_unique<ModelDescription>(a.Required("Source"), a.Bool("Flag", false), a.Transform());
         if (type == R::Shader)
-            return std::make_unique<ShaderDescription>(a.Required("VertexShader"), a.Required("PixelShader"), a.Text("Macros"));
+            return std::make_unique<ShaderDescription>(a.Required("VertexShader"), a.Required("PixelShader"),
+                                                       a.Text("Macros"));
         if (type == R::Sound)
-            return std::make_unique<SoundDescription>(a.Required("Source"), a.Bool("Compress", false), a.Bool("KeepSoundData", false));
+            return std::make_unique<SoundDescription>(a.Required("Source"), a.Bool("Compress", false),
+                                                      a.Bool("KeepSoundData", false));
         if (type == R::StreamedSound)
             return std::make_unique<StreamedSoundDescription>(a.Required("Source"));
         if (type == R::Text)
@@ -171,12 +182,13 @@ namespace
             if (std::sscanf(text.c_str(), "%d,%d,%d,%d", &r, &g, &b, &alpha) < 3)
                 throw FormatException("Bad colour " + text + ".");
             return std::make_unique<ColorDescription>(Color(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
-                                                            static_cast<std::uint8_t>(b), static_cast<std::uint8_t>(alpha)));
+                                                            static_cast<std::uint8_t>(b),
+                                                            static_cast<std::uint8_t>(alpha)));
         }
         throw InvalidOperationException("No description for content type \"" + type + "\".");
     }
 
-}
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -189,12 +201,14 @@ int main(int argc, char** argv)
         for (int i = 1; i < argc; ++i)
         {
             std::string arg = argv[i];
-            auto next = [&]() -> std::string {
+            auto next = [&]() -> std::string
+            {
                 if (i + 1 >= argc)
                     throw ArgumentException("Missing value after " + arg + ".");
                 return argv[++i];
             };
-            auto split = [](const std::string& text) {
+            auto split = [](const std::string& text)
+            {
                 std::size_t eq = text.find('=');
                 if (eq == std::string::npos)
                     throw ArgumentException("Expected name=value: " + text);

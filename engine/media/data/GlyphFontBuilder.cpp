@@ -28,7 +28,7 @@ namespace Engine
             return image.Pixels[static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * image.Width].PackedValue >
                    0x00FFFFFFu;
         }
-    }
+    } // namespace
 
     void GapHistogram::Add(std::int32_t gap)
     {
@@ -86,7 +86,8 @@ namespace Engine
         return Rectangle(minX, minY, maxX - minX + 1, maxY - minY + 1);
     }
 
-    std::pair<std::vector<int>, std::vector<int>> GlyphFontBuilder::ComputeProfiles(const Image& image, const Rectangle& r)
+    std::pair<std::vector<int>, std::vector<int>> GlyphFontBuilder::ComputeProfiles(const Image& image,
+                                                                                    const Rectangle& r)
     {
         std::vector<int> left(static_cast<std::size_t>(std::max(r.Height, 0)), r.Width);
         std::vector<int> right(left.size(), r.Width);
@@ -229,7 +230,8 @@ namespace Engine
                         continue;
                     histogram.Clear();
                     for (int r = first; r <= last; ++r)
-                        histogram.Add(rights[i][static_cast<std::size_t>(r - a)] + lefts[j][static_cast<std::size_t>(r - b)]);
+                        histogram.Add(rights[i][static_cast<std::size_t>(r - a)] +
+                                      lefts[j][static_cast<std::size_t>(r - b)]);
                     int k = 0, sum = 0;
                     while (k <= std::min(settings.Limit - 1, histogram.MaxGap))
                     {
@@ -246,7 +248,8 @@ namespace Engine
         return font;
     }
 
-    std::shared_ptr<GlyphFont> GlyphFontBuilder::Create(const std::shared_ptr<Image>& sheet, const Parameters& parameters)
+    std::shared_ptr<GlyphFont> GlyphFontBuilder::Create(const std::shared_ptr<Image>& sheet,
+                                                        const Parameters& parameters)
     {
         return Build(sheet, parameters, true);
     }
@@ -261,4 +264,4 @@ namespace Engine
         std::unique_ptr<std::fstream> file = FileStorage::OpenFile(path, 0);
         return Create(*file, parameters);
     }
-}
+} // namespace Engine

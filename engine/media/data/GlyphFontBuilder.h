@@ -86,4 +86,4 @@ namespace Engine
         // Installed by the graphics side: makes a texture from an image with the given levels.
         static inline std::shared_ptr<Texture> (*TextureCreator)(const std::shared_ptr<Image>&, int) = nullptr;
     };
-}
+} // namespace Engine

@@ -63,7 +63,7 @@ namespace
 
         Tests::GlTestContext context;
     };
-}
+} // namespace
 
 TEST_F(BuiltinFontGlTest, HasAGlyphForEveryPrintableAsciiAndLatin1Character)
 {
@@ -110,7 +110,8 @@ TEST_F(BuiltinFontGlTest, DrawsReadableTextInsideItsMeasuredBox)
     }
 
     // Letters are told apart: 'H' has two full-height stems, 'I' one; '.' is small.
-    auto stems = [&](std::u16string_view text) {
+    auto stems = [&](std::u16string_view text)
+    {
         std::vector<std::pair<int, int>> ink = Lit(Draw(text), width);
         std::map<int, int> columns;
         for (auto [x, y] : ink)

@@ -1,3 +1,4 @@
+#include "engine/media/ContentCache.h"
 #include "engine/audio/SoundBuffer.h"
 #include "engine/core/Exceptions.h"
 #include "engine/graphics/GLStateCache.h"
@@ -6,7 +7,6 @@
 #include "engine/graphics/Shader.h"
 #include "engine/graphics/Texture.h"
 #include "engine/graphics/VertexDeclaration.h"
-#include "engine/media/ContentCache.h"
 #include "engine/media/ContentReaders.h"
 #include "engine/media/FontContent.h"
 #include "engine/media/ImageContent.h"
@@ -102,9 +102,11 @@ namespace
         return data;
     }
 
-    const char* const VertexSource = "// <semantic attribute=\"a_position\" name=\"POSITION\"/>\nattribute vec3 a_position;\nuniform mat4 Transform;\n"
-                                     "uniform float u_yFlip;\n"
-                                     "void main() { gl_Position = Transform * vec4(a_position, 1.0); gl_Position.y *= u_yFlip; }\n";
+    const char* const VertexSource =
+        "// <semantic attribute=\"a_position\" name=\"POSITION\"/>\nattribute vec3 a_position;\nuniform mat4 "
+        "Transform;\n"
+        "uniform float u_yFlip;\n"
+        "void main() { gl_Position = Transform * vec4(a_position, 1.0); gl_Position.y *= u_yFlip; }\n";
     const char* const PixelSource = "#ifndef SHADE\n#define SHADE 0.0\n#endif\n"
                                     "void main() { gl_FragColor = vec4(SHADE, 0.0, 0.0, 1.0); }\n";
 
@@ -123,7 +125,7 @@ namespace
 
         Tests::GlTestContext context;
     };
-}
+} // namespace
 
 TEST_F(ContentCacheGlTest, EveryContentTypeLoadsByNameFromAPackage)
 {
@@ -141,47 +143,55 @@ TEST_F(ContentCacheGlTest, EveryContentTypeLoadsByNameFromAPackage)
     package.Add(text, ContentReaders::Text, [](std::ostream& out) { WriteString(out, "Grüße, \xE4\xB8\x96"); });
     package.Add(xml, ContentReaders::Xml,
                 [](std::ostream& out) { WriteString(out, "<!-- kept --><Root><Child Value=\"3\"/></Root>"); });
-    package.Add(color, ContentReaders::Color, [](std::ostream& out) {
-        EngineBinaryWriter writer(out, true);
-        writer.WriteColor(Color(255, 0, 0, 255));
-    });
+    package.Add(color, ContentReaders::Color,
+                [](std::ostream& out)
+                {
+                    EngineBinaryWriter writer(out, true);
+                    writer.WriteColor(Color(255, 0, 0, 255));
+                });
     package.Add(image, ContentReaders::Image,
                 [&](std::ostream& out) { ImageContent::WriteImageContent(out, *picture, ImageFileFormat::Png); });
     package.Add(jpeg, ContentReaders::Image,
                 [&](std::ostream& out) { ImageContent::WriteImageContent(out, *Checker(8, 8), ImageFileFormat::Jpg); });
-    package.Add(texture, ContentReaders::Texture, [&](std::ostream& out) {
-        ImageContent::WriteTextureContent(out, picture, 8, false, true, ImageFileFormat::Raw);
-    });
+    package.Add(texture, ContentReaders::Texture,
+                [&](std::ostream& out)
+                { ImageContent::WriteTextureContent(out, picture, 8, false, true, ImageFileFormat::Raw); });
     GlyphFontBuilder::Parameters parameters;
     parameters.FirstCode = u'!';
     parameters.FallbackCode = u'!';
-    package.Add(font, ContentReaders::GlyphFont, [&](std::ostream& out) {
-        FontContent::WriteFontContent(out, TwoGlyphSheet(), parameters, 1, ImageFileFormat::Png);
-    });
-    package.Add(shader, ContentReaders::Shader, [](std::ostream& out) {
-        EngineBinaryWriter writer(out, true);
-        writer.Write(std::string(VertexSource));
-        writer.Write(std::string(PixelSource));
-        writer.Write(std::int32_t{1});
-        writer.Write(std::string("SHADE"));
-        writer.Write(std::string("0.5"));
-    });
+    package.Add(font, ContentReaders::GlyphFont,
+                [&](std::ostream& out)
+                { FontContent::WriteFontContent(out, TwoGlyphSheet(), parameters, 1, ImageFileFormat::Png); });
+    package.Add(shader, ContentReaders::Shader,
+                [](std::ostream& out)
+                {
+                    EngineBinaryWriter writer(out, true);
+                    writer.Write(std::string(VertexSource));
+                    writer.Write(std::string(PixelSource));
+                    writer.Write(std::int32_t{1});
+                    writer.Write(std::string("SHADE"));
+                    writer.Write(std::string("0.5"));
+                });
     Matrix doubled = Matrix::CreateScale(2.0f);
     package.Add(modelData, ContentReaders::ModelData,
                 [&](std::ostream& out) { ModelContent::WriteModelDataContent(out, TriangleModel(), doubled); });
-    package.Add(model, ContentReaders::Model, [&](std::ostream& out) {
-        out.put(0);
-        ModelContent::WriteModelDataContent(out, TriangleModel(), Matrix::Identity);
-    });
-    package.Add(sound, ContentReaders::Sound, [&](std::ostream& out) {
-        EngineBinaryWriter writer(out, true);
-        writer.Write(true);
-        writer.Write(false);
-        writer.Write(std::int32_t{1});
-        writer.Write(std::int32_t{8000});
-        writer.Write(static_cast<std::int32_t>(samples->Data.size() * 2));
-        writer.WriteRaw(samples->Data.data(), samples->Data.size() * 2);
-    });
+    package.Add(model, ContentReaders::Model,
+                [&](std::ostream& out)
+                {
+                    out.put(0);
+                    ModelContent::WriteModelDataContent(out, TriangleModel(), Matrix::Identity);
+                });
+    package.Add(sound, ContentReaders::Sound,
+                [&](std::ostream& out)
+                {
+                    EngineBinaryWriter writer(out, true);
+                    writer.Write(true);
+                    writer.Write(false);
+                    writer.Write(std::int32_t{1});
+                    writer.Write(std::int32_t{8000});
+                    writer.Write(static_cast<std::int32_t>(samples->Data.size() * 2));
+                    writer.WriteRaw(samples->Data.data(), samples->Data.size() * 2);
+                });
     package.Add(streamed, ContentReaders::StreamedSound, [&](std::ostream& out) { Wav::Save(samples, out); });
     package.Register({0x42}, {0x17, 0x71, 0x99});
 
@@ -259,7 +269,8 @@ TEST_F(ContentCacheGlTest, EveryContentTypeLoadsByNameFromAPackage)
     EXPECT_THROW(ContentCache::Get<std::shared_ptr<Texture>>(text), InvalidCastException);
     EXPECT_TRUE(ContentCache::Contains(loadedTexture));
     EXPECT_EQ(ContentCache::GetName(loadedTexture, true), texture);
-    for (const std::string& name : {text, xml, color, image, jpeg, texture, font, shader, modelData, model, sound, streamed})
+    for (const std::string& name :
+         {text, xml, color, image, jpeg, texture, font, shader, modelData, model, sound, streamed})
         ContentCache::Unload(name);
     EXPECT_FALSE(ContentCache::Contains(loadedTexture));
     EXPECT_TRUE(loadedTexture->IsDisposed());
@@ -320,9 +331,9 @@ TEST_F(ContentCacheGlTest, AddAndReregistrationDisposeWhatTheyReplace)
 
     // A package registering the same name disposes the object it replaces.
     TestPackage package;
-    package.Add(name, ContentReaders::Texture, [](std::ostream& out) {
-        ImageContent::WriteTextureContent(out, Checker(2, 2), 1, false, false, ImageFileFormat::Bmp);
-    });
+    package.Add(name, ContentReaders::Texture,
+                [](std::ostream& out)
+                { ImageContent::WriteTextureContent(out, Checker(2, 2), 1, false, false, ImageFileFormat::Bmp); });
     package.Register();
     EXPECT_TRUE(secondTexture->IsDisposed());
     auto fromPackage = handle.Value();
@@ -337,7 +348,8 @@ TEST_F(ContentCacheGlTest, AddAndReregistrationDisposeWhatTheyReplace)
 // registered or allocated for them.
 TEST(ContentCacheTest, DamagedPackagesAreRefused)
 {
-    auto add = [](std::string bytes) {
+    auto add = [](std::string bytes)
+    {
         auto shared = std::make_shared<const std::string>(std::move(bytes));
         ContentCache::AddPackage([shared] { return std::make_unique<std::istringstream>(*shared); }, {}, {});
     };
@@ -352,8 +364,9 @@ TEST(ContentCacheTest, DamagedPackagesAreRefused)
         package.Add(good, ContentReaders::Text, [](std::ostream& out) { WriteString(out, "x"); });
         package.Add(bad, ContentReaders::Text, [](std::ostream& out) { WriteString(out, "x"); });
         auto shared = std::make_shared<const std::string>(package.Bytes());
-        EXPECT_THROW(ContentCache::AddPackage([shared] { return std::make_unique<std::istringstream>(*shared); }, {}, {}),
-                     FormatException)
+        EXPECT_THROW(
+            ContentCache::AddPackage([shared] { return std::make_unique<std::istringstream>(*shared); }, {}, {}),
+            FormatException)
             << bad;
     }
     EXPECT_FALSE(ContentCache::IsRegistered(good)) << "nothing of a refused package is registered";
@@ -391,26 +404,28 @@ TEST_F(ContentCacheGlTest, WorkerThreadLoadsDoNotHoldTheLockWhileWaitingForTheMa
     std::string name = UniqueName("WorkerTexture");
     std::string other = UniqueName("WorkerText");
     TestPackage package;
-    package.Add(name, ContentReaders::Texture, [](std::ostream& out) {
-        ImageContent::WriteTextureContent(out, Checker(4, 4), 1, false, false, ImageFileFormat::Png);
-    });
+    package.Add(name, ContentReaders::Texture,
+                [](std::ostream& out)
+                { ImageContent::WriteTextureContent(out, Checker(4, 4), 1, false, false, ImageFileFormat::Png); });
     package.Add(other, ContentReaders::Text, [](std::ostream& out) { WriteString(out, "main"); });
     package.Register();
 
     std::atomic<bool> done{false};
     std::shared_ptr<Texture> loaded;
     std::exception_ptr failure;
-    std::thread worker([&] {
-        try
+    std::thread worker(
+        [&]
         {
-            loaded = ContentCache::Get<std::shared_ptr<Texture>>(name);
-        }
-        catch (...)
-        {
-            failure = std::current_exception();
-        }
-        done = true;
-    });
+            try
+            {
+                loaded = ContentCache::Get<std::shared_ptr<Texture>>(name);
+            }
+            catch (...)
+            {
+                failure = std::current_exception();
+            }
+            done = true;
+        });
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!done && std::chrono::steady_clock::now() < deadline)
     {

@@ -23,8 +23,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 using namespace Engine;
@@ -55,8 +55,7 @@ namespace
             return std::move(out).str();
         }
 
-        template <typename Reader>
-        static ContentObject ReadBack(const std::string& bytes)
+        template <typename Reader> static ContentObject ReadBack(const std::string& bytes)
         {
             auto shared = std::make_shared<const std::string>(bytes);
             ContentStream stream([shared] { return std::make_unique<std::istringstream>(*shared); });
@@ -77,7 +76,7 @@ namespace
         Wav::Save(sound, out);
         return std::move(out).str();
     }
-}
+} // namespace
 
 TEST_F(ContentDescriptionTest, TextXmlAndColourForms)
 {
@@ -95,8 +94,12 @@ TEST_F(ContentDescriptionTest, TextXmlAndColourForms)
     EXPECT_TRUE(nothing.str().empty());
 
     EXPECT_EQ(Stored(ColorDescription(Color(255, 0, 0, 255))), std::string("\xFF\x00\x00\xFF", 4));
-    EXPECT_THROW(Stored(TextDescription("../outside.txt")), InvalidOperationException) << "sources stay in their folder";
-    EXPECT_THROW(ReadBack<TextContentReader>(std::string("\x05" "ab", 3)), EndOfStreamException);
+    EXPECT_THROW(Stored(TextDescription("../outside.txt")), InvalidOperationException)
+        << "sources stay in their folder";
+    EXPECT_THROW(ReadBack<TextContentReader>(std::string("\x05"
+                                                         "ab",
+                                                         3)),
+                 EndOfStreamException);
 }
 
 TEST_F(ContentDescriptionTest, ShaderForm)
@@ -170,7 +173,8 @@ TEST_F(ContentDescriptionTest, SoundForms)
     EXPECT_EQ(silent.size(), 14u);
     EXPECT_EQ(silent.substr(10, 4), std::string(4, '\0'));
 
-    EXPECT_THROW(Stored(SoundDescription("tone.wav", true)), InvalidOperationException) << "only Ogg is stored compressed";
+    EXPECT_THROW(Stored(SoundDescription("tone.wav", true)), InvalidOperationException)
+        << "only Ogg is stored compressed";
     EXPECT_THROW(Stored(SoundDescription("noise.bin")), InvalidOperationException);
     EXPECT_EQ(Stored(StreamedSoundDescription("tone.wav")), WavBytes(100));
 }
@@ -212,7 +216,7 @@ namespace
     protected:
         Tests::GlTestContext context;
     };
-}
+} // namespace
 
 TEST_F(FontContentGlTest, KerningFormAndRefillingAFont)
 {

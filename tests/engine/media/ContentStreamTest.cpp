@@ -1,6 +1,6 @@
+#include "engine/media/ContentStream.h"
 #include "engine/core/Exceptions.h"
 #include "engine/media/ContentCache.h"
-#include "engine/media/ContentStream.h"
 #include "engine/media/ContentReaders.h"
 #include "engine/media/ShaderContent.h"
 #include "engine/media/TextContent.h"
@@ -29,7 +29,10 @@ namespace
         explicit ForwardOnlyBuffer(const std::string& text) : std::stringbuf(text, std::ios::in) {}
 
     protected:
-        pos_type seekoff(off_type, std::ios_base::seekdir, std::ios_base::openmode) override { return pos_type(off_type(-1)); }
+        pos_type seekoff(off_type, std::ios_base::seekdir, std::ios_base::openmode) override
+        {
+            return pos_type(off_type(-1));
+        }
         pos_type seekpos(pos_type, std::ios_base::openmode) override { return pos_type(off_type(-1)); }
     };
 
@@ -49,7 +52,7 @@ namespace
         writer.Write(text);
         return std::move(out).str();
     }
-}
+} // namespace
 
 // With a key of length 3 the directory's file bytes 4, 5, 6, 7 use key bytes 1, 2, 0, 1; the
 // signature stays plain, and the cache reads the scrambled package back.
@@ -66,7 +69,8 @@ TEST(ContentStreamTest, ShortKeyScramblesEachByteByItsFilePosition)
     EXPECT_EQ(scrambled.substr(0, 4), std::string("PK2\0", 4));
     const int expectedKey[] = {0x22, 0x33, 0x11, 0x22};
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(static_cast<std::uint8_t>(scrambled[4 + i]), static_cast<std::uint8_t>(plain[4 + i] ^ expectedKey[i]));
+        EXPECT_EQ(static_cast<std::uint8_t>(scrambled[4 + i]),
+                  static_cast<std::uint8_t>(plain[4 + i] ^ expectedKey[i]));
     EXPECT_EQ(scrambled.find("hidden"), std::string::npos);
     EXPECT_NE(plain.find("hidden"), std::string::npos);
     // The last item byte uses the data key at its own file position.
@@ -109,7 +113,8 @@ TEST(ContentStreamTest, ScrambledReadsMatchAtAnyPosition)
             in.read(got.data(), count);
             std::size_t n = static_cast<std::size_t>(in.gcount());
             in.clear();
-            ASSERT_EQ(n, std::min<std::size_t>(static_cast<std::size_t>(count), plain.size() - static_cast<std::size_t>(start)));
+            ASSERT_EQ(n, std::min<std::size_t>(static_cast<std::size_t>(count),
+                                               plain.size() - static_cast<std::size_t>(start)));
             ASSERT_EQ(got.substr(0, n), plain.substr(static_cast<std::size_t>(start), n)) << start << " " << count;
         }
     }
@@ -168,7 +173,8 @@ TEST(ContentStreamTest, ForwardOnlySourceIsReadIntoMemory)
     auto bytes = std::make_shared<const std::string>(package.Bytes(key, key));
     int opened = 0;
     ContentCache::AddPackage(
-        [bytes, &opened] {
+        [bytes, &opened]
+        {
             ++opened;
             return std::make_unique<ForwardOnlyStream>(*bytes);
         },

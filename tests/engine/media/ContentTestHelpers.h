@@ -27,18 +27,20 @@ namespace MediaTests
             items.push_back({name, std::string(type), std::move(bytes)});
         }
 
-        std::string Bytes(const std::vector<std::uint8_t>& directoryKey = {}, const std::vector<std::uint8_t>& dataKey = {}) const
+        std::string Bytes(const std::vector<std::uint8_t>& directoryKey = {},
+                          const std::vector<std::uint8_t>& dataKey = {}) const
         {
             std::ostringstream out;
             Engine::ContentPackageWriter::Write(out, items, directoryKey, dataKey);
             return std::move(out).str();
         }
 
-        void Register(const std::vector<std::uint8_t>& directoryKey = {}, const std::vector<std::uint8_t>& dataKey = {}) const
+        void Register(const std::vector<std::uint8_t>& directoryKey = {},
+                      const std::vector<std::uint8_t>& dataKey = {}) const
         {
             auto bytes = std::make_shared<const std::string>(Bytes(directoryKey, dataKey));
-            Engine::ContentCache::AddPackage([bytes] { return std::make_unique<std::istringstream>(*bytes); }, directoryKey,
-                                             dataKey);
+            Engine::ContentCache::AddPackage([bytes] { return std::make_unique<std::istringstream>(*bytes); },
+                                             directoryKey, dataKey);
         }
 
     private:
@@ -51,4 +53,4 @@ namespace MediaTests
         static std::atomic<int> counter{0};
         return "Tests/" + stem + std::to_string(counter.fetch_add(1));
     }
-}
+} // namespace MediaTests

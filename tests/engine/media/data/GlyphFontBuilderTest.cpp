@@ -1,6 +1,6 @@
+#include "engine/media/data/GlyphFontBuilder.h"
 #include "engine/core/Exceptions.h"
 #include "engine/media/data/GlyphFont.h"
-#include "engine/media/data/GlyphFontBuilder.h"
 #include "engine/media/data/Image.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +42,7 @@ namespace
         p.FallbackCode = first;
         return p;
     }
-}
+} // namespace
 
 TEST(GlyphFontBuilderTest, CellsMarginsAdvancesAndTextureCoordinates)
 {
@@ -74,10 +74,12 @@ TEST(GlyphFontBuilderTest, CellsMarginsAdvancesAndTextureCoordinates)
 TEST(GlyphFontBuilderTest, BlankCellsNarrowGlyphsAndEmptySheets)
 {
     // Cell 0 is blank (a space); cell 1 has a 3-pixel-wide bar touching its cell's sides.
-    auto sheet = Sheet(2, 3, 5, [](int i, Image& image, const Rectangle& cell) {
-        if (i == 1)
-            FillInset(image, cell, 0);
-    });
+    auto sheet = Sheet(2, 3, 5,
+                       [](int i, Image& image, const Rectangle& cell)
+                       {
+                           if (i == 1)
+                               FillInset(image, cell, 0);
+                       });
     GlyphFontBuilder::Parameters p = From(u' ');
     p.MinimumWidth = 5.0f;
     p.Offset = Vector2(1.0f, 2.0f);
@@ -91,7 +93,8 @@ TEST(GlyphFontBuilderTest, BlankCellsNarrowGlyphsAndEmptySheets)
     EXPECT_EQ(bar.Width, 5.0f);
     EXPECT_EQ(bar.Offset, Vector2(-0.5f + 1.0f + 1.0f, -0.5f + 2.0f));
 
-    EXPECT_THROW(GlyphFontBuilder::Build(std::make_shared<Image>(8, 8, Color::Magenta), p, false), InvalidOperationException);
+    EXPECT_THROW(GlyphFontBuilder::Build(std::make_shared<Image>(8, 8, Color::Magenta), p, false),
+                 InvalidOperationException);
     EXPECT_THROW(GlyphFontBuilder::Build(sheet, p, true), InvalidOperationException)
         << "no texture without the graphics module";
 }
@@ -124,19 +127,22 @@ TEST(GlyphFontBuilderTest, ProfilesWideningAndHistogram)
 // three rows it shares with 'b' (its fourth row reaches the rectangle's edge), 'b' is a column.
 TEST(GlyphFontBuilderTest, AutomaticKerningFromRowGaps)
 {
-    auto build = [](int limit, int tolerance) {
-        auto sheet = Sheet(2, 6, 4, [](int i, Image& image, const Rectangle& cell) {
-            if (i == 0)
-            {
-                int ends[4] = {3, 3, 0, 5};
-                for (int y = 0; y < 4; ++y)
-                    for (int x = 0; x <= ends[y]; ++x)
-                        image.SetPixel(cell.Left + x, cell.Top + y, Ink);
-            }
-            else
-                for (int y = 0; y < 3; ++y)
-                    image.SetPixel(cell.Left, cell.Top + y, Ink);
-        });
+    auto build = [](int limit, int tolerance)
+    {
+        auto sheet = Sheet(2, 6, 4,
+                           [](int i, Image& image, const Rectangle& cell)
+                           {
+                               if (i == 0)
+                               {
+                                   int ends[4] = {3, 3, 0, 5};
+                                   for (int y = 0; y < 4; ++y)
+                                       for (int x = 0; x <= ends[y]; ++x)
+                                           image.SetPixel(cell.Left + x, cell.Top + y, Ink);
+                               }
+                               else
+                                   for (int y = 0; y < 3; ++y)
+                                       image.SetPixel(cell.Left, cell.Top + y, Ink);
+                           });
         GlyphFontBuilder::Parameters p = From(u'a');
         GlyphFontKerningSettings settings;
         settings.Limit = limit;

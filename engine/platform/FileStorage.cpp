@@ -57,7 +57,9 @@ namespace Engine
         std::string CheckedRelative(const std::string& original, std::string_view rest)
         {
             std::string relative = RemoveLeadingSeparators(rest);
-            if (!StaysInside(relative))
+            // The file system stops reading a path at a NUL, so the parts checked here would not be
+            // the parts used: "data:..\0/x" would name the folder above the root.
+            if (!StaysInside(relative) || relative.find('\0') != std::string::npos)
                 throw InvalidOperationException("Storage path leaves its root: " + original);
             return relative;
         }

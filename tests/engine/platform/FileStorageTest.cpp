@@ -71,6 +71,9 @@ TEST_F(FileStorageTest, PathsThatLeaveTheirRootAreRefused)
     for (const char* path : {"data:a/../b", "data:a/./b/..", "app:Content/../Other", "data:..a/b.."})
         EXPECT_NO_THROW(FileStorage::MapPath(path, false)) << path;
     EXPECT_THROW(FileStorage::WriteAllText("data:../../escape.txt", "x"), Engine::InvalidOperationException);
+    // The file system would read only up to the NUL, leaving the root.
+    for (std::string path : {std::string("data:..\0/x", 10), std::string("app:a/..\0/../x", 14)})
+        EXPECT_THROW(FileStorage::MapPath(path, false), Engine::InvalidOperationException);
     EXPECT_FALSE(fs::exists(user.Path().parent_path() / "escape.txt"));
 }
 

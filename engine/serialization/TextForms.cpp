@@ -19,6 +19,14 @@ namespace Engine::TextForms
             if (std::isinf(value))
                 return std::string(value > 0 ? InfinityWord : NegativeInfinityWord);
             char buffer[64];
+            // Well inside the fixed range, the shortest digits cannot round to another exponent form:
+            // the scientific text is only needed near the limits.
+            double absolute = std::fabs(static_cast<double>(value));
+            if (value == 0 || (absolute >= 1e-4 && absolute < 9e14))
+            {
+                auto fixed = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+                return std::string(buffer, fixed.ptr - buffer);
+            }
             auto sci = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
             std::string_view text(buffer, sci.ptr - buffer);
             // d[.ddd]e±xx

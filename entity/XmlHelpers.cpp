@@ -1,6 +1,7 @@
 #include "entity/XmlHelpers.h"
 
 #include "engine/core/Exceptions.h"
+#include "entity/XmlPagePool.h"
 
 #include <iterator>
 #include <ostream>
@@ -10,6 +11,9 @@ namespace Entities
 {
     namespace
     {
+        // Before main, while no other thread can be using pugixml.
+        const bool pagePoolInstalled = (XmlPagePool::Install(), true);
+
         std::string ElementName(pugi::xml_node element)
         {
             const char* name = element.name();

@@ -3,6 +3,7 @@
 #include "engine/core/Exceptions.h"
 #include "entity/XmlPagePool.h"
 
+#include <cstring>
 #include <iterator>
 #include <ostream>
 #include <sstream>
@@ -44,18 +45,44 @@ namespace Entities
             return pugi::encoding_utf8;
         }
 
-        // Counts the bytes of a document, or appends them to a text.
+        // Appends the bytes of a document to a text.
         struct TextWriter : pugi::xml_writer
         {
             std::string* Text = nullptr;
-            size_t Size = 0;
-            void write(const void* data, size_t size) override
-            {
-                Size += size;
-                if (Text)
-                    Text->append(static_cast<const char*>(data), size);
-            }
+            void write(const void* data, size_t size) override { Text->append(static_cast<const char*>(data), size); }
         };
+
+        // About the length of the element's text: names, values and markup, without escapes. Cheaper
+        // than printing twice; a text that turns out longer just grows.
+        size_t EstimateTextSize(pugi::xml_node element, bool noFormatting)
+        {
+            size_t size = 64;
+            size_t depth = 0;
+            pugi::xml_node node = element;
+            while (node)
+            {
+                size += 2 * std::strlen(node.name()) + std::strlen(node.value()) + 5;
+                if (!noFormatting)
+                    size += depth + 2;
+                for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute())
+                    size += std::strlen(attribute.name()) + std::strlen(attribute.value()) + 4;
+                if (pugi::xml_node child = node.first_child())
+                {
+                    node = child;
+                    ++depth;
+                    continue;
+                }
+                while (node != element && !node.next_sibling())
+                {
+                    node = node.parent();
+                    --depth;
+                }
+                if (node == element)
+                    break;
+                node = node.next_sibling();
+            }
+            return size + size / 64;
+        }
 
         void Print(pugi::xml_node element, pugi::xml_writer& writer, bool withBom, bool noFormatting)
         {
@@ -178,11 +205,8 @@ namespace Entities
 
     std::string XmlHelpers::SaveXmlToString(pugi::xml_node element, bool noFormatting)
     {
-        // Measured first, so that the text is allocated once.
-        TextWriter counter;
-        Print(element, counter, false, noFormatting);
         std::string text;
-        text.reserve(counter.Size);
+        text.reserve(EstimateTextSize(element, noFormatting));
         TextWriter writer;
         writer.Text = &text;
         Print(element, writer, false, noFormatting);

@@ -84,3 +84,15 @@ TEST(XmlHelpersTest, RefusesMalformedXmlAndDocumentTypes)
     auto kept = XmlHelpers::LoadXmlFromString("<a>&undefined;&lt;</a>", false);
     EXPECT_STREQ(kept.Root().child_value(), "&undefined;<");
 }
+
+TEST(XmlHelpersTest, TextEqualsTheStreamForm)
+{
+    // Escaped characters make the text longer than its names and values.
+    auto document = XmlHelpers::LoadXmlFromString(R"(<a q="&quot;&amp;&lt;&gt;&quot;&amp;&lt;&gt;"><b>&lt;&lt;&lt;&amp;&amp;&amp;</b><c><d e="1"/></c></a>)", false);
+    for (bool raw : {false, true})
+    {
+        std::ostringstream stream;
+        XmlHelpers::SaveXml(document.Document(), stream, std::nullopt, raw);
+        EXPECT_EQ(XmlHelpers::SaveXmlToString(document.Document(), raw), stream.str());
+    }
+}

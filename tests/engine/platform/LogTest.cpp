@@ -182,3 +182,34 @@ TEST_F(LogTest, FileSinkOnAnUnopenablePathDropsMessagesSilently)
     FileLogSink readOnly("app:log.txt");
     EXPECT_NO_THROW(readOnly.Log(LogType::Error, "lost"));
 }
+
+TEST_F(LogTest, ConsoleSinkSendsErrorsToStandardErrorAndTheRestToStandardOutput)
+{
+    ConsoleLogSink console;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    console.Log(LogType::Debug, "d");
+    console.Log(LogType::Verbose, "v");
+    console.Log(LogType::Information, "i");
+    console.Log(LogType::Warning, "w");
+    console.Log(LogType::Error, "e");
+    console.Log(static_cast<LogType>(7), "odd");
+    console.MinimumLogType = LogType::Warning;
+    console.Log(LogType::Information, "dropped");
+    std::string out = testing::internal::GetCapturedStdout();
+    std::string err = testing::internal::GetCapturedStderr();
+
+    auto lines = SplitLines(out);
+    ASSERT_EQ(lines.size(), 5u) << out;
+    // Time of day first: "hh:mm:ss.fff", then the separator, the level prefix and the message.
+    const char* expected[] = {" DEBUG: d", " INFO: v", " INFO: i", " WARNING: w", " odd"};
+    for (std::size_t i = 0; i < lines.size(); ++i)
+    {
+        EXPECT_EQ(lines[i].substr(12), expected[i]) << lines[i];
+        EXPECT_EQ(lines[i][2], ':');
+        EXPECT_EQ(lines[i][8], '.');
+    }
+    auto errors = SplitLines(err);
+    ASSERT_EQ(errors.size(), 1u) << err;
+    EXPECT_EQ(errors[0].substr(12), " ERROR: e");
+}

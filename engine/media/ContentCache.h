@@ -5,6 +5,7 @@
 #include "engine/graphics/GraphicsResource.h"
 
 #include <any>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -236,7 +237,8 @@ namespace Engine
         // An unregistered name is an invalid-operation error.
         explicit ContentHandleBase(std::string name);
         std::string name;
-        bool loaded = false;
+        // Cleared by ContentAdded, which may be raised on another thread.
+        std::atomic<bool> loaded{false};
 
     private:
         std::uint64_t token = 0;

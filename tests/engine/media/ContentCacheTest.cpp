@@ -306,7 +306,24 @@ TEST(ContentCacheTest, LookupListingAndUnloading)
     EXPECT_NE(ContentCache::List(folder), list) << "a new name clears the listings";
     EXPECT_GE(ContentCache::List("")->size(), 5u);
 
-    // After an unload a package item is read again; an added object cannot come back.
+    // After an unload a package item is read again, also through a handle bound to its name.
+    std::string imageName = folder + "/image";
+    TestPackage images;
+    images.Add(imageName, ContentReaders::Image,
+               [](std::ostream& out) { ImageContent::WriteImageContent(out, *Checker(2, 2), ImageFileFormat::Bmp); });
+    images.Register();
+    ContentHandle<std::shared_ptr<Image>> handle(imageName);
+    EXPECT_FALSE(handle.Loaded());
+    std::shared_ptr<Image> firstImage = handle.Value();
+    EXPECT_EQ(ContentCache::Get<std::shared_ptr<Image>>(imageName), firstImage);
+    ContentCache::Unload(imageName);
+    EXPECT_FALSE(handle.Loaded());
+    std::shared_ptr<Image> secondImage = handle.Value();
+    EXPECT_NE(secondImage, firstImage);
+    EXPECT_EQ(secondImage->Pixels, firstImage->Pixels);
+    EXPECT_THROW(ContentHandle<std::string>(UniqueName("Unbound")), InvalidOperationException);
+
+    // An added object cannot come back after an unload.
     ContentCache::Unload(folder + "/a/b");
     EXPECT_EQ(ContentCache::Get<std::string>(folder + "/a/b"), folder + "/a/b");
     ContentCache::Unload(folder + "/x");

@@ -19,27 +19,11 @@ namespace Engine
         throw InvalidOperationException("No enclosing object of type " + type->FullName);
     }
 
-    namespace
-    {
-        struct DepthGuard
-        {
-            int& depth;
-            DepthGuard(int& depth, int max) : depth(depth)
-            {
-                if (depth >= max)
-                    throw InvalidOperationException("Objects nest too deeply");
-                ++depth;
-            }
-            ~DepthGuard() { --depth; }
-        };
-    }
-
     void ReadArchive::ResetTables(int version, void* context)
     {
         ResetBase(version, context);
         idTable.clear();
         objectStack.clear();
-        depth = 0;
     }
 
     void ReadArchive::CheckStoredType(Type stored, const SerializerInfo& declared)
@@ -75,7 +59,7 @@ namespace Engine
             info.Read(*this, value);
             return;
         }
-        DepthGuard guard(depth, MaxDepth);
+        NestingGuard guard(*this);
         // A container or other reference-like value held directly: it may carry a header and an id,
         // but as nothing can share it, a back-reference cannot be read into it.
         std::optional<std::int32_t> id;
@@ -99,7 +83,7 @@ namespace Engine
 
     void ReadArchive::SerializeObject(const char*, const SerializerInfo& declared, ObjectRef& target, bool mayCreate)
     {
-        DepthGuard guard(depth, MaxDepth);
+        NestingGuard guard(*this);
         if (!(declared.TracksReferences && UseReferences()))
         {
             const SerializerInfo* info = &declared;

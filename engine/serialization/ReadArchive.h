@@ -166,10 +166,6 @@ namespace Engine
         virtual void SerializeCollectionItems(const char* name, CollectionReader& items) = 0;
         virtual void SerializeDictionaryEntries(const char* name, DictionaryReader& entries) = 0;
 
-        // Objects and containers nest at most this deep; deeper data is refused instead of exhausting
-        // the stack.
-        static constexpr int MaxDepth = 1000;
-
     protected:
         void ResetTables(int version, void* context);
 
@@ -183,7 +179,6 @@ namespace Engine
 
         std::unordered_map<std::int32_t, ObjectRef> idTable;
         std::vector<ObjectRef> objectStack;
-        int depth = 0;
     };
 }
 

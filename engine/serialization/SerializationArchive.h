@@ -36,17 +36,36 @@ namespace Engine
         bool UseReferences() const { return useReferences; }
         void SetUseReferences(bool value) { useReferences = value; }
 
+        // Objects and containers nest at most this deep; deeper data is refused instead of exhausting
+        // the stack.
+        static constexpr int MaxDepth = 1000;
+
     protected:
         void ResetBase(int newVersion, void* newContext)
         {
             version = newVersion;
             context = newContext;
+            depth = 0;
         }
+
+        // One more level of nesting for as long as it lives; refused past MaxDepth.
+        class NestingGuard
+        {
+        public:
+            explicit NestingGuard(SerializationArchive& archive);
+            ~NestingGuard() { --depth; }
+            NestingGuard(const NestingGuard&) = delete;
+            NestingGuard& operator=(const NestingGuard&) = delete;
+
+        private:
+            int& depth;
+        };
 
     private:
         int version;
         void* context;
         bool useReferences = true;
+        int depth = 0;
     };
 
     template <typename T>

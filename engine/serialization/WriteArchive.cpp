@@ -4,21 +4,6 @@
 
 namespace Engine
 {
-    namespace
-    {
-        struct DepthGuard
-        {
-            int& depth;
-            DepthGuard(int& depth, int max) : depth(depth)
-            {
-                if (depth >= max)
-                    throw InvalidOperationException("Objects nest too deeply");
-                ++depth;
-            }
-            ~DepthGuard() { --depth; }
-        };
-    }
-
     void WriteArchive::ResetTables(int version, void* context)
     {
         ResetBase(version, context);
@@ -26,7 +11,6 @@ namespace Engine
         keepAlive.clear();
         inProgress.clear();
         nextId = 1;
-        depth = 0;
     }
 
     void WriteArchive::SerializeValue(const char*, const SerializerInfo& info, const void* value)
@@ -37,7 +21,7 @@ namespace Engine
             info.Write(*this, value);
             return;
         }
-        DepthGuard guard(depth, MaxDepth);
+        NestingGuard guard(*this);
         if (info.TracksReferences && UseReferences())
             WriteObjectHeader(nextId++, false, nullptr);
         info.Write(*this, value);
@@ -45,7 +29,7 @@ namespace Engine
 
     void WriteArchive::SerializeObject(const char*, const SerializerInfo& declared, const ObjectRef& value)
     {
-        DepthGuard guard(depth, MaxDepth);
+        NestingGuard guard(*this);
         const void* address = value.Object.get();
         bool tracked = declared.TracksReferences && UseReferences();
         if (!address)

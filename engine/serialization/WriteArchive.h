@@ -108,8 +108,6 @@ namespace Engine
         virtual void SerializeCollectionItems(const char* name, const CollectionWriter& items) = 0;
         virtual void SerializeDictionaryEntries(const char* name, const DictionaryWriter& entries) = 0;
 
-        static constexpr int MaxDepth = 1000;
-
     protected:
         void ResetTables(int version, void* context);
 
@@ -123,7 +121,6 @@ namespace Engine
         std::vector<std::shared_ptr<void>> keepAlive;
         std::unordered_set<const void*> inProgress;
         std::int32_t nextId = 1;
-        int depth = 0;
     };
 
     // Writes the items of a std::vector.

@@ -248,3 +248,55 @@ TEST(ArchiveRoundTrip, SettersAndAdders)
     EXPECT_EQ(speed, 2.5f);
     EXPECT_EQ(items, (std::vector<std::string>{"x!", "y!"}));
 }
+
+namespace
+{
+    struct Link
+    {
+        std::shared_ptr<Link> Next;
+        void Serialize(ReadArchive& a) { a.Serialize("Next", Next); }
+        void Serialize(WriteArchive& a) const { a.Serialize("Next", Next); }
+    };
+
+    std::shared_ptr<Link> MakeChain(int length)
+    {
+        std::shared_ptr<Link> head;
+        for (int i = 0; i < length; ++i)
+        {
+            auto link = std::make_shared<Link>();
+            link->Next = head;
+            head = link;
+        }
+        return head;
+    }
+
+    int ChainLength(std::shared_ptr<Link> link)
+    {
+        int length = 0;
+        for (; link; link = link->Next)
+            ++length;
+        return length;
+    }
+}
+
+TEST(ArchiveRoundTrip, NestingDepthIsLimitedAndUnwindsAfterRefusal)
+{
+    static bool registered = []
+    {
+        TypeRegistration<Link>("Tests::Link");
+        return true;
+    }();
+    (void)registered;
+    auto tooDeep = MakeChain(SerializationArchive::MaxDepth + 1);
+    auto shallow = MakeChain(SerializationArchive::MaxDepth - 1);
+    std::ostringstream refused;
+    BinaryWriteArchive writer(refused);
+    EXPECT_THROW(writer.Serialize(nullptr, tooDeep), InvalidOperationException);
+    // The refusal leaves no nesting behind: the same archive still takes a chain just under the limit.
+    writer.Serialize(nullptr, shallow);
+
+    std::string bytes = WriteBinary([&](WriteArchive& a) { a.Serialize(nullptr, shallow); });
+    std::shared_ptr<Link> back;
+    ReadBinary(bytes, [&](ReadArchive& a) { a.Serialize(nullptr, back); });
+    EXPECT_EQ(ChainLength(back), SerializationArchive::MaxDepth - 1);
+}

@@ -70,7 +70,7 @@ namespace Engine
     {
         auto remaining = Remaining();
         if (remaining && *remaining < count)
-            throw EndOfStreamException("Unable to read beyond the end of the stream");
+            ThrowEndOfStream();
     }
 
     std::int32_t EngineBinaryReader::Read7BitInt()
@@ -135,7 +135,7 @@ namespace Engine
         if (count < 0)
             throw ArgumentOutOfRangeException("count");
         if (!stream)
-            throw InvalidOperationException("The reader is disposed");
+            ThrowDisposed();
         // Grows as bytes arrive: a huge count costs no more memory than the stream holds.
         std::vector<std::uint8_t> bytes;
         constexpr std::size_t chunk = 1 << 16;
@@ -162,7 +162,7 @@ namespace Engine
         if (offset < 0 || count < 0)
             throw ArgumentOutOfRangeException(offset < 0 ? "offset" : "count");
         if (!stream)
-            throw InvalidOperationException("The reader is disposed");
+            ThrowDisposed();
         return static_cast<std::int32_t>(stream->rdbuf()->sgetn(reinterpret_cast<char*>(buffer + offset), count));
     }
 

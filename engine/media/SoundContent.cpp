@@ -68,7 +68,9 @@ namespace Engine
         std::shared_ptr<SoundData> data;
         if (compressed)
         {
-            auto source = Ogg::Stream(stream, true);
+            // The decoder seeks from its stream's start: it gets a window that begins at the Ogg file.
+            std::unique_ptr<ContentStream> file = stream.CreateSubStream(stream.Length() - stream.Position());
+            auto source = Ogg::Stream(*file, true);
             std::ostringstream decoded;
             Decode(*source, decoded);
             source->Dispose();

@@ -17,12 +17,15 @@
 #include "engine/media/data/Wav.h"
 #include "engine/media/data/collada/ModelFile.h"
 #include "engine/serialization/EngineBinaryReader.h"
+#include "engine/audio/SoundBuffer.h"
 #include "tests/engine/media/ContentTestHelpers.h"
+#include "tests/engine/media/data/SoundOggEncoder.h"
 #include "tests/support/GlTestContext.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -177,6 +180,39 @@ TEST_F(ContentDescriptionTest, SoundForms)
         << "only Ogg is stored compressed";
     EXPECT_THROW(Stored(SoundDescription("noise.bin")), InvalidOperationException);
     EXPECT_EQ(Stored(StreamedSoundDescription("tone.wav")), WavBytes(100));
+}
+
+TEST_F(ContentDescriptionTest, OggSoundStoredCompressedOrDecoded)
+{
+    std::vector<std::int16_t> samples(4000);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<std::int16_t>(8000.0 * std::sin(static_cast<double>(i) * 0.05));
+    std::vector<std::uint8_t> ogg = Tests::EncodeOgg(samples, 1, 16000);
+    WriteFile("tone.ogg", std::string(ogg.begin(), ogg.end()));
+
+    std::string compressed = Stored(SoundDescription("tone.ogg", true, false));
+    EXPECT_EQ(compressed[1], 1);
+    std::int32_t header[3];
+    std::memcpy(header, compressed.data() + 2, 12);
+    EXPECT_EQ(header[0], 1);
+    EXPECT_EQ(header[1], 16000);
+    EXPECT_EQ(header[2], static_cast<std::int32_t>(ogg.size()));
+    EXPECT_EQ(compressed.substr(14), std::string(ogg.begin(), ogg.end())) << "the file as it was";
+    auto buffer = *ReadBack<SoundContentReader>(compressed).As<std::shared_ptr<SoundBuffer>>();
+    EXPECT_EQ(buffer->SamplesCount(), 4000);
+    EXPECT_EQ(buffer->SamplingFrequency(), 16000);
+
+    // The stored count is not used for compressed data.
+    std::string wrongCount = compressed;
+    std::int32_t bogus = 7;
+    std::memcpy(wrongCount.data() + 10, &bogus, 4);
+    EXPECT_EQ((*ReadBack<SoundContentReader>(wrongCount).As<std::shared_ptr<SoundBuffer>>())->SamplesCount(), 4000);
+
+    std::string decoded = Stored(SoundDescription("tone.ogg", false, false));
+    EXPECT_EQ(decoded[1], 0);
+    std::memcpy(header, decoded.data() + 2, 12);
+    EXPECT_EQ(header[2], 8000) << "4000 decoded samples of two bytes";
+    EXPECT_EQ(decoded.size(), 14u + 8000u);
 }
 
 TEST_F(ContentDescriptionTest, ModelDataFormWithRootTransform)

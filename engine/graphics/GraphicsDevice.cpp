@@ -24,6 +24,16 @@ namespace Engine
     namespace
     {
         bool initializedCache = false;
+
+        // A state set on the device is locked: it no longer changes under the device.
+        template <typename T>
+        void SetLocked(std::shared_ptr<T>& field, const std::shared_ptr<T>& value, const char* nullMessage)
+        {
+            if (!value)
+                throw ArgumentNullException(nullMessage);
+            value->Lock();
+            field = value;
+        }
     }
 
     int64_t GraphicsStatistics::GpuMemoryUsage() const
@@ -97,10 +107,7 @@ namespace Engine
 
     void GraphicsDevice::RasterizerState(const std::shared_ptr<Engine::RasterizerState>& value)
     {
-        if (!value)
-            throw ArgumentNullException("value: the rasterizer state must not be null.");
-        value->Lock();
-        rasterizerState = value;
+        SetLocked(rasterizerState, value, "value: the rasterizer state must not be null.");
     }
 
     const std::shared_ptr<DepthStencilState>& GraphicsDevice::DepthStencilState()
@@ -112,10 +119,7 @@ namespace Engine
 
     void GraphicsDevice::DepthStencilState(const std::shared_ptr<Engine::DepthStencilState>& value)
     {
-        if (!value)
-            throw ArgumentNullException("value: the depth-stencil state must not be null.");
-        value->Lock();
-        depthStencilState = value;
+        SetLocked(depthStencilState, value, "value: the depth-stencil state must not be null.");
     }
 
     const std::shared_ptr<BlendState>& GraphicsDevice::BlendState()
@@ -127,10 +131,7 @@ namespace Engine
 
     void GraphicsDevice::BlendState(const std::shared_ptr<Engine::BlendState>& value)
     {
-        if (!value)
-            throw ArgumentNullException("value: the blend state must not be null.");
-        value->Lock();
-        blendState = value;
+        SetLocked(blendState, value, "value: the blend state must not be null.");
     }
 
     void GraphicsDevice::RenderTarget(const std::shared_ptr<Engine::RenderTarget>& value)

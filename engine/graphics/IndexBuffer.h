@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/graphics/VertexBuffer.h"
+#include "engine/graphics/GpuBuffer.h"
 
 namespace Engine
 {
@@ -19,45 +19,17 @@ namespace Engine
         int GLType(IndexFormat format);
     }
 
-    // A GPU buffer of IndexCount indices, created empty with its final size.
-    class IndexBuffer : public GraphicsResource
+    // A GPU buffer of IndexCount indices, created empty with its final size; SetData counts
+    // targetIndex in indices.
+    class IndexBuffer : public GpuBuffer
     {
     public:
         IndexBuffer(Engine::IndexFormat format, int indexCount);
-        ~IndexBuffer() override;
 
         Engine::IndexFormat IndexFormat() const { return format; }
-        int IndexCount() const { return indexCount; }
-        int GLBuffer() const { return glBuffer; }
-        std::shared_ptr<void> Tag;
-
-        // As VertexBuffer::SetData, with targetIndex counted in indices.
-        template <typename T>
-        void SetData(const std::vector<T>& data, int startIndex, int count, int targetIndex)
-        {
-            static_assert(std::is_trivially_copyable_v<T>, "buffer data must be a plain value type");
-            SetData(data.data(), static_cast<int64_t>(data.size()), startIndex, count, targetIndex);
-        }
-        template <typename T>
-        void SetData(const T* data, int64_t length, int startIndex, int count, int targetIndex)
-        {
-            static_assert(std::is_trivially_copyable_v<T>, "buffer data must be a plain value type");
-            BufferData::Upload(*this, Target(), glBuffer, IndexFormats::Size(format), indexCount, data, length,
-                static_cast<int>(sizeof(T)), startIndex, count, targetIndex);
-        }
-
-        int GetGpuMemoryUsage() const override;
-        void Dispose() override;
-        void HandleDeviceLost() override;
-        void HandleDeviceReset() override;
+        int IndexCount() const { return Count(); }
 
     private:
-        static int Target();
-        void CreateBuffer();
-        void DeleteBuffer();
-
         Engine::IndexFormat format = Engine::IndexFormat::SixteenBits;
-        int indexCount = 0;
-        int glBuffer = 0;
     };
 }

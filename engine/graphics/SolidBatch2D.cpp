@@ -25,6 +25,25 @@ namespace Engine
             float t = static_cast<float>(i) / static_cast<float>(segments);
             return startAngle + (endAngle - startAngle) * t;
         }
+        // The outline of an elliptic arc, or the fan of triangles from its center that fills it.
+        void QueueCurve(SolidBatch2D& batch, bool filled, Vector2 center, Vector2 radius, float depth, Color color,
+                        int segments, float startAngle, float endAngle)
+        {
+            if (segments == 0)
+                segments = SolidBatch2D::CalculateSegmentsCount(radius, startAngle, endAngle);
+            if (segments < 0)
+                return;
+            Vector2 q = CurvePoint(center, radius, CurveAngle(0, segments, startAngle, endAngle));
+            for (int i = 1; i <= segments; ++i)
+            {
+                Vector2 p = CurvePoint(center, radius, CurveAngle(i, segments, startAngle, endAngle));
+                if (filled)
+                    batch.QueueTriangle(q, p, center, depth, color);
+                else
+                    batch.QueueLine(q, p, depth, color);
+                q = p;
+            }
+        }
     }
 
     SolidBatch2D::SolidBatch2D()
@@ -108,33 +127,13 @@ namespace Engine
     void SolidBatch2D::QueueEllipse(Vector2 center, Vector2 radius, float depth, Color color, int segments,
                                     float startAngle, float endAngle)
     {
-        if (segments == 0)
-            segments = CalculateSegmentsCount(radius, startAngle, endAngle);
-        if (segments < 0)
-            return;
-        Vector2 q = CurvePoint(center, radius, CurveAngle(0, segments, startAngle, endAngle));
-        for (int i = 1; i <= segments; ++i)
-        {
-            Vector2 p = CurvePoint(center, radius, CurveAngle(i, segments, startAngle, endAngle));
-            QueueLine(q, p, depth, color);
-            q = p;
-        }
+        QueueCurve(*this, false, center, radius, depth, color, segments, startAngle, endAngle);
     }
 
     void SolidBatch2D::QueueEllipseFilled(Vector2 center, Vector2 radius, float depth, Color color, int segments,
                                           float startAngle, float endAngle)
     {
-        if (segments == 0)
-            segments = CalculateSegmentsCount(radius, startAngle, endAngle);
-        if (segments < 0)
-            return;
-        Vector2 q = CurvePoint(center, radius, CurveAngle(0, segments, startAngle, endAngle));
-        for (int i = 1; i <= segments; ++i)
-        {
-            Vector2 p = CurvePoint(center, radius, CurveAngle(i, segments, startAngle, endAngle));
-            QueueTriangle(q, p, center, depth, color);
-            q = p;
-        }
+        QueueCurve(*this, true, center, radius, depth, color, segments, startAngle, endAngle);
     }
 
     void SolidBatch2D::QueueRing(Vector2 center, Vector2 radius1, Vector2 radius2, float depth, Color color1,

@@ -32,27 +32,11 @@ namespace Engine
         Color(Vector4(1.0f, 1.0f, 1.0f, 1.0f));
     }
 
-    void BuiltinShader2::Texture(const std::shared_ptr<Engine::Texture>& value)
-    {
-        if (texture)
-            texture->SetValue(value);
-    }
-    void BuiltinShader2::SamplerState(const std::shared_ptr<Engine::SamplerState>& value)
-    {
-        if (samplerState)
-            samplerState->SetValue(value);
-    }
+    void BuiltinShader2::Texture(const std::shared_ptr<Engine::Texture>& value) { SetIfPresent(texture, value); }
+    void BuiltinShader2::SamplerState(const std::shared_ptr<Engine::SamplerState>& value) { SetIfPresent(samplerState, value); }
     void BuiltinShader2::Color(const Vector4& value) { color->SetValue(value); }
-    void BuiltinShader2::SecondColor(const Vector4& value)
-    {
-        if (secondColor)
-            secondColor->SetValue(value);
-    }
-    void BuiltinShader2::AlphaThreshold(float value)
-    {
-        if (alphaThreshold)
-            alphaThreshold->SetValue(value);
-    }
+    void BuiltinShader2::SecondColor(const Vector4& value) { SetIfPresent(secondColor, value); }
+    void BuiltinShader2::AlphaThreshold(float value) { SetIfPresent(alphaThreshold, value); }
 
     void BuiltinShader2::PrepareForDrawing()
     {

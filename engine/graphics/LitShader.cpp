@@ -98,81 +98,21 @@ namespace Engine
             FogEnd(100.0f);
     }
 
-    void LitShader::Texture(const std::shared_ptr<Engine::Texture>& value)
-    {
-        if (texture)
-            texture->SetValue(value);
-    }
-    void LitShader::SamplerState(const std::shared_ptr<Engine::SamplerState>& value)
-    {
-        if (samplerState)
-            samplerState->SetValue(value);
-    }
-    void LitShader::Color(const Vector4& value)
-    {
-        if (color)
-            color->SetValue(value);
-    }
-    void LitShader::SecondColor(const Vector4& value)
-    {
-        if (secondColor)
-            secondColor->SetValue(value);
-    }
-    void LitShader::AlphaThreshold(float value)
-    {
-        if (alphaThreshold)
-            alphaThreshold->SetValue(value);
-    }
-    void LitShader::AmbientLightColor(const Vector3& value)
-    {
-        if (ambientLightColor)
-            ambientLightColor->SetValue(value);
-    }
-    void LitShader::LightColor1(const Vector3& value)
-    {
-        if (lightColor1)
-            lightColor1->SetValue(value);
-    }
-    void LitShader::LightColor2(const Vector3& value)
-    {
-        if (lightColor2)
-            lightColor2->SetValue(value);
-    }
-    void LitShader::LightColor3(const Vector3& value)
-    {
-        if (lightColor3)
-            lightColor3->SetValue(value);
-    }
-    void LitShader::LightDirection1(const Vector3& value)
-    {
-        if (lightDirection1)
-            lightDirection1->SetValue(Normalized(value));
-    }
-    void LitShader::LightDirection2(const Vector3& value)
-    {
-        if (lightDirection2)
-            lightDirection2->SetValue(Normalized(value));
-    }
-    void LitShader::LightDirection3(const Vector3& value)
-    {
-        if (lightDirection3)
-            lightDirection3->SetValue(Normalized(value));
-    }
-    void LitShader::FogStart(float value)
-    {
-        if (fogStart)
-            fogStart->SetValue(value);
-    }
-    void LitShader::FogEnd(float value)
-    {
-        if (fogEnd)
-            fogEnd->SetValue(value);
-    }
-    void LitShader::FogColor(const Vector3& value)
-    {
-        if (fogColor)
-            fogColor->SetValue(value);
-    }
+    void LitShader::Texture(const std::shared_ptr<Engine::Texture>& value) { SetIfPresent(texture, value); }
+    void LitShader::SamplerState(const std::shared_ptr<Engine::SamplerState>& value) { SetIfPresent(samplerState, value); }
+    void LitShader::Color(const Vector4& value) { SetIfPresent(color, value); }
+    void LitShader::SecondColor(const Vector4& value) { SetIfPresent(secondColor, value); }
+    void LitShader::AlphaThreshold(float value) { SetIfPresent(alphaThreshold, value); }
+    void LitShader::AmbientLightColor(const Vector3& value) { SetIfPresent(ambientLightColor, value); }
+    void LitShader::LightColor1(const Vector3& value) { SetIfPresent(lightColor1, value); }
+    void LitShader::LightColor2(const Vector3& value) { SetIfPresent(lightColor2, value); }
+    void LitShader::LightColor3(const Vector3& value) { SetIfPresent(lightColor3, value); }
+    void LitShader::LightDirection1(const Vector3& value) { SetIfPresent(lightDirection1, Normalized(value)); }
+    void LitShader::LightDirection2(const Vector3& value) { SetIfPresent(lightDirection2, Normalized(value)); }
+    void LitShader::LightDirection3(const Vector3& value) { SetIfPresent(lightDirection3, Normalized(value)); }
+    void LitShader::FogStart(float value) { SetIfPresent(fogStart, value); }
+    void LitShader::FogEnd(float value) { SetIfPresent(fogEnd, value); }
+    void LitShader::FogColor(const Vector3& value) { SetIfPresent(fogColor, value); }
 
     void LitShader::InstancesCount(int value)
     {

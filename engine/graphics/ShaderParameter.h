@@ -96,4 +96,12 @@ namespace Engine
         int count = 1;
         int location = 0;
     };
+
+    // Sets a parameter the program may lack: a null parameter ignores the value.
+    template <typename T>
+    void SetIfPresent(ShaderParameter* parameter, const T& value)
+    {
+        if (parameter)
+            parameter->SetValue(value);
+    }
 }

@@ -119,9 +119,12 @@ namespace Entities
 
     void Entity::SaveComponents(ValueTree& target, EntityIdIndex& ids)
     {
+        target.Reserve(target.Count() + static_cast<int>(components.size()));
         for (const auto& component : components)
         {
             auto saved = std::make_shared<ValueTree>();
+            // Most components save a few values.
+            saved->Reserve(4);
             component->Save(*saved, ids);
             if (saved->Count() > 0)
                 target.SetValue(component->Values().Template()->Name(), std::move(saved));

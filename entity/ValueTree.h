@@ -34,6 +34,8 @@ namespace Entities
         std::vector<AnyValue> Values() const;
         bool ContainsKey(std::string_view key) const { return Find(key) != nullptr; }
         void Clear();
+        // Room for that many entries in all, so that adding up to them does not reallocate.
+        void Reserve(int count) { entries.reserve(static_cast<size_t>(count)); }
         std::vector<Entry>::const_iterator begin() const { return entries.begin(); }
         std::vector<Entry>::const_iterator end() const { return entries.end(); }
 

@@ -1,8 +1,10 @@
+#include "game/common/ShapeGeometry.h"
 #include "game/common/TextureRegions.h"
 
 #include "engine/core/Exceptions.h"
 #include "engine/graphics/GLStateCache.h"
 #include "engine/graphics/Texture.h"
+#include "engine/graphics/TexturedBatch2D.h"
 #include "tests/support/GlTestContext.h"
 
 #include <gtest/gtest.h>
@@ -50,4 +52,22 @@ TEST_F(TextureRegionsGlTest, BadLinesAreErrors)
     EXPECT_THROW(Game::TextureRegions(texture, "a 1 2 x 4", ""), Engine::FormatException);
     Game::TextureRegions twice(texture, "a 0 0 1 1\na 0 0 64 32", "");
     EXPECT_EQ(twice.TryGetTextureCoordinates("a")->at(2), 1.0f);
+}
+
+TEST_F(TextureRegionsGlTest, TexturedShapesMapPositionsToTextureCoordinates)
+{
+    Engine::TexturedBatch2D batch;
+    batch.Texture = texture;
+    Game::ShapeGeometry::DrawTexturedRoundedRectangle(batch, Engine::Vector2(0, 0), Engine::Vector2(64, 32),
+                                                      Engine::Vector2(2, 1), Engine::Vector2(0.5f, 0), 1, 0, 0, 0, -1,
+                                                      false, Engine::Color::Red, Engine::Color::Transparent, 0, 1);
+    ASSERT_EQ(batch.TriangleVertices.Count(), 4);
+    EXPECT_EQ(batch.TriangleIndices.Count(), 6);
+    for (int i = 0; i < 4; ++i)
+    {
+        const auto& v = batch.TriangleVertices[i];
+        EXPECT_FLOAT_EQ(v.TextureCoordinate.X, v.Position.X / 128.0f + 0.5f);
+        EXPECT_FLOAT_EQ(v.TextureCoordinate.Y, v.Position.Y / 32.0f);
+        EXPECT_EQ(v.Color, Engine::Color::Red);
+    }
 }

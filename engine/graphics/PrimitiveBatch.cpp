@@ -303,6 +303,42 @@ namespace Engine
             TransformTrianglesColors(*color, v, -1);
     }
 
+    // ---- TexturedTriangleBatch ----
+
+    void TexturedTriangleBatch::Clear()
+    {
+        TriangleVertices.Count(0);
+        TriangleIndices.Count(0);
+        triangleRanges.Reset();
+    }
+
+    void TexturedTriangleBatch::TransformTriangles(const Matrix& matrix, int start, int end)
+    {
+        TransformPositions(TriangleVertices, matrix, start, end);
+    }
+
+    void TexturedTriangleBatch::TransformTrianglesColors(const Color& color, int start, int end)
+    {
+        TransformColors(TriangleVertices, color, start, end);
+    }
+
+    ColorTextureVertex* TexturedTriangleBatch::AddQuad(uint16_t*& indices)
+    {
+        return AddQuadTo(TriangleVertices, TriangleIndices, triangleRanges, indices);
+    }
+
+    void TexturedTriangleBatch::AppendTriangles(const TexturedTriangleBatch& other, const Matrix* matrix,
+                                                const Color* color)
+    {
+        int v = TriangleVertices.Count();
+        AppendList(TriangleVertices, TriangleIndices, triangleRanges, other.TriangleVertices, other.TriangleIndices,
+                   other.triangleRanges, 3);
+        if (matrix && !IsIdentity(*matrix))
+            TransformTriangles(*matrix, v, -1);
+        if (color && !IsWhite(*color))
+            TransformTrianglesColors(*color, v, -1);
+    }
+
     // ---- TexturedBatch ----
 
     void TexturedBatch::Flush(const Matrix& matrix, const Vector4& color, bool clearAfterFlush)
@@ -321,23 +357,6 @@ namespace Engine
             Clear();
     }
 
-    void TexturedBatch::Clear()
-    {
-        TriangleVertices.Count(0);
-        TriangleIndices.Count(0);
-        triangleRanges.Reset();
-    }
-
-    void TexturedBatch::TransformTriangles(const Matrix& matrix, int start, int end)
-    {
-        TransformPositions(TriangleVertices, matrix, start, end);
-    }
-
-    void TexturedBatch::TransformTrianglesColors(const Color& color, int start, int end)
-    {
-        TransformColors(TriangleVertices, color, start, end);
-    }
-
     ColorTextureVertex* TexturedBatch::AddTriangle(uint16_t*& indices)
     {
         int start = TriangleVertices.Count();
@@ -350,22 +369,6 @@ namespace Engine
         indices[1] = static_cast<uint16_t>(s + 1);
         indices[2] = static_cast<uint16_t>(s + 2);
         return vertices;
-    }
-
-    ColorTextureVertex* TexturedBatch::AddQuad(uint16_t*& indices)
-    {
-        return AddQuadTo(TriangleVertices, TriangleIndices, triangleRanges, indices);
-    }
-
-    void TexturedBatch::AppendTriangles(const TexturedBatch& other, const Matrix* matrix, const Color* color)
-    {
-        int v = TriangleVertices.Count();
-        AppendList(TriangleVertices, TriangleIndices, triangleRanges, other.TriangleVertices, other.TriangleIndices,
-                   other.triangleRanges, 3);
-        if (matrix && !IsIdentity(*matrix))
-            TransformTriangles(*matrix, v, -1);
-        if (color && !IsWhite(*color))
-            TransformTrianglesColors(*color, v, -1);
     }
 
     // ---- TextBatch ----
@@ -384,38 +387,5 @@ namespace Engine
                  MaxTriangleIndicesPerDraw);
         if (clearAfterFlush)
             Clear();
-    }
-
-    void TextBatch::Clear()
-    {
-        TriangleVertices.Count(0);
-        TriangleIndices.Count(0);
-        triangleRanges.Reset();
-    }
-
-    void TextBatch::TransformTriangles(const Matrix& matrix, int start, int end)
-    {
-        TransformPositions(TriangleVertices, matrix, start, end);
-    }
-
-    void TextBatch::TransformTrianglesColors(const Color& color, int start, int end)
-    {
-        TransformColors(TriangleVertices, color, start, end);
-    }
-
-    ColorTextureVertex* TextBatch::AddQuad(uint16_t*& indices)
-    {
-        return AddQuadTo(TriangleVertices, TriangleIndices, triangleRanges, indices);
-    }
-
-    void TextBatch::AppendTriangles(const TextBatch& other, const Matrix* matrix, const Color* color)
-    {
-        int v = TriangleVertices.Count();
-        AppendList(TriangleVertices, TriangleIndices, triangleRanges, other.TriangleVertices, other.TriangleIndices,
-                   other.triangleRanges, 3);
-        if (matrix && !IsIdentity(*matrix))
-            TransformTriangles(*matrix, v, -1);
-        if (color && !IsWhite(*color))
-            TransformTrianglesColors(*color, v, -1);
     }
 }

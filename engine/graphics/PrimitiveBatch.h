@@ -127,12 +127,11 @@ namespace Engine
         BatchIndexRanges triangleRanges;
     };
 
-    // Textured, coloured triangles sampling one texture through one sampler state.
-    class TexturedBatch : public PrimitiveBatch
+    // Textured, coloured triangles sampled through one sampler state: what textured and text batches
+    // have in common.
+    class TexturedTriangleBatch : public PrimitiveBatch
     {
     public:
-        void Flush(const Matrix& matrix, const Vector4& color, bool clearAfterFlush) override;
-        using PrimitiveBatch::Flush;
         void Clear() override;
         bool IsEmpty() const override { return TriangleIndices.Count() == 0; }
 
@@ -141,20 +140,33 @@ namespace Engine
 
         GrowableList<ColorTextureVertex> TriangleVertices;
         GrowableList<uint16_t> TriangleIndices;
-        std::shared_ptr<Engine::Texture> Texture;
         std::shared_ptr<Engine::SamplerState> SamplerState;
-        bool UseAlphaTest = false;
 
         const BatchIndexRanges& TriangleRanges() const { return triangleRanges; }
+
+    protected:
+        TexturedTriangleBatch() = default;
+
+        ColorTextureVertex* AddQuad(uint16_t*& indices);
+        void AppendTriangles(const TexturedTriangleBatch& other, const Matrix* matrix, const Color* color);
+
+        BatchIndexRanges triangleRanges;
+    };
+
+    // Textured, coloured triangles sampling one texture through one sampler state.
+    class TexturedBatch : public TexturedTriangleBatch
+    {
+    public:
+        void Flush(const Matrix& matrix, const Vector4& color, bool clearAfterFlush) override;
+        using PrimitiveBatch::Flush;
+
+        std::shared_ptr<Engine::Texture> Texture;
+        bool UseAlphaTest = false;
 
     protected:
         TexturedBatch() = default;
 
         ColorTextureVertex* AddTriangle(uint16_t*& indices);
-        ColorTextureVertex* AddQuad(uint16_t*& indices);
-        void AppendTriangles(const TexturedBatch& other, const Matrix* matrix, const Color* color);
-
-        BatchIndexRanges triangleRanges;
     };
 
     // Which point of a text block the position given to the text batches denotes.
@@ -178,27 +190,17 @@ namespace Engine
     }
 
     // Glyph quads of one font: textured triangles whose texture is the font's glyph sheet.
-    class TextBatch : public PrimitiveBatch
+    class TextBatch : public TexturedTriangleBatch
     {
     public:
         void Flush(const Matrix& matrix, const Vector4& color, bool clearAfterFlush) override;
         using PrimitiveBatch::Flush;
-        void Clear() override;
-        bool IsEmpty() const override { return TriangleIndices.Count() == 0; }
-
-        void TransformTriangles(const Matrix& matrix, int start, int end = -1);
-        void TransformTrianglesColors(const Color& color, int start, int end = -1);
 
         // Offset from the anchored point of characters start .. start + count - 1 to their top-left.
         Vector2 CalculateTextOffset(std::u16string_view text, int start, int count, TextAnchor anchor, Vector2 scale,
                                     Vector2 spacing) const;
 
-        GrowableList<ColorTextureVertex> TriangleVertices;
-        GrowableList<uint16_t> TriangleIndices;
         std::shared_ptr<GlyphFont> Font;
-        std::shared_ptr<Engine::SamplerState> SamplerState;
-
-        const BatchIndexRanges& TriangleRanges() const { return triangleRanges; }
 
     protected:
         TextBatch() = default;
@@ -210,9 +212,5 @@ namespace Engine
         // The font's sheet size in texels that glyph texture coordinates refer to.
         Vector2 SheetSize() const;
         const GlyphFont& RequireFont() const;
-        ColorTextureVertex* AddQuad(uint16_t*& indices);
-        void AppendTriangles(const TextBatch& other, const Matrix* matrix, const Color* color);
-
-        BatchIndexRanges triangleRanges;
     };
 }

@@ -8,18 +8,6 @@ namespace Engine
 {
     using namespace IntArithmetic;
 
-    namespace
-    {
-        int MinOf(int a, int b)
-        {
-            return a < b ? a : b;
-        }
-        int MaxOf(int a, int b)
-        {
-            return a > b ? a : b;
-        }
-    } // namespace
-
     Box Box::Intersection(const Box& a, const Box& b)
     {
         int x = MaxOf(a.X, b.X);

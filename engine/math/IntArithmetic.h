@@ -26,6 +26,16 @@ namespace Engine::IntArithmetic
         return static_cast<int>(0u - static_cast<uint32_t>(a));
     }
 
+    // The smaller and the larger of two ints.
+    inline int MinOf(int a, int b)
+    {
+        return a < b ? a : b;
+    }
+    inline int MaxOf(int a, int b)
+    {
+        return a > b ? a : b;
+    }
+
     // Integer division and remainder that truncate toward zero and fail on a zero divisor and on the
     // smallest int32 divided by -1.
     inline void CheckDivisor(int a, int b)

@@ -7,18 +7,6 @@ namespace Engine
 {
     using namespace IntArithmetic;
 
-    namespace
-    {
-        int MinOf(int a, int b)
-        {
-            return a < b ? a : b;
-        }
-        int MaxOf(int a, int b)
-        {
-            return a > b ? a : b;
-        }
-    } // namespace
-
     Point3::Point3(float x, float y, float z) : X(SaturatingToInt(x)), Y(SaturatingToInt(y)), Z(SaturatingToInt(z)) {}
 
     bool Point3::Equals(const std::any& other) const

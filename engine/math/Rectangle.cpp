@@ -8,18 +8,6 @@ namespace Engine
 {
     using namespace IntArithmetic;
 
-    namespace
-    {
-        int MinOf(int a, int b)
-        {
-            return a < b ? a : b;
-        }
-        int MaxOf(int a, int b)
-        {
-            return a > b ? a : b;
-        }
-    } // namespace
-
     bool Rectangle::Intersects(const Rectangle& r) const
     {
         return MaxOf(Left, r.Left) < MinOf(Right(), r.Right()) && MaxOf(Top, r.Top) < MinOf(Bottom(), r.Bottom());

@@ -237,7 +237,8 @@ TEST(CellworldExecutableTest, RunsOffscreenForAFixedNumberOfFramesAndExitsCleanl
     ASSERT_TRUE(WIFEXITED(status)) << output;
     EXPECT_EQ(WEXITSTATUS(status), 0) << output;
     std::size_t position = 0;
-    for (const char* line : {"INFO: Cellworld starting", "INFO: Window created, ", "INFO: Window closed", "INFO: Cellworld stopped"})
+    for (const char* line : {"INFO: Cellworld starting", "INFO: Window created, ", "INFO: Content ready, font \"Fonts/Engine\"",
+                             "INFO: Window closed", "INFO: Cellworld stopped"})
     {
         std::size_t found = output.find(line, position);
         EXPECT_NE(found, std::string::npos) << line << "\n" << output;

@@ -147,6 +147,21 @@ namespace Engine
             }
         }
 
+        // One primitive of N fresh vertices indexed in order.
+        template <int N, typename T>
+        T* AddPrimitiveTo(GrowableList<T>& vertexList, GrowableList<uint16_t>& indexList, BatchIndexRanges& ranges,
+                          uint16_t*& indices)
+        {
+            int start = vertexList.Count();
+            int base = ranges.Fit(start, start + N - 1, indexList.Count());
+            T* vertices = Grow(vertexList, N);
+            indices = Grow(indexList, N);
+            uint16_t s = static_cast<uint16_t>(start - base);
+            for (int i = 0; i < N; ++i)
+                indices[i] = static_cast<uint16_t>(s + i);
+            return vertices;
+        }
+
         // Two triangles over four fresh vertices: 0, 1, 2 and 2, 3, 0.
         template <typename T>
         T* AddQuadTo(GrowableList<T>& vertexList, GrowableList<uint16_t>& indexList, BatchIndexRanges& ranges,
@@ -174,6 +189,22 @@ namespace Engine
         bool IsWhite(const Color& color)
         {
             return color == Color::White;
+        }
+
+        // AppendList, then the appended vertices transformed by matrix and recoloured by color where
+        // given (an identity matrix and white leave them as they are).
+        template <typename T>
+        void AppendTransformed(GrowableList<T>& vertices, GrowableList<uint16_t>& indices, BatchIndexRanges& ranges,
+                               const GrowableList<T>& otherVertices, const GrowableList<uint16_t>& otherIndices,
+                               const BatchIndexRanges& otherRanges, int primitiveSize, const Matrix* matrix,
+                               const Color* color)
+        {
+            int v = vertices.Count();
+            AppendList(vertices, indices, ranges, otherVertices, otherIndices, otherRanges, primitiveSize);
+            if (matrix && !IsIdentity(*matrix))
+                TransformPositions(vertices, *matrix, v, -1);
+            if (color && !IsWhite(*color))
+                TransformColors(vertices, *color, v, -1);
         }
     }
 
@@ -243,29 +274,12 @@ namespace Engine
 
     ColorVertex* SolidBatch::AddLine(uint16_t*& indices)
     {
-        int start = LineVertices.Count();
-        int w = LineIndices.Count();
-        int base = lineRanges.Fit(start, start + 1, w);
-        ColorVertex* vertices = Grow(LineVertices, 2);
-        indices = Grow(LineIndices, 2);
-        uint16_t s = static_cast<uint16_t>(start - base);
-        indices[0] = s;
-        indices[1] = static_cast<uint16_t>(s + 1);
-        return vertices;
+        return AddPrimitiveTo<2>(LineVertices, LineIndices, lineRanges, indices);
     }
 
     ColorVertex* SolidBatch::AddTriangle(uint16_t*& indices)
     {
-        int start = TriangleVertices.Count();
-        int w = TriangleIndices.Count();
-        int base = triangleRanges.Fit(start, start + 2, w);
-        ColorVertex* vertices = Grow(TriangleVertices, 3);
-        indices = Grow(TriangleIndices, 3);
-        uint16_t s = static_cast<uint16_t>(start - base);
-        indices[0] = s;
-        indices[1] = static_cast<uint16_t>(s + 1);
-        indices[2] = static_cast<uint16_t>(s + 2);
-        return vertices;
+        return AddPrimitiveTo<3>(TriangleVertices, TriangleIndices, triangleRanges, indices);
     }
 
     ColorVertex* SolidBatch::AddQuad(uint16_t*& indices)
@@ -284,23 +298,14 @@ namespace Engine
 
     void SolidBatch::AppendLines(const SolidBatch& other, const Matrix* matrix, const Color* color)
     {
-        int v = LineVertices.Count();
-        AppendList(LineVertices, LineIndices, lineRanges, other.LineVertices, other.LineIndices, other.lineRanges, 2);
-        if (matrix && !IsIdentity(*matrix))
-            TransformLines(*matrix, v, -1);
-        if (color && !IsWhite(*color))
-            TransformLinesColors(*color, v, -1);
+        AppendTransformed(LineVertices, LineIndices, lineRanges, other.LineVertices, other.LineIndices, other.lineRanges,
+                          2, matrix, color);
     }
 
     void SolidBatch::AppendTriangles(const SolidBatch& other, const Matrix* matrix, const Color* color)
     {
-        int v = TriangleVertices.Count();
-        AppendList(TriangleVertices, TriangleIndices, triangleRanges, other.TriangleVertices, other.TriangleIndices,
-                   other.triangleRanges, 3);
-        if (matrix && !IsIdentity(*matrix))
-            TransformTriangles(*matrix, v, -1);
-        if (color && !IsWhite(*color))
-            TransformTrianglesColors(*color, v, -1);
+        AppendTransformed(TriangleVertices, TriangleIndices, triangleRanges, other.TriangleVertices,
+                          other.TriangleIndices, other.triangleRanges, 3, matrix, color);
     }
 
     // ---- TexturedTriangleBatch ----
@@ -330,13 +335,8 @@ namespace Engine
     void TexturedTriangleBatch::AppendTriangles(const TexturedTriangleBatch& other, const Matrix* matrix,
                                                 const Color* color)
     {
-        int v = TriangleVertices.Count();
-        AppendList(TriangleVertices, TriangleIndices, triangleRanges, other.TriangleVertices, other.TriangleIndices,
-                   other.triangleRanges, 3);
-        if (matrix && !IsIdentity(*matrix))
-            TransformTriangles(*matrix, v, -1);
-        if (color && !IsWhite(*color))
-            TransformTrianglesColors(*color, v, -1);
+        AppendTransformed(TriangleVertices, TriangleIndices, triangleRanges, other.TriangleVertices,
+                          other.TriangleIndices, other.triangleRanges, 3, matrix, color);
     }
 
     // ---- TexturedBatch ----
@@ -359,16 +359,7 @@ namespace Engine
 
     ColorTextureVertex* TexturedBatch::AddTriangle(uint16_t*& indices)
     {
-        int start = TriangleVertices.Count();
-        int w = TriangleIndices.Count();
-        int base = triangleRanges.Fit(start, start + 2, w);
-        ColorTextureVertex* vertices = Grow(TriangleVertices, 3);
-        indices = Grow(TriangleIndices, 3);
-        uint16_t s = static_cast<uint16_t>(start - base);
-        indices[0] = s;
-        indices[1] = static_cast<uint16_t>(s + 1);
-        indices[2] = static_cast<uint16_t>(s + 2);
-        return vertices;
+        return AddPrimitiveTo<3>(TriangleVertices, TriangleIndices, triangleRanges, indices);
     }
 
     // ---- TextBatch ----

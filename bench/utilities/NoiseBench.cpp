@@ -43,8 +43,8 @@ namespace
     void Report(benchmark::State& state)
     {
         state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(SampleCount));
-        state.counters["ns_per_sample"] = benchmark::Counter(double(SampleCount) * 1e-9,
-            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        state.counters["ns_per_sample"] = benchmark::Counter(
+            double(SampleCount) * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     }
 
     noise::module::Perlin MakePerlin()
@@ -56,7 +56,7 @@ namespace
         perlin.SetPersistence(Gain);
         return perlin;
     }
-}
+} // namespace
 
 static void SimplexOctaves3D(benchmark::State& state)
 {

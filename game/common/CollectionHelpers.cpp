@@ -63,4 +63,4 @@ namespace Game
         float x = static_cast<float>(size) / 1024.0f / 1024.0f / 1024.0f;
         return MakeNumberFormat(GigabyteUnit, significantDigits, x).Format(x);
     }
-}
+} // namespace Game

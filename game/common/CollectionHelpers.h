@@ -38,8 +38,7 @@ namespace Game
         }
 
         // Fisher-Yates from the end; random(n) returns an int in [0, n).
-        template <typename List>
-        static void Shuffle(List& list, const std::function<int32_t(int32_t)>& random)
+        template <typename List> static void Shuffle(List& list, const std::function<int32_t(int32_t)>& random)
         {
             for (int32_t i = static_cast<int32_t>(list.size()) - 1; i >= 1; --i)
             {
@@ -50,8 +49,7 @@ namespace Game
             }
         }
 
-        template <typename Range, typename T>
-        static int32_t IndexOf(const Range& sequence, const T& value)
+        template <typename Range, typename T> static int32_t IndexOf(const Range& sequence, const T& value)
         {
             int32_t i = 0;
             for (const auto& item : sequence)
@@ -78,8 +76,7 @@ namespace Game
 
         // The element that would stand at position k if the list were sorted by the comparer
         // (negative, zero or positive); reorders the list. ArgumentException when k is not below the count.
-        template <typename List, typename Compare>
-        static auto Select(List& list, int32_t k, Compare compare)
+        template <typename List, typename Compare> static auto Select(List& list, int32_t k, Compare compare)
         {
             int32_t count = static_cast<int32_t>(list.size());
             if (k >= count || k < 0)
@@ -121,4 +118,4 @@ namespace Game
         static constexpr const char* MegabyteUnit = "MB";
         static constexpr const char* GigabyteUnit = "GB";
     };
-}
+} // namespace Game

@@ -38,8 +38,10 @@ namespace Game
     void Curve::RegisterType()
     {
         static std::once_flag once;
-        std::call_once(once, [] {
-            Engine::TypeRegistration<Curve>("Game::Curve").Alias("Curve").Text(ConvertToString, ConvertFromString);
-        });
+        std::call_once(
+            once,
+            [] {
+                Engine::TypeRegistration<Curve>("Game::Curve").Alias("Curve").Text(ConvertToString, ConvertFromString);
+            });
     }
-}
+} // namespace Game

@@ -25,4 +25,4 @@ namespace Game
         // Registers the type and its text form with the engine's type registry (once).
         static void RegisterType();
     };
-}
+} // namespace Game

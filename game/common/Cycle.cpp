@@ -17,7 +17,7 @@ namespace Game
 
     Engine::Matrix Cycle::CreateTransform(const Engine::Vector2& scale, const Engine::Vector2& translation)
     {
-        return Engine::Matrix(scale.X, 0.0f, 0.0f, 0.0f, 0.0f, scale.Y, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, translation.X,
-                              translation.Y, 0.0f, 1.0f);
+        return Engine::Matrix(scale.X, 0.0f, 0.0f, 0.0f, 0.0f, scale.Y, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f,
+                              translation.X, translation.Y, 0.0f, 1.0f);
     }
-}
+} // namespace Game

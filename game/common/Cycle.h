@@ -22,10 +22,6 @@ namespace Game
         static bool Precedes(float x, float start, float y) { return Forward(start, x) < Forward(start, y); }
         // The 2-D scale-and-translate matrix.
         static Engine::Matrix CreateTransform(const Engine::Vector2& scale, const Engine::Vector2& translation);
-        template <typename T>
-        static T Identity(T value)
-        {
-            return value;
-        }
+        template <typename T> static T Identity(T value) { return value; }
     };
-}
+} // namespace Game

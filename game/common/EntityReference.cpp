@@ -38,13 +38,14 @@ namespace Game
             while (true)
             {
                 size_t end = text.find(':', start);
-                parts.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+                parts.push_back(
+                    text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
                 if (end == std::string_view::npos)
                     return parts;
                 start = end + 1;
             }
         }
-    }
+    } // namespace
 
     EntityReference EntityReference::Local(const Entities::Component* component)
     {
@@ -163,4 +164,4 @@ namespace Game
             throw Engine::Exception("Required entity " + ToString() + " not found.");
         return result;
     }
-}
+} // namespace Game

@@ -10,7 +10,7 @@ namespace Entities
     class Entity;
     class EntityIdIndex;
     class IdEntityIndex;
-}
+} // namespace Entities
 
 namespace Game
 {
@@ -42,13 +42,14 @@ namespace Game
 
         // The entity referred to, or null (with throwIfMissing an Engine::Exception naming the
         // reference). Kind 2 needs the index of the world being loaded.
-        Entities::Entity* ResolveEntity(Entities::Entity* context, const Entities::IdEntityIndex* ids, bool throwIfMissing) const;
+        Entities::Entity* ResolveEntity(Entities::Entity* context, const Entities::IdEntityIndex* ids,
+                                        bool throwIfMissing) const;
         template <typename T>
         T* ResolveComponent(Entities::Entity* context, const Entities::IdEntityIndex* ids, bool throwIfMissing) const;
 
         bool operator==(const EntityReference&) const = default;
     };
-}
+} // namespace Game
 
 #include "entity/Entity.h"
 
@@ -63,4 +64,4 @@ namespace Game
             return nullptr;
         return entity->FindComponent<T>(std::string_view(ComponentName), throwIfMissing);
     }
-}
+} // namespace Game

@@ -16,7 +16,7 @@ namespace Game
             static std::map<Engine::Type, std::unique_ptr<EnumHelpers::Record>> records;
             return records;
         }
-    }
+    } // namespace
 
     const EnumHelpers::Record& EnumHelpers::GetRecord(Engine::Type type)
     {
@@ -47,4 +47,4 @@ namespace Game
                 return record.Names[i];
         return unknown;
     }
-}
+} // namespace Game

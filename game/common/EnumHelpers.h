@@ -28,18 +28,15 @@ namespace Game
         // The name at the first position of the value, or UnknownName.
         static const std::string& GetName(Engine::Type type, int32_t value);
 
-        template <typename T>
-        static Engine::ReadOnlyListView<std::string> GetNames()
+        template <typename T> static Engine::ReadOnlyListView<std::string> GetNames()
         {
             return GetNames(Engine::RequireType<T>());
         }
-        template <typename T>
-        static Engine::ReadOnlyListView<int32_t> GetValues()
+        template <typename T> static Engine::ReadOnlyListView<int32_t> GetValues()
         {
             return GetValues(Engine::RequireType<T>());
         }
-        template <typename T>
-        static const std::string& GetName(T value)
+        template <typename T> static const std::string& GetName(T value)
         {
             return GetName(Engine::RequireType<T>(), static_cast<int32_t>(value));
         }
@@ -48,4 +45,4 @@ namespace Game
         // that is not an enumeration.
         static const Record& GetRecord(Engine::Type type);
     };
-}
+} // namespace Game

@@ -15,9 +15,10 @@ namespace Game
             int64_t stamp = static_cast<int64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
             int64_t wall = static_cast<int64_t>(std::chrono::system_clock::now().time_since_epoch().count()) &
                            0x3FFFFFFFFFFFFFFFLL;
-            return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(stamp) + static_cast<uint64_t>(wall)));
+            return static_cast<int32_t>(
+                static_cast<uint32_t>(static_cast<uint64_t>(stamp) + static_cast<uint64_t>(wall)));
         }
-    }
+    } // namespace
 
     std::atomic<int32_t> GameRandom::SeedCounter{InitialSeed()};
 
@@ -97,4 +98,4 @@ namespace Game
         Engine::Vector3 direction = Engine::Vector3::Normalize(UnitVector3());
         return direction * Float(min, max);
     }
-}
+} // namespace Game

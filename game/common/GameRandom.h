@@ -81,4 +81,4 @@ namespace Game
         uint32_t S0 = 0;
         uint32_t S1 = 0;
     };
-}
+} // namespace Game

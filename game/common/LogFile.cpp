@@ -44,8 +44,9 @@ namespace Game
             std::tm local{};
             localtime_r(&seconds, &local);
             char text[64];
-            std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", local.tm_year + 1900, local.tm_mon + 1,
-                          local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(millis));
+            std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", local.tm_year + 1900,
+                          local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
+                          static_cast<int>(millis));
             return text;
         }
 
@@ -73,7 +74,7 @@ namespace Game
             stream->seekp(0, std::ios::end);
             return text;
         }
-    }
+    } // namespace
 
     std::string LogFile::Path()
     {
@@ -158,4 +159,4 @@ namespace Game
         }
         return lines;
     }
-}
+} // namespace Game

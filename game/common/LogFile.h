@@ -30,4 +30,4 @@ namespace Game
 
         static std::string Path();
     };
-}
+} // namespace Game

@@ -54,8 +54,7 @@ namespace Game
                 nB = PolylineStroke::SegmentNormal(b.Position - a.Position);
         }
 
-        template <typename Shape>
-        int Clip(PolylineStroke::Points& points, const Shape& shape)
+        template <typename Shape> int Clip(PolylineStroke::Points& points, const Shape& shape)
         {
             int before = points.Count();
             int i = 0;
@@ -75,23 +74,22 @@ namespace Game
             return before - points.Count();
         }
 
-        template <typename Shape>
-        int ClipEndOf(PolylineStroke::Points& points, const Shape& shape)
+        template <typename Shape> int ClipEndOf(PolylineStroke::Points& points, const Shape& shape)
         {
             points.Reverse();
             int removed = Clip(points, shape);
             points.Reverse();
             return removed;
         }
-    }
+    } // namespace
 
     bool ShapeVertex::Equals(const ShapeVertex& o) const
     {
         return Position == o.Position && NegativeInner == o.NegativeInner && PositiveInner == o.PositiveInner &&
-               NegativeOuter == o.NegativeOuter && PositiveOuter == o.PositiveOuter && TextureLength == o.TextureLength &&
-               MaxNormalLength == o.MaxNormalLength && Colors[0].PackedValue == o.Colors[0].PackedValue &&
-               Colors[1].PackedValue == o.Colors[1].PackedValue && Colors[2].PackedValue == o.Colors[2].PackedValue &&
-               Colors[3].PackedValue == o.Colors[3].PackedValue;
+               NegativeOuter == o.NegativeOuter && PositiveOuter == o.PositiveOuter &&
+               TextureLength == o.TextureLength && MaxNormalLength == o.MaxNormalLength &&
+               Colors[0].PackedValue == o.Colors[0].PackedValue && Colors[1].PackedValue == o.Colors[1].PackedValue &&
+               Colors[2].PackedValue == o.Colors[2].PackedValue && Colors[3].PackedValue == o.Colors[3].PackedValue;
     }
 
     Vector2 PolylineStroke::SegmentNormal(const Vector2& direction)
@@ -111,7 +109,8 @@ namespace Game
     void PolylineStroke::ComputeNormals(const Points& points, const Mask* mask, bool closed, Points& output)
     {
         int count = points.Count();
-        auto corner = [&](int prev, int i, int next) {
+        auto corner = [&](int prev, int i, int next)
+        {
             if (mask != nullptr && !(*mask)[prev] && !(*mask)[i])
                 output.Add(Vector2(0.0f, 0.0f));
             else
@@ -161,7 +160,8 @@ namespace Game
         }
     }
 
-    void PolylineStroke::Stroke(Engine::SolidBatch2D& batch, const Vertices& vertices, const Mask* mask, bool closed, bool flat)
+    void PolylineStroke::Stroke(Engine::SolidBatch2D& batch, const Vertices& vertices, const Mask* mask, bool closed,
+                                bool flat)
     {
         Scratch& s = GetScratch();
         s.positions.Count(vertices.Count());
@@ -172,9 +172,9 @@ namespace Game
         Stroke(batch, vertices, s.normals, mask, closed, flat);
     }
 
-    void PolylineStroke::Stroke(Engine::SolidBatch2D& batch, const Points& points, const Mask* mask, bool closed, bool flat,
-                                float negativeInner, float positiveInner, float negativeOuter, float positiveOuter,
-                                Color c0, Color c1, Color c2, Color c3, float maxNormalLength)
+    void PolylineStroke::Stroke(Engine::SolidBatch2D& batch, const Points& points, const Mask* mask, bool closed,
+                                bool flat, float negativeInner, float positiveInner, float negativeOuter,
+                                float positiveOuter, Color c0, Color c1, Color c2, Color c3, float maxNormalLength)
     {
         Scratch& s = GetScratch();
         FillRecords(s.records, points, negativeInner, positiveInner, negativeOuter, positiveOuter, c0, c1, c2, c3, 0.0f,
@@ -184,12 +184,12 @@ namespace Game
         Stroke(batch, s.records, s.normals, mask, closed, flat);
     }
 
-    void PolylineStroke::Stroke(Engine::SolidBatch2D& batch, const Points& points, const Mask* mask, bool closed, bool flat,
-                                float innerDistance, float outerDistance, Color innerColor, Color outerColor,
+    void PolylineStroke::Stroke(Engine::SolidBatch2D& batch, const Points& points, const Mask* mask, bool closed,
+                                bool flat, float innerDistance, float outerDistance, Color innerColor, Color outerColor,
                                 float maxNormalLength)
     {
-        Stroke(batch, points, mask, closed, flat, innerDistance, innerDistance, outerDistance, outerDistance, innerColor,
-               innerColor, outerColor, outerColor, maxNormalLength);
+        Stroke(batch, points, mask, closed, flat, innerDistance, innerDistance, outerDistance, outerDistance,
+               innerColor, innerColor, outerColor, outerColor, maxNormalLength);
     }
 
     void PolylineStroke::StrokeTextured(Engine::TexturedBatch2D& batch, const Vertices& vertices, const Points& normals,
@@ -215,9 +215,8 @@ namespace Game
             Vector2 baseA(u, 0.5f);
             u = u + length / a.TextureLength;
             Vector2 baseB(u, 0.5f);
-            auto tc = [&](const Vector2& base, const Vector2& offset, float w) {
-                return base + Vector2(Vector2::Dot(offset, g), w);
-            };
+            auto tc = [&](const Vector2& base, const Vector2& offset, float w)
+            { return base + Vector2(Vector2::Dot(offset, g), w); };
 
             if (a.NegativeOuter > 0.0f || b.NegativeOuter != 0.0f)
             {
@@ -225,8 +224,8 @@ namespace Game
                         o4 = -(nB * b.NegativeOuter);
                 batch.QueueQuad(pA + o1, pA + o2, pB + o3, pB + o4, 0.0f, tc(baseA, o1, -0.5f),
                                 tc(baseA, o2, -0.5f * a.NegativeInner / a.NegativeOuter),
-                                tc(baseB, o3, -0.5f * b.NegativeInner / b.NegativeOuter), tc(baseB, o4, -0.5f), a.Colors[3],
-                                a.Colors[1], x.Colors[1], x.Colors[3]);
+                                tc(baseB, o3, -0.5f * b.NegativeInner / b.NegativeOuter), tc(baseB, o4, -0.5f),
+                                a.Colors[3], a.Colors[1], x.Colors[1], x.Colors[3]);
             }
             if (a.PositiveOuter != 0.0f || b.PositiveOuter != 0.0f)
             {
@@ -234,8 +233,8 @@ namespace Game
                         o4 = nB * b.PositiveOuter;
                 batch.QueueQuad(pA + o1, pA + o2, pB + o3, pB + o4, 0.0f, tc(baseA, o1, 0.5f),
                                 tc(baseA, o2, 0.5f * a.PositiveInner / a.PositiveOuter),
-                                tc(baseB, o3, 0.5f * b.PositiveInner / b.PositiveOuter), tc(baseB, o4, 0.5f), a.Colors[3],
-                                a.Colors[1], x.Colors[1], x.Colors[3]);
+                                tc(baseB, o3, 0.5f * b.PositiveInner / b.PositiveOuter), tc(baseB, o4, 0.5f),
+                                a.Colors[3], a.Colors[1], x.Colors[1], x.Colors[3]);
             }
         }
     }
@@ -254,8 +253,8 @@ namespace Game
 
     void PolylineStroke::StrokeTextured(Engine::TexturedBatch2D& batch, const Points& points, const Mask* mask,
                                         bool closed, bool flat, float negativeInner, float positiveInner,
-                                        float negativeOuter, float positiveOuter, Color c0, Color c1, Color c2, Color c3,
-                                        float textureLength, float startU, float maxNormalLength)
+                                        float negativeOuter, float positiveOuter, Color c0, Color c1, Color c2,
+                                        Color c3, float textureLength, float startU, float maxNormalLength)
     {
         Scratch& s = GetScratch();
         FillRecords(s.records, points, negativeInner, positiveInner, negativeOuter, positiveOuter, c0, c1, c2, c3,
@@ -274,8 +273,20 @@ namespace Game
                        innerColor, innerColor, outerColor, outerColor, textureLength, startU, maxNormalLength);
     }
 
-    int PolylineStroke::ClipStart(Points& points, const Engine::BoundingRectangle& rectangle) { return Clip(points, rectangle); }
-    int PolylineStroke::ClipStart(Points& points, const Engine::BoundingCircle& circle) { return Clip(points, circle); }
-    int PolylineStroke::ClipEnd(Points& points, const Engine::BoundingRectangle& rectangle) { return ClipEndOf(points, rectangle); }
-    int PolylineStroke::ClipEnd(Points& points, const Engine::BoundingCircle& circle) { return ClipEndOf(points, circle); }
-}
+    int PolylineStroke::ClipStart(Points& points, const Engine::BoundingRectangle& rectangle)
+    {
+        return Clip(points, rectangle);
+    }
+    int PolylineStroke::ClipStart(Points& points, const Engine::BoundingCircle& circle)
+    {
+        return Clip(points, circle);
+    }
+    int PolylineStroke::ClipEnd(Points& points, const Engine::BoundingRectangle& rectangle)
+    {
+        return ClipEndOf(points, rectangle);
+    }
+    int PolylineStroke::ClipEnd(Points& points, const Engine::BoundingCircle& circle)
+    {
+        return ClipEndOf(points, circle);
+    }
+} // namespace Game

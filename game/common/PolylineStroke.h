@@ -13,7 +13,7 @@ namespace Engine
 {
     class SolidBatch2D;
     class TexturedBatch2D;
-}
+} // namespace Engine
 
 namespace Game
 {
@@ -56,9 +56,10 @@ namespace Game
         // Appends one normal per point; a point between two masked-out segments gets zero.
         static void ComputeNormals(const Points& points, const Mask* mask, bool closed, Points& output);
 
-        static void Stroke(Engine::SolidBatch2D& batch, const Vertices& vertices, const Points& normals, const Mask* mask,
-                           bool closed, bool flat);
-        static void Stroke(Engine::SolidBatch2D& batch, const Vertices& vertices, const Mask* mask, bool closed, bool flat);
+        static void Stroke(Engine::SolidBatch2D& batch, const Vertices& vertices, const Points& normals,
+                           const Mask* mask, bool closed, bool flat);
+        static void Stroke(Engine::SolidBatch2D& batch, const Vertices& vertices, const Mask* mask, bool closed,
+                           bool flat);
         static void Stroke(Engine::SolidBatch2D& batch, const Points& points, const Mask* mask, bool closed, bool flat,
                            float negativeInner, float positiveInner, float negativeOuter, float positiveOuter,
                            Engine::Color color0, Engine::Color color1, Engine::Color color2, Engine::Color color3,
@@ -70,12 +71,12 @@ namespace Game
 
         static void StrokeTextured(Engine::TexturedBatch2D& batch, const Vertices& vertices, const Points& normals,
                                    const Mask* mask, bool closed, bool flat, float startU);
-        static void StrokeTextured(Engine::TexturedBatch2D& batch, const Vertices& vertices, const Mask* mask, bool closed,
-                                   bool flat, float startU);
+        static void StrokeTextured(Engine::TexturedBatch2D& batch, const Vertices& vertices, const Mask* mask,
+                                   bool closed, bool flat, float startU);
         static void StrokeTextured(Engine::TexturedBatch2D& batch, const Points& points, const Mask* mask, bool closed,
                                    bool flat, float negativeInner, float positiveInner, float negativeOuter,
-                                   float positiveOuter, Engine::Color color0, Engine::Color color1, Engine::Color color2,
-                                   Engine::Color color3, float textureLength, float startU,
+                                   float positiveOuter, Engine::Color color0, Engine::Color color1,
+                                   Engine::Color color2, Engine::Color color3, float textureLength, float startU,
                                    float maxNormalLength = std::numeric_limits<float>::infinity());
         static void StrokeTextured(Engine::TexturedBatch2D& batch, const Points& points, const Mask* mask, bool closed,
                                    bool flat, float innerDistance, float outerDistance, Engine::Color innerColor,
@@ -89,4 +90,4 @@ namespace Game
         static int ClipEnd(Points& points, const Engine::BoundingRectangle& rectangle);
         static int ClipEnd(Points& points, const Engine::BoundingCircle& circle);
     };
-}
+} // namespace Game

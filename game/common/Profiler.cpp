@@ -14,13 +14,17 @@ namespace Game
     namespace
     {
         // The high-resolution timestamp: ticks of the monotonic clock, which counts from boot.
-        int64_t Timestamp() { return static_cast<int64_t>(std::chrono::steady_clock::now().time_since_epoch().count()); }
-        constexpr int64_t TicksPerSecond = std::chrono::steady_clock::period::den / std::chrono::steady_clock::period::num;
+        int64_t Timestamp()
+        {
+            return static_cast<int64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+        }
+        constexpr int64_t TicksPerSecond =
+            std::chrono::steady_clock::period::den / std::chrono::steady_clock::period::num;
 
         struct Registry
         {
             std::unordered_map<std::string, ProfilerSample*> byName;
-            std::vector<std::unique_ptr<ProfilerSample>> inOrder;  // creation order
+            std::vector<std::unique_ptr<ProfilerSample>> inOrder; // creation order
             std::vector<ProfilerSample*> sorted;
             int32_t maxNameLength = 0;
             bool sortNeeded = false;
@@ -37,7 +41,7 @@ namespace Game
             int32_t length = static_cast<int32_t>(builder.size() - lineStart);
             builder.append(static_cast<size_t>(std::max(column - length, 1)), '.');
         }
-    }
+    } // namespace
 
     bool Profiler::Enabled = true;
 
@@ -94,7 +98,10 @@ namespace Game
         return sample;
     }
 
-    int32_t Profiler::MaxNameLength() { return GetRegistry().maxNameLength; }
+    int32_t Profiler::MaxNameLength()
+    {
+        return GetRegistry().maxNameLength;
+    }
 
     const std::vector<ProfilerSample*>& Profiler::Samples()
     {
@@ -153,12 +160,21 @@ namespace Game
 
     void Profiler::AppendTime(std::string& builder, float t)
     {
-        struct Row { float threshold, multiplier; int decimals; const char* unit; };
+        struct Row
+        {
+            float threshold, multiplier;
+            int decimals;
+            const char* unit;
+        };
         static const Row rows[] = {
-            {1.0f, 1.0f, 2, SecondsUnit},           {0.1f, 1000.0f, 0, MillisecondsUnit},
-            {0.01f, 1000.0f, 1, MillisecondsUnit},  {0.001f, 1000.0f, 2, MillisecondsUnit},
-            {0.0001f, 1e6f, 0, MicrosecondsUnit},   {0.00001f, 1e6f, 1, MicrosecondsUnit},
-            {0.000001f, 1e6f, 2, MicrosecondsUnit}, {0.0000001f, 1e9f, 0, NanosecondsUnit},
+            {1.0f, 1.0f, 2, SecondsUnit},
+            {0.1f, 1000.0f, 0, MillisecondsUnit},
+            {0.01f, 1000.0f, 1, MillisecondsUnit},
+            {0.001f, 1000.0f, 2, MillisecondsUnit},
+            {0.0001f, 1e6f, 0, MicrosecondsUnit},
+            {0.00001f, 1e6f, 1, MicrosecondsUnit},
+            {0.000001f, 1e6f, 2, MicrosecondsUnit},
+            {0.0000001f, 1e9f, 0, NanosecondsUnit},
             {0.00000001f, 1e9f, 1, NanosecondsUnit},
         };
         for (const Row& row : rows)
@@ -179,4 +195,4 @@ namespace Game
         TextBuilderNumbers::AppendFloat(builder, seconds * 1000.0f, 3);
         builder += MillisecondsUnit;
     }
-}
+} // namespace Game

@@ -69,4 +69,4 @@ namespace Game
         static constexpr const char* NanosecondsUnit = " ns";
         static constexpr const char* CallsUnit = " calls";
     };
-}
+} // namespace Game

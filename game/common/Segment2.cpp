@@ -16,7 +16,7 @@ namespace Game
         {
             return std::fabs(Vector2::Cross(p - s.Start, d)) / Engine::MathHelpers::Sqrt(d.LengthSquared());
         }
-    }
+    } // namespace
 
     float Segment2::Distance(const Vector2& p) const
     {
@@ -70,4 +70,4 @@ namespace Game
     {
         return Engine::ValueText::Join(Start.X, Start.Y, End.X, End.Y);
     }
-}
+} // namespace Game

@@ -23,4 +23,4 @@ namespace Game
         // "Start.X, Start.Y, End.X, End.Y".
         std::string ToString() const;
     };
-}
+} // namespace Game

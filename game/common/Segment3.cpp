@@ -14,7 +14,7 @@ namespace Game
             Vector3 c = Vector3::Cross(p - s.Start, d);
             return Engine::MathHelpers::Sqrt(c.LengthSquared() / d.LengthSquared());
         }
-    }
+    } // namespace
 
     float Segment3::Distance(const Vector3& p) const
     {
@@ -46,4 +46,4 @@ namespace Game
     {
         return Engine::ValueText::Join(Start.X, Start.Y, Start.Z, End.X, End.Y, End.Z);
     }
-}
+} // namespace Game

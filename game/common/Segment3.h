@@ -20,4 +20,4 @@ namespace Game
         // "Start.X, Start.Y, Start.Z, End.X, End.Y, End.Z".
         std::string ToString() const;
     };
-}
+} // namespace Game

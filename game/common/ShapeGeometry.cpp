@@ -39,7 +39,10 @@ namespace Game
 
         constexpr float Infinity = std::numeric_limits<float>::infinity();
 
-        Vector2 Perpendicular(const Vector2& v) { return Vector2(-v.Y, v.X); }
+        Vector2 Perpendicular(const Vector2& v)
+        {
+            return Vector2(-v.Y, v.X);
+        }
 
         void AppendFill(Engine::SolidBatch2D& batch, const ShapeGeometry::Points& points,
                         const ShapeGeometry::Indices& indices, Color color)
@@ -67,7 +70,7 @@ namespace Game
             corners.Add(CornerPoint{Vector2(max.X, max.Y), radius, segments});
             corners.Add(CornerPoint{Vector2(min.X, max.Y), radius, segments});
         }
-    }
+    } // namespace
 
     void ShapeGeometry::RoundCorner(int32_t n, Points& output, const Vector2& previous, const Vector2& corner,
                                     const Vector2& next, float radius, float scale, float extra)
@@ -78,7 +81,7 @@ namespace Game
         float r = radius;
         float limit = 0.49f * MathHelpers::Min(l1, l2);
         if (limit < r)
-            r = limit;  // a NaN radius stays NaN and keeps the corner sharp
+            r = limit; // a NaN radius stays NaN and keeps the corner sharp
         if (!(r > 0.0f))
         {
             output.Add(corner);
@@ -103,7 +106,8 @@ namespace Game
             if (std::isnan(x))
                 n = 0;
             else
-                n = static_cast<int32_t>(MathHelpers::Clamp(MathHelpers::Ceiling((3.1415927f / x - 4.0f) / 4.0f), 0.0f, 50.0f));
+                n = static_cast<int32_t>(
+                    MathHelpers::Clamp(MathHelpers::Ceiling((3.1415927f / x - 4.0f) / 4.0f), 0.0f, 50.0f));
         }
         output.Add(a);
         float angleA = MathHelpers::Atan2(a.Y - centre->Y, a.X - centre->X);
@@ -195,10 +199,12 @@ namespace Game
             else
             {
                 int prev = closed ? (i - 1 + count) % count : std::max(i - 1, 0);
-                Vector2 d1 = v.Position == vertices[prev].Position ? Vector2(0.0f, 0.0f)
-                                                                   : Vector2::Normalize(v.Position - vertices[prev].Position);
-                Vector2 d2 = vertices[next].Position == v.Position ? Vector2(0.0f, 0.0f)
-                                                                   : Vector2::Normalize(vertices[next].Position - v.Position);
+                Vector2 d1 = v.Position == vertices[prev].Position
+                                 ? Vector2(0.0f, 0.0f)
+                                 : Vector2::Normalize(v.Position - vertices[prev].Position);
+                Vector2 d2 = vertices[next].Position == v.Position
+                                 ? Vector2(0.0f, 0.0f)
+                                 : Vector2::Normalize(vertices[next].Position - v.Position);
                 d = Vector2::Normalize(d1 + d2);
             }
             Vector2 outward(d.Y, -d.X);
@@ -248,8 +254,9 @@ namespace Game
         PolylineStroke::ComputeNormals(s.outline, nullptr, true, s.normals);
         s.fillIndices.Clear();
 
-        auto band = [&](float negativeInner, float positiveInner, float negativeOuter, float positiveOuter, Color c0, Color c1,
-                        Color c2, Color c3, bool shade, const Vector2& light) {
+        auto band = [&](float negativeInner, float positiveInner, float negativeOuter, float positiveOuter, Color c0,
+                        Color c1, Color c2, Color c3, bool shade, const Vector2& light)
+        {
             s.records.Clear();
             MakeShapeVertices(s.outline, c0, c1, c2, c3, s.records, negativeInner, positiveInner, negativeOuter,
                               positiveOuter, 0.0f, Infinity);
@@ -269,7 +276,8 @@ namespace Game
             AppendFill(batch, s.inner, s.fillIndices, fill);
             if (feather > 0.0f)
             {
-                band(0.0f, width, 0.0f, width + feather, outline, outline, Color::Transparent, Color::Transparent, true, light);
+                band(0.0f, width, 0.0f, width + feather, outline, outline, Color::Transparent, Color::Transparent, true,
+                     light);
                 band(0.0f, 0.0f, feather, 0.0f, outline, outline, Color::Transparent, Color::Transparent, true, light);
             }
         }
@@ -332,15 +340,16 @@ namespace Game
         DrawShape(batch, s.rectangle, scale, feather, outlineWidth, flat, fill, outline, shadeScale, shadeOffset);
     }
 
-    void ShapeGeometry::DrawTexturedRoundedRectangle(Engine::TexturedBatch2D& batch, const Vector2& min, const Vector2& max,
-                                                     const Vector2& textureScale, const Vector2& textureOffset, float scale,
-                                                     float feather, float outlineWidth, float cornerRadius,
-                                                     int32_t segments, bool flat, Color fill, Color outline,
-                                                     float shadeScale, float shadeOffset)
+    void ShapeGeometry::DrawTexturedRoundedRectangle(Engine::TexturedBatch2D& batch, const Vector2& min,
+                                                     const Vector2& max, const Vector2& textureScale,
+                                                     const Vector2& textureOffset, float scale, float feather,
+                                                     float outlineWidth, float cornerRadius, int32_t segments,
+                                                     bool flat, Color fill, Color outline, float shadeScale,
+                                                     float shadeOffset)
     {
         Scratch& s = GetScratch();
         FillRectangleCorners(s.rectangle, min, max, cornerRadius, segments);
         DrawTexturedShape(batch, s.rectangle, textureScale, textureOffset, scale, feather, outlineWidth, flat, fill,
                           outline, shadeScale, shadeOffset);
     }
-}
+} // namespace Game

@@ -12,7 +12,7 @@ namespace Engine
 {
     class SolidBatch2D;
     class TexturedBatch2D;
-}
+} // namespace Engine
 
 namespace Game
 {
@@ -48,13 +48,14 @@ namespace Game
         static void FillShape(Engine::SolidBatch2D& batch, const Corners& corners, float scale, float bandWidth,
                               Engine::Color color);
         static void DrawTexturedShape(Engine::TexturedBatch2D& batch, const Corners& corners,
-                                      const Engine::Vector2& textureScale, const Engine::Vector2& textureOffset, float scale,
-                                      float feather, float outlineWidth, bool flat, Engine::Color fillColor,
-                                      Engine::Color outlineColor, float shadeScale, float shadeOffset);
-        static void DrawRoundedRectangle(Engine::SolidBatch2D& batch, const Engine::Vector2& min, const Engine::Vector2& max,
-                                         float scale, float feather, float outlineWidth, float cornerRadius,
-                                         int32_t segments, bool flat, Engine::Color fillColor, Engine::Color outlineColor,
-                                         float shadeScale, float shadeOffset);
+                                      const Engine::Vector2& textureScale, const Engine::Vector2& textureOffset,
+                                      float scale, float feather, float outlineWidth, bool flat,
+                                      Engine::Color fillColor, Engine::Color outlineColor, float shadeScale,
+                                      float shadeOffset);
+        static void DrawRoundedRectangle(Engine::SolidBatch2D& batch, const Engine::Vector2& min,
+                                         const Engine::Vector2& max, float scale, float feather, float outlineWidth,
+                                         float cornerRadius, int32_t segments, bool flat, Engine::Color fillColor,
+                                         Engine::Color outlineColor, float shadeScale, float shadeOffset);
         static void DrawTexturedRoundedRectangle(Engine::TexturedBatch2D& batch, const Engine::Vector2& min,
                                                  const Engine::Vector2& max, const Engine::Vector2& textureScale,
                                                  const Engine::Vector2& textureOffset, float scale, float feather,
@@ -69,8 +70,8 @@ namespace Game
                                   const Engine::Vector2& lightDirection, float shadeScale, float shadeOffset);
         static void MakeShapeVertices(const Points& points, Engine::Color color0, Engine::Color color1,
                                       Engine::Color color2, Engine::Color color3, PolylineStroke::Vertices& output,
-                                      float negativeInner, float positiveInner, float negativeOuter, float positiveOuter,
-                                      float textureLength, float maxNormalLength);
+                                      float negativeInner, float positiveInner, float negativeOuter,
+                                      float positiveOuter, float textureLength, float maxNormalLength);
         // Appends the rounded outline, starting with the second corner.
         static void RoundCorners(const Corners& corners, bool closed, Points& output, float scale, float extra);
         // Appends the n + 2 points of one corner (or the bare corner when it stays sharp).
@@ -78,4 +79,4 @@ namespace Game
                                 const Engine::Vector2& corner, const Engine::Vector2& next, float radius, float scale,
                                 float extra);
     };
-}
+} // namespace Game

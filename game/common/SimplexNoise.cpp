@@ -4,25 +4,27 @@
 
 namespace Game
 {
-#define CW_NOISE_GRADIENTS                                                                                  \
-    {1, 1, 0}, {-1, 1, 0}, {1, -1, 0}, {-1, -1, 0}, {1, 0, 1}, {-1, 0, 1}, {1, 0, -1}, {-1, 0, -1}, {0, 1, 1}, \
-        {0, -1, 1}, {0, 1, -1}, {0, -1, -1}
+#define CW_NOISE_GRADIENTS                                                                                             \
+    {1, 1, 0}, {-1, 1, 0}, {1, -1, 0}, {-1, -1, 0}, {1, 0, 1}, {-1, 0, 1}, {1, 0, -1}, {-1, 0, -1}, {0, 1, 1},         \
+        {0, -1, 1}, {0, 1, -1},                                                                                        \
+    {                                                                                                                  \
+        0, -1, -1                                                                                                      \
+    }
 
     const std::int32_t SimplexNoise::Gradients[12][3] = {CW_NOISE_GRADIENTS};
 
-#define CW_NOISE_PERMUTATION                                                                                \
-    151, 160, 137, 91, 90, 15, 131, 13, 201, 95, 96, 53, 194, 233, 7, 225, 140, 36, 103, 30, 69, 142, 8, 99, \
-        37, 240, 21, 10, 23, 190, 6, 148, 247, 120, 234, 75, 0, 26, 197, 62, 94, 252, 219, 203, 117, 35, 11, \
-        32, 57, 177, 33, 88, 237, 149, 56, 87, 174, 20, 125, 136, 171, 168, 68, 175, 74, 165, 71, 134, 139,  \
-        48, 27, 166, 77, 146, 158, 231, 83, 111, 229, 122, 60, 211, 133, 230, 220, 105, 92, 41, 55, 46, 245, \
-        40, 244, 102, 143, 54, 65, 25, 63, 161, 1, 216, 80, 73, 209, 76, 132, 187, 208, 89, 18, 169, 200,    \
-        196, 135, 130, 116, 188, 159, 86, 164, 100, 109, 198, 173, 186, 3, 64, 52, 217, 226, 250, 124, 123,  \
-        5, 202, 38, 147, 118, 126, 255, 82, 85, 212, 207, 206, 59, 227, 47, 16, 58, 17, 182, 189, 28, 42,    \
-        223, 183, 170, 213, 119, 248, 152, 2, 44, 154, 163, 70, 221, 153, 101, 155, 167, 43, 172, 9, 129,    \
-        22, 39, 253, 19, 98, 108, 110, 79, 113, 224, 232, 178, 185, 112, 104, 218, 246, 97, 228, 251, 34,    \
-        242, 193, 238, 210, 144, 12, 191, 179, 162, 241, 81, 51, 145, 235, 249, 14, 239, 107, 49, 192, 214,  \
-        31, 181, 199, 106, 157, 184, 84, 204, 176, 115, 121, 50, 45, 127, 4, 150, 254, 138, 236, 205, 93,    \
-        222, 114, 67, 29, 24, 72, 243, 141, 128, 195, 78, 66, 215, 61, 156, 180
+#define CW_NOISE_PERMUTATION                                                                                           \
+    151, 160, 137, 91, 90, 15, 131, 13, 201, 95, 96, 53, 194, 233, 7, 225, 140, 36, 103, 30, 69, 142, 8, 99, 37, 240,  \
+        21, 10, 23, 190, 6, 148, 247, 120, 234, 75, 0, 26, 197, 62, 94, 252, 219, 203, 117, 35, 11, 32, 57, 177, 33,   \
+        88, 237, 149, 56, 87, 174, 20, 125, 136, 171, 168, 68, 175, 74, 165, 71, 134, 139, 48, 27, 166, 77, 146, 158,  \
+        231, 83, 111, 229, 122, 60, 211, 133, 230, 220, 105, 92, 41, 55, 46, 245, 40, 244, 102, 143, 54, 65, 25, 63,   \
+        161, 1, 216, 80, 73, 209, 76, 132, 187, 208, 89, 18, 169, 200, 196, 135, 130, 116, 188, 159, 86, 164, 100,     \
+        109, 198, 173, 186, 3, 64, 52, 217, 226, 250, 124, 123, 5, 202, 38, 147, 118, 126, 255, 82, 85, 212, 207, 206, \
+        59, 227, 47, 16, 58, 17, 182, 189, 28, 42, 223, 183, 170, 213, 119, 248, 152, 2, 44, 154, 163, 70, 221, 153,   \
+        101, 155, 167, 43, 172, 9, 129, 22, 39, 253, 19, 98, 108, 110, 79, 113, 224, 232, 178, 185, 112, 104, 218,     \
+        246, 97, 228, 251, 34, 242, 193, 238, 210, 144, 12, 191, 179, 162, 241, 81, 51, 145, 235, 249, 14, 239, 107,   \
+        49, 192, 214, 31, 181, 199, 106, 157, 184, 84, 204, 176, 115, 121, 50, 45, 127, 4, 150, 254, 138, 236, 205,    \
+        93, 222, 114, 67, 29, 24, 72, 243, 141, 128, 195, 78, 66, 215, 61, 156, 180
 
     const std::int32_t SimplexNoise::Permutation[512] = {CW_NOISE_PERMUTATION, CW_NOISE_PERMUTATION};
 
@@ -30,7 +32,7 @@ namespace Game
     {
         constexpr std::int32_t BaseGradients[12][3] = {CW_NOISE_GRADIENTS};
         constexpr std::int32_t BasePermutation[256] = {CW_NOISE_PERMUTATION};
-    }
+    } // namespace
 
 #undef CW_NOISE_PERMUTATION
 #undef CW_NOISE_GRADIENTS
@@ -43,7 +45,7 @@ namespace Game
             if (!(x > -2147483648.0f && x < 2147483648.0f))
                 return x > 0.0f ? INT32_MAX : (x < 0.0f ? INT32_MIN : 0);
             std::int32_t i = static_cast<std::int32_t>(x);
-            return i - static_cast<std::int32_t>(static_cast<float>(i) > x);  // no branch: signs vary at random
+            return i - static_cast<std::int32_t>(static_cast<float>(i) > x); // no branch: signs vary at random
         }
 
         inline std::int32_t CeilingToInt(float x)
@@ -60,7 +62,10 @@ namespace Game
         }
 
         // A negative falloff term is cut to 0 (so that corner adds exactly 0); a NaN stays NaN.
-        inline float Falloff(float t) { return t < 0.0f ? 0.0f : t; }
+        inline float Falloff(float t)
+        {
+            return t < 0.0f ? 0.0f : t;
+        }
 
         inline float Pow4(float t)
         {
@@ -92,7 +97,7 @@ namespace Game
         constexpr float G2Twice = 0.42264974f;
         constexpr float F3 = 0.33333334f;
         constexpr float G3 = 0.16666667f;
-    }
+    } // namespace
 
     float SimplexNoise::Hash(std::int32_t n)
     {
@@ -123,7 +128,7 @@ namespace Game
         float t = static_cast<float>(WrapAdd(i, j)) * G2;
         float x0 = x - (static_cast<float>(i) - t);
         float y0 = y - (static_cast<float>(j) - t);
-        std::int32_t i1 = x0 > y0;  // equality takes (0, 1)
+        std::int32_t i1 = x0 > y0; // equality takes (0, 1)
         std::int32_t j1 = 1 - i1;
         float x1 = x0 - static_cast<float>(i1) + G2;
         float y1 = y0 - static_cast<float>(j1) + G2;
@@ -204,7 +209,7 @@ namespace Game
             float v = (2.0f * sum) / total - 1.0f;
             return 1.0f - std::fabs(v);
         }
-    }
+    } // namespace
 
     float SimplexNoise::OctavedNoise1(int octaves, float x, float frequency, float lacunarity, float gain, bool ridged)
     {
@@ -246,4 +251,4 @@ namespace Game
         }
         return Finish(sum, total, ridged);
     }
-}
+} // namespace Game

@@ -33,4 +33,4 @@ namespace Game
         static float OctavedNoise3(int octaves, float x, float y, float z, float frequency, float lacunarity,
                                    float gain, bool ridged = false);
     };
-}
+} // namespace Game

@@ -13,8 +13,7 @@ namespace Game
     // Key-value pairs kept sorted by key under a comparer (negative, zero or positive like a
     // three-way compare), searched by binary search. Equal keys are allowed and kept side by side.
     // Every change raises the version, which the enumerator checks.
-    template <typename K, typename V>
-    class SortedPairList
+    template <typename K, typename V> class SortedPairList
     {
     public:
         using Pair = std::pair<K, V>;
@@ -108,8 +107,7 @@ namespace Game
             ++version;
         }
 
-        template <typename Range>
-        void AddRange(const Range& sequence)
+        template <typename Range> void AddRange(const Range& sequence)
         {
             for (const auto& pair : sequence)
                 Add(pair.first, pair.second);
@@ -191,4 +189,4 @@ namespace Game
         int32_t count = 0;
         int32_t version = 0;
     };
-}
+} // namespace Game

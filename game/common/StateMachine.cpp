@@ -16,8 +16,8 @@ namespace Game
             throw Engine::Exception("State name must not be empty.");
         if (states.count(name) != 0)
             throw Engine::ArgumentException("A state with the same name has already been added: " + name);
-        states.emplace(name, std::make_unique<StateMachineState>(name, std::move(enter), std::move(update),
-                                                                 std::move(leave)));
+        states.emplace(
+            name, std::make_unique<StateMachineState>(name, std::move(enter), std::move(update), std::move(leave)));
     }
 
     StateMachineState* StateMachine::FindState(const std::string& name)
@@ -58,4 +58,4 @@ namespace Game
     {
         return previous != nullptr ? previous->Name : EmptyName;
     }
-}
+} // namespace Game

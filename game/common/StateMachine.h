@@ -53,4 +53,4 @@ namespace Game
         StateMachineState* current = nullptr;
         StateMachineState* previous = nullptr;
     };
-}
+} // namespace Game

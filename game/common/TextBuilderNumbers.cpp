@@ -66,7 +66,7 @@ namespace Game
                 return UINT64_MAX;
             return static_cast<uint64_t>(x);
         }
-    }
+    } // namespace
 
     int TextBuilderNumbers::Compare(const std::string& builder, std::string_view s)
     {
@@ -87,9 +87,18 @@ namespace Game
         }
     }
 
-    int TextBuilderNumbers::CountDigits(uint32_t value, int base) { return CountUnsigned(value, base); }
-    int TextBuilderNumbers::CountDigits(uint64_t value, int base) { return CountUnsigned(value, base); }
-    int TextBuilderNumbers::CountDigits(int32_t value, int base) { return CountDigits(static_cast<int64_t>(value), base); }
+    int TextBuilderNumbers::CountDigits(uint32_t value, int base)
+    {
+        return CountUnsigned(value, base);
+    }
+    int TextBuilderNumbers::CountDigits(uint64_t value, int base)
+    {
+        return CountUnsigned(value, base);
+    }
+    int TextBuilderNumbers::CountDigits(int32_t value, int base)
+    {
+        return CountDigits(static_cast<int64_t>(value), base);
+    }
 
     int TextBuilderNumbers::CountDigits(int64_t value, int base)
     {
@@ -165,4 +174,4 @@ namespace Game
                 builder.pop_back();
         }
     }
-}
+} // namespace Game

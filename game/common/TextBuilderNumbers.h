@@ -24,10 +24,14 @@ namespace Game
 
         // Right-aligned in at least minimumWidth characters, padded in front; a minus sign stands
         // before the padding.
-        static void AppendNumber(std::string& builder, uint32_t value, int minimumWidth = 0, char pad = ' ', int base = 10);
-        static void AppendNumber(std::string& builder, int32_t value, int minimumWidth = 0, char pad = ' ', int base = 10);
-        static void AppendNumber(std::string& builder, uint64_t value, int minimumWidth = 0, char pad = ' ', int base = 10);
-        static void AppendNumber(std::string& builder, int64_t value, int minimumWidth = 0, char pad = ' ', int base = 10);
+        static void AppendNumber(std::string& builder, uint32_t value, int minimumWidth = 0, char pad = ' ',
+                                 int base = 10);
+        static void AppendNumber(std::string& builder, int32_t value, int minimumWidth = 0, char pad = ' ',
+                                 int base = 10);
+        static void AppendNumber(std::string& builder, uint64_t value, int minimumWidth = 0, char pad = ' ',
+                                 int base = 10);
+        static void AppendNumber(std::string& builder, int64_t value, int minimumWidth = 0, char pad = ' ',
+                                 int base = 10);
 
         // Fixed point with the decimals (clamped to -30..30); negative decimals give at most that
         // many, without trailing zeros.
@@ -38,4 +42,4 @@ namespace Game
         static constexpr const char* NaNText = "NaN";
         static constexpr const char* OverflowText = "Overflow";
     };
-}
+} // namespace Game

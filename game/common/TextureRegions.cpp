@@ -38,7 +38,7 @@ namespace Game
                 throw Engine::FormatException("Input string was not in a correct format: " + std::string(text));
             return value;
         }
-    }
+    } // namespace
 
     TextureRegions::TextureRegions(std::shared_ptr<Engine::Texture> texture, std::string_view description,
                                    const std::string& keyPrefix)
@@ -65,6 +65,7 @@ namespace Game
         const Region& r = it->second;
         float width = static_cast<float>(texture->Width()), height = static_cast<float>(texture->Height());
         return std::array<float, 4>{static_cast<float>(r.X) / width, static_cast<float>(r.Y) / height,
-                                    static_cast<float>(r.X + r.Width) / width, static_cast<float>(r.Y + r.Height) / height};
+                                    static_cast<float>(r.X + r.Width) / width,
+                                    static_cast<float>(r.Y + r.Height) / height};
     }
-}
+} // namespace Game

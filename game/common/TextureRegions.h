@@ -28,7 +28,8 @@ namespace Game
 
         // InvalidOperationException for a line with fewer than five fields; FormatException for a
         // number that is not a decimal integer.
-        TextureRegions(std::shared_ptr<Engine::Texture> texture, std::string_view description, const std::string& keyPrefix);
+        TextureRegions(std::shared_ptr<Engine::Texture> texture, std::string_view description,
+                       const std::string& keyPrefix);
 
         const std::shared_ptr<Engine::Texture>& Texture() const { return texture; }
         bool Contains(const std::string& key) const { return regions.count(key) != 0; }
@@ -39,4 +40,4 @@ namespace Game
         std::shared_ptr<Engine::Texture> texture;
         std::unordered_map<std::string, Region> regions;
     };
-}
+} // namespace Game

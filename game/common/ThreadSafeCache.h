@@ -14,8 +14,7 @@ namespace Game
     // dictionary, which is never modified; a new key copies the dictionary under the lock and
     // publishes the copy. Suits a small number of keys read very often. There are no mutators: the
     // contents change only through the factory.
-    template <typename K, typename V, typename Hash = std::hash<K>>
-    class ThreadSafeCache
+    template <typename K, typename V, typename Hash = std::hash<K>> class ThreadSafeCache
     {
     public:
         using Map = std::unordered_map<K, V, Hash>;
@@ -107,4 +106,4 @@ namespace Game
         mutable std::mutex lock;
         mutable std::atomic<std::shared_ptr<const Map>> dictionary;
     };
-}
+} // namespace Game

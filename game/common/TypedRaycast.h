@@ -17,4 +17,4 @@ namespace Game
             return *typed;
         return std::nullopt;
     }
-}
+} // namespace Game

@@ -16,7 +16,7 @@ namespace Game
         constexpr uint32_t LocalHeaderSignature = 0x04034B50;
         constexpr uint32_t DirectorySignature = 0x02014B50;
         constexpr uint32_t EndSignature = 0x06054B50;
-        constexpr uint16_t Version = 20;  // 2.0: deflate
+        constexpr uint16_t Version = 20; // 2.0: deflate
         constexpr size_t BufferSize = 16384;
         constexpr size_t EndRecordSize = 22;
         constexpr size_t MaxCommentLength = 65535;
@@ -24,7 +24,8 @@ namespace Game
         const char* const AddToOpenedMessage = "Cannot add entries to an archive opened for reading.";
         const char* const ReadCreatedMessage = "Cannot read the entries of an archive created for writing.";
         const char* const DestinationMessage = "The destination stream cannot be written.";
-        const char* const BadEntryMessage = "The ZIP entry has a bad local header or an unsupported compression method.";
+        const char* const BadEntryMessage =
+            "The ZIP entry has a bad local header or an unsupported compression method.";
 
         uint32_t UpdateCrc(uint32_t crc, const uint8_t* data, size_t count)
         {
@@ -33,7 +34,10 @@ namespace Game
             return crc;
         }
 
-        uint16_t Get16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+        uint16_t Get16(const uint8_t* p)
+        {
+            return static_cast<uint16_t>(p[0] | (p[1] << 8));
+        }
         uint32_t Get32(const uint8_t* p)
         {
             return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
@@ -85,21 +89,28 @@ namespace Game
             return static_cast<uint32_t>(value);
         }
 
-        bool IsLeapYear(int32_t y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-    }
+        bool IsLeapYear(int32_t y)
+        {
+            return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+        }
+    } // namespace
 
     // ---- dates ----
 
-    ZipDateTime ZipDateTime::Create(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second)
+    ZipDateTime ZipDateTime::Create(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute,
+                                    int32_t second)
     {
         static const int32_t daysInMonth[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
         if (year < 1 || year > 9999 || month < 1 || month > 12)
-            throw Engine::ArgumentOutOfRangeException("Year, Month, and Day parameters describe an unrepresentable date.");
+            throw Engine::ArgumentOutOfRangeException(
+                "Year, Month, and Day parameters describe an unrepresentable date.");
         int32_t days = daysInMonth[month - 1] + (month == 2 && IsLeapYear(year) ? 1 : 0);
         if (day < 1 || day > days)
-            throw Engine::ArgumentOutOfRangeException("Year, Month, and Day parameters describe an unrepresentable date.");
+            throw Engine::ArgumentOutOfRangeException(
+                "Year, Month, and Day parameters describe an unrepresentable date.");
         if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
-            throw Engine::ArgumentOutOfRangeException("Hour, Minute, and Second parameters describe an unrepresentable time.");
+            throw Engine::ArgumentOutOfRangeException(
+                "Hour, Minute, and Second parameters describe an unrepresentable time.");
         return ZipDateTime{year, month, day, hour, minute, second};
     }
 
@@ -108,8 +119,8 @@ namespace Game
         std::time_t now = std::time(nullptr);
         std::tm local{};
         localtime_r(&now, &local);
-        return ZipDateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                           std::min(local.tm_sec, 59)};
+        return ZipDateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                           local.tm_hour,        local.tm_min,     std::min(local.tm_sec, 59)};
     }
 
     uint32_t ZipArchive::PackDosTime(const ZipDateTime& t)
@@ -300,7 +311,8 @@ namespace Game
         bool deflating = entry.Method == 8;
         if (deflating && deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
             throw Engine::InvalidOperationException("Could not start the deflate compressor.");
-        auto pump = [&](int flush) {
+        auto pump = [&](int flush)
+        {
             do
             {
                 z.next_out = output.data();
@@ -361,7 +373,8 @@ namespace Game
         entry.UncompressedSize = CheckedU32(total);
         entry.CompressedSize = CheckedU32(end - dataStart);
 
-        if (entry.Method == 8 && !AlwaysDeflate && sourceCanSeek && canFallBack && entry.CompressedSize > entry.UncompressedSize)
+        if (entry.Method == 8 && !AlwaysDeflate && sourceCanSeek && canFallBack &&
+            entry.CompressedSize > entry.UncompressedSize)
         {
             // Deflate made it larger: store it instead.
             entry.Method = 0;
@@ -467,7 +480,8 @@ namespace Game
                 return false;
             // The record's comment must end at the end of the stream, so the record lies within the
             // last 22 + 65535 bytes: only that window is searched, from the end backwards.
-            uint64_t windowStart = streamLength > EndRecordSize + MaxCommentLength ? streamLength - EndRecordSize - MaxCommentLength : 0;
+            uint64_t windowStart =
+                streamLength > EndRecordSize + MaxCommentLength ? streamLength - EndRecordSize - MaxCommentLength : 0;
             std::vector<uint8_t> window(static_cast<size_t>(streamLength - windowStart));
             ReadExactly(windowStart, window.data(), window.size());
             for (size_t p = window.size() - EndRecordSize;; --p)
@@ -550,7 +564,8 @@ namespace Game
     void ZipArchive::ExtractEntry(const ZipArchiveEntry& entry, std::ostream& destination)
     {
         if (!readMode)
-            throw Engine::InvalidOperationException("Entries can only be extracted from an archive opened for reading.");
+            throw Engine::InvalidOperationException(
+                "Entries can only be extracted from an archive opened for reading.");
         if (stream == nullptr)
             throw Engine::InvalidOperationException("The ZIP archive is closed.");
         if (!destination.good())
@@ -567,7 +582,8 @@ namespace Game
         std::vector<uint8_t> input(BufferSize), output(BufferSize);
         uint32_t crc = 0xFFFFFFFFu;
         uint64_t remaining = entry.UncompressedSize;
-        auto emit = [&](const uint8_t* data, size_t n) {
+        auto emit = [&](const uint8_t* data, size_t n)
+        {
             crc = UpdateCrc(crc, data, n);
             destination.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(n));
             if (!destination)
@@ -612,13 +628,16 @@ namespace Game
                     z.avail_out = static_cast<uInt>(want);
                     int result = inflate(&z, Z_NO_FLUSH);
                     size_t produced = want - z.avail_out;
-                    if (result == Z_DATA_ERROR || result == Z_NEED_DICT || result == Z_MEM_ERROR || result == Z_STREAM_ERROR)
+                    if (result == Z_DATA_ERROR || result == Z_NEED_DICT || result == Z_MEM_ERROR ||
+                        result == Z_STREAM_ERROR)
                         throw Engine::FormatException("The ZIP entry's compressed data is corrupt: " + entry.Name);
                     if (produced > 0)
                         emit(output.data(), produced);
                     remaining -= produced;
-                    if (remaining > 0 && (result == Z_STREAM_END || (produced == 0 && z.avail_in == 0 && inputLeft == 0)))
-                        throw Engine::EndOfStreamException("The ZIP entry's data ended before its recorded size: " + entry.Name);
+                    if (remaining > 0 &&
+                        (result == Z_STREAM_END || (produced == 0 && z.avail_in == 0 && inputLeft == 0)))
+                        throw Engine::EndOfStreamException("The ZIP entry's data ended before its recorded size: " +
+                                                           entry.Name);
                 }
             }
             catch (...)
@@ -632,4 +651,4 @@ namespace Game
         if (~crc != entry.Crc32)
             throw Engine::FormatException("The ZIP entry's data does not match its CRC-32: " + entry.Name);
     }
-}
+} // namespace Game

@@ -24,7 +24,7 @@ namespace Game
             }
             return table;
         }
-    }
+    } // namespace Detail
 
     // A calendar date and time of a ZIP entry (local time, DOS resolution once stored).
     struct ZipDateTime
@@ -32,7 +32,8 @@ namespace Game
         int32_t Year = 1980, Month = 1, Day = 1, Hour = 0, Minute = 0, Second = 0;
 
         // Checked: a field outside its calendar range is an ArgumentOutOfRangeException.
-        static ZipDateTime Create(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second);
+        static ZipDateTime Create(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute,
+                                  int32_t second);
         static ZipDateTime Now();
         bool operator==(const ZipDateTime&) const = default;
     };
@@ -43,7 +44,7 @@ namespace Game
     public:
         std::string Name;
         std::string Comment;
-        uint16_t Method = 8;  // 0 stored, 8 deflate
+        uint16_t Method = 8; // 0 stored, 8 deflate
         uint32_t UncompressedSize = 0;
         uint32_t CompressedSize = 0;
         uint32_t HeaderOffset = 0;
@@ -70,7 +71,7 @@ namespace Game
     {
     public:
         static constexpr std::array<uint32_t, 256> CrcTable = Detail::BuildZipCrcTable();
-        static constexpr uint32_t DefaultMaxEntrySize = 0x40000000;  // 1 GiB
+        static constexpr uint32_t DefaultMaxEntrySize = 0x40000000; // 1 GiB
 
         ~ZipArchive();
         ZipArchive(const ZipArchive&) = delete;
@@ -133,4 +134,4 @@ namespace Game
         // rewritten stored never trail the end record.
         uint64_t highWater = 0;
     };
-}
+} // namespace Game

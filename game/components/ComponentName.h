@@ -12,4 +12,4 @@ namespace Game
     public:
         std::string Name;
     };
-}
+} // namespace Game

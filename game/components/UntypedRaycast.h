@@ -17,4 +17,4 @@ namespace Game
         virtual ~IUntypedRaycaster() = default;
         virtual std::any UntypedRaycast(Engine::Ray3 ray, int32_t mode, bool flag1, bool flag2, bool flag3) = 0;
     };
-}
+} // namespace Game

@@ -20,4 +20,4 @@ namespace Game
         // The entity that carries the name, or null.
         virtual Entities::Entity* FindEntityByName(std::string_view name) const = 0;
     };
-}
+} // namespace Game

@@ -16,7 +16,12 @@ TEST(CollectionHelpers, ShuffleWithZeroMovesTheLastToTheFront)
 {
     std::vector<int> list{1, 2, 3};
     std::vector<int> asked;
-    CollectionHelpers::Shuffle(list, [&](int n) { asked.push_back(n); return 0; });
+    CollectionHelpers::Shuffle(list,
+                               [&](int n)
+                               {
+                                   asked.push_back(n);
+                                   return 0;
+                               });
     EXPECT_EQ(list, (std::vector<int>{2, 3, 1}));
     EXPECT_EQ(asked, (std::vector<int>{3, 2}));
     std::vector<int> one{7};
@@ -27,9 +32,18 @@ TEST(CollectionHelpers, ShuffleWithZeroMovesTheLastToTheFront)
 TEST(CollectionHelpers, SelectFindsTheKthSmallest)
 {
     auto compare = [](int a, int b) { return a < b ? -1 : (a > b ? 1 : 0); };
-    struct Case { std::vector<int> list; int k; int expected; };
-    for (const Case& c : std::vector<Case>{{{5, 1, 4, 2, 3}, 0, 1}, {{5, 1, 4, 2, 3}, 4, 5}, {{5, 1, 4, 2, 3}, 2, 3},
-                                          {{2, 2, 1, 2, 1}, 2, 2}, {{9}, 0, 9}, {{3, 3, 3}, 1, 3}})
+    struct Case
+    {
+        std::vector<int> list;
+        int k;
+        int expected;
+    };
+    for (const Case& c : std::vector<Case>{{{5, 1, 4, 2, 3}, 0, 1},
+                                           {{5, 1, 4, 2, 3}, 4, 5},
+                                           {{5, 1, 4, 2, 3}, 2, 3},
+                                           {{2, 2, 1, 2, 1}, 2, 2},
+                                           {{9}, 0, 9},
+                                           {{3, 3, 3}, 1, 3}})
     {
         std::vector<int> list = c.list;
         EXPECT_EQ(CollectionHelpers::Select(list, c.k, compare), c.expected) << c.k;
@@ -61,15 +75,20 @@ TEST(CollectionHelpers, SearchesAndElementAfter)
 
 TEST(CollectionHelpers, FormatByteSize)
 {
-    struct Case { int64_t size; int digits; const char* text; };
+    struct Case
+    {
+        int64_t size;
+        int digits;
+        const char* text;
+    };
     for (const Case& c : std::vector<Case>{{1023, 2, "1023 B"},
-                                          {-5, 2, "-5 B"},
-                                          {1536, 2, "2 kB"},
-                                          {1024 * 100 + 300, 3, "100 kB"},
-                                          {1572864, 3, "1.5 MB"},
-                                          {1572864 * 10 + 1024 * 1024 / 4, 3, "15.2 MB"},
-                                          {int64_t(3) << 30, 3, "3 GB"},
-                                          {(int64_t(1) << 30) * 5 / 4, 2, "1.2 GB"}})
+                                           {-5, 2, "-5 B"},
+                                           {1536, 2, "2 kB"},
+                                           {1024 * 100 + 300, 3, "100 kB"},
+                                           {1572864, 3, "1.5 MB"},
+                                           {1572864 * 10 + 1024 * 1024 / 4, 3, "15.2 MB"},
+                                           {int64_t(3) << 30, 3, "3 GB"},
+                                           {(int64_t(1) << 30) * 5 / 4, 2, "1.2 GB"}})
         EXPECT_EQ(CollectionHelpers::FormatByteSize(c.size, c.digits), c.text) << c.size;
     EXPECT_EQ(CollectionHelpers::MakeNumberFormat("m", 3, 1.23456f).Format(1.23456f), "1.23 m");
     EXPECT_EQ(CollectionHelpers::MakeNumberFormat("m", 3, 12.3456f).Format(12.3456f), "12.3 m");
@@ -144,12 +163,14 @@ TEST(SortedPairList, EnumeratorRefusesAChangedList)
 TEST(ThreadSafeCache, CreatesOncePerKeyAndNeverForgets)
 {
     std::atomic<int> calls{0};
-    Game::ThreadSafeCache<int, std::string> cache([&](const int& k) {
-        ++calls;
-        if (k < 0)
-            throw std::runtime_error("negative");
-        return std::to_string(k * 2);
-    });
+    Game::ThreadSafeCache<int, std::string> cache(
+        [&](const int& k)
+        {
+            ++calls;
+            if (k < 0)
+                throw std::runtime_error("negative");
+            return std::to_string(k * 2);
+        });
     EXPECT_FALSE(cache.ContainsKey(1));
     EXPECT_EQ(cache.Count(), 0);
     EXPECT_TRUE(cache.Keys().empty());
@@ -169,10 +190,12 @@ TEST(ThreadSafeCache, CreatesOncePerKeyAndNeverForgets)
     auto before = cache.Snapshot();
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
-        threads.emplace_back([&] {
-            for (int k = 0; k < 200; ++k)
-                EXPECT_EQ(cache[k], std::to_string(k * 2));
-        });
+        threads.emplace_back(
+            [&]
+            {
+                for (int k = 0; k < 200; ++k)
+                    EXPECT_EQ(cache[k], std::to_string(k * 2));
+            });
     for (auto& t : threads)
         t.join();
     EXPECT_EQ(cache.Count(), 200);

@@ -25,17 +25,25 @@ namespace
     void RegisterWeather()
     {
         static std::once_flag once;
-        std::call_once(once, [] {
-            Engine::TypeRegistration<Weather>("Tests::Weather")
-                .Members({{"Clear", Weather::Clear}, {"Rain", Weather::Rain}, {"Drizzle", Weather::Drizzle}, {"Snow", Weather::Snow}});
-        });
+        std::call_once(once,
+                       []
+                       {
+                           Engine::TypeRegistration<Weather>("Tests::Weather")
+                               .Members({{"Clear", Weather::Clear},
+                                         {"Rain", Weather::Rain},
+                                         {"Drizzle", Weather::Drizzle},
+                                         {"Snow", Weather::Snow}});
+                       });
     }
-}
+} // namespace
 
 TEST(Curve, EvaluatesPiecewiseLinearly)
 {
     Curve curve({Vector2(0, 0), Vector2(1, 10), Vector2(3, 30)});
-    struct Case { float x, y; };
+    struct Case
+    {
+        float x, y;
+    };
     for (const Case& c : {Case{-5, 0}, Case{0, 0}, Case{0.5f, 5}, Case{1, 10}, Case{2, 20}, Case{3, 30}, Case{9, 30}})
         EXPECT_FLOAT_EQ(curve.Evaluate(c.x), c.y) << c.x;
     EXPECT_EQ(Curve().Evaluate(1), 0.0f);
@@ -63,7 +71,7 @@ TEST(EnumHelpers, NamesAndValuesInMemberOrder)
     ASSERT_EQ(names.Count(), 4);
     EXPECT_EQ(names[3], "Snow");
     EXPECT_EQ(values[3], 5);
-    EXPECT_EQ(Game::EnumHelpers::GetName(Weather::Drizzle), "Rain");  // first of the shared value
+    EXPECT_EQ(Game::EnumHelpers::GetName(Weather::Drizzle), "Rain"); // first of the shared value
     EXPECT_EQ(Game::EnumHelpers::GetName(static_cast<Weather>(42)), Game::EnumHelpers::UnknownName);
 
     // Every thread sees the same record.

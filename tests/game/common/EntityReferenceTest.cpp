@@ -15,13 +15,19 @@ TEST(EntityReference, TextFormsRoundTrip)
     EXPECT_EQ(bare.ToString(), "local:Body");
     EXPECT_EQ(EntityReference::Parse(bare.ToString()), bare);
 
-    struct Case { const char* text; int kind; const char* key; const char* component; };
+    struct Case
+    {
+        const char* text;
+        int kind;
+        const char* key;
+        const char* component;
+    };
     for (const Case& c : std::vector<Case>{{"null:", 0, "", ""},
-                                          {"local:Health", 1, "", "Health"},
-                                          {"id:7", 2, "7", ""},
-                                          {"id:7:Body", 2, "7", "Body"},
-                                          {"name:Ann:Inventory", 3, "Ann", "Inventory"},
-                                          {"name:Ann", 3, "Ann", ""}})
+                                           {"local:Health", 1, "", "Health"},
+                                           {"id:7", 2, "7", ""},
+                                           {"id:7:Body", 2, "7", "Body"},
+                                           {"name:Ann:Inventory", 3, "Ann", "Inventory"},
+                                           {"name:Ann", 3, "Ann", ""}})
     {
         EntityReference r = EntityReference::Parse(c.text);
         EXPECT_EQ(r.Kind, c.kind) << c.text;

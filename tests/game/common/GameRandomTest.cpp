@@ -11,13 +11,17 @@ using Game::GameRandom;
 
 TEST(GameRandom, FirstOutputsFromKnownSeeds)
 {
-    struct Case { int32_t seed; uint32_t s0, s1; uint32_t out[3]; };
-    for (const Case& c : std::vector<Case>{
-             {0, 0x0, 0x688990c0, {0x0, 0x155da887, 0x590b07de}},
-             {1, 0x688990c0, 0xd1132181, {0xf8ada89b, 0x99ce8a1a, 0xefc73c83}},
-             {12345, 0x912efcf7, 0xfc07e4d5, {0xb8d4a425, 0xcab32b5d, 0x0b498a22}},
-             {-7, 0xa73d9bcb, 0xdf94d949, {0x08782da5, 0x01a95383, 0xf9c02faa}},
-             {2147483647, 0x8d29ffb8, 0xcc4b4124, {0x0c5a214b, 0xb630de29, 0x8aae6e0e}}})
+    struct Case
+    {
+        int32_t seed;
+        uint32_t s0, s1;
+        uint32_t out[3];
+    };
+    for (const Case& c : std::vector<Case>{{0, 0x0, 0x688990c0, {0x0, 0x155da887, 0x590b07de}},
+                                           {1, 0x688990c0, 0xd1132181, {0xf8ada89b, 0x99ce8a1a, 0xefc73c83}},
+                                           {12345, 0x912efcf7, 0xfc07e4d5, {0xb8d4a425, 0xcab32b5d, 0x0b498a22}},
+                                           {-7, 0xa73d9bcb, 0xdf94d949, {0x08782da5, 0x01a95383, 0xf9c02faa}},
+                                           {2147483647, 0x8d29ffb8, 0xcc4b4124, {0x0c5a214b, 0xb630de29, 0x8aae6e0e}}})
     {
         GameRandom r(c.seed);
         EXPECT_EQ(r.S0, c.s0) << c.seed;
@@ -101,7 +105,7 @@ TEST(GameRandom, DeviatesAndDirectionsAreFinite)
     EXPECT_NEAR(sd, 2.0, 0.1);
 
     // A generator whose next draw is exactly 0 : no NaN.
-    GameRandom zero(0);  // the first Next() of seed 0 is 0
+    GameRandom zero(0); // the first Next() of seed 0 is 0
     EXPECT_TRUE(std::isfinite(zero.NormalDeviate(0.0f, 1.0f)));
     // A state whose first two draws are exactly 0.5: the point (0, 0) is rejected, not divided by.
     GameRandom centre(0);
@@ -119,10 +123,12 @@ TEST(GameRandom, UnseededGeneratorsTakeDistinctSeedsAcrossThreads)
     std::vector<uint64_t> states(8 * 200);
     std::vector<std::thread> threads;
     for (int t = 0; t < 8; ++t)
-        threads.emplace_back([&, t] {
-            for (int i = 0; i < 200; ++i)
-                states[size_t(t * 200 + i)] = GameRandom().State();
-        });
+        threads.emplace_back(
+            [&, t]
+            {
+                for (int i = 0; i < 200; ++i)
+                    states[size_t(t * 200 + i)] = GameRandom().State();
+            });
     for (auto& t : threads)
         t.join();
     EXPECT_EQ(std::set<uint64_t>(states.begin(), states.end()).size(), states.size());

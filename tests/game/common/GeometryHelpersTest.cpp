@@ -14,7 +14,10 @@ using Game::Cycle;
 
 TEST(Cycle, WrapForwardDistanceLerpPrecedes)
 {
-    struct Case { float x, wrapped; };
+    struct Case
+    {
+        float x, wrapped;
+    };
     for (const Case& c : {Case{-0.25f, 0.75f}, Case{1.0f, 0.0f}, Case{2.5f, 0.5f}, Case{0.3f, 0.3f}, Case{-3.0f, 0.0f}})
         EXPECT_FLOAT_EQ(Cycle::Wrap(c.x), c.wrapped) << c.x;
     EXPECT_NEAR(Cycle::Forward(0.9f, 0.1f), 0.2f, 1e-6f);
@@ -22,7 +25,7 @@ TEST(Cycle, WrapForwardDistanceLerpPrecedes)
     EXPECT_NEAR(Cycle::Distance(0.9f, 0.1f), 0.2f, 1e-6f);
     EXPECT_NEAR(Cycle::Distance(0.1f, 0.9f), 0.2f, 1e-6f);
     EXPECT_EQ(Cycle::Lerp(0.8f, 0.2f, 0.5f), 0.0f);
-    EXPECT_NEAR(Cycle::Lerp(0.1f, 0.9f, 0.5f), 0.5f, 1e-6f);  // the long way
+    EXPECT_NEAR(Cycle::Lerp(0.1f, 0.9f, 0.5f), 0.5f, 1e-6f); // the long way
     EXPECT_TRUE(Cycle::Precedes(0.1f, 0.9f, 0.5f));
     EXPECT_FALSE(Cycle::Precedes(0.5f, 0.9f, 0.1f));
     EXPECT_FALSE(Cycle::Precedes(0.3f, 0.9f, 0.3f));
@@ -39,7 +42,12 @@ TEST(Cycle, WrapForwardDistanceLerpPrecedes)
 TEST(Segment2, DistanceNearestPointAndIntersection)
 {
     Game::Segment2 s(Vector2(0, 0), Vector2(10, 0));
-    struct Case { Vector2 p; float distance; Vector2 nearest; };
+    struct Case
+    {
+        Vector2 p;
+        float distance;
+        Vector2 nearest;
+    };
     for (const Case& c : {Case{Vector2(5, 3), 3, Vector2(5, 0)}, Case{Vector2(-3, 4), 5, Vector2(0, 0)},
                           Case{Vector2(13, -4), 5, Vector2(10, 0)}, Case{Vector2(0, 7), 7, Vector2(0, 0)},
                           Case{Vector2(10, -2), 2, Vector2(10, 0)}, Case{Vector2(4, 0), 0, Vector2(4, 0)}})
@@ -56,9 +64,9 @@ TEST(Segment2, DistanceNearestPointAndIntersection)
     Vector2 hit(9, 9);
     EXPECT_TRUE(s.Intersection(Game::Segment2(Vector2(5, -5), Vector2(5, 5)), hit));
     EXPECT_EQ(hit, Vector2(5, 0));
-    EXPECT_TRUE(s.Intersection(Game::Segment2(Vector2(10, 0), Vector2(10, 5)), hit));  // touching ends
+    EXPECT_TRUE(s.Intersection(Game::Segment2(Vector2(10, 0), Vector2(10, 5)), hit)); // touching ends
     EXPECT_EQ(hit, Vector2(10, 0));
-    EXPECT_FALSE(s.Intersection(Game::Segment2(Vector2(2, 0), Vector2(20, 0)), hit));  // collinear
+    EXPECT_FALSE(s.Intersection(Game::Segment2(Vector2(2, 0), Vector2(20, 0)), hit)); // collinear
     EXPECT_EQ(hit, Vector2(0, 0));
     hit = Vector2(9, 9);
     EXPECT_FALSE(s.Intersection(Game::Segment2(Vector2(11, -1), Vector2(11, 1)), hit));

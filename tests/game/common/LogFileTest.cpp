@@ -46,7 +46,7 @@ namespace
         std::string saved;
         bool hadOld = false;
     };
-}
+} // namespace
 
 TEST_F(LogFileTest, WritesLinesWithPrefixesAndReadsTheTail)
 {
@@ -60,7 +60,7 @@ TEST_F(LogFileTest, WritesLinesWithPrefixesAndReadsTheTail)
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NE(lines[0].find(" ERROR: disk on fire"), std::string::npos);
     EXPECT_EQ(lines[1].substr(lines[1].size() - 6), " plain");
-    EXPECT_EQ(lines[1].find(':', 20), std::string::npos);  // no prefix past the time stamp
+    EXPECT_EQ(lines[1].find(':', 20), std::string::npos); // no prefix past the time stamp
     EXPECT_EQ(LogFile::ReadTail(6), "plain\n");
     // A write after a read still appends.
     LogFile::Write(3, "after");
@@ -73,10 +73,12 @@ TEST_F(LogFileTest, LinesFromManyThreadsStayWhole)
     LogFile::Open();
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
-        threads.emplace_back([t] {
-            for (int i = 0; i < 100; ++i)
-                LogFile::Write(2, "thread " + std::to_string(t) + " line " + std::to_string(i));
-        });
+        threads.emplace_back(
+            [t]
+            {
+                for (int i = 0; i < 100; ++i)
+                    LogFile::Write(2, "thread " + std::to_string(t) + " line " + std::to_string(i));
+            });
     for (auto& t : threads)
         t.join();
     auto lines = LogFile::ReadTailLines(1 << 20);

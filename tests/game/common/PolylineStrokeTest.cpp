@@ -13,14 +13,17 @@ using Game::PolylineStroke;
 
 namespace
 {
-    PolylineStroke::Points List(std::initializer_list<Vector2> points) { return PolylineStroke::Points(points); }
+    PolylineStroke::Points List(std::initializer_list<Vector2> points)
+    {
+        return PolylineStroke::Points(points);
+    }
 
     void ExpectNear(const Vector2& a, const Vector2& b, float tolerance = 1e-5f)
     {
         EXPECT_NEAR(a.X, b.X, tolerance);
         EXPECT_NEAR(a.Y, b.Y, tolerance);
     }
-}
+} // namespace
 
 TEST(PolylineStroke, NormalsOfStraightLinesAndCorners)
 {
@@ -50,7 +53,7 @@ TEST(PolylineStroke, SymmetricStrokeMakesTwoQuadsPerSegment)
         maxY = std::max(maxY, batch.TriangleVertices[i].Position.Y);
         Color c = batch.TriangleVertices[i].Color;
         float y = std::fabs(batch.TriangleVertices[i].Position.Y);
-        EXPECT_EQ(c, y == 0.0f ? inner : outer) << y;  // inner edge on the line, outer edge at 2
+        EXPECT_EQ(c, y == 0.0f ? inner : outer) << y; // inner edge on the line, outer edge at 2
     }
     EXPECT_EQ(maxY - minY, 4.0f);
 }
@@ -65,27 +68,29 @@ TEST(PolylineStroke, LongMiterNormalsAreReplacedAndMasksLeaveGaps)
     std::vector<Vector2> corners;
     for (int i = 0; i < 8; ++i)
         corners.push_back(Vector2(batch.TriangleVertices[i].Position.X, batch.TriangleVertices[i].Position.Y));
-    auto has = [&](Vector2 p) {
+    auto has = [&](Vector2 p)
+    {
         for (auto c : corners)
             if (Vector2::Distance(c, p) < 1e-4f)
                 return true;
         return false;
     };
-    EXPECT_TRUE(has(Vector2(10, 1)));  // first segment's end, normal (0, 1)
-    EXPECT_TRUE(has(Vector2(9, 0)));   // second segment's start, normal (-1, 0)
-    EXPECT_FALSE(has(Vector2(9, 1)));  // the miter point is not used
+    EXPECT_TRUE(has(Vector2(10, 1))); // first segment's end, normal (0, 1)
+    EXPECT_TRUE(has(Vector2(9, 0)));  // second segment's start, normal (-1, 0)
+    EXPECT_FALSE(has(Vector2(9, 1))); // the miter point is not used
 
     PolylineStroke::Mask mask{true, false, false, true};
     PolylineStroke::Points points = List({{0, 0}, {10, 0}, {20, 0}, {30, 0}, {40, 0}});
     PolylineStroke::Points normals;
     PolylineStroke::ComputeNormals(points, &mask, false, normals);
-    EXPECT_EQ(normals[2], Vector2(0, 0));  // between two masked-out segments
+    EXPECT_EQ(normals[2], Vector2(0, 0)); // between two masked-out segments
     Engine::SolidBatch2D masked;
     PolylineStroke::Stroke(masked, points, &mask, false, true, 0.0f, 1.0f, Color::White, Color::White);
     EXPECT_EQ(masked.TriangleIndices.Count(), 2 * 2 * 6);
     PolylineStroke::Mask shortMask{true};
-    EXPECT_THROW(PolylineStroke::Stroke(masked, points, &shortMask, false, true, 0.0f, 1.0f, Color::White, Color::White),
-                 Engine::Exception);
+    EXPECT_THROW(
+        PolylineStroke::Stroke(masked, points, &shortMask, false, true, 0.0f, 1.0f, Color::White, Color::White),
+        Engine::Exception);
 }
 
 TEST(PolylineStroke, ClipsAgainstRectanglesAndCircles)

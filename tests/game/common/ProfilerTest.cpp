@@ -11,10 +11,19 @@ using Game::Profiler;
 
 TEST(Profiler, AppendTime)
 {
-    struct Case { float seconds; const char* text; };
-    for (const Case& c : std::vector<Case>{{0.5f, "500 ms"}, {0.0123f, "12.3 ms"}, {2.5f, "2.50 s"},
-                                          {0.00000005f, "50.0 ns"}, {0.0025f, "2.50 ms"}, {0.00025f, "250 us"},
-                                          {0.000001f, "1.00 us"}, {0.0f, "0.00 ns"}})
+    struct Case
+    {
+        float seconds;
+        const char* text;
+    };
+    for (const Case& c : std::vector<Case>{{0.5f, "500 ms"},
+                                           {0.0123f, "12.3 ms"},
+                                           {2.5f, "2.50 s"},
+                                           {0.00000005f, "50.0 ns"},
+                                           {0.0025f, "2.50 ms"},
+                                           {0.00025f, "250 us"},
+                                           {0.000001f, "1.00 us"},
+                                           {0.0f, "0.00 ns"}})
     {
         std::string b;
         Profiler::AppendTime(b, c.seconds);
@@ -48,13 +57,13 @@ TEST(Profiler, SectionsAccumulateAndReportInColumns)
     Profiler::AppendCurrent(current);
     size_t ui = current.find("UI");
     ASSERT_NE(ui, std::string::npos);
-    EXPECT_EQ(current.substr(ui, 9), "UI.......");  // dots fill columns 3 to 9
+    EXPECT_EQ(current.substr(ui, 9), "UI......."); // dots fill columns 3 to 9
     EXPECT_NE(current[ui + 9], '.');
 
     Profiler::Update();
     EXPECT_EQ(sample.Calls, 0);
     EXPECT_EQ(sample.TotalTicks, 0);
-    EXPECT_EQ(sample.CallsMeter.Average(), 2.0f);  // the first sample is averaged at once
+    EXPECT_EQ(sample.CallsMeter.Average(), 2.0f); // the first sample is averaged at once
     std::string averages;
     Profiler::AppendAverages(averages);
     EXPECT_NE(averages.find("Terrain..2.00 calls"), std::string::npos) << averages;

@@ -15,20 +15,27 @@ namespace
     int CornerPointCount(int segments, float radius, float edge = 100.0f)
     {
         ShapeGeometry::Points out;
-        ShapeGeometry::RoundCorner(segments, out, Vector2(-edge, 0), Vector2(0, 0), Vector2(0, edge), radius, 1.0f, 0.0f);
+        ShapeGeometry::RoundCorner(segments, out, Vector2(-edge, 0), Vector2(0, 0), Vector2(0, edge), radius, 1.0f,
+                                   0.0f);
         return out.Count();
     }
-}
+} // namespace
 
 TEST(ShapeGeometry, CornerSegmentCounts)
 {
-    struct Case { int segments; float radius; float edge; int points; };
-    for (const Case& c : std::vector<Case>{{-1, 10.0f, 100.0f, 5},      // acos(0.975): 3 intermediate points
-                                          {-1, 0.1f, 100.0f, 2},       // tolerance above the radius: none
-                                          {-1, 1e6f, 1e8f, 52},        // capped at 50
-                                          {80, 10.0f, 100.0f, 82},     // the caller's count has no cap
-                                          {3, 0.0f, 100.0f, 1},        // sharp
-                                          {3, std::nanf(""), 100.0f, 1}})
+    struct Case
+    {
+        int segments;
+        float radius;
+        float edge;
+        int points;
+    };
+    for (const Case& c : std::vector<Case>{{-1, 10.0f, 100.0f, 5},  // acos(0.975): 3 intermediate points
+                                           {-1, 0.1f, 100.0f, 2},   // tolerance above the radius: none
+                                           {-1, 1e6f, 1e8f, 52},    // capped at 50
+                                           {80, 10.0f, 100.0f, 82}, // the caller's count has no cap
+                                           {3, 0.0f, 100.0f, 1},    // sharp
+                                           {3, std::nanf(""), 100.0f, 1}})
         EXPECT_EQ(CornerPointCount(c.segments, c.radius, c.edge), c.points) << c.segments << " " << c.radius;
 
     // Collinear neighbours give the bare corner.
@@ -48,11 +55,11 @@ TEST(ShapeGeometry, CornerSegmentCounts)
 
 TEST(ShapeGeometry, RoundingNeverTakesMoreThan49PercentOfAnEdge)
 {
-    ShapeGeometry::Corners corners{{Vector2(0, 0), 50, 0}, {Vector2(100, 0), 50, 0}, {Vector2(100, 20), 50, 0},
-                                   {Vector2(0, 20), 50, 0}};
+    ShapeGeometry::Corners corners{
+        {Vector2(0, 0), 50, 0}, {Vector2(100, 0), 50, 0}, {Vector2(100, 20), 50, 0}, {Vector2(0, 20), 50, 0}};
     ShapeGeometry::Points out;
     ShapeGeometry::RoundCorners(corners, true, out, 1, 0);
-    ASSERT_EQ(out.Count(), 8);  // starts with the second corner
+    ASSERT_EQ(out.Count(), 8); // starts with the second corner
     EXPECT_NEAR(out[0].X, 100 - 9.8f, 1e-4f);
     EXPECT_NEAR(out[1].Y, 9.8f, 1e-4f);
 }
@@ -68,7 +75,7 @@ TEST(ShapeGeometry, TriangulateAndRemoveDuplicates)
     EXPECT_EQ(got, (std::vector<int>{2, 3, 0, 0, 1, 2}));
 
     indices.Clear();
-    ShapeGeometry::Triangulate(ShapeGeometry::Points{{0, 0}, {0, 1}, {1, 0}}, indices);  // other winding
+    ShapeGeometry::Triangulate(ShapeGeometry::Points{{0, 0}, {0, 1}, {1, 0}}, indices); // other winding
     EXPECT_EQ(indices.Count(), 3);
     EXPECT_EQ(indices[2], 2);
     indices.Clear();
@@ -114,7 +121,7 @@ TEST(ShapeGeometry, DrawShapeParts)
         EXPECT_EQ(batch.TriangleVertices[i].Color, Color::Red);
         minX = std::min(minX, batch.TriangleVertices[i].Position.X);
     }
-    EXPECT_NEAR(minX, 3.0f, 1e-4f);  // the fill lies inside the band
+    EXPECT_NEAR(minX, 3.0f, 1e-4f); // the fill lies inside the band
     // The top edge faces the light (-1, -2) and is brighter than the bottom edge.
     uint8_t top = 0, bottom = 255;
     for (int i = 0; i < fillBase; ++i)

@@ -14,7 +14,8 @@ TEST(SimplexNoise, PermutationIsTwoCopiesOfAPermutationOfByteValues)
     EXPECT_EQ(seen.size(), 256u);
     EXPECT_EQ(*seen.begin(), 0);
     EXPECT_EQ(*seen.rbegin(), 255);
-    EXPECT_TRUE(std::equal(SimplexNoise::Permutation, SimplexNoise::Permutation + 256, SimplexNoise::Permutation + 256));
+    EXPECT_TRUE(
+        std::equal(SimplexNoise::Permutation, SimplexNoise::Permutation + 256, SimplexNoise::Permutation + 256));
     // The table fixes the shape of every world: its first and last entries are pinned.
     EXPECT_EQ(SimplexNoise::Permutation[0], 151);
     EXPECT_EQ(SimplexNoise::Permutation[1], 160);

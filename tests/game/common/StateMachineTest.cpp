@@ -15,11 +15,11 @@ namespace
         void Add(Game::StateMachine& machine, const std::string& name)
         {
             machine.AddState(
-                name, [this, name] { log.push_back("enter " + name); }, [this, name] { log.push_back("update " + name); },
-                [this, name] { log.push_back("leave " + name); });
+                name, [this, name] { log.push_back("enter " + name); },
+                [this, name] { log.push_back("update " + name); }, [this, name] { log.push_back("leave " + name); });
         }
     };
-}
+} // namespace
 
 TEST(StateMachine, TransitionsRunLeaveThenEnterAndKeepThePreviousState)
 {

@@ -12,7 +12,8 @@ using Game::TextBuilderNumbers;
 
 TEST(TextBuilderNumbers, Integers)
 {
-    auto text = [](auto value, int width, char pad, int base) {
+    auto text = [](auto value, int width, char pad, int base)
+    {
         std::string b = "x";
         TextBuilderNumbers::AppendNumber(b, value, width, pad, base);
         return b.substr(1);
@@ -38,23 +39,28 @@ TEST(TextBuilderNumbers, Integers)
 
 TEST(TextBuilderNumbers, Floats)
 {
-    struct Case { float value; int decimals; const char* text; };
+    struct Case
+    {
+        float value;
+        int decimals;
+        const char* text;
+    };
     float inf = std::numeric_limits<float>::infinity();
     for (const Case& c : std::vector<Case>{{1.999f, 2, "2.00"},
-                                          {1.999f, -2, "2"},
-                                          {-0.001f, 2, "-0.00"},
-                                          {10.0f, -3, "10"},
-                                          {3.25f, -3, "3.25"},
-                                          {3.25f, 3, "3.250"},
-                                          {-7.5f, 1, "-7.5"},
-                                          {0.0f, 0, "0"},
-                                          {-0.0f, 2, "0.00"},
-                                          {123.456f, 0, "123"},
-                                          {1e19f, 0, "9999999980506447872"},
-                                          {std::nextafter(1e19f, inf), 0, TextBuilderNumbers::OverflowText},
-                                          {inf, 2, TextBuilderNumbers::PositiveInfinityText},
-                                          {-inf, 2, TextBuilderNumbers::NegativeInfinityText},
-                                          {std::nanf(""), 2, TextBuilderNumbers::NaNText}})
+                                           {1.999f, -2, "2"},
+                                           {-0.001f, 2, "-0.00"},
+                                           {10.0f, -3, "10"},
+                                           {3.25f, -3, "3.25"},
+                                           {3.25f, 3, "3.250"},
+                                           {-7.5f, 1, "-7.5"},
+                                           {0.0f, 0, "0"},
+                                           {-0.0f, 2, "0.00"},
+                                           {123.456f, 0, "123"},
+                                           {1e19f, 0, "9999999980506447872"},
+                                           {std::nextafter(1e19f, inf), 0, TextBuilderNumbers::OverflowText},
+                                           {inf, 2, TextBuilderNumbers::PositiveInfinityText},
+                                           {-inf, 2, TextBuilderNumbers::NegativeInfinityText},
+                                           {std::nanf(""), 2, TextBuilderNumbers::NaNText}})
     {
         std::string b;
         TextBuilderNumbers::AppendFloat(b, c.value, c.decimals);

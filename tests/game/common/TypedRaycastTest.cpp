@@ -31,7 +31,7 @@ namespace
             return Answer;
         }
     };
-}
+} // namespace
 
 TEST(TypedRaycast, GivesTheHitOfTheRequestedKindOnly)
 {
@@ -47,5 +47,5 @@ TEST(TypedRaycast, GivesTheHitOfTheRequestedKindOnly)
     ASSERT_TRUE(terrain.has_value());
     EXPECT_EQ(terrain->Y, 5);
     EXPECT_FALSE(Game::TypedRaycast<BodyHit>(owner, ray, 0, true, true, true).has_value());
-    EXPECT_EQ(owner.Calls, 3);  // one cast per call, never retried
+    EXPECT_EQ(owner.Calls, 3); // one cast per call, never retried
 }

@@ -53,7 +53,10 @@ namespace
         return uint32_t(uint8_t(s[p])) | uint32_t(uint8_t(s[p + 1])) << 8 | uint32_t(uint8_t(s[p + 2])) << 16 |
                uint32_t(uint8_t(s[p + 3])) << 24;
     }
-    uint16_t Get16(const std::string& s, size_t p) { return uint16_t(uint8_t(s[p]) | uint8_t(s[p + 1]) << 8); }
+    uint16_t Get16(const std::string& s, size_t p)
+    {
+        return uint16_t(uint8_t(s[p]) | uint8_t(s[p + 1]) << 8);
+    }
     void Put32(std::string& s, size_t p, uint32_t v)
     {
         for (int i = 0; i < 4; ++i)
@@ -67,7 +70,8 @@ namespace
         return out.str();
     }
 
-    std::string MakeArchive(const std::vector<std::pair<std::string, std::string>>& files, const std::string& comment = "")
+    std::string MakeArchive(const std::vector<std::pair<std::string, std::string>>& files,
+                            const std::string& comment = "")
     {
         std::stringstream s;
         auto archive = ZipArchive::Create(s);
@@ -87,16 +91,13 @@ namespace
             if (Get32(zip, p) == 0x06054B50)
                 return p;
     }
-}
+} // namespace
 
 TEST(ZipArchive, WrittenArchiveReadsBack)
 {
     std::vector<std::pair<std::string, std::string>> files{
-        {"text.txt", Text(50000)},
-        {"noise.bin", RandomBytes(40000, 1)},
-        {"empty", ""},
-        {"exact.bin", Text(16384 * 2)},
-        {"c:\\dir\\file.txt", "drive path"},
+        {"text.txt", Text(50000)},      {"noise.bin", RandomBytes(40000, 1)}, {"empty", ""},
+        {"exact.bin", Text(16384 * 2)}, {"c:\\dir\\file.txt", "drive path"},
     };
     std::stringstream s;
     auto writer = ZipArchive::Create(s);
@@ -109,7 +110,7 @@ TEST(ZipArchive, WrittenArchiveReadsBack)
     const auto& written = writer->Entries();
     EXPECT_EQ(written[0]->Method, 8);
     EXPECT_LT(written[0]->CompressedSize, written[0]->UncompressedSize);
-    EXPECT_EQ(written[1]->Method, 0);  // deflate would make it larger
+    EXPECT_EQ(written[1]->Method, 0); // deflate would make it larger
     EXPECT_EQ(written[1]->CompressedSize, 40000u);
     EXPECT_EQ(written[2]->UncompressedSize, 0u);
     EXPECT_EQ(written[4]->Name, "dir/file.txt");
@@ -184,16 +185,21 @@ TEST(ZipArchive, LastEntryStoredLeavesNoTrailingBytes)
 
 TEST(ZipArchive, NamesAndDosTimes)
 {
-    struct Case { const char* name; const char* clean; bool safe; };
+    struct Case
+    {
+        const char* name;
+        const char* clean;
+        bool safe;
+    };
     for (const Case& c : std::vector<Case>{{"c:\\dir\\file", "dir/file", true},
-                                          {"///abs/path", "abs/path", true},
-                                          {"a/b/c.txt", "a/b/c.txt", true},
-                                          {"../evil", "../evil", false},
-                                          {"a/../../evil", "a/../../evil", false},
-                                          {"a\\..\\b", "a/../b", false},
-                                          {"x:y:z", "y:z", false},
-                                          {"dots..ok/..name", "dots..ok/..name", true},
-                                          {"/", "", false}})
+                                           {"///abs/path", "abs/path", true},
+                                           {"a/b/c.txt", "a/b/c.txt", true},
+                                           {"../evil", "../evil", false},
+                                           {"a/../../evil", "a/../../evil", false},
+                                           {"a\\..\\b", "a/../b", false},
+                                           {"x:y:z", "y:z", false},
+                                           {"dots..ok/..name", "dots..ok/..name", true},
+                                           {"/", "", false}})
     {
         std::string clean = ZipArchive::CleanEntryName(c.name);
         EXPECT_EQ(clean, c.clean) << c.name;
@@ -203,7 +209,7 @@ TEST(ZipArchive, NamesAndDosTimes)
     uint32_t word = ZipArchive::PackDosTime(t);
     EXPECT_EQ(ZipArchive::UnpackDosTime(word), Game::ZipDateTime::Create(2024, 2, 29, 23, 59, 58));
     EXPECT_EQ(word, (59u / 2) + (59u << 5) + (23u << 11) + (29u << 16) + (2u << 21) + (44u << 25));
-    EXPECT_THROW(ZipArchive::UnpackDosTime(0), Engine::ArgumentOutOfRangeException);  // month and day 0
+    EXPECT_THROW(ZipArchive::UnpackDosTime(0), Engine::ArgumentOutOfRangeException); // month and day 0
     EXPECT_THROW(Game::ZipDateTime::Create(2023, 2, 29, 0, 0, 0), Engine::ArgumentOutOfRangeException);
 }
 
@@ -218,7 +224,8 @@ TEST(ZipArchive, CommentsAndTrailers)
         std::stringstream in(zip + "x");
         EXPECT_THROW(ZipArchive::Open(in), Engine::FormatException);
     }
-    for (const std::string& bad : {std::string(), std::string(21, '\0'), std::string(5000, 'z'), zip.substr(0, zip.size() - 8)})
+    for (const std::string& bad :
+         {std::string(), std::string(21, '\0'), std::string(5000, 'z'), zip.substr(0, zip.size() - 8)})
     {
         std::stringstream in(bad);
         EXPECT_THROW(ZipArchive::Open(in), Engine::FormatException) << bad.size();
@@ -231,9 +238,10 @@ TEST(ZipArchive, HostileArchivesAreRefused)
     std::string good = MakeArchive({{"first", text}, {"second", "beta"}});
     size_t end = EndRecordPosition(good);
     size_t directory = Get32(good, end + 16);
-    size_t second = directory + 46 + 5;  // after the first record's name
+    size_t second = directory + 46 + 5; // after the first record's name
 
-    auto open = [](const std::string& bytes) {
+    auto open = [](const std::string& bytes)
+    {
         auto in = std::make_unique<std::stringstream>(bytes);
         return ZipArchive::Open(std::move(in));
     };
@@ -331,7 +339,8 @@ TEST(ZipArchive, ReadsAndIsReadByTheSystemZipTool)
 
     // Our archive passes the system tool's test.
     {
-        auto out = std::make_unique<std::fstream>(root / "ours.zip", std::ios::in | std::ios::out | std::ios::trunc | std::ios::binary);
+        auto out = std::make_unique<std::fstream>(root / "ours.zip",
+                                                  std::ios::in | std::ios::out | std::ios::trunc | std::ios::binary);
         auto writer = ZipArchive::Create(std::move(out));
         std::istringstream a(text), b(noise);
         writer->AddEntry("a.txt", a);

@@ -28,11 +28,12 @@ namespace
         Tests::GlTestContext context;
         std::shared_ptr<Engine::Texture> texture;
     };
-}
+} // namespace
 
 TEST_F(TextureRegionsGlTest, ParsesLinesAndGivesTextureCoordinates)
 {
-    Game::TextureRegions regions(texture, "all 0 0 64 32\r\n\r\nicon   16  8 16 8 extra fields\nlast 32 16 32 16", "ui/");
+    Game::TextureRegions regions(texture, "all 0 0 64 32\r\n\r\nicon   16  8 16 8 extra fields\nlast 32 16 32 16",
+                                 "ui/");
     EXPECT_EQ(regions.Texture(), texture);
     EXPECT_FALSE(regions.Contains("icon"));
     EXPECT_TRUE(regions.Contains("ui/icon"));

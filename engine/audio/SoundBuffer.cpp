@@ -3,7 +3,7 @@
 #include "engine/audio/AL.h"
 #include "engine/audio/Mixer.h"
 #include "engine/core/Exceptions.h"
-#include "engine/media/data/SoundStreamHelpers.h"
+#include "engine/media/data/StreamBytes.h"
 #include "engine/platform/Log.h"
 
 #include <vector>
@@ -24,12 +24,12 @@ namespace Engine
     {
         if (count < 0)
             throw InvalidOperationException("There is no sound data");
-        auto here = SoundStreamHelpers::Tell(stream);
-        auto length = SoundStreamHelpers::Length(stream);
+        auto here = StreamBytes::Tell(stream);
+        auto length = StreamBytes::Length(stream);
         if (here && length && *length - *here < count)
             throw InvalidOperationException("The stream ended before the sound data");
         std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count));
-        if (SoundStreamHelpers::ReadSome(stream, bytes.data(), count) != count)
+        if (StreamBytes::Read(stream, bytes.data(), count) != count)
             throw InvalidOperationException("The stream ended before the sound data");
         Initialize(bytes.data(), bytes.size(), 0, count, 1, channels, frequency);
     }

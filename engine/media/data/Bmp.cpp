@@ -17,29 +17,39 @@ namespace Engine
         const char* const Compressed = "Compressed BMP images are not supported.";
         const char* const UnsupportedBits = "Unsupported BMP bit count.";
 
-        std::int32_t Int32At(const std::uint8_t* b, int offset)
+        // Where each header field lies in the 54 bytes.
+        struct Int32Field
         {
-            return static_cast<std::int32_t>(static_cast<std::uint32_t>(b[offset]) | (static_cast<std::uint32_t>(b[offset + 1]) << 8) |
-                                             (static_cast<std::uint32_t>(b[offset + 2]) << 16) | (static_cast<std::uint32_t>(b[offset + 3]) << 24));
-        }
+            int Offset;
+            std::int32_t BmpHeader::*Member;
+        };
+        struct Int16Field
+        {
+            int Offset;
+            std::int16_t BmpHeader::*Member;
+        };
+        constexpr Int32Field Int32Fields[] = {
+            {2, &BmpHeader::FileSize},
+            {10, &BmpHeader::PixelDataOffset},
+            {14, &BmpHeader::InfoHeaderSize},
+            {18, &BmpHeader::Width},
+            {22, &BmpHeader::Height},
+            {30, &BmpHeader::Compression},
+            {34, &BmpHeader::ImageSize},
+            {38, &BmpHeader::HorizontalResolution},
+            {42, &BmpHeader::VerticalResolution},
+            {46, &BmpHeader::ColorsUsed},
+            {50, &BmpHeader::ImportantColors},
+        };
+        constexpr Int16Field Int16Fields[] = {{26, &BmpHeader::Planes}, {28, &BmpHeader::BitsPerPixel}};
 
-        std::int16_t Int16At(const std::uint8_t* b, int offset)
+        // The header of a file whose pixel layout is one of the two supported ones.
+        BmpHeader ReadSupportedHeader(std::istream& stream)
         {
-            return static_cast<std::int16_t>(static_cast<std::uint16_t>(b[offset] | (b[offset + 1] << 8)));
-        }
-
-        void PutInt32(std::uint8_t* b, int offset, std::int32_t value)
-        {
-            auto v = static_cast<std::uint32_t>(value);
-            for (int i = 0; i < 4; i++)
-                b[offset + i] = static_cast<std::uint8_t>(v >> (8 * i));
-        }
-
-        void PutInt16(std::uint8_t* b, int offset, std::int16_t value)
-        {
-            auto v = static_cast<std::uint16_t>(value);
-            b[offset] = static_cast<std::uint8_t>(v);
-            b[offset + 1] = static_cast<std::uint8_t>(v >> 8);
+            BmpHeader h = Bmp::ReadHeader(stream);
+            if (h.BitsPerPixel != 32 && h.BitsPerPixel != 24)
+                throw InvalidOperationException(UnsupportedBits);
+            return h;
         }
 
         std::int64_t RowSize(std::int64_t width, int bits)
@@ -53,19 +63,10 @@ namespace Engine
         std::array<std::uint8_t, Size> b{};
         b[0] = 'B';
         b[1] = 'M';
-        PutInt32(b.data(), 2, FileSize);
-        PutInt32(b.data(), 10, PixelDataOffset);
-        PutInt32(b.data(), 14, InfoHeaderSize);
-        PutInt32(b.data(), 18, Width);
-        PutInt32(b.data(), 22, Height);
-        PutInt16(b.data(), 26, Planes);
-        PutInt16(b.data(), 28, BitsPerPixel);
-        PutInt32(b.data(), 30, Compression);
-        PutInt32(b.data(), 34, ImageSize);
-        PutInt32(b.data(), 38, HorizontalResolution);
-        PutInt32(b.data(), 42, VerticalResolution);
-        PutInt32(b.data(), 46, ColorsUsed);
-        PutInt32(b.data(), 50, ImportantColors);
+        for (const Int32Field& f : Int32Fields)
+            StreamBytes::PutUInt32(b.data() + f.Offset, static_cast<std::uint32_t>(this->*f.Member));
+        for (const Int16Field& f : Int16Fields)
+            StreamBytes::PutUInt16(b.data() + f.Offset, static_cast<std::uint16_t>(this->*f.Member));
         return b;
     }
 
@@ -86,19 +87,10 @@ namespace Engine
         if (StreamBytes::Read(stream, b, BmpHeader::Size) != BmpHeader::Size || b[0] != 'B' || b[1] != 'M')
             throw InvalidOperationException(NotBmp);
         BmpHeader h;
-        h.FileSize = Int32At(b, 2);
-        h.PixelDataOffset = Int32At(b, 10);
-        h.InfoHeaderSize = Int32At(b, 14);
-        h.Width = Int32At(b, 18);
-        h.Height = Int32At(b, 22);
-        h.Planes = Int16At(b, 26);
-        h.BitsPerPixel = Int16At(b, 28);
-        h.Compression = Int32At(b, 30);
-        h.ImageSize = Int32At(b, 34);
-        h.HorizontalResolution = Int32At(b, 38);
-        h.VerticalResolution = Int32At(b, 42);
-        h.ColorsUsed = Int32At(b, 46);
-        h.ImportantColors = Int32At(b, 50);
+        for (const Int32Field& f : Int32Fields)
+            h.*f.Member = static_cast<std::int32_t>(StreamBytes::UInt32At(b + f.Offset));
+        for (const Int16Field& f : Int16Fields)
+            h.*f.Member = static_cast<std::int16_t>(StreamBytes::UInt16At(b + f.Offset));
         if (h.Compression != 0)
             throw InvalidOperationException(Compressed);
         return h;
@@ -106,17 +98,13 @@ namespace Engine
 
     BmpInfo Bmp::GetInfo(std::istream& stream)
     {
-        BmpHeader h = ReadHeader(stream);
-        if (h.BitsPerPixel != 32 && h.BitsPerPixel != 24)
-            throw InvalidOperationException(UnsupportedBits);
+        BmpHeader h = ReadSupportedHeader(stream);
         return BmpInfo{h.Width, h.Height, h.BitsPerPixel == 32 ? BmpPixelFormat::Rgba8 : BmpPixelFormat::Rgb8};
     }
 
     std::shared_ptr<Image> Bmp::Load(std::istream& stream)
     {
-        BmpHeader h = ReadHeader(stream);
-        if (h.BitsPerPixel != 32 && h.BitsPerPixel != 24)
-            throw InvalidOperationException(UnsupportedBits);
+        BmpHeader h = ReadSupportedHeader(stream);
         if (h.Height == INT_MIN)
             throw FormatException("Invalid BMP height.");
         std::int64_t width = h.Width;

@@ -4,7 +4,7 @@
 #include "engine/math/IntArithmetic.h"
 #include "engine/media/data/MemoryReadStream.h"
 #include "engine/media/data/SoundData.h"
-#include "engine/media/data/SoundStreamHelpers.h"
+#include "engine/media/data/StreamBytes.h"
 
 #include <vorbis/vorbisfile.h>
 
@@ -21,7 +21,7 @@ namespace Engine
             auto* stream = static_cast<std::istream*>(source);
             if (size == 0 || count == 0)
                 return 0;
-            auto n = SoundStreamHelpers::ReadSome(*stream, destination, static_cast<std::int64_t>(size * count));
+            auto n = StreamBytes::Read(*stream, destination, static_cast<std::int64_t>(size * count));
             return static_cast<std::size_t>(n) / size;
         }
 
@@ -34,7 +34,7 @@ namespace Engine
 
         long TellCallback(void* source)
         {
-            auto p = SoundStreamHelpers::Tell(*static_cast<std::istream*>(source));
+            auto p = StreamBytes::Tell(*static_cast<std::istream*>(source));
             return p ? static_cast<long>(*p) : -1;
         }
 
@@ -60,11 +60,11 @@ namespace Engine
 
     bool Ogg::IsOggStream(std::istream& stream)
     {
-        auto here = SoundStreamHelpers::Tell(stream);
+        auto here = StreamBytes::Tell(stream);
         std::uint8_t head[4] = {};
-        auto n = SoundStreamHelpers::ReadSome(stream, head, 4);
+        auto n = StreamBytes::Read(stream, head, 4);
         if (here)
-            SoundStreamHelpers::SeekTo(stream, *here);
+            StreamBytes::SeekTo(stream, *here);
         return n == 4 && head[0] == 0x4F && head[1] == 0x67 && head[2] == 0x67 && head[3] == 0x53;
     }
 
@@ -124,13 +124,13 @@ namespace Engine
     {
         scratch.resize(1024);
         std::istream* input = stream.Get();
-        if (!SoundStreamHelpers::CanSeek(*input))
+        if (!StreamBytes::CanSeek(*input))
         {
             std::vector<std::uint8_t> bytes;
             std::uint8_t chunk[65536];
             while (true)
             {
-                auto n = SoundStreamHelpers::ReadSome(*input, chunk, sizeof(chunk));
+                auto n = StreamBytes::Read(*input, chunk, sizeof(chunk));
                 if (n <= 0)
                     break;
                 bytes.insert(bytes.end(), chunk, chunk + n);

@@ -3,7 +3,7 @@
 #include "engine/core/Exceptions.h"
 #include "engine/media/data/MemoryReadStream.h"
 #include "engine/media/data/Ogg.h"
-#include "engine/media/data/SoundStreamHelpers.h"
+#include "engine/media/data/StreamBytes.h"
 #include "engine/media/data/StreamingSource.h"
 #include "engine/media/data/Wav.h"
 #include "engine/platform/FileStorage.h"
@@ -38,13 +38,13 @@ namespace Engine
         // Detection needs a seekable stream; a stream that cannot seek is read into memory first.
         std::unique_ptr<std::istream> MakeSeekable(std::unique_ptr<std::istream> stream)
         {
-            if (SoundStreamHelpers::CanSeek(*stream))
+            if (StreamBytes::CanSeek(*stream))
                 return stream;
             std::vector<std::uint8_t> bytes;
             std::uint8_t chunk[65536];
             while (true)
             {
-                auto n = SoundStreamHelpers::ReadSome(*stream, chunk, sizeof(chunk));
+                auto n = StreamBytes::Read(*stream, chunk, sizeof(chunk));
                 if (n <= 0)
                     break;
                 bytes.insert(bytes.end(), chunk, chunk + n);
@@ -58,8 +58,8 @@ namespace Engine
             if (channels < 1 || channels > 2 || frequency < 8000 || frequency > 48000 || bytesCount < 0 ||
                 bytesCount % (2 * channels) != 0)
                 return bytesCount;
-            auto here = SoundStreamHelpers::Tell(stream);
-            auto length = SoundStreamHelpers::Length(stream);
+            auto here = StreamBytes::Tell(stream);
+            auto length = StreamBytes::Length(stream);
             if (here && length && *length - *here < bytesCount)
                 throw InvalidOperationException("The stream ended before the sound data");
             return bytesCount;
@@ -107,7 +107,7 @@ namespace Engine
     SoundData::SoundData(std::istream& stream, int bytesCount, int channels, int frequency)
         : SoundData(channels, frequency, CheckAvailable(stream, channels, frequency, bytesCount))
     {
-        if (SoundStreamHelpers::ReadSome(stream, Data.data(), bytesCount) != bytesCount)
+        if (StreamBytes::Read(stream, Data.data(), bytesCount) != bytesCount)
             throw InvalidOperationException("The stream ended before the sound data");
     }
 
@@ -188,7 +188,7 @@ namespace Engine
 
     std::shared_ptr<SoundData> SoundData::Load(std::istream& stream)
     {
-        if (SoundStreamHelpers::CanSeek(stream))
+        if (StreamBytes::CanSeek(stream))
             return Load(stream, DetectFormat(stream));
         auto memory = MakeSeekable(std::make_unique<std::istream>(stream.rdbuf()));
         return Load(*memory, DetectFormat(*memory));

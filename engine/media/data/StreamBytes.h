@@ -10,6 +10,27 @@
 
 namespace Engine::StreamBytes
 {
+    // Little-endian numbers in a byte array.
+    inline std::uint16_t UInt16At(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+
+    inline std::uint32_t UInt32At(const std::uint8_t* p)
+    {
+        return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+               (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+    }
+
+    inline void PutUInt16(std::uint8_t* p, std::uint32_t v)
+    {
+        p[0] = static_cast<std::uint8_t>(v);
+        p[1] = static_cast<std::uint8_t>(v >> 8);
+    }
+
+    inline void PutUInt32(std::uint8_t* p, std::uint32_t v)
+    {
+        for (int i = 0; i < 4; ++i)
+            p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+    }
+
     // Byte-level access through a stream's buffer, so that the stream's state flags never matter.
 
     // Up to count bytes; fewer only at the end of the stream.
@@ -61,8 +82,10 @@ namespace Engine::StreamBytes
         return b->pubseekpos(std::streampos(position), std::ios_base::in) != std::streampos(-1);
     }
 
-    // The bytes left after the read position of a seekable stream (the position is kept), or nothing.
-    inline std::optional<std::int64_t> Remaining(std::istream& stream)
+    inline bool CanSeek(std::istream& stream) { return Tell(stream).has_value(); }
+
+    // The length of a seekable stream (the read position is kept), or nothing.
+    inline std::optional<std::int64_t> Length(std::istream& stream)
     {
         auto here = Tell(stream);
         if (!here)
@@ -70,9 +93,21 @@ namespace Engine::StreamBytes
         auto* b = stream.rdbuf();
         auto end = b->pubseekoff(0, std::ios_base::end, std::ios_base::in);
         b->pubseekpos(std::streampos(*here), std::ios_base::in);
-        if (end == std::streampos(-1) || static_cast<std::int64_t>(end) < *here)
+        if (end == std::streampos(-1))
             return std::nullopt;
-        return static_cast<std::int64_t>(end) - *here;
+        return static_cast<std::int64_t>(end);
+    }
+
+    // The bytes left after the read position of a seekable stream (the position is kept), or nothing.
+    inline std::optional<std::int64_t> Remaining(std::istream& stream)
+    {
+        auto here = Tell(stream);
+        if (!here)
+            return std::nullopt;
+        auto end = Length(stream);
+        if (!end || *end < *here)
+            return std::nullopt;
+        return *end - *here;
     }
 
     // Exactly count bytes, or false when the stream ends first. The buffer grows with the bytes that

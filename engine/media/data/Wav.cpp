@@ -3,7 +3,7 @@
 #include "engine/core/Exceptions.h"
 #include "engine/media/data/MemoryReadStream.h"
 #include "engine/media/data/SoundData.h"
-#include "engine/media/data/SoundStreamHelpers.h"
+#include "engine/media/data/StreamBytes.h"
 
 #include <algorithm>
 #include <vector>
@@ -28,26 +28,14 @@ namespace Engine
         const char* const Truncated = "The WAV file is truncated";
         const char* const BadChunkSize = "The WAV file has an invalid chunk size";
 
-        std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-        std::uint32_t U32(const std::uint8_t* p)
-        {
-            return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-                   (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-        }
-        void Put16(std::uint8_t* p, std::uint32_t v)
-        {
-            p[0] = static_cast<std::uint8_t>(v);
-            p[1] = static_cast<std::uint8_t>(v >> 8);
-        }
-        void Put32(std::uint8_t* p, std::uint32_t v)
-        {
-            for (int i = 0; i < 4; ++i)
-                p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-        }
+        using StreamBytes::PutUInt16;
+        using StreamBytes::PutUInt32;
+        using StreamBytes::UInt16At;
+        using StreamBytes::UInt32At;
 
         void ReadRecord(std::istream& stream, std::uint8_t* buffer, int count)
         {
-            if (SoundStreamHelpers::ReadSome(stream, buffer, count) != count)
+            if (StreamBytes::Read(stream, buffer, count) != count)
                 throw FormatException(Truncated);
         }
 
@@ -55,7 +43,7 @@ namespace Engine
         // the pad is present); the body must lie inside the stream.
         void SkipChunk(std::istream& stream, std::int64_t size, std::int64_t length)
         {
-            auto here = SoundStreamHelpers::Tell(stream);
+            auto here = StreamBytes::Tell(stream);
             if (!here)
                 throw NotSupportedException("The WAV reader needs a seekable stream");
             std::int64_t target = *here + size;
@@ -63,28 +51,28 @@ namespace Engine
                 throw FormatException(BadChunkSize);
             if ((size & 1) != 0 && target < length)
                 ++target;
-            SoundStreamHelpers::SeekTo(stream, target);
+            StreamBytes::SeekTo(stream, target);
         }
     }
 
     bool Wav::IsWavStream(std::istream& stream)
     {
-        auto here = SoundStreamHelpers::Tell(stream);
-        auto length = SoundStreamHelpers::Length(stream);
+        auto here = StreamBytes::Tell(stream);
+        auto length = StreamBytes::Length(stream);
         if (!here || !length || *length - *here < 12)
             return false;
         std::uint8_t header[12];
-        auto n = SoundStreamHelpers::ReadSome(stream, header, 12);
-        SoundStreamHelpers::SeekTo(stream, *here);
-        return n == 12 && U32(header) == RiffId && U32(header + 4) != 0 && U32(header + 8) == WaveId;
+        auto n = StreamBytes::Read(stream, header, 12);
+        StreamBytes::SeekTo(stream, *here);
+        return n == 12 && UInt32At(header) == RiffId && UInt32At(header + 4) != 0 && UInt32At(header + 8) == WaveId;
     }
 
     WavHeaders Wav::ReadHeaders(std::istream& stream)
     {
         if (!IsWavStream(stream))
             throw InvalidOperationException("The stream is not a WAV file");
-        std::int64_t length = *SoundStreamHelpers::Length(stream);
-        SoundStreamHelpers::SeekTo(stream, *SoundStreamHelpers::Tell(stream) + 12);
+        std::int64_t length = *StreamBytes::Length(stream);
+        StreamBytes::SeekTo(stream, *StreamBytes::Tell(stream) + 12);
 
         WavHeaders headers;
         bool haveFmt = false, haveData = false;
@@ -92,8 +80,8 @@ namespace Engine
         {
             std::uint8_t record[24];
             ReadRecord(stream, record, 8);
-            std::uint32_t id = U32(record);
-            std::uint32_t size = U32(record + 4);
+            std::uint32_t id = UInt32At(record);
+            std::uint32_t size = UInt32At(record + 4);
             if (size > 0x7FFFFFFFu)
                 throw FormatException(BadChunkSize);
             if (id == FmtId && !haveFmt)
@@ -104,12 +92,12 @@ namespace Engine
                 auto& f = headers.Fmt;
                 f.Id = id;
                 f.Size = size;
-                f.FormatTag = U16(record + 8);
-                f.Channels = U16(record + 10);
-                f.SampleRate = U32(record + 12);
-                f.ByteRate = U32(record + 16);
-                f.BlockAlign = U16(record + 20);
-                f.BitsPerSample = U16(record + 22);
+                f.FormatTag = UInt16At(record + 8);
+                f.Channels = UInt16At(record + 10);
+                f.SampleRate = UInt32At(record + 12);
+                f.ByteRate = UInt32At(record + 16);
+                f.BlockAlign = UInt16At(record + 20);
+                f.BitsPerSample = UInt16At(record + 22);
                 haveFmt = true;
                 // A longer fmt chunk (an extension block) is skipped by its size.
                 SkipChunk(stream, static_cast<std::int64_t>(size) - 16, length);
@@ -118,7 +106,7 @@ namespace Engine
             {
                 headers.Data.Id = id;
                 headers.Data.Size = size;
-                headers.DataOffset = *SoundStreamHelpers::Tell(stream);
+                headers.DataOffset = *StreamBytes::Tell(stream);
                 if (headers.DataOffset + size > length)
                     throw FormatException(BadChunkSize);
                 haveData = true;
@@ -142,14 +130,14 @@ namespace Engine
     WavInfo Wav::GetInfo(std::istream& stream)
     {
         auto headers = ReadHeaders(stream);
-        SoundStreamHelpers::SeekTo(stream, headers.DataOffset);
+        StreamBytes::SeekTo(stream, headers.DataOffset);
         return WavInfo{headers.Fmt.Channels, static_cast<int>(headers.Fmt.SampleRate), static_cast<int>(headers.Data.Size)};
     }
 
     std::shared_ptr<SoundData> Wav::Load(std::istream& stream)
     {
         auto headers = ReadHeaders(stream);
-        SoundStreamHelpers::SeekTo(stream, headers.DataOffset);
+        StreamBytes::SeekTo(stream, headers.DataOffset);
         return std::make_shared<SoundData>(stream, static_cast<int>(headers.Data.Size), headers.Fmt.Channels,
                                            static_cast<int>(headers.Fmt.SampleRate));
     }
@@ -175,21 +163,21 @@ namespace Engine
         std::uint32_t rate = static_cast<std::uint32_t>(sound->SamplingFrequency);
         std::vector<std::uint8_t> bytes(44 + dataSize);
         std::uint8_t* h = bytes.data();
-        Put32(h + 0, RiffId);
-        Put32(h + 4, static_cast<std::uint32_t>(36 + dataSize));
-        Put32(h + 8, WaveId);
-        Put32(h + 12, FmtId);
-        Put32(h + 16, 16);
-        Put16(h + 20, 1);
-        Put16(h + 22, channels);
-        Put32(h + 24, rate);
-        Put32(h + 28, channels * 2 * rate);
-        Put16(h + 32, channels * 2);
-        Put16(h + 34, 16);
-        Put32(h + 36, DataId);
-        Put32(h + 40, static_cast<std::uint32_t>(dataSize));
+        PutUInt32(h + 0, RiffId);
+        PutUInt32(h + 4, static_cast<std::uint32_t>(36 + dataSize));
+        PutUInt32(h + 8, WaveId);
+        PutUInt32(h + 12, FmtId);
+        PutUInt32(h + 16, 16);
+        PutUInt16(h + 20, 1);
+        PutUInt16(h + 22, channels);
+        PutUInt32(h + 24, rate);
+        PutUInt32(h + 28, channels * 2 * rate);
+        PutUInt16(h + 32, channels * 2);
+        PutUInt16(h + 34, 16);
+        PutUInt32(h + 36, DataId);
+        PutUInt32(h + 40, static_cast<std::uint32_t>(dataSize));
         for (std::size_t i = 0; i < sound->Data.size(); ++i)
-            Put16(h + 44 + 2 * i, static_cast<std::uint16_t>(sound->Data[i]));
+            PutUInt16(h + 44 + 2 * i, static_cast<std::uint16_t>(sound->Data[i]));
         stream.write(reinterpret_cast<const char*>(h), 44);
         if (dataSize > 0)
             stream.write(reinterpret_cast<const char*>(h + 44), static_cast<std::streamsize>(dataSize));
@@ -214,7 +202,7 @@ namespace Engine
         samplingFrequency = static_cast<int>(headers.Fmt.SampleRate);
         bytesCount = headers.Data.Size;
         dataOffset = headers.DataOffset;
-        SoundStreamHelpers::SeekTo(*stream.Get(), dataOffset);
+        StreamBytes::SeekTo(*stream.Get(), dataOffset);
         position = 0;
     }
 
@@ -231,21 +219,21 @@ namespace Engine
             throw InvalidOperationException("The range lies outside the buffer");
         std::int64_t left = bytesCount - position * channelsCount * 2;
         std::int64_t want = std::min<std::int64_t>(count, left > 0 ? left : 0);
-        auto n = SoundStreamHelpers::ReadSome(*stream.Get(), buffer.data() + offset, want);
+        auto n = StreamBytes::Read(*stream.Get(), buffer.data() + offset, want);
         position += n / 2 / channelsCount;
         return static_cast<int>(n);
     }
 
     void WavStreamingSource::Position(std::int64_t frames)
     {
-        if (!stream.Get() || !SoundStreamHelpers::CanSeek(*stream.Get()))
+        if (!stream.Get() || !StreamBytes::CanSeek(*stream.Get()))
             throw NotSupportedException("The stream cannot seek");
         if (frames < 0 || frames > bytesCount)
             throw ArgumentOutOfRangeException("value");
         std::int64_t offset = frames * channelsCount * 2;
         if (offset > bytesCount)
             throw ArgumentOutOfRangeException("value");
-        SoundStreamHelpers::SeekTo(*stream.Get(), dataOffset + offset);
+        StreamBytes::SeekTo(*stream.Get(), dataOffset + offset);
         position = frames;
     }
 

@@ -12,29 +12,27 @@ namespace Engine
 {
     // ---- ScrambledStream ----
 
-    ScrambledStream::ScrambledStream(std::istream* inner, bool leaveOpen) : std::iostream(nullptr)
+    ScrambledStream::ScrambledStream(std::istream* inner, bool leaveOpen)
+        : ScrambledStream(inner, dynamic_cast<std::ostream*>(inner), inner, leaveOpen, true)
     {
-        if (!inner)
-            throw ArgumentNullException("inner");
-        buffer.in = inner;
-        buffer.out = dynamic_cast<std::ostream*>(inner);
-        if (!leaveOpen)
-            owned.reset(inner);
-        std::streamoff p = inner->tellg();
-        buffer.base = p < 0 ? 0 : p;
-        buffer.Discard();
-        init(&buffer);
     }
 
-    ScrambledStream::ScrambledStream(std::ostream* inner, bool leaveOpen) : std::iostream(nullptr)
+    ScrambledStream::ScrambledStream(std::ostream* inner, bool leaveOpen)
+        : ScrambledStream(dynamic_cast<std::istream*>(inner), inner, inner, leaveOpen, false)
+    {
+    }
+
+    ScrambledStream::ScrambledStream(std::istream* in, std::ostream* out, std::ios_base* inner, bool leaveOpen,
+                                     bool startAtRead)
+        : std::iostream(nullptr)
     {
         if (!inner)
             throw ArgumentNullException("inner");
-        buffer.out = inner;
-        buffer.in = dynamic_cast<std::istream*>(inner);
+        buffer.in = in;
+        buffer.out = out;
         if (!leaveOpen)
             owned.reset(inner);
-        std::streamoff p = inner->tellp();
+        std::streamoff p = startAtRead ? in->tellg() : out->tellp();
         buffer.base = p < 0 ? 0 : p;
         buffer.Discard();
         init(&buffer);
@@ -68,20 +66,12 @@ namespace Engine
 
     std::int64_t ScrambledStream::Length()
     {
-        std::int64_t end = -1;
+        std::int64_t here = buffer.InnerPosition();
+        std::int64_t end = buffer.InnerEnd();
         if (buffer.in)
-        {
-            buffer.in->clear();
-            buffer.in->seekg(0, std::ios::end);
-            end = buffer.in->tellg();
-            buffer.in->seekg(buffer.InnerPosition());
-        }
+            buffer.in->seekg(here);
         else
-        {
-            buffer.out->seekp(0, std::ios::end);
-            end = buffer.out->tellp();
-            buffer.out->seekp(buffer.base);
-        }
+            buffer.out->seekp(here);
         if (end < 0)
             throw NotSupportedException("The stream has no length.");
         return end;
@@ -97,6 +87,18 @@ namespace Engine
     void ScrambledStream::Buffer::Discard()
     {
         setg(data, data, data);
+    }
+
+    std::int64_t ScrambledStream::Buffer::InnerEnd()
+    {
+        if (in)
+        {
+            in->clear();
+            in->seekg(0, std::ios::end);
+            return in->tellg();
+        }
+        out->seekp(0, std::ios::end);
+        return out->tellp();
     }
 
     void ScrambledStream::Buffer::Unscramble(char* bytes, std::streamsize count, std::int64_t position) const
@@ -208,18 +210,7 @@ namespace Engine
         }
         else
         {
-            std::int64_t end;
-            if (in)
-            {
-                in->clear();
-                in->seekg(0, std::ios::end);
-                end = in->tellg();
-            }
-            else
-            {
-                out->seekp(0, std::ios::end);
-                end = out->tellp();
-            }
+            std::int64_t end = InnerEnd();
             if (end < 0)
                 return pos_type(off_type(-1));
             target = end + offset;
@@ -274,16 +265,24 @@ namespace Engine
         std::shared_ptr<const std::vector<std::uint8_t>> sourceBytes;
     };
 
+    namespace
+    {
+        std::istream* OpenSource(const ContentStream::Opener& opener)
+        {
+            std::unique_ptr<std::istream> source = opener();
+            if (!source)
+                throw InvalidOperationException("The content package source could not be opened.");
+            return source.release();
+        }
+    }
+
     ContentStream::ContentStream(Opener opener) : std::istream(nullptr)
     {
         if (!opener)
             throw ArgumentNullException("opener");
         shared = std::make_shared<Shared>();
         shared->opener = std::move(opener);
-        std::unique_ptr<std::istream> source = shared->opener();
-        if (!source)
-            throw InvalidOperationException("The content package source could not be opened.");
-        layer = std::make_shared<ScrambledStream>(source.release(), false);
+        layer = std::make_shared<ScrambledStream>(OpenSource(shared->opener), false);
         if (!layer->CanSeek())
         {
             std::vector<std::uint8_t> bytes;
@@ -299,23 +298,22 @@ namespace Engine
             shared->sourceBytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
             layer = std::make_shared<ScrambledStream>(new MemoryReadStream(shared->sourceBytes), false);
         }
-        buffer.owner = this;
-        buffer.start = 0;
-        buffer.length = layer->Length();
-        buffer.base = 0;
-        buffer.MoveTo(0);
-        init(&buffer);
+        Attach(0, layer->Length());
     }
 
     ContentStream::ContentStream(std::shared_ptr<Shared> shared, std::shared_ptr<ScrambledStream> layer,
                                  std::int64_t start, std::int64_t length)
         : std::istream(nullptr), shared(std::move(shared)), layer(std::move(layer))
     {
+        Attach(start, length);
+    }
+
+    void ContentStream::Attach(std::int64_t start, std::int64_t length)
+    {
         buffer.owner = this;
         buffer.start = start;
         buffer.length = length;
-        buffer.base = 0;
-        buffer.MoveTo(0);
+        buffer.Drop(0);
         init(&buffer);
     }
 
@@ -400,16 +398,8 @@ namespace Engine
 
     std::unique_ptr<ContentStream> ContentStream::Duplicate() const
     {
-        std::istream* source;
-        if (shared->sourceBytes)
-            source = new MemoryReadStream(shared->sourceBytes);
-        else
-        {
-            std::unique_ptr<std::istream> opened = shared->opener();
-            if (!opened)
-                throw InvalidOperationException("The content package source could not be opened.");
-            source = opened.release();
-        }
+        std::istream* source =
+            shared->sourceBytes ? new MemoryReadStream(shared->sourceBytes) : OpenSource(shared->opener);
         auto ownLayer = std::make_shared<ScrambledStream>(source, false);
         ownLayer->SetKey(layer->Key());
         ownLayer->SetPosition(buffer.start);
@@ -425,24 +415,26 @@ namespace Engine
             setg(data, data + (position - base), egptr());
             return;
         }
-        base = position;
-        setg(data, data, data);
+        Drop(position);
+    }
+
+    std::streamsize ContentStream::Buffer::ReadLayer(char* target, std::int64_t position, std::int64_t count)
+    {
+        ScrambledStream& layer = *owner->layer;
+        layer.clear();
+        if (layer.Position() != start + position)
+            layer.SetPosition(start + position);
+        layer.read(target, count);
+        return layer.gcount();
     }
 
     ContentStream::Buffer::int_type ContentStream::Buffer::underflow()
     {
         std::int64_t position = base + (egptr() - eback());
-        base = position;
-        setg(data, data, data);
+        Drop(position);
         if (position >= length)
             return traits_type::eof();
-        std::int64_t want = std::min<std::int64_t>(sizeof(data), length - position);
-        ScrambledStream& layer = *owner->layer;
-        layer.clear();
-        if (layer.Position() != start + position)
-            layer.SetPosition(start + position);
-        layer.read(data, want);
-        std::streamsize n = layer.gcount();
+        std::streamsize n = ReadLayer(data, position, std::min<std::int64_t>(sizeof(data), length - position));
         setg(data, data, data + n);
         return n > 0 ? traits_type::to_int_type(data[0]) : traits_type::eof();
     }
@@ -462,14 +454,8 @@ namespace Engine
                     std::int64_t want = std::min<std::int64_t>(n - done, length - position);
                     if (want <= 0)
                         break;
-                    ScrambledStream& layer = *owner->layer;
-                    layer.clear();
-                    if (layer.Position() != start + position)
-                        layer.SetPosition(start + position);
-                    layer.read(s + done, want);
-                    std::streamsize got = layer.gcount();
-                    base = position + got;
-                    setg(data, data, data);
+                    std::streamsize got = ReadLayer(s + done, position, want);
+                    Drop(position + got);
                     done += got;
                     if (got < want)
                         break;

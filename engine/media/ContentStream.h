@@ -32,6 +32,8 @@ namespace Engine
         void SetPosition(std::int64_t position);
 
     private:
+        ScrambledStream(std::istream* in, std::ostream* out, std::ios_base* inner, bool leaveOpen, bool startAtRead);
+
         class Buffer : public std::streambuf
         {
         public:
@@ -47,6 +49,8 @@ namespace Engine
             // Position in the inner stream just after the buffered bytes.
             std::int64_t InnerPosition() const { return base + (egptr() - eback()); }
             void Discard();
+            // Moves the inner stream to its end and returns that position, or -1.
+            std::int64_t InnerEnd();
 
         protected:
             int_type underflow() override;
@@ -112,6 +116,7 @@ namespace Engine
         struct Shared;
         ContentStream(std::shared_ptr<Shared> shared, std::shared_ptr<ScrambledStream> layer, std::int64_t start,
                       std::int64_t length);
+        void Attach(std::int64_t start, std::int64_t length);
 
         class Buffer : public std::streambuf
         {
@@ -132,6 +137,8 @@ namespace Engine
                 base = position;
                 setg(data, data, data);
             }
+            // Up to count bytes of the layer from a window position into target.
+            std::streamsize ReadLayer(char* target, std::int64_t position, std::int64_t count);
 
         protected:
             int_type underflow() override;

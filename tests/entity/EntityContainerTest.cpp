@@ -303,7 +303,8 @@ TEST_F(EntityContainerTest, LoadAfterOrdersLoadingAndRejectsBadLists)
         const char* error;  // null: loads
     };
     const Case cases[] = {
-        {"Bodies", "nest too deeply"},  // Bodies loads after Time and Time after Bodies
+        // Bodies loads after Time and Time after Bodies: the walk from Bodies fails at depth 101, on Time.
+        {"Bodies", "too deeply at subsystem \"Time\""},
         {"Nowhere", "Nowhere"},
         {"Sky", "Sky"},                 // skipped entries are not subsystems
         {"Time", "nest too deeply"},
@@ -339,6 +340,24 @@ TEST_F(EntityContainerTest, LoadAfterOrdersLoadingAndRejectsBadLists)
     bodies->SetValue("LoadAfter", std::string("Time, ,Time"));
     overrides.SetValue("Bodies", bodies);
     EXPECT_THROW(Build(R"(<World Name="World"/>)", &overrides), Engine::InvalidOperationException);
+}
+
+TEST_F(EntityContainerTest, DisposeReachesEntitiesThenSubsystems)
+{
+    auto container = Build(WorldXml);
+    Journal().clear();
+    container->Dispose();
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"dispose body of Cow", "dispose body of Creature", "dispose Bodies", "dispose Time"}));
+    EXPECT_EQ(container->Entities().Count(), 3) << "disposing removes nothing";
+
+    // A construction that fails once its subsystems exist disposes them before the error leaves.
+    Journal().clear();
+    ValueTree overrides;
+    auto time = std::make_shared<ValueTree>();
+    time->SetValue("LoadAfter", std::string("Nowhere"));
+    overrides.SetValue("Time", time);
+    EXPECT_THROW(Build(WorldXml, &overrides), Engine::InvalidOperationException);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"dispose Bodies", "dispose Time"}));
 }
 
 TEST_F(EntityContainerTest, AddAndRemoveNotifyInOrder)

@@ -27,6 +27,7 @@ namespace EntityTests
             Journal().push_back("load Time");
         }
         void Save(Entities::ValueTree& values) override { values.SetValue("Now", Now); }
+        void Dispose() override { Journal().push_back("dispose Time"); }
         // Only the game's update loop would call this.
         void Update(float dt) { Now += dt * Speed; ++Updates; }
 
@@ -45,6 +46,7 @@ namespace EntityTests
         }
         void OnEntityAdded(Entities::Entity& entity) override { Journal().push_back("subsystem added " + entity.Values().Template()->Name()); }
         void OnEntityRemoved(Entities::Entity& entity) override { Journal().push_back("subsystem removed " + entity.Values().Template()->Name()); }
+        void Dispose() override { Journal().push_back("dispose Bodies"); }
         // Saves nothing: left out of the saved container.
 
         TimeSubsystem* Time = nullptr;
@@ -67,7 +69,11 @@ namespace EntityTests
         }
         void OnEntityAdded() override { Journal().push_back(std::string("body added ") + (IsAddedToContainer() ? "in" : "out")); }
         void OnEntityRemoved() override { Journal().push_back(std::string("body removed ") + (IsAddedToContainer() ? "in" : "out")); }
-        void Dispose() override { ++Disposals; }
+        void Dispose() override
+        {
+            ++Disposals;
+            Journal().push_back("dispose body of " + Entity()->Values().Template()->Name());
+        }
 
         float Mass = 0;
         Engine::Vector3 Position;

@@ -2,15 +2,14 @@
 
 #include "engine/core/Exceptions.h"
 #include "engine/media/data/Bmp.h"
+#include "engine/media/data/FileFormatHelpers.h"
 #include "engine/media/data/Image.h"
 #include "engine/media/data/Jpg.h"
-#include "engine/media/data/PeekStream.h"
 #include "engine/media/data/Png.h"
 #include "engine/media/data/RawImageFormat.h"
-#include "engine/platform/FileStorage.h"
+#include "engine/serialization/TextForms.h"
 
 #include <array>
-#include <cctype>
 #include <utility>
 
 namespace Engine
@@ -20,16 +19,6 @@ namespace Engine
         const char* const UnknownExtension = "Unsupported image file extension.";
         const char* const UndetectedFormat = "Unsupported image file format.";
         const char* const InvalidFormat = "Invalid image file format.";
-
-        bool SameTextIgnoringCase(std::string_view a, std::string_view b)
-        {
-            if (a.size() != b.size())
-                return false;
-            for (std::size_t i = 0; i < a.size(); i++)
-                if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-                    return false;
-            return true;
-        }
     }
 
     void ImageLimits::Check(std::int64_t width, std::int64_t height)
@@ -50,7 +39,7 @@ namespace Engine
             {JpegExtension, ImageFileFormat::Jpg},
         }};
         for (const auto& [text, format] : table)
-            if (SameTextIgnoringCase(extension, text))
+            if (TextForms::EqualsIgnoreCase(extension, text))
                 return format;
         throw InvalidOperationException(UnknownExtension);
     }
@@ -92,13 +81,9 @@ namespace Engine
 
     std::shared_ptr<Image> ImageFile::Load(std::istream& stream)
     {
-        PeekStream peek(stream, DetectionHeadSize);
-        ImageFileFormat format;
-        {
-            auto head = peek.GetBufferStream();
-            format = DetectFormat(*head);
-        }
-        return Load(peek, format);
+        return FileFormatHelpers::LoadDetected(
+            stream, DetectionHeadSize, [](std::istream& head) { return DetectFormat(head); },
+            [](std::istream& peek, ImageFileFormat format) { return Load(peek, format); });
     }
 
     std::shared_ptr<Image> ImageFile::Load(const std::string& path)
@@ -131,10 +116,7 @@ namespace Engine
     {
         if (static_cast<std::int32_t>(format) < 0 || static_cast<std::int32_t>(format) > 3)
             throw InvalidOperationException(InvalidFormat);
-        auto file = FileStorage::OpenFile(path, 2);
-        Save(image, *file, format, saveAlpha);
-        file->flush();
-        if (!*file)
-            throw IOException("Cannot write the image file.");
+        FileFormatHelpers::SaveToFile(path, "Cannot write the image file.",
+                                      [&](std::ostream& file) { Save(image, file, format, saveAlpha); });
     }
 }

@@ -1,12 +1,14 @@
 #include "engine/media/data/SoundData.h"
 
 #include "engine/core/Exceptions.h"
+#include "engine/media/data/FileFormatHelpers.h"
 #include "engine/media/data/MemoryReadStream.h"
 #include "engine/media/data/Ogg.h"
 #include "engine/media/data/StreamBytes.h"
 #include "engine/media/data/StreamingSource.h"
 #include "engine/media/data/Wav.h"
 #include "engine/platform/FileStorage.h"
+#include "engine/serialization/TextForms.h"
 
 #include <cstring>
 #include <fstream>
@@ -17,23 +19,6 @@ namespace Engine
     {
         const char* const UnsupportedFormat = "Unsupported sound file format";
         const char* const UnrecognizedFormat = "Unrecognized sound file format";
-
-        bool EqualsIgnoreCase(std::string_view a, std::string_view b)
-        {
-            if (a.size() != b.size())
-                return false;
-            for (std::size_t i = 0; i < a.size(); ++i)
-            {
-                char x = a[i], y = b[i];
-                if (x >= 'A' && x <= 'Z')
-                    x = static_cast<char>(x - 'A' + 'a');
-                if (y >= 'A' && y <= 'Z')
-                    y = static_cast<char>(y - 'A' + 'a');
-                if (x != y)
-                    return false;
-            }
-            return true;
-        }
 
         // Detection needs a seekable stream; a stream that cannot seek is read into memory first.
         std::unique_ptr<std::istream> MakeSeekable(std::unique_ptr<std::istream> stream)
@@ -125,9 +110,9 @@ namespace Engine
 
     SoundFileFormat SoundData::FormatFromExtension(std::string_view extension)
     {
-        if (EqualsIgnoreCase(extension, WavExtension))
+        if (TextForms::EqualsIgnoreCase(extension, WavExtension))
             return SoundFileFormat::Wav;
-        if (EqualsIgnoreCase(extension, OggExtension))
+        if (TextForms::EqualsIgnoreCase(extension, OggExtension))
             return SoundFileFormat::Ogg;
         throw InvalidOperationException(UnsupportedFormat);
     }
@@ -217,10 +202,7 @@ namespace Engine
     {
         if (format != SoundFileFormat::Wav)
             throw InvalidOperationException(UnsupportedFormat);
-        auto file = FileStorage::OpenFile(path, 2);
-        Save(sound, *file, format);
-        file->flush();
-        if (!*file)
-            throw IOException("Unable to write the sound file");
+        FileFormatHelpers::SaveToFile(path, "Unable to write the sound file",
+                                      [&](std::ostream& file) { Save(sound, file, format); });
     }
 }

@@ -1,12 +1,10 @@
 #include "engine/media/data/collada/ModelFile.h"
 
 #include "engine/core/Exceptions.h"
+#include "engine/media/data/FileFormatHelpers.h"
 #include "engine/media/data/ModelData.h"
-#include "engine/media/data/PeekStream.h"
 #include "engine/media/data/collada/ColladaModelFormat.h"
-#include "engine/platform/FileStorage.h"
-
-#include <cctype>
+#include "engine/serialization/TextForms.h"
 
 namespace Engine
 {
@@ -17,14 +15,8 @@ namespace Engine
 
     ModelFileFormat ModelFile::FormatFromExtension(std::string_view extension)
     {
-        if (extension.size() == ColladaExtension.size())
-        {
-            bool same = true;
-            for (std::size_t i = 0; i < extension.size(); i++)
-                same = same && std::tolower(static_cast<unsigned char>(extension[i])) == ColladaExtension[i];
-            if (same)
-                return ModelFileFormat::Collada;
-        }
+        if (TextForms::EqualsIgnoreCase(extension, ColladaExtension))
+            return ModelFileFormat::Collada;
         throw InvalidOperationException("Unsupported model file extension.");
     }
 
@@ -50,13 +42,9 @@ namespace Engine
 
     std::unique_ptr<ModelData> ModelFile::Load(std::istream& stream)
     {
-        PeekStream peek(stream, DetectionHeadSize);
-        ModelFileFormat format;
-        {
-            auto head = peek.GetBufferStream();
-            format = DetectFormat(*head);
-        }
-        return Load(peek, format);
+        return FileFormatHelpers::LoadDetected(
+            stream, DetectionHeadSize, [](std::istream& head) { return DetectFormat(head); },
+            [](std::istream& peek, ModelFileFormat format) { return Load(peek, format); });
     }
 
     std::unique_ptr<ModelData> ModelFile::Load(const std::string& path)
@@ -76,10 +64,7 @@ namespace Engine
     {
         if (format != ModelFileFormat::Collada)
             throw InvalidOperationException(InvalidFormat);
-        auto file = FileStorage::OpenFile(path, 2);
-        Save(model, *file, format);
-        file->flush();
-        if (!*file)
-            throw IOException("Cannot write the model file.");
+        FileFormatHelpers::SaveToFile(path, "Cannot write the model file.",
+                                      [&](std::ostream& file) { Save(model, file, format); });
     }
 }

@@ -8,6 +8,17 @@
 
 namespace Engine
 {
+    namespace
+    {
+        // Whether the stream's buffer already holds count bytes: then no look at the stream's end is
+        // needed, and a file stream keeps its buffer (seeking would drop it and read it again).
+        bool IsBuffered(std::istream& stream, std::uint64_t count)
+        {
+            std::streamsize buffered = stream.rdbuf()->in_avail();
+            return buffered > 0 && count <= static_cast<std::uint64_t>(buffered);
+        }
+    }
+
     EngineBinaryReader::EngineBinaryReader(std::istream& stream, bool leaveOpen) : stream(&stream), leaveOpen(leaveOpen) {}
 
     EngineBinaryReader::EngineBinaryReader(std::unique_ptr<std::istream> owned)
@@ -68,6 +79,8 @@ namespace Engine
 
     void EngineBinaryReader::CheckAvailable(std::uint64_t count) const
     {
+        if (count == 0 || (stream && IsBuffered(*stream, count)))
+            return;
         auto remaining = Remaining();
         if (remaining && *remaining < count)
             ThrowEndOfStream();
@@ -140,8 +153,9 @@ namespace Engine
         std::vector<std::uint8_t> bytes;
         constexpr std::size_t chunk = 1 << 16;
         std::size_t limit = static_cast<std::size_t>(count);
-        if (auto remaining = Remaining())
-            limit = static_cast<std::size_t>(std::min<std::uint64_t>(limit, *remaining));
+        if (!IsBuffered(*stream, limit))
+            if (auto remaining = Remaining())
+                limit = static_cast<std::size_t>(std::min<std::uint64_t>(limit, *remaining));
         while (bytes.size() < limit)
         {
             std::size_t step = std::min(chunk, limit - bytes.size());

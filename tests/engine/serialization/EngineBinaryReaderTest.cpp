@@ -144,6 +144,46 @@ TEST(EngineBinaryReader, HostileLengths)
     EXPECT_THROW(EngineBinaryReader(badChar, true).ReadChar(), FormatException);
 }
 
+TEST(EngineBinaryReader, LengthChecksKeepTheBufferedBytes)
+{
+    // A stream buffer that counts how often the reader looks for its end.
+    struct CountingBuffer : std::stringbuf
+    {
+        using std::stringbuf::stringbuf;
+        int seeks = 0;
+        pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode which) override
+        {
+            ++seeks;
+            return std::stringbuf::seekoff(off, dir, which);
+        }
+        pos_type seekpos(pos_type pos, std::ios_base::openmode which) override
+        {
+            ++seeks;
+            return std::stringbuf::seekpos(pos, which);
+        }
+    };
+    std::ostringstream out;
+    EngineBinaryWriter writer(out, true);
+    for (int i = 0; i < 50; ++i)
+    {
+        writer.Write(std::string("item") + std::to_string(i));
+        writer.Write7BitInt(3);
+        writer.Write(std::vector<std::uint8_t>{1, 2, 3});
+    }
+    CountingBuffer buffer(out.str(), std::ios_base::in);
+    std::istream in(&buffer);
+    EngineBinaryReader reader(in, true);
+    for (int i = 0; i < 50; ++i)
+    {
+        ASSERT_EQ(reader.ReadString(), std::string("item") + std::to_string(i));
+        ASSERT_EQ(reader.ReadBytes(reader.Read7BitInt()), (std::vector<std::uint8_t>{1, 2, 3}));
+    }
+    EXPECT_EQ(buffer.seeks, 0);
+    // Past what is buffered the end is still looked up, and a claim beyond it refused.
+    EXPECT_THROW(reader.CheckAvailable(1), EndOfStreamException);
+    EXPECT_GT(buffer.seeks, 0);
+}
+
 TEST(EngineBinaryReader, StructsAndDisposal)
 {
 #pragma pack(push, 1)

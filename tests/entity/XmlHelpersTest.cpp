@@ -74,11 +74,17 @@ TEST(XmlHelpersTest, RefusesMalformedXmlAndDocumentTypes)
         "text only",
         "<!DOCTYPE a><a/>",
         "<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY big \"aaaa\">]><a>&big;</a>",
+        "<!DOCTYPE w SYSTEM \"http://example.invalid/w.dtd\"><w/>",
+        "\xEF\xBB\xBF<!DOCTYPE w [<!ENTITY x SYSTEM \"file:///etc/hostname\">]><w>&x;</w>",
+        "<w/><!DOCTYPE w>",
     };
     for (const char* text : bad)
     {
         SCOPED_TRACE(text);
         EXPECT_THROW(XmlHelpers::LoadXmlFromString(text, false), Engine::FormatException);
+        // Worlds and downloaded content come in through streams.
+        std::istringstream stream{std::string(text)};
+        EXPECT_THROW(XmlHelpers::LoadXml(stream), Engine::FormatException);
     }
     // Entities other than the predefined ones are never expanded.
     auto kept = XmlHelpers::LoadXmlFromString("<a>&undefined;&lt;</a>", false);

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace Engine;
 
 namespace
@@ -189,6 +191,33 @@ TEST_F(BatchDrawGlTest, GeometryPastSixteenBitIndicesIsDrawnWhereQueued)
     auto pixels = Pixels();
     EXPECT_EQ(At(pixels, 50, 50), Red);
     EXPECT_EQ(At(pixels, 20, 20), Black);
+}
+
+// One index list longer than a draw takes is drawn in whole-primitive chunks: 196,608 triangle
+// indices as 196,605 + 3 and 131,072 line indices as 131,070 + 2. Only the last primitive of each
+// list has area or length, so it shows only when the second chunk starts where the first ended.
+TEST_F(BatchDrawGlTest, LongIndexListsAreDrawnInWholePrimitiveChunks)
+{
+    SolidBatch2D batch;
+    batch.QueueTriangle(Vector2(8, 8), Vector2(56, 8), Vector2(8, 30), 0.0f, Red);
+    batch.QueueLine(Vector2(4, 48.5f), Vector2(60, 48.5f), 0.0f, Green);
+    batch.TriangleIndices.Count(196608);
+    std::fill_n(batch.TriangleIndices.Array(), 196605, uint16_t{0});
+    batch.TriangleIndices[196606] = 1;
+    batch.TriangleIndices[196607] = 2;
+    batch.LineIndices.Count(131072);
+    std::fill_n(batch.LineIndices.Array(), 131071, uint16_t{0});
+    batch.LineIndices[131071] = 1;
+
+    auto before = GraphicsDevice::Statistics();
+    batch.Flush(true);
+    auto after = GraphicsDevice::Statistics();
+    EXPECT_EQ(after.DrawCalls - before.DrawCalls, 4);
+    EXPECT_EQ(after.PrimitivesCount - before.PrimitivesCount, 65536 + 65536);
+    auto pixels = Pixels();
+    EXPECT_EQ(At(pixels, 12, 12), Red);
+    EXPECT_EQ(At(pixels, 30, 48), Green);
+    EXPECT_EQ(At(pixels, 40, 40), Black);
 }
 
 // Flushing again with nothing changed sends no state: each draw needs only its two attribute

@@ -86,7 +86,16 @@ namespace Engine
         {
             idTable.emplace(address, Written{*id, false});
             keepAlive.push_back(value.Object);
-            info->Write(*this, address);
+            try
+            {
+                info->Write(*this, address);
+            }
+            catch (...)
+            {
+                // Not written: a later write of the object is not mistaken for a cycle.
+                idTable.erase(address);
+                throw;
+            }
             idTable[address].Complete = true;
         }
         else
@@ -94,7 +103,15 @@ namespace Engine
             if (!inProgress.insert(address).second)
                 throw InvalidOperationException("The object graph has a cycle through an object of type "
                     + value.RuntimeType->FullName + " and cannot be written");
-            info->Write(*this, address);
+            try
+            {
+                info->Write(*this, address);
+            }
+            catch (...)
+            {
+                inProgress.erase(address);
+                throw;
+            }
             inProgress.erase(address);
         }
     }

@@ -294,6 +294,8 @@ TEST(ArchiveRoundTrip, NestingDepthIsLimitedAndUnwindsAfterRefusal)
     EXPECT_THROW(writer.Serialize(nullptr, tooDeep), InvalidOperationException);
     // The refusal leaves no nesting behind: the same archive still takes a chain just under the limit.
     writer.Serialize(nullptr, shallow);
+    // Nor half-written objects: the refused chain's own tail is not taken for a cycle.
+    writer.Serialize(nullptr, tooDeep->Next->Next);
 
     std::string bytes = WriteBinary([&](WriteArchive& a) { a.Serialize(nullptr, shallow); });
     std::shared_ptr<Link> back;

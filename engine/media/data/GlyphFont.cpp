@@ -24,6 +24,20 @@ namespace Engine
             if (start < 0 || count < 0 || static_cast<int64_t>(start) + count > static_cast<int64_t>(text.size()))
                 throw IndexOutOfRangeException("The text range lies outside the text.");
         }
+
+        // How far the character at index i (not a line feed) moves the pen before spacing and
+        // scaling, kerned with the next character; false for characters that take no room.
+        bool Advance(const GlyphFont& font, std::u16string_view text, int i, float& advance)
+        {
+            char16_t c = text[i];
+            if (c == CarriageReturn || c == ZeroWidthSpace)
+                return false;
+            if (c == NoBreakSpace)
+                c = u' ';
+            float k = i < static_cast<int>(text.size()) - 1 ? font.GetKerning(c, text[i + 1]) : 0.0f;
+            advance = font.GetGlyph(c).Width - k;
+            return true;
+        }
     }
 
     GlyphFont::Glyph::Glyph(char16_t code, Vector2 texCoord1, Vector2 texCoord2, Vector2 offset, float width)
@@ -117,24 +131,19 @@ namespace Engine
         float y = lineStep;
         float w = 0.0f;
         float h = lineStep;
-        int last = static_cast<int>(text.size()) - 1;
         for (int i = start; i < start + count; ++i)
         {
-            char16_t c = text[i];
-            if (c == LineFeed)
+            if (text[i] == LineFeed)
             {
                 x = 0.0f;
                 y += lineStep;
                 h = std::max(h, y);
                 continue;
             }
-            if (c == CarriageReturn || c == ZeroWidthSpace)
+            float advance;
+            if (!Advance(*this, text, i, advance))
                 continue;
-            if (c == NoBreakSpace)
-                c = u' ';
-            float k = i < last ? GetKerning(c, text[i + 1]) : 0.0f;
-            const Glyph& glyph = GetGlyph(c);
-            x += glyph.Width - k + px;
+            x += advance + px;
             w = std::max(w, x);
         }
         return Vector2(w * sx, h * sy);
@@ -157,23 +166,18 @@ namespace Engine
         CheckRange(text, start, count);
         float s = scale * Scale;
         float p = spacing + Spacing.X;
-        int last = static_cast<int>(text.size()) - 1;
         float x = 0.0f;
         for (int i = start; i < start + count; ++i)
         {
-            char16_t c = text[i];
-            if (c == LineFeed)
+            if (text[i] == LineFeed)
             {
                 x = 0.0f;
                 continue;
             }
-            if (c == CarriageReturn || c == ZeroWidthSpace)
+            float advance;
+            if (!Advance(*this, text, i, advance))
                 continue;
-            if (c == NoBreakSpace)
-                c = u' ';
-            float k = i < last ? GetKerning(c, text[i + 1]) : 0.0f;
-            const Glyph& glyph = GetGlyph(c);
-            x += (glyph.Width - k + p) * s;
+            x += (advance + p) * s;
             if (x > maxWidth)
                 return i - start;
         }

@@ -314,27 +314,32 @@ namespace Engine
         return true;
     }
 
+    namespace
+    {
+        // The name of the first entry, in entry order, that holds exactly this object; null when none
+        // does. The caller holds the lock.
+        const std::string* FindHolder(const void* content)
+        {
+            if (!content)
+                throw ArgumentNullException("content");
+            for (const auto& [name, entry] : GetState().entries)
+                if (entry->Content.HasValue() && entry->Content.Identity() == content)
+                    return &name;
+            return nullptr;
+        }
+    }
+
     bool ContentCache::Contains(const void* content)
     {
-        if (!content)
-            throw ArgumentNullException("content");
-        State& state = GetState();
-        std::lock_guard<ReentrantLock> guard(state.lock);
-        for (const auto& [name, entry] : state.entries)
-            if (entry->Content.HasValue() && entry->Content.Identity() == content)
-                return true;
-        return false;
+        std::lock_guard<ReentrantLock> guard(GetState().lock);
+        return FindHolder(content) != nullptr;
     }
 
     std::string ContentCache::GetName(const void* content, bool throwIfMissing)
     {
-        if (!content)
-            throw ArgumentNullException("content");
-        State& state = GetState();
-        std::lock_guard<ReentrantLock> guard(state.lock);
-        for (const auto& [name, entry] : state.entries)
-            if (entry->Content.HasValue() && entry->Content.Identity() == content)
-                return name;
+        std::lock_guard<ReentrantLock> guard(GetState().lock);
+        if (const std::string* name = FindHolder(content))
+            return *name;
         if (throwIfMissing)
             throw InvalidOperationException("The object is not content of the cache.");
         return std::string();

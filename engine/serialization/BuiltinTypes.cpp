@@ -6,9 +6,13 @@
 #include "engine/serialization/TypeNames.h"
 #include "engine/serialization/TypeRegistration.h"
 #include "engine/serialization/WriteArchive.h"
+#include "engine/serialization/XmlReadArchive.h"
+#include "engine/serialization/XmlWriteArchive.h"
 
 #include <cstring>
 #include <mutex>
+#include <pugixml.hpp>
+#include <sstream>
 
 namespace Engine
 {
@@ -191,6 +195,44 @@ namespace Engine
                 TypeRegistration<DateTime>(TypeNames::DateTime)
                     .Text([](const DateTime& d) { return std::to_string(d.Ticks()); },
                         [](std::string_view t) { return DateTime(TextForms::ParseInteger<std::int64_t>(t)); });
+
+                // An XML element, held as a document with that element as its root: in an XML archive
+                // it is the one child element at its position, elsewhere its XML text.
+                TypeRegistration<pugi::xml_document>(TypeNames::XmlElement)
+                    .ValueType(false)
+                    .Serialize(
+                        [](ReadArchive& a, pugi::xml_document& document)
+                        {
+                            document.reset();
+                            if (auto* xml = dynamic_cast<XmlReadArchive*>(&a))
+                            {
+                                for (pugi::xml_node child = xml->Node().first_child(); child; child = child.next_sibling())
+                                    if (child.type() == pugi::node_element)
+                                    {
+                                        document.append_copy(child);
+                                        break;
+                                    }
+                                return;
+                            }
+                            std::string text;
+                            a.SerializePrimitive(nullptr, text);
+                            if (!text.empty() && (!document.load_string(text.c_str()) || !document.document_element()))
+                                throw FormatException("Malformed XML element text");
+                        },
+                        [](WriteArchive& a, const pugi::xml_document& document)
+                        {
+                            pugi::xml_node element = document.document_element();
+                            if (auto* xml = dynamic_cast<XmlWriteArchive*>(&a))
+                            {
+                                if (element)
+                                    xml->Node().append_copy(element);
+                                return;
+                            }
+                            std::ostringstream text;
+                            if (element)
+                                element.print(text, "", pugi::format_raw);
+                            a.SerializePrimitive(nullptr, text.str());
+                        });
 
                 RegisterMathTypes();
             }

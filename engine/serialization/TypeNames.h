@@ -22,6 +22,8 @@ namespace Engine::TypeNames
     inline constexpr std::string_view String = "std::string";
     inline constexpr std::string_view Guid = "Engine::Guid";
     inline constexpr std::string_view DateTime = "Engine::DateTime";
+    // An XML element, held as the document whose root it is.
+    inline constexpr std::string_view XmlElement = "pugi::xml_document";
 
     // Prefixes of the generic container names: "List<int>", "Dictionary<string,int>" (element types
     // by their short names).

@@ -235,3 +235,32 @@ TEST(XmlArchive, UnnamedStringReplacesContent)
     XmlReadArchive reader(Load(document, "<R>a<B>b<C>c</C></B>d</R>"));
     EXPECT_EQ(reader.Serialize<std::string>(nullptr), "abcd");
 }
+
+TEST(XmlArchive, EmbeddedXmlElements)
+{
+    RegisterXmlTestTypes();
+    auto layout = std::make_shared<pugi::xml_document>();
+    ASSERT_TRUE(layout->load_string("<Panel Size=\"2\"><Label/></Panel>"));
+    // In an XML archive the element is the child of the member's element, shared objects as ever.
+    XmlWriteArchive writer("Root");
+    writer.Serialize("Layout", layout);
+    writer.Serialize("Again", layout);
+    EXPECT_EQ(XmlText(writer.Node()),
+        "<Root><Layout ObjectId=\"1\"><Panel Size=\"2\"><Label/></Panel></Layout><Again ObjectRef=\"1\"/></Root>");
+    XmlReadArchive reader(writer.Node());
+    auto back = reader.Serialize<std::shared_ptr<pugi::xml_document>>("Layout");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(XmlText(*back), "<Panel Size=\"2\"><Label/></Panel>");
+    EXPECT_EQ(reader.Serialize<std::shared_ptr<pugi::xml_document>>("Again"), back);
+
+    // Elsewhere it is its XML text.
+    std::string bytes = WriteBinary([&](WriteArchive& a) { a.Serialize(nullptr, layout); });
+    EXPECT_EQ(bytes, FromBytes({0x13, 0x01, 0x20}) + "<Panel Size=\"2\"><Label/></Panel>");
+    std::shared_ptr<pugi::xml_document> fromBinary;
+    ReadBinary(bytes, [&](ReadArchive& a) { a.Serialize(nullptr, fromBinary); });
+    ASSERT_TRUE(fromBinary);
+    EXPECT_EQ(XmlText(*fromBinary), "<Panel Size=\"2\"><Label/></Panel>");
+    EXPECT_THROW(ReadBinary(FromBytes({0x13, 0x01, 0x06}) + "<Panel",
+                     [&](ReadArchive& a) { a.Serialize<std::shared_ptr<pugi::xml_document>>(nullptr); }),
+        FormatException);
+}

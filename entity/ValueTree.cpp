@@ -100,6 +100,16 @@ namespace Entities
         return value ? value->Tree() : nullptr;
     }
 
+    ValueTree& ValueTree::TreeFor(std::string_view key)
+    {
+        if (ValueTree* tree = FindTree(key))
+            return *tree;
+        auto created = std::make_shared<ValueTree>();
+        ValueTree& tree = *created;
+        SetValue(key, std::move(created));
+        return tree;
+    }
+
     void ValueTree::SetValue(std::string_view key, AnyValue value)
     {
         int i = IndexOf(key);
@@ -171,16 +181,7 @@ namespace Entities
         for (const auto& entry : source.entries)
         {
             if (ValueTree* sourceTree = entry.Value.Tree())
-            {
-                ValueTree* target = FindTree(entry.Key);
-                if (!target)
-                {
-                    auto created = std::make_shared<ValueTree>();
-                    target = created.get();
-                    SetValue(entry.Key, std::move(created));
-                }
-                target->MergeFrom(*sourceTree, depth + 1);
-            }
+                TreeFor(entry.Key).MergeFrom(*sourceTree, depth + 1);
             else
                 SetValue(entry.Key, entry.Value);
         }
@@ -251,14 +252,7 @@ namespace Entities
             else if (std::strcmp(name, Names::ValuesElement) == 0)
             {
                 std::string key = XmlHelpers::GetAttributeValue<std::string>(child, Names::NameAttribute);
-                ValueTree* tree = FindTree(key);
-                if (!tree)
-                {
-                    auto created = std::make_shared<ValueTree>();
-                    tree = created.get();
-                    SetValue(key, std::move(created));
-                }
-                tree->Load(child, depth + 1);
+                TreeFor(key).Load(child, depth + 1);
             }
             else
                 throw Engine::InvalidOperationException("Unexpected element \"" + std::string(name) + "\" in a value tree");

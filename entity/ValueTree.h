@@ -95,6 +95,8 @@ namespace Entities
     private:
         [[noreturn]] static void ThrowMismatch(std::string_view key, const AnyValue& value, const std::type_info& requested);
         int IndexOf(std::string_view key) const;
+        // The nested tree under the key; a new empty one, stored there, when the key holds none.
+        ValueTree& TreeFor(std::string_view key);
         void FillFrom(const TemplateObject& object, int depth);
         void MergeFrom(const ValueTree& source, int depth);
         void Save(pugi::xml_node element, int depth) const;

@@ -47,6 +47,24 @@ namespace Entities
             }
         }
 
+        // The first object that the walk visits with the searched name; the walk stops there.
+        template <typename Walk>
+        TemplateObject* FindByName(const TemplateObject& owner, std::string_view searched, bool throwIfNotFound, Walk walk)
+        {
+            TemplateObject* found = nullptr;
+            auto match = [&](TemplateObject& o)
+            {
+                if (o.Name() != searched)
+                    return true;
+                found = &o;
+                return false;
+            };
+            walk(match);
+            if (!found && throwIfNotFound)
+                throw InvalidOperationException("Template \"" + std::string(searched) + "\" not found in " + Describe(&owner));
+            return found;
+        }
+
         template <typename Next>
         bool ChainContains(const TemplateObject* start, const TemplateObject* other, Next next)
         {
@@ -232,17 +250,7 @@ namespace Entities
 
     TemplateObject* TemplateObject::FindNested(std::string_view searched, const TemplateType* filter, bool directOnly, bool throwIfNotFound) const
     {
-        TemplateObject* found = nullptr;
-        ForEachNested(filter, directOnly, [&](TemplateObject& o)
-            {
-                if (o.name != searched)
-                    return true;
-                found = &o;
-                return false;
-            });
-        if (!found && throwIfNotFound)
-            throw InvalidOperationException("Template \"" + std::string(searched) + "\" not found in " + Describe(this));
-        return found;
+        return FindByName(*this, searched, throwIfNotFound, [&](auto& match) { ForEachNested(filter, directOnly, match); });
     }
 
     TemplateObject* TemplateObject::ExplicitInheritanceRoot() const
@@ -317,21 +325,13 @@ namespace Entities
     TemplateObject* TemplateObject::FindEffectiveNested(std::string_view searched, const TemplateType* filter, bool directOnly,
         bool throwIfNotFound) const
     {
-        TemplateObject* found = nullptr;
-        auto match = [&](TemplateObject& o)
-        {
-            if (o.name != searched)
-                return true;
-            found = &o;
-            return false;
-        };
-        if (directOnly)
-            ForEachEffectiveChild(filter, match);
-        else
-            ForEachEffectiveNestedDeep(*this, filter, 0, match);
-        if (!found && throwIfNotFound)
-            throw InvalidOperationException("Template \"" + std::string(searched) + "\" not found in " + Describe(this));
-        return found;
+        return FindByName(*this, searched, throwIfNotFound, [&](auto& match)
+            {
+                if (directOnly)
+                    ForEachEffectiveChild(filter, match);
+                else
+                    ForEachEffectiveNestedDeep(*this, filter, 0, match);
+            });
     }
 
     void TemplateObject::SetNestedValue(std::string_view childName, AnyValue newValue)

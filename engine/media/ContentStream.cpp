@@ -10,6 +10,35 @@
 
 namespace Engine
 {
+    std::streamsize DirectReadBuffer::xsgetn(char* s, std::streamsize n)
+    {
+        std::streamsize done = 0;
+        while (done < n)
+        {
+            std::streamsize available = egptr() - gptr();
+            if (available == 0)
+            {
+                if (n - done >= bufferSize)
+                {
+                    std::streamsize got = ReadDirect(s + done, n - done);
+                    if (got >= 0)
+                    {
+                        done += got;
+                        break;
+                    }
+                }
+                if (traits_type::eq_int_type(underflow(), traits_type::eof()))
+                    break;
+                available = egptr() - gptr();
+            }
+            std::streamsize take = std::min(available, n - done);
+            std::memcpy(s + done, gptr(), static_cast<std::size_t>(take));
+            gbump(static_cast<int>(take));
+            done += take;
+        }
+        return done;
+    }
+
     // ---- ScrambledStream ----
 
     ScrambledStream::ScrambledStream(std::istream* inner, bool leaveOpen)
@@ -128,38 +157,18 @@ namespace Engine
         return n > 0 ? traits_type::to_int_type(data[0]) : traits_type::eof();
     }
 
-    std::streamsize ScrambledStream::Buffer::xsgetn(char* s, std::streamsize n)
+    std::streamsize ScrambledStream::Buffer::ReadDirect(char* s, std::streamsize n)
     {
-        std::streamsize done = 0;
-        while (done < n)
-        {
-            std::streamsize available = egptr() - gptr();
-            if (available == 0)
-            {
-                if (n - done >= static_cast<std::streamsize>(sizeof(data)) && in)
-                {
-                    // Large reads go straight to the caller's buffer.
-                    std::int64_t position = Position();
-                    base = position;
-                    setg(data, data, data);
-                    in->clear();
-                    in->read(s + done, n - done);
-                    std::streamsize got = in->gcount();
-                    Unscramble(s + done, got, position);
-                    base += got;
-                    done += got;
-                    break;
-                }
-                if (traits_type::eq_int_type(underflow(), traits_type::eof()))
-                    break;
-                available = egptr() - gptr();
-            }
-            std::streamsize take = std::min(available, n - done);
-            std::memcpy(s + done, gptr(), static_cast<std::size_t>(take));
-            gbump(static_cast<int>(take));
-            done += take;
-        }
-        return done;
+        if (!in)
+            return -1;
+        std::int64_t position = Position();
+        Discard();
+        in->clear();
+        in->read(s, n);
+        std::streamsize got = in->gcount();
+        Unscramble(s, got, position);
+        base = position + got;
+        return got;
     }
 
     ScrambledStream::Buffer::int_type ScrambledStream::Buffer::overflow(int_type c)
@@ -439,38 +448,15 @@ namespace Engine
         return n > 0 ? traits_type::to_int_type(data[0]) : traits_type::eof();
     }
 
-    std::streamsize ContentStream::Buffer::xsgetn(char* s, std::streamsize n)
+    std::streamsize ContentStream::Buffer::ReadDirect(char* s, std::streamsize n)
     {
-        std::streamsize done = 0;
-        while (done < n)
-        {
-            std::streamsize available = egptr() - gptr();
-            if (available == 0)
-            {
-                std::int64_t position = Position();
-                if (n - done >= static_cast<std::streamsize>(sizeof(data)))
-                {
-                    // Large reads go straight to the caller's buffer.
-                    std::int64_t want = std::min<std::int64_t>(n - done, length - position);
-                    if (want <= 0)
-                        break;
-                    std::streamsize got = ReadLayer(s + done, position, want);
-                    Drop(position + got);
-                    done += got;
-                    if (got < want)
-                        break;
-                    continue;
-                }
-                if (traits_type::eq_int_type(underflow(), traits_type::eof()))
-                    break;
-                available = egptr() - gptr();
-            }
-            std::streamsize take = std::min(available, n - done);
-            std::memcpy(s + done, gptr(), static_cast<std::size_t>(take));
-            gbump(static_cast<int>(take));
-            done += take;
-        }
-        return done;
+        std::int64_t position = Position();
+        std::int64_t want = std::min<std::int64_t>(n, length - position);
+        if (want <= 0)
+            return 0;
+        std::streamsize got = ReadLayer(s, position, want);
+        Drop(position + got);
+        return got;
     }
 
     ContentStream::Buffer::pos_type ContentStream::Buffer::seekoff(off_type offset, std::ios_base::seekdir direction,

@@ -10,6 +10,22 @@
 
 namespace Engine
 {
+    // A read buffer whose bulk reads take bytes from its get area and then, for a request of at least
+    // a whole buffer, read the rest once straight into the caller's memory.
+    class DirectReadBuffer : public std::streambuf
+    {
+    protected:
+        explicit DirectReadBuffer(std::streamsize bufferSize) : bufferSize(bufferSize) {}
+
+        // Reads up to n bytes into s past the get area and leaves the get area empty at the new
+        // position; -1 when this buffer cannot read directly.
+        virtual std::streamsize ReadDirect(char* s, std::streamsize n) = 0;
+        std::streamsize xsgetn(char* s, std::streamsize n) override;
+
+    private:
+        std::streamsize bufferSize;
+    };
+
     // A stream wrapper that undoes (and, when writing, applies) the XOR scrambling of content
     // packages: byte i of the file is stored as plain byte XOR key[i mod key length]. Without a key
     // (null or empty) the bytes pass unchanged. Seeking and the position pass to the inner stream.
@@ -34,9 +50,11 @@ namespace Engine
     private:
         ScrambledStream(std::istream* in, std::ostream* out, std::ios_base* inner, bool leaveOpen, bool startAtRead);
 
-        class Buffer : public std::streambuf
+        class Buffer : public DirectReadBuffer
         {
         public:
+            Buffer() : DirectReadBuffer(sizeof(data)) {}
+
             std::istream* in = nullptr;
             std::ostream* out = nullptr;
             std::vector<std::uint8_t> key;
@@ -54,7 +72,7 @@ namespace Engine
 
         protected:
             int_type underflow() override;
-            std::streamsize xsgetn(char* s, std::streamsize n) override;
+            std::streamsize ReadDirect(char* s, std::streamsize n) override;
             int_type overflow(int_type c) override;
             std::streamsize xsputn(const char* s, std::streamsize n) override;
             pos_type seekoff(off_type offset, std::ios_base::seekdir direction, std::ios_base::openmode which) override;
@@ -118,9 +136,11 @@ namespace Engine
                       std::int64_t length);
         void Attach(std::int64_t start, std::int64_t length);
 
-        class Buffer : public std::streambuf
+        class Buffer : public DirectReadBuffer
         {
         public:
+            Buffer() : DirectReadBuffer(sizeof(data)) {}
+
             ContentStream* owner = nullptr;
             std::int64_t start = 0;
             std::int64_t length = 0;
@@ -142,7 +162,7 @@ namespace Engine
 
         protected:
             int_type underflow() override;
-            std::streamsize xsgetn(char* s, std::streamsize n) override;
+            std::streamsize ReadDirect(char* s, std::streamsize n) override;
             pos_type seekoff(off_type offset, std::ios_base::seekdir direction, std::ios_base::openmode which) override;
             pos_type seekpos(pos_type position, std::ios_base::openmode which) override;
         };

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 using namespace Entities;
 using namespace EntityTests;
@@ -155,6 +156,33 @@ TEST_F(EntityContainerTest, BuildsSubsystemsAndEntitiesWhoseComponentsFindEachOt
     EXPECT_EQ(counted, 3);
     EXPECT_EQ(container->FindSubsystem<TimeSubsystem>("Time", true), time);
     EXPECT_THROW(container->FindSubsystem<TimeSubsystem>("", true), Engine::Exception) << "an empty subsystem name is a name";
+
+    // A missing required component or subsystem: the message names the type, and the name when one
+    // was asked for.
+    const std::pair<std::function<void()>, std::vector<std::string>> missing[] = {
+        {[&] { rock.FindComponent<BodyComponent>(true); }, {"BodyComponent", "Rock"}},
+        {[&] { cow.FindComponent<BodyComponent>("Brain", true); }, {"BodyComponent", "\"Brain\""}},
+        {[&] { container->FindSubsystem<TimeSubsystem>("Clock", true); }, {"TimeSubsystem", "\"Clock\""}},
+        {[&] { container->FindSubsystem(Engine::RequireType<BodyComponent>(), std::nullopt, true); },
+            {"BodyComponent"}},
+    };
+    for (const auto& [find, needles] : missing)
+    {
+        try
+        {
+            find();
+            ADD_FAILURE() << "no error";
+        }
+        catch (const Engine::InvalidOperationException& e)
+        {
+            ADD_FAILURE() << "a missing component or subsystem is a general error: " << e.what();
+        }
+        catch (const Engine::Exception& e)
+        {
+            for (const std::string& needle : needles)
+                EXPECT_NE(std::string(e.what()).find(needle), std::string::npos) << e.what();
+        }
+    }
     EXPECT_EQ(container->FindSubsystem(EntityTypes::SubsystemType(), std::nullopt, false), bodies);
     EXPECT_EQ(container->FindSubsystems(EntityTypes::SubsystemType()).size(), 2u);
     int subsystems = 0;

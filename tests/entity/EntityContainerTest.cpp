@@ -104,6 +104,7 @@ TEST_F(EntityContainerTest, BuildsSubsystemsAndEntitiesWhoseComponentsFindEachOt
     ASSERT_GE(Journal().size(), 2u);
     EXPECT_EQ(Journal()[0], "load Time");
     EXPECT_EQ(Journal()[1], "load Bodies");
+    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "load Time"), 1) << "a subsystem loads once";
 
     ASSERT_EQ(container->Entities().Count(), 3);
     Entity& cow = *container->Entities()[0];

@@ -13,6 +13,7 @@
 
 #include <map>
 #include <memory>
+#include <pugixml.hpp>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -67,12 +68,14 @@ namespace FuzzTypes
     {
         Engine::Matrix Transform;
         Engine::Guid Key;
+        std::shared_ptr<pugi::xml_document> Markup;
 
         void Serialize(Engine::ReadArchive& a) override
         {
             Node::Serialize(a);
             a.Serialize("Transform", Transform);
             a.Serialize("Key", Key);
+            a.Serialize("Markup", Markup);
         }
 
         void Serialize(Engine::WriteArchive& a) const override
@@ -80,6 +83,7 @@ namespace FuzzTypes
             Node::Serialize(a);
             a.Serialize("Transform", Transform);
             a.Serialize("Key", Key);
+            a.Serialize("Markup", Markup);
         }
     };
 

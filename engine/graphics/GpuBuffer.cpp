@@ -8,8 +8,8 @@
 
 namespace Engine
 {
-    GpuBuffer::GpuBuffer(int target, const char* tooLarge, const char* description)
-        : target(target), tooLarge(tooLarge), description(description)
+    GpuBuffer::GpuBuffer(int target, const char* tooLarge)
+        : target(target), tooLarge(tooLarge)
     {
     }
 
@@ -60,7 +60,6 @@ namespace Engine
         {
             GLStateCache::BindBuffer(target, glBuffer);
             GL::BufferData(target, static_cast<std::intptr_t>(size), nullptr, GL_STATIC_DRAW);
-            CheckCreationErrors(description);
         }
         catch (...)
         {

@@ -41,9 +41,8 @@ namespace Engine
         void HandleDeviceReset() override;
 
     protected:
-        // tooLarge is the error when the buffer would pass 2 GiB, description names the buffer in
-        // creation errors ("a vertex buffer").
-        GpuBuffer(int target, const char* tooLarge, const char* description);
+        // tooLarge is the error when the buffer would pass 2 GiB.
+        GpuBuffer(int target, const char* tooLarge);
         // Creates the GL buffer of count elements of elementSize bytes.
         void Create(int elementSize, int count);
         int Count() const { return count; }
@@ -55,7 +54,6 @@ namespace Engine
 
         int target;
         const char* tooLarge;
-        const char* description;
         int elementSize = 0;
         int count = 0;
         int glBuffer = 0;

@@ -46,9 +46,6 @@ namespace Engine
         // no window exists (no context, nothing to delete).
         void ReleaseAtEndOfLife(std::function<void()> deleteGlObjects);
 
-        // Debug builds: raises an invalid-operation error when GL reports an error after a creation.
-        static void CheckCreationErrors(const char* what);
-
     private:
         void Unregister();
 

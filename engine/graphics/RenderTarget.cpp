@@ -92,7 +92,6 @@ namespace Engine
         int status = GL::CheckFramebufferStatus(GL_FRAMEBUFFER);
         if (status != GL_FRAMEBUFFER_COMPLETE)
             throw InvalidOperationException("The render target's framebuffer is incomplete (status " + std::to_string(status) + ").");
-        CheckCreationErrors("a render target");
     }
 
     void RenderTarget::DeleteFramebuffer()

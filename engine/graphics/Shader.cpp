@@ -327,7 +327,6 @@ namespace Engine
         flipParameter = GetParameter("u_yFlip", false);
         if (flipParameter->Type() != ShaderParameterType::Float)
             throw InvalidOperationException("The shader's u_yFlip uniform must be a float.");
-        CheckCreationErrors("a shader");
     }
 
     const ShaderAttributeLayout& Shader::GetAttributeLayout(const VertexDeclaration& declaration)

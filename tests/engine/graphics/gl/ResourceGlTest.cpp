@@ -205,3 +205,30 @@ TEST_F(ResourceGlTest, AResourceEndingOffTheMainThreadMakesNoGLCallThere)
     EXPECT_EQ(GraphicsResource::RegistryCount(), count - 1);
     EXPECT_EQ(GL::CallCount(), calls);
 }
+
+// GL's error flag is nobody's business here: an error left behind by an unrelated call does not
+// make the next resource's creation fail.
+TEST_F(ResourceGlTest, APendingGLErrorDoesNotFailResourceCreation)
+{
+    auto raiseError = [] { GL::Enable(0x7FFF); };
+    raiseError();
+    std::shared_ptr<Texture> texture;
+    EXPECT_NO_THROW(texture = std::make_shared<Texture>(4, 4, 1, TextureFormat::Rgba8888));
+    raiseError();
+    std::shared_ptr<VertexBuffer> vertices;
+    EXPECT_NO_THROW(vertices = std::make_shared<VertexBuffer>(PositionTextureDeclaration(), 4));
+    raiseError();
+    std::shared_ptr<RenderTarget> target;
+    EXPECT_NO_THROW(target = std::make_shared<RenderTarget>(4, 4, 1, TextureFormat::Rgba8888, DepthFormat::None));
+    raiseError();
+    std::unique_ptr<LitShader> shader;
+    EXPECT_NO_THROW(shader = std::make_unique<LitShader>(1, false, false, false, false, false, 1));
+    while (glGetError() != GL_NO_ERROR)
+    {
+    }
+    for (GraphicsResource* resource : {static_cast<GraphicsResource*>(texture.get()),
+             static_cast<GraphicsResource*>(vertices.get()), static_cast<GraphicsResource*>(target.get()),
+             static_cast<GraphicsResource*>(shader.get())})
+        if (resource)
+            resource->Dispose();
+}

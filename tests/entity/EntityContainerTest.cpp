@@ -462,7 +462,14 @@ TEST_F(EntityContainerTest, InvalidSavedEntitiesAreSkippedWhenAsked)
     <Entity Name="Rock"/>
   </Entities></World>)";
     EXPECT_THROW(Build(xml), Engine::Exception);
+    auto sink = std::make_shared<CaptureSink>();
+    Engine::Log::AddLogSink(sink);
     auto container = Build(xml, nullptr, true);
+    Engine::Log::RemoveLogSink(sink);
+    // One message for each skipped record, with the reason.
+    ASSERT_EQ(sink->Messages.size(), 2u);
+    EXPECT_NE(sink->Messages[0].find("Unicorn"), std::string::npos) << sink->Messages[0];
+    EXPECT_NE(sink->Messages[1].find("\"Id\""), std::string::npos) << sink->Messages[1];
     ASSERT_EQ(container->Entities().Count(), 1);
     EXPECT_EQ(container->Entities()[0]->FindComponent<BrainComponent>()->Target, nullptr);
 

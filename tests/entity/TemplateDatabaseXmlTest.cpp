@@ -13,13 +13,6 @@ using namespace EntityTests;
 
 namespace
 {
-    class CaptureSink : public Engine::ILogSink
-    {
-    public:
-        void Log(Engine::LogType, const std::string& message) override { Messages.push_back(message); }
-        std::vector<std::string> Messages;
-    };
-
     std::string SaveDatabase(const TemplateDatabase& database)
     {
         XmlDocument document;

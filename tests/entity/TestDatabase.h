@@ -1,11 +1,13 @@
 #pragma once
 
+#include "engine/platform/Log.h"
 #include "entity/TemplateDatabaseXml.h"
 #include "entity/TemplateTypeSet.h"
 #include "entity/XmlHelpers.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace EntityTests
 {
@@ -104,6 +106,14 @@ namespace EntityTests
     {
         return std::string("<Templates>") + TypesXml + ObjectsXml + "</Templates>";
     }
+
+    // Keeps every message logged while it is installed.
+    class CaptureSink : public Engine::ILogSink
+    {
+    public:
+        void Log(Engine::LogType, const std::string& message) override { Messages.push_back(message); }
+        std::vector<std::string> Messages;
+    };
 
     inline std::shared_ptr<Entities::TemplateDatabase> LoadTestDatabase()
     {

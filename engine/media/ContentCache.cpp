@@ -245,6 +245,12 @@ namespace Engine
             state.lock.Reacquire(held);
             if (failure)
                 std::rethrow_exception(failure);
+            if (GetEntry(name, false) != entry)
+            {
+                // The name was registered again meanwhile: the object would belong to no entry.
+                made.Dispose();
+                return;
+            }
             if (entry->Content.HasValue() && entry->Content.Identity() != previous.Identity())
             {
                 // Another thread loaded the item meanwhile: keep its object.
@@ -352,8 +358,15 @@ namespace Engine
         std::shared_ptr<Entry> entry = GetEntry(name, throwIfMissing);
         if (!entry)
             return ContentObject();
-        if (!entry->Content.HasValue())
+        while (!entry->Content.HasValue())
+        {
             Load(entry);
+            // A load that let the lock go may find its name registered again: the new entry is read.
+            std::shared_ptr<Entry> current = GetEntry(name, false);
+            if (!current || current == entry)
+                break;
+            entry = current;
+        }
         return entry->Content;
     }
 

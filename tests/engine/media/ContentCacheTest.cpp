@@ -457,3 +457,57 @@ TEST_F(ContentCacheGlTest, WorkerThreadLoadsDoNotHoldTheLockWhileWaitingForTheMa
     EXPECT_EQ(ContentCache::Get<std::shared_ptr<Texture>>(name), loaded);
     ContentCache::Unload(name);
 }
+
+// A package registering the name again while a worker's texture is being made on the main thread:
+// the worker gets the object of the entry the cache now holds, never one that no entry owns.
+TEST_F(ContentCacheGlTest, WorkerLoadFollowsANameRegisteredAgainMeanwhile)
+{
+    Dispatcher::Initialize();
+    std::string name = UniqueName("ReplacedTexture");
+    auto texturePackage = [&](int size)
+    {
+        TestPackage package;
+        package.Add(name, ContentReaders::Texture,
+                    [size](std::ostream& out)
+                    {
+                        ImageContent::WriteTextureContent(out, Checker(size, size), 1, false, false,
+                                                          ImageFileFormat::Png);
+                    });
+        return package;
+    };
+    texturePackage(4).Register();
+
+    std::atomic<bool> done{false};
+    std::shared_ptr<Texture> loaded;
+    std::exception_ptr failure;
+    std::thread worker(
+        [&]
+        {
+            try
+            {
+                loaded = ContentCache::Get<std::shared_ptr<Texture>>(name);
+            }
+            catch (...)
+            {
+                failure = std::current_exception();
+            }
+            done = true;
+        });
+    // Give the worker time to hand its read to the main thread, then register the name again before
+    // the main thread runs that read.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    texturePackage(8).Register();
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done && std::chrono::steady_clock::now() < deadline)
+    {
+        Dispatcher::BeforeFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    worker.join();
+    ASSERT_FALSE(failure);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->Width(), 8);
+    EXPECT_EQ(ContentCache::Get<std::shared_ptr<Texture>>(name), loaded);
+    EXPECT_TRUE(ContentCache::Contains(loaded.get()));
+    ContentCache::Unload(name);
+}

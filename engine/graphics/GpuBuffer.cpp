@@ -8,8 +8,8 @@
 
 namespace Engine
 {
-    GpuBuffer::GpuBuffer(int target, const char* tooLarge)
-        : target(target), tooLarge(tooLarge)
+    GpuBuffer::GpuBuffer(int target, const char* tooLarge, const char* description)
+        : target(target), tooLarge(tooLarge), description(description)
     {
     }
 
@@ -53,6 +53,7 @@ namespace Engine
         int64_t size = static_cast<int64_t>(count) * elementSize;
         if (size > INT32_MAX)
             throw ArgumentException(tooLarge);
+        BeginCreation(description);
         int name = 0;
         GL::GenBuffers(1, &name);
         glBuffer = name;
@@ -60,6 +61,7 @@ namespace Engine
         {
             GLStateCache::BindBuffer(target, glBuffer);
             GL::BufferData(target, static_cast<std::intptr_t>(size), nullptr, GL_STATIC_DRAW);
+            CheckCreationErrors(description);
         }
         catch (...)
         {

@@ -41,8 +41,9 @@ namespace Engine
         void HandleDeviceReset() override;
 
     protected:
-        // tooLarge is the error when the buffer would pass 2 GiB.
-        GpuBuffer(int target, const char* tooLarge);
+        // tooLarge is the error when the buffer would pass 2 GiB, description names the buffer in
+        // creation errors ("a vertex buffer").
+        GpuBuffer(int target, const char* tooLarge, const char* description);
         // Creates the GL buffer of count elements of elementSize bytes.
         void Create(int elementSize, int count);
         int Count() const { return count; }
@@ -54,6 +55,7 @@ namespace Engine
 
         int target;
         const char* tooLarge;
+        const char* description;
         int elementSize = 0;
         int count = 0;
         int glBuffer = 0;

@@ -1,6 +1,7 @@
 #include "engine/graphics/GraphicsResource.h"
 
 #include "engine/core/Exceptions.h"
+#include "engine/graphics/GL.h"
 #include "engine/graphics/GraphicsPlatform.h"
 
 #include <mutex>
@@ -85,5 +86,37 @@ namespace Engine
         }
         if (GraphicsPlatform::WindowState() != 0)
             GraphicsPlatform::Dispatch(std::move(deleteGlObjects));
+    }
+
+    void GraphicsResource::BeginCreation(const char* what)
+    {
+#ifndef NDEBUG
+        for (int i = 0; i < 16; i++)
+        {
+            int error = GL::GetError();
+            if (error == 0)
+                break;
+            GraphicsPlatform::LogWarning("GL error " + std::to_string(error) + " was pending before creating " + what + ".");
+        }
+#else
+        (void)what;
+#endif
+    }
+
+    void GraphicsResource::CheckCreationErrors(const char* what)
+    {
+#ifndef NDEBUG
+        int error = GL::GetError();
+        if (error != 0)
+        {
+            // Drain the rest so that the next check starts clean.
+            for (int i = 0; i < 16 && GL::GetError() != 0; i++)
+            {
+            }
+            throw InvalidOperationException(std::string("GL error ") + std::to_string(error) + " while creating " + what + ".");
+        }
+#else
+        (void)what;
+#endif
     }
 }

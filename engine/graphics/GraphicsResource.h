@@ -46,6 +46,12 @@ namespace Engine
         // no window exists (no context, nothing to delete).
         void ReleaseAtEndOfLife(std::function<void()> deleteGlObjects);
 
+        // Debug builds: a creation starts with BeginCreation, which takes errors that earlier calls left
+        // pending off GL's flag (with a warning), and ends with CheckCreationErrors, which raises an
+        // invalid-operation error when the creation itself made GL report one.
+        static void BeginCreation(const char* what);
+        static void CheckCreationErrors(const char* what);
+
     private:
         void Unregister();
 

@@ -27,7 +27,7 @@ namespace Engine
     }
 
     IndexBuffer::IndexBuffer(Engine::IndexFormat format, int indexCount)
-        : GpuBuffer(GL_ELEMENT_ARRAY_BUFFER, "indexCount: the index buffer would be too large.")
+        : GpuBuffer(GL_ELEMENT_ARRAY_BUFFER, "indexCount: the index buffer would be too large.", "an index buffer")
     {
         if (indexCount <= 0)
             throw ArgumentException("indexCount: an index buffer needs at least one index.");

@@ -69,6 +69,7 @@ namespace Engine
 
     void RenderTarget::CreateFramebuffer()
     {
+        BeginCreation("a render target");
         int name = 0;
         GL::GenFramebuffers(1, &name);
         glFramebuffer = name;
@@ -92,6 +93,7 @@ namespace Engine
         int status = GL::CheckFramebufferStatus(GL_FRAMEBUFFER);
         if (status != GL_FRAMEBUFFER_COMPLETE)
             throw InvalidOperationException("The render target's framebuffer is incomplete (status " + std::to_string(status) + ").");
+        CheckCreationErrors("a render target");
     }
 
     void RenderTarget::DeleteFramebuffer()

@@ -241,6 +241,7 @@ namespace Engine
         std::vector<std::string> fragmentText{BuildSource(fragmentSource, macros, false)};
 
         int status = 0;
+        BeginCreation("a shader");
         glVertexShader = GL::CreateShader(GL_VERTEX_SHADER);
         GL::ShaderSource(glVertexShader, 1, &vertexText, nullptr);
         GL::CompileShader(glVertexShader);
@@ -327,6 +328,7 @@ namespace Engine
         flipParameter = GetParameter("u_yFlip", false);
         if (flipParameter->Type() != ShaderParameterType::Float)
             throw InvalidOperationException("The shader's u_yFlip uniform must be a float.");
+        CheckCreationErrors("a shader");
     }
 
     const ShaderAttributeLayout& Shader::GetAttributeLayout(const VertexDeclaration& declaration)

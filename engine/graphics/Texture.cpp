@@ -74,12 +74,14 @@ namespace Engine
 
     void Texture::CreateGLTexture()
     {
+        BeginCreation("a texture");
         int name = 0;
         GL::GenTextures(1, &name);
         glTexture = name;
         GLStateCache::BindTexture(GL_TEXTURE_2D, glTexture, false);
         for (int i = 0; i < mipLevelsCount; i++)
             GL::TexImage2D(GL_TEXTURE_2D, i, glFormat, LevelWidth(i), LevelHeight(i), 0, glFormat, glType, nullptr);
+        CheckCreationErrors("a texture");
     }
 
     void Texture::DeleteGLTexture()

@@ -7,7 +7,7 @@
 namespace Engine
 {
     VertexBuffer::VertexBuffer(const Engine::VertexDeclaration& declaration, int vertexCount)
-        : GpuBuffer(GL_ARRAY_BUFFER, "vertexCount: the vertex buffer would be too large.")
+        : GpuBuffer(GL_ARRAY_BUFFER, "vertexCount: the vertex buffer would be too large.", "a vertex buffer")
     {
         if (declaration.IsNull())
             throw ArgumentNullException("vertexDeclaration: the vertex declaration must not be null.");

@@ -208,6 +208,16 @@ TEST_F(ResourceGlTest, AResourceEndingOffTheMainThreadMakesNoGLCallThere)
 
 // GL's error flag is nobody's business here: an error left behind by an unrelated call does not
 // make the next resource's creation fail.
+#ifndef NDEBUG
+TEST_F(ResourceGlTest, DebugBuildRefusesACreationThatGLReportsAnErrorFor)
+{
+    int maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    EXPECT_THROW(std::make_shared<Texture>(maxSize * 2, 1, 1, TextureFormat::Rgba8888), InvalidOperationException);
+    EXPECT_EQ(glGetError(), GL_NO_ERROR);
+}
+#endif
+
 TEST_F(ResourceGlTest, APendingGLErrorDoesNotFailResourceCreation)
 {
     auto raiseError = [] { GL::Enable(0x7FFF); };

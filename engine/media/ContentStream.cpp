@@ -3,6 +3,7 @@
 #include "engine/core/Exceptions.h"
 #include "engine/media/ContentCache.h"
 #include "engine/media/data/MemoryReadStream.h"
+#include "engine/media/data/StreamBytes.h"
 #include "engine/serialization/EngineBinaryReader.h"
 
 #include <algorithm>
@@ -294,17 +295,7 @@ namespace Engine
         layer = std::make_shared<ScrambledStream>(OpenSource(shared->opener), false);
         if (!layer->CanSeek())
         {
-            std::vector<std::uint8_t> bytes;
-            char chunk[65536];
-            for (;;)
-            {
-                layer->read(chunk, sizeof(chunk));
-                std::streamsize n = layer->gcount();
-                if (n <= 0)
-                    break;
-                bytes.insert(bytes.end(), chunk, chunk + n);
-            }
-            shared->sourceBytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
+            shared->sourceBytes = std::make_shared<const std::vector<std::uint8_t>>(StreamBytes::ReadAll(*layer));
             layer = std::make_shared<ScrambledStream>(new MemoryReadStream(shared->sourceBytes), false);
         }
         Attach(0, layer->Length());

@@ -126,15 +126,7 @@ namespace Engine
         std::istream* input = stream.Get();
         if (!StreamBytes::CanSeek(*input))
         {
-            std::vector<std::uint8_t> bytes;
-            std::uint8_t chunk[65536];
-            while (true)
-            {
-                auto n = StreamBytes::Read(*input, chunk, sizeof(chunk));
-                if (n <= 0)
-                    break;
-                bytes.insert(bytes.end(), chunk, chunk + n);
-            }
+            std::vector<std::uint8_t> bytes = StreamBytes::ReadAll(*input);
             stream.Release();
             copy = std::make_unique<MemoryReadStream>(std::move(bytes));
             input = copy.get();

@@ -25,16 +25,7 @@ namespace Engine
         {
             if (StreamBytes::CanSeek(*stream))
                 return stream;
-            std::vector<std::uint8_t> bytes;
-            std::uint8_t chunk[65536];
-            while (true)
-            {
-                auto n = StreamBytes::Read(*stream, chunk, sizeof(chunk));
-                if (n <= 0)
-                    break;
-                bytes.insert(bytes.end(), chunk, chunk + n);
-            }
-            return std::make_unique<MemoryReadStream>(std::move(bytes));
+            return std::make_unique<MemoryReadStream>(StreamBytes::ReadAll(*stream));
         }
 
         // A stream known to hold fewer bytes than asked for fails before the samples are allocated.

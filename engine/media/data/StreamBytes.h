@@ -110,6 +110,21 @@ namespace Engine::StreamBytes
         return *end - *here;
     }
 
+    // Everything up to the end of the stream.
+    inline std::vector<std::uint8_t> ReadAll(std::istream& stream)
+    {
+        std::vector<std::uint8_t> bytes;
+        std::uint8_t chunk[65536];
+        for (;;)
+        {
+            std::int64_t n = Read(stream, chunk, sizeof(chunk));
+            if (n <= 0)
+                break;
+            bytes.insert(bytes.end(), chunk, chunk + n);
+        }
+        return bytes;
+    }
+
     // Exactly count bytes, or false when the stream ends first. The buffer grows with the bytes that
     // actually arrive, so a size claimed by hostile data costs no more memory than the data holds.
     inline bool ReadExact(std::istream& stream, std::int64_t count, std::vector<std::uint8_t>& bytes)

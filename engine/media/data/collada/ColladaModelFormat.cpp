@@ -493,15 +493,7 @@ namespace Engine
 
     std::unique_ptr<ModelData> ColladaModelFormat::Import(std::istream& stream)
     {
-        std::string text;
-        char chunk[65536];
-        for (;;)
-        {
-            std::int64_t got = StreamBytes::Read(stream, chunk, sizeof(chunk));
-            if (got <= 0)
-                break;
-            text.append(chunk, static_cast<std::size_t>(got));
-        }
+        std::vector<std::uint8_t> text = StreamBytes::ReadAll(stream);
         pugi::xml_document xml;
         // The default options expand only the predefined and numeric character references: document
         // type declarations are skipped, so no entity of a DTD is ever defined, let alone fetched.

@@ -4,6 +4,7 @@
 #include "game/subsystems/SubsystemNames.h"
 
 #include "engine/core/Exceptions.h"
+#include "engine/serialization/TypeRegistration.h"
 #include "entity/Component.h"
 #include "entity/Entity.h"
 #include "entity/EntityContainer.h"
@@ -12,6 +13,7 @@
 #include "entity/ValueTree.h"
 
 #include <charconv>
+#include <mutex>
 #include <vector>
 
 namespace Game
@@ -163,5 +165,17 @@ namespace Game
         if (result == nullptr && throwIfMissing)
             throw Engine::Exception("Required entity " + ToString() + " not found.");
         return result;
+    }
+
+    void EntityReference::RegisterType()
+    {
+        static std::once_flag once;
+        std::call_once(once,
+                       []
+                       {
+                           Engine::TypeRegistration<EntityReference>("Game::EntityReference")
+                               .Alias("EntityReference")
+                               .Text(ConvertToString, ConvertFromString);
+                       });
     }
 } // namespace Game

@@ -47,6 +47,12 @@ namespace Game
         template <typename T>
         T* ResolveComponent(Entities::Entity* context, const Entities::IdEntityIndex* ids, bool throwIfMissing) const;
 
+        // The text converter of the type: ToString and Parse, registered under "Game::EntityReference"
+        // (alias "EntityReference") so that values and parameters can hold references as text.
+        static std::string ConvertToString(const EntityReference& reference) { return reference.ToString(); }
+        static EntityReference ConvertFromString(std::string_view text) { return Parse(text); }
+        static void RegisterType();
+
         bool operator==(const EntityReference&) const = default;
     };
 } // namespace Game

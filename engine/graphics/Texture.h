@@ -43,6 +43,8 @@ namespace Engine
         Texture(int width, int height, int mipLevelsCount, TextureFormat format);
         ~Texture() override;
 
+        // The name it was loaded under from the content cache; empty for textures made by code.
+        std::string Name;
         // Free slot for the owner; follows the logical contents on Swap.
         std::shared_ptr<void> Tag;
         // Second free slot; follows the GL texture object on Swap.

@@ -122,9 +122,11 @@ namespace Engine
             if (!texture)
                 throw InvalidCastException("Content \"" + name + "\" is not a texture and cannot be reloaded as one.");
             ImageContent::LoadTexture(stream, texture);
+            texture->Name = name;
             return *existing;
         }
         texture = ImageContent::LoadTexture(stream);
+        texture->Name = name;
         return ContentObject::From(texture);
     }
 

@@ -211,6 +211,7 @@ TEST_F(ContentCacheGlTest, EveryContentTypeLoadsByNameFromAPackage)
     ASSERT_TRUE(loadedTexture);
     EXPECT_EQ(loadedTexture->Width(), 4);
     EXPECT_EQ(loadedTexture->MipLevelsCount(), 3);
+    EXPECT_EQ(loadedTexture->Name, texture);
     ASSERT_TRUE(loadedTexture->Tag);
     EXPECT_EQ(std::static_pointer_cast<Image>(loadedTexture->Tag)->Pixels, picture->Pixels);
 
@@ -261,6 +262,7 @@ TEST_F(ContentCacheGlTest, EveryContentTypeLoadsByNameFromAPackage)
     // A device reset rereads textures, models and fonts into the same objects.
     GraphicsDevice::DeviceReset.Raise();
     EXPECT_EQ(ContentCache::Get<std::shared_ptr<Texture>>(texture), loadedTexture);
+    EXPECT_EQ(loadedTexture->Name, texture);
     EXPECT_EQ(ContentCache::Get<std::shared_ptr<Model>>(model), loadedModel);
     EXPECT_EQ(ContentCache::Get<std::shared_ptr<GlyphFont>>(font), loadedFont);
     EXPECT_TRUE(loadedFont->Texture);

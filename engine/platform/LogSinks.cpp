@@ -50,23 +50,23 @@ namespace Engine
                               local.tm_sec, milliseconds);
             return buffer;
         }
+    }
 
-        std::string Line(LogType type, const std::string& message, bool withDate)
-        {
-            std::string line = Timestamp(withDate);
-            line += separator;
-            line += Prefix(type);
-            line += message;
-            line += '\n';
-            return line;
-        }
+    std::string FormatLogLine(LogType type, const std::string& message, bool withDate)
+    {
+        std::string line = Timestamp(withDate);
+        line += separator;
+        line += Prefix(type);
+        line += message;
+        line += '\n';
+        return line;
     }
 
     void ConsoleLogSink::Log(LogType type, const std::string& message)
     {
         if (type < MinimumLogType)
             return;
-        std::string line = Line(type, message, false);
+        std::string line = FormatLogLine(type, message, false);
         std::fwrite(line.data(), 1, line.size(), type == LogType::Error ? stderr : stdout);
     }
 
@@ -87,7 +87,7 @@ namespace Engine
             return;
         if (!stream)
             throw InvalidOperationException("The log stream is closed.");
-        std::string line = Line(type, message, true);
+        std::string line = FormatLogLine(type, message, true);
         stream->write(line.data(), static_cast<std::streamsize>(line.size()));
         stream->flush();
         if (!*stream)

@@ -8,6 +8,11 @@
 
 namespace Engine
 {
+    // One log line as the sinks write it: the local time ("2026-12-16 19:40:00.123" with the date,
+    // the time of day alone without), a space, the level's prefix ("DEBUG: ", "INFO: ", "WARNING: ",
+    // "ERROR: "; none for other values), the message and a line feed.
+    std::string FormatLogLine(LogType type, const std::string& message, bool withDate);
+
     // Timestamped lines to standard output; `Error` to standard error.
     class ConsoleLogSink : public ILogSink
     {

@@ -3,9 +3,8 @@
 #include "engine/core/Exceptions.h"
 #include "engine/platform/FileStorage.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/LogSinks.h"
 
-#include <chrono>
-#include <ctime>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -16,41 +15,6 @@ namespace Game
     {
         std::mutex lock;
         std::unique_ptr<std::fstream> stream;
-
-        const char* Prefix(int32_t level)
-        {
-            switch (level)
-            {
-            case 0:
-                return "DEBUG: ";
-            case 1:
-            case 2:
-                return "INFO: ";
-            case 3:
-                return "WARNING: ";
-            case 4:
-                return "ERROR: ";
-            default:
-                return "";
-            }
-        }
-
-        // "2026-12-16 19:40:00.123"
-        std::string TimeStamp()
-        {
-            auto now = std::chrono::system_clock::now();
-            std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-            auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-            std::tm local{};
-            localtime_r(&seconds, &local);
-            char text[64];
-            std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", local.tm_year + 1900,
-                          local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
-                          static_cast<int>(millis));
-            return text;
-        }
-
-        constexpr const char* Separator = " ";
 
         int64_t Length(std::fstream& s)
         {
@@ -122,11 +86,8 @@ namespace Game
         std::lock_guard<std::mutex> guard(lock);
         if (!stream)
             return;
-        std::string line = TimeStamp();
-        line += Separator;
-        line += Prefix(level);
-        line += message;
-        line += '\n';
+        // The engine's file sinks' line format; levels outside 0..4 get no prefix.
+        std::string line = Engine::FormatLogLine(static_cast<Engine::LogType>(level), message, true);
         stream->clear();
         stream->seekp(0, std::ios::end);
         stream->write(line.data(), static_cast<std::streamsize>(line.size()));

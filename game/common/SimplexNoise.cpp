@@ -2,6 +2,11 @@
 
 #include <cmath>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define CW_NOISE_SSE2 1
+#endif
+
 namespace Game
 {
 #define CW_NOISE_GRADIENTS                                                                                             \
@@ -77,7 +82,7 @@ namespace Game
         // same as converting each component) and the permutation reduced modulo 12.
         struct DerivedTables
         {
-            float Gradients[12][4] = {};
+            alignas(16) float Gradients[12][4] = {};
             std::uint8_t PermutationMod12[512] = {};
 
             constexpr DerivedTables()
@@ -224,11 +229,210 @@ namespace Game
         return Finish(sum, total, ridged);
     }
 
+#if CW_NOISE_SSE2
+    namespace
+    {
+        // Four points at a time, one per lane: every lane performs exactly the float operations
+        // of the one-point functions above, in the same order, so that results are bit-identical.
+        // The octave sums put successive octaves in the lanes.
+
+        inline __m128i Select(__m128i mask, __m128i a, __m128i b)
+        {
+            return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
+        }
+
+        // FloorToInt per lane, with the same saturation and NaN handling.
+        inline __m128i FloorToInt4(__m128 x)
+        {
+            const __m128 limit = _mm_set1_ps(2147483648.0f);
+            const __m128 negativeLimit = _mm_set1_ps(-2147483648.0f);
+            __m128i i = _mm_cvttps_epi32(x);
+            __m128i floored = _mm_add_epi32(i, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(i), x)));
+            __m128 inRange = _mm_and_ps(_mm_cmpgt_ps(x, negativeLimit), _mm_cmplt_ps(x, limit));
+            __m128i positive = _mm_castps_si128(_mm_cmpgt_ps(x, _mm_setzero_ps()));
+            __m128i negative = _mm_castps_si128(_mm_cmplt_ps(x, _mm_setzero_ps()));
+            __m128i saturated = _mm_or_si128(_mm_and_si128(positive, _mm_set1_epi32(INT32_MAX)),
+                                             _mm_and_si128(negative, _mm_set1_epi32(INT32_MIN)));
+            return Select(_mm_castps_si128(inRange), floored, saturated);
+        }
+
+        inline __m128 Falloff4(__m128 t)
+        {
+            return _mm_andnot_ps(_mm_cmplt_ps(t, _mm_setzero_ps()), t);
+        }
+
+        inline __m128 Pow4x4(__m128 t)
+        {
+            t = _mm_mul_ps(t, t);
+            return _mm_mul_ps(t, t);
+        }
+
+        inline __m128 Row(std::int32_t g)
+        {
+            return _mm_load_ps(Tables.Gradients[g]);
+        }
+
+        // One corner's share for four lanes, given the gradient rows of the four lanes.
+        inline __m128 Corner2(__m128 r0, __m128 r1, __m128 r2, __m128 r3, __m128 x, __m128 y)
+        {
+            _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+            __m128 t = Falloff4(_mm_sub_ps(_mm_sub_ps(_mm_set1_ps(0.5f), _mm_mul_ps(x, x)), _mm_mul_ps(y, y)));
+            __m128 dot = _mm_add_ps(_mm_mul_ps(r0, x), _mm_mul_ps(r1, y));
+            return _mm_mul_ps(Pow4x4(t), dot);
+        }
+
+        inline __m128 Corner3(__m128 r0, __m128 r1, __m128 r2, __m128 r3, __m128 x, __m128 y, __m128 z)
+        {
+            _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+            __m128 t = Falloff4(_mm_sub_ps(
+                _mm_sub_ps(_mm_sub_ps(_mm_set1_ps(0.6f), _mm_mul_ps(x, x)), _mm_mul_ps(y, y)), _mm_mul_ps(z, z)));
+            __m128 dot = _mm_add_ps(_mm_add_ps(_mm_mul_ps(r0, x), _mm_mul_ps(r1, y)), _mm_mul_ps(r2, z));
+            return _mm_mul_ps(Pow4x4(t), dot);
+        }
+
+        __m128 Noise2x4(__m128 x, __m128 y)
+        {
+            const std::int32_t* P = SimplexNoise::Permutation;
+            const std::uint8_t* M = Tables.PermutationMod12;
+            const __m128 one = _mm_set1_ps(1.0f);
+            const __m128 g2 = _mm_set1_ps(G2);
+            __m128 s = _mm_mul_ps(_mm_add_ps(x, y), _mm_set1_ps(F2));
+            __m128i i = FloorToInt4(_mm_add_ps(x, s));
+            __m128i j = FloorToInt4(_mm_add_ps(y, s));
+            __m128 t = _mm_mul_ps(_mm_cvtepi32_ps(_mm_add_epi32(i, j)), g2);
+            __m128 x0 = _mm_sub_ps(x, _mm_sub_ps(_mm_cvtepi32_ps(i), t));
+            __m128 y0 = _mm_sub_ps(y, _mm_sub_ps(_mm_cvtepi32_ps(j), t));
+            __m128 i1 = _mm_cmpgt_ps(x0, y0);
+            __m128 x1 = _mm_add_ps(_mm_sub_ps(x0, _mm_and_ps(i1, one)), g2);
+            __m128 y1 = _mm_add_ps(_mm_sub_ps(y0, _mm_andnot_ps(i1, one)), g2);
+            __m128 x2 = _mm_add_ps(_mm_sub_ps(x0, one), _mm_set1_ps(G2Twice));
+            __m128 y2 = _mm_add_ps(_mm_sub_ps(y0, one), _mm_set1_ps(G2Twice));
+
+            const __m128i byte = _mm_set1_epi32(255);
+            alignas(16) std::int32_t ii[4], jj[4], i1s[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(ii), _mm_and_si128(i, byte));
+            _mm_store_si128(reinterpret_cast<__m128i*>(jj), _mm_and_si128(j, byte));
+            _mm_store_si128(reinterpret_cast<__m128i*>(i1s), _mm_srli_epi32(_mm_castps_si128(i1), 31));
+            __m128 r[3][4];
+            for (int l = 0; l < 4; ++l)
+            {
+                std::int32_t a = ii[l], b = jj[l], o = i1s[l];
+                r[0][l] = Row(M[a + P[b]]);
+                r[1][l] = Row(M[a + o + P[b + 1 - o]]);
+                r[2][l] = Row(M[a + 1 + P[b + 1]]);
+            }
+
+            __m128 n = _mm_setzero_ps();
+            n = _mm_add_ps(n, Corner2(r[0][0], r[0][1], r[0][2], r[0][3], x0, y0));
+            n = _mm_add_ps(n, Corner2(r[1][0], r[1][1], r[1][2], r[1][3], x1, y1));
+            n = _mm_add_ps(n, Corner2(r[2][0], r[2][1], r[2][2], r[2][3], x2, y2));
+            return _mm_add_ps(_mm_mul_ps(_mm_set1_ps(35.0f), n), _mm_set1_ps(0.5f));
+        }
+
+        __m128 Noise3x4(__m128 x, __m128 y, __m128 z)
+        {
+            const std::int32_t* P = SimplexNoise::Permutation;
+            const std::uint8_t* M = Tables.PermutationMod12;
+            const __m128 one = _mm_set1_ps(1.0f);
+            const __m128 g3 = _mm_set1_ps(G3);
+            const __m128 f3 = _mm_set1_ps(F3);
+            __m128 s = _mm_mul_ps(_mm_add_ps(_mm_add_ps(x, y), z), f3);
+            __m128i i = FloorToInt4(_mm_add_ps(x, s));
+            __m128i j = FloorToInt4(_mm_add_ps(y, s));
+            __m128i k = FloorToInt4(_mm_add_ps(z, s));
+            __m128 t = _mm_mul_ps(_mm_cvtepi32_ps(_mm_add_epi32(_mm_add_epi32(i, j), k)), g3);
+            __m128 x0 = _mm_sub_ps(x, _mm_sub_ps(_mm_cvtepi32_ps(i), t));
+            __m128 y0 = _mm_sub_ps(y, _mm_sub_ps(_mm_cvtepi32_ps(j), t));
+            __m128 z0 = _mm_sub_ps(z, _mm_sub_ps(_mm_cvtepi32_ps(k), t));
+            __m128 xy = _mm_cmpge_ps(x0, y0), xz = _mm_cmpge_ps(x0, z0);
+            __m128 yx = _mm_cmpgt_ps(y0, x0), yz = _mm_cmpge_ps(y0, z0);
+            __m128 zy = _mm_cmpgt_ps(z0, y0), zx = _mm_cmpgt_ps(z0, x0);
+            __m128 i1 = _mm_and_ps(xy, xz), j1 = _mm_and_ps(yx, yz), k1 = _mm_and_ps(zy, zx);
+            __m128 i2 = _mm_or_ps(xy, xz), j2 = _mm_or_ps(yx, yz), k2 = _mm_or_ps(zy, zx);
+            __m128 x1 = _mm_add_ps(_mm_sub_ps(x0, _mm_and_ps(i1, one)), g3);
+            __m128 y1 = _mm_add_ps(_mm_sub_ps(y0, _mm_and_ps(j1, one)), g3);
+            __m128 z1 = _mm_add_ps(_mm_sub_ps(z0, _mm_and_ps(k1, one)), g3);
+            __m128 x2 = _mm_add_ps(_mm_sub_ps(x0, _mm_and_ps(i2, one)), f3);
+            __m128 y2 = _mm_add_ps(_mm_sub_ps(y0, _mm_and_ps(j2, one)), f3);
+            __m128 z2 = _mm_add_ps(_mm_sub_ps(z0, _mm_and_ps(k2, one)), f3);
+            const __m128 half = _mm_set1_ps(0.5f);
+            __m128 x3 = _mm_add_ps(_mm_sub_ps(x0, one), half);
+            __m128 y3 = _mm_add_ps(_mm_sub_ps(y0, one), half);
+            __m128 z3 = _mm_add_ps(_mm_sub_ps(z0, one), half);
+
+            const __m128i byte = _mm_set1_epi32(255);
+            alignas(16) std::int32_t ii[4], jj[4], kk[4], o1[4], o2[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(ii), _mm_and_si128(i, byte));
+            _mm_store_si128(reinterpret_cast<__m128i*>(jj), _mm_and_si128(j, byte));
+            _mm_store_si128(reinterpret_cast<__m128i*>(kk), _mm_and_si128(k, byte));
+            // The middle corners' offsets packed as bits: i in bit 0, j in bit 8, k in bit 16.
+            const __m128i bit0 = _mm_set1_epi32(1), bit8 = _mm_set1_epi32(1 << 8), bit16 = _mm_set1_epi32(1 << 16);
+            _mm_store_si128(reinterpret_cast<__m128i*>(o1),
+                            _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_castps_si128(i1), bit0),
+                                                      _mm_and_si128(_mm_castps_si128(j1), bit8)),
+                                         _mm_and_si128(_mm_castps_si128(k1), bit16)));
+            _mm_store_si128(reinterpret_cast<__m128i*>(o2),
+                            _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_castps_si128(i2), bit0),
+                                                      _mm_and_si128(_mm_castps_si128(j2), bit8)),
+                                         _mm_and_si128(_mm_castps_si128(k2), bit16)));
+            __m128 r[4][4];
+            for (int l = 0; l < 4; ++l)
+            {
+                std::int32_t a = ii[l], b = jj[l], c = kk[l], p = o1[l], q = o2[l];
+                r[0][l] = Row(M[a + P[b + P[c]]]);
+                r[1][l] = Row(M[a + (p & 1) + P[b + ((p >> 8) & 1) + P[c + (p >> 16)]]]);
+                r[2][l] = Row(M[a + (q & 1) + P[b + ((q >> 8) & 1) + P[c + (q >> 16)]]]);
+                r[3][l] = Row(M[a + 1 + P[b + 1 + P[c + 1]]]);
+            }
+
+            __m128 n = _mm_setzero_ps();
+            n = _mm_add_ps(n, Corner3(r[0][0], r[0][1], r[0][2], r[0][3], x0, y0, z0));
+            n = _mm_add_ps(n, Corner3(r[1][0], r[1][1], r[1][2], r[1][3], x1, y1, z1));
+            n = _mm_add_ps(n, Corner3(r[2][0], r[2][1], r[2][2], r[2][3], x2, y2, z2));
+            n = _mm_add_ps(n, Corner3(r[3][0], r[3][1], r[3][2], r[3][3], x3, y3, z3));
+            return _mm_add_ps(_mm_mul_ps(_mm_set1_ps(16.0f), n), half);
+        }
+
+        // The frequencies of the next (up to) four octaves, advancing frequency past those used.
+        inline __m128 NextFrequencies(float& frequency, float lacunarity, int used)
+        {
+            alignas(16) float f[4];
+            float next = frequency;
+            for (int l = 0; l < 4; ++l)
+            {
+                f[l] = next;
+                next *= lacunarity;
+                if (l == used - 1)
+                    frequency = next;
+            }
+            return _mm_load_ps(f);
+        }
+    } // namespace
+#endif
+
     float SimplexNoise::OctavedNoise2(int octaves, float x, float y, float frequency, float lacunarity, float gain,
                                       bool ridged)
     {
         float sum = 0.0f, total = 0.0f, amplitude = 1.0f;
-        for (int o = 0; o < octaves; ++o)
+        int o = 0;
+#if CW_NOISE_SSE2
+        for (; octaves - o >= 2; o += 4)
+        {
+            int used = octaves - o < 4 ? octaves - o : 4;
+            __m128 f = NextFrequencies(frequency, lacunarity, used);
+            alignas(16) float values[4];
+            _mm_store_ps(values, Noise2x4(_mm_mul_ps(_mm_set1_ps(x), f), _mm_mul_ps(_mm_set1_ps(y), f)));
+            for (int l = 0; l < used; ++l)
+            {
+                sum += amplitude * values[l];
+                total += amplitude;
+                amplitude *= gain;
+            }
+            if (used < 4)
+                o = octaves - 4;
+        }
+#endif
+        for (; o < octaves; ++o)
         {
             sum += amplitude * Noise2(x * frequency, y * frequency);
             total += amplitude;
@@ -242,7 +446,26 @@ namespace Game
                                       float gain, bool ridged)
     {
         float sum = 0.0f, total = 0.0f, amplitude = 1.0f;
-        for (int o = 0; o < octaves; ++o)
+        int o = 0;
+#if CW_NOISE_SSE2
+        for (; octaves - o >= 2; o += 4)
+        {
+            int used = octaves - o < 4 ? octaves - o : 4;
+            __m128 f = NextFrequencies(frequency, lacunarity, used);
+            alignas(16) float values[4];
+            _mm_store_ps(values, Noise3x4(_mm_mul_ps(_mm_set1_ps(x), f), _mm_mul_ps(_mm_set1_ps(y), f),
+                                          _mm_mul_ps(_mm_set1_ps(z), f)));
+            for (int l = 0; l < used; ++l)
+            {
+                sum += amplitude * values[l];
+                total += amplitude;
+                amplitude *= gain;
+            }
+            if (used < 4)
+                o = octaves - 4;
+        }
+#endif
+        for (; o < octaves; ++o)
         {
             sum += amplitude * Noise3(x * frequency, y * frequency, z * frequency);
             total += amplitude;

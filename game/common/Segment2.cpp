@@ -1,5 +1,7 @@
 #include "game/common/Segment2.h"
 
+#include "game/common/SegmentDetail.h"
+
 #include "engine/math/MathHelpers.h"
 #include "engine/math/ValueText.h"
 
@@ -20,28 +22,14 @@ namespace Game
 
     float Segment2::Distance(const Vector2& p) const
     {
-        Vector2 d = End - Start, a = Start - p, b = End - p;
-        float ka = Vector2::Dot(a, d), kb = Vector2::Dot(b, d);
-        if (ka * kb > 0.0f)
-            return ka > 0.0f ? a.Length() : b.Length();
-        if (d.LengthSquared() == 0.0f)
-            return Vector2::Distance(p, Start);
-        return LineDistance(*this, p, d);
+        return Detail::SegmentDistance(Start, End, p,
+                                       [this](const Vector2& q, const Vector2& d) { return LineDistance(*this, q, d); });
     }
 
     Vector2 Segment2::NearestPoint(const Vector2& p) const
     {
-        Vector2 d = End - Start, a = Start - p, b = End - p;
-        float ka = Vector2::Dot(a, d), kb = Vector2::Dot(b, d);
-        if (ka * kb > 0.0f)
-            return ka > 0.0f ? Start : End;
-        float length = d.Length();
-        if (length == 0.0f)
-            return Start;
-        float h = LineDistance(*this, p, d);
-        // Rounding can push h above |a| for a point on the perpendicular through Start.
-        float along = Engine::MathHelpers::Sqrt(Engine::MathHelpers::Max(a.LengthSquared() - h * h, 0.0f));
-        return Vector2::Lerp(Start, End, along / length);
+        return Detail::SegmentNearestPoint(Start, End, p,
+                                           [this](const Vector2& q, const Vector2& d) { return LineDistance(*this, q, d); });
     }
 
     bool Segment2::Intersection(const Segment2& other, Vector2& point) const

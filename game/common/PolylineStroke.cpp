@@ -54,6 +54,39 @@ namespace Game
                 nB = PolylineStroke::SegmentNormal(b.Position - a.Position);
         }
 
+        // Calls emit(a, b, nA, nB, x) for every segment drawn: a and b its end records, nA and nB their
+        // normals after the length cap, x the record whose colours the far end takes.
+        template <typename Emit>
+        void ForEachSegment(const PolylineStroke::Vertices& vertices, const PolylineStroke::Points& normals,
+                            const PolylineStroke::Mask* mask, bool closed, bool flat, Emit emit)
+        {
+            int n = normals.Count();
+            int segments = closed ? n : n - 1;
+            for (int i = 0; i < segments; ++i)
+            {
+                if (mask != nullptr && !(*mask)[i])
+                    continue;
+                const ShapeVertex& a = vertices[i];
+                const ShapeVertex& b = vertices[(i + 1) % n];
+                Vector2 nA = normals[i], nB = normals[(i + 1) % n];
+                SegmentNormals(a, b, nA, nB);
+                emit(a, b, nA, nB, flat ? a : b);
+            }
+        }
+
+        // The normals of the records' positions, in the scratch list.
+        const PolylineStroke::Points& NormalsOf(const PolylineStroke::Vertices& vertices,
+                                                const PolylineStroke::Mask* mask, bool closed)
+        {
+            Scratch& s = GetScratch();
+            s.positions.Count(vertices.Count());
+            for (int i = 0; i < vertices.Count(); ++i)
+                s.positions[i] = vertices[i].Position;
+            s.normals.Clear();
+            PolylineStroke::ComputeNormals(s.positions, mask, closed, s.normals);
+            return s.normals;
+        }
+
         template <typename Shape> int Clip(PolylineStroke::Points& points, const Shape& shape)
         {
             int before = points.Count();
@@ -138,38 +171,25 @@ namespace Game
     void PolylineStroke::Stroke(Engine::SolidBatch2D& batch, const Vertices& vertices, const Points& normals,
                                 const Mask* mask, bool closed, bool flat)
     {
-        int n = normals.Count();
-        int segments = closed ? n : n - 1;
-        for (int i = 0; i < segments; ++i)
-        {
-            if (mask != nullptr && !(*mask)[i])
-                continue;
-            int j = (i + 1) % n;
-            const ShapeVertex& a = vertices[i];
-            const ShapeVertex& b = vertices[j];
-            Vector2 pA = a.Position, pB = b.Position;
-            Vector2 nA = normals[i], nB = normals[j];
-            SegmentNormals(a, b, nA, nB);
-            const ShapeVertex& x = flat ? a : b;
-            if (a.NegativeOuter != 0.0f || b.NegativeOuter != 0.0f)
-                batch.QueueQuad(pA - nA * a.NegativeOuter, pA - nA * a.NegativeInner, pB - nB * b.NegativeInner,
-                                pB - nB * b.NegativeOuter, 0.0f, a.Colors[3], a.Colors[1], x.Colors[1], x.Colors[3]);
-            if (a.PositiveOuter != 0.0f || b.PositiveOuter != 0.0f)
-                batch.QueueQuad(pA + nA * a.PositiveOuter, pA + nA * a.PositiveInner, pB + nB * b.PositiveInner,
-                                pB + nB * b.PositiveOuter, 0.0f, a.Colors[3], a.Colors[1], x.Colors[1], x.Colors[3]);
-        }
+        ForEachSegment(vertices, normals, mask, closed, flat,
+                       [&](const ShapeVertex& a, const ShapeVertex& b, Vector2 nA, Vector2 nB, const ShapeVertex& x)
+                       {
+                           Vector2 pA = a.Position, pB = b.Position;
+                           if (a.NegativeOuter != 0.0f || b.NegativeOuter != 0.0f)
+                               batch.QueueQuad(pA - nA * a.NegativeOuter, pA - nA * a.NegativeInner,
+                                               pB - nB * b.NegativeInner, pB - nB * b.NegativeOuter, 0.0f,
+                                               a.Colors[3], a.Colors[1], x.Colors[1], x.Colors[3]);
+                           if (a.PositiveOuter != 0.0f || b.PositiveOuter != 0.0f)
+                               batch.QueueQuad(pA + nA * a.PositiveOuter, pA + nA * a.PositiveInner,
+                                               pB + nB * b.PositiveInner, pB + nB * b.PositiveOuter, 0.0f,
+                                               a.Colors[3], a.Colors[1], x.Colors[1], x.Colors[3]);
+                       });
     }
 
     void PolylineStroke::Stroke(Engine::SolidBatch2D& batch, const Vertices& vertices, const Mask* mask, bool closed,
                                 bool flat)
     {
-        Scratch& s = GetScratch();
-        s.positions.Count(vertices.Count());
-        for (int i = 0; i < vertices.Count(); ++i)
-            s.positions[i] = vertices[i].Position;
-        s.normals.Clear();
-        ComputeNormals(s.positions, mask, closed, s.normals);
-        Stroke(batch, vertices, s.normals, mask, closed, flat);
+        Stroke(batch, vertices, NormalsOf(vertices, mask, closed), mask, closed, flat);
     }
 
     void PolylineStroke::Stroke(Engine::SolidBatch2D& batch, const Points& points, const Mask* mask, bool closed,
@@ -195,60 +215,46 @@ namespace Game
     void PolylineStroke::StrokeTextured(Engine::TexturedBatch2D& batch, const Vertices& vertices, const Points& normals,
                                         const Mask* mask, bool closed, bool flat, float startU)
     {
-        int n = normals.Count();
-        int segments = closed ? n : n - 1;
         float u = startU;
-        for (int i = 0; i < segments; ++i)
-        {
-            if (mask != nullptr && !(*mask)[i])
-                continue;
-            int j = (i + 1) % n;
-            const ShapeVertex& a = vertices[i];
-            const ShapeVertex& b = vertices[j];
-            Vector2 pA = a.Position, pB = b.Position;
-            Vector2 nA = normals[i], nB = normals[j];
-            SegmentNormals(a, b, nA, nB);
-            const ShapeVertex& x = flat ? a : b;
+        ForEachSegment(vertices, normals, mask, closed, flat,
+                       [&](const ShapeVertex& a, const ShapeVertex& b, Vector2 nA, Vector2 nB, const ShapeVertex& x)
+                       {
+                           Vector2 pA = a.Position, pB = b.Position;
+                           float length = (pB - pA).Length();
+                           Vector2 g = ((pB - pA) / length) * (1.0f / a.TextureLength);
+                           Vector2 baseA(u, 0.5f);
+                           u = u + length / a.TextureLength;
+                           Vector2 baseB(u, 0.5f);
+                           auto tc = [&](const Vector2& base, const Vector2& offset, float w)
+                           { return base + Vector2(Vector2::Dot(offset, g), w); };
 
-            float length = (pB - pA).Length();
-            Vector2 g = ((pB - pA) / length) * (1.0f / a.TextureLength);
-            Vector2 baseA(u, 0.5f);
-            u = u + length / a.TextureLength;
-            Vector2 baseB(u, 0.5f);
-            auto tc = [&](const Vector2& base, const Vector2& offset, float w)
-            { return base + Vector2(Vector2::Dot(offset, g), w); };
-
-            if (a.NegativeOuter > 0.0f || b.NegativeOuter != 0.0f)
-            {
-                Vector2 o1 = -(nA * a.NegativeOuter), o2 = -(nA * a.NegativeInner), o3 = -(nB * b.NegativeInner),
-                        o4 = -(nB * b.NegativeOuter);
-                batch.QueueQuad(pA + o1, pA + o2, pB + o3, pB + o4, 0.0f, tc(baseA, o1, -0.5f),
-                                tc(baseA, o2, -0.5f * a.NegativeInner / a.NegativeOuter),
-                                tc(baseB, o3, -0.5f * b.NegativeInner / b.NegativeOuter), tc(baseB, o4, -0.5f),
-                                a.Colors[3], a.Colors[1], x.Colors[1], x.Colors[3]);
-            }
-            if (a.PositiveOuter != 0.0f || b.PositiveOuter != 0.0f)
-            {
-                Vector2 o1 = nA * a.PositiveOuter, o2 = nA * a.PositiveInner, o3 = nB * b.PositiveInner,
-                        o4 = nB * b.PositiveOuter;
-                batch.QueueQuad(pA + o1, pA + o2, pB + o3, pB + o4, 0.0f, tc(baseA, o1, 0.5f),
-                                tc(baseA, o2, 0.5f * a.PositiveInner / a.PositiveOuter),
-                                tc(baseB, o3, 0.5f * b.PositiveInner / b.PositiveOuter), tc(baseB, o4, 0.5f),
-                                a.Colors[3], a.Colors[1], x.Colors[1], x.Colors[3]);
-            }
-        }
+                           if (a.NegativeOuter > 0.0f || b.NegativeOuter != 0.0f)
+                           {
+                               Vector2 o1 = -(nA * a.NegativeOuter), o2 = -(nA * a.NegativeInner),
+                                       o3 = -(nB * b.NegativeInner), o4 = -(nB * b.NegativeOuter);
+                               batch.QueueQuad(pA + o1, pA + o2, pB + o3, pB + o4, 0.0f, tc(baseA, o1, -0.5f),
+                                               tc(baseA, o2, -0.5f * a.NegativeInner / a.NegativeOuter),
+                                               tc(baseB, o3, -0.5f * b.NegativeInner / b.NegativeOuter),
+                                               tc(baseB, o4, -0.5f),
+                                               a.Colors[3], a.Colors[1], x.Colors[1], x.Colors[3]);
+                           }
+                           if (a.PositiveOuter != 0.0f || b.PositiveOuter != 0.0f)
+                           {
+                               Vector2 o1 = nA * a.PositiveOuter, o2 = nA * a.PositiveInner, o3 = nB * b.PositiveInner,
+                                       o4 = nB * b.PositiveOuter;
+                               batch.QueueQuad(pA + o1, pA + o2, pB + o3, pB + o4, 0.0f, tc(baseA, o1, 0.5f),
+                                               tc(baseA, o2, 0.5f * a.PositiveInner / a.PositiveOuter),
+                                               tc(baseB, o3, 0.5f * b.PositiveInner / b.PositiveOuter),
+                                               tc(baseB, o4, 0.5f),
+                                               a.Colors[3], a.Colors[1], x.Colors[1], x.Colors[3]);
+                           }
+                       });
     }
 
     void PolylineStroke::StrokeTextured(Engine::TexturedBatch2D& batch, const Vertices& vertices, const Mask* mask,
                                         bool closed, bool flat, float startU)
     {
-        Scratch& s = GetScratch();
-        s.positions.Count(vertices.Count());
-        for (int i = 0; i < vertices.Count(); ++i)
-            s.positions[i] = vertices[i].Position;
-        s.normals.Clear();
-        ComputeNormals(s.positions, mask, closed, s.normals);
-        StrokeTextured(batch, vertices, s.normals, mask, closed, flat, startU);
+        StrokeTextured(batch, vertices, NormalsOf(vertices, mask, closed), mask, closed, flat, startU);
     }
 
     void PolylineStroke::StrokeTextured(Engine::TexturedBatch2D& batch, const Points& points, const Mask* mask,

@@ -2,6 +2,7 @@
 
 #include "engine/core/Exceptions.h"
 #include "engine/graphics/SolidBatch2D.h"
+#include "engine/graphics/TexturedBatch2D.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +92,40 @@ TEST(PolylineStroke, LongMiterNormalsAreReplacedAndMasksLeaveGaps)
     EXPECT_THROW(
         PolylineStroke::Stroke(masked, points, &shortMask, false, true, 0.0f, 1.0f, Color::White, Color::White),
         Engine::Exception);
+}
+
+TEST(PolylineStroke, TexturedStrokeRunsUAlongThePathAndVAcrossTheBand)
+{
+    // Texture length 5 from u = 1: each drawn 10-unit segment advances u by 2; the masked-out middle
+    // segment draws nothing and does not advance u. v is 0 at the negative outer edge, 0.5 on the
+    // line and 1 at the positive outer edge; the inner edges (1 of 2) sit halfway.
+    Engine::TexturedBatch2D batch;
+    Color inner(255, 0, 0), outer(0, 0, 255, 0);
+    PolylineStroke::Mask mask{true, false, true};
+    PolylineStroke::StrokeTextured(batch, List({{0, 0}, {10, 0}, {20, 0}, {30, 0}}), &mask, false, true, 1.0f, 2.0f,
+                                   inner, outer, 5.0f, 1.0f);
+    struct Corner
+    {
+        Vector2 position, texture;
+    };
+    auto quad = [](float x0, float x1, float u0, float u1, float side) -> std::vector<Corner>
+    {
+        return {{{x0, 2 * side}, {u0, 0.5f + 0.5f * side}},
+                {{x0, side}, {u0, 0.5f + 0.25f * side}},
+                {{x1, side}, {u1, 0.5f + 0.25f * side}},
+                {{x1, 2 * side}, {u1, 0.5f + 0.5f * side}}};
+    };
+    std::vector<Corner> expected;
+    for (auto q : {quad(0, 10, 1, 3, -1), quad(0, 10, 1, 3, 1), quad(20, 30, 3, 5, -1), quad(20, 30, 3, 5, 1)})
+        expected.insert(expected.end(), q.begin(), q.end());
+    ASSERT_EQ(batch.TriangleVertices.Count(), int(expected.size()));
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
+        const Engine::ColorTextureVertex& v = batch.TriangleVertices[int(i)];
+        ExpectNear(Vector2(v.Position.X, v.Position.Y), expected[i].position, 1e-4f);
+        ExpectNear(v.TextureCoordinate, expected[i].texture, 1e-5f);
+        EXPECT_EQ(v.Color, i % 4 == 0 || i % 4 == 3 ? outer : inner) << i;
+    }
 }
 
 TEST(PolylineStroke, ClipsAgainstRectanglesAndCircles)

@@ -290,6 +290,8 @@ namespace Game
             return _mm_mul_ps(Pow4x4(t), dot);
         }
 
+        // Lanes from Used on have no point: their gradient lookups are skipped.
+        template <int Used>
         __m128 Noise2x4(__m128 x, __m128 y)
         {
             const std::int32_t* P = SimplexNoise::Permutation;
@@ -314,7 +316,9 @@ namespace Game
             _mm_store_si128(reinterpret_cast<__m128i*>(jj), _mm_and_si128(j, byte));
             _mm_store_si128(reinterpret_cast<__m128i*>(i1s), _mm_srli_epi32(_mm_castps_si128(i1), 31));
             __m128 r[3][4];
-            for (int l = 0; l < 4; ++l)
+            for (int l = Used; l < 4; ++l)
+                r[0][l] = r[1][l] = r[2][l] = _mm_setzero_ps();
+            for (int l = 0; l < Used; ++l)
             {
                 std::int32_t a = ii[l], b = jj[l], o = i1s[l];
                 r[0][l] = Row(M[a + P[b]]);
@@ -329,6 +333,7 @@ namespace Game
             return _mm_add_ps(_mm_mul_ps(_mm_set1_ps(35.0f), n), _mm_set1_ps(0.5f));
         }
 
+        template <int Used>
         __m128 Noise3x4(__m128 x, __m128 y, __m128 z)
         {
             const std::int32_t* P = SimplexNoise::Permutation;
@@ -376,7 +381,9 @@ namespace Game
                                                       _mm_and_si128(_mm_castps_si128(j2), bit8)),
                                          _mm_and_si128(_mm_castps_si128(k2), bit16)));
             __m128 r[4][4];
-            for (int l = 0; l < 4; ++l)
+            for (int l = Used; l < 4; ++l)
+                r[0][l] = r[1][l] = r[2][l] = r[3][l] = _mm_setzero_ps();
+            for (int l = 0; l < Used; ++l)
             {
                 std::int32_t a = ii[l], b = jj[l], c = kk[l], p = o1[l], q = o2[l];
                 r[0][l] = Row(M[a + P[b + P[c]]]);
@@ -394,18 +401,12 @@ namespace Game
         }
 
         // The frequencies of the next (up to) four octaves, advancing frequency past those used.
+        // Built in registers: four narrow stores read back as one vector would stall the load.
         inline __m128 NextFrequencies(float& frequency, float lacunarity, int used)
         {
-            alignas(16) float f[4];
-            float next = frequency;
-            for (int l = 0; l < 4; ++l)
-            {
-                f[l] = next;
-                next *= lacunarity;
-                if (l == used - 1)
-                    frequency = next;
-            }
-            return _mm_load_ps(f);
+            float f0 = frequency, f1 = f0 * lacunarity, f2 = f1 * lacunarity, f3 = f2 * lacunarity;
+            frequency = used == 4 ? f3 * lacunarity : used == 3 ? f3 : f2;
+            return _mm_set_ps(f3, f2, f1, f0);
         }
     } // namespace
 #endif
@@ -420,8 +421,9 @@ namespace Game
         {
             int used = octaves - o < 4 ? octaves - o : 4;
             __m128 f = NextFrequencies(frequency, lacunarity, used);
+            __m128 xf = _mm_mul_ps(_mm_set1_ps(x), f), yf = _mm_mul_ps(_mm_set1_ps(y), f);
             alignas(16) float values[4];
-            _mm_store_ps(values, Noise2x4(_mm_mul_ps(_mm_set1_ps(x), f), _mm_mul_ps(_mm_set1_ps(y), f)));
+            _mm_store_ps(values, used == 4 ? Noise2x4<4>(xf, yf) : used == 3 ? Noise2x4<3>(xf, yf) : Noise2x4<2>(xf, yf));
             for (int l = 0; l < used; ++l)
             {
                 sum += amplitude * values[l];
@@ -452,9 +454,12 @@ namespace Game
         {
             int used = octaves - o < 4 ? octaves - o : 4;
             __m128 f = NextFrequencies(frequency, lacunarity, used);
+            __m128 xf = _mm_mul_ps(_mm_set1_ps(x), f), yf = _mm_mul_ps(_mm_set1_ps(y), f),
+                   zf = _mm_mul_ps(_mm_set1_ps(z), f);
             alignas(16) float values[4];
-            _mm_store_ps(values, Noise3x4(_mm_mul_ps(_mm_set1_ps(x), f), _mm_mul_ps(_mm_set1_ps(y), f),
-                                          _mm_mul_ps(_mm_set1_ps(z), f)));
+            _mm_store_ps(values, used == 4   ? Noise3x4<4>(xf, yf, zf)
+                                 : used == 3 ? Noise3x4<3>(xf, yf, zf)
+                                             : Noise3x4<2>(xf, yf, zf));
             for (int l = 0; l < used; ++l)
             {
                 sum += amplitude * values[l];

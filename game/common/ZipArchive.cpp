@@ -578,6 +578,10 @@ namespace Game
             throw Engine::InvalidOperationException(BadEntryMessage);
         if (entry.UncompressedSize > MaxEntrySize)
             throw Engine::InvalidOperationException("The ZIP entry is larger than allowed: " + entry.Name);
+        if (entry.UncompressedSize > MaxTotalSize - std::min(extractedTotal, MaxTotalSize))
+            throw Engine::InvalidOperationException("The ZIP archive's entries together are larger than allowed: " +
+                                                    entry.Name);
+        extractedTotal += entry.UncompressedSize;
 
         std::vector<uint8_t> input(BufferSize), output(BufferSize);
         uint32_t crc = 0xFFFFFFFFu;

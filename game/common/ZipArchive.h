@@ -65,13 +65,14 @@ namespace Game
     //
     // Reading is safe against hostile archives: the directory must lie inside the stream, entry
     // data must lie inside the stream and decompress to exactly its recorded size (at most
-    // MaxEntrySize), its CRC-32 is checked, and entries whose names would leave the folder they are
+    // MaxEntrySize, and MaxTotalSize for all extracted entries together), its CRC-32 is checked, and entries whose names would leave the folder they are
     // extracted into (".." parts, absolute or drive paths, NUL characters) are refused.
     class ZipArchive
     {
     public:
         static constexpr std::array<uint32_t, 256> CrcTable = Detail::BuildZipCrcTable();
         static constexpr uint32_t DefaultMaxEntrySize = 0x40000000; // 1 GiB
+        static constexpr uint64_t DefaultMaxTotalSize = 0x100000000ull; // 4 GiB
 
         ~ZipArchive();
         ZipArchive(const ZipArchive&) = delete;
@@ -105,6 +106,10 @@ namespace Game
         bool AlwaysDeflate = false;
         // Entries that claim more uncompressed bytes than this are refused at extraction.
         uint32_t MaxEntrySize = DefaultMaxEntrySize;
+        // Extraction stops with an error once the entries extracted from this archive would together
+        // pass this many uncompressed bytes, so many entries (or many entries sharing one compressed
+        // stream) cannot fill the disk either.
+        uint64_t MaxTotalSize = DefaultMaxTotalSize;
 
         const std::vector<std::unique_ptr<ZipArchiveEntry>>& Entries() const { return entries; }
 
@@ -133,5 +138,7 @@ namespace Game
         // Write mode: the furthest position written, so that stale bytes left by an entry that was
         // rewritten stored never trail the end record.
         uint64_t highWater = 0;
+        // Read mode: the uncompressed bytes claimed by the entries extracted so far.
+        uint64_t extractedTotal = 0;
     };
 } // namespace Game

@@ -268,6 +268,16 @@ TEST(ZipArchive, HostileArchivesAreRefused)
         EXPECT_THROW(Extract(*archive, archive->ReadEntries()[0]), Engine::InvalidOperationException);
     }
     {
+        // Entries that each pass the entry cap but together pass the archive's total cap.
+        auto archive = open(good);
+        archive->MaxTotalSize = 30002;
+        auto entries = archive->ReadEntries();
+        EXPECT_EQ(Extract(*archive, entries[0]), text);
+        EXPECT_THROW(Extract(*archive, entries[1]), Engine::InvalidOperationException);
+        archive->MaxTotalSize = 30004;
+        EXPECT_EQ(Extract(*archive, entries[1]), "beta");
+    }
+    {
         // A recorded size larger than the deflate stream holds: the copy stops with an error.
         std::string zip = good;
         Put32(zip, directory + 24, 40000);

@@ -16,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         auto archive = Game::ZipArchive::Open(std::move(stream));
         archive->MaxEntrySize = 1 << 20;
+        archive->MaxTotalSize = 4 << 20;
         for (const auto& entry : archive->ReadEntries())
         {
             try

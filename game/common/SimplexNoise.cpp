@@ -365,32 +365,25 @@ namespace Game
             __m128 y3 = _mm_add_ps(_mm_sub_ps(y0, one), half);
             __m128 z3 = _mm_add_ps(_mm_sub_ps(z0, one), half);
 
-            const __m128i byte = _mm_set1_epi32(255);
-            alignas(16) std::int32_t ii[4], jj[4], kk[4], o1[4], o2[4];
-            _mm_store_si128(reinterpret_cast<__m128i*>(ii), _mm_and_si128(i, byte));
-            _mm_store_si128(reinterpret_cast<__m128i*>(jj), _mm_and_si128(j, byte));
-            _mm_store_si128(reinterpret_cast<__m128i*>(kk), _mm_and_si128(k, byte));
-            // The middle corners' offsets packed as bits: i in bit 0, j in bit 8, k in bit 16.
-            const __m128i bit0 = _mm_set1_epi32(1), bit8 = _mm_set1_epi32(1 << 8), bit16 = _mm_set1_epi32(1 << 16);
-            _mm_store_si128(reinterpret_cast<__m128i*>(o1),
-                            _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_castps_si128(i1), bit0),
-                                                      _mm_and_si128(_mm_castps_si128(j1), bit8)),
-                                         _mm_and_si128(_mm_castps_si128(k1), bit16)));
-            _mm_store_si128(reinterpret_cast<__m128i*>(o2),
-                            _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_castps_si128(i2), bit0),
-                                                      _mm_and_si128(_mm_castps_si128(j2), bit8)),
-                                         _mm_and_si128(_mm_castps_si128(k2), bit16)));
+            // The table indices of every corner, lane and axis, so that each lookup is only loads.
+            const __m128i byte = _mm_set1_epi32(255), oneI = _mm_set1_epi32(1);
+            __m128i base[3] = {_mm_and_si128(i, byte), _mm_and_si128(j, byte), _mm_and_si128(k, byte)};
+            __m128 middle[2][3] = {{i1, j1, k1}, {i2, j2, k2}};
+            alignas(16) std::int32_t index[4][3][4];
+            for (int a = 0; a < 3; ++a)
+            {
+                _mm_store_si128(reinterpret_cast<__m128i*>(index[0][a]), base[a]);
+                for (int c = 0; c < 2; ++c)
+                    _mm_store_si128(reinterpret_cast<__m128i*>(index[c + 1][a]),
+                                    _mm_sub_epi32(base[a], _mm_castps_si128(middle[c][a])));
+                _mm_store_si128(reinterpret_cast<__m128i*>(index[3][a]), _mm_add_epi32(base[a], oneI));
+            }
             __m128 r[4][4];
             for (int l = Used; l < 4; ++l)
                 r[0][l] = r[1][l] = r[2][l] = r[3][l] = _mm_setzero_ps();
             for (int l = 0; l < Used; ++l)
-            {
-                std::int32_t a = ii[l], b = jj[l], c = kk[l], p = o1[l], q = o2[l];
-                r[0][l] = Row(M[a + P[b + P[c]]]);
-                r[1][l] = Row(M[a + (p & 1) + P[b + ((p >> 8) & 1) + P[c + (p >> 16)]]]);
-                r[2][l] = Row(M[a + (q & 1) + P[b + ((q >> 8) & 1) + P[c + (q >> 16)]]]);
-                r[3][l] = Row(M[a + 1 + P[b + 1 + P[c + 1]]]);
-            }
+                for (int c = 0; c < 4; ++c)
+                    r[c][l] = Row(M[index[c][0][l] + P[index[c][1][l] + P[index[c][2][l]]]]);
 
             __m128 n = _mm_setzero_ps();
             n = _mm_add_ps(n, Corner3(r[0][0], r[0][1], r[0][2], r[0][3], x0, y0, z0));

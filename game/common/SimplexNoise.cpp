@@ -310,21 +310,23 @@ namespace Game
             __m128 x2 = _mm_add_ps(_mm_sub_ps(x0, one), _mm_set1_ps(G2Twice));
             __m128 y2 = _mm_add_ps(_mm_sub_ps(y0, one), _mm_set1_ps(G2Twice));
 
-            const __m128i byte = _mm_set1_epi32(255);
-            alignas(16) std::int32_t ii[4], jj[4], i1s[4];
-            _mm_store_si128(reinterpret_cast<__m128i*>(ii), _mm_and_si128(i, byte));
-            _mm_store_si128(reinterpret_cast<__m128i*>(jj), _mm_and_si128(j, byte));
-            _mm_store_si128(reinterpret_cast<__m128i*>(i1s), _mm_srli_epi32(_mm_castps_si128(i1), 31));
+            // The table indices of every corner, lane and axis, so that each lookup is only loads.
+            const __m128i byte = _mm_set1_epi32(255), oneI = _mm_set1_epi32(1);
+            __m128i ii = _mm_and_si128(i, byte), jj = _mm_and_si128(j, byte);
+            alignas(16) std::int32_t index[3][2][4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(index[0][0]), ii);
+            _mm_store_si128(reinterpret_cast<__m128i*>(index[0][1]), jj);
+            _mm_store_si128(reinterpret_cast<__m128i*>(index[1][0]), _mm_sub_epi32(ii, _mm_castps_si128(i1)));
+            _mm_store_si128(reinterpret_cast<__m128i*>(index[1][1]),
+                            _mm_add_epi32(jj, _mm_andnot_si128(_mm_castps_si128(i1), oneI)));
+            _mm_store_si128(reinterpret_cast<__m128i*>(index[2][0]), _mm_add_epi32(ii, oneI));
+            _mm_store_si128(reinterpret_cast<__m128i*>(index[2][1]), _mm_add_epi32(jj, oneI));
             __m128 r[3][4];
             for (int l = Used; l < 4; ++l)
                 r[0][l] = r[1][l] = r[2][l] = _mm_setzero_ps();
             for (int l = 0; l < Used; ++l)
-            {
-                std::int32_t a = ii[l], b = jj[l], o = i1s[l];
-                r[0][l] = Row(M[a + P[b]]);
-                r[1][l] = Row(M[a + o + P[b + 1 - o]]);
-                r[2][l] = Row(M[a + 1 + P[b + 1]]);
-            }
+                for (int c = 0; c < 3; ++c)
+                    r[c][l] = Row(M[index[c][0][l] + P[index[c][1][l]]]);
 
             __m128 n = _mm_setzero_ps();
             n = _mm_add_ps(n, Corner2(r[0][0], r[0][1], r[0][2], r[0][3], x0, y0));

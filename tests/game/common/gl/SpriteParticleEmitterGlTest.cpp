@@ -1,29 +1,23 @@
 #include "game/common/SpriteParticleEmitter.h"
 
-#include "engine/graphics/GLStateCache.h"
 #include "engine/graphics/Texture.h"
 #include "engine/graphics/TexturedBatch2D.h"
-#include "tests/support/GlTestContext.h"
+#include "tests/engine/graphics/gl/GraphicsGlFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-    class SpriteParticleEmitterGlTest : public ::testing::Test
+    // The shared GL context and device states, and a texture to draw with.
+    class SpriteParticleEmitterGlTest : public GraphicsTests::GraphicsGlTest
     {
     protected:
         void SetUp() override
         {
-            static bool initialized = false;
-            if (!initialized)
-            {
-                Engine::GLStateCache::Initialize();
-                initialized = true;
-            }
+            GraphicsGlTest::SetUp();
             texture = std::make_shared<Engine::Texture>(48, 48, 1, Engine::TextureFormat::Rgba8888);
         }
 
-        Tests::GlTestContext context;
         std::shared_ptr<Engine::Texture> texture;
     };
 } // namespace

@@ -61,6 +61,19 @@ namespace Game
                 target.Add(source[i]);
         }
 
+        // The closed outline of the corners, rounded with the extra radius, without repeated points, and
+        // its normals, in the scratch lists.
+        void PrepareOutline(Scratch& s, const ShapeGeometry::Corners& corners, float scale, float extraRadius)
+        {
+            if (&corners != &s.corners)
+                CopyCorners(s.corners, corners);
+            s.outline.Clear();
+            ShapeGeometry::RoundCorners(s.corners, true, s.outline, scale, extraRadius);
+            ShapeGeometry::RemoveConsecutiveDuplicates(s.outline);
+            s.normals.Clear();
+            PolylineStroke::ComputeNormals(s.outline, nullptr, true, s.normals);
+        }
+
         void FillRectangleCorners(ShapeGeometry::Corners& corners, const Vector2& min, const Vector2& max, float radius,
                                   int32_t segments)
         {
@@ -245,13 +258,7 @@ namespace Game
             return;
         Scratch& s = GetScratch();
         float width = std::fabs(outlineWidth);
-        if (&corners != &s.corners)
-            CopyCorners(s.corners, corners);
-        s.outline.Clear();
-        RoundCorners(s.corners, true, s.outline, scale, width);
-        RemoveConsecutiveDuplicates(s.outline);
-        s.normals.Clear();
-        PolylineStroke::ComputeNormals(s.outline, nullptr, true, s.normals);
+        PrepareOutline(s, corners, scale, width);
         s.fillIndices.Clear();
 
         auto band = [&](float negativeInner, float positiveInner, float negativeOuter, float positiveOuter, Color c0,
@@ -294,12 +301,7 @@ namespace Game
                                   Color color)
     {
         Scratch& s = GetScratch();
-        CopyCorners(s.corners, corners);
-        s.outline.Clear();
-        RoundCorners(s.corners, true, s.outline, scale, bandWidth);
-        RemoveConsecutiveDuplicates(s.outline);
-        s.normals.Clear();
-        PolylineStroke::ComputeNormals(s.outline, nullptr, true, s.normals);
+        PrepareOutline(s, corners, scale, bandWidth);
         s.records.Clear();
         MakeShapeVertices(s.outline, color, Color::Transparent, Color::Transparent, Color::Transparent, s.records, 0.0f,
                           0.0f, bandWidth, 0.0f, 0.0f, Infinity);

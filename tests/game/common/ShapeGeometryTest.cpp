@@ -134,3 +134,35 @@ TEST(ShapeGeometry, DrawShapeParts)
     }
     EXPECT_GT(top, bottom);
 }
+
+TEST(ShapeGeometry, FillShapeFillsTheRoundedOutlineBehindAnInvisibleStrip)
+{
+    ShapeGeometry::Corners corners;
+    for (Vector2 p : {Vector2(0, 0), Vector2(100, 0), Vector2(100, 40), Vector2(0, 40)})
+        corners.Add(Game::CornerPoint{p, 0.0f, 2});
+    Color c(10, 20, 30);
+    for (float band : {0.0f, 4.0f})
+    {
+        // The strip along the outline takes the records' second and fourth colours, both
+        // transparent, so only the fill that follows it shows.
+        Engine::SolidBatch2D batch;
+        ShapeGeometry::FillShape(batch, corners, 1.0f, band, c);
+        int total = batch.TriangleVertices.Count();
+        int n = band == 0.0f ? 4 : total / 5; // the strip has one quad per outline segment
+        ASSERT_EQ(total, band == 0.0f ? 4 : 5 * n) << band;
+        EXPECT_GE(n, 4) << band;
+        EXPECT_EQ(batch.TriangleIndices.Count(), (band == 0.0f ? 0 : 6 * n) + 3 * (n - 2)) << band;
+        for (int i = 0; i < total; ++i)
+        {
+            const auto& v = batch.TriangleVertices[i];
+            EXPECT_EQ(v.Color, i < total - n ? Color::Transparent : c) << band << " " << i;
+            if (i >= total - n)
+            {
+                EXPECT_GE(v.Position.X, 0.0f);
+                EXPECT_LE(v.Position.X, 100.0f);
+                EXPECT_GE(v.Position.Y, 0.0f);
+                EXPECT_LE(v.Position.Y, 40.0f);
+            }
+        }
+    }
+}

@@ -27,6 +27,24 @@ namespace Engine
         info.Write(*this, value);
     }
 
+    void WriteArchive::WriteGuarded(const SerializerInfo& info, const void* address, const std::string& typeName)
+    {
+        // An object met again while its own contents are being written closes a cycle.
+        if (!inProgress.insert(address).second)
+            throw InvalidOperationException("The object graph has a cycle through an object of type " + typeName
+                + " and cannot be written");
+        try
+        {
+            info.Write(*this, address);
+        }
+        catch (...)
+        {
+            inProgress.erase(address);
+            throw;
+        }
+        inProgress.erase(address);
+    }
+
     void WriteArchive::SerializeObject(const char*, const SerializerInfo& declared, const ObjectRef& value)
     {
         NestingGuard guard(*this);
@@ -46,19 +64,7 @@ namespace Engine
             if (value.RuntimeType != declared.OfType)
                 info = &SerializerCache::GetInfo(value.RuntimeType, false);
             info->EnsureReady();
-            if (!inProgress.insert(address).second)
-                throw InvalidOperationException("The object graph has a cycle through an object of type "
-                    + value.RuntimeType->FullName + " and cannot be written");
-            try
-            {
-                info->Write(*this, address);
-            }
-            catch (...)
-            {
-                inProgress.erase(address);
-                throw;
-            }
-            inProgress.erase(address);
+            WriteGuarded(*info, address, value.RuntimeType->FullName);
             return;
         }
         auto found = idTable.find(address);
@@ -100,19 +106,7 @@ namespace Engine
         }
         else
         {
-            if (!inProgress.insert(address).second)
-                throw InvalidOperationException("The object graph has a cycle through an object of type "
-                    + value.RuntimeType->FullName + " and cannot be written");
-            try
-            {
-                info->Write(*this, address);
-            }
-            catch (...)
-            {
-                inProgress.erase(address);
-                throw;
-            }
-            inProgress.erase(address);
+            WriteGuarded(*info, address, value.RuntimeType->FullName);
         }
     }
 }

@@ -112,6 +112,9 @@ namespace Engine
         void ResetTables(int version, void* context);
 
     private:
+        // Writes the object's contents, refusing an object that is already being written.
+        void WriteGuarded(const SerializerInfo& info, const void* address, const std::string& typeName);
+
         struct Written
         {
             std::int32_t Id;

@@ -4,11 +4,17 @@
 
 define_property(GLOBAL PROPERTY CW_MODULES BRIEF_DOCS "modules" FULL_DOCS "all modules")
 
-# cw_module(<name> DIR <folder> [DEPS <modules>...] [LIBS <libraries>...])
+# cw_module(<name> DIR <folder> | DIRS <folders>... [DEPS <modules>...] [LIBS <libraries>...])
 # The module is made of the .cpp files directly in its folder; a subfolder is a module of its own.
+# Folders whose code calls each other both ways (the game's world: terrain, blocks, subsystems,
+# components...) form one module of several folders, since object libraries cannot depend in a cycle.
 function(cw_module name)
-  cmake_parse_arguments(M "" "DIR" "DEPS;LIBS" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${M_DIR}/*.cpp ${CMAKE_SOURCE_DIR}/${M_DIR}/*.h)
+  cmake_parse_arguments(M "" "DIR" "DIRS;DEPS;LIBS" ${ARGN})
+  set(srcs)
+  foreach(dir IN LISTS M_DIR M_DIRS)
+    file(GLOB dir_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.h)
+    list(APPEND srcs ${dir_srcs})
+  endforeach()
   set(cpp ${srcs})
   list(FILTER cpp INCLUDE REGEX "\\.cpp$")
   if(cpp)

@@ -1,0 +1,256 @@
+#include "game/terrain/TerrainBrush.h"
+
+#include <cmath>
+
+#include "engine/core/Exceptions.h"
+#include "engine/math/Vector3.h"
+#include "game/terrain/Terrain.h"
+#include "game/terrain/TerrainChunk.h"
+
+namespace Game
+{
+    namespace
+    {
+        constexpr int WaterContent = 18;
+    }
+
+    std::optional<int> TerrainBrush::Brush::Paint(const TerrainBrush& brush, const Engine::Point3& point) const
+    {
+        if (ValueHandler)
+            return ValueHandler(brush.GetValue(point));
+        if (PointHandler)
+            return PointHandler(point);
+        return Value;
+    }
+
+    int TerrainBrush::Counter::Count(const TerrainBrush& brush, const Engine::Point3& point) const
+    {
+        if (ValueHandler)
+            return ValueHandler(brush.GetValue(point));
+        if (PointHandler)
+            return PointHandler(point);
+        std::optional<int> value = brush.GetValue(point);
+        return value && *value == Value ? 1 : 0;
+    }
+
+    TerrainBrush::TerrainBrush() : cells(std::make_unique<std::map<int, Cell>>())
+    {
+    }
+
+    const std::map<int, TerrainBrush::Cell>& TerrainBrush::Editable() const
+    {
+        if (!cells)
+            throw Engine::InvalidOperationException("The brush is compiled and can no longer be edited or queried.");
+        return *cells;
+    }
+
+    std::map<int, TerrainBrush::Cell>& TerrainBrush::Editable()
+    {
+        if (!cells)
+            throw Engine::InvalidOperationException("The brush is compiled and can no longer be edited or queried.");
+        return *cells;
+    }
+
+    const std::vector<TerrainBrush::Cell>& TerrainBrush::Compiled() const
+    {
+        if (!compiled)
+            throw Engine::InvalidOperationException("The brush must be compiled before it is painted.");
+        return *compiled;
+    }
+
+    void TerrainBrush::AddCell(int x, int y, int z, const Brush& brush)
+    {
+        auto& editable = Editable();
+        std::optional<int> value = brush.Paint(*this, Engine::Point3(x, y, z));
+        if (!value)
+            return;
+        editable[Key(x, y, z)] = Cell{static_cast<std::int8_t>(x), static_cast<std::int8_t>(y), static_cast<std::int8_t>(z), *value};
+        compiled.reset();
+    }
+
+    void TerrainBrush::AddBox(int x, int y, int z, int sizeX, int sizeY, int sizeZ, const Brush& brush)
+    {
+        Editable();
+        for (int i = x; i < x + sizeX; ++i)
+            for (int j = y; j < y + sizeY; ++j)
+                for (int k = z; k < z + sizeZ; ++k)
+                    AddCell(i, j, k, brush);
+    }
+
+    void TerrainBrush::AddRay(int x1, int y1, int z1, int x2, int y2, int z2, int sizeX, int sizeY, int sizeZ,
+                              const Brush& brush)
+    {
+        Editable();
+        Engine::Vector3 p1(static_cast<float>(x1) + 0.5f, static_cast<float>(y1) + 0.5f, static_cast<float>(z1) + 0.5f);
+        Engine::Vector3 p2(static_cast<float>(x2) + 0.5f, static_cast<float>(y2) + 0.5f, static_cast<float>(z2) + 0.5f);
+        float distance = Engine::Vector3::Distance(p1, p2);
+        if (distance == 0.0f)
+            return;
+        Engine::Vector3 step = Engine::Vector3::Normalize(p2 - p1) * 0.33f;
+        int n = static_cast<int>(std::nearbyint(3.0f * distance));
+        Engine::Vector3 p = p1;
+        for (int i = 0; i < n; ++i)
+        {
+            AddBox(static_cast<int>(std::floor(p.X)), static_cast<int>(std::floor(p.Y)), static_cast<int>(std::floor(p.Z)),
+                   sizeX, sizeY, sizeZ, brush);
+            p = p + step;
+        }
+    }
+
+    void TerrainBrush::Replace(int oldValue, int newValue)
+    {
+        for (auto& [key, cell] : Editable())
+        {
+            if (cell.Value == oldValue)
+                cell.Value = newValue;
+        }
+        compiled.reset();
+    }
+
+    void TerrainBrush::Compile()
+    {
+        const auto& editable = Editable();
+        std::vector<Cell> sorted;
+        sorted.reserve(editable.size());
+        for (const auto& [key, cell] : editable)
+            sorted.push_back(cell);
+        compiled = std::move(sorted);
+        cells.reset();
+    }
+
+    std::optional<int> TerrainBrush::GetValue(int x, int y, int z) const
+    {
+        const auto& editable = Editable();
+        auto it = editable.find(Key(x, y, z));
+        if (it == editable.end())
+            return std::nullopt;
+        return it->second.Value;
+    }
+
+    void TerrainBrush::CalculateBounds(Engine::Point3& min, Engine::Point3& max) const
+    {
+        const auto& editable = Editable();
+        if (editable.empty())
+        {
+            min = max = Engine::Point3(0, 0, 0);
+            return;
+        }
+        min = Engine::Point3(127, 127, 127);
+        max = Engine::Point3(-128, -128, -128);
+        for (const auto& [key, cell] : editable)
+        {
+            min.X = std::min<int>(min.X, cell.X);
+            min.Y = std::min<int>(min.Y, cell.Y);
+            min.Z = std::min<int>(min.Z, cell.Z);
+            max.X = std::max<int>(max.X, cell.X);
+            max.Y = std::max<int>(max.Y, cell.Y);
+            max.Z = std::max<int>(max.Z, cell.Z);
+        }
+    }
+
+    int TerrainBrush::CountNeighbors(int x, int y, int z, const Counter& counter) const
+    {
+        Editable();
+        return counter.Count(*this, Engine::Point3(x - 1, y, z)) + counter.Count(*this, Engine::Point3(x + 1, y, z)) +
+               counter.Count(*this, Engine::Point3(x, y - 1, z)) + counter.Count(*this, Engine::Point3(x, y + 1, z)) +
+               counter.Count(*this, Engine::Point3(x, y, z - 1)) + counter.Count(*this, Engine::Point3(x, y, z + 1));
+    }
+
+    int TerrainBrush::CountBox(int x, int y, int z, int sizeX, int sizeY, int sizeZ, const Counter& counter) const
+    {
+        Editable();
+        int count = 0;
+        for (int i = x; i < x + sizeX; ++i)
+            for (int j = y; j < y + sizeY; ++j)
+                for (int k = z; k < z + sizeZ; ++k)
+                    count += counter.Count(*this, Engine::Point3(i, j, k));
+        return count;
+    }
+
+    void TerrainBrush::PaintIntoChunk(TerrainChunk& chunk, int x, int y, int z) const
+    {
+        int ox = x - chunk.Origin.X;
+        int oz = z - chunk.Origin.Y;
+        for (const Cell& cell : Compiled())
+        {
+            int cx = ox + cell.X, cy = y + cell.Y, cz = oz + cell.Z;
+            if (TerrainChunk::IsLocalCellValid(cx, cy, cz))
+                chunk.WriteCellLocal(cx, cy, cz, cell.Value);
+        }
+    }
+
+    void TerrainBrush::PaintIntoChunkSelective(TerrainChunk& chunk, int x, int y, int z, int onlyInValue) const
+    {
+        int ox = x - chunk.Origin.X;
+        int oz = z - chunk.Origin.Y;
+        for (const Cell& cell : Compiled())
+        {
+            int cx = ox + cell.X, cy = y + cell.Y, cz = oz + cell.Z;
+            if (!TerrainChunk::IsLocalCellValid(cx, cy, cz))
+                continue;
+            int index = TerrainChunk::CellIndex(cx, cy, cz);
+            if (chunk.Cells[static_cast<std::size_t>(index)] == onlyInValue)
+                chunk.Cells[static_cast<std::size_t>(index)] = cell.Value;
+        }
+    }
+
+    void TerrainBrush::PaintIntoChunkAvoidingWater(TerrainChunk& chunk, int x, int y, int z) const
+    {
+        int ox = x - chunk.Origin.X;
+        int oz = z - chunk.Origin.Y;
+        const Terrain* terrain = chunk.Terrain;
+        auto sideContent = [&](int wx, int wy, int wz) { return terrain ? terrain->ReadCellContent(wx, wy, wz) : 0; };
+        for (const Cell& cell : Compiled())
+        {
+            int cx = ox + cell.X, cy = y + cell.Y, cz = oz + cell.Z;
+            if (cx < 0 || cx > 15 || cz < 0 || cz > 15 || cy < 0 || cy > 254)
+                continue;
+            int wx = chunk.Origin.X + cx, wz = chunk.Origin.Y + cz;
+            if (chunk.ReadCellContentLocal(cx, cy, cz) == WaterContent || sideContent(wx - 1, cy, wz) == WaterContent ||
+                sideContent(wx + 1, cy, wz) == WaterContent || sideContent(wx, cy, wz - 1) == WaterContent ||
+                sideContent(wx, cy, wz + 1) == WaterContent || chunk.ReadCellContentLocal(cx, cy + 1, cz) == WaterContent)
+                continue;
+            chunk.WriteCellLocal(cx, cy, cz, cell.Value);
+        }
+    }
+
+    void TerrainBrush::PaintIntoTerrain(Terrain& terrain, int x, int y, int z, int minX, int maxX, int minY, int maxY,
+                                        int minZ, int maxZ) const
+    {
+        for (const Cell& cell : Compiled())
+        {
+            int tx = x + cell.X, ty = y + cell.Y, tz = z + cell.Z;
+            if (tx >= minX && tx < maxX && ty >= minY && ty < maxY && tz >= minZ && tz < maxZ)
+                terrain.WriteCellUnchecked(tx, ty, tz, cell.Value);
+        }
+    }
+
+    void TerrainBrush::PaintIntoTerrainSelective(Terrain& terrain, int x, int y, int z, int minX, int maxX, int minY,
+                                                 int maxY, int minZ, int maxZ, int onlyInValue) const
+    {
+        for (const Cell& cell : Compiled())
+        {
+            int tx = x + cell.X, ty = y + cell.Y, tz = z + cell.Z;
+            if (tx >= minX && tx < maxX && ty >= minY && ty < maxY && tz >= minZ && tz < maxZ &&
+                terrain.ReadCellUnchecked(tx, ty, tz) == onlyInValue)
+                terrain.WriteCellUnchecked(tx, ty, tz, cell.Value);
+        }
+    }
+
+    void TerrainBrush::PaintIntoTerrainAvoidingWater(Terrain& terrain, int x, int y, int z, int minX, int maxX, int minY,
+                                                     int maxY, int minZ, int maxZ) const
+    {
+        for (const Cell& cell : Compiled())
+        {
+            int tx = x + cell.X, ty = y + cell.Y, tz = z + cell.Z;
+            if (!(tx >= minX && tx < maxX && ty >= minY && ty < maxY && tz >= minZ && tz < maxZ))
+                continue;
+            if (terrain.ReadCellContentUnchecked(tx, ty, tz) == WaterContent ||
+                terrain.ReadCellContent(tx - 1, ty, tz) == WaterContent || terrain.ReadCellContent(tx + 1, ty, tz) == WaterContent ||
+                terrain.ReadCellContent(tx, ty, tz - 1) == WaterContent || terrain.ReadCellContent(tx, ty, tz + 1) == WaterContent ||
+                terrain.ReadCellContentUnchecked(tx, ty + 1, tz) == WaterContent)
+                continue;
+            terrain.WriteCellUnchecked(tx, ty, tz, cell.Value);
+        }
+    }
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "engine/platform/GrowableList.h"
+#include "game/terrain/TerrainVertex.h"
+
+namespace Engine
+{
+    class VertexBuffer;
+    class IndexBuffer;
+}
+
+namespace Game
+{
+    // Triangles of one kind: vertices in the order emitted and triangle-list indices local to the
+    // subset (index 0 is the subset's first vertex). Emptying keeps the lists' storage.
+    class TerrainGeometrySubset
+    {
+    public:
+        TerrainGeometrySubset();
+        TerrainGeometrySubset(const TerrainGeometrySubset&) = delete;
+        TerrainGeometrySubset& operator=(const TerrainGeometrySubset&) = delete;
+
+        // Vertices and Indices are null after Dispose; a second Dispose does nothing.
+        std::unique_ptr<Engine::GrowableList<TerrainVertex>> Vertices;
+        std::unique_ptr<Engine::GrowableList<std::uint16_t>> Indices;
+
+        void Dispose();
+        // Empties both lists, keeping their storage.
+        void Clear();
+    };
+
+    // One slice of 16 cell layers in seven subsets: opaque faces looking +Z, +X, -Z, -X (0..3),
+    // opaque top, bottom and unsorted (4), alpha-tested (5) and transparent (6). The by-face arrays
+    // let emitters append face f to entry f without a lookup.
+    class TerrainGeometry
+    {
+    public:
+        static constexpr int SubsetCount = 7;
+
+        TerrainGeometry();
+        TerrainGeometry(const TerrainGeometry&) = delete;
+        TerrainGeometry& operator=(const TerrainGeometry&) = delete;
+
+        TerrainGeometrySubset* SubsetOpaque = nullptr;
+        TerrainGeometrySubset* SubsetAlphaTest = nullptr;
+        TerrainGeometrySubset* SubsetTransparent = nullptr;
+        std::array<TerrainGeometrySubset*, 6> OpaqueSubsetsByFace{};
+        std::array<TerrainGeometrySubset*, 6> AlphaTestSubsetsByFace{};
+        std::array<TerrainGeometrySubset*, 6> TransparentSubsetsByFace{};
+        // The seven distinct subsets, owned here.
+        std::array<std::unique_ptr<TerrainGeometrySubset>, SubsetCount> Subsets;
+        // Hash of the cells that shape the slice, and the hash the subsets were built from (0: never
+        // built or invalidated).
+        int ContentsHash = 0;
+        int GeneratedHash = 0;
+
+        // Disposes the subsets through the alias fields and arrays and clears those references;
+        // Subsets itself stays.
+        void Dispose();
+    };
+
+    // A chunk's geometry: 16 slices (slice i holds the layers 16 i .. 16 i + 15) and the GPU buffers
+    // the renderer made from them. The object is also the lock of the hand-over between the
+    // updater's thread, which refills slices, and the renderer, which reads them into buffers.
+    class TerrainChunkGeometry
+    {
+    public:
+        static constexpr int SliceCount = 16;
+
+        // One vertex buffer and one index buffer holding a run of subsets; per subset index 0..6 the
+        // run [start, end) of its indices in IndexBuffer (0, 0 when the buffer does not hold it).
+        class Buffer
+        {
+        public:
+            Buffer();
+            ~Buffer();
+            Buffer(const Buffer&) = delete;
+            Buffer& operator=(const Buffer&) = delete;
+
+            std::unique_ptr<Engine::VertexBuffer> VertexBuffer;
+            std::unique_ptr<Engine::IndexBuffer> IndexBuffer;
+            std::array<int, TerrainGeometry::SubsetCount> SubsetIndexBufferStarts{};
+            std::array<int, TerrainGeometry::SubsetCount> SubsetIndexBufferEnds{};
+
+            void Dispose();
+        };
+
+        TerrainChunkGeometry();
+        ~TerrainChunkGeometry();
+        TerrainChunkGeometry(const TerrainChunkGeometry&) = delete;
+        TerrainChunkGeometry& operator=(const TerrainChunkGeometry&) = delete;
+
+        std::array<std::unique_ptr<TerrainGeometry>, SliceCount> Slices;
+        // Main thread only.
+        std::vector<std::unique_ptr<Buffer>> Buffers;
+        // Held while slices are refilled or read into buffers.
+        std::mutex Lock;
+
+        void Dispose();
+        // Zeroes every slice's GeneratedHash so that the next geometry pass rebuilds all of them.
+        void InvalidateSliceContentsHashes();
+        // Disposes and drops every buffer (main thread only).
+        void DisposeBuffers();
+    };
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+
+namespace Engine
+{
+    class VertexDeclaration;
+}
+
+namespace Game
+{
+    // A vertex of the terrain's geometry, 20 bytes: world position, atlas coordinates times 32767
+    // (truncated) and a packed colour (R in the lowest byte).
+    struct TerrainVertex
+    {
+        float X;
+        float Y;
+        float Z;
+        std::int16_t Tx;
+        std::int16_t Ty;
+        std::uint32_t Color;
+
+        // Position (three floats), texture coordinate (two normalised 16-bit values), colour (four
+        // normalised bytes); stride 20.
+        static const Engine::VertexDeclaration& VertexDeclaration();
+    };
+    static_assert(sizeof(TerrainVertex) == 20, "terrain vertices are uploaded as they are");
+}

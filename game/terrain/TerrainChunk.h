@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -64,8 +65,9 @@ namespace Game
         bool AreBehavioursNotified = false;
         // The cells came from the chunk store rather than the content generator.
         bool IsLoaded = false;
-        // Fresh geometry waits in Geometry (set by the updater, cleared by the renderer).
-        bool NewGeometryData = false;
+        // Fresh geometry waits in Geometry (set by the updater under the geometry's lock, tested by the
+        // renderer first without it).
+        std::atomic<bool> NewGeometryData{false};
 
         // Gives the arrays back to their pools; a second call raises an invalid-operation error.
         void Dispose();

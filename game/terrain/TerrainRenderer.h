@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/platform/GrowableList.h"
+
+namespace Engine
+{
+    class SamplerState;
+    class Shader;
+} // namespace Engine
+
+namespace Game
+{
+    class AnimatedBlockTextures;
+    class Camera;
+    class SkySubsystem;
+    class TerrainChunk;
+    class TerrainChunkGeometry;
+    class TerrainSubsystem;
+
+    // Draws the chunks of the loaded world for each game view: a preparation step that takes over
+    // new chunk geometry into GPU buffers, culls the chunks and advances their fade-in, then three
+    // passes over the chosen chunks (opaque, cut-out, transparent). A chunk's 16 slices go into as
+    // few buffers as 16-bit indices allow, laid out subset by subset, so that a pass draws runs of
+    // adjacent subsets with one call. Main thread only.
+    class TerrainRenderer
+    {
+    public:
+        static constexpr int MaxBufferVertices = 65535;
+
+        // Finds the sky (a required subsystem of the terrain's container), takes the terrain's
+        // texture service, loads the three shaders and follows device resets.
+        explicit TerrainRenderer(TerrainSubsystem* subsystemTerrain);
+        ~TerrainRenderer();
+        TerrainRenderer(const TerrainRenderer&) = delete;
+        TerrainRenderer& operator=(const TerrainRenderer&) = delete;
+
+        // Stops following device resets; the chunks dispose their own buffers.
+        void Dispose();
+
+        void PrepareForDrawing(Camera& camera);
+        void DrawOpaque(Camera& camera);
+        void DrawAlphaTested(Camera& camera);
+        void DrawTransparent(Camera& camera);
+
+        // The GPU memory of all chunk buffers, for diagnostics.
+        std::string ChunksMemoryUsage() const;
+
+        // Rebuilds the chunk's buffers from its slices; the caller holds the geometry's lock.
+        void SetupTerrainChunkGeometryVertexIndexBuffers(TerrainChunk& chunk);
+        // destination[i] = source[i] + shift (16-bit wrap) for i < count.
+        static void ShiftIndices(const std::uint16_t* source, std::uint16_t* destination, int shift, int count);
+
+        SkySubsystem* Sky() const { return sky; }
+        AnimatedBlockTextures* BlockTextures() const { return blockTextures; }
+        // The chunks chosen by the last preparation, in the order of the terrain's chunk list.
+        const Engine::GrowableList<TerrainChunk*>& ChunksToDraw() const { return chunksToDraw; }
+
+        // Chunks drawn by the last opaque pass; draw calls and triangles of all passes since the
+        // last preparation (with several views: the view drawn last).
+        static inline int ChunksDrawn = 0;
+        static inline int ChunkDrawCalls = 0;
+        static inline int ChunkTrianglesDrawn = 0;
+
+    private:
+        enum class Pass
+        {
+            Opaque,
+            AlphaTested,
+            Transparent,
+        };
+
+        // The parameters of one shader, looked up once.
+        struct ShaderParameters;
+
+        void DrawPass(Camera& camera, Pass pass);
+        void DrawTerrainChunkGeometrySubsets(Engine::Shader& shader, TerrainChunkGeometry& geometry, int subsetMask);
+        void InitializeFade(Camera& camera, TerrainChunk& chunk);
+        void AdvanceFade(Camera& camera, TerrainChunk& chunk);
+        void DeviceReset();
+
+        TerrainSubsystem* subsystemTerrain;
+        SkySubsystem* sky = nullptr;
+        AnimatedBlockTextures* blockTextures = nullptr;
+        std::shared_ptr<Engine::Shader> opaqueShader;
+        std::shared_ptr<Engine::Shader> alphaTestedShader;
+        std::shared_ptr<Engine::Shader> transparentShader;
+        std::unique_ptr<ShaderParameters> opaqueParameters;
+        std::unique_ptr<ShaderParameters> alphaTestedParameters;
+        std::unique_ptr<ShaderParameters> transparentParameters;
+        std::shared_ptr<Engine::SamplerState> samplerState;
+        std::shared_ptr<Engine::SamplerState> samplerStateMips;
+        Engine::GrowableList<TerrainChunk*> chunksToDraw;
+        std::optional<Engine::Event<>::Token> deviceResetToken;
+    };
+} // namespace Game

@@ -1,6 +1,7 @@
 #include "game/terrain/TerrainRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <mutex>
@@ -123,6 +124,17 @@ namespace Game
             }
         }
 
+        // Atlas tiles must not bleed into each other at the texture's edges.
+        std::shared_ptr<Engine::SamplerState> ClampedSampler(Engine::TextureFilter filter, float maxLevel)
+        {
+            auto sampler = std::make_shared<Engine::SamplerState>();
+            sampler->AddressU(Engine::TextureAddressMode::Clamp);
+            sampler->AddressV(Engine::TextureAddressMode::Clamp);
+            sampler->Filter(filter);
+            sampler->MaxLod(maxLevel);
+            return sampler;
+        }
+
         std::shared_ptr<Engine::Shader> LoadShader(const char* name)
         {
             return Engine::ContentCache::Get<std::shared_ptr<Engine::Shader>>(name);
@@ -160,18 +172,8 @@ namespace Game
 
     TerrainRenderer::TerrainRenderer(TerrainSubsystem* subsystemTerrain) : subsystemTerrain(subsystemTerrain)
     {
-        auto plain = std::make_shared<Engine::SamplerState>();
-        plain->AddressU(Engine::TextureAddressMode::Clamp);
-        plain->AddressV(Engine::TextureAddressMode::Clamp);
-        plain->Filter(Engine::TextureFilter::Point);
-        plain->MaxLod(0.0f);
-        samplerState = plain;
-        auto mips = std::make_shared<Engine::SamplerState>();
-        mips->AddressU(Engine::TextureAddressMode::Clamp);
-        mips->AddressV(Engine::TextureAddressMode::Clamp);
-        mips->Filter(Engine::TextureFilter::PointMipLinear);
-        mips->MaxLod(4.0f);
-        samplerStateMips = mips;
+        samplerState = ClampedSampler(Engine::TextureFilter::Point, 0.0f);
+        samplerStateMips = ClampedSampler(Engine::TextureFilter::PointMipLinear, 4.0f);
         sky = subsystemTerrain->Container()->FindSubsystem<SkySubsystem>(true);
         blockTextures = subsystemTerrain->BlockTextures();
         opaqueShader = LoadShader(TerrainShaders::OpaqueShaderName);
@@ -293,39 +295,20 @@ namespace Game
         view.SetTranslation(Engine::Vector3(0.0f, 0.0f, 0.0f));
         Engine::Matrix transform = Engine::Matrix::CreateTranslation(o - w) * view * camera.ProjectionMatrix();
 
-        Engine::Shader* shader = nullptr;
-        ShaderParameters* parameters = nullptr;
-        int mask = 0;
-        switch (pass)
-        {
-        case Pass::Opaque:
-            shader = opaqueShader.get();
-            parameters = opaqueParameters.get();
-            Engine::GraphicsDevice::BlendState(Engine::BlendState::Opaque());
-            Engine::GraphicsDevice::DepthStencilState(Engine::DepthStencilState::Default());
-            Engine::GraphicsDevice::RasterizerState(Engine::RasterizerState::CullCounterClockwise());
-            mask = 16;
-            break;
-        case Pass::AlphaTested:
-            shader = alphaTestedShader.get();
-            parameters = alphaTestedParameters.get();
-            Engine::GraphicsDevice::BlendState(Engine::BlendState::Opaque());
-            Engine::GraphicsDevice::DepthStencilState(Engine::DepthStencilState::Default());
-            Engine::GraphicsDevice::RasterizerState(Engine::RasterizerState::CullCounterClockwise());
-            mask = 32;
-            break;
-        case Pass::Transparent:
-            shader = transparentShader.get();
-            parameters = transparentParameters.get();
-            Engine::GraphicsDevice::BlendState(Engine::BlendState::PremultipliedAlpha());
-            Engine::GraphicsDevice::DepthStencilState(Engine::DepthStencilState::Default());
-            // Seen from below, the water surface shows its back faces.
-            Engine::GraphicsDevice::RasterizerState(sky->ViewUnderWaterDepth() > 0.0f
-                                                        ? Engine::RasterizerState::CullClockwise()
-                                                        : Engine::RasterizerState::CullCounterClockwise());
-            mask = 64;
-            break;
-        }
+        // The passes draw subsets 4 (with the visible side faces), 5 and 6 with their own shader.
+        const auto index = static_cast<std::size_t>(pass);
+        Engine::Shader& shader =
+            *std::array{opaqueShader.get(), alphaTestedShader.get(), transparentShader.get()}[index];
+        ShaderParameters* parameters =
+            std::array{opaqueParameters.get(), alphaTestedParameters.get(), transparentParameters.get()}[index];
+        const int mask = 16 << static_cast<int>(pass);
+        Engine::GraphicsDevice::BlendState(pass == Pass::Transparent ? Engine::BlendState::PremultipliedAlpha()
+                                                                     : Engine::BlendState::Opaque());
+        Engine::GraphicsDevice::DepthStencilState(Engine::DepthStencilState::Default());
+        // Seen from below, the water surface shows its back faces.
+        bool underWater = pass == Pass::Transparent && sky->ViewUnderWaterDepth() > 0.0f;
+        Engine::GraphicsDevice::RasterizerState(underWater ? Engine::RasterizerState::CullClockwise()
+                                                           : Engine::RasterizerState::CullCounterClockwise());
 
         parameters->OriginOffset->SetValue(Engine::Vector2(o.X, o.Z));
         parameters->Transform->SetValue(transform);
@@ -361,7 +344,7 @@ namespace Game
                 if (w.X < box.Max.X)
                     chunkMask |= 8;
             }
-            DrawTerrainChunkGeometrySubsets(*shader, *chunk->Geometry, chunkMask);
+            DrawTerrainChunkGeometrySubsets(shader, *chunk->Geometry, chunkMask);
             if (pass == Pass::Opaque)
                 ++ChunksDrawn;
         }

@@ -272,6 +272,20 @@ TEST_F(TerrainRendererGlTest, FogMovesColourTowardsTheFogColourWithDistance)
     EXPECT_GT(expectedFog(cases[1], Vector3(4, 10, 4)), expectedFog(cases[1], Vector3(12, 25, 12)) + 0.4f);
 }
 
+TEST_F(TerrainRendererGlTest, TheWaterSurfaceShowsFromBelowOnlyUnderWater)
+{
+    // A transparent face looking up, seen from below: culled in the open, drawn under water.
+    TerrainChunk& chunk = Chunk(0, 0);
+    AddTop(Subset(chunk, 0, 6), 2, 2, 14, 14, 10, GlassTile);
+    chunk.FadeByView[0] = FullyShown;
+    GameTests::TestCamera camera(0, Vector3(8, 1, 8), Vector3(8, 10, 8), Vector3(0, 0, 1));
+    Engine::Vector2 centre = camera.ToPixel(Vector3(8, 10, 8), Size, Size);
+
+    EXPECT_PRED3(Near, At(*Draw(camera), centre), Background, 2);
+    sky->ViewUnderWaterDepth(2);
+    EXPECT_PRED3(Near, At(*Draw(camera), centre), Color(10, 20, 158, 255), 3);
+}
+
 TEST_F(TerrainRendererGlTest, FrustumAndDistanceCullingChooseTheChunksAndTheirFade)
 {
     // The viewer stands in chunk (0, 0) looking along +X; the range is 100 cells.

@@ -93,6 +93,30 @@ namespace
         AddQuad(subset, {Vector3(x0, y, z0), Vector3(x1, y, z0), Vector3(x1, y, z1), Vector3(x0, y, z1)}, tile);
     }
 
+    // A shade of white for a face's vertex colour.
+    std::uint32_t Grey(int level)
+    {
+        auto l = static_cast<std::uint32_t>(level);
+        return l | l << 8 | l << 16 | 0xFF000000u;
+    }
+
+    // The face of the unit cube at (x, y, z) looking along face f (0 +Z, 1 +X, 2 -Z, 3 -X, 4 +Y,
+    // 5 -Y), corners clockwise as seen from outside, into the slice's subset of that face.
+    void AddCubeFace(TerrainGeometry& slice, int x, int y, int z, int face, int tile, std::uint32_t color)
+    {
+        float x0 = static_cast<float>(x), y0 = static_cast<float>(y), z0 = static_cast<float>(z);
+        float x1 = x0 + 1, y1 = y0 + 1, z1 = z0 + 1;
+        const Vector3 faces[6][4] = {
+            {Vector3(x0, y1, z1), Vector3(x1, y1, z1), Vector3(x1, y0, z1), Vector3(x0, y0, z1)},
+            {Vector3(x1, y1, z1), Vector3(x1, y1, z0), Vector3(x1, y0, z0), Vector3(x1, y0, z1)},
+            {Vector3(x1, y1, z0), Vector3(x0, y1, z0), Vector3(x0, y0, z0), Vector3(x1, y0, z0)},
+            {Vector3(x0, y1, z0), Vector3(x0, y1, z1), Vector3(x0, y0, z1), Vector3(x0, y0, z0)},
+            {Vector3(x0, y1, z0), Vector3(x1, y1, z0), Vector3(x1, y1, z1), Vector3(x0, y1, z1)},
+            {Vector3(x0, y0, z1), Vector3(x1, y0, z1), Vector3(x1, y0, z0), Vector3(x0, y0, z0)},
+        };
+        AddQuad(*slice.OpaqueSubsetsByFace[static_cast<std::size_t>(face)], faces[face], tile, color);
+    }
+
     TerrainGeometrySubset& Subset(TerrainChunk& chunk, int slice, int subset)
     {
         return *chunk.Geometry->Slices[static_cast<std::size_t>(slice)]->Subsets[static_cast<std::size_t>(subset)];
@@ -210,6 +234,71 @@ TEST_F(TerrainRendererGlTest, DrawsOpaqueCutOutAndTransparentGeometryInTheirPass
     EXPECT_EQ(TerrainRenderer::ChunksDrawn, 1);
     EXPECT_EQ(TerrainRenderer::ChunkDrawCalls, 3) << "one call per pass: the two slices of a subset are one run";
     EXPECT_EQ(TerrainRenderer::ChunkTrianglesDrawn, 10);
+}
+
+TEST_F(TerrainRendererGlTest, AHillyLandscapeOfCubesLooksClosedAndFadesIntoTheFog)
+{
+    // Two chunks of columns of cubes; every face that borders a lower column is drawn, shaded by
+    // its direction. Seen from above one end, under a haze from 12 to 48 cells.
+    const Color fog(150, 190, 230, 255);
+    sky->ViewFogColor(fog);
+    sky->ViewHazeStart(12);
+    sky->ViewHazeDensity(1.0f / 36);
+    auto height = [](int x, int z)
+    { return 6 + static_cast<int>(std::lround(3 * std::sin(x * 0.35) + 2 * std::cos(z * 0.45))); };
+    const int shades[6] = {200, 170, 140, 110, 255, 90};
+    for (int cx = 0; cx < 2; ++cx)
+    {
+        TerrainChunk& chunk = Chunk(cx, 0);
+        chunk.FadeByView[0] = FullyShown;
+        for (int x = cx * 16; x < cx * 16 + 16; ++x)
+            for (int z = 0; z < 16; ++z)
+            {
+                int h = height(x, z);
+                TerrainGeometry& top = *chunk.Geometry->Slices[static_cast<std::size_t>((h - 1) / 16)];
+                AddCubeFace(top, x, h - 1, z, 4, GreenTile, Grey(shades[4]));
+                const int dx[4] = {0, 1, 0, -1}, dz[4] = {1, 0, -1, 0};
+                for (int face = 0; face < 4; ++face)
+                    for (int y = height(x + dx[face], z + dz[face]); y < h; ++y)
+                        AddCubeFace(*chunk.Geometry->Slices[static_cast<std::size_t>(y / 16)], x, y, z, face, RedTile,
+                                    Grey(shades[face]));
+            }
+    }
+    GameTests::TestCamera camera(0, Vector3(-3, 16, 8), Vector3(14, 3, 8), Vector3(0, 1, 0));
+    auto picture = std::make_shared<Engine::RenderTarget>(256, 256, 1, Engine::TextureFormat::Rgba8888,
+                                                          Engine::DepthFormat::Depth16);
+    Engine::GraphicsDevice::RenderTarget(picture);
+    Engine::GraphicsDevice::Clear(fog, 1.0f);
+    subsystem->Draw(camera, 0);
+    subsystem->Draw(camera, 100);
+    auto image = picture->GetImage();
+    Engine::GraphicsDevice::RenderTarget(nullptr);
+    picture->Dispose();
+    Save(*image, "terrain_renderer_landscape.png");
+
+    // The image's top shows the far end: row by row, the ground there lies nearer the fog colour.
+    std::vector<int> rowDistances;
+    int grass = 0, ground = 0;
+    for (int y = 0; y < 256; ++y)
+    {
+        int sum = 0, count = 0;
+        for (int x = 0; x < 256; ++x)
+        {
+            Color c = image->GetPixel(x, y);
+            if (c == fog)
+                continue;
+            sum += std::abs(c.R() - fog.R()) + std::abs(c.G() - fog.G()) + std::abs(c.B() - fog.B());
+            ++count;
+            grass += c.G() > c.R() + 40;
+        }
+        ground += count;
+        if (count > 20)
+            rowDistances.push_back(sum / count);
+    }
+    ASSERT_GT(rowDistances.size(), 60u);
+    EXPECT_LT(rowDistances.front() + 100, rowDistances.back()) << "far rows fogged, near rows in colour";
+    EXPECT_GT(ground, 256 * 256 / 4);
+    EXPECT_GT(grass, ground / 3) << "the tops are grass";
 }
 
 TEST_F(TerrainRendererGlTest, FogMovesColourTowardsTheFogColourWithDistance)

@@ -171,14 +171,16 @@ namespace
             return *chunk;
         }
 
-        // Both draw orders of the terrain through the camera into the target.
-        std::shared_ptr<Engine::Image> Draw(Camera& camera)
+        // Both draw orders of the terrain through the camera into the target (the fixture's unless
+        // another is given), cleared first.
+        std::shared_ptr<Engine::Image> Draw(Camera& camera, std::shared_ptr<Engine::RenderTarget> into = nullptr,
+                                            Color clear = Background)
         {
-            Engine::GraphicsDevice::RenderTarget(target);
-            Engine::GraphicsDevice::Clear(Background, 1.0f);
+            Engine::GraphicsDevice::RenderTarget(into ? into : target);
+            Engine::GraphicsDevice::Clear(clear, 1.0f);
             subsystem->Draw(camera, 0);
             subsystem->Draw(camera, 100);
-            auto image = target->GetImage();
+            auto image = (into ? into : target)->GetImage();
             Engine::GraphicsDevice::RenderTarget(nullptr);
             return image;
         }
@@ -267,12 +269,7 @@ TEST_F(TerrainRendererGlTest, AHillyLandscapeOfCubesLooksClosedAndFadesIntoTheFo
     GameTests::TestCamera camera(0, Vector3(-3, 16, 8), Vector3(14, 3, 8), Vector3(0, 1, 0));
     auto picture = std::make_shared<Engine::RenderTarget>(256, 256, 1, Engine::TextureFormat::Rgba8888,
                                                           Engine::DepthFormat::Depth16);
-    Engine::GraphicsDevice::RenderTarget(picture);
-    Engine::GraphicsDevice::Clear(fog, 1.0f);
-    subsystem->Draw(camera, 0);
-    subsystem->Draw(camera, 100);
-    auto image = picture->GetImage();
-    Engine::GraphicsDevice::RenderTarget(nullptr);
+    auto image = Draw(camera, picture, fog);
     picture->Dispose();
     Save(*image, "terrain_renderer_landscape.png");
 

@@ -1,0 +1,255 @@
+#include "game/generation/NoiseTerrainGenerator.h"
+
+#include <limits>
+
+#include "engine/core/Exceptions.h"
+#include "engine/math/MathHelpers.h"
+#include "entity/EntityContainer.h"
+#include "game/blocks/BlockRegistry.h"
+#include "game/common/GameRandom.h"
+#include "game/common/SimplexNoise.h"
+#include "game/generation/LegacyRandom.h"
+#include "game/generation/SampleGrid2D.h"
+#include "game/generation/SampleGrid3D.h"
+#include "game/subsystems/AttachedBlockBehaviourSubsystem.h"
+#include "game/subsystems/WeatherSubsystem.h"
+#include "game/subsystems/WorldInfoSubsystem.h"
+#include "game/terrain/TerrainChunk.h"
+#include "game/worlds/WorldSettings.h"
+
+namespace Game
+{
+    using Engine::MathHelpers;
+
+    NoiseTerrainGenerator::NoiseTerrainGenerator(Entities::Subsystem& terrainSubsystem)
+        : TerrainSubsystem(&terrainSubsystem)
+    {
+        Entities::EntityContainer* container = terrainSubsystem.Container();
+        if (!container)
+            throw Engine::InvalidOperationException("The terrain subsystem belongs to no entity container.");
+        SupportBehaviour = container->FindSubsystem<AttachedBlockBehaviourSubsystem>(true);
+        WorldInfoSubsystem* worldInfo = container->FindSubsystem<WorldInfoSubsystem>(true);
+        WorldSettings = worldInfo->WorldSettings;
+        Seed = worldInfo->StoredInt;
+        if (WorldSettings->TerrainGenerationMode == TerrainGenerationMode::Island)
+            IslandExtent = WorldSettings->IslandSize;
+    }
+
+    NoiseTerrainGenerator::~NoiseTerrainGenerator() = default;
+
+    // Without the sanitizer's dynamic type check: it needs the block types' type information in
+    // every program that links this file.
+    __attribute__((no_sanitize("vptr"))) NoiseTerrainGenerator::ContentFlags NoiseTerrainGenerator::SeeThroughContents()
+    {
+        ContentFlags flags{};
+        for (int content = 0; content < static_cast<int>(flags.size()); ++content)
+            flags[static_cast<std::size_t>(content)] = BlockRegistry::Block(content)->IsTransparent;
+        return flags;
+    }
+
+    void NoiseTerrainGenerator::SetShoreFromIsland()
+    {
+        float s = std::numeric_limits<float>::max();
+        if (IslandExtent)
+            s = IslandExtent->Y > IslandExtent->X ? IslandExtent->X : IslandExtent->Y;
+        ShoreAmplitude = MathHelpers::Clamp(2.0f * s, 0.0f, 150.0f);
+        ShoreScale = MathHelpers::Clamp(0.04f * s, 0.5f, 3.0f);
+    }
+
+    int NoiseTerrainGenerator::SeaLevel() const
+    {
+        return 64 + WorldSettings->SeaLevelOffset;
+    }
+
+    float NoiseTerrainGenerator::ShoreLineX(float z) const
+    {
+        return Origin.X + ShoreAmplitude * SimplexNoise::OctavedNoise2(4, z, 0.0f, 0.005f / ShoreScale, 1.95f, 1.0f);
+    }
+
+    float NoiseTerrainGenerator::ShoreLineZ(float x) const
+    {
+        return Origin.Y + ShoreAmplitude * SimplexNoise::OctavedNoise2(4, 0.0f, x, 0.005f / ShoreScale, 1.95f, 1.0f);
+    }
+
+    float NoiseTerrainGenerator::ShoreDistance(float x, float z) const
+    {
+        float a = x - ShoreLineX(z);
+        float b = z - ShoreLineZ(x);
+        if (!IslandExtent)
+            return MathHelpers::Min(a, b);
+        // The far shores are the same lines 1000 cells further along, moved by the island's size.
+        float c = (ShoreLineX(z + 1000.0f) + IslandExtent->X) - x;
+        float d = (ShoreLineZ(x + 1000.0f) + IslandExtent->Y) - z;
+        return MathHelpers::Min4(a, b, c, d);
+    }
+
+    void NoiseTerrainGenerator::GenerateChunkPass1(TerrainChunk& chunk) const
+    {
+        GenerateClimate(chunk, 0, 0, 16, 8);
+        GenerateTerrainShape(chunk, 0, 0, 16, 8);
+    }
+
+    void NoiseTerrainGenerator::GenerateChunkPass2(TerrainChunk& chunk) const
+    {
+        GenerateClimate(chunk, 0, 8, 16, 16);
+        GenerateTerrainShape(chunk, 0, 8, 16, 16);
+    }
+
+    void NoiseTerrainGenerator::GenerateChunkPass3(TerrainChunk& chunk) const
+    {
+        LaySurfaceLayers(chunk);
+        if (BrushStepsEnabled)
+        {
+            // PaintClusters comes here.
+            // PaintPocketsAndPools comes here.
+            // CarveTunnels comes here.
+        }
+        if (FinishingStepsEnabled)
+        {
+            // PlaceFallenLogs comes here.
+        }
+    }
+
+    void NoiseTerrainGenerator::GenerateClimate(TerrainChunk& chunk, int x0, int z0, int x1, int z1) const
+    {
+        for (int x = x0; x < x1; ++x)
+            for (int z = z0; z < z1; ++z)
+            {
+                float wx = static_cast<float>(chunk.Origin.X + x);
+                float wz = static_cast<float>(chunk.Origin.Y + z);
+                int temperature = Temperature(wx, wz);
+                int humidity = Humidity(wx, wz);
+                chunk.SetTemperatureLocal(x, z, temperature);
+                chunk.SetHumidityLocal(x, z, humidity);
+            }
+    }
+
+    void NoiseTerrainGenerator::LaySurfaceLayers(TerrainChunk& chunk) const
+    {
+        LaySurfaceLayers(chunk, SeeThroughContents());
+    }
+
+    void NoiseTerrainGenerator::FillTerrainCells(TerrainChunk& chunk, int x0, int z0, const SampleGrid3D& density,
+                                                 const SampleGrid2D& shore, const SampleGrid2D& mountain) const
+    {
+        const int seaLevel = SeaLevel();
+        int* cells = chunk.Cells.data();
+        for (int i = 0; i < density.SizeX() - 1; ++i)
+            for (int k = 0; k < density.SizeZ() - 1; ++k)
+                for (int j = 0; j < 32; ++j)
+                {
+                    float c0, c1, c2, c3, c4, c5, c6, c7;
+                    density.GetCorners(i, j, k, c0, c1, c2, c3, c4, c5, c6, c7);
+                    // Walked by additions only, in this order: x across the block, z along each
+                    // x, and the 8 levels up each column.
+                    float dA = (c1 - c0) / 4.0f;
+                    float dB = (c3 - c2) / 4.0f;
+                    float dC = (c5 - c4) / 4.0f;
+                    float dD = (c7 - c6) / 4.0f;
+                    float a = c0, b = c2, c = c4, e = c6;
+                    for (int u = 0; u < 4; ++u)
+                    {
+                        float eA = (c - a) / 4.0f;
+                        float eB = (e - b) / 4.0f;
+                        float p = a, q = b;
+                        for (int w = 0; w < 4; ++w)
+                        {
+                            float s = (q - p) / 8.0f;
+                            float v = p;
+                            int gx = 4 * i + u, gz = 4 * k + w;
+                            int x = x0 + gx, z = z0 + gz;
+                            float g1 = shore.Get(gx, gz);
+                            float g2 = mountain.Get(gx, gz);
+                            int temperature = chunk.TemperatureLocal(x, z);
+                            int humidity = chunk.HumidityLocal(x, z);
+                            float shape = g2 - 0.01f * static_cast<float>(humidity);
+                            float sandDepth = 100.0f + (0.0f - 100.0f) * shape;
+                            float groundDepth = 300.0f + (30.0f - 300.0f) * shape;
+                            bool sandy = IsSandyColumn(g1, g2, temperature, humidity);
+                            int* column = cells + TerrainChunk::CellIndex(x, 8 * j, z);
+                            for (int level = 0; level < 8; ++level)
+                            {
+                                int content;
+                                if (v < 0.0f)
+                                    content = 8 * j + level <= seaLevel ? 18 : 0;
+                                else if (sandy && v < sandDepth)
+                                    content = 4;
+                                else if (v < groundDepth)
+                                    content = 3;
+                                else
+                                    content = 67;
+                                column[level] = content;
+                                v = v + s;
+                            }
+                            p = p + eA;
+                            q = q + eB;
+                        }
+                        a = a + dA;
+                        b = b + dB;
+                        c = c + dC;
+                        e = e + dD;
+                    }
+                }
+    }
+
+    template <typename Random>
+    void NoiseTerrainGenerator::LaySurfaceLayersWith(TerrainChunk& chunk, Random& random, const ContentFlags& seeThrough,
+                                                     const SurfaceLayerRules& rules) const
+    {
+        int* cells = chunk.Cells.data();
+        for (int x = 0; x < 16; ++x)
+            for (int z = 0; z < 16; ++z)
+            {
+                int* column = cells + TerrainChunk::CellIndex(x, 0, z);
+                // The top cell: the highest from 254 down that the search cannot see through. A
+                // column without one keeps its cells and draws nothing.
+                int y = 254;
+                while (y >= 0 && seeThrough[static_cast<std::size_t>(column[y] & 0x3FF)])
+                    --y;
+                if (y < 0)
+                    continue;
+                int content = column[y] & 0x3FF;
+                int temperature = chunk.TemperatureLocal(x, z);
+                int humidity = chunk.HumidityLocal(x, z);
+
+                int surface;
+                if (content == 4)
+                    surface = temperature == 5 || temperature == 6 ? 6 : 7;
+                else if (rules.FrozenCovering && y > 120 && WeatherSubsystem::IsPlaceFrozen(temperature, y))
+                    surface = 62;
+                else if ((y < 66 || y == temperature / 4 + 84 || y == temperature / 4 + 103) && humidity == 9 &&
+                         temperature % 6 == 1)
+                    surface = 66;
+                else
+                {
+                    int above = y + 1 < 255 ? column[y + 1] & 0x3FF : 0;
+                    bool humidWater = above == 18 && humidity > 8 && humidity % 2 == 0 && temperature % 3 == 0;
+                    surface = humidWater ? 72 : 2;
+                }
+
+                int thickness = 1;
+                if (surface != 62)
+                {
+                    // Thinner high up, on ridges and, less so, in dry columns.
+                    float mountain = MountainFactor(static_cast<float>(chunk.Origin.X + x), static_cast<float>(chunk.Origin.Y + z));
+                    float height = MathHelpers::Saturate(static_cast<float>(y - rules.HeightTermStart) * 0.05f);
+                    float ridge = MathHelpers::Saturate((mountain - 0.9f) / 0.1f);
+                    float humid = MathHelpers::Saturate(static_cast<float>(humidity - 3) / 12.0f);
+                    float f = MathHelpers::Saturate((ridge - humid) + rules.MixFactor * height);
+                    int lo = static_cast<int>(4.0f + (0.0f - 4.0f) * f);
+                    int hi = static_cast<int>(7.0f + (0.0f - 7.0f) * f);
+                    thickness = random.Int(lo, hi);
+                    if (thickness > y)
+                        thickness = y;
+                }
+                for (int layer = y - thickness + 1; layer <= y; ++layer)
+                    if ((column[layer] & 0x3FF) != 0)
+                        column[layer] = surface;
+            }
+    }
+
+    template void NoiseTerrainGenerator::LaySurfaceLayersWith<GameRandom>(TerrainChunk&, GameRandom&, const ContentFlags&,
+                                                                          const SurfaceLayerRules&) const;
+    template void NoiseTerrainGenerator::LaySurfaceLayersWith<LegacyRandom>(TerrainChunk&, LegacyRandom&, const ContentFlags&,
+                                                                            const SurfaceLayerRules&) const;
+}

@@ -1,0 +1,137 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+
+#include "engine/math/Vector2.h"
+#include "game/generation/ContentGenerator.h"
+
+namespace Entities
+{
+    class Subsystem;
+}
+
+namespace Game
+{
+    class AttachedBlockBehaviourSubsystem;
+    class SampleGrid2D;
+    class SampleGrid3D;
+    class WorldSettings;
+
+    // What the four noise terrain generators (TerrainGeneratorA, the oldest, to TerrainGeneratorD,
+    // the newest) have in common: the fields every version has, the shore lines, the climate step, the
+    // order of the steps in the first three passes, and the cell fill and surface layers, whose few
+    // version differences are parameters. Each version sets its own constants and calculators.
+    //
+    // The fields are fixed by the constructor and only read afterwards, from the updater's thread and
+    // the main thread at once.
+    class NoiseTerrainGenerator : public ContentGenerator
+    {
+    public:
+        // One flag per content index.
+        using ContentFlags = std::array<bool, 1024>;
+
+        ~NoiseTerrainGenerator() override;
+
+        // The see-through flags of the block table, by content.
+        static ContentFlags SeeThroughContents();
+
+        // The world's terrain subsystem, which owns the generator.
+        Entities::Subsystem* TerrainSubsystem = nullptr;
+        // The handler of attached blocks, whose carrying rule the growth steps ask.
+        AttachedBlockBehaviourSubsystem* SupportBehaviour = nullptr;
+        std::shared_ptr<const Game::WorldSettings> WorldSettings;
+        int Seed = 0;
+        // Present only in island mode: the island's size in x and z.
+        std::optional<Engine::Vector2> IslandExtent;
+        // x: base of the first shore line (ShoreLineX), y: base of the second (ShoreLineZ).
+        Engine::Vector2 Origin;
+        // Added to the column position before the noise of each field.
+        Engine::Vector2 TemperatureNoiseOffset;
+        Engine::Vector2 HumidityNoiseOffset;
+        Engine::Vector2 MountainNoiseOffset;
+        Engine::Vector2 RiverNoiseOffset;
+        // Divides the frequency of the large-scale noises.
+        float HorizontalScale = 1.0f;
+        // How far the shore lines wander from the origin, and how stretched they are.
+        float ShoreAmplitude = 0.0f;
+        float ShoreScale = 1.0f;
+        // Base slope of the sea floor, its variation, and the scale of the shelf near the shore.
+        float OceanSlope = 0.0f;
+        float OceanSlopeVariation = 0.0f;
+        float OceanShelfScale = 0.0f;
+        // Below this height the density of the ground grows quickly.
+        float DensityFloorLevel = 0.0f;
+        // Added to every surface height.
+        float HeightBias = 0.0f;
+        float HillsHeight = 0.0f;
+        float MountainsHeight = 0.0f;
+        float MountainRangeFrequency = 0.0f;
+        // The share of the mountain factor given to mountains.
+        float MountainsFraction = 0.0f;
+        // Weight of the river cut.
+        float RiversStrength = 0.0f;
+        // Amplitude of the 3-D displacement of the ground.
+        float Density3DAmplitude = 0.0f;
+        // Gate the fallen logs and most of the last pass, and the deposit, pocket and tunnel steps.
+        bool FinishingStepsEnabled = true;
+        bool BrushStepsEnabled = true;
+
+        // 64 moved by the world's sea-level offset; the ground does not move with it.
+        int SeaLevel() const override;
+        // The x of the first shore at z (land at larger x), and the z of the second at x.
+        float ShoreLineX(float z) const;
+        float ShoreLineZ(float x) const;
+        float ShoreDistance(float x, float z) const override;
+
+        // Climate and shape of the columns z 0..7, then of z 8..15.
+        void GenerateChunkPass1(TerrainChunk& chunk) const override;
+        void GenerateChunkPass2(TerrainChunk& chunk) const override;
+        // The surface and the underground.
+        void GenerateChunkPass3(TerrainChunk& chunk) const override;
+
+        // Stores the temperature and humidity of the columns x0 <= x < x1, z0 <= z < z1.
+        void GenerateClimate(TerrainChunk& chunk, int x0, int z0, int x1, int z1) const;
+        // Fills every cell of those columns with air, water or one of the three ground contents;
+        // relies on their climate being stored.
+        virtual void GenerateTerrainShape(TerrainChunk& chunk, int x0, int z0, int x1, int z1) const = 0;
+        // Turns the top of every column into its surface content, seeing through the contents that
+        // the block table marks see-through.
+        void LaySurfaceLayers(TerrainChunk& chunk) const;
+        // The same with given see-through flags.
+        virtual void LaySurfaceLayers(TerrainChunk& chunk, const ContentFlags& seeThrough) const = 0;
+
+    protected:
+        // Finds the handler of attached blocks and the world information in the terrain subsystem's
+        // container (both required) and reads the seed, the settings and the island extent.
+        explicit NoiseTerrainGenerator(Entities::Subsystem& terrainSubsystem);
+
+        // ShoreAmplitude and ShoreScale from the smaller island extent (none: the largest float).
+        void SetShoreFromIsland();
+
+        // Whether a column starts with shore or desert ground (content 4) above its upper ground.
+        virtual bool IsSandyColumn(float shoreDistance, float mountainFactor, int temperature, int humidity) const = 0;
+
+        // Interpolates the density samples (spaced 4 x 8 x 4 cells from column (x0, z0)) to every cell
+        // of the columns they cover and writes the contents; shore and mountain hold the columns'
+        // shore distance and mountain factor, indexed from (x0, z0).
+        void FillTerrainCells(TerrainChunk& chunk, int x0, int z0, const SampleGrid3D& density, const SampleGrid2D& shore,
+                              const SampleGrid2D& mountain) const;
+
+        // The version differences of the surface layers.
+        struct SurfaceLayerRules
+        {
+            // From this height up, the layer thins with height.
+            int HeightTermStart = 100;
+            // Cold high tops get a one-cell frozen covering.
+            bool FrozenCovering = true;
+            float MixFactor = 2.0f;
+        };
+
+        // The surface layers, drawing each thickness from random (GameRandom or LegacyRandom).
+        template <typename Random>
+        void LaySurfaceLayersWith(TerrainChunk& chunk, Random& random, const ContentFlags& seeThrough,
+                                  const SurfaceLayerRules& rules) const;
+    };
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "entity/Subsystem.h"
+
+namespace Game
+{
+    class WorldSettings;
+
+    // The open world's settings and seed, for the parts of the world that read them (the terrain
+    // generators among them). Starts with the settings of a new world and seed 0.
+    class WorldInfoSubsystem : public Entities::Subsystem
+    {
+    public:
+        WorldInfoSubsystem();
+        ~WorldInfoSubsystem() override;
+
+        // Registers the type under its name, once.
+        static void RegisterType();
+
+        // Never null.
+        std::shared_ptr<Game::WorldSettings> WorldSettings;
+        // The world seed, made from the settings' seed text when the world was created.
+        int32_t StoredInt = 0;
+    };
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "entity/ContainerData.h"
+#include "entity/EntityContainer.h"
+#include "entity/EntityTypes.h"
+#include "entity/Subsystem.h"
+#include "entity/TemplateDatabaseXml.h"
+#include "entity/TemplateTypeSet.h"
+#include "entity/XmlHelpers.h"
+#include "game/subsystems/AttachedBlockBehaviourSubsystem.h"
+#include "game/subsystems/WorldInfoSubsystem.h"
+#include "game/worlds/WorldSettings.h"
+#include "tests/entity/TestDatabase.h"
+
+namespace GenerationTests
+{
+    // Stands in for the world's terrain subsystem, which hands itself to the generator it creates.
+    class TerrainOwner : public Entities::Subsystem
+    {
+    };
+
+    // A world container with the subsystems a noise generator looks up (the world information can be
+    // left out), and the owner of the generator.
+    struct GenerationWorld
+    {
+        std::unique_ptr<Entities::EntityContainer> Container;
+        Game::WorldInfoSubsystem* WorldInfo = nullptr;
+        TerrainOwner* Owner = nullptr;
+    };
+
+    inline std::string GenerationTemplatesXml(bool withWorldInfo)
+    {
+        std::string worldInfo = withWorldInfo ? R"(
+      <SubsystemTemplate Name="WorldInfo" Guid="00000000-0000-0000-0000-000000000011">
+        <Parameter Name="TypeName" Value="Game::WorldInfoSubsystem" Type="string"/>
+        <Parameter Name="Optional" Value="false" Type="bool"/>
+      </SubsystemTemplate>)"
+                                              : "";
+        return std::string(R"(
+  <Modules><Module Name="Engine"/></Modules>
+  <Objects RootGuid="00000000-0000-0000-0000-0000000000ff">
+    <ContainerTemplate Name="World" Guid="00000000-0000-0000-0000-000000000010">)") +
+               worldInfo + R"(
+      <SubsystemTemplate Name="AttachedBlockBehaviour" Guid="00000000-0000-0000-0000-000000000012">
+        <Parameter Name="TypeName" Value="Game::AttachedBlockBehaviourSubsystem" Type="string"/>
+        <Parameter Name="Optional" Value="false" Type="bool"/>
+      </SubsystemTemplate>
+      <SubsystemTemplate Name="Terrain" Guid="00000000-0000-0000-0000-000000000013">
+        <Parameter Name="TypeName" Value="GenerationTest::TerrainOwner" Type="string"/>
+        <Parameter Name="Optional" Value="false" Type="bool"/>
+      </SubsystemTemplate>
+    </ContainerTemplate>
+  </Objects>)";
+    }
+
+    // A world with the given seed and settings.
+    inline GenerationWorld MakeGenerationWorld(int seed, const Game::WorldSettings& settings = Game::WorldSettings(),
+                                               bool withWorldInfo = true)
+    {
+        static bool registered = []
+        {
+            Game::WorldInfoSubsystem::RegisterType();
+            Game::AttachedBlockBehaviourSubsystem::RegisterType();
+            Entities::EntityTypes::RegisterSubsystem<TerrainOwner>("GenerationTest::TerrainOwner");
+            return true;
+        }();
+        (void)registered;
+        auto database = Entities::XmlHelpers::LoadXmlFromString(
+            std::string("<Templates>") + EntityTests::TypesXml + GenerationTemplatesXml(withWorldInfo) + "</Templates>", false);
+        auto typeSet = std::make_shared<Entities::TemplateTypeSet>(Entities::TemplateDatabaseXml::Load(database.Root()));
+        auto document = Entities::XmlHelpers::LoadXmlFromString(R"(<World Name="World"/>)", false);
+        Entities::ContainerData data;
+        data.Load(*typeSet, document.Root(), nullptr, false);
+        GenerationWorld world;
+        world.Container = std::make_unique<Entities::EntityContainer>(typeSet, data);
+        world.Owner = world.Container->FindSubsystem<TerrainOwner>(true);
+        world.WorldInfo = world.Container->FindSubsystem<Game::WorldInfoSubsystem>(false);
+        if (world.WorldInfo)
+        {
+            world.WorldInfo->WorldSettings = std::make_shared<Game::WorldSettings>(settings);
+            world.WorldInfo->StoredInt = seed;
+        }
+        return world;
+    }
+}

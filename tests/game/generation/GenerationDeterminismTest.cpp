@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <thread>
+#include <vector>
+
+#include "engine/math/Point2.h"
+#include "game/generation/TerrainGeneratorD.h"
+#include "game/terrain/TerrainChunk.h"
+#include "tests/game/generation/GenerationWorld.h"
+
+using Game::TerrainChunk;
+using Game::TerrainGeneratorD;
+using GenerationTests::MakeGenerationWorld;
+
+namespace
+{
+    Game::NoiseTerrainGenerator::ContentFlags AirAndWater()
+    {
+        Game::NoiseTerrainGenerator::ContentFlags flags{};
+        flags[0] = true;
+        flags[18] = true;
+        return flags;
+    }
+
+    // The cells and then the columns of a chunk after the shape passes and the surface layers.
+    std::vector<int> Generate(const TerrainGeneratorD& generator, Engine::Point2 c)
+    {
+        TerrainChunk chunk(nullptr, c.X, c.Y);
+        generator.GenerateChunkPass1(chunk);
+        generator.GenerateChunkPass2(chunk);
+        generator.LaySurfaceLayers(chunk, AirAndWater());
+        std::vector<int> bytes(chunk.Cells.begin(), chunk.Cells.end());
+        bytes.insert(bytes.end(), chunk.Columns.begin(), chunk.Columns.end());
+        return bytes;
+    }
+
+    std::vector<Engine::Point2> Block(int cx, int cz, int size)
+    {
+        std::vector<Engine::Point2> chunks;
+        for (int z = 0; z < size; ++z)
+            for (int x = 0; x < size; ++x)
+                chunks.push_back(Engine::Point2(cx + x, cz + z));
+        return chunks;
+    }
+}
+
+TEST(GenerationDeterminism, TheSameSeedGivesTheSameChunksInAnyOrder)
+{
+    auto first = MakeGenerationWorld(-123456);
+    auto second = MakeGenerationWorld(-123456);
+    TerrainGeneratorD a(*first.Owner), b(*second.Owner);
+    // Around the shore lines' origin: sea, shore and land.
+    std::vector<Engine::Point2> chunks = Block(-15, -15, 4);
+    std::vector<std::vector<int>> forward;
+    for (Engine::Point2 c : chunks)
+        forward.push_back(Generate(a, c));
+    for (std::size_t i = chunks.size(); i-- > 0;)
+        EXPECT_EQ(Generate(b, chunks[i]), forward[i]) << chunks[i].X << ", " << chunks[i].Y;
+
+    auto other = MakeGenerationWorld(-123455);
+    TerrainGeneratorD c(*other.Owner);
+    EXPECT_NE(Generate(c, chunks[5]), forward[5]);
+}
+
+TEST(GenerationDeterminism, ThreadsSharingOneGeneratorMakeTheSameChunks)
+{
+    auto world = MakeGenerationWorld(2718);
+    TerrainGeneratorD generator(*world.Owner);
+    std::vector<Engine::Point2> chunks = Block(-14, -13, 3);
+    chunks.push_back(Engine::Point2(40, 2));
+    chunks.push_back(Engine::Point2(-300, 11));
+    std::vector<std::vector<int>> expected;
+    for (Engine::Point2 c : chunks)
+        expected.push_back(Generate(generator, c));
+
+    // Four threads at once, each through all chunks starting at a different one, while the main
+    // thread asks the calculators.
+    constexpr int ThreadCount = 4;
+    std::vector<std::vector<std::vector<int>>> results(ThreadCount, std::vector<std::vector<int>>(chunks.size()));
+    std::vector<std::thread> threads;
+    for (int t = 0; t < ThreadCount; ++t)
+        threads.emplace_back(
+            [&, t]
+            {
+                for (std::size_t n = 0; n < chunks.size(); ++n)
+                {
+                    std::size_t i = (n + 3 * static_cast<std::size_t>(t)) % chunks.size();
+                    results[static_cast<std::size_t>(t)][i] = Generate(generator, chunks[i]);
+                }
+            });
+    float heights = 0.0f;
+    for (int i = 0; i < 2000; ++i)
+        heights += generator.SurfaceHeight(static_cast<float>(i), 0.0f) + generator.ShoreDistance(0.0f, static_cast<float>(i));
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_GT(heights, 0.0f);
+    for (int t = 0; t < ThreadCount; ++t)
+        for (std::size_t i = 0; i < chunks.size(); ++i)
+            EXPECT_EQ(results[static_cast<std::size_t>(t)][i], expected[i]) << "thread " << t << " chunk " << i;
+}

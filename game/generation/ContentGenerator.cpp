@@ -25,4 +25,4 @@ namespace Game
             return ContentGeneratorKind::C;
         return ContentGeneratorKind::D;
     }
-}
+} // namespace Game

@@ -50,4 +50,4 @@ namespace Game
         // How mountainous the region is, 0..1.
         virtual float MountainFactor(float x, float z) const = 0;
     };
-}
+} // namespace Game

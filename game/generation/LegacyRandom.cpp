@@ -13,7 +13,7 @@ namespace Game
             auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
             return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(ticks)));
         }
-    }
+    } // namespace
 
     std::atomic<int32_t> LegacyRandom::Counter{ClockSeed()};
 
@@ -34,7 +34,8 @@ namespace Game
         // The rational approximation of the normal quantile by Odeh and Evans. A draw of 0 is not
         // guarded: the terrain of old worlds depends on these values as they are.
         bool lower = static_cast<double>(u) < 0.5;
-        float t = lower ? MathHelpers::Sqrt(-2.0f * MathHelpers::Log(u)) : MathHelpers::Sqrt(-2.0f * MathHelpers::Log(1.0f - u));
+        float t = lower ? MathHelpers::Sqrt(-2.0f * MathHelpers::Log(u))
+                        : MathHelpers::Sqrt(-2.0f * MathHelpers::Log(1.0f - u));
         float p = 0.32223243f + t * (1.0f + t * (0.3422421f + t * (0.020423122f + t * 0.00004536422f)));
         float q = 0.09934846f + t * (0.58858156f + t * (0.5311035f + t * (0.10353775f + t * 0.00385607f)));
         float d = deviation * (p / q - t);
@@ -93,4 +94,4 @@ namespace Game
         float scale = Float(minLength, maxLength) / Engine::MathHelpers::Sqrt(lengthSquared);
         return Engine::Vector3(x * scale, y * scale, z * scale);
     }
-}
+} // namespace Game

@@ -26,7 +26,8 @@ namespace Game
         // One step: in 0..2^31 - 1.
         int32_t Next()
         {
-            State = static_cast<int64_t>((static_cast<uint64_t>(State) * static_cast<uint64_t>(Multiplier) + 11u) & Mask);
+            State =
+                static_cast<int64_t>((static_cast<uint64_t>(State) * static_cast<uint64_t>(Multiplier) + 11u) & Mask);
             return static_cast<int32_t>(State >> 17);
         }
         // +1 when the step is odd, else -1.
@@ -64,4 +65,4 @@ namespace Game
         // The float just above 2^31, so that a step divided by it stays below 1.
         static constexpr float Divisor = 2147483904.0f;
     };
-}
+} // namespace Game

@@ -193,7 +193,8 @@ namespace Game
     }
 
     template <typename Random>
-    void NoiseTerrainGenerator::LaySurfaceLayersWith(TerrainChunk& chunk, Random& random, const ContentFlags& seeThrough,
+    void NoiseTerrainGenerator::LaySurfaceLayersWith(TerrainChunk& chunk, Random& random,
+                                                     const ContentFlags& seeThrough,
                                                      const SurfaceLayerRules& rules) const
     {
         int* cells = chunk.Cells.data();
@@ -231,7 +232,8 @@ namespace Game
                 if (surface != 62)
                 {
                     // Thinner high up, on ridges and, less so, in dry columns.
-                    float mountain = MountainFactor(static_cast<float>(chunk.Origin.X + x), static_cast<float>(chunk.Origin.Y + z));
+                    float mountain =
+                        MountainFactor(static_cast<float>(chunk.Origin.X + x), static_cast<float>(chunk.Origin.Y + z));
                     float height = MathHelpers::Saturate(static_cast<float>(y - rules.HeightTermStart) * 0.05f);
                     float ridge = MathHelpers::Saturate((mountain - 0.9f) / 0.1f);
                     float humid = MathHelpers::Saturate(static_cast<float>(humidity - 3) / 12.0f);
@@ -248,8 +250,10 @@ namespace Game
             }
     }
 
-    template void NoiseTerrainGenerator::LaySurfaceLayersWith<GameRandom>(TerrainChunk&, GameRandom&, const ContentFlags&,
+    template void NoiseTerrainGenerator::LaySurfaceLayersWith<GameRandom>(TerrainChunk&, GameRandom&,
+                                                                          const ContentFlags&,
                                                                           const SurfaceLayerRules&) const;
-    template void NoiseTerrainGenerator::LaySurfaceLayersWith<LegacyRandom>(TerrainChunk&, LegacyRandom&, const ContentFlags&,
+    template void NoiseTerrainGenerator::LaySurfaceLayersWith<LegacyRandom>(TerrainChunk&, LegacyRandom&,
+                                                                            const ContentFlags&,
                                                                             const SurfaceLayerRules&) const;
-}
+} // namespace Game

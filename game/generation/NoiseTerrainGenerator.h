@@ -116,8 +116,8 @@ namespace Game
         // Interpolates the density samples (spaced 4 x 8 x 4 cells from column (x0, z0)) to every cell
         // of the columns they cover and writes the contents; shore and mountain hold the columns'
         // shore distance and mountain factor, indexed from (x0, z0).
-        void FillTerrainCells(TerrainChunk& chunk, int x0, int z0, const SampleGrid3D& density, const SampleGrid2D& shore,
-                              const SampleGrid2D& mountain) const;
+        void FillTerrainCells(TerrainChunk& chunk, int x0, int z0, const SampleGrid3D& density,
+                              const SampleGrid2D& shore, const SampleGrid2D& mountain) const;
 
         // The version differences of the surface layers.
         struct SurfaceLayerRules
@@ -134,4 +134,4 @@ namespace Game
         void LaySurfaceLayersWith(TerrainChunk& chunk, Random& random, const ContentFlags& seeThrough,
                                   const SurfaceLayerRules& rules) const;
     };
-}
+} // namespace Game

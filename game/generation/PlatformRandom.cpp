@@ -14,7 +14,7 @@ namespace Game
             auto ticks = std::chrono::system_clock::now().time_since_epoch().count();
             return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(ticks)));
         }
-    }
+    } // namespace
 
     std::atomic<int32_t> PlatformRandom::Counter{ClockSeed()};
 
@@ -83,4 +83,4 @@ namespace Game
         Engine::Vector3 direction = Direction3();
         return direction * Float(minLength, maxLength);
     }
-}
+} // namespace Game

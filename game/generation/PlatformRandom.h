@@ -42,4 +42,4 @@ namespace Game
         Engine::Vector2 Direction2();
         Engine::Vector3 Direction3();
     };
-}
+} // namespace Game

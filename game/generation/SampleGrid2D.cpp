@@ -22,4 +22,4 @@ namespace Game
         float b = MathHelpers::Lerp(Get(x0, y1), Get(x1, y1), fx);
         return MathHelpers::Lerp(a, b, fy);
     }
-}
+} // namespace Game

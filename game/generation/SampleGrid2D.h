@@ -27,4 +27,4 @@ namespace Game
         int sizeX;
         int sizeY;
     };
-}
+} // namespace Game

@@ -5,7 +5,8 @@
 namespace Game
 {
     SampleGrid3D::SampleGrid3D(int sizeX, int sizeY, int sizeZ)
-        : Data(static_cast<std::size_t>(sizeX) * static_cast<std::size_t>(sizeY) * static_cast<std::size_t>(sizeZ), 0.0f),
+        : Data(static_cast<std::size_t>(sizeX) * static_cast<std::size_t>(sizeY) * static_cast<std::size_t>(sizeZ),
+               0.0f),
           sizeX(sizeX), sizeY(sizeY), sizeZ(sizeZ), strideZ(sizeX * sizeY)
     {
     }
@@ -30,4 +31,4 @@ namespace Game
         float b1 = MathHelpers::Lerp(a01, a11, fy);
         return MathHelpers::Lerp(b0, b1, fz);
     }
-}
+} // namespace Game

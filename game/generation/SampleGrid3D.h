@@ -46,4 +46,4 @@ namespace Game
         int sizeZ;
         int strideZ;
     };
-}
+} // namespace Game

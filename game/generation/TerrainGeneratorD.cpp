@@ -22,7 +22,7 @@ namespace Game
             float y = random.Float(-3000.0f, 3000.0f);
             return Engine::Vector2(x, y);
         }
-    }
+    } // namespace
 
     TerrainGeneratorD::TerrainGeneratorD(Entities::Subsystem& terrainSubsystem)
         : TerrainGeneratorD(terrainSubsystem, VersionConstants())
@@ -113,15 +113,17 @@ namespace Game
         // 1 within 20 cells of the shore, 0 beyond 40.
         float near = MathHelpers::Saturate(2.0f - 0.05f * MathHelpers::Abs(d));
         float shelf = MathHelpers::Saturate(MathHelpers::Sin(OceanShelfScale * d));
-        float u = MathHelpers::SignedPow(
-            2.0f * SimplexNoise::OctavedNoise2(1, x + MountainNoiseOffset.X, z + MountainNoiseOffset.Y, 0.01f, 2.0f, 0.5f) - 1.0f,
-            0.5f);
-        float depth = MathHelpers::Saturate(MathHelpers::Saturate(-(OceanSlope + OceanSlopeVariation * u) * d) - 0.85f * shelf);
+        float slopeNoise =
+            SimplexNoise::OctavedNoise2(1, x + MountainNoiseOffset.X, z + MountainNoiseOffset.Y, 0.01f, 2.0f, 0.5f);
+        float u = MathHelpers::SignedPow(2.0f * slopeNoise - 1.0f, 0.5f);
+        float depth =
+            MathHelpers::Saturate(MathHelpers::Saturate(-(OceanSlope + OceanSlopeVariation * u) * d) - 0.85f * shelf);
         float deep = MathHelpers::Saturate(MathHelpers::Saturate(0.05f * (-d - 10.0f)) - shelf);
         float m = MountainFactor(x, z);
         float p1 = SimplexNoise::OctavedNoise2(2, x, z, 0.001f / HorizontalScale, 2.0f, 0.5f);
         float p2 = SimplexNoise::OctavedNoise2(2, x, z, 0.0017f / HorizontalScale, 4.0f, 0.7f);
-        float hills = ((1.0f - deep) * (1.0f - near)) * InverseLerpSaturated(m, 1.0f - HillsFraction, 1.0f - MountainsFraction);
+        float hills =
+            ((1.0f - deep) * (1.0f - near)) * InverseLerpSaturated(m, 1.0f - HillsFraction, 1.0f - MountainsFraction);
         float mountains = (1.0f - deep) * InverseLerpSaturated(m, 1.0f - MountainsFraction, 1.0f);
         float hn = SimplexNoise::OctavedNoise2(HillsOctaves, x, z, HillsFrequency, 1.93f, HillsGain);
         float g = MountainsNoiseGain;
@@ -132,8 +134,8 @@ namespace Game
         float wide = MathHelpers::Saturate(mountains + 0.5f * hills + MathHelpers::Saturate(1.0f - d / 30.0f));
         float bed = MathHelpers::Saturate(mountains + 0.5f * hills);
         float r = SimplexNoise::OctavedNoise2(4, x + RiverNoiseOffset.X, z + RiverNoiseOffset.Y, 0.001f, 2.0f, 0.5f);
-        float river = MathHelpers::Saturate(
-            1.5f - MathHelpers::Lerp(riverBankSharpness, openRiverBankSharpness, wide) * MathHelpers::Abs(2.0f * r - 1.0f));
+        float river = MathHelpers::Saturate(1.5f - MathHelpers::Lerp(riverBankSharpness, openRiverBankSharpness, wide) *
+                                                       MathHelpers::Abs(2.0f * r - 1.0f));
         float cut = h + (MathHelpers::Lerp(-2.0f, -4.0f, bed) - h) * (RiversStrength * river);
         float result = 64.0f + (h > cut ? cut : h);
         if (10.0f > result)
@@ -172,10 +174,10 @@ namespace Game
         return MathHelpers::Saturate((n - 0.25f) / 0.2f + bonus);
     }
 
-    bool TerrainGeneratorD::IsSandyColumn(float shoreDistance, float mountainFactor, int temperature, int humidity) const
+    bool TerrainGeneratorD::IsSandyColumn(float shoreDistance, float mountainFactor, int temperature,
+                                          int humidity) const
     {
-        return mountainFactor < 0.97f &&
-               ((temperature > 8 && humidity < 8) || MathHelpers::Abs(shoreDistance) < 16.0f);
+        return mountainFactor < 0.97f && ((temperature > 8 && humidity < 8) || MathHelpers::Abs(shoreDistance) < 16.0f);
     }
 
     void TerrainGeneratorD::GenerateTerrainShape(TerrainChunk& chunk, int x0, int z0, int x1, int z1) const
@@ -208,7 +210,8 @@ namespace Game
                     float y = static_cast<float>(8 * j);
                     // The displacement fades from one level below the surface to the surface.
                     float amplitude = (Density3DAmplitude * weight) * MathHelpers::Saturate(height - y);
-                    float n = SimplexNoise::OctavedNoise3(Density3DOctaves, sx, y, sz, Density3DFrequency, 4.0f, Density3DGain);
+                    float n = SimplexNoise::OctavedNoise3(Density3DOctaves, sx, y, sz, Density3DFrequency, 4.0f,
+                                                          Density3DGain);
                     float floor = 4.0f * (DensityFloorLevel - y);
                     float value = (height - (y + amplitude * (2.0f * n - 1.0f))) + (floor > 0.0f ? floor : 0.0f);
                     density.Set(i, j, k, value);
@@ -228,4 +231,4 @@ namespace Game
         rules.MixFactor = SurfaceMixFactor;
         LaySurfaceLayersWith(chunk, random, seeThrough, rules);
     }
-}
+} // namespace Game

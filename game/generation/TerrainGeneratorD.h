@@ -73,9 +73,10 @@ namespace Game
 
     private:
         // The climate of a column: the noise at the column shifted by offset, raised and cut to 0..15.
-        int ClimateLevel(float x, float z, const Engine::Vector2& offset, float frequency, float bias, float shift) const;
+        int ClimateLevel(float x, float z, const Engine::Vector2& offset, float frequency, float bias,
+                         float shift) const;
 
         float riverBankSharpness;
         float openRiverBankSharpness;
     };
-}
+} // namespace Game

@@ -11,14 +11,18 @@ namespace Game
     void AttachedBlockBehaviourSubsystem::RegisterType()
     {
         static std::once_flag once;
-        std::call_once(once, []
-                       { Entities::EntityTypes::RegisterSubsystem<AttachedBlockBehaviourSubsystem>("Game::AttachedBlockBehaviourSubsystem"); });
+        std::call_once(once,
+                       []
+                       {
+                           Entities::EntityTypes::RegisterSubsystem<AttachedBlockBehaviourSubsystem>(
+                               "Game::AttachedBlockBehaviourSubsystem");
+                       });
     }
 
     // Without the sanitizer's dynamic type check: it needs the block types' type information in
     // every program that links this file.
     __attribute__((no_sanitize("vptr"))) bool AttachedBlockBehaviourSubsystem::IsCarriedBy(int carrierValue,
-                                                                                         int attachmentFace) const
+                                                                                           int attachmentFace) const
     {
         const BlockType* carrier = BlockRegistry::Block(carrierValue);
         if (!carrier->IsCollidable)
@@ -26,4 +30,4 @@ namespace Game
         // No mesher is at hand here (the generators ask on the updater's thread).
         return !carrier->SeeThroughFace(nullptr, CellFace::OppositeFace(attachmentFace), carrierValue);
     }
-}
+} // namespace Game

@@ -18,4 +18,4 @@ namespace Game
         // must not let its face towards the attached block show through.
         bool IsCarriedBy(int carrierValue, int attachmentFace) const;
     };
-}
+} // namespace Game

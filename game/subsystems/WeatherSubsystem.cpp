@@ -24,4 +24,4 @@ namespace Game
         uint32_t key = (static_cast<uint32_t>(x) & 0xFFFFu) | (static_cast<uint32_t>(z) << 16);
         return Engine::MathHelpers::Hash(key) > 429496729u;
     }
-}
+} // namespace Game

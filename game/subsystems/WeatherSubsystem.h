@@ -16,4 +16,4 @@ namespace Game
         // Whether snow may lie on ice in this column: about nine columns in ten, fixed per column.
         static bool ShouldCoverIceWithSnow(int x, int z);
     };
-}
+} // namespace Game

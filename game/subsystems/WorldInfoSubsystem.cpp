@@ -7,15 +7,14 @@
 
 namespace Game
 {
-    WorldInfoSubsystem::WorldInfoSubsystem() : WorldSettings(std::make_shared<Game::WorldSettings>())
-    {
-    }
+    WorldInfoSubsystem::WorldInfoSubsystem() : WorldSettings(std::make_shared<Game::WorldSettings>()) {}
 
     WorldInfoSubsystem::~WorldInfoSubsystem() = default;
 
     void WorldInfoSubsystem::RegisterType()
     {
         static std::once_flag once;
-        std::call_once(once, [] { Entities::EntityTypes::RegisterSubsystem<WorldInfoSubsystem>("Game::WorldInfoSubsystem"); });
+        std::call_once(once, []
+                       { Entities::EntityTypes::RegisterSubsystem<WorldInfoSubsystem>("Game::WorldInfoSubsystem"); });
     }
-}
+} // namespace Game

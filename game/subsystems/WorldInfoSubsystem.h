@@ -25,4 +25,4 @@ namespace Game
         // The world seed, made from the settings' seed text when the world was created.
         int32_t StoredInt = 0;
     };
-}
+} // namespace Game

@@ -20,4 +20,4 @@ namespace Game
         // The text of a format; the caller keeps format in 0..Current.
         static constexpr std::string_view Text(int format) { return Texts[static_cast<std::size_t>(format)]; }
     };
-}
+} // namespace Game

@@ -58,4 +58,4 @@ namespace Game
         float HumidityOffset = 0.0f;
         int32_t SeaLevelOffset = 0;
     };
-}
+} // namespace Game

@@ -21,7 +21,7 @@ namespace
         settings.CreationFormatVersion = std::move(version);
         return ContentGenerator::SelectKind(settings);
     }
-}
+} // namespace
 
 TEST(ContentGenerator, FlatModesAlwaysGetTheFlatGenerator)
 {
@@ -50,8 +50,8 @@ TEST(ContentGenerator, TheCreationFormatChoosesTheNoiseTerrain)
         {"1.3", ContentGeneratorKind::D},
         {"2.00", ContentGeneratorKind::D},
     };
-    for (auto mode : {TerrainGenerationMode::Continent, TerrainGenerationMode::Island, static_cast<TerrainGenerationMode>(7),
-                      static_cast<TerrainGenerationMode>(-1)})
+    for (auto mode : {TerrainGenerationMode::Continent, TerrainGenerationMode::Island,
+                      static_cast<TerrainGenerationMode>(7), static_cast<TerrainGenerationMode>(-1)})
         for (const Case& c : cases)
             EXPECT_EQ(Select(mode, c.Version), c.Kind) << "'" << c.Version << "' in mode " << static_cast<int>(mode);
 }
@@ -69,8 +69,8 @@ TEST(WeatherSubsystem, HeightChangesTheTemperatureAndSetsFreezing)
         int Y, Offset;
     };
     // 0.1 (64 - y) up to y 64 and -0.0008 (y - 64)^2 above, rounded to the nearest, halves to even.
-    const Case cases[] = {{0, 6},    {29, 4},  {39, 2},   {49, 2},    {54, 1},    {59, 0},  {64, 0},
-                          {65, 0},   {100, -1}, {120, -3}, {130, -3}, {200, -15}, {255, -29}};
+    const Case cases[] = {{0, 6},  {29, 4},   {39, 2},   {49, 2},   {54, 1},    {59, 0},   {64, 0},
+                          {65, 0}, {100, -1}, {120, -3}, {130, -3}, {200, -15}, {255, -29}};
     for (const Case& c : cases)
         EXPECT_EQ(Game::WeatherSubsystem::HeightTemperatureOffset(c.Y), c.Offset) << c.Y;
 

@@ -43,7 +43,7 @@ namespace
                 chunks.push_back(Engine::Point2(cx + x, cz + z));
         return chunks;
     }
-}
+} // namespace
 
 TEST(GenerationDeterminism, TheSameSeedGivesTheSameChunksInAnyOrder)
 {
@@ -91,7 +91,8 @@ TEST(GenerationDeterminism, ThreadsSharingOneGeneratorMakeTheSameChunks)
             });
     float heights = 0.0f;
     for (int i = 0; i < 2000; ++i)
-        heights += generator.SurfaceHeight(static_cast<float>(i), 0.0f) + generator.ShoreDistance(0.0f, static_cast<float>(i));
+        heights +=
+            generator.SurfaceHeight(static_cast<float>(i), 0.0f) + generator.ShoreDistance(0.0f, static_cast<float>(i));
     for (std::thread& thread : threads)
         thread.join();
     EXPECT_GT(heights, 0.0f);

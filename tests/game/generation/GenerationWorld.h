@@ -69,8 +69,10 @@ namespace GenerationTests
         }();
         (void)registered;
         auto database = Entities::XmlHelpers::LoadXmlFromString(
-            std::string("<Templates>") + EntityTests::TypesXml + GenerationTemplatesXml(withWorldInfo) + "</Templates>", false);
-        auto typeSet = std::make_shared<Entities::TemplateTypeSet>(Entities::TemplateDatabaseXml::Load(database.Root()));
+            std::string("<Templates>") + EntityTests::TypesXml + GenerationTemplatesXml(withWorldInfo) + "</Templates>",
+            false);
+        auto typeSet =
+            std::make_shared<Entities::TemplateTypeSet>(Entities::TemplateDatabaseXml::Load(database.Root()));
         auto document = Entities::XmlHelpers::LoadXmlFromString(R"(<World Name="World"/>)", false);
         Entities::ContainerData data;
         data.Load(*typeSet, document.Root(), nullptr, false);
@@ -85,4 +87,4 @@ namespace GenerationTests
         }
         return world;
     }
-}
+} // namespace GenerationTests

@@ -21,7 +21,7 @@ namespace
             inverse *= 2 - m * inverse;
         return static_cast<int64_t>((0 - 11ull) * inverse & 0xFFFFFFFFFFFFull);
     }
-}
+} // namespace
 
 TEST(LegacyRandom, SeedsAndStepsAsTheFortyEightBitGenerator)
 {
@@ -101,7 +101,8 @@ TEST(LegacyRandom, IntegersFloatsAndDeviatesFollowTheirConversions)
         double u = static_cast<float>(twin.Next()) / 2147483904.0f;
         double t = std::sqrt(-2.0 * std::log(u < 0.5 ? u : 1.0 - u));
         double p = 0.322232431088 + t * (1.0 + t * (0.342242088547 + t * (0.0204231210245 + t * 0.0000453642210148)));
-        double q = 0.099348462606 + t * (0.588581570495 + t * (0.531103462366 + t * (0.10353775285 + t * 0.0038560700634)));
+        double q =
+            0.099348462606 + t * (0.588581570495 + t * (0.531103462366 + t * (0.10353775285 + t * 0.0038560700634)));
         double d = 3.0 * (p / q - t);
         double expected = u < 0.5 ? 10.0 + d : 10.0 - d;
         EXPECT_NEAR(random.Normal(10.0f, 3.0f), expected, 1e-4 * (1.0 + std::fabs(expected)));

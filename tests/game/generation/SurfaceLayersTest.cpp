@@ -34,7 +34,8 @@ namespace
             bool plain = true;
             for (int x = 0; x < 16 && plain; ++x)
                 for (int z = 0; z < 16 && plain; ++z)
-                    plain = generator.MountainFactor(static_cast<float>(16 * 5 + x), static_cast<float>(16 * cz + z)) <= 0.9f;
+                    plain = generator.MountainFactor(static_cast<float>(16 * 5 + x), static_cast<float>(16 * cz + z)) <=
+                            0.9f;
             if (plain)
                 return Engine::Point2(5, cz);
         }
@@ -53,13 +54,10 @@ namespace
         Engine::Point2 Coords = FindPlainChunk(Generator);
         TerrainChunk Chunk{nullptr, Coords.X, Coords.Y};
 
-        Game::GameRandom ChunkRandom() const
-        {
-            return Game::GameRandom(4242 + Coords.X + 101 * Coords.Y);
-        }
+        Game::GameRandom ChunkRandom() const { return Game::GameRandom(4242 + Coords.X + 101 * Coords.Y); }
         void Lay() { Generator.LaySurfaceLayers(Chunk, AirAndWater()); }
     };
-}
+} // namespace
 
 TEST(SurfaceLayers, ColumnsDrawTheirThicknessInOrderAndEmptyColumnsDrawNothing)
 {

@@ -88,7 +88,8 @@ namespace
             float m = Mountain(x, z);
             float p1 = N2(x, z, 0.001f / Scale, 2, 2.0f, 0.5f);
             float p2 = N2(x, z, 0.0017f / Scale, 2, 4.0f, 0.7f);
-            float hills = ((1.0f - deep) * (1.0f - near)) * Saturate((m - (1.0f - 0.28f)) / ((1.0f - 0.11f) - (1.0f - 0.28f)));
+            float hills =
+                ((1.0f - deep) * (1.0f - near)) * Saturate((m - (1.0f - 0.28f)) / ((1.0f - 0.11f) - (1.0f - 0.28f)));
             float mountains = (1.0f - deep) * Saturate((m - (1.0f - 0.11f)) / (1.0f - (1.0f - 0.11f)));
             float hn = N2(x, z, 0.014f, 1, 1.93f, 0.5f);
             float gain = 0.75f * 0.53f + (1.33f * 0.53f - 0.75f * 0.53f) * ((1.0f - near) * p1);
@@ -113,8 +114,14 @@ namespace
             int level = static_cast<int>(Saturate((3.0f * n - bias) + shift / 16.0f) * 16.0f);
             return level < 0 ? 0 : (level > 15 ? 15 : level);
         }
-        int Temperature(float x, float z) const { return Level(N2(x + T.X, z + T.Y, 0.0015f / Scale, 5, 2.0f, 0.6f), 1.1f, TemperatureShift); }
-        int Humidity(float x, float z) const { return Level(N2(x + H.X, z + H.Y, 0.0012f / Scale, 5, 2.0f, 0.6f), 0.9f, HumidityShift); }
+        int Temperature(float x, float z) const
+        {
+            return Level(N2(x + T.X, z + T.Y, 0.0015f / Scale, 5, 2.0f, 0.6f), 1.1f, TemperatureShift);
+        }
+        int Humidity(float x, float z) const
+        {
+            return Level(N2(x + H.X, z + H.Y, 0.0012f / Scale, 5, 2.0f, 0.6f), 0.9f, HumidityShift);
+        }
     };
 
     Game::WorldSettings Island(float x, float y)
@@ -124,7 +131,7 @@ namespace
         settings.IslandSize = Engine::Vector2(x, y);
         return settings;
     }
-}
+} // namespace
 
 TEST(TerrainGeneratorD, ConstructionReadsTheWorldAndFixesItsFields)
 {
@@ -154,15 +161,24 @@ TEST(TerrainGeneratorD, ConstructionReadsTheWorldAndFixesItsFields)
         float Value, Expected;
     };
     const Constant constants[] = {
-        {generator.OceanSlope, 0.006f},          {generator.OceanSlopeVariation, 0.004f},
-        {generator.OceanShelfScale, 0.01f},      {generator.DensityFloorLevel, 55.0f},
-        {generator.HeightBias, 1.0f},            {generator.HillsFraction, 0.28f},
-        {generator.HillsHeight, 32.0f},          {generator.HillsFrequency, 0.014f},
-        {generator.HillsGain, 0.5f},             {generator.MountainsHeight, 220.0f},
-        {generator.MountainRangeFrequency, 0.0006f}, {generator.MountainsFraction, 0.11f},
-        {generator.RiversStrength, 1.0f},        {generator.Density3DAmplitude, 55.0f},
-        {generator.Density3DFrequency, 0.03f},   {generator.Density3DGain, 0.5f},
-        {generator.Density3DMinFactor, 0.04f},   {generator.Density3DMountainThreshold, 0.84f},
+        {generator.OceanSlope, 0.006f},
+        {generator.OceanSlopeVariation, 0.004f},
+        {generator.OceanShelfScale, 0.01f},
+        {generator.DensityFloorLevel, 55.0f},
+        {generator.HeightBias, 1.0f},
+        {generator.HillsFraction, 0.28f},
+        {generator.HillsHeight, 32.0f},
+        {generator.HillsFrequency, 0.014f},
+        {generator.HillsGain, 0.5f},
+        {generator.MountainsHeight, 220.0f},
+        {generator.MountainRangeFrequency, 0.0006f},
+        {generator.MountainsFraction, 0.11f},
+        {generator.RiversStrength, 1.0f},
+        {generator.Density3DAmplitude, 55.0f},
+        {generator.Density3DFrequency, 0.03f},
+        {generator.Density3DGain, 0.5f},
+        {generator.Density3DMinFactor, 0.04f},
+        {generator.Density3DMountainThreshold, 0.84f},
     };
     for (std::size_t i = 0; i < std::size(constants); ++i)
         EXPECT_EQ(constants[i].Value, constants[i].Expected) << i;
@@ -188,10 +204,8 @@ TEST(TerrainGeneratorD, ShoreAmplitudeAndScaleFollowTheSmallerIslandExtent)
     Game::WorldSettings continentWithOddIsland;
     continentWithOddIsland.IslandSize = Engine::Vector2(3.0f, 3.0f);
     const Case cases[] = {
-        {continentWithOddIsland, 150.0f, 3.0f},
-        {Island(400.0f, 400.0f), 150.0f, 3.0f},
-        {Island(50.0f, 300.0f), 100.0f, 2.0f},
-        {Island(300.0f, 50.0f), 100.0f, 2.0f},
+        {continentWithOddIsland, 150.0f, 3.0f}, {Island(400.0f, 400.0f), 150.0f, 3.0f},
+        {Island(50.0f, 300.0f), 100.0f, 2.0f},  {Island(300.0f, 50.0f), 100.0f, 2.0f},
         {Island(10.0f, 10.0f), 20.0f, 0.5f},
     };
     for (const Case& c : cases)
@@ -359,7 +373,10 @@ TEST(TerrainGeneratorD, PatchDensityIsOneValuePerChunk)
         float n = N2(static_cast<float>(cx), static_cast<float>(cz), 0.1f, 2, 2.0f, 0.5f);
         float expected = Saturate((n - 0.25f) / 0.2f + bonus);
         EXPECT_EQ(generator.PatchDensity(16.0f * cx + 7.25f, 16.0f * cz), expected) << cx;
-        differing += generator.PatchDensity(16.0f * cx, 16.0f * cz) != generator.PatchDensity(16.0f * cx + 16.0f, 16.0f * cz) ? 1 : 0;
+        differing +=
+            generator.PatchDensity(16.0f * cx, 16.0f * cz) != generator.PatchDensity(16.0f * cx + 16.0f, 16.0f * cz)
+                ? 1
+                : 0;
     }
     EXPECT_GT(differing, 5);
 }

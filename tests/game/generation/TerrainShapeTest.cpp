@@ -55,7 +55,7 @@ namespace
         float n = Game::SimplexNoise::OctavedNoise3(1, x, y, z, 0.03f, 4.0f, 0.5f);
         return (height - (y + amplitude * (2.0f * n - 1.0f))) + std::fmax(4.0f * (55.0f - y), 0.0f);
     }
-}
+} // namespace
 
 TEST(TerrainShape, EachPassWritesItsHalfOnlyAndEveryCellOfIt)
 {
@@ -156,10 +156,11 @@ TEST(TerrainShape, CellsFollowTheInterpolatedDensity)
                             ++skipped;
                             continue;
                         }
-                        int expected = v < 0.0f ? (y <= 64 ? 18 : 0)
-                                                : (sandy && v < sandDepth ? 4 : (v < groundDepth ? 3 : 67));
+                        int expected =
+                            v < 0.0f ? (y <= 64 ? 18 : 0) : (sandy && v < sandDepth ? 4 : (v < groundDepth ? 3 : 67));
                         int actual = chunk.ReadCellLocal(x, y, z);
-                        ASSERT_EQ(actual, expected) << "chunk " << c.X << ", " << c.Y << " cell " << x << ", " << y << ", " << z << " density " << v;
+                        ASSERT_EQ(actual, expected) << "chunk " << c.X << ", " << c.Y << " cell " << x << ", " << y
+                                                    << ", " << z << " density " << v;
                         ++compared;
                         ++counts[actual];
                     }

@@ -19,19 +19,18 @@ namespace
         GenerationTests::GenerationWorld World = GenerationTests::MakeGenerationWorld(1234);
         Game::TerrainGeneratorD Generator{*World.Owner};
         std::vector<std::unique_ptr<Game::TerrainChunk>> Chunks;
-        Game::NoiseTerrainGenerator::ContentFlags SeeThrough{};
+        Game::NoiseTerrainGenerator::ContentFlags SeeThrough = GenerationTests::AirAndWater();
 
         GenerationSetup()
         {
             for (int i = 0; i < 8; ++i)
                 for (int k = 0; k < 8; ++k)
                     Chunks.push_back(std::make_unique<Game::TerrainChunk>(nullptr, -25 + 3 * i, -25 + 3 * k));
-            SeeThrough[0] = true;
-            SeeThrough[18] = true;
         }
     };
 
-    void GenerationShapeAndSurface(benchmark::State& state)
+    // One chunk an iteration, going round the 64.
+    void Generate(benchmark::State& state, bool surface)
     {
         GenerationSetup setup;
         std::size_t next = 0;
@@ -40,23 +39,21 @@ namespace
             Game::TerrainChunk& chunk = *setup.Chunks[next++ % setup.Chunks.size()];
             setup.Generator.GenerateChunkPass1(chunk);
             setup.Generator.GenerateChunkPass2(chunk);
-            setup.Generator.LaySurfaceLayers(chunk, setup.SeeThrough);
+            if (surface)
+                setup.Generator.LaySurfaceLayers(chunk, setup.SeeThrough);
             benchmark::DoNotOptimize(chunk.Cells.data());
         }
+    }
+
+    void GenerationShapeAndSurface(benchmark::State& state)
+    {
+        Generate(state, true);
     }
     BENCHMARK(GenerationShapeAndSurface)->Unit(benchmark::kMicrosecond);
 
     void GenerationShapeOnly(benchmark::State& state)
     {
-        GenerationSetup setup;
-        std::size_t next = 0;
-        for (auto _ : state)
-        {
-            Game::TerrainChunk& chunk = *setup.Chunks[next++ % setup.Chunks.size()];
-            setup.Generator.GenerateChunkPass1(chunk);
-            setup.Generator.GenerateChunkPass2(chunk);
-            benchmark::DoNotOptimize(chunk.Cells.data());
-        }
+        Generate(state, false);
     }
     BENCHMARK(GenerationShapeOnly)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -6,14 +6,11 @@
 
 namespace Game
 {
-    namespace
+    int32_t LegacyRandom::ClockSeed()
     {
-        int32_t ClockSeed()
-        {
-            auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
-            return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(ticks)));
-        }
-    } // namespace
+        auto ticks = std::chrono::system_clock::now().time_since_epoch().count();
+        return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(ticks)));
+    }
 
     std::atomic<int32_t> LegacyRandom::Counter{ClockSeed()};
 

@@ -16,6 +16,8 @@ namespace Game
     public:
         // The seed of the next source made without one; starts at a clock value.
         static std::atomic<int32_t> Counter;
+        // The low 32 bits of the clock: the first value of the counters.
+        static int32_t ClockSeed();
 
         LegacyRandom();
         explicit LegacyRandom(int32_t seed) { Seed(seed); }

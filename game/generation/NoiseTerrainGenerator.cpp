@@ -110,8 +110,15 @@ namespace Game
         }
     }
 
+    void NoiseTerrainGenerator::CheckColumnRange(int x0, int z0, int x1, int z1)
+    {
+        if (x0 < 0 || z0 < 0 || x1 > 16 || z1 > 16 || x0 > x1 || z0 > z1)
+            throw Engine::ArgumentOutOfRangeException("The columns lie outside the chunk.");
+    }
+
     void NoiseTerrainGenerator::GenerateClimate(TerrainChunk& chunk, int x0, int z0, int x1, int z1) const
     {
+        CheckColumnRange(x0, z0, x1, z1);
         for (int x = x0; x < x1; ++x)
             for (int z = z0; z < z1; ++z)
             {

@@ -107,6 +107,9 @@ namespace Game
         // container (both required) and reads the seed, the settings and the island extent.
         explicit NoiseTerrainGenerator(Entities::Subsystem& terrainSubsystem);
 
+        // An argument-out-of-range error unless 0 <= x0 <= x1 <= 16 and 0 <= z0 <= z1 <= 16.
+        static void CheckColumnRange(int x0, int z0, int x1, int z1);
+
         // ShoreAmplitude and ShoreScale from the smaller island extent (none: the largest float).
         void SetShoreFromIsland();
 

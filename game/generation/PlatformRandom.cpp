@@ -1,22 +1,11 @@
 #include "game/generation/PlatformRandom.h"
 
-#include <chrono>
-
 #include "engine/core/Exceptions.h"
 #include "game/generation/LegacyRandom.h"
 
 namespace Game
 {
-    namespace
-    {
-        int32_t ClockSeed()
-        {
-            auto ticks = std::chrono::system_clock::now().time_since_epoch().count();
-            return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(ticks)));
-        }
-    } // namespace
-
-    std::atomic<int32_t> PlatformRandom::Counter{ClockSeed()};
+    std::atomic<int32_t> PlatformRandom::Counter{LegacyRandom::ClockSeed()};
 
     PlatformRandom::PlatformRandom()
         : Source(static_cast<int32_t>(static_cast<uint32_t>(Counter.fetch_add(1, std::memory_order_relaxed)) * 997u))

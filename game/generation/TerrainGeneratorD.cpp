@@ -182,6 +182,7 @@ namespace Game
 
     void TerrainGeneratorD::GenerateTerrainShape(TerrainChunk& chunk, int x0, int z0, int x1, int z1) const
     {
+        CheckColumnRange(x0, z0, x1, z1);
         int nx = x1 - x0, nz = z1 - z0;
         int bx = chunk.Origin.X + x0, bz = chunk.Origin.Y + z0;
         SampleGrid2D shore(nx, nz);

@@ -15,21 +15,13 @@ using GenerationTests::MakeGenerationWorld;
 
 namespace
 {
-    Game::NoiseTerrainGenerator::ContentFlags AirAndWater()
-    {
-        Game::NoiseTerrainGenerator::ContentFlags flags{};
-        flags[0] = true;
-        flags[18] = true;
-        return flags;
-    }
-
     // The cells and then the columns of a chunk after the shape passes and the surface layers.
     std::vector<int> Generate(const TerrainGeneratorD& generator, Engine::Point2 c)
     {
         TerrainChunk chunk(nullptr, c.X, c.Y);
         generator.GenerateChunkPass1(chunk);
         generator.GenerateChunkPass2(chunk);
-        generator.LaySurfaceLayers(chunk, AirAndWater());
+        generator.LaySurfaceLayers(chunk, GenerationTests::AirAndWater());
         std::vector<int> bytes(chunk.Cells.begin(), chunk.Cells.end());
         bytes.insert(bytes.end(), chunk.Columns.begin(), chunk.Columns.end());
         return bytes;

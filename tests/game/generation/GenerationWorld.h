@@ -10,6 +10,7 @@
 #include "entity/TemplateDatabaseXml.h"
 #include "entity/TemplateTypeSet.h"
 #include "entity/XmlHelpers.h"
+#include "game/generation/NoiseTerrainGenerator.h"
 #include "game/subsystems/AttachedBlockBehaviourSubsystem.h"
 #include "game/subsystems/WorldInfoSubsystem.h"
 #include "game/worlds/WorldSettings.h"
@@ -54,6 +55,16 @@ namespace GenerationTests
       </SubsystemTemplate>
     </ContainerTemplate>
   </Objects>)";
+    }
+
+    // See-through flags for tests without the block table: air and water are see-through, the ground
+    // contents are not.
+    inline Game::NoiseTerrainGenerator::ContentFlags AirAndWater()
+    {
+        Game::NoiseTerrainGenerator::ContentFlags flags{};
+        flags[0] = true;
+        flags[18] = true;
+        return flags;
     }
 
     // A world with the given seed and settings.

@@ -16,15 +16,6 @@ using GenerationTests::MakeGenerationWorld;
 
 namespace
 {
-    // Air and water are see-through; the ground contents are not.
-    Game::NoiseTerrainGenerator::ContentFlags AirAndWater()
-    {
-        Game::NoiseTerrainGenerator::ContentFlags flags{};
-        flags[0] = true;
-        flags[18] = true;
-        return flags;
-    }
-
     // A chunk whose every column has a mountain factor of at most 0.9, so that up to y 100 a dry
     // column's layer is 4 to 7 cells thick.
     Engine::Point2 FindPlainChunk(const TerrainGeneratorD& generator)
@@ -55,7 +46,7 @@ namespace
         TerrainChunk Chunk{nullptr, Coords.X, Coords.Y};
 
         Game::GameRandom ChunkRandom() const { return Game::GameRandom(4242 + Coords.X + 101 * Coords.Y); }
-        void Lay() { Generator.LaySurfaceLayers(Chunk, AirAndWater()); }
+        void Lay() { Generator.LaySurfaceLayers(Chunk, GenerationTests::AirAndWater()); }
     };
 } // namespace
 
@@ -217,7 +208,7 @@ TEST(SurfaceLayers, RidgesAndHeightThinTheLayer)
             continue;
         TerrainChunk chunk(nullptr, cx, 0);
         FillColumn(chunk, 0, 0, 90, 3);
-        generator.LaySurfaceLayers(chunk, AirAndWater());
+        generator.LaySurfaceLayers(chunk, GenerationTests::AirAndWater());
         float f = (m - 0.9f) / 0.1f;
         Game::GameRandom random(4242 + cx);
         int thickness = random.Int(static_cast<int>(4.0f - 4.0f * f), static_cast<int>(7.0f - 7.0f * f));

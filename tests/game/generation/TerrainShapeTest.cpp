@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
+#include "engine/core/Exceptions.h"
 #include "engine/math/Point2.h"
 #include "game/common/SimplexNoise.h"
 #include "game/generation/SampleGrid3D.h"
@@ -225,4 +227,14 @@ TEST(TerrainShape, ARangeNotAMultipleOfFourLeavesItsLastColumns)
             for (int y = 0; y < 256; ++y)
                 ASSERT_EQ(chunk.ReadCellLocal(x, y, z) != Sentinel, written) << x << ", " << y << ", " << z;
         }
+    // Columns outside the chunk are refused before anything is written.
+    for (auto range :
+         {std::array<int, 4>{0, 8, 16, 20}, std::array<int, 4>{-4, 0, 16, 8}, std::array<int, 4>{8, 0, 4, 8}})
+    {
+        EXPECT_THROW(generator.GenerateTerrainShape(chunk, range[0], range[1], range[2], range[3]),
+                     Engine::ArgumentOutOfRangeException);
+        EXPECT_THROW(generator.GenerateClimate(chunk, range[0], range[1], range[2], range[3]),
+                     Engine::ArgumentOutOfRangeException);
+    }
+    EXPECT_EQ(chunk.ReadCellLocal(10, 100, 12), Sentinel);
 }

@@ -15,13 +15,14 @@
 #include "game/subsystems/WeatherSubsystem.h"
 #include "game/subsystems/WorldInfoSubsystem.h"
 #include "game/terrain/TerrainChunk.h"
+#include "game/terrain/TerrainSubsystem.h"
 #include "game/worlds/WorldSettings.h"
 
 namespace Game
 {
     using Engine::MathHelpers;
 
-    NoiseTerrainGenerator::NoiseTerrainGenerator(Entities::Subsystem& terrainSubsystem)
+    NoiseTerrainGenerator::NoiseTerrainGenerator(Game::TerrainSubsystem& terrainSubsystem)
         : TerrainSubsystem(&terrainSubsystem)
     {
         Entities::EntityContainer* container = terrainSubsystem.Container();

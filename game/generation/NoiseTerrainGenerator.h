@@ -7,16 +7,12 @@
 #include "engine/math/Vector2.h"
 #include "game/generation/ContentGenerator.h"
 
-namespace Entities
-{
-    class Subsystem;
-}
-
 namespace Game
 {
     class AttachedBlockBehaviourSubsystem;
     class SampleGrid2D;
     class SampleGrid3D;
+    class TerrainSubsystem;
     class WorldSettings;
 
     // What the four noise terrain generators (TerrainGeneratorA, the oldest, to TerrainGeneratorD,
@@ -38,7 +34,7 @@ namespace Game
         static ContentFlags SeeThroughContents();
 
         // The world's terrain subsystem, which owns the generator.
-        Entities::Subsystem* TerrainSubsystem = nullptr;
+        Game::TerrainSubsystem* TerrainSubsystem = nullptr;
         // The handler of attached blocks, whose carrying rule the growth steps ask.
         AttachedBlockBehaviourSubsystem* SupportBehaviour = nullptr;
         std::shared_ptr<const Game::WorldSettings> WorldSettings;
@@ -105,7 +101,7 @@ namespace Game
     protected:
         // Finds the handler of attached blocks and the world information in the terrain subsystem's
         // container (both required) and reads the seed, the settings and the island extent.
-        explicit NoiseTerrainGenerator(Entities::Subsystem& terrainSubsystem);
+        explicit NoiseTerrainGenerator(Game::TerrainSubsystem& terrainSubsystem);
 
         // An argument-out-of-range error unless 0 <= x0 <= x1 <= 16 and 0 <= z0 <= z1 <= 16.
         static void CheckColumnRange(int x0, int z0, int x1, int z1);

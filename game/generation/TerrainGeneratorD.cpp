@@ -8,6 +8,7 @@
 #include "game/generation/SampleGrid3D.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainChunk.h"
+#include "game/terrain/TerrainSubsystem.h"
 #include "game/worlds/WorldSettings.h"
 
 namespace Game
@@ -24,12 +25,12 @@ namespace Game
         }
     } // namespace
 
-    TerrainGeneratorD::TerrainGeneratorD(Entities::Subsystem& terrainSubsystem)
+    TerrainGeneratorD::TerrainGeneratorD(Game::TerrainSubsystem& terrainSubsystem)
         : TerrainGeneratorD(terrainSubsystem, VersionConstants())
     {
     }
 
-    TerrainGeneratorD::TerrainGeneratorD(Entities::Subsystem& terrainSubsystem, const VersionConstants& constants)
+    TerrainGeneratorD::TerrainGeneratorD(Game::TerrainSubsystem& terrainSubsystem, const VersionConstants& constants)
         : NoiseTerrainGenerator(terrainSubsystem), riverBankSharpness(constants.RiverBankSharpness),
           openRiverBankSharpness(constants.OpenRiverBankSharpness)
     {

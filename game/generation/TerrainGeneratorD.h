@@ -13,7 +13,7 @@ namespace Game
     public:
         // Finds the world's settings and seed through the terrain subsystem's container and fixes every
         // field; the noise offsets are drawn from the seed.
-        explicit TerrainGeneratorD(Entities::Subsystem& terrainSubsystem);
+        explicit TerrainGeneratorD(Game::TerrainSubsystem& terrainSubsystem);
 
         // Frequency, octaves and centre of the gain of the mountain relief noise.
         static constexpr float MountainsNoiseFrequency = 0.003f;
@@ -67,7 +67,7 @@ namespace Game
             float OpenRiverBankSharpness = 35.0f;
         };
 
-        TerrainGeneratorD(Entities::Subsystem& terrainSubsystem, const VersionConstants& constants);
+        TerrainGeneratorD(Game::TerrainSubsystem& terrainSubsystem, const VersionConstants& constants);
 
         bool IsSandyColumn(float shoreDistance, float mountainFactor, int temperature, int humidity) const override;
 

@@ -13,23 +13,26 @@
 #include "game/generation/NoiseTerrainGenerator.h"
 #include "game/subsystems/AttachedBlockBehaviourSubsystem.h"
 #include "game/subsystems/WorldInfoSubsystem.h"
+#include "game/terrain/TerrainSubsystem.h"
 #include "game/worlds/WorldSettings.h"
 #include "tests/entity/TestDatabase.h"
 
 namespace GenerationTests
 {
-    // Stands in for the world's terrain subsystem, which hands itself to the generator it creates.
-    class TerrainOwner : public Entities::Subsystem
+    // A subsystem without behaviour whose template entry lends its values to the terrain subsystem
+    // of the world below (which, loaded, would want the renderer's subsystems too).
+    class TerrainEntry : public Entities::Subsystem
     {
     };
 
     // A world container with the subsystems a noise generator looks up (the world information can be
-    // left out), and the owner of the generator.
+    // left out), and a terrain subsystem attached to the container but not loaded: the generators
+    // only reach the container through it.
     struct GenerationWorld
     {
         std::unique_ptr<Entities::EntityContainer> Container;
         Game::WorldInfoSubsystem* WorldInfo = nullptr;
-        TerrainOwner* Owner = nullptr;
+        std::unique_ptr<Game::TerrainSubsystem> Owner;
     };
 
     inline std::string GenerationTemplatesXml(bool withWorldInfo)
@@ -50,7 +53,7 @@ namespace GenerationTests
         <Parameter Name="Optional" Value="false" Type="bool"/>
       </SubsystemTemplate>
       <SubsystemTemplate Name="Terrain" Guid="00000000-0000-0000-0000-000000000013">
-        <Parameter Name="TypeName" Value="GenerationTest::TerrainOwner" Type="string"/>
+        <Parameter Name="TypeName" Value="GenerationTest::TerrainEntry" Type="string"/>
         <Parameter Name="Optional" Value="false" Type="bool"/>
       </SubsystemTemplate>
     </ContainerTemplate>
@@ -75,7 +78,7 @@ namespace GenerationTests
         {
             Game::WorldInfoSubsystem::RegisterType();
             Game::AttachedBlockBehaviourSubsystem::RegisterType();
-            Entities::EntityTypes::RegisterSubsystem<TerrainOwner>("GenerationTest::TerrainOwner");
+            Entities::EntityTypes::RegisterSubsystem<TerrainEntry>("GenerationTest::TerrainEntry");
             return true;
         }();
         (void)registered;
@@ -89,7 +92,8 @@ namespace GenerationTests
         data.Load(*typeSet, document.Root(), nullptr, false);
         GenerationWorld world;
         world.Container = std::make_unique<Entities::EntityContainer>(typeSet, data);
-        world.Owner = world.Container->FindSubsystem<TerrainOwner>(true);
+        world.Owner = std::make_unique<Game::TerrainSubsystem>();
+        world.Owner->Attach(*world.Container, world.Container->FindSubsystem<TerrainEntry>(true)->ValuesPointer());
         world.WorldInfo = world.Container->FindSubsystem<Game::WorldInfoSubsystem>(false);
         if (world.WorldInfo)
         {

@@ -140,7 +140,7 @@ TEST(TerrainGeneratorD, ConstructionReadsTheWorldAndFixesItsFields)
     settings.SeaLevelOffset = -7;
     auto world = MakeGenerationWorld(991, settings);
     TerrainGeneratorD generator(*world.Owner);
-    EXPECT_EQ(generator.TerrainSubsystem, world.Owner);
+    EXPECT_EQ(generator.TerrainSubsystem, world.Owner.get());
     EXPECT_EQ(generator.SupportBehaviour, world.Container->FindSubsystem<Game::AttachedBlockBehaviourSubsystem>(true));
     EXPECT_EQ(generator.WorldSettings, world.WorldInfo->WorldSettings);
     EXPECT_EQ(generator.Seed, 991);
@@ -188,9 +188,11 @@ TEST(TerrainGeneratorD, ConstructionReadsTheWorldAndFixesItsFields)
     EXPECT_TRUE(generator.BrushStepsEnabled);
 
     // A second generator of the same seed is the same; another seed moves every offset.
-    TerrainGeneratorD same(*MakeGenerationWorld(991, settings).Owner);
+    auto sameWorld = MakeGenerationWorld(991, settings);
+    TerrainGeneratorD same(*sameWorld.Owner);
     EXPECT_EQ(same.RiverNoiseOffset, generator.RiverNoiseOffset);
-    TerrainGeneratorD other(*MakeGenerationWorld(992, settings).Owner);
+    auto otherWorld = MakeGenerationWorld(992, settings);
+    TerrainGeneratorD other(*otherWorld.Owner);
     EXPECT_NE(other.TemperatureNoiseOffset, generator.TemperatureNoiseOffset);
 }
 
@@ -338,7 +340,8 @@ TEST(TerrainGeneratorD, ClimateSaturatesAtBothEnds)
         EXPECT_EQ(generator.Humidity(x, -x), 0);
     }
     // Without shifts the whole range turns up.
-    TerrainGeneratorD plain(*MakeGenerationWorld(3).Owner);
+    auto plainWorld = MakeGenerationWorld(3);
+    TerrainGeneratorD plain(*plainWorld.Owner);
     bool seen[16] = {};
     for (float x = -20000.0f; x < 20000.0f; x += 97.0f)
         seen[plain.Temperature(x, 0.5f * x)] = true;

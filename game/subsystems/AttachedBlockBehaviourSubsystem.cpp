@@ -1,24 +1,10 @@
 #include "game/subsystems/AttachedBlockBehaviourSubsystem.h"
 
-#include <mutex>
-
-#include "entity/EntityTypes.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/terrain/CellFace.h"
 
 namespace Game
 {
-    void AttachedBlockBehaviourSubsystem::RegisterType()
-    {
-        static std::once_flag once;
-        std::call_once(once,
-                       []
-                       {
-                           Entities::EntityTypes::RegisterSubsystem<AttachedBlockBehaviourSubsystem>(
-                               "Game::AttachedBlockBehaviourSubsystem");
-                       });
-    }
-
     // Without the sanitizer's dynamic type check: it needs the block types' type information in
     // every program that links this file.
     __attribute__((no_sanitize("vptr"))) bool AttachedBlockBehaviourSubsystem::IsCarriedBy(int carrierValue,

@@ -10,9 +10,6 @@ namespace Game
     class AttachedBlockBehaviourSubsystem : public Entities::Subsystem
     {
     public:
-        // Registers the type under its name, once.
-        static void RegisterType();
-
         // Whether a cell of carrierValue can carry a block attached at face attachmentFace of the
         // attached block, the carrier lying across the opposite face: the carrier must stop bodies and
         // must not let its face towards the attached block show through.

@@ -17,9 +17,6 @@ namespace Game
         WorldInfoSubsystem();
         ~WorldInfoSubsystem() override;
 
-        // Registers the type under its name, once.
-        static void RegisterType();
-
         // Never null.
         std::shared_ptr<Game::WorldSettings> WorldSettings;
         // The world seed, made from the settings' seed text when the world was created.

@@ -76,8 +76,9 @@ namespace GenerationTests
     {
         static bool registered = []
         {
-            Game::WorldInfoSubsystem::RegisterType();
-            Game::AttachedBlockBehaviourSubsystem::RegisterType();
+            Entities::EntityTypes::RegisterSubsystem<Game::WorldInfoSubsystem>("Game::WorldInfoSubsystem");
+            Entities::EntityTypes::RegisterSubsystem<Game::AttachedBlockBehaviourSubsystem>(
+                "Game::AttachedBlockBehaviourSubsystem");
             Entities::EntityTypes::RegisterSubsystem<TerrainEntry>("GenerationTest::TerrainEntry");
             return true;
         }();

@@ -64,6 +64,22 @@ namespace Engine
             return relative;
         }
 
+        // The platform path without separators at its end: "folder/" would name what a link called
+        // folder points to, not the link.
+        std::string WithoutTrailingSeparators(std::string path)
+        {
+            while (path.size() > 1 && path.back() == '/')
+                path.pop_back();
+            return path;
+        }
+
+        // True for a link (of any kind), which deleting removes itself.
+        bool IsLink(const std::string& mapped)
+        {
+            std::error_code error;
+            return fs::symlink_status(WithoutTrailingSeparators(mapped), error).type() == fs::file_type::symlink;
+        }
+
         void CopyStream(std::istream& from, std::ostream& to)
         {
             char buffer[65536];
@@ -109,7 +125,9 @@ namespace Engine
         {
             if (forWriting)
                 throw InvalidOperationException("Application data is read-only: " + path);
-            return CheckedRelative(path, view.substr(ApplicationDataPrefix.size()));
+            // The application folder itself is the current folder: an empty path names nothing.
+            std::string relative = CheckedRelative(path, view.substr(ApplicationDataPrefix.size()));
+            return relative.empty() ? std::string(".") : relative;
         }
         if (view.starts_with(UserDataPrefix))
         {
@@ -205,9 +223,11 @@ namespace Engine
     {
         std::string mapped = MapPath(path, true);
         std::error_code error;
-        if (fs::is_directory(mapped, error))
+        // A link is deleted as the file it is, whatever it points to.
+        bool link = IsLink(mapped);
+        if (!link && fs::is_directory(mapped, error))
             throw IOException("'" + path + "' is a folder.");
-        fs::remove(mapped, error);
+        fs::remove(link ? WithoutTrailingSeparators(mapped) : mapped, error);
         if (error && error != std::errc::no_such_file_or_directory)
             ThrowFileError("Deleting", path, error);
     }
@@ -215,6 +235,11 @@ namespace Engine
     void FileStorage::CopyFile(const std::string& sourcePath, const std::string& destinationPath)
     {
         auto source = OpenFile(sourcePath, 0);
+        // Opening the destination truncates it: when it is the source itself (another spelling of
+        // the path, or a link to the same file), that would empty the file.
+        std::error_code error;
+        if (fs::equivalent(MapPath(sourcePath, false), MapPath(destinationPath, true), error))
+            throw IOException("A file cannot be copied onto itself: '" + sourcePath + "'.");
         auto destination = OpenFile(destinationPath, 2);
         try
         {
@@ -274,10 +299,19 @@ namespace Engine
 
     void FileStorage::DeleteDirectoryRecursive(const std::string& path)
     {
-        MapPath(path, true);
-        for (const std::string& name : ListFileNames(path))
+        std::string mapped = MapPath(path, true);
+        std::error_code error;
+        if (IsLink(mapped) && fs::is_directory(mapped, error))
+        {
+            // A link to a folder: the link goes, what it points to stays.
+            DeleteFile(path);
+            return;
+        }
+        // Links are never followed here: every entry that is not a folder itself (links to folders
+        // included) is deleted as a file, so nothing outside the folder is touched.
+        for (const std::string& name : ListEntries(path, EntryKind::NotRealDirectory))
             DeleteFile(CombinePaths(path, name));
-        for (const std::string& name : ListDirectoryNames(path))
+        for (const std::string& name : ListEntries(path, EntryKind::RealDirectory))
             DeleteDirectoryRecursive(CombinePaths(path, name));
         DeleteDirectory(path);
     }
@@ -310,38 +344,49 @@ namespace Engine
             ThrowFileError("Moving the folder", sourcePath, error);
     }
 
-    namespace
+    std::vector<std::string> FileStorage::ListEntries(const std::string& path, EntryKind kind)
     {
-        std::vector<std::string> List(const std::string& path, bool directories)
+        std::string mapped = MapPath(path, false);
+        std::error_code error;
+        fs::directory_iterator it(mapped, error);
+        if (error)
+            ThrowFileError("Listing", path, error);
+        std::vector<std::string> names;
+        for (; it != fs::directory_iterator(); it.increment(error))
         {
-            std::string mapped = FileStorage::MapPath(path, false);
-            std::error_code error;
-            fs::directory_iterator it(mapped.empty() ? "." : mapped, error);
-            if (error)
-                ThrowFileError("Listing", path, error);
-            std::vector<std::string> names;
-            for (; it != fs::directory_iterator(); it.increment(error))
+            std::error_code kindError;
+            bool take = false;
+            switch (kind)
             {
-                std::error_code kindError;
-                bool isDirectory = it->is_directory(kindError);
-                bool isFile = it->is_regular_file(kindError);
-                if (directories ? isDirectory : isFile)
-                    names.push_back(it->path().filename().string());
+            case EntryKind::File:
+                take = it->is_regular_file(kindError);
+                break;
+            case EntryKind::Directory:
+                take = it->is_directory(kindError);
+                break;
+            case EntryKind::RealDirectory:
+                take = it->symlink_status(kindError).type() == fs::file_type::directory;
+                break;
+            case EntryKind::NotRealDirectory:
+                take = it->symlink_status(kindError).type() != fs::file_type::directory;
+                break;
             }
-            if (error)
-                ThrowFileError("Listing", path, error);
-            return names;
+            if (take && !kindError)
+                names.push_back(it->path().filename().string());
         }
+        if (error)
+            ThrowFileError("Listing", path, error);
+        return names;
     }
 
     std::vector<std::string> FileStorage::ListFileNames(const std::string& path)
     {
-        return List(path, false);
+        return ListEntries(path, EntryKind::File);
     }
 
     std::vector<std::string> FileStorage::ListDirectoryNames(const std::string& path)
     {
-        return List(path, true);
+        return ListEntries(path, EntryKind::Directory);
     }
 
     std::string FileStorage::ReadAllText(const std::string& path, TextEncoding)

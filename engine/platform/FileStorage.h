@@ -32,7 +32,8 @@ namespace Engine
         static constexpr std::string_view UserDataPrefix = "data:";
 
         // The platform path of a storage path. InvalidOperationException for a path without a known
-        // prefix, for an application-data path when writing, and for a path leaving its root.
+        // prefix, for an application-data path when writing, and for a path leaving its root. The
+        // application folder itself ("app:") maps to ".".
         static std::string MapPath(const std::string& path, bool forWriting);
         // The platform path, mapped for writing.
         static std::string GetSystemPath(const std::string& path);
@@ -48,15 +49,23 @@ namespace Engine
         // starts at position 0. Modes 1 to 3 refuse application-data paths.
         static std::unique_ptr<std::fstream> OpenFile(const std::string& path, int mode);
 
+        // A link is deleted itself, also a link to a folder; a folder is refused.
         static void DeleteFile(const std::string& path);
+        // A destination that is the source itself (another spelling, or a link to the same file) is an
+        // IOException and leaves the file as it was.
         static void CopyFile(const std::string& sourcePath, const std::string& destinationPath);
         // Replaces an existing destination.
         static void MoveFile(const std::string& sourcePath, const std::string& destinationPath);
         static void CreateDirectory(const std::string& path);
         // The folder must be empty.
         static void DeleteDirectory(const std::string& path);
+        // Deletes the folder and everything in it without following links: a link inside is deleted
+        // as a file, and a path that is itself a link to a folder deletes just the link, so nothing
+        // outside the folder is ever touched.
         static void DeleteDirectoryRecursive(const std::string& path);
         static void MoveDirectory(const std::string& sourcePath, const std::string& destinationPath);
+        // The names of the files and of the folders directly in a folder. Links are followed here: a
+        // link to a file counts as a file, a link to a folder as a folder.
         static std::vector<std::string> ListFileNames(const std::string& path);
         static std::vector<std::string> ListDirectoryNames(const std::string& path);
 
@@ -83,5 +92,15 @@ namespace Engine
 
         // The folder that user-data paths map into.
         static std::string UserDataFolder();
+
+    private:
+        enum class EntryKind
+        {
+            File,             // regular files, and links to them
+            Directory,        // folders, and links to them
+            RealDirectory,    // folders that are not links
+            NotRealDirectory, // everything else: files, links of any kind, special files
+        };
+        static std::vector<std::string> ListEntries(const std::string& path, EntryKind kind);
     };
 }

@@ -171,6 +171,75 @@ TEST_F(FileStorageTest, FilesAndFolders)
     EXPECT_TRUE(fs::is_directory(app.Path() / "ro"));
 }
 
+TEST_F(FileStorageTest, CopyingAFileOntoItselfFailsAndKeepsIt)
+{
+    FileStorage::WriteAllText("data:a.txt", "whole", Engine::TextEncoding::Utf8);
+    fs::create_directory(root / "sub");
+    fs::create_hard_link(root / "a.txt", root / "hard.txt");
+    fs::create_symlink(root / "a.txt", root / "soft.txt");
+    for (const char* destination : {"data:a.txt", "data:./a.txt", "data://a.txt", "data:sub/../a.txt",
+                                    "data:hard.txt", "data:soft.txt"})
+    {
+        EXPECT_THROW(FileStorage::CopyFile("data:a.txt", destination), Engine::IOException) << destination;
+        EXPECT_EQ(FileStorage::ReadAllText("data:a.txt"), "whole") << destination;
+    }
+    EXPECT_THROW(FileStorage::CopyFile("data:soft.txt", "data:a.txt"), Engine::IOException);
+    EXPECT_EQ(FileStorage::ReadAllText("data:a.txt"), "whole");
+
+    // A plain copy, also over an existing other file, still works.
+    FileStorage::WriteAllText("data:b.txt", "old other file");
+    FileStorage::CopyFile("data:a.txt", "data:b.txt");
+    EXPECT_EQ(FileStorage::ReadAllText("data:b.txt"), "whole");
+}
+
+TEST_F(FileStorageTest, RecursiveDeletionRemovesLinksButNeverWhatTheyPointTo)
+{
+    Tests::TempFolder outside;
+    fs::create_directories(outside.Path() / "inner");
+    std::ofstream(outside.Path() / "keep.txt") << "keep";
+    std::ofstream(outside.Path() / "inner" / "keep.txt") << "keep";
+
+    FileStorage::CreateDirectory("data:w/x");
+    FileStorage::WriteAllText("data:w/a.txt", "a");
+    fs::create_directory_symlink(outside.Path(), root / "w" / "folder-link");
+    fs::create_directory_symlink(outside.Path() / "inner", root / "w" / "x" / "nested-link");
+    fs::create_symlink(outside.Path() / "keep.txt", root / "w" / "file-link");
+    fs::create_symlink(root / "nowhere", root / "w" / "dangling-link");
+    // The public listings follow links; the deletion must not.
+    EXPECT_NE(std::ranges::count(FileStorage::ListDirectoryNames("data:w"), "folder-link"), 0);
+
+    FileStorage::DeleteDirectoryRecursive("data:w");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(root / "w")));
+
+    // A path that is itself a link to a folder: the link goes, also written with a trailing '/'.
+    fs::create_directory_symlink(outside.Path(), root / "linked");
+    fs::create_directory_symlink(outside.Path(), root / "linked-slash");
+    FileStorage::DeleteDirectoryRecursive("data:linked");
+    FileStorage::DeleteDirectoryRecursive("data:linked-slash/");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(root / "linked")));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(root / "linked-slash")));
+
+    // Deleting a link to a folder as a file removes the link alone.
+    fs::create_directory_symlink(outside.Path(), root / "as-file");
+    FileStorage::DeleteFile("data:as-file");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(root / "as-file")));
+
+    EXPECT_TRUE(fs::exists(outside.Path() / "keep.txt"));
+    EXPECT_TRUE(fs::exists(outside.Path() / "inner" / "keep.txt"));
+}
+
+TEST_F(FileStorageTest, TheApplicationFolderItselfExistsAndLists)
+{
+    std::ofstream(app.Path() / "shipped.txt") << "content";
+    for (const char* path : {"app:", "app:/", "app:."})
+    {
+        EXPECT_TRUE(FileStorage::DirectoryExists(path)) << path;
+        EXPECT_FALSE(FileStorage::FileExists(path)) << path;
+        EXPECT_EQ(FileStorage::ListFileNames(path), std::vector<std::string>{"shipped.txt"}) << path;
+    }
+    EXPECT_THROW(FileStorage::OpenFile("app:", 0), Engine::IOException);
+}
+
 TEST_F(FileStorageTest, FreeSpaceIsWhatTheUserDataFileSystemHasAvailable)
 {
     std::int64_t free = FileStorage::GetFreeSpace();

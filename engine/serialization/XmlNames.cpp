@@ -10,6 +10,57 @@ namespace Engine::XmlNames
         bool IsNameStart(char16_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
         bool IsNameChar(char16_t c) { return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
 
+        // The code point at text[i] of well-formed UTF-8 (no overlong forms, no surrogates), advancing
+        // i past it; -1 for anything else.
+        long DecodeUtf8(std::string_view text, size_t& i)
+        {
+            auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+            unsigned char b = byte(i);
+            if (b < 0x80)
+            {
+                ++i;
+                return b;
+            }
+            size_t extra;
+            long cp;
+            long minimum;
+            if ((b & 0xE0) == 0xC0)
+                extra = 1, cp = b & 0x1F, minimum = 0x80;
+            else if ((b & 0xF0) == 0xE0)
+                extra = 2, cp = b & 0x0F, minimum = 0x800;
+            else if ((b & 0xF8) == 0xF0)
+                extra = 3, cp = b & 0x07, minimum = 0x10000;
+            else
+                return -1;
+            if (text.size() - i <= extra)
+                return -1;
+            for (size_t k = 1; k <= extra; ++k)
+            {
+                if ((byte(i + k) & 0xC0) != 0x80)
+                    return -1;
+                cp = (cp << 6) | (byte(i + k) & 0x3F);
+            }
+            if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+                return -1;
+            i += extra + 1;
+            return cp;
+        }
+
+        bool IsXmlNameStart(long c)
+        {
+            return c == ':' || (c >= 'A' && c <= 'Z') || c == '_' || (c >= 'a' && c <= 'z') || (c >= 0xC0 && c <= 0xD6) ||
+                   (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D) ||
+                   (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F) ||
+                   (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF) ||
+                   (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
+        }
+
+        bool IsXmlNameChar(long c)
+        {
+            return IsXmlNameStart(c) || c == '-' || c == '.' || (c >= '0' && c <= '9') || c == 0xB7 ||
+                   (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
+        }
+
         int Hex(char16_t c)
         {
             if (c >= '0' && c <= '9')
@@ -36,6 +87,26 @@ namespace Engine::XmlNames
             }
             return value;
         }
+    }
+
+    bool IsValidName(std::string_view text)
+    {
+        size_t i = 0;
+        bool first = true;
+        while (i < text.size())
+        {
+            long c = DecodeUtf8(text, i);
+            if (c < 0 || !(first ? IsXmlNameStart(c) : IsXmlNameChar(c)))
+                return false;
+            first = false;
+        }
+        return !first;
+    }
+
+    void CheckName(std::string_view text)
+    {
+        if (!IsValidName(text))
+            throw ArgumentException("Not a valid XML name: \"" + std::string(text) + "\"");
     }
 
     std::string EncodeName(std::string_view text)

@@ -13,6 +13,7 @@ namespace Engine
     XmlWriteArchive::XmlWriteArchive(const std::string& rootName, int version, void* context)
         : WriteArchive(version, context), document(std::make_unique<pugi::xml_document>())
     {
+        XmlNames::CheckName(rootName);
         node = document->append_child(rootName.c_str());
         if (!node)
             throw ArgumentException("Bad root element name");
@@ -38,6 +39,7 @@ namespace Engine
     {
         if (!name)
             return;
+        XmlNames::CheckName(name);
         pugi::xml_node child = forceNew ? pugi::xml_node() : node.child(name);
         if (!child)
             child = node.append_child(name);
@@ -65,9 +67,11 @@ namespace Engine
         }
         if (std::strcmp(name, XmlNames::ElementName) == 0)
         {
+            XmlNames::CheckName(value);
             node.set_name(value.c_str());
             return;
         }
+        XmlNames::CheckName(name);
         pugi::xml_attribute attribute = node.attribute(name);
         if (!attribute)
             attribute = node.append_attribute(name);

@@ -8,7 +8,9 @@
 namespace Engine
 {
     // Writes values into an XML element tree; mirrors XmlReadArchive. Writing into a tree that already
-    // has the elements reuses them.
+    // has the elements reuses them. Every element, item and attribute name, and every text written
+    // as ElementName, must be a valid XML name: anything else is an ArgumentException before an
+    // element or attribute of that name is made, so that no file is written that cannot be read back.
     class XmlWriteArchive : public WriteArchive
     {
     public:

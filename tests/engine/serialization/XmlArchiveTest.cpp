@@ -2,6 +2,7 @@
 #include "TestTypes.h"
 
 #include "engine/core/Exceptions.h"
+#include "engine/serialization/XmlNames.h"
 #include "engine/serialization/TypeRegistration.h"
 
 #include <gtest/gtest.h>
@@ -183,6 +184,37 @@ TEST(XmlArchive, Errors)
     EXPECT_THROW(read("<A D=\"AQI=\"/>", [&](ReadArchive& r) { r.SerializeBytes("D", 4, four); }), InvalidOperationException);
     XmlWriteArchive writer("R");
     EXPECT_THROW(writer.SerializeBytes("D", 4, std::vector<std::uint8_t>{1}), InvalidOperationException);
+}
+
+TEST(XmlArchive, NamesThatAreNotXmlNamesAreRefusedBeforeTheTreeChanges)
+{
+    for (std::string_view name : {"Item", "a-b.c", "x:y", "_x0020_", "\xC3\xA9t\xC3\xA9", "a\xC2\xB7" "b", "\xE6\x97\xA5"})
+        EXPECT_TRUE(XmlNames::IsValidName(name)) << name;
+    using namespace std::string_view_literals;
+    for (std::string_view name : {""sv, "two words"sv, "1st"sv, "-a"sv, ".a"sv, "a<b"sv, "a\"b"sv, "a=b"sv, "a\tb"sv,
+                                  "\xC2\xB7" "a"sv, "\xFF"sv, "a\xC0\x80"sv, "\xED\xA0\x80"sv, "\xC3"sv, "a\0b"sv})
+        EXPECT_FALSE(XmlNames::IsValidName(name)) << name;
+
+    RegisterXmlTestTypes();
+    EXPECT_THROW(XmlWriteArchive("two words"), ArgumentException);
+    XmlWriteArchive writer("R");
+    writer.Serialize("Kept", std::string("x"));
+    const std::string before = XmlText(writer.Node());
+
+    EXPECT_THROW(writer.Serialize("two words", std::string("x")), ArgumentException);
+    EXPECT_THROW(writer.Serialize("two words", Body{}), ArgumentException);
+    EXPECT_THROW(writer.EnterElement("1st", true), ArgumentException);
+    EXPECT_THROW(writer.SerializeCollection<std::int32_t>("L", {1}, [](const std::int32_t&) { return std::string("an item"); }),
+        ArgumentException);
+    writer.Reset(writer.Document().first_child());
+    EXPECT_THROW(writer.Serialize(nullptr, Named{"two words", false, u'a', {}}), ArgumentException);
+    EXPECT_EQ(writer.Document().first_child().name(), std::string("R"));
+
+    // Whatever was refused, the document still reads back.
+    writer.Document().first_child().remove_child("L");
+    EXPECT_EQ(XmlText(writer.Document().first_child()), before);
+    pugi::xml_document reread;
+    EXPECT_TRUE(reread.load_string(XmlText(writer.Document().first_child()).c_str()));
 }
 
 TEST(XmlArchive, CollectionsAndDictionaries)

@@ -1,11 +1,14 @@
 #include "game/common/ZipArchive.h"
 
 #include "engine/core/Exceptions.h"
+#include "engine/platform/FileStorage.h"
 
 #include <zlib.h>
 
 #include <algorithm>
 #include <ctime>
+#include <fstream>
+#include <random>
 #include <istream>
 #include <ostream>
 
@@ -654,5 +657,44 @@ namespace Game
         destination.flush();
         if (~crc != entry.Crc32)
             throw Engine::FormatException("The ZIP entry's data does not match its CRC-32: " + entry.Name);
+    }
+
+    void ZipArchive::ExtractEntryToFile(const ZipArchiveEntry& entry, const std::string& path)
+    {
+        using Engine::FileStorage;
+        // A name of its own in the same folder, so that the final move is a rename on one file system.
+        static constexpr char digits[] = "0123456789abcdef";
+        std::random_device random;
+        std::string temporary;
+        do
+        {
+            temporary = path + ".partial-";
+            for (uint32_t bits = random(), i = 0; i < 8; ++i, bits >>= 4)
+                temporary += digits[bits & 15];
+        } while (FileStorage::FileExists(temporary));
+
+        try
+        {
+            {
+                std::unique_ptr<std::fstream> file = FileStorage::OpenFile(temporary, 2);
+                ExtractEntry(entry, *file);
+                file->close();
+                if (file->fail())
+                    throw Engine::IOException("Writing the extracted ZIP entry failed.");
+            }
+            FileStorage::MoveFile(temporary, path);
+        }
+        catch (...)
+        {
+            try
+            {
+                FileStorage::DeleteFile(temporary);
+            }
+            catch (const std::exception&)
+            {
+                // The entry's own error is the one to report.
+            }
+            throw;
+        }
     }
 } // namespace Game

@@ -90,8 +90,16 @@ namespace Game
         ZipArchiveEntry& AddEntry(const std::string& name, std::istream& source);
         // Read mode: the entries of the central directory, a new list each call.
         std::vector<ZipArchiveEntry> ReadEntries() const;
-        // Read mode: writes the entry's uncompressed data to the destination.
+        // Read mode: writes the entry's uncompressed data to the destination. The CRC-32 is known only
+        // at the end: when it (or anything else) fails, the destination already holds the bytes
+        // written so far and the caller must discard them. Extract to a file with
+        // ExtractEntryToFile, which never leaves a failed entry behind.
         void ExtractEntry(const ZipArchiveEntry& entry, std::ostream& destination);
+        // Read mode: extracts the entry into the file at the storage path (see Engine::FileStorage).
+        // The data goes to a temporary file beside it, which replaces the file only once the whole
+        // entry has been written and checked; when the entry fails, the temporary file is deleted and
+        // nothing exists under the final name that was not there before.
+        void ExtractEntryToFile(const ZipArchiveEntry& entry, const std::string& path);
         // Finishes a written archive and releases the stream; a second call does nothing.
         void Close();
 

@@ -1,11 +1,13 @@
 #include "game/common/ZipArchive.h"
 
 #include "engine/core/Exceptions.h"
+#include "engine/platform/FileStorage.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <random>
@@ -323,6 +325,56 @@ TEST(ZipArchive, HostileArchivesAreRefused)
         closed.setstate(std::ios::badbit);
         EXPECT_THROW(archive->ExtractEntry(entries[1], closed), Engine::InvalidOperationException);
     }
+}
+
+TEST(ZipArchive, AFailedEntryLeavesNothingUnderItsFileName)
+{
+    Tests::TempFolder user;
+    setenv("XDG_DATA_HOME", user.Path().c_str(), 1);
+    std::filesystem::path root = user.Path() / "cellworld";
+    using Engine::FileStorage;
+
+    std::string text = Text(40000);
+    std::string good = MakeArchive({{"a", text}, {"b", RandomBytes(3000, 7)}});
+    size_t directory = Get32(good, EndRecordPosition(good) + 16);
+    std::string badCrc = good;
+    Put32(badCrc, directory + 16, Get32(badCrc, directory + 16) ^ 1);
+    std::string badData = good;
+    // Bytes in the middle of the first entry's deflate stream.
+    size_t compressed = Get32(good, directory + 20);
+    for (size_t p = 31 + compressed / 2; p < 31 + compressed / 2 + 8; ++p)
+        badData[p] = static_cast<char>(~badData[p]);
+
+    auto open = [](const std::string& bytes) { return ZipArchive::Open(std::make_unique<std::stringstream>(bytes)); };
+    FileStorage::CreateDirectory("data:out");
+    for (const std::string& zip : {badCrc, badData})
+    {
+        auto archive = open(zip);
+        auto entries = archive->ReadEntries();
+        EXPECT_THROW(archive->ExtractEntryToFile(entries[0], "data:out/a.txt"), Engine::Exception);
+        EXPECT_FALSE(FileStorage::FileExists("data:out/a.txt"));
+
+        // A file already under the name stays as it was.
+        FileStorage::WriteAllText("data:out/kept.txt", "before");
+        EXPECT_THROW(archive->ExtractEntryToFile(entries[0], "data:out/kept.txt"), Engine::Exception);
+        EXPECT_EQ(FileStorage::ReadAllText("data:out/kept.txt"), "before");
+        EXPECT_EQ(FileStorage::ListFileNames("data:out"), std::vector<std::string>{"kept.txt"});
+        FileStorage::DeleteFile("data:out/kept.txt");
+    }
+
+    // A sound entry replaces the file and leaves nothing beside it.
+    FileStorage::WriteAllText("data:out/a.txt", "old");
+    auto archive = open(good);
+    auto entries = archive->ReadEntries();
+    archive->ExtractEntryToFile(entries[0], "data:out/a.txt");
+    archive->ExtractEntryToFile(entries[1], "data:out/b.bin");
+    std::vector<uint8_t> a = FileStorage::ReadAllBytes("data:out/a.txt");
+    EXPECT_TRUE(std::string(a.begin(), a.end()) == text);
+    EXPECT_EQ(FileStorage::GetFileSize("data:out/b.bin"), 3000);
+    auto names = FileStorage::ListFileNames("data:out");
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"a.txt", "b.bin"}));
+    unsetenv("XDG_DATA_HOME");
 }
 
 TEST(ZipArchive, ReadsAndIsReadByTheSystemZipTool)

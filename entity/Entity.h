@@ -19,7 +19,13 @@ namespace Entities
 
     // An entity: its value tree (from an entity template) and its components, created by type
     // name from the tree's component entries and sorted by their order keys.
-    class Entity
+    //
+    // Entities are always owned through std::shared_ptr (CreateEntity and LoadEntities make them
+    // so): while an entity is added, its container holds one reference; removing it hands that
+    // reference back to the caller of RemoveEntity. Anyone who needs an entity to outlive its time
+    // in the container keeps a reference, taken with shared_from_this where only the entity is at
+    // hand. An entity is destroyed, with its components, when the last reference goes.
+    class Entity : public std::enable_shared_from_this<Entity>
     {
     public:
         // Creates (but does not load) the components.

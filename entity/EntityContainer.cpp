@@ -169,13 +169,14 @@ namespace Entities
         NotifyEntityAdded(*entity);
     }
 
-    void EntityContainer::RemoveEntity(Entity& entity, bool dispose)
+    std::shared_ptr<Entity> EntityContainer::RemoveEntity(Entity& entity, bool dispose)
     {
         CheckOwnership(entity);
         if (!entity.isAddedToContainer)
-            return;
+            return entity.weak_from_this().lock();
         auto it = entityPositions.find(&entity);
         size_t position = it->second;
+        // The container's reference goes to the caller, so the entity outlives this call.
         std::shared_ptr<Entity> keep = std::move(entities[position]);
         if (position + 1 != entities.size())
         {
@@ -188,6 +189,7 @@ namespace Entities
         NotifyEntityRemoved(entity);
         if (dispose)
             entity.Dispose();
+        return keep;
     }
 
     void EntityContainer::AddEntities(const std::vector<std::shared_ptr<Entity>>& list)
@@ -196,14 +198,17 @@ namespace Entities
             AddEntity(entity);
     }
 
-    void EntityContainer::RemoveEntities(const std::vector<Entity*>& list, bool dispose)
+    std::vector<std::shared_ptr<Entity>> EntityContainer::RemoveEntities(const std::vector<Entity*>& list, bool dispose)
     {
+        std::vector<std::shared_ptr<Entity>> removed;
+        removed.reserve(list.size());
         for (Entity* entity : list)
         {
             if (!entity)
                 throw Engine::ArgumentNullException("entity");
-            RemoveEntity(*entity, dispose);
+            removed.push_back(RemoveEntity(*entity, dispose));
         }
+        return removed;
     }
 
     void EntityContainer::NotifyEntityAdded(Entity& entity)

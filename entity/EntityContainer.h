@@ -110,10 +110,17 @@ namespace Entities
         // A new entity with loaded components, not added; a failure is raised again as a general
         // error naming the entity template, with the failure nested.
         static std::shared_ptr<Entity> CreateEntity(EntityContainer& container, std::shared_ptr<ValueTree> values);
+        // Adds the entity: the container keeps a reference to it until it is removed.
         void AddEntity(const std::shared_ptr<Entity>& entity);
-        void RemoveEntity(Entity& entity, bool dispose);
+        // Removes the entity (and disposes it when asked) and returns the container's reference to
+        // it: the caller is the owner from then on. Keep the result to add the entity again, or
+        // drop it to destroy the entity; a component removing its own entity keeps it until it has
+        // returned, so that it is not destroyed in the middle of its own call. An entity that was
+        // not added is returned as well (null when nothing owns it through a shared_ptr).
+        [[nodiscard]] std::shared_ptr<Entity> RemoveEntity(Entity& entity, bool dispose);
         void AddEntities(const std::vector<std::shared_ptr<Entity>>& list);
-        void RemoveEntities(const std::vector<Entity*>& list, bool dispose);
+        // RemoveEntity for each entity in order; the results, in the same order.
+        [[nodiscard]] std::vector<std::shared_ptr<Entity>> RemoveEntities(const std::vector<Entity*>& list, bool dispose);
         // Creates every saved entity, then loads them all: components may refer to any of them.
         std::vector<std::shared_ptr<Entity>> LoadEntities(const EntityDataList& data);
         // The given entities without the ones they own, numbered 1..n in order.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <tuple>
 
 using namespace Entities;
 using namespace EntityTests;
@@ -408,22 +409,22 @@ TEST_F(EntityContainerTest, AddAndRemoveNotifyInOrder)
 
     Journal().clear();
     events.clear();
-    container->RemoveEntity(*cow, false);
-    container->RemoveEntity(*cow, true);
+    EXPECT_EQ(container->RemoveEntity(*cow, false), cow);
+    EXPECT_EQ(container->RemoveEntity(*cow, true), cow);
     EXPECT_EQ(Journal(), (std::vector<std::string>{"body removed out", "subsystem removed Cow"}));
     EXPECT_EQ(events, (std::vector<std::string>{"container removed", "entity removed"}));
     EXPECT_EQ(cow->FindComponent<BodyComponent>()->Disposals, 0) << "removing an entity that is not added disposes nothing";
 
     container->AddEntity(cow);
     EXPECT_TRUE(cow->IsAddedToContainer());
-    container->RemoveEntity(*cow, true);
+    std::ignore = container->RemoveEntity(*cow, true);
     EXPECT_EQ(cow->FindComponent<BodyComponent>()->Disposals, 1);
 
     // An entity of another container is refused and nothing changes.
     auto other = Build(R"(<World Name="World"/>)");
     auto stranger = EntityContainer::CreateEntity(*other, EntityValues("Rock"));
     EXPECT_THROW(container->AddEntity(stranger), Engine::Exception);
-    EXPECT_THROW(container->RemoveEntity(*stranger, true), Engine::Exception);
+    EXPECT_THROW(std::ignore = container->RemoveEntity(*stranger, true), Engine::Exception);
     EXPECT_EQ(container->Entities().Count(), 0);
     EXPECT_FALSE(stranger->IsAddedToContainer());
 }
@@ -476,4 +477,41 @@ TEST_F(EntityContainerTest, InvalidSavedEntitiesAreSkippedWhenAsked)
     // A saved value without a type takes the template's; for a key without template value it fails.
     const char* untyped = R"(<World Name="World"><Entities><Entity Id="1" Name="Rock"><Value Name="X" Value="1"/></Entity></Entities></World>)";
     EXPECT_THROW(Build(untyped), Engine::InvalidOperationException);
+}
+
+TEST_F(EntityContainerTest, RemovalHandsTheEntityToTheRemover)
+{
+    auto container = Build(R"(<World Name="World"/>)");
+    auto cow = EntityContainer::CreateEntity(*container, EntityValues("Cow"));
+    container->AddEntity(cow);
+    HealthComponent* health = cow->FindComponent<HealthComponent>(true);
+    std::weak_ptr<Entity> watch = cow;
+    cow.reset();
+    ASSERT_FALSE(watch.expired()) << "the container holds the added entity";
+
+    // A component removing its own entity, when only the container held it, lives on through its
+    // call and can hand the entity back.
+    Journal().clear();
+    std::shared_ptr<Entity> owner = health->RemoveOwnEntity(false);
+    ASSERT_EQ(owner, watch.lock());
+    EXPECT_EQ(Journal().back(), health->Label + " removed itself at health 100");
+    EXPECT_FALSE(owner->IsAddedToContainer());
+    EXPECT_EQ(container->Entities().Count(), 0);
+
+    // The remover may add it again, with the notifications of a new addition.
+    Journal().clear();
+    container->AddEntity(owner);
+    EXPECT_TRUE(owner->IsAddedToContainer());
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"body added in", "health added", "subsystem added Cow"}));
+    EXPECT_EQ(owner->shared_from_this(), owner);
+
+    // Disposed or not, a removed entity lives exactly as long as someone keeps it.
+    Entity* raw = owner.get();
+    owner.reset();
+    std::vector<std::shared_ptr<Entity>> removed = container->RemoveEntities({raw}, true);
+    ASSERT_EQ(removed.size(), 1u);
+    EXPECT_EQ(removed[0]->FindComponent<BodyComponent>()->Disposals, 1);
+    EXPECT_FALSE(watch.expired());
+    removed.clear();
+    EXPECT_TRUE(watch.expired());
 }

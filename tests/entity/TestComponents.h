@@ -98,6 +98,14 @@ namespace EntityTests
         }
         void OnEntityAdded() override { Journal().push_back("health added"); }
 
+        // What a component does when its entity dies: removes it, then goes on using itself.
+        std::shared_ptr<Entities::Entity> RemoveOwnEntity(bool dispose)
+        {
+            std::shared_ptr<Entities::Entity> owner = Container()->RemoveEntity(*Entity(), dispose);
+            Journal().push_back(Label + " removed itself at health " + std::to_string(static_cast<int>(Health)));
+            return owner;
+        }
+
         BodyComponent* Body = nullptr;
         float Health = 0;
         std::string Label;

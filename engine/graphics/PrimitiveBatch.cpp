@@ -147,6 +147,27 @@ namespace Engine
             }
         }
 
+        // Appends a group of triangles whose indices count from firstVertex, in one index range.
+        void AddTriangleGroup(GrowableList<uint16_t>& indexList, BatchIndexRanges& ranges, int vertexCount,
+                              int firstVertex, std::span<const uint16_t> group)
+        {
+            if (group.size() % 3 != 0)
+                throw ArgumentException("Triangle indices come in threes.");
+            if (group.empty())
+                return;
+            auto [low, high] = std::minmax_element(group.begin(), group.end());
+            int first = firstVertex + *low;
+            int last = firstVertex + *high;
+            if (firstVertex < 0 || last >= vertexCount)
+                throw ArgumentOutOfRangeException("The triangle indices reach outside the vertex list.");
+            // Indices are 16-bit, so last - first < 65,536: the group always fits one range.
+            int base = ranges.Fit(first, last, indexList.Count());
+            int count = static_cast<int>(group.size());
+            uint16_t* out = Grow(indexList, count);
+            for (int i = 0; i < count; ++i)
+                out[i] = static_cast<uint16_t>(firstVertex + group[static_cast<size_t>(i)] - base);
+        }
+
         // One primitive of N fresh vertices indexed in order.
         template <int N, typename T>
         T* AddPrimitiveTo(GrowableList<T>& vertexList, GrowableList<uint16_t>& indexList, BatchIndexRanges& ranges,
@@ -296,6 +317,11 @@ namespace Engine
         indices[1] = static_cast<uint16_t>(second - base);
     }
 
+    void SolidBatch::AddTriangleIndices(int firstVertex, std::span<const uint16_t> indices)
+    {
+        AddTriangleGroup(TriangleIndices, triangleRanges, TriangleVertices.Count(), firstVertex, indices);
+    }
+
     void SolidBatch::AppendLines(const SolidBatch& other, const Matrix* matrix, const Color* color)
     {
         AppendTransformed(LineVertices, LineIndices, lineRanges, other.LineVertices, other.LineIndices, other.lineRanges,
@@ -315,6 +341,11 @@ namespace Engine
         TriangleVertices.Count(0);
         TriangleIndices.Count(0);
         triangleRanges.Reset();
+    }
+
+    void TexturedTriangleBatch::AddTriangleIndices(int firstVertex, std::span<const uint16_t> indices)
+    {
+        AddTriangleGroup(TriangleIndices, triangleRanges, TriangleVertices.Count(), firstVertex, indices);
     }
 
     void TexturedTriangleBatch::TransformTriangles(const Matrix& matrix, int start, int end)

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -110,6 +111,13 @@ namespace Engine
         const BatchIndexRanges& LineRanges() const { return lineRanges; }
         const BatchIndexRanges& TriangleRanges() const { return triangleRanges; }
 
+        // Adds triangles over vertices already appended to TriangleVertices: each three indices,
+        // counted from firstVertex, make one triangle. The group keeps to one 16-bit index range, so
+        // the vertices it uses must lie within 65,536 of each other. Indices that reach outside the
+        // vertex list are an ArgumentOutOfRangeException, a count that is not a multiple of 3 an
+        // ArgumentException.
+        void AddTriangleIndices(int firstVertex, std::span<const uint16_t> indices);
+
     protected:
         SolidBatch() = default;
 
@@ -143,6 +151,9 @@ namespace Engine
         std::shared_ptr<Engine::SamplerState> SamplerState;
 
         const BatchIndexRanges& TriangleRanges() const { return triangleRanges; }
+
+        // As SolidBatch::AddTriangleIndices.
+        void AddTriangleIndices(int firstVertex, std::span<const uint16_t> indices);
 
     protected:
         TexturedTriangleBatch() = default;

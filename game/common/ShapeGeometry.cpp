@@ -7,8 +7,10 @@
 #include "engine/math/MathHelpers.h"
 #include "engine/math/Vector3.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 
 namespace Game
 {
@@ -50,8 +52,8 @@ namespace Game
             int base = batch.TriangleVertices.Count();
             for (int i = 0; i < points.Count(); ++i)
                 batch.TriangleVertices.Add(Engine::ColorVertex(Engine::Vector3(points[i], 0.0f), color));
-            for (int i = 0; i < indices.Count(); ++i)
-                batch.TriangleIndices.Add(static_cast<uint16_t>(indices[i] + base));
+            // Through the batch, which starts a new 16-bit index range where the vertices need one.
+            batch.AddTriangleIndices(base, std::span(indices.Array(), static_cast<size_t>(indices.Count())));
         }
 
         void CopyCorners(ShapeGeometry::Corners& target, const ShapeGeometry::Corners& source)
@@ -328,8 +330,18 @@ namespace Game
             Vector2 p(v.Position.X, v.Position.Y);
             batch.TriangleVertices.Add(Engine::ColorTextureVertex(v.Position, v.Color, p * factor + textureOffset));
         }
-        for (int i = 0; i < scratch.TriangleIndices.Count(); ++i)
-            batch.TriangleIndices.Add(static_cast<uint16_t>(scratch.TriangleIndices[i] + base));
+        // The scratch batch's indices count from the start of their own ranges: each range goes over
+        // as one group, placed by the target batch in ranges of its own.
+        const auto& ranges = scratch.TriangleRanges().Ranges();
+        int indexCount = scratch.TriangleIndices.Count();
+        for (size_t r = 0; r < ranges.size(); ++r)
+        {
+            int start = std::min(ranges[r].IndexStart, indexCount);
+            int end = r + 1 < ranges.size() ? std::min(ranges[r + 1].IndexStart, indexCount) : indexCount;
+            if (end > start)
+                batch.AddTriangleIndices(base + ranges[r].VertexBase,
+                                         std::span(scratch.TriangleIndices.Array() + start, static_cast<size_t>(end - start)));
+        }
     }
 
     void ShapeGeometry::DrawRoundedRectangle(Engine::SolidBatch2D& batch, const Vector2& min, const Vector2& max,

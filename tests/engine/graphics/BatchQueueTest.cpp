@@ -204,3 +204,28 @@ TEST(BatchQueueTest, ClearingForgetsEveryIndexRange)
     EXPECT_EQ(resolved[0].Position, Vector3(3, 0, 0));
     EXPECT_EQ(resolved[1].Position, Vector3(4, 0, 0));
 }
+
+TEST(BatchQueueTest, TriangleIndexGroupsKeepToOneRangeAndTheirVertices)
+{
+    SolidBatch2D batch;
+    for (int i = 0; i < 65534; ++i)
+        batch.TriangleVertices.Add(ColorVertex(Vector3(-1, -1, 0), Color::White));
+    int first = batch.TriangleVertices.Count();
+    for (int i = 0; i < 4; ++i)
+        batch.TriangleVertices.Add(ColorVertex(Vector3(static_cast<float>(i), 0, 0), Color::White));
+    const uint16_t quad[] = {0, 1, 2, 2, 3, 0};
+    batch.AddTriangleIndices(first, quad);
+    // The group would reach vertex 65,537: it starts a range at its lowest vertex.
+    EXPECT_EQ(batch.TriangleRanges().Base(), first);
+    auto resolved = Resolve(batch.TriangleVertices, batch.TriangleIndices, batch.TriangleRanges());
+    ASSERT_EQ(resolved.size(), 6u);
+    for (size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(resolved[i].Position.X, static_cast<float>(quad[i]));
+
+    const uint16_t two[] = {0, 1};
+    const uint16_t beyond[] = {0, 1, 4};
+    EXPECT_THROW(batch.AddTriangleIndices(first, two), ArgumentException);
+    EXPECT_THROW(batch.AddTriangleIndices(first, beyond), ArgumentOutOfRangeException);
+    EXPECT_THROW(batch.AddTriangleIndices(-1, quad), ArgumentOutOfRangeException);
+    EXPECT_EQ(batch.TriangleIndices.Count(), 6) << "a refused group adds nothing";
+}

@@ -1,10 +1,13 @@
 #include "game/common/ShapeGeometry.h"
 
 #include "engine/graphics/SolidBatch2D.h"
+#include "tests/engine/graphics/BatchTestHelpers.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 using Engine::Color;
 using Engine::Vector2;
@@ -164,5 +167,47 @@ TEST(ShapeGeometry, FillShapeFillsTheRoundedOutlineBehindAnInvisibleStrip)
                 EXPECT_LE(v.Position.Y, 40.0f);
             }
         }
+    }
+}
+
+namespace
+{
+    // The triangle corners from index `from` on, resolved through the batch's 16-bit ranges as
+    // drawing resolves them.
+    std::vector<Engine::Vector3> ResolvedCorners(const Engine::SolidBatch2D& batch, int from)
+    {
+        auto vertices = BatchTestHelpers::Resolve(batch.TriangleVertices, batch.TriangleIndices, batch.TriangleRanges());
+        std::vector<Engine::Vector3> corners;
+        for (size_t i = static_cast<size_t>(from); i < vertices.size(); ++i)
+            corners.push_back(vertices[i].Position);
+        return corners;
+    }
+} // namespace
+
+TEST(ShapeGeometry, ShapesPastTheFirst65536VerticesUseTheirOwnVertices)
+{
+    ShapeGeometry::Corners corners{
+        {Vector2(10, 10), 8, 6}, {Vector2(90, 10), 8, 6}, {Vector2(90, 60), 8, 6}, {Vector2(10, 60), 8, 6}};
+    using Draw = std::function<void(Engine::SolidBatch2D&)>;
+    for (const Draw& draw : std::vector<Draw>{
+             [&](Engine::SolidBatch2D& b)
+             { ShapeGeometry::DrawShape(b, corners, 1, 1, 2, false, Color::White, Color::Black, 0.2f, 0.8f); },
+             [&](Engine::SolidBatch2D& b)
+             { ShapeGeometry::DrawShape(b, corners, 1, 1, 0, true, Color::White, Color::Transparent, 0, 1); },
+             [&](Engine::SolidBatch2D& b) { ShapeGeometry::FillShape(b, corners, 1, 2, Color::White); }})
+    {
+        Engine::SolidBatch2D alone;
+        draw(alone);
+        std::vector<Engine::Vector3> expected = ResolvedCorners(alone, 0);
+        ASSERT_GT(expected.size(), 0u);
+
+        // Far-away triangles first, so that the shape's vertices straddle vertex 65,536.
+        Engine::SolidBatch2D batch;
+        for (int i = 0; i < 21840; ++i)
+            batch.QueueTriangle(Vector2(-1000, -1000), Vector2(-999, -1000), Vector2(-1000, -999), 0, Color::Red);
+        int before = batch.TriangleIndices.Count();
+        draw(batch);
+        ASSERT_GT(batch.TriangleVertices.Count(), 65536);
+        EXPECT_EQ(ResolvedCorners(batch, before), expected);
     }
 }

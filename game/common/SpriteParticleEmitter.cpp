@@ -3,6 +3,7 @@
 #include "engine/graphics/BatchRenderer2D.h"
 #include "engine/graphics/Texture.h"
 #include "engine/graphics/TexturedBatch2D.h"
+#include "engine/math/IntArithmetic.h"
 #include "engine/media/ContentCache.h"
 
 #include <algorithm>
@@ -30,7 +31,9 @@ namespace Game
                 p.Position.Y += p.VelocityY * dt;
                 p.Age += dt;
                 p.Life -= dt;
-                p.Frame = static_cast<int32_t>(std::max(9.0f * p.Age / AnimationDuration, 0.0f));
+                // Saturated: a zero duration makes the quotient infinite (or NaN at age 0), which
+                // retires the particle (or keeps it at its first frame) instead of being undefined.
+                p.Frame = Engine::IntArithmetic::SaturatingToInt(std::max(9.0f * p.Age / AnimationDuration, 0.0f));
                 if (!(p.Life > 0.0f && p.Frame <= 8 && !(p.Position.Y < TopLimit)))
                     p.Active = false;
             }

@@ -69,6 +69,17 @@ namespace Engine::IntArithmetic
         return static_cast<int>(x);
     }
 
+    inline int SaturatingToInt(double x)
+    {
+        if (!(x == x))
+            return 0;
+        if (x >= 2147483647.0)
+            return std::numeric_limits<int>::max();
+        if (x <= -2147483648.0)
+            return std::numeric_limits<int>::min();
+        return static_cast<int>(x);
+    }
+
     // Float to uint32, truncating toward zero; negative values and NaN give 0, values beyond the range
     // give the largest uint32.
     inline uint32_t SaturatingToUInt(float x)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Exceptions.h"
+#include "engine/math/IntArithmetic.h"
 #include "engine/math/Point2.h"
 #include "engine/platform/Dispatcher.h"
 #include "engine/platform/EngineView.h"
@@ -218,13 +219,19 @@ namespace Engine
             throw InvalidOperationException("Presenting the frame failed.");
         if (s.presentationInterval >= 2)
         {
-            double elapsed = Time::RealTime() - s.lastPresentTime;
-            float target = static_cast<float>(s.presentationInterval) / 60.0f;
-            int ms = static_cast<int>(1000.0 * (static_cast<double>(target) - elapsed));
+            int ms = PacingMilliseconds(s.presentationInterval, Time::RealTime() - s.lastPresentTime);
             if (ms > 0)
                 std::this_thread::sleep_for(std::chrono::milliseconds(ms));
         }
         s.lastPresentTime = Time::RealTime();
+    }
+
+    int Window::PacingMilliseconds(int presentationInterval, double elapsed)
+    {
+        float target = static_cast<float>(presentationInterval) / 60.0f;
+        // The first frame after a long inactive spell has a huge elapsed time: its difference lies
+        // far below the int range.
+        return IntArithmetic::SaturatingToInt(1000.0 * (static_cast<double>(target) - elapsed));
     }
 
     void Window::Run(int, int, int, const std::string&)

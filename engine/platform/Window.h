@@ -111,6 +111,9 @@ namespace Engine
 
         // Presents the finished frame (an after-frame step).
         static void Present();
+        // The milliseconds Present sleeps after a frame that took `elapsed` seconds since the last
+        // present (0 or less: none). Saturated, so that any time spent inactive converts.
+        static int PacingMilliseconds(int presentationInterval, double elapsed);
 
         // Start-up: enters the platform's application main loop. The four arguments are accepted and
         // ignored. Throws InvalidOperationException when the application is already running.

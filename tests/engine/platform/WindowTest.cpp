@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <limits>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -309,6 +311,20 @@ TEST_F(WindowTest, PresentPacing)
     EXPECT_LT(quickest(), 0.005);
     EXPECT_EQ(view.presents, presents);
     Window::PresentationInterval(1);
+}
+
+TEST(WindowPacingTest, PacingSaturatesAfterAnyIdleTime)
+{
+    // 1000 * (2/60 in single precision - elapsed), truncated.
+    EXPECT_EQ(Window::PacingMilliseconds(2, 0.0), 33);
+    EXPECT_EQ(Window::PacingMilliseconds(4, 0.010), 56);
+    EXPECT_EQ(Window::PacingMilliseconds(2, 0.040), -6);
+    // Inactive for a month, a century, forever.
+    EXPECT_EQ(Window::PacingMilliseconds(2, 30.0 * 24 * 3600), INT_MIN);
+    EXPECT_EQ(Window::PacingMilliseconds(3, 100.0 * 365 * 24 * 3600), INT_MIN);
+    EXPECT_EQ(Window::PacingMilliseconds(2, std::numeric_limits<double>::infinity()), INT_MIN);
+    // A clock that ran backwards.
+    EXPECT_EQ(Window::PacingMilliseconds(2, -1e12), INT_MAX);
 }
 
 TEST_F(WindowTest, OpenUrlAndMemoryWarning)

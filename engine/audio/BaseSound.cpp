@@ -6,7 +6,7 @@
 
 namespace Engine
 {
-    BaseSound::BaseSound()
+    BaseSound::BaseSound(bool stoppedByMixer) : stoppedByMixer(stoppedByMixer)
     {
         if (Mixer::IsAvailable())
         {
@@ -22,6 +22,8 @@ namespace Engine
     {
         // A subclass disposes itself in its own destructor; this covers a subclass constructor that
         // failed after the base was built. Errors cannot leave a destructor.
+        std::lock_guard registry(RegistryLock());
+        std::lock_guard guard(lock);
         if (State() != SoundState::Disposed)
         {
             State(SoundState::Disposed);
@@ -36,9 +38,25 @@ namespace Engine
         }
     }
 
+    std::recursive_mutex& BaseSound::RegistryLock() { return Mixer::SoundsLock(); }
+
+    bool BaseSound::HasFinishedPlaying()
+    {
+        if (!stoppedByMixer)
+            return false;
+        std::lock_guard guard(lock);
+        auto name = Source();
+        if (name == 0 || State() != SoundState::Playing)
+            return false;
+        int state = 0;
+        AL::GetSourcei(name, AL::SOURCE_STATE, &state);
+        return state == AL::STOPPED;
+    }
+
     void BaseSound::Volume(float value)
     {
         value = MathHelpers::Saturate(value);
+        std::lock_guard guard(lock);
         if (value != volume)
         {
             volume = value;
@@ -53,6 +71,7 @@ namespace Engine
     void BaseSound::Pitch(float value)
     {
         value = MathHelpers::Clamp(value, 0.5f, 2.0f);
+        std::lock_guard guard(lock);
         if (value != pitch)
         {
             pitch = value;
@@ -69,6 +88,7 @@ namespace Engine
         if (channelsCount != 1)
             return;
         value = MathHelpers::Clamp(value, -1.0f, 1.0f);
+        std::lock_guard guard(lock);
         if (value != pan)
         {
             pan = value;
@@ -130,6 +150,8 @@ namespace Engine
 
     void BaseSound::Dispose()
     {
+        std::lock_guard registry(RegistryLock());
+        std::lock_guard guard(lock);
         if (State() != SoundState::Disposed)
         {
             State(SoundState::Disposed);
@@ -142,9 +164,8 @@ namespace Engine
         // The source is released and the sound unregistered even when OpenAL reports an error, which
         // is raised afterwards.
         int error = 0;
-        if (auto name = Source(); name != 0)
+        if (auto name = source.exchange(0); name != 0)
         {
-            source = 0;
             AL::SourceStop(name);
             error = AL::GetError();
             AL::DeleteSources(1, &name);

@@ -17,6 +17,11 @@ namespace Engine
     // A playable sound: one OpenAL source (none when audio is unavailable), its volume, pitch and pan,
     // and the play/pause/stop/dispose state machine under the sound's lock. A sound is registered with
     // the Mixer from construction to disposal; its owner keeps it alive until then.
+    //
+    // Any thread may dispose a sound, also while another thread uses it: disposal holds the Mixer's
+    // registry lock and then the sound's lock, so it waits for a running play, pause, stop or
+    // setting change and for the mixer's calls, releases the source exactly once, and a second
+    // disposal waits for the first and then does nothing. Destroying the sound disposes it.
     class BaseSound
     {
     public:
@@ -25,7 +30,7 @@ namespace Engine
         BaseSound& operator=(const BaseSound&) = delete;
 
         float Volume() const { return volume; }
-        // Saturated to 0..1.
+        // Saturated to 0..1. The three settings change under the sound's lock.
         void Volume(float value);
         float Pitch() const { return pitch; }
         // Clamped to 0.5..2.
@@ -55,7 +60,12 @@ namespace Engine
         virtual void Dispose();
 
     protected:
-        BaseSound();
+        // stoppedByMixer: the Mixer's poll stops the sound once OpenAL has played its source to the
+        // end (buffer sounds; a streamed sound detects its own end).
+        explicit BaseSound(bool stoppedByMixer);
+
+        // The Mixer's registry lock, taken before the sound's lock by anything that disposes.
+        static std::recursive_mutex& RegistryLock();
 
         virtual void InternalDispose();
         virtual void InternalStop() = 0;
@@ -65,6 +75,12 @@ namespace Engine
         std::recursive_mutex& Lock() { return lock; }
 
     private:
+        friend class Mixer;
+        // For the Mixer's poll: a playing sound that the mixer stops, whose source OpenAL has played
+        // to the end. Read under the sound's lock, so that the source is not released meanwhile.
+        bool HasFinishedPlaying();
+
+        const bool stoppedByMixer;
         std::recursive_mutex lock;
         float volume = 1.0f;
         float pitch = 1.0f;

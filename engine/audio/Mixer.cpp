@@ -3,14 +3,12 @@
 #include "engine/audio/AL.h"
 #include "engine/audio/ALC.h"
 #include "engine/audio/BaseSound.h"
-#include "engine/audio/Sound.h"
 #include "engine/core/Exceptions.h"
 #include "engine/math/MathHelpers.h"
 #include "engine/platform/Log.h"
 
 #include <atomic>
 #include <mutex>
-#include <typeinfo>
 #include <unordered_set>
 #include <vector>
 
@@ -27,10 +25,9 @@ namespace Engine
             void* device = nullptr;
             void* context = nullptr;
             // The registry and the paused list, guarded by soundsLock.
-            std::mutex soundsLock;
+            std::recursive_mutex soundsLock;
             std::unordered_set<BaseSound*> sounds;
             std::vector<BaseSound*> pausedSounds;
-            std::vector<BaseSound*> finishedSounds;
         };
 
         MixerState& State()
@@ -160,44 +157,28 @@ namespace Engine
     void Mixer::ResumeAll()
     {
         auto& s = State();
-        std::vector<BaseSound*> paused;
-        {
-            std::lock_guard guard(s.soundsLock);
-            paused = s.pausedSounds;
-        }
+        // Under the lock: no paused sound can be disposed, or destroyed, while it is played.
+        std::lock_guard guard(s.soundsLock);
+        std::vector<BaseSound*> paused = s.pausedSounds;
         for (auto* sound : paused)
-        {
             // A sound disposed since the pause is no longer registered.
-            {
-                std::lock_guard guard(s.soundsLock);
-                if (!s.sounds.contains(sound))
-                    continue;
-            }
-            sound->Play();
-        }
+            if (s.sounds.contains(sound))
+                sound->Play();
     }
 
     void Mixer::Update()
     {
         auto& s = State();
+        std::lock_guard guard(s.soundsLock);
         std::vector<BaseSound*> finished;
-        {
-            std::lock_guard guard(s.soundsLock);
-            for (auto* sound : s.sounds)
-            {
-                if (typeid(*sound) != typeid(Sound))
-                    continue;
-                auto source = sound->Source();
-                if (source == 0 || sound->State() != SoundState::Playing)
-                    continue;
-                int state = 0;
-                AL::GetSourcei(source, AL::SOURCE_STATE, &state);
-                if (state == AL::STOPPED)
-                    finished.push_back(sound);
-            }
-        }
+        for (auto* sound : s.sounds)
+            if (sound->HasFinishedPlaying())
+                finished.push_back(sound);
+        // Still under the lock, so that no other thread disposes these sounds meanwhile; a sound
+        // that disposes on stop unregisters itself here, on this thread.
         for (auto* sound : finished)
-            sound->Stop();
+            if (s.sounds.contains(sound))
+                sound->Stop();
     }
 
     void Mixer::CheckALError()
@@ -232,6 +213,8 @@ namespace Engine
         s.sounds.erase(sound);
         std::erase(s.pausedSounds, sound);
     }
+
+    std::recursive_mutex& Mixer::SoundsLock() { return State().soundsLock; }
 
     int Mixer::SoundsCount()
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -9,7 +10,12 @@ namespace Engine
 
     // Owns the one OpenAL device and context, the master volume (the listener gain) and the registry
     // of live sounds. When no device opens, IsAvailable stays false and every sound plays silently.
-    // Lock order: the mixer's lock, then a sound's lock.
+    //
+    // Sounds may be disposed on any thread. The registry lock is held while the mixer calls sounds
+    // (PauseAll, ResumeAll, Update) and through every disposal, so a sound is never disposed, or
+    // destroyed, in the middle of a mixer call, and two disposals of one sound never overlap. Lock
+    // order: the registry lock, then a sound's lock. The registry lock is recursive, so that a sound
+    // that the mixer's own Stop disposes unregisters on the same thread.
     class Mixer
     {
     public:
@@ -45,5 +51,9 @@ namespace Engine
         static int SoundsCount();
 
         static std::optional<std::string> GetString(int param);
+
+    private:
+        friend class BaseSound;
+        static std::recursive_mutex& SoundsLock();
     };
 }

@@ -10,6 +10,7 @@ namespace Engine
 {
     Sound::Sound(std::shared_ptr<SoundBuffer> soundBuffer, float volume, float pitch, float pan, bool isLooping,
                  bool disposeOnStop)
+        : BaseSound(true)
     {
         if (!soundBuffer)
             throw ArgumentNullException("buffer");

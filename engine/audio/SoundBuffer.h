@@ -3,6 +3,7 @@
 #include "engine/media/data/SoundData.h"
 
 #include <any>
+#include <atomic>
 #include <cstdint>
 #include <istream>
 #include <memory>
@@ -42,7 +43,7 @@ namespace Engine
         int SamplingFrequency() const { return samplingFrequency; }
         // Frames per channel.
         int SamplesCount() const { return samplesCount; }
-        int UseCount() const { return useCount; }
+        int UseCount() const { return useCount.load(std::memory_order_relaxed); }
         // The OpenAL buffer name; 0 when there is none.
         std::uint32_t ALBuffer() const { return alBuffer; }
 
@@ -55,7 +56,8 @@ namespace Engine
         int channelsCount = 0;
         int samplingFrequency = 0;
         int samplesCount = 0;
-        int useCount = 0;
+        // Atomic: sounds playing the buffer may be disposed on different threads.
+        std::atomic<int> useCount{0};
         std::uint32_t alBuffer = 0;
     };
 }

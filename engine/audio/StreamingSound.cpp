@@ -16,7 +16,7 @@ namespace Engine
 {
     StreamingSound::StreamingSound(std::unique_ptr<StreamingSource> source, float volume, float pitch, float pan,
                                    bool isLooping, bool disposeOnStop, float duration)
-        : stopEvent(std::make_unique<StopEvent>()), link(std::make_shared<Link>())
+        : BaseSound(false), stopEvent(std::make_unique<StopEvent>()), link(std::make_shared<Link>())
     {
         VerifySource(source.get());
         streamingSource = std::move(source);
@@ -102,6 +102,9 @@ namespace Engine
 
     void StreamingSound::Dispose()
     {
+        // The registry lock (never the sound's, which the worker needs to finish its step) keeps a
+        // second disposal out until this one has ended the worker and released everything.
+        std::lock_guard registry(RegistryLock());
         if (stopEvent && worker.joinable())
         {
             {

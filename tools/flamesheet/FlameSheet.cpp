@@ -2,15 +2,13 @@
 // tongue from its bright start (frame 0) to a small cooling wisp (frame 8). Pixel art in four shades
 // from a pale yellow core to a dark red edge, transparent around the flame, not premultiplied.
 // Usage: cw_flamesheet <output .png>
-#include "engine/core/Exceptions.h"
 #include "engine/math/Color.h"
 #include "engine/media/data/Image.h"
-#include "engine/media/data/ImageFileFormat.h"
+#include "tools/GeneratedImage.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 
 namespace
 {
@@ -60,21 +58,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: cw_flamesheet <output .png>\n");
         return 2;
     }
-    try
-    {
-        Engine::Image sheet(3 * Cell, 3 * Cell);
-        for (int frame = 0; frame < 9; ++frame)
-            DrawFrame(sheet, frame);
-        std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
-        Engine::ImageFile::Save(sheet, out, Engine::ImageFileFormat::Png, true);
-        out.close();
-        if (!out)
-            throw Engine::IOException("Writing the sheet failed.");
-    }
-    catch (const std::exception& e)
-    {
-        std::fprintf(stderr, "cw_flamesheet: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+    Engine::Image sheet(3 * Cell, 3 * Cell);
+    for (int frame = 0; frame < 9; ++frame)
+        DrawFrame(sheet, frame);
+    return Tools::SavePng(sheet, argv[1], "cw_flamesheet") ? 0 : 1;
 }

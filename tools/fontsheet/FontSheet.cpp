@@ -1,10 +1,9 @@
 // Renders a glyph sheet for the engine's built-in font: one cell per character code from 32 to 255
 // in reading order, cells separated by opaque magenta, glyphs drawn in white with their coverage as
 // alpha. Usage: cw_fontsheet <font file> <pixel size> <output .png>
-#include "engine/core/Exceptions.h"
 #include "engine/math/Color.h"
 #include "engine/media/data/Image.h"
-#include "engine/media/data/ImageFileFormat.h"
+#include "tools/GeneratedImage.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -13,7 +12,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <vector>
 
 namespace
@@ -136,20 +134,8 @@ int main(int argc, char** argv)
         }
     }
 
-    try
-    {
-        std::ofstream out(argv[3], std::ios::binary | std::ios::trunc);
-        Engine::ImageFile::Save(sheet, out, Engine::ImageFileFormat::Png, true);
-        out.close();
-        if (!out)
-            throw Engine::IOException("Writing the sheet failed.");
-    }
-    catch (const std::exception& e)
-    {
-        std::fprintf(stderr, "cw_fontsheet: %s\n", e.what());
-        return 1;
-    }
+    bool saved = Tools::SavePng(sheet, argv[3], "cw_fontsheet");
     FT_Done_Face(face);
     FT_Done_FreeType(library);
-    return 0;
+    return saved ? 0 : 1;
 }

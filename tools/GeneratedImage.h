@@ -29,4 +29,4 @@ namespace Tools
             return false;
         }
     }
-}
+} // namespace Tools

@@ -339,8 +339,8 @@ namespace Game
             int start = std::min(ranges[r].IndexStart, indexCount);
             int end = r + 1 < ranges.size() ? std::min(ranges[r + 1].IndexStart, indexCount) : indexCount;
             if (end > start)
-                batch.AddTriangleIndices(base + ranges[r].VertexBase,
-                                         std::span(scratch.TriangleIndices.Array() + start, static_cast<size_t>(end - start)));
+                batch.AddTriangleIndices(base + ranges[r].VertexBase, std::span(scratch.TriangleIndices.Array() + start,
+                                                                                static_cast<size_t>(end - start)));
         }
     }
 

@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <ctime>
 #include <fstream>
-#include <random>
 #include <istream>
 #include <ostream>
+#include <random>
 
 namespace Game
 {

@@ -42,7 +42,7 @@ namespace
 
         int baseline = 0;
     };
-}
+} // namespace
 
 TEST_F(SoundThreadsTest, TwoDisposalsAtOnceReleaseTheSourceOnce)
 {

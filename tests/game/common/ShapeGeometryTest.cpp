@@ -176,7 +176,8 @@ namespace
     // drawing resolves them.
     std::vector<Engine::Vector3> ResolvedCorners(const Engine::SolidBatch2D& batch, int from)
     {
-        auto vertices = BatchTestHelpers::Resolve(batch.TriangleVertices, batch.TriangleIndices, batch.TriangleRanges());
+        auto vertices =
+            BatchTestHelpers::Resolve(batch.TriangleVertices, batch.TriangleIndices, batch.TriangleRanges());
         std::vector<Engine::Vector3> corners;
         for (size_t i = static_cast<size_t>(from); i < vertices.size(); ++i)
             corners.push_back(vertices[i].Position);
@@ -189,7 +190,8 @@ TEST(ShapeGeometry, ShapesPastTheFirst65536VerticesUseTheirOwnVertices)
     ShapeGeometry::Corners corners{
         {Vector2(10, 10), 8, 6}, {Vector2(90, 10), 8, 6}, {Vector2(90, 60), 8, 6}, {Vector2(10, 60), 8, 6}};
     using Draw = std::function<void(Engine::SolidBatch2D&)>;
-    for (const Draw& draw : std::vector<Draw>{
+    for (const Draw& draw :
+         std::vector<Draw>{
              [&](Engine::SolidBatch2D& b)
              { ShapeGeometry::DrawShape(b, corners, 1, 1, 2, false, Color::White, Color::Black, 0.2f, 0.8f); },
              [&](Engine::SolidBatch2D& b)

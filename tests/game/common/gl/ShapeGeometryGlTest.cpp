@@ -56,7 +56,8 @@ TEST_F(ShapeGeometryGlTest, TexturedShapePastTheFirst65536VerticesDrawsInPlace)
         batch.QueueQuad(Vector2(-500, -500), Vector2(-490, -490), 0, Vector2(0, 0), Vector2(1, 1), Color::Red);
     const Color blue(0, 0, 255, 255);
     Game::ShapeGeometry::DrawTexturedRoundedRectangle(batch, Vector2(8, 8), Vector2(56, 56), Vector2(1, 1),
-                                                      Vector2(0, 0), 1, 0, 0, 6, 4, true, blue, Color::Transparent, 0, 1);
+                                                      Vector2(0, 0), 1, 0, 0, 6, 4, true, blue, Color::Transparent, 0,
+                                                      1);
     ASSERT_GT(batch.TriangleVertices.Count(), 65536);
     batch.Flush(true);
 

@@ -8,11 +8,11 @@
 #include "engine/media/ContentPackages.h"
 #include "engine/media/data/GlyphFont.h"
 #include "tests/support/GlTestContext.h"
+#include "tests/support/ShippedContent.h"
 
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <map>
 
 using namespace Engine;
@@ -136,18 +136,7 @@ TEST_F(BuiltinFontGlTest, DrawsReadableTextInsideItsMeasuredBox)
 
 TEST_F(BuiltinFontGlTest, ShippedPackageHoldsTheSameFontReadWithTheBuildKeys)
 {
-    std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(CW_APP_DIR);
-    try
-    {
-        ContentPackages::AddShippedPackages();
-    }
-    catch (...)
-    {
-        std::filesystem::current_path(previous);
-        throw;
-    }
-    std::filesystem::current_path(previous);
+    Tests::AddShippedContent();
     auto shipped = ContentCache::Get<std::shared_ptr<GlyphFont>>("Fonts/Engine");
     std::shared_ptr<GlyphFont> builtin = GlyphFont::DebugFont();
     ASSERT_TRUE(shipped && builtin);

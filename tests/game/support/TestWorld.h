@@ -5,7 +5,6 @@
 // that lists the wanted subsystems.
 
 #include "engine/media/ContentCache.h"
-#include "engine/media/ContentPackages.h"
 #include "entity/ContainerData.h"
 #include "entity/EntityContainer.h"
 #include "entity/EntityTypes.h"
@@ -18,9 +17,9 @@
 #include "game/subsystems/SkySubsystem.h"
 #include "game/terrain/TerrainSubsystem.h"
 #include "tests/entity/TestDatabase.h"
+#include "tests/support/ShippedContent.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,26 +27,7 @@
 namespace GameTests
 {
     // Registers the package beside the executable once per process.
-    inline void AddShippedContent()
-    {
-        static bool added = []
-        {
-            std::filesystem::path previous = std::filesystem::current_path();
-            std::filesystem::current_path(CW_APP_DIR);
-            try
-            {
-                Engine::ContentPackages::AddShippedPackages();
-            }
-            catch (...)
-            {
-                std::filesystem::current_path(previous);
-                throw;
-            }
-            std::filesystem::current_path(previous);
-            return true;
-        }();
-        (void)added;
-    }
+    using Tests::AddShippedContent;
 
     inline void RegisterWorldSubsystems()
     {

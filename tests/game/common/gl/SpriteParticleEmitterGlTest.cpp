@@ -5,12 +5,10 @@
 #include "engine/graphics/Texture.h"
 #include "engine/graphics/TexturedBatch2D.h"
 #include "engine/media/ContentCache.h"
-#include "engine/media/ContentPackages.h"
 #include "tests/engine/graphics/gl/GraphicsGlFixture.h"
+#include "tests/support/ShippedContent.h"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
 
 namespace
 {
@@ -124,18 +122,7 @@ TEST_F(SpriteParticleEmitterGlTest, AZeroAnimationDurationRetiresParticlesInstea
 // each of its nine frames.
 TEST_F(SpriteParticleEmitterGlTest, AnEmitterLoadsTheShippedAtlasAndDrawsEveryFrame)
 {
-    std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(CW_APP_DIR);
-    try
-    {
-        Engine::ContentPackages::AddShippedPackages();
-    }
-    catch (...)
-    {
-        std::filesystem::current_path(previous);
-        throw;
-    }
-    std::filesystem::current_path(previous);
+    Tests::AddShippedContent();
     ASSERT_NO_THROW(Game::SpriteParticleEmitter emitter(4));
     auto atlas = Engine::ContentCache::Get<std::shared_ptr<Engine::Texture>>(Game::SpriteParticleEmitter::TextureName);
     ASSERT_TRUE(atlas);

@@ -79,12 +79,20 @@ namespace Game
         SameFluidByContent.assign(blocks.size(), 0);
         for (std::size_t i = 0; i < blocks.size(); ++i)
         {
-            Engine::Type type = Engine::TypeCache::FindType(std::type_index(typeid(*blocks[i])));
+            const BlockType& block = *blocks[i];
+            Engine::Type type = Engine::TypeCache::FindType(std::type_index(typeid(block)));
             SameFluidByContent[i] = type && (type == kind || type->IsSubclassOf(kind)) ? 1 : 0;
         }
     }
 
     TintedFluidBlock::TintedFluidBlock() : FluidLikeBlock(MaxLevelOfKind) {}
+
+    void TintedFluidBlock::DrawAsItem(Engine::BatchRenderer3D& renderer, int value, Engine::Color color, float size,
+                                      const Engine::Matrix& matrix, const BlockDrawContext* context) const
+    {
+        Engine::Color tinted = color * FixedTint;
+        BlockRegistry::DrawCubeBlock(renderer, value, Engine::Vector3(size), matrix, tinted, tinted, context);
+    }
 
     void TintedFluidBlock::EmitTerrainGeometry(TerrainMesher& generator, TerrainGeometry& geometry, int value, int x,
                                                int y, int z) const

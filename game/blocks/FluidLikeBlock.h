@@ -57,6 +57,9 @@ namespace Game
 
         TintedFluidBlock();
 
+        // As an item, a cube in the fixed tint.
+        void DrawAsItem(Engine::BatchRenderer3D& renderer, int value, Engine::Color color, float size,
+                        const Engine::Matrix& matrix, const BlockDrawContext* context) const override;
         // Drawn as cubes in the transparent subsets; the surface shape comes with the fluid handlers.
         void EmitTerrainGeometry(TerrainMesher& generator, TerrainGeometry& geometry, int value, int x, int y,
                                  int z) const override;

@@ -20,6 +20,7 @@
 #include "game/blocks/BlockMesh.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/FluidLikeBlock.h"
+#include "game/shell/FrameTaskQueue.h"
 #include "game/shell/LightingTables.h"
 #include "game/terrain/CellValue.h"
 #include "tests/engine/graphics/gl/GraphicsGlFixture.h"
@@ -399,4 +400,27 @@ TEST_F(BlockDrawingGlTest, IconsOfEveryBlock)
     EXPECT_GT(magma.R(), magma.B() + 60);
     Engine::GraphicsDevice::RenderTarget(nullptr);
     target->Dispose();
+}
+
+// The registry's start-up steps build the table from the shipped content, initialise every block and
+// collect the categories; the sprite meshes are dropped when the graphics device is reset.
+TEST_F(BlockDrawingGlTest, StartUpStepsBuildTheTableAndDeviceResetsDropSpriteMeshes)
+{
+    Game::BlockRegistry::CreateBlocks(std::vector<Game::BlockClass>{Game::BlockClasses::All()[0]});
+    Game::FrameTaskQueue::Reset();
+    BlockRegistry::Initialize();
+    while (Game::FrameTaskQueue::Run())
+    {
+    }
+    EXPECT_EQ(BlockRegistry::GetBlocks().size(), 93u);
+    EXPECT_EQ(BlockRegistry::Block(2)->DisplayName, "Dirt");
+    // Initialize ran: the water knows which contents are water.
+    EXPECT_TRUE(dynamic_cast<Game::FluidLikeBlock&>(*BlockRegistry::Block(18)).IsSameFluid(18));
+    EXPECT_EQ(BlockRegistry::GetCategories().size(), 14u);
+
+    auto mesh = BlockRegistry::GetSpriteItemMesh(atlas, 3);
+    EXPECT_EQ(BlockRegistry::GetSpriteItemMesh(atlas, 3), mesh);
+    Engine::GraphicsDevice::DeviceReset.Raise();
+    EXPECT_NE(BlockRegistry::GetSpriteItemMesh(atlas, 3), mesh);
+    Game::FrameTaskQueue::Reset();
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Exceptions.h"
+#include "engine/platform/Time.h"
 #include "game/shell/FrameTaskQueue.h"
 
 using Game::FrameTaskQueue;
@@ -67,15 +68,21 @@ TEST_F(FrameTaskQueueTest, AFailingTaskIsNotRetriedAndTheWorkGoesOn)
 
 TEST_F(FrameTaskQueueTest, EachFrameStopsOnceItsBudgetIsSpent)
 {
-    // Five tasks of 20 ms: the check after the third finds 60 ms spent, so two frames.
-    int done = 0;
+    // Five tasks of 20 ms: a frame runs them until one ends past the 50 ms budget, then stops.
+    std::vector<double> ends;
     for (int i = 0; i < 5; ++i)
         FrameTaskQueue::Add("slow", [&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            ++done;
+            ends.push_back(Engine::Time::RealTime());
         });
+    double start = Engine::Time::RealTime();
     EXPECT_TRUE(FrameTaskQueue::Run());
-    EXPECT_EQ(done, 3);
-    EXPECT_FALSE(FrameTaskQueue::Run());
-    EXPECT_EQ(done, 5);
+    std::size_t first = ends.size();
+    ASSERT_GE(first, 1u);
+    ASSERT_LT(first, 5u);
+    for (std::size_t i = 0; i + 1 < first; ++i)
+        EXPECT_LE(ends[i] - start, FrameTaskQueue::FrameBudget + 0.002) << i;
+    EXPECT_GT(ends[first - 1] - start, FrameTaskQueue::FrameBudget - 0.002);
+    RunAll();
+    EXPECT_EQ(ends.size(), 5u);
 }

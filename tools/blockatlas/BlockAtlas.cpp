@@ -4,6 +4,7 @@
 // Usage: cw_blockatlas <output .png> [<preview .png> <scale>]
 // The preview is the atlas magnified, on a checkerboard that shows translucency, with slot borders.
 #include "engine/math/Color.h"
+#include "engine/math/MathHelpers.h"
 #include "engine/media/data/Image.h"
 #include "engine/media/data/ImageFileFormat.h"
 
@@ -37,14 +38,8 @@ namespace
 
     std::uint32_t Hash(std::uint32_t a, std::uint32_t b = 0, std::uint32_t c = 0, std::uint32_t d = 0)
     {
-        std::uint32_t h = a * 0x9E3779B1u ^ (b + 0x7F4A7C15u) * 0x85EBCA77u ^ (c + 0x165667B1u) * 0xC2B2AE3Du ^
-                          (d + 0x27D4EB2Fu) * 0x61C88647u;
-        h ^= h >> 16;
-        h *= 0x7FEB352Du;
-        h ^= h >> 15;
-        h *= 0x846CA68Bu;
-        h ^= h >> 16;
-        return h;
+        return Engine::MathHelpers::Hash(a * 0x9E3779B1u ^ (b + 0x7F4A7C15u) * 0x85EBCA77u ^
+                                         (c + 0x165667B1u) * 0xC2B2AE3Du ^ (d + 0x27D4EB2Fu) * 0x61C88647u);
     }
 
     // In [0, 1).
@@ -371,6 +366,18 @@ namespace
         return FringedDirt(snowPalette, 141, 3, 5);
     }
 
+    // Whether pixel (x, y) lies on a dash of the streaks of a surface flowing along (a, b): lanes run
+    // parallel to the flow, one in `every` carries dashes `dash` pixels long out of 8.
+    bool OnFlowStreak(std::uint32_t seed, int a, int b, int x, int y, std::uint32_t every, int dash)
+    {
+        int across = a == 0 ? x : (b == 0 ? y : (a * b > 0 ? x - y : x + y));
+        across = ((across % Size) + Size) % Size;
+        int along = a == 0 ? y * b : x * a;
+        std::uint32_t lane = Hash(seed, static_cast<std::uint32_t>(across));
+        int phase = static_cast<int>((lane >> 8) % 8);
+        return lane % every == 0 && (((along + phase) % 8) + 8) % 8 < dash;
+    }
+
     // Water is drawn in translucent greys for the climate tint; (a, b) is the flow direction across
     // the surface (0, 0 for still water, which shows scattered ripples).
     Tile Water(int a, int b)
@@ -398,17 +405,8 @@ namespace
         }
         for (int y = 0; y < Size; ++y)
             for (int x = 0; x < Size; ++x)
-            {
-                int across = a == 0 ? x : (b == 0 ? y : (a * b > 0 ? x - y : x + y));
-                across = ((across % Size) + Size) % Size;
-                int along = a == 0 ? y * b : x * a;
-                std::uint32_t lane = Hash(153, static_cast<std::uint32_t>(across));
-                if (lane % 4 != 0)
-                    continue;
-                int phase = static_cast<int>((lane >> 8) % 8);
-                if ((((along + phase) % 8) + 8) % 8 < 4)
+                if (OnFlowStreak(153, a, b, x, y, 4, 4))
                     tile.At(x, y) = Color(255, 255, 255, 215);
-            }
         return tile;
     }
 
@@ -430,14 +428,8 @@ namespace
             return tile;
         for (int y = 0; y < Size; ++y)
             for (int x = 0; x < Size; ++x)
-            {
-                int across = a == 0 ? x : (b == 0 ? y : (a * b > 0 ? x - y : x + y));
-                across = ((across % Size) + Size) % Size;
-                int along = a == 0 ? y * b : x * a;
-                std::uint32_t lane = Hash(162, static_cast<std::uint32_t>(across));
-                if (lane % 4 == 0 && ((((along + static_cast<int>((lane >> 8) % 8)) % 8) + 8) % 8) < 3)
+                if (OnFlowStreak(162, a, b, x, y, 4, 3))
                     tile.At(x, y) = Color(255, 220, 110);
-            }
         return tile;
     }
 

@@ -99,10 +99,10 @@ namespace Game
         static void DrawMeshAsItem(Engine::BatchRenderer3D& renderer, const BlockMesh& mesh, float size,
                                    const Engine::Matrix& matrix, const BlockDrawContext* context);
         // The slab extruded from the opaque pixels of one atlas slot, built once per texture and slot.
-        // The texture must keep its image.
+        // A texture that keeps no image of its own must match the shipped atlas in size.
         static std::shared_ptr<const BlockMesh> GetSpriteItemMesh(const std::shared_ptr<Engine::Texture>& texture,
                                                                   int slot);
-        // The atlas texture a drawing uses.
+        // The atlas texture a drawing uses: that of the context's world, else the shipped one.
         static std::shared_ptr<Engine::Texture> AtlasTexture(const BlockDrawContext& context);
 
     protected:

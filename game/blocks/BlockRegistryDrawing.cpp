@@ -14,6 +14,8 @@
 #include "game/blocks/BlockMesh.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/shell/LightingTables.h"
+#include "game/subsystems/AnimatedBlockTextures.h"
+#include "game/terrain/TerrainSubsystem.h"
 
 namespace Game
 {
@@ -111,10 +113,12 @@ namespace Game
         return rects;
     }
 
-    std::shared_ptr<Engine::Texture> BlockRegistry::AtlasTexture(const BlockDrawContext&)
+    std::shared_ptr<Engine::Texture> BlockRegistry::AtlasTexture(const BlockDrawContext& context)
     {
-        // Worlds will draw with the atlas of their texture subsystem (the context's Owner) once it
-        // exists; until then every drawing uses the shipped atlas.
+        // In a world, items look like its terrain: they take the atlas it is drawn with.
+        if (context.Owner && context.Owner->BlockTextures())
+            if (std::shared_ptr<Engine::Texture> texture = context.Owner->BlockTextures()->Texture())
+                return texture;
         return Engine::ContentCache::Get<std::shared_ptr<Engine::Texture>>(std::string(AtlasContentName));
     }
 
@@ -287,7 +291,11 @@ namespace Game
         if (found != meshes.end() && found->second.Texture.lock() == texture)
             return found->second.Mesh;
 
+        // A texture drawn on the GPU (a world's animated atlas) keeps no pixels; its shapes are those
+        // of the shipped atlas it is painted from.
         auto image = std::static_pointer_cast<const Engine::Image>(texture->Tag);
+        if (!image)
+            image = std::static_pointer_cast<const Engine::Image>(AtlasTexture(DefaultDrawContext)->Tag);
         if (!image || image->Width != texture->Width() || image->Height != texture->Height())
             throw Engine::InvalidOperationException("The atlas texture keeps no image to extrude sprites from.");
         auto pixel = [](float coordinate, int extent) {

@@ -16,20 +16,21 @@ namespace Game
     {
         // A class the table draws its blocks from names its content index as `Index`.
         template <typename T>
-        concept ContentClass = requires {
-            { T::Index } -> std::convertible_to<const int&>;
+        concept ContentClass = requires
+        {
+            {
+                T::Index
+                } -> std::convertible_to<const int&>;
         };
 
         // Every class gets the fields of its bases; a class with fields of its own lists them here
         // with Property, as BlockType does for the base fields.
-        template <typename T, typename TBase>
-        Engine::Type Family(std::string_view name)
+        template <typename T, typename TBase> Engine::Type Family(std::string_view name)
         {
             return Engine::TypeRegistration<T>(name).template Base<TBase>().Commit();
         }
 
-        template <ContentClass T, typename TBase>
-        BlockClass Content(std::string_view name)
+        template <ContentClass T, typename TBase> BlockClass Content(std::string_view name)
         {
             return BlockClass{Family<T, TBase>(name), T::Index};
         }
@@ -66,11 +67,11 @@ namespace Game
                 Content<Fluid92Block, OpaqueFluidBlock>("Game::Fluid92Block"),
             };
         }
-    }
+    } // namespace
 
     std::span<const BlockClass> BlockClasses::All()
     {
         static const std::vector<BlockClass> classes = RegisterAll();
         return classes;
     }
-}
+} // namespace Game

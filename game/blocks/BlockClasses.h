@@ -24,4 +24,4 @@ namespace Game
     public:
         static std::span<const BlockClass> All();
     };
-}
+} // namespace Game

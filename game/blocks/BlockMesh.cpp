@@ -22,8 +22,7 @@ namespace Game
             return (faceMask & (1 << face)) != 0;
         }
 
-        template <typename T>
-        std::vector<T> BytesAs(const std::shared_ptr<void>& tag)
+        template <typename T> std::vector<T> BytesAs(const std::shared_ptr<void>& tag)
         {
             // Buffers keep their data only as the byte array the model reader puts into the tag.
             if (!tag)
@@ -41,24 +40,22 @@ namespace Game
         {
             return image.Pixels[static_cast<std::size_t>(x + y * image.Width)].A() > alphaThreshold;
         }
-    }
+    } // namespace
 
     BlockMesh::BlockMesh() = default;
 
-    template <typename T>
-    std::vector<T> BlockMesh::GetVertexData(const Engine::VertexBuffer& buffer)
+    template <typename T> std::vector<T> BlockMesh::GetVertexData(const Engine::VertexBuffer& buffer)
     {
         return BytesAs<T>(buffer.Tag);
     }
 
-    template <typename T>
-    std::vector<T> BlockMesh::GetIndexData(const Engine::IndexBuffer& buffer)
+    template <typename T> std::vector<T> BlockMesh::GetIndexData(const Engine::IndexBuffer& buffer)
     {
         return BytesAs<T>(buffer.Tag);
     }
 
-    template std::vector<BlockMesh::ModelVertex> BlockMesh::GetVertexData<BlockMesh::ModelVertex>(
-        const Engine::VertexBuffer&);
+    template std::vector<BlockMesh::ModelVertex>
+    BlockMesh::GetVertexData<BlockMesh::ModelVertex>(const Engine::VertexBuffer&);
     template std::vector<std::uint16_t> BlockMesh::GetIndexData<std::uint16_t>(const Engine::IndexBuffer&);
 
     void BlockMesh::AppendModelMeshPart(const Engine::ModelMeshPart& part, const Engine::Matrix& transform,
@@ -229,8 +226,7 @@ namespace Game
                 }
         if (minX > maxX)
             return;
-        Engine::Matrix m(a.X, a.Y, a.Z, 0.0f, b.X, b.Y, b.Z, 0.0f, c.X, c.Y, c.Z, 0.0f,
-                                                        d.X, d.Y, d.Z, 1.0f);
+        Engine::Matrix m(a.X, a.Y, a.Z, 0.0f, b.X, b.Y, b.Z, 0.0f, c.X, c.Y, c.Z, 0.0f, d.X, d.Y, d.Z, 1.0f);
         bool flip = m.Determinant() > 0.0f;
         Engine::Color shaded = Engine::Color::MultiplyRgb(color, LightingTables::CalculateLighting(-c));
         auto corner = [&m](int px, int py) {
@@ -298,7 +294,8 @@ namespace Game
 
     bool BlockMesh::AllNear(float a, float b, float c, float d)
     {
-        auto near = [d](float v) {
+        auto near = [d](float v)
+        {
             float difference = v - d;
             return difference >= -0.001f && difference <= 0.001f;
         };
@@ -365,4 +362,4 @@ namespace Game
             return bone.Transform;
         return Engine::Matrix::Multiply(AbsoluteTransformModelBone(*bone.Parent), bone.Transform);
     }
-}
+} // namespace Game

@@ -19,7 +19,7 @@ namespace Engine
     class ModelMeshPart;
     class VertexBuffer;
     struct Rectangle;
-}
+} // namespace Engine
 
 namespace Game
 {
@@ -89,10 +89,8 @@ namespace Game
         static Engine::Matrix AbsoluteTransformModelBone(const Engine::ModelBone& bone);
         // A buffer's kept bytes read as elements of T; invalid-operation errors for a buffer that kept
         // no data or whose size is not a whole number of elements.
-        template <typename T>
-        static std::vector<T> GetVertexData(const Engine::VertexBuffer& buffer);
-        template <typename T>
-        static std::vector<T> GetIndexData(const Engine::IndexBuffer& buffer);
+        template <typename T> static std::vector<T> GetVertexData(const Engine::VertexBuffer& buffer);
+        template <typename T> static std::vector<T> GetIndexData(const Engine::IndexBuffer& buffer);
 
     private:
         void AppendImageQuad(const Engine::Image& image, const Engine::Rectangle& rect, const Engine::Vector3& a,
@@ -106,4 +104,4 @@ namespace Game
     extern template std::vector<BlockMesh::ModelVertex>
     BlockMesh::GetVertexData<BlockMesh::ModelVertex>(const Engine::VertexBuffer&);
     extern template std::vector<std::uint16_t> BlockMesh::GetIndexData<std::uint16_t>(const Engine::IndexBuffer&);
-}
+} // namespace Game

@@ -29,8 +29,8 @@ namespace Game
         constexpr std::string_view unnamedLine = "(unnamed line)";
 
         constexpr std::array<std::string_view, 14> fixedCategories{
-            "Terrain", "Minerals",  "Plants",  "Construction", "Items",      "Tools",     "Weapons",
-            "Clothes", "Electrics", "Food",    "Spawner Eggs", "Painted",    "Dyed",      "Fireworks"};
+            "Terrain", "Minerals",  "Plants", "Construction", "Items",   "Tools", "Weapons",
+            "Clothes", "Electrics", "Food",   "Spawner Eggs", "Painted", "Dyed",  "Fireworks"};
 
         struct Table
         {
@@ -66,7 +66,8 @@ namespace Game
             while (true)
             {
                 std::size_t end = text.find(separator, start);
-                parts.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+                parts.push_back(
+                    text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
                 if (end == std::string_view::npos)
                     return parts;
                 start = end + 1;
@@ -104,7 +105,7 @@ namespace Game
             Engine::ValueTextConverter::FromText(property->PropertyType, value, converted.get());
             property->Set(object, converted.get());
         }
-    }
+    } // namespace
 
     void BlockRegistry::Initialize()
     {
@@ -112,16 +113,19 @@ namespace Game
         std::call_once(subscribed, [] { Engine::GraphicsDevice::DeviceReset.Add([] { ClearSpriteItemMeshes(); }); });
         FrameTaskQueue::Add("Block classes", [] { BlockClasses::All(); });
         FrameTaskQueue::Add("Block table", [] { CreateBlocks(BlockClasses::All()); });
-        FrameTaskQueue::Add("Block properties", [] {
-            std::string name(PropertiesContentName);
-            std::string text = Engine::ContentCache::Get<std::string>(name);
-            Engine::ContentCache::Unload(name);
-            LoadProperties(text);
-            // One step per table entry (unused indexes repeat entry 0), so that a failing block stops
-            // start-up with its class named in the step.
-            for (BlockType* block : GetBlocks())
-                FrameTaskQueue::Add("Block " + std::string(ClassName(*block)), [block] { block->Initialize(); });
-        });
+        FrameTaskQueue::Add("Block properties",
+                            []
+                            {
+                                std::string name(PropertiesContentName);
+                                std::string text = Engine::ContentCache::Get<std::string>(name);
+                                Engine::ContentCache::Unload(name);
+                                LoadProperties(text);
+                                // One step per table entry (unused indexes repeat entry 0), so that a failing block
+                                // stops start-up with its class named in the step.
+                                for (BlockType* block : GetBlocks())
+                                    FrameTaskQueue::Add("Block " + std::string(ClassName(*block)),
+                                                        [block] { block->Initialize(); });
+                            });
         FrameTaskQueue::Add("Block categories", [] { CollectCategories(); });
     }
 
@@ -242,6 +246,12 @@ namespace Game
         table.owners = std::move(owners);
     }
 
+    // The table is text, one line a block, fields split at ';' (empty fields keep their place). The
+    // first line names the columns: its first field is ignored, the others are field names of the
+    // block classes. Every other line gives a class name and then the values in column order; an
+    // empty value keeps the field's default, a line without a class name is skipped, and every
+    // block of the table needs exactly one line. Values are read by the type registry's text
+    // converter for the field's type; '@' stands for content indexes as said above.
     void BlockRegistry::LoadProperties(std::string_view text)
     {
         std::string cleaned(text);
@@ -261,10 +271,9 @@ namespace Game
             std::vector<std::string_view> fields = Split(lines[l], ';');
             std::string_view name = fields[0];
             if (fields.size() != columns.size() + 1)
-                throw Engine::InvalidOperationException("The property table line of \"" +
-                                                        std::string(name.empty() ? unnamedLine : name) + "\" has " +
-                                                        std::to_string(fields.size()) + " fields instead of " +
-                                                        std::to_string(columns.size() + 1) + ".");
+                throw Engine::InvalidOperationException(
+                    "The property table line of \"" + std::string(name.empty() ? unnamedLine : name) + "\" has " +
+                    std::to_string(fields.size()) + " fields instead of " + std::to_string(columns.size() + 1) + ".");
             if (name.empty())
                 continue;
             BlockType* block = FindByName(name, false);
@@ -297,4 +306,4 @@ namespace Game
                     table.categories.push_back(std::move(category));
             }
     }
-}
+} // namespace Game

@@ -85,9 +85,9 @@ namespace Game
                                   const BlockDrawContext* context);
         // A flat quad, or in the in-world views (context modes 1 and 2) an extruded sprite of the
         // block's flat image when no texture is given.
-        static void DrawFlatBlock(Engine::BatchRenderer3D& renderer, int value, float size, const Engine::Matrix& matrix,
-                                  const std::shared_ptr<Engine::Texture>& texture, Engine::Color color, bool unlit,
-                                  const BlockDrawContext* context);
+        static void DrawFlatBlock(Engine::BatchRenderer3D& renderer, int value, float size,
+                                  const Engine::Matrix& matrix, const std::shared_ptr<Engine::Texture>& texture,
+                                  Engine::Color color, bool unlit, const BlockDrawContext* context);
         static void DrawFlatQuad(Engine::BatchRenderer3D& renderer, int value, const Engine::Matrix& matrix,
                                  const std::shared_ptr<Engine::Texture>& texture, Engine::Color color, bool unlit,
                                  const BlockDrawContext* context, float size);
@@ -110,4 +110,4 @@ namespace Game
         static inline std::array<BlockType*, 1024> blockLookup{};
         static inline std::array<FluidBlock*, 1024> fluidLookup{};
     };
-}
+} // namespace Game

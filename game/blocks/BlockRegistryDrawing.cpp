@@ -85,7 +85,7 @@ namespace Game
             {{1, 1, 1, 0, 1}, {1, 1, -1, 0, 0}, {-1, 1, -1, 1, 0}, {-1, 1, 1, 1, 1}},
             {{1, -1, 1, 0, 0}, {-1, -1, 1, 1, 0}, {-1, -1, -1, 1, 1}, {1, -1, -1, 0, 1}},
         };
-    }
+    } // namespace
 
     BlockDrawContext BlockRegistry::DefaultDrawContext;
 
@@ -104,7 +104,8 @@ namespace Game
 
     const std::array<Engine::Vector4, 256>& BlockRegistry::AtlasSlotRects()
     {
-        static const std::array<Engine::Vector4, 256> rects = [] {
+        static const std::array<Engine::Vector4, 256> rects = []
+        {
             std::array<Engine::Vector4, 256> result;
             for (int slot = 0; slot < 256; ++slot)
                 result[static_cast<std::size_t>(slot)] = AtlasSlotRect(slot);
@@ -143,7 +144,8 @@ namespace Game
         Engine::Vector3 centre = matrix.Translation();
         Engine::Vector3 halfRight = right * (size.X * 0.5f), halfUp = up * (size.Y * 0.5f),
                         halfBackward = backward * (size.Z * 0.5f);
-        auto corner = [&](const FaceCorner& c) {
+        auto corner = [&](const FaceCorner& c)
+        {
             Engine::Vector3 p = centre + halfRight * static_cast<float>(c.X) + halfUp * static_cast<float>(c.Y) +
                                 halfBackward * static_cast<float>(c.Z);
             return drawContext.ExtraTransform ? Engine::Vector3::Transform(p, *drawContext.ExtraTransform) : p;
@@ -238,7 +240,8 @@ namespace Game
         if (size != 1.0f)
             m = Engine::Matrix::CreateScale(size) * m;
         bool projective = m.M41 != 0.0f || m.M42 != 0.0f || m.M43 != 0.0f || m.M44 != 1.0f;
-        auto position = [&](const Engine::Vector3& p) {
+        auto position = [&](const Engine::Vector3& p)
+        {
             if (!projective)
                 return Engine::Vector3::Transform(p, m);
             Engine::Vector4 v = Engine::Vector4::Transform(Engine::Vector4(p, 1.0f), m);
@@ -298,9 +301,8 @@ namespace Game
             image = std::static_pointer_cast<const Engine::Image>(AtlasTexture(DefaultDrawContext)->Tag);
         if (!image || image->Width != texture->Width() || image->Height != texture->Height())
             throw Engine::InvalidOperationException("The atlas texture keeps no image to extrude sprites from.");
-        auto pixel = [](float coordinate, int extent) {
-            return static_cast<int>(std::lround(coordinate * static_cast<float>(extent)));
-        };
+        auto pixel = [](float coordinate, int extent)
+        { return static_cast<int>(std::lround(coordinate * static_cast<float>(extent))); };
         int x = pixel(rect.X, image->Width), y = pixel(rect.Y, image->Height);
         int w = pixel(rect.Z, image->Width) - x, h = pixel(rect.W, image->Height) - y;
         float scale = 1.0f / static_cast<float>(std::max(std::max(w, h), 1));
@@ -310,4 +312,4 @@ namespace Game
         meshes[key] = SpriteMeshEntry{texture, mesh};
         return mesh;
     }
-}
+} // namespace Game

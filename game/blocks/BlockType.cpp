@@ -103,7 +103,7 @@ namespace Game
                 .Property("SicknessProbability", &BlockType::SicknessProbability);
             return r.Commit();
         }
-    }
+    } // namespace
 
     BlockType::BlockType() = default;
     BlockType::~BlockType() = default;
@@ -143,11 +143,26 @@ namespace Game
         return result;
     }
 
-    bool BlockType::GetIsCollidable(int) const { return IsCollidable; }
-    bool BlockType::IsSwapAnimationNeeded(int, int) const { return true; }
-    bool BlockType::ShouldAvoid(int) const { return false; }
-    float BlockType::GetNutritionalValue(int) const { return NutritionalValue; }
-    int BlockType::GetEmittedLight(int) const { return EmittedLight; }
+    bool BlockType::GetIsCollidable(int) const
+    {
+        return IsCollidable;
+    }
+    bool BlockType::IsSwapAnimationNeeded(int, int) const
+    {
+        return true;
+    }
+    bool BlockType::ShouldAvoid(int) const
+    {
+        return false;
+    }
+    float BlockType::GetNutritionalValue(int) const
+    {
+        return NutritionalValue;
+    }
+    int BlockType::GetEmittedLight(int) const
+    {
+        return EmittedLight;
+    }
 
     std::span<const Engine::BoundingBox> BlockType::GetInteractionBoxes(TerrainSubsystem* terrain, int value) const
     {
@@ -167,18 +182,54 @@ namespace Game
                                                            Engine::Color::White, GetAtlasSlotOfFace(4, value));
     }
 
-    float BlockType::GetIconViewScale(int, const BlockDrawContext*) const { return IconViewScale; }
-    Engine::Vector3 BlockType::GetIconViewDirection(int, const BlockDrawContext*) const { return IconViewDirection; }
-    Engine::Vector3 BlockType::GetIconViewOffset(int, const BlockDrawContext*) const { return IconViewOffset; }
-    bool BlockType::GetExplosionIncendiary(int) const { return ExplosionIncendiary; }
-    float BlockType::GetExplosionPressure(int) const { return ExplosionPressure; }
-    float BlockType::GetHeatLevel(int) const { return HeatLevel; }
-    float BlockType::GetProjectilePower(int) const { return ProjectilePower; }
-    float BlockType::GetMeleeHitProbability(int) const { return MeleeHitProbability; }
-    float BlockType::GetMeleePower(int) const { return MeleePower; }
-    float BlockType::GetSicknessProbability(int) const { return SicknessProbability; }
-    int BlockType::GetRotPeriod(int) const { return RotPeriod; }
-    int BlockType::GetDamageDestructionValue(int) const { return 0; }
+    float BlockType::GetIconViewScale(int, const BlockDrawContext*) const
+    {
+        return IconViewScale;
+    }
+    Engine::Vector3 BlockType::GetIconViewDirection(int, const BlockDrawContext*) const
+    {
+        return IconViewDirection;
+    }
+    Engine::Vector3 BlockType::GetIconViewOffset(int, const BlockDrawContext*) const
+    {
+        return IconViewOffset;
+    }
+    bool BlockType::GetExplosionIncendiary(int) const
+    {
+        return ExplosionIncendiary;
+    }
+    float BlockType::GetExplosionPressure(int) const
+    {
+        return ExplosionPressure;
+    }
+    float BlockType::GetHeatLevel(int) const
+    {
+        return HeatLevel;
+    }
+    float BlockType::GetProjectilePower(int) const
+    {
+        return ProjectilePower;
+    }
+    float BlockType::GetMeleeHitProbability(int) const
+    {
+        return MeleeHitProbability;
+    }
+    float BlockType::GetMeleePower(int) const
+    {
+        return MeleePower;
+    }
+    float BlockType::GetSicknessProbability(int) const
+    {
+        return SicknessProbability;
+    }
+    int BlockType::GetRotPeriod(int) const
+    {
+        return RotPeriod;
+    }
+    int BlockType::GetDamageDestructionValue(int) const
+    {
+        return 0;
+    }
 
     int BlockType::SetDataCounter(int value, int n) const
     {
@@ -193,8 +244,8 @@ namespace Game
         return static_cast<int>((static_cast<std::uint32_t>(value) >> 18) & 0xFFFu);
     }
 
-    void BlockType::CollectDrops(TerrainSubsystem*, int, int, int toolLevel, Engine::GrowableList<BlockDropEntry>& drops,
-                                 bool& showDebris)
+    void BlockType::CollectDrops(TerrainSubsystem*, int, int, int toolLevel,
+                                 Engine::GrowableList<BlockDropEntry>& drops, bool& showDebris)
     {
         showDebris = DebrisSize > 0.0f;
         if (toolLevel < RequiredToolLevel)
@@ -222,9 +273,18 @@ namespace Game
         return BlockPlacement{value, hit.CellFace};
     }
 
-    std::string BlockType::GetSoundMaterialName(TerrainSubsystem*, int) const { return SoundMaterialName; }
-    int BlockType::GetAtlasSlotOfFace(int, int) const { return AtlasSlot; }
-    int BlockType::GetShadowStrength(int) const { return ShadowStrength; }
+    std::string BlockType::GetSoundMaterialName(TerrainSubsystem*, int) const
+    {
+        return SoundMaterialName;
+    }
+    int BlockType::GetAtlasSlotOfFace(int, int) const
+    {
+        return AtlasSlot;
+    }
+    int BlockType::GetShadowStrength(int) const
+    {
+        return ShadowStrength;
+    }
 
     bool BlockType::FaceShows(TerrainMesher* context, int face, int, int neighbourValue, int, int, int) const
     {
@@ -234,7 +294,10 @@ namespace Game
             ->SeeThroughFace(context, oppositeFaces[static_cast<std::size_t>(face)], neighbourValue);
     }
 
-    bool BlockType::SeeThroughFace(TerrainMesher*, int, int) const { return IsTransparent; }
+    bool BlockType::SeeThroughFace(TerrainMesher*, int, int) const
+    {
+        return IsTransparent;
+    }
 
     std::shared_ptr<CraftingRecipe> BlockType::MatchOwnRecipe(TerrainSubsystem*, std::span<const std::string>, float,
                                                               float) const
@@ -242,8 +305,14 @@ namespace Game
         return nullptr;
     }
 
-    std::vector<std::shared_ptr<CraftingRecipe>> BlockType::EnumerateOwnRecipes() const { return {}; }
-    bool BlockType::GetIsSlotMarked(TerrainSubsystem*, int) const { return IsSlotMarked; }
+    std::vector<std::shared_ptr<CraftingRecipe>> BlockType::EnumerateOwnRecipes() const
+    {
+        return {};
+    }
+    bool BlockType::GetIsSlotMarked(TerrainSubsystem*, int) const
+    {
+        return IsSlotMarked;
+    }
 
     std::vector<int> BlockType::EnumerateCatalogValues() const
     {
@@ -252,9 +321,18 @@ namespace Game
         return {CellValue::Make(BlockIndex, 0, CatalogData)};
     }
 
-    std::string BlockType::GetCategory(int) const { return Category; }
-    std::string BlockType::GetDescription(int) const { return Description; }
-    std::string BlockType::GetDisplayName(TerrainSubsystem*, int) const { return DisplayName; }
+    std::string BlockType::GetCategory(int) const
+    {
+        return Category;
+    }
+    std::string BlockType::GetDescription(int) const
+    {
+        return Description;
+    }
+    std::string BlockType::GetDisplayName(TerrainSubsystem*, int) const
+    {
+        return DisplayName;
+    }
 
     void BlockType::Initialize()
     {
@@ -262,4 +340,4 @@ namespace Game
             throw Engine::InvalidOperationException("The durability of block \"" + DisplayName +
                                                     "\" must lie in -1..65535.");
     }
-}
+} // namespace Game

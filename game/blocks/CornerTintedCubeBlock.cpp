@@ -20,8 +20,7 @@ namespace Game
                                            float size, const Engine::Matrix& matrix,
                                            const BlockDrawContext* context) const
     {
-        BlockRegistry::DrawCubeBlock(renderer, value, Engine::Vector3(size), matrix, color, color * FixedTint,
-                                     context);
+        BlockRegistry::DrawCubeBlock(renderer, value, Engine::Vector3(size), matrix, color, color * FixedTint, context);
     }
 
     void CornerTintedCubeBlock::EmitTerrainGeometry(TerrainMesher& generator, TerrainGeometry& geometry, int value,
@@ -40,4 +39,4 @@ namespace Game
             return 2;
         return CellValue::Data(value) != 0 ? 68 : 3;
     }
-}
+} // namespace Game

@@ -23,4 +23,4 @@ namespace Game
         // Top 0, bottom 2; the sides 3, or 68 (covered side) when the cell has any data bit set.
         int GetAtlasSlotOfFace(int face, int value) const override;
     };
-}
+} // namespace Game

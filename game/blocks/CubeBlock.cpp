@@ -78,4 +78,4 @@ namespace Game
     {
         return std::clamp(offset, -128, 128) + 128;
     }
-}
+} // namespace Game

@@ -150,4 +150,4 @@ namespace Game
     public:
         static constexpr int Index = 72;
     };
-}
+} // namespace Game

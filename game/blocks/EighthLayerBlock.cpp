@@ -41,4 +41,4 @@ namespace Game
     {
         return face != 5;
     }
-}
+} // namespace Game

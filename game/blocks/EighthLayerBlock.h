@@ -26,4 +26,4 @@ namespace Game
     private:
         std::array<Engine::BoundingBox, 1> boxes{Engine::BoundingBox(0.0f, 0.0f, 0.0f, 1.0f, Height, 1.0f)};
     };
-}
+} // namespace Game

@@ -9,4 +9,4 @@ namespace Game
     class FluidBlock : public CubeBlock
     {
     };
-}
+} // namespace Game

@@ -102,7 +102,10 @@ namespace Game
 
     OpaqueFluidBlock::OpaqueFluidBlock() : FluidLikeBlock(MaxLevelOfKind) {}
 
-    bool OpaqueFluidBlock::ShouldAvoid(int) const { return true; }
+    bool OpaqueFluidBlock::ShouldAvoid(int) const
+    {
+        return true;
+    }
 
     bool OpaqueFluidBlock::SeeThroughFace(TerrainMesher*, int face, int value) const
     {
@@ -114,4 +117,4 @@ namespace Game
     {
         generator.GenerateCubeVertices(*this, value, x, y, z, Engine::Color::White, geometry.OpaqueSubsetsByFace);
     }
-}
+} // namespace Game

@@ -94,4 +94,4 @@ namespace Game
     public:
         static constexpr int Index = 92;
     };
-}
+} // namespace Game

@@ -48,7 +48,7 @@ namespace Game
                 Engine::Log::Error(std::string("Start-up task \"") + task.Name + "\" failed: " + e.what());
             }
         }
-    }
+    } // namespace
 
     void FrameTaskQueue::Add(std::string name, std::function<void()> action)
     {
@@ -92,4 +92,4 @@ namespace Game
     {
         State() = Queue();
     }
-}
+} // namespace Game

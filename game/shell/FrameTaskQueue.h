@@ -25,4 +25,4 @@ namespace Game
         // Starts a new, empty tree (a restarted start-up, tests).
         static void Reset();
     };
-}
+} // namespace Game

@@ -16,7 +16,5 @@ namespace Game
         return true;
     }
 
-    void BlockDebrisParticleSystem::Draw(Camera&)
-    {
-    }
-}
+    void BlockDebrisParticleSystem::Draw(Camera&) {}
+} // namespace Game

@@ -35,4 +35,4 @@ namespace Game
         Engine::Color color;
         int atlasSlot;
     };
-}
+} // namespace Game

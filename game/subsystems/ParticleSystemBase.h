@@ -28,4 +28,4 @@ namespace Game
         // Queues the system's geometry for the current frame.
         virtual void Draw(Camera& camera) = 0;
     };
-}
+} // namespace Game

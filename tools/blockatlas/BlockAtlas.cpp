@@ -29,7 +29,10 @@ namespace
     {
         std::array<Color, Size * Size> Pixels{};
 
-        Color& At(int x, int y) { return Pixels[static_cast<std::size_t>(((y % Size + Size) % Size) * Size + (x % Size + Size) % Size)]; }
+        Color& At(int x, int y)
+        {
+            return Pixels[static_cast<std::size_t>(((y % Size + Size) % Size) * Size + (x % Size + Size) % Size)];
+        }
         Color Get(int x, int y) const
         {
             return Pixels[static_cast<std::size_t>(((y % Size + Size) % Size) * Size + (x % Size + Size) % Size)];
@@ -61,7 +64,8 @@ namespace
         float tx = fx - static_cast<float>(x0), ty = fy - static_cast<float>(y0);
         tx = tx * tx * (3.0f - 2.0f * tx);
         ty = ty * ty * (3.0f - 2.0f * ty);
-        auto lattice = [&](int i, int j) {
+        auto lattice = [&](int i, int j)
+        {
             int wi = ((i % cells) + cells) % cells, wj = ((j % cells) + cells) % cells;
             return static_cast<float>(Hash(seed, static_cast<std::uint32_t>(wi), static_cast<std::uint32_t>(wj),
                                            static_cast<std::uint32_t>(salt + 1000)) >>
@@ -350,7 +354,8 @@ namespace
             int depth = minDepth + static_cast<int>(Hash(seed, static_cast<std::uint32_t>(x)) %
                                                     static_cast<std::uint32_t>(maxDepth - minDepth + 1));
             for (int y = 0; y < depth; ++y)
-                tile.At(x, y) = Pick(fringe, 0.6f * Random(seed, x, y, 1) + 0.4f * (1.0f - static_cast<float>(y) / depth));
+                tile.At(x, y) =
+                    Pick(fringe, 0.6f * Random(seed, x, y, 1) + 0.4f * (1.0f - static_cast<float>(y) / depth));
             tile.At(x, depth) = Color(fringe[0], 255) * Color(200, 200, 200);
         }
         return tile;
@@ -443,8 +448,7 @@ namespace
 
     // A fluid occupies the 3 x 3 slots around its own: the slope of the surface moves the top one
     // slot left or right and one row up or down, and the sides use the slot below.
-    template <typename F>
-    void PlaceFluid(Engine::Image& atlas, int centre, F tile)
+    template <typename F> void PlaceFluid(Engine::Image& atlas, int centre, F tile)
     {
         for (int row = -1; row <= 1; ++row)
             for (int column = -1; column <= 1; ++column)
@@ -470,7 +474,7 @@ namespace
         std::ofstream out(path, std::ios::binary);
         Engine::ImageFile::Save(preview, out, Engine::ImageFileFormat::Png, true);
     }
-}
+} // namespace
 
 int main(int argc, char** argv)
 {

@@ -19,8 +19,11 @@ namespace
     using Game::CellValue;
     using Game::FluidLikeBlock;
 
-    int Data(int data) { return CellValue::Make(0, 0, data); }
-}
+    int Data(int data)
+    {
+        return CellValue::Make(0, 0, data);
+    }
+} // namespace
 
 TEST(BlockClassesTest, TheShippedTableDescribesEveryBlockClass)
 {

@@ -81,7 +81,8 @@ namespace
             std::string name(BlockRegistry::ClassName(block));
             for (int data : {0, 1, 16})
                 for (int face = -1; face < 6; ++face)
-                    slots[name].insert(block.GetAtlasSlotOfFace(face, Game::CellValue::Make(blockClass.Index, 0, data)));
+                    slots[name].insert(
+                        block.GetAtlasSlotOfFace(face, Game::CellValue::Make(blockClass.Index, 0, data)));
             if (dynamic_cast<Game::FluidLikeBlock*>(&block))
                 for (int row = -1; row <= 1; ++row)
                     for (int column = -1; column <= 1; ++column)
@@ -112,11 +113,12 @@ namespace
         look.Mean = sum / 256.0f;
         return look;
     }
-}
+} // namespace
 
 TEST(BlockAtlasSlotTest, SlotRectanglesAreInsetByAThousandthOfASlot)
 {
-    auto expect = [](int slot, Vector4 expected) {
+    auto expect = [](int slot, Vector4 expected)
+    {
         Vector4 r = BlockRegistry::AtlasSlotRect(slot);
         EXPECT_NEAR(r.X, expected.X, 1e-7f) << slot;
         EXPECT_NEAR(r.Y, expected.Y, 1e-7f) << slot;
@@ -193,8 +195,8 @@ TEST_F(BlockDrawingGlTest, CubeFacesShowTheirSlotsAndTheUpperPartOfTheSides)
     // Half-height texture: the sides show the upper half of their slot, top and bottom the whole.
     renderer.Clear();
     Game::BlockType& dirt = *BlockRegistry::Block(2);
-    BlockRegistry::DrawCubeBlock(renderer, 2, Vector3(1.0f), 0.5f, Engine::Matrix::Identity, Color::White,
-                                 Color::White, nullptr);
+    BlockRegistry::DrawCubeBlock(renderer, 2, Vector3(1.0f), 0.5f, Engine::Matrix::Identity, Color::White, Color::White,
+                                 nullptr);
     Vector4 slot = BlockRegistry::AtlasSlotRect(dirt.AtlasSlot);
     Vector4 upper(slot.X, slot.Y, slot.Z, slot.Y + (slot.W - slot.Y) * 0.5f);
     for (int q : {0, 1, 4, 5})
@@ -209,7 +211,8 @@ TEST_F(BlockDrawingGlTest, LightAndFlatItems)
     dark.Light = 0;
     BlockRegistry::DrawCubeBlock(renderer, 2, Vector3(1.0f), Engine::Matrix::Identity, Color::White, Color::White,
                                  &dark);
-    float expected = Game::LightingTables::LightIntensity(0) * Game::LightingTables::CalculateLighting(Vector3(0, 0, 1));
+    float expected =
+        Game::LightingTables::LightIntensity(0) * Game::LightingTables::CalculateLighting(Vector3(0, 0, 1));
     EXPECT_EQ(Batch().TriangleVertices[0].Color,
               Color::MultiplyRgb(Color::MultiplyRgb(Color::White, Game::LightingTables::LightIntensity(0)),
                                  Game::LightingTables::CalculateLighting(Vector3(0, 0, 1))));
@@ -271,8 +274,7 @@ TEST_F(BlockDrawingGlTest, MeshItemsShadeLitVerticesOnly)
     ASSERT_EQ(batch.TriangleVertices.Count(), 3);
     EXPECT_EQ(batch.TriangleVertices[0].Position, Vector3(2.0f, 5.0f, 0.0f));
     EXPECT_EQ(batch.TriangleVertices[1].Color, Color(200, 100, 200, 200));
-    EXPECT_EQ(batch.TriangleVertices[0].Color,
-              Color(200, 100, 200, 200) * Vector4(light, light, light, 1.0f));
+    EXPECT_EQ(batch.TriangleVertices[0].Color, Color(200, 100, 200, 200) * Vector4(light, light, light, 1.0f));
 }
 
 TEST_F(BlockDrawingGlTest, ModelPartsShareVerticesAndCheckTheirLayout)
@@ -280,15 +282,18 @@ TEST_F(BlockDrawingGlTest, ModelPartsShareVerticesAndCheckTheirLayout)
     using Engine::VertexElement;
     using Engine::VertexElementFormat;
     using Engine::VertexElementSemantic;
-    Engine::VertexDeclaration layout({VertexElement(VertexElementFormat::Float3, VertexElementSemantic::Position),
-                                      VertexElement(VertexElementFormat::Float3, VertexElementSemantic::Normal),
-                                      VertexElement(VertexElementFormat::Float2, VertexElementSemantic::TextureCoordinate)});
+    Engine::VertexDeclaration layout(
+        {VertexElement(VertexElementFormat::Float3, VertexElementSemantic::Position),
+         VertexElement(VertexElementFormat::Float3, VertexElementSemantic::Normal),
+         VertexElement(VertexElementFormat::Float2, VertexElementSemantic::TextureCoordinate)});
     // A quad of four vertices on the plane z = 1, two triangles sharing two of them.
-    std::vector<Game::BlockMesh::ModelVertex> vertices{
-        {Vector3(0, 0, 1), Vector3(0, 0, 1), Vector2(0, 0)}, {Vector3(1, 0, 1), Vector3(0, 0, 1), Vector2(1, 0)},
-        {Vector3(1, 1, 1), Vector3(0, 0, 1), Vector2(1, 1)}, {Vector3(0, 1, 1), Vector3(0, 0, 1), Vector2(0, 1)}};
+    std::vector<Game::BlockMesh::ModelVertex> vertices{{Vector3(0, 0, 1), Vector3(0, 0, 1), Vector2(0, 0)},
+                                                       {Vector3(1, 0, 1), Vector3(0, 0, 1), Vector2(1, 0)},
+                                                       {Vector3(1, 1, 1), Vector3(0, 0, 1), Vector2(1, 1)},
+                                                       {Vector3(0, 1, 1), Vector3(0, 0, 1), Vector2(0, 1)}};
     std::vector<std::uint16_t> indices{0, 1, 2, 0, 2, 3};
-    auto bytes = [](const auto& data) {
+    auto bytes = [](const auto& data)
+    {
         auto result = std::make_shared<std::vector<std::uint8_t>>(data.size() * sizeof(data[0]));
         std::memcpy(result->data(), data.data(), result->size());
         return result;
@@ -350,8 +355,8 @@ TEST_F(BlockDrawingGlTest, ModelPartsShareVerticesAndCheckTheirLayout)
 TEST_F(BlockDrawingGlTest, IconsOfEveryBlock)
 {
     constexpr int cell = 48, columns = 8, rows = 2;
-    auto target = std::make_shared<Engine::RenderTarget>(cell * columns, cell * rows, 1, Engine::TextureFormat::Rgba8888,
-                                                         Engine::DepthFormat::Depth16);
+    auto target = std::make_shared<Engine::RenderTarget>(cell * columns, cell * rows, 1,
+                                                         Engine::TextureFormat::Rgba8888, Engine::DepthFormat::Depth16);
     Engine::GraphicsDevice::RenderTarget(target);
     const Color background(40, 40, 48, 255);
     Engine::GraphicsDevice::Clear(background, 1.0f);
@@ -381,16 +386,16 @@ TEST_F(BlockDrawingGlTest, IconsOfEveryBlock)
         target->Save(out, Engine::ImageFileFormat::Png, false);
     }
     // The projection's y runs up; a render target keeps the top of the picture in its first row.
-    auto at = [&](std::size_t i, int dx, int dy) {
+    auto at = [&](std::size_t i, int dx, int dy)
+    {
         int x = static_cast<int>(i % columns) * cell + cell / 2 + dx;
         int y = static_cast<int>(i / columns) * cell + cell / 2 + dy;
         return pixels[static_cast<std::size_t>((cell * rows - 1 - y) * cell * columns + x)];
     };
     for (std::size_t i = 0; i < contents.size(); ++i)
         EXPECT_NE(at(i, 0, 0), background) << "content " << contents[i];
-    auto index = [&](int content) {
-        return static_cast<std::size_t>(std::find(contents.begin(), contents.end(), content) - contents.begin());
-    };
+    auto index = [&](int content)
+    { return static_cast<std::size_t>(std::find(contents.begin(), contents.end(), content) - contents.begin()); };
     Color grassTop = at(index(8), 0, 9);
     EXPECT_GT(grassTop.G(), grassTop.R() + 20);
     EXPECT_GT(grassTop.G(), grassTop.B() + 20);

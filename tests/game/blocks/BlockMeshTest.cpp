@@ -11,9 +11,9 @@
 
 namespace
 {
+    using Engine::Vector3;
     using Game::BlockMesh;
     using Game::BlockMeshVertex;
-    using Engine::Vector3;
 
     // Adds one triangle of fresh vertices, each vertex of the given face.
     void AddTriangle(BlockMesh& mesh, Vector3 a, Vector3 b, Vector3 c, std::uint8_t face = 0)
@@ -29,7 +29,7 @@ namespace
         }
         mesh.Indices.AddRange({first, static_cast<std::uint16_t>(first + 1), static_cast<std::uint16_t>(first + 2)});
     }
-}
+} // namespace
 
 TEST(BlockMeshTest, SidesNameTheCellFaceATriangleLiesOn)
 {

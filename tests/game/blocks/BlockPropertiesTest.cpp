@@ -29,12 +29,15 @@ namespace
 
     void CreateTable()
     {
-        static const std::vector<Game::BlockClass> classes = [] {
+        static const std::vector<Game::BlockClass> classes = []
+        {
             Game::BlockClasses::All();
-            Engine::Type air =
-                Engine::TypeRegistration<PropertyAirBlock>("Tests::PropertyAirBlock").Base<Game::InvisibleBlock>().Commit();
-            Engine::Type stone =
-                Engine::TypeRegistration<PropertyStoneBlock>("Tests::PropertyStoneBlock").Base<Game::CubeBlock>().Commit();
+            Engine::Type air = Engine::TypeRegistration<PropertyAirBlock>("Tests::PropertyAirBlock")
+                                   .Base<Game::InvisibleBlock>()
+                                   .Commit();
+            Engine::Type stone = Engine::TypeRegistration<PropertyStoneBlock>("Tests::PropertyStoneBlock")
+                                     .Base<Game::CubeBlock>()
+                                     .Commit();
             Engine::Type lamp = Engine::TypeRegistration<PropertyLampBlock>("Tests::PropertyLampBlock")
                                     .Base<Game::CubeBlock>()
                                     .Property("Glow", &PropertyLampBlock::Glow)
@@ -45,9 +48,18 @@ namespace
         BlockRegistry::CreateBlocks(classes);
     }
 
-    Game::BlockType& Air() { return *BlockRegistry::GetBlocks()[0]; }
-    Game::BlockType& Stone() { return *BlockRegistry::GetBlocks()[4]; }
-    PropertyLampBlock& Lamp() { return dynamic_cast<PropertyLampBlock&>(*BlockRegistry::GetBlocks()[9]); }
+    Game::BlockType& Air()
+    {
+        return *BlockRegistry::GetBlocks()[0];
+    }
+    Game::BlockType& Stone()
+    {
+        return *BlockRegistry::GetBlocks()[4];
+    }
+    PropertyLampBlock& Lamp()
+    {
+        return dynamic_cast<PropertyLampBlock&>(*BlockRegistry::GetBlocks()[9]);
+    }
 
     const std::string header = "Name;DisplayName;DropContent;IsTransparent;IconViewOffset;DropCount\n";
     const std::string airLine = "PropertyAirBlock;Air;;true;;\n";
@@ -71,13 +83,13 @@ namespace
     {
         return message.find(name) != std::string::npos;
     }
-}
+} // namespace
 
 TEST(BlockPropertiesTest, ValuesAreConvertedAndEmptyFieldsKeepTheirDefaults)
 {
     CreateTable();
-    BlockRegistry::LoadProperties(header + airLine + "PropertyStoneBlock;Stone;;;0.5, 1, -2;2.5\r\n" +
-                                  "\n\n" + "PropertyLampBlock;;;false;;\n");
+    BlockRegistry::LoadProperties(header + airLine + "PropertyStoneBlock;Stone;;;0.5, 1, -2;2.5\r\n" + "\n\n" +
+                                  "PropertyLampBlock;;;false;;\n");
     EXPECT_EQ(Air().DisplayName, "Air");
     EXPECT_TRUE(Air().IsTransparent);
     EXPECT_EQ(Stone().DisplayName, "Stone");
@@ -100,8 +112,7 @@ TEST(BlockPropertiesTest, ReferencesStoreContentIndexes)
                          "NoSuchBlock"));
     // A reference suits only integer fields.
     CreateTable();
-    EXPECT_THROW(BlockRegistry::LoadProperties(header + airLine +
-                                               "PropertyStoneBlock;;;;;@\nPropertyLampBlock;;;;;\n"),
+    EXPECT_THROW(BlockRegistry::LoadProperties(header + airLine + "PropertyStoneBlock;;;;;@\nPropertyLampBlock;;;;;\n"),
                  Engine::InvalidCastException);
 }
 
@@ -115,13 +126,13 @@ TEST(BlockPropertiesTest, SubclassFieldsAreColumnsOnlyForTheirClass)
     EXPECT_EQ(Lamp().Tint, Engine::Vector3(0.25f, 0.5f, 1.0f));
     EXPECT_EQ(Lamp().DisplayName, "Lamp");
     // A column the class lacks is an error only where the line gives it a value.
-    EXPECT_TRUE(Mentions(Failure(lampHeader + "PropertyAirBlock;;;\nPropertyStoneBlock;3;;\nPropertyLampBlock;;;\n"),
-                         "Glow"));
+    EXPECT_TRUE(
+        Mentions(Failure(lampHeader + "PropertyAirBlock;;;\nPropertyStoneBlock;3;;\nPropertyLampBlock;;;\n"), "Glow"));
     EXPECT_TRUE(Mentions(Failure("Name;NoSuchField\nPropertyAirBlock;1\nPropertyStoneBlock;\nPropertyLampBlock;\n"),
                          "NoSuchField"));
     // Random is no column: it cannot be given from text.
-    EXPECT_TRUE(Mentions(Failure("Name;Random\nPropertyAirBlock;1\nPropertyStoneBlock;\nPropertyLampBlock;\n"),
-                         "Random"));
+    EXPECT_TRUE(
+        Mentions(Failure("Name;Random\nPropertyAirBlock;1\nPropertyStoneBlock;\nPropertyLampBlock;\n"), "Random"));
 }
 
 TEST(BlockPropertiesTest, FormatErrorsNameTheOffendingItem)

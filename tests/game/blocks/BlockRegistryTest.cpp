@@ -40,10 +40,13 @@ namespace
 
     const SparseTypes& Types()
     {
-        static const SparseTypes types = [] {
+        static const SparseTypes types = []
+        {
             Game::BlockClasses::All();
             return SparseTypes{
-                Engine::TypeRegistration<SparseZeroBlock>("Tests::SparseZeroBlock").Base<Game::InvisibleBlock>().Commit(),
+                Engine::TypeRegistration<SparseZeroBlock>("Tests::SparseZeroBlock")
+                    .Base<Game::InvisibleBlock>()
+                    .Commit(),
                 Engine::TypeRegistration<SparseOneBlock>("Tests::SparseOneBlock").Base<Game::CubeBlock>().Commit(),
                 Engine::TypeRegistration<SparseFiveFluid>("Tests::SparseFiveFluid")
                     .Base<Game::TintedFluidBlock>()
@@ -73,7 +76,7 @@ namespace
         }
         return "(no error)";
     }
-}
+} // namespace
 
 TEST(BlockRegistryTest, TableWithGapsRepeatsEntryZero)
 {
@@ -104,18 +107,27 @@ TEST(BlockRegistryTest, TableWithGapsRepeatsEntryZero)
 TEST(BlockRegistryTest, ClassListErrorsNameTheClass)
 {
     const SparseTypes& t = Types();
-    EXPECT_NE(Message([&] { BlockRegistry::CreateBlocks(std::vector<BlockClass>{{t.Zero, 0}, {t.One, 0}}); })
+    EXPECT_NE(Message(
+                  [&] {
+                      BlockRegistry::CreateBlocks(std::vector<BlockClass>{{t.Zero, 0}, {t.One, 0}});
+                  })
                   .find("SparseOneBlock"),
               std::string::npos);
-    EXPECT_NE(Message([&] { BlockRegistry::CreateBlocks(std::vector<BlockClass>{{t.Zero, 0}, {t.One, 1024}}); })
+    EXPECT_NE(Message(
+                  [&] {
+                      BlockRegistry::CreateBlocks(std::vector<BlockClass>{{t.Zero, 0}, {t.One, 1024}});
+                  })
                   .find("SparseOneBlock"),
               std::string::npos);
     EXPECT_NE(Message([&] { BlockRegistry::CreateBlocks(std::vector<BlockClass>{{t.One, 1}}); }), "(no error)");
     // A family without a factory is not a block class the table can make.
-    EXPECT_NE(Message([&] {
-                  BlockRegistry::CreateBlocks(
-                      std::vector<BlockClass>{{t.Zero, 0}, {Engine::RequireType<Game::FluidLikeBlock>(), 2}});
-              }).find("FluidLikeBlock"),
+    EXPECT_NE(Message(
+                  [&]
+                  {
+                      BlockRegistry::CreateBlocks(
+                          std::vector<BlockClass>{{t.Zero, 0}, {Engine::RequireType<Game::FluidLikeBlock>(), 2}});
+                  })
+                  .find("FluidLikeBlock"),
               std::string::npos);
 }
 

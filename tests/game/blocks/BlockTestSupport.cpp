@@ -14,11 +14,13 @@ namespace BlockTests
     void AddShippedContent()
     {
         static std::once_flag added;
-        std::call_once(added, [] {
-            Engine::ContentCache::AddPackage(
-                [] { return std::make_unique<std::ifstream>(CW_CONTENT_PACKAGE, std::ios::binary); },
-                Engine::ContentPackages::DirectoryKey(), Engine::ContentPackages::DataKey());
-        });
+        std::call_once(added,
+                       []
+                       {
+                           Engine::ContentCache::AddPackage(
+                               [] { return std::make_unique<std::ifstream>(CW_CONTENT_PACKAGE, std::ios::binary); },
+                               Engine::ContentPackages::DirectoryKey(), Engine::ContentPackages::DataKey());
+                       });
     }
 
     std::string ShippedProperties()
@@ -35,4 +37,4 @@ namespace BlockTests
             for (Game::BlockType* block : Game::BlockRegistry::GetBlocks())
                 block->Initialize();
     }
-}
+} // namespace BlockTests

@@ -10,4 +10,4 @@ namespace BlockTests
     std::string ShippedProperties();
     // The game's block table with the shipped properties; Initialize of every block when asked.
     void LoadShippedBlocks(bool initialize = true);
-}
+} // namespace BlockTests

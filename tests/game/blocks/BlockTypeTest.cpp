@@ -43,7 +43,7 @@ namespace
             return Boxes;
         }
     };
-}
+} // namespace
 
 TEST(BlockTypeTest, DropCountsFollowWholeAndFractionalParts)
 {
@@ -100,9 +100,9 @@ TEST(BlockTypeTest, DataCounterIsClampedAndKeepsTheOtherBits)
     {
         int result = block.SetDataCounter(value, n);
         EXPECT_EQ(block.GetDataCounter(result), n);
-        EXPECT_EQ(result & 0x3FFF, value & 0x3FFF);                   // content and light
-        EXPECT_EQ(Game::CellValue::Data(result) & 0xF, 0xF);          // data bits 0..3
-        EXPECT_EQ(static_cast<unsigned>(result) >> 30, 0u);           // data bits 16 and 17 cleared
+        EXPECT_EQ(result & 0x3FFF, value & 0x3FFF);          // content and light
+        EXPECT_EQ(Game::CellValue::Data(result) & 0xF, 0xF); // data bits 0..3
+        EXPECT_EQ(static_cast<unsigned>(result) >> 30, 0u);  // data bits 16 and 17 cleared
     }
 }
 

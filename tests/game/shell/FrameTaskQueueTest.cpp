@@ -29,19 +29,23 @@ namespace
             return frames;
         }
     };
-}
+} // namespace
 
 TEST_F(FrameTaskQueueTest, TasksAddedByATaskRunBeforeItsLaterSiblings)
 {
     std::vector<std::string> order;
-    FrameTaskQueue::Add("A", [&] {
-        order.push_back("A");
-        FrameTaskQueue::Add("A1", [&] {
-            order.push_back("A1");
-            FrameTaskQueue::Add("A1a", [&] { order.push_back("A1a"); });
-        });
-        FrameTaskQueue::Add("A2", [&] { order.push_back("A2"); });
-    });
+    FrameTaskQueue::Add("A",
+                        [&]
+                        {
+                            order.push_back("A");
+                            FrameTaskQueue::Add("A1",
+                                                [&]
+                                                {
+                                                    order.push_back("A1");
+                                                    FrameTaskQueue::Add("A1a", [&] { order.push_back("A1a"); });
+                                                });
+                            FrameTaskQueue::Add("A2", [&] { order.push_back("A2"); });
+                        });
     FrameTaskQueue::Add("B", [&] { order.push_back("B"); });
     EXPECT_EQ(RunAll(), 1);
     EXPECT_EQ(order, (std::vector<std::string>{"A", "A1", "A1a", "A2", "B"}));
@@ -55,11 +59,13 @@ TEST_F(FrameTaskQueueTest, AFailingTaskIsNotRetriedAndTheWorkGoesOn)
 {
     std::vector<std::string> order;
     int attempts = 0;
-    FrameTaskQueue::Add("fails", [&] {
-        ++attempts;
-        FrameTaskQueue::Add("child of the failed", [&] { order.push_back("child"); });
-        throw std::runtime_error("broken");
-    });
+    FrameTaskQueue::Add("fails",
+                        [&]
+                        {
+                            ++attempts;
+                            FrameTaskQueue::Add("child of the failed", [&] { order.push_back("child"); });
+                            throw std::runtime_error("broken");
+                        });
     FrameTaskQueue::Add("next", [&] { order.push_back("next"); });
     RunAll();
     EXPECT_EQ(attempts, 1);
@@ -71,10 +77,12 @@ TEST_F(FrameTaskQueueTest, EachFrameStopsOnceItsBudgetIsSpent)
     // Five tasks of 20 ms: a frame runs them until one ends past the 50 ms budget, then stops.
     std::vector<double> ends;
     for (int i = 0; i < 5; ++i)
-        FrameTaskQueue::Add("slow", [&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            ends.push_back(Engine::Time::RealTime());
-        });
+        FrameTaskQueue::Add("slow",
+                            [&]
+                            {
+                                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                                ends.push_back(Engine::Time::RealTime());
+                            });
     double start = Engine::Time::RealTime();
     EXPECT_TRUE(FrameTaskQueue::Run());
     std::size_t first = ends.size();

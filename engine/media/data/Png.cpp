@@ -140,6 +140,16 @@ namespace Engine
             return true;
         }
 
+        // Reads the rest of the image data and the end chunk, so that the stream stops right after
+        // the PNG (content items store several images one after another).
+        bool EndStage(png_structp png)
+        {
+            if (setjmp(png_jmpbuf(png)))
+                return false;
+            png_read_end(png, nullptr);
+            return true;
+        }
+
         bool GetPaletteStage(png_structp png, png_infop info, png_colorp* palette, int* count)
         {
             if (setjmp(png_jmpbuf(png)))
@@ -323,6 +333,8 @@ namespace Engine
             }
             y += count;
         }
+        // The pixels are complete; a damaged or missing end chunk after them does not spoil them.
+        EndStage(guard.Png);
         auto image = std::make_shared<Image>(0, 0);
         image->Width = static_cast<int>(width);
         image->Height = static_cast<int>(height);

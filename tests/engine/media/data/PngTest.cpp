@@ -202,3 +202,23 @@ TEST(PngTest, SignatureTestKeepsThePosition)
     EXPECT_FALSE(Png::IsPngStream(shortStream));
     EXPECT_EQ(shortStream.tellg(), 0);
 }
+
+TEST(PngTest, LoadingStopsRightAfterTheImage)
+{
+    // Content items store images one after another: each load must leave the stream at the next.
+    Image first = PatternImage(7, 5);
+    Image second = PatternImage(3, 4);
+    std::stringstream stream;
+    Png::Save(first, stream, PngPixelFormat::Rgba8);
+    Png::Save(second, stream, PngPixelFormat::Rgba8);
+    stream.put('!');
+    EXPECT_EQ(Png::Load(stream)->Width, 7);
+    EXPECT_EQ(Png::Load(stream)->Width, 3);
+    EXPECT_EQ(stream.get(), '!');
+
+    // An end chunk that is damaged after complete pixels leaves the pixels as they are.
+    std::vector<std::uint8_t> bytes = HandMadePng(1, 1, 8, 2, {0, 10, 20, 30});
+    bytes.resize(bytes.size() - 6);
+    auto image = LoadBytes(bytes);
+    EXPECT_EQ(image->GetPixel(0, 0), Color(10, 20, 30, 255));
+}

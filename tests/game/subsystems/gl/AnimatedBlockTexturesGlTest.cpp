@@ -56,6 +56,8 @@ namespace
             SettingsManager::TerrainShaderSwitch(false);
             atlasImage = MakeAtlasImage();
             atlas = Engine::Texture::FromImage(atlasImage, 1);
+            // The shipped package has an atlas of its own: register it first, then replace it.
+            GameTests::AddShippedContent();
             Engine::ContentCache::Add("Textures/Blocks", atlas);
             world = GameTests::BuildWorld({"GameClockSubsystem", "BlocksTextureSubsystem", "AnimatedBlockTextures"});
             clock = world->FindSubsystem<GameClockSubsystem>(true);

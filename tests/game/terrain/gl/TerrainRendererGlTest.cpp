@@ -141,6 +141,8 @@ namespace
         {
             GraphicsGlTest::SetUp();
             savedFrameDuration = Engine::Time::FrameDuration;
+            // The shipped package has an atlas of its own: register it first, then replace it.
+            GameTests::AddShippedContent();
             Engine::ContentCache::Add("Textures/Blocks", MakeAtlas());
             world = GameTests::BuildWorld(GameTests::AllWorldSubsystems());
             subsystem = world->FindSubsystem<TerrainSubsystem>(true);

@@ -1,0 +1,431 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <set>
+
+#include "engine/core/Exceptions.h"
+#include "engine/graphics/BatchRenderer3D.h"
+#include "engine/graphics/IndexBuffer.h"
+#include "engine/graphics/Model.h"
+#include "engine/graphics/RenderTarget.h"
+#include "engine/graphics/Texture.h"
+#include "engine/graphics/VertexBuffer.h"
+#include "engine/media/data/Image.h"
+#include "engine/media/data/ImageFileFormat.h"
+#include "game/blocks/BlockClasses.h"
+#include "game/blocks/BlockMesh.h"
+#include "game/blocks/BlockRegistry.h"
+#include "game/blocks/FluidLikeBlock.h"
+#include "game/shell/FrameTaskQueue.h"
+#include "game/shell/LightingTables.h"
+#include "game/terrain/CellValue.h"
+#include "tests/engine/graphics/gl/GraphicsGlFixture.h"
+#include "tests/game/blocks/BlockTestSupport.h"
+
+namespace
+{
+    using Engine::Color;
+    using Engine::Vector2;
+    using Engine::Vector3;
+    using Engine::Vector4;
+    using Game::BlockRegistry;
+
+    // The shipped blocks and atlas, lighting tables built.
+    class BlockDrawingGlTest : public GraphicsTests::GraphicsGlTest
+    {
+    protected:
+        void SetUp() override
+        {
+            GraphicsGlTest::SetUp();
+            Game::LightingTables::Initialize();
+            BlockTests::LoadShippedBlocks();
+            atlas = BlockRegistry::AtlasTexture(BlockRegistry::DefaultDrawContext);
+        }
+
+        Engine::TexturedBatch3D& Batch()
+        {
+            EXPECT_EQ(renderer.TexturedBatches().size(), 1u);
+            return *renderer.TexturedBatches().front();
+        }
+
+        // The texture coordinate rectangle (min u, min v, max u, max v) of quad q of the batch.
+        Vector4 QuadRect(int q)
+        {
+            Engine::TexturedBatch3D& batch = Batch();
+            Vector4 r(1e9f, 1e9f, -1e9f, -1e9f);
+            for (int i = 4 * q; i < 4 * q + 4; ++i)
+            {
+                Vector2 t = batch.TriangleVertices[i].TextureCoordinate;
+                r = Vector4(std::min(r.X, t.X), std::min(r.Y, t.Y), std::max(r.Z, t.X), std::max(r.W, t.Y));
+            }
+            return r;
+        }
+
+        std::shared_ptr<Engine::Texture> atlas;
+        Engine::BatchRenderer3D renderer;
+    };
+
+    // Every atlas slot the built blocks draw with, by block (fluids use the nine slots around theirs).
+    std::map<std::string, std::set<int>> SlotsByBlock()
+    {
+        std::map<std::string, std::set<int>> slots;
+        for (const Game::BlockClass& blockClass : Game::BlockClasses::All())
+        {
+            Game::BlockType& block = *BlockRegistry::Block(blockClass.Index);
+            if (blockClass.Index == 0)
+                continue;
+            std::string name(BlockRegistry::ClassName(block));
+            for (int data : {0, 1, 16})
+                for (int face = -1; face < 6; ++face)
+                    slots[name].insert(
+                        block.GetAtlasSlotOfFace(face, Game::CellValue::Make(blockClass.Index, 0, data)));
+            if (dynamic_cast<Game::FluidLikeBlock*>(&block))
+                for (int row = -1; row <= 1; ++row)
+                    for (int column = -1; column <= 1; ++column)
+                        slots[name].insert(block.AtlasSlot + column + 16 * row);
+        }
+        return slots;
+    }
+
+    struct TileLook
+    {
+        Vector4 Mean;
+        int Opaque = 0;
+        int Translucent = 0;
+    };
+
+    TileLook Look(const Engine::Image& image, int slot)
+    {
+        TileLook look;
+        Vector4 sum(0.0f);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+            {
+                Color c = image.GetPixel((slot % 16) * 16 + x, (slot / 16) * 16 + y);
+                sum = sum + Vector4(c.R(), c.G(), c.B(), c.A());
+                look.Opaque += c.A() == 255;
+                look.Translucent += c.A() > 0 && c.A() < 255;
+            }
+        look.Mean = sum / 256.0f;
+        return look;
+    }
+} // namespace
+
+TEST(BlockAtlasSlotTest, SlotRectanglesAreInsetByAThousandthOfASlot)
+{
+    auto expect = [](int slot, Vector4 expected)
+    {
+        Vector4 r = BlockRegistry::AtlasSlotRect(slot);
+        EXPECT_NEAR(r.X, expected.X, 1e-7f) << slot;
+        EXPECT_NEAR(r.Y, expected.Y, 1e-7f) << slot;
+        EXPECT_NEAR(r.Z, expected.Z, 1e-7f) << slot;
+        EXPECT_NEAR(r.W, expected.W, 1e-7f) << slot;
+        EXPECT_EQ(BlockRegistry::AtlasSlotRects()[static_cast<std::size_t>(slot)], r);
+    };
+    expect(0, Vector4(0.0000625f, 0.0000625f, 0.0624375f, 0.0624375f));
+    expect(17, Vector4(0.0625625f, 0.0625625f, 0.1249375f, 0.1249375f));
+    expect(255, Vector4(0.9375625f, 0.9375625f, 0.9999375f, 0.9999375f));
+}
+
+TEST_F(BlockDrawingGlTest, TheAtlasDrawsEverySlotItsBlocksUseAndTellsThemApart)
+{
+    auto image = std::static_pointer_cast<const Engine::Image>(atlas->Tag);
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(image->Width, 256);
+    ASSERT_EQ(image->Height, 256);
+    std::map<std::string, Vector4> means;
+    for (const auto& [name, slots] : SlotsByBlock())
+    {
+        Vector4 mean(0.0f);
+        for (int slot : slots)
+        {
+            TileLook look = Look(*image, slot);
+            EXPECT_EQ(look.Opaque + look.Translucent, 256) << name << " slot " << slot;
+            if (name == "Fluid18Block")
+                EXPECT_EQ(look.Translucent, 256) << "water is see-through, slot " << slot;
+            mean = mean + look.Mean;
+        }
+        means[name] = mean / static_cast<float>(slots.size());
+    }
+    // The grass top is grey for the climate tint to colour.
+    Vector4 grassTop = Look(*image, 0).Mean;
+    EXPECT_NEAR(grassTop.X, grassTop.Y, 0.5f);
+    EXPECT_NEAR(grassTop.Y, grassTop.Z, 0.5f);
+    // Neighbouring materials differ at a glance: in colour or brightness, the mean colours of any two
+    // blocks lie well apart.
+    for (auto a = means.begin(); a != means.end(); ++a)
+        for (auto b = std::next(a); b != means.end(); ++b)
+        {
+            Vector4 d = a->second - b->second;
+            float distance = std::sqrt(d.X * d.X + d.Y * d.Y + d.Z * d.Z);
+            EXPECT_GT(distance, 20.0f) << a->first << " and " << b->first;
+        }
+    // Unused slots stay empty.
+    EXPECT_EQ(Look(*image, 100).Opaque + Look(*image, 100).Translucent, 0);
+}
+
+TEST_F(BlockDrawingGlTest, CubeFacesShowTheirSlotsAndTheUpperPartOfTheSides)
+{
+    const int grass = 8;
+    Game::BlockType& block = *BlockRegistry::Block(grass);
+    block.DrawAsItem(renderer, grass, Color::White, 1.0f, Engine::Matrix::Identity, nullptr);
+    Engine::TexturedBatch3D& batch = Batch();
+    ASSERT_EQ(batch.TriangleVertices.Count(), 24);
+    // Quads in face order 0, 2, 5, 4, 1, 3.
+    const int faces[6] = {0, 2, 5, 4, 1, 3};
+    for (int q = 0; q < 6; ++q)
+    {
+        Vector4 expected = BlockRegistry::AtlasSlotRect(block.GetAtlasSlotOfFace(faces[q], grass));
+        Vector4 actual = QuadRect(q);
+        EXPECT_EQ(actual, expected) << "face " << faces[q];
+    }
+    // The top quad (+Y) lies at y = 0.5 and is tinted; the sides are white but shaded.
+    for (int i = 12; i < 16; ++i)
+        EXPECT_FLOAT_EQ(batch.TriangleVertices[i].Position.Y, 0.5f);
+    Color top = batch.TriangleVertices[12].Color;
+    EXPECT_GT(top.G(), top.R());
+    EXPECT_GT(top.G(), top.B());
+    Color side = batch.TriangleVertices[0].Color; // face 0, shaded 0.84
+    EXPECT_EQ(side, Color::MultiplyRgb(Color::White, Game::LightingTables::CalculateLighting(Vector3(0, 0, 1))));
+
+    // Half-height texture: the sides show the upper half of their slot, top and bottom the whole.
+    renderer.Clear();
+    Game::BlockType& dirt = *BlockRegistry::Block(2);
+    BlockRegistry::DrawCubeBlock(renderer, 2, Vector3(1.0f), 0.5f, Engine::Matrix::Identity, Color::White, Color::White,
+                                 nullptr);
+    Vector4 slot = BlockRegistry::AtlasSlotRect(dirt.AtlasSlot);
+    Vector4 upper(slot.X, slot.Y, slot.Z, slot.Y + (slot.W - slot.Y) * 0.5f);
+    for (int q : {0, 1, 4, 5})
+        EXPECT_EQ(QuadRect(q), upper) << q;
+    for (int q : {2, 3})
+        EXPECT_EQ(QuadRect(q), slot) << q;
+}
+
+TEST_F(BlockDrawingGlTest, LightAndFlatItems)
+{
+    Game::BlockDrawContext dark;
+    dark.Light = 0;
+    BlockRegistry::DrawCubeBlock(renderer, 2, Vector3(1.0f), Engine::Matrix::Identity, Color::White, Color::White,
+                                 &dark);
+    float expected =
+        Game::LightingTables::LightIntensity(0) * Game::LightingTables::CalculateLighting(Vector3(0, 0, 1));
+    EXPECT_EQ(Batch().TriangleVertices[0].Color,
+              Color::MultiplyRgb(Color::MultiplyRgb(Color::White, Game::LightingTables::LightIntensity(0)),
+                                 Game::LightingTables::CalculateLighting(Vector3(0, 0, 1))));
+    EXPECT_LT(Batch().TriangleVertices[0].Color.R(), 255.0f * expected + 1.0f);
+    EXPECT_EQ(Batch().TriangleVertices[0].Color.A(), 255);
+    dark.Light = 16;
+    EXPECT_THROW(BlockRegistry::DrawCubeBlock(renderer, 2, Vector3(1.0f), Engine::Matrix::Identity, Color::White,
+                                              Color::White, &dark),
+                 Engine::IndexOutOfRangeException);
+
+    // An icon (mode 3) is one flat quad; an unlit one keeps its colour.
+    renderer.Clear();
+    Game::BlockDrawContext icon;
+    icon.Mode = 3;
+    icon.Light = 0;
+    BlockRegistry::DrawFlatBlock(renderer, 2, 1.0f, Engine::Matrix::Identity, nullptr, Color(10, 200, 30, 255), true,
+                                 &icon);
+    ASSERT_EQ(Batch().TriangleVertices.Count(), 4);
+    EXPECT_EQ(Batch().TriangleVertices[0].Color, Color(10, 200, 30, 255));
+    EXPECT_EQ(QuadRect(0), BlockRegistry::AtlasSlotRect(2));
+    EXPECT_FLOAT_EQ(std::abs(Batch().TriangleVertices[0].Position.X), 0.85f);
+
+    // In a hand (mode 1) it is an extruded sprite 1.7 times the size, built once.
+    renderer.Clear();
+    Game::BlockDrawContext hand;
+    hand.Mode = 1;
+    BlockRegistry::DrawFlatBlock(renderer, 2, 1.0f, Engine::Matrix::Identity, nullptr, Color::White, false, &hand);
+    auto mesh = BlockRegistry::GetSpriteItemMesh(atlas, 2);
+    EXPECT_EQ(BlockRegistry::GetSpriteItemMesh(atlas, 2), mesh);
+    // A fully opaque slot: front, back and one wall on each side.
+    EXPECT_EQ(mesh->Vertices.Count(), 24);
+    ASSERT_EQ(Batch().TriangleVertices.Count(), 24);
+    float width = 0.0f;
+    for (int i = 0; i < 24; ++i)
+        width = std::max(width, std::abs(Batch().TriangleVertices[i].Position.X));
+    EXPECT_NEAR(width, 0.85f, 1e-5f);
+    EXPECT_THROW(BlockRegistry::GetSpriteItemMesh(atlas, 256), Engine::IndexOutOfRangeException);
+}
+
+TEST_F(BlockDrawingGlTest, MeshItemsShadeLitVerticesOnly)
+{
+    Game::BlockMesh mesh;
+    for (bool emissive : {false, true})
+    {
+        Game::BlockMeshVertex v;
+        v.Color = Color(200, 200, 200, 200);
+        v.IsEmissive = emissive;
+        v.Position = Vector3(1.0f, 0.0f, 0.0f);
+        mesh.Vertices.Add(v);
+    }
+    mesh.Vertices.Add(mesh.Vertices[0]);
+    mesh.Indices.AddRange({0, 1, 2});
+    Game::BlockDrawContext context;
+    context.Light = 0;
+    float light = Game::LightingTables::LightIntensity(0);
+    BlockRegistry::DrawMeshAsItem(renderer, mesh, Color(255, 128, 255, 255), 2.0f,
+                                  Engine::Matrix::CreateTranslation(0, 5, 0), &context);
+    Engine::TexturedBatch3D& batch = Batch();
+    ASSERT_EQ(batch.TriangleVertices.Count(), 3);
+    EXPECT_EQ(batch.TriangleVertices[0].Position, Vector3(2.0f, 5.0f, 0.0f));
+    EXPECT_EQ(batch.TriangleVertices[1].Color, Color(200, 100, 200, 200));
+    EXPECT_EQ(batch.TriangleVertices[0].Color, Color(200, 100, 200, 200) * Vector4(light, light, light, 1.0f));
+}
+
+TEST_F(BlockDrawingGlTest, ModelPartsShareVerticesAndCheckTheirLayout)
+{
+    using Engine::VertexElement;
+    using Engine::VertexElementFormat;
+    using Engine::VertexElementSemantic;
+    Engine::VertexDeclaration layout(
+        {VertexElement(VertexElementFormat::Float3, VertexElementSemantic::Position),
+         VertexElement(VertexElementFormat::Float3, VertexElementSemantic::Normal),
+         VertexElement(VertexElementFormat::Float2, VertexElementSemantic::TextureCoordinate)});
+    // A quad of four vertices on the plane z = 1, two triangles sharing two of them.
+    std::vector<Game::BlockMesh::ModelVertex> vertices{{Vector3(0, 0, 1), Vector3(0, 0, 1), Vector2(0, 0)},
+                                                       {Vector3(1, 0, 1), Vector3(0, 0, 1), Vector2(1, 0)},
+                                                       {Vector3(1, 1, 1), Vector3(0, 0, 1), Vector2(1, 1)},
+                                                       {Vector3(0, 1, 1), Vector3(0, 0, 1), Vector2(0, 1)}};
+    std::vector<std::uint16_t> indices{0, 1, 2, 0, 2, 3};
+    auto bytes = [](const auto& data)
+    {
+        auto result = std::make_shared<std::vector<std::uint8_t>>(data.size() * sizeof(data[0]));
+        std::memcpy(result->data(), data.data(), result->size());
+        return result;
+    };
+    Engine::ModelMeshPart part;
+    part.VertexBuffer = std::make_shared<Engine::VertexBuffer>(layout, 4);
+    part.VertexBuffer->Tag = bytes(vertices);
+    part.IndexBuffer = std::make_shared<Engine::IndexBuffer>(Engine::IndexFormat::SixteenBits, 6);
+    part.IndexBuffer->Tag = bytes(indices);
+    part.IndicesCount = 6;
+
+    Game::BlockMesh mesh;
+    mesh.AppendModelMeshPart(part, Engine::Matrix::Identity, false, false, true, false, Color(100, 100, 100, 50));
+    EXPECT_EQ(mesh.Vertices.Count(), 4);
+    ASSERT_EQ(mesh.Indices.Count(), 12);
+    EXPECT_EQ(mesh.Indices[3], 0);
+    EXPECT_EQ(mesh.Indices[4], 2);
+    EXPECT_EQ(mesh.Indices[5], 1);
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(mesh.Vertices[i].Face, 0);
+        EXPECT_EQ(mesh.Vertices[i].Color, Color(84, 84, 84, 50)); // shade 0.84, alpha kept
+    }
+    ASSERT_EQ(mesh.Sides->Count(), 4);
+    EXPECT_EQ((*mesh.Sides)[3], 0);
+
+    Game::BlockMesh glowing;
+    glowing.AppendModelMeshPart(part, Engine::Matrix::CreateTranslation(0, 0, 1), true, true, false, true,
+                                Color(100, 100, 100, 50));
+    EXPECT_TRUE(glowing.Vertices[0].IsEmissive);
+    EXPECT_EQ(glowing.Vertices[0].Color, Color(100, 100, 100, 50));
+    EXPECT_EQ(glowing.Vertices[0].Face, 2); // the flipped normal faces -z
+    EXPECT_EQ(glowing.Indices[1], 2);
+    EXPECT_EQ((*glowing.Sides)[0], 255);
+
+    // Indices past the vertex data and other layouts are refused.
+    indices[5] = 9;
+    part.IndexBuffer->Tag = bytes(indices);
+    Game::BlockMesh broken;
+    EXPECT_THROW(broken.AppendModelMeshPart(part, Engine::Matrix::Identity, false, false, false, false, Color::White),
+                 Engine::IndexOutOfRangeException);
+    // What came before the bad index stays; the other errors change nothing.
+    EXPECT_EQ(broken.Vertices.Count(), 3);
+    part.IndexBuffer->Tag = nullptr;
+    EXPECT_THROW(broken.AppendModelMeshPart(part, Engine::Matrix::Identity, false, false, false, false, Color::White),
+                 Engine::InvalidOperationException);
+    part.IndexBuffer->Tag = bytes(std::vector<std::uint8_t>{1, 2, 3});
+    EXPECT_THROW(broken.AppendModelMeshPart(part, Engine::Matrix::Identity, false, false, false, false, Color::White),
+                 Engine::InvalidOperationException);
+    part.VertexBuffer = std::make_shared<Engine::VertexBuffer>(GraphicsTests::PositionTextureDeclaration(), 4);
+    EXPECT_THROW(broken.AppendModelMeshPart(part, Engine::Matrix::Identity, false, false, false, false, Color::White),
+                 Engine::InvalidOperationException);
+    EXPECT_EQ(broken.Vertices.Count(), 3);
+    EXPECT_EQ(broken.Indices.Count(), 0);
+}
+
+// Draws every block as an inventory icon and looks at the picture: each icon is there, grass has
+// a green top, water is blue and magma glows. With CW_BLOCK_ICONS set, the picture is saved there.
+TEST_F(BlockDrawingGlTest, IconsOfEveryBlock)
+{
+    constexpr int cell = 48, columns = 8, rows = 2;
+    auto target = std::make_shared<Engine::RenderTarget>(cell * columns, cell * rows, 1,
+                                                         Engine::TextureFormat::Rgba8888, Engine::DepthFormat::Depth16);
+    Engine::GraphicsDevice::RenderTarget(target);
+    const Color background(40, 40, 48, 255);
+    Engine::GraphicsDevice::Clear(background, 1.0f);
+
+    Engine::Matrix turn = Engine::Matrix::CreateRotationY(0.785398f) * Engine::Matrix::CreateRotationX(0.5f);
+    std::vector<int> contents;
+    for (const Game::BlockClass& blockClass : Game::BlockClasses::All())
+        if (blockClass.Index != 0)
+            contents.push_back(blockClass.Index);
+    Game::BlockDrawContext icon;
+    icon.Mode = 3;
+    for (std::size_t i = 0; i < contents.size(); ++i)
+    {
+        float x = (static_cast<float>(i % columns) + 0.5f) * cell, y = (static_cast<float>(i / columns) + 0.5f) * cell;
+        Engine::Matrix matrix = turn * Engine::Matrix::CreateTranslation(x, y, 0.0f);
+        BlockRegistry::Block(contents[i])->DrawAsItem(renderer, contents[i], Color::White, 26.0f, matrix, &icon);
+    }
+    Engine::Matrix projection = Engine::Matrix::CreateOrthographicOffCenter(
+        0.0f, static_cast<float>(cell * columns), 0.0f, static_cast<float>(cell * rows), -100.0f, 100.0f);
+    renderer.Flush(projection, true);
+
+    std::vector<Color> pixels(static_cast<std::size_t>(cell * columns * cell * rows));
+    target->GetData(pixels, 0, Engine::Rectangle(0, 0, cell * columns, cell * rows));
+    if (const char* path = std::getenv("CW_BLOCK_ICONS"))
+    {
+        std::ofstream out(path, std::ios::binary);
+        target->Save(out, Engine::ImageFileFormat::Png, false);
+    }
+    // The projection's y runs up; a render target keeps the top of the picture in its first row.
+    auto at = [&](std::size_t i, int dx, int dy)
+    {
+        int x = static_cast<int>(i % columns) * cell + cell / 2 + dx;
+        int y = static_cast<int>(i / columns) * cell + cell / 2 + dy;
+        return pixels[static_cast<std::size_t>((cell * rows - 1 - y) * cell * columns + x)];
+    };
+    for (std::size_t i = 0; i < contents.size(); ++i)
+        EXPECT_NE(at(i, 0, 0), background) << "content " << contents[i];
+    auto index = [&](int content)
+    { return static_cast<std::size_t>(std::find(contents.begin(), contents.end(), content) - contents.begin()); };
+    Color grassTop = at(index(8), 0, 9);
+    EXPECT_GT(grassTop.G(), grassTop.R() + 20);
+    EXPECT_GT(grassTop.G(), grassTop.B() + 20);
+    Color water = at(index(18), 0, 0);
+    EXPECT_GT(water.B(), water.R() + 40);
+    Color magma = at(index(92), 0, 0);
+    EXPECT_GT(magma.R(), magma.B() + 60);
+    Engine::GraphicsDevice::RenderTarget(nullptr);
+    target->Dispose();
+}
+
+// The registry's start-up steps build the table from the shipped content, initialise every block and
+// collect the categories; the sprite meshes are dropped when the graphics device is reset.
+TEST_F(BlockDrawingGlTest, StartUpStepsBuildTheTableAndDeviceResetsDropSpriteMeshes)
+{
+    Game::BlockRegistry::CreateBlocks(std::vector<Game::BlockClass>{Game::BlockClasses::All()[0]});
+    Game::FrameTaskQueue::Reset();
+    BlockRegistry::Initialize();
+    while (Game::FrameTaskQueue::Run())
+    {
+    }
+    EXPECT_EQ(BlockRegistry::GetBlocks().size(), 93u);
+    EXPECT_EQ(BlockRegistry::Block(2)->DisplayName, "Dirt");
+    // Initialize ran: the water knows which contents are water.
+    EXPECT_TRUE(dynamic_cast<Game::FluidLikeBlock&>(*BlockRegistry::Block(18)).IsSameFluid(18));
+    EXPECT_EQ(BlockRegistry::GetCategories().size(), 14u);
+
+    auto mesh = BlockRegistry::GetSpriteItemMesh(atlas, 3);
+    EXPECT_EQ(BlockRegistry::GetSpriteItemMesh(atlas, 3), mesh);
+    Engine::GraphicsDevice::DeviceReset.Raise();
+    EXPECT_NE(BlockRegistry::GetSpriteItemMesh(atlas, 3), mesh);
+    Game::FrameTaskQueue::Reset();
+}

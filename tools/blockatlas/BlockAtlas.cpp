@@ -1,0 +1,522 @@
+// Paints the block atlas: 16 x 16 slots of 16 x 16 pixels, each material a small palette with a
+// structure of its own, every tile seamless. Deterministic: fixed seeds, integer hashing, no
+// platform randomness, so every build writes the same bytes. Slots no block uses stay transparent.
+// Usage: cw_blockatlas <output .png> [<preview .png> <scale>]
+// The preview is the atlas magnified, on a checkerboard that shows translucency, with slot borders.
+#include "engine/math/Color.h"
+#include "engine/math/MathHelpers.h"
+#include "engine/media/data/Image.h"
+#include "engine/media/data/ImageFileFormat.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <fstream>
+#include <initializer_list>
+#include <vector>
+
+using Engine::Color;
+
+namespace
+{
+    constexpr int Size = 16;
+
+    struct Tile
+    {
+        std::array<Color, Size * Size> Pixels{};
+
+        Color& At(int x, int y)
+        {
+            return Pixels[static_cast<std::size_t>(((y % Size + Size) % Size) * Size + (x % Size + Size) % Size)];
+        }
+        Color Get(int x, int y) const
+        {
+            return Pixels[static_cast<std::size_t>(((y % Size + Size) % Size) * Size + (x % Size + Size) % Size)];
+        }
+    };
+
+    std::uint32_t Hash(std::uint32_t a, std::uint32_t b = 0, std::uint32_t c = 0, std::uint32_t d = 0)
+    {
+        return Engine::MathHelpers::Hash(a * 0x9E3779B1u ^ (b + 0x7F4A7C15u) * 0x85EBCA77u ^
+                                         (c + 0x165667B1u) * 0xC2B2AE3Du ^ (d + 0x27D4EB2Fu) * 0x61C88647u);
+    }
+
+    // In [0, 1).
+    float Random(std::uint32_t seed, int x, int y, int salt = 0)
+    {
+        return static_cast<float>(Hash(seed, static_cast<std::uint32_t>(x & 15), static_cast<std::uint32_t>(y & 15),
+                                       static_cast<std::uint32_t>(salt)) >>
+                                  8) /
+               16777216.0f;
+    }
+
+    // Value noise on a lattice of `cells` points a side that wraps at the tile's edge, so the tile
+    // repeats without a seam. In [0, 1).
+    float Smooth(std::uint32_t seed, int x, int y, int cells, int salt = 0)
+    {
+        float step = static_cast<float>(Size) / static_cast<float>(cells);
+        float fx = (static_cast<float>(x) + 0.5f) / step - 0.5f, fy = (static_cast<float>(y) + 0.5f) / step - 0.5f;
+        int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+        float tx = fx - static_cast<float>(x0), ty = fy - static_cast<float>(y0);
+        tx = tx * tx * (3.0f - 2.0f * tx);
+        ty = ty * ty * (3.0f - 2.0f * ty);
+        auto lattice = [&](int i, int j)
+        {
+            int wi = ((i % cells) + cells) % cells, wj = ((j % cells) + cells) % cells;
+            return static_cast<float>(Hash(seed, static_cast<std::uint32_t>(wi), static_cast<std::uint32_t>(wj),
+                                           static_cast<std::uint32_t>(salt + 1000)) >>
+                                      8) /
+                   16777216.0f;
+        };
+        float a = lattice(x0, y0) + (lattice(x0 + 1, y0) - lattice(x0, y0)) * tx;
+        float b = lattice(x0, y0 + 1) + (lattice(x0 + 1, y0 + 1) - lattice(x0, y0 + 1)) * tx;
+        return a + (b - a) * ty;
+    }
+
+    using Palette = std::vector<Color>;
+
+    Color Pick(const Palette& palette, float t)
+    {
+        int n = static_cast<int>(palette.size());
+        int i = std::clamp(static_cast<int>(t * static_cast<float>(n)), 0, n - 1);
+        return palette[static_cast<std::size_t>(i)];
+    }
+
+    // Shades of a base tile: value noise for soft patches plus per-pixel grain.
+    Tile Grain(std::uint32_t seed, const Palette& palette, int cells, float grain)
+    {
+        Tile tile;
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+            {
+                float t = (1.0f - grain) * Smooth(seed, x, y, cells) + grain * Random(seed, x, y);
+                tile.At(x, y) = Pick(palette, t);
+            }
+        return tile;
+    }
+
+    // Single pixels of a colour scattered with the given density.
+    void Speckle(Tile& tile, std::uint32_t seed, float density, Color color, int salt)
+    {
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+                if (Random(seed, x, y, salt) < density)
+                    tile.At(x, y) = color;
+    }
+
+    // A wandering crack: dark pixels with a lighter rim below them, so it reads as a groove.
+    void Crack(Tile& tile, std::uint32_t seed, int salt, int length, Color dark, Color rim)
+    {
+        std::uint32_t h = Hash(seed, 77, static_cast<std::uint32_t>(salt));
+        int x = static_cast<int>(h % Size), y = static_cast<int>((h >> 8) % Size);
+        int direction = static_cast<int>((h >> 16) % 8);
+        static constexpr int dx[8] = {1, 1, 0, -1, -1, -1, 0, 1};
+        static constexpr int dy[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+        for (int i = 0; i < length; ++i)
+        {
+            tile.At(x, y) = dark;
+            if (tile.Get(x, y + 1) != dark)
+                tile.At(x, y + 1) = rim;
+            std::uint32_t turn = Hash(seed, static_cast<std::uint32_t>(salt), static_cast<std::uint32_t>(i), 5) % 8;
+            if (turn == 0)
+                direction = (direction + 1) % 8;
+            else if (turn == 1)
+                direction = (direction + 7) % 8;
+            x += dx[direction];
+            y += dy[direction];
+        }
+    }
+
+    // Rounded stones: the nearest of a few scattered centres (on the wrapping tile) picks a shade;
+    // pixels between two stones are the dark gaps, the upper left of each stone catches the light.
+    Tile Pebbles(std::uint32_t seed, int count, const Palette& stones, Color gap, float gapWidth)
+    {
+        struct Centre
+        {
+            float X, Y;
+            int Shade;
+        };
+        std::vector<Centre> centres;
+        for (int i = 0; i < count; ++i)
+        {
+            std::uint32_t h = Hash(seed, static_cast<std::uint32_t>(i), 31);
+            centres.push_back({static_cast<float>(h % 1600) / 100.0f, static_cast<float>((h >> 11) % 1600) / 100.0f,
+                               static_cast<int>((h >> 22) % stones.size())});
+        }
+        Tile tile;
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+            {
+                float best = 1e9f, second = 1e9f;
+                const Centre* nearest = nullptr;
+                float offsetX = 0.0f, offsetY = 0.0f;
+                for (const Centre& c : centres)
+                {
+                    float ddx = static_cast<float>(x) + 0.5f - c.X, ddy = static_cast<float>(y) + 0.5f - c.Y;
+                    ddx -= Size * std::round(ddx / Size);
+                    ddy -= Size * std::round(ddy / Size);
+                    float d = std::sqrt(ddx * ddx + ddy * ddy);
+                    if (d < best)
+                    {
+                        second = best;
+                        best = d;
+                        nearest = &c;
+                        offsetX = ddx;
+                        offsetY = ddy;
+                    }
+                    else if (d < second)
+                        second = d;
+                }
+                if (second - best < gapWidth)
+                {
+                    tile.At(x, y) = gap;
+                    continue;
+                }
+                int shade = nearest->Shade;
+                if (offsetX + offsetY < -1.5f)
+                    shade = std::min(shade + 1, static_cast<int>(stones.size()) - 1);
+                else if (offsetX + offsetY > 2.0f)
+                    shade = std::max(shade - 1, 0);
+                tile.At(x, y) = stones[static_cast<std::size_t>(shade)];
+            }
+        return tile;
+    }
+
+    // --- Materials -------------------------------------------------------------------------------
+
+    const Palette dirtPalette{{88, 58, 38}, {104, 70, 46}, {120, 84, 56}, {138, 98, 66}};
+    const Palette snowPalette{{222, 230, 240}, {234, 239, 246}, {243, 246, 250}, {252, 252, 255}};
+
+    Tile Dirt()
+    {
+        Tile tile = Grain(11, dirtPalette, 4, 0.55f);
+        Speckle(tile, 12, 0.05f, Color(150, 128, 104), 1);
+        Speckle(tile, 13, 0.05f, Color(70, 46, 30), 2);
+        return tile;
+    }
+
+    Tile Granite()
+    {
+        Tile tile = Grain(21, {{104, 104, 108}, {120, 119, 122}, {136, 134, 136}, {150, 148, 150}}, 4, 0.45f);
+        Speckle(tile, 22, 0.06f, Color(174, 170, 170), 1);
+        Speckle(tile, 23, 0.05f, Color(82, 82, 88), 2);
+        Speckle(tile, 24, 0.035f, Color(164, 132, 124), 3);
+        Crack(tile, 25, 0, 11, Color(52, 52, 58), Color(164, 162, 164));
+        Crack(tile, 25, 1, 7, Color(52, 52, 58), Color(164, 162, 164));
+        return tile;
+    }
+
+    Tile Bedrock()
+    {
+        Tile tile;
+        const Palette palette{{22, 22, 26}, {38, 38, 42}, {56, 56, 60}, {84, 84, 88}, {112, 112, 116}};
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+            {
+                float t = 0.75f * Smooth(31, x, y, 8) + 0.25f * Random(31, x, y);
+                tile.At(x, y) = Pick(palette, (t - 0.15f) * 1.5f);
+            }
+        Crack(tile, 32, 0, 10, Color(10, 10, 12), Color(70, 70, 74));
+        return tile;
+    }
+
+    Tile Basalt()
+    {
+        // Dark slate blue, split by near-vertical joints, with pale mineral flecks.
+        Tile tile = Grain(41, {{54, 60, 74}, {64, 70, 86}, {74, 81, 98}, {86, 93, 110}}, 4, 0.5f);
+        for (int joint = 0; joint < 3; ++joint)
+        {
+            std::uint32_t h = Hash(42, static_cast<std::uint32_t>(joint));
+            int x = static_cast<int>(h % Size), y = static_cast<int>((h >> 8) % Size);
+            int length = 5 + static_cast<int>((h >> 16) % 5);
+            for (int i = 0; i < length; ++i, ++y)
+            {
+                tile.At(x, y) = Color(34, 38, 50);
+                tile.At(x + 1, y) = Color(96, 104, 122);
+                std::uint32_t step = Hash(43, static_cast<std::uint32_t>(joint), static_cast<std::uint32_t>(i)) % 4;
+                x += step == 0 ? 1 : (step == 1 ? -1 : 0);
+            }
+        }
+        Speckle(tile, 44, 0.035f, Color(132, 140, 156), 1);
+        return tile;
+    }
+
+    Tile Sandstone()
+    {
+        // Orange-tan beds two rows thick, light and dark in turn, waving a little across the tile,
+        // with a thin dark seam between some of them.
+        const Palette palette{{176, 118, 72}, {192, 134, 84}, {206, 150, 98}, {220, 168, 114}};
+        Tile tile;
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+            {
+                int wave = Smooth(51, x, 0, 2) > 0.55f ? 1 : 0;
+                int row = y + wave;
+                float bed = (row / 2) % 2 == 0 ? 0.75f : 0.3f;
+                Color c = Pick(palette, bed + 0.3f * (Random(51, x, y) - 0.5f));
+                if (row % 8 == 0 && Random(52, x, y) < 0.8f)
+                    c = Color(150, 96, 58);
+                tile.At(x, y) = c;
+            }
+        return tile;
+    }
+
+    Tile Sand()
+    {
+        Tile tile = Grain(61, {{212, 196, 144}, {222, 208, 158}, {230, 218, 172}, {238, 228, 186}}, 4, 0.7f);
+        Speckle(tile, 62, 0.05f, Color(188, 168, 120), 1);
+        Speckle(tile, 63, 0.03f, Color(246, 240, 214), 2);
+        return tile;
+    }
+
+    Tile Gravel()
+    {
+        return Pebbles(71, 11, {{96, 92, 90}, {118, 112, 106}, {138, 132, 126}, {156, 150, 144}, {176, 170, 162}},
+                       Color(62, 58, 56), 1.1f);
+    }
+
+    Tile Clay()
+    {
+        // Smooth terracotta with faint layering.
+        Tile tile;
+        const Palette palette{{158, 92, 70}, {170, 102, 78}, {182, 112, 86}, {194, 124, 96}};
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+            {
+                float t = 0.55f * Smooth(81, x, y, 2) + 0.25f * Random(81, 0, y / 2, 3) + 0.2f * Random(81, x, y);
+                tile.At(x, y) = Pick(palette, t);
+            }
+        Speckle(tile, 82, 0.03f, Color(206, 146, 118), 1);
+        return tile;
+    }
+
+    Tile Mud()
+    {
+        // Dark wet earth with glistening specks.
+        Tile tile = Grain(91, {{46, 40, 28}, {56, 49, 34}, {66, 58, 40}, {76, 67, 47}}, 4, 0.5f);
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+                if (Smooth(92, x, y, 4) > 0.72f && Random(93, x, y) < 0.35f)
+                {
+                    tile.At(x, y) = Color(134, 128, 108);
+                    tile.At(x + 1, y + 1) = Color(40, 34, 24);
+                }
+        return tile;
+    }
+
+    Tile Ice()
+    {
+        // Pale blue with diagonal light streaks and two white cracks.
+        Tile tile = Grain(101, {{146, 186, 228}, {160, 198, 236}, {174, 210, 242}, {190, 222, 248}}, 2, 0.25f);
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+            {
+                int d = (x + y) % Size;
+                if (d == 3 || d == 4 || d == 11)
+                    tile.At(x, y) = Color(214, 234, 252);
+            }
+        Crack(tile, 102, 0, 8, Color(236, 246, 255), Color(132, 172, 216));
+        Crack(tile, 102, 1, 5, Color(236, 246, 255), Color(132, 172, 216));
+        return tile;
+    }
+
+    Tile Snow()
+    {
+        Tile tile = Grain(111, snowPalette, 4, 0.5f);
+        Speckle(tile, 112, 0.04f, Color(200, 212, 228), 1);
+        return tile;
+    }
+
+    // Grass tops are grey: the climate tint colours them.
+    Tile GrassTop()
+    {
+        Tile tile = Grain(121, {{146, 146, 146}, {162, 162, 162}, {178, 178, 178}, {194, 194, 194}}, 4, 0.6f);
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+                if (Random(122, x, y) < 0.14f)
+                {
+                    tile.At(x, y) = Color(218, 218, 218);
+                    tile.At(x, y + 1) = Color(128, 128, 128);
+                }
+        return tile;
+    }
+
+    // Dirt with a ragged fringe of the covering along the top edge.
+    Tile FringedDirt(const Palette& fringe, std::uint32_t seed, int minDepth, int maxDepth)
+    {
+        Tile tile = Dirt();
+        for (int x = 0; x < Size; ++x)
+        {
+            int depth = minDepth + static_cast<int>(Hash(seed, static_cast<std::uint32_t>(x)) %
+                                                    static_cast<std::uint32_t>(maxDepth - minDepth + 1));
+            for (int y = 0; y < depth; ++y)
+                tile.At(x, y) =
+                    Pick(fringe, 0.6f * Random(seed, x, y, 1) + 0.4f * (1.0f - static_cast<float>(y) / depth));
+            tile.At(x, depth) = Color(fringe[0], 255) * Color(200, 200, 200);
+        }
+        return tile;
+    }
+
+    Tile GrassSide()
+    {
+        return FringedDirt({{66, 118, 38}, {80, 138, 46}, {94, 154, 56}, {108, 168, 64}}, 131, 2, 5);
+    }
+
+    Tile SnowySide()
+    {
+        return FringedDirt(snowPalette, 141, 3, 5);
+    }
+
+    // Whether pixel (x, y) lies on a dash of the streaks of a surface flowing along (a, b): lanes run
+    // parallel to the flow, one in `every` carries dashes `dash` pixels long out of 8.
+    bool OnFlowStreak(std::uint32_t seed, int a, int b, int x, int y, std::uint32_t every, int dash)
+    {
+        int across = a == 0 ? x : (b == 0 ? y : (a * b > 0 ? x - y : x + y));
+        across = ((across % Size) + Size) % Size;
+        int along = a == 0 ? y * b : x * a;
+        std::uint32_t lane = Hash(seed, static_cast<std::uint32_t>(across));
+        int phase = static_cast<int>((lane >> 8) % 8);
+        return lane % every == 0 && (((along + phase) % 8) + 8) % 8 < dash;
+    }
+
+    // Water is drawn in translucent greys for the climate tint; (a, b) is the flow direction across
+    // the surface (0, 0 for still water, which shows scattered ripples).
+    Tile Water(int a, int b)
+    {
+        Tile tile;
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+            {
+                float wave = Smooth(151, x, y, 4);
+                int v = 172 + static_cast<int>(56.0f * wave + 14.0f * Random(151, x, y));
+                tile.At(x, y) = Color(v, v, v, 140 + static_cast<int>(40.0f * wave));
+            }
+        if (a == 0 && b == 0)
+        {
+            for (int i = 0; i < 9; ++i)
+            {
+                std::uint32_t h = Hash(152, static_cast<std::uint32_t>(i));
+                int x = static_cast<int>(h % Size), y = static_cast<int>((h >> 8) % Size);
+                int length = 2 + static_cast<int>((h >> 16) % 3);
+                for (int k = 0; k < length; ++k)
+                    tile.At(x + k, y) = Color(255, 255, 255, 220);
+                tile.At(x + 1, y + 1) = Color(150, 150, 150, 170);
+            }
+            return tile;
+        }
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+                if (OnFlowStreak(153, a, b, x, y, 4, 4))
+                    tile.At(x, y) = Color(255, 255, 255, 215);
+        return tile;
+    }
+
+    // Glowing rock, molten between dark crusts; flowing magma streaks along (a, b).
+    Tile Magma(int a, int b)
+    {
+        Tile tile;
+        const Palette molten{{214, 78, 16}, {236, 112, 22}, {250, 152, 36}, {255, 196, 70}};
+        const Palette crust{{62, 26, 18}, {86, 36, 22}, {112, 48, 26}};
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+            {
+                float s = Smooth(161, x, y, 4);
+                float r = Random(161, x, y);
+                tile.At(x, y) = s < 0.38f ? Pick(crust, s / 0.38f * 0.7f + 0.3f * r)
+                                          : Pick(molten, (s - 0.38f) / 0.62f * 0.8f + 0.2f * r);
+            }
+        if (a == 0 && b == 0)
+            return tile;
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+                if (OnFlowStreak(162, a, b, x, y, 4, 3))
+                    tile.At(x, y) = Color(255, 220, 110);
+        return tile;
+    }
+
+    void Place(Engine::Image& atlas, int slot, const Tile& tile)
+    {
+        int ox = (slot % 16) * Size, oy = (slot / 16) * Size;
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+                atlas.Pixels[static_cast<std::size_t>((oy + y) * atlas.Width + ox + x)] = tile.Get(x, y);
+    }
+
+    // A fluid occupies the 3 x 3 slots around its own: the slope of the surface moves the top one
+    // slot left or right and one row up or down, and the sides use the slot below.
+    template <typename F> void PlaceFluid(Engine::Image& atlas, int centre, F tile)
+    {
+        for (int row = -1; row <= 1; ++row)
+            for (int column = -1; column <= 1; ++column)
+                // Slot centre + c + 16 r shows a surface that flows along (c, r).
+                Place(atlas, centre + column + 16 * row, tile(column, row));
+    }
+
+    void WritePreview(const Engine::Image& atlas, const char* path, int scale)
+    {
+        Engine::Image preview(atlas.Width * scale, atlas.Height * scale);
+        for (int y = 0; y < preview.Height; ++y)
+            for (int x = 0; x < preview.Width; ++x)
+            {
+                int ax = x / scale, ay = y / scale;
+                bool border = (x % (Size * scale) == 0) || (y % (Size * scale) == 0);
+                int checker = ((x / 4) + (y / 4)) % 2 == 0 ? 200 : 150;
+                Color c = atlas.Pixels[static_cast<std::size_t>(ay * atlas.Width + ax)];
+                int alpha = c.A();
+                auto mix = [&](int channel) { return (channel * alpha + checker * (255 - alpha)) / 255; };
+                preview.Pixels[static_cast<std::size_t>(y * preview.Width + x)] =
+                    border ? Color(255, 0, 255) : Color(mix(c.R()), mix(c.G()), mix(c.B()));
+            }
+        std::ofstream out(path, std::ios::binary);
+        Engine::ImageFile::Save(preview, out, Engine::ImageFileFormat::Png, true);
+    }
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2 && argc != 4)
+    {
+        std::fprintf(stderr, "usage: cw_blockatlas <output .png> [<preview .png> <scale>]\n");
+        return 2;
+    }
+    try
+    {
+        Engine::Image atlas(256, 256);
+        Place(atlas, 0, GrassTop());
+        Place(atlas, 1, Granite());
+        Place(atlas, 2, Dirt());
+        Place(atlas, 3, GrassSide());
+        Place(atlas, 17, Bedrock());
+        Place(atlas, 18, Sand());
+        Place(atlas, 19, Gravel());
+        Place(atlas, 20, Sandstone());
+        Place(atlas, 33, Basalt());
+        Place(atlas, 34, Clay());
+        Place(atlas, 35, Mud());
+        Place(atlas, 36, Ice());
+        Place(atlas, 66, Snow());
+        Place(atlas, 68, SnowySide());
+        PlaceFluid(atlas, 210, Water);
+        PlaceFluid(atlas, 218, Magma);
+
+        std::ofstream out(argv[1], std::ios::binary);
+        Engine::ImageFile::Save(atlas, out, Engine::ImageFileFormat::Png, true);
+        if (!out)
+        {
+            std::fprintf(stderr, "cw_blockatlas: cannot write %s\n", argv[1]);
+            return 1;
+        }
+        if (argc == 4)
+            WritePreview(atlas, argv[2], std::max(1, std::atoi(argv[3])));
+        return 0;
+    }
+    catch (const std::exception& e)
+    {
+        std::fprintf(stderr, "cw_blockatlas: %s\n", e.what());
+        return 1;
+    }
+}

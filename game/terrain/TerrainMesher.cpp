@@ -1,0 +1,408 @@
+#include "game/terrain/TerrainMesher.h"
+
+#include <algorithm>
+
+#include "engine/core/Exceptions.h"
+#include "engine/math/MathHelpers.h"
+#include "game/blocks/BlockRegistry.h"
+#include "game/shell/LightingTables.h"
+#include "game/subsystems/CircuitSubsystem.h"
+#include "game/terrain/CellFace.h"
+#include "game/terrain/Terrain.h"
+#include "game/terrain/TerrainChunkGeometry.h"
+
+namespace Game
+{
+    // The cell arrays of the 3 x 3 chunks around one cell, looked up once per emit call: every cell
+    // an emitter reads lies within one column of the emitted cell in x and z.
+    struct TerrainMesher::Neighbourhood
+    {
+        const Game::Terrain* terrain;
+        int cx;
+        int cz;
+        const int* cells[3][3];
+
+        Neighbourhood(const Game::Terrain& terrain, int x, int z) : terrain(&terrain), cx(x >> 4), cz(z >> 4)
+        {
+            const int lx = x & 15;
+            const int lz = z & 15;
+            for (int i = 0; i < 3; ++i)
+                for (int k = 0; k < 3; ++k)
+                    cells[i][k] = nullptr;
+            // Only the chunks that a cell this close to a side can reach.
+            const int fromI = lx == 0 ? 0 : 1, toI = lx == 15 ? 2 : 1;
+            const int fromK = lz == 0 ? 0 : 1, toK = lz == 15 ? 2 : 1;
+            for (int i = fromI; i <= toI; ++i)
+            {
+                for (int k = fromK; k <= toK; ++k)
+                {
+                    const TerrainChunk* chunk = terrain.ChunkAtCoords(cx + i - 1, cz + k - 1);
+                    cells[i][k] = chunk ? chunk->Cells.data() : nullptr;
+                }
+            }
+        }
+
+        int Read(int x, int y, int z) const
+        {
+            const unsigned i = static_cast<unsigned>((x >> 4) - cx + 1);
+            const unsigned k = static_cast<unsigned>((z >> 4) - cz + 1);
+            const int* c = i < 3 && k < 3 ? cells[i][k] : Far(x, z);
+            if (!c)
+                throw Engine::InvalidOperationException("The mesher read a cell of a chunk that is not loaded.");
+            if (static_cast<unsigned>(y) > 255u)
+                throw Engine::IndexOutOfRangeException("");
+            return c[TerrainChunk::CellIndex(x & 15, y, z & 15)];
+        }
+
+        const int* Far(int x, int z) const
+        {
+            const TerrainChunk* chunk = terrain->ChunkAtCell(x, z);
+            return chunk ? chunk->Cells.data() : nullptr;
+        }
+    };
+
+    namespace
+    {
+        const std::array<Engine::Vector2, 8> textureCorners = {
+            Engine::Vector2(0.001f, 0.999f), Engine::Vector2(0.999f, 0.999f), Engine::Vector2(0.999f, 0.001f),
+            Engine::Vector2(0.001f, 0.001f), Engine::Vector2(0.001f, 0.999f), Engine::Vector2(0.999f, 0.999f),
+            Engine::Vector2(0.999f, 0.001f), Engine::Vector2(0.001f, 0.001f)};
+
+        const int faceDirections[6][3] = {{0, 0, 1}, {1, 0, 0}, {0, 0, -1}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
+
+        // The unit cube: per face, four corners relative to the cell and their base texture corners,
+        // then the six indices relative to the face's first vertex (clockwise seen from outside).
+        struct CubeFace
+        {
+            int Position[4][3];
+            int Corner[4];
+            std::uint16_t Indices[6];
+        };
+        const CubeFace cubeFaces[6] = {
+            {{{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}}, {0, 1, 2, 3}, {0, 2, 1, 2, 0, 3}},
+            {{{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}}, {1, 2, 3, 0}, {0, 2, 1, 2, 0, 3}},
+            {{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {1, 0, 3, 2}, {0, 1, 2, 2, 3, 0}},
+            {{{0, 0, 0}, {0, 1, 0}, {0, 1, 1}, {0, 0, 1}}, {0, 3, 2, 1}, {0, 1, 2, 2, 3, 0}},
+            {{{0, 1, 0}, {1, 1, 0}, {1, 1, 1}, {0, 1, 1}}, {3, 2, 1, 0}, {0, 1, 2, 2, 3, 0}},
+            {{{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}}, {0, 1, 2, 3}, {0, 2, 1, 2, 0, 3}},
+        };
+
+        inline std::uint8_t ScaleChannel(std::uint8_t channel, float factor)
+        {
+            return static_cast<std::uint8_t>(static_cast<unsigned>(static_cast<float>(channel) * factor));
+        }
+
+        // Red, green and blue times the factor, truncated; alpha kept.
+        inline Engine::Color ScaleRgb(Engine::Color color, float factor)
+        {
+            return Engine::Color(ScaleChannel(color.R(), factor), ScaleChannel(color.G(), factor),
+                                 ScaleChannel(color.B(), factor), color.A());
+        }
+
+        // Grows a list by n elements in place (with doubling, so that a slice's many small appends
+        // stay linear) and returns the first new element.
+        template <typename T>
+        T* Grow(Engine::GrowableList<T>& list, int n, int& first)
+        {
+            first = list.Count();
+            const int needed = first + n;
+            if (needed > list.Capacity())
+                list.Capacity(std::max({needed, list.Capacity() * 2, 64}));
+            list.Count(needed);
+            return list.Array() + first;
+        }
+
+        inline void AppendQuadIndices(TerrainGeometrySubset& subset, int first, const std::uint16_t (&indices)[6])
+        {
+            int unused;
+            std::uint16_t* out = Grow(*subset.Indices, 6, unused);
+            for (int i = 0; i < 6; ++i)
+                out[i] = static_cast<std::uint16_t>(first + indices[i]);
+        }
+    }
+
+    TerrainMesher::TerrainMesher(Game::Terrain* terrain, TerrainSubsystem* terrainSubsystem,
+                                 CircuitSubsystem* circuitSubsystem, void* a, void* b, PaletteSubsystem* paletteSubsystem)
+        : terrain(terrain), terrainSubsystem(terrainSubsystem), circuitSubsystem(circuitSubsystem), a(a), b(b),
+          paletteSubsystem(paletteSubsystem)
+    {
+        ResetCornerLightCache();
+    }
+
+    TerrainMesher::~TerrainMesher() = default;
+
+    void TerrainMesher::ResetCornerLightCache()
+    {
+        cornerLightCacheKey = Engine::Point3(2147483647);
+    }
+
+    const std::array<Engine::Vector2, 8>& TerrainMesher::TextureCornerTable()
+    {
+        return textureCorners;
+    }
+
+    void TerrainMesher::SetupVertex(float x, float y, float z, Engine::Color color, float tx, float ty,
+                                    TerrainVertex& vertex)
+    {
+        vertex.X = x;
+        vertex.Y = y;
+        vertex.Z = z;
+        vertex.Tx = static_cast<std::int16_t>(tx * 32767.0f);
+        vertex.Ty = static_cast<std::int16_t>(ty * 32767.0f);
+        vertex.Color = color.PackedValue;
+    }
+
+    void TerrainMesher::SetupCornerVertex(float x, float y, float z, Engine::Color color, int slot, int corner,
+                                          TerrainVertex& vertex)
+    {
+        const Engine::Vector2& c = textureCorners.at(static_cast<std::size_t>(corner));
+        float tx = (c.X + static_cast<float>(slot % 16)) / 16.0f;
+        float ty = (c.Y + static_cast<float>(slot / 16)) / 16.0f;
+        SetupVertex(x, y, z, color, tx, ty, vertex);
+    }
+
+    int TerrainMesher::CalculateVertexLight(const Neighbourhood& cells, int face, int vx, int vy, int vz)
+    {
+        int samples[4];
+        switch (face)
+        {
+        case 0:
+            samples[0] = cells.Read(vx - 1, vy - 1, vz);
+            samples[1] = cells.Read(vx - 1, vy, vz);
+            samples[2] = cells.Read(vx, vy - 1, vz);
+            samples[3] = cells.Read(vx, vy, vz);
+            break;
+        case 1:
+            samples[0] = cells.Read(vx, vy - 1, vz - 1);
+            samples[1] = cells.Read(vx, vy, vz - 1);
+            samples[2] = cells.Read(vx, vy - 1, vz);
+            samples[3] = cells.Read(vx, vy, vz);
+            break;
+        case 2:
+            samples[0] = cells.Read(vx - 1, vy - 1, vz - 1);
+            samples[1] = cells.Read(vx - 1, vy, vz - 1);
+            samples[2] = cells.Read(vx, vy - 1, vz - 1);
+            samples[3] = cells.Read(vx, vy, vz - 1);
+            break;
+        case 3:
+            samples[0] = cells.Read(vx - 1, vy - 1, vz - 1);
+            samples[1] = cells.Read(vx - 1, vy, vz - 1);
+            samples[2] = cells.Read(vx - 1, vy - 1, vz);
+            samples[3] = cells.Read(vx - 1, vy, vz);
+            break;
+        case 4:
+            samples[0] = cells.Read(vx - 1, vy, vz - 1);
+            samples[1] = cells.Read(vx, vy, vz - 1);
+            samples[2] = cells.Read(vx - 1, vy, vz);
+            samples[3] = cells.Read(vx, vy, vz);
+            break;
+        case 5:
+            samples[0] = cells.Read(vx - 1, vy - 1, vz - 1);
+            samples[1] = cells.Read(vx, vy - 1, vz - 1);
+            samples[2] = cells.Read(vx - 1, vy - 1, vz);
+            samples[3] = cells.Read(vx, vy - 1, vz);
+            break;
+        default:
+            throw Engine::IndexOutOfRangeException("");
+        }
+        // AccumulateLightAndShadow over the four, then CombineLightAndShadow.
+        int maxLight = 0;
+        int shadow = 0;
+        for (int v : samples)
+        {
+            maxLight = std::max(maxLight, CellValue::Light(v));
+            if (CellValue::Content(v) != 0)
+                shadow += BlockRegistry::Block(v)->GetShadowStrength(v);
+        }
+        return std::max(0, maxLight - std::max(0, shadow / 6));
+    }
+
+    void TerrainMesher::SetupLitCornerVertex(const Neighbourhood& cells, int face, int vx, int vy, int vz,
+                                             float height, int corner, int slot, Engine::Color color,
+                                             TerrainVertex& vertex)
+    {
+        const int light = CalculateVertexLight(cells, face, vx, vy, vz);
+        const Engine::Color lit = ScaleRgb(color, LightingTables::FaceLightBrightness(16 * face + light));
+        if (static_cast<unsigned>(corner) >= textureCorners.size())
+            throw Engine::IndexOutOfRangeException("");
+        const Engine::Vector2& c = textureCorners[static_cast<std::size_t>(corner)];
+        const float u = (c.X + static_cast<float>(slot % 16)) / 16.0f;
+        // A lowered side face shows the lower part of its texture instead of a squeezed one.
+        const float v = face < 4 ? (c.Y + (1.0f - height) + static_cast<float>(slot / 16)) / 16.0f
+                                 : (c.Y + static_cast<float>(slot / 16)) / 16.0f;
+        SetupVertex(static_cast<float>(vx), static_cast<float>(vy) + height - 1.0f, static_cast<float>(vz), lit, u, v,
+                    vertex);
+    }
+
+    void TerrainMesher::GenerateCube(const BlockType& block, int value, int x, int y, int z, const float* heights,
+                                     const Engine::Color* colors, int topSlot, const int* rotations,
+                                     const SubsetsByFace& subsetsByFace)
+    {
+        const Neighbourhood cells(*terrain, x, z);
+        for (int face = 0; face < 6; ++face)
+        {
+            const int* d = faceDirections[face];
+            const int neighbour = cells.Read(x + d[0], y + d[1], z + d[2]);
+            bool shows = (block.ShowsFacesToSameContent || CellValue::Content(neighbour) != block.BlockIndex) &&
+                         block.FaceShows(this, face, value, neighbour, x, y, z);
+            // A lowered top shows even under a block that would hide a full one.
+            if (!shows && face == 4 && heights &&
+                (heights[0] < 1.0f || heights[1] < 1.0f || heights[2] < 1.0f || heights[3] < 1.0f))
+                shows = true;
+            if (!shows)
+                continue;
+
+            const int slot = face == 4 && topSlot >= 0 ? topSlot : block.GetAtlasSlotOfFace(face, value);
+            const int rotation = rotations ? rotations[face] : 0;
+            TerrainGeometrySubset& subset = *subsetsByFace[static_cast<std::size_t>(face)];
+            int first;
+            TerrainVertex* out = Grow(*subset.Vertices, 4, first);
+            const CubeFace& cubeFace = cubeFaces[face];
+            for (int i = 0; i < 4; ++i)
+            {
+                const int* p = cubeFace.Position[i];
+                float height = 1.0f;
+                Engine::Color color = colors[0];
+                if (heights)
+                {
+                    // Corners (0, 0), (1, 0), (1, 1), (0, 1) of the top carry their own height; the
+                    // top face has a colour per corner.
+                    const int cornerIndex = p[0] == 0 ? (p[2] == 0 ? 0 : 3) : (p[2] == 0 ? 1 : 2);
+                    if (p[1] == 1)
+                        height = heights[cornerIndex];
+                    if (face == 4)
+                        color = colors[1 + cornerIndex];
+                }
+                SetupLitCornerVertex(cells, face, x + p[0], y + p[1], z + p[2], height, cubeFace.Corner[i] + rotation,
+                                     slot, color, out[i]);
+            }
+            AppendQuadIndices(subset, first, cubeFace.Indices);
+        }
+    }
+
+    void TerrainMesher::GenerateCubeVertices(const BlockType& block, int value, int x, int y, int z, Engine::Color color,
+                                             const SubsetsByFace& subsetsByFace)
+    {
+        GenerateCube(block, value, x, y, z, nullptr, &color, -1, nullptr, subsetsByFace);
+    }
+
+    void TerrainMesher::GenerateCubeVerticesWithHeights(const BlockType& block, int value, int x, int y, int z,
+                                                        float height00, float height10, float height11, float height01,
+                                                        Engine::Color sideColor, Engine::Color topColor00,
+                                                        Engine::Color topColor10, Engine::Color topColor11,
+                                                        Engine::Color topColor01, int topSlot,
+                                                        const SubsetsByFace& subsetsByFace)
+    {
+        const float heights[4] = {height00, height10, height11, height01};
+        const Engine::Color colors[5] = {sideColor, topColor00, topColor10, topColor11, topColor01};
+        GenerateCube(block, value, x, y, z, heights, colors, topSlot, nullptr, subsetsByFace);
+    }
+
+    void TerrainMesher::GenerateRotatedCubeVertices(const BlockType& block, int value, int x, int y, int z,
+                                                    int rotationX, int rotationY, int rotationZ, Engine::Color color,
+                                                    const SubsetsByFace& subsetsByFace)
+    {
+        const int rotations[6] = {rotationZ, rotationX, rotationZ, rotationX, rotationY, rotationY};
+        GenerateCube(block, value, x, y, z, nullptr, &color, -1, rotations, subsetsByFace);
+    }
+
+    void TerrainMesher::GenerateFloorQuadVertices(const BlockType& block, int value, int x, int y, int z, int rotation,
+                                                  Engine::Color color, const SubsetsByFace& subsetsByFace)
+    {
+        const Neighbourhood cells(*terrain, x, z);
+        const int slot = block.GetAtlasSlotOfFace(4, value);
+        TerrainGeometrySubset& subset = *subsetsByFace[4];
+        int first;
+        TerrainVertex* out = Grow(*subset.Vertices, 4, first);
+        // Height 0: the quad lies on the cell's floor, lit like the cell's top face.
+        SetupLitCornerVertex(cells, 4, x, y + 1, z, 0.0f, rotation + 3, slot, color, out[0]);
+        SetupLitCornerVertex(cells, 4, x + 1, y + 1, z, 0.0f, rotation + 2, slot, color, out[1]);
+        SetupLitCornerVertex(cells, 4, x + 1, y + 1, z + 1, 0.0f, rotation + 1, slot, color, out[2]);
+        SetupLitCornerVertex(cells, 4, x, y + 1, z + 1, 0.0f, rotation, slot, color, out[3]);
+        AppendQuadIndices(subset, first, {0, 1, 2, 2, 3, 0});
+    }
+
+    void TerrainMesher::GenerateCrossfaceVertices(int value, int x, int y, int z, Engine::Color color, int atlasSlot,
+                                                  TerrainGeometrySubset& subset)
+    {
+        const Engine::Color lit = ScaleRgb(color, LightingTables::FaceLightBrightness(64 + CellValue::Light(value)));
+        const float x0 = static_cast<float>(x), x1 = static_cast<float>(x + 1);
+        const float y0 = static_cast<float>(y), y1 = static_cast<float>(y + 1);
+        const float z0 = static_cast<float>(z), z1 = static_cast<float>(z + 1);
+        // Odd coordinates mirror the texture, so that rows of plants do not repeat exactly.
+        static const int straight[4] = {0, 1, 2, 3};
+        static const int mirrored[4] = {1, 0, 3, 2};
+        const int* cornersA = (x & 1) ? mirrored : straight;
+        const int* cornersB = (z & 1) ? mirrored : straight;
+        int first;
+        TerrainVertex* out = Grow(*subset.Vertices, 8, first);
+        SetupCornerVertex(x0, y0, z0, lit, atlasSlot, cornersA[0], out[0]);
+        SetupCornerVertex(x1, y0, z1, lit, atlasSlot, cornersA[1], out[1]);
+        SetupCornerVertex(x1, y1, z1, lit, atlasSlot, cornersA[2], out[2]);
+        SetupCornerVertex(x0, y1, z0, lit, atlasSlot, cornersA[3], out[3]);
+        SetupCornerVertex(x0, y0, z1, lit, atlasSlot, cornersB[0], out[4]);
+        SetupCornerVertex(x1, y0, z0, lit, atlasSlot, cornersB[1], out[5]);
+        SetupCornerVertex(x1, y1, z0, lit, atlasSlot, cornersB[2], out[6]);
+        SetupCornerVertex(x0, y1, z1, lit, atlasSlot, cornersB[3], out[7]);
+        // Every triangle in both windings: the sprite shows from both sides.
+        static const std::uint16_t indices[24] = {0, 1, 2, 2, 1, 0, 2, 3, 0, 0, 3, 2,
+                                                  4, 5, 6, 6, 5, 4, 6, 7, 4, 4, 7, 6};
+        int unused;
+        std::uint16_t* outIndices = Grow(*subset.Indices, 24, unused);
+        for (int i = 0; i < 24; ++i)
+            outIndices[i] = static_cast<std::uint16_t>(first + indices[i]);
+    }
+
+    void TerrainMesher::PrepareCornerLights(int x, int y, int z)
+    {
+        if (cornerLightCacheKey == Engine::Point3(x, y, z))
+            return;
+        cornerLightCacheKey = Engine::Point3(x, y, z);
+        const Neighbourhood cells(*terrain, x, z);
+        for (int face = 0; face < 6; ++face)
+        {
+            auto& lights = cornerLights[static_cast<std::size_t>(face)].Light;
+            for (int dx = 0; dx < 2; ++dx)
+                for (int dy = 0; dy < 2; ++dy)
+                    for (int dz = 0; dz < 2; ++dz)
+                        lights[static_cast<std::size_t>(4 * dx + 2 * dy + dz)] =
+                            LightingTables::LightIntensity(CalculateVertexLight(cells, face, x + dx, y + dy, z + dz));
+        }
+    }
+
+    float TerrainMesher::InterpolateCornerLight(int face, const Engine::Vector3& position) const
+    {
+        const auto& lights = cornerLights.at(static_cast<std::size_t>(face)).Light;
+        const float wx[2] = {1.0f - position.X, position.X};
+        const float wy[2] = {1.0f - position.Y, position.Y};
+        const float wz[2] = {1.0f - position.Z, position.Z};
+        float sum = 0.0f;
+        for (int dx = 0; dx < 2; ++dx)
+            for (int dy = 0; dy < 2; ++dy)
+                for (int dz = 0; dz < 2; ++dz)
+                    sum += lights[static_cast<std::size_t>(4 * dx + 2 * dy + dz)] * wx[dx] * wy[dy] * wz[dz];
+        return sum;
+    }
+
+    Engine::Vector3 TerrainMesher::RandomOffset(const Engine::Vector3& position, const Engine::Vector3& mask)
+    {
+        const Engine::Point3 q(2.0f * position.X, 2.0f * position.Y, 2.0f * position.Z);
+        const int h = q.GetHashCode();
+        const float m[3] = {mask.X, mask.Y, mask.Z};
+        float result[3];
+        for (int i = 0; i < 3; ++i)
+        {
+            if (m[i] == 0.0f)
+            {
+                auto hashed = static_cast<std::uint32_t>(
+                    Engine::MathHelpers::Hash(static_cast<std::int32_t>(static_cast<std::uint32_t>(h) + static_cast<std::uint32_t>(i))));
+                result[i] = static_cast<float>(hashed % 255u) / 255.0f - 0.5f;
+            }
+            else
+            {
+                result[i] = 0.0f;
+            }
+        }
+        return Engine::Vector3(result[0], result[1], result[2]);
+    }
+}

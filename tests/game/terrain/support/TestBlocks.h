@@ -63,14 +63,16 @@ namespace Game::Testing
         TestBlock& Air() { return *blocks.front(); }
 
         // A new block at the content index (an opaque cube unless changed).
-        TestBlock& Add(int content)
+        template <typename T = TestBlock>
+        T& Add(int content)
         {
-            auto block = std::make_unique<TestBlock>();
+            auto block = std::make_unique<T>();
+            T& result = *block;
             block->BlockIndex = content;
             block->Emit = TestBlock::OpaqueCube();
             blockLookup[static_cast<std::size_t>(content)] = block.get();
             blocks.push_back(std::move(block));
-            return *blocks.back();
+            return result;
         }
 
     private:

@@ -1,34 +1,109 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/math/Vector4.h"
 #include "game/blocks/BlockType.h"
+
+namespace Engine
+{
+    class Texture;
+}
 
 namespace Game
 {
+    class BlockMesh;
     class FluidBlock;
+    struct BlockClass;
 
     // The static block table: one BlockType for every content index from 0 to the highest in use,
     // built at start-up from the block classes and the property table, then only read (from the main
-    // thread and the terrain worker, without locks).
+    // thread and the terrain worker, without locks). It also keeps what drawing blocks as items
+    // shares: the default draw context, the atlas slot rectangles and the extruded sprite meshes.
     class BlockRegistry
     {
     public:
-        // Registers the start-up steps that build the table (see the .cpp).
+        // Content names of the property table and of the block atlas.
+        static constexpr std::string_view PropertiesContentName = "Blocks/BlockProperties";
+        static constexpr std::string_view AtlasContentName = "Textures/Blocks";
+
+        // Queues the start-up steps that build the table (see the .cpp) and drops the sprite meshes
+        // whenever the graphics device is reset. Once per process.
         static void Initialize();
 
         // The table: highest index + 1 entries, none null; unused indexes repeat entry 0.
         static std::span<BlockType* const> GetBlocks();
         // Entry i is the block of content i when that block is a fluid block, else null.
         static std::span<FluidBlock* const> GetFluidBlocks();
+        // The catalogue categories: the fixed ones first, then the others in the order of first use.
+        static std::span<const std::string> GetCategories();
 
         // The block of a cell value's content: one array read. Contents beyond the table (only stored
         // data from elsewhere can hold them) answer entry 0, like unused indexes.
         static BlockType* Block(int value) { return blockLookup[static_cast<std::size_t>(value & 0x3FF)]; }
         static FluidBlock* Fluid(int value) { return fluidLookup[static_cast<std::size_t>(value & 0x3FF)]; }
+
+        // The name of a block's class as the property table writes it ("DirtBlock").
+        static std::string_view ClassName(const BlockType& block);
+        // The first table entry of that class name (exact comparison); null, or an invalid-operation
+        // error naming it when asked, when none has it.
+        static BlockType* FindByName(std::string_view name, bool throwIfMissing);
+        // Every table entry with that crafting id, in table order (unused indexes repeat entry 0).
+        static std::vector<BlockType*> FindByCraftingId(std::string_view craftingId);
+        // Adds wear to an item; past the block's durability the item becomes its worn-out value.
+        static int DamageItem(int value, int amount);
+
+        // The start-up steps, in order; each can also be run on its own.
+        // Makes one block of every class at its content index; an index used twice or outside
+        // 0..1023 is an invalid-operation error naming the class.
+        static void CreateBlocks(std::span<const BlockClass> classes);
+        // Applies the property table text to the blocks (see the .cpp for its format).
+        static void LoadProperties(std::string_view text);
+        // Collects the catalogue categories of all blocks.
+        static void CollectCategories();
+
+        // The atlas: 16 x 16 slots, slot s in column s % 16 and row s / 16; a slot's rectangle (left,
+        // top, right, bottom) is inset by a thousandth of a slot.
+        static Engine::Vector4 AtlasSlotRect(int slot);
+        static const std::array<Engine::Vector4, 256>& AtlasSlotRects();
+
+        // Used by the draw helpers when they are given no context.
+        static BlockDrawContext DefaultDrawContext;
+
+        // A cube of the given size along the matrix's axes around its translation, each face showing
+        // the block's atlas slot for it; the sides show the upper textureHeight of their slot.
+        static void DrawCubeBlock(Engine::BatchRenderer3D& renderer, int value, const Engine::Vector3& size,
+                                  float textureHeight, const Engine::Matrix& matrix, Engine::Color color,
+                                  Engine::Color topColor, const BlockDrawContext* context);
+        static void DrawCubeBlock(Engine::BatchRenderer3D& renderer, int value, const Engine::Vector3& size,
+                                  const Engine::Matrix& matrix, Engine::Color color, Engine::Color topColor,
+                                  const BlockDrawContext* context);
+        // A flat quad, or in the in-world views (context modes 1 and 2) an extruded sprite of the
+        // block's flat image when no texture is given.
+        static void DrawFlatBlock(Engine::BatchRenderer3D& renderer, int value, float size, const Engine::Matrix& matrix,
+                                  const std::shared_ptr<Engine::Texture>& texture, Engine::Color color, bool unlit,
+                                  const BlockDrawContext* context);
+        static void DrawFlatQuad(Engine::BatchRenderer3D& renderer, int value, const Engine::Matrix& matrix,
+                                 const std::shared_ptr<Engine::Texture>& texture, Engine::Color color, bool unlit,
+                                 const BlockDrawContext* context, float size);
+        static void DrawExtrudedSprite(Engine::BatchRenderer3D& renderer, int value, float size,
+                                       const Engine::Matrix& matrix, Engine::Color color,
+                                       const BlockDrawContext* context);
+        static void DrawMeshAsItem(Engine::BatchRenderer3D& renderer, const BlockMesh& mesh, Engine::Color color,
+                                   float size, const Engine::Matrix& matrix, const BlockDrawContext* context);
+        static void DrawMeshAsItem(Engine::BatchRenderer3D& renderer, const BlockMesh& mesh, float size,
+                                   const Engine::Matrix& matrix, const BlockDrawContext* context);
+        // The slab extruded from the opaque pixels of one atlas slot, built once per texture and slot.
+        // The texture must keep its image.
+        static std::shared_ptr<const BlockMesh> GetSpriteItemMesh(const std::shared_ptr<Engine::Texture>& texture,
+                                                                  int slot);
+        // The atlas texture a drawing uses.
+        static std::shared_ptr<Engine::Texture> AtlasTexture(const BlockDrawContext& context);
 
     protected:
         // Every entry of 0..1023: the table's entries, then entry 0 (null before the table exists).

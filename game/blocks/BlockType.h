@@ -19,6 +19,7 @@
 namespace Engine
 {
     class BatchRenderer3D;
+    struct TypeInfo;
 }
 
 namespace Game
@@ -147,6 +148,10 @@ namespace Game
         int FoodType = 0;
         int RotPeriod = 0;
         float SicknessProbability = 0.0f;
+
+        // The block classes' entry in the type registry: the base fields that the property table sets
+        // by name (every public field above but Random). Registered on first use.
+        static const Engine::TypeInfo* ReflectedType();
 
         // The unit box {(0,0,0)-(1,1,1)} shared by all blocks.
         static std::span<const Engine::BoundingBox> DefaultCollisionBoxes();

@@ -1,0 +1,153 @@
+#pragma once
+
+#include "game/blocks/BlockType.h"
+
+namespace Game
+{
+    // A solid unit cube: the mesher draws its faces with the block's atlas slots into the opaque
+    // subsets; as an item it is a textured cube.
+    class CubeBlock : public BlockType
+    {
+    public:
+        void DrawAsItem(Engine::BatchRenderer3D& renderer, int value, Engine::Color color, float size,
+                        const Engine::Matrix& matrix, const BlockDrawContext* context) const override;
+        void EmitTerrainGeometry(TerrainMesher& generator, TerrainGeometry& geometry, int value, int x, int y,
+                                 int z) const override;
+    };
+
+    // A cube drawn in the alpha-tested pass (its texture has cut-out holes).
+    class CutoutCubeBlock : public CubeBlock
+    {
+    public:
+        void EmitTerrainGeometry(TerrainMesher& generator, TerrainGeometry& geometry, int value, int x, int y,
+                                 int z) const override;
+    };
+
+    // A cut-out cube whose bottom face shows atlas slot 4.
+    class BottomSlotCutoutCubeBlock : public CutoutCubeBlock
+    {
+    public:
+        int GetAtlasSlotOfFace(int face, int value) const override;
+    };
+
+    // A cube that drops its own items only one time in three; otherwise one to three items of
+    // content 79.
+    class AlternateDropCubeBlock : public CubeBlock
+    {
+    public:
+        void CollectDrops(TerrainSubsystem* terrain, int oldValue, int newValue, int toolLevel,
+                          Engine::GrowableList<BlockDropEntry>& drops, bool& showDebris) override;
+    };
+
+    // Draws nothing, neither in the terrain nor as an item; also the base of item-only blocks.
+    class InvisibleBlock : public BlockType
+    {
+    public:
+        void DrawAsItem(Engine::BatchRenderer3D& renderer, int value, Engine::Color color, float size,
+                        const Engine::Matrix& matrix, const BlockDrawContext* context) const override;
+        void EmitTerrainGeometry(TerrainMesher& generator, TerrainGeometry& geometry, int value, int x, int y,
+                                 int z) const override;
+    };
+
+    // An item without terrain geometry that looks like a flat sprite of its atlas slot.
+    class FlatSpriteItemBlock : public InvisibleBlock
+    {
+    public:
+        void DrawAsItem(Engine::BatchRenderer3D& renderer, int value, Engine::Color color, float size,
+                        const Engine::Matrix& matrix, const BlockDrawContext* context) const override;
+    };
+
+    // An invisible cell whose whole data is an offset stored with a bias of 128.
+    class OffsetMarkerBlock : public BlockType
+    {
+    public:
+        void DrawAsItem(Engine::BatchRenderer3D& renderer, int value, Engine::Color color, float size,
+                        const Engine::Matrix& matrix, const BlockDrawContext* context) const override;
+        void EmitTerrainGeometry(TerrainMesher& generator, TerrainGeometry& geometry, int value, int x, int y,
+                                 int z) const override;
+
+        static int GetOffset(int value);
+        // The offset clamped to -128..128, biased: 0..256.
+        static int MakeData(int offset);
+    };
+
+    // The block classes of the contents made of plain cubes. They add nothing to their bases: each
+    // exists so that the property table can give its content a row of its own.
+
+    // Content 0: the empty cell.
+    class AirBlock final : public InvisibleBlock
+    {
+    public:
+        static constexpr int Index = 0;
+    };
+
+    // Content 1: the floor of every column.
+    class BedrockBlock final : public CubeBlock
+    {
+    public:
+        static constexpr int Index = 1;
+    };
+
+    // Content 2: ordinary ground under the surface.
+    class DirtBlock final : public CubeBlock
+    {
+    public:
+        static constexpr int Index = 2;
+    };
+
+    // Content 3: the upper ground.
+    class GraniteBlock final : public CubeBlock
+    {
+    public:
+        static constexpr int Index = 3;
+    };
+
+    // Content 4: the ground of shores and deserts.
+    class SandstoneBlock final : public CubeBlock
+    {
+    public:
+        static constexpr int Index = 4;
+    };
+
+    // Content 6: the covering of shore ground in cool columns.
+    class GravelBlock final : public CubeBlock
+    {
+    public:
+        static constexpr int Index = 6;
+    };
+
+    // Content 7: the covering of shore and desert ground.
+    class SandBlock final : public CubeBlock
+    {
+    public:
+        static constexpr int Index = 7;
+    };
+
+    // Content 62: frozen water and frozen tops.
+    class IceBlock final : public CubeBlock
+    {
+    public:
+        static constexpr int Index = 62;
+    };
+
+    // Content 66: bands of clay at fixed heights and at low heights.
+    class ClayBlock final : public CubeBlock
+    {
+    public:
+        static constexpr int Index = 66;
+    };
+
+    // Content 67: the deep ground.
+    class BasaltBlock final : public CubeBlock
+    {
+    public:
+        static constexpr int Index = 67;
+    };
+
+    // Content 72: the covering of tops under water in humid columns.
+    class MudBlock final : public CubeBlock
+    {
+    public:
+        static constexpr int Index = 72;
+    };
+}

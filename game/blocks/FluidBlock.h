@@ -1,0 +1,12 @@
+#pragma once
+
+#include "game/blocks/CubeBlock.h"
+
+namespace Game
+{
+    // The family of the fluid blocks: a block is a fluid exactly when its class derives from this
+    // one, and the registry's fluid table lists such blocks.
+    class FluidBlock : public CubeBlock
+    {
+    };
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "game/blocks/FluidBlock.h"
+
+namespace Game
+{
+    // A fluid that fills its cell to a level kept in the cell data: data bits 0..3 the level (0 the
+    // highest), bit 4 set when the top of the cell is free (its surface lies at the level's height).
+    // Cells of the same fluid kind hide the faces between them.
+    class FluidLikeBlock : public FluidBlock
+    {
+    public:
+        explicit FluidLikeBlock(int maxLevel);
+
+        int MaxLevel;
+        // Entry i: the surface height of level i, 0.875 x saturate(1 - i / MaxLevel).
+        std::array<float, 16> LevelHeights{};
+        // Entry i: one box from the floor to the height of level i.
+        std::array<std::array<Engine::BoundingBox, 1>, 16> LevelCollisionBoxes{};
+        // By content: whether that content counts as this same fluid (filled by Initialize).
+        std::vector<std::uint8_t> SameFluidByContent;
+
+        static int GetLevel(int data) { return data & 15; }
+        static int SetLevel(int data, int level) { return (data & ~15) | (level & 15); }
+        static int GetIsTop(int data) { return (data >> 4) & 1; }
+        static int SetIsTop(int data, bool isTop) { return isTop ? (data | 16) : (data & ~16); }
+
+        bool IsSameFluid(int content) const;
+        float GetLevelHeight(int level) const { return LevelHeights[static_cast<std::size_t>(level & 15)]; }
+        // 1 for a covered cell of this fluid, the level height for a surface cell of it; for other
+        // contents 0.01 when empty, else 0.
+        float GetNeighbourHeight(int value) const;
+
+        std::span<const Engine::BoundingBox> GetCollisionBoxes(TerrainSubsystem* terrain, int value) const override;
+        // A placed fluid starts full, at level 0 with its top covered.
+        BlockPlacement GetPlacement(TerrainSubsystem* terrain, MinerComponent* miner, int value,
+                                    const TerrainRaycastHit& hit) const override;
+        // The sides use the slot below the block's own (the row after it in the atlas).
+        int GetAtlasSlotOfFace(int face, int value) const override;
+        bool FaceShows(TerrainMesher* context, int face, int value, int neighbourValue, int x, int y,
+                       int z) const override;
+        // Fails for a class that is not below one fluid kind (a direct subclass of this one).
+        void Initialize() override;
+    };
+
+    // The transparent fluid kind, up to level 7, coloured by the climate.
+    class TintedFluidBlock : public FluidLikeBlock
+    {
+    public:
+        static constexpr int MaxLevelOfKind = 7;
+        // Until the climate tint is drawn, the fluid shows in this colour everywhere.
+        static constexpr Engine::Color FixedTint{64, 132, 214, 255};
+
+        TintedFluidBlock();
+
+        // Drawn as cubes in the transparent subsets; the surface shape comes with the fluid handlers.
+        void EmitTerrainGeometry(TerrainMesher& generator, TerrainGeometry& geometry, int value, int x, int y,
+                                 int z) const override;
+    };
+
+    // The opaque, dangerous fluid kind, up to level 4.
+    class OpaqueFluidBlock : public FluidLikeBlock
+    {
+    public:
+        static constexpr int MaxLevelOfKind = 4;
+
+        OpaqueFluidBlock();
+
+        bool ShouldAvoid(int value) const override;
+        // Lets the faces around a surface cell show, except below it.
+        bool SeeThroughFace(TerrainMesher* context, int face, int value) const override;
+        // Drawn as cubes in the opaque subsets; the surface shape comes with the fluid handlers.
+        void EmitTerrainGeometry(TerrainMesher& generator, TerrainGeometry& geometry, int value, int x, int y,
+                                 int z) const override;
+    };
+
+    // Content 18: the water.
+    class Fluid18Block final : public TintedFluidBlock
+    {
+    public:
+        static constexpr int Index = 18;
+    };
+
+    // Content 92: the magma.
+    class Fluid92Block final : public OpaqueFluidBlock
+    {
+    public:
+        static constexpr int Index = 92;
+    };
+}

@@ -1,0 +1,95 @@
+#include "game/shell/FrameTaskQueue.h"
+
+#include <list>
+#include <memory>
+
+#include "engine/core/Exceptions.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Time.h"
+
+namespace Game
+{
+    namespace
+    {
+        struct FrameTask
+        {
+            FrameTask* Parent = nullptr;
+            std::string Name;
+            std::function<void()> Action;
+            std::list<std::unique_ptr<FrameTask>> Children;
+        };
+
+        struct Queue
+        {
+            std::unique_ptr<FrameTask> Root = std::make_unique<FrameTask>();
+            FrameTask* Current = Root.get();
+        };
+
+        Queue& State()
+        {
+            static Queue queue;
+            return queue;
+        }
+
+        void RunAction(FrameTask& task)
+        {
+            double start = Engine::Time::RealTime();
+            try
+            {
+                if (task.Action)
+                    task.Action();
+                double duration = Engine::Time::RealTime() - start;
+                if (duration > FrameTaskQueue::SlowTaskDuration)
+                    Engine::Log::Warning("Start-up task \"" + task.Name + "\" took " + std::to_string(duration) +
+                                         " s.");
+            }
+            catch (const std::exception& e)
+            {
+                Engine::Log::Error(std::string("Start-up task \"") + task.Name + "\" failed: " + e.what());
+            }
+        }
+    }
+
+    void FrameTaskQueue::Add(std::string name, std::function<void()> action)
+    {
+        Queue& queue = State();
+        if (!queue.Current)
+            throw Engine::InvalidOperationException("All start-up tasks have run.");
+        auto task = std::make_unique<FrameTask>();
+        task->Parent = queue.Current;
+        task->Name = std::move(name);
+        task->Action = std::move(action);
+        queue.Current->Children.push_back(std::move(task));
+    }
+
+    bool FrameTaskQueue::Run()
+    {
+        Queue& queue = State();
+        double start = Engine::Time::RealTime();
+        while (queue.Current)
+        {
+            FrameTask* task = queue.Current;
+            RunAction(*task);
+            task->Action = nullptr;
+            // Depth first: a node's children (with what they add) run before its next sibling; a
+            // finished node leaves its parent, which is then entered again.
+            if (!task->Children.empty())
+                queue.Current = task->Children.front().get();
+            else
+            {
+                FrameTask* parent = task->Parent;
+                if (parent)
+                    parent->Children.pop_front();
+                queue.Current = parent;
+            }
+            if (Engine::Time::RealTime() > start + FrameBudget)
+                break;
+        }
+        return queue.Current != nullptr;
+    }
+
+    void FrameTaskQueue::Reset()
+    {
+        State() = Queue();
+    }
+}

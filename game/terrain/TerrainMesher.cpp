@@ -4,12 +4,15 @@
 
 #include "engine/core/Exceptions.h"
 #include "engine/math/MathHelpers.h"
+#include "game/blocks/BlockMesh.h"
 #include "game/blocks/BlockRegistry.h"
+#include "game/blocks/FaceConductorBlock.h"
 #include "game/shell/LightingTables.h"
 #include "game/subsystems/CircuitSubsystem.h"
 #include "game/terrain/CellFace.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainChunkGeometry.h"
+#include "game/view/PaletteSubsystem.h"
 
 namespace Game
 {
@@ -404,5 +407,280 @@ namespace Game
             }
         }
         return Engine::Vector3(result[0], result[1], result[2]);
+    }
+
+    void TerrainMesher::PrepareFaceFlags(int x, int y, int z)
+    {
+        const Neighbourhood cells(*terrain, x, z);
+        for (int face = 0; face < 6; ++face)
+        {
+            const int* d = faceDirections[face];
+            const int neighbour = cells.Read(x + d[0], y + d[1], z + d[2]);
+            faceFlags[static_cast<std::size_t>(face)] =
+                BlockRegistry::Block(neighbour)->SeeThroughFace(this, CellFace::OppositeFace(face), neighbour);
+        }
+    }
+
+    void TerrainMesher::AppendMesh(int x, int y, int z, const BlockMesh& mesh, Engine::Color color,
+                                   const std::optional<Engine::Matrix>& transform, const int* faceMap, bool shaded,
+                                   TerrainGeometrySubset& subset)
+    {
+        float brightness = 0.0f;
+        if (shaded)
+            PrepareCornerLights(x, y, z);
+        else
+            brightness = LightingTables::LightIntensity(terrain->ReadCellLight(x, y, z));
+        auto mapFace = [faceMap](int face) {
+            if (static_cast<unsigned>(face) > 5u)
+                throw Engine::IndexOutOfRangeException("");
+            return faceMap ? faceMap[face] : face;
+        };
+
+        const int vertexCount = mesh.Vertices.Count();
+        int first;
+        TerrainVertex* out = Grow(*subset.Vertices, vertexCount, first);
+        const BlockMeshVertex* source = mesh.Vertices.Array();
+        const float fx = static_cast<float>(x), fy = static_cast<float>(y), fz = static_cast<float>(z);
+        for (int k = 0; k < vertexCount; ++k)
+        {
+            const BlockMeshVertex& v = source[k];
+            const Engine::Vector3 p = transform ? Engine::Vector3::Transform(v.Position, *transform) : v.Position;
+            std::uint8_t channels[3];
+            const std::uint8_t own[3] = {color.R(), color.G(), color.B()};
+            const std::uint8_t vertex[3] = {v.Color.R(), v.Color.G(), v.Color.B()};
+            if (v.IsEmissive)
+            {
+                // Its own light: no shading at all.
+                for (int c = 0; c < 3; ++c)
+                    channels[c] = static_cast<std::uint8_t>(own[c] * vertex[c] / 255);
+            }
+            else
+            {
+                const float b = shaded ? InterpolateCornerLight(mapFace(v.Face), p) : brightness;
+                const float factor = b / 255.0f;
+                for (int c = 0; c < 3; ++c)
+                    channels[c] =
+                        static_cast<std::uint8_t>(static_cast<unsigned>(static_cast<float>(own[c] * vertex[c]) * factor));
+            }
+            TerrainVertex& target = out[k];
+            target.X = fx + p.X;
+            target.Y = fy + p.Y;
+            target.Z = fz + p.Z;
+            target.Tx = static_cast<std::int16_t>(v.TextureCoordinates.X * 32767.0f);
+            target.Ty = static_cast<std::int16_t>(v.TextureCoordinates.Y * 32767.0f);
+            target.Color = Engine::Color(channels[0], channels[1], channels[2], std::uint8_t{255}).PackedValue;
+        }
+
+        const int indexCount = mesh.Indices.Count();
+        const std::uint16_t* indices = mesh.Indices.Array();
+        auto& targetIndices = *subset.Indices;
+        if (!mesh.Sides)
+        {
+            int unused;
+            std::uint16_t* outIndices = Grow(targetIndices, indexCount, unused);
+            for (int i = 0; i < indexCount; ++i)
+                outIndices[i] = static_cast<std::uint16_t>(indices[i] + first);
+            return;
+        }
+        // Triangles lying on a cell face are dropped where the neighbour hides that face.
+        PrepareFaceFlags(x, y, z);
+        const auto& sides = *mesh.Sides;
+        const int triangles = indexCount / 3;
+        if (sides.Count() < triangles)
+            throw Engine::IndexOutOfRangeException("");
+        int start = targetIndices.Count();
+        int unused;
+        Grow(targetIndices, indexCount, unused);
+        std::uint16_t* outIndices = targetIndices.Array();
+        int n = start;
+        for (int t = 0; t < triangles; ++t)
+        {
+            const int side = static_cast<std::int8_t>(sides.Array()[t]);
+            if (side >= 0 && !faceFlags[static_cast<std::size_t>(mapFace(side))])
+                continue;
+            outIndices[n++] = static_cast<std::uint16_t>(indices[3 * t] + first);
+            outIndices[n++] = static_cast<std::uint16_t>(indices[3 * t + 1] + first);
+            outIndices[n++] = static_cast<std::uint16_t>(indices[3 * t + 2] + first);
+        }
+        targetIndices.Count(n);
+    }
+
+    void TerrainMesher::GenerateMeshVertices(int x, int y, int z, const BlockMesh& mesh, Engine::Color color,
+                                             const std::optional<Engine::Matrix>& transform,
+                                             TerrainGeometrySubset& subset)
+    {
+        AppendMesh(x, y, z, mesh, color, transform, nullptr, false, subset);
+    }
+
+    void TerrainMesher::GenerateShadedMeshVertices(int x, int y, int z, const BlockMesh& mesh, Engine::Color color,
+                                                   const std::optional<Engine::Matrix>& transform, const int* faceMap,
+                                                   TerrainGeometrySubset& subset)
+    {
+        AppendMesh(x, y, z, mesh, color, transform, faceMap, true, subset);
+    }
+
+    namespace
+    {
+        // Wires are drawn from one small strip of the atlas.
+        const Engine::Vector2 wireTextureOrigin(0.9376f, 0.0001f);
+        const Engine::Vector2 wireTextureSize(0.03125f, 0.0055078124f);
+        constexpr float wireHalfWidth = 1.0f / 32.0f;
+
+        bool IsScatterSupport(int content)
+        {
+            return content == 2 || content == 6 || content == 7 || content == 8 || content == 62 || content == 72;
+        }
+
+        void SetupWireVertex(const Engine::Vector3& p, float u, float v, Engine::Color colour, float factor,
+                             TerrainVertex& vertex)
+        {
+            TerrainMesher::SetupVertex(p.X, p.Y, p.Z, Engine::Color(ScaleRgb(colour, factor), std::uint8_t{255}),
+                                       wireTextureOrigin.X + wireTextureSize.X * u,
+                                       wireTextureOrigin.Y + wireTextureSize.Y * v, vertex);
+        }
+    }
+
+    void TerrainMesher::GenerateWireVertices(int value, int x, int y, int z, int mountingFace, float centreSize,
+                                             const Engine::Vector2& centreOffset, TerrainGeometrySubset& subset)
+    {
+        if (!circuitSubsystem)
+            return;
+        const int m = mountingFace;
+        if (static_cast<unsigned>(m) > 5u)
+            throw Engine::IndexOutOfRangeException("");
+        const float s = centreSize;
+        const int content = CellValue::Content(value);
+        const bool isWire = content == FaceConductorBlock::Index;
+
+        Engine::Color baseColour = FaceConductorBlock::UnpaintedColour;
+        if (isWire)
+        {
+            if (auto paint = FaceConductorBlock::GetColour(CellValue::Data(value)))
+                baseColour = PaletteSubsystem::WorldPaletteColourColourIndex(*this, paint);
+        }
+        const float ownIntensity = LightingTables::LightIntensity(CellValue::Light(value));
+
+        // The wire lies on the face of the cell that rests on its support.
+        const Engine::Vector3 n = CellFace::FaceToVector3(m);
+        const Engine::Vector3 p = Engine::Vector3(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f,
+                                                  static_cast<float>(z) + 0.5f) -
+                                  0.5f * n;
+        const Engine::Point3 d = CellFace::FaceToPoint3(m);
+        const bool scatter = IsScatterSupport(terrain->ReadCellContent(x - d.X, y - d.Y, z - d.Z));
+        const Engine::Vector3 u = CellFace::FaceToVector3(CircuitSubsystem::ConnectorFaceTable[static_cast<std::size_t>(5 * m + 1)]);
+        const Engine::Vector3 v = CellFace::FaceToVector3(CircuitSubsystem::ConnectorFaceTable[static_cast<std::size_t>(5 * m)]);
+        const Engine::Vector3 offset = centreOffset.X * u + centreOffset.Y * v;
+        const bool noOffset = centreOffset.X == 0.0f && centreOffset.Y == 0.0f;
+
+        connections.clear();
+        circuitSubsystem->FindPaths(x, y, z, m, connections);
+        bool drawn[6] = {false, false, false, false, false, false};
+        bool anyDrawn = false;
+        for (const CircuitPath& c : connections)
+        {
+            const int f = c.ConnectorFace;
+            if (drawn[f])
+                continue;
+            const auto direction = CircuitSubsystem::GetConnectorDirection(m, 0, f);
+            const bool inward = direction == ConnectorDirection::In;
+            if (noOffset && inward)
+                continue;
+
+            // A wire running into a painted wire from another circuit block takes that wire's colour.
+            const int nx = x + c.DX, ny = y + c.DY, nz = z + c.DZ;
+            Engine::Color colour = baseColour;
+            if (!isWire)
+            {
+                const int neighbour = terrain->ReadCell(nx, ny, nz);
+                if (CellValue::Content(neighbour) == FaceConductorBlock::Index)
+                {
+                    if (auto paint = FaceConductorBlock::GetColour(CellValue::Data(neighbour)))
+                        colour = PaletteSubsystem::WorldPaletteColourColourIndex(*this, paint);
+                }
+            }
+
+            const Engine::Vector3 dir = inward ? -Engine::Vector3::Normalize(offset) : CellFace::FaceToVector3(f);
+            const Engine::Vector3 w = Engine::Vector3::Cross(n, dir);
+            const float start = s >= 0.0f ? std::max(wireHalfWidth, s / 2.0f) : s / 2.0f;
+            const float length = inward ? wireHalfWidth : 0.5f;
+            float end = length;
+            if (inward)
+                end = 0.0f;
+            else if (c.NeighborFace == f)
+                end = length + wireHalfWidth;
+            else if (CellFace::OppositeFace(c.NeighborFace) == f)
+                end = length - wireHalfWidth;
+
+            Engine::Vector3 v0 = p - w / 32.0f + start * dir + offset;
+            const Engine::Vector3 v1 = p - w / 32.0f + length * dir;
+            const Engine::Vector3 v2 = p + w / 32.0f + length * dir;
+            Engine::Vector3 v3 = p + w / 32.0f + start * dir + offset;
+            Engine::Vector3 v4 = p + n / 32.0f + (s / 2.0f) * dir + offset;
+            const Engine::Vector3 v5 = p + n / 32.0f + end * dir;
+            if (scatter && s == 0.0f)
+            {
+                const Engine::Vector3 j = 0.25f * RandomOffset(0.5f * (v0 + v3), n);
+                v0 = v0 + j;
+                v3 = v3 + j;
+                v4 = v4 + j;
+            }
+
+            const float neighbourIntensity = LightingTables::LightIntensity(terrain->ReadCellLight(nx, ny, nz));
+            const float averageIntensity = 0.5f * (ownIntensity + neighbourIntensity);
+            const float shadeLeft = LightingTables::CalculateLighting(-w);
+            const float shadeRight = LightingTables::CalculateLighting(w);
+            const float shadeTop = LightingTables::CalculateLighting(n);
+            const float wide = std::max(1.0f / 16.0f, s);
+
+            int first;
+            TerrainVertex* out = Grow(*subset.Vertices, 6, first);
+            SetupWireVertex(v0, wide, 0.0f, colour, shadeLeft * ownIntensity, out[0]);
+            SetupWireVertex(v1, 2.0f * length, 0.0f, colour, shadeLeft * averageIntensity, out[1]);
+            SetupWireVertex(v2, 2.0f * length, 1.0f, colour, shadeRight * averageIntensity, out[2]);
+            SetupWireVertex(v3, wide, 1.0f, colour, shadeRight * ownIntensity, out[3]);
+            SetupWireVertex(v4, s, 0.5f, colour, shadeTop * ownIntensity, out[4]);
+            SetupWireVertex(v5, 2.0f * end, 0.5f, colour, shadeTop * averageIntensity, out[5]);
+            static const std::uint16_t pieceIndices[15] = {0, 5, 1, 5, 0, 4, 4, 2, 5, 2, 4, 3, 2, 1, 5};
+            const int indexCount = inward ? 15 : 12;
+            int unused;
+            std::uint16_t* outIndices = Grow(*subset.Indices, indexCount, unused);
+            for (int i = 0; i < indexCount; ++i)
+                outIndices[i] = static_cast<std::uint16_t>(first + pieceIndices[i]);
+            drawn[f] = true;
+            anyDrawn = true;
+        }
+
+        // Caps close a plain wire's ridge at the centre towards the sides without a connection.
+        if (s != 0.0f || (!anyDrawn && !isWire))
+            return;
+        const int opposite = CellFace::OppositeFace(m);
+        for (int i = 0; i < 6; ++i)
+        {
+            if (i == m || i == opposite || drawn[i])
+                continue;
+            const Engine::Vector3 di = CellFace::FaceToVector3(i);
+            const Engine::Vector3 wi = Engine::Vector3::Cross(n, di);
+            Engine::Vector3 q0 = p - wi / 32.0f + di / 32.0f;
+            Engine::Vector3 q1 = p + wi / 32.0f + di / 32.0f;
+            Engine::Vector3 q2 = p + n / 32.0f;
+            if (scatter)
+            {
+                const Engine::Vector3 j = 0.25f * RandomOffset(0.5f * (q0 + q1), n);
+                q0 = q0 + j;
+                q1 = q1 + j;
+                q2 = q2 + j;
+            }
+            const float sideShade = LightingTables::CalculateLighting(di) * ownIntensity;
+            int first;
+            TerrainVertex* out = Grow(*subset.Vertices, 3, first);
+            SetupWireVertex(q0, 1.0f / 16.0f, 0.0f, baseColour, sideShade, out[0]);
+            SetupWireVertex(q1, 1.0f / 16.0f, 1.0f, baseColour, sideShade, out[1]);
+            SetupWireVertex(q2, 0.0f, 0.5f, baseColour, LightingTables::CalculateLighting(n) * ownIntensity, out[2]);
+            int unused;
+            std::uint16_t* outIndices = Grow(*subset.Indices, 3, unused);
+            outIndices[0] = static_cast<std::uint16_t>(first);
+            outIndices[1] = static_cast<std::uint16_t>(first + 2);
+            outIndices[2] = static_cast<std::uint16_t>(first + 1);
+        }
     }
 }

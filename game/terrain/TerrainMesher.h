@@ -114,8 +114,8 @@ namespace Game
         Game::Terrain* terrain;
         TerrainSubsystem* terrainSubsystem;
         CircuitSubsystem* circuitSubsystem;
-        void* a;
-        void* b;
+        [[maybe_unused]] void* a;
+        [[maybe_unused]] void* b;
         PaletteSubsystem* paletteSubsystem;
         std::vector<CircuitPath> connections;
         std::array<CornerLights, 6> cornerLights{};

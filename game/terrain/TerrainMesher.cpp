@@ -220,11 +220,49 @@ namespace Game
         return std::max(0, maxLight - std::max(0, shadow / 6));
     }
 
-    void TerrainMesher::SetupLitCornerVertex(const Neighbourhood& cells, int face, int vx, int vy, int vz,
-                                             float height, int corner, int slot, Engine::Color color,
-                                             TerrainVertex& vertex)
+    // The 3 x 3 cells of the layer in front of a cell face, around the cell's neighbour across it:
+    // every vertex of the face samples four of them, so each is read once per face.
+    struct TerrainMesher::FaceSamples
     {
-        const int light = CalculateVertexLight(cells, face, vx, vy, vz);
+        int Light[3][3];
+        int Shadow[3][3];
+        // The face's in-plane axes as component indices (0 x, 1 y, 2 z).
+        int U;
+        int V;
+
+        FaceSamples(const Neighbourhood& cells, int face, int x, int y, int z)
+        {
+            static const int axes[6][2] = {{0, 1}, {1, 2}, {0, 1}, {1, 2}, {0, 2}, {0, 2}};
+            U = axes[face][0];
+            V = axes[face][1];
+            const int* d = faceDirections[face];
+            for (int i = 0; i < 3; ++i)
+            {
+                for (int j = 0; j < 3; ++j)
+                {
+                    int p[3] = {x + d[0], y + d[1], z + d[2]};
+                    p[U] += i - 1;
+                    p[V] += j - 1;
+                    const int value = cells.Read(p[0], p[1], p[2]);
+                    Light[i][j] = CellValue::Light(value);
+                    Shadow[i][j] = CellValue::Content(value) != 0 ? BlockRegistry::Block(value)->GetShadowStrength(value) : 0;
+                }
+            }
+        }
+
+        // The light of the face vertex at corner offset p (each 0 or 1) from the cell.
+        int VertexLight(const int* p) const
+        {
+            const int i = p[U], j = p[V];
+            const int maxLight = std::max(std::max(Light[i][j], Light[i + 1][j]), std::max(Light[i][j + 1], Light[i + 1][j + 1]));
+            const int shadow = Shadow[i][j] + Shadow[i + 1][j] + Shadow[i][j + 1] + Shadow[i + 1][j + 1];
+            return std::max(0, maxLight - std::max(0, shadow / 6));
+        }
+    };
+
+    void TerrainMesher::SetupLitCornerVertex(int face, int vx, int vy, int vz, float height, int corner, int slot,
+                                             Engine::Color color, int light, TerrainVertex& vertex)
+    {
         const Engine::Color lit = ScaleRgb(color, LightingTables::FaceLightBrightness(16 * face + light));
         if (static_cast<unsigned>(corner) >= textureCorners.size())
             throw Engine::IndexOutOfRangeException("");
@@ -257,6 +295,7 @@ namespace Game
 
             const int slot = face == 4 && topSlot >= 0 ? topSlot : block.GetAtlasSlotOfFace(face, value);
             const int rotation = rotations ? rotations[face] : 0;
+            const FaceSamples samples(cells, face, x, y, z);
             TerrainGeometrySubset& subset = *subsetsByFace[static_cast<std::size_t>(face)];
             int first;
             TerrainVertex* out = Grow(*subset.Vertices, 4, first);
@@ -276,8 +315,8 @@ namespace Game
                     if (face == 4)
                         color = colors[1 + cornerIndex];
                 }
-                SetupLitCornerVertex(cells, face, x + p[0], y + p[1], z + p[2], height, cubeFace.Corner[i] + rotation,
-                                     slot, color, out[i]);
+                SetupLitCornerVertex(face, x + p[0], y + p[1], z + p[2], height, cubeFace.Corner[i] + rotation, slot,
+                                     color, samples.VertexLight(p), out[i]);
             }
             AppendQuadIndices(subset, first, cubeFace.Indices);
         }
@@ -318,10 +357,14 @@ namespace Game
         int first;
         TerrainVertex* out = Grow(*subset.Vertices, 4, first);
         // Height 0: the quad lies on the cell's floor, lit like the cell's top face.
-        SetupLitCornerVertex(cells, 4, x, y + 1, z, 0.0f, rotation + 3, slot, color, out[0]);
-        SetupLitCornerVertex(cells, 4, x + 1, y + 1, z, 0.0f, rotation + 2, slot, color, out[1]);
-        SetupLitCornerVertex(cells, 4, x + 1, y + 1, z + 1, 0.0f, rotation + 1, slot, color, out[2]);
-        SetupLitCornerVertex(cells, 4, x, y + 1, z + 1, 0.0f, rotation, slot, color, out[3]);
+        const FaceSamples samples(cells, 4, x, y, z);
+        static const int corners[4][3] = {{0, 1, 0}, {1, 1, 0}, {1, 1, 1}, {0, 1, 1}};
+        for (int i = 0; i < 4; ++i)
+        {
+            const int* p = corners[i];
+            SetupLitCornerVertex(4, x + p[0], y + 1, z + p[2], 0.0f, rotation + 3 - i, slot, color,
+                                 samples.VertexLight(p), out[i]);
+        }
         AppendQuadIndices(subset, first, {0, 1, 2, 2, 3, 0});
     }
 

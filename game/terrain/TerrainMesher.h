@@ -96,12 +96,14 @@ namespace Game
 
     private:
         struct Neighbourhood;
+        struct FaceSamples;
 
         // Level 0..15 of the vertex (vx, vy, vz) of a face: the brightest of the four cells touching it
         // in front of the face, darkened by their shadow strengths.
         static int CalculateVertexLight(const Neighbourhood& cells, int face, int vx, int vy, int vz);
-        static void SetupLitCornerVertex(const Neighbourhood& cells, int face, int vx, int vy, int vz, float height,
-                                         int corner, int slot, Engine::Color color, TerrainVertex& vertex);
+        // A face vertex at corner (vx, vy, vz) lowered to the given height, at the given light level.
+        static void SetupLitCornerVertex(int face, int vx, int vy, int vz, float height, int corner, int slot,
+                                         Engine::Color color, int light, TerrainVertex& vertex);
         void GenerateCube(const BlockType& block, int value, int x, int y, int z, const float* heights,
                           const Engine::Color* colors, int topSlot, const int* rotations,
                           const SubsetsByFace& subsetsByFace);

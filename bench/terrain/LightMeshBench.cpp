@@ -33,7 +33,8 @@ namespace
         void EmitTerrainGeometry(TerrainMesher& generator, TerrainGeometry& geometry, int value, int x, int y,
                                  int z) const override
         {
-            generator.GenerateCrossfaceVertices(value, x, y, z, Engine::Color::White, AtlasSlot, *geometry.SubsetAlphaTest);
+            generator.GenerateCrossfaceVertices(value, x, y, z, Engine::Color::White, AtlasSlot,
+                                                *geometry.SubsetAlphaTest);
         }
     };
 
@@ -85,8 +86,8 @@ namespace
 
     int SurfaceHeight(int x, int z)
     {
-        float h = 64.0f + 6.0f * std::sin(static_cast<float>(x) * 0.11f) + 5.0f * std::cos(static_cast<float>(z) * 0.13f) +
-                  3.0f * std::sin(static_cast<float>(x + z) * 0.07f);
+        float h = 64.0f + 6.0f * std::sin(static_cast<float>(x) * 0.11f) +
+                  5.0f * std::cos(static_cast<float>(z) * 0.13f) + 3.0f * std::sin(static_cast<float>(x + z) * 0.07f);
         return static_cast<int>(h);
     }
 
@@ -139,7 +140,11 @@ namespace
                     const int h = SurfaceHeight(wx, wz);
                     for (int y = 0; y <= h; ++y)
                     {
-                        int content = y == 0 ? Bedrock : y < h - 20 ? Basalt : y < h - 3 ? Granite : h < 60 ? Sand : Dirt;
+                        int content = y == 0       ? Bedrock
+                                      : y < h - 20 ? Basalt
+                                      : y < h - 3  ? Granite
+                                      : h < 60     ? Sand
+                                                   : Dirt;
                         if (y > 4 && y < h - 5 && IsCave(wx, y, wz))
                             content = (Hash(wx * 7 + y, wz) % 60u == 0u) ? Torch : Air;
                         chunk.WriteCellLocal(x, y, z, content);
@@ -159,7 +164,8 @@ namespace
                     if (Hash(tx * 3, tz * 5) % 40u != 0u)
                         continue;
                     const int base = SurfaceHeight(tx, tz) + 1;
-                    auto put = [&](int x, int y, int z, int content) {
+                    auto put = [&](int x, int y, int z, int content)
+                    {
                         const int lx = x - chunk.Origin.X, lz = z - chunk.Origin.Y;
                         if (lx >= 0 && lx < 16 && lz >= 0 && lz < 16 && chunk.ReadCellContentLocal(lx, y, lz) != Wood)
                             chunk.WriteCellLocal(lx, y, lz, content);
@@ -191,8 +197,8 @@ namespace
             {
                 std::copy(skyCells[static_cast<std::size_t>(i)].begin(), skyCells[static_cast<std::size_t>(i)].end(),
                           chunk->Cells.begin());
-                std::copy(skyColumns[static_cast<std::size_t>(i)].begin(), skyColumns[static_cast<std::size_t>(i)].end(),
-                          chunk->Columns.begin());
+                std::copy(skyColumns[static_cast<std::size_t>(i)].begin(),
+                          skyColumns[static_cast<std::size_t>(i)].end(), chunk->Columns.begin());
                 ++i;
             }
         }
@@ -246,8 +252,8 @@ namespace
             world.light.GenerateChunkSunLightAndHeight(*world.centre, 15);
             world.LightSteps(*world.centre);
         }
-        state.counters["sources"] = static_cast<double>(world.light.LightSourcesPropagated - before) /
-                                    static_cast<double>(state.iterations());
+        state.counters["sources"] =
+            static_cast<double>(world.light.LightSourcesPropagated - before) / static_cast<double>(state.iterations());
         world.RestoreSkyLight();
         for (TerrainChunk* chunk : *world.terrain.AllChunks())
             world.LightSteps(*chunk);

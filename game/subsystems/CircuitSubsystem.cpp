@@ -23,12 +23,12 @@ namespace Game
 
         // Mounting face x 6 + connector face.
         const int directionTable[36] = {
-            None,   Left,  In,   Right, Top,  Bottom, //
-            Right,  None,  Left, In,    Top,  Bottom, //
-            In,     Right, None, Left,  Top,  Bottom, //
-            Left,   In,    Right, None, Top,  Bottom, //
-            Bottom, Left,  Top,  Right, None, In,     //
-            Top,    Left,  Bottom, Right, In, None,   //
+            None,   Left,  In,     Right, Top,  Bottom, //
+            Right,  None,  Left,   In,    Top,  Bottom, //
+            In,     Right, None,   Left,  Top,  Bottom, //
+            Left,   In,    Right,  None,  Top,  Bottom, //
+            Bottom, Left,  Top,    Right, None, In,     //
+            Top,    Left,  Bottom, Right, In,   None,   //
         };
 
         struct PathSlot
@@ -65,7 +65,8 @@ namespace Game
                     for (int j = 0; j < 4; ++j)
                         table[static_cast<std::size_t>(20 * f + 4 * i + j)] = PathSlot{true, paths[j]};
                 }
-                table[static_cast<std::size_t>(20 * f + 16)] = PathSlot{true, {-n.X, -n.Y, -n.Z, opposite, opposite, f}};
+                table[static_cast<std::size_t>(20 * f + 16)] =
+                    PathSlot{true, {-n.X, -n.Y, -n.Z, opposite, opposite, f}};
             }
             return table;
         }
@@ -87,7 +88,8 @@ namespace Game
             return std::nullopt;
         if (e == In)
             return ConnectorDirection::In;
-        return static_cast<ConnectorDirection>(static_cast<int>((static_cast<unsigned>(e) + static_cast<unsigned>(rotation)) % 4u));
+        return static_cast<ConnectorDirection>(
+            static_cast<int>((static_cast<unsigned>(e) + static_cast<unsigned>(rotation)) % 4u));
     }
 
     void CircuitSubsystem::FindPaths(int x, int y, int z, int face, std::vector<CircuitPath>& list) const
@@ -114,7 +116,8 @@ namespace Game
                     break;
                 const int nx = x + p.DX, ny = y + p.DY, nz = z + p.DZ;
                 const int neighbourValue = WorldCells->ReadCell(nx, ny, nz);
-                const auto* neighbour = dynamic_cast<const CircuitBlockInterface*>(BlockRegistry::Block(neighbourValue));
+                const auto* neighbour =
+                    dynamic_cast<const CircuitBlockInterface*>(BlockRegistry::Block(neighbourValue));
                 if (!neighbour)
                     continue;
                 auto t2 = neighbour->GetConnectorType(WorldTerrain, neighbourValue, p.NeighborFace,

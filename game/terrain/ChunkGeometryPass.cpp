@@ -46,7 +46,8 @@ namespace Game
         };
     }
 
-    ChunkGeometryPass::ChunkGeometryPass(Game::Terrain& terrain, TerrainMesher& mesher) : terrain(terrain), mesher(mesher)
+    ChunkGeometryPass::ChunkGeometryPass(Game::Terrain& terrain, TerrainMesher& mesher)
+        : terrain(terrain), mesher(mesher)
     {
     }
 
@@ -121,7 +122,8 @@ namespace Game
                 l = std::min({ColumnValue::BottomHeight(block.Column(x - 1, z)),
                               ColumnValue::BottomHeight(block.Column(x + 1, z)),
                               ColumnValue::BottomHeight(block.Column(x, z - 1)),
-                              ColumnValue::BottomHeight(block.Column(x, z + 1)), ColumnValue::BottomHeight(column) - 1});
+                              ColumnValue::BottomHeight(block.Column(x, z + 1)),
+                              ColumnValue::BottomHeight(column) - 1});
                 top[x + 16 * z] = ColumnValue::TopHeight(column);
             }
         }

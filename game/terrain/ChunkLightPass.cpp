@@ -29,9 +29,7 @@ namespace Game
         }
     }
 
-    ChunkLightPass::ChunkLightPass(Game::Terrain& terrain) : terrain(terrain)
-    {
-    }
+    ChunkLightPass::ChunkLightPass(Game::Terrain& terrain) : terrain(terrain) {}
 
     void ChunkLightPass::GenerateChunkSunLightAndHeight(TerrainChunk& chunk, int skyLightValue)
     {
@@ -149,7 +147,8 @@ namespace Game
                 {
                     int n = chunks[i]->Columns[static_cast<std::size_t>(neighbourX[i] + 16 * neighbourZ[i])];
                     m = std::min(m, ColumnValue::SunlightHeight(n));
-                    neighbourColumns[i] = chunks[i]->Cells.data() + TerrainChunk::CellIndex(neighbourX[i], 0, neighbourZ[i]);
+                    neighbourColumns[i] =
+                        chunks[i]->Cells.data() + TerrainChunk::CellIndex(neighbourX[i], 0, neighbourZ[i]);
                 }
                 for (int y = m; y <= top; ++y)
                 {
@@ -157,8 +156,9 @@ namespace Game
                     const BlockType* block = BlockRegistry::Block(value);
                     if (!block->IsTransparent)
                         continue;
-                    int brightest = std::max(std::max(LightOf(neighbourColumns[0][y]), LightOf(neighbourColumns[1][y])),
-                                             std::max(LightOf(neighbourColumns[2][y]), LightOf(neighbourColumns[3][y])));
+                    int brightest =
+                        std::max(std::max(LightOf(neighbourColumns[0][y]), LightOf(neighbourColumns[1][y])),
+                                 std::max(LightOf(neighbourColumns[2][y]), LightOf(neighbourColumns[3][y])));
                     int f = brightest - 1 - block->LightAttenuation;
                     if (f > LightOf(value))
                     {

@@ -104,8 +104,7 @@ namespace Game
 
         // Grows a list by n elements in place (with doubling, so that a slice's many small appends
         // stay linear) and returns the first new element.
-        template <typename T>
-        T* Grow(Engine::GrowableList<T>& list, int n, int& first)
+        template <typename T> T* Grow(Engine::GrowableList<T>& list, int n, int& first)
         {
             first = list.Count();
             const int needed = first + n;
@@ -125,7 +124,8 @@ namespace Game
     }
 
     TerrainMesher::TerrainMesher(Game::Terrain* terrain, TerrainSubsystem* terrainSubsystem,
-                                 CircuitSubsystem* circuitSubsystem, void* a, void* b, PaletteSubsystem* paletteSubsystem)
+                                 CircuitSubsystem* circuitSubsystem, void* a, void* b,
+                                 PaletteSubsystem* paletteSubsystem)
         : terrain(terrain), terrainSubsystem(terrainSubsystem), circuitSubsystem(circuitSubsystem), a(a), b(b),
           paletteSubsystem(paletteSubsystem)
     {
@@ -245,7 +245,8 @@ namespace Game
                     p[V] += j - 1;
                     const int value = cells.Read(p[0], p[1], p[2]);
                     Light[i][j] = CellValue::Light(value);
-                    Shadow[i][j] = CellValue::Content(value) != 0 ? BlockRegistry::Block(value)->GetShadowStrength(value) : 0;
+                    Shadow[i][j] =
+                        CellValue::Content(value) != 0 ? BlockRegistry::Block(value)->GetShadowStrength(value) : 0;
                 }
             }
         }
@@ -254,7 +255,8 @@ namespace Game
         int VertexLight(const int* p) const
         {
             const int i = p[U], j = p[V];
-            const int maxLight = std::max(std::max(Light[i][j], Light[i + 1][j]), std::max(Light[i][j + 1], Light[i + 1][j + 1]));
+            const int maxLight =
+                std::max(std::max(Light[i][j], Light[i + 1][j]), std::max(Light[i][j + 1], Light[i + 1][j + 1]));
             const int shadow = Shadow[i][j] + Shadow[i + 1][j] + Shadow[i][j + 1] + Shadow[i + 1][j + 1];
             return std::max(0, maxLight - std::max(0, shadow / 6));
         }
@@ -322,8 +324,8 @@ namespace Game
         }
     }
 
-    void TerrainMesher::GenerateCubeVertices(const BlockType& block, int value, int x, int y, int z, Engine::Color color,
-                                             const SubsetsByFace& subsetsByFace)
+    void TerrainMesher::GenerateCubeVertices(const BlockType& block, int value, int x, int y, int z,
+                                             Engine::Color color, const SubsetsByFace& subsetsByFace)
     {
         GenerateCube(block, value, x, y, z, nullptr, &color, -1, nullptr, subsetsByFace);
     }
@@ -440,8 +442,8 @@ namespace Game
         {
             if (m[i] == 0.0f)
             {
-                auto hashed = static_cast<std::uint32_t>(
-                    Engine::MathHelpers::Hash(static_cast<std::int32_t>(static_cast<std::uint32_t>(h) + static_cast<std::uint32_t>(i))));
+                auto hashed = static_cast<std::uint32_t>(Engine::MathHelpers::Hash(
+                    static_cast<std::int32_t>(static_cast<std::uint32_t>(h) + static_cast<std::uint32_t>(i))));
                 result[i] = static_cast<float>(hashed % 255u) / 255.0f - 0.5f;
             }
             else
@@ -473,7 +475,8 @@ namespace Game
             PrepareCornerLights(x, y, z);
         else
             brightness = LightingTables::LightIntensity(terrain->ReadCellLight(x, y, z));
-        auto mapFace = [faceMap](int face) {
+        auto mapFace = [faceMap](int face)
+        {
             if (static_cast<unsigned>(face) > 5u)
                 throw Engine::IndexOutOfRangeException("");
             return faceMap ? faceMap[face] : face;
@@ -502,8 +505,8 @@ namespace Game
                 const float b = shaded ? InterpolateCornerLight(mapFace(v.Face), p) : brightness;
                 const float factor = b / 255.0f;
                 for (int c = 0; c < 3; ++c)
-                    channels[c] =
-                        static_cast<std::uint8_t>(static_cast<unsigned>(static_cast<float>(own[c] * vertex[c]) * factor));
+                    channels[c] = static_cast<std::uint8_t>(
+                        static_cast<unsigned>(static_cast<float>(own[c] * vertex[c]) * factor));
             }
             TerrainVertex& target = out[k];
             target.X = fx + p.X;
@@ -605,13 +608,15 @@ namespace Game
 
         // The wire lies on the face of the cell that rests on its support.
         const Engine::Vector3 n = CellFace::FaceToVector3(m);
-        const Engine::Vector3 p = Engine::Vector3(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f,
-                                                  static_cast<float>(z) + 0.5f) -
-                                  0.5f * n;
+        const Engine::Vector3 p =
+            Engine::Vector3(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, static_cast<float>(z) + 0.5f) -
+            0.5f * n;
         const Engine::Point3 d = CellFace::FaceToPoint3(m);
         const bool scatter = IsScatterSupport(terrain->ReadCellContent(x - d.X, y - d.Y, z - d.Z));
-        const Engine::Vector3 u = CellFace::FaceToVector3(CircuitSubsystem::ConnectorFaceTable[static_cast<std::size_t>(5 * m + 1)]);
-        const Engine::Vector3 v = CellFace::FaceToVector3(CircuitSubsystem::ConnectorFaceTable[static_cast<std::size_t>(5 * m)]);
+        const Engine::Vector3 u =
+            CellFace::FaceToVector3(CircuitSubsystem::ConnectorFaceTable[static_cast<std::size_t>(5 * m + 1)]);
+        const Engine::Vector3 v =
+            CellFace::FaceToVector3(CircuitSubsystem::ConnectorFaceTable[static_cast<std::size_t>(5 * m)]);
         const Engine::Vector3 offset = centreOffset.X * u + centreOffset.Y * v;
         const bool noOffset = centreOffset.X == 0.0f && centreOffset.Y == 0.0f;
 

@@ -63,8 +63,9 @@ namespace Game
         // topSlot < 0: ask the block type.
         void GenerateCubeVerticesWithHeights(const BlockType& block, int value, int x, int y, int z, float height00,
                                              float height10, float height11, float height01, Engine::Color sideColor,
-                                             Engine::Color topColor00, Engine::Color topColor10, Engine::Color topColor11,
-                                             Engine::Color topColor01, int topSlot, const SubsetsByFace& subsetsByFace);
+                                             Engine::Color topColor00, Engine::Color topColor10,
+                                             Engine::Color topColor11, Engine::Color topColor01, int topSlot,
+                                             const SubsetsByFace& subsetsByFace);
         void GenerateRotatedCubeVertices(const BlockType& block, int value, int x, int y, int z, int rotationX,
                                          int rotationY, int rotationZ, Engine::Color color,
                                          const SubsetsByFace& subsetsByFace);
@@ -86,7 +87,8 @@ namespace Game
         void PrepareCornerLights(int x, int y, int z);
         float InterpolateCornerLight(int face, const Engine::Vector3& position) const;
 
-        static void SetupVertex(float x, float y, float z, Engine::Color color, float tx, float ty, TerrainVertex& vertex);
+        static void SetupVertex(float x, float y, float z, Engine::Color color, float tx, float ty,
+                                TerrainVertex& vertex);
         static void SetupCornerVertex(float x, float y, float z, Engine::Color color, int slot, int corner,
                                       TerrainVertex& vertex);
         static const std::array<Engine::Vector2, 8>& TextureCornerTable();

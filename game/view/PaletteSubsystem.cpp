@@ -15,9 +15,7 @@ namespace Game
         }
     }
 
-    PaletteSubsystem::PaletteSubsystem() : colors(WorldPalette::DefaultColors)
-    {
-    }
+    PaletteSubsystem::PaletteSubsystem() : colors(WorldPalette::DefaultColors) {}
 
     Engine::Color PaletteSubsystem::GetColor(int index) const
     {

@@ -31,7 +31,8 @@ namespace
             LightingTables::Initialize();
             blocks.Add(Stone);
             TestBlock& marker = blocks.Add(Marker);
-            marker.Emit = [this](const TestBlock&, TerrainMesher&, TerrainGeometry& slice, int, int x, int y, int z) {
+            marker.Emit = [this](const TestBlock&, TerrainMesher&, TerrainGeometry& slice, int, int x, int y, int z)
+            {
                 emitted.insert({x, y, z});
                 lastSlice = &slice;
             };
@@ -277,7 +278,8 @@ TEST_F(GeometryPassTest, FailedSliceIsRebuiltInFull)
     chunk->WriteCellLocal(3, 21, 3, Marker);
     Relight();
     bool fail = true;
-    blocks.Add(Marker).Emit = [&](const TestBlock&, TerrainMesher&, TerrainGeometry&, int, int, int, int) {
+    blocks.Add(Marker).Emit = [&](const TestBlock&, TerrainMesher&, TerrainGeometry&, int, int, int, int)
+    {
         if (fail)
             throw std::runtime_error("emit failed");
     };

@@ -14,11 +14,11 @@ using Game::Testing::TestBlockTable;
 namespace
 {
     constexpr int Stone = 1;
-    constexpr int Glass = 2;     // transparent, attenuation 0
-    constexpr int Leaves = 3;    // transparent, attenuation 2
-    constexpr int Filter = 4;    // transparent, attenuation 3
-    constexpr int Torch = 5;     // transparent, emits 15
-    constexpr int Glow = 6;      // opaque, emits 10
+    constexpr int Glass = 2;  // transparent, attenuation 0
+    constexpr int Leaves = 3; // transparent, attenuation 2
+    constexpr int Filter = 4; // transparent, attenuation 3
+    constexpr int Torch = 5;  // transparent, emits 15
+    constexpr int Glow = 6;   // opaque, emits 10
 
     class LightPassTest : public ::testing::Test
     {
@@ -91,11 +91,27 @@ TEST_F(LightPassTest, SkyShaftAndColumnHeights)
         {"empty column", {}, 15, 0, 0, 0, {{0, 15}, {100, 15}, {255, 15}}},
         {"one opaque block", {{64, Stone}}, 15, 64, 0, 65, {{255, 15}, {65, 15}, {64, 0}, {30, 0}, {0, 0}}},
         {"no sky light", {{64, Stone}}, 0, 64, 0, 65, {{255, 0}, {65, 0}, {63, 0}}},
-        {"filter at the top", {{100, Filter}, {90, Stone}}, 15, 100, 0, 91, {{101, 15}, {100, 12}, {99, 12}, {91, 12}, {90, 0}}},
+        {"filter at the top",
+         {{100, Filter}, {90, Stone}},
+         15,
+         100,
+         0,
+         91,
+         {{101, 15}, {100, 12}, {99, 12}, {91, 12}, {90, 0}}},
         {"filter stops weak light", {{100, Filter}}, 3, 100, 0, 101, {{101, 3}, {100, 0}, {50, 0}}},
-        {"leaves lose light", {{100, Leaves}, {99, Leaves}, {98, Leaves}}, 15, 100, 0, 0,
+        {"leaves lose light",
+         {{100, Leaves}, {99, Leaves}, {98, Leaves}},
+         15,
+         100,
+         0,
+         0,
          {{100, 13}, {99, 11}, {98, 9}, {97, 9}, {0, 9}}},
-        {"solid ground", {{0, Stone}, {1, Stone}, {2, Stone}, {3, Glass}, {4, Stone}}, 15, 4, 3, 5,
+        {"solid ground",
+         {{0, Stone}, {1, Stone}, {2, Stone}, {3, Glass}, {4, Stone}},
+         15,
+         4,
+         3,
+         5,
          {{5, 15}, {4, 0}, {3, 0}, {2, 0}, {0, 0}}},
     };
     for (const Case& c : cases)

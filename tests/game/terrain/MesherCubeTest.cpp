@@ -206,7 +206,8 @@ TEST_F(MesherTest, LoweredCornersMoveVerticesAndTexture)
         const float heights[4] = {0.5f, 0.75f, 1.0f, 0.25f};
         const Engine::Color colours[4] = {c00, c10, c11, c01};
         EXPECT_EQ(v.Y, 10.0f + heights[corner]);
-        EXPECT_EQ(Engine::Color(v.Color).R(), static_cast<std::uint8_t>(colours[corner].R() * LightingTables::FaceLightBrightness(64 + 15)));
+        EXPECT_EQ(Engine::Color(v.Color).R(),
+                  static_cast<std::uint8_t>(colours[corner].R() * LightingTables::FaceLightBrightness(64 + 15)));
         EXPECT_TRUE(v.Tx == Tex(8.001f / 16.0f) || v.Tx == Tex(8.999f / 16.0f));
     }
     // The -Z side (face 2): the upper corners at their heights, showing the lower part of the slot.
@@ -216,7 +217,8 @@ TEST_F(MesherTest, LoweredCornersMoveVerticesAndTexture)
         EXPECT_EQ(v.Y, v.Y == 10.0f ? 10.0f : 10.0f + h);
         float corner = v.Y == 10.0f ? 0.999f : 0.001f;
         EXPECT_EQ(v.Ty, Tex((corner + (1.0f - h) + 1.0f) / 16.0f));
-        EXPECT_EQ(Engine::Color(v.Color).B(), static_cast<std::uint8_t>(30 * LightingTables::FaceLightBrightness(32 + 15)));
+        EXPECT_EQ(Engine::Color(v.Color).B(),
+                  static_cast<std::uint8_t>(30 * LightingTables::FaceLightBrightness(32 + 15)));
     }
 
     // Under a solid block: all heights 1 hide the top, one lowered corner shows it; without a top
@@ -227,8 +229,8 @@ TEST_F(MesherTest, LoweredCornersMoveVerticesAndTexture)
     mesher.GenerateCubeVerticesWithHeights(fluid, Cell(5, 10, 5), 5, 10, 5, 1, 1, 1, 1, side, c00, c10, c11, c01, -1,
                                            byFace);
     EXPECT_EQ(VertexCount(4), 0);
-    mesher.GenerateCubeVerticesWithHeights(fluid, Cell(5, 10, 5), 5, 10, 5, 1, 1, 0.9375f, 1, side, c00, c10, c11,
-                                           c01, -1, byFace);
+    mesher.GenerateCubeVerticesWithHeights(fluid, Cell(5, 10, 5), 5, 10, 5, 1, 1, 0.9375f, 1, side, c00, c10, c11, c01,
+                                           -1, byFace);
     ASSERT_EQ(VertexCount(4), 4);
     EXPECT_TRUE((*Face(4).Vertices)[0].Tx == Tex(1.001f / 16.0f) || (*Face(4).Vertices)[0].Tx == Tex(1.999f / 16.0f));
 }
@@ -265,9 +267,9 @@ TEST_F(MesherTest, RotatedCornersAndFloorQuads)
             EXPECT_EQ(rotated.Ty, Tex(expected.Y / 16.0f));
         }
     }
-    EXPECT_THROW(mesher.GenerateRotatedCubeVertices(stone, Cell(5, 10, 5), 5, 10, 5, 0, 5, 0, Engine::Color::White,
-                                                    byFace),
-                 Engine::IndexOutOfRangeException);
+    EXPECT_THROW(
+        mesher.GenerateRotatedCubeVertices(stone, Cell(5, 10, 5), 5, 10, 5, 0, 5, 0, Engine::Color::White, byFace),
+        Engine::IndexOutOfRangeException);
 
     // A floor quad lies at the cell's own height, shows under a solid block, and is lit from above.
     for (int f = 0; f < 6; ++f)
@@ -383,5 +385,6 @@ TEST(MesherStaticsTest, RandomOffsetIsStableAndBounded)
     }
     // Spread around zero rather than stuck at one value.
     EXPECT_LT(std::abs(sum / 500.0f), 0.1f);
-    EXPECT_NE(TerrainMesher::RandomOffset(Engine::Vector3(0.0f), none), TerrainMesher::RandomOffset(Engine::Vector3(1.0f), none));
+    EXPECT_NE(TerrainMesher::RandomOffset(Engine::Vector3(0.0f), none),
+              TerrainMesher::RandomOffset(Engine::Vector3(1.0f), none));
 }

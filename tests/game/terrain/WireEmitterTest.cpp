@@ -67,7 +67,8 @@ namespace
         {
             Set(x, y, z, FaceConductorBlock::Index, light, FaceConductorBlock::SetColour(mask, paint));
         }
-        void Emit(int x, int y, int z, int face, float size = 0.0f, Engine::Vector2 offset = Engine::Vector2(0.0f, 0.0f))
+        void Emit(int x, int y, int z, int face, float size = 0.0f,
+                  Engine::Vector2 offset = Engine::Vector2(0.0f, 0.0f))
         {
             wires.GenerateWireVertices(Cell(x, y, z), x, y, z, face, size, offset, Face(0));
         }
@@ -91,9 +92,9 @@ TEST_F(WireEmitterTest, StraightWireHasTwoPiecesAndTwoCaps)
     // Pieces in path order: towards -X (connector index 1 of the floor), then +X (index 3).
     const float e = 1.0f / 32.0f;
     const Engine::Vector3 p(5.5f, 10.0f, 5.5f);
-    const Engine::Vector3 plusX[6] = {p + Engine::Vector3(e, 0, e),   p + Engine::Vector3(0.5f, 0, e),
+    const Engine::Vector3 plusX[6] = {p + Engine::Vector3(e, 0, e),     p + Engine::Vector3(0.5f, 0, e),
                                       p + Engine::Vector3(0.5f, 0, -e), p + Engine::Vector3(e, 0, -e),
-                                      p + Engine::Vector3(0, e, 0),    p + Engine::Vector3(0.5f, e, 0)};
+                                      p + Engine::Vector3(0, e, 0),     p + Engine::Vector3(0.5f, e, 0)};
     for (int i = 0; i < 6; ++i)
     {
         ExpectNear(Position(V(6 + i)), plusX[i]);

@@ -52,7 +52,8 @@ namespace Game::Testing
         // The colour a white vertex of face f gets at light level l.
         static std::uint8_t Lit(int f, int l)
         {
-            return static_cast<std::uint8_t>(static_cast<unsigned>(255.0f * LightingTables::FaceLightBrightness(16 * f + l)));
+            return static_cast<std::uint8_t>(
+                static_cast<unsigned>(255.0f * LightingTables::FaceLightBrightness(16 * f + l)));
         }
         static std::int16_t Tex(float v) { return static_cast<std::int16_t>(v * 32767.0f); }
 

@@ -34,9 +34,8 @@ namespace Game::Testing
         static Emitter OpaqueCube()
         {
             return [](const TestBlock& block, TerrainMesher& mesher, TerrainGeometry& geometry, int value, int x, int y,
-                      int z) {
-                mesher.GenerateCubeVertices(block, value, x, y, z, Engine::Color::White, geometry.OpaqueSubsetsByFace);
-            };
+                      int z)
+            { mesher.GenerateCubeVertices(block, value, x, y, z, Engine::Color::White, geometry.OpaqueSubsetsByFace); };
         }
     };
 
@@ -53,18 +52,14 @@ namespace Game::Testing
             blockLookup.fill(air.get());
             blocks.push_back(std::move(air));
         }
-        ~TestBlockTable()
-        {
-            blockLookup.fill(nullptr);
-        }
+        ~TestBlockTable() { blockLookup.fill(nullptr); }
         TestBlockTable(const TestBlockTable&) = delete;
         TestBlockTable& operator=(const TestBlockTable&) = delete;
 
         TestBlock& Air() { return *blocks.front(); }
 
         // A new block at the content index (an opaque cube unless changed).
-        template <typename T = TestBlock>
-        T& Add(int content)
+        template <typename T = TestBlock> T& Add(int content)
         {
             auto block = std::make_unique<T>();
             T& result = *block;

@@ -48,6 +48,14 @@ namespace
                         chunk->WriteCellLocal(x, y, z, Stone);
             return chunk;
         }
+        // 3 x 3 chunks of the same ground; the middle one.
+        TerrainChunk* MiddleOfNine(int groundTop)
+        {
+            for (int cx = -1; cx <= 1; ++cx)
+                for (int cz = -1; cz <= 1; ++cz)
+                    Chunk(cx, cz, groundTop);
+            return terrain.ChunkAtCoords(0, 0);
+        }
         // Light and heights, hashes, both stages: what the updater does from state 5 to 9.
         void Build(TerrainChunk& chunk)
         {
@@ -198,10 +206,7 @@ TEST_F(GeometryPassTest, BorderColumnsWaitForTheirNeighbours)
 
 TEST_F(GeometryPassTest, StagesTakeAlternateSlicesAndSkipUnchangedOnes)
 {
-    for (int cx = -1; cx <= 1; ++cx)
-        for (int cz = -1; cz <= 1; ++cz)
-            Chunk(cx, cz, 20);
-    TerrainChunk* chunk = terrain.ChunkAtCoords(0, 0);
+    TerrainChunk* chunk = MiddleOfNine(20);
     chunk->WriteCellLocal(3, 21, 3, Marker);
     chunk->WriteCellLocal(3, 40, 3, Marker);
     Relight();
@@ -238,10 +243,7 @@ TEST_F(GeometryPassTest, StagesTakeAlternateSlicesAndSkipUnchangedOnes)
 
 TEST_F(GeometryPassTest, WorldTopAndBottomLayersAreNeverMeshed)
 {
-    for (int cx = -1; cx <= 1; ++cx)
-        for (int cz = -1; cz <= 1; ++cz)
-            Chunk(cx, cz, 0);
-    TerrainChunk* chunk = terrain.ChunkAtCoords(0, 0);
+    TerrainChunk* chunk = MiddleOfNine(0);
     chunk->WriteCellLocal(4, 0, 4, Marker);
     chunk->WriteCellLocal(4, 1, 4, Marker);
     chunk->WriteCellLocal(6, 254, 6, Marker);
@@ -252,10 +254,7 @@ TEST_F(GeometryPassTest, WorldTopAndBottomLayersAreNeverMeshed)
 
 TEST_F(GeometryPassTest, CellsBelowTheLowestOpeningAreSkipped)
 {
-    for (int cx = -1; cx <= 1; ++cx)
-        for (int cz = -1; cz <= 1; ++cz)
-            Chunk(cx, cz, 30);
-    TerrainChunk* chunk = terrain.ChunkAtCoords(0, 0);
+    TerrainChunk* chunk = MiddleOfNine(30);
     // A shaft down to y 12 in solid ground, with markers on its floor, in its wall and buried.
     for (int y = 12; y <= 30; ++y)
         chunk->WriteCellLocal(8, y, 8, 0);
@@ -271,10 +270,7 @@ TEST_F(GeometryPassTest, CellsBelowTheLowestOpeningAreSkipped)
 
 TEST_F(GeometryPassTest, FailedSliceIsRebuiltInFull)
 {
-    for (int cx = -1; cx <= 1; ++cx)
-        for (int cz = -1; cz <= 1; ++cz)
-            Chunk(cx, cz, 20);
-    TerrainChunk* chunk = terrain.ChunkAtCoords(0, 0);
+    TerrainChunk* chunk = MiddleOfNine(20);
     chunk->WriteCellLocal(3, 21, 3, Marker);
     Relight();
     bool fail = true;

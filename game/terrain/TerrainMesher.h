@@ -15,11 +15,12 @@ namespace Game
 {
     class BlockMesh;
     class BlockType;
+    class CircuitPath;
+    class CircuitSubsystem;
+    class PaletteSubsystem;
     class Terrain;
     class TerrainGeometrySubset;
     class TerrainSubsystem;
-    class CircuitSubsystem;
-    class Subsystem;
 
     using SubsetsByFace = std::array<TerrainGeometrySubset*, 6>;
 
@@ -31,21 +32,30 @@ namespace Game
 
     // Turns cell values into terrain triangles. Block types call its emit operations from their
     // EmitTerrainGeometry with the subsets they choose; the updater's geometry pass walks the cells.
-    // Cube faces are culled against their neighbours and lit smoothly per vertex.
+    // Cube faces are culled against their neighbours and lit smoothly per vertex. Positions are world
+    // cell coordinates as floats.
+    //
+    // The emitters trust the geometry pass: the cell lies in y 1..254 and the chunks of the cells
+    // around it (x and z within one) are loaded. A missing chunk or a y outside the world raises an
+    // error that abandons the call. One thread at a time: the corner-light cache and the scratch
+    // lists are the mesher's own.
     class TerrainMesher
     {
     public:
-        // The circuit subsystem, b and the palette subsystem may be null.
+        // The circuit subsystem, b and the palette subsystem may be null; a and b are kept for their
+        // owners and not read here.
         TerrainMesher(Game::Terrain* terrain, TerrainSubsystem* terrainSubsystem, CircuitSubsystem* circuitSubsystem,
-                      void* a, void* b, void* paletteSubsystem);
+                      void* a, void* b, PaletteSubsystem* paletteSubsystem);
         ~TerrainMesher();
+        TerrainMesher(const TerrainMesher&) = delete;
+        TerrainMesher& operator=(const TerrainMesher&) = delete;
 
         Game::Terrain* Terrain() const { return terrain; }
         TerrainSubsystem* GetTerrainSubsystem() const { return terrainSubsystem; }
         CircuitSubsystem* GetCircuitSubsystem() const { return circuitSubsystem; }
-        void* PaletteSubsystem() const { return paletteSubsystem; }
+        PaletteSubsystem* GetPaletteSubsystem() const { return paletteSubsystem; }
 
-        // Makes the next corner-light request recompute.
+        // Makes the next corner-light request recompute (cell light may have changed).
         void ResetCornerLightCache();
 
         void GenerateCubeVertices(const BlockType& block, int value, int x, int y, int z, Engine::Color color,
@@ -53,8 +63,9 @@ namespace Game
         // topSlot < 0: ask the block type.
         void GenerateCubeVerticesWithHeights(const BlockType& block, int value, int x, int y, int z, float height00,
                                              float height10, float height11, float height01, Engine::Color sideColor,
-                                             Engine::Color topColor00, Engine::Color topColor10, Engine::Color topColor11,
-                                             Engine::Color topColor01, int topSlot, const SubsetsByFace& subsetsByFace);
+                                             Engine::Color topColor00, Engine::Color topColor10,
+                                             Engine::Color topColor11, Engine::Color topColor01, int topSlot,
+                                             const SubsetsByFace& subsetsByFace);
         void GenerateRotatedCubeVertices(const BlockType& block, int value, int x, int y, int z, int rotationX,
                                          int rotationY, int rotationZ, Engine::Color color,
                                          const SubsetsByFace& subsetsByFace);
@@ -71,23 +82,48 @@ namespace Game
         void GenerateWireVertices(int value, int x, int y, int z, int mountingFace, float centreSize,
                                   const Engine::Vector2& centreOffset, TerrainGeometrySubset& subset);
 
+        // The six faces' corner brightnesses of a cell, kept until another cell is prepared or the
+        // cache is reset.
         void PrepareCornerLights(int x, int y, int z);
         float InterpolateCornerLight(int face, const Engine::Vector3& position) const;
 
-        static void SetupVertex(float x, float y, float z, Engine::Color color, float tx, float ty, TerrainVertex& vertex);
+        static void SetupVertex(float x, float y, float z, Engine::Color color, float tx, float ty,
+                                TerrainVertex& vertex);
         static void SetupCornerVertex(float x, float y, float z, Engine::Color color, int slot, int corner,
                                       TerrainVertex& vertex);
         static const std::array<Engine::Vector2, 8>& TextureCornerTable();
+        // A stable pseudo-random offset in [-0.5, 0.5) on every axis whose mask component is 0 (0 on
+        // the others), the same for every call with the same position.
+        static Engine::Vector3 RandomOffset(const Engine::Vector3& position, const Engine::Vector3& mask);
 
     private:
+        struct Neighbourhood;
+        struct FaceSamples;
+
+        // Level 0..15 of the vertex (vx, vy, vz) of a face: the brightest of the four cells touching it
+        // in front of the face, darkened by their shadow strengths.
+        static int CalculateVertexLight(const Neighbourhood& cells, int face, int vx, int vy, int vz);
+        // A face vertex at corner (vx, vy, vz) lowered to the given height, at the given light level.
+        static void SetupLitCornerVertex(int face, int vx, int vy, int vz, float height, int corner, int slot,
+                                         Engine::Color color, int light, TerrainVertex& vertex);
+        void GenerateCube(const BlockType& block, int value, int x, int y, int z, const float* heights,
+                          const Engine::Color* colors, int topSlot, const int* rotations,
+                          const SubsetsByFace& subsetsByFace);
+        // Fills the face flags: whether a mesh triangle lying on each cell face may be drawn.
+        void PrepareFaceFlags(int x, int y, int z);
+        void AppendMesh(int x, int y, int z, const BlockMesh& mesh, Engine::Color color,
+                        const std::optional<Engine::Matrix>& transform, const int* faceMap, bool shaded,
+                        TerrainGeometrySubset& subset);
+
         Game::Terrain* terrain;
         TerrainSubsystem* terrainSubsystem;
         CircuitSubsystem* circuitSubsystem;
-        void* a;
-        void* b;
-        void* paletteSubsystem;
+        [[maybe_unused]] void* a;
+        [[maybe_unused]] void* b;
+        PaletteSubsystem* paletteSubsystem;
+        std::vector<CircuitPath> connections;
         std::array<CornerLights, 6> cornerLights{};
-        std::array<int, 6> faceFlags{};
+        std::array<bool, 6> faceFlags{};
         Engine::Point3 cornerLightCacheKey;
     };
 }

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+
+namespace Game
+{
+    class TerrainSubsystem;
+
+    // Which way signals pass through a connector: in, out, or both ways.
+    enum class CircuitConnectorType : int
+    {
+        Input = 0,
+        Output = 1,
+        InputOutput = 2,
+    };
+
+    // What a block type answers about the connectors of its cells. Called from the main thread and
+    // from the terrain worker (the mesher draws connection pieces), so implementations answer from
+    // their arguments and keep no state.
+    class CircuitBlockInterface
+    {
+    public:
+        virtual ~CircuitBlockInterface() = default;
+
+        // The connector that the element on face of this cell has on connectorFace; none when it has
+        // no connector there.
+        virtual std::optional<CircuitConnectorType> GetConnectorType(TerrainSubsystem* terrain, int value, int face,
+                                                                     int connectorFace, int x, int y, int z) const = 0;
+        // Connection channels: two connectors join only when their masks share a bit.
+        virtual int GetConnectionMask(int value) const = 0;
+    };
+}

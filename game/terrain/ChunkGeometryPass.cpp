@@ -1,0 +1,168 @@
+#include "game/terrain/ChunkGeometryPass.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "engine/core/Exceptions.h"
+#include "game/blocks/BlockRegistry.h"
+#include "game/terrain/Terrain.h"
+#include "game/terrain/TerrainChunkGeometry.h"
+#include "game/terrain/TerrainMesher.h"
+
+namespace Game
+{
+    namespace
+    {
+        // Hashes wrap as 32-bit integers.
+        inline std::uint32_t Mix(std::uint32_t h, int value)
+        {
+            return (h + static_cast<std::uint32_t>(value)) * 31u;
+        }
+
+        inline std::uint32_t ClimateHash(int temperature, int humidity)
+        {
+            return (static_cast<std::uint32_t>(temperature + 1) * 31u + static_cast<std::uint32_t>(humidity)) * 31u;
+        }
+
+        // The chunks of the 3 x 3 block around a chunk, [dx + 1][dz + 1].
+        struct ChunkBlock
+        {
+            TerrainChunk* Chunks[3][3];
+
+            ChunkBlock(const Terrain& terrain, const TerrainChunk& chunk)
+            {
+                for (int i = 0; i < 3; ++i)
+                    for (int k = 0; k < 3; ++k)
+                        Chunks[i][k] = terrain.ChunkAtCoords(chunk.Coords.X + i - 1, chunk.Coords.Y + k - 1);
+            }
+
+            // The chunk of a column given in coordinates local to the middle chunk (-16..31).
+            TerrainChunk* At(int lx, int lz) const { return Chunks[(lx >> 4) + 1][(lz >> 4) + 1]; }
+            int Column(int lx, int lz) const
+            {
+                const TerrainChunk* chunk = At(lx, lz);
+                return chunk ? chunk->Columns[static_cast<std::size_t>((lx & 15) + 16 * (lz & 15))] : 0;
+            }
+        };
+    }
+
+    ChunkGeometryPass::ChunkGeometryPass(Game::Terrain& terrain, TerrainMesher& mesher)
+        : terrain(terrain), mesher(mesher)
+    {
+    }
+
+    void ChunkGeometryPass::CalculateChunkSliceContentsHashes(TerrainChunk& chunk)
+    {
+        std::uint32_t hashes[TerrainChunkGeometry::SliceCount];
+        std::fill(std::begin(hashes), std::end(hashes), ClimateHash(terrain.TemperatureOffset, terrain.HumidityOffset));
+
+        const ChunkBlock block(terrain, chunk);
+        for (int lx = -1; lx <= 16; ++lx)
+        {
+            for (int lz = -1; lz <= 16; ++lz)
+            {
+                const TerrainChunk* c = block.At(lx, lz);
+                if (!c)
+                    continue;
+                const int column = c->Columns[static_cast<std::size_t>((lx & 15) + 16 * (lz & 15))];
+                const int top = ColumnValue::TopHeight(column);
+                const int bottom = ColumnValue::BottomHeight(column);
+                // The side columns: a missing chunk counts as bottom height 0.
+                int lo = std::min({ColumnValue::BottomHeight(block.Column(lx - 1, lz)),
+                                   ColumnValue::BottomHeight(block.Column(lx, lz - 1)),
+                                   ColumnValue::BottomHeight(block.Column(lx + 1, lz)),
+                                   ColumnValue::BottomHeight(block.Column(lx, lz + 1))});
+                lo = std::max(std::min(lo, bottom - 1), 0);
+                const int hi = std::min(top + 2, 256);
+                const int firstSlice = std::max((lo - 1) / 16, 0);
+                const int lastSlice = std::min((hi + 1) / 16, 15);
+                const std::uint32_t hc = ClimateHash(ColumnValue::Temperature(column), ColumnValue::Humidity(column));
+                const int* cells = c->Cells.data() + TerrainChunk::CellIndex(lx & 15, 0, lz & 15);
+                for (int s = firstSlice; s <= lastSlice; ++s)
+                {
+                    // One layer below and one above the slice, within lo .. top + 1.
+                    const int y0 = std::max(16 * s - 1, lo);
+                    const int y1 = std::min(16 * s + 17, hi);
+                    std::uint32_t h = hc;
+                    for (int y = y0; y < y1; ++y)
+                        h = Mix(h, cells[y]);
+                    h = Mix(h, y0);
+                    hashes[s] += h;
+                }
+            }
+        }
+        for (int s = 0; s < TerrainChunkGeometry::SliceCount; ++s)
+            chunk.Geometry->Slices[static_cast<std::size_t>(s)]->ContentsHash = static_cast<int>(hashes[s]);
+    }
+
+    void ChunkGeometryPass::GenerateChunkVertices(TerrainChunk& chunk, int stage)
+    {
+        mesher.ResetCornerLightCache();
+        const ChunkBlock block(terrain, chunk);
+        const bool minusX = block.Chunks[0][1], plusX = block.Chunks[2][1];
+        const bool minusZ = block.Chunks[1][0], plusZ = block.Chunks[1][2];
+
+        // Per column: the lowest layer that can show a face (below the lowest transparent cell of the
+        // column and its sides) and the top; -1 for the border columns towards missing chunks.
+        int low[256];
+        int top[256];
+        for (int x = 0; x < 16; ++x)
+        {
+            for (int z = 0; z < 16; ++z)
+            {
+                int& l = low[x + 16 * z];
+                top[x + 16 * z] = -1;
+                l = 0;
+                if ((x == 0 && !minusX) || (x == 15 && !plusX) || (z == 0 && !minusZ) || (z == 15 && !plusZ))
+                    continue;
+                if ((x == 0 && z == 0 && !block.Chunks[0][0]) || (x == 0 && z == 15 && !block.Chunks[0][2]) ||
+                    (x == 15 && z == 0 && !block.Chunks[2][0]) || (x == 15 && z == 15 && !block.Chunks[2][2]))
+                    continue;
+                const int column = chunk.Columns[static_cast<std::size_t>(x + 16 * z)];
+                l = std::min({ColumnValue::BottomHeight(block.Column(x - 1, z)),
+                              ColumnValue::BottomHeight(block.Column(x + 1, z)),
+                              ColumnValue::BottomHeight(block.Column(x, z - 1)),
+                              ColumnValue::BottomHeight(block.Column(x, z + 1)),
+                              ColumnValue::BottomHeight(column) - 1});
+                top[x + 16 * z] = ColumnValue::TopHeight(column);
+            }
+        }
+
+        const int* cells = chunk.Cells.data();
+        for (int j = stage; j < TerrainChunkGeometry::SliceCount; j += 2)
+        {
+            TerrainGeometry& slice = *chunk.Geometry->Slices[static_cast<std::size_t>(j)];
+            if (slice.GeneratedHash != 0 && slice.GeneratedHash == slice.ContentsHash)
+            {
+                ++SlicesSkipped;
+                continue;
+            }
+            ++SlicesGenerated;
+            slice.GeneratedHash = 0;
+            for (auto& subset : slice.Subsets)
+                subset->Clear();
+            for (int x = 0; x < 16; ++x)
+            {
+                for (int z = 0; z < 16; ++z)
+                {
+                    const int t = top[x + 16 * z];
+                    if (t < 0)
+                        continue;
+                    // Layers 0 and 255 are never meshed.
+                    const int from = std::max({low[x + 16 * z], 16 * j, 1});
+                    const int to = std::min({16 * j + 16, t + 1, 255});
+                    const int wx = chunk.Origin.X + x;
+                    const int wz = chunk.Origin.Y + z;
+                    const int* column = cells + TerrainChunk::CellIndex(x, 0, z);
+                    for (int y = from; y < to; ++y)
+                    {
+                        const int value = column[y];
+                        if (CellValue::Content(value) != 0)
+                            BlockRegistry::Block(value)->EmitTerrainGeometry(mesher, slice, value, wx, y, wz);
+                    }
+                }
+            }
+            slice.GeneratedHash = slice.ContentsHash;
+        }
+    }
+}

@@ -249,7 +249,7 @@ namespace Game
             }
             std::int64_t grown = place.Offset + length + 4 + SpareBytes;
             std::int64_t dead = grown - packed;
-            if (grown > MaxFileLength || dead > std::max<std::int64_t>(packed - DirectoryEnd, 262144))
+            if (grown > MaxFileLength || dead > std::max<std::int64_t>(packed - DirectoryEnd, 65536))
             {
                 RewriteRegion(file, region, entries, index, buffer, length);
                 return;

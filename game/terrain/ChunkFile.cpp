@@ -1,5 +1,6 @@
 #include "game/terrain/ChunkFile.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "engine/core/Exceptions.h"
@@ -79,23 +80,34 @@ namespace Game
         }
         stream = FileStorage::OpenFile(path, 1);
 
-        // The directory in one read; bytes past the end read as -1, as the byte reader would.
-        std::vector<std::uint8_t> entries(static_cast<std::size_t>(DirectorySize), 0xFF);
-        stream->read(reinterpret_cast<char*>(entries.data()), static_cast<std::streamsize>(entries.size()));
-        stream->clear();
+        // The directory in blocks of entries up to the first empty one; bytes past the end of the
+        // file read as -1, as the byte reader would.
+        constexpr int BlockEntries = 1024;
+        std::vector<std::uint8_t> block(12 * BlockEntries);
         for (int i = 0; i < MaxChunks; ++i)
         {
-            const std::uint8_t* entry = entries.data() + 12 * i;
+            int k = i % BlockEntries;
+            if (k == 0)
+            {
+                std::fill(block.begin(), block.end(), std::uint8_t{0xFF});
+                stream->clear();
+                stream->seekg(12 * std::int64_t{i});
+                stream->read(reinterpret_cast<char*>(block.data()), static_cast<std::streamsize>(block.size()));
+                stream->clear();
+            }
+            const std::uint8_t* entry = block.data() + 12 * k;
             int x = GetInt32(entry);
             int z = GetInt32(entry + 4);
             int value = GetInt32(entry + 8);
             if (layout.OffsetEntries ? value == 0 : value < 0)
                 break;
+            usedSlots = i + 1;
+            if (!IsChunkPointValid(x, z))
+                continue;
             std::int64_t offset = layout.OffsetEntries ? std::int64_t{value} : DirectorySize + value * RecordSize();
             auto [found, added] = records.insert_or_assign({x, z}, offset);
             if (added)
                 points.emplace_back(x, z);
-            usedSlots = i + 1;
         }
     }
 

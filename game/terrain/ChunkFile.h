@@ -58,6 +58,14 @@ namespace Game
         int ChunkCount() const { return static_cast<int>(records.size()); }
         const std::string& Path() const { return path; }
 
+        // A chunk whose cells and far corner have int coordinates: x and z within -2^27 .. 2^27 - 2.
+        // Directory entries of other points come from damaged files and are skipped (their slots
+        // stay taken).
+        static constexpr bool IsChunkPointValid(int x, int z)
+        {
+            return x >= -(1 << 27) && x < (1 << 27) - 1 && z >= -(1 << 27) && z < (1 << 27) - 1;
+        }
+
         // 32-bit little-endian values read and written one byte at a time; a byte past the end reads
         // as -1 and raises no error.
         static std::int32_t ReadInt32(std::istream& stream);

@@ -69,20 +69,25 @@ namespace Game
             Fail("The chunk sector file's sector size lies outside 64 .. 65536.");
         sectorSize = size;
         freeHead = ChunkStoreFile::GetInt32(header + 8);
-        std::vector<std::uint8_t> slots(DirectoryBytes);
-        if (stream->ReadAt(12, slots.data(), slots.size()) != slots.size())
-            Fail("The chunk sector file's directory is cut short.");
         chunks.clear();
         usedSlots = 0;
-        for (int i = 0; i < SlotCount; ++i)
+        // The directory in blocks of slots.
+        constexpr int BlockSlots = 4096;
+        std::vector<std::uint8_t> block(12 * BlockSlots);
+        for (int first = 0; first < SlotCount; first += BlockSlots)
         {
-            const std::uint8_t* slot = slots.data() + 12 * i;
-            DirectoryEntry entry{i, ChunkStoreFile::GetInt32(slot), ChunkStoreFile::GetInt32(slot + 4),
-                                 ChunkStoreFile::GetInt32(slot + 8)};
-            if (entry.FirstSector >= 0)
+            if (stream->ReadAt(12 + 12 * std::int64_t{first}, block.data(), block.size()) != block.size())
+                Fail("The chunk sector file's directory is cut short.");
+            for (int k = 0; k < BlockSlots; ++k)
             {
-                chunks[{entry.X, entry.Z}] = entry;
-                usedSlots = i + 1;
+                const std::uint8_t* slot = block.data() + 12 * k;
+                DirectoryEntry entry{first + k, ChunkStoreFile::GetInt32(slot), ChunkStoreFile::GetInt32(slot + 4),
+                                     ChunkStoreFile::GetInt32(slot + 8)};
+                if (entry.FirstSector >= 0)
+                {
+                    chunks[{entry.X, entry.Z}] = entry;
+                    usedSlots = entry.Index + 1;
+                }
             }
         }
     }
@@ -168,15 +173,17 @@ namespace Game
         stream->WriteAt(12 + 12 * std::int64_t{entry.Index}, bytes, 12);
     }
 
-    int ChunkSectorFile::FindLastSector(int sector)
+    std::vector<int> ChunkSectorFile::ChainOf(int sector)
     {
         // A damaged chain could loop: no chain is longer than the file has sectors.
+        std::vector<int> chain;
         int limit = SectorCount();
         for (int steps = 0; steps <= limit; ++steps)
         {
+            chain.push_back(sector);
             SectorInfo info = ReadSector(sector, nullptr, 0, 0);
             if (info.Next < 0)
-                return sector;
+                return chain;
             sector = info.Next;
         }
         Fail("A sector chain loops.");
@@ -273,10 +280,16 @@ namespace Game
             ++usedSlots;
         if (exists && oldFirst >= 0)
         {
-            int last = FindLastSector(oldFirst);
-            WriteSector(last, nullptr, freeHead < 0 ? 0 : sectorSize - 8, freeHead);
-            SetFreeHead(oldFirst);
-            stream->Flush();
+            // A damaged file may have handed out sectors of the old chain again; such a chain is left
+            // where it is rather than freed under the new blob.
+            std::vector<int> old = ChainOf(oldFirst);
+            std::unordered_set<int> fresh(sectors.begin(), sectors.end());
+            if (std::none_of(old.begin(), old.end(), [&](int s) { return fresh.count(s) != 0; }))
+            {
+                WriteSector(old.back(), nullptr, freeHead < 0 ? 0 : sectorSize - 8, freeHead);
+                SetFreeHead(oldFirst);
+                stream->Flush();
+            }
         }
     }
 

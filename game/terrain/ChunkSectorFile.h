@@ -92,7 +92,8 @@ namespace Game
     private:
         void WriteSector(int sector, const std::uint8_t* data, int length, int next);
         std::vector<int> AllocateSectors(int count);
-        int FindLastSector(int sector);
+        // The sectors of the chain that starts at the sector, in order.
+        std::vector<int> ChainOf(int sector);
         void SetFreeHead(int sector);
         void WriteDirectoryEntry(const DirectoryEntry& entry);
         void CheckSector(int sector);

@@ -2,6 +2,8 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+
 #include "engine/core/Exceptions.h"
 #include "engine/platform/Log.h"
 #include "game/shell/ExceptionReporter.h"
@@ -35,10 +37,78 @@ namespace Game
                                     (static_cast<std::uint32_t>(bytes[2]) << 16) |
                                     (static_cast<std::uint32_t>(bytes[3]) << 24));
         }
+
+        // Run order (y outermost, then z, then x) puts cell (x, y, z) at 256 y + c, where c = x + 16 z
+        // is its column; the chunk keeps it at 256 c + y. Between the two is a transpose of a 256 x 256
+        // matrix, done in 16 x 16 blocks: walking one order while writing the other strides 1 KiB,
+        // which lands every access of a layer on the same few cache sets.
+        void Transpose(const int* from, int* to)
+        {
+            for (int rowBlock = 0; rowBlock < 256; rowBlock += 16)
+            {
+                for (int columnBlock = 0; columnBlock < 256; columnBlock += 16)
+                {
+                    for (int r = rowBlock; r < rowBlock + 16; ++r)
+                    {
+                        const int* source = from + 256 * r + columnBlock;
+                        int* target = to + r + 256 * columnBlock;
+                        for (int c = 0; c < 16; ++c)
+                            target[256 * c] = source[c];
+                    }
+                }
+            }
+        }
+
+        // The cells in run order, in a buffer that each thread keeps for itself.
+        std::vector<int>& RunOrderBuffer()
+        {
+            thread_local std::vector<int> buffer(TerrainChunk::CellCount);
+            return buffer;
+        }
+
+        inline CompressedChunkStore::Run ReadRunAt(const std::uint8_t* bytes, int length, int position)
+        {
+            if (position < 0 || length - position < 4)
+                throw Engine::InvalidOperationException("A stored chunk's run is cut short.");
+            int w = GetWord(bytes + position);
+            int t = (w & LightBits) >> 10;
+            int value = w & ~LightBits;
+            if (t < LongRunTag)
+                return {value, t + 1, position + 4};
+            if (length - position < 5)
+                throw Engine::InvalidOperationException("A stored chunk's run is cut short.");
+            return {value, bytes[position + 4] + 16, position + 5};
+        }
     }
 
+    // Setting up a deflate state costs about as much as compressing a chunk, so the store keeps one
+    // of each kind.
+    struct CompressedChunkStore::Streams
+    {
+        z_stream Deflate{};
+        z_stream Inflate{};
+
+        Streams()
+        {
+            if (deflateInit2(&Deflate, Z_BEST_SPEED, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+                throw Engine::InvalidOperationException("Could not start the deflate compressor.");
+            if (inflateInit2(&Inflate, -15) != Z_OK)
+            {
+                deflateEnd(&Deflate);
+                throw Engine::InvalidOperationException("Could not start the deflate decompressor.");
+            }
+        }
+        ~Streams()
+        {
+            deflateEnd(&Deflate);
+            inflateEnd(&Inflate);
+        }
+        Streams(const Streams&) = delete;
+        Streams& operator=(const Streams&) = delete;
+    };
+
     CompressedChunkStore::CompressedChunkStore(const std::string& directory, const std::string& suffix)
-        : blobBuffer(BlobBufferSize), runBuffer(RunBufferSize)
+        : streams(std::make_unique<Streams>()), blobBuffer(BlobBufferSize), runBuffer(RunBufferSize)
     {
         auto regions = std::make_unique<RegionChunkStore>();
         regions->Open(directory, suffix);
@@ -46,7 +116,8 @@ namespace Game
     }
 
     CompressedChunkStore::CompressedChunkStore(std::unique_ptr<ChunkBlobStorage> storage)
-        : storage(std::move(storage)), blobBuffer(BlobBufferSize), runBuffer(RunBufferSize)
+        : streams(std::make_unique<Streams>()), storage(std::move(storage)), blobBuffer(BlobBufferSize),
+          runBuffer(RunBufferSize)
     {
         if (!this->storage)
             throw Engine::ArgumentNullException("The chunk store needs a blob storage.");
@@ -129,18 +200,6 @@ namespace Game
         }
     }
 
-    int CompressedChunkStore::CompressChunk(const TerrainChunk& chunk, std::span<std::uint8_t> output)
-    {
-        int length = EncodeRuns(chunk, runBuffer.data());
-        return DeflateBytes(runBuffer.data(), 0, length, output);
-    }
-
-    void CompressedChunkStore::DecompressChunk(TerrainChunk& chunk, const std::uint8_t* blob, int length)
-    {
-        int m = InflateBytes(blob, 0, length, runBuffer);
-        DecodeRuns(chunk, runBuffer.data(), m);
-    }
-
     int CompressedChunkStore::EncodeRuns(const TerrainChunk& chunk, std::uint8_t* code)
     {
         if (chunk.Cells.size() != TerrainChunk::CellCount || chunk.Columns.size() != TerrainChunk::ColumnCount)
@@ -154,37 +213,32 @@ namespace Game
                 code[j++] = static_cast<std::uint8_t>((((c >> 8) & 15) << 4) | ((c >> 12) & 15));
             }
         }
-        const int* cells = chunk.Cells.data();
+        std::vector<int>& ordered = RunOrderBuffer();
+        Transpose(chunk.Cells.data(), ordered.data());
+        const int* cells = ordered.data();
         int count = 0;
         int previous = -1;
-        for (int y = 0; y < 256; ++y)
+        for (int k = 0; k < TerrainChunk::CellCount; ++k)
         {
-            for (int z = 0; z < 16; ++z)
+            int v = cells[k] & ~LightBits;
+            if (count == 0)
             {
-                const int* row = cells + y + 4096 * z;
-                for (int x = 0; x < 16; ++x)
+                previous = v;
+                count = 1;
+            }
+            else if (v == previous)
+            {
+                if (++count == MaxRunLength)
                 {
-                    int v = row[256 * x] & ~LightBits;
-                    if (count == 0)
-                    {
-                        previous = v;
-                        count = 1;
-                    }
-                    else if (v == previous)
-                    {
-                        if (++count == MaxRunLength)
-                        {
-                            j = WriteRun(code, j, previous, count);
-                            count = 0;
-                        }
-                    }
-                    else
-                    {
-                        j = WriteRun(code, j, previous, count);
-                        previous = v;
-                        count = 1;
-                    }
+                    j = WriteRun(code, j, previous, count);
+                    count = 0;
                 }
+            }
+            else
+            {
+                j = WriteRun(code, j, previous, count);
+                previous = v;
+                count = 1;
             }
         }
         if (count > 0)
@@ -207,24 +261,32 @@ namespace Game
                 chunk.Columns[static_cast<std::size_t>(x + 16 * z)] = ((b & 15) << 12) | ((b >> 4) << 8);
             }
         }
-        int* cells = chunk.Cells.data();
+        std::vector<int>& ordered = RunOrderBuffer();
         int written = 0;
-        while (p < length)
+        try
         {
-            Run run = ReadRun(code, length, p);
-            p = run.Position;
-            if (run.Count > TerrainChunk::CellCount - written)
-                throw Engine::InvalidOperationException("A stored chunk's runs cover more than 65536 cells.");
-            for (int end = written + run.Count; written < end; ++written)
+            while (p < length)
             {
-                int x = written & 15;
-                int z = (written >> 4) & 15;
-                int y = written >> 8;
-                cells[y + 256 * x + 4096 * z] = run.Value;
+                Run run = ReadRunAt(code, length, p);
+                p = run.Position;
+                if (run.Count > TerrainChunk::CellCount - written)
+                    throw Engine::InvalidOperationException("A stored chunk's runs cover more than 65536 cells.");
+                std::fill_n(ordered.begin() + written, run.Count, run.Value);
+                written += run.Count;
             }
+            if (written != TerrainChunk::CellCount)
+                throw Engine::InvalidOperationException("A stored chunk's runs cover fewer than 65536 cells.");
         }
-        if (written != TerrainChunk::CellCount)
-            throw Engine::InvalidOperationException("A stored chunk's runs cover fewer than 65536 cells.");
+        catch (...)
+        {
+            // The cells decoded before the damage are kept.
+            int* cells = chunk.Cells.data();
+            const int* decoded = ordered.data();
+            for (int k = 0; k < written; ++k)
+                cells[(k >> 8) | ((k & 255) << 8)] = decoded[k];
+            throw;
+        }
+        Transpose(ordered.data(), chunk.Cells.data());
     }
 
     int CompressedChunkStore::WriteRun(std::uint8_t* bytes, int position, int value, int count)
@@ -245,59 +307,71 @@ namespace Game
 
     CompressedChunkStore::Run CompressedChunkStore::ReadRun(const std::uint8_t* bytes, int length, int position)
     {
-        if (position < 0 || length - position < 4)
-            throw Engine::InvalidOperationException("A stored chunk's run is cut short.");
-        int w = GetWord(bytes + position);
-        int t = (w & LightBits) >> 10;
-        int value = w & ~LightBits;
-        if (t < LongRunTag)
-            return Run{value, t + 1, position + 4};
-        if (length - position < 5)
-            throw Engine::InvalidOperationException("A stored chunk's run is cut short.");
-        return Run{value, bytes[position + 4] + 16, position + 5};
+        return ReadRunAt(bytes, length, position);
+    }
+
+    namespace
+    {
+        int Deflate(z_stream& z, const std::uint8_t* source, int index, int count, std::span<std::uint8_t> destination)
+        {
+            if (index < 0 || count < 0)
+                throw Engine::ArgumentOutOfRangeException("The source range is invalid.");
+            z.next_in = const_cast<Bytef*>(source + index);
+            z.avail_in = static_cast<uInt>(count);
+            z.next_out = destination.data();
+            z.avail_out = static_cast<uInt>(destination.size());
+            int result = deflate(&z, Z_FINISH);
+            auto written = static_cast<int>(z.total_out);
+            if (result != Z_STREAM_END)
+                throw Engine::InvalidOperationException("The compressed chunk does not fit its buffer.");
+            return written;
+        }
+
+        int Inflate(z_stream& z, const std::uint8_t* source, int index, int count, std::span<std::uint8_t> destination)
+        {
+            if (index < 0 || count < 0)
+                throw Engine::ArgumentOutOfRangeException("The source range is invalid.");
+            z.next_in = const_cast<Bytef*>(source + index);
+            z.avail_in = static_cast<uInt>(count);
+            z.next_out = destination.data();
+            z.avail_out = static_cast<uInt>(destination.size());
+            int result = inflate(&z, Z_FINISH);
+            auto written = static_cast<int>(z.total_out);
+            if (result == Z_STREAM_END)
+                return written;
+            if (result == Z_DATA_ERROR)
+                throw Engine::InvalidOperationException("A stored chunk's deflate stream is damaged.");
+            if (z.avail_out == 0)
+                throw Engine::InvalidOperationException("A stored chunk inflates beyond its buffer.");
+            throw Engine::InvalidOperationException("A stored chunk's deflate stream is cut short.");
+        }
     }
 
     int CompressedChunkStore::DeflateBytes(const std::uint8_t* source, int index, int count,
                                            std::span<std::uint8_t> destination)
     {
-        if (index < 0 || count < 0)
-            throw Engine::ArgumentOutOfRangeException("The source range is invalid.");
-        z_stream z{};
-        if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-            throw Engine::InvalidOperationException("Could not start the deflate compressor.");
-        z.next_in = const_cast<Bytef*>(source + index);
-        z.avail_in = static_cast<uInt>(count);
-        z.next_out = destination.data();
-        z.avail_out = static_cast<uInt>(destination.size());
-        int result = deflate(&z, Z_FINISH);
-        auto written = static_cast<int>(z.total_out);
-        deflateEnd(&z);
-        if (result != Z_STREAM_END)
-            throw Engine::InvalidOperationException("The compressed chunk does not fit its buffer.");
-        return written;
+        Streams streams;
+        return Deflate(streams.Deflate, source, index, count, destination);
     }
 
     int CompressedChunkStore::InflateBytes(const std::uint8_t* source, int index, int count,
                                            std::span<std::uint8_t> destination)
     {
-        if (index < 0 || count < 0)
-            throw Engine::ArgumentOutOfRangeException("The source range is invalid.");
-        z_stream z{};
-        if (inflateInit2(&z, -15) != Z_OK)
-            throw Engine::InvalidOperationException("Could not start the deflate decompressor.");
-        z.next_in = const_cast<Bytef*>(source + index);
-        z.avail_in = static_cast<uInt>(count);
-        z.next_out = destination.data();
-        z.avail_out = static_cast<uInt>(destination.size());
-        int result = inflate(&z, Z_FINISH);
-        auto written = static_cast<int>(z.total_out);
-        inflateEnd(&z);
-        if (result == Z_STREAM_END)
-            return written;
-        if (result == Z_DATA_ERROR)
-            throw Engine::InvalidOperationException("A stored chunk's deflate stream is damaged.");
-        if (z.avail_out == 0)
-            throw Engine::InvalidOperationException("A stored chunk inflates beyond its buffer.");
-        throw Engine::InvalidOperationException("A stored chunk's deflate stream is cut short.");
+        Streams streams;
+        return Inflate(streams.Inflate, source, index, count, destination);
+    }
+
+    int CompressedChunkStore::CompressChunk(const TerrainChunk& chunk, std::span<std::uint8_t> output)
+    {
+        int length = EncodeRuns(chunk, runBuffer.data());
+        deflateReset(&streams->Deflate);
+        return Deflate(streams->Deflate, runBuffer.data(), 0, length, output);
+    }
+
+    void CompressedChunkStore::DecompressChunk(TerrainChunk& chunk, const std::uint8_t* blob, int length)
+    {
+        inflateReset(&streams->Inflate);
+        int m = Inflate(streams->Inflate, blob, 0, length, runBuffer);
+        DecodeRuns(chunk, runBuffer.data(), m);
     }
 }

@@ -90,7 +90,11 @@ namespace Game
         ChunkBlobStorage* Storage() const { return storage.get(); }
 
     private:
+        // The deflate and inflate states, made once and reset for each chunk.
+        struct Streams;
+
         std::mutex lock;
+        std::unique_ptr<Streams> streams;
         std::unique_ptr<ChunkBlobStorage> storage;
         std::vector<std::uint8_t> blobBuffer;
         std::vector<std::uint8_t> runBuffer;

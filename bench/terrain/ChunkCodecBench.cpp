@@ -3,6 +3,7 @@
 // ores and caves, a sea and trees under air, light in every cell as the game keeps it.
 // Run: taskset -c 2 tools/bench bench_terrain --benchmark_filter=Codec
 // Compare "bytes" between the rows, and the times of the matching compress and decompress rows.
+#include "engine/math/MathHelpers.h"
 #include "game/terrain/CompressedChunkStore.h"
 #include "game/terrain/TerrainChunk.h"
 
@@ -11,9 +12,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -25,12 +26,7 @@ namespace
 
     std::uint32_t Hash(std::uint32_t x)
     {
-        x ^= x >> 16;
-        x *= 0x7FEB352Du;
-        x ^= x >> 15;
-        x *= 0x846CA68Bu;
-        x ^= x >> 16;
-        return x;
+        return Engine::MathHelpers::Hash(x);
     }
 
     int Cell(int content, int light, int data = 0)
@@ -106,7 +102,8 @@ namespace
                     cells[y] = cell;
                 }
                 chunk.Columns[static_cast<std::size_t>(x + 16 * z)] =
-                    height | (8 << 8) | (10 << 12) | (static_cast<int>(height > SeaLevel ? height : SeaLevel) + 1) << 24;
+                    height | (8 << 8) | (10 << 12) |
+                    (static_cast<int>(height > SeaLevel ? height : SeaLevel) + 1) << 24;
             }
         }
         // A few trees on dry grass.
@@ -220,8 +217,8 @@ namespace
     void SetCounters(benchmark::State& state, std::size_t totalBytes, std::size_t chunks)
     {
         state.counters["bytes"] = static_cast<double>(totalBytes) / static_cast<double>(chunks);
-        state.counters["chunks/s"] = benchmark::Counter(static_cast<double>(state.iterations()) *
-                                                         static_cast<double>(chunks), benchmark::Counter::kIsRate);
+        state.counters["chunks/s"] = benchmark::Counter(
+            static_cast<double>(state.iterations()) * static_cast<double>(chunks), benchmark::Counter::kIsRate);
     }
 
     void CodecCompress(benchmark::State& state)
@@ -305,4 +302,4 @@ namespace
         SetCounters(state, total, blobs.size());
     }
     BENCHMARK(PlainZlibDecompress)->Arg(1)->Arg(6)->Unit(benchmark::kMicrosecond);
-}
+} // namespace

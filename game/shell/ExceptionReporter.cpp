@@ -43,7 +43,7 @@ namespace Game
                 }
             }
         }
-    }
+    } // namespace
 
     std::string ExceptionReporter::MakeFullErrorMessage(const std::exception& exception)
     {
@@ -57,4 +57,4 @@ namespace Game
             AppendChain(text, *exception);
         return text;
     }
-}
+} // namespace Game

@@ -24,4 +24,4 @@ namespace Game
             return MakeFullErrorMessage(message, &exception);
         }
     };
-}
+} // namespace Game

@@ -29,4 +29,4 @@ namespace Game
         // Closes the storage's files.
         virtual void Dispose() = 0;
     };
-}
+} // namespace Game

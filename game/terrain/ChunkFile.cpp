@@ -7,6 +7,7 @@
 #include "engine/platform/FileStorage.h"
 #include "engine/platform/Log.h"
 #include "game/shell/ExceptionReporter.h"
+#include "game/terrain/ChunkStoreFile.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainChunk.h"
 
@@ -28,18 +29,12 @@ namespace Game
 
         std::int32_t GetInt32(const std::uint8_t* b)
         {
-            return static_cast<std::int32_t>(static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
-                                             (static_cast<std::uint32_t>(b[2]) << 16) |
-                                             (static_cast<std::uint32_t>(b[3]) << 24));
+            return ChunkStoreFile::GetInt32(b);
         }
 
         void PutInt32(std::uint8_t* b, std::int32_t value)
         {
-            auto v = static_cast<std::uint32_t>(value);
-            b[0] = static_cast<std::uint8_t>(v);
-            b[1] = static_cast<std::uint8_t>(v >> 8);
-            b[2] = static_cast<std::uint8_t>(v >> 16);
-            b[3] = static_cast<std::uint8_t>(v >> 24);
+            ChunkStoreFile::PutInt32(b, value);
         }
 
         // Reads exactly count bytes; a record that ends early is damaged.
@@ -60,7 +55,7 @@ namespace Game
                 throw Engine::IOException("Writing the chunk file failed.");
             }
         }
-    }
+    } // namespace
 
     ChunkFile::ChunkFile(const Layout& layout, Game::Terrain* terrain, const std::string& directory)
         : layout(layout), terrain(terrain), path(FileStorage::CombinePaths(directory, std::string(layout.FileName))),
@@ -358,8 +353,7 @@ namespace Game
                 stream->flush();
                 CheckWritten(*stream);
                 Seek(12 * std::int64_t{slot});
-                WriteDirectoryEntry(*stream, point.X, point.Y,
-                                    layout.OffsetEntries ? static_cast<int>(offset) : slot);
+                WriteDirectoryEntry(*stream, point.X, point.Y, layout.OffsetEntries ? static_cast<int>(offset) : slot);
                 records[{point.X, point.Y}] = offset;
                 points.push_back(point);
                 usedSlots = slot + 1;
@@ -390,4 +384,4 @@ namespace Game
         : ChunkFile(Layout{FileName, Tag, 256, 4, false, false}, nullptr, directory)
     {
     }
-}
+} // namespace Game

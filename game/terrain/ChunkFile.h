@@ -159,4 +159,4 @@ namespace Game
         static void ReadHeader(std::istream& stream) { ChunkFile::ReadHeader(stream, Tag); }
         static void WriteHeader(std::ostream& stream, int x, int z) { ChunkFile::WriteHeader(stream, Tag, x, z); }
     };
-}
+} // namespace Game

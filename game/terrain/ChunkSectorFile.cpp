@@ -20,7 +20,7 @@ namespace Game
         {
             throw Engine::InvalidOperationException(message);
         }
-    }
+    } // namespace
 
     ChunkSectorFile::ChunkSectorFile() = default;
 
@@ -318,4 +318,4 @@ namespace Game
             Engine::Log::Information("Sector {0}: next {1}, length {2}", n, info.Next, info.Length);
         }
     }
-}
+} // namespace Game

@@ -106,4 +106,4 @@ namespace Game
         // Slots in use: a new chunk takes the next one.
         int usedSlots = 0;
     };
-}
+} // namespace Game

@@ -13,7 +13,7 @@ namespace Game
         {
             throw Engine::IOException("The chunk store file is closed.");
         }
-    }
+    } // namespace
 
     ChunkStoreFile::ChunkStoreFile(const std::string& path, int mode)
         : path(path), stream(Engine::FileStorage::OpenFile(path, mode))
@@ -126,4 +126,4 @@ namespace Game
             throw Engine::IOException("Writing '" + path + "' failed.");
         }
     }
-}
+} // namespace Game

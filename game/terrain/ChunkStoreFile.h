@@ -38,10 +38,9 @@ namespace Game
         // 32-bit little-endian values.
         static std::int32_t GetInt32(const std::uint8_t* bytes)
         {
-            return static_cast<std::int32_t>(static_cast<std::uint32_t>(bytes[0]) |
-                                             (static_cast<std::uint32_t>(bytes[1]) << 8) |
-                                             (static_cast<std::uint32_t>(bytes[2]) << 16) |
-                                             (static_cast<std::uint32_t>(bytes[3]) << 24));
+            return static_cast<std::int32_t>(
+                static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8) |
+                (static_cast<std::uint32_t>(bytes[2]) << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24));
         }
         static void PutInt32(std::uint8_t* bytes, std::int32_t value)
         {
@@ -56,4 +55,4 @@ namespace Game
         std::string path;
         std::unique_ptr<std::fstream> stream;
     };
-}
+} // namespace Game

@@ -7,6 +7,7 @@
 #include "engine/core/Exceptions.h"
 #include "engine/platform/Log.h"
 #include "game/shell/ExceptionReporter.h"
+#include "game/terrain/ChunkStoreFile.h"
 #include "game/terrain/RegionChunkStore.h"
 #include "game/terrain/TerrainChunk.h"
 
@@ -20,22 +21,6 @@ namespace Game
         std::string ChunkText(const TerrainChunk& chunk)
         {
             return "(" + std::to_string(chunk.Coords.X) + ", " + std::to_string(chunk.Coords.Y) + ")";
-        }
-
-        void PutWord(std::uint8_t* bytes, int value)
-        {
-            auto v = static_cast<std::uint32_t>(value);
-            bytes[0] = static_cast<std::uint8_t>(v);
-            bytes[1] = static_cast<std::uint8_t>(v >> 8);
-            bytes[2] = static_cast<std::uint8_t>(v >> 16);
-            bytes[3] = static_cast<std::uint8_t>(v >> 24);
-        }
-
-        int GetWord(const std::uint8_t* bytes)
-        {
-            return static_cast<int>(static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8) |
-                                    (static_cast<std::uint32_t>(bytes[2]) << 16) |
-                                    (static_cast<std::uint32_t>(bytes[3]) << 24));
         }
 
         // Run order (y outermost, then z, then x) puts cell (x, y, z) at 256 y + c, where c = x + 16 z
@@ -70,7 +55,7 @@ namespace Game
         {
             if (position < 0 || length - position < 4)
                 throw Engine::InvalidOperationException("A stored chunk's run is cut short.");
-            int w = GetWord(bytes + position);
+            int w = ChunkStoreFile::GetInt32(bytes + position);
             int t = (w & LightBits) >> 10;
             int value = w & ~LightBits;
             if (t < LongRunTag)
@@ -79,7 +64,7 @@ namespace Game
                 throw Engine::InvalidOperationException("A stored chunk's run is cut short.");
             return {value, bytes[position + 4] + 16, position + 5};
         }
-    }
+    } // namespace
 
     // Setting up a deflate state costs about as much as compressing a chunk, so the store keeps one
     // of each kind.
@@ -293,12 +278,12 @@ namespace Game
     {
         if (count >= 1 && count <= 15)
         {
-            PutWord(bytes + position, value | ((count - 1) << 10));
+            ChunkStoreFile::PutInt32(bytes + position, value | ((count - 1) << 10));
             return position + 4;
         }
         if (count >= 16 && count <= MaxRunLength)
         {
-            PutWord(bytes + position, value | LightBits);
+            ChunkStoreFile::PutInt32(bytes + position, value | LightBits);
             bytes[position + 4] = static_cast<std::uint8_t>(count - 16);
             return position + 5;
         }
@@ -312,7 +297,7 @@ namespace Game
 
     namespace
     {
-        int Deflate(z_stream& z, const std::uint8_t* source, int index, int count, std::span<std::uint8_t> destination)
+        void Point(z_stream& z, const std::uint8_t* source, int index, int count, std::span<std::uint8_t> destination)
         {
             if (index < 0 || count < 0)
                 throw Engine::ArgumentOutOfRangeException("The source range is invalid.");
@@ -320,6 +305,11 @@ namespace Game
             z.avail_in = static_cast<uInt>(count);
             z.next_out = destination.data();
             z.avail_out = static_cast<uInt>(destination.size());
+        }
+
+        int Deflate(z_stream& z, const std::uint8_t* source, int index, int count, std::span<std::uint8_t> destination)
+        {
+            Point(z, source, index, count, destination);
             int result = deflate(&z, Z_FINISH);
             auto written = static_cast<int>(z.total_out);
             if (result != Z_STREAM_END)
@@ -329,12 +319,7 @@ namespace Game
 
         int Inflate(z_stream& z, const std::uint8_t* source, int index, int count, std::span<std::uint8_t> destination)
         {
-            if (index < 0 || count < 0)
-                throw Engine::ArgumentOutOfRangeException("The source range is invalid.");
-            z.next_in = const_cast<Bytef*>(source + index);
-            z.avail_in = static_cast<uInt>(count);
-            z.next_out = destination.data();
-            z.avail_out = static_cast<uInt>(destination.size());
+            Point(z, source, index, count, destination);
             int result = inflate(&z, Z_FINISH);
             auto written = static_cast<int>(z.total_out);
             if (result == Z_STREAM_END)
@@ -345,7 +330,7 @@ namespace Game
                 throw Engine::InvalidOperationException("A stored chunk inflates beyond its buffer.");
             throw Engine::InvalidOperationException("A stored chunk's deflate stream is cut short.");
         }
-    }
+    } // namespace
 
     int CompressedChunkStore::DeflateBytes(const std::uint8_t* source, int index, int count,
                                            std::span<std::uint8_t> destination)
@@ -374,4 +359,4 @@ namespace Game
         int m = Inflate(streams->Inflate, blob, 0, length, runBuffer);
         DecodeRuns(chunk, runBuffer.data(), m);
     }
-}
+} // namespace Game

@@ -99,4 +99,4 @@ namespace Game
         std::vector<std::uint8_t> blobBuffer;
         std::vector<std::uint8_t> runBuffer;
     };
-}
+} // namespace Game

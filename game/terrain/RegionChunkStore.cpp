@@ -47,7 +47,7 @@ namespace Game
             }
             return Placement{position, fileLength - position < need};
         }
-    }
+    } // namespace
 
     RegionChunkStore::RegionChunkStore() = default;
 
@@ -88,8 +88,8 @@ namespace Game
 
     std::string RegionChunkStore::GetRegionPath(Engine::Point2 region) const
     {
-        return FileStorage::CombinePaths(regionFolder,
-                                         "Region_" + std::to_string(region.X) + "_" + std::to_string(region.Y) + ".dat");
+        return FileStorage::CombinePaths(regionFolder, "Region_" + std::to_string(region.X) + "_" +
+                                                           std::to_string(region.Y) + ".dat");
     }
 
     ChunkStoreFile* RegionChunkStore::GetRegionStream(Engine::Point2 region, bool create)
@@ -148,8 +148,8 @@ namespace Game
         Directory entries;
         for (int i = 0; i < EntryCount; ++i)
         {
-            entries[static_cast<std::size_t>(i)] = Entry{ChunkStoreFile::GetInt32(bytes + 8 * i),
-                                                         ChunkStoreFile::GetInt32(bytes + 8 * i + 4)};
+            entries[static_cast<std::size_t>(i)] =
+                Entry{ChunkStoreFile::GetInt32(bytes + 8 * i), ChunkStoreFile::GetInt32(bytes + 8 * i + 4)};
             int length = entries[static_cast<std::size_t>(i)].Length;
             if (length < 0 || length > MaxBlobLength)
                 throw Engine::InvalidOperationException("A region directory entry has an invalid blob length.");
@@ -329,4 +329,4 @@ namespace Game
         }
         openFiles.clear();
     }
-}
+} // namespace Game

@@ -100,4 +100,4 @@ namespace Game
         std::map<std::pair<int, int>, std::shared_ptr<ChunkStoreFile>> openFiles;
         std::deque<std::shared_ptr<ChunkStoreFile>> openQueue;
     };
-}
+} // namespace Game

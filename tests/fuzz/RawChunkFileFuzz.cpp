@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::int64_t recordSize[] = {0, ChunkFileV1::RecordSize, ChunkFileV2::RecordSize, ChunkFileV3::RecordSize};
     // The empty directory of each layout, made once; the given entries are copied over it.
     static const std::vector<std::uint8_t> emptyDirectories[2] = {
-        [] {
+        []
+        {
             std::vector<std::uint8_t> d(static_cast<std::size_t>(ChunkFile::DirectorySize), 0);
             for (std::size_t i = 0; i < ChunkFile::DirectoryEntryCount; ++i)
                 std::memset(d.data() + 12 * i + 8, 0xFF, 4);
@@ -56,7 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         input.Skip(length);
     }
     auto world = StorageFuzz::FreshWorld();
-    std::string_view name = layout == 1 ? ChunkFileV1::FileName : layout == 2 ? ChunkFileV2::FileName : ChunkFileV3::FileName;
+    std::string_view name = layout == 1   ? ChunkFileV1::FileName
+                            : layout == 2 ? ChunkFileV2::FileName
+                                          : ChunkFileV3::FileName;
     StorageFuzz::WritePatchedFile(world / std::string(name), directory, patches, zeros.data(), area);
 
     Terrain terrain;
@@ -72,7 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::set<std::pair<int, int>> seen;
     for (Engine::Point2 point : points)
     {
-        if (seen.size() >= 16 || !ChunkFile::IsChunkPointValid(point.X, point.Y) || !seen.insert({point.X, point.Y}).second)
+        if (seen.size() >= 16 || !ChunkFile::IsChunkPointValid(point.X, point.Y) ||
+            !seen.insert({point.X, point.Y}).second)
             continue;
         TerrainChunk* chunk = terrain.AllocateChunk(point.X, point.Y);
         chunks->LoadChunk(*chunk);
@@ -98,7 +102,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (int i = 0; i < TerrainChunk::CellCount; ++i)
         {
             int y = i & 255;
-            int expected = layout == 1 && y >= 128 ? 0 : layout == 2 ? cells[static_cast<std::size_t>(i)] & 0xFFFF : cells[static_cast<std::size_t>(i)];
+            int expected = layout == 1 && y >= 128 ? 0
+                           : layout == 2           ? cells[static_cast<std::size_t>(i)] & 0xFFFF
+                                                   : cells[static_cast<std::size_t>(i)];
             if (fresh->Cells[static_cast<std::size_t>(i)] != expected)
                 abort();
         }

@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     StorageFuzz::Reader input(data, size);
     // A directory of unused slots, made once; the header and the given slots are copied over it.
-    static const std::vector<std::uint8_t> emptyFile = [] {
+    static const std::vector<std::uint8_t> emptyFile = []
+    {
         std::vector<std::uint8_t> f(static_cast<std::size_t>(ChunkSectorFile::SectorsStart), 0);
         for (std::size_t slot = 0; slot < ChunkSectorFile::SlotCount; ++slot)
             std::memset(f.data() + 12 + 12 * slot + 8, 0xFF, 4);

@@ -20,7 +20,8 @@ namespace StorageFuzz
     // log: the stores log every damaged chunk they meet.
     inline const std::filesystem::path& DataRoot()
     {
-        static const std::filesystem::path root = [] {
+        static const std::filesystem::path root = []
+        {
             char pattern[] = "/tmp/cellworld-fuzz-XXXXXX";
             const char* made = mkdtemp(pattern);
             if (!made)
@@ -28,10 +29,12 @@ namespace StorageFuzz
             std::filesystem::path path(made);
             setenv("XDG_DATA_HOME", path.c_str(), 1);
             static const std::filesystem::path removeAtExit = path;
-            atexit([] {
-                std::error_code error;
-                std::filesystem::remove_all(removeAtExit, error);
-            });
+            atexit(
+                []
+                {
+                    std::error_code error;
+                    std::filesystem::remove_all(removeAtExit, error);
+                });
             Engine::Log::RemoveAllLogSinks();
             return path;
         }();
@@ -97,4 +100,4 @@ namespace StorageFuzz
         std::size_t size;
         std::size_t position = 0;
     };
-}
+} // namespace StorageFuzz

@@ -26,7 +26,7 @@ namespace
             std::throw_with_nested(Engine::InvalidOperationException("save failed"));
         }
     }
-}
+} // namespace
 
 TEST(ExceptionReporterTest, JoinsTheMessageAndEveryInnerException)
 {

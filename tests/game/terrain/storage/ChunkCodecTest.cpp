@@ -39,7 +39,7 @@ namespace
             return blob;
         }
     };
-}
+} // namespace
 
 TEST_F(ChunkCodecTest, UniformChunkIsColumnBytesAnd242LongRuns)
 {
@@ -137,7 +137,8 @@ TEST_F(ChunkCodecTest, DamagedCodesAreInvalidOperations)
     FillSample(chunk, 5);
     auto good = Encode(chunk);
 
-    auto withCells = [&](int cells) {
+    auto withCells = [&](int cells)
+    {
         // Column bytes, then long runs of one value covering the given number of cells.
         std::vector<std::uint8_t> code(good.begin(), good.begin() + 256);
         std::uint8_t run[5];
@@ -153,11 +154,7 @@ TEST_F(ChunkCodecTest, DamagedCodesAreInvalidOperations)
     auto cut = good;
     cut.pop_back();
     const std::vector<std::vector<std::uint8_t>> damaged = {
-        withCells(65535),
-        withCells(65537),
-        cut,
-        std::vector<std::uint8_t>(good.begin(), good.begin() + 255),
-        {},
+        withCells(65535), withCells(65537), cut, std::vector<std::uint8_t>(good.begin(), good.begin() + 255), {},
     };
     for (const auto& code : damaged)
     {
@@ -185,7 +182,7 @@ TEST_F(ChunkCodecTest, DamagedDeflateStreamsAreInvalidOperations)
 
     auto cutShort = std::vector<std::uint8_t>(blob.begin(), blob.begin() + static_cast<long>(blob.size() / 2));
     auto garbage = blob;
-    garbage[0] = 0xFF;  // block type 3 does not exist
+    garbage[0] = 0xFF; // block type 3 does not exist
     std::vector<std::uint8_t> tooLong(CompressedChunkStore::RunBufferSize + 1, 0);
     auto inflatesTooFar = Deflate(tooLong);
     for (const auto& input : {cutShort, garbage, inflatesTooFar, std::vector<std::uint8_t>{}})

@@ -1,5 +1,5 @@
-#include "engine/core/Exceptions.h"
 #include "game/terrain/ChunkSectorFile.h"
+#include "engine/core/Exceptions.h"
 #include "tests/game/terrain/storage/StorageTestSupport.h"
 
 using Engine::Point2;
@@ -19,13 +19,7 @@ namespace
             path = SystemPath(file.Path());
         }
 
-        static std::vector<std::uint8_t> Blob(int length, int seed)
-        {
-            std::vector<std::uint8_t> blob(static_cast<std::size_t>(length));
-            for (int i = 0; i < length; ++i)
-                blob[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(Mix(static_cast<std::uint32_t>(seed * 31 + i)));
-            return blob;
-        }
+        static std::vector<std::uint8_t> Blob(int length, int seed) { return TestBlob(length, seed); }
 
         void Write(Point2 chunk, const std::vector<std::uint8_t>& blob)
         {
@@ -49,13 +43,14 @@ namespace
         ChunkSectorFile file;
         std::filesystem::path path;
     };
-}
+} // namespace
 
 TEST_F(ChunkSectorFileTest, NewFileHasItsHeaderAndNoSectors)
 {
     auto bytes = ReadFileBytes(path);
     ASSERT_EQ(bytes.size(), 786444u);
-    EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 4), (std::vector<std::uint8_t>{0xDE, 0xAD, 0xAA, 0x00}));
+    EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 4),
+              (std::vector<std::uint8_t>{0xDE, 0xAD, 0xAA, 0x00}));
     EXPECT_EQ(Int32At(bytes, 4), 1024);
     EXPECT_EQ(Int32At(bytes, 8), -1);
     EXPECT_EQ(Int32At(bytes, 12 + 8), -1);
@@ -154,11 +149,7 @@ TEST_F(ChunkSectorFileTest, DamagedFilesAreInvalidOperations)
     Write(Point2(1, 0), Blob(100, 2));
     file.Dispose();
     auto good = ReadFileBytes(path);
-    auto patched = [&](std::size_t at, std::vector<std::uint8_t> bytes) {
-        auto copy = good;
-        std::copy(bytes.begin(), bytes.end(), copy.begin() + static_cast<long>(at));
-        return copy;
-    };
+    auto patched = [&](std::size_t at, const std::vector<std::uint8_t>& bytes) { return Patched(good, at, bytes); };
     struct Case
     {
         const char* What;

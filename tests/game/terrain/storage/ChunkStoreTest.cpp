@@ -20,7 +20,7 @@ namespace
             chunk.ModificationCounter = 3;
         }
     };
-}
+} // namespace
 
 TEST_F(ChunkStoreTest, SavedChunksLoadBackAcrossStoresAndMissingOnesStayUntouched)
 {

@@ -30,12 +30,14 @@ namespace
         static void FillDistinct(TerrainChunk& chunk, int seed)
         {
             for (int i = 0; i < TerrainChunk::CellCount; ++i)
-                chunk.Cells[static_cast<std::size_t>(i)] = static_cast<int>(Mix(static_cast<std::uint32_t>(seed * 65536 + i)));
+                chunk.Cells[static_cast<std::size_t>(i)] =
+                    static_cast<int>(Mix(static_cast<std::uint32_t>(seed * 65536 + i)));
             for (int i = 0; i < TerrainChunk::ColumnCount; ++i)
-                chunk.Columns[static_cast<std::size_t>(i)] = static_cast<int>(Mix(static_cast<std::uint32_t>(seed + i * 3)));
+                chunk.Columns[static_cast<std::size_t>(i)] =
+                    static_cast<int>(Mix(static_cast<std::uint32_t>(seed + i * 3)));
         }
     };
-}
+} // namespace
 
 TEST_F(RawChunkFileTest, NewFilesHoldOnlyTheEmptyDirectory)
 {
@@ -46,7 +48,8 @@ TEST_F(RawChunkFileTest, NewFilesHoldOnlyTheEmptyDirectory)
         ChunkFileV3 v3(World);
         EXPECT_EQ(v3.ChunkPoints().size(), 0u);
     }
-    for (auto [name, empty] : {std::pair{ChunkFileV1::FileName, -1}, {ChunkFileV2::FileName, 0}, {ChunkFileV3::FileName, -1}})
+    for (auto [name, empty] :
+         {std::pair{ChunkFileV1::FileName, -1}, {ChunkFileV2::FileName, 0}, {ChunkFileV3::FileName, -1}})
     {
         auto bytes = ReadFileBytes(FileOf(name));
         ASSERT_EQ(bytes.size(), 786444u) << name;
@@ -247,11 +250,7 @@ TEST_F(RawChunkFileTest, DamagedRecordsFailToLoadAndLeaveTheChunkUntouched)
     }
     auto path = FileOf(ChunkFileV3::FileName);
     auto good = ReadFileBytes(path);
-    auto patched = [&](std::size_t at, std::vector<std::uint8_t> bytes) {
-        auto copy = good;
-        std::copy(bytes.begin(), bytes.end(), copy.begin() + static_cast<long>(at));
-        return copy;
-    };
+    auto patched = [&](std::size_t at, const std::vector<std::uint8_t>& bytes) { return Patched(good, at, bytes); };
     struct Case
     {
         const char* What;

@@ -21,13 +21,7 @@ namespace
             store.Open(World, "");
         }
 
-        static std::vector<std::uint8_t> Blob(int length, int seed)
-        {
-            std::vector<std::uint8_t> blob(static_cast<std::size_t>(length));
-            for (int i = 0; i < length; ++i)
-                blob[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(Mix(static_cast<std::uint32_t>(seed * 7919 + i)));
-            return blob;
-        }
+        static std::vector<std::uint8_t> Blob(int length, int seed) { return TestBlob(length, seed); }
 
         void Write(Point2 chunk, const std::vector<std::uint8_t>& blob)
         {
@@ -42,20 +36,18 @@ namespace
             return buffer;
         }
 
-        std::filesystem::path RegionFile(int x, int z)
-        {
-            return SystemPath(store.GetRegionPath(Point2(x, z)));
-        }
+        std::filesystem::path RegionFile(int x, int z) { return SystemPath(store.GetRegionPath(Point2(x, z))); }
 
         RegionChunkStore::Entry EntryOf(int x, int z, int index)
         {
             auto bytes = ReadFileBytes(RegionFile(x, z), 2052);
-            return {Int32At(bytes, 4 + 8 * static_cast<std::size_t>(index)), Int32At(bytes, 8 + 8 * static_cast<std::size_t>(index))};
+            return {Int32At(bytes, 4 + 8 * static_cast<std::size_t>(index)),
+                    Int32At(bytes, 8 + 8 * static_cast<std::size_t>(index))};
         }
 
         RegionChunkStore store;
     };
-}
+} // namespace
 
 TEST_F(RegionChunkStoreTest, FirstBlobLandsAfterTheDirectoryWithSpareBytes)
 {
@@ -86,8 +78,10 @@ TEST_F(RegionChunkStoreTest, ChunksMapToRegionsAndDirectoryIndexes)
         int Index;
     };
     const Case cases[] = {
-        {Point2(-1, 0), Point2(-1, 0), 15},   {Point2(-16, 0), Point2(-1, 0), 0},
-        {Point2(16, 0), Point2(1, 0), 0},     {Point2(5, -1), Point2(0, -1), 5 + 16 * 15},
+        {Point2(-1, 0), Point2(-1, 0), 15},
+        {Point2(-16, 0), Point2(-1, 0), 0},
+        {Point2(16, 0), Point2(1, 0), 0},
+        {Point2(5, -1), Point2(0, -1), 5 + 16 * 15},
         {Point2(-33, 47), Point2(-3, 2), 15 + 16 * 15},
     };
     int seed = 0;
@@ -194,7 +188,8 @@ TEST_F(RegionChunkStoreTest, DeadSpacePacksTheRegionInIndexOrder)
 
 TEST_F(RegionChunkStoreTest, AtMostAHundredRegionFilesStayOpen)
 {
-    auto countOpenRegions = [] {
+    auto countOpenRegions = []
+    {
         int open = 0;
         for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd"))
         {
@@ -254,11 +249,7 @@ TEST_F(RegionChunkStoreTest, DamagedRegionFilesAreInvalidOperations)
     store.Dispose();
     auto path = RegionFile(0, 0);
     auto good = ReadFileBytes(path);
-    auto patched = [&](std::size_t at, std::vector<std::uint8_t> bytes) {
-        auto copy = good;
-        std::copy(bytes.begin(), bytes.end(), copy.begin() + static_cast<long>(at));
-        return copy;
-    };
+    auto patched = [&](std::size_t at, const std::vector<std::uint8_t>& bytes) { return Patched(good, at, bytes); };
     struct Case
     {
         const char* What;

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/MathHelpers.h"
 #include "engine/platform/FileStorage.h"
 #include "engine/platform/Log.h"
 #include "game/terrain/TerrainChunk.h"
@@ -47,7 +47,8 @@ namespace StorageTests
             out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         }
 
-        static void PatchFile(const std::filesystem::path& path, std::int64_t offset, const std::vector<std::uint8_t>& bytes)
+        static void PatchFile(const std::filesystem::path& path, std::int64_t offset,
+                              const std::vector<std::uint8_t>& bytes)
         {
             std::fstream io(path, std::ios::binary | std::ios::in | std::ios::out);
             io.seekp(offset);
@@ -89,12 +90,25 @@ namespace StorageTests
 
     inline std::uint32_t Mix(std::uint32_t x)
     {
-        x ^= x >> 16;
-        x *= 0x7FEB352Du;
-        x ^= x >> 15;
-        x *= 0x846CA68Bu;
-        x ^= x >> 16;
-        return x;
+        return Engine::MathHelpers::Hash(x);
+    }
+
+    // Bytes of a blob that tell one seed from another.
+    inline std::vector<std::uint8_t> TestBlob(int length, int seed)
+    {
+        std::vector<std::uint8_t> blob(static_cast<std::size_t>(length));
+        for (int i = 0; i < length; ++i)
+            blob[static_cast<std::size_t>(i)] =
+                static_cast<std::uint8_t>(Mix(static_cast<std::uint32_t>(seed * 7919 + i)));
+        return blob;
+    }
+
+    // A copy of the bytes with others written over them at a position.
+    inline std::vector<std::uint8_t> Patched(std::vector<std::uint8_t> bytes, std::size_t at,
+                                             const std::vector<std::uint8_t>& patch)
+    {
+        std::copy(patch.begin(), patch.end(), bytes.begin() + static_cast<long>(at));
+        return bytes;
     }
 
     // Ground of stone, dirt and grass under air, with scattered ore and a pond: many runs of many
@@ -110,7 +124,8 @@ namespace StorageTests
                 {
                     int content = y < height - 4 ? 3 : y < height ? 2 : y == height ? 8 : 0;
                     int data = 0;
-                    std::uint32_t h = Mix(seed * 31u + static_cast<std::uint32_t>(Game::TerrainChunk::CellIndex(x, y, z)));
+                    std::uint32_t h =
+                        Mix(seed * 31u + static_cast<std::uint32_t>(Game::TerrainChunk::CellIndex(x, y, z)));
                     if (content == 3 && h % 97 == 0)
                         content = 16;
                     if (content == 0 && y <= 64 && x > 8 && z > 8)
@@ -140,7 +155,8 @@ namespace StorageTests
             }
         }
         for (int i = 0; i < Game::TerrainChunk::ColumnCount; ++i)
-            ASSERT_EQ(loaded.Columns[static_cast<std::size_t>(i)], original.Columns[static_cast<std::size_t>(i)] & 0xFF00)
+            ASSERT_EQ(loaded.Columns[static_cast<std::size_t>(i)],
+                      original.Columns[static_cast<std::size_t>(i)] & 0xFF00)
                 << "column " << i;
     }
-}
+} // namespace StorageTests

@@ -153,7 +153,8 @@ namespace
                     int status = 0;
                     waitpid(child, &status, 0);
                     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-                    span = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+                    span =
+                        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
                 }
                 else
                 {
@@ -182,7 +183,8 @@ namespace
                     consistent = true;
                     for (int i = 0; i < ChunkCount && consistent; ++i)
                     {
-                        auto expectedAfter = [&](int done) {
+                        auto expectedAfter = [&](int done)
+                        {
                             int last = -1;
                             for (int s = i; s < done; s += ChunkCount)
                                 last = first + s / ChunkCount;
@@ -195,7 +197,8 @@ namespace
                 }
                 ASSERT_TRUE(consistent) << "kill " << kill << ": the chunks are no prefix of the writer's saves";
                 --prefix;
-                if (prefix < total && found[static_cast<std::size_t>(prefix % ChunkCount)] == first + prefix / ChunkCount)
+                if (prefix < total &&
+                    found[static_cast<std::size_t>(prefix % ChunkCount)] == first + prefix / ChunkCount)
                     ++landedInsideAWrite;
                 generations = found;
                 next = first + RoundsPerWriter;
@@ -218,7 +221,7 @@ namespace
             waitpid(child, &status, 0);
         }
     };
-}
+} // namespace
 
 TEST_F(ChunkStoreKillTest, RegionStoreKeepsEveryChunkWholeThrough100Kills)
 {
@@ -228,9 +231,11 @@ TEST_F(ChunkStoreKillTest, RegionStoreKeepsEveryChunkWholeThrough100Kills)
 TEST_F(ChunkStoreKillTest, SectorFileKeepsEveryChunkWholeThrough30Kills)
 {
     Engine::FileStorage::CreateDirectory(World);
-    KillWriters(30, [this] {
-        auto sectors = std::make_unique<Game::ChunkSectorFile>();
-        sectors->Open(World, "");
-        return std::make_unique<CompressedChunkStore>(std::move(sectors));
-    });
+    KillWriters(30,
+                [this]
+                {
+                    auto sectors = std::make_unique<Game::ChunkSectorFile>();
+                    sectors->Open(World, "");
+                    return std::make_unique<CompressedChunkStore>(std::move(sectors));
+                });
 }

@@ -1,7 +1,8 @@
 // The chunk codec (run-length code, then raw deflate at the fastest level) against plain zlib
 // deflate of the same chunk's raw cell and column bytes, on realistic cells: layered ground with
 // ores and caves, a sea and trees under air, light in every cell as the game keeps it.
-// Run: taskset -c 2 tools/bench bench_terrain --benchmark_filter=Codec
+// Run: taskset -c 5 tools/bench bench_terrain --benchmark_filter='Codec|PlainZlib' --benchmark_repetitions=10
+//          --benchmark_report_aggregates_only=true
 // Compare "bytes" between the rows, and the times of the matching compress and decompress rows.
 #include "engine/math/MathHelpers.h"
 #include "game/terrain/CompressedChunkStore.h"

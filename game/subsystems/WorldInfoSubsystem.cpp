@@ -1,5 +1,6 @@
 #include "game/subsystems/WorldInfoSubsystem.h"
 
+#include "entity/ValueTree.h"
 #include "game/worlds/WorldSettings.h"
 
 namespace Game
@@ -7,4 +8,22 @@ namespace Game
     WorldInfoSubsystem::WorldInfoSubsystem() : WorldSettings(std::make_shared<Game::WorldSettings>()) {}
 
     WorldInfoSubsystem::~WorldInfoSubsystem() = default;
+
+    void WorldInfoSubsystem::Load(Entities::ValueTree& values)
+    {
+        Entities::Subsystem::Load(values);
+        WorldSettings = std::make_shared<Game::WorldSettings>();
+        // A world's values always hold its settings; a bare test world keeps the defaults of a new one.
+        if (values.ContainsKey("Name"))
+            WorldSettings->Load(values);
+        DirectoryName = values.GetValue<std::string>("DirectoryName", "");
+        StoredInt = values.GetValue<int32_t>("StoredInt", 0);
+    }
+
+    void WorldInfoSubsystem::Save(Entities::ValueTree& values)
+    {
+        Entities::Subsystem::Save(values);
+        WorldSettings->Save(values, false);
+        values.SetValue("StoredInt", StoredInt);
+    }
 } // namespace Game

@@ -6,6 +6,7 @@
 #include "engine/math/Vector3.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainChunk.h"
+#include "game/terrain/TerrainSubsystem.h"
 
 namespace Game
 {
@@ -252,5 +253,14 @@ namespace Game
                 continue;
             terrain.WriteCellUnchecked(tx, ty, tz, cell.Value);
         }
+    }
+}
+
+namespace Game
+{
+    void TerrainBrush::Paint(TerrainSubsystem& terrainSubsystem, int x, int y, int z) const
+    {
+        for (const Cell& cell : Compiled())
+            terrainSubsystem.ChangeCell(x + cell.X, y + cell.Y, z + cell.Z, cell.Value, true);
     }
 }

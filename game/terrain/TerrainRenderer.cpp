@@ -22,6 +22,7 @@
 #include "game/shell/SettingsManager.h"
 #include "game/subsystems/AnimatedBlockTextures.h"
 #include "game/subsystems/SkySubsystem.h"
+#include "game/terrain/TerrainUpdater.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainChunk.h"
 #include "game/terrain/TerrainChunkGeometry.h"
@@ -471,8 +472,9 @@ namespace Game
     void TerrainRenderer::DeviceReset()
     {
         // The buffers lost their contents. They are made anew at the next geometry hand-over, which
-        // the updater (once the world has one) brings about by sending every chunk above state 7
-        // back to its geometry step.
+        // the updater brings about by sending every chunk above state 7 back to its geometry step.
+        if (TerrainUpdater* updater = subsystemTerrain->Updater())
+            updater->DowngradeAllChunksState(7, false);
         auto chunks = subsystemTerrain->Terrain()->AllChunks();
         for (TerrainChunk* chunk : *chunks)
             if (chunk->Geometry)

@@ -1,48 +1,104 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <span>
+#include <unordered_set>
+#include <vector>
 
+#include "engine/math/Point3.h"
+#include "engine/math/Vector3.h"
+#include "engine/platform/GrowableList.h"
 #include "entity/Subsystem.h"
+#include "game/blocks/BlockType.h"
+#include "game/shell/Updatable.h"
+#include "game/terrain/TerrainRaycastHit.h"
 #include "game/view/Drawable.h"
 
 namespace Game
 {
     class AnimatedBlockTextures;
+    class BlockBehaviourRegistry;
+    class CompressedChunkStore;
+    class DroppedItemSubsystem;
+    class GameViewsSubsystem;
+    class ParticleSubsystem;
     class Terrain;
+    class ContentGenerator;
+    class TerrainMesher;
     class TerrainRenderer;
     class TerrainUpdater;
+    class WorldInfoSubsystem;
 
-    // The subsystem of a loaded world that owns its terrain: the cell container, the updater that
-    // brings chunks through their states and the renderer that draws them. Every other part of the
-    // game reads and changes cells through it.
-    class TerrainSubsystem : public Entities::Subsystem, public Drawable
+    // The subsystem of a loaded world that owns its terrain: the cell container, the updater and its
+    // worker, the renderer, the chunk store, the mesher and the content generator. Every other part
+    // reads cells through Terrain() and changes them only through ChangeCell and DestroyCell.
+    class TerrainSubsystem : public Entities::Subsystem, public Updatable, public Drawable
     {
     public:
+        // The generator that extends a world of these settings: the flat one for the flat modes,
+        // otherwise the noise generator of the world's creation version.
+        static std::unique_ptr<Game::ContentGenerator> CreateContentGenerator(TerrainSubsystem& terrainSubsystem);
+
         TerrainSubsystem();
         ~TerrainSubsystem() override;
 
-        // Finds the subsystems the terrain talks to, then creates the terrain and its renderer.
         void Load(Entities::ValueTree& values) override;
-        // Disposes the renderer, then the terrain.
+        void Save(Entities::ValueTree& values) override;
         void Dispose() override;
 
-        // Orders 0 (preparation, opaque and cut-out passes) and 100 (transparent pass).
+        int UpdateOrder() const override { return 100; }
+        void Update(float dt) override;
         std::span<const int> DrawOrders() const override;
         void Draw(Camera& camera, int drawOrder) override;
 
+        // The first accepted hit of a block's boxes along the segment (see the .cpp); the predicate,
+        // when given, gets the cell value and the distance.
+        std::optional<TerrainRaycastHit> Raycast(const Engine::Vector3& start, const Engine::Vector3& end,
+                                                 bool useInteractionBoxes, bool skipEmptyCells,
+                                                 const std::function<bool(int, float)>& predicate) const;
+        // Writes the value (light 0), lowers the chunk states around the cell and tells the handlers.
+        void ChangeCell(int x, int y, int z, int value, bool countModification = true);
+        // Lets the block drop its items and show debris, then changes the cell.
+        void DestroyCell(int toolLevel, int x, int y, int z, int newValue, bool noDrops, bool noDebris);
+        // Tells the handlers of every changed cell and of its six neighbours; run once per frame.
+        void ProcessModifiedCells();
+
         Game::Terrain* Terrain() const { return terrain.get(); }
+        TerrainUpdater* Updater() const { return updater.get(); }
+        TerrainRenderer* Renderer() const { return renderer.get(); }
+        CompressedChunkStore* ChunkStore() const { return chunkStore.get(); }
+        Game::ContentGenerator* ContentGenerator() const { return contentGenerator.get(); }
+        TerrainMesher* Mesher() const { return mesher.get(); }
+        WorldInfoSubsystem* GameInfo() const { return gameInfo; }
         // The service whose current block atlas the terrain is drawn with.
         AnimatedBlockTextures* BlockTextures() const { return blockTextures; }
         void BlockTextures(AnimatedBlockTextures* value) { blockTextures = value; }
-        // Null until the world has an updater; the renderer then does without it.
-        TerrainUpdater* Updater() const { return updater; }
-        TerrainRenderer* Renderer() const { return renderer.get(); }
+        BlockBehaviourRegistry* BlockBehaviours() const { return blockBehaviours; }
 
     private:
+        struct PointHash
+        {
+            std::size_t operator()(const Engine::Point3& p) const { return static_cast<std::size_t>(p.GetHashCode()); }
+        };
+
+        std::unordered_set<Engine::Point3, PointHash> modifiedCells;
+        // Insertion order of modifiedCells, so that notifications follow the order of the changes.
+        std::vector<Engine::Point3> modifiedCellsOrder;
+        std::vector<Engine::Point3> modifiedCellsList;
+        GameViewsSubsystem* views = nullptr;
+        ParticleSubsystem* particles = nullptr;
+        DroppedItemSubsystem* droppedItems = nullptr;
+        BlockBehaviourRegistry* blockBehaviours = nullptr;
+        WorldInfoSubsystem* gameInfo = nullptr;
         AnimatedBlockTextures* blockTextures = nullptr;
         std::unique_ptr<Game::Terrain> terrain;
-        TerrainUpdater* updater = nullptr;
         std::unique_ptr<TerrainRenderer> renderer;
+        std::unique_ptr<TerrainUpdater> updater;
+        std::unique_ptr<CompressedChunkStore> chunkStore;
+        std::unique_ptr<Game::ContentGenerator> contentGenerator;
+        std::unique_ptr<TerrainMesher> mesher;
+        Engine::GrowableList<BlockDropEntry> dropsList;
     };
-} // namespace Game
+}

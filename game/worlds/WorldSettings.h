@@ -6,6 +6,11 @@
 
 #include "engine/math/Vector2.h"
 
+namespace Entities
+{
+    class ValueTree;
+}
+
 namespace Game
 {
     // How the terrain of a world is made: the noise terrain as an open continent or as an island, or
@@ -53,9 +58,18 @@ namespace Game
         float FlatShapeFactor = 0.5f;
         int32_t TerrainBlockIndex = 8;
         int32_t TerrainOceanBlockIndex = 18;
+        // The season, 0..1 over a year; the terrain shifts column climates by it. Not yet stored with
+        // the world.
+        float TimeOfYear = 0.0f;
         // Shifts of the climate, in climate levels (0..15), and of the sea level, in cells.
         float TemperatureOffset = 0.0f;
         float HumidityOffset = 0.0f;
         int32_t SeaLevelOffset = 0;
+
+        // Fills every field from the tree; a missing key gets its load default, except Name, which
+        // is required. The palette is not read yet.
+        void Load(const Entities::ValueTree& tree);
+        // Writes the adjustable fields, and the creation fields too unless adjustableOnly is set.
+        void Save(Entities::ValueTree& tree, bool adjustableOnly) const;
     };
 } // namespace Game

@@ -13,6 +13,7 @@
 #include "game/generation/NoiseTerrainGenerator.h"
 #include "game/subsystems/AttachedBlockBehaviourSubsystem.h"
 #include "game/subsystems/WorldInfoSubsystem.h"
+#include "game/shell/GameTypes.h"
 #include "game/terrain/TerrainSubsystem.h"
 #include "game/worlds/WorldSettings.h"
 #include "tests/entity/TestDatabase.h"
@@ -76,9 +77,7 @@ namespace GenerationTests
     {
         static bool registered = []
         {
-            Entities::EntityTypes::RegisterSubsystem<Game::WorldInfoSubsystem>("Game::WorldInfoSubsystem");
-            Entities::EntityTypes::RegisterSubsystem<Game::AttachedBlockBehaviourSubsystem>(
-                "Game::AttachedBlockBehaviourSubsystem");
+            Game::RegisterGameTypes();
             Entities::EntityTypes::RegisterSubsystem<TerrainEntry>("GenerationTest::TerrainEntry");
             return true;
         }();

@@ -11,11 +11,8 @@
 #include "entity/TemplateDatabaseXml.h"
 #include "entity/TemplateTypeSet.h"
 #include "entity/XmlHelpers.h"
-#include "game/subsystems/AnimatedBlockTextures.h"
-#include "game/subsystems/BlocksTextureSubsystem.h"
-#include "game/subsystems/GameClockSubsystem.h"
-#include "game/subsystems/SkySubsystem.h"
-#include "game/terrain/TerrainSubsystem.h"
+#include "game/shell/GameTypes.h"
+#include "game/worlds/WorldFormatVersions.h"
 #include "tests/entity/TestDatabase.h"
 #include "tests/support/ShippedContent.h"
 
@@ -31,29 +28,25 @@ namespace GameTests
 
     inline void RegisterWorldSubsystems()
     {
-        static bool registered = []
-        {
-            Entities::EntityTypes::RegisterSubsystem<Game::GameClockSubsystem>("Game::GameClockSubsystem");
-            Entities::EntityTypes::RegisterSubsystem<Game::BlocksTextureSubsystem>("Game::BlocksTextureSubsystem");
-            Entities::EntityTypes::RegisterSubsystem<Game::AnimatedBlockTextures>("Game::AnimatedBlockTextures");
-            Entities::EntityTypes::RegisterSubsystem<Game::SkySubsystem>("Game::SkySubsystem");
-            Entities::EntityTypes::RegisterSubsystem<Game::TerrainSubsystem>("Game::TerrainSubsystem");
-            return true;
-        }();
-        (void)registered;
+        Game::RegisterGameTypes();
     }
 
     // The subsystems of a whole test world, in load order.
     inline const std::vector<std::string>& AllWorldSubsystems()
     {
-        static const std::vector<std::string> names{"GameClockSubsystem", "BlocksTextureSubsystem",
-                                                    "AnimatedBlockTextures", "SkySubsystem", "TerrainSubsystem"};
+        static const std::vector<std::string> names{
+            "GameClockSubsystem",     "WorldInfoSubsystem",     "GameViewsSubsystem",    "SkySubsystem",
+            "ParticleSubsystem",      "DroppedItemSubsystem",   "BlockBehaviourRegistry", "BlocksTextureSubsystem",
+            "AnimatedBlockTextures",  "PaletteSubsystem",       "CircuitSubsystem",      "TerrainSubsystem"};
         return names;
     }
 
     // A loaded world holding the named subsystems (type names without "Game::"). The block atlas
     // must be registered as content first.
-    inline std::unique_ptr<Entities::EntityContainer> BuildWorld(const std::vector<std::string>& subsystems)
+    // The world information of a new world of the current format (its chunks go to the storage
+    // folder directory, a "data:" path).
+    inline std::unique_ptr<Entities::EntityContainer> BuildWorld(const std::vector<std::string>& subsystems,
+                                                                 const std::string& directory = "data:Worlds/Test")
     {
         AddShippedContent();
         RegisterWorldSubsystems();
@@ -68,7 +61,14 @@ namespace GameTests
             objects +=
                 "<SubsystemTemplate Name=\"" + name + "\" Guid=\"" + id +
                 "\"><Parameter Name=\"TypeName\" Value=\"Game::" + name +
-                "\" Type=\"string\"/><Parameter Name=\"Optional\" Value=\"false\" Type=\"bool\"/></SubsystemTemplate>";
+                "\" Type=\"string\"/><Parameter Name=\"Optional\" Value=\"false\" Type=\"bool\"/>";
+            if (name == "WorldInfoSubsystem")
+                objects += "<Parameter Name=\"Name\" Value=\"Test world\" Type=\"string\"/>"
+                           "<Parameter Name=\"CreationFormatVersion\" Value=\"" +
+                           std::string(Game::WorldFormatVersions::Text(Game::WorldFormatVersions::Current)) +
+                           "\" Type=\"string\"/><Parameter Name=\"DirectoryName\" Value=\"" + directory +
+                           "\" Type=\"string\"/>";
+            objects += "</SubsystemTemplate>";
         }
         objects += "</ContainerTemplate></Objects>";
         auto database = Entities::XmlHelpers::LoadXmlFromString(

@@ -1,0 +1,41 @@
+#include "game/shell/GameTypes.h"
+
+#include "entity/EntityTypes.h"
+#include "game/subsystems/AnimatedBlockTextures.h"
+#include "game/subsystems/AttachedBlockBehaviourSubsystem.h"
+#include "game/subsystems/BlockBehaviourRegistry.h"
+#include "game/subsystems/BlocksTextureSubsystem.h"
+#include "game/subsystems/CircuitSubsystem.h"
+#include "game/subsystems/DroppedItemSubsystem.h"
+#include "game/subsystems/GameClockSubsystem.h"
+#include "game/subsystems/ParticleSubsystem.h"
+#include "game/subsystems/SkySubsystem.h"
+#include "game/subsystems/WorldInfoSubsystem.h"
+#include "game/terrain/TerrainSubsystem.h"
+#include "game/view/GameViewsSubsystem.h"
+#include "game/view/PaletteSubsystem.h"
+
+namespace Game
+{
+    void RegisterGameTypes()
+    {
+        static const bool registered = [] {
+            using Entities::EntityTypes;
+            EntityTypes::RegisterSubsystem<GameClockSubsystem>("Game::GameClockSubsystem");
+            EntityTypes::RegisterSubsystem<WorldInfoSubsystem>("Game::WorldInfoSubsystem");
+            EntityTypes::RegisterSubsystem<GameViewsSubsystem>("Game::GameViewsSubsystem");
+            EntityTypes::RegisterSubsystem<SkySubsystem>("Game::SkySubsystem");
+            EntityTypes::RegisterSubsystem<ParticleSubsystem>("Game::ParticleSubsystem");
+            EntityTypes::RegisterSubsystem<DroppedItemSubsystem>("Game::DroppedItemSubsystem");
+            EntityTypes::RegisterSubsystem<BlockBehaviourRegistry>("Game::BlockBehaviourRegistry");
+            EntityTypes::RegisterSubsystem<BlocksTextureSubsystem>("Game::BlocksTextureSubsystem");
+            EntityTypes::RegisterSubsystem<AnimatedBlockTextures>("Game::AnimatedBlockTextures");
+            EntityTypes::RegisterSubsystem<PaletteSubsystem>("Game::PaletteSubsystem");
+            EntityTypes::RegisterSubsystem<CircuitSubsystem>("Game::CircuitSubsystem");
+            EntityTypes::RegisterSubsystem<AttachedBlockBehaviourSubsystem>("Game::AttachedBlockBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<TerrainSubsystem>("Game::TerrainSubsystem");
+            return true;
+        }();
+        (void)registered;
+    }
+}

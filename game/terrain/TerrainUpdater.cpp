@@ -1,0 +1,650 @@
+#include "game/terrain/TerrainUpdater.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/math/MathHelpers.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Time.h"
+#include "entity/EntityContainer.h"
+#include "game/generation/ContentGenerator.h"
+#include "game/shell/SettingsManager.h"
+#include "game/subsystems/BlockBehaviourRegistry.h"
+#include "game/subsystems/BlockBehaviourSubsystem.h"
+#include "game/subsystems/SkySubsystem.h"
+#include "game/subsystems/WorldInfoSubsystem.h"
+#include "game/terrain/ChunkGeometryPass.h"
+#include "game/terrain/ChunkLightPass.h"
+#include "game/terrain/CompressedChunkStore.h"
+#include "game/terrain/Terrain.h"
+#include "game/terrain/TerrainChunk.h"
+#include "game/terrain/TerrainChunkGeometry.h"
+#include "game/terrain/TerrainMesher.h"
+#include "game/terrain/TerrainSubsystem.h"
+#include "game/view/Camera.h"
+#include "game/worlds/WorldSettings.h"
+
+namespace Game
+{
+    namespace
+    {
+        float DistanceSquared(const Engine::Vector2& a, const Engine::Vector2& b)
+        {
+            float dx = a.X - b.X;
+            float dy = a.Y - b.Y;
+            return dx * dx + dy * dy;
+        }
+
+        // One slice of work: about 10 ms.
+        constexpr double SliceSeconds = static_cast<double>(0.01f);
+    }
+
+    bool UpdateLocation::IsChunkInRange(const Engine::Vector2& point) const
+    {
+        return DistanceSquared(Center, point) <= ContentDistance * ContentDistance;
+    }
+
+    bool UpdateLocation::IsChunkInRange(const Engine::Vector2& point, const std::vector<UpdateLocation>& locations)
+    {
+        for (const UpdateLocation& location : locations)
+            if (location.IsChunkInRange(point))
+                return true;
+        return false;
+    }
+
+    void UpdateStatistics::Log(int reportNumber) const
+    {
+        static const char* names[KindCount] = {"find best chunk", "load chunk",  "generate pass 1", "generate pass 2",
+                                               "generate pass 3", "generate pass 4", "sun light", "light sources",
+                                               "propagation",     "hash slices", "geometry stage 0", "geometry stage 1"};
+        Engine::Log::Information("Terrain update statistics #" + std::to_string(reportNumber));
+        for (int kind = 0; kind < KindCount; ++kind)
+        {
+            if (Count[kind] == 0)
+                continue;
+            Engine::Log::Information(std::string("  ") + names[kind] + ": " + std::to_string(Time[kind] * 1000.0) +
+                                     " ms, " + std::to_string(Count[kind]) + " times");
+        }
+        Engine::Log::Information("  light sources propagated: " + std::to_string(LightSourcesPropagated) +
+                                 ", slices generated: " + std::to_string(SlicesGenerated) +
+                                 ", slices skipped: " + std::to_string(SlicesSkipped));
+    }
+
+    TerrainUpdater::TerrainUpdater(TerrainSubsystem* terrainSubsystem)
+        : seasonalTemperatureCurve({{0.0f, 0.0f},
+                                    {0.125f, 0.0f},
+                                    {0.25f, 0.0f},
+                                    {0.375f, -4.0f},
+                                    {0.5f, -12.0f},
+                                    {0.625f, -24.0f},
+                                    {0.75f, -12.0f},
+                                    {0.875f, -4.0f},
+                                    {1.0f, 0.0f}}),
+          seasonalHumidityCurve({{0.0f, 0.0f}, {0.25f, 0.0f}, {0.5f, 0.0f}, {0.75f, 0.0f}, {1.0f, 0.0f}}),
+          terrainSubsystem(terrainSubsystem)
+    {
+        Entities::EntityContainer* container = terrainSubsystem->Container();
+        gameInfo = container->FindSubsystem<WorldInfoSubsystem>(true);
+        sky = container->FindSubsystem<SkySubsystem>(true);
+        behaviourRegistry = container->FindSubsystem<BlockBehaviourRegistry>(true);
+        terrain = terrainSubsystem->Terrain();
+        light = std::make_unique<ChunkLightPass>(*terrain);
+        settingChangedToken = SettingsManager::SettingChanged.Add([this](const std::string& name) { SettingChanged(name); });
+    }
+
+    TerrainUpdater::~TerrainUpdater()
+    {
+        Dispose();
+    }
+
+    void TerrainUpdater::Dispose()
+    {
+        if (disposed)
+            return;
+        disposed = true;
+        SettingsManager::SettingChanged.Remove(settingChangedToken);
+        StopWorker();
+    }
+
+    void TerrainUpdater::StartWorker()
+    {
+        quitUpdateThread.store(false, std::memory_order_seq_cst);
+        updateTask.emplace([this] { ThreadUpdateFunction(); });
+        UnpauseUpdateThread();
+        updateEvent.Set();
+    }
+
+    void TerrainUpdater::StopWorker()
+    {
+        quitUpdateThread.store(true, std::memory_order_seq_cst);
+        UnpauseUpdateThread();
+        updateEvent.Set();
+        if (updateTask)
+        {
+            updateTask->join();
+            updateTask.reset();
+        }
+    }
+
+    void TerrainUpdater::SettingChanged(const std::string& name)
+    {
+        if (name == "Brightness")
+            DowngradeAllChunksState(7, true);
+    }
+
+    void TerrainUpdater::UnpauseUpdateThread()
+    {
+        std::lock_guard lock(unpauseLock);
+        unpauseRequested = true;
+        pauseEvent.Set();
+    }
+
+    void TerrainUpdater::SetUpdateLocation(int key, const Engine::Vector2& center, float visibilityDistance,
+                                           float contentDistance)
+    {
+        contentDistance = std::max(contentDistance, visibilityDistance);
+        UpdateLocation current;
+        if (auto it = updateParameters.Locations->find(key); it != updateParameters.Locations->end())
+            current = it->second;
+        if (current.VisibilityDistance == visibilityDistance && current.ContentDistance == contentDistance &&
+            current.LastChunksUpdateCenter && DistanceSquared(*current.LastChunksUpdateCenter, center) <= 64.0f)
+            return;
+        UpdateLocation location;
+        location.Center = center;
+        location.LastChunksUpdateCenter = center;
+        location.VisibilityDistance = visibilityDistance;
+        location.ContentDistance = contentDistance;
+        pendingLocations[key] = location;
+    }
+
+    void TerrainUpdater::RemoveUpdateLocation(int key)
+    {
+        pendingLocations[key] = std::nullopt;
+    }
+
+    float TerrainUpdater::GetUpdateProgress(int key, float visibilityDistance, float contentDistance) const
+    {
+        auto it = updateParameters.Locations->find(key);
+        if (it == updateParameters.Locations->end())
+            return 0.0f;
+        const UpdateLocation& location = it->second;
+        float r1 = std::max(std::min(visibilityDistance, location.VisibilityDistance) - 8.0f - 0.1f, 0.0f);
+        float r2 = std::max(std::min(contentDistance, location.ContentDistance) - 8.0f - 0.1f, 0.0f);
+        float m = std::max(r1, r2);
+        Engine::Point2 from = Terrain::ToChunk(Engine::Vector2(location.Center.X - m, location.Center.Y - m));
+        Engine::Point2 to = Terrain::ToChunk(Engine::Vector2(location.Center.X + m, location.Center.Y + m));
+        int done = 0;
+        int missing = 0;
+        for (int cx = from.X; cx <= to.X; ++cx)
+        {
+            for (int cz = from.Y; cz <= to.Y; ++cz)
+            {
+                Engine::Vector2 p((static_cast<float>(cx) + 0.5f) * 16.0f, (static_cast<float>(cz) + 0.5f) * 16.0f);
+                float d = DistanceSquared(location.Center, p);
+                TerrainChunk* chunk = terrain->ChunkAtCoords(cx, cz);
+                if (d <= r1 * r1)
+                    (chunk && chunk->State >= 9 ? done : missing) += 1;
+                else if (d <= r2 * r2)
+                    (chunk && chunk->State >= 5 ? done : missing) += 1;
+            }
+        }
+        if (missing == 0)
+            return 1.0f;
+        return static_cast<float>(done) / static_cast<float>(done + missing);
+    }
+
+    void TerrainUpdater::RequestSynchronousUpdate()
+    {
+        synchronousUpdateFrame = Engine::Time::FrameIndex;
+    }
+
+    void TerrainUpdater::Update()
+    {
+        // The mesher is made after the updater when the world loads.
+        if (!geometry)
+            geometry = std::make_unique<ChunkGeometryPass>(*terrain, *terrainSubsystem->Mesher());
+        int skyLightValue = sky->SkyLightValue();
+        if (skyLightValue != lastSkyLightValue)
+        {
+            lastSkyLightValue = skyLightValue;
+            DowngradeAllChunksState(5, false);
+        }
+
+        float timeOfYear = gameInfo->WorldSettings->TimeOfYear;
+        int temperatureOffset = static_cast<int>(Engine::MathHelpers::Round(seasonalTemperatureCurve.Evaluate(timeOfYear)));
+        int humidityOffset = static_cast<int>(Engine::MathHelpers::Round(seasonalHumidityCurve.Evaluate(timeOfYear)));
+        if (temperatureOffset != terrain->TemperatureOffset || humidityOffset != terrain->HumidityOffset)
+        {
+            terrain->TemperatureOffset = temperatureOffset;
+            terrain->HumidityOffset = humidityOffset;
+            DowngradeAllChunksState(7, false);
+        }
+
+        if (SettingsManager::TerrainUpdateSwitch())
+        {
+            if (!updateTask)
+                StartWorker();
+        }
+        else
+        {
+            if (updateTask)
+                StopWorker();
+            double t0 = Engine::Time::RealTime();
+            while (!SynchronousUpdateFunction() && Engine::Time::RealTime() < t0 + SliceSeconds)
+            {
+            }
+        }
+
+        if (!pendingLocations.empty())
+        {
+            pauseEvent.Reset();
+            if (updateEvent.TryWait())
+            {
+                pauseEvent.Set();
+                for (const auto& [key, location] : pendingLocations)
+                {
+                    if (location)
+                        (*updateParameters.Locations)[key] = *location;
+                    else
+                        updateParameters.Locations->erase(key);
+                }
+                std::vector<UpdateLocation> locations;
+                for (const auto& [key, location] : *updateParameters.Locations)
+                    locations.push_back(location);
+                if (AllocateAndFreeChunks(locations))
+                    updateParameters.Chunks = terrain->AllChunks();
+                pendingLocations.clear();
+                updateEvent.Set();
+            }
+        }
+
+        if (chunkStatesLock.try_lock())
+        {
+            bool changed = SendReceiveChunkStates();
+            chunkStatesLock.unlock();
+            if (changed)
+                UnpauseUpdateThread();
+        }
+
+        auto chunks = terrain->AllChunks();
+        for (TerrainChunk* chunk : *chunks)
+        {
+            if (chunk->State >= 7 && !chunk->AreBehavioursNotified)
+            {
+                chunk->AreBehavioursNotified = true;
+                NotifyBlockBehaviors(*chunk);
+            }
+        }
+    }
+
+    void TerrainUpdater::ThreadUpdateFunction()
+    {
+        while (!quitUpdateThread.load(std::memory_order_seq_cst))
+        {
+            pauseEvent.Wait();
+            updateEvent.Wait();
+            try
+            {
+                if (!quitUpdateThread.load(std::memory_order_seq_cst) && SynchronousUpdateFunction())
+                {
+                    std::lock_guard lock(unpauseLock);
+                    if (!unpauseRequested)
+                        pauseEvent.Reset();
+                    unpauseRequested = false;
+                }
+            }
+            catch (const std::exception& e)
+            {
+                // A failed step keeps the state its chunk had reached; the worker goes on.
+                Engine::Log::Warning(std::string("Terrain update step failed: ") + e.what());
+            }
+            updateEvent.Set();
+        }
+    }
+
+    bool TerrainUpdater::SynchronousUpdateFunction()
+    {
+        {
+            std::lock_guard lock(chunkStatesLock);
+            threadUpdateParameters = updateParameters;
+            SendReceiveChunkStatesThread();
+        }
+        double findStart = Engine::Time::RealTime();
+        int target = 0;
+        TerrainChunk* chunk = FindBestChunkToUpdate(target);
+        statistics.Add(UpdateStatistics::FindBestChunk, Engine::Time::RealTime() - findStart);
+        if (chunk)
+        {
+            double t0 = Engine::Time::RealTime();
+            do
+            {
+                UpdateChunkSingleStep(*chunk, sky->SkyLightValue());
+            } while (chunk->ThreadState < target && Engine::Time::RealTime() < t0 + SliceSeconds);
+            return false;
+        }
+        if (LogStatistics)
+        {
+            statistics.LightSourcesPropagated = light->LightSourcesPropagated;
+            statistics.SlicesGenerated = geometry->SlicesGenerated;
+            statistics.SlicesSkipped = geometry->SlicesSkipped;
+            statistics.Log(++statisticsReport);
+            statistics = UpdateStatistics();
+        }
+        return true;
+    }
+
+    TerrainChunk* TerrainUpdater::FindBestChunkToUpdate(int& targetState)
+    {
+        std::vector<UpdateLocation> locations;
+        for (const auto& [key, location] : *threadUpdateParameters.Locations)
+            locations.push_back(location);
+        float best = std::numeric_limits<float>::max();
+        TerrainChunk* result = nullptr;
+        targetState = 0;
+        for (TerrainChunk* chunk : *threadUpdateParameters.Chunks)
+        {
+            if (chunk->ThreadState >= 9)
+                continue;
+            for (const UpdateLocation& location : locations)
+            {
+                float d = DistanceSquared(location.Center, chunk->Center);
+                if (!(d < best))
+                    continue;
+                if (d <= location.VisibilityDistance * location.VisibilityDistance)
+                {
+                    result = chunk;
+                    targetState = 9;
+                    best = d;
+                }
+                else if (chunk->ThreadState < 7 && d <= location.ContentDistance * location.ContentDistance)
+                {
+                    result = chunk;
+                    targetState = 7;
+                    best = d;
+                }
+            }
+        }
+        return result;
+    }
+
+    void TerrainUpdater::UpdateChunkSingleStep(TerrainChunk& chunk, int skyLightValue)
+    {
+        auto advance = [&chunk](int state) {
+            chunk.ThreadState = state;
+            chunk.WasUpgraded = true;
+        };
+        // Light and geometry wait until every existing neighbour has caught up with the chunk.
+        auto laggingNeighbour = [this, &chunk](int state) -> TerrainChunk* {
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dz = -1; dz <= 1; ++dz)
+                {
+                    TerrainChunk* neighbour = terrain->ChunkAtCoords(chunk.Coords.X + dx, chunk.Coords.Y + dz);
+                    if (neighbour && neighbour->ThreadState < state)
+                        return neighbour;
+                }
+            return nullptr;
+        };
+
+        double t0 = Engine::Time::RealTime();
+        switch (chunk.ThreadState)
+        {
+        case 0:
+            if (terrainSubsystem->ChunkStore()->LoadChunk(chunk))
+            {
+                chunk.IsLoaded = true;
+                advance(5);
+            }
+            else
+                advance(1);
+            statistics.Add(UpdateStatistics::LoadChunk, Engine::Time::RealTime() - t0);
+            break;
+        case 1:
+            terrainSubsystem->ContentGenerator()->GenerateChunkPass1(chunk);
+            advance(2);
+            statistics.Add(UpdateStatistics::GeneratePass1, Engine::Time::RealTime() - t0);
+            break;
+        case 2:
+            terrainSubsystem->ContentGenerator()->GenerateChunkPass2(chunk);
+            advance(3);
+            statistics.Add(UpdateStatistics::GeneratePass2, Engine::Time::RealTime() - t0);
+            break;
+        case 3:
+            terrainSubsystem->ContentGenerator()->GenerateChunkPass3(chunk);
+            advance(4);
+            statistics.Add(UpdateStatistics::GeneratePass3, Engine::Time::RealTime() - t0);
+            break;
+        case 4:
+            terrainSubsystem->ContentGenerator()->GenerateChunkPass4(chunk);
+            advance(5);
+            statistics.Add(UpdateStatistics::GeneratePass4, Engine::Time::RealTime() - t0);
+            break;
+        case 5:
+            light->GenerateChunkSunLightAndHeight(chunk, skyLightValue);
+            advance(6);
+            statistics.Add(UpdateStatistics::SunLight, Engine::Time::RealTime() - t0);
+            break;
+        case 6:
+            if (TerrainChunk* neighbour = laggingNeighbour(6))
+            {
+                UpdateChunkSingleStep(*neighbour, skyLightValue);
+                break;
+            }
+            light->LightSources.Clear();
+            light->GenerateChunkLightSources(chunk);
+            for (int face = 0; face < 4; ++face)
+                light->GenerateChunkEdgeLightSources(chunk, face);
+            statistics.Add(UpdateStatistics::LightSources, Engine::Time::RealTime() - t0);
+            t0 = Engine::Time::RealTime();
+            light->PropagateLightSources();
+            statistics.Add(UpdateStatistics::Propagation, Engine::Time::RealTime() - t0);
+            advance(7);
+            break;
+        case 7:
+        {
+            if (TerrainChunk* neighbour = laggingNeighbour(7))
+            {
+                UpdateChunkSingleStep(*neighbour, skyLightValue);
+                break;
+            }
+            geometry->CalculateChunkSliceContentsHashes(chunk);
+            statistics.Add(UpdateStatistics::HashSlices, Engine::Time::RealTime() - t0);
+            t0 = Engine::Time::RealTime();
+            {
+                std::lock_guard lock(chunk.Geometry->Lock);
+                chunk.NewGeometryData = false;
+                geometry->GenerateChunkVertices(chunk, 0);
+            }
+            statistics.Add(UpdateStatistics::GeometryStage0, Engine::Time::RealTime() - t0);
+            advance(8);
+            break;
+        }
+        case 8:
+        {
+            {
+                std::lock_guard lock(chunk.Geometry->Lock);
+                geometry->GenerateChunkVertices(chunk, 1);
+                chunk.NewGeometryData = true;
+            }
+            statistics.Add(UpdateStatistics::GeometryStage1, Engine::Time::RealTime() - t0);
+            advance(9);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    bool TerrainUpdater::SendReceiveChunkStates()
+    {
+        bool changed = false;
+        for (TerrainChunk* chunk : *updateParameters.Chunks)
+        {
+            if (chunk->WasDowngraded)
+            {
+                chunk->DowngradedState = chunk->State;
+                chunk->WasDowngraded = false;
+                changed = true;
+            }
+            else if (chunk->UpgradedState)
+                chunk->State = *chunk->UpgradedState;
+            chunk->UpgradedState.reset();
+        }
+        return changed;
+    }
+
+    void TerrainUpdater::SendReceiveChunkStatesThread()
+    {
+        for (TerrainChunk* chunk : *threadUpdateParameters.Chunks)
+        {
+            if (chunk->DowngradedState)
+            {
+                chunk->ThreadState = *chunk->DowngradedState;
+                chunk->DowngradedState.reset();
+            }
+            else if (chunk->WasUpgraded)
+                chunk->UpgradedState = chunk->ThreadState;
+            chunk->WasUpgraded = false;
+        }
+    }
+
+    bool TerrainUpdater::AllocateAndFreeChunks(const std::vector<UpdateLocation>& locations)
+    {
+        bool changed = false;
+        auto chunks = terrain->AllChunks();
+        for (TerrainChunk* chunk : *chunks)
+        {
+            if (UpdateLocation::IsChunkInRange(chunk->Center, locations))
+                continue;
+            for (BlockBehaviourSubsystem* handler : behaviourRegistry->AllBlockBehaviors())
+                handler->OnChunkDiscarding(*chunk);
+            terrainSubsystem->ChunkStore()->SaveChunk(*chunk);
+            terrain->FreeChunk(chunk);
+            changed = true;
+        }
+        for (const UpdateLocation& location : locations)
+        {
+            Engine::Point2 from = Terrain::ToChunk(Engine::Vector2(location.Center.X - location.ContentDistance,
+                                                                   location.Center.Y - location.ContentDistance));
+            Engine::Point2 to = Terrain::ToChunk(Engine::Vector2(location.Center.X + location.ContentDistance,
+                                                                 location.Center.Y + location.ContentDistance));
+            for (int cx = from.X; cx <= to.X; ++cx)
+            {
+                for (int cz = from.Y; cz <= to.Y; ++cz)
+                {
+                    if (terrain->ChunkAtCoords(cx, cz))
+                        continue;
+                    Engine::Vector2 p((static_cast<float>(cx) + 0.5f) * 16.0f, (static_cast<float>(cz) + 0.5f) * 16.0f);
+                    if (!location.IsChunkInRange(p))
+                        continue;
+                    terrain->AllocateChunk(cx, cz);
+                    DowngradeChunkNeighborhoodState(Engine::Point2(cx, cz), 0, 0, false);
+                    DowngradeChunkNeighborhoodState(Engine::Point2(cx, cz), 1, 5, false);
+                    changed = true;
+                }
+            }
+        }
+        return changed;
+    }
+
+    void TerrainUpdater::DowngradeChunkNeighborhoodState(const Engine::Point2& coords, int radius, int state,
+                                                         bool forceGeometryRegeneration)
+    {
+        for (int dx = -radius; dx <= radius; ++dx)
+        {
+            for (int dz = -radius; dz <= radius; ++dz)
+            {
+                TerrainChunk* chunk = terrain->ChunkAtCoords(coords.X + dx, coords.Y + dz);
+                if (!chunk)
+                    continue;
+                if (chunk->State > state)
+                {
+                    chunk->State = state;
+                    if (forceGeometryRegeneration)
+                        chunk->Geometry->InvalidateSliceContentsHashes();
+                }
+                chunk->WasDowngraded = true;
+            }
+        }
+    }
+
+    void TerrainUpdater::DowngradeAllChunksState(int state, bool forceGeometryRegeneration)
+    {
+        auto chunks = terrain->AllChunks();
+        for (TerrainChunk* chunk : *chunks)
+        {
+            if (chunk->State > state)
+            {
+                chunk->State = state;
+                if (forceGeometryRegeneration)
+                    chunk->Geometry->InvalidateSliceContentsHashes();
+            }
+            chunk->WasDowngraded = true;
+        }
+    }
+
+    void TerrainUpdater::PrepareForDrawing(Camera& camera)
+    {
+        Engine::Vector3 position = camera.ViewPosition();
+        SetUpdateLocation(camera.PlayerIndex(), Engine::Vector2(position.X, position.Z), sky->VisibilityRange(), 64.0f);
+        if (synchronousUpdateFrame != Engine::Time::FrameIndex)
+            return;
+        std::vector<TerrainChunk*> list = DetermineSynchronousUpdateChunks(position, camera.ViewDirection());
+        if (list.empty())
+            return;
+        updateEvent.Wait();
+        {
+            std::lock_guard lock(chunkStatesLock);
+            threadUpdateParameters = updateParameters;
+            SendReceiveChunkStates();
+            SendReceiveChunkStatesThread();
+            for (TerrainChunk* chunk : list)
+            {
+                while (chunk->ThreadState < 9)
+                    UpdateChunkSingleStep(*chunk, sky->SkyLightValue());
+            }
+            SendReceiveChunkStatesThread();
+            SendReceiveChunkStates();
+        }
+        updateEvent.Set();
+    }
+
+    std::vector<TerrainChunk*> TerrainUpdater::DetermineSynchronousUpdateChunks(const Engine::Vector3& p,
+                                                                                const Engine::Vector3& d)
+    {
+        Engine::Vector3 right = Engine::Vector3::Normalize(Engine::Vector3::Cross(d, Engine::Vector3(0.0f, 1.0f, 0.0f)));
+        Engine::Vector3 upward = Engine::Vector3::Normalize(Engine::Vector3::Cross(d, right));
+        Engine::Vector3 f = p + d * 6.0f;
+        Engine::Vector3 points[] = {p, f, f - right * 6.0f, f + right * 6.0f, f - upward * 2.0f, f + upward * 2.0f};
+        std::vector<TerrainChunk*> list;
+        for (const Engine::Vector3& point : points)
+        {
+            TerrainChunk* chunk = terrain->ChunkAtCoords(Terrain::ToCell(point.X) >> 4, Terrain::ToCell(point.Z) >> 4);
+            if (chunk && chunk->State < 9 && std::find(list.begin(), list.end(), chunk) == list.end())
+                list.push_back(chunk);
+        }
+        return list;
+    }
+
+    void TerrainUpdater::NotifyBlockBehaviors(TerrainChunk& chunk)
+    {
+        ChunkInitialized.Raise(chunk);
+        for (BlockBehaviourSubsystem* handler : behaviourRegistry->AllBlockBehaviors())
+            handler->OnChunkInitialized(chunk);
+        const auto& byContent = behaviourRegistry->BlockBehaviorsByContent;
+        for (int x = 0; x < 16; ++x)
+        {
+            for (int z = 0; z < 16; ++z)
+            {
+                for (int y = 0; y < 255; ++y)
+                {
+                    int value = chunk.Cells[static_cast<std::size_t>(TerrainChunk::CellIndex(x, y, z))];
+                    int content = CellValue::Content(value);
+                    if (content == 0 || static_cast<std::size_t>(content) >= byContent.size())
+                        continue;
+                    for (BlockBehaviourSubsystem* handler : byContent[static_cast<std::size_t>(content)])
+                        handler->OnBlockGenerated(value, chunk.Origin.X + x, y, chunk.Origin.Y + z, chunk.IsLoaded);
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/math/Vector3.h"
+#include "entity/Subsystem.h"
+
+namespace Game
+{
+    class Camera;
+
+    // The world's game views. For now it knows their active cameras, which the view widgets register;
+    // the views themselves come with the game's screens.
+    class GameViewsSubsystem : public Entities::Subsystem
+    {
+    public:
+        void AddCamera(Camera* camera);
+        void RemoveCamera(Camera* camera);
+        const std::vector<Camera*>& Cameras() const { return cameras; }
+
+        // The distance from the position to the nearest view camera; the largest float without views.
+        float DistanceToNearestView(const Engine::Vector3& position) const;
+        float DistanceToNearestViewSquared(const Engine::Vector3& position) const;
+
+    private:
+        std::vector<Camera*> cameras;
+    };
+}

@@ -11,7 +11,15 @@
 #include "entity/TemplateDatabaseXml.h"
 #include "entity/TemplateTypeSet.h"
 #include "entity/XmlHelpers.h"
+#include "game/blocks/BlockRegistry.h"
+#include "game/shell/FrameTaskQueue.h"
 #include "game/shell/GameTypes.h"
+#include "game/shell/LightingTables.h"
+#include "game/subsystems/AnimatedBlockTextures.h"
+#include "game/subsystems/BlocksTextureSubsystem.h"
+#include "game/subsystems/GameClockSubsystem.h"
+#include "game/subsystems/SkySubsystem.h"
+#include "game/terrain/TerrainSubsystem.h"
 #include "game/worlds/WorldFormatVersions.h"
 #include "tests/entity/TestDatabase.h"
 #include "tests/support/ShippedContent.h"
@@ -31,17 +39,32 @@ namespace GameTests
         Game::RegisterGameTypes();
     }
 
+    // The game's block table from the shipped classes and property table, every block initialised,
+    // and the lighting tables; what the game's start-up does before a world loads.
+    inline void InitializeBlocks()
+    {
+        AddShippedContent();
+        Game::LightingTables::Initialize();
+        Game::FrameTaskQueue::Reset();
+        Game::BlockRegistry::Initialize();
+        while (Game::FrameTaskQueue::Run())
+        {
+        }
+    }
+
     // The subsystems of a whole test world, in load order.
     inline const std::vector<std::string>& AllWorldSubsystems()
     {
         static const std::vector<std::string> names{
             "GameClockSubsystem",     "WorldInfoSubsystem",     "GameViewsSubsystem",    "SkySubsystem",
             "ParticleSubsystem",      "DroppedItemSubsystem",   "BlockBehaviourRegistry", "BlocksTextureSubsystem",
-            "AnimatedBlockTextures",  "PaletteSubsystem",       "CircuitSubsystem",      "TerrainSubsystem"};
+            "AnimatedBlockTextures",  "PaletteSubsystem",       "CircuitSubsystem",
+            "AttachedBlockBehaviourSubsystem", "TerrainSubsystem"};
         return names;
     }
 
-    // A loaded world holding the named subsystems (type names without "Game::"). The block atlas
+    // A loaded world holding the named subsystems (type names without "Game::", or full type names
+    // with their namespace for the tests' own types). The block atlas
     // must be registered as content first.
     // The world information of a new world of the current format (its chunks go to the storage
     // folder directory, a "data:" path).
@@ -59,8 +82,9 @@ namespace GameTests
             char id[40];
             std::snprintf(id, sizeof id, "00000000-0000-0000-0000-0000000000%02x", guid++);
             objects +=
-                "<SubsystemTemplate Name=\"" + name + "\" Guid=\"" + id +
-                "\"><Parameter Name=\"TypeName\" Value=\"Game::" + name +
+                "<SubsystemTemplate Name=\"" + name.substr(name.rfind(':') == std::string::npos ? 0 : name.rfind(':') + 1) +
+                "\" Guid=\"" + id +
+                "\"><Parameter Name=\"TypeName\" Value=\"" + (name.find("::") == std::string::npos ? "Game::" + name : name) +
                 "\" Type=\"string\"/><Parameter Name=\"Optional\" Value=\"false\" Type=\"bool\"/>";
             if (name == "WorldInfoSubsystem")
                 objects += "<Parameter Name=\"Name\" Value=\"Test world\" Type=\"string\"/>"

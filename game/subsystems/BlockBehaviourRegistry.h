@@ -18,6 +18,14 @@ namespace Game
 
         // An index-out-of-range error outside the block table.
         const std::vector<BlockBehaviourSubsystem*>& GetBlockBehaviors(int content) const;
+        // The handlers of a content; none for a content beyond the block table (only stored data from
+        // elsewhere holds such cells).
+        const std::vector<BlockBehaviourSubsystem*>& HandlersOf(int content) const
+        {
+            static const std::vector<BlockBehaviourSubsystem*> none;
+            auto index = static_cast<std::size_t>(content);
+            return index < BlockBehaviorsByContent.size() ? BlockBehaviorsByContent[index] : none;
+        }
         const std::vector<BlockBehaviourSubsystem*>& AllBlockBehaviors() const { return allBlockBehaviors; }
 
         std::vector<std::vector<BlockBehaviourSubsystem*>> BlockBehaviorsByContent;

@@ -245,14 +245,14 @@ namespace Game
         int oldContent = CellValue::Content(oldValue);
         if (content == oldContent)
         {
-            for (BlockBehaviourSubsystem* handler : blockBehaviours->GetBlockBehaviors(content))
+            for (BlockBehaviourSubsystem* handler : blockBehaviours->HandlersOf(content))
                 handler->OnBlockModified(value, oldValue, x, y, z);
         }
         else
         {
-            for (BlockBehaviourSubsystem* handler : blockBehaviours->GetBlockBehaviors(oldContent))
+            for (BlockBehaviourSubsystem* handler : blockBehaviours->HandlersOf(oldContent))
                 handler->OnBlockRemoved(oldValue, value, x, y, z);
-            for (BlockBehaviourSubsystem* handler : blockBehaviours->GetBlockBehaviors(content))
+            for (BlockBehaviourSubsystem* handler : blockBehaviours->HandlersOf(content))
                 handler->OnBlockAdded(value, oldValue, x, y, z);
         }
     }
@@ -274,7 +274,7 @@ namespace Game
                     BlockDropEntry& drop = dropsList[i];
                     if (drop.Count <= 0)
                         continue;
-                    for (BlockBehaviourSubsystem* handler : blockBehaviours->GetBlockBehaviors(CellValue::Content(drop.Value)))
+                    for (BlockBehaviourSubsystem* handler : blockBehaviours->HandlersOf(CellValue::Content(drop.Value)))
                         handler->OnItemHarvested(x, y, z, value, drop, newValue);
                     if (drop.Count > 0 && CellValue::Content(drop.Value) != 0)
                         droppedItems->AddDroppedItem(drop.Value, drop.Count,
@@ -308,7 +308,7 @@ namespace Game
             {
                 int nx = p.X + o[0], ny = p.Y + o[1], nz = p.Z + o[2];
                 int content = terrain->ReadCellContent(nx, ny, nz);
-                for (BlockBehaviourSubsystem* handler : blockBehaviours->GetBlockBehaviors(content))
+                for (BlockBehaviourSubsystem* handler : blockBehaviours->HandlersOf(content))
                     handler->OnNeighborBlockChanged(nx, ny, nz, p.X, p.Y, p.Z);
             }
         }

@@ -630,7 +630,6 @@ namespace Game
         ChunkInitialized.Raise(chunk);
         for (BlockBehaviourSubsystem* handler : behaviourRegistry->AllBlockBehaviors())
             handler->OnChunkInitialized(chunk);
-        const auto& byContent = behaviourRegistry->BlockBehaviorsByContent;
         for (int x = 0; x < 16; ++x)
         {
             for (int z = 0; z < 16; ++z)
@@ -639,9 +638,9 @@ namespace Game
                 {
                     int value = chunk.Cells[static_cast<std::size_t>(TerrainChunk::CellIndex(x, y, z))];
                     int content = CellValue::Content(value);
-                    if (content == 0 || static_cast<std::size_t>(content) >= byContent.size())
+                    if (content == 0)
                         continue;
-                    for (BlockBehaviourSubsystem* handler : byContent[static_cast<std::size_t>(content)])
+                    for (BlockBehaviourSubsystem* handler : behaviourRegistry->HandlersOf(content))
                         handler->OnBlockGenerated(value, chunk.Origin.X + x, y, chunk.Origin.Y + z, chunk.IsLoaded);
                 }
             }

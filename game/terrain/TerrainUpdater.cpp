@@ -399,25 +399,21 @@ namespace Game
             statistics.Add(UpdateStatistics::LoadChunk, Engine::Time::RealTime() - t0);
             break;
         case 1:
-            terrainSubsystem->ContentGenerator()->GenerateChunkPass1(chunk);
-            advance(2);
-            statistics.Add(UpdateStatistics::GeneratePass1, Engine::Time::RealTime() - t0);
-            break;
         case 2:
-            terrainSubsystem->ContentGenerator()->GenerateChunkPass2(chunk);
-            advance(3);
-            statistics.Add(UpdateStatistics::GeneratePass2, Engine::Time::RealTime() - t0);
-            break;
         case 3:
-            terrainSubsystem->ContentGenerator()->GenerateChunkPass3(chunk);
-            advance(4);
-            statistics.Add(UpdateStatistics::GeneratePass3, Engine::Time::RealTime() - t0);
-            break;
         case 4:
-            terrainSubsystem->ContentGenerator()->GenerateChunkPass4(chunk);
-            advance(5);
-            statistics.Add(UpdateStatistics::GeneratePass4, Engine::Time::RealTime() - t0);
+        {
+            // Content generation, one pass a step.
+            static constexpr void (ContentGenerator::*passes[4])(TerrainChunk&) const = {
+                &ContentGenerator::GenerateChunkPass1, &ContentGenerator::GenerateChunkPass2,
+                &ContentGenerator::GenerateChunkPass3, &ContentGenerator::GenerateChunkPass4};
+            int pass = chunk.ThreadState;
+            (terrainSubsystem->ContentGenerator()->*passes[pass - 1])(chunk);
+            advance(pass + 1);
+            statistics.Add(static_cast<UpdateStatistics::Kind>(UpdateStatistics::GeneratePass1 + pass - 1),
+                           Engine::Time::RealTime() - t0);
             break;
+        }
         case 5:
             light->GenerateChunkSunLightAndHeight(chunk, skyLightValue);
             advance(6);

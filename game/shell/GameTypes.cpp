@@ -1,15 +1,21 @@
 #include "game/shell/GameTypes.h"
 
 #include "entity/EntityTypes.h"
+#include "game/shell/UpdateSubsystem.h"
 #include "game/subsystems/AnimatedBlockTextures.h"
 #include "game/subsystems/AttachedBlockBehaviourSubsystem.h"
 #include "game/subsystems/BlockBehaviourRegistry.h"
 #include "game/subsystems/BlocksTextureSubsystem.h"
 #include "game/subsystems/CircuitSubsystem.h"
 #include "game/subsystems/DroppedItemSubsystem.h"
+#include "game/subsystems/Fluid18BehaviourSubsystem.h"
 #include "game/subsystems/GameClockSubsystem.h"
 #include "game/subsystems/ParticleSubsystem.h"
+#include "game/subsystems/PlayerRegistrySubsystem.h"
+#include "game/subsystems/SeasonSubsystem.h"
 #include "game/subsystems/SkySubsystem.h"
+#include "game/subsystems/TimeOfDaySubsystem.h"
+#include "game/subsystems/WeatherSubsystem.h"
 #include "game/subsystems/WorldInfoSubsystem.h"
 #include "game/terrain/TerrainSubsystem.h"
 #include "game/view/GameViewsSubsystem.h"
@@ -21,9 +27,15 @@ namespace Game
     {
         static const bool registered = [] {
             using Entities::EntityTypes;
+            EntityTypes::RegisterSubsystem<UpdateSubsystem>("Game::UpdateSubsystem");
+            EntityTypes::RegisterSubsystem<PlayerRegistrySubsystem>("Game::PlayerRegistrySubsystem");
             EntityTypes::RegisterSubsystem<GameClockSubsystem>("Game::GameClockSubsystem");
             EntityTypes::RegisterSubsystem<WorldInfoSubsystem>("Game::WorldInfoSubsystem");
             EntityTypes::RegisterSubsystem<GameViewsSubsystem>("Game::GameViewsSubsystem");
+            EntityTypes::RegisterSubsystem<SeasonSubsystem>("Game::SeasonSubsystem");
+            EntityTypes::RegisterSubsystem<TimeOfDaySubsystem>("Game::TimeOfDaySubsystem");
+            EntityTypes::RegisterSubsystem<WeatherSubsystem>("Game::WeatherSubsystem");
+            EntityTypes::RegisterSubsystem<Fluid18BehaviourSubsystem>("Game::Fluid18BehaviourSubsystem");
             EntityTypes::RegisterSubsystem<SkySubsystem>("Game::SkySubsystem");
             EntityTypes::RegisterSubsystem<ParticleSubsystem>("Game::ParticleSubsystem");
             EntityTypes::RegisterSubsystem<DroppedItemSubsystem>("Game::DroppedItemSubsystem");

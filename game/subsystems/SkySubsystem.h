@@ -1,22 +1,76 @@
 #pragma once
 
+#include <memory>
+#include <optional>
+#include <span>
+
 #include "engine/math/Color.h"
+#include "engine/math/RandomGenerator.h"
+#include "engine/math/Vector3.h"
 #include "entity/Subsystem.h"
+#include "game/shell/Updatable.h"
+#include "game/view/Drawable.h"
+
+namespace Engine
+{
+    class BatchRenderer2D;
+}
 
 namespace Game
 {
-    // The look of the sky and of the air around the viewer. For now it holds the light and fog values
-    // that the terrain reads every frame; the sky's own update and draw passes, which compute them
-    // from the time of day, the weather and the viewer, come with the sky itself.
-    class SkySubsystem : public Entities::Subsystem
+    class FluidBehaviourSubsystem;
+    class TerrainSubsystem;
+    class TimeOfDaySubsystem;
+    class WeatherSubsystem;
+    class WorldInfoSubsystem;
+
+    // The look of the sky and of the air around the viewer. Every update it turns the time of day into
+    // the world's sky light and keeps the moon phase; at the start of every view's drawing it decides
+    // whether the eye is inside water or magma and computes the fog that all world drawing applies (a
+    // distance haze, a horizontal fog layer and the fog colour). Until the sky dome is drawn, the sky
+    // behind the world is the fog colour.
+    class SkySubsystem : public Entities::Subsystem, public Updatable, public Drawable
     {
     public:
-        // The sky light level (0..15) that open sky gives this update.
-        int SkyLightValue() const { return skyLightValue; }
-        void SkyLightValue(int value) { skyLightValue = value; }
-        // The view distance in cells: chunks farther away are not drawn.
-        float VisibilityRange() const { return visibilityRange; }
-        void VisibilityRange(float value) { visibilityRange = value; }
+        SkySubsystem();
+        ~SkySubsystem() override;
+
+        // Finds the time of day, the seasons, the world information, the terrain, the weather and the
+        // water's handler (required), then computes the light values once.
+        void Load(Entities::ValueTree& values) override;
+
+        int UpdateOrder() const override { return 0; }
+        // The visibility range from the settings, the sky light and the moon phase.
+        void Update(float dt) override;
+        // The view's fog (first), the sky behind the world (second, before the terrain) and the
+        // lightning (third, after the terrain).
+        std::span<const int> DrawOrders() const override;
+        void Draw(Camera& camera, int drawOrder) override;
+
+        // 0..1: how much fog (haze and layer) lies between the two points for the current view.
+        float CalculateFog(const Engine::Vector3& viewPosition, const Engine::Vector3& position) const;
+        // 0..1: the fog layer's part alone.
+        float CalculateLayerFog(const Engine::Vector3& viewPosition, const Engine::Vector3& position) const;
+        // 0 through the night, rising across the dawn to 1 through the day and falling across the dusk.
+        float CalculateLightIntensity(float timeOfDay) const;
+        // The sky seen in a direction from a column of that temperature (0..15).
+        Engine::Color CalculateSkyColor(const Engine::Vector3& direction, int temperature) const;
+
+        // False skips all sky painting.
+        bool DrawSkyEnabled() const { return drawSkyEnabled; }
+        void DrawSkyEnabled(bool value) { drawSkyEnabled = value; }
+        // False removes the haze and the fog layer (the fog colour stays).
+        bool DrawFogEnabled() const { return drawFogEnabled; }
+        void DrawFogEnabled(bool value) { drawFogEnabled = value; }
+        // The lightning bolt being shown and its brightness (1 at the strike, falling to 0).
+        std::optional<Engine::Vector3> LightningStrikePosition() const { return lightningStrikePosition; }
+        void LightningStrikePosition(std::optional<Engine::Vector3> value) { lightningStrikePosition = value; }
+        float LightningStrikeBrightness() const { return lightningStrikeBrightness; }
+        void LightningStrikeBrightness(float value) { lightningStrikeBrightness = value; }
+        // Whether the view whose fog was computed last is in open air.
+        bool IsSkyVisible() const { return skyVisible; }
+
+        // The fog of the view whose first pass ran last; every drawer of that view applies it.
         // The colour every drawn thing fades into with distance.
         Engine::Color ViewFogColor() const { return viewFogColor; }
         void ViewFogColor(Engine::Color value) { viewFogColor = value; }
@@ -37,20 +91,69 @@ namespace Game
         // Factor on the vertical part of every fog distance.
         float FogYMultiplier() const { return fogYMultiplier; }
         void FogYMultiplier(float value) { fogYMultiplier = value; }
-        // Depth of the eye below a water surface; 0 or less when not under water.
+        // Depth of the eye below a water (magma) surface; 0 or less when not inside it.
         float ViewUnderWaterDepth() const { return viewUnderWaterDepth; }
         void ViewUnderWaterDepth(float value) { viewUnderWaterDepth = value; }
+        float ViewUnderMagmaDepth() const { return viewUnderMagmaDepth; }
+        void ViewUnderMagmaDepth(float value) { viewUnderMagmaDepth = value; }
+
+        // Of the last update.
+        // 0..1: the daylight of the time of day.
+        float SkyLightIntensity() const { return skyLightIntensity; }
+        void SkyLightIntensity(float value) { skyLightIntensity = value; }
+        // 0..7; 4 is the full moon.
+        int MoonPhase() const { return moonPhase; }
+        void MoonPhase(int value) { moonPhase = value; }
+        // The light level (0..15) that open sky gives.
+        int SkyLightValue() const { return skyLightValue; }
+        void SkyLightValue(int value) { skyLightValue = value; }
+        // The view distance in cells from the settings: chunks farther away are not drawn.
+        float VisibilityRange() const { return visibilityRange; }
+        void VisibilityRange(float value) { visibilityRange = value; }
 
     private:
-        Engine::Color viewFogColor{};
+        void UpdateLightValues();
+        void UpdateMoonPhase();
+        void SetupViewFog(Camera& camera);
+        // Whether the sky behind the world of the current view is painted by the second pass; otherwise
+        // the first fills the view with the fog colour.
+        bool PaintsSky() const;
+        void FillWithFogColor(Camera& camera);
+        // 0..1: how grey the sky is from precipitation and fog.
+        float OvercastFactor() const;
+        // 0..0.75 at the middle of the dawn (dusk), 0 outside it; strongest in the third season.
+        float DawnGlow(float timeOfDay) const;
+        float DuskGlow(float timeOfDay) const;
+        float GlowAmplitude() const;
+        // The mean density of the fog layer between two heights.
+        float MeanLayerDensity(float y1, float y2) const;
+
+        TimeOfDaySubsystem* timeOfDay = nullptr;
+        WorldInfoSubsystem* gameInfo = nullptr;
+        TerrainSubsystem* terrain = nullptr;
+        WeatherSubsystem* weather = nullptr;
+        FluidBehaviourSubsystem* fluids = nullptr;
+        std::unique_ptr<Engine::BatchRenderer2D> renderer2D;
+        // Reseeded at every view's fog with the weather's fog seed: the fog layer keeps its shape
+        // through one fog period without being stored.
+        Engine::RandomGenerator fogRandom;
+        Engine::Color viewFogColor;
         float viewFogBottom = 0.0f;
         float viewFogTop = 0.0f;
         float viewHazeStart = 0.0f;
         float viewHazeDensity = 0.0f;
         float viewFogDensity = 0.0f;
+        bool skyVisible = false;
+        std::optional<Engine::Vector3> lightningStrikePosition;
+        float lightningStrikeBrightness = 0.0f;
+        bool drawSkyEnabled = true;
+        bool drawFogEnabled = true;
+        float skyLightIntensity = 0.0f;
+        int moonPhase = 0;
         int skyLightValue = 0;
         float visibilityRange = 0.0f;
         float fogYMultiplier = 0.0f;
         float viewUnderWaterDepth = 0.0f;
+        float viewUnderMagmaDepth = 0.0f;
     };
 } // namespace Game

@@ -18,6 +18,7 @@ namespace Game
             WorldSettings->Load(values);
         DirectoryName = values.GetValue<std::string>("DirectoryName", "");
         StoredInt = values.GetValue<int32_t>("StoredInt", 0);
+        totalGameTime = values.GetValue<double>("TotalGameTime", 0.0);
     }
 
     void WorldInfoSubsystem::Save(Entities::ValueTree& values)
@@ -25,5 +26,13 @@ namespace Game
         Entities::Subsystem::Save(values);
         WorldSettings->Save(values, false);
         values.SetValue("StoredInt", StoredInt);
+        values.SetValue("TotalGameTime", totalGameTime);
+    }
+
+    void WorldInfoSubsystem::Update(float dt)
+    {
+        totalGameTime += dt;
+        timeSinceLastUpdate = lastUpdateTime ? static_cast<float>(totalGameTime - *lastUpdateTime) : 0.0f;
+        lastUpdateTime = totalGameTime;
     }
 } // namespace Game

@@ -2,25 +2,40 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "entity/Subsystem.h"
+#include "game/shell/Updatable.h"
 
 namespace Game
 {
     class WorldSettings;
 
-    // The open world's settings and seed, for the parts of the world that read them (the terrain
-    // generators among them). Starts with the settings of a new world and seed 0.
-    class WorldInfoSubsystem : public Entities::Subsystem
+    // The open world's settings, seed and total game time, for the parts of the world that read them
+    // (the terrain generators and the day cycle among them). Starts with the settings of a new world,
+    // seed 0 and no time played.
+    class WorldInfoSubsystem : public Entities::Subsystem, public Updatable
     {
     public:
         WorldInfoSubsystem();
         ~WorldInfoSubsystem() override;
 
-        // Reads the settings (when the values hold a world's settings), the directory and the seed.
+        // Reads the settings (when the values hold a world's settings), the directory, the seed and the
+        // total game time.
         void Load(Entities::ValueTree& values) override;
         void Save(Entities::ValueTree& values) override;
+
+        int UpdateOrder() const override { return 0; }
+        // Adds the step to the total game time.
+        void Update(float dt) override;
+
+        // Seconds of game time played in this world, saved with it.
+        double TotalGameTime() const { return totalGameTime; }
+        void TotalGameTime(double value) { totalGameTime = value; }
+        // The total game time that passed since the previous update; 0 at the first update after
+        // loading.
+        float TimeSinceLastUpdate() const { return timeSinceLastUpdate; }
 
         // Never null.
         std::shared_ptr<Game::WorldSettings> WorldSettings;
@@ -28,5 +43,10 @@ namespace Game
         int32_t StoredInt = 0;
         // The folder of the world's files (a storage path); the chunk store keeps its regions there.
         std::string DirectoryName;
+
+    private:
+        double totalGameTime = 0.0;
+        std::optional<double> lastUpdateTime;
+        float timeSinceLastUpdate = 0.0f;
     };
 } // namespace Game

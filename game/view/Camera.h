@@ -16,35 +16,49 @@ namespace Game
     class GameViewWidget;
 
     // The root of the camera family: a camera belongs to one game view and answers where that view
-    // looks from and with which matrices. The kinds decide where the view is; the matrices are
-    // read once per drawn frame by everything that draws the world through the camera.
+    // looks from and with which matrices. The kinds decide where the view is; the matrices are read
+    // once per drawn frame by everything that draws the world through the camera.
     class Camera
     {
     public:
-        // playerIndex (0..3) numbers the game view the camera belongs to; per-view state elsewhere
-        // (the terrain's fade-in) is kept by it.
-        Camera(GameViewWidget* gameWidget, int playerIndex);
+        explicit Camera(GameViewWidget& gameWidget);
         virtual ~Camera();
         Camera(const Camera&) = delete;
         Camera& operator=(const Camera&) = delete;
 
+        // The view that owns the camera; never null.
         GameViewWidget* GameWidget() const { return gameWidget; }
+        // The stereo eye being drawn; absent for the ordinary single view.
         std::optional<int> Eye() const { return eye; }
-        // The player index of the camera's game view.
-        int PlayerIndex() const { return playerIndex; }
+        // The index (0..3) of the camera's game view, which numbers per-view state elsewhere (the
+        // terrain's fade-in and update locations).
+        int PlayerIndex() const;
+
+        // A world point (through the world matrix) to window pixels, X and Y as the viewport projects
+        // them and Z the depth 0..1. An invalid-operation error while the window has no view.
+        Engine::Vector3 WorldToScreen(const Engine::Vector3& worldPoint, const Engine::Matrix& worldMatrix);
+        // The inverse: a window point with depth 0 lies on the near plane, with depth 1 on the far one.
+        Engine::Vector3 ScreenToWorld(const Engine::Vector3& screenPoint, const Engine::Matrix& worldMatrix);
 
         // Before the world is drawn through the camera; the base stores the eye.
         virtual void PrepareForDrawing(std::optional<int> eye);
+        // Moves the view once per update, dt in real seconds.
         virtual void Update(float dt) = 0;
         // When the camera becomes its view's active camera; the base does nothing.
         virtual void Activate(Camera& previousCamera);
+        // False: the player's creature gets no movement, look or action input while the camera is
+        // active.
         virtual bool IsEntityControlEnabled() = 0;
+        // True: the movement controls act on the camera only.
         virtual bool UsesMovementControls() = 0;
         virtual const Engine::Frustum& ViewFrustum() = 0;
+        // Maps the view's own pixels to screen pixels.
         virtual Engine::Matrix ViewportMatrix() = 0;
+        // The size of the view in pixels.
         virtual Engine::Vector2 ViewportSize() = 0;
         virtual Engine::Matrix ViewProjectionMatrix() = 0;
         virtual Engine::Matrix InvertedProjectionMatrix() = 0;
+        // The projection that places the world in the view's rectangle on the window.
         virtual Engine::Matrix ScreenProjectionMatrix() = 0;
         virtual Engine::Matrix ProjectionMatrix() = 0;
         // The camera's world transform.
@@ -58,6 +72,5 @@ namespace Game
     private:
         GameViewWidget* gameWidget;
         std::optional<int> eye;
-        int playerIndex;
     };
 } // namespace Game

@@ -4,10 +4,18 @@
 #include <cmath>
 #include <limits>
 
+#include "entity/EntityContainer.h"
+#include "game/terrain/TerrainSubsystem.h"
 #include "game/view/Camera.h"
 
 namespace Game
 {
+    void GameViewsSubsystem::Load(Entities::ValueTree& values)
+    {
+        Entities::Subsystem::Load(values);
+        terrainSubsystem = Container()->FindSubsystem<Game::TerrainSubsystem>(true);
+    }
+
     void GameViewsSubsystem::AddCamera(Camera* camera)
     {
         if (camera && std::find(cameras.begin(), cameras.end(), camera) == cameras.end())

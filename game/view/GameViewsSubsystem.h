@@ -8,12 +8,19 @@
 namespace Game
 {
     class Camera;
+    class TerrainSubsystem;
 
-    // The world's game views. For now it knows their active cameras, which the view widgets register;
-    // the views themselves come with the game's screens.
+    // The world's game views. For now it knows their active cameras, which the view widgets register,
+    // and the terrain that the cameras keep clear of; the views themselves come with the game's
+    // screens.
     class GameViewsSubsystem : public Entities::Subsystem
     {
     public:
+        // Finds the terrain subsystem (required).
+        void Load(Entities::ValueTree& values) override;
+
+        Game::TerrainSubsystem* TerrainSubsystem() const { return terrainSubsystem; }
+
         void AddCamera(Camera* camera);
         void RemoveCamera(Camera* camera);
         const std::vector<Camera*>& Cameras() const { return cameras; }
@@ -23,6 +30,7 @@ namespace Game
         float DistanceToNearestViewSquared(const Engine::Vector3& position) const;
 
     private:
+        Game::TerrainSubsystem* terrainSubsystem = nullptr;
         std::vector<Camera*> cameras;
     };
 }

@@ -3,20 +3,28 @@
 #include "engine/math/Frustum.h"
 #include "engine/math/Matrix.h"
 #include "engine/math/Vector4.h"
+#include "game/ui/GameViewWidget.h"
 #include "game/view/Camera.h"
 
 #include <cmath>
 
 namespace GameTests
 {
+    // The game view of a test camera, made before the camera that refers to it.
+    struct TestCameraView
+    {
+        explicit TestCameraView(int playerIndex) : View(nullptr, playerIndex) {}
+        Game::GameViewWidget View;
+    };
+
     // A camera fixed at a look-at view with a perspective projection (near 0.1, far 2048) over a
     // square or rectangular target, as the drawn camera kinds build theirs.
-    class TestCamera : public Game::Camera
+    class TestCamera : private TestCameraView, public Game::Camera
     {
     public:
         TestCamera(int playerIndex, Engine::Vector3 position, Engine::Vector3 target, Engine::Vector3 up,
                    float fieldOfView = 1.5707964f, float aspect = 1.0f)
-            : Camera(nullptr, playerIndex), frustum(Engine::Matrix::Identity)
+            : TestCameraView(playerIndex), Camera(View), frustum(Engine::Matrix::Identity)
         {
             projection = Engine::Matrix::CreatePerspectiveFieldOfView(fieldOfView, aspect, 0.1f, 2048.0f);
             Look(position, target, up);

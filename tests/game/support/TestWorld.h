@@ -52,14 +52,16 @@ namespace GameTests
         }
     }
 
-    // The subsystems of a whole test world, in load order.
+    // The subsystems of a whole test world, in load order (the day cycle and the sky read the world
+    // information and the time of day as they load).
     inline const std::vector<std::string>& AllWorldSubsystems()
     {
         static const std::vector<std::string> names{
-            "GameClockSubsystem",     "WorldInfoSubsystem",     "GameViewsSubsystem",    "SkySubsystem",
-            "ParticleSubsystem",      "DroppedItemSubsystem",   "BlockBehaviourRegistry", "BlocksTextureSubsystem",
-            "AnimatedBlockTextures",  "PaletteSubsystem",       "CircuitSubsystem",
-            "AttachedBlockBehaviourSubsystem", "TerrainSubsystem"};
+            "UpdateSubsystem",        "PlayerRegistrySubsystem", "GameClockSubsystem",     "WorldInfoSubsystem",
+            "SeasonSubsystem",        "TimeOfDaySubsystem",      "WeatherSubsystem",       "GameViewsSubsystem",
+            "Fluid18BehaviourSubsystem", "SkySubsystem",         "ParticleSubsystem",      "DroppedItemSubsystem",
+            "BlockBehaviourRegistry", "BlocksTextureSubsystem",  "AnimatedBlockTextures",  "PaletteSubsystem",
+            "CircuitSubsystem",       "AttachedBlockBehaviourSubsystem", "TerrainSubsystem"};
         return names;
     }
 

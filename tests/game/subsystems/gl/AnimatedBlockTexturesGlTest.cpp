@@ -6,7 +6,10 @@
 #include "engine/media/data/Image.h"
 #include "engine/media/data/ImageFileFormat.h"
 #include "engine/platform/Time.h"
+#include "game/components/PlayerComponent.h"
 #include "game/shell/SettingsManager.h"
+#include "game/subsystems/PlayerData.h"
+#include "game/subsystems/PlayerRegistrySubsystem.h"
 #include "tests/engine/graphics/gl/GraphicsGlFixture.h"
 #include "tests/game/support/TestWorld.h"
 
@@ -59,8 +62,12 @@ namespace
             // The shipped package has an atlas of its own: register it first, then replace it.
             GameTests::AddShippedContent();
             Engine::ContentCache::Add("Textures/Blocks", atlas);
-            world = GameTests::BuildWorld({"GameClockSubsystem", "BlocksTextureSubsystem", "AnimatedBlockTextures"});
+            world = GameTests::BuildWorld({"UpdateSubsystem", "PlayerRegistrySubsystem", "GameClockSubsystem",
+                                            "BlocksTextureSubsystem", "AnimatedBlockTextures"});
             clock = world->FindSubsystem<GameClockSubsystem>(true);
+            // A world without players stands still: one player keeps the clock running.
+            player->PlayerComponent(&playerComponent);
+            world->FindSubsystem<PlayerRegistrySubsystem>(true)->AddPlayer(player);
             textures = world->FindSubsystem<AnimatedBlockTextures>(true);
             // The block table comes with the blocks; until then the tiles are named here.
             textures->TextureSlotOfContent = [](int content)
@@ -111,6 +118,8 @@ namespace
             return texels;
         }
 
+        PlayerComponent playerComponent;
+        std::shared_ptr<PlayerData> player = std::make_shared<PlayerData>();
         std::unique_ptr<Entities::EntityContainer> world;
         GameClockSubsystem* clock = nullptr;
         AnimatedBlockTextures* textures = nullptr;

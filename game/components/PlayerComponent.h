@@ -1,0 +1,33 @@
+#pragma once
+
+#include "game/components/CreatureHub.h"
+
+namespace Game
+{
+    class PlayerData;
+    class PlayerGuiComponent;
+    class PlayerInputComponent;
+    class SleepComponent;
+
+    // The player's central component: the player kind of creature hub, through which the player's
+    // other components and the player's record are reached. For now only the siblings that the
+    // cameras and the game clock need; the player's actions come with the player.
+    class PlayerComponent : public CreatureHub
+    {
+    public:
+        Game::PlayerData* PlayerData() const { return playerData; }
+        void PlayerData(Game::PlayerData* value) { playerData = value; }
+        PlayerInputComponent* InputComponent() const { return inputComponent; }
+        void InputComponent(PlayerInputComponent* value) { inputComponent = value; }
+        SleepComponent* SleepControl() const { return sleepControl; }
+        void SleepControl(SleepComponent* value) { sleepControl = value; }
+        PlayerGuiComponent* PlayerGui() const { return playerGui; }
+        void PlayerGui(PlayerGuiComponent* value) { playerGui = value; }
+
+    private:
+        Game::PlayerData* playerData = nullptr;
+        PlayerInputComponent* inputComponent = nullptr;
+        SleepComponent* sleepControl = nullptr;
+        PlayerGuiComponent* playerGui = nullptr;
+    };
+} // namespace Game

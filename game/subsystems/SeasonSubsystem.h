@@ -1,0 +1,29 @@
+#pragma once
+
+#include <array>
+
+#include "entity/Subsystem.h"
+
+namespace Game
+{
+    class WorldInfoSubsystem;
+
+    // The seasons of a world's year. For now the four seasons' start fractions of the year and the
+    // current season taken from the world settings' time of the year; the seasonal changes of the
+    // world come with the weather.
+    class SeasonSubsystem : public Entities::Subsystem
+    {
+    public:
+        // Fractions of the year at which seasons 0, 1, 2 and 3 begin.
+        static constexpr std::array<float, 4> SeasonStarts{0.0f, 0.25f, 0.5f, 0.75f};
+
+        // Finds the world information (required).
+        void Load(Entities::ValueTree& values) override;
+
+        // 0..3: the season in which the world settings' time of the year lies.
+        int Season() const;
+
+    private:
+        WorldInfoSubsystem* gameInfo = nullptr;
+    };
+} // namespace Game

@@ -46,14 +46,17 @@ namespace Game
             Engine::Vector3 direction = Engine::Vector3::Normalize(Engine::Vector3(std::sin(a), 0.5f, std::cos(a)));
             Engine::Vector3 end = target + direction * distance;
             Engine::Vector3 candidate = end;
+            // A clear direction reaches exactly the distance, so that the earliest of the clear ones
+            // wins whatever the rounding of its end point.
+            float d = distance;
             if (std::optional<TerrainRaycastHit> hit = terrain.Raycast(target, end, false, true, solid))
             {
                 const CellFace& cell = hit->CellFace;
                 candidate = Engine::Vector3(static_cast<float>(cell.X) + 0.5f, static_cast<float>(cell.Y) + 0.5f,
                                             static_cast<float>(cell.Z) + 0.5f) -
                             direction;
+                d = Engine::Vector3::Distance(candidate, target);
             }
-            float d = Engine::Vector3::Distance(candidate, target);
             if (d > bestDistance)
             {
                 best = candidate;

@@ -264,7 +264,7 @@ namespace Game
             renderer2D->GetSolidBatch(-1, Engine::DepthStencilState::None(), Engine::RasterizerState::CullNone(),
                                       Engine::BlendState::Opaque());
         int start = batch->TriangleVertices.Count();
-        batch->QueueRectangle(Engine::Vector2(0.0f, 0.0f), camera.ViewportSize(), 0.0f, viewFogColor);
+        batch->QueueQuad(Engine::Vector2(0.0f, 0.0f), camera.ViewportSize(), 0.0f, viewFogColor);
         batch->TransformTriangles(camera.ViewportMatrix(), start);
         renderer2D->Flush(true, INT_MAX);
     }
@@ -276,7 +276,7 @@ namespace Game
 
     float SkySubsystem::GlowAmplitude() const
     {
-        // Twilights glow most in the third season.
+        // Twilights glow least in the third season and most half a year from its middle.
         float start = SeasonSubsystem::SeasonStarts[2];
         float end = SeasonSubsystem::SeasonStarts[3];
         float s = IntervalUtils::Distance(gameInfo->WorldSettings->TimeOfYear, IntervalUtils::Interpolate(start, end, 0.5f)) -

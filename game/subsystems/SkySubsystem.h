@@ -121,7 +121,7 @@ namespace Game
         void FillWithFogColor(Camera& camera);
         // 0..1: how grey the sky is from precipitation and fog.
         float OvercastFactor() const;
-        // 0..0.75 at the middle of the dawn (dusk), 0 outside it; strongest in the third season.
+        // Highest at the middle of the dawn (dusk), 0 outside it; weakest in the third season.
         float DawnGlow(float timeOfDay) const;
         float DuskGlow(float timeOfDay) const;
         float GlowAmplitude() const;

@@ -27,8 +27,10 @@
 #include "game/terrain/TerrainChunk.h"
 #include "game/terrain/TerrainSubsystem.h"
 #include "game/ui/GameViewWidget.h"
+#include "game/subsystems/PlayerData.h"
 #include "game/ui/WorldViewWidget.h"
 #include "game/view/FrozenCamera.h"
+#include "game/view/SpawnPositionCamera.h"
 #include "game/worlds/WorldSettings.h"
 #include "tests/engine/graphics/gl/GraphicsGlFixture.h"
 #include "tests/game/support/TestWorld.h"
@@ -385,4 +387,98 @@ TEST_F(SkySubsystemGlTest, TheBackgroundIsTheFogColourInsideTheView)
     auto half = drawPasses({0, 1});
     EXPECT_EQ(half->GetPixel(Width / 4, Height / 2), Color(0, 0, 0, 255));
     EXPECT_TRUE(Near(half->GetPixel(3 * Width / 4, Height / 2), fog, 1));
+}
+
+TEST_F(SkySubsystemGlTest, AGeneratedWorldFadesIntoTheSkyWithDistance)
+{
+    // A place of gentle land above the sea, seen at midday from 3 above its highest ground, looking
+    // along +X from the player's spawn position.
+    ContentGenerator& generator = *terrainSubsystem->ContentGenerator();
+    Vector3 place;
+    float placeHighest = 1000.0f;
+    for (int px = -1024; px <= 1024; px += 128)
+        for (int pz = -1024; pz <= 1024; pz += 128)
+        {
+            float highest = 0.0f, lowest = 1000.0f;
+            for (int dx = -8; dx <= 56; dx += 8)
+                for (int dz = -24; dz <= 24; dz += 8)
+                {
+                    float h = generator.SurfaceHeight(static_cast<float>(px + dx), static_cast<float>(pz + dz));
+                    highest = std::max(highest, h);
+                    lowest = std::min(lowest, h);
+                }
+            if (lowest > static_cast<float>(generator.SeaLevel()) + 2.0f && highest < placeHighest)
+            {
+                placeHighest = highest;
+                place = Vector3(static_cast<float>(px) + 0.5f, highest + 3.0f, static_cast<float>(pz) + 0.5f);
+            }
+        }
+    ASSERT_LT(placeHighest, 1000.0f);
+    SettingsManager::VisibilityRange(48);
+    SetTime(0.5f);
+    PlayerData player;
+    player.SpawnPosition(place);
+    GameViewWidget spawnView(&player, 0);
+    spawnView.ViewWidget()->ActualSize(Vector2(static_cast<float>(Width), static_cast<float>(Height)));
+    SpawnPositionCamera spawnCamera(spawnView);
+
+    // Frames as the game runs them: the updates, then every draw order of the sky and the terrain.
+    std::shared_ptr<Engine::Image> image;
+    float savedFrameDuration = Engine::Time::FrameDuration;
+    for (int frame = 0; frame < 3000; ++frame)
+    {
+        ++Engine::Time::FrameIndex;
+        Engine::Time::FrameDuration = 1.0f / 60.0f;
+        sky->Update(0.016f);
+        terrainSubsystem->Update(0.016f);
+        spawnCamera.Update(0.016f);
+        Engine::GraphicsDevice::RenderTarget(target);
+        Engine::GraphicsDevice::Clear(Color(0, 0, 0, 255), 1.0f);
+        spawnCamera.PrepareForDrawing(std::nullopt);
+        sky->Draw(spawnCamera, sky->DrawOrders()[0]);
+        sky->Draw(spawnCamera, sky->DrawOrders()[1]);
+        terrainSubsystem->Draw(spawnCamera, 0);
+        terrainSubsystem->Draw(spawnCamera, 100);
+        sky->Draw(spawnCamera, sky->DrawOrders()[2]);
+        image = target->GetImage();
+        Engine::GraphicsDevice::RenderTarget(nullptr);
+        // Every chunk in sight complete and faded in.
+        bool complete = true;
+        for (int cx = -4; cx <= 4; ++cx)
+            for (int cz = -4; cz <= 4; ++cz)
+            {
+                Engine::Point2 c = Terrain::ToChunk(static_cast<int>(place.X), static_cast<int>(place.Z));
+                TerrainChunk* chunk = terrain->ChunkAtCoords(c.X + cx, c.Y + cz);
+                float dx = static_cast<float>((c.X + cx) * 16 + 8) - place.X;
+                float dz = static_cast<float>((c.Y + cz) * 16 + 8) - place.Z;
+                if (dx * dx + dz * dz <= 48.0f * 48.0f && (!chunk || chunk->State < 9))
+                    complete = false;
+            }
+        if (complete && frame > 200)
+            break;
+    }
+    Engine::Time::FrameDuration = savedFrameDuration;
+    {
+        std::ofstream out("sky_fog_world.png", std::ios::binary | std::ios::trunc);
+        Engine::ImageFile::Save(*image, out, Engine::ImageFileFormat::Png, false);
+    }
+
+    // Above the horizon the sky is the fog colour; the near ground is not, and the ground fades
+    // towards the fog colour on its way to the horizon.
+    Color fog = sky->ViewFogColor();
+    for (int x = 0; x < Width; x += 8)
+        EXPECT_TRUE(Near(image->GetPixel(x, 1), fog, 2)) << x;
+    auto difference = [&](int y) {
+        int sum = 0;
+        for (int x = Width / 4; x < Width * 3 / 4; ++x)
+        {
+            Color c = image->GetPixel(x, y);
+            sum += std::abs(c.R() - fog.R()) + std::abs(c.G() - fog.G()) + std::abs(c.B() - fog.B());
+        }
+        return sum / (Width / 2);
+    };
+    int nearGround = difference(Height - 2);
+    int towardsHorizon = difference(Height / 2 + 3);
+    EXPECT_GT(nearGround, 60);
+    EXPECT_LT(towardsHorizon, nearGround);
 }

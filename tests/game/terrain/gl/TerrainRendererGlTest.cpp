@@ -144,6 +144,8 @@ namespace
             // The shipped package has an atlas of its own: register it first, then replace it.
             GameTests::AddShippedContent();
             Engine::ContentCache::Add("Textures/Blocks", MakeAtlas());
+            // A world's handlers name the contents of the block table.
+            GameTests::InitializeBlocks();
             world = GameTests::BuildWorld(GameTests::AllWorldSubsystems());
             subsystem = world->FindSubsystem<TerrainSubsystem>(true);
             renderer = subsystem->Renderer();

@@ -6,34 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/math/Vector3.h"
-#include "engine/platform/EngineView.h"
 #include "engine/platform/Window.h"
+#include "tests/engine/platform/InputTestWindow.h"
 
 namespace ViewTests
 {
-    class HeadlessView : public Engine::EngineView
-    {
-    public:
-        HeadlessView(int w, int h)
-        {
-            width = w;
-            height = h;
-        }
-        float ContentScale() const override { return 1.0f; }
-        void Start() override {}
-        bool PresentRenderbuffer() override { return true; }
-    };
-
-    class HeadlessController : public Engine::EngineViewController
-    {
-    public:
-        explicit HeadlessController(Engine::EngineView* view) : view(view) {}
-        Engine::EngineView* View() const override { return view; }
-
-    private:
-        Engine::EngineView* view;
-    };
-
     // The window launched over a view of the size for as long as the object lives.
     class ScopedWindow
     {
@@ -45,8 +22,8 @@ namespace ViewTests
         ~ScopedWindow() { Engine::Window::ApplicationDelegate::WillTerminate(); }
 
     private:
-        HeadlessView view;
-        HeadlessController controller;
+        Tests::InputTestView view;
+        Tests::InputTestController controller;
     };
 
     inline void ExpectNear(const Engine::Vector3& actual, const Engine::Vector3& expected, float tolerance)

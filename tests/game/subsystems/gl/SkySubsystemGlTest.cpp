@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <memory>
 
@@ -32,9 +31,7 @@
 #include "game/view/FrozenCamera.h"
 #include "game/view/SpawnPositionCamera.h"
 #include "game/worlds/WorldSettings.h"
-#include "tests/engine/graphics/gl/GraphicsGlFixture.h"
-#include "tests/game/support/TestWorld.h"
-#include "tests/support/TempFolder.h"
+#include "tests/game/support/WorldGlTest.h"
 
 using namespace Game;
 using Engine::Color;
@@ -46,25 +43,19 @@ namespace
     constexpr int Width = 96;
     constexpr int Height = 64;
 
-    class SkySubsystemGlTest : public GraphicsTests::GraphicsGlTest
+    class SkySubsystemGlTest : public GameTests::WorldGlTest
     {
     protected:
         void SetUp() override
         {
-            GraphicsGlTest::SetUp();
-            setenv("XDG_DATA_HOME", userData.Path().c_str(), 1);
-            savedUpdateSwitch = SettingsManager::TerrainUpdateSwitch();
+            WorldGlTest::SetUp();
             savedVisibilityRange = SettingsManager::VisibilityRange();
             savedSkyMode = SettingsManager::SkyRenderingMode();
-            SettingsManager::TerrainUpdateSwitch(false);
-            GameTests::InitializeBlocks();
-            world = GameTests::BuildWorld(GameTests::AllWorldSubsystems(), "data:Worlds/Sky");
+            OpenWorld("data:Worlds/Sky");
             sky = world->FindSubsystem<SkySubsystem>(true);
             day = world->FindSubsystem<TimeOfDaySubsystem>(true);
             info = world->FindSubsystem<WorldInfoSubsystem>(true);
             weather = world->FindSubsystem<WeatherSubsystem>(true);
-            terrainSubsystem = world->FindSubsystem<TerrainSubsystem>(true);
-            terrain = terrainSubsystem->Terrain();
             info->WorldSettings->TimeOfYear = 0.125f;
             day->UpdateDayPhases();
             view.ViewWidget()->ActualSize(Vector2(static_cast<float>(Width), static_cast<float>(Height)));
@@ -75,13 +66,9 @@ namespace
         void TearDown() override
         {
             target->Dispose();
-            world->Dispose();
-            world.reset();
-            SettingsManager::TerrainUpdateSwitch(savedUpdateSwitch);
             SettingsManager::VisibilityRange(savedVisibilityRange);
             SettingsManager::SkyRenderingMode(savedSkyMode);
-            unsetenv("XDG_DATA_HOME");
-            GraphicsGlTest::TearDown();
+            WorldGlTest::TearDown();
         }
 
         // The time of day t (for TimeOfYear 0.125) on the given day, through the offset, the sky updated.
@@ -108,17 +95,12 @@ namespace
                    std::abs(a.B() - b.B()) <= tolerance;
         }
 
-        Tests::TempFolder userData;
-        bool savedUpdateSwitch = true;
         int savedVisibilityRange = 0;
         int savedSkyMode = 0;
-        std::unique_ptr<Entities::EntityContainer> world;
         SkySubsystem* sky = nullptr;
         TimeOfDaySubsystem* day = nullptr;
         WorldInfoSubsystem* info = nullptr;
         WeatherSubsystem* weather = nullptr;
-        TerrainSubsystem* terrainSubsystem = nullptr;
-        Terrain* terrain = nullptr;
         GameViewWidget view{nullptr, 0};
         FrozenCamera camera{view};
         std::shared_ptr<Engine::RenderTarget> target;
@@ -393,27 +375,9 @@ TEST_F(SkySubsystemGlTest, AGeneratedWorldFadesIntoTheSkyWithDistance)
 {
     // A place of gentle land above the sea, seen at midday from 3 above its highest ground, looking
     // along +X from the player's spawn position.
-    ContentGenerator& generator = *terrainSubsystem->ContentGenerator();
-    Vector3 place;
-    float placeHighest = 1000.0f;
-    for (int px = -1024; px <= 1024; px += 128)
-        for (int pz = -1024; pz <= 1024; pz += 128)
-        {
-            float highest = 0.0f, lowest = 1000.0f;
-            for (int dx = -8; dx <= 56; dx += 8)
-                for (int dz = -24; dz <= 24; dz += 8)
-                {
-                    float h = generator.SurfaceHeight(static_cast<float>(px + dx), static_cast<float>(pz + dz));
-                    highest = std::max(highest, h);
-                    lowest = std::min(lowest, h);
-                }
-            if (lowest > static_cast<float>(generator.SeaLevel()) + 2.0f && highest < placeHighest)
-            {
-                placeHighest = highest;
-                place = Vector3(static_cast<float>(px) + 0.5f, highest + 3.0f, static_cast<float>(pz) + 0.5f);
-            }
-        }
-    ASSERT_LT(placeHighest, 1000.0f);
+    GameTests::GentleLand land = GameTests::FindGentleLand(*terrainSubsystem->ContentGenerator(), -8, 56, -24, 24);
+    Vector3 place(static_cast<float>(land.X) + 0.5f, land.Highest + 3.0f, static_cast<float>(land.Z) + 0.5f);
+    ASSERT_LT(land.Highest, 1000.0f);
     SettingsManager::VisibilityRange(48);
     SetTime(0.5f);
     PlayerData player;

@@ -33,6 +33,7 @@
 #include "tests/engine/graphics/gl/GraphicsGlFixture.h"
 #include "tests/game/support/TestCamera.h"
 #include "tests/game/support/TestWorld.h"
+#include "tests/game/support/WorldGlTest.h"
 #include "tests/support/TempFolder.h"
 
 using namespace Game;
@@ -51,18 +52,13 @@ namespace
                std::abs(c.B() - SkyColor.B()) <= 2;
     }
 
-    class TerrainWorldGlTest : public GraphicsTests::GraphicsGlTest
+    class TerrainWorldGlTest : public GameTests::WorldGlTest
     {
     protected:
         void SetUp() override
         {
-            GraphicsGlTest::SetUp();
-            setenv("XDG_DATA_HOME", userData.Path().c_str(), 1);
-            savedUpdateSwitch = SettingsManager::TerrainUpdateSwitch();
+            WorldGlTest::SetUp();
             savedFrameDuration = Engine::Time::FrameDuration;
-            // The main thread does the work in its 10 ms slices: the frames are deterministic.
-            SettingsManager::TerrainUpdateSwitch(false);
-            GameTests::InitializeBlocks();
             target = std::make_shared<Engine::RenderTarget>(Width, Height, 1, Engine::TextureFormat::Rgba8888,
                                                             Engine::DepthFormat::Depth16);
             Open();
@@ -72,17 +68,14 @@ namespace
         {
             Close();
             target->Dispose();
-            SettingsManager::TerrainUpdateSwitch(savedUpdateSwitch);
             Engine::Time::FrameDuration = savedFrameDuration;
-            unsetenv("XDG_DATA_HOME");
-            GraphicsGlTest::TearDown();
+            WorldGlTest::TearDown();
         }
 
         void Open()
         {
-            world = GameTests::BuildWorld(GameTests::AllWorldSubsystems(), "data:Worlds/Test");
-            subsystem = world->FindSubsystem<TerrainSubsystem>(true);
-            terrain = subsystem->Terrain();
+            OpenWorld("data:Worlds/Test");
+            subsystem = terrainSubsystem;
             auto* sky = world->FindSubsystem<SkySubsystem>(true);
             sky->SkyLightValue(15);
             sky->VisibilityRange(40.0f);
@@ -92,14 +85,7 @@ namespace
             sky->ViewHazeDensity(0.001f);
         }
 
-        void Close()
-        {
-            if (world)
-            {
-                world->Dispose();
-                world.reset();
-            }
-        }
+        void Close() { CloseWorld(); }
 
         // One frame: the terrain's update, then both its draw orders into the target.
         std::shared_ptr<Engine::Image> Frame(Camera& camera)
@@ -158,13 +144,9 @@ namespace
             Engine::ImageFile::Save(image, out, Engine::ImageFileFormat::Png, false);
         }
 
-        Tests::TempFolder userData;
-        bool savedUpdateSwitch = true;
         float savedFrameDuration = 0.0f;
         std::shared_ptr<Engine::RenderTarget> target;
-        std::unique_ptr<Entities::EntityContainer> world;
         TerrainSubsystem* subsystem = nullptr;
-        Terrain* terrain = nullptr;
     };
 }
 
@@ -172,26 +154,9 @@ TEST_F(TerrainWorldGlTest, GeneratedChunksAroundTheCameraAreDrawnWithoutGaps)
 {
     // A place of gentle land: the one, of a coarse grid, whose highest ground within sight is lowest
     // while staying above the sea.
-    ContentGenerator& generator = *subsystem->ContentGenerator();
-    Engine::Vector2 place;
-    float placeHighest = 1000.0f;
-    for (int px = -1024; px <= 1024; px += 128)
-        for (int pz = -1024; pz <= 1024; pz += 128)
-        {
-            float highest = 0.0f, lowest = 1000.0f;
-            for (int dx = -48; dx <= 48; dx += 8)
-                for (int dz = -48; dz <= 48; dz += 8)
-                {
-                    float h = generator.SurfaceHeight(static_cast<float>(px + dx), static_cast<float>(pz + dz));
-                    highest = std::max(highest, h);
-                    lowest = std::min(lowest, h);
-                }
-            if (lowest > static_cast<float>(generator.SeaLevel()) + 2.0f && highest < placeHighest)
-            {
-                placeHighest = highest;
-                place = Engine::Vector2(static_cast<float>(px + 8), static_cast<float>(pz + 8));
-            }
-        }
+    GameTests::GentleLand land = GameTests::FindGentleLand(*subsystem->ContentGenerator(), -48, 48, -48, 48);
+    Engine::Vector2 place(static_cast<float>(land.X + 8), static_cast<float>(land.Z + 8));
+    float placeHighest = land.Highest;
     ASSERT_LT(placeHighest, 1000.0f);
 
     // The camera stands 10 cells above that highest ground, looking ahead and 25 degrees down: the

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 
 #include "engine/math/Quaternion.h"
@@ -14,7 +13,6 @@
 #include "game/components/CreatureModelComponent.h"
 #include "game/components/PlayerComponent.h"
 #include "game/components/PlayerInputComponent.h"
-#include "game/shell/SettingsManager.h"
 #include "game/subsystems/PlayerData.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainSubsystem.h"
@@ -25,10 +23,8 @@
 #include "game/view/ObserverCamera.h"
 #include "game/view/OrbitCamera.h"
 #include "game/view/ThirdPersonCamera.h"
-#include "tests/engine/graphics/gl/GraphicsGlFixture.h"
-#include "tests/game/support/TestWorld.h"
+#include "tests/game/support/WorldGlTest.h"
 #include "tests/game/view/ViewTestSupport.h"
-#include "tests/support/TempFolder.h"
 
 using namespace Game;
 using Engine::Vector2;
@@ -42,19 +38,13 @@ namespace
 
     // A world whose terrain holds nine empty chunks around the origin, into which the tests build;
     // a player whose view follows a creature standing at (8.5, 64, 8.5).
-    class FollowCamerasGlTest : public GraphicsTests::GraphicsGlTest
+    class FollowCamerasGlTest : public GameTests::WorldGlTest
     {
     protected:
         void SetUp() override
         {
-            GraphicsGlTest::SetUp();
-            setenv("XDG_DATA_HOME", userData.Path().c_str(), 1);
-            savedUpdateSwitch = SettingsManager::TerrainUpdateSwitch();
-            SettingsManager::TerrainUpdateSwitch(false);
-            GameTests::InitializeBlocks();
-            world = GameTests::BuildWorld(GameTests::AllWorldSubsystems(), "data:Worlds/Cameras");
-            terrainSubsystem = world->FindSubsystem<TerrainSubsystem>(true);
-            terrain = terrainSubsystem->Terrain();
+            WorldGlTest::SetUp();
+            OpenWorld("data:Worlds/Cameras");
             for (int cx = -1; cx <= 1; ++cx)
                 for (int cz = -1; cz <= 1; ++cz)
                     terrain->AllocateChunk(cx, cz);
@@ -77,11 +67,7 @@ namespace
         {
             previous.reset();
             view.reset();
-            world->Dispose();
-            world.reset();
-            SettingsManager::TerrainUpdateSwitch(savedUpdateSwitch);
-            unsetenv("XDG_DATA_HOME");
-            GraphicsGlTest::TearDown();
+            WorldGlTest::TearDown();
         }
 
         void Fill(int x0, int y0, int z0, int x1, int y1, int z1, int value)
@@ -95,11 +81,6 @@ namespace
         // The creature's eye point: 0.9 of its height above its feet.
         Vector3 EyePoint() const { return Vector3(8.5f, 64.0f + 0.9f * 1.8f, 8.5f); }
 
-        Tests::TempFolder userData;
-        bool savedUpdateSwitch = true;
-        std::unique_ptr<Entities::EntityContainer> world;
-        TerrainSubsystem* terrainSubsystem = nullptr;
-        Terrain* terrain = nullptr;
         PlayerData player;
         PlayerComponent playerComponent;
         PlayerInputComponent input;

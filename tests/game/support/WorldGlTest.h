@@ -1,0 +1,97 @@
+#pragma once
+
+// The fixture of the game's GL tests that need a whole world: a user data folder of its own, the
+// block table, the terrain worked off on the main thread, and a world with every subsystem; and the
+// search for a place of gentle land in a generated world.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "game/generation/ContentGenerator.h"
+#include "game/shell/SettingsManager.h"
+#include "game/terrain/TerrainSubsystem.h"
+#include "tests/engine/graphics/gl/GraphicsGlFixture.h"
+#include "tests/game/support/TestWorld.h"
+#include "tests/support/TempFolder.h"
+
+namespace GameTests
+{
+    class WorldGlTest : public GraphicsTests::GraphicsGlTest
+    {
+    protected:
+        void SetUp() override
+        {
+            GraphicsGlTest::SetUp();
+            setenv("XDG_DATA_HOME", userData.Path().c_str(), 1);
+            savedUpdateSwitch = Game::SettingsManager::TerrainUpdateSwitch();
+            // The main thread does the terrain's work in its slices: the frames are deterministic.
+            Game::SettingsManager::TerrainUpdateSwitch(false);
+            InitializeBlocks();
+        }
+
+        void TearDown() override
+        {
+            CloseWorld();
+            Game::SettingsManager::TerrainUpdateSwitch(savedUpdateSwitch);
+            unsetenv("XDG_DATA_HOME");
+            GraphicsGlTest::TearDown();
+        }
+
+        // A world of every subsystem whose chunks go to the storage folder directory.
+        void OpenWorld(const std::string& directory)
+        {
+            world = BuildWorld(AllWorldSubsystems(), directory);
+            terrainSubsystem = world->FindSubsystem<Game::TerrainSubsystem>(true);
+            terrain = terrainSubsystem->Terrain();
+        }
+
+        void CloseWorld()
+        {
+            if (world)
+                world->Dispose();
+            world.reset();
+        }
+
+        Tests::TempFolder userData;
+        bool savedUpdateSwitch = true;
+        std::unique_ptr<Entities::EntityContainer> world;
+        Game::TerrainSubsystem* terrainSubsystem = nullptr;
+        Game::Terrain* terrain = nullptr;
+    };
+
+    struct GentleLand
+    {
+        // The point of the coarse grid.
+        int X = 0;
+        int Z = 0;
+        // The highest ground within the window around it; 1000 when no place was found.
+        float Highest = 1000.0f;
+    };
+
+    // Of the points of a coarse grid, the one whose highest ground in the window (offsets from the
+    // point, sampled every 8 cells) is lowest while all of it stays 2 above the sea.
+    inline GentleLand FindGentleLand(const Game::ContentGenerator& generator, int windowX0, int windowX1,
+                                     int windowZ0, int windowZ1)
+    {
+        GentleLand best;
+        for (int px = -1024; px <= 1024; px += 128)
+            for (int pz = -1024; pz <= 1024; pz += 128)
+            {
+                float highest = 0.0f, lowest = 1000.0f;
+                for (int dx = windowX0; dx <= windowX1; dx += 8)
+                    for (int dz = windowZ0; dz <= windowZ1; dz += 8)
+                    {
+                        float h = generator.SurfaceHeight(static_cast<float>(px + dx), static_cast<float>(pz + dz));
+                        highest = std::max(highest, h);
+                        lowest = std::min(lowest, h);
+                    }
+                if (lowest > static_cast<float>(generator.SeaLevel()) + 2.0f && highest < best.Highest)
+                    best = GentleLand{px, pz, highest};
+            }
+        return best;
+    }
+} // namespace GameTests

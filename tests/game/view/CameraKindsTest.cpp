@@ -91,10 +91,14 @@ TEST_F(CameraKindsTest, FirstPersonLooksThroughTheCreaturesEyes)
     creature.CreatureModel(&model);
     FirstPersonCamera camera(view);
 
-    // Without a target the view of the previous camera stays.
+    // Without a target the view of the previous camera stays, as behind the creature.
     camera.Activate(previous);
     camera.Update(0.016f);
     ExpectSameView(camera, previous);
+    ThirdPersonCamera behind(view);
+    behind.Activate(previous);
+    behind.Update(0.016f);
+    ExpectSameView(behind, previous);
 
     // Eyes turned a quarter to the left and tilted down a little.
     view.Target(&creature);

@@ -20,7 +20,7 @@ namespace Game
                 throw Engine::InvalidOperationException("The block table has no water.");
             return block;
         }
-    }
+    } // namespace
 
     Fluid18BehaviourSubsystem::Fluid18BehaviourSubsystem() : FluidBehaviourSubsystem(WaterBlock(), true) {}
 

@@ -35,7 +35,7 @@ namespace Game
         {
             return player.PlayerGui() && player.PlayerGui()->IsPlayerDialogShown();
         }
-    }
+    } // namespace
 
     GameClockSubsystem::GameClockSubsystem() = default;
 

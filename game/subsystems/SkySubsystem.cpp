@@ -49,7 +49,7 @@ namespace Game
         {
             return v.LengthSquared() > 0.0f ? Vector3::Normalize(v) : v;
         }
-    }
+    } // namespace
 
     SkySubsystem::SkySubsystem() : renderer2D(std::make_unique<Engine::BatchRenderer2D>()) {}
 
@@ -144,11 +144,13 @@ namespace Game
         float w = MathHelpers::Saturate(static_cast<float>(temperature) / 15.0f);
         const Vector3 overcast(0.65f, 0.68f, 0.70f);
         Vector3 zenith = Lerp(Lerp(Vector3(0.33f, 0.39f, 0.46f), Vector3(0.15f, 0.30f, 0.56f), w), overcast, o) * light;
-        Vector3 horizon = Lerp(Lerp(Vector3(0.79f, 0.83f, 0.88f), Vector3(0.64f, 0.77f, 0.91f), w), overcast, o) * light;
+        Vector3 horizon =
+            Lerp(Lerp(Vector3(0.79f, 0.83f, 0.88f), Vector3(0.64f, 0.77f, 0.91f), w), overcast, o) * light;
         if (lightningStrikePosition)
         {
             float b = lightningStrikeBrightness;
-            zenith = Vector3(MathHelpers::Max(b, zenith.X), MathHelpers::Max(b, zenith.Y), MathHelpers::Max(b, zenith.Z));
+            zenith =
+                Vector3(MathHelpers::Max(b, zenith.X), MathHelpers::Max(b, zenith.Y), MathHelpers::Max(b, zenith.Z));
         }
         float dawn = DawnGlow(t) * (1.0f - o);
         float dusk = DuskGlow(t) * (1.0f - o);
@@ -260,9 +262,8 @@ namespace Game
 
     void SkySubsystem::FillWithFogColor(Camera& camera)
     {
-        Engine::SolidBatch2D* batch =
-            renderer2D->GetSolidBatch(-1, Engine::DepthStencilState::None(), Engine::RasterizerState::CullNone(),
-                                      Engine::BlendState::Opaque());
+        Engine::SolidBatch2D* batch = renderer2D->GetSolidBatch(
+            -1, Engine::DepthStencilState::None(), Engine::RasterizerState::CullNone(), Engine::BlendState::Opaque());
         int start = batch->TriangleVertices.Count();
         batch->QueueQuad(Engine::Vector2(0.0f, 0.0f), camera.ViewportSize(), 0.0f, viewFogColor);
         batch->TransformTriangles(camera.ViewportMatrix(), start);
@@ -279,23 +280,24 @@ namespace Game
         // Twilights glow least in the third season and most half a year from its middle.
         float start = SeasonSubsystem::SeasonStarts[2];
         float end = SeasonSubsystem::SeasonStarts[3];
-        float s = IntervalUtils::Distance(gameInfo->WorldSettings->TimeOfYear, IntervalUtils::Interpolate(start, end, 0.5f)) -
-                  0.5f * IntervalUtils::Interval(start, end);
+        float s =
+            IntervalUtils::Distance(gameInfo->WorldSettings->TimeOfYear, IntervalUtils::Interpolate(start, end, 0.5f)) -
+            0.5f * IntervalUtils::Interval(start, end);
         return MathHelpers::Lerp(0.1f, 0.75f, MathHelpers::LinearStep(-0.05f, 0.15f, s));
     }
 
     float SkySubsystem::DawnGlow(float t) const
     {
         return GlowAmplitude() *
-               MathHelpers::Max(1.0f - 2.0f * IntervalUtils::Distance(t, timeOfDay->Middawn()) / timeOfDay->DawnInterval(),
-                                0.0f);
+               MathHelpers::Max(
+                   1.0f - 2.0f * IntervalUtils::Distance(t, timeOfDay->Middawn()) / timeOfDay->DawnInterval(), 0.0f);
     }
 
     float SkySubsystem::DuskGlow(float t) const
     {
         return GlowAmplitude() *
-               MathHelpers::Max(1.0f - 2.0f * IntervalUtils::Distance(t, timeOfDay->Middusk()) / timeOfDay->DuskInterval(),
-                                0.0f);
+               MathHelpers::Max(
+                   1.0f - 2.0f * IntervalUtils::Distance(t, timeOfDay->Middusk()) / timeOfDay->DuskInterval(), 0.0f);
     }
 
     float SkySubsystem::MeanLayerDensity(float y1, float y2) const

@@ -111,7 +111,8 @@ namespace Game
         float longestDay =
             IntervalUtils::Interpolate(SeasonSubsystem::SeasonStarts[0], SeasonSubsystem::SeasonStarts[1], 0.5f);
         float y = gameInfo->WorldSettings->TimeOfYear;
-        float day = (std::cos(2.0f * 3.1415927f * IntervalUtils::Normalize(y - longestDay)) * 0.5f + 0.5f) * 0.2f + 0.2f;
+        float day =
+            (std::cos(2.0f * 3.1415927f * IntervalUtils::Normalize(y - longestDay)) * 0.5f + 0.5f) * 0.2f + 0.2f;
         float twilight = (1.0f - (day + 0.4f)) / 2.0f;
         dayStart = 0.3f;
         dawnStart = IntervalUtils::Add(dayStart, -twilight);

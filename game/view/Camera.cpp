@@ -18,7 +18,7 @@ namespace Game
             Engine::Point2 size = Engine::Window::Size();
             return Engine::Viewport(0, 0, size.X, size.Y, 0.0f, 1.0f);
         }
-    }
+    } // namespace
 
     Camera::Camera(GameViewWidget& gameWidget) : gameWidget(&gameWidget) {}
 

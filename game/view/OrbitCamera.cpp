@@ -31,14 +31,14 @@ namespace Game
             return;
         const PlayerInput& record = input->Input();
         using Engine::MathHelpers;
-        angles.X = MathHelpers::WrapAngle(angles.X + 4.0f * record.CameraLook.X * dt +
-                                          0.5f * record.CameraCrouchMove.X * dt);
-        angles.Y = std::clamp(MathHelpers::WrapAngle(angles.Y + 4.0f * record.CameraLook.Y * dt), MinElevation,
-                              MaxElevation);
+        angles.X =
+            MathHelpers::WrapAngle(angles.X + 4.0f * record.CameraLook.X * dt + 0.5f * record.CameraCrouchMove.X * dt);
+        angles.Y =
+            std::clamp(MathHelpers::WrapAngle(angles.Y + 4.0f * record.CameraLook.Y * dt), MinElevation, MaxElevation);
         distance = std::clamp(distance - 10.0f * record.CameraCrouchMove.Z * dt, 2.0f, 16.0f);
         // The point at that distance, azimuth and elevation above the horizontal.
-        Engine::Vector3 offset = Engine::Vector3::Transform(Engine::Vector3(distance, 0.0f, 0.0f),
-                                                            Engine::Matrix::CreateFromYawPitchRoll(angles.X, 0.0f, angles.Y));
+        Engine::Vector3 offset = Engine::Vector3::Transform(
+            Engine::Vector3(distance, 0.0f, 0.0f), Engine::Matrix::CreateFromYawPitchRoll(angles.X, 0.0f, angles.Y));
         Engine::Vector3 eyePoint = ThirdPersonCamera::TargetEyePoint(*target);
         Engine::Vector3 desired = eyePoint + offset;
         if (Engine::Vector3::Distance(position, desired) < 10.0f)

@@ -24,7 +24,7 @@ namespace Game
             m.M42 = ty;
             return m;
         }
-    }
+    } // namespace
 
     PerspectiveCamera::PerspectiveCamera(GameViewWidget& gameWidget) : Camera(gameWidget) {}
 
@@ -182,7 +182,8 @@ namespace Game
         // pixels, and back into the target's clip space.
         const WorldViewWidget& widget = *GameWidget()->ViewWidget();
         Engine::Vector2 size = widget.ActualSize();
-        return CalculateBaseProjection() * ScaleTranslation(0.5f * size.X, -0.5f * size.Y, size.X / 2.0f, size.Y / 2.0f) *
+        return CalculateBaseProjection() *
+               ScaleTranslation(0.5f * size.X, -0.5f * size.Y, size.X / 2.0f, size.Y / 2.0f) *
                widget.GlobalTransform() * ScaleTranslation(2.0f / targetWidth, -2.0f / targetHeight, -1.0f, 1.0f);
     }
 } // namespace Game

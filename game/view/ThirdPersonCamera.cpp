@@ -51,7 +51,8 @@ namespace Game
         Engine::Vector3 direction = Engine::Vector3::Normalize(v);
         // A cell stops the view when any of its faces hides what lies behind it.
         TerrainMesher* mesher = terrain.Mesher();
-        auto opaque = [mesher](int value, float) {
+        auto opaque = [mesher](int value, float)
+        {
             BlockType* block = BlockRegistry::Block(value);
             for (int face = 0; face < 6; ++face)
                 if (!block->SeeThroughFace(mesher, face, value))

@@ -95,7 +95,7 @@ namespace
         UpdateSubsystem* update = nullptr;
         float savedFrameDuration = 0.0f;
     };
-}
+} // namespace
 
 TEST_F(GameClockSubsystemTest, PeriodicEventsFireInTheStepThatReachesTheirTime)
 {
@@ -140,11 +140,14 @@ TEST_F(GameClockSubsystemTest, DelayedActionsRunWhenGameTimeReachesThem)
     std::vector<std::string> journal;
     clock->QueueGameTimeDelayedExecution(0.0, [&] { journal.push_back("now"); });
     clock->QueueGameTimeDelayedExecution(-1.0, [&] { journal.push_back("never"); });
-    clock->QueueGameTimeDelayedExecution(0.12, [&] {
-        journal.push_back("later");
-        // Queued from an action and already due: runs in the same step.
-        clock->QueueGameTimeDelayedExecution(0.0, [&] { journal.push_back("chained"); });
-    });
+    clock->QueueGameTimeDelayedExecution(0.12,
+                                         [&]
+                                         {
+                                             journal.push_back("later");
+                                             // Queued from an action and already due: runs in the same step.
+                                             clock->QueueGameTimeDelayedExecution(0.0, [&]
+                                                                                  { journal.push_back("chained"); });
+                                         });
     clock->Update();
     EXPECT_EQ(journal, (std::vector<std::string>{"now"}));
     clock->Update();

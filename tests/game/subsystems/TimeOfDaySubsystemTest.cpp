@@ -38,7 +38,7 @@ namespace
         WorldInfoSubsystem* info = nullptr;
         TimeOfDaySubsystem* day = nullptr;
     };
-}
+} // namespace
 
 TEST_F(TimeOfDaySubsystemTest, PhasesFollowTheTimeOfTheYear)
 {
@@ -73,8 +73,7 @@ TEST_F(TimeOfDaySubsystemTest, PhasesFollowTheTimeOfTheYear)
         EXPECT_NEAR(day->DawnInterval(), day->DuskInterval(), 1e-5f) << y;
         EXPECT_GE(day->DawnInterval(), 0.1f - 1e-5f);
         EXPECT_LE(day->DawnInterval(), 0.2f + 1e-5f);
-        EXPECT_NEAR(day->DawnInterval() + day->DayInterval() + day->DuskInterval() + day->NightInterval(), 1.0f,
-                    1e-5f);
+        EXPECT_NEAR(day->DawnInterval() + day->DayInterval() + day->DuskInterval() + day->NightInterval(), 1.0f, 1e-5f);
     }
 }
 
@@ -115,8 +114,8 @@ TEST_F(TimeOfDaySubsystemTest, FixedModesHoldTheTimeOfDayWhileTheDaysGoOn)
         int Mode;
         float Expected;
     };
-    const Case cases[] = {{1, day->Midday()}, {2, day->Midnight()}, {3, day->Middawn()}, {4, day->Middusk()},
-                          {7, day->Midday()}};
+    const Case cases[] = {
+        {1, day->Midday()}, {2, day->Midnight()}, {3, day->Middawn()}, {4, day->Middusk()}, {7, day->Midday()}};
     for (const Case& c : cases)
     {
         info->WorldSettings->TimeOfDayMode = c.Mode;

@@ -74,8 +74,8 @@ namespace GameTests
 
     // Of the points of a coarse grid, the one whose highest ground in the window (offsets from the
     // point, sampled every 8 cells) is lowest while all of it stays 2 above the sea.
-    inline GentleLand FindGentleLand(const Game::ContentGenerator& generator, int windowX0, int windowX1,
-                                     int windowZ0, int windowZ1)
+    inline GentleLand FindGentleLand(const Game::ContentGenerator& generator, int windowX0, int windowX1, int windowZ0,
+                                     int windowZ1)
     {
         GentleLand best;
         for (int px = -1024; px <= 1024; px += 128)

@@ -52,7 +52,7 @@ namespace
         GameViewWidget view{&player, 0};
         FrozenCamera previous{view};
     };
-}
+} // namespace
 
 TEST_F(CameraKindsTest, EachKindTellsThePlayersControlsWhatItControls)
 {

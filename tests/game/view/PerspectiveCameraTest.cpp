@@ -60,7 +60,7 @@ namespace
         float savedScale = 1.0f;
         Engine::Viewport savedViewport;
     };
-}
+} // namespace
 
 TEST_F(PerspectiveCameraTest, VerticalFieldOfViewKeepsTheHorizontalOneWithin90To175Degrees)
 {
@@ -141,7 +141,8 @@ TEST_F(PerspectiveCameraTest, TheWorldIsDrawnInsideTheViewsRectangle)
     // Through the projection onto the device's viewport (the whole 1600 x 900 window): the view's
     // centre and the middle of its top edge, which lies half the vertical field of view (80 degrees
     // for a 4:3 view) above the view direction.
-    auto toPixels = [&](const Vector3& p) {
+    auto toPixels = [&](const Vector3& p)
+    {
         Engine::Vector4 clip = Engine::Vector4::Transform(Engine::Vector4(p, 1.0f), camera.ViewProjectionMatrix());
         return Vector2((clip.X / clip.W + 1.0f) * 800.0f, (1.0f - clip.Y / clip.W) * 450.0f);
     };
@@ -161,7 +162,8 @@ TEST_F(PerspectiveCameraTest, TheWorldIsDrawnInsideTheViewsRectangle)
     Vector3 farPoint = camera.ScreenToWorld(Vector3(600.0f, 100.0f, 1.0f), Matrix::Identity);
     Vector3 ray = Vector3::Normalize(farPoint - nearPoint);
     ExpectNear(ray, Vector3::Normalize(Vector3(1.0f, up, 0.0f)), 1e-3f);
-    EXPECT_NEAR(Vector3::Distance(nearPoint, camera.ViewPosition()), 0.1f / std::cos(40.0f * 3.14159265f / 180.0f), 1e-3f);
+    EXPECT_NEAR(Vector3::Distance(nearPoint, camera.ViewPosition()), 0.1f / std::cos(40.0f * 3.14159265f / 180.0f),
+                1e-3f);
     // The far plane, within the precision of single floats so far out.
     EXPECT_NEAR(farPoint.X - camera.ViewPosition().X, 2048.0f, 16.0f);
 }

@@ -17,6 +17,7 @@
 #include "game/blocks/FluidLikeBlock.h"
 #include "game/generation/ContentGenerator.h"
 #include "game/shell/SettingsManager.h"
+#include "game/subsystems/PlayerData.h"
 #include "game/subsystems/SkySubsystem.h"
 #include "game/subsystems/TimeOfDaySubsystem.h"
 #include "game/subsystems/WeatherSubsystem.h"
@@ -26,7 +27,6 @@
 #include "game/terrain/TerrainChunk.h"
 #include "game/terrain/TerrainSubsystem.h"
 #include "game/ui/GameViewWidget.h"
-#include "game/subsystems/PlayerData.h"
 #include "game/ui/WorldViewWidget.h"
 #include "game/view/FrozenCamera.h"
 #include "game/view/SpawnPositionCamera.h"
@@ -105,7 +105,7 @@ namespace
         FrozenCamera camera{view};
         std::shared_ptr<Engine::RenderTarget> target;
     };
-}
+} // namespace
 
 TEST_F(SkySubsystemGlTest, DaylightAndSkyLightFollowTheTimeOfDay)
 {
@@ -118,8 +118,12 @@ TEST_F(SkySubsystemGlTest, DaylightAndSkyLightFollowTheTimeOfDay)
         int Light;
     };
     const Case cases[] = {
-        {0.5f, 0, 1.0f, 15},  {0.9f, 0, 0.0f, 3},  {0.1f, 1, 0.0f, 3}, {0.22f, 2, 0.2f, 5},
-        {0.76f, 0, 0.4f, 8},  {0.7f, 0, 1.0f, 15},
+        {0.5f, 0, 1.0f, 15},
+        {0.9f, 0, 0.0f, 3},
+        {0.1f, 1, 0.0f, 3},
+        {0.22f, 2, 0.2f, 5},
+        {0.76f, 0, 0.4f, 8},
+        {0.7f, 0, 1.0f, 15},
         // A night at full moon (the moon is full from half a day before a day count of 8k to half a
         // day after it) is lighter.
         {0.0f, 8, 0.0f, 6},
@@ -148,8 +152,8 @@ TEST_F(SkySubsystemGlTest, MoonPhaseChangesHalfADayAfterEachDayCount)
         double Day;
         int Phase;
     };
-    const Case cases[] = {{0.3, 4},  {0.49, 4}, {0.51, 5},  {1.49, 5},  {1.51, 6},
-                          {3.6, 0},  {-3.2, 1}, {-10.0, 2}, {-0.6, 3}, {-79.7, 4}};
+    const Case cases[] = {{0.3, 4}, {0.49, 4}, {0.51, 5},  {1.49, 5}, {1.51, 6},
+                          {3.6, 0}, {-3.2, 1}, {-10.0, 2}, {-0.6, 3}, {-79.7, 4}};
     for (const Case& c : cases)
     {
         info->TotalGameTime(0.0);
@@ -334,7 +338,8 @@ TEST_F(SkySubsystemGlTest, InsideWaterAndMagmaTheViewFogsThick)
 TEST_F(SkySubsystemGlTest, TheBackgroundIsTheFogColourInsideTheView)
 {
     SetTime(0.5f);
-    auto drawPasses = [&](std::initializer_list<int> passes) {
+    auto drawPasses = [&](std::initializer_list<int> passes)
+    {
         Engine::GraphicsDevice::RenderTarget(target);
         Engine::GraphicsDevice::Clear(Color(0, 0, 0, 255), 1.0f);
         camera.PrepareForDrawing(std::nullopt);
@@ -432,7 +437,8 @@ TEST_F(SkySubsystemGlTest, AGeneratedWorldFadesIntoTheSkyWithDistance)
     Color fog = sky->ViewFogColor();
     for (int x = 0; x < Width; x += 8)
         EXPECT_TRUE(Near(image->GetPixel(x, 1), fog, 2)) << x;
-    auto difference = [&](int y) {
+    auto difference = [&](int y)
+    {
         int sum = 0;
         for (int x = Width / 4; x < Width * 3 / 4; ++x)
         {

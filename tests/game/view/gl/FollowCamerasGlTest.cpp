@@ -89,7 +89,7 @@ namespace
         std::unique_ptr<GameViewWidget> view;
         std::unique_ptr<FrozenCamera> previous;
     };
-}
+} // namespace
 
 TEST_F(FollowCamerasGlTest, TheViewIsPulledInFrontOfOpaqueCellsButNotOfWater)
 {
@@ -193,7 +193,8 @@ TEST_F(FollowCamerasGlTest, OrbitTurnsAndZoomsWithinItsLimits)
     EXPECT_EQ(camera.Distance(), 11.0f);
     for (int i = 0; i < 50; ++i)
         camera.Update(0.1f);
-    Vector3 expected = EyePoint() + Vector3(0.0f, 11.0f * std::sin(OrbitCamera::MinElevation), -11.0f * std::cos(OrbitCamera::MinElevation));
+    Vector3 expected = EyePoint() + Vector3(0.0f, 11.0f * std::sin(OrbitCamera::MinElevation),
+                                            -11.0f * std::cos(OrbitCamera::MinElevation));
     ExpectNear(camera.ViewPosition(), expected, 1e-3f);
 
     // A wall on that side pulls the orbit in.

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "engine/math/Rectangle.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace Engine
+{
+    class BatchRenderer2D;
+    class BatchRenderer3D;
+}
+
+namespace Game
+{
+    class WidgetBase;
+
+    // Draws a widget tree in layers. A pass first collects a flat list of draw items (a widget's
+    // draw, its overdraw after its children, and scissor changes around clamping widgets), then puts
+    // every item that overlaps an earlier one, and everything after a scissor change, into a later
+    // layer, and finally calls the widgets' Draw and Overdraw in layer order, flushing the batch
+    // renderers only between layers: widgets of one layer share batches, yet overlapping widgets keep
+    // their order. Contexts are reused from frame to frame (WidgetBase::DrawWidgetsHierarchy), so a
+    // steady frame allocates nothing.
+    class DrawContext
+    {
+    public:
+        struct DrawItem
+        {
+            // Null for a scissor item.
+            WidgetBase* Widget = nullptr;
+            std::int32_t Layer = 0;
+            // Calls Overdraw instead of Draw.
+            bool IsOverdraw = false;
+            // Present on scissor items only, in pixels.
+            std::optional<Engine::Rectangle> ScissorRectangle;
+        };
+
+        DrawContext();
+        ~DrawContext();
+        DrawContext(const DrawContext&) = delete;
+        DrawContext& operator=(const DrawContext&) = delete;
+
+        // Widgets queue their 2-D primitives here.
+        Engine::BatchRenderer2D& Renderer2D() { return *renderer2D; }
+        // For widgets that draw 3-D content; flushed with the identity matrix.
+        Engine::BatchRenderer3D& Renderer3D() { return *renderer3D; }
+        // Flushed once at the end of the pass, after the starting scissor is restored: drawn above
+        // everything and clipped by no widget.
+        Engine::BatchRenderer2D& TopmostRenderer2D() { return *topmostRenderer2D; }
+
+        // The items of the current (or last) pass, in drawing order once the pass has sorted them.
+        const std::vector<DrawItem>& DrawItems() const { return drawItems; }
+
+        // One pass over the tree into the device's current render target, clipped by its current
+        // scissor rectangle. An error thrown by a widget ends the pass: the scissor rectangle is
+        // restored, what was queued is dropped, and the error reaches the caller.
+        void DrawWidgetsHierarchy(WidgetBase& root);
+
+        // The collection and layer steps of a pass without drawing (what a pass would draw, in order).
+        void CollectAndSort(WidgetBase& root);
+
+    private:
+        void Collect(WidgetBase& widget, Engine::Rectangle scissor);
+        void AssignLayers();
+        void Render();
+        void DropQueued();
+
+        std::unique_ptr<Engine::BatchRenderer2D> renderer2D;
+        std::unique_ptr<Engine::BatchRenderer3D> renderer3D;
+        std::unique_ptr<Engine::BatchRenderer2D> topmostRenderer2D;
+        std::vector<DrawItem> drawItems;
+    };
+}

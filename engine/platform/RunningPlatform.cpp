@@ -16,4 +16,4 @@ namespace Engine
         }
         return std::string();
     }
-}
+} // namespace Engine

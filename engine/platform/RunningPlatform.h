@@ -15,4 +15,4 @@ namespace Engine
     // The platform the program runs on, and its text form.
     Platform RunningPlatform();
     std::string PlatformName();
-}
+} // namespace Engine

@@ -31,7 +31,7 @@ namespace Game
                 throw Engine::InvalidOperationException("Cannot create a value of type " + type->FullName + ".");
             return type->Factory();
         }
-    }
+    } // namespace
 
     void ValueConversionHelper::RegisterLookup(Engine::Type type, ValueLookup lookup)
     {
@@ -89,4 +89,4 @@ namespace Game
                                                     " cannot be used as a value of type " + type->FullName + ".");
         return value;
     }
-}
+} // namespace Game

@@ -27,8 +27,7 @@ namespace Game
         // errors of the lookups pass through.
         static std::shared_ptr<void> ConvertValue(Engine::Type type, std::string_view text);
 
-        template <typename T>
-        static T ConvertValueTyped(std::string_view text)
+        template <typename T> static T ConvertValueTyped(std::string_view text)
         {
             return *static_cast<const T*>(ConvertValue(Engine::RequireType<T>(), text).get());
         }
@@ -45,30 +44,29 @@ namespace Game
 
         // Makes content objects held as T (a plain value or a shared pointer) usable for properties
         // of type T; a shared pointer also takes content of a derived graphics resource class.
-        template <typename T>
-        static void RegisterContentType()
+        template <typename T> static void RegisterContentType()
         {
-            RegisterContentAdapter(Engine::RequireType<T>(),
-                                   [](const Engine::ContentObject& content, void* value)
-                                   {
-                                       if (const T* held = content.As<T>())
-                                       {
-                                           *static_cast<T*>(value) = *held;
-                                           return true;
-                                       }
-                                       if constexpr (IsGraphicsResourcePointer<T>::value)
-                                           if (auto cast = std::dynamic_pointer_cast<typename T::element_type>(content.Resource()))
-                                           {
-                                               *static_cast<T*>(value) = std::move(cast);
-                                               return true;
-                                           }
-                                       return false;
-                                   });
+            RegisterContentAdapter(
+                Engine::RequireType<T>(),
+                [](const Engine::ContentObject& content, void* value)
+                {
+                    if (const T* held = content.As<T>())
+                    {
+                        *static_cast<T*>(value) = *held;
+                        return true;
+                    }
+                    if constexpr (IsGraphicsResourcePointer<T>::value)
+                        if (auto cast = std::dynamic_pointer_cast<typename T::element_type>(content.Resource()))
+                        {
+                            *static_cast<T*>(value) = std::move(cast);
+                            return true;
+                        }
+                    return false;
+                });
         }
 
     private:
-        template <typename T>
-        struct IsGraphicsResourcePointer : std::false_type
+        template <typename T> struct IsGraphicsResourcePointer : std::false_type
         {
         };
         template <typename U>
@@ -80,4 +78,4 @@ namespace Game
         using ContentAdapter = std::function<bool(const Engine::ContentObject&, void*)>;
         static void RegisterContentAdapter(Engine::Type type, ContentAdapter adapter);
     };
-}
+} // namespace Game

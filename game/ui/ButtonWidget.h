@@ -34,4 +34,4 @@ namespace Game
     protected:
         ButtonWidget() = default;
     };
-}
+} // namespace Game

@@ -86,4 +86,4 @@ namespace Game
                 ArrangeChildWidgetInCell(Vector2(0.0f, 0.0f), actual, child);
         }
     }
-}
+} // namespace Game

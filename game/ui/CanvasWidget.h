@@ -37,4 +37,4 @@ namespace Game
         std::unordered_map<const WidgetBase*, Engine::Vector2> positions;
         Engine::Vector2 size{-1.0f, -1.0f};
     };
-}
+} // namespace Game

@@ -52,7 +52,7 @@ namespace Game
                 break;
             }
         }
-    }
+    } // namespace
 
     ContainerWidget::ContainerWidget() : children(*this) {}
 
@@ -98,4 +98,4 @@ namespace Game
         PlaceOnAxis(widget.VerticalAlignment(), cellMin.Y, cellMax.Y, h, m.Y, position.Y, size.Y);
         widget.Arrange(position, size);
     }
-}
+} // namespace Game

@@ -35,4 +35,4 @@ namespace Game
     private:
         WidgetList children;
     };
-}
+} // namespace Game

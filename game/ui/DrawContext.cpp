@@ -51,7 +51,7 @@ namespace Game
                                              static_cast<float>(r.Left) + static_cast<float>(r.Width),
                                              static_cast<float>(r.Top) + static_cast<float>(r.Height));
         }
-    }
+    } // namespace
 
     DrawContext::DrawContext()
         : renderer2D(std::make_unique<Engine::BatchRenderer2D>()),
@@ -191,4 +191,4 @@ namespace Game
         renderer3D->Clear();
         topmostRenderer2D->Clear();
     }
-}
+} // namespace Game

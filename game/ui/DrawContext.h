@@ -11,7 +11,7 @@ namespace Engine
 {
     class BatchRenderer2D;
     class BatchRenderer3D;
-}
+} // namespace Engine
 
 namespace Game
 {
@@ -73,4 +73,4 @@ namespace Game
         std::unique_ptr<Engine::BatchRenderer2D> topmostRenderer2D;
         std::vector<DrawItem> drawItems;
     };
-}
+} // namespace Game

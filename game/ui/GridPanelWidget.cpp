@@ -11,14 +11,13 @@ namespace Game
 
     namespace
     {
-        template <typename T>
-        void Resize(std::vector<T>& list, std::int32_t count)
+        template <typename T> void Resize(std::vector<T>& list, std::int32_t count)
         {
             if (count < 0 || count > GridPanelWidget::MaxCount)
                 throw Engine::ArgumentOutOfRangeException("The number of grid columns or rows is out of range.");
             list.resize(static_cast<size_t>(count));
         }
-    }
+    } // namespace
 
     GridPanelWidget::GridPanelWidget()
     {
@@ -118,4 +117,4 @@ namespace Game
                 ArrangeChildWidgetInCell(Vector2(0.0f, 0.0f), ActualSize(), child);
         }
     }
-}
+} // namespace Game

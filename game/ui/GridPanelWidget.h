@@ -59,4 +59,4 @@ namespace Game
         std::vector<Row> rows;
         std::unordered_map<const WidgetBase*, Engine::Point2> cellPositions;
     };
-}
+} // namespace Game

@@ -21,8 +21,9 @@ namespace Game
 
         bool IsWhiteSpace(char16_t c)
         {
-            return c == u' ' || (c >= 9 && c <= 13) || c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) ||
-                c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+            return c == u' ' || (c >= 9 && c <= 13) || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+                   (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+                   c == 0x3000;
         }
 
         // Where a line may break besides white space: after a hyphen or a slash.
@@ -52,13 +53,14 @@ namespace Game
             while (true)
             {
                 size_t end = text.find(LineFeed, start);
-                result.push_back(text.substr(start, end == std::u16string_view::npos ? std::u16string_view::npos : end - start));
+                result.push_back(
+                    text.substr(start, end == std::u16string_view::npos ? std::u16string_view::npos : end - start));
                 if (end == std::u16string_view::npos)
                     return result;
                 start = end + 1;
             }
         }
-    }
+    } // namespace
 
     LabelWidget::LabelWidget()
     {
@@ -239,7 +241,8 @@ namespace Game
         if (wordWrap)
         {
             float budget = Engine::MathHelpers::Floor(height / LineStep());
-            int lineBudget = budget >= static_cast<float>(maxLines) ? maxLines : Engine::IntArithmetic::SaturatingToInt(budget);
+            int lineBudget =
+                budget >= static_cast<float>(maxLines) ? maxLines : Engine::IntArithmetic::SaturatingToInt(budget);
             bool stop = false;
             for (std::u16string_view paragraph : paragraphs)
             {
@@ -320,9 +323,9 @@ namespace Game
             x = frame.X / 2.0f;
         else if (anchor & static_cast<std::int32_t>(Engine::TextAnchor::Right))
             x = frame.X;
-        auto lineAnchor = static_cast<Engine::TextAnchor>(
-            anchor & ~(static_cast<std::int32_t>(Engine::TextAnchor::VerticalCenter) |
-                       static_cast<std::int32_t>(Engine::TextAnchor::Bottom)));
+        auto lineAnchor =
+            static_cast<Engine::TextAnchor>(anchor & ~(static_cast<std::int32_t>(Engine::TextAnchor::VerticalCenter) |
+                                                       static_cast<std::int32_t>(Engine::TextAnchor::Bottom)));
         float angle = turned ? -Engine::MathHelpers::Pi / 2.0f : 0.0f;
 
         Engine::Color textColor = color * GlobalColorTransform();
@@ -340,4 +343,4 @@ namespace Game
         }
         batch->TransformTriangles(GlobalTransform(), start);
     }
-}
+} // namespace Game

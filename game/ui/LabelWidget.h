@@ -104,4 +104,4 @@ namespace Game
         bool dropShadow = false;
         bool textureLinearFilter = true;
     };
-}
+} // namespace Game

@@ -53,4 +53,4 @@ namespace Game
             offset += share;
         }
     }
-}
+} // namespace Game

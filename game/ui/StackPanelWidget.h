@@ -35,4 +35,4 @@ namespace Game
         LayoutDirection direction = LayoutDirection::Horizontal;
         std::int32_t visibleCount = 0;
     };
-}
+} // namespace Game

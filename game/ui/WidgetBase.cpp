@@ -34,8 +34,8 @@ namespace Game
         {
             float ax = m.M11 * size.X, bx = m.M21 * size.Y;
             float ay = m.M12 * size.X, by = m.M22 * size.Y;
-            return BoundingRectangle(Min4(0.0f, ax, bx, ax + bx), Min4(0.0f, ay, by, ay + by), Max4(0.0f, ax, bx, ax + bx),
-                                     Max4(0.0f, ay, by, ay + by));
+            return BoundingRectangle(Min4(0.0f, ax, bx, ax + bx), Min4(0.0f, ay, by, ay + by),
+                                     Max4(0.0f, ax, bx, ax + bx), Max4(0.0f, ay, by, ay + by));
         }
 
         void VisitForUpdate(WidgetBase& widget, bool& mouseCursorVisible)
@@ -63,7 +63,7 @@ namespace Game
             }
             widget.Update();
         }
-    }
+    } // namespace
 
     WidgetBase::WidgetBase() : desiredSize(Infinity, Infinity) {}
 
@@ -202,7 +202,7 @@ namespace Game
         const BoundingRectangle& A = a.globalBounds;
         const BoundingRectangle& B = b.globalBounds;
         return B.Min.X < A.Max.X - 0.001f && B.Min.Y < A.Max.Y - 0.001f && A.Min.X < B.Max.X - 0.001f &&
-            A.Min.Y < B.Max.Y - 0.001f;
+               A.Min.Y < B.Max.Y - 0.001f;
     }
 
     WidgetBase* WidgetBase::HitTestGlobal(WidgetBase* widget, const Predicate& predicate, Vector2 screenPoint)
@@ -317,4 +317,4 @@ namespace Game
         globalBounds = TransformedBounds(actualSize);
         ArrangeOverride();
     }
-}
+} // namespace Game

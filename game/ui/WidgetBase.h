@@ -216,4 +216,4 @@ namespace Game
         bool isDrawRequired = false;
         bool isOverdrawRequired = false;
     };
-}
+} // namespace Game

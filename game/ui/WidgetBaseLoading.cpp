@@ -41,7 +41,7 @@ namespace Game
             // Escapes in texts of string properties, replaced in this order.
             constexpr std::string_view LineFeedEscape = "\\n";
             constexpr std::string_view TabEscape = "\\t";
-        }
+        } // namespace Names
 
         // Layouts nest at most half this deep (an element and its children list each take a level);
         // deeper ones are refused before the stack runs out.
@@ -140,8 +140,10 @@ namespace Game
             const AttachedSetter* setter = WidgetTypes::FindAttachedSetter(owner, setterName);
             if (!setter)
                 throw Engine::InvalidOperationException("There is no setter " + owner->FullName + "::" + setterName +
-                                                        " for attribute " + attributeName + " of a " + ClassName(widget) + ".");
-            if (setter->Parameters.size() != 2 || setter->Parameters[0] != WidgetTypes::WidgetBaseType() || !setter->Invoke)
+                                                        " for attribute " + attributeName + " of a " +
+                                                        ClassName(widget) + ".");
+            if (setter->Parameters.size() != 2 || setter->Parameters[0] != WidgetTypes::WidgetBaseType() ||
+                !setter->Invoke)
                 throw Engine::InvalidOperationException("The setter of attribute " + attributeName + " of a " +
                                                         ClassName(widget) + " does not take a widget and a value.");
             std::shared_ptr<void> value = ConvertText(setter->Parameters[1], attribute.value());
@@ -190,7 +192,7 @@ namespace Game
                 start = end + 1;
             }
         }
-    }
+    } // namespace
 
     Engine::Type WidgetBase::FindType(std::string_view className, std::string_view namespaceText)
     {
@@ -279,7 +281,8 @@ namespace Game
             return;
         ContainerWidget* container = widget.AsContainer();
         if (!container)
-            throw Engine::Exception("Only containers can have children in a layout: " + std::string(LocalName(element.name())));
+            throw Engine::Exception("Only containers can have children in a layout: " +
+                                    std::string(LocalName(element.name())));
         DepthGuard guard;
         for (pugi::xml_node child = first; child; child = child.next_sibling())
         {
@@ -294,4 +297,4 @@ namespace Game
                 LoadWidget(context, child, container);
         }
     }
-}
+} // namespace Game

@@ -42,10 +42,11 @@ namespace Game
             const Matrix& toScreen = widget ? widget->GlobalTransform() : Matrix::Identity;
             Vector2 p = Vector2::Transform(screenPosition, toWidget);
             Vector2 size(static_cast<float>(texture->Width()), static_cast<float>(texture->Height()));
-            batch->QueueQuad(p, p + CursorScale * size, 0.0f, Vector2(0.0f, 0.0f), Vector2(1.0f, 1.0f), Engine::Color::White);
+            batch->QueueQuad(p, p + CursorScale * size, 0.0f, Vector2(0.0f, 0.0f), Vector2(1.0f, 1.0f),
+                             Engine::Color::White);
             batch->TransformTriangles(toScreen, start);
         }
-    }
+    } // namespace
 
     void WidgetInputState::MoveSoftMouseCursor()
     {
@@ -79,7 +80,7 @@ namespace Game
         if (IsPadCursorVisible())
             DrawCursor(renderer, widget, CursorName(padDrag, padPressStart.has_value()), padCursorPosition);
         if (vrCursorPosition)
-            renderer.GetSolidBatch(0)->QueueEllipseFilled(*vrCursorPosition, Vector2(10.0f, 10.0f), 0.0f, Engine::Color::White,
-                                                          0, 0.0f, MathHelpers::TwoPi);
+            renderer.GetSolidBatch(0)->QueueEllipseFilled(*vrCursorPosition, Vector2(10.0f, 10.0f), 0.0f,
+                                                          Engine::Color::White, 0, 0.0f, MathHelpers::TwoPi);
     }
-}
+} // namespace Game

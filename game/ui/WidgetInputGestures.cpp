@@ -39,7 +39,7 @@ namespace Game
         {
             return Now() - since > static_cast<double>(SettingsManager::HoldDuration());
         }
-    }
+    } // namespace
 
     float WidgetInputState::DragThreshold() const
     {
@@ -162,7 +162,8 @@ namespace Game
                     click = PointerSegment{*padPressStart, c};
             }
         }
-        if (IsPadButtonDownOnce(PadA) || IsPadButtonDownOnce(PadB) || IsPadButtonDownOnce(PadX) || IsPadButtonDownOnce(PadY))
+        if (IsPadButtonDownOnce(PadA) || IsPadButtonDownOnce(PadB) || IsPadButtonDownOnce(PadX) ||
+            IsPadButtonDownOnce(PadY))
             any = true;
         if (!held)
         {
@@ -250,4 +251,4 @@ namespace Game
             }
         }
     }
-}
+} // namespace Game

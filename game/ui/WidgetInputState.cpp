@@ -18,12 +18,14 @@ namespace Game
 
     namespace
     {
-        constexpr WidgetInputDevices IndexedKeyboards[] = {WidgetInputDevices::IndexedKeyboard0, WidgetInputDevices::IndexedKeyboard1,
-                                                           WidgetInputDevices::IndexedKeyboard2, WidgetInputDevices::IndexedKeyboard3};
-        constexpr WidgetInputDevices IndexedMice[] = {WidgetInputDevices::IndexedMouse0, WidgetInputDevices::IndexedMouse1,
-                                                      WidgetInputDevices::IndexedMouse2, WidgetInputDevices::IndexedMouse3};
-        constexpr WidgetInputDevices Pads[] = {WidgetInputDevices::GamePad0, WidgetInputDevices::GamePad1, WidgetInputDevices::GamePad2,
-                                               WidgetInputDevices::GamePad3};
+        constexpr WidgetInputDevices IndexedKeyboards[] = {
+            WidgetInputDevices::IndexedKeyboard0, WidgetInputDevices::IndexedKeyboard1,
+            WidgetInputDevices::IndexedKeyboard2, WidgetInputDevices::IndexedKeyboard3};
+        constexpr WidgetInputDevices IndexedMice[] = {
+            WidgetInputDevices::IndexedMouse0, WidgetInputDevices::IndexedMouse1, WidgetInputDevices::IndexedMouse2,
+            WidgetInputDevices::IndexedMouse3};
+        constexpr WidgetInputDevices Pads[] = {WidgetInputDevices::GamePad0, WidgetInputDevices::GamePad1,
+                                               WidgetInputDevices::GamePad2, WidgetInputDevices::GamePad3};
         constexpr int MainDevice = -1;
         constexpr int NoDevice = -2;
 
@@ -44,7 +46,7 @@ namespace Game
                 --limit;
             return Engine::TextForms::Utf16ToUtf8(std::u16string_view(units).substr(0, limit));
         }
-    }
+    } // namespace
 
     WidgetInputState::WidgetInputState(WidgetInputDevices devices) : devices(devices) {}
 
@@ -276,7 +278,8 @@ namespace Game
         Vector2 sum = Vector2::Zero;
         for (int i = 0; i < 4; ++i)
             if (Enabled(Pads[i]))
-                sum = sum + Engine::GamePadInput::GetStickPosition(i, static_cast<Engine::GamePadStick>(stick), deadZone);
+                sum =
+                    sum + Engine::GamePadInput::GetStickPosition(i, static_cast<Engine::GamePadStick>(stick), deadZone);
         if (sum.LengthSquared() > 1.0f)
             sum = Vector2::Normalize(sum);
         return sum;
@@ -289,7 +292,8 @@ namespace Game
         float sum = 0.0f;
         for (int i = 0; i < 4; ++i)
             if (Enabled(Pads[i]))
-                sum += Engine::GamePadInput::GetTriggerPosition(i, static_cast<Engine::GamePadTrigger>(trigger), deadZone);
+                sum +=
+                    Engine::GamePadInput::GetTriggerPosition(i, static_cast<Engine::GamePadTrigger>(trigger), deadZone);
         return std::min(sum, 1.0f);
     }
 
@@ -308,7 +312,8 @@ namespace Game
         if (isCleared)
             return false;
         for (int i = 0; i < 4; ++i)
-            if (Enabled(Pads[i]) && Engine::GamePadInput::IsButtonDownOnce(i, static_cast<Engine::GamePadButton>(button)))
+            if (Enabled(Pads[i]) &&
+                Engine::GamePadInput::IsButtonDownOnce(i, static_cast<Engine::GamePadButton>(button)))
                 return true;
         return false;
     }
@@ -318,7 +323,8 @@ namespace Game
         if (isCleared)
             return false;
         for (int i = 0; i < 4; ++i)
-            if (Enabled(Pads[i]) && Engine::GamePadInput::IsButtonDownRepeat(i, static_cast<Engine::GamePadButton>(button)))
+            if (Enabled(Pads[i]) &&
+                Engine::GamePadInput::IsButtonDownRepeat(i, static_cast<Engine::GamePadButton>(button)))
                 return true;
         return false;
     }
@@ -390,4 +396,4 @@ namespace Game
                     (*shared)(std::nullopt);
             });
     }
-}
+} // namespace Game

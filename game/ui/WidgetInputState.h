@@ -251,4 +251,4 @@ namespace Game
         std::optional<Engine::Vector2> vrCursorPosition;
         WidgetInputDevices devices;
     };
-}
+} // namespace Game

@@ -14,7 +14,7 @@ namespace Game
         {
             throw Engine::InvalidOperationException("The children list changed during its enumeration.");
         }
-    }
+    } // namespace
 
     WidgetList::Enumerator::Enumerator(const WidgetList& list) : list(&list), stamp(list.changeStamp) {}
 
@@ -234,4 +234,4 @@ namespace Game
     {
         return DescendantsRange(&container.Children());
     }
-}
+} // namespace Game

@@ -128,17 +128,12 @@ namespace Game
         WidgetBase* Find(const std::string& name, Engine::Type type, bool required) const;
         WidgetBase* Find(const std::string& name, bool required) const { return Find(name, nullptr, required); }
         // The typed forms: the named widget (empty name: the first) of class T or one derived from it.
-        template <typename T>
-        T* Find(const std::string& name, bool required) const
+        template <typename T> T* Find(const std::string& name, bool required) const
         {
             return static_cast<T*>(FindMatching(
                 name, [](WidgetBase& w) { return dynamic_cast<T*>(&w) != nullptr; }, required, typeid(T)));
         }
-        template <typename T>
-        T* Find(bool required) const
-        {
-            return Find<T>(std::string(), required);
-        }
+        template <typename T> T* Find(bool required) const { return Find<T>(std::string(), required); }
 
         Enumerator GetEnumerator() const { return Enumerator(*this); }
         Iterator begin() const { return Iterator(this, false); }
@@ -148,8 +143,8 @@ namespace Game
 
     private:
         // The match is cast-free: it gets the widget and answers whether its class fits.
-        WidgetBase* FindMatching(const std::string& name, const std::function<bool(WidgetBase&)>& matches, bool required,
-                                 const std::type_info& type) const;
+        WidgetBase* FindMatching(const std::string& name, const std::function<bool(WidgetBase&)>& matches,
+                                 bool required, const std::type_info& type) const;
         WidgetBase* FindMatching(const std::string& name, const std::function<bool(WidgetBase&)>& matches) const;
         [[noreturn]] static void ThrowNotFound(const std::string& name, const std::string& className);
 
@@ -160,9 +155,8 @@ namespace Game
 
     // Finds a named child of the required class below a container (the binding of a loaded layout's
     // named children): the forms that screens and dialogs use.
-    template <typename T>
-    T* FindChild(const WidgetList& children, const std::string& name, bool required = true)
+    template <typename T> T* FindChild(const WidgetList& children, const std::string& name, bool required = true)
     {
         return children.Find<T>(name, required);
     }
-}
+} // namespace Game

@@ -19,7 +19,7 @@
 #include <utility>
 
 // A property that layouts set, through the class's getter and setter of that name.
-#define CW_WIDGET_PROPERTY(registration, Class, M, Name)                                                                \
+#define CW_WIDGET_PROPERTY(registration, Class, M, Name)                                                               \
     registration.Property<M>(                                                                                          \
         #Name, [](const Class& w) -> M { return w.Name(); }, [](Class& w, const M& v) { w.Name(v); })
 
@@ -132,10 +132,12 @@ namespace Game
                 CW_WIDGET_PROPERTY(r, LabelWidget, bool, DropShadow);
                 CW_WIDGET_PROPERTY(r, LabelWidget, bool, TextureLinearFilter);
             }
-            WidgetTypes::RegisterAttachedSetter(Engine::RequireType<CanvasWidget>(), "SetPosition", &CanvasWidget::SetPosition);
-            WidgetTypes::RegisterAttachedSetter(Engine::RequireType<GridPanelWidget>(), "SetCell", &GridPanelWidget::SetCell);
+            WidgetTypes::RegisterAttachedSetter(Engine::RequireType<CanvasWidget>(), "SetPosition",
+                                                &CanvasWidget::SetPosition);
+            WidgetTypes::RegisterAttachedSetter(Engine::RequireType<GridPanelWidget>(), "SetCell",
+                                                &GridPanelWidget::SetCell);
         }
-    }
+    } // namespace
 
     void WidgetTypes::EnsureRegistered()
     {
@@ -169,4 +171,4 @@ namespace Game
         auto it = r.setters.find(std::pair<Engine::Type, std::string>(owner, std::string(name)));
         return it == r.setters.end() ? nullptr : &it->second;
     }
-}
+} // namespace Game

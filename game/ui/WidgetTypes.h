@@ -62,4 +62,4 @@ namespace Game
 
         static void AddAttachedSetter(Engine::Type owner, std::string_view name, AttachedSetter setter);
     };
-}
+} // namespace Game

@@ -1,6 +1,7 @@
+#include "game/ui/DrawContext.h"
+#include "engine/core/Exceptions.h"
 #include "engine/graphics/GraphicsDevice.h"
 #include "game/ui/CanvasWidget.h"
-#include "game/ui/DrawContext.h"
 #include "tests/game/ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,8 @@ using Engine::Vector2;
 namespace
 {
     // A drawn widget of a fixed size at a position in its canvas.
-    std::shared_ptr<UiTests::ProbeWidget> Drawn(CanvasWidget& canvas, const std::string& name, Vector2 position, Vector2 size)
+    std::shared_ptr<UiTests::ProbeWidget> Drawn(CanvasWidget& canvas, const std::string& name, Vector2 position,
+                                                Vector2 size)
     {
         auto w = UiTests::Probe(name, size);
         w->IsDrawRequired(true);
@@ -21,7 +23,8 @@ namespace
         return w;
     }
 
-    std::shared_ptr<CanvasWidget> Clamping(CanvasWidget& parent, const std::string& name, Vector2 position, Vector2 size)
+    std::shared_ptr<CanvasWidget> Clamping(CanvasWidget& parent, const std::string& name, Vector2 position,
+                                           Vector2 size)
     {
         auto c = std::make_shared<CanvasWidget>();
         c->Name(name);
@@ -44,8 +47,8 @@ namespace
             else
             {
                 const Rectangle& r = *item.ScissorRectangle;
-                text = "[" + std::to_string(r.Left) + "," + std::to_string(r.Top) + "," + std::to_string(r.Width) + "," +
-                    std::to_string(r.Height) + "]";
+                text = "[" + std::to_string(r.Left) + "," + std::to_string(r.Top) + "," + std::to_string(r.Width) +
+                       "," + std::to_string(r.Height) + "]";
             }
             result.push_back(text + "@" + std::to_string(item.Layer));
         }
@@ -74,7 +77,7 @@ namespace
         std::shared_ptr<CanvasWidget> root = std::make_shared<CanvasWidget>();
         DrawContext dc;
     };
-}
+} // namespace
 
 TEST_F(DrawContextTest, NothingToDrawGivesNoItems)
 {
@@ -85,9 +88,9 @@ TEST_F(DrawContextTest, NothingToDrawGivesNoItems)
 TEST_F(DrawContextTest, OverlappingItemsGoToLaterLayers)
 {
     Drawn(*root, "a", {0, 0}, {10, 10});
-    Drawn(*root, "b", {20, 0}, {10, 10});  // beside a: same layer
-    Drawn(*root, "c", {5, 5}, {10, 10});   // over a
-    Drawn(*root, "d", {25, 5}, {10, 10});  // over b only
+    Drawn(*root, "b", {20, 0}, {10, 10}); // beside a: same layer
+    Drawn(*root, "c", {5, 5}, {10, 10});  // over a
+    Drawn(*root, "d", {25, 5}, {10, 10}); // over b only
     root->Children()[0]->IsOverdrawRequired(true);
     // a's overdraw comes after a; c is over both of them.
     EXPECT_EQ(Collect(), (std::vector<std::string>{"a@0", "b@0", "a/over@1", "d@1", "c@2"}));
@@ -110,8 +113,8 @@ TEST_F(DrawContextTest, NestedClampsIntersectAndRestoreTheOuterScissor)
     Drawn(*inner, "z", {0, 0}, {10, 10});
     Drawn(*outer, "w", {0, 0}, {10, 10});
     // The inner pixel rectangle (49, 49)-(150, 150) cut to the outer one.
-    EXPECT_EQ(Collect(), (std::vector<std::string>{"[0,0,100,100]@0", "[49,49,51,51]@1", "z@2", "[0,0,100,100]@3", "w@4",
-                                                   "[0,0,400,300]@5"}));
+    EXPECT_EQ(Collect(), (std::vector<std::string>{"[0,0,100,100]@0", "[49,49,51,51]@1", "z@2", "[0,0,100,100]@3",
+                                                   "w@4", "[0,0,400,300]@5"}));
 }
 
 TEST_F(DrawContextTest, OutsideTheScissorOnlyNonClampingWidgetsPassTheirChildrenOn)
@@ -132,4 +135,23 @@ TEST_F(DrawContextTest, OutsideTheScissorOnlyNonClampingWidgetsPassTheirChildren
     Drawn(*root, "hidden", {0, 0}, {5, 5})->IsVisible(false);
     away->IsDrawEnabled(false);
     EXPECT_TRUE(Collect().empty());
+}
+
+TEST_F(DrawContextTest, AWidgetThatFailsToDrawEndsThePassAndRestoresTheScissor)
+{
+    struct Failing : UiTests::ProbeWidget
+    {
+        void Draw(DrawContext&) override { throw Engine::InvalidOperationException("drawing failed"); }
+    };
+    auto clamp = Clamping(*root, "clamp", {10, 10}, {50, 50});
+    auto failing = std::make_shared<Failing>();
+    failing->DesiredSize({10.0f, 10.0f});
+    failing->IsDrawRequired(true);
+    clamp->Children().Add(failing);
+    WidgetBase::LayoutWidgetsHierarchy(*root, {400.0f, 300.0f});
+    EXPECT_THROW(WidgetBase::DrawWidgetsHierarchy(*root), Engine::InvalidOperationException);
+    EXPECT_TRUE(Engine::GraphicsDevice::ScissorRectangle().Equals(Rectangle(0, 0, 400, 300)));
+    // The pooled context is usable again.
+    failing->IsVisible(false);
+    EXPECT_NO_THROW(WidgetBase::DrawWidgetsHierarchy(*root));
 }

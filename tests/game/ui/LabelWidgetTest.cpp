@@ -26,7 +26,7 @@ namespace
     };
 
     using Lines = std::vector<std::u16string>;
-}
+} // namespace
 
 TEST_F(LabelWidgetTest, EmptyTextIsOneEmptyLineAndNothingToDraw)
 {

@@ -49,7 +49,7 @@ namespace LayoutTests
         }();
         (void)registered;
     }
-}
+} // namespace LayoutTests
 
 namespace
 {
@@ -63,25 +63,23 @@ namespace
         // Loads <Layout ...>body</Layout> into the root canvas.
         void Load(const std::string& attributes, const std::string& body)
         {
-            document = Entities::XmlHelpers::LoadXmlFromString("<Layout" + std::string(Ns) + " " + attributes + ">" + body + "</Layout>", false);
+            document = Entities::XmlHelpers::LoadXmlFromString(
+                "<Layout" + std::string(Ns) + " " + attributes + ">" + body + "</Layout>", false);
             WidgetBase::LoadContents(*root, document.Root());
         }
 
-        template <typename T>
-        T& Child(const std::string& name)
-        {
-            return *FindChild<T>(root->Children(), name);
-        }
+        template <typename T> T& Child(const std::string& name) { return *FindChild<T>(root->Children(), name); }
 
         Entities::XmlDocument document;
         std::shared_ptr<CanvasWidget> root = std::make_shared<CanvasWidget>();
     };
-}
+} // namespace
 
 TEST_F(LayoutLoaderTest, BuildsATreeWithPropertiesAndAttachedProperties)
 {
-    Load(R"(Name="root" Size="640,480")",
-         R"(<CanvasWidget Name="panel" Size="200,Infinity" CanvasWidget.Position="10,20" Margin="1,2" HorizontalAlignment="Center">
+    Load(
+        R"(Name="root" Size="640,480")",
+        R"(<CanvasWidget Name="panel" Size="200,Infinity" CanvasWidget.Position="10,20" Margin="1,2" HorizontalAlignment="Center">
               <LabelWidget Name="title" Text="Hello\nworld\tend" Color="255,0,0,128" TextAnchor="HorizontalCenter, Bottom" MaxLines="3" WordWrap="true"/>
               <StackPanelWidget Name="stack" Direction="Vertical"/>
               <GridPanelWidget Name="grid" ColumnsCount="2">
@@ -118,7 +116,9 @@ TEST_F(LayoutLoaderTest, BuildsATreeWithPropertiesAndAttachedProperties)
 
 TEST_F(LayoutLoaderTest, NamedElementsUpdateExistingWidgetsAndUnnamedOnesAddNewOnes)
 {
-    Load("", R"(<CanvasWidget Name="outer"><LabelWidget Name="deep" Text="one"/></CanvasWidget><LabelWidget Text="plain"/>)");
+    Load(
+        "",
+        R"(<CanvasWidget Name="outer"><LabelWidget Name="deep" Text="one"/></CanvasWidget><LabelWidget Text="plain"/>)");
     EXPECT_EQ(root->Children().Count(), 2);
     Load("", R"(<LabelWidget Name="deep" Text="two"/><LabelWidget Text="plain"/>)");
     EXPECT_EQ(root->Children().Count(), 3);
@@ -128,7 +128,8 @@ TEST_F(LayoutLoaderTest, NamedElementsUpdateExistingWidgetsAndUnnamedOnesAddNewO
 
 TEST_F(LayoutLoaderTest, LoadWidgetMakesAFreeStandingWidget)
 {
-    auto doc = Entities::XmlHelpers::LoadXmlFromString(R"(<g:LabelWidget xmlns:g="widgets:Game" Text="item" Name="n"/>)", false);
+    auto doc = Entities::XmlHelpers::LoadXmlFromString(
+        R"(<g:LabelWidget xmlns:g="widgets:Game" Text="item" Name="n"/>)", false);
     std::shared_ptr<WidgetBase> widget = WidgetBase::LoadWidget(nullptr, doc.Root(), nullptr);
     auto* label = dynamic_cast<LabelWidget*>(widget.get());
     ASSERT_NE(label, nullptr);
@@ -184,7 +185,7 @@ TEST_F(LayoutLoaderTest, BadLayoutsFailWithClearErrors)
     struct Case
     {
         const char* body;
-        const char* expected;  // a part of the message
+        const char* expected; // a part of the message
     };
     const Case invalidOperations[] = {
         {R"(<Unknown/>)", "Unknown layout class Game::Unknown"},
@@ -259,11 +260,12 @@ TEST(ValueConversionHelperTest, LookupsComeBeforeContent)
     EXPECT_ANY_THROW(ValueConversionHelper::ConvertValueTyped<std::shared_ptr<Engine::GlyphFont>>("Strings:Title"));
     EXPECT_EQ(asked, (std::vector<std::string>{"Title"}));
     ValueConversionHelper::SetTextLookup(nullptr);
-    EXPECT_THROW(ValueConversionHelper::ConvertValueTyped<std::string>("Strings:Title"), Engine::InvalidOperationException);
+    EXPECT_THROW(ValueConversionHelper::ConvertValueTyped<std::string>("Strings:Title"),
+                 Engine::InvalidOperationException);
 
     // A type with a lookup of its own never reaches the content cache.
-    ValueConversionHelper::RegisterLookup(Engine::RequireType<Engine::Point2>(),
-                                          [](std::string_view name, void* value)
-                                          { *static_cast<Engine::Point2*>(value) = Engine::Point2(static_cast<int>(name.size()), 7); });
+    ValueConversionHelper::RegisterLookup(
+        Engine::RequireType<Engine::Point2>(), [](std::string_view name, void* value)
+        { *static_cast<Engine::Point2*>(value) = Engine::Point2(static_cast<int>(name.size()), 7); });
     EXPECT_EQ(ValueConversionHelper::ConvertValueTyped<Engine::Point2>("abc"), Engine::Point2(3, 7));
 }

@@ -25,7 +25,7 @@ namespace
         EXPECT_FLOAT_EQ(w.GlobalBounds().Max.X, expected.Max.X) << w.Name();
         EXPECT_FLOAT_EQ(w.GlobalBounds().Max.Y, expected.Max.Y) << w.Name();
     }
-}
+} // namespace
 
 TEST(LayoutTest, QuarterTurnLayoutTransformExchangesTheAxes)
 {
@@ -65,13 +65,62 @@ TEST(LayoutTest, CellPlacementByMarginAndAlignment)
         Vector2 size;
     };
     const Case cases[] = {
-        {"fill width, centred height", {Inf, 30}, {5, 5}, WidgetAlignment::Near, WidgetAlignment::Center, {200, 100}, {5, 35}, {190, 30}},
-        {"centre ignores the margin", {50, 20}, {10, 0}, WidgetAlignment::Center, WidgetAlignment::Near, {100, 100}, {25, 0}, {50, 20}},
-        {"far keeps the margin", {50, 20}, {10, 4}, WidgetAlignment::Far, WidgetAlignment::Far, {100, 100}, {40, 76}, {50, 20}},
-        {"stretch fills inside the margins", {50, 20}, {10, 4}, WidgetAlignment::Stretch, WidgetAlignment::Stretch, {100, 100}, {10, 4}, {80, 92}},
-        {"too wide shrinks to the cell", {150, 20}, {10, 0}, WidgetAlignment::Near, WidgetAlignment::Near, {100, 100}, {10, 0}, {80, 20}},
-        {"margins wider than the cell", {150, 20}, {60, 0}, WidgetAlignment::Near, WidgetAlignment::Near, {100, 100}, {60, 0}, {0, 20}},
-        {"unknown alignment", {50, 20}, {10, 10}, static_cast<WidgetAlignment>(7), WidgetAlignment::Near, {100, 100}, {0, 10}, {0, 20}},
+        {"fill width, centred height",
+         {Inf, 30},
+         {5, 5},
+         WidgetAlignment::Near,
+         WidgetAlignment::Center,
+         {200, 100},
+         {5, 35},
+         {190, 30}},
+        {"centre ignores the margin",
+         {50, 20},
+         {10, 0},
+         WidgetAlignment::Center,
+         WidgetAlignment::Near,
+         {100, 100},
+         {25, 0},
+         {50, 20}},
+        {"far keeps the margin",
+         {50, 20},
+         {10, 4},
+         WidgetAlignment::Far,
+         WidgetAlignment::Far,
+         {100, 100},
+         {40, 76},
+         {50, 20}},
+        {"stretch fills inside the margins",
+         {50, 20},
+         {10, 4},
+         WidgetAlignment::Stretch,
+         WidgetAlignment::Stretch,
+         {100, 100},
+         {10, 4},
+         {80, 92}},
+        {"too wide shrinks to the cell",
+         {150, 20},
+         {10, 0},
+         WidgetAlignment::Near,
+         WidgetAlignment::Near,
+         {100, 100},
+         {10, 0},
+         {80, 20}},
+        {"margins wider than the cell",
+         {150, 20},
+         {60, 0},
+         WidgetAlignment::Near,
+         WidgetAlignment::Near,
+         {100, 100},
+         {60, 0},
+         {0, 20}},
+        {"unknown alignment",
+         {50, 20},
+         {10, 10},
+         static_cast<WidgetAlignment>(7),
+         WidgetAlignment::Near,
+         {100, 100},
+         {0, 10},
+         {0, 20}},
     };
     for (const Case& c : cases)
     {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/media/data/GlyphFont.h"
 #include "engine/math/Vector2.h"
+#include "engine/media/data/GlyphFont.h"
 #include "game/ui/ContainerWidget.h"
 #include "game/ui/WidgetBase.h"
 
@@ -19,9 +19,8 @@ namespace UiTests
     {
         std::vector<Engine::GlyphFont::GlyphPtr> glyphs;
         for (char16_t c = 32; c <= 126; ++c)
-            glyphs.push_back(std::make_shared<Engine::GlyphFont::Glyph>(c, Engine::Vector2(0.0f, 0.0f),
-                                                                        Engine::Vector2(0.0f, 0.0f),
-                                                                        Engine::Vector2(0.0f, 0.0f), advance));
+            glyphs.push_back(std::make_shared<Engine::GlyphFont::Glyph>(
+                c, Engine::Vector2(0.0f, 0.0f), Engine::Vector2(0.0f, 0.0f), Engine::Vector2(0.0f, 0.0f), advance));
         return std::make_shared<Engine::GlyphFont>(nullptr, glyphs, u'?', height, Engine::Vector2(0.0f, 0.0f), 1.0f);
     }
 
@@ -65,12 +64,12 @@ namespace UiTests
         std::function<void(RecordingContainer&)> OnUpdate;
     };
 
-    inline std::shared_ptr<ProbeWidget> Probe(const std::string& name,
-                                              Engine::Vector2 desired = Engine::Vector2(std::numeric_limits<float>::infinity(),
-                                                                                        std::numeric_limits<float>::infinity()))
+    inline std::shared_ptr<ProbeWidget>
+    Probe(const std::string& name, Engine::Vector2 desired = Engine::Vector2(std::numeric_limits<float>::infinity(),
+                                                                             std::numeric_limits<float>::infinity()))
     {
         auto widget = std::make_shared<ProbeWidget>(desired);
         widget->Name(name);
         return widget;
     }
-}
+} // namespace UiTests

@@ -19,7 +19,7 @@ namespace
         widget.Measure(size);
         widget.Arrange(position, size);
     }
-}
+} // namespace
 
 TEST(WidgetBaseTest, StartsVisibleEnabledAndFillingWithIdentityTransforms)
 {
@@ -89,12 +89,11 @@ TEST(WidgetBaseTest, OverlapNeedsMoreThanATouch)
     };
     // The first widget covers (0, 0)-(10, 10).
     const Case cases[] = {
-        {{10.0f, 0.0f}, false},     // shares the right edge
-        {{0.0f, 10.0f}, false},     // shares the bottom edge
-        {{9.9995f, 0.0f}, false},   // overlaps by 0.0005
-        {{9.99f, 9.99f}, true},     // overlaps by 0.01 on both axes
-        {{-9.99f, -9.99f}, true},
-        {{-10.0f, 5.0f}, false},
+        {{10.0f, 0.0f}, false},   // shares the right edge
+        {{0.0f, 10.0f}, false},   // shares the bottom edge
+        {{9.9995f, 0.0f}, false}, // overlaps by 0.0005
+        {{9.99f, 9.99f}, true},   // overlaps by 0.01 on both axes
+        {{-9.99f, -9.99f}, true}, {{-10.0f, 5.0f}, false},
     };
     for (const Case& c : cases)
     {

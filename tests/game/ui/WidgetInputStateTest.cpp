@@ -1,8 +1,8 @@
+#include "game/ui/WidgetInputState.h"
 #include "engine/platform/Dispatcher.h"
 #include "engine/platform/TextEntry.h"
 #include "game/shell/SettingsManager.h"
 #include "game/ui/CanvasWidget.h"
-#include "game/ui/WidgetInputState.h"
 #include "tests/engine/platform/InputTestWindow.h"
 
 #include <gtest/gtest.h>
@@ -94,7 +94,7 @@ namespace
         EXPECT_EQ(segment->Start, start);
         EXPECT_EQ(segment->End, end);
     }
-}
+} // namespace
 
 TEST_F(WidgetInputTest, ShortTouchIsATapThenAClick)
 {
@@ -447,7 +447,8 @@ TEST_F(WidgetInputTest, ThePointerShowsWhileSomeStateShowsAMouseCursor)
 TEST_F(WidgetInputTest, EnteredTextIsCutToTheMaximumLength)
 {
     std::vector<std::shared_ptr<Engine::TextEntry>> shown;
-    Engine::Keyboard::SetTextEntryPresenter([&](const std::shared_ptr<Engine::TextEntry>& entry) { shown.push_back(entry); });
+    Engine::Keyboard::SetTextEntryPresenter([&](const std::shared_ptr<Engine::TextEntry>& entry)
+                                            { shown.push_back(entry); });
     std::vector<std::optional<std::string>> results;
     auto handler = [&](const std::optional<std::string>& text) { results.push_back(text); };
     WidgetInputState::EnterText("Name", "start", 4, handler);

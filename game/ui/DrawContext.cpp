@@ -151,10 +151,21 @@ namespace Game
                     b.Layer = std::max(b.Layer, a.Layer + 1);
             }
         }
-        // Items of one layer never overlap, so their order among themselves is free; a stable sort
-        // keeps it the same from frame to frame.
-        std::stable_sort(drawItems.begin(), drawItems.end(),
-                         [](const DrawItem& a, const DrawItem& b) { return a.Layer < b.Layer; });
+        // Items of one layer never overlap, so their order among themselves is free; a stable
+        // counting sort keeps it the same from frame to frame and allocates nothing once the lists
+        // have grown.
+        std::int32_t maxLayer = 0;
+        for (const DrawItem& item : drawItems)
+            maxLayer = std::max(maxLayer, item.Layer);
+        layerStarts.assign(static_cast<size_t>(maxLayer) + 2, 0);
+        for (const DrawItem& item : drawItems)
+            ++layerStarts[static_cast<size_t>(item.Layer) + 1];
+        for (size_t i = 1; i < layerStarts.size(); ++i)
+            layerStarts[i] += layerStarts[i - 1];
+        sortedItems.resize(n);
+        for (const DrawItem& item : drawItems)
+            sortedItems[layerStarts[static_cast<size_t>(item.Layer)]++] = item;
+        drawItems.swap(sortedItems);
     }
 
     void DrawContext::Render()

@@ -2,6 +2,7 @@
 
 #include "engine/math/Rectangle.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -72,5 +73,8 @@ namespace Game
         std::unique_ptr<Engine::BatchRenderer3D> renderer3D;
         std::unique_ptr<Engine::BatchRenderer2D> topmostRenderer2D;
         std::vector<DrawItem> drawItems;
+        // Reused by the layer sort.
+        std::vector<DrawItem> sortedItems;
+        std::vector<size_t> layerStarts;
     };
 } // namespace Game

@@ -4,7 +4,6 @@
 #include "engine/math/Color.h"
 #include "engine/math/Matrix.h"
 #include "engine/math/Vector2.h"
-#include "engine/serialization/TypeCache.h"
 
 #include <any>
 #include <cstdint>
@@ -17,6 +16,11 @@
 namespace pugi
 {
     class xml_node;
+}
+
+namespace Engine
+{
+    struct TypeInfo;
 }
 
 namespace Game
@@ -182,7 +186,7 @@ namespace Game
         static std::shared_ptr<WidgetBase> LoadWidget(void* context, pugi::xml_node element, ContainerWidget* parent);
         // The registered class (namespace path + "::" + class name) of a layout element; an unknown
         // class is an InvalidOperationException.
-        static Engine::Type FindType(std::string_view className, std::string_view namespaceText);
+        static const Engine::TypeInfo* FindType(std::string_view className, std::string_view namespaceText);
         static bool PassesPlatformFilter(pugi::xml_node element);
 
     private:

@@ -8,6 +8,7 @@
 #include "engine/core/Exceptions.h"
 #include "engine/platform/RunningPlatform.h"
 #include "engine/platform/Uri.h"
+#include "engine/serialization/TypeCache.h"
 #include "engine/serialization/ValueTextConverter.h"
 #include "game/online/ValueConversionHelper.h"
 #include "game/ui/ContainerWidget.h"
@@ -194,7 +195,7 @@ namespace Game
         }
     } // namespace
 
-    Engine::Type WidgetBase::FindType(std::string_view className, std::string_view namespaceText)
+    const Engine::TypeInfo* WidgetBase::FindType(std::string_view className, std::string_view namespaceText)
     {
         WidgetTypes::EnsureRegistered();
         if (namespaceText.empty())

@@ -1,6 +1,7 @@
 #include "game/ui/WidgetList.h"
 
 #include "engine/core/Exceptions.h"
+#include "engine/serialization/TypeCache.h"
 #include "game/ui/ContainerWidget.h"
 
 #include <algorithm>
@@ -184,7 +185,7 @@ namespace Game
         return -1;
     }
 
-    WidgetBase* WidgetList::Find(const std::string& name, Engine::Type type, bool required) const
+    WidgetBase* WidgetList::Find(const std::string& name, const Engine::TypeInfo* type, bool required) const
     {
         std::function<bool(WidgetBase&)> matches;
         if (type)

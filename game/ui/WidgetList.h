@@ -1,7 +1,5 @@
 #pragma once
 
-#include "engine/serialization/TypeCache.h"
-
 #include <cstdint>
 #include <functional>
 #include <iterator>
@@ -11,6 +9,11 @@
 #include <string_view>
 #include <typeinfo>
 #include <vector>
+
+namespace Engine
+{
+    struct TypeInfo;
+}
 
 namespace Game
 {
@@ -125,7 +128,7 @@ namespace Game
         // Depth-first pre-order search below the owner for a widget with that name (empty: any name)
         // of that registered class or a class derived from it (null: any class). Nothing found: null,
         // or with required a general Engine::Exception naming the name and the class.
-        WidgetBase* Find(const std::string& name, Engine::Type type, bool required) const;
+        WidgetBase* Find(const std::string& name, const Engine::TypeInfo* type, bool required) const;
         WidgetBase* Find(const std::string& name, bool required) const { return Find(name, nullptr, required); }
         // The typed forms: the named widget (empty name: the first) of class T or one derived from it.
         template <typename T> T* Find(const std::string& name, bool required) const

@@ -361,11 +361,15 @@ TEST_F(WidgetInputTest, KeyboardCommands)
           {
               Engine::Keyboard::ProcessKeyUp(Key::Escape);
               Engine::Keyboard::ProcessKeyDown(Key::A);
+              Engine::Keyboard::ProcessCharacterEntered(u'a');
               Engine::Keyboard::ProcessKeyDown(Key::UpArrow);
           });
+    // Typing reaches the tree through the keyboard queries.
+    EXPECT_EQ(state->LastChar(), u'a');
     EXPECT_TRUE(state->Any());
     EXPECT_TRUE(state->Up());
     EXPECT_FALSE(state->Cancel());
+    EXPECT_EQ(state->LastKey(), Key::UpArrow);
     EXPECT_TRUE(state->IsKeyDown(Key::A));
     state->Clear();
     EXPECT_FALSE(state->IsKeyDown(Key::A));

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 using namespace Game;
@@ -183,4 +184,35 @@ TEST_F(LayoutDrawGlTest, LayoutFromXmlDrawsClippedLayeredAndLabelled)
     EXPECT_GT(at(116, 33).R(), 200);
     EXPECT_GT(at(121, 37).G(), 200);
     EXPECT_TRUE(scissorAfter.Equals(Engine::Rectangle(0, 0, Size, Size))) << "the starting scissor is restored";
+}
+
+TEST_F(LayoutDrawGlTest, TurnedLabelReadsUpwardsInsideItsBox)
+{
+    auto root = std::make_shared<CanvasWidget>();
+    auto document = Entities::XmlHelpers::LoadXmlFromString(
+        R"(<Layout xmlns="widgets:Game"><LabelWidget Name="side" Text="Upwards\nturned" TextOrientation="1" FontScale="2"
+             TextAnchor="HorizontalCenter" CanvasWidget.Position="40,20"/></Layout>)",
+        false);
+    WidgetBase::LoadContents(*root, document.Root());
+    auto image = Draw(*root);
+    Save(*image, "layout_turned_label.png");
+    auto* label = FindChild<LabelWidget>(root->Children(), "side");
+    Engine::BoundingRectangle box = label->GlobalBounds();
+    ASSERT_EQ(label->Lines().size(), 2u);
+    // Two lines side by side: the box is as wide as two lines and as high as the longer line.
+    EXPECT_GT(box.Size().Y, box.Size().X);
+    int minX = Size, minY = Size, maxX = -1, maxY = -1;
+    for (int y = 0; y < Size; ++y)
+        for (int x = 0; x < Size; ++x)
+            if (image->GetPixel(x, y).R() > 128)
+            {
+                minX = std::min(minX, x), maxX = std::max(maxX, x);
+                minY = std::min(minY, y), maxY = std::max(maxY, y);
+            }
+    ASSERT_GE(maxX, 0);
+    EXPECT_GT(maxY - minY, 3 * (maxX - minX) / 2) << "the text runs up the screen";
+    EXPECT_GE(minX + 1, static_cast<int>(box.Min.X));
+    EXPECT_LE(maxX, static_cast<int>(box.Max.X) + 1);
+    EXPECT_GE(minY + 1, static_cast<int>(box.Min.Y));
+    EXPECT_LE(maxY, static_cast<int>(box.Max.Y) + 1);
 }

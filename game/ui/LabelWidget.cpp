@@ -93,56 +93,32 @@ namespace Game
 
     void LabelWidget::TextOrientation(std::int32_t value)
     {
-        if (value != textOrientation)
-        {
-            textOrientation = value;
-            Invalidate();
-        }
+        Change(textOrientation, value);
     }
 
     void LabelWidget::FontSpacing(Vector2 value)
     {
-        if (value != fontSpacing)
-        {
-            fontSpacing = value;
-            Invalidate();
-        }
+        Change(fontSpacing, value);
     }
 
     void LabelWidget::FontScale(float value)
     {
-        if (value != fontScale)
-        {
-            fontScale = value;
-            Invalidate();
-        }
+        Change(fontScale, value);
     }
 
     void LabelWidget::MaxLines(std::int32_t value)
     {
-        if (value != maxLines)
-        {
-            maxLines = value;
-            Invalidate();
-        }
+        Change(maxLines, value);
     }
 
     void LabelWidget::WordWrap(bool value)
     {
-        if (value != wordWrap)
-        {
-            wordWrap = value;
-            Invalidate();
-        }
+        Change(wordWrap, value);
     }
 
     void LabelWidget::Ellipsis(bool value)
     {
-        if (value != ellipsis)
-        {
-            ellipsis = value;
-            Invalidate();
-        }
+        Change(ellipsis, value);
     }
 
     float LabelWidget::LineStep() const

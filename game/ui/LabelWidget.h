@@ -79,6 +79,15 @@ namespace Game
 
     private:
         void Invalidate() { layoutSize.reset(); }
+        // Stores a different value of a property that shapes the lines and drops the kept layout.
+        template <typename T> void Change(T& field, const T& value)
+        {
+            if (value != field)
+            {
+                field = value;
+                Invalidate();
+            }
+        }
         float LastLineHeight() const;
         float BlockHeight() const;
         float MeasureWidth(std::u16string_view line) const;

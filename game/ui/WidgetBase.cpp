@@ -97,22 +97,23 @@ namespace Game
             UpdateCeases();
     }
 
-    void WidgetBase::IsEnabled(bool value)
+    void WidgetBase::SetUpdateFlag(bool& flag, bool value)
     {
-        if (value == isEnabled)
+        if (value == flag)
             return;
-        isEnabled = value;
+        flag = value;
         if (!value)
             UpdateCeases();
     }
 
+    void WidgetBase::IsEnabled(bool value)
+    {
+        SetUpdateFlag(isEnabled, value);
+    }
+
     void WidgetBase::IsVisible(bool value)
     {
-        if (value == isVisible)
-            return;
-        isVisible = value;
-        if (!value)
-            UpdateCeases();
+        SetUpdateFlag(isVisible, value);
     }
 
     void WidgetBase::OwnInput(std::shared_ptr<WidgetInputState> input)

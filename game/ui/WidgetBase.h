@@ -190,6 +190,9 @@ namespace Game
         static bool PassesPlatformFilter(pugi::xml_node element);
 
     private:
+        // Stores a changed visible or enabled flag; turning it off stops the updates.
+        void SetUpdateFlag(bool& flag, bool value);
+
         std::shared_ptr<WidgetInputState> ownInput;
         std::string name;
         std::any tag;

@@ -29,6 +29,16 @@ namespace Game
         constexpr int MainDevice = -1;
         constexpr int NoDevice = -2;
 
+        // A query answered by the device that answers: the main one or an indexed one (none while
+        // cleared or without a device).
+        template <typename R, typename Main, typename Indexed>
+        R Ask(bool cleared, int source, R none, Main main, Indexed indexed)
+        {
+            if (cleared || source == NoDevice)
+                return none;
+            return source == MainDevice ? main() : indexed(source);
+        }
+
         const std::vector<Engine::TouchLocation>& NoTouches()
         {
             static const std::vector<Engine::TouchLocation> empty;
@@ -124,54 +134,49 @@ namespace Game
         ResetResults();
     }
 
-    std::optional<Engine::Key> WidgetInputState::LastKey() const
+    template <typename Query> bool WidgetInputState::AnyPad(Query query) const
     {
         if (isCleared)
-            return std::nullopt;
-        int source = KeyboardSource();
-        if (source == MainDevice)
-            return Engine::Keyboard::LastKey();
-        return source == NoDevice ? std::nullopt : Engine::MultiKeyboard::LastKey(source);
+            return false;
+        for (int i = 0; i < 4; ++i)
+            if (Enabled(Pads[i]) && query(i))
+                return true;
+        return false;
+    }
+
+    std::optional<Engine::Key> WidgetInputState::LastKey() const
+    {
+        return Ask<std::optional<Engine::Key>>(
+            isCleared, KeyboardSource(), std::nullopt, [] { return Engine::Keyboard::LastKey(); },
+            [](int i) { return Engine::MultiKeyboard::LastKey(i); });
     }
 
     std::optional<char16_t> WidgetInputState::LastChar() const
     {
-        if (isCleared)
-            return std::nullopt;
-        int source = KeyboardSource();
-        if (source == MainDevice)
-            return Engine::Keyboard::LastChar();
-        return source == NoDevice ? std::nullopt : Engine::MultiKeyboard::LastChar(source);
+        return Ask<std::optional<char16_t>>(
+            isCleared, KeyboardSource(), std::nullopt, [] { return Engine::Keyboard::LastChar(); },
+            [](int i) { return Engine::MultiKeyboard::LastChar(i); });
     }
 
     bool WidgetInputState::IsKeyDown(Engine::Key key) const
     {
-        if (isCleared)
-            return false;
-        int source = KeyboardSource();
-        if (source == MainDevice)
-            return Engine::Keyboard::IsKeyDown(key);
-        return source != NoDevice && Engine::MultiKeyboard::IsKeyDown(source, key);
+        return Ask(
+            isCleared, KeyboardSource(), false, [key] { return Engine::Keyboard::IsKeyDown(key); },
+            [key](int i) { return Engine::MultiKeyboard::IsKeyDown(i, key); });
     }
 
     bool WidgetInputState::IsKeyDownOnce(Engine::Key key) const
     {
-        if (isCleared)
-            return false;
-        int source = KeyboardSource();
-        if (source == MainDevice)
-            return Engine::Keyboard::IsKeyDownOnce(key);
-        return source != NoDevice && Engine::MultiKeyboard::IsKeyDownOnce(source, key);
+        return Ask(
+            isCleared, KeyboardSource(), false, [key] { return Engine::Keyboard::IsKeyDownOnce(key); },
+            [key](int i) { return Engine::MultiKeyboard::IsKeyDownOnce(i, key); });
     }
 
     bool WidgetInputState::IsKeyDownRepeat(Engine::Key key) const
     {
-        if (isCleared)
-            return false;
-        int source = KeyboardSource();
-        if (source == MainDevice)
-            return Engine::Keyboard::IsKeyDownRepeat(key);
-        return source != NoDevice && Engine::MultiKeyboard::IsKeyDownRepeat(source, key);
+        return Ask(
+            isCleared, KeyboardSource(), false, [key] { return Engine::Keyboard::IsKeyDownRepeat(key); },
+            [key](int i) { return Engine::MultiKeyboard::IsKeyDownRepeat(i, key); });
     }
 
     std::optional<Vector2> WidgetInputState::MousePosition() const
@@ -226,44 +231,32 @@ namespace Game
 
     Engine::Point2 WidgetInputState::MouseMovement() const
     {
-        if (isCleared)
-            return Engine::Point2();
-        int source = MouseSource();
-        if (source == MainDevice)
-            return Engine::Mouse::MouseMovement();
-        return source == NoDevice ? Engine::Point2() : Engine::MultiMouse::MouseMovement(source);
+        return Ask(
+            isCleared, MouseSource(), Engine::Point2(), [] { return Engine::Mouse::MouseMovement(); },
+            [](int i) { return Engine::MultiMouse::MouseMovement(i); });
     }
 
     std::int32_t WidgetInputState::MouseWheelMovement() const
     {
-        if (isCleared)
-            return 0;
-        int source = MouseSource();
-        if (source == MainDevice)
-            return Engine::Mouse::MouseWheelMovement();
-        return source == NoDevice ? 0 : Engine::MultiMouse::MouseWheelMovement(source);
+        return Ask(
+            isCleared, MouseSource(), 0, [] { return Engine::Mouse::MouseWheelMovement(); },
+            [](int i) { return Engine::MultiMouse::MouseWheelMovement(i); });
     }
 
     bool WidgetInputState::IsMouseButtonDown(std::int32_t button) const
     {
-        if (isCleared)
-            return false;
-        int source = MouseSource();
         auto b = static_cast<Engine::MouseButton>(button);
-        if (source == MainDevice)
-            return Engine::Mouse::IsMouseButtonDown(b);
-        return source != NoDevice && Engine::MultiMouse::IsMouseButtonDown(source, b);
+        return Ask(
+            isCleared, MouseSource(), false, [b] { return Engine::Mouse::IsMouseButtonDown(b); },
+            [b](int i) { return Engine::MultiMouse::IsMouseButtonDown(i, b); });
     }
 
     bool WidgetInputState::IsMouseButtonDownOnce(std::int32_t button) const
     {
-        if (isCleared)
-            return false;
-        int source = MouseSource();
         auto b = static_cast<Engine::MouseButton>(button);
-        if (source == MainDevice)
-            return Engine::Mouse::IsMouseButtonDownOnce(b);
-        return source != NoDevice && Engine::MultiMouse::IsMouseButtonDownOnce(source, b);
+        return Ask(
+            isCleared, MouseSource(), false, [b] { return Engine::Mouse::IsMouseButtonDownOnce(b); },
+            [b](int i) { return Engine::MultiMouse::IsMouseButtonDownOnce(i, b); });
     }
 
     bool WidgetInputState::IsMouseCursorVisible() const
@@ -299,34 +292,20 @@ namespace Game
 
     bool WidgetInputState::IsPadButtonDown(std::int32_t button) const
     {
-        if (isCleared)
-            return false;
-        for (int i = 0; i < 4; ++i)
-            if (Enabled(Pads[i]) && Engine::GamePadInput::IsButtonDown(i, static_cast<Engine::GamePadButton>(button)))
-                return true;
-        return false;
+        auto b = static_cast<Engine::GamePadButton>(button);
+        return AnyPad([b](int i) { return Engine::GamePadInput::IsButtonDown(i, b); });
     }
 
     bool WidgetInputState::IsPadButtonDownOnce(std::int32_t button) const
     {
-        if (isCleared)
-            return false;
-        for (int i = 0; i < 4; ++i)
-            if (Enabled(Pads[i]) &&
-                Engine::GamePadInput::IsButtonDownOnce(i, static_cast<Engine::GamePadButton>(button)))
-                return true;
-        return false;
+        auto b = static_cast<Engine::GamePadButton>(button);
+        return AnyPad([b](int i) { return Engine::GamePadInput::IsButtonDownOnce(i, b); });
     }
 
     bool WidgetInputState::IsPadButtonDownRepeat(std::int32_t button) const
     {
-        if (isCleared)
-            return false;
-        for (int i = 0; i < 4; ++i)
-            if (Enabled(Pads[i]) &&
-                Engine::GamePadInput::IsButtonDownRepeat(i, static_cast<Engine::GamePadButton>(button)))
-                return true;
-        return false;
+        auto b = static_cast<Engine::GamePadButton>(button);
+        return AnyPad([b](int i) { return Engine::GamePadInput::IsButtonDownRepeat(i, b); });
     }
 
     bool WidgetInputState::IsPadCursorVisible() const

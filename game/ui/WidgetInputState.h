@@ -199,6 +199,8 @@ namespace Game
         // The index of the indexed keyboard or mouse that answers (-1: the main device; -2: none).
         int KeyboardSource() const;
         int MouseSource() const;
+        // Whether some enabled pad answers true (never while cleared).
+        template <typename Query> bool AnyPad(Query query) const;
         void ResetResults();
         void ClampToBounds(Engine::Vector2& p) const;
 

@@ -41,54 +41,20 @@ namespace Game
         current = nullptr;
     }
 
-    WidgetList::Iterator::Iterator(const WidgetList* list, bool atEnd)
+    WidgetBase* WidgetList::DescendantStepper::Next()
     {
-        if (atEnd)
-            return;
-        enumerator.emplace(*list);
-        ++*this;
-    }
-
-    WidgetList::Iterator& WidgetList::Iterator::operator++()
-    {
-        if (enumerator && enumerator->MoveNext())
-            current = enumerator->Current();
-        else
+        // The widget yielded last is followed by its own descendants.
+        if (Last)
+            if (ContainerWidget* container = Last->AsContainer())
+                Stack.emplace_back(container->Children());
+        Last = nullptr;
+        while (!Stack.empty())
         {
-            current = nullptr;
-            enumerator.reset();
+            if (Stack.back().MoveNext())
+                return Last = Stack.back().Current();
+            Stack.pop_back();
         }
-        return *this;
-    }
-
-    WidgetList::DescendantsRange::Iterator::Iterator(const WidgetList* list)
-    {
-        stack.emplace_back(*list);
-        Advance();
-    }
-
-    WidgetList::DescendantsRange::Iterator& WidgetList::DescendantsRange::Iterator::operator++()
-    {
-        // The widget just yielded is followed by its own descendants.
-        if (current)
-            if (ContainerWidget* container = current->AsContainer())
-                stack.emplace_back(container->Children());
-        Advance();
-        return *this;
-    }
-
-    void WidgetList::DescendantsRange::Iterator::Advance()
-    {
-        current = nullptr;
-        while (!stack.empty())
-        {
-            if (stack.back().MoveNext())
-            {
-                current = stack.back().Current();
-                return;
-            }
-            stack.pop_back();
-        }
+        return nullptr;
     }
 
     WidgetList::WidgetList(ContainerWidget& owner) : owner(owner) {}

@@ -43,8 +43,8 @@ namespace Game
             std::int32_t stamp;
         };
 
-        // Range-for over the children, with the enumerator's check on every step.
-        class Iterator
+        // An input iterator over the widgets that a stepper yields one at a time (null at the end).
+        template <typename Stepper> class BasicIterator
         {
         public:
             using iterator_category = std::input_iterator_tag;
@@ -53,46 +53,49 @@ namespace Game
             using pointer = WidgetBase* const*;
             using reference = WidgetBase*;
 
-            Iterator() = default;
-            Iterator(const WidgetList* list, bool atEnd);
+            BasicIterator() = default;
+            explicit BasicIterator(Stepper stepper) : stepper(std::move(stepper)) { ++*this; }
             WidgetBase* operator*() const { return current; }
-            Iterator& operator++();
+            BasicIterator& operator++()
+            {
+                current = stepper ? stepper->Next() : nullptr;
+                if (!current)
+                    stepper.reset();
+                return *this;
+            }
             void operator++(int) { ++*this; }
-            bool operator==(const Iterator& other) const { return current == other.current; }
+            bool operator==(const BasicIterator& other) const { return current == other.current; }
 
         private:
-            std::optional<Enumerator> enumerator;
+            std::optional<Stepper> stepper;
             WidgetBase* current = nullptr;
         };
 
-        // Every widget below a container, depth-first in pre-order, computed as it is walked.
+        // The children in order, with the enumerator's check on every step.
+        struct ChildStepper
+        {
+            Enumerator Children;
+            WidgetBase* Next() { return Children.MoveNext() ? Children.Current() : nullptr; }
+        };
+
+        // Every widget below a list, depth-first in pre-order.
+        struct DescendantStepper
+        {
+            std::vector<Enumerator> Stack;
+            WidgetBase* Last = nullptr;
+            WidgetBase* Next();
+        };
+
+        using Iterator = BasicIterator<ChildStepper>;
+
+        // Every widget below a container, computed as it is walked.
         class DescendantsRange
         {
         public:
-            class Iterator
-            {
-            public:
-                using iterator_category = std::input_iterator_tag;
-                using value_type = WidgetBase*;
-                using difference_type = std::ptrdiff_t;
-                using pointer = WidgetBase* const*;
-                using reference = WidgetBase*;
-
-                Iterator() = default;
-                explicit Iterator(const WidgetList* list);
-                WidgetBase* operator*() const { return current; }
-                Iterator& operator++();
-                void operator++(int) { ++*this; }
-                bool operator==(const Iterator& other) const { return current == other.current; }
-
-            private:
-                void Advance();
-                std::vector<Enumerator> stack;
-                WidgetBase* current = nullptr;
-            };
+            using Iterator = BasicIterator<DescendantStepper>;
 
             explicit DescendantsRange(const WidgetList* list) : list(list) {}
-            Iterator begin() const { return Iterator(list); }
+            Iterator begin() const { return Iterator(DescendantStepper{{Enumerator(*list)}}); }
             Iterator end() const { return Iterator(); }
 
         private:
@@ -139,8 +142,8 @@ namespace Game
         template <typename T> T* Find(bool required) const { return Find<T>(std::string(), required); }
 
         Enumerator GetEnumerator() const { return Enumerator(*this); }
-        Iterator begin() const { return Iterator(this, false); }
-        Iterator end() const { return Iterator(this, true); }
+        Iterator begin() const { return Iterator(ChildStepper{Enumerator(*this)}); }
+        Iterator end() const { return Iterator(); }
 
         static DescendantsRange Descendants(const ContainerWidget& container);
 

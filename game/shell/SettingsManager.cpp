@@ -617,14 +617,13 @@ namespace Game
                     CloudAccessToken(value);
                     continue;
                 }
+                const Accessor* found = nullptr;
                 for (const Accessor& accessor : Accessors())
-                {
                     if (name == accessor.Name)
-                    {
-                        accessor.Set(value);
-                        break;
-                    }
-                }
+                        found = &accessor;
+                if (!found)
+                    throw Engine::KeyNotFoundException("There is no such setting.");
+                found->Set(value);
             }
             catch (const std::exception& e)
             {

@@ -536,12 +536,13 @@ namespace Game
                 }
                 continue;
             }
-            // The world's own files: every name must stay inside the world folder.
-            if (!ZipArchive::IsSafeEntryName(name) || name.find(':') != std::string::npos)
+            // The world's own files, relative to the world folder: a name that would leave it is
+            // refused, and the whole import with it.
+            name.erase(0, std::min(name.size(), name.find_first_not_of('/')));
+            if (!ZipArchive::IsSafeEntryName(name))
                 throw Engine::InvalidOperationException("The world archive holds an entry outside the world: " + name);
-            name.erase(0, name.find_first_not_of('/'));
             std::string target = FileStorage::CombinePaths(directory, name);
-            if (name.empty() || name.back() == '/')
+            if (name.back() == '/')
             {
                 if (!FileStorage::DirectoryExists(target))
                     FileStorage::CreateDirectory(target);

@@ -128,8 +128,8 @@ namespace Game
         float FlatShapeFactor = 0.5f;
         int32_t TerrainBlockIndex = 8;
         int32_t TerrainOceanBlockIndex = 18;
-        // The season, 0..1 over a year; the terrain shifts column climates by it. Not stored with the
-        // settings: the season keeps it.
+        // The season, 0..1 over a year; the terrain shifts column climates by it. Not yet stored with
+        // the world.
         float TimeOfYear = 0.0f;
         // Shifts of the climate, in climate levels (0..15), and of the sea level, in cells.
         float TemperatureOffset = 0.0f;

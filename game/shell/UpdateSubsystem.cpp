@@ -51,20 +51,21 @@ namespace Game
 
     void UpdateSubsystem::AddUpdatable(Updatable* updatable)
     {
-        auto [it, added] = pendingIndex.emplace(updatable, pending.size());
-        if (added)
-            pending.emplace_back(updatable, true);
-        else
-            pending[it->second].second = true;
+        Queue(updatable, true);
     }
 
     void UpdateSubsystem::RemoveUpdatable(Updatable* updatable)
     {
+        Queue(updatable, false);
+    }
+
+    void UpdateSubsystem::Queue(Updatable* updatable, bool add)
+    {
         auto [it, added] = pendingIndex.emplace(updatable, pending.size());
         if (added)
-            pending.emplace_back(updatable, false);
+            pending.emplace_back(updatable, add);
         else
-            pending[it->second].second = false;
+            pending[it->second].second = add;
     }
 
     void UpdateSubsystem::ApplyPending(bool& changed)

@@ -49,6 +49,7 @@ namespace Game
         int Count() const { return static_cast<int>(registered.size()); }
 
     private:
+        void Queue(Updatable* updatable, bool add);
         void ApplyPending(bool& changed);
 
         GameClockSubsystem* gameClock = nullptr;

@@ -6,6 +6,7 @@
 #include "engine/core/Exceptions.h"
 #include "engine/serialization/TextForms.h"
 #include "engine/serialization/ValueTextConverter.h"
+#include "game/common/CollectionHelpers.h"
 #include "entity/ValueTree.h"
 
 namespace Game
@@ -29,21 +30,11 @@ namespace Game
         // The empty entries of a palette that keeps every default.
         const std::string defaultText(WorldPalette::Count - 1, ';');
 
-        std::vector<std::string> SplitEntries(const std::string& text)
+        // The entries of a palette text; one more than a palette has is enough to tell that the count
+        // is wrong, so a huge text is not split further.
+        std::vector<std::string_view> SplitEntries(const std::string& text)
         {
-            std::vector<std::string> parts;
-            std::size_t start = 0;
-            for (;;)
-            {
-                std::size_t end = text.find(';', start);
-                parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-                if (end == std::string::npos)
-                    return parts;
-                start = end + 1;
-                // Enough to tell that the count is wrong; a huge text is not split further.
-                if (parts.size() > static_cast<std::size_t>(WorldPalette::Count))
-                    return parts;
-            }
+            return CollectionHelpers::SplitText(text, ';', WorldPalette::Count + 1);
         }
 
         // Letters and digits of every script, where the system has a Unicode-aware locale; plain
@@ -69,22 +60,24 @@ namespace Game
 
     WorldPalette::WorldPalette(const Entities::ValueTree& tree)
     {
-        std::vector<std::string> colors = SplitEntries(tree.GetValue<std::string>(ColorsKey, defaultText));
+        const std::string colorsText = tree.GetValue<std::string>(ColorsKey, defaultText);
+        std::vector<std::string_view> colors = SplitEntries(colorsText);
         if (colors.size() != static_cast<std::size_t>(Count))
             throw Engine::InvalidOperationException("The palette does not hold 16 colours.");
         for (int i = 0; i < Count; ++i)
         {
-            const std::string& part = colors[static_cast<std::size_t>(i)];
+            std::string_view part = colors[static_cast<std::size_t>(i)];
             Colors[static_cast<std::size_t>(i)] = part.empty() ? DefaultColors[static_cast<std::size_t>(i)]
                                                                : Engine::ValueTextConverter::FromText<Engine::Color>(part);
         }
-        std::vector<std::string> names = SplitEntries(tree.GetValue<std::string>(NamesKey, defaultText));
+        const std::string namesText = tree.GetValue<std::string>(NamesKey, defaultText);
+        std::vector<std::string_view> names = SplitEntries(namesText);
         if (names.size() != static_cast<std::size_t>(Count))
             throw Engine::InvalidOperationException("The palette does not hold 16 colour names.");
         for (int i = 0; i < Count; ++i)
         {
-            const std::string& part = names[static_cast<std::size_t>(i)];
-            Names[static_cast<std::size_t>(i)] = part.empty() ? DefaultNames[static_cast<std::size_t>(i)] : part;
+            std::string_view part = names[static_cast<std::size_t>(i)];
+            Names[static_cast<std::size_t>(i)] = part.empty() ? DefaultNames[static_cast<std::size_t>(i)] : std::string(part);
         }
         for (const std::string& name : Names)
             if (!IsNameValid(name))

@@ -5,6 +5,7 @@
 
 #include "engine/core/Exceptions.h"
 #include "engine/platform/Log.h"
+#include "game/common/CollectionHelpers.h"
 #include "game/shell/SettingsManager.h"
 #include "game/worlds/WorldFile.h"
 #include "game/worlds/WorldFormatConverter.h"
@@ -58,20 +59,6 @@ namespace Game
             return true;
         }
 
-        std::vector<std::string_view> SplitParts(std::string_view text)
-        {
-            std::vector<std::string_view> parts;
-            std::size_t start = 0;
-            for (;;)
-            {
-                std::size_t dot = text.find('.', start);
-                parts.push_back(text.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
-                if (dot == std::string_view::npos)
-                    return parts;
-                start = dot + 1;
-            }
-        }
-
         [[noreturn]] void ThrowNoPath(const std::string& from)
         {
             throw Engine::InvalidOperationException("No way to upgrade a world of format version " + from +
@@ -122,8 +109,8 @@ namespace Game
 
     int WorldVersionManager::CompareVersions(std::string_view a, std::string_view b)
     {
-        std::vector<std::string_view> partsA = SplitParts(a);
-        std::vector<std::string_view> partsB = SplitParts(b);
+        std::vector<std::string_view> partsA = CollectionHelpers::SplitText(a, '.');
+        std::vector<std::string_view> partsB = CollectionHelpers::SplitText(b, '.');
         std::size_t count = std::min(partsA.size(), partsB.size());
         for (std::size_t i = 0; i < count; ++i)
         {

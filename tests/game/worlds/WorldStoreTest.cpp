@@ -70,6 +70,18 @@ namespace
             return names;
         }
 
+        // The entry names of an archive, sorted.
+        static std::vector<std::string> EntryNames(std::stringstream& archive)
+        {
+            archive.seekg(0);
+            std::vector<std::string> names;
+            for (const auto& entry : Game::ZipArchive::Open(archive, true)->ReadEntries())
+                names.push_back(entry.Name);
+            std::sort(names.begin(), names.end());
+            archive.seekg(0);
+            return names;
+        }
+
         // A ZIP archive of the given (name, content) entries.
         static std::stringstream Archive(const std::vector<std::pair<std::string, std::string>>& entries)
         {
@@ -292,14 +304,7 @@ TEST_F(WorldStoreTest, ExportAndImportAWorld)
     WorldStore::ExportWorld(world, archive);
 
     // Every file, the backup among them, under names relative to the world folder.
-    archive.seekg(0);
-    std::vector<std::string> names;
-    for (const auto& entry : Game::ZipArchive::Open(archive, true)->ReadEntries())
-        names.push_back(entry.Name);
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"Before.backup", "Regions/Region.0.0", "World.xml"}));
-
-    archive.seekg(0);
+    EXPECT_EQ(EntryNames(archive), (std::vector<std::string>{"Before.backup", "Regions/Region.0.0", "World.xml"}));
     WorldStore::RefreshWorldList();
     std::string imported = WorldStore::ImportWorld(archive);
     EXPECT_NE(imported, world);
@@ -387,10 +392,7 @@ TEST_F(WorldStoreTest, ContentPacksTravelThroughTheHooks)
     WorldStore::Content().TexturePackFile = [](const std::string& name) { return "data:Packs/" + name; };
     std::stringstream archive;
     WorldStore::ExportWorld(world, archive);
-    archive.seekg(0);
-    std::vector<std::string> names;
-    for (const auto& entry : Game::ZipArchive::Open(archive, true)->ReadEntries())
-        names.push_back(entry.Name);
+    std::vector<std::string> names = EntryNames(archive);
     EXPECT_NE(std::find(names.begin(), names.end(), "Content/Autumn.cwtexture"), names.end());
 
     // Importing hands each content entry to the pack managers; one that fails is skipped.

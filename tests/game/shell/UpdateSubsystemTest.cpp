@@ -6,6 +6,12 @@
 #include <vector>
 
 #include "engine/platform/Time.h"
+#include "game/components/HealthComponent.h"
+#include "game/components/PlayerComponent.h"
+#include "game/components/PlayerGuiComponent.h"
+#include "game/components/SleepComponent.h"
+#include "game/subsystems/PlayerData.h"
+#include "game/subsystems/PlayerRegistrySubsystem.h"
 #include "entity/Component.h"
 #include "entity/ContainerData.h"
 #include "entity/EntityContainer.h"
@@ -63,6 +69,24 @@ namespace
         void Update(float) override { Journal().push_back("clockwork"); }
     };
 
+    // A live player of the world: the clock runs while one is awake and fast-forwards while all
+    // sleep.
+    struct Player
+    {
+        Player()
+        {
+            component.Health(&health);
+            component.SleepControl(&sleep);
+            component.PlayerGui(&gui);
+            record->PlayerComponent(&component);
+        }
+        Game::HealthComponent health;
+        Game::SleepComponent sleep;
+        Game::PlayerGuiComponent gui;
+        Game::PlayerComponent component;
+        std::shared_ptr<Game::PlayerData> record = std::make_shared<Game::PlayerData>();
+    };
+
     std::string EntityTemplate(const std::string& name, int guid)
     {
         char id[40];
@@ -98,11 +122,14 @@ namespace
             world = std::make_unique<Entities::EntityContainer>(types, data);
             updates = world->FindSubsystem<UpdateSubsystem>(true);
             clock = world->FindSubsystem<Game::GameClockSubsystem>(true);
-            clock->FixedTimeStep(0.016f);
+            world->FindSubsystem<Game::PlayerRegistrySubsystem>(true)->AddPlayer(player.record);
+            savedFrameDuration = Engine::Time::FrameDuration;
+            Engine::Time::FrameDuration = 0.016f;
         }
 
         void TearDown() override
         {
+            Engine::Time::FrameDuration = savedFrameDuration;
             world->Dispose();
             world.reset();
             templates.reset();
@@ -125,6 +152,8 @@ namespace
             return Journal();
         }
 
+        Player player;
+        float savedFrameDuration = 0.0f;
         std::unique_ptr<GameTests::LightTemplates> templates;
         std::unique_ptr<Entities::EntityContainer> world;
         UpdateSubsystem* updates = nullptr;
@@ -141,7 +170,8 @@ TEST_F(UpdateSubsystemTest, ObjectsRunInUpdateOrderAfterTheClockStep)
     // Nothing is registered until the next pass starts.
     EXPECT_EQ(updates->Count(), 0);
     EXPECT_EQ(Frame(), (std::vector<std::string>{"B@16", "clockwork", "C@16", "A@16"}));
-    EXPECT_EQ(updates->Count(), 4);
+    // The game information counts the game time too.
+    EXPECT_EQ(updates->Count(), 5);
     EXPECT_NEAR(clock->GameTime(), 0.016, 1e-6);
 }
 
@@ -169,7 +199,7 @@ TEST_F(UpdateSubsystemTest, AddsAndRemovesWaitForTheNextPass)
     world->AddEntity(b);
     (void)world->RemoveEntity(*b, true);
     EXPECT_EQ(Frame(), (std::vector<std::string>{"A@16", "clockwork"}));
-    EXPECT_EQ(updates->Count(), 2);
+    EXPECT_EQ(updates->Count(), 3);
 
     // An object added during a pass runs from the next pass on; one removed during a pass is left
     // out of the rest of it (its entity may be gone) and then unregistered.
@@ -185,7 +215,7 @@ TEST_F(UpdateSubsystemTest, AddsAndRemovesWaitForTheNextPass)
     };
     EXPECT_EQ(Frame(), (std::vector<std::string>{"A@16", "clockwork"}));
     EXPECT_EQ(Frame(), (std::vector<std::string>{"B@16", "A@16", "clockwork"}));
-    EXPECT_EQ(updates->Count(), 3);
+    EXPECT_EQ(updates->Count(), 4);
 }
 
 TEST_F(UpdateSubsystemTest, AFailingObjectLetsTheOthersRun)
@@ -200,24 +230,35 @@ TEST_F(UpdateSubsystemTest, AFailingObjectLetsTheOthersRun)
 TEST_F(UpdateSubsystemTest, PassCount)
 {
     Add("A", 1);
-    updates->PassCount(20);
-    clock->FixedTimeStep(0.05f);
+    // While every player sleeps the clock asks for 20 passes of 0.05 s: each object runs 20 times in
+    // one frame, each time after a clock step and with that step's time.
+    Frame();
+    player.sleep.SleepFactor(1.0f);
+    Frame();
+    double before = clock->GameTime();
     std::vector<std::string> frame = Frame();
     EXPECT_EQ(std::count(frame.begin(), frame.end(), "A@50"), 20);
-    EXPECT_NEAR(clock->GameTime(), 1.0, 1e-5);
-    // An object may change the count for the same call.
-    updates->PassCount(3);
+    EXPECT_NEAR(clock->GameTime() - before, 1.0, 1e-5);
+
+    // The count is read again before every pass: a change made during a pass counts in the same call.
+    player.sleep.SleepFactor(0.0f);
+    Frame();
     Ticker* b = Add("B", 2);
-    int passes = 0;
+    Frame();
+    int calls = 0;
     b->OnUpdate = [&] {
-        if (++passes == 1)
-            updates->PassCount(1);
+        if (++calls == 1)
+            updates->PassCount(3);
     };
     frame = Frame();
-    EXPECT_EQ(std::count(frame.begin(), frame.end(), "B@50"), 1);
+    EXPECT_EQ(std::count(frame.begin(), frame.end(), "B@16"), 2) << "the clock sets 1 again in the second pass";
+
     // No passes at all: not even the clock moves.
+    b->OnUpdate = nullptr;
     updates->PassCount(0);
     double time = clock->GameTime();
-    EXPECT_TRUE(Frame().empty());
+    Journal().clear();
+    updates->Update();
+    EXPECT_TRUE(Journal().empty());
     EXPECT_EQ(clock->GameTime(), time);
 }

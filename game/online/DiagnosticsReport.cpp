@@ -12,7 +12,7 @@ namespace Game
     {
         std::mutex mutex;
         std::optional<double> lastReport;
-    }
+    } // namespace
 
     bool DiagnosticsReport::Send(std::string_view message, const std::exception* exception)
     {
@@ -27,7 +27,8 @@ namespace Game
         {
             try
             {
-                sender(std::string(message), exception ? ExceptionReporter::MakeFullErrorMessage(*exception) : std::string());
+                sender(std::string(message),
+                       exception ? ExceptionReporter::MakeFullErrorMessage(*exception) : std::string());
             }
             catch (const std::exception&)
             {
@@ -42,4 +43,4 @@ namespace Game
         std::lock_guard lock(mutex);
         lastReport.reset();
     }
-}
+} // namespace Game

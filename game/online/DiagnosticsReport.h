@@ -25,4 +25,4 @@ namespace Game
         // Lets the next report through at once (tests).
         static void ResetInterval();
     };
-}
+} // namespace Game

@@ -39,7 +39,8 @@ namespace Game
         // Makes the rename itself durable.
         void SyncFolder(const std::string& file)
         {
-            std::string folder = file.substr(0, file.find_last_of('/') == std::string::npos ? 0 : file.find_last_of('/'));
+            std::string folder =
+                file.substr(0, file.find_last_of('/') == std::string::npos ? 0 : file.find_last_of('/'));
             int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
             if (fd >= 0)
             {
@@ -47,15 +48,15 @@ namespace Game
                 ::close(fd);
             }
         }
-    }
+    } // namespace
 
     void AtomicFile::Write(const std::string& path, std::string_view bytes, bool privateFile)
     {
         std::string target = Engine::FileStorage::MapPath(path, true);
         std::string temporary = target + TemporarySuffix;
         // A leftover of an interrupted write is simply overwritten; a link in its place is refused.
-        int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW,
-                        privateFile ? 0600 : 0666);
+        int fd =
+            ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, privateFile ? 0600 : 0666);
         if (fd < 0)
             Fail("Creating", path + TemporarySuffix, errno);
         try
@@ -92,7 +93,6 @@ namespace Game
     void AtomicFile::Copy(const std::string& sourcePath, const std::string& destinationPath)
     {
         std::vector<std::uint8_t> bytes = Engine::FileStorage::ReadAllBytes(sourcePath);
-        Write(destinationPath,
-              std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        Write(destinationPath, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     }
-}
+} // namespace Game

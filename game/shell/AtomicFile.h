@@ -24,4 +24,4 @@ namespace Game
         // Copies a file in the same way: the destination is never left half copied.
         static void Copy(const std::string& sourcePath, const std::string& destinationPath);
     };
-}
+} // namespace Game

@@ -36,7 +36,7 @@ namespace Game
             tree->FillFrom(*source->Template());
             return tree;
         }
-    }
+    } // namespace
 
     void ContentTableManager::Initialize()
     {
@@ -112,7 +112,8 @@ namespace Game
             Entities::ValueTree* tree = entry.Value.Tree();
             if (!tree || !tree->Template() || tree->Template()->Type() != componentTemplateType)
                 continue;
-            const std::string* className = tree->Find(ClassNameKey) ? tree->Find(ClassNameKey)->TryGet<std::string>() : nullptr;
+            const std::string* className =
+                tree->Find(ClassNameKey) ? tree->Find(ClassNameKey)->TryGet<std::string>() : nullptr;
             if (!className)
                 continue;
             Engine::Type named = Entities::EntityTypes::FindType(*className, true);
@@ -142,4 +143,4 @@ namespace Game
         tree->MergeFrom(savedValues);
         return Entities::EntityContainer::CreateEntity(container, std::move(tree));
     }
-}
+} // namespace Game

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <vector>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/serialization/TypeCache.h"
 
@@ -14,7 +14,7 @@ namespace Entities
     class TemplateDatabase;
     class TemplateTypeSet;
     class ValueTree;
-}
+} // namespace Entities
 
 namespace Game
 {
@@ -47,13 +47,16 @@ namespace Game
         static std::shared_ptr<Entities::ValueTree> FindTemplate(std::string_view name, bool throwIfNotFound);
         // The first component tree of the entity tree whose class the given component type can be
         // used as; null when none.
-        static Entities::ValueTree* FindComponentValues(const Entities::ValueTree& entityValues, Engine::Type componentType);
+        static Entities::ValueTree* FindComponentValues(const Entities::ValueTree& entityValues,
+                                                        Engine::Type componentType);
         // A new entity of the container with loaded components, from its own copy of the named
         // template's parameters (with the saved values laid over them); null for an unknown name
         // unless asked to throw.
-        static std::shared_ptr<Entities::Entity> CreateEntity(Entities::EntityContainer& container, std::string_view name,
+        static std::shared_ptr<Entities::Entity> CreateEntity(Entities::EntityContainer& container,
+                                                              std::string_view name, bool throwIfNotFound);
+        static std::shared_ptr<Entities::Entity> CreateEntity(Entities::EntityContainer& container,
+                                                              std::string_view name,
+                                                              const Entities::ValueTree& savedValues,
                                                               bool throwIfNotFound);
-        static std::shared_ptr<Entities::Entity> CreateEntity(Entities::EntityContainer& container, std::string_view name,
-                                                              const Entities::ValueTree& savedValues, bool throwIfNotFound);
     };
-}
+} // namespace Game

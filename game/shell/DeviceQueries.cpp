@@ -11,7 +11,8 @@ namespace Game
 {
     const std::string& DeviceQueries::DeviceModel()
     {
-        static const std::string model = [] {
+        static const std::string model = []
+        {
             utsname name{};
             return ::uname(&name) == 0 ? std::string(name.machine) : std::string();
         }();
@@ -31,4 +32,4 @@ namespace Game
         return Engine::Keyboard::IsKeyDown(static_cast<Engine::Key>(15)) ||
                Engine::Keyboard::IsKeyDown(static_cast<Engine::Key>(0));
     }
-}
+} // namespace Game

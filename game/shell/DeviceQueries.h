@@ -22,4 +22,4 @@ namespace Game
         // True while the engine key 15 or the engine key 0 (the back button) is down.
         static bool IsEitherKeyDown();
     };
-}
+} // namespace Game

@@ -69,11 +69,13 @@ namespace Game
                     queue.Paused = true;
                     // The answer may come in a later frame; the queue it resumes is the one current
                     // when the failure happened.
-                    FrameTaskQueue::FailureDialog(ExceptionReporter::MakeFullErrorMessage(e), [&queue](bool ignoreLater) {
-                        if (ignoreLater)
-                            queue.FailuresIgnored = true;
-                        queue.Paused = false;
-                    });
+                    FrameTaskQueue::FailureDialog(ExceptionReporter::MakeFullErrorMessage(e),
+                                                  [&queue](bool ignoreLater)
+                                                  {
+                                                      if (ignoreLater)
+                                                          queue.FailuresIgnored = true;
+                                                      queue.Paused = false;
+                                                  });
                 }
             }
         }

@@ -19,7 +19,8 @@ namespace Game
         // Shows a failed task's full message to the player and later calls the answer with true when
         // further failures shall only be logged (set by the dialogs). While it waits for the answer
         // the queue runs nothing. Without one, failures are only logged.
-        using FailurePresenter = std::function<void(const std::string& message, std::function<void(bool ignoreLater)> answer)>;
+        using FailurePresenter =
+            std::function<void(const std::string& message, std::function<void(bool ignoreLater)> answer)>;
         static inline FailurePresenter FailureDialog;
 
         // Appends a task as the last child of the task being worked on (the root before the first

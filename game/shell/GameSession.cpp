@@ -72,7 +72,7 @@ namespace Game
                 Engine::FileStorage::CreateDirectory(directory);
             AtomicFile::WriteXml(Engine::FileStorage::CombinePaths(directory, WorldFile::FileName), root);
         }
-    }
+    } // namespace
 
     Entities::EntityContainer* GameSession::Container()
     {
@@ -142,32 +142,36 @@ namespace Game
         }
         // The task keeps the template database its snapshot refers to.
         std::shared_ptr<Entities::TemplateTypeSet> types = ContentTableManager::Database();
-        state.SaveTask = std::thread([snapshot, directory, types, showErrorMessage] {
-            try
+        state.SaveTask = std::thread(
+            [snapshot, directory, types, showErrorMessage]
             {
-                WriteWorldFile(*snapshot, directory);
-            }
-            catch (const std::exception& e)
-            {
-                std::string message = e.what();
-                Engine::Log::Error("The world could not be saved: " + message);
-                if (showErrorMessage)
+                try
                 {
-                    try
+                    WriteWorldFile(*snapshot, directory);
+                }
+                catch (const std::exception& e)
+                {
+                    std::string message = e.what();
+                    Engine::Log::Error("The world could not be saved: " + message);
+                    if (showErrorMessage)
                     {
-                        Engine::Dispatcher::Dispatch([message] {
-                            if (GameSession::SaveFailurePresenter)
-                                GameSession::SaveFailurePresenter(message);
-                        });
-                    }
-                    catch (const std::exception&)
-                    {
-                        // No main thread to show it on: the log line stays.
+                        try
+                        {
+                            Engine::Dispatcher::Dispatch(
+                                [message]
+                                {
+                                    if (GameSession::SaveFailurePresenter)
+                                        GameSession::SaveFailurePresenter(message);
+                                });
+                        }
+                        catch (const std::exception&)
+                        {
+                            // No main thread to show it on: the log line stays.
+                        }
                     }
                 }
-            }
-            State().SaveCompleted.Set();
-        });
+                State().SaveCompleted.Set();
+            });
         if (waitForCompletion)
             WaitForSave();
         Engine::Log::Information("World saved in " +
@@ -199,4 +203,4 @@ namespace Game
         state.WorldInfo.reset();
         ReleaseUnusedMemory();
     }
-}
+} // namespace Game

@@ -52,4 +52,4 @@ namespace Game
         // Waits until no save is running (tests, shutting down).
         static void WaitForSave();
     };
-}
+} // namespace Game

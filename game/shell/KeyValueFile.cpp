@@ -66,7 +66,7 @@ namespace Game
             static KeyValueFile file(UserDefaults::FilePath, false);
             return file;
         }
-    }
+    } // namespace
 
     std::optional<std::string> KeyValueFile::Get(std::string_view key) const
     {
@@ -124,4 +124,4 @@ namespace Game
     {
         Defaults().Set(key, value);
     }
-}
+} // namespace Game

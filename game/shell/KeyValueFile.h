@@ -48,4 +48,4 @@ namespace Game
         static std::optional<std::string> Get(std::string_view key);
         static void Set(std::string_view key, std::string_view value);
     };
-}
+} // namespace Game

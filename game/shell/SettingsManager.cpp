@@ -26,7 +26,7 @@ namespace Game
     {
         Engine::Point2 savedWindowPosition;
         Engine::Point2 savedWindowSize;
-    }
+    } // namespace
 
     float SettingsManager::SoundsVolumeValue = 0.5f;
     float SettingsManager::MusicVolumeValue = 0.5f;
@@ -404,8 +404,7 @@ namespace Game
             std::function<void(std::string_view)> Set;
         };
 
-        template <typename T>
-        T ParseValue(std::string_view text)
+        template <typename T> T ParseValue(std::string_view text)
         {
             if constexpr (std::is_same_v<T, std::string>)
                 return std::string(text);
@@ -419,8 +418,7 @@ namespace Game
             }
         }
 
-        template <typename T>
-        std::string FormatValue(const T& value)
+        template <typename T> std::string FormatValue(const T& value)
         {
             if constexpr (std::is_same_v<T, std::string>)
                 return value;
@@ -428,12 +426,11 @@ namespace Game
                 return Engine::ValueTextConverter::ToText(value);
         }
 
-#define CW_ACCESSOR(Type, Name)                                                                                        \
-    Accessor                                                                                                           \
-    {                                                                                                                  \
-        #Name, [] { return FormatValue<Type>(Settings::Name()); },                                                     \
-            [](std::string_view text) { Settings::Name(ParseValue<Type>(text)); }                                      \
-    }
+        // clang-format off
+#define CW_ACCESSOR(Type, Name)                                                                        \
+    Accessor{#Name, [] { return FormatValue<Type>(Settings::Name()); },                                \
+             [](std::string_view text) { Settings::Name(ParseValue<Type>(text)); }}
+        // clang-format on
 
         // Every setting of the file, in the file's order. The cloud access token is not among them: it
         // lives in the secure credential store.
@@ -508,7 +505,8 @@ namespace Game
 
         void ApplyDeviceRules(const std::string& model)
         {
-            auto matches = [&](const auto& list) {
+            auto matches = [&](const auto& list)
+            {
                 for (const char* m : list)
                     if (model == m)
                         return true;
@@ -534,7 +532,7 @@ namespace Game
         }
 
         std::once_flag deactivationSubscribed;
-    }
+    } // namespace
 
     void SettingsManager::Initialize()
     {
@@ -550,19 +548,16 @@ namespace Game
         ResetToDefaults();
         // Wide displays get the wider layout.
         if (facts.DisplaySize.Y > 0)
-            LayoutOptionCValue = static_cast<float>(facts.DisplaySize.X) / static_cast<float>(facts.DisplaySize.Y) >
-                                         1.3333334f
-                                     ? 4
-                                     : 5;
+            LayoutOptionCValue =
+                static_cast<float>(facts.DisplaySize.X) / static_cast<float>(facts.DisplaySize.Y) > 1.3333334f ? 4 : 5;
         ApplyDeviceRules(facts.DeviceModel);
         UIScale(facts.DeviceModel.rfind(smallScreenPrefix, 0) == 0 ? 0.85f : 1.0f);
         Load();
 
         // Settings that older versions of the game chose badly are set again once after an update.
         const std::string last = LastLaunchedVersion();
-        auto before = [&](int format) {
-            return WorldVersionManager::CompareVersions(last, WorldFormatVersions::Text(format)) < 0;
-        };
+        auto before = [&](int format)
+        { return WorldVersionManager::CompareVersions(last, WorldFormatVersions::Text(format)) < 0; };
         if (before(26))
             ApplyDeviceRules(facts.DeviceModel);
         if (before(29))
@@ -580,18 +575,23 @@ namespace Game
             TerrainShaderSwitch(false);
         }
 
-        std::call_once(deactivationSubscribed, [] {
-            Engine::Window::Deactivated.Add([] {
-                try
-                {
-                    Save();
-                }
-                catch (const std::exception& e)
-                {
-                    Engine::Log::Warning(std::string("The settings could not be saved: ") + e.what());
-                }
-            });
-        });
+        std::call_once(deactivationSubscribed,
+                       []
+                       {
+                           Engine::Window::Deactivated.Add(
+                               []
+                               {
+                                   try
+                                   {
+                                       Save();
+                                   }
+                                   catch (const std::exception& e)
+                                   {
+                                       Engine::Log::Warning(std::string("The settings could not be saved: ") +
+                                                            e.what());
+                                   }
+                               });
+                       });
     }
 
     void SettingsManager::Load()
@@ -654,4 +654,4 @@ namespace Game
         AtomicFile::WriteXml(FilePath, root);
         Engine::Log::Information("Settings saved.");
     }
-}
+} // namespace Game

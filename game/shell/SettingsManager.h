@@ -44,7 +44,10 @@ namespace Game
         static void Save();
 
 #define CW_SETTING(Type, Name)                                                                                         \
-    static Type Name() { return Name##Value; }                                                                         \
+    static Type Name()                                                                                                 \
+    {                                                                                                                  \
+        return Name##Value;                                                                                            \
+    }                                                                                                                  \
     static void Name(Type value);                                                                                      \
                                                                                                                        \
 private:                                                                                                               \
@@ -106,4 +109,4 @@ public:
         // Stores every default directly (no change event).
         static void ResetToDefaults();
     };
-}
+} // namespace Game

@@ -20,11 +20,12 @@ namespace Game
 
         std::string ReplaceLineBreaks(std::string text)
         {
-            for (std::size_t at = text.find(LineBreakMark); at != std::string::npos; at = text.find(LineBreakMark, at + 1))
+            for (std::size_t at = text.find(LineBreakMark); at != std::string::npos;
+                 at = text.find(LineBreakMark, at + 1))
                 text.replace(at, LineBreakMark.size(), "\n");
             return text;
         }
-    }
+    } // namespace
 
     void TextTable::Load()
     {
@@ -51,4 +52,4 @@ namespace Game
     {
         Table().clear();
     }
-}
+} // namespace Game

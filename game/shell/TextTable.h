@@ -20,4 +20,4 @@ namespace Game
         // Empties the table (tests).
         static void Clear();
     };
-}
+} // namespace Game

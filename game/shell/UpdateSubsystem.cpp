@@ -130,4 +130,4 @@ namespace Game
             }
         }
     }
-}
+} // namespace Game

@@ -61,4 +61,4 @@ namespace Game
         std::vector<Updatable*> sorted;
         int32_t passCount = 0;
     };
-}
+} // namespace Game

@@ -34,7 +34,7 @@ namespace Game
             static std::vector<std::shared_ptr<UserData>> users = Build();
             return users;
         }
-    }
+    } // namespace
 
     const std::vector<std::shared_ptr<UserData>>& UserManager::Users()
     {
@@ -65,4 +65,4 @@ namespace Game
     {
         List() = Build();
     }
-}
+} // namespace Game

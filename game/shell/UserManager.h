@@ -37,4 +37,4 @@ namespace Game
         // Builds the list again from the user defaults (tests).
         static void Reload();
     };
-}
+} // namespace Game

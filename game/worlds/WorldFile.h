@@ -25,4 +25,4 @@ namespace Game
         static constexpr const char* PlayersListKey = "Players";
         static constexpr const char* SkinKey = "CharacterSkinName";
     };
-}
+} // namespace Game

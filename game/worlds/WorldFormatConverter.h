@@ -24,4 +24,4 @@ namespace Game
         virtual std::string TargetVersion() const = 0;
         virtual std::string SourceVersion() const = 0;
     };
-}
+} // namespace Game

@@ -31,4 +31,4 @@ namespace Game
         // The latest write time of those files; the clock's earliest time when none could be read.
         std::chrono::system_clock::time_point LastSaveTime = std::chrono::system_clock::time_point::min();
     };
-}
+} // namespace Game

@@ -6,8 +6,8 @@
 #include "engine/core/Exceptions.h"
 #include "engine/serialization/TextForms.h"
 #include "engine/serialization/ValueTextConverter.h"
-#include "game/common/CollectionHelpers.h"
 #include "entity/ValueTree.h"
+#include "game/common/CollectionHelpers.h"
 
 namespace Game
 {
@@ -21,8 +21,8 @@ namespace Game
     };
 
     const std::array<std::string, 16> WorldPalette::DefaultNames = {
-        "White", "Pale Cyan", "Pink",  "Pale Blue", "Yellow", "Pale Green", "Salmon",    "Light Gray",
-        "Gray",  "Teal",      "Plum",  "Navy",      "Brown",  "Green",      "Dark Red",  "Black",
+        "White", "Pale Cyan", "Pink", "Pale Blue", "Yellow", "Pale Green", "Salmon",   "Light Gray",
+        "Gray",  "Teal",      "Plum", "Navy",      "Brown",  "Green",      "Dark Red", "Black",
     };
 
     namespace
@@ -41,7 +41,8 @@ namespace Game
         // ASCII classification otherwise.
         const std::ctype<wchar_t>& Classifier()
         {
-            static const std::locale locale = [] {
+            static const std::locale locale = []
+            {
                 for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"})
                 {
                     try
@@ -56,7 +57,7 @@ namespace Game
             }();
             return std::use_facet<std::ctype<wchar_t>>(locale);
         }
-    }
+    } // namespace
 
     WorldPalette::WorldPalette(const Entities::ValueTree& tree)
     {
@@ -67,8 +68,9 @@ namespace Game
         for (int i = 0; i < Count; ++i)
         {
             std::string_view part = colors[static_cast<std::size_t>(i)];
-            Colors[static_cast<std::size_t>(i)] = part.empty() ? DefaultColors[static_cast<std::size_t>(i)]
-                                                               : Engine::ValueTextConverter::FromText<Engine::Color>(part);
+            Colors[static_cast<std::size_t>(i)] = part.empty()
+                                                      ? DefaultColors[static_cast<std::size_t>(i)]
+                                                      : Engine::ValueTextConverter::FromText<Engine::Color>(part);
         }
         const std::string namesText = tree.GetValue<std::string>(NamesKey, defaultText);
         std::vector<std::string_view> names = SplitEntries(namesText);
@@ -77,7 +79,8 @@ namespace Game
         for (int i = 0; i < Count; ++i)
         {
             std::string_view part = names[static_cast<std::size_t>(i)];
-            Names[static_cast<std::size_t>(i)] = part.empty() ? DefaultNames[static_cast<std::size_t>(i)] : std::string(part);
+            Names[static_cast<std::size_t>(i)] =
+                part.empty() ? DefaultNames[static_cast<std::size_t>(i)] : std::string(part);
         }
         for (const std::string& name : Names)
             if (!IsNameValid(name))
@@ -125,4 +128,4 @@ namespace Game
         }
         return true;
     }
-}
+} // namespace Game

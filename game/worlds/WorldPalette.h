@@ -42,4 +42,4 @@ namespace Game
         // 1 to 16 UTF-16 code units, each a letter or digit of any script, "-" or a space.
         static bool IsNameValid(std::string_view name);
     };
-}
+} // namespace Game

@@ -41,14 +41,13 @@ namespace Game
 {
     namespace
     {
-        template <typename E>
-        E ReadEnumeration(const Entities::ValueTree& tree, const char* key, E defaultValue)
+        template <typename E> E ReadEnumeration(const Entities::ValueTree& tree, const char* key, E defaultValue)
         {
             if (!tree.ContainsKey(key))
                 return defaultValue;
             return static_cast<E>(WorldSettings::ReadEnumerationValue(tree, key));
         }
-    }
+    } // namespace
 
     int32_t WorldSettings::ReadEnumerationValue(const Entities::ValueTree& tree, const char* key)
     {
@@ -151,4 +150,4 @@ namespace Game
             TimeOfDayOffset = other->TimeOfDayOffset;
         }
     }
-}
+} // namespace Game

@@ -114,7 +114,7 @@ namespace Game
             std::unique_ptr<std::fstream> file = FileStorage::OpenFile(path, 0);
             archive.AddEntry(entryName, *file);
         }
-    }
+    } // namespace
 
     WorldStore::ContentHooks& WorldStore::Content()
     {
@@ -230,8 +230,8 @@ namespace Game
         players.SetValue(WorldFile::PlayersListKey, std::make_shared<Entities::ValueTree>());
 
         const Entities::TemplateTypeSet& types = *ContentTableManager::Database();
-        const Entities::TemplateObject* project = types.Database()->FindObjectByName(
-            WorldFile::ProjectTemplateName, types.ContainerTemplateType(), true);
+        const Entities::TemplateObject* project =
+            types.Database()->FindObjectByName(WorldFile::ProjectTemplateName, types.ContainerTemplateType(), true);
         pugi::xml_document document;
         pugi::xml_node root = document.append_child(WorldFile::RootElement);
         Entities::XmlHelpers::SetAttributeValue<Engine::Guid>(root, Entities::Names::IdAttribute, project->Id());
@@ -297,7 +297,8 @@ namespace Game
         }
         std::string chunksPath = FileStorage::CombinePaths(directory, std::string(ChunkFileV2::FileName));
         if (!FileStorage::FileExists(chunksPath))
-            throw Engine::InvalidOperationException("The world cannot be repaired: no world file, no backup and no chunks.");
+            throw Engine::InvalidOperationException(
+                "The world cannot be repaired: no world file, no backup and no chunks.");
         try
         {
             pugi::xml_document document;
@@ -439,7 +440,8 @@ namespace Game
                 for (pugi::xml_node value = record.child(Entities::Names::ValueElement); value;
                      value = value.next_sibling(Entities::Names::ValueElement))
                 {
-                    if (std::string_view(value.attribute(Entities::Names::NameAttribute).as_string()) == WorldFile::SkinKey)
+                    if (std::string_view(value.attribute(Entities::Names::NameAttribute).as_string()) ==
+                        WorldFile::SkinKey)
                     {
                         player.CharacterSkinName = value.attribute(Entities::Names::ValueAttribute).as_string();
                         break;
@@ -469,7 +471,8 @@ namespace Game
         {
             const ContentHooks& hooks = Content();
             auto addContent = [&](const std::string& name, const char* extension,
-                                  const std::function<std::string(const std::string&)>& fileOf, bool skipBuiltIn) {
+                                  const std::function<std::string(const std::string&)>& fileOf, bool skipBuiltIn)
+            {
                 try
                 {
                     if (!fileOf)
@@ -482,8 +485,8 @@ namespace Game
                         throw Engine::InvalidOperationException("The pack has no file.");
                     }
                     AddFileEntry(*archive,
-                                 std::string(ArchiveContentFolder) + "/" + FileStorage::GetFileNameWithoutExtension(name) +
-                                     extension,
+                                 std::string(ArchiveContentFolder) + "/" +
+                                     FileStorage::GetFileNameWithoutExtension(name) + extension,
                                  file);
                 }
                 catch (const std::exception& e)
@@ -514,8 +517,7 @@ namespace Game
         {
             std::string name = entry.Name;
             std::replace(name.begin(), name.end(), '\\', '/');
-            if (name.compare(0, contentPrefix.size(), contentPrefix) == 0 ||
-                name == ArchiveContentFolder)
+            if (name.compare(0, contentPrefix.size(), contentPrefix) == 0 || name == ArchiveContentFolder)
             {
                 if (!importContent)
                     continue;
@@ -599,8 +601,8 @@ namespace Game
         {
             {
                 std::unique_ptr<std::fstream> file = FileStorage::OpenFile(temporary, 2);
-                PackDirectory(directory, *file,
-                              [&](const std::string& p) { return !IsBackupFile(p) && p != temporary; }, false);
+                PackDirectory(
+                    directory, *file, [&](const std::string& p) { return !IsBackupFile(p) && p != temporary; }, false);
                 file->close();
                 if (file->fail())
                     throw Engine::IOException("Writing the backup failed.");
@@ -630,4 +632,4 @@ namespace Game
         if (FileStorage::FileExists(path))
             FileStorage::DeleteFile(path);
     }
-}
+} // namespace Game

@@ -122,4 +122,4 @@ namespace Game
         static void RestoreBackup(const std::string& directory, const std::string& name);
         static void DeleteBackup(const std::string& directory, const std::string& name);
     };
-}
+} // namespace Game

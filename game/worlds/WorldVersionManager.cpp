@@ -35,7 +35,8 @@ namespace Game
 
         Statics& State()
         {
-            static Statics statics = [] {
+            static Statics statics = []
+            {
                 Statics s;
                 const int* v = WorldVersionManager::VersionNumber;
                 s.Version = std::to_string(v[0]) + "." + std::to_string(v[1]) + "." + std::to_string(v[2]) + "." +
@@ -79,7 +80,7 @@ namespace Game
             Engine::Log::Information("Upgrading a world from format version " + step.SourceVersion() + " to " +
                                      step.TargetVersion() + ".");
         }
-    }
+    } // namespace
 
     const std::string& WorldVersionManager::Version()
     {
@@ -127,8 +128,9 @@ namespace Game
         return static_cast<int>(partsA.size()) - static_cast<int>(partsB.size());
     }
 
-    std::unique_ptr<WorldVersionManager::ConverterList> WorldVersionManager::FindConverterPath(
-        const std::string& from, const std::string& to, const ConverterList& converters, int depth)
+    std::unique_ptr<WorldVersionManager::ConverterList>
+    WorldVersionManager::FindConverterPath(const std::string& from, const std::string& to,
+                                           const ConverterList& converters, int depth)
     {
         if (depth > 100)
             throw Engine::InvalidOperationException("The world format steps form a cycle.");
@@ -140,7 +142,8 @@ namespace Game
         {
             if (converter->SourceVersion() != from)
                 continue;
-            std::unique_ptr<ConverterList> path = FindConverterPath(converter->TargetVersion(), to, converters, depth + 1);
+            std::unique_ptr<ConverterList> path =
+                FindConverterPath(converter->TargetVersion(), to, converters, depth + 1);
             if (path && path->size() < bestCount)
             {
                 bestCount = path->size();
@@ -203,4 +206,4 @@ namespace Game
         info = WorldStore::GetWorldInfo(directory, converters);
         CheckReached(info ? info->FormatVersion : std::string());
     }
-}
+} // namespace Game

@@ -57,4 +57,4 @@ namespace Game
         // The version of the world file's root: its version attribute, or the oldest format's text.
         static std::string VersionOf(pugi::xml_node root);
     };
-}
+} // namespace Game

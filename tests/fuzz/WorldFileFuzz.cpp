@@ -27,11 +27,13 @@ namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static bool prepared = [] {
+    static bool prepared = []
+    {
         StorageFuzz::DataRoot();
         Game::RegisterGameTypes();
         auto document = Entities::XmlHelpers::LoadXmlFromString(
-            GameTests::LightDatabaseXml({}, R"(<EntityTemplate Name="Thing" Guid="00000000-0000-0000-0000-000000000020"/>)"),
+            GameTests::LightDatabaseXml(
+                {}, R"(<EntityTemplate Name="Thing" Guid="00000000-0000-0000-0000-000000000020"/>)"),
             false);
         Game::ContentTableManager::Initialize(Entities::TemplateDatabaseXml::Load(document.Root()));
         return true;

@@ -16,8 +16,8 @@
 #include "entity/ValueTree.h"
 #include "entity/XmlHelpers.h"
 #include "game/shell/GameSession.h"
-#include "game/shell/UpdateSubsystem.h"
 #include "game/shell/Updatable.h"
+#include "game/shell/UpdateSubsystem.h"
 #include "game/subsystems/GameClockSubsystem.h"
 #include "game/subsystems/PlayerRegistrySubsystem.h"
 #include "game/subsystems/WorldInfoSubsystem.h"
@@ -73,10 +73,7 @@ namespace
             Counter::FailSave = false;
         }
 
-        void Open()
-        {
-            GameSession::LoadWorld(*WorldStore::GetWorldInfo(world), nullptr);
-        }
+        void Open() { GameSession::LoadWorld(*WorldStore::GetWorldInfo(world), nullptr); }
 
         Counter& Count() { return *GameSession::Container()->FindSubsystem<Counter>(true); }
 
@@ -84,7 +81,7 @@ namespace
         GameTests::LightTemplates templates{{{"Counter", "SessionTest::Counter"}}};
         std::string world;
     };
-}
+} // namespace
 
 TEST_F(GameSessionTest, WithoutAWorldNothingHappens)
 {
@@ -121,10 +118,12 @@ TEST_F(GameSessionTest, OpenUpdateSaveAndOpenAgain)
     EXPECT_TRUE(WorldStore::GetPlayersValues(root));
 
     int closings = 0;
-    auto token = GameSession::WorldClosing.Add([&](Entities::EntityContainer& container) {
-        ++closings;
-        EXPECT_EQ(&container, GameSession::Container());
-    });
+    auto token = GameSession::WorldClosing.Add(
+        [&](Entities::EntityContainer& container)
+        {
+            ++closings;
+            EXPECT_EQ(&container, GameSession::Container());
+        });
     GameSession::CloseWorld();
     EXPECT_EQ(closings, 1);
     EXPECT_EQ(GameSession::Container(), nullptr);

@@ -52,7 +52,7 @@ namespace
     };
 
     constexpr std::uint64_t MiB = 1048576;
-}
+} // namespace
 
 TEST_F(SettingsManagerTest, ClampsAndChangeEvents)
 {
@@ -97,7 +97,9 @@ TEST_F(SettingsManagerTest, EverySettingSurvivesTheFileAndTheTokenStaysOutOfIt)
     EXPECT_STREQ(document.Root().first_child().attribute("Name").value(), "SoundsVolume");
 
     // The token lives in a file only its owner may read.
-    struct stat info{};
+    struct stat info
+    {
+    };
     ASSERT_EQ(stat(Engine::FileStorage::MapPath(Game::CredentialStore::FilePath, false).c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 
@@ -168,12 +170,9 @@ TEST_F(SettingsManagerTest, FirstLaunchRules)
         float uiScale;
     };
     const Case cases[] = {
-        {1024, 768, "x86_64", 8192 * MiB, 5, 128, 2, 1.0f},
-        {1136, 640, "x86_64", 8192 * MiB, 4, 128, 2, 1.0f},
-        {1920, 1080, "x86_64", 400 * MiB, 4, 64, 2, 1.0f},
-        {1920, 1080, "x86_64", 800 * MiB, 4, 112, 2, 1.0f},
-        {1920, 1080, "armv7l", 4096 * MiB, 4, 64, 0, 0.85f},
-        {1920, 1080, "i686", 4096 * MiB, 4, 64, 0, 1.0f},
+        {1024, 768, "x86_64", 8192 * MiB, 5, 128, 2, 1.0f},  {1136, 640, "x86_64", 8192 * MiB, 4, 128, 2, 1.0f},
+        {1920, 1080, "x86_64", 400 * MiB, 4, 64, 2, 1.0f},   {1920, 1080, "x86_64", 800 * MiB, 4, 112, 2, 1.0f},
+        {1920, 1080, "armv7l", 4096 * MiB, 4, 64, 0, 0.85f}, {1920, 1080, "i686", 4096 * MiB, 4, 64, 0, 1.0f},
         {1920, 1080, "riscv64", 4096 * MiB, 4, 48, 2, 1.0f},
     };
     for (const Case& c : cases)

@@ -40,14 +40,15 @@ namespace
         ASSERT_TRUE(document->load_string(text.c_str()));
         Engine::ContentCache::Add(name, document);
     }
-}
+} // namespace
 
 TEST(TextTableTest, LaterEntriesWinAndUnknownNamesFallBack)
 {
     Game::TextTable::Clear();
     EXPECT_EQ(Game::TextTable::Get("Hello"), Game::TextTable::FallbackText);
-    AddXml(Game::TextTable::ContentName,
-           R"(<Texts><Text Name="Hello">Hi</Text><Text Name="Two">One\nTwo</Text><Text Name="Hello">Hello there</Text><Text Name="Empty"/></Texts>)");
+    AddXml(
+        Game::TextTable::ContentName,
+        R"(<Texts><Text Name="Hello">Hi</Text><Text Name="Two">One\nTwo</Text><Text Name="Hello">Hello there</Text><Text Name="Empty"/></Texts>)");
     Game::TextTable::Load();
     EXPECT_EQ(Game::TextTable::Get("Hello"), "Hello there");
     EXPECT_EQ(Game::TextTable::Get("Two"), "One\nTwo");
@@ -76,20 +77,20 @@ namespace
     class SpecialMarker : public Marker
     {
     };
-}
+} // namespace
 
 TEST(ContentTableManagerTest, TemplatesByNameAndEntitiesMadeOfThem)
 {
     ContentTableManager::Reset();
     EXPECT_THROW(ContentTableManager::Database(), Engine::InvalidOperationException);
-    static bool registered = [] {
+    static bool registered = []
+    {
         Entities::EntityTypes::RegisterComponent<Marker>("ShellTest::Marker");
         Engine::TypeRegistration<SpecialMarker>("ShellTest::SpecialMarker").Base<Marker>().Commit();
         return true;
     }();
     (void)registered;
-    GameTests::LightTemplates templates(
-        {}, R"(<EntityTemplate Name="Box" Guid="00000000-0000-0000-0000-000000000301">
+    GameTests::LightTemplates templates({}, R"(<EntityTemplate Name="Box" Guid="00000000-0000-0000-0000-000000000301">
                  <ComponentTemplate Name="Mark" Guid="00000000-0000-0000-0000-000000000302">
                    <Parameter Name="TypeName" Value="ShellTest::Marker" Type="string"/>
                    <Parameter Name="Optional" Value="false" Type="bool"/>
@@ -112,7 +113,7 @@ TEST(ContentTableManagerTest, TemplatesByNameAndEntitiesMadeOfThem)
     // Entities get their own copy of the parameters; saved values go over it.
     const auto& types = ContentTableManager::Database();
     Entities::ContainerData data(*types->Database()->FindObjectByName(Game::WorldFile::ProjectTemplateName,
-                                                                     types->ContainerTemplateType(), true),
+                                                                      types->ContainerTemplateType(), true),
                                  nullptr);
     Entities::EntityContainer world(types, data);
     Entities::ValueTree saved;
@@ -131,9 +132,8 @@ TEST(ExceptionReporterTest, ReportsAreLoggedAndSentAtMostEvery15Seconds)
 {
     Game::DiagnosticsReport::ResetInterval();
     std::vector<std::string> sent;
-    Game::DiagnosticsReport::Sender = [&](const std::string& message, const std::string& details) {
-        sent.push_back(message + "|" + details);
-    };
+    Game::DiagnosticsReport::Sender = [&](const std::string& message, const std::string& details)
+    { sent.push_back(message + "|" + details); };
     GameTests::LogCapture log;
     Engine::IOException error("disk full");
     Game::ExceptionReporter::ReportException("Saving", error);
@@ -151,7 +151,8 @@ TEST(UserManagerTest, OneUserWhoseIdSurvivesRestarts)
     Game::UserManager::Reload();
     ASSERT_EQ(Game::UserManager::Users().size(), 1u);
     std::string id = Game::UserManager::Users()[0]->UniqueId;
-    EXPECT_TRUE(std::regex_match(id, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}"))) << id;
+    EXPECT_TRUE(std::regex_match(id, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
+        << id;
     Game::UserManager::Reload();
     EXPECT_EQ(Game::UserManager::Users()[0]->UniqueId, id);
 
@@ -181,13 +182,16 @@ TEST(FrameTaskQueueFailureTest, TheDialogHoldsTheWorkUntilAnswered)
     Game::FrameTaskQueue::Reset();
     std::vector<std::string> shown;
     std::function<void(bool)> answer;
-    Game::FrameTaskQueue::FailureDialog = [&](const std::string& message, std::function<void(bool)> a) {
+    Game::FrameTaskQueue::FailureDialog = [&](const std::string& message, std::function<void(bool)> a)
+    {
         shown.push_back(message);
         answer = std::move(a);
     };
     std::vector<std::string> ran;
-    auto failing = [&](std::string name) {
-        return [&ran, name] {
+    auto failing = [&](std::string name)
+    {
+        return [&ran, name]
+        {
             ran.push_back(name);
             throw Engine::InvalidOperationException(name + " failed");
         };

@@ -6,21 +6,21 @@
 #include <vector>
 
 #include "engine/platform/Time.h"
-#include "game/components/HealthComponent.h"
-#include "game/components/PlayerComponent.h"
-#include "game/components/PlayerGuiComponent.h"
-#include "game/components/SleepComponent.h"
-#include "game/subsystems/PlayerData.h"
-#include "game/subsystems/PlayerRegistrySubsystem.h"
 #include "entity/Component.h"
 #include "entity/ContainerData.h"
 #include "entity/EntityContainer.h"
 #include "entity/EntityTypes.h"
 #include "entity/ValueTree.h"
+#include "game/components/HealthComponent.h"
+#include "game/components/PlayerComponent.h"
+#include "game/components/PlayerGuiComponent.h"
+#include "game/components/SleepComponent.h"
 #include "game/shell/ContentTableManager.h"
 #include "game/shell/Updatable.h"
 #include "game/shell/UpdateSubsystem.h"
 #include "game/subsystems/GameClockSubsystem.h"
+#include "game/subsystems/PlayerData.h"
+#include "game/subsystems/PlayerRegistrySubsystem.h"
 #include "game/worlds/WorldFile.h"
 #include "tests/game/support/WorldTestSupport.h"
 
@@ -93,11 +93,13 @@ namespace
         std::snprintf(id, sizeof id, "00000000-0000-0000-0000-0000000001%02x", guid);
         char cid[40];
         std::snprintf(cid, sizeof cid, "00000000-0000-0000-0000-0000000002%02x", guid);
-        return "<EntityTemplate Name=\"" + name + "\" Guid=\"" + id + "\"><ComponentTemplate Name=\"Ticker\" Guid=\"" + cid +
+        return "<EntityTemplate Name=\"" + name + "\" Guid=\"" + id + "\"><ComponentTemplate Name=\"Ticker\" Guid=\"" +
+               cid +
                "\"><Parameter Name=\"TypeName\" Value=\"UpdateTest::Ticker\" Type=\"string\"/>"
-               "<Parameter Name=\"Optional\" Value=\"false\" Type=\"bool\"/><Parameter Name=\"Order\" Value=\"0\" Type=\"int\"/>"
-               "<Parameter Name=\"UpdateOrder\" Value=\"0\" Type=\"int\"/><Parameter Name=\"Label\" Value=\"" + name +
-               "\" Type=\"string\"/></ComponentTemplate></EntityTemplate>";
+               "<Parameter Name=\"Optional\" Value=\"false\" Type=\"bool\"/><Parameter Name=\"Order\" Value=\"0\" "
+               "Type=\"int\"/>"
+               "<Parameter Name=\"UpdateOrder\" Value=\"0\" Type=\"int\"/><Parameter Name=\"Label\" Value=\"" +
+               name + "\" Type=\"string\"/></ComponentTemplate></EntityTemplate>";
     }
 
     class UpdateSubsystemTest : public ::testing::Test
@@ -117,7 +119,7 @@ namespace
                 EntityTemplate("A", 1) + EntityTemplate("B", 2) + EntityTemplate("C", 3));
             const auto& types = Game::ContentTableManager::Database();
             Entities::ContainerData data(*types->Database()->FindObjectByName(Game::WorldFile::ProjectTemplateName,
-                                                                             types->ContainerTemplateType(), true),
+                                                                              types->ContainerTemplateType(), true),
                                          nullptr);
             world = std::make_unique<Entities::EntityContainer>(types, data);
             updates = world->FindSubsystem<UpdateSubsystem>(true);
@@ -159,7 +161,7 @@ namespace
         UpdateSubsystem* updates = nullptr;
         Game::GameClockSubsystem* clock = nullptr;
     };
-}
+} // namespace
 
 TEST_F(UpdateSubsystemTest, ObjectsRunInUpdateOrderAfterTheClockStep)
 {
@@ -206,7 +208,8 @@ TEST_F(UpdateSubsystemTest, AddsAndRemovesWaitForTheNextPass)
     Ticker* c = Add("C", 50);
     Frame();
     std::shared_ptr<Entities::Entity> added;
-    a->OnUpdate = [&] {
+    a->OnUpdate = [&]
+    {
         if (added)
             return;
         added = Game::ContentTableManager::CreateEntity(*world, "B", true);
@@ -246,7 +249,8 @@ TEST_F(UpdateSubsystemTest, PassCount)
     Ticker* b = Add("B", 2);
     Frame();
     int calls = 0;
-    b->OnUpdate = [&] {
+    b->OnUpdate = [&]
+    {
         if (++calls == 1)
             updates->PassCount(3);
     };

@@ -26,19 +26,21 @@ namespace GameTests
         subsystems.insert(subsystems.end(), extra.begin(), extra.end());
         std::string objects = R"(<Modules><Module Name="Engine"/></Modules>
   <Objects RootGuid="00000000-0000-0000-0000-0000000000ff">
-    <ContainerTemplate Name=")" + std::string(Game::WorldFile::ProjectTemplateName) +
+    <ContainerTemplate Name=")" +
+                              std::string(Game::WorldFile::ProjectTemplateName) +
                               R"(" Guid="00000000-0000-0000-0000-000000000010">)";
         int guid = 0x11;
         for (const auto& [name, type] : subsystems)
         {
             char id[40];
             std::snprintf(id, sizeof id, "00000000-0000-0000-0000-0000000000%02x", guid++);
-            objects += "<SubsystemTemplate Name=\"" + name + "\" Guid=\"" + id +
-                       "\"><Parameter Name=\"TypeName\" Value=\"" + type +
-                       "\" Type=\"string\"/><Parameter Name=\"Optional\" Value=\"false\" Type=\"bool\"/></SubsystemTemplate>";
+            objects +=
+                "<SubsystemTemplate Name=\"" + name + "\" Guid=\"" + id + "\"><Parameter Name=\"TypeName\" Value=\"" +
+                type +
+                "\" Type=\"string\"/><Parameter Name=\"Optional\" Value=\"false\" Type=\"bool\"/></SubsystemTemplate>";
         }
         objects += "</ContainerTemplate>" + moreObjects + "</Objects>";
         return std::string("<Templates>") + EntityTests::TypesXml + objects + "</Templates>";
     }
 
-}
+} // namespace GameTests

@@ -8,8 +8,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -104,4 +104,4 @@ namespace GameTests
         };
         std::shared_ptr<Sink> sink;
     };
-}
+} // namespace GameTests

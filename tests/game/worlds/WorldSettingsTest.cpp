@@ -38,7 +38,7 @@ namespace
         result->Load(loaded.Root());
         return result;
     }
-}
+} // namespace
 
 TEST(WorldPaletteTest, ADefaultPaletteIsStoredAsEmptyEntriesAndReadsBack)
 {
@@ -81,12 +81,8 @@ TEST(WorldPaletteTest, WrongEntryCountsAndBadNamesAreRefused)
         std::string colors, names;
     };
     const Case cases[] = {
-        {std::string(14, ';'), fifteen},
-        {std::string(16, ';'), fifteen},
-        {fifteen, std::string(14, ';')},
-        {fifteen, std::string(16, ';')},
-        {fifteen, "Seventeen letters" + fifteen},
-        {fifteen, "Under_score" + fifteen},
+        {std::string(14, ';'), fifteen}, {std::string(16, ';'), fifteen},          {fifteen, std::string(14, ';')},
+        {fifteen, std::string(16, ';')}, {fifteen, "Seventeen letters" + fifteen}, {fifteen, "Under_score" + fifteen},
         {fifteen, "Dot." + fifteen},
     };
     for (const Case& c : cases)

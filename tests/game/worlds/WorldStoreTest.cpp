@@ -55,10 +55,7 @@ namespace
             return WorldStore::CreateWorld(Settings(name))->DirectoryName;
         }
 
-        std::string Platform(const std::string& storagePath) const
-        {
-            return FileStorage::MapPath(storagePath, false);
-        }
+        std::string Platform(const std::string& storagePath) const { return FileStorage::MapPath(storagePath, false); }
 
         static std::vector<std::string> Names()
         {
@@ -103,14 +100,14 @@ namespace
 
     const std::string validWorld =
         R"(<World Name="GameProject" Version="1.32"><Subsystems><Values Name="GameInfo"><Value Name="Name" Type="string" Value="Imported"/></Values><Values Name="Players"><Values Name="Players"/></Values></Subsystems></World>)";
-}
+} // namespace
 
 TEST_F(WorldStoreTest, WorldNameRule)
 {
     for (const char* good : {"A", "7", "Fourteen chars", "My World 2", "a  b"})
         EXPECT_TRUE(WorldStore::IsWorldNameValid(good)) << good;
-    for (const char* bad : {"", "Fifteen chars!!", "Fifteen letters", " Lead", "Trail ", "Caf\xc3\xa9", "a-b", "a.b", "a_b",
-                            "Tab\tname"})
+    for (const char* bad :
+         {"", "Fifteen chars!!", "Fifteen letters", " Lead", "Trail ", "Caf\xc3\xa9", "a-b", "a.b", "a_b", "Tab\tname"})
         EXPECT_FALSE(WorldStore::IsWorldNameValid(bad)) << bad;
 }
 
@@ -152,7 +149,8 @@ TEST_F(WorldStoreTest, CreateListRenameAndDelete)
 
     // The new world file: the project template, the current format, the settings, the folder and the
     // seed made from the seed text, and an empty player list.
-    auto document = Entities::XmlHelpers::LoadXmlFromString(FileStorage::ReadAllText(first + "/" + WorldFile::FileName), false);
+    auto document =
+        Entities::XmlHelpers::LoadXmlFromString(FileStorage::ReadAllText(first + "/" + WorldFile::FileName), false);
     pugi::xml_node root = document.Root();
     EXPECT_STREQ(root.name(), "World");
     EXPECT_STREQ(root.attribute("Name").value(), "GameProject");
@@ -287,7 +285,8 @@ TEST_F(WorldStoreTest, AnOldWorldWithItsChunksGetsANewWorldFile)
         Game::ChunkFile::WriteDirectoryEntry(*chunks, 3, -2, 786444);
     }
     WorldStore::RepairWorldFile("data:Worlds/Old");
-    auto document = Entities::XmlHelpers::LoadXmlFromString(FileStorage::ReadAllText("data:Worlds/Old/World.xml"), false);
+    auto document =
+        Entities::XmlHelpers::LoadXmlFromString(FileStorage::ReadAllText("data:Worlds/Old/World.xml"), false);
     pugi::xml_node first = document.Root().child("Subsystems").child("Values").child("Value");
     EXPECT_STREQ(first.attribute("Value").value(), "48,255,-32");
     // The rebuilt file is of the old chunks file's era: the format steps take it from there.
@@ -308,7 +307,8 @@ TEST_F(WorldStoreTest, ExportAndImportAWorld)
     WorldStore::RefreshWorldList();
     std::string imported = WorldStore::ImportWorld(archive);
     EXPECT_NE(imported, world);
-    EXPECT_EQ(FileStorage::ReadAllText(imported + "/Regions/Region.0.0"), FileStorage::ReadAllText(world + "/Regions/Region.0.0"));
+    EXPECT_EQ(FileStorage::ReadAllText(imported + "/Regions/Region.0.0"),
+              FileStorage::ReadAllText(world + "/Regions/Region.0.0"));
     EXPECT_EQ(WorldStore::GetWorldInfo(imported)->WorldSettings.Name, "Travels");
     EXPECT_TRUE(WorldStore::BackupExists(imported, "Before"));
 
@@ -397,7 +397,8 @@ TEST_F(WorldStoreTest, ContentPacksTravelThroughTheHooks)
 
     // Importing hands each content entry to the pack managers; one that fails is skipped.
     std::vector<std::string> imported;
-    WorldStore::Content().ImportItem = [&](std::istream& stream, const std::string& extension, const std::string& name) {
+    WorldStore::Content().ImportItem = [&](std::istream& stream, const std::string& extension, const std::string& name)
+    {
         if (extension != WorldStore::TexturePackExtension)
             throw Engine::InvalidOperationException("unknown kind");
         std::string bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());

@@ -66,7 +66,8 @@ namespace
     {
         List chain;
         for (int k = 0; k < WorldFormatVersions::Current; ++k)
-            chain.push_back(Step(std::string(WorldFormatVersions::Text(k)), std::string(WorldFormatVersions::Text(k + 1))));
+            chain.push_back(
+                Step(std::string(WorldFormatVersions::Text(k)), std::string(WorldFormatVersions::Text(k + 1))));
         return chain;
     }
 
@@ -77,12 +78,13 @@ namespace
             texts.push_back(step->SourceVersion() + ">" + step->TargetVersion());
         return texts;
     }
-}
+} // namespace
 
 TEST(WorldVersionManagerTest, VersionTexts)
 {
     EXPECT_EQ(WorldVersionManager::Version(), "1.32.0.0");
-    EXPECT_EQ(WorldVersionManager::CurrentWorldFormatVersion(), WorldFormatVersions::Text(WorldFormatVersions::Current));
+    EXPECT_EQ(WorldVersionManager::CurrentWorldFormatVersion(),
+              WorldFormatVersions::Text(WorldFormatVersions::Current));
 }
 
 TEST(WorldVersionManagerTest, CompareVersions)
@@ -94,9 +96,17 @@ TEST(WorldVersionManagerTest, CompareVersions)
         int sign;
     };
     const Case cases[] = {
-        {"1.10", "1.9", 1}, {"1.2", "1.2.0", -1}, {"2", "2", 0},       {"1.32.0.0", "1.32", 1},
-        {"", "1.00", -1},   {"1.00", "1.0", 0},   {"1.a", "1.b", -1},  {"1.x", "1.10", 1},
-        {"1..2", "1..2", 0}, {"-1", "0", -1},     {"2147483647", "-2147483648", 1},
+        {"1.10", "1.9", 1},
+        {"1.2", "1.2.0", -1},
+        {"2", "2", 0},
+        {"1.32.0.0", "1.32", 1},
+        {"", "1.00", -1},
+        {"1.00", "1.0", 0},
+        {"1.a", "1.b", -1},
+        {"1.x", "1.10", 1},
+        {"1..2", "1..2", 0},
+        {"-1", "0", -1},
+        {"2147483647", "-2147483648", 1},
     };
     for (const Case& c : cases)
     {

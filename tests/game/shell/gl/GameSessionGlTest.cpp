@@ -24,10 +24,8 @@
 #include "game/worlds/WorldInfo.h"
 #include "game/worlds/WorldStore.h"
 #include "game/worlds/WorldVersionManager.h"
-#include "tests/engine/graphics/gl/GraphicsGlFixture.h"
 #include "tests/game/support/TestCamera.h"
-#include "tests/game/support/TestWorld.h"
-#include "tests/game/support/WorldTestSupport.h"
+#include "tests/game/support/WorldGlTest.h"
 
 using namespace Game;
 using Engine::Vector3;
@@ -36,16 +34,12 @@ namespace
 {
     constexpr int Size = 128;
 
-    class GameSessionGlTest : public GraphicsTests::GraphicsGlTest
+    class GameSessionGlTest : public GameTests::WorldGlTest
     {
     protected:
         void SetUp() override
         {
-            GraphicsGlTest::SetUp();
-            savedUpdateSwitch = SettingsManager::TerrainUpdateSwitch();
-            // The main thread does the terrain's work in its slices: the frames are deterministic.
-            SettingsManager::TerrainUpdateSwitch(false);
-            GameTests::InitializeBlocks();
+            WorldGlTest::SetUp();
             RegisterGameTypes();
             ContentTableManager::Reset();
             ContentTableManager::Initialize();
@@ -59,8 +53,7 @@ namespace
             GameSession::WaitForSave();
             ContentTableManager::Reset();
             target->Dispose();
-            SettingsManager::TerrainUpdateSwitch(savedUpdateSwitch);
-            GraphicsGlTest::TearDown();
+            WorldGlTest::TearDown();
         }
 
         TerrainSubsystem& Terrain() { return *GameSession::Container()->FindSubsystem<TerrainSubsystem>(true); }
@@ -105,11 +98,9 @@ namespace
             return image;
         }
 
-        GameTests::UserDataFolder userData;
-        bool savedUpdateSwitch = true;
         std::shared_ptr<Engine::RenderTarget> target;
     };
-}
+} // namespace
 
 TEST_F(GameSessionGlTest, ACreatedWorldOpensDrawsSavesAndOpensAgain)
 {

@@ -123,7 +123,7 @@ namespace
         GameTests::UserDataFolder userData;
         GameTests::LightTemplates templates{{{"Chunks", "KillTest::ChunkWriter"}}};
     };
-}
+} // namespace
 
 TEST_F(WorldSaveKillTest, TheWorldOpensInItsOldOrNewStateAfter100Kills)
 {
@@ -196,12 +196,14 @@ TEST_F(WorldSaveKillTest, TheWorldOpensInItsOldOrNewStateAfter100Kills)
         ASSERT_EQ(WorldStore::WorldInfos()[0]->WorldSettings.Name, "Survivor") << "kill " << kill;
         ASSERT_NO_THROW(GameSession::LoadWorld(*WorldStore::WorldInfos()[0], nullptr)) << "kill " << kill;
         int seenWorld = Writer().Generation;
-        ASSERT_TRUE(seenWorld == worldGeneration || seenWorld == g) << "kill " << kill << ": world file of generation " << seenWorld;
+        ASSERT_TRUE(seenWorld == worldGeneration || seenWorld == g)
+            << "kill " << kill << ": world file of generation " << seenWorld;
         bool anyChunkNew = false;
         for (int i = 0; i < ChunkCount; ++i)
         {
             int seen = Writer().StoredGeneration(i);
-            ASSERT_TRUE(seen == chunkGenerations[i] || seen == g) << "kill " << kill << ": chunk " << i << " reads " << seen;
+            ASSERT_TRUE(seen == chunkGenerations[i] || seen == g)
+                << "kill " << kill << ": chunk " << i << " reads " << seen;
             anyChunkNew |= seen == g && chunkGenerations[i] != g;
             chunkGenerations[i] = seen;
         }

@@ -43,7 +43,7 @@ namespace Game
         playerData->PlayerIndex(nextPlayerIndex++);
         playerData->Registry(this);
         // A record belongs to one world: its views are that world's (none in a world without views).
-        if (!playerData->Views())
+        if (!playerData->Views() && Container())
             playerData->Views(Container()->FindSubsystem<GameViewsSubsystem>());
         RebuildPlayerComponents();
         playerAdded.Raise(*playerData);

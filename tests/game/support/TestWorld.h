@@ -10,6 +10,7 @@
 #include "entity/EntityTypes.h"
 #include "entity/TemplateDatabaseXml.h"
 #include "entity/TemplateTypeSet.h"
+#include "entity/ValueTree.h"
 #include "entity/XmlHelpers.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/shell/FrameTaskQueue.h"
@@ -70,9 +71,13 @@ namespace GameTests
     // with their namespace for the tests' own types). The block atlas
     // must be registered as content first.
     // The world information of a new world of the current format (its chunks go to the storage
-    // folder directory, a "data:" path).
+    // folder directory, a "data:" path). entityTemplates: further template objects (XML) beside the
+    // world's, such as entity templates; overrides: values by subsystem (its type name without
+    // namespace) that replace the template's, as the game session hands the views container over.
     inline std::unique_ptr<Entities::EntityContainer> BuildWorld(const std::vector<std::string>& subsystems,
-                                                                 const std::string& directory = "data:Worlds/Test")
+                                                                 const std::string& directory = "data:Worlds/Test",
+                                                                 const std::string& entityTemplates = "",
+                                                                 const Entities::ValueTree* overrides = nullptr)
     {
         AddShippedContent();
         RegisterWorldSubsystems();
@@ -97,14 +102,24 @@ namespace GameTests
                            "\" Type=\"string\"/>";
             objects += "</SubsystemTemplate>";
         }
-        objects += "</ContainerTemplate></Objects>";
+        objects += "</ContainerTemplate>" + entityTemplates + "</Objects>";
         auto database = Entities::XmlHelpers::LoadXmlFromString(
             std::string("<Templates>") + EntityTests::TypesXml + objects + "</Templates>", false);
         auto typeSet =
             std::make_shared<Entities::TemplateTypeSet>(Entities::TemplateDatabaseXml::Load(database.Root()));
         auto world = Entities::XmlHelpers::LoadXmlFromString(R"(<World Name="World"><Entities/></World>)", false);
         Entities::ContainerData data;
-        data.Load(*typeSet, world.Root(), nullptr, false);
+        data.Load(*typeSet, world.Root(), overrides, false);
         return std::make_unique<Entities::EntityContainer>(typeSet, data);
+    }
+
+    // The values of a new entity of the world's entity template of that name.
+    inline std::shared_ptr<Entities::ValueTree> EntityValues(const Entities::EntityContainer& world,
+                                                             const std::string& templateName)
+    {
+        auto values = std::make_shared<Entities::ValueTree>();
+        values->FillFrom(*world.TypeSet().Database()->FindObjectByName(templateName,
+                                                                       world.TypeSet().EntityTemplateType(), true));
+        return values;
     }
 } // namespace GameTests

@@ -158,8 +158,9 @@ namespace Game
 
     Engine::TexturedBatch2D& BevelledRectangleWidget::TexturedBatch(DrawContext& dc)
     {
+        // The texture repeats over the face.
         const auto& sampler =
-            isTextureSmoothed ? Engine::SamplerState::LinearClamp() : Engine::SamplerState::PointClamp();
+            isTextureSmoothed ? Engine::SamplerState::LinearWrap() : Engine::SamplerState::PointWrap();
         if (!texturedBatch || texturedBatchRenderer != &dc.Renderer2D() || texturedBatch->Texture != texture ||
             texturedBatch->SamplerState != sampler)
         {

@@ -292,6 +292,16 @@ TEST_F(WorldViewWidgetGlTest, AGeneratedWorldIsDrawnThroughThePlayersViewInTheWi
         for (int x = 0; x < Width; x += 4)
             ASSERT_NE(image->GetPixel(x, y), Background) << x << ", " << y;
 
+    // At half the resolution, through the view's render target stretched over it: the same picture,
+    // the right way up.
+    SettingsManager::ResolutionMode(0);
+    std::shared_ptr<Engine::Image> coarse = Frame();
+    Save(*coarse, "world_view_half.png");
+    EXPECT_EQ(View(0).ViewWidget()->RenderTargetSize(), Engine::Point2(Width / 2, Height / 2));
+    EXPECT_LE(RowDistance(*coarse, 1, 0, Width, fog), 6);
+    EXPECT_GT(RowDistance(*coarse, Height - 2, Width / 4, Width * 3 / 4, fog), 60);
+    SettingsManager::ResolutionMode(2);
+
     // A second player at the same place: two views side by side, each with the world in its own half
     // and the raised bar between them.
     SettingsManager::LayoutOptionB(static_cast<int>(ScreenLayout::TwoSideBySide));

@@ -113,6 +113,29 @@ namespace GameTests
         return std::make_unique<Entities::EntityContainer>(typeSet, data);
     }
 
+    // The template of an entity made of components of the given types (full type names), for
+    // BuildWorld's entityTemplates; guid numbers the template and its components (guid + 1, + 2, ...)
+    // and must keep clear of the world's own (below 0x100).
+    inline std::string EntityTemplateXml(const std::string& name, int guid, const std::vector<std::string>& componentTypes)
+    {
+        auto id = [](int n)
+        {
+            char text[40];
+            std::snprintf(text, sizeof text, "00000000-0000-0000-0000-%012x", n);
+            return std::string(text);
+        };
+        std::string xml = "<EntityTemplate Name=\"" + name + "\" Guid=\"" + id(guid) + "\">";
+        for (size_t i = 0; i < componentTypes.size(); ++i)
+        {
+            const std::string& type = componentTypes[i];
+            xml += "<ComponentTemplate Name=\"" + type.substr(type.rfind(':') + 1) + "\" Guid=\"" +
+                   id(guid + 1 + static_cast<int>(i)) + "\"><Parameter Name=\"TypeName\" Value=\"" + type +
+                   "\" Type=\"string\"/><Parameter Name=\"Optional\" Value=\"false\" Type=\"bool\"/>"
+                   "<Parameter Name=\"Order\" Value=\"" + std::to_string(i) + "\" Type=\"int\"/></ComponentTemplate>";
+        }
+        return xml + "</EntityTemplate>";
+    }
+
     // The values of a new entity of the world's entity template of that name.
     inline std::shared_ptr<Entities::ValueTree> EntityValues(const Entities::EntityContainer& world,
                                                              const std::string& templateName)

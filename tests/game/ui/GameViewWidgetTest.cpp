@@ -39,14 +39,7 @@ namespace ViewWidgetTests
     {
     };
 
-    const char* EntityTemplates = R"(
-    <EntityTemplate Name="Walker" Guid="00000000-0000-0000-0000-000000000090">
-      <ComponentTemplate Name="Hub" Guid="00000000-0000-0000-0000-000000000091">
-        <Parameter Name="TypeName" Value="ViewWidgetTests::Hub" Type="string"/>
-        <Parameter Name="Optional" Value="false" Type="bool"/>
-        <Parameter Name="Order" Value="0" Type="int"/>
-      </ComponentTemplate>
-    </EntityTemplate>)";
+    const std::string EntityTemplates = GameTests::EntityTemplateXml("Walker", 0x190, {"ViewWidgetTests::Hub"});
 
     // A world with a player registry, without views of its own: the tests make the views.
     class GameViewWidgetTest : public ::testing::Test, private GameTests::WithShippedContent

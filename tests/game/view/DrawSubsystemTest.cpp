@@ -65,14 +65,7 @@ namespace DrawTests
         ModelComponent() : Probe("model", {300, 20}) {}
     };
 
-    const char* EntityTemplates = R"(
-    <EntityTemplate Name="Thing" Guid="00000000-0000-0000-0000-000000000080">
-      <ComponentTemplate Name="Model" Guid="00000000-0000-0000-0000-000000000081">
-        <Parameter Name="TypeName" Value="DrawTests::ModelComponent" Type="string"/>
-        <Parameter Name="Optional" Value="false" Type="bool"/>
-        <Parameter Name="Order" Value="0" Type="int"/>
-      </ComponentTemplate>
-    </EntityTemplate>)";
+    const std::string EntityTemplates = GameTests::EntityTemplateXml("Thing", 0x180, {"DrawTests::ModelComponent"});
 
     class DrawSubsystemTest : public ::testing::Test, private GameTests::WithShippedContent
     {

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "game/ui/CanvasWidget.h"
 #include "game/ui/WidgetList.h"
 #include "tests/engine/graphics/gl/GraphicsGlFixture.h"
+#include "tests/game/ui/gl/UiGlTestSupport.h"
 #include "tests/support/ShippedContent.h"
 
 using namespace Game;
@@ -57,17 +57,6 @@ namespace
             GraphicsGlTest::TearDown();
         }
 
-        std::shared_ptr<Engine::Image> Draw(WidgetBase& root)
-        {
-            Engine::GraphicsDevice::RenderTarget(target);
-            Engine::GraphicsDevice::Clear(Background, 1.0f);
-            WidgetBase::LayoutWidgetsHierarchy(root, Vector2(Width, Height));
-            WidgetBase::DrawWidgetsHierarchy(root);
-            auto image = target->GetImage();
-            Engine::GraphicsDevice::RenderTarget(nullptr);
-            return image;
-        }
-
         std::shared_ptr<Engine::RenderTarget> target;
     };
 } // namespace
@@ -86,11 +75,8 @@ TEST_F(BevelledRectangleGlTest, RaisedSunkenAndTexturedPanelsFromALayout)
     texture->SetData(0, texels);
     FindChild<BevelledRectangleWidget>(root->Children(), "textured")->Texture(texture);
 
-    auto image = Draw(*root);
-    {
-        std::ofstream out("bevelled_rectangles.png", std::ios::binary | std::ios::trunc);
-        Engine::ImageFile::Save(*image, out, Engine::ImageFileFormat::Png, false);
-    }
+    auto image = UiGlTests::DrawTree(target, *root, Vector2(Width, Height), Background);
+    UiGlTests::SavePng(*image, "bevelled_rectangles.png");
 
     // Raised: the face in the ambient light, the top bevel lit, the bottom one in shade, a shadow to
     // the right and below, and rounded corners.

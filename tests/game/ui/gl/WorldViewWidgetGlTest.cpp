@@ -6,7 +6,6 @@
 
 #include <climits>
 #include <cmath>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -43,6 +42,7 @@
 #include "game/view/SpawnPositionCamera.h"
 #include "tests/game/support/TestView.h"
 #include "tests/game/support/WorldGlTest.h"
+#include "tests/game/ui/gl/UiGlTestSupport.h"
 
 using namespace Game;
 using Engine::Color;
@@ -63,19 +63,8 @@ namespace WorldViewTests
     {
     };
 
-    const char* EntityTemplates = R"(
-    <EntityTemplate Name="Player" Guid="00000000-0000-0000-0000-0000000000a0">
-      <ComponentTemplate Name="Player" Guid="00000000-0000-0000-0000-0000000000a1">
-        <Parameter Name="TypeName" Value="WorldViewTests::Player" Type="string"/>
-        <Parameter Name="Optional" Value="false" Type="bool"/>
-        <Parameter Name="Order" Value="0" Type="int"/>
-      </ComponentTemplate>
-      <ComponentTemplate Name="Slot" Guid="00000000-0000-0000-0000-0000000000a2">
-        <Parameter Name="TypeName" Value="WorldViewTests::Slot" Type="string"/>
-        <Parameter Name="Optional" Value="false" Type="bool"/>
-        <Parameter Name="Order" Value="1" Type="int"/>
-      </ComponentTemplate>
-    </EntityTemplate>)";
+    const std::string EntityTemplates =
+        GameTests::EntityTemplateXml("Player", 0x1a0, {"WorldViewTests::Player", "WorldViewTests::Slot"});
 
     // A drawable of the world that notes what the world's drawers see of the camera and the device.
     class Probe : public Drawable
@@ -188,14 +177,8 @@ namespace WorldViewTests
             sky->Update(0.016f);
             terrainSubsystem->Update(0.016f);
             views->Update(0.016f);
-            Engine::GraphicsDevice::RenderTarget(target);
-            Engine::GraphicsDevice::Clear(Background, 1.0f);
-            WidgetBase::LayoutWidgetsHierarchy(*root, size);
             probe.Calls.clear();
-            WidgetBase::DrawWidgetsHierarchy(*root);
-            auto image = target->GetImage();
-            Engine::GraphicsDevice::RenderTarget(nullptr);
-            return image;
+            return UiGlTests::DrawTree(target, *root, size, Background);
         }
 
         // Frames until every chunk within the visibility range of the place is complete and faded in.
@@ -221,12 +204,6 @@ namespace WorldViewTests
             }
             ADD_FAILURE() << "the chunks in sight never completed";
             return image;
-        }
-
-        static void Save(const Engine::Image& image, const char* name)
-        {
-            std::ofstream out(name, std::ios::binary | std::ios::trunc);
-            Engine::ImageFile::Save(image, out, Engine::ImageFileFormat::Png, false);
         }
 
         // The mean distance of the row's pixels between x0 and x1 from the colour, over red, green, blue.
@@ -270,7 +247,7 @@ TEST_F(WorldViewWidgetGlTest, AGeneratedWorldIsDrawnThroughThePlayersViewInTheWi
     Midday();
     Join(place);
     std::shared_ptr<Engine::Image> image = FramesUntilComplete(place, 48.0f);
-    Save(*image, "world_view.png");
+    UiGlTests::SavePng(*image, "world_view.png");
 
     // The view's camera moved to the spawn position; everything drawable was drawn, the view's fog
     // first.
@@ -296,7 +273,7 @@ TEST_F(WorldViewWidgetGlTest, AGeneratedWorldIsDrawnThroughThePlayersViewInTheWi
     // the right way up.
     SettingsManager::ResolutionMode(0);
     std::shared_ptr<Engine::Image> coarse = Frame();
-    Save(*coarse, "world_view_half.png");
+    UiGlTests::SavePng(*coarse, "world_view_half.png");
     EXPECT_EQ(View(0).ViewWidget()->RenderTargetSize(), Engine::Point2(Width / 2, Height / 2));
     EXPECT_LE(RowDistance(*coarse, 1, 0, Width, fog), 6);
     EXPECT_GT(RowDistance(*coarse, Height - 2, Width / 4, Width * 3 / 4, fog), 60);
@@ -310,7 +287,7 @@ TEST_F(WorldViewWidgetGlTest, AGeneratedWorldIsDrawnThroughThePlayersViewInTheWi
     // Long enough for the terrain to fade in for the new view too.
     for (int frame = 0; frame < 240; ++frame)
         split = Frame();
-    Save(*split, "world_view_split.png");
+    UiGlTests::SavePng(*split, "world_view_split.png");
     int half = Width / 2;
     for (int x0 : {0, half + 6})
     {

@@ -9,7 +9,7 @@
 #include "engine/math/Vector2.h"
 #include "entity/ValueTree.h"
 #include "game/ui/GameViewWidget.h"
-#include "game/view/GameViewsSubsystem.h"
+#include "game/shell/GameSession.h"
 #include "tests/support/ShippedContent.h"
 
 namespace GameTests
@@ -34,7 +34,7 @@ namespace GameTests
     inline void SetViewsContainer(Entities::ValueTree& overrides, Game::ContainerWidget* container)
     {
         auto views = std::make_shared<Entities::ValueTree>();
-        views->SetValue(Game::GameViewsSubsystem::ContainerKey, container);
+        views->SetValue(Game::GameSession::ViewsWidgetKey, container);
         overrides.SetValue("GameViewsSubsystem", views);
     }
 } // namespace GameTests

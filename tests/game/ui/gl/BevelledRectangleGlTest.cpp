@@ -15,9 +15,7 @@
 #include "game/ui/BevelledRectangleWidget.h"
 #include "game/ui/CanvasWidget.h"
 #include "game/ui/WidgetList.h"
-#include "tests/engine/graphics/gl/GraphicsGlFixture.h"
 #include "tests/game/ui/gl/UiGlTestSupport.h"
-#include "tests/support/ShippedContent.h"
 
 using namespace Game;
 using Engine::Color;
@@ -40,24 +38,10 @@ namespace
         return c.R() + c.G() + c.B();
     }
 
-    class BevelledRectangleGlTest : public GraphicsTests::GraphicsGlTest
+    class BevelledRectangleGlTest : public UiGlTests::WidgetTreeGlTest
     {
     protected:
-        void SetUp() override
-        {
-            GraphicsGlTest::SetUp();
-            Tests::AddShippedContent();
-            target = std::make_shared<Engine::RenderTarget>(Width, Height, 1, Engine::TextureFormat::Rgba8888,
-                                                            Engine::DepthFormat::Depth16);
-        }
-
-        void TearDown() override
-        {
-            target->Dispose();
-            GraphicsGlTest::TearDown();
-        }
-
-        std::shared_ptr<Engine::RenderTarget> target;
+        BevelledRectangleGlTest() : WidgetTreeGlTest(Width, Height) {}
     };
 } // namespace
 
@@ -75,7 +59,7 @@ TEST_F(BevelledRectangleGlTest, RaisedSunkenAndTexturedPanelsFromALayout)
     texture->SetData(0, texels);
     FindChild<BevelledRectangleWidget>(root->Children(), "textured")->Texture(texture);
 
-    auto image = UiGlTests::DrawTree(target, *root, Vector2(Width, Height), Background);
+    auto image = DrawTree(*root, Background);
     UiGlTests::SavePng(*image, "bevelled_rectangles.png");
 
     // Raised: the face in the ambient light, the top bevel lit, the bottom one in shade, a shadow to

@@ -13,9 +13,7 @@
 #include "game/ui/LabelWidget.h"
 #include "game/ui/WidgetInputState.h"
 #include "game/ui/WidgetTypes.h"
-#include "tests/engine/graphics/gl/GraphicsGlFixture.h"
 #include "tests/game/ui/gl/UiGlTestSupport.h"
-#include "tests/support/ShippedContent.h"
 
 #include <gtest/gtest.h>
 
@@ -84,30 +82,22 @@ namespace
   </StackPanelWidget>
 </Layout>)";
 
-    class LayoutDrawGlTest : public GraphicsTests::GraphicsGlTest
+    class LayoutDrawGlTest : public UiGlTests::WidgetTreeGlTest
     {
     protected:
+        LayoutDrawGlTest() : WidgetTreeGlTest(Size, Size) {}
+
         void SetUp() override
         {
-            GraphicsGlTest::SetUp();
-            Tests::AddShippedContent();
+            WidgetTreeGlTest::SetUp();
             UiGlTests::Register();
-            target = std::make_shared<Engine::RenderTarget>(Size, Size, 1, Engine::TextureFormat::Rgba8888,
-                                                            Engine::DepthFormat::Depth16);
-        }
-
-        void TearDown() override
-        {
-            target->Dispose();
-            GraphicsGlTest::TearDown();
         }
 
         std::shared_ptr<Engine::Image> Draw(WidgetBase& root)
         {
-            return UiGlTests::DrawTree(target, root, Vector2(Size, Size), Color(0, 0, 0, 255), &scissorAfter);
+            return DrawTree(root, Color(0, 0, 0, 255), &scissorAfter);
         }
 
-        std::shared_ptr<Engine::RenderTarget> target;
         Engine::Rectangle scissorAfter;
     };
 } // namespace

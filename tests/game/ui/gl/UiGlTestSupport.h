@@ -1,6 +1,7 @@
 #pragma once
 
-// Widget trees drawn offscreen: one frame of a tree into a render target, and pictures saved to look at.
+// Widget trees drawn offscreen: one frame of a tree into a render target, a fixture that owns such a
+// target, and pictures saved to look at.
 
 #include <fstream>
 #include <memory>
@@ -13,6 +14,8 @@
 #include "engine/media/data/Image.h"
 #include "engine/media/data/ImageFileFormat.h"
 #include "game/ui/WidgetBase.h"
+#include "tests/engine/graphics/gl/GraphicsGlFixture.h"
+#include "tests/support/ShippedContent.h"
 
 namespace UiGlTests
 {
@@ -32,6 +35,42 @@ namespace UiGlTests
         Engine::GraphicsDevice::RenderTarget(nullptr);
         return image;
     }
+
+    // A GL test with the shipped content that draws widget trees into a target of its own size.
+    class WidgetTreeGlTest : public GraphicsTests::GraphicsGlTest
+    {
+    protected:
+        WidgetTreeGlTest(int width, int height) : width(width), height(height) {}
+
+        void SetUp() override
+        {
+            GraphicsGlTest::SetUp();
+            Tests::AddShippedContent();
+            target = std::make_shared<Engine::RenderTarget>(width, height, 1, Engine::TextureFormat::Rgba8888,
+                                                            Engine::DepthFormat::Depth16);
+        }
+
+        void TearDown() override
+        {
+            target->Dispose();
+            GraphicsGlTest::TearDown();
+        }
+
+        // One frame of the tree laid out over the whole target.
+        std::shared_ptr<Engine::Image> DrawTree(Game::WidgetBase& root, Engine::Color clear,
+                                                Engine::Rectangle* scissorAfter = nullptr)
+        {
+            return UiGlTests::DrawTree(target, root,
+                                       Engine::Vector2(static_cast<float>(width), static_cast<float>(height)), clear,
+                                       scissorAfter);
+        }
+
+        std::shared_ptr<Engine::RenderTarget> target;
+
+    private:
+        int width;
+        int height;
+    };
 
     inline void SavePng(const Engine::Image& image, const char* name)
     {

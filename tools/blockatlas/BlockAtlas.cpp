@@ -498,36 +498,36 @@ namespace
 
     Tile Bricks()
     {
-        return Courses(151, 8, 4, {{142, 58, 44}, {158, 66, 50}, {172, 76, 56}, {186, 88, 64}}, Color(196, 188, 172),
+        return Courses(151, 8, 4, {{122, 42, 34}, {138, 50, 40}, {152, 58, 44}, {166, 68, 50}}, Color(112, 106, 100),
                        0.35f);
     }
 
     Tile Cobblestone()
     {
-        return Pebbles(161, 9, {{100, 100, 102}, {118, 118, 120}, {134, 134, 136}, {150, 149, 150}, {164, 163, 164}},
-                       Color(58, 58, 62), 1.3f);
+        return Pebbles(161, 9, {{110, 118, 136}, {124, 132, 150}, {138, 146, 164}, {152, 160, 178}, {166, 174, 192}},
+                       Color(64, 70, 84), 1.0f);
     }
 
     Tile StoneBricks()
     {
-        Tile tile = Courses(171, 8, 8, {{122, 122, 126}, {132, 132, 136}, {142, 142, 146}, {152, 152, 156}},
-                            Color(78, 78, 84), 0.5f);
-        Crack(tile, 172, 0, 4, Color(88, 88, 94), Color(150, 150, 154));
+        Tile tile = Courses(171, 8, 8, {{150, 146, 136}, {162, 158, 148}, {174, 170, 160}, {186, 182, 172}},
+                            Color(104, 100, 94), 0.5f);
+        Crack(tile, 172, 0, 4, Color(118, 114, 106), Color(192, 188, 178));
         return tile;
     }
 
     Tile Marble()
     {
-        // Near white with soft grey veins that wander diagonally.
-        Tile tile = Grain(181, {{222, 222, 218}, {230, 230, 226}, {238, 238, 234}, {246, 246, 242}}, 2, 0.3f);
+        // Rosy white with soft veins that wander diagonally.
+        Tile tile = Grain(181, {{214, 190, 186}, {222, 198, 194}, {230, 208, 202}, {238, 218, 212}}, 2, 0.3f);
         for (int y = 0; y < Size; ++y)
             for (int x = 0; x < Size; ++x)
             {
                 float vein = std::fabs(Smooth(182, x, y, 4) - 0.5f);
                 if (vein < 0.035f)
-                    tile.At(x, y) = Color(168, 170, 176);
+                    tile.At(x, y) = Color(176, 158, 158);
                 else if (vein < 0.06f)
-                    tile.At(x, y) = Color(200, 202, 206);
+                    tile.At(x, y) = Color(206, 190, 188);
             }
         return tile;
     }

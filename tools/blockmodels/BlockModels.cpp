@@ -264,14 +264,14 @@ namespace
         a.Fill(0, 1, 0, 0, 0, 1);
         a.Fill(0, 1, 1, 1, 0, 0);
         a.Build(straight);
-        // The outer corner raises only the back quarter on the -X side.
+        // The outer corner raises only the back quarter on the +X side.
         b.Fill(0, 1, 0, 0, 0, 1);
-        b.Fill(0, 0, 1, 1, 0, 0);
+        b.Fill(1, 1, 1, 1, 0, 0);
         b.Build(outer);
-        // The inner corner raises the whole back and the front quarter on the -X side.
+        // The inner corner raises the whole back and the front quarter on the +X side.
         c.Fill(0, 1, 0, 0, 0, 1);
         c.Fill(0, 1, 1, 1, 0, 0);
-        c.Fill(0, 0, 1, 1, 1, 1);
+        c.Fill(1, 1, 1, 1, 1, 1);
         c.Build(inner);
         writer.AddMesh("StairStraight", straight);
         writer.AddMesh("StairOuter", outer);

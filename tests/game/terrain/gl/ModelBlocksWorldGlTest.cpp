@@ -1,6 +1,6 @@
 // Half blocks, stairs and the plain model blocks standing in a generated world: what the mesher
 // makes of them next to real neighbours, and a small scene of them drawn through the terrain
-// renderer (saved as model_blocks_scene.png in the working folder).
+// renderer (saved as model_blocks_scene.png and model_blocks_scene_above.png in the working folder).
 
 #include <gtest/gtest.h>
 
@@ -34,11 +34,12 @@ using Engine::Vector3;
 
 namespace
 {
-    constexpr int Width = 256;
-    constexpr int Height = 192;
+    constexpr int Width = 384;
+    constexpr int Height = 288;
     const Color SkyColor(120, 170, 230, 255);
 
     constexpr int Granite = 3;
+    constexpr int Planks = 5;
     const int Half = HalfBlock24Slot3Content::Index;
     const int Stair = StairBlock24Slot::Index;
     const int BrickStair = StairBlock23Slot::Index;
@@ -50,6 +51,7 @@ namespace
         void SetUp() override
         {
             WorldGlTest::SetUp();
+            savedFrameDuration = Engine::Time::FrameDuration;
             target = std::make_shared<Engine::RenderTarget>(Width, Height, 1, Engine::TextureFormat::Rgba8888,
                                                             Engine::DepthFormat::Depth16);
             OpenWorld("data:Worlds/Models");
@@ -66,12 +68,15 @@ namespace
         {
             CloseWorld();
             target->Dispose();
+            Engine::Time::FrameDuration = savedFrameDuration;
             WorldGlTest::TearDown();
         }
 
         std::shared_ptr<Engine::Image> Frame(Camera& camera)
         {
             ++Engine::Time::FrameIndex;
+            // The chunks fade in over the frames' time.
+            Engine::Time::FrameDuration = 1.0f / 60.0f;
             terrainSubsystem->Update(0.016f);
             Engine::GraphicsDevice::RenderTarget(target);
             Engine::GraphicsDevice::Clear(SkyColor, 1.0f);
@@ -125,6 +130,7 @@ namespace
         void Set(int x, int y, int z, int value) { terrainSubsystem->ChangeCell(x, y, z, value); }
 
         std::shared_ptr<Engine::RenderTarget> target;
+        float savedFrameDuration = 0.0f;
     };
 } // namespace
 
@@ -134,13 +140,13 @@ TEST_F(ModelBlocksWorldGlTest, ModelBlocksAreMeshedAgainstTheirNeighboursAndDraw
     ASSERT_LT(land.Highest, 1000.0f);
     // A granite floor in the air above the highest ground, the blocks on it.
     const int x0 = land.X, z0 = land.Z, y0 = static_cast<int>(land.Highest) + 4;
-    GameTests::TestCamera camera(0, Vector3(x0 + 3.5f, y0 + 4.5f, z0 - 4.0f), Vector3(x0 + 3.5f, y0 + 0.5f, z0 + 2.5f),
+    GameTests::TestCamera camera(0, Vector3(x0 + 3.5f, y0 + 3.5f, z0 - 3.5f), Vector3(x0 + 3.5f, y0 + 0.5f, z0 + 2.5f),
                                  Vector3(0, 1, 0), 1.0f, static_cast<float>(Width) / Height);
     FramesUntilMeshed(camera, x0 - 1, z0 - 1, x0 + 8, z0 + 6);
 
     for (int x = x0 - 1; x <= x0 + 8; ++x)
         for (int z = z0 - 1; z <= z0 + 6; ++z)
-            Set(x, y0, z, CellValue::Make(Granite, 0, 0));
+            Set(x, y0, z, CellValue::Make(Planks, 0, 0));
     const int y = y0 + 1;
 
     // A straight stair: its bottom lies on the floor and its back faces -Z.
@@ -213,6 +219,14 @@ TEST_F(ModelBlocksWorldGlTest, ModelBlocksAreMeshedAgainstTheirNeighboursAndDraw
     {
         std::ofstream out("model_blocks_scene.png", std::ios::binary | std::ios::trunc);
         Engine::ImageFile::Save(*image, out, Engine::ImageFileFormat::Png, false);
+    }
+    // The same scene from above the far corner, where the stairs' steps and corners show.
+    {
+        GameTests::TestCamera above(0, Vector3(x0 - 1.5f, y0 + 6.0f, z0 + 8.0f), Vector3(x0 + 3.0f, y0 + 0.5f, z0 + 1.5f),
+                                    Vector3(0, 1, 0), 1.0f, static_cast<float>(Width) / Height);
+        auto view = Frame(above);
+        std::ofstream out("model_blocks_scene_above.png", std::ios::binary | std::ios::trunc);
+        Engine::ImageFile::Save(*view, out, Engine::ImageFileFormat::Png, false);
     }
     // The blocks are drawn where they stand: the middle of the straight stairs' fronts is no sky.
     for (int r = 0; r < 4; ++r)

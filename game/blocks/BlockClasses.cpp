@@ -54,6 +54,7 @@ namespace Game
             Family<OpaqueFluidBlock, FluidLikeBlock>("Game::OpaqueFluidBlock");
             Family<HalfBlockBase, BlockType>("Game::HalfBlockBase");
             Family<StairBlockBase, BlockType>("Game::StairBlockBase");
+            Family<SingleMeshItemBlockBase, BlockType>("Game::SingleMeshItemBlockBase");
             return {
                 Content<AirBlock, InvisibleBlock>("Game::AirBlock"),
                 Content<BedrockBlock, CubeBlock>("Game::BedrockBlock"),
@@ -86,8 +87,8 @@ namespace Game
                 Content<StairBlock23Slot, StairBlockBase>("Game::StairBlock23Slot"),
                 Content<StairBlock51Slot, StairBlockBase>("Game::StairBlock51Slot"),
                 Content<StairBlock40Slot, StairBlockBase>("Game::StairBlock40Slot"),
-                Content<SingleMeshItemABlock, BlockType>("Game::SingleMeshItemABlock"),
-                Content<SingleMeshItemBBlock, BlockType>("Game::SingleMeshItemBBlock"),
+                Content<SingleMeshItemABlock, SingleMeshItemBlockBase>("Game::SingleMeshItemABlock"),
+                Content<SingleMeshItemBBlock, SingleMeshItemBlockBase>("Game::SingleMeshItemBBlock"),
                 Content<CentredModelBlock, BlockType>("Game::CentredModelBlock"),
                 Content<FourFacingModelBlock, BlockType>("Game::FourFacingModelBlock"),
                 Content<IceBlock, CubeBlock>("Game::IceBlock"),

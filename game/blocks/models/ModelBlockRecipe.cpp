@@ -6,9 +6,13 @@
 #include "engine/math/Quaternion.h"
 #include "engine/media/ContentCache.h"
 #include "game/blocks/BlockMesh.h"
+#include "game/blocks/BlockRegistry.h"
 #include "game/components/CreatureHub.h"
 #include "game/components/CreatureModelComponent.h"
 #include "game/components/MinerComponent.h"
+#include "game/subsystems/BlockDebrisParticleSystem.h"
+#include "game/terrain/CellValue.h"
+#include "game/view/PaletteSubsystem.h"
 
 namespace Game
 {
@@ -114,5 +118,39 @@ namespace Game
     int ModelBlockRecipe::HorizontalFacing(const MinerComponent* miner, const std::array<int, 4>& table)
     {
         return HorizontalFacing(ViewDirection(miner), table);
+    }
+
+    std::unique_ptr<ParticleSystemBase> ModelBlockRecipe::PaintableDebris(TerrainSubsystem* terrain,
+                                                                          const Engine::Vector3& position,
+                                                                          float strength, float debrisSize,
+                                                                          std::optional<int> colour, int paintedSlot,
+                                                                          int plainSlot)
+    {
+        if (colour)
+            return std::make_unique<BlockDebrisParticleSystem>(terrain, position, strength, debrisSize,
+                                                               PaletteSubsystem::PaletteColourFromTerrain(terrain, *colour),
+                                                               paintedSlot);
+        return std::make_unique<BlockDebrisParticleSystem>(terrain, position, strength, debrisSize, Engine::Color::White,
+                                                           plainSlot);
+    }
+
+    void ModelBlockRecipe::DrawPaintable(Engine::BatchRenderer3D& renderer, const BlockMesh& plain,
+                                         const BlockMesh& painted, std::optional<int> colour, Engine::Color color,
+                                         float size, const Engine::Matrix& matrix, const BlockDrawContext* context)
+    {
+        if (colour)
+            BlockRegistry::DrawMeshAsItem(renderer, painted,
+                                          color * PaletteSubsystem::PaletteColourFromDrawContext(context, *colour), size,
+                                          matrix, context);
+        else
+            BlockRegistry::DrawMeshAsItem(renderer, plain, color, size, matrix, context);
+    }
+
+    std::vector<int> ModelBlockRecipe::PaintableCatalogue(int content, int (*setColour)(int, std::optional<int>))
+    {
+        std::vector<int> values{CellValue::Make(content, 0, setColour(0, std::nullopt))};
+        for (int c = 0; c < 16; ++c)
+            values.push_back(CellValue::Make(content, 0, setColour(0, c)));
+        return values;
     }
 } // namespace Game

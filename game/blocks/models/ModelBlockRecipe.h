@@ -2,7 +2,9 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/math/Color.h"
 #include "engine/math/Matrix.h"
@@ -10,14 +12,18 @@
 
 namespace Engine
 {
+    class BatchRenderer3D;
     class Model;
     class ModelMeshPart;
 }
 
 namespace Game
 {
+    class BlockDrawContext;
     class BlockMesh;
     class MinerComponent;
+    class ParticleSystemBase;
+    class TerrainSubsystem;
 
     // One mesh of a content model as the model blocks build from it: its first part and the absolute
     // transform of its bone. Holds the model, so the part's data stays while the blocks build.
@@ -73,6 +79,19 @@ namespace Game
         static int HorizontalFacing(const Engine::Vector3& direction, const std::array<int, 4>& table);
         static int HorizontalFacing(const MinerComponent* miner,
                                     const std::array<int, 4>& table = CommonFacingTable);
+
+        // What the paintable model blocks share. Debris: in the palette colour on the painted tile when
+        // painted, white on the plain tile otherwise.
+        static std::unique_ptr<ParticleSystemBase> PaintableDebris(TerrainSubsystem* terrain,
+                                                                   const Engine::Vector3& position, float strength,
+                                                                   float debrisSize, std::optional<int> colour,
+                                                                   int paintedSlot, int plainSlot);
+        // The painted item mesh in the draw colour times the palette colour, or the plain one.
+        static void DrawPaintable(Engine::BatchRenderer3D& renderer, const BlockMesh& plain, const BlockMesh& painted,
+                                  std::optional<int> colour, Engine::Color color, float size,
+                                  const Engine::Matrix& matrix, const BlockDrawContext* context);
+        // The unpainted value, then one of each palette colour (data written by the class's setter).
+        static std::vector<int> PaintableCatalogue(int content, int (*setColour)(int, std::optional<int>));
 
         // The code of the horizontal face turned towards the viewer, so that a model's +Z side
         // faces the player.

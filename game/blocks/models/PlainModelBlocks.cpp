@@ -19,30 +19,21 @@ namespace Game
         }
     } // namespace
 
-    void SingleMeshItemABlock::Initialize()
+    SingleMeshItemBlockBase::SingleMeshItemBlockBase(const char* modelName, const char* meshName)
+        : modelName(modelName), meshName(meshName)
     {
-        Build(ItemMesh, ModelBlockRecipe::GetMesh(ModelName, MeshName), ModelBlockRecipe::Item());
+    }
+
+    void SingleMeshItemBlockBase::Initialize()
+    {
+        Build(ItemMesh, ModelBlockRecipe::GetMesh(modelName, meshName), ModelBlockRecipe::Item());
         BlockType::Initialize();
     }
 
-    void SingleMeshItemABlock::EmitTerrainGeometry(TerrainMesher&, TerrainGeometry&, int, int, int, int) const {}
+    void SingleMeshItemBlockBase::EmitTerrainGeometry(TerrainMesher&, TerrainGeometry&, int, int, int, int) const {}
 
-    void SingleMeshItemABlock::DrawAsItem(Engine::BatchRenderer3D& renderer, int, Engine::Color color, float size,
-                                          const Engine::Matrix& matrix, const BlockDrawContext* context) const
-    {
-        BlockRegistry::DrawMeshAsItem(renderer, ItemMesh, color, 2.0f * size, matrix, context);
-    }
-
-    void SingleMeshItemBBlock::Initialize()
-    {
-        Build(ItemMesh, ModelBlockRecipe::GetMesh(ModelName, MeshName), ModelBlockRecipe::Item());
-        BlockType::Initialize();
-    }
-
-    void SingleMeshItemBBlock::EmitTerrainGeometry(TerrainMesher&, TerrainGeometry&, int, int, int, int) const {}
-
-    void SingleMeshItemBBlock::DrawAsItem(Engine::BatchRenderer3D& renderer, int, Engine::Color color, float size,
-                                          const Engine::Matrix& matrix, const BlockDrawContext* context) const
+    void SingleMeshItemBlockBase::DrawAsItem(Engine::BatchRenderer3D& renderer, int, Engine::Color color, float size,
+                                             const Engine::Matrix& matrix, const BlockDrawContext* context) const
     {
         BlockRegistry::DrawMeshAsItem(renderer, ItemMesh, color, 2.0f * size, matrix, context);
     }

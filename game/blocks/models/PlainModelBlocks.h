@@ -11,38 +11,38 @@ namespace Game
     // the facing of the last one. Their models keep their own atlas coordinates, and their meshes
     // are drawn whole (never culled against neighbours).
 
-    // An item only: no terrain geometry, drawn at twice the size.
-    class SingleMeshItemABlock final : public BlockType
+    // An item only: no terrain geometry, drawn at twice the size. The two members differ in their
+    // model.
+    class SingleMeshItemBlockBase : public BlockType
+    {
+    public:
+        SingleMeshItemBlockBase(const char* modelName, const char* meshName);
+
+        void Initialize() override;
+        void EmitTerrainGeometry(TerrainMesher& generator, TerrainGeometry& geometry, int value, int x, int y,
+                                 int z) const override;
+        void DrawAsItem(Engine::BatchRenderer3D& renderer, int value, Engine::Color color, float size,
+                        const Engine::Matrix& matrix, const BlockDrawContext* context) const override;
+
+        BlockMesh ItemMesh;
+
+    private:
+        const char* modelName;
+        const char* meshName;
+    };
+
+    class SingleMeshItemABlock final : public SingleMeshItemBlockBase
     {
     public:
         static constexpr int Index = 57;
-        static constexpr const char* ModelName = "Models/Stick";
-        static constexpr const char* MeshName = "Stick";
-
-        void Initialize() override;
-        void EmitTerrainGeometry(TerrainMesher& generator, TerrainGeometry& geometry, int value, int x, int y,
-                                 int z) const override;
-        void DrawAsItem(Engine::BatchRenderer3D& renderer, int value, Engine::Color color, float size,
-                        const Engine::Matrix& matrix, const BlockDrawContext* context) const override;
-
-        BlockMesh ItemMesh;
+        SingleMeshItemABlock() : SingleMeshItemBlockBase("Models/Stick", "Stick") {}
     };
 
-    // Another item only, with its own model.
-    class SingleMeshItemBBlock final : public BlockType
+    class SingleMeshItemBBlock final : public SingleMeshItemBlockBase
     {
     public:
         static constexpr int Index = 58;
-        static constexpr const char* ModelName = "Models/Pebble";
-        static constexpr const char* MeshName = "Pebble";
-
-        void Initialize() override;
-        void EmitTerrainGeometry(TerrainMesher& generator, TerrainGeometry& geometry, int value, int x, int y,
-                                 int z) const override;
-        void DrawAsItem(Engine::BatchRenderer3D& renderer, int value, Engine::Color color, float size,
-                        const Engine::Matrix& matrix, const BlockDrawContext* context) const override;
-
-        BlockMesh ItemMesh;
+        SingleMeshItemBBlock() : SingleMeshItemBlockBase("Models/Pebble", "Pebble") {}
     };
 
     // A model standing in the middle of its cell.

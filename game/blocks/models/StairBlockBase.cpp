@@ -2,7 +2,6 @@
 
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/models/ModelBlockRecipe.h"
-#include "game/subsystems/BlockDebrisParticleSystem.h"
 #include "game/terrain/CellFace.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/TerrainChunkGeometry.h"
@@ -173,26 +172,18 @@ namespace Game
     }
 
     std::unique_ptr<ParticleSystemBase> StairBlockBase::CreateDebrisParticles(TerrainSubsystem* terrain,
-                                                                              const Engine::Vector3& position,
-                                                                              int value, float strength) const
+                                                                  const Engine::Vector3& position, int value,
+                                                                  float strength) const
     {
-        if (std::optional<int> colour = GetColour(CellValue::Data(value)))
-            return std::make_unique<BlockDebrisParticleSystem>(terrain, position, strength, DebrisSize,
-                                                               PaletteSubsystem::PaletteColourFromTerrain(terrain, *colour),
-                                                               paintedAtlasSlot);
-        return std::make_unique<BlockDebrisParticleSystem>(terrain, position, strength, DebrisSize, Engine::Color::White,
-                                                           AtlasSlot);
+        return ModelBlockRecipe::PaintableDebris(terrain, position, strength, DebrisSize, GetColour(CellValue::Data(value)),
+                                                 paintedAtlasSlot, AtlasSlot);
     }
 
     void StairBlockBase::DrawAsItem(Engine::BatchRenderer3D& renderer, int value, Engine::Color color, float size,
-                                    const Engine::Matrix& matrix, const BlockDrawContext* context) const
+                         const Engine::Matrix& matrix, const BlockDrawContext* context) const
     {
-        if (std::optional<int> colour = GetColour(CellValue::Data(value)))
-            BlockRegistry::DrawMeshAsItem(renderer, PaintedItemMesh,
-                                          color * PaletteSubsystem::PaletteColourFromDrawContext(context, *colour), size,
-                                          matrix, context);
-        else
-            BlockRegistry::DrawMeshAsItem(renderer, ItemMesh, color, size, matrix, context);
+        ModelBlockRecipe::DrawPaintable(renderer, ItemMesh, PaintedItemMesh, GetColour(CellValue::Data(value)), color,
+                                        size, matrix, context);
     }
 
     std::string StairBlockBase::GetDisplayName(TerrainSubsystem* terrain, int value) const
@@ -207,10 +198,7 @@ namespace Game
 
     std::vector<int> StairBlockBase::EnumerateCatalogValues() const
     {
-        std::vector<int> values{CellValue::Make(BlockIndex, 0, 0)};
-        for (int c = 0; c < 16; ++c)
-            values.push_back(CellValue::Make(BlockIndex, 0, SetColour(0, c)));
-        return values;
+        return ModelBlockRecipe::PaintableCatalogue(BlockIndex, &SetColour);
     }
 
     std::optional<int> StairBlockBase::GetPaintColor(int value) const

@@ -51,7 +51,6 @@ namespace
         void SetUp() override
         {
             WorldGlTest::SetUp();
-            savedFrameDuration = Engine::Time::FrameDuration;
             target = std::make_shared<Engine::RenderTarget>(Width, Height, 1, Engine::TextureFormat::Rgba8888,
                                                             Engine::DepthFormat::Depth16);
             OpenWorld("data:Worlds/Models");
@@ -68,24 +67,10 @@ namespace
         {
             CloseWorld();
             target->Dispose();
-            Engine::Time::FrameDuration = savedFrameDuration;
             WorldGlTest::TearDown();
         }
 
-        std::shared_ptr<Engine::Image> Frame(Camera& camera)
-        {
-            ++Engine::Time::FrameIndex;
-            // The chunks fade in over the frames' time.
-            Engine::Time::FrameDuration = 1.0f / 60.0f;
-            terrainSubsystem->Update(0.016f);
-            Engine::GraphicsDevice::RenderTarget(target);
-            Engine::GraphicsDevice::Clear(SkyColor, 1.0f);
-            terrainSubsystem->Draw(camera, 0);
-            terrainSubsystem->Draw(camera, 100);
-            auto image = target->GetImage();
-            Engine::GraphicsDevice::RenderTarget(nullptr);
-            return image;
-        }
+        std::shared_ptr<Engine::Image> Frame(Camera& camera) { return TerrainFrame(camera, target, SkyColor); }
 
         // Frames until the chunks of the cells from (x0, z0) to (x1, z1) have the geometry of their
         // current cells, then more for the fade-in.
@@ -130,7 +115,6 @@ namespace
         void Set(int x, int y, int z, int value) { terrainSubsystem->ChangeCell(x, y, z, value); }
 
         std::shared_ptr<Engine::RenderTarget> target;
-        float savedFrameDuration = 0.0f;
     };
 } // namespace
 

@@ -78,7 +78,6 @@ namespace
         int count = static_cast<int>(state.range(0));
         BodyWorld bodyWorld(count);
         auto* clock = bodyWorld.world->FindSubsystem<Game::GameClockSubsystem>(true);
-        clock->FixedTimeStep(1.0f / 60.0f);
         Engine::RandomGenerator random(5);
         // Every body walks, turning now and then, so that none of them rests.
         std::vector<Engine::Vector2> walks(static_cast<std::size_t>(count));
@@ -87,6 +86,9 @@ namespace
         int step = 0;
         for (auto _ : state)
         {
+            // A world without players stands still: keep the clock going at normal speed.
+            clock->FixedTimeStep(1.0f / 60.0f);
+            clock->TimeSpeed(1.0f);
             clock->Update();
             for (std::size_t i = 0; i < walks.size(); ++i)
             {

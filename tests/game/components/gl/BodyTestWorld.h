@@ -36,7 +36,7 @@ namespace GameTests
             std::string templates = BodyTemplate("Walker", 0, "0.6, 1.8, 0.6", true, 0.5f) +
                                     BodyTemplate("Crate", 1, "0.5, 0.5, 0.5", false, 0.0f) +
                                     BodyTemplate("Pebble", 2, "0.1, 0.1, 0.1", false, 0.0f) +
-                                    BodyTemplate("Climber", 3, "0.6, 1.8, 0.6", false, 0.2f);
+                                    BodyTemplate("Climber", 3, "0.6, 1.8, 0.6", false, 0.2f) + MoreTemplates();
             world = BuildWorld(AllWorldSubsystems(), "data:Worlds/Test", templates);
             clock = world->FindSubsystem<Game::GameClockSubsystem>(true);
             terrainSubsystem = world->FindSubsystem<Game::TerrainSubsystem>(true);
@@ -46,6 +46,9 @@ namespace GameTests
                     terrain->AllocateChunk(cx, cz)->State = 9;
             Fill(-32, 0, -32, 31, 4, 31, Granite);
         }
+
+        // Entity templates a test adds to the bodies'.
+        virtual std::string MoreTemplates() const { return std::string(); }
 
         void TearDown() override
         {
@@ -77,7 +80,9 @@ namespace GameTests
         // One game step of dt for every body, in update order (parents first).
         void Step(float dt = 1.0f / 60.0f)
         {
+            // A world without players stands still: keep the clock going at normal speed.
             clock->FixedTimeStep(dt);
+            clock->TimeSpeed(1.0f);
             clock->Update();
             std::vector<Game::BodyComponent*> bodies;
             for (auto& entity : entities)

@@ -93,7 +93,11 @@ namespace
             for (std::size_t i = 0; i < walks.size(); ++i)
             {
                 Game::BodyComponent& body = *bodyWorld.bodies[i];
-                if (++step % 120 == 0)
+                // Bodies that wander far turn back towards the middle of the generated land.
+                Engine::Vector3 p = body.Position();
+                if (p.X * p.X + p.Z * p.Z > 30.0f * 30.0f)
+                    walks[i] = Engine::Vector2::Normalize(Engine::Vector2(-p.X, -p.Z)) * 3.0f;
+                else if (++step % 120 == 0)
                     walks[i] = random.ScaledVector2(3.0f);
                 body.Velocity(Engine::Vector3(walks[i].X, body.Velocity().Y, walks[i].Y));
                 body.Update(1.0f / 60.0f);

@@ -51,7 +51,7 @@ namespace Game
 
     float AudioSubsystem::CalculateListenerDistanceSquared(const Engine::Vector3& position) const
     {
-        return gameViews->DistanceToNearestViewSquared(position);
+        return gameViews->CalculateSquaredDistanceFromNearestView(position);
     }
 
     float AudioSubsystem::CalculateListenerDistance(const Engine::Vector3& position) const

@@ -1,30 +1,14 @@
 #pragma once
 
-#include "engine/math/Vector3.h"
-#include "game/subsystems/ParticleSystemBase.h"
+#include "game/subsystems/FluidSplashParticleSystem.h"
 
 namespace Game
 {
-    class TerrainSubsystem;
-
     // A burst of drops thrown out of the point where something enters water, falling back onto the
-    // surface. For now it records where and how large it is and finishes at its first step without
-    // drawing: the drops' motion and drawing come with the particle systems.
-    class SplashBurstParticleSystem : public ParticleSystemBase
+    // surface.
+    class SplashBurstParticleSystem : public FluidSplashParticleSystem
     {
     public:
-        SplashBurstParticleSystem(TerrainSubsystem* terrainSubsystem, const Engine::Vector3& position, bool large);
-
-        TerrainSubsystem* GetTerrainSubsystem() const { return terrainSubsystem; }
-        const Engine::Vector3& Position() const { return position; }
-        bool IsLarge() const { return large; }
-
-        bool Simulate(float dt) override;
-        void Draw(Camera& camera) override;
-
-    private:
-        TerrainSubsystem* terrainSubsystem;
-        Engine::Vector3 position;
-        bool large;
+        using FluidSplashParticleSystem::FluidSplashParticleSystem;
     };
 } // namespace Game

@@ -1,11 +1,20 @@
 #include "game/shell/GameTypes.h"
 
 #include "entity/EntityTypes.h"
+#include "game/common/EntityReference.h"
+#include "game/components/BlockEntityComponent.h"
+#include "game/components/BodyComponent.h"
+#include "game/components/CreatureHub.h"
+#include "game/components/CreatureSoundsComponent.h"
+#include "game/components/FrameComponent.h"
 #include "game/shell/UpdateSubsystem.h"
 #include "game/subsystems/AnimatedBlockTextures.h"
+#include "game/subsystems/AudioSubsystem.h"
 #include "game/subsystems/AttachedBlockBehaviourSubsystem.h"
 #include "game/subsystems/BlockBehaviourRegistry.h"
+#include "game/subsystems/BlockSoundSubsystem.h"
 #include "game/subsystems/BlocksTextureSubsystem.h"
+#include "game/subsystems/BodyTrackingSubsystem.h"
 #include "game/subsystems/CircuitSubsystem.h"
 #include "game/subsystems/DroppedItemSubsystem.h"
 #include "game/subsystems/Fluid18BehaviourSubsystem.h"
@@ -20,6 +29,7 @@
 #include "game/terrain/TerrainSubsystem.h"
 #include "game/view/DrawSubsystem.h"
 #include "game/view/GameViewsSubsystem.h"
+#include "game/view/MovingBlocksSubsystem.h"
 #include "game/view/PaletteSubsystem.h"
 
 namespace Game
@@ -50,6 +60,17 @@ namespace Game
             EntityTypes::RegisterSubsystem<CircuitSubsystem>("Game::CircuitSubsystem");
             EntityTypes::RegisterSubsystem<AttachedBlockBehaviourSubsystem>("Game::AttachedBlockBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<TerrainSubsystem>("Game::TerrainSubsystem");
+            EntityTypes::RegisterSubsystem<AudioSubsystem>("Game::AudioSubsystem");
+            EntityTypes::RegisterSubsystem<BodyTrackingSubsystem>("Game::BodyTrackingSubsystem");
+            EntityTypes::RegisterSubsystem<MovingBlocksSubsystem>("Game::MovingBlocksSubsystem");
+            EntityTypes::RegisterSubsystem<BlockSoundSubsystem>("Game::BlockSoundSubsystem");
+            // Components.
+            EntityReference::RegisterType();
+            EntityTypes::RegisterComponent<FrameComponent>("Game::FrameComponent");
+            EntityTypes::RegisterComponent<BodyComponent>("Game::BodyComponent");
+            EntityTypes::RegisterComponent<BlockEntityComponent>("Game::BlockEntityComponent");
+            EntityTypes::RegisterComponent<CreatureHub>("Game::CreatureHub");
+            EntityTypes::RegisterComponent<CreatureSoundsComponent>("Game::CreatureSoundsComponent");
             return true;
         }();
         (void)registered;

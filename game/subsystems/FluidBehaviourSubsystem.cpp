@@ -1,6 +1,9 @@
 #include "game/subsystems/FluidBehaviourSubsystem.h"
 
+#include "entity/EntityContainer.h"
 #include "game/blocks/BlockRegistry.h"
+#include "game/common/SimplexNoise.h"
+#include "game/subsystems/GameClockSubsystem.h"
 #include "game/blocks/FluidLikeBlock.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/Terrain.h"
@@ -36,5 +39,45 @@ namespace Game
     {
         FluidLikeBlock* unused = nullptr;
         return GetSurfaceHeight(x, y, z, unused);
+    }
+    std::optional<Engine::Vector2> FluidBehaviourSubsystem::GetFlowVector(int x, int y, int z)
+    {
+        std::optional<float> surface = GetSurfaceHeight(x, y, z);
+        if (!surface)
+            return std::nullopt;
+        const Terrain& terrain = *TerrainSubsystem()->Terrain();
+        int ys = static_cast<int>(*surface);
+        int value = terrain.ReadCell(x, ys, z);
+        if (!dynamic_cast<FluidLikeBlock*>(BlockRegistry::Block(value)))
+            return std::nullopt;
+        int content = CellValue::Content(value);
+        int level = FluidLikeBlock::GetLevel(CellValue::Data(value));
+        auto levelOf = [&](int nx, int nz) {
+            int v = terrain.ReadCell(nx, ys, nz);
+            return CellValue::Content(v) == content ? FluidLikeBlock::GetLevel(CellValue::Data(v)) : level;
+        };
+        auto sign = [](int v) { return static_cast<float>((v > 0) - (v < 0)); };
+        int l1 = levelOf(x - 1, z), l2 = levelOf(x + 1, z), l3 = levelOf(x, z - 1), l4 = levelOf(x, z + 1);
+        Engine::Vector2 flow(sign(level - l1) - sign(level - l2), sign(level - l3) - sign(level - l4));
+        if (flow.LengthSquared() > 1.0f)
+            flow = Engine::Vector2::Normalize(flow);
+        Engine::Point3 cell(x, ys, z);
+        Engine::Vector2 disturbance;
+        if (auto it = flowDisturbanceCache.find(cell); it != flowDisturbanceCache.end())
+            disturbance = it->second;
+        else
+        {
+            auto* clock = Container()->FindSubsystem<GameClockSubsystem>();
+            float t = clock ? static_cast<float>(clock->GameTime()) : 0.0f;
+            float fx = static_cast<float>(x), fz = static_cast<float>(z);
+            disturbance.X = 0.05f * (2.0f * SimplexNoise::OctavedNoise2(1, fx + 0.2f * t, fz, 0.1f, 1.0f, 1.0f) - 1.0f);
+            disturbance.Y =
+                0.05f * (2.0f * SimplexNoise::OctavedNoise2(1, fx + 0.2f * t + 100.0f, fz, 0.1f, 1.0f, 1.0f) - 1.0f);
+            if (flowDisturbanceCache.size() < 1000)
+                flowDisturbanceCache.emplace(cell, disturbance);
+            else
+                flowDisturbanceCache.clear();
+        }
+        return (flow + disturbance) * 2.0f;
     }
 } // namespace Game

@@ -1,6 +1,10 @@
 #pragma once
 
 #include <optional>
+#include <unordered_map>
+
+#include "engine/math/Point3.h"
+#include "engine/math/Vector2.h"
 
 #include "game/subsystems/BlockBehaviourSubsystem.h"
 
@@ -8,8 +12,8 @@ namespace Game
 {
     class FluidLikeBlock;
 
-    // The handler of one fluid. For now only its surface query, which the sky asks to know whether the
-    // eye is inside a fluid; the flow and the other queries come with the fluids' handlers.
+    // The handler of one fluid. For now only its surface and flow queries, which the sky and the bodies
+    // ask; the flow simulation and the other queries come with the fluids' handlers.
     class FluidBehaviourSubsystem : public BlockBehaviourSubsystem
     {
     public:
@@ -24,8 +28,18 @@ namespace Game
         // 0..254 or the chunk is not loaded.
         std::optional<float> GetSurfaceHeight(int x, int y, int z, FluidLikeBlock*& surfaceFluidBlock) const;
         std::optional<float> GetSurfaceHeight(int x, int y, int z) const;
+        // The horizontal flow at the surface above the cell (X along x, Y along z): away from the
+        // neighbour nearer to the source, with a slow random wobble; none where there is no fluid.
+        std::optional<Engine::Vector2> GetFlowVector(int x, int y, int z);
 
     private:
+        struct PointHash
+        {
+            std::size_t operator()(const Engine::Point3& p) const { return static_cast<std::size_t>(p.GetHashCode()); }
+        };
+
+        // The wobble of each surface cell, computed once; emptied when it grows large.
+        std::unordered_map<Engine::Point3, Engine::Vector2, PointHash> flowDisturbanceCache;
         FluidLikeBlock* fluidBlock;
         bool generateSources;
     };

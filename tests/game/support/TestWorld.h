@@ -6,8 +6,10 @@
 
 #include "engine/media/ContentCache.h"
 #include "entity/ContainerData.h"
+#include "entity/Entity.h"
 #include "entity/EntityContainer.h"
 #include "entity/EntityTypes.h"
+#include "entity/TemplateDatabase.h"
 #include "entity/TemplateDatabaseXml.h"
 #include "entity/TemplateTypeSet.h"
 #include "entity/ValueTree.h"
@@ -63,7 +65,8 @@ namespace GameTests
             "DrawSubsystem",
             "Fluid18BehaviourSubsystem", "SkySubsystem",         "ParticleSubsystem",      "DroppedItemSubsystem",
             "BlockBehaviourRegistry", "BlocksTextureSubsystem",  "AnimatedBlockTextures",  "PaletteSubsystem",
-            "CircuitSubsystem",       "AttachedBlockBehaviourSubsystem", "TerrainSubsystem"};
+            "CircuitSubsystem",       "AttachedBlockBehaviourSubsystem", "TerrainSubsystem",
+            "AudioSubsystem",         "BodyTrackingSubsystem",   "MovingBlocksSubsystem",  "BlockSoundSubsystem"};
         return names;
     }
 
@@ -144,5 +147,11 @@ namespace GameTests
         values->FillFrom(*world.TypeSet().Database()->FindObjectByName(templateName,
                                                                        world.TypeSet().EntityTemplateType(), true));
         return values;
+    }
+
+    // A new entity of the world from one of its entity templates, loaded but not yet added.
+    inline std::shared_ptr<Entities::Entity> CreateEntity(Entities::EntityContainer& world, const std::string& name)
+    {
+        return Entities::EntityContainer::CreateEntity(world, EntityValues(world, name));
     }
 } // namespace GameTests

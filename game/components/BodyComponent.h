@@ -14,6 +14,9 @@ namespace Game
         // Width (X), height (Y) and depth (Z) of the box.
         Engine::Vector3 BoxSize() const { return boxSize; }
         void BoxSize(const Engine::Vector3& value) { boxSize = value; }
+        // Cells per second.
+        Engine::Vector3 Velocity() const { return velocity; }
+        void Velocity(const Engine::Vector3& value) { velocity = value; }
 
         // The box in world coordinates.
         Engine::BoundingBox BoundingBox() const
@@ -25,5 +28,6 @@ namespace Game
 
     private:
         Engine::Vector3 boxSize;
+        Engine::Vector3 velocity;
     };
 } // namespace Game

@@ -61,7 +61,8 @@ namespace GameTests
             "UpdateSubsystem",        "PlayerRegistrySubsystem", "GameClockSubsystem",     "WorldInfoSubsystem",
             "SeasonSubsystem",        "TimeOfDaySubsystem",      "WeatherSubsystem",       "GameViewsSubsystem",
             "DrawSubsystem",
-            "Fluid18BehaviourSubsystem", "SkySubsystem",         "ParticleSubsystem",      "DroppedItemSubsystem",
+            "Fluid18BehaviourSubsystem", "SkySubsystem",         "ParticleSubsystem",      "ExplosionSubsystem",
+            "FireBehaviourSubsystem", "DroppedItemSubsystem",
             "BlockBehaviourRegistry", "BlocksTextureSubsystem",  "AnimatedBlockTextures",  "PaletteSubsystem",
             "CircuitSubsystem",       "AttachedBlockBehaviourSubsystem", "TerrainSubsystem"};
         return names;

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "entity/Component.h"
+
+namespace Game
+{
+    class InventorySlots;
+
+    // The component through which a creature or player digs, places, uses and hits. For now only
+    // where its held item lives: the entity's inventory (the first component that is one, none
+    // allowed) and the value in that inventory's active slot; the actions come with the player's
+    // controls.
+    class MinerComponent : public Entities::Component
+    {
+    public:
+        InventorySlots* Inventory() const { return inventory; }
+        void Inventory(InventorySlots* value) { inventory = value; }
+        // 0 without an inventory, else the value in its active slot.
+        int ActiveBlockValue() const;
+
+        void Load(Entities::ValueTree& values, Entities::IdEntityIndex& entities) override;
+
+    private:
+        InventorySlots* inventory = nullptr;
+    };
+} // namespace Game

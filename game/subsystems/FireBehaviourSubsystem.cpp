@@ -1,5 +1,6 @@
 #include "game/subsystems/FireBehaviourSubsystem.h"
 
+#include "game/blocks/BlockRegistry.h"
 #include "game/terrain/CellFace.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/Terrain.h"
@@ -10,6 +11,9 @@ namespace Game
     std::span<const int> FireBehaviourSubsystem::HandledBlocks() const
     {
         static constexpr int contents[] = {FireContent};
+        // Until the block table holds fire, the handler serves no cells.
+        if (BlockRegistry::GetBlocks().size() <= static_cast<std::size_t>(FireContent))
+            return {};
         return contents;
     }
 

@@ -74,11 +74,13 @@ namespace GameTests
     // The world information of a new world of the current format (its chunks go to the storage
     // folder directory, a "data:" path). entityTemplates: further template objects (XML) beside the
     // world's, such as entity templates; overrides: values by subsystem (its type name without
-    // namespace) that replace the template's, as the game session hands the views container over.
+    // namespace) that replace the template's, as the game session hands the views container over;
+    // worldXml: the world's saved state (a world file's text).
     inline std::unique_ptr<Entities::EntityContainer> BuildWorld(const std::vector<std::string>& subsystems,
                                                                  const std::string& directory = "data:Worlds/Test",
                                                                  const std::string& entityTemplates = "",
-                                                                 const Entities::ValueTree* overrides = nullptr)
+                                                                 const Entities::ValueTree* overrides = nullptr,
+                                                                 const std::string& worldXml = R"(<World Name="World"><Entities/></World>)")
     {
         AddShippedContent();
         RegisterWorldSubsystems();
@@ -108,7 +110,7 @@ namespace GameTests
             std::string("<Templates>") + EntityTests::TypesXml + objects + "</Templates>", false);
         auto typeSet =
             std::make_shared<Entities::TemplateTypeSet>(Entities::TemplateDatabaseXml::Load(database.Root()));
-        auto world = Entities::XmlHelpers::LoadXmlFromString(R"(<World Name="World"><Entities/></World>)", false);
+        auto world = Entities::XmlHelpers::LoadXmlFromString(worldXml, false);
         Entities::ContainerData data;
         data.Load(*typeSet, world.Root(), overrides, false);
         return std::make_unique<Entities::EntityContainer>(typeSet, data);
@@ -145,5 +147,11 @@ namespace GameTests
         values->FillFrom(*world.TypeSet().Database()->FindObjectByName(templateName,
                                                                        world.TypeSet().EntityTemplateType(), true));
         return values;
+    }
+
+    // A new entity of the named entity template of the world's database (loaded, not added).
+    inline std::shared_ptr<Entities::Entity> CreateEntity(Entities::EntityContainer& world, const std::string& name)
+    {
+        return Entities::EntityContainer::CreateEntity(world, EntityValues(world, name));
     }
 } // namespace GameTests

@@ -1,8 +1,6 @@
 #include "game/subsystems/PlayerData.h"
 
 #include <algorithm>
-#include <cwctype>
-#include <locale>
 #include <vector>
 
 #include "engine/core/Exceptions.h"
@@ -34,27 +32,32 @@ namespace Game
         constexpr const char* InputOptionKey = "InputOption";
         constexpr const char* DefaultName = "Player";
 
-        // Letters and digits in the Unicode sense: the classification of the C.UTF-8 locale where the
-        // system has it, else ASCII only.
+        // Letters and digits in the Unicode sense, told apart from punctuation, symbols and spaces by
+        // the blocks that hold those (no locale data is loaded: the answer is the same everywhere).
         bool IsLetterOrDigit(char32_t c)
         {
             if (c < 0x80)
-                return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-            static const std::locale* unicode = []() -> const std::locale*
+                return (c >= U'0' && c <= U'9') || (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+            if (c < 0xC0)
+                return c == 0xAA || c == 0xB2 || c == 0xB3 || c == 0xB5 || c == 0xB9 || c == 0xBA ||
+                       (c >= 0xBC && c <= 0xBE);
+            struct Range
             {
-                try
-                {
-                    static const std::locale locale("C.UTF-8");
-                    return &locale;
-                }
-                catch (const std::runtime_error&)
-                {
-                    return nullptr;
-                }
-            }();
-            if (!unicode || c > 0x10FFFF)
-                return false;
-            return std::use_facet<std::ctype<wchar_t>>(*unicode).is(std::ctype_base::alnum, static_cast<wchar_t>(c));
+                char32_t First, Last;
+            };
+            // Spacing and punctuation, symbols, arrows, mathematical operators, box drawing, shapes,
+            // dingbats, CJK punctuation, private use, surrogates, specials, full-width punctuation and
+            // the emoji and symbol planes.
+            static constexpr Range notLetters[] = {
+                {0xD7, 0xD7},       {0xF7, 0xF7},       {0x2000, 0x2BFF},   {0x2E00, 0x2E7F},
+                {0x3000, 0x3003},   {0x3008, 0x3020},   {0x3030, 0x3030},   {0xD800, 0xF8FF},
+                {0xFE10, 0xFE1F},   {0xFE30, 0xFE6F},   {0xFF00, 0xFF0F},   {0xFF1A, 0xFF20},
+                {0xFF3B, 0xFF40},   {0xFF5B, 0xFF65},   {0xFFF0, 0xFFFF},   {0x1F000, 0x1FAFF},
+                {0xE0000, 0x10FFFF}};
+            for (const Range& range : notLetters)
+                if (c >= range.First && c <= range.Last)
+                    return false;
+            return c <= 0x10FFFF;
         }
     }
 

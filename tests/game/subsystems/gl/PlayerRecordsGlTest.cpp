@@ -73,7 +73,8 @@ TEST_F(PlayerRecordsGlTest, Names)
     };
     for (const Case& c : {Case{"Al", true}, Case{"Ann 2 Lee 99 Zo", false}, Case{"Ann 2 Lee 99 Z", true},
                           Case{"A", false}, Case{" Ann", false}, Case{"Ann ", false}, Case{"Ann!", false},
-                          Case{"Zoë Åsa", true}, Case{"a_b", false}, Case{"", false}})
+                          Case{"Zoë Åsa", true}, Case{"a_b", false}, Case{"", false},
+                          Case{"Ann—Lee", false}, Case{"Ann\u00b7", false}, Case{"张伟", true}})
     {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(PlayerData::IsValidName(c.text), c.valid);

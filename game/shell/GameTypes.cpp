@@ -7,6 +7,10 @@
 #include "game/components/CreatureHub.h"
 #include "game/components/CreatureSoundsComponent.h"
 #include "game/components/FrameComponent.h"
+#include "game/components/MinerComponent.h"
+#include "game/components/PlayerComponent.h"
+#include "game/components/PlayerInventory.h"
+#include "game/components/PlayerLevelComponent.h"
 #include "game/shell/UpdateSubsystem.h"
 #include "game/subsystems/AnimatedBlockTextures.h"
 #include "game/subsystems/AudioSubsystem.h"
@@ -17,6 +21,8 @@
 #include "game/subsystems/BodyTrackingSubsystem.h"
 #include "game/subsystems/CircuitSubsystem.h"
 #include "game/subsystems/DroppedItemSubsystem.h"
+#include "game/subsystems/ExplosionSubsystem.h"
+#include "game/subsystems/FireBehaviourSubsystem.h"
 #include "game/subsystems/Fluid18BehaviourSubsystem.h"
 #include "game/subsystems/GameClockSubsystem.h"
 #include "game/subsystems/ParticleSubsystem.h"
@@ -52,6 +58,8 @@ namespace Game
             EntityTypes::RegisterSubsystem<Fluid18BehaviourSubsystem>("Game::Fluid18BehaviourSubsystem");
             EntityTypes::RegisterSubsystem<SkySubsystem>("Game::SkySubsystem");
             EntityTypes::RegisterSubsystem<ParticleSubsystem>("Game::ParticleSubsystem");
+            EntityTypes::RegisterSubsystem<ExplosionSubsystem>("Game::ExplosionSubsystem");
+            EntityTypes::RegisterSubsystem<FireBehaviourSubsystem>("Game::FireBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<DroppedItemSubsystem>("Game::DroppedItemSubsystem");
             EntityTypes::RegisterSubsystem<BlockBehaviourRegistry>("Game::BlockBehaviourRegistry");
             EntityTypes::RegisterSubsystem<BlocksTextureSubsystem>("Game::BlocksTextureSubsystem");
@@ -71,6 +79,11 @@ namespace Game
             EntityTypes::RegisterComponent<BlockEntityComponent>("Game::BlockEntityComponent");
             EntityTypes::RegisterComponent<CreatureHub>("Game::CreatureHub");
             EntityTypes::RegisterComponent<CreatureSoundsComponent>("Game::CreatureSoundsComponent");
+            EntityTypes::RegisterComponent<PlayerComponent>("Game::PlayerComponent");
+            EntityTypes::RegisterComponent<MinerComponent>("Game::MinerComponent");
+            EntityTypes::RegisterComponent<PlayerLevelComponent>("Game::PlayerLevelComponent");
+            EntityTypes::RegisterComponent<PlainSlotInventory>("Game::PlainSlotInventory");
+            EntityTypes::RegisterComponent<PlayerInventory>("Game::PlayerInventory");
             return true;
         }();
         (void)registered;

@@ -40,36 +40,47 @@ namespace Game
         FluidLikeBlock* unused = nullptr;
         return GetSurfaceHeight(x, y, z, unused);
     }
-    std::optional<Engine::Vector2> FluidBehaviourSubsystem::GetFlowVector(int x, int y, int z)
+
+    void FluidBehaviourSubsystem::Load(Entities::ValueTree& values)
     {
-        std::optional<float> surface = GetSurfaceHeight(x, y, z);
-        if (!surface)
+        BlockBehaviourSubsystem::Load(values);
+        gameClock = Container()->FindSubsystem<GameClockSubsystem>(true);
+    }
+
+    std::optional<Engine::Vector2> FluidBehaviourSubsystem::GetFlowVector(int x, int y, int z,
+                                                                          FluidLikeBlock*& surfaceFluidBlock,
+                                                                          std::optional<float>& surfaceHeight)
+    {
+        surfaceHeight = GetSurfaceHeight(x, y, z, surfaceFluidBlock);
+        if (!surfaceHeight)
             return std::nullopt;
         const Terrain& terrain = *TerrainSubsystem()->Terrain();
-        int ys = static_cast<int>(*surface);
+        int ys = static_cast<int>(*surfaceHeight);
         int value = terrain.ReadCell(x, ys, z);
         if (!dynamic_cast<FluidLikeBlock*>(BlockRegistry::Block(value)))
             return std::nullopt;
         int content = CellValue::Content(value);
         int level = FluidLikeBlock::GetLevel(CellValue::Data(value));
-        auto levelOf = [&](int nx, int nz) {
-            int v = terrain.ReadCell(nx, ys, nz);
-            return CellValue::Content(v) == content ? FluidLikeBlock::GetLevel(CellValue::Data(v)) : level;
+        auto levelAt = [&](int cx, int cz)
+        {
+            int neighbour = terrain.ReadCell(cx, ys, cz);
+            return CellValue::Content(neighbour) == content ? FluidLikeBlock::GetLevel(CellValue::Data(neighbour))
+                                                            : level;
         };
         auto sign = [](int v) { return static_cast<float>((v > 0) - (v < 0)); };
-        int l1 = levelOf(x - 1, z), l2 = levelOf(x + 1, z), l3 = levelOf(x, z - 1), l4 = levelOf(x, z + 1);
+        int l1 = levelAt(x - 1, z), l2 = levelAt(x + 1, z), l3 = levelAt(x, z - 1), l4 = levelAt(x, z + 1);
         Engine::Vector2 flow(sign(level - l1) - sign(level - l2), sign(level - l3) - sign(level - l4));
         if (flow.LengthSquared() > 1.0f)
             flow = Engine::Vector2::Normalize(flow);
+
         Engine::Point3 cell(x, ys, z);
         Engine::Vector2 disturbance;
-        if (auto it = flowDisturbanceCache.find(cell); it != flowDisturbanceCache.end())
-            disturbance = it->second;
+        if (auto found = flowDisturbanceCache.find(cell); found != flowDisturbanceCache.end())
+            disturbance = found->second;
         else
         {
-            auto* clock = Container()->FindSubsystem<GameClockSubsystem>();
-            float t = clock ? static_cast<float>(clock->GameTime()) : 0.0f;
-            float fx = static_cast<float>(x), fz = static_cast<float>(z);
+            auto t = static_cast<float>(gameClock->GameTime());
+            auto fx = static_cast<float>(x), fz = static_cast<float>(z);
             disturbance.X = 0.05f * (2.0f * SimplexNoise::OctavedNoise2(1, fx + 0.2f * t, fz, 0.1f, 1.0f, 1.0f) - 1.0f);
             disturbance.Y =
                 0.05f * (2.0f * SimplexNoise::OctavedNoise2(1, fx + 0.2f * t + 100.0f, fz, 0.1f, 1.0f, 1.0f) - 1.0f);
@@ -79,5 +90,12 @@ namespace Game
                 flowDisturbanceCache.clear();
         }
         return (flow + disturbance) * 2.0f;
+    }
+
+    std::optional<Engine::Vector2> FluidBehaviourSubsystem::GetFlowVector(int x, int y, int z)
+    {
+        FluidLikeBlock* surfaceFluidBlock = nullptr;
+        std::optional<float> surfaceHeight;
+        return GetFlowVector(x, y, z, surfaceFluidBlock, surfaceHeight);
     }
 } // namespace Game

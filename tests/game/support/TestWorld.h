@@ -63,7 +63,8 @@ namespace GameTests
             "UpdateSubsystem",        "PlayerRegistrySubsystem", "GameClockSubsystem",     "WorldInfoSubsystem",
             "SeasonSubsystem",        "TimeOfDaySubsystem",      "WeatherSubsystem",       "GameViewsSubsystem",
             "DrawSubsystem",
-            "Fluid18BehaviourSubsystem", "SkySubsystem",         "ParticleSubsystem",      "DroppedItemSubsystem",
+            "Fluid18BehaviourSubsystem", "SkySubsystem",         "ParticleSubsystem",      "ExplosionSubsystem",
+            "FireBehaviourSubsystem", "DroppedItemSubsystem",
             "BlockBehaviourRegistry", "BlocksTextureSubsystem",  "AnimatedBlockTextures",  "PaletteSubsystem",
             "CircuitSubsystem",       "AttachedBlockBehaviourSubsystem", "TerrainSubsystem",
             "AudioSubsystem",         "BodyTrackingSubsystem",   "MovingBlocksSubsystem",  "BlockSoundSubsystem"};
@@ -76,11 +77,13 @@ namespace GameTests
     // The world information of a new world of the current format (its chunks go to the storage
     // folder directory, a "data:" path). entityTemplates: further template objects (XML) beside the
     // world's, such as entity templates; overrides: values by subsystem (its type name without
-    // namespace) that replace the template's, as the game session hands the views container over.
+    // namespace) that replace the template's, as the game session hands the views container over;
+    // worldXml: the world's saved state (a world file's text).
     inline std::unique_ptr<Entities::EntityContainer> BuildWorld(const std::vector<std::string>& subsystems,
                                                                  const std::string& directory = "data:Worlds/Test",
                                                                  const std::string& entityTemplates = "",
-                                                                 const Entities::ValueTree* overrides = nullptr)
+                                                                 const Entities::ValueTree* overrides = nullptr,
+                                                                 const std::string& worldXml = R"(<World Name="World"><Entities/></World>)")
     {
         AddShippedContent();
         RegisterWorldSubsystems();
@@ -110,7 +113,7 @@ namespace GameTests
             std::string("<Templates>") + EntityTests::TypesXml + objects + "</Templates>", false);
         auto typeSet =
             std::make_shared<Entities::TemplateTypeSet>(Entities::TemplateDatabaseXml::Load(database.Root()));
-        auto world = Entities::XmlHelpers::LoadXmlFromString(R"(<World Name="World"><Entities/></World>)", false);
+        auto world = Entities::XmlHelpers::LoadXmlFromString(worldXml, false);
         Entities::ContainerData data;
         data.Load(*typeSet, world.Root(), overrides, false);
         return std::make_unique<Entities::EntityContainer>(typeSet, data);

@@ -9,6 +9,7 @@
 #include "engine/media/data/GlyphFont.h"
 #include "game/online/ValueConversionHelper.h"
 #include "game/ui/ButtonWidget.h"
+#include "game/ui/ControlWidgetTypes.h"
 #include "game/ui/CanvasWidget.h"
 #include "game/ui/GridPanelWidget.h"
 #include "game/ui/LabelWidget.h"
@@ -145,6 +146,7 @@ namespace Game
         {
             RegisterValueTypes();
             RegisterWidgets();
+            RegisterControlWidgetTypes();
             return true;
         }();
         (void)registered;

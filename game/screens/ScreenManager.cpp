@@ -4,6 +4,12 @@
 #include "engine/math/MathHelpers.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Time.h"
+#include "game/screens/GameScreen.h"
+#include "game/screens/LoadingScreen.h"
+#include "game/screens/WorldCreationScreen.h"
+#include "game/screens/WorldListScreen.h"
+#include "game/screens/WorldLoadingScreen.h"
+#include "game/shell/FrameTaskQueue.h"
 #include "game/shell/SettingsManager.h"
 #include "game/ui/CanvasWidget.h"
 #include "game/ui/WidgetInputState.h"
@@ -252,6 +258,25 @@ namespace Game
             k = height / (n * 9.0f / 16.0f);
         scale = k;
         return Vector2(width / k, height / k);
+    }
+
+    void ScreenManager::Initialize()
+    {
+        State& state = Get();
+        if (state.root)
+            throw Engine::InvalidOperationException("The screens are already initialised.");
+        state.root = std::make_shared<CanvasWidget>();
+        state.root->OwnInput(std::make_shared<WidgetInputState>(WidgetInputDevices::All));
+        AddScreen(LoadingScreenName, std::make_shared<LoadingScreen>());
+        // Each screen loads its layout as it is made, so they are made one at a time while the
+        // loading screen is shown.
+        auto addStep = [](const char* name, auto make)
+        { FrameTaskQueue::Add(std::string("Screen ") + name, [name, make] { AddScreen(name, make()); }); };
+        addStep(WorldListScreenName, [] { return std::make_shared<WorldListScreen>(); });
+        addStep(WorldCreationScreenName, [] { return std::make_shared<WorldCreationScreen>(); });
+        addStep(WorldLoadingScreenName, [] { return std::make_shared<WorldLoadingScreen>(); });
+        addStep(GameScreenName, [] { return std::make_shared<GameScreen>(); });
+        SwitchScreen(LoadingScreenName);
     }
 
     void ScreenManager::Update()

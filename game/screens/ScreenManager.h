@@ -35,8 +35,11 @@ namespace Game
         static constexpr const char* WorldCreationScreenName = "WorldCreation";
         static constexpr const char* WorldLoadingScreenName = "WorldLoading";
         static constexpr const char* GameScreenName = "Game";
-        // The title menu; until it exists, the game goes to the world list instead.
+        // Screens that are not built yet: until they are, the game goes to the world list instead.
         static constexpr const char* TitleScreenName = WorldListScreenName;
+        static constexpr const char* WorldPropertiesScreenName = WorldListScreenName;
+        static constexpr const char* WorldOptionsScreenName = WorldListScreenName;
+        static constexpr const char* PlayerEditScreenName = WorldListScreenName;
 
         static CanvasWidget* RootWidget();
         static Screen* CurrentScreen();

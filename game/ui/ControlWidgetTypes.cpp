@@ -4,7 +4,9 @@
 #include "engine/media/ContentCache.h"
 #include "engine/media/data/GlyphFont.h"
 #include "engine/serialization/TypeRegistration.h"
+#include "game/dialogs/DialogTypes.h"
 #include "game/online/ValueConversionHelper.h"
+#include "game/screens/ScreenTypes.h"
 #include "game/shell/Subtexture.h"
 #include "game/ui/BevelledButtonWidget.h"
 #include "game/ui/BevelledRectangleWidget.h"
@@ -137,5 +139,7 @@ namespace Game
             r.Base<WidgetBase>();
             CW_CONTROL_PROPERTY(r, TouchInputWidget, float, AnchorRange);
         }
+        RegisterDialogTypes();
+        RegisterScreenTypes();
     }
 } // namespace Game

@@ -63,4 +63,21 @@ namespace Game
         float x = static_cast<float>(size) / 1024.0f / 1024.0f / 1024.0f;
         return MakeNumberFormat(GigabyteUnit, significantDigits, x).Format(x);
     }
+
+    std::vector<std::string_view> CollectionHelpers::SplitText(std::string_view text, char separator, std::size_t limit)
+    {
+        std::vector<std::string_view> parts;
+        std::size_t start = 0;
+        while (parts.size() + 1 < limit)
+        {
+            std::size_t end = text.find(separator, start);
+            if (end == std::string_view::npos)
+                break;
+            parts.push_back(text.substr(start, end - start));
+            start = end + 1;
+        }
+        if (limit > 0)
+            parts.push_back(text.substr(start));
+        return parts;
+    }
 } // namespace Game

@@ -6,7 +6,9 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace Game
 {
@@ -24,6 +26,11 @@ namespace Game
     class CollectionHelpers
     {
     public:
+        // The parts of the text between separators, empty parts kept ("a;;b" gives three parts), at
+        // most limit of them: the last one then holds the rest of the text.
+        static std::vector<std::string_view> SplitText(std::string_view text, char separator,
+                                                       std::size_t limit = static_cast<std::size_t>(-1));
+
         // The element at position index of the range; IndexOutOfRangeException when it ends first.
         template <typename Range>
         static auto ElementAfter(const Range& range, int32_t index) -> decltype(*std::begin(range))

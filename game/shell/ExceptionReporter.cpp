@@ -1,5 +1,14 @@
 #include "game/shell/ExceptionReporter.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+#include "engine/platform/Log.h"
+#include "game/online/DiagnosticsReport.h"
+
 namespace Game
 {
     namespace
@@ -56,5 +65,20 @@ namespace Game
         if (exception)
             AppendChain(text, *exception);
         return text;
+    }
+
+    void ExceptionReporter::ReportException(std::string_view message, const std::exception* exception)
+    {
+        std::string kind = "none";
+        if (exception)
+        {
+            const char* mangled = typeid(*exception).name();
+            int status = 0;
+            std::unique_ptr<char, decltype(&std::free)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                                  &std::free);
+            kind = status == 0 && demangled ? demangled.get() : mangled;
+        }
+        Engine::Log::Error("Error: " + MakeFullErrorMessage(message, exception) + " (" + kind + ")");
+        DiagnosticsReport::Send(message, exception);
     }
 } // namespace Game

@@ -6,7 +6,7 @@
 
 namespace Game
 {
-    // Turns an exception chain into one readable text. Inner exceptions are the ones nested with
+    // Turns an exception chain into one readable text, and reports caught exceptions. Inner exceptions are the ones nested with
     // std::throw_with_nested; each link adds its message after a separator.
     class ExceptionReporter
     {
@@ -22,6 +22,14 @@ namespace Game
         static std::string MakeFullErrorMessage(std::string_view message, const std::exception& exception)
         {
             return MakeFullErrorMessage(message, &exception);
+        }
+
+        // The one way a caught exception is reported: an error line in the log with the full message
+        // and the exception's kind, then a diagnostics report.
+        static void ReportException(std::string_view message, const std::exception* exception);
+        static void ReportException(std::string_view message, const std::exception& exception)
+        {
+            ReportException(message, &exception);
         }
     };
 } // namespace Game

@@ -6,6 +6,10 @@
 #include "engine/core/Exceptions.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Time.h"
+#include "game/online/DiagnosticsReport.h"
+#include "game/shell/ExceptionReporter.h"
+
+#include <cstdio>
 
 namespace Game
 {
@@ -23,6 +27,9 @@ namespace Game
         {
             std::unique_ptr<FrameTask> Root = std::make_unique<FrameTask>();
             FrameTask* Current = Root.get();
+            // While a failure waits for the player's answer.
+            bool Paused = false;
+            bool FailuresIgnored = false;
         };
 
         Queue& State()
@@ -31,7 +38,19 @@ namespace Game
             return queue;
         }
 
-        void RunAction(FrameTask& task)
+        // A task that is slow but works is only reported: a new exception without a message goes
+        // with the report, as nothing failed.
+        void ReportSlowTask(const FrameTask& task, double duration)
+        {
+            char seconds[32];
+            std::snprintf(seconds, sizeof seconds, "%.2f", duration);
+            std::string text = "Start-up task \"" + task.Name + "\" took " + seconds + " s.";
+            Engine::Log::Warning(text);
+            Engine::Exception none("");
+            DiagnosticsReport::Send(text, &none);
+        }
+
+        void RunAction(Queue& queue, FrameTask& task)
         {
             double start = Engine::Time::RealTime();
             try
@@ -40,12 +59,24 @@ namespace Game
                     task.Action();
                 double duration = Engine::Time::RealTime() - start;
                 if (duration > FrameTaskQueue::SlowTaskDuration)
-                    Engine::Log::Warning("Start-up task \"" + task.Name + "\" took " + std::to_string(duration) +
-                                         " s.");
+                    ReportSlowTask(task, duration);
             }
             catch (const std::exception& e)
             {
                 Engine::Log::Error(std::string("Start-up task \"") + task.Name + "\" failed: " + e.what());
+                if (!queue.FailuresIgnored && FrameTaskQueue::FailureDialog)
+                {
+                    queue.Paused = true;
+                    // The answer may come in a later frame; the queue it resumes is the one current
+                    // when the failure happened.
+                    FrameTaskQueue::FailureDialog(ExceptionReporter::MakeFullErrorMessage(e),
+                                                  [&queue](bool ignoreLater)
+                                                  {
+                                                      if (ignoreLater)
+                                                          queue.FailuresIgnored = true;
+                                                      queue.Paused = false;
+                                                  });
+                }
             }
         }
     } // namespace
@@ -66,10 +97,10 @@ namespace Game
     {
         Queue& queue = State();
         double start = Engine::Time::RealTime();
-        while (queue.Current)
+        while (queue.Current && !queue.Paused)
         {
             FrameTask* task = queue.Current;
-            RunAction(*task);
+            RunAction(queue, *task);
             task->Action = nullptr;
             // Depth first: a node's children (with what they add) run before its next sibling; a
             // finished node leaves its parent, which is then entered again.

@@ -27,6 +27,8 @@ namespace Game
     {
         static const bool registered = [] {
             using Entities::EntityTypes;
+            // The template database names the code module of the game's types.
+            EntityTypes::RegisterModule("Game");
             EntityTypes::RegisterSubsystem<UpdateSubsystem>("Game::UpdateSubsystem");
             EntityTypes::RegisterSubsystem<PlayerRegistrySubsystem>("Game::PlayerRegistrySubsystem");
             EntityTypes::RegisterSubsystem<GameClockSubsystem>("Game::GameClockSubsystem");

@@ -1,9 +1,33 @@
 #include "game/shell/SettingsManager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <mutex>
+#include <sstream>
+#include <string_view>
+
+#include "engine/core/Exceptions.h"
+#include "engine/platform/FileStorage.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Utilities.h"
+#include "engine/platform/Window.h"
+#include "engine/serialization/ValueTextConverter.h"
+#include "entity/XmlHelpers.h"
+#include "game/shell/AtomicFile.h"
+#include "game/shell/DeviceQueries.h"
+#include "game/shell/KeyValueFile.h"
+#include "game/worlds/WorldFormatVersions.h"
+#include "game/worlds/WorldVersionManager.h"
 
 namespace Game
 {
+    namespace
+    {
+        Engine::Point2 savedWindowPosition;
+        Engine::Point2 savedWindowSize;
+    } // namespace
+
     float SettingsManager::SoundsVolumeValue = 0.5f;
     float SettingsManager::MusicVolumeValue = 0.5f;
     int SettingsManager::VisibilityRangeValue = 128;
@@ -36,7 +60,6 @@ namespace Game
     float SettingsManager::DragDistanceValue = 10.0f;
     bool SettingsManager::ControlsSwitchDValue = true;
     bool SettingsManager::ControlsSwitchEValue = false;
-    std::string SettingsManager::CloudAccessTokenValue = std::string();
     Engine::DateTime SettingsManager::NextOnlineCheckTimeValue = Engine::DateTime::MinValue();
     std::string SettingsManager::OnlineCheckStateValue = std::string();
     std::string SettingsManager::ActiveUserIdValue = std::string();
@@ -132,6 +155,19 @@ namespace Game
 
     void SettingsManager::WindowMode(int value)
     {
+        if (value == WindowModeValue)
+            return;
+        // Leaving the windowed mode remembers where the window was; coming back puts it there again.
+        if (value == 1)
+        {
+            savedWindowPosition = Engine::Window::Position();
+            savedWindowSize = Engine::Window::Size();
+        }
+        else
+        {
+            Engine::Window::Position(savedWindowPosition);
+            Engine::Window::Size(savedWindowSize);
+        }
         WindowModeValue = value;
     }
 
@@ -220,9 +256,14 @@ namespace Game
         ControlsSwitchEValue = value;
     }
 
+    std::string SettingsManager::CloudAccessToken()
+    {
+        return CredentialStore::Read(CloudAccessTokenKey);
+    }
+
     void SettingsManager::CloudAccessToken(std::string value)
     {
-        CloudAccessTokenValue = value;
+        CredentialStore::Store(CloudAccessTokenKey, value);
     }
 
     void SettingsManager::NextOnlineCheckTime(Engine::DateTime value)
@@ -334,7 +375,6 @@ namespace Game
         DragDistanceValue = 10.0f;
         ControlsSwitchDValue = true;
         ControlsSwitchEValue = false;
-        CloudAccessTokenValue = std::string();
         NextOnlineCheckTimeValue = Engine::DateTime::MinValue();
         OnlineCheckStateValue = std::string();
         ActiveUserIdValue = std::string();
@@ -351,4 +391,267 @@ namespace Game
         LayoutOptionDValue = 8;
         DisplaySwitchValue = false;
     }
-}
+
+    namespace
+    {
+        using Settings = SettingsManager;
+
+        // One setting as the file sees it: its name and its value as text.
+        struct Accessor
+        {
+            const char* Name;
+            std::function<std::string()> Get;
+            std::function<void(std::string_view)> Set;
+        };
+
+        template <typename T> T ParseValue(std::string_view text)
+        {
+            if constexpr (std::is_same_v<T, std::string>)
+                return std::string(text);
+            else
+            {
+                T value = Engine::ValueTextConverter::FromText<T>(text);
+                if constexpr (std::is_floating_point_v<T>)
+                    if (!std::isfinite(value))
+                        throw Engine::FormatException("The value is not a finite number.");
+                return value;
+            }
+        }
+
+        template <typename T> std::string FormatValue(const T& value)
+        {
+            if constexpr (std::is_same_v<T, std::string>)
+                return value;
+            else
+                return Engine::ValueTextConverter::ToText(value);
+        }
+
+        // clang-format off
+#define CW_ACCESSOR(Type, Name)                                                                        \
+    Accessor{#Name, [] { return FormatValue<Type>(Settings::Name()); },                                \
+             [](std::string_view text) { Settings::Name(ParseValue<Type>(text)); }}
+        // clang-format on
+
+        // Every setting of the file, in the file's order. The cloud access token is not among them: it
+        // lives in the secure credential store.
+        const std::vector<Accessor>& Accessors()
+        {
+            static const std::vector<Accessor> accessors{
+                CW_ACCESSOR(float, SoundsVolume),
+                CW_ACCESSOR(float, MusicVolume),
+                CW_ACCESSOR(int, VisibilityRange),
+                CW_ACCESSOR(bool, GraphicsSwitchA),
+                CW_ACCESSOR(int, ResolutionMode),
+                CW_ACCESSOR(float, ViewAngleFactor),
+                CW_ACCESSOR(int, SkyRenderingMode),
+                CW_ACCESSOR(bool, TerrainShaderSwitch),
+                CW_ACCESSOR(bool, GraphicsSwitchB),
+                CW_ACCESSOR(float, Brightness),
+                CW_ACCESSOR(int, PresentationInterval),
+                CW_ACCESSOR(bool, ScreenshotKeepsControls),
+                CW_ACCESSOR(bool, ScreenshotStamp),
+                CW_ACCESSOR(int, ScreenshotSizeMode),
+                CW_ACCESSOR(int, WindowMode),
+                CW_ACCESSOR(float, UIScale),
+                CW_ACCESSOR(bool, ControlsSwitchA),
+                CW_ACCESSOR(std::string, TextOption),
+                CW_ACCESSOR(int, ControlsModeA),
+                CW_ACCESSOR(int, ControlsModeB),
+                CW_ACCESSOR(bool, ControlsSwitchB),
+                CW_ACCESSOR(bool, ControlsSwitchC),
+                CW_ACCESSOR(float, PointerSensitivity),
+                CW_ACCESSOR(float, InputSensitivity),
+                CW_ACCESSOR(float, GamePadDeadZone),
+                CW_ACCESSOR(float, GamePadCursorSpeed),
+                CW_ACCESSOR(float, ControlsValueA),
+                CW_ACCESSOR(float, ControlsValueB),
+                CW_ACCESSOR(float, HoldDuration),
+                CW_ACCESSOR(float, DragDistance),
+                CW_ACCESSOR(bool, ControlsSwitchD),
+                CW_ACCESSOR(bool, ControlsSwitchE),
+                CW_ACCESSOR(Engine::DateTime, NextOnlineCheckTime),
+                CW_ACCESSOR(std::string, OnlineCheckState),
+                CW_ACCESSOR(std::string, ActiveUserId),
+                CW_ACCESSOR(std::string, LastLaunchedVersion),
+                CW_ACCESSOR(int, MenuOptionA),
+                CW_ACCESSOR(bool, TerrainUpdateSwitch),
+                CW_ACCESSOR(int, MenuOptionB),
+                CW_ACCESSOR(bool, DisplayStatisticsText),
+                CW_ACCESSOR(bool, DisplayFrameTimeGraph),
+                CW_ACCESSOR(int, SeasonalEventYear),
+                CW_ACCESSOR(int, LayoutOptionA),
+                CW_ACCESSOR(int, LayoutOptionB),
+                CW_ACCESSOR(int, LayoutOptionC),
+                CW_ACCESSOR(int, LayoutOptionD),
+                CW_ACCESSOR(bool, DisplaySwitch),
+            };
+            return accessors;
+        }
+#undef CW_ACCESSOR
+
+        constexpr const char* RootElement = "Settings";
+        constexpr const char* SettingElement = "Setting";
+        constexpr const char* NameAttribute = "Name";
+        constexpr const char* ValueAttribute = "Value";
+
+        // Machines that get lighter graphics by default: small 32-bit boards first, then old PCs.
+        constexpr const char* lowEndModels[] = {"armv6l", "armv7l", "armv7b"};
+        constexpr const char* oldModels[] = {"i386", "i686"};
+        // A machine that gets a shorter view, and one that gets both.
+        constexpr const char* shortViewModel = "riscv64";
+        constexpr const char* smallestModel = "armv5tel";
+        // Machines whose model begins so have small screens: the interface is drawn smaller.
+        constexpr const char* smallScreenPrefix = "armv";
+
+        void ApplyDeviceRules(const std::string& model)
+        {
+            auto matches = [&](const auto& list)
+            {
+                for (const char* m : list)
+                    if (model == m)
+                        return true;
+                return false;
+            };
+            if (matches(lowEndModels))
+            {
+                Settings::ResolutionMode(0);
+                Settings::VisibilityRange(64);
+            }
+            if (matches(oldModels))
+            {
+                Settings::ResolutionMode(0);
+                Settings::VisibilityRange(64);
+            }
+            if (model == shortViewModel)
+                Settings::VisibilityRange(48);
+            if (model == smallestModel)
+            {
+                Settings::ResolutionMode(0);
+                Settings::VisibilityRange(48);
+            }
+        }
+
+        std::once_flag deactivationSubscribed;
+    } // namespace
+
+    void SettingsManager::Initialize()
+    {
+        DeviceFacts facts;
+        facts.DisplaySize = Engine::Window::IsCreated() ? Engine::Window::Size() : Engine::Point2(0, 0);
+        facts.DeviceModel = DeviceQueries::DeviceModel();
+        facts.PhysicalMemory = Engine::Utilities::GetPhysicalMemory();
+        Initialize(facts);
+    }
+
+    void SettingsManager::Initialize(const DeviceFacts& facts)
+    {
+        ResetToDefaults();
+        // Wide displays get the wider layout.
+        if (facts.DisplaySize.Y > 0)
+            LayoutOptionCValue =
+                static_cast<float>(facts.DisplaySize.X) / static_cast<float>(facts.DisplaySize.Y) > 1.3333334f ? 4 : 5;
+        ApplyDeviceRules(facts.DeviceModel);
+        UIScale(facts.DeviceModel.rfind(smallScreenPrefix, 0) == 0 ? 0.85f : 1.0f);
+        Load();
+
+        // Settings that older versions of the game chose badly are set again once after an update.
+        const std::string last = LastLaunchedVersion();
+        auto before = [&](int format)
+        { return WorldVersionManager::CompareVersions(last, WorldFormatVersions::Text(format)) < 0; };
+        if (before(26))
+            ApplyDeviceRules(facts.DeviceModel);
+        if (before(29))
+            DragDistance(10.0f);
+        if (before(30))
+        {
+            if (facts.PhysicalMemory < 524288000ull)
+                VisibilityRange(std::min(VisibilityRange(), 64));
+            else if (facts.PhysicalMemory < 1048576000ull)
+                VisibilityRange(std::min(VisibilityRange(), 112));
+        }
+        if (WorldVersionManager::CompareVersions(WorldVersionManager::Version(), last) > 0)
+        {
+            NextOnlineCheckTime(Engine::DateTime::MinValue());
+            TerrainShaderSwitch(false);
+        }
+
+        std::call_once(deactivationSubscribed,
+                       []
+                       {
+                           Engine::Window::Deactivated.Add(
+                               []
+                               {
+                                   try
+                                   {
+                                       Save();
+                                   }
+                                   catch (const std::exception& e)
+                                   {
+                                       Engine::Log::Warning(std::string("The settings could not be saved: ") +
+                                                            e.what());
+                                   }
+                               });
+                       });
+    }
+
+    void SettingsManager::Load()
+    {
+        if (!Engine::FileStorage::FileExists(FilePath))
+            return;
+        Entities::XmlDocument document;
+        {
+            std::unique_ptr<std::fstream> stream = Engine::FileStorage::OpenFile(FilePath, 0);
+            document = Entities::XmlHelpers::LoadXml(*stream);
+        }
+        for (pugi::xml_node element = document.Root().first_child(); element; element = element.next_sibling())
+        {
+            if (element.type() != pugi::node_element)
+                continue;
+            std::string name = element.attribute(NameAttribute).as_string();
+            try
+            {
+                std::string value = Entities::XmlHelpers::GetAttributeValue<std::string>(element, ValueAttribute);
+                if (name == "CloudAccessToken")
+                {
+                    // An old settings file may still hold it: it moves to the credential store.
+                    CloudAccessToken(value);
+                    continue;
+                }
+                const Accessor* found = nullptr;
+                for (const Accessor& accessor : Accessors())
+                    if (name == accessor.Name)
+                        found = &accessor;
+                if (!found)
+                    throw Engine::KeyNotFoundException("There is no such setting.");
+                found->Set(value);
+            }
+            catch (const std::exception& e)
+            {
+                Engine::Log::Warning("Setting \"" + name + "\" was not loaded: " + e.what());
+            }
+        }
+        Engine::Log::Information("Settings loaded.");
+    }
+
+    void SettingsManager::Save()
+    {
+        pugi::xml_document document;
+        pugi::xml_node root = document.append_child(RootElement);
+        for (const Accessor& accessor : Accessors())
+        {
+            try
+            {
+                std::string value = accessor.Get();
+                pugi::xml_node element = root.append_child(SettingElement);
+                element.append_attribute(NameAttribute).set_value(accessor.Name);
+                element.append_attribute(ValueAttribute).set_value(value.c_str());
+            }
+            catch (const std::exception& e)
+            {
+                Engine::Log::Warning(std::string("Setting \"") + accessor.Name + "\" was not saved: " + e.what());
+            }
+        }
+        AtomicFile::WriteXml(FilePath, root);
+        Engine::Log::Information("Settings saved.");
+    }
+} // namespace Game

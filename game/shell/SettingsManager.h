@@ -1,22 +1,53 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Event.h"
+#include "engine/math/Point2.h"
 #include "engine/serialization/DateTime.h"
 
 namespace Game
 {
     // The player's options: typed static properties with defaults, read directly wherever they are
     // needed, and a change event raised with the name of a property whose setter says so. Ranges are
-    // enforced only where a setter says so.
+    // enforced only where a setter says so. The settings file keeps them between runs: read once at
+    // start-up, written whenever the application is deactivated. Main thread only.
     class SettingsManager
     {
     public:
+        // The settings file: <Settings> with one <Setting Name=".." Value=".."/> per property, in the
+        // order of the properties.
+        static constexpr const char* FilePath = "data:Settings.xml";
+        // The key of the cloud access token in the secure credential store.
+        static constexpr const char* CloudAccessTokenKey = "CloudAccessToken";
+
         static inline Engine::Event<const std::string&> SettingChanged;
 
+        // What the start-up rules look at: the display, the device model and its memory.
+        struct DeviceFacts
+        {
+            Engine::Point2 DisplaySize;
+            std::string DeviceModel;
+            std::uint64_t PhysicalMemory = 0;
+        };
+
+        // Defaults, device rules, the settings file, version rules, and a save on every deactivation
+        // of the application. Once at start-up.
+        static void Initialize();
+        // The same with the given facts instead of the machine's own.
+        static void Initialize(const DeviceFacts& facts);
+        // Reads the settings file when it exists; an element that names no setting or whose value
+        // does not convert is skipped with a warning. A file that does not parse is a format error.
+        static void Load();
+        // Writes the settings file (atomically: a crash leaves the old or the new file).
+        static void Save();
+
 #define CW_SETTING(Type, Name)                                                                                         \
-    static Type Name() { return Name##Value; }                                                                         \
+    static Type Name()                                                                                                 \
+    {                                                                                                                  \
+        return Name##Value;                                                                                            \
+    }                                                                                                                  \
     static void Name(Type value);                                                                                      \
                                                                                                                        \
 private:                                                                                                               \
@@ -55,7 +86,9 @@ public:
         CW_SETTING(float, DragDistance)
         CW_SETTING(bool, ControlsSwitchD)
         CW_SETTING(bool, ControlsSwitchE)
-        CW_SETTING(std::string, CloudAccessToken)
+        // Kept in the secure credential store, never in the settings file; empty: signed out.
+        static std::string CloudAccessToken();
+        static void CloudAccessToken(std::string value);
         CW_SETTING(Engine::DateTime, NextOnlineCheckTime)
         CW_SETTING(std::string, OnlineCheckState)
         CW_SETTING(std::string, ActiveUserId)
@@ -76,4 +109,4 @@ public:
         // Stores every default directly (no change event).
         static void ResetToDefaults();
     };
-}
+} // namespace Game

@@ -3,13 +3,31 @@
 #include <algorithm>
 
 #include "engine/core/Exceptions.h"
+#include "entity/ValueTree.h"
+#include "game/worlds/WorldFile.h"
 #include "game/subsystems/PlayerData.h"
 
 namespace Game
 {
-    PlayerRegistrySubsystem::PlayerRegistrySubsystem() = default;
+    PlayerRegistrySubsystem::PlayerRegistrySubsystem() : savedRecords(std::make_shared<Entities::ValueTree>()) {}
 
     PlayerRegistrySubsystem::~PlayerRegistrySubsystem() = default;
+
+    void PlayerRegistrySubsystem::Load(Entities::ValueTree& values)
+    {
+        Entities::Subsystem::Load(values);
+        savedRecords = std::make_shared<Entities::ValueTree>();
+        if (Entities::ValueTree* saved = values.FindTree(WorldFile::PlayersListKey))
+            savedRecords->MergeFrom(*saved);
+    }
+
+    void PlayerRegistrySubsystem::Save(Entities::ValueTree& values)
+    {
+        Entities::Subsystem::Save(values);
+        auto copy = std::make_shared<Entities::ValueTree>();
+        copy->MergeFrom(*savedRecords);
+        values.SetValue(WorldFile::PlayersListKey, std::move(copy));
+    }
 
     void PlayerRegistrySubsystem::AddPlayer(const std::shared_ptr<PlayerData>& playerData)
     {

@@ -13,8 +13,9 @@ namespace Game
     class PlayerData;
 
     // The players of a world, at most four. For now it keeps their records and the list of their live
-    // player components; loading and saving the records and their life cycle come with the world
-    // objects.
+    // player components, and carries the saved player records of the world file through loading and
+    // saving unchanged, so that saving a world never loses its players; reading the records into
+    // live players and their life cycle come with the world objects.
     class PlayerRegistrySubsystem : public Entities::Subsystem
     {
     public:
@@ -36,6 +37,12 @@ namespace Game
         // was not added.
         void RemovePlayer(PlayerData& playerData);
 
+        // Keeps the saved player records; Save writes them back.
+        void Load(Entities::ValueTree& values) override;
+        void Save(Entities::ValueTree& values) override;
+        // The saved player records, one nested tree each, in their saved order.
+        const Entities::ValueTree& SavedPlayerRecords() const { return *savedRecords; }
+
         // Both rebuild the list of live player components.
         void OnEntityAdded(Entities::Entity& entity) override;
         void OnEntityRemoved(Entities::Entity& entity) override;
@@ -48,5 +55,6 @@ namespace Game
         Engine::Event<PlayerData&> playerAdded;
         Engine::Event<PlayerData&> playerRemoved;
         int nextPlayerIndex = 0;
+        std::shared_ptr<Entities::ValueTree> savedRecords;
     };
 } // namespace Game

@@ -92,13 +92,13 @@ namespace Game
     {
         switch (gameInfo->WorldSettings->TimeOfDayMode)
         {
-        case 0:
+        case TimeOfDayMode::Cycle:
             return CalculateTimeOfDay(gameInfo->TotalGameTime());
-        case 2:
+        case TimeOfDayMode::Night:
             return Midnight();
-        case 3:
+        case TimeOfDayMode::Sunrise:
             return Middawn();
-        case 4:
+        case TimeOfDayMode::Sunset:
             return Middusk();
         default:
             return Midday();

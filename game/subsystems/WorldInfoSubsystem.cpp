@@ -14,10 +14,10 @@ namespace Game
         Entities::Subsystem::Load(values);
         WorldSettings = std::make_shared<Game::WorldSettings>();
         // A world's values always hold its settings; a bare test world keeps the defaults of a new one.
-        if (values.ContainsKey("Name"))
+        if (values.ContainsKey(Game::WorldSettings::Keys::Name))
             WorldSettings->Load(values);
-        DirectoryName = values.GetValue<std::string>("DirectoryName", "");
-        StoredInt = values.GetValue<int32_t>("StoredInt", 0);
+        DirectoryName = values.GetValue<std::string>(DirectoryKey, "");
+        StoredInt = values.GetValue<int32_t>(SeedKey, 0);
         totalGameTime = values.GetValue<double>("TotalGameTime", 0.0);
     }
 
@@ -25,7 +25,7 @@ namespace Game
     {
         Entities::Subsystem::Save(values);
         WorldSettings->Save(values, false);
-        values.SetValue("StoredInt", StoredInt);
+        values.SetValue(SeedKey, StoredInt);
         values.SetValue("TotalGameTime", totalGameTime);
     }
 

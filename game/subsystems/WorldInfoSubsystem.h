@@ -18,6 +18,10 @@ namespace Game
     class WorldInfoSubsystem : public Entities::Subsystem, public Updatable
     {
     public:
+        // The keys of the world's folder and seed beside the settings.
+        static constexpr const char* DirectoryKey = "DirectoryName";
+        static constexpr const char* SeedKey = "WorldSeed";
+
         WorldInfoSubsystem();
         ~WorldInfoSubsystem() override;
 

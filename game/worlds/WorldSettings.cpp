@@ -1,71 +1,153 @@
 #include "game/worlds/WorldSettings.h"
 
+#include "engine/core/Exceptions.h"
+#include "engine/serialization/TypeRegistration.h"
 #include "entity/ValueTree.h"
+
+// The enumerations of the settings are stored under their own type names, so that a world file
+// shows the member names.
+CW_REGISTER_TYPE(Engine::TypeRegistration<Game::GameMode>("Game::GameMode")
+                     .Alias("GameMode")
+                     .Members({{"Creative", Game::GameMode::Creative},
+                               {"Gentle", Game::GameMode::Gentle},
+                               {"Normal", Game::GameMode::Normal},
+                               {"Hard", Game::GameMode::Hard},
+                               {"Harsh", Game::GameMode::Harsh},
+                               {"Checkpoint", Game::GameMode::Checkpoint}}))
+CW_REGISTER_TYPE(Engine::TypeRegistration<Game::EnvironmentBehaviour>("Game::EnvironmentBehaviour")
+                     .Alias("EnvironmentBehaviour")
+                     .Members({{"Living", Game::EnvironmentBehaviour::Living},
+                               {"Static", Game::EnvironmentBehaviour::Static}}))
+CW_REGISTER_TYPE(Engine::TypeRegistration<Game::TimeOfDayMode>("Game::TimeOfDayMode")
+                     .Alias("TimeOfDayMode")
+                     .Members({{"Cycle", Game::TimeOfDayMode::Cycle},
+                               {"Day", Game::TimeOfDayMode::Day},
+                               {"Night", Game::TimeOfDayMode::Night},
+                               {"Sunrise", Game::TimeOfDayMode::Sunrise},
+                               {"Sunset", Game::TimeOfDayMode::Sunset}}))
+CW_REGISTER_TYPE(Engine::TypeRegistration<Game::StartingConditions>("Game::StartingConditions")
+                     .Alias("StartingConditions")
+                     .Members({{"Easy", Game::StartingConditions::Easy},
+                               {"Normal", Game::StartingConditions::Normal},
+                               {"Hard", Game::StartingConditions::Hard}}))
+CW_REGISTER_TYPE(Engine::TypeRegistration<Game::TerrainGenerationMode>("Game::TerrainGenerationMode")
+                     .Alias("TerrainGenerationMode")
+                     .Members({{"Continent", Game::TerrainGenerationMode::Continent},
+                               {"Island", Game::TerrainGenerationMode::Island},
+                               {"FlatContinent", Game::TerrainGenerationMode::FlatContinent},
+                               {"FlatIsland", Game::TerrainGenerationMode::FlatIsland}}))
 
 namespace Game
 {
     namespace
     {
-        // The keys of the five adjustable flags.
-        constexpr const char* flagKeys[5] = {"AdjustableFlag1", "AdjustableFlag2", "AdjustableFlag3", "AdjustableFlag4",
-                                             "AdjustableFlag5"};
+        template <typename E> E ReadEnumeration(const Entities::ValueTree& tree, const char* key, E defaultValue)
+        {
+            if (!tree.ContainsKey(key))
+                return defaultValue;
+            return static_cast<E>(WorldSettings::ReadEnumerationValue(tree, key));
+        }
+    } // namespace
+
+    int32_t WorldSettings::ReadEnumerationValue(const Entities::ValueTree& tree, const char* key)
+    {
+        const Entities::AnyValue& value = tree.GetValue(key);
+        if (const int32_t* number = value.TryGet<int32_t>())
+            return *number;
+        if (const auto* v = value.TryGet<Game::GameMode>())
+            return static_cast<int32_t>(*v);
+        if (const auto* v = value.TryGet<EnvironmentBehaviour>())
+            return static_cast<int32_t>(*v);
+        if (const auto* v = value.TryGet<Game::TimeOfDayMode>())
+            return static_cast<int32_t>(*v);
+        if (const auto* v = value.TryGet<StartingConditions>())
+            return static_cast<int32_t>(*v);
+        if (const auto* v = value.TryGet<Game::TerrainGenerationMode>())
+            return static_cast<int32_t>(*v);
+        throw Engine::InvalidCastException("World setting \"" + std::string(key) + "\" is not an enumeration value.");
     }
 
     void WorldSettings::Load(const Entities::ValueTree& tree)
     {
-        Name = tree.GetValue<std::string>("Name");
-        CreationFormatVersion = tree.GetValue<std::string>("CreationFormatVersion", "");
-        Seed = tree.GetValue<std::string>("Seed", "");
-        BlocksTextureName = tree.GetValue<std::string>("BlocksTextureName", "");
-        GameMode = tree.GetValue<int32_t>("GameMode", 3);
-        ModeSetting1 = tree.GetValue<int32_t>("ModeSetting1", 0);
-        TimeOfDayMode = tree.GetValue<int32_t>("TimeOfDayMode", 0);
-        AdjustableFlag = tree.GetValue<bool>("AdjustableFlag", true);
-        AdjustableValue = tree.GetValue<float>("AdjustableValue", 24.0f);
-        TimeOfDayOffset = tree.GetValue<float>("TimeOfDayOffset", 0.125f);
-        CreationModeSetting = tree.GetValue<int32_t>("CreationModeSetting", 0);
-        for (int i = 0; i < 5; ++i)
-            AdjustableFlags[static_cast<std::size_t>(i)] = tree.GetValue<bool>(flagKeys[i], true);
+        Name = tree.GetValue<std::string>(Keys::Name);
+        CreationFormatVersion = tree.GetValue<std::string>(Keys::CreationFormatVersion, "");
+        Seed = tree.GetValue<std::string>(Keys::Seed, "");
+        BlocksTextureName = tree.GetValue<std::string>(Keys::BlocksTextureName, "");
+        if (Entities::ValueTree* palette = tree.FindTree(Keys::Palette))
+            Palette = WorldPalette(*palette);
+        else
+            Palette = WorldPalette(Entities::ValueTree());
+        GameMode = ReadEnumeration(tree, Keys::GameMode, Game::GameMode::Hard);
+        ModeSetting1 = ReadEnumeration(tree, Keys::ModeSetting1, EnvironmentBehaviour::Living);
+        TimeOfDayMode = ReadEnumeration(tree, Keys::TimeOfDayMode, Game::TimeOfDayMode::Cycle);
+        AdjustableFlag = tree.GetValue<bool>(Keys::AdjustableFlag, true);
+        AdjustableValue = tree.GetValue<float>(Keys::AdjustableValue, 24.0f);
+        TimeOfDayOffset = tree.GetValue<float>(Keys::TimeOfDayOffset, 0.125f);
+        CreationModeSetting = ReadEnumeration(tree, Keys::CreationModeSetting, StartingConditions::Easy);
+        for (std::size_t i = 0; i < AdjustableFlags.size(); ++i)
+            AdjustableFlags[i] = tree.GetValue<bool>(Keys::AdjustableFlags[i], true);
         TerrainGenerationMode =
-            static_cast<Game::TerrainGenerationMode>(tree.GetValue<int32_t>("TerrainGenerationMode", 0));
-        IslandSize = tree.GetValue<Engine::Vector2>("IslandSize", Engine::Vector2(200.0f, 200.0f));
-        CreationValue = tree.GetValue<float>("CreationValue", 1.0f);
-        TerrainLevel = tree.GetValue<int32_t>("TerrainLevel", 64);
-        FlatShapeFactor = tree.GetValue<float>("FlatShapeFactor", 0.0f);
-        TerrainBlockIndex = tree.GetValue<int32_t>("TerrainBlockIndex", 8);
-        TerrainOceanBlockIndex = tree.GetValue<int32_t>("TerrainOceanBlockIndex", 18);
-        TemperatureOffset = tree.GetValue<float>("TemperatureOffset", 0.0f);
-        HumidityOffset = tree.GetValue<float>("HumidityOffset", 0.0f);
-        SeaLevelOffset = tree.GetValue<int32_t>("SeaLevelOffset", 0);
+            ReadEnumeration(tree, Keys::TerrainGenerationMode, Game::TerrainGenerationMode::Continent);
+        IslandSize = tree.GetValue<Engine::Vector2>(Keys::IslandSize, Engine::Vector2(200.0f, 200.0f));
+        CreationValue = tree.GetValue<float>(Keys::CreationValue, 1.0f);
+        TerrainLevel = tree.GetValue<int32_t>(Keys::TerrainLevel, 64);
+        FlatShapeFactor = tree.GetValue<float>(Keys::FlatShapeFactor, 0.0f);
+        TerrainBlockIndex = tree.GetValue<int32_t>(Keys::TerrainBlockIndex, 8);
+        TerrainOceanBlockIndex = tree.GetValue<int32_t>(Keys::TerrainOceanBlockIndex, 18);
+        TemperatureOffset = tree.GetValue<float>(Keys::TemperatureOffset, 0.0f);
+        HumidityOffset = tree.GetValue<float>(Keys::HumidityOffset, 0.0f);
+        SeaLevelOffset = tree.GetValue<int32_t>(Keys::SeaLevelOffset, 0);
     }
 
     void WorldSettings::Save(Entities::ValueTree& tree, bool adjustableOnly) const
     {
-        tree.SetValue("Name", Name);
-        tree.SetValue("CreationFormatVersion", CreationFormatVersion);
-        tree.SetValue("GameMode", GameMode);
-        tree.SetValue("ModeSetting1", ModeSetting1);
-        tree.SetValue("TimeOfDayMode", TimeOfDayMode);
-        tree.SetValue("AdjustableFlag", AdjustableFlag);
-        tree.SetValue("AdjustableValue", AdjustableValue);
-        tree.SetValue("TimeOfDayOffset", TimeOfDayOffset);
-        for (int i = 0; i < 5; ++i)
-            tree.SetValue(flagKeys[i], AdjustableFlags[static_cast<std::size_t>(i)]);
+        tree.SetValue(Keys::Name, Name);
+        tree.SetValue(Keys::CreationFormatVersion, CreationFormatVersion);
+        tree.SetValue(Keys::GameMode, GameMode);
+        tree.SetValue(Keys::ModeSetting1, ModeSetting1);
+        tree.SetValue(Keys::TimeOfDayMode, TimeOfDayMode);
+        tree.SetValue(Keys::AdjustableFlag, AdjustableFlag);
+        tree.SetValue(Keys::AdjustableValue, AdjustableValue);
+        tree.SetValue(Keys::TimeOfDayOffset, TimeOfDayOffset);
+        for (std::size_t i = 0; i < AdjustableFlags.size(); ++i)
+            tree.SetValue(Keys::AdjustableFlags[i], AdjustableFlags[i]);
         if (!adjustableOnly)
         {
-            tree.SetValue("Seed", Seed);
-            tree.SetValue("TerrainGenerationMode", static_cast<int32_t>(TerrainGenerationMode));
-            tree.SetValue("IslandSize", IslandSize);
-            tree.SetValue("TerrainLevel", TerrainLevel);
-            tree.SetValue("FlatShapeFactor", FlatShapeFactor);
-            tree.SetValue("TerrainBlockIndex", TerrainBlockIndex);
-            tree.SetValue("TerrainOceanBlockIndex", TerrainOceanBlockIndex);
-            tree.SetValue("TemperatureOffset", TemperatureOffset);
-            tree.SetValue("HumidityOffset", HumidityOffset);
-            tree.SetValue("SeaLevelOffset", SeaLevelOffset);
-            tree.SetValue("CreationValue", CreationValue);
-            tree.SetValue("CreationModeSetting", CreationModeSetting);
+            tree.SetValue(Keys::Seed, Seed);
+            tree.SetValue(Keys::TerrainGenerationMode, TerrainGenerationMode);
+            tree.SetValue(Keys::IslandSize, IslandSize);
+            tree.SetValue(Keys::TerrainLevel, TerrainLevel);
+            tree.SetValue(Keys::FlatShapeFactor, FlatShapeFactor);
+            tree.SetValue(Keys::TerrainBlockIndex, TerrainBlockIndex);
+            tree.SetValue(Keys::TerrainOceanBlockIndex, TerrainOceanBlockIndex);
+            tree.SetValue(Keys::TemperatureOffset, TemperatureOffset);
+            tree.SetValue(Keys::HumidityOffset, HumidityOffset);
+            tree.SetValue(Keys::SeaLevelOffset, SeaLevelOffset);
+            tree.SetValue(Keys::CreationValue, CreationValue);
+            tree.SetValue(Keys::CreationModeSetting, CreationModeSetting);
         }
-        tree.SetValue("BlocksTextureName", BlocksTextureName);
+        tree.SetValue(Keys::BlocksTextureName, BlocksTextureName);
+        tree.SetValue(Keys::Palette, Palette.Save());
     }
-}
+
+    void WorldSettings::ResetOptions(const WorldSettings* other)
+    {
+        if (TerrainGenerationMode == Game::TerrainGenerationMode::FlatContinent)
+            TerrainGenerationMode = Game::TerrainGenerationMode::Continent;
+        else if (TerrainGenerationMode == Game::TerrainGenerationMode::FlatIsland)
+            TerrainGenerationMode = Game::TerrainGenerationMode::Island;
+        ModeSetting1 = EnvironmentBehaviour::Living;
+        TimeOfDayMode = Game::TimeOfDayMode::Cycle;
+        for (std::size_t i = 0; i < 3; ++i)
+            AdjustableFlags[i] = true;
+        TerrainLevel = 64;
+        FlatShapeFactor = 0.5f;
+        TerrainBlockIndex = 8;
+        if (other)
+        {
+            AdjustableFlag = other->AdjustableFlag;
+            AdjustableValue = other->AdjustableValue;
+            TimeOfDayOffset = other->TimeOfDayOffset;
+        }
+    }
+} // namespace Game

@@ -73,6 +73,16 @@ TEST(CollectionHelpers, SearchesAndElementAfter)
     EXPECT_THROW(CollectionHelpers::ElementAfter(words, 3), Engine::IndexOutOfRangeException);
 }
 
+TEST(CollectionHelpers, SplitTextKeepsEmptyPartsUpToTheLimit)
+{
+    using V = std::vector<std::string_view>;
+    EXPECT_EQ(CollectionHelpers::SplitText("a;;b", ';'), (V{"a", "", "b"}));
+    EXPECT_EQ(CollectionHelpers::SplitText("", ';'), (V{""}));
+    EXPECT_EQ(CollectionHelpers::SplitText(";", ';'), (V{"", ""}));
+    EXPECT_EQ(CollectionHelpers::SplitText("1.2.3.4", '.', 2), (V{"1", "2.3.4"}));
+    EXPECT_TRUE(CollectionHelpers::SplitText("a;b", ';', 0).empty());
+}
+
 TEST(CollectionHelpers, FormatByteSize)
 {
     struct Case

@@ -118,7 +118,7 @@ TEST_F(TimeOfDaySubsystemTest, FixedModesHoldTheTimeOfDayWhileTheDaysGoOn)
         {1, day->Midday()}, {2, day->Midnight()}, {3, day->Middawn()}, {4, day->Middusk()}, {7, day->Midday()}};
     for (const Case& c : cases)
     {
-        info->WorldSettings->TimeOfDayMode = c.Mode;
+        info->WorldSettings->TimeOfDayMode = static_cast<Game::TimeOfDayMode>(c.Mode);
         for (double time : {0.0, 517.0, 9000.0})
         {
             info->TotalGameTime(time);

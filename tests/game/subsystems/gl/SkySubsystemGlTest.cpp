@@ -140,7 +140,7 @@ TEST_F(SkySubsystemGlTest, DaylightAndSkyLightFollowTheTimeOfDay)
     for (float t = 0.2f; t < 0.3f; t += 0.01f)
         EXPECT_NEAR(sky->CalculateLightIntensity(t), (t - 0.2f) / 0.1f, 1e-4f) << t;
     // The world settings can hold the time of day: midnight stays dark whatever the time.
-    info->WorldSettings->TimeOfDayMode = 2;
+    info->WorldSettings->TimeOfDayMode = Game::TimeOfDayMode::Night;
     SetTime(0.5f);
     EXPECT_EQ(sky->SkyLightIntensity(), 0.0f);
 }

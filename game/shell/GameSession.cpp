@@ -1,0 +1,206 @@
+#include "game/shell/GameSession.h"
+
+#include <malloc.h>
+
+#include <cmath>
+#include <thread>
+
+#include "engine/core/Exceptions.h"
+#include "engine/platform/Dispatcher.h"
+#include "engine/platform/FileStorage.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Time.h"
+#include "engine/platform/WaitHandle.h"
+#include "engine/serialization/ValueTextConverter.h"
+#include "entity/ContainerData.h"
+#include "entity/EntityContainer.h"
+#include "entity/TemplateTypeSet.h"
+#include "entity/ValueTree.h"
+#include "entity/XmlHelpers.h"
+#include "game/shell/AtomicFile.h"
+#include "game/shell/ContentTableManager.h"
+#include "game/shell/SettingsManager.h"
+#include "game/shell/UpdateSubsystem.h"
+#include "game/subsystems/WorldInfoSubsystem.h"
+#include "game/worlds/WorldFile.h"
+#include "game/worlds/WorldInfo.h"
+#include "game/worlds/WorldStore.h"
+#include "game/worlds/WorldVersionManager.h"
+
+namespace Game
+{
+    namespace
+    {
+        struct Statics
+        {
+            std::unique_ptr<Entities::EntityContainer> Container;
+            std::unique_ptr<Game::WorldInfo> WorldInfo;
+            UpdateSubsystem* Updates = nullptr;
+            // Set while no save task runs.
+            Engine::WaitHandle SaveCompleted{false, true};
+            std::thread SaveTask;
+
+            ~Statics()
+            {
+                // A save still under way at exit is finished, not cut off.
+                if (SaveTask.joinable())
+                    SaveTask.join();
+            }
+        };
+
+        Statics& State()
+        {
+            static Statics statics;
+            return statics;
+        }
+
+        void ReleaseUnusedMemory()
+        {
+            malloc_trim(0);
+        }
+
+        // Writes the snapshot as the world file of the folder, keeping the previous file as backup.
+        void WriteWorldFile(const Entities::ContainerData& snapshot, const std::string& directory)
+        {
+            WorldStore::BackupWorldFile(directory);
+            pugi::xml_document document;
+            pugi::xml_node root = document.append_child(WorldFile::RootElement);
+            snapshot.Save(root);
+            Entities::XmlHelpers::SetAttributeText(root, WorldFile::VersionAttribute,
+                                                   WorldVersionManager::CurrentWorldFormatVersion());
+            if (!Engine::FileStorage::DirectoryExists(directory))
+                Engine::FileStorage::CreateDirectory(directory);
+            AtomicFile::WriteXml(Engine::FileStorage::CombinePaths(directory, WorldFile::FileName), root);
+        }
+    } // namespace
+
+    Entities::EntityContainer* GameSession::Container()
+    {
+        return State().Container.get();
+    }
+
+    const WorldInfo* GameSession::WorldInfo()
+    {
+        return State().WorldInfo.get();
+    }
+
+    void GameSession::LoadWorld(const Game::WorldInfo& world, ContainerWidget* viewsWidget)
+    {
+        CloseWorld();
+        Statics& state = State();
+        const std::shared_ptr<Entities::TemplateTypeSet>& types = ContentTableManager::Database();
+        std::string path = Engine::FileStorage::CombinePaths(world.DirectoryName, WorldFile::FileName);
+
+        Entities::ValueTree overrides;
+        auto gameInfo = std::make_shared<Entities::ValueTree>();
+        gameInfo->SetValue(WorldInfoSubsystem::DirectoryKey, world.DirectoryName);
+        overrides.SetValue(WorldFile::GameInfoName, gameInfo);
+        auto views = std::make_shared<Entities::ValueTree>();
+        views->SetValue(ViewsWidgetKey, viewsWidget);
+        overrides.SetValue(WorldFile::ViewsName, views);
+
+        Entities::ContainerData data;
+        {
+            std::unique_ptr<std::fstream> stream = Engine::FileStorage::OpenFile(path, 0);
+            Entities::XmlDocument document = Entities::XmlHelpers::LoadXml(*stream);
+            data.Load(*types, document.Root(), &overrides, true);
+        }
+        state.Container = std::make_unique<Entities::EntityContainer>(types, data);
+        state.Updates = state.Container->FindSubsystem<UpdateSubsystem>(true);
+        state.WorldInfo = std::make_unique<Game::WorldInfo>(world);
+
+        const WorldSettings& settings = world.WorldSettings;
+        Engine::Log::Information("Loaded world \"" + settings.Name + "\" (mode " +
+                                 Engine::ValueTextConverter::ToText(settings.GameMode) + ", terrain " +
+                                 Engine::ValueTextConverter::ToText(settings.TerrainGenerationMode) +
+                                 ", visibility range " + std::to_string(SettingsManager::VisibilityRange()) +
+                                 ", resolution mode " + std::to_string(SettingsManager::ResolutionMode()) + ").");
+        ReleaseUnusedMemory();
+    }
+
+    void GameSession::SaveWorld(bool waitForCompletion, bool showErrorMessage)
+    {
+        Statics& state = State();
+        if (!state.Container)
+            return;
+        double start = Engine::Time::RealTime();
+        // Taken here, on the main thread, so that the task never touches live game objects.
+        auto snapshot = std::make_shared<Entities::ContainerData>(state.Container->Save());
+        state.SaveCompleted.Wait();
+        state.SaveCompleted.Reset();
+        if (state.SaveTask.joinable())
+            state.SaveTask.join();
+        std::string directory;
+        try
+        {
+            directory = state.Container->FindSubsystem<WorldInfoSubsystem>(true)->DirectoryName;
+        }
+        catch (...)
+        {
+            state.SaveCompleted.Set();
+            throw;
+        }
+        // The task keeps the template database its snapshot refers to.
+        std::shared_ptr<Entities::TemplateTypeSet> types = ContentTableManager::Database();
+        state.SaveTask = std::thread(
+            [snapshot, directory, types, showErrorMessage]
+            {
+                try
+                {
+                    WriteWorldFile(*snapshot, directory);
+                }
+                catch (const std::exception& e)
+                {
+                    std::string message = e.what();
+                    Engine::Log::Error("The world could not be saved: " + message);
+                    if (showErrorMessage)
+                    {
+                        try
+                        {
+                            Engine::Dispatcher::Dispatch(
+                                [message]
+                                {
+                                    if (GameSession::SaveFailurePresenter)
+                                        GameSession::SaveFailurePresenter(message);
+                                });
+                        }
+                        catch (const std::exception&)
+                        {
+                            // No main thread to show it on: the log line stays.
+                        }
+                    }
+                }
+                State().SaveCompleted.Set();
+            });
+        if (waitForCompletion)
+            WaitForSave();
+        Engine::Log::Information("World saved in " +
+                                 std::to_string(std::llround((Engine::Time::RealTime() - start) * 1000.0)) + " ms.");
+    }
+
+    void GameSession::WaitForSave()
+    {
+        State().SaveCompleted.Wait();
+    }
+
+    void GameSession::UpdateWorld()
+    {
+        Statics& state = State();
+        // A container whose update subsystem could not be found is left loaded but not updated.
+        if (state.Container && state.Updates)
+            state.Updates->Update();
+    }
+
+    void GameSession::CloseWorld()
+    {
+        Statics& state = State();
+        if (!state.Container)
+            return;
+        WorldClosing.Raise(*state.Container);
+        state.Container->Dispose();
+        state.Container.reset();
+        state.Updates = nullptr;
+        state.WorldInfo.reset();
+        ReleaseUnusedMemory();
+    }
+} // namespace Game

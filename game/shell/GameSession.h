@@ -1,0 +1,55 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Event.h"
+
+namespace Entities
+{
+    class EntityContainer;
+}
+
+namespace Game
+{
+    class ContainerWidget;
+    class UpdateSubsystem;
+    class WorldInfo;
+
+    // The one world being played: its entity container, loaded from the world file of a world folder,
+    // updated once per frame and saved back on a background task. Everything here runs on the main
+    // thread except the save task, which works only on its own snapshot of the world.
+    class GameSession
+    {
+    public:
+        // The key under which the views subsystem finds the game's view widget; the game screen's
+        // layout names that widget the same.
+        static constexpr const char* ViewsWidgetKey = "GameWidgets";
+
+        // The loaded world's container and record; null when no world is loaded.
+        static Entities::EntityContainer* Container();
+        static const Game::WorldInfo* WorldInfo();
+        // Raised by CloseWorld before the container is disposed.
+        static inline Engine::Event<Entities::EntityContainer&> WorldClosing;
+        // Shows a failed save's message to the player (set by the dialogs); called on the main thread.
+        // Without one the failure is only logged.
+        static inline std::function<void(const std::string& message)> SaveFailurePresenter;
+
+        // Closes the current world, then loads the world's container from its world file (the
+        // world's folder and the view widget supplied as overrides). The world must be of the
+        // current format (WorldVersionManager::UpgradeWorld first). A missing or damaged world file,
+        // an unknown template or a container without update subsystem throws.
+        static void LoadWorld(const Game::WorldInfo& world, ContainerWidget* viewsWidget);
+        // Saves the current world: the snapshot is taken now; the world file is written on a
+        // background task, after any save still running. With wait, returns when the file is
+        // written. A failing save never throws: it is shown when asked (else logged). No world: no-op.
+        static void SaveWorld(bool waitForCompletion, bool showErrorMessage);
+        // One frame of the world's update subsystem; nothing without a world.
+        static void UpdateWorld();
+        // Raises WorldClosing and disposes the container; a running save finishes on its own.
+        static void CloseWorld();
+        // Waits until no save is running (tests, shutting down).
+        static void WaitForSave();
+    };
+} // namespace Game

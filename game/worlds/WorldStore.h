@@ -1,0 +1,125 @@
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "engine/core/Event.h"
+#include "game/worlds/WorldVersionManager.h"
+
+namespace Game
+{
+    class WorldInfo;
+    class WorldSettings;
+
+    // The worlds kept on this machine: one folder per world inside the worlds folder, each holding
+    // the world file, the chunk data and the world's named backups. Lists, creates, changes, deletes,
+    // describes, archives and backs up worlds. The world screens call it on the main thread; the
+    // content transfers may describe, export and import worlds on a background task, each touching
+    // only its own folder.
+    class WorldStore
+    {
+    public:
+        static constexpr const char* WorldsFolder = "data:Worlds";
+        // The world list holds at most this many worlds: creation and import stop there.
+        static constexpr int MaxWorldCount = 30;
+        // A seed text that makes seed 0.
+        static constexpr const char* ZeroSeedText = "0";
+        static constexpr const char* DefaultWorldNamesContent = "Worlds/DefaultWorldNames";
+        // A world file to start from when a world folder has lost its world file and its backup.
+        static constexpr const char* WorldTemplateContent = "Worlds/WorldTemplate";
+        // The backup that a world in checkpoint mode keeps.
+        static constexpr const char* CheckpointBackupName = "Checkpoint";
+        // Named backups: "<name>.backup" inside the world folder.
+        static constexpr const char* BackupExtension = ".backup";
+        // World archives carry the world's content packs under this folder.
+        static constexpr const char* ArchiveContentFolder = "Content";
+        static constexpr const char* TexturePackExtension = ".cwtexture";
+        static constexpr const char* SkinExtension = ".cwskin";
+
+        using FileFilter = std::function<bool(const std::string& path)>;
+
+        // The content packs a world archive carries. The content-pack managers set these; until one
+        // is set, exports leave that kind of pack out and imports skip its entries, each with a
+        // warning, while the world itself is exported and imported whole.
+        struct ContentHooks
+        {
+            // The file of a block-texture pack or of a skin (storage paths); empty for a built-in one.
+            std::function<std::string(const std::string& name)> TexturePackFile;
+            std::function<std::string(const std::string& name)> SkinFile;
+            // Imports a pack from an archive's content entry, by its extension and its name.
+            std::function<void(std::istream& stream, const std::string& extension, const std::string& name)> ImportItem;
+        };
+        static ContentHooks& Content();
+
+        // Raised with the folder of a deleted world.
+        static inline Engine::Event<const std::string&> WorldDeleted;
+
+        // Creates the worlds folder (kept out of cloud backups) and reads the default world names.
+        // Never fails: problems are logged.
+        static void Initialize();
+        static const std::vector<std::string>& DefaultWorldNames();
+        // The world list as last refreshed.
+        static const std::vector<std::unique_ptr<WorldInfo>>& WorldInfos();
+        // Rebuilds the world list from the sub-folders of the worlds folder, in listing order.
+        static void RefreshWorldList();
+
+        // 1 to 14 ASCII letters, digits and inner spaces.
+        static bool IsWorldNameValid(std::string_view name);
+        // The number a seed text makes: the clock for an empty text, 0 for ZeroSeedText, else a
+        // weighted sum of the text's UTF-16 code units.
+        static int32_t SeedFromText(std::string_view seed);
+        // A folder path in the worlds folder that names nothing yet.
+        static std::string GetUniqueWorldDirectory();
+        // A new world folder with a world file of the current format for the settings.
+        static std::unique_ptr<WorldInfo> CreateWorld(const WorldSettings& settings);
+        // Stores the adjustable settings (a new name among them) into a world's file; entering or
+        // leaving checkpoint mode makes or drops the checkpoint backup.
+        static void ChangeWorld(const std::string& directory, const WorldSettings& settings);
+        // Deletes the world folder with everything in it and raises WorldDeleted.
+        static void DeleteWorld(const std::string& directory);
+        // Makes sure that the world folder has a readable world file: the backup world file, else one
+        // made from the world template for an old world that still has its chunks file.
+        static void RepairWorldFile(const std::string& directory);
+        // Copies the world file to the backup world file.
+        static void BackupWorldFile(const std::string& directory);
+        // The game information and players trees of a loaded world file.
+        static pugi::xml_node GetGameInfoValues(pugi::xml_node root);
+        static pugi::xml_node GetPlayersValues(pugi::xml_node root);
+        // The file exists, parses as XML and its root element has that name.
+        static bool IsXmlFileWithRoot(const std::string& path, const char* rootName);
+        // Every file below the folder (deepest folders first) and every sub-folder (each after its own
+        // sub-folders); either list may be null.
+        static void ListFiles(const std::string& directory, std::vector<std::string>* files,
+                              std::vector<std::string>* folders, const FileFilter& filter);
+        // Deletes the listed files, then the listed sub-folders; the folder itself stays.
+        static void DeleteFiles(const std::string& directory, const FileFilter& filter);
+
+        // The description of a stored world; null for a folder that holds no file at all. A damaged
+        // world file is logged and gives a partly filled description.
+        static std::unique_ptr<WorldInfo> GetWorldInfo(const std::string& directory);
+        static std::unique_ptr<WorldInfo> GetWorldInfo(const std::string& directory,
+                                                       const WorldVersionManager::ConverterList& converters);
+        // A new world from a world archive; its folder.
+        static std::string ImportWorld(std::iostream& stream);
+        // The world folder and its content packs as a world archive.
+        static void ExportWorld(const std::string& directory, std::iostream& stream);
+        static void PackDirectory(const std::string& directory, std::iostream& stream, const FileFilter& filter,
+                                  bool withContent);
+        // Extracts a world archive into an existing folder. Entries whose names would leave the
+        // folder are refused.
+        static void UnpackArchive(const std::string& directory, std::iostream& stream, bool importContent);
+
+        static std::string GetBackupPath(const std::string& directory, const std::string& name);
+        static bool BackupExists(const std::string& directory, const std::string& name);
+        static void CreateBackup(const std::string& directory, const std::string& name);
+        // Replaces every other file of the world by the backup's; every backup stays.
+        static void RestoreBackup(const std::string& directory, const std::string& name);
+        static void DeleteBackup(const std::string& directory, const std::string& name);
+    };
+} // namespace Game

@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/platform/FileStorage.h"
+#include "entity/XmlHelpers.h"
+#include "game/shell/KeyValueFile.h"
+#include "game/shell/SettingsManager.h"
+#include "tests/game/support/WorldTestSupport.h"
+
+using Game::SettingsManager;
+
+namespace
+{
+    class SettingsManagerTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            SettingsManager::ResetToDefaults();
+            token = SettingsManager::SettingChanged.Add([this](const std::string& name) { changes.push_back(name); });
+        }
+        void TearDown() override
+        {
+            SettingsManager::SettingChanged.Remove(token);
+            SettingsManager::ResetToDefaults();
+        }
+
+        static void WriteFile(const std::string& body)
+        {
+            Engine::FileStorage::WriteAllText(SettingsManager::FilePath, "<Settings>" + body + "</Settings>");
+        }
+
+        static std::string FileText() { return Engine::FileStorage::ReadAllText(SettingsManager::FilePath); }
+
+        // A first launch on a machine of these facts (no settings file yet).
+        static SettingsManager::DeviceFacts Facts(int width, int height, std::string model, std::uint64_t memory)
+        {
+            SettingsManager::DeviceFacts facts;
+            facts.DisplaySize = Engine::Point2(width, height);
+            facts.DeviceModel = std::move(model);
+            facts.PhysicalMemory = memory;
+            return facts;
+        }
+
+        GameTests::UserDataFolder userData;
+        std::vector<std::string> changes;
+        Engine::Event<const std::string&>::Token token = 0;
+    };
+
+    constexpr std::uint64_t MiB = 1048576;
+} // namespace
+
+TEST_F(SettingsManagerTest, ClampsAndChangeEvents)
+{
+    SettingsManager::SoundsVolume(1.5f);
+    EXPECT_EQ(SettingsManager::SoundsVolume(), 1.0f);
+    SettingsManager::MusicVolume(-2.0f);
+    EXPECT_EQ(SettingsManager::MusicVolume(), 0.0f);
+    SettingsManager::VisibilityRange(100000);
+    EXPECT_EQ(SettingsManager::VisibilityRange(), 100000);
+
+    SettingsManager::Brightness(2.0f);
+    SettingsManager::Brightness(1.0f);
+    SettingsManager::ResolutionMode(2);
+    SettingsManager::ResolutionMode(1);
+    EXPECT_EQ(SettingsManager::Brightness(), 1.0f);
+    EXPECT_EQ(changes, (std::vector<std::string>{"Brightness", "ResolutionMode"}));
+}
+
+TEST_F(SettingsManagerTest, EverySettingSurvivesTheFileAndTheTokenStaysOutOfIt)
+{
+    SettingsManager::SoundsVolume(0.25f);
+    SettingsManager::VisibilityRange(96);
+    SettingsManager::GraphicsSwitchA(true);
+    SettingsManager::ViewAngleFactor(1.25f);
+    SettingsManager::TextOption("some <text> & \"quotes\"");
+    SettingsManager::NextOnlineCheckTime(Engine::DateTime(638000000000000000));
+    SettingsManager::LastLaunchedVersion("1.31.0.0");
+    SettingsManager::HoldDuration(0.75f);
+    SettingsManager::LayoutOptionD(9);
+    SettingsManager::DisplaySwitch(true);
+    SettingsManager::CloudAccessToken("secret-token");
+    SettingsManager::Save();
+
+    std::string text = FileText();
+    EXPECT_EQ(text.find("secret-token"), std::string::npos);
+    EXPECT_EQ(text.find("CloudAccessToken"), std::string::npos);
+    auto document = Entities::XmlHelpers::LoadXmlFromString(text, false);
+    int elements = 0;
+    for (pugi::xml_node e = document.Root().first_child(); e; e = e.next_sibling())
+        ++elements;
+    EXPECT_EQ(elements, 47);
+    EXPECT_STREQ(document.Root().first_child().attribute("Name").value(), "SoundsVolume");
+
+    // The token lives in a file only its owner may read.
+    struct stat info
+    {
+    };
+    ASSERT_EQ(stat(Engine::FileStorage::MapPath(Game::CredentialStore::FilePath, false).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    SettingsManager::ResetToDefaults();
+    EXPECT_EQ(SettingsManager::VisibilityRange(), 128);
+    SettingsManager::Load();
+    EXPECT_EQ(SettingsManager::SoundsVolume(), 0.25f);
+    EXPECT_EQ(SettingsManager::VisibilityRange(), 96);
+    EXPECT_TRUE(SettingsManager::GraphicsSwitchA());
+    EXPECT_EQ(SettingsManager::ViewAngleFactor(), 1.25f);
+    EXPECT_EQ(SettingsManager::TextOption(), "some <text> & \"quotes\"");
+    EXPECT_EQ(SettingsManager::NextOnlineCheckTime(), Engine::DateTime(638000000000000000));
+    EXPECT_EQ(SettingsManager::LastLaunchedVersion(), "1.31.0.0");
+    EXPECT_EQ(SettingsManager::HoldDuration(), 0.75f);
+    EXPECT_EQ(SettingsManager::LayoutOptionD(), 9);
+    EXPECT_TRUE(SettingsManager::DisplaySwitch());
+    EXPECT_EQ(SettingsManager::CloudAccessToken(), "secret-token");
+
+    // Signing out removes the token.
+    SettingsManager::CloudAccessToken("");
+    EXPECT_EQ(SettingsManager::CloudAccessToken(), "");
+}
+
+TEST_F(SettingsManagerTest, BadElementsAreSkippedWithAWarning)
+{
+    WriteFile(R"(<Setting Name="Unknown" Value="1"/>
+                 <Setting Name="VisibilityRange" Value="far"/>
+                 <Setting Name="MusicVolume" Value="NaN"/>
+                 <Setting Name="NextOnlineCheckTime" Value="-5"/>
+                 <Setting Name="SoundsVolume"/>
+                 <Setting Value="3"/>
+                 <Other Name="DragDistance" Value="20"/>
+                 <Setting Name="Brightness" Value="2"/>
+                 <Setting Name="ResolutionMode" Value="2"/>
+                 <Setting Name="ViewAngleFactor" Value="0.5"/>
+                 <Setting Name="CloudAccessToken" Value="old-token"/>)");
+    GameTests::LogCapture log;
+    SettingsManager::Load();
+    EXPECT_EQ(log.Count("was not loaded"), 6);
+    EXPECT_EQ(SettingsManager::VisibilityRange(), 128);
+    EXPECT_EQ(SettingsManager::MusicVolume(), 0.5f);
+    EXPECT_EQ(SettingsManager::SoundsVolume(), 0.5f);
+    // Elements match by their name attribute only.
+    EXPECT_EQ(SettingsManager::DragDistance(), 20.0f);
+    // A stored brightness of 2 loads as 1 and says so once; an unchanged value says nothing.
+    EXPECT_EQ(SettingsManager::Brightness(), 1.0f);
+    EXPECT_EQ(changes, (std::vector<std::string>{"Brightness"}));
+    EXPECT_EQ(SettingsManager::ViewAngleFactor(), 0.5f);
+    // A token in an old settings file moves to the credential store and leaves the file on save.
+    EXPECT_EQ(SettingsManager::CloudAccessToken(), "old-token");
+    SettingsManager::Save();
+    EXPECT_EQ(FileText().find("old-token"), std::string::npos);
+
+    WriteFile("<Setting Name=");
+    EXPECT_ANY_THROW(SettingsManager::Load());
+}
+
+TEST_F(SettingsManagerTest, FirstLaunchRules)
+{
+    struct Case
+    {
+        int width, height;
+        const char* model;
+        std::uint64_t memory;
+        int layoutC;
+        int range;
+        int resolution;
+        float uiScale;
+    };
+    const Case cases[] = {
+        {1024, 768, "x86_64", 8192 * MiB, 5, 128, 2, 1.0f},  {1136, 640, "x86_64", 8192 * MiB, 4, 128, 2, 1.0f},
+        {1920, 1080, "x86_64", 400 * MiB, 4, 64, 2, 1.0f},   {1920, 1080, "x86_64", 800 * MiB, 4, 112, 2, 1.0f},
+        {1920, 1080, "armv7l", 4096 * MiB, 4, 64, 0, 0.85f}, {1920, 1080, "i686", 4096 * MiB, 4, 64, 0, 1.0f},
+        {1920, 1080, "riscv64", 4096 * MiB, 4, 48, 2, 1.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SettingsManager::Initialize(Facts(c.width, c.height, c.model, c.memory));
+        EXPECT_EQ(SettingsManager::LayoutOptionC(), c.layoutC) << c.width << "x" << c.height;
+        EXPECT_EQ(SettingsManager::VisibilityRange(), c.range) << c.model << " " << c.memory / MiB;
+        EXPECT_EQ(SettingsManager::ResolutionMode(), c.resolution) << c.model;
+        EXPECT_EQ(SettingsManager::UIScale(), c.uiScale) << c.model;
+        EXPECT_EQ(SettingsManager::NextOnlineCheckTime(), Engine::DateTime::MinValue());
+    }
+}
+
+TEST_F(SettingsManagerTest, VersionRulesApplyOnlyAfterAnUpdate)
+{
+    // A player of the current version keeps a long range on a small machine and a shader switch.
+    SettingsManager::LastLaunchedVersion("1.32.0.0");
+    SettingsManager::VisibilityRange(256);
+    SettingsManager::DragDistance(30.0f);
+    SettingsManager::TerrainShaderSwitch(true);
+    SettingsManager::NextOnlineCheckTime(Engine::DateTime(638000000000000000));
+    SettingsManager::Save();
+    SettingsManager::Initialize(Facts(800, 600, "armv7l", 400 * MiB));
+    EXPECT_EQ(SettingsManager::VisibilityRange(), 256);
+    EXPECT_EQ(SettingsManager::DragDistance(), 30.0f);
+    EXPECT_TRUE(SettingsManager::TerrainShaderSwitch());
+    EXPECT_EQ(SettingsManager::NextOnlineCheckTime(), Engine::DateTime(638000000000000000));
+
+    // Coming from format 29: the memory rule and the newer-version rules apply, not the older ones.
+    SettingsManager::LastLaunchedVersion("1.29.5.0");
+    SettingsManager::Save();
+    SettingsManager::Initialize(Facts(800, 600, "armv7l", 400 * MiB));
+    EXPECT_EQ(SettingsManager::VisibilityRange(), 64);
+    EXPECT_EQ(SettingsManager::DragDistance(), 30.0f);
+    EXPECT_FALSE(SettingsManager::TerrainShaderSwitch());
+    EXPECT_EQ(SettingsManager::NextOnlineCheckTime(), Engine::DateTime::MinValue());
+}
+
+TEST(CredentialStoreTest, AnUnreadableStoreCountsAsEmpty)
+{
+    GameTests::UserDataFolder userData;
+    Game::CredentialStore::Store("A", "1");
+    Game::CredentialStore::Store("B", "2");
+    Game::CredentialStore::Delete("A");
+    EXPECT_EQ(Game::CredentialStore::Read("A"), "");
+    EXPECT_EQ(Game::CredentialStore::Read("B"), "2");
+    Engine::FileStorage::WriteAllText(Game::CredentialStore::FilePath, "<Entries><Entry");
+    GameTests::LogCapture log;
+    EXPECT_EQ(Game::CredentialStore::Read("B"), "");
+    EXPECT_TRUE(log.Contains("counts as empty"));
+}

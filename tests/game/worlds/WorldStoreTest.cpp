@@ -1,0 +1,449 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Exceptions.h"
+#include "engine/platform/FileStorage.h"
+#include "engine/platform/Time.h"
+#include "entity/ValueTree.h"
+#include "entity/XmlHelpers.h"
+#include "game/common/ZipArchive.h"
+#include "game/subsystems/WorldInfoSubsystem.h"
+#include "game/terrain/ChunkFile.h"
+#include "game/worlds/WorldFile.h"
+#include "game/worlds/WorldInfo.h"
+#include "game/worlds/WorldSettings.h"
+#include "game/worlds/WorldStore.h"
+#include "tests/game/support/WorldTestSupport.h"
+#include "tests/support/ShippedContent.h"
+
+using Engine::FileStorage;
+using Game::WorldFile;
+using Game::WorldStore;
+namespace fs = std::filesystem;
+
+namespace
+{
+    class WorldStoreTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            WorldStore::Content() = {};
+            WorldStore::Initialize();
+        }
+        void TearDown() override
+        {
+            WorldStore::Content() = {};
+            WorldStore::RefreshWorldList();
+        }
+
+        static Game::WorldSettings Settings(const std::string& name)
+        {
+            Game::WorldSettings settings;
+            settings.Name = name;
+            settings.Seed = "ab";
+            return settings;
+        }
+
+        static std::string Create(const std::string& name)
+        {
+            return WorldStore::CreateWorld(Settings(name))->DirectoryName;
+        }
+
+        std::string Platform(const std::string& storagePath) const { return FileStorage::MapPath(storagePath, false); }
+
+        static std::vector<std::string> Names()
+        {
+            WorldStore::RefreshWorldList();
+            std::vector<std::string> names;
+            for (const auto& info : WorldStore::WorldInfos())
+                names.push_back(info->WorldSettings.Name);
+            std::sort(names.begin(), names.end());
+            return names;
+        }
+
+        // The entry names of an archive, sorted.
+        static std::vector<std::string> EntryNames(std::stringstream& archive)
+        {
+            archive.seekg(0);
+            std::vector<std::string> names;
+            for (const auto& entry : Game::ZipArchive::Open(archive, true)->ReadEntries())
+                names.push_back(entry.Name);
+            std::sort(names.begin(), names.end());
+            archive.seekg(0);
+            return names;
+        }
+
+        // A ZIP archive of the given (name, content) entries.
+        static std::stringstream Archive(const std::vector<std::pair<std::string, std::string>>& entries)
+        {
+            std::stringstream stream;
+            auto archive = Game::ZipArchive::Create(stream, true);
+            for (const auto& [name, content] : entries)
+            {
+                std::istringstream source(content);
+                archive->AddEntry(name, source);
+            }
+            archive->Close();
+            stream.seekg(0);
+            return stream;
+        }
+
+        GameTests::UserDataFolder userData;
+        GameTests::LightTemplates templates;
+    };
+
+    const std::string validWorld =
+        R"(<World Name="GameProject" Version="1.32"><Subsystems><Values Name="GameInfo"><Value Name="Name" Type="string" Value="Imported"/></Values><Values Name="Players"><Values Name="Players"/></Values></Subsystems></World>)";
+} // namespace
+
+TEST_F(WorldStoreTest, WorldNameRule)
+{
+    for (const char* good : {"A", "7", "Fourteen chars", "My World 2", "a  b"})
+        EXPECT_TRUE(WorldStore::IsWorldNameValid(good)) << good;
+    for (const char* bad :
+         {"", "Fifteen chars!!", "Fifteen letters", " Lead", "Trail ", "Caf\xc3\xa9", "a-b", "a.b", "a_b", "Tab\tname"})
+        EXPECT_FALSE(WorldStore::IsWorldNameValid(bad)) << bad;
+}
+
+TEST_F(WorldStoreTest, SeedTexts)
+{
+    EXPECT_EQ(WorldStore::SeedFromText("ab"), 3037);
+    EXPECT_EQ(WorldStore::SeedFromText(WorldStore::ZeroSeedText), 0);
+    EXPECT_EQ(WorldStore::SeedFromText("a"), 97);
+    // Characters count as UTF-16 code units.
+    EXPECT_EQ(WorldStore::SeedFromText("\xc3\xa9x"), 233 + 120 * 30);
+    // A long text wraps around in 32 bits instead of overflowing.
+    std::string longText(100000, 'z');
+    uint32_t sum = 0;
+    for (uint32_t i = 0; i < longText.size(); ++i)
+        sum += 122u * (1u + 29u * i);
+    EXPECT_EQ(WorldStore::SeedFromText(longText), static_cast<int32_t>(sum));
+    // No text: the clock in milliseconds.
+    int32_t before = static_cast<int32_t>(Engine::Time::RealTime() * 1000.0);
+    int32_t seed = WorldStore::SeedFromText("");
+    EXPECT_GE(seed, before);
+    EXPECT_LE(seed, static_cast<int32_t>(Engine::Time::RealTime() * 1000.0));
+}
+
+TEST_F(WorldStoreTest, UniqueDirectorySkipsFoldersAndFiles)
+{
+    EXPECT_EQ(WorldStore::GetUniqueWorldDirectory(), "data:Worlds/World");
+    FileStorage::CreateDirectory("data:Worlds/World");
+    EXPECT_EQ(WorldStore::GetUniqueWorldDirectory(), "data:Worlds/World1");
+    FileStorage::WriteAllText("data:Worlds/World1", "a file");
+    EXPECT_EQ(WorldStore::GetUniqueWorldDirectory(), "data:Worlds/World2");
+}
+
+TEST_F(WorldStoreTest, CreateListRenameAndDelete)
+{
+    std::string first = Create("Green Hills");
+    std::string second = Create("Stone");
+    EXPECT_NE(first, second);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Green Hills", "Stone"}));
+
+    // The new world file: the project template, the current format, the settings, the folder and the
+    // seed made from the seed text, and an empty player list.
+    auto document =
+        Entities::XmlHelpers::LoadXmlFromString(FileStorage::ReadAllText(first + "/" + WorldFile::FileName), false);
+    pugi::xml_node root = document.Root();
+    EXPECT_STREQ(root.name(), "World");
+    EXPECT_STREQ(root.attribute("Name").value(), "GameProject");
+    EXPECT_STREQ(root.attribute("Guid").value(), "00000000-0000-0000-0000-000000000010");
+    EXPECT_STREQ(root.attribute("Version").value(), "1.32");
+    Entities::ValueTree gameInfo;
+    gameInfo.Load(WorldStore::GetGameInfoValues(root));
+    EXPECT_EQ(gameInfo.GetValue<std::string>(Game::WorldInfoSubsystem::DirectoryKey), first);
+    EXPECT_EQ(gameInfo.GetValue<int32_t>(Game::WorldInfoSubsystem::SeedKey), 3037);
+    EXPECT_EQ(gameInfo.GetValue<std::string>(Game::WorldSettings::Keys::Seed), "ab");
+    auto info = WorldStore::GetWorldInfo(first);
+    EXPECT_EQ(info->FormatVersion, "1.32");
+    EXPECT_TRUE(info->PlayerInfos.empty());
+    EXPECT_GT(info->Size, 0);
+    EXPECT_GT(info->LastSaveTime, std::chrono::system_clock::now() - std::chrono::minutes(5));
+
+    // An invalid name leaves its new folder behind, empty, and so out of the list.
+    EXPECT_THROW(Create(" bad"), Engine::InvalidOperationException);
+    EXPECT_TRUE(FileStorage::DirectoryExists("data:Worlds/World2"));
+    EXPECT_EQ(Names().size(), 2u);
+
+    // Renaming changes the name and nothing of the terrain.
+    Game::WorldSettings renamed = info->WorldSettings;
+    renamed.Name = "Blue Hills";
+    renamed.Seed = "changed";
+    WorldStore::ChangeWorld(first, renamed);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Blue Hills", "Stone"}));
+    EXPECT_EQ(WorldStore::GetWorldInfo(first)->WorldSettings.Seed, "ab");
+    WorldStore::ChangeWorld("data:Worlds/Missing", renamed);
+
+    // Deleting removes everything and tells the listeners, also for a folder that is gone.
+    std::vector<std::string> deleted;
+    auto token = WorldStore::WorldDeleted.Add([&](const std::string& d) { deleted.push_back(d); });
+    FileStorage::CreateDirectory(second + "/Regions");
+    FileStorage::WriteAllText(second + "/Regions/r.0.0", "chunks");
+    WorldStore::DeleteWorld(second);
+    WorldStore::DeleteWorld("data:Worlds/Never");
+    WorldStore::WorldDeleted.Remove(token);
+    EXPECT_FALSE(FileStorage::DirectoryExists(second));
+    EXPECT_EQ(deleted, (std::vector<std::string>{second, "data:Worlds/Never"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Blue Hills"}));
+}
+
+TEST_F(WorldStoreTest, CheckpointModeKeepsABackup)
+{
+    std::string world = Create("Checks");
+    Game::WorldSettings settings = WorldStore::GetWorldInfo(world)->WorldSettings;
+    settings.GameMode = Game::GameMode::Checkpoint;
+    WorldStore::ChangeWorld(world, settings);
+    ASSERT_TRUE(WorldStore::BackupExists(world, WorldStore::CheckpointBackupName));
+    std::string backup = Platform(WorldStore::GetBackupPath(world, WorldStore::CheckpointBackupName));
+    EXPECT_EQ(fs::path(backup).extension(), ".backup");
+
+    // The same mode again leaves the backup alone.
+    auto old = fs::last_write_time(backup) - std::chrono::hours(1);
+    fs::last_write_time(backup, old);
+    settings.Name = "Checks 2";
+    WorldStore::ChangeWorld(world, settings);
+    EXPECT_EQ(fs::last_write_time(backup), old);
+
+    settings.GameMode = Game::GameMode::Hard;
+    WorldStore::ChangeWorld(world, settings);
+    EXPECT_FALSE(WorldStore::BackupExists(world, WorldStore::CheckpointBackupName));
+}
+
+TEST_F(WorldStoreTest, DescriptionsOfDamagedAndPartialWorlds)
+{
+    // Only empty folders: not a world.
+    FileStorage::CreateDirectory("data:Worlds/Hollow");
+    FileStorage::CreateDirectory("data:Worlds/Hollow/Sub");
+    EXPECT_EQ(WorldStore::GetWorldInfo("data:Worlds/Hollow"), nullptr);
+
+    // Files without a world file: a world without version, settings or players.
+    FileStorage::CreateDirectory("data:Worlds/NoFile");
+    FileStorage::WriteAllText("data:Worlds/NoFile/Other.txt", "12345");
+    auto noFile = WorldStore::GetWorldInfo("data:Worlds/NoFile");
+    ASSERT_NE(noFile, nullptr);
+    EXPECT_EQ(noFile->FormatVersion, "");
+    EXPECT_EQ(noFile->WorldSettings.GameMode, Game::GameMode::Normal);
+    EXPECT_EQ(noFile->Size, 8); // three bytes of byte-order mark
+
+    // A world file that is not XML: logged, listed, with defaults.
+    FileStorage::CreateDirectory("data:Worlds/Broken");
+    FileStorage::WriteAllText("data:Worlds/Broken/World.xml", "<World><Subsys");
+    GameTests::LogCapture log;
+    auto broken = WorldStore::GetWorldInfo("data:Worlds/Broken");
+    EXPECT_EQ(broken->FormatVersion, "");
+    EXPECT_TRUE(broken->WorldSettings.Name.empty());
+    EXPECT_EQ(log.Count("Could not read the world file"), 1);
+
+    // No version attribute: the oldest format, which this program cannot upgrade yet.
+    FileStorage::CreateDirectory("data:Worlds/Ancient");
+    FileStorage::WriteAllText("data:Worlds/Ancient/World.xml", "<World><Subsystems/></World>");
+    EXPECT_EQ(WorldStore::GetWorldInfo("data:Worlds/Ancient")->FormatVersion, "1.00");
+
+    WorldStore::RefreshWorldList();
+    EXPECT_EQ(WorldStore::WorldInfos().size(), 3u);
+}
+
+TEST_F(WorldStoreTest, RepairWorldFile)
+{
+    std::string world = Create("Repair");
+    std::string path = world + "/" + WorldFile::FileName;
+    std::string good = FileStorage::ReadAllText(path);
+
+    // A valid world file is never touched.
+    WorldStore::RepairWorldFile(world);
+    EXPECT_EQ(FileStorage::ReadAllText(path), good);
+
+    // A damaged one is replaced by the backup world file, which stays.
+    WorldStore::BackupWorldFile(world);
+    for (const char* damage : {"not xml at all", "<Other/>"})
+    {
+        FileStorage::WriteAllText(path, damage);
+        WorldStore::RepairWorldFile(world);
+        EXPECT_EQ(FileStorage::ReadAllText(path), good);
+    }
+    EXPECT_TRUE(FileStorage::FileExists(world + "/" + WorldFile::BackupFileName));
+
+    // Nothing to repair from.
+    FileStorage::DeleteFile(world + "/" + WorldFile::BackupFileName);
+    FileStorage::WriteAllText(path, "damaged");
+    EXPECT_THROW(WorldStore::RepairWorldFile(world), Engine::InvalidOperationException);
+}
+
+TEST_F(WorldStoreTest, AnOldWorldWithItsChunksGetsANewWorldFile)
+{
+    Tests::AddShippedContent();
+    FileStorage::CreateDirectory("data:Worlds/Old");
+    {
+        auto chunks = FileStorage::OpenFile("data:Worlds/Old/" + std::string(Game::ChunkFileV2::FileName), 2);
+        Game::ChunkFile::WriteDirectoryEntry(*chunks, 3, -2, 786444);
+    }
+    WorldStore::RepairWorldFile("data:Worlds/Old");
+    auto document =
+        Entities::XmlHelpers::LoadXmlFromString(FileStorage::ReadAllText("data:Worlds/Old/World.xml"), false);
+    pugi::xml_node first = document.Root().child("Subsystems").child("Values").child("Value");
+    EXPECT_STREQ(first.attribute("Value").value(), "48,255,-32");
+    // The rebuilt file is of the old chunks file's era: the format steps take it from there.
+    EXPECT_EQ(WorldStore::GetWorldInfo("data:Worlds/Old")->FormatVersion, "1.25");
+}
+
+TEST_F(WorldStoreTest, ExportAndImportAWorld)
+{
+    std::string world = Create("Travels");
+    FileStorage::CreateDirectory(world + "/Regions");
+    FileStorage::WriteAllText(world + "/Regions/Region.0.0", std::string(5000, 'x'));
+    WorldStore::CreateBackup(world, "Before");
+    std::stringstream archive;
+    WorldStore::ExportWorld(world, archive);
+
+    // Every file, the backup among them, under names relative to the world folder.
+    EXPECT_EQ(EntryNames(archive), (std::vector<std::string>{"Before.backup", "Regions/Region.0.0", "World.xml"}));
+    WorldStore::RefreshWorldList();
+    std::string imported = WorldStore::ImportWorld(archive);
+    EXPECT_NE(imported, world);
+    EXPECT_EQ(FileStorage::ReadAllText(imported + "/Regions/Region.0.0"),
+              FileStorage::ReadAllText(world + "/Regions/Region.0.0"));
+    EXPECT_EQ(WorldStore::GetWorldInfo(imported)->WorldSettings.Name, "Travels");
+    EXPECT_TRUE(WorldStore::BackupExists(imported, "Before"));
+
+    // A backup made of another world is a world archive too.
+    auto bytes = FileStorage::ReadAllBytes(WorldStore::GetBackupPath(world, "Before"));
+    std::stringstream backup(std::string(bytes.begin(), bytes.end()));
+    std::string fromBackup = WorldStore::ImportWorld(backup);
+    EXPECT_EQ(WorldStore::GetWorldInfo(fromBackup)->WorldSettings.Name, "Travels");
+}
+
+TEST_F(WorldStoreTest, HostileArchivesAreRefusedAndLeaveNothing)
+{
+    FileStorage::CreateDirectory("data:Worlds");
+    FileStorage::CreateDirectory("data:Outside");
+    struct Case
+    {
+        std::string name;
+        const char* why;
+    };
+    for (const Case& c : {Case{"../Outside/World.xml", "parent"}, Case{"Regions/../../x", "nested parent"},
+                          Case{"a\\..\\..\\x", "backslashes"}})
+    {
+        auto archive = Archive({{"World.xml", validWorld}, {c.name, "payload"}});
+        WorldStore::RefreshWorldList();
+        EXPECT_THROW(WorldStore::ImportWorld(archive), Engine::InvalidOperationException) << c.why;
+        EXPECT_FALSE(FileStorage::FileExists("data:Outside/World.xml")) << c.why;
+        EXPECT_FALSE(FileStorage::FileExists("data:x")) << c.why;
+        EXPECT_TRUE(FileStorage::ListDirectoryNames("data:Worlds").empty()) << c.why;
+    }
+    // Not a ZIP archive, and a ZIP archive without a world file.
+    std::stringstream garbage("PK\x03\x04 this is no archive");
+    EXPECT_ANY_THROW(WorldStore::ImportWorld(garbage));
+    auto noWorld = Archive({{"Notes.txt", "hello"}});
+    EXPECT_THROW(WorldStore::ImportWorld(noWorld), Engine::InvalidOperationException);
+    auto wrongRoot = Archive({{"World.xml", "<Settings/>"}});
+    EXPECT_THROW(WorldStore::ImportWorld(wrongRoot), Engine::InvalidOperationException);
+    EXPECT_TRUE(FileStorage::ListDirectoryNames("data:Worlds").empty());
+
+    // Backslashes and leading separators written by other tools are fine.
+    auto other = Archive({{"World.xml", validWorld}, {"Regions\\Region.1.1", "r"}});
+    std::string directory = WorldStore::ImportWorld(other);
+    EXPECT_EQ(FileStorage::ReadAllText(directory + "/Regions/Region.1.1"), "r");
+}
+
+TEST_F(WorldStoreTest, ImportStopsAtThirtyWorlds)
+{
+    FileStorage::CreateDirectory("data:Worlds");
+    for (int i = 0; i < 29; ++i)
+    {
+        std::string folder = "data:Worlds/Filler" + std::to_string(i);
+        FileStorage::CreateDirectory(folder);
+        FileStorage::WriteAllText(folder + "/Notes.txt", "x");
+    }
+    WorldStore::RefreshWorldList();
+    auto archive = Archive({{"World.xml", validWorld}});
+    WorldStore::ImportWorld(archive);
+    WorldStore::RefreshWorldList();
+    ASSERT_EQ(WorldStore::WorldInfos().size(), 30u);
+    archive.seekg(0);
+    std::size_t folders = FileStorage::ListDirectoryNames("data:Worlds").size();
+    EXPECT_THROW(WorldStore::ImportWorld(archive), Engine::InvalidOperationException);
+    EXPECT_EQ(FileStorage::ListDirectoryNames("data:Worlds").size(), folders);
+}
+
+TEST_F(WorldStoreTest, ContentPacksTravelThroughTheHooks)
+{
+    Game::WorldSettings settings = Settings("Packs");
+    settings.BlocksTextureName = "Autumn.png";
+    std::string world = WorldStore::CreateWorld(settings)->DirectoryName;
+    FileStorage::CreateDirectory("data:Packs");
+    FileStorage::WriteAllText("data:Packs/Autumn.png", "texture bytes", Engine::TextEncoding::Utf8);
+
+    // Without the pack managers the pack is left out with a warning and the export succeeds.
+    {
+        GameTests::LogCapture log;
+        std::stringstream archive;
+        WorldStore::ExportWorld(world, archive);
+        EXPECT_TRUE(log.Contains("Autumn.png was left out"));
+    }
+
+    WorldStore::Content().TexturePackFile = [](const std::string& name) { return "data:Packs/" + name; };
+    std::stringstream archive;
+    WorldStore::ExportWorld(world, archive);
+    std::vector<std::string> names = EntryNames(archive);
+    EXPECT_NE(std::find(names.begin(), names.end(), "Content/Autumn.cwtexture"), names.end());
+
+    // Importing hands each content entry to the pack managers; one that fails is skipped.
+    std::vector<std::string> imported;
+    WorldStore::Content().ImportItem = [&](std::istream& stream, const std::string& extension, const std::string& name)
+    {
+        if (extension != WorldStore::TexturePackExtension)
+            throw Engine::InvalidOperationException("unknown kind");
+        std::string bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+        imported.push_back(name + extension + "=" + bytes);
+    };
+    archive.seekg(0);
+    WorldStore::RefreshWorldList();
+    std::string copy = WorldStore::ImportWorld(archive);
+    EXPECT_EQ(imported, (std::vector<std::string>{"Autumn.cwtexture=texture bytes"}));
+    EXPECT_FALSE(FileStorage::DirectoryExists(copy + "/Content"));
+
+    GameTests::LogCapture log;
+    auto odd = Archive({{"World.xml", validWorld}, {"Content\\Strange.thing", "?"}});
+    WorldStore::ImportWorld(odd);
+    EXPECT_TRUE(log.Contains("Strange.thing of the world archive was not imported"));
+}
+
+TEST_F(WorldStoreTest, RestoringABackupKeepsEveryBackup)
+{
+    std::string world = Create("Restore");
+    FileStorage::WriteAllText(world + "/Data.txt", "old");
+    WorldStore::CreateBackup(world, "One");
+    WorldStore::CreateBackup(world, "Two");
+    FileStorage::WriteAllText(world + "/Data.txt", "new");
+    FileStorage::WriteAllText(world + "/Extra.txt", "extra");
+    FileStorage::CreateDirectory(world + "/Sub");
+
+    WorldStore::RestoreBackup(world, "Missing");
+    EXPECT_EQ(FileStorage::ReadAllText(world + "/Data.txt"), "new");
+
+    WorldStore::RestoreBackup(world, "One");
+    EXPECT_EQ(FileStorage::ReadAllText(world + "/Data.txt"), "old");
+    EXPECT_FALSE(FileStorage::FileExists(world + "/Extra.txt"));
+    EXPECT_FALSE(FileStorage::DirectoryExists(world + "/Sub"));
+    EXPECT_TRUE(WorldStore::BackupExists(world, "One"));
+    EXPECT_TRUE(WorldStore::BackupExists(world, "Two"));
+    WorldStore::DeleteBackup(world, "Two");
+    EXPECT_FALSE(WorldStore::BackupExists(world, "Two"));
+}
+
+TEST_F(WorldStoreTest, DefaultWorldNamesComeFromTheContent)
+{
+    Tests::AddShippedContent();
+    WorldStore::Initialize();
+    ASSERT_FALSE(WorldStore::DefaultWorldNames().empty());
+    for (const std::string& name : WorldStore::DefaultWorldNames())
+        EXPECT_TRUE(WorldStore::IsWorldNameValid(name)) << name;
+}

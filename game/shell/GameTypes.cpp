@@ -18,6 +18,7 @@
 #include "game/subsystems/WeatherSubsystem.h"
 #include "game/subsystems/WorldInfoSubsystem.h"
 #include "game/terrain/TerrainSubsystem.h"
+#include "game/view/DrawSubsystem.h"
 #include "game/view/GameViewsSubsystem.h"
 #include "game/view/PaletteSubsystem.h"
 
@@ -34,6 +35,7 @@ namespace Game
             EntityTypes::RegisterSubsystem<GameClockSubsystem>("Game::GameClockSubsystem");
             EntityTypes::RegisterSubsystem<WorldInfoSubsystem>("Game::WorldInfoSubsystem");
             EntityTypes::RegisterSubsystem<GameViewsSubsystem>("Game::GameViewsSubsystem");
+            EntityTypes::RegisterSubsystem<DrawSubsystem>("Game::DrawSubsystem");
             EntityTypes::RegisterSubsystem<SeasonSubsystem>("Game::SeasonSubsystem");
             EntityTypes::RegisterSubsystem<TimeOfDaySubsystem>("Game::TimeOfDaySubsystem");
             EntityTypes::RegisterSubsystem<WeatherSubsystem>("Game::WeatherSubsystem");

@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "engine/core/Exceptions.h"
+#include "entity/EntityContainer.h"
 #include "entity/ValueTree.h"
 #include "game/worlds/WorldFile.h"
 #include "game/subsystems/PlayerData.h"
+#include "game/view/GameViewsSubsystem.h"
 
 namespace Game
 {
@@ -40,6 +42,9 @@ namespace Game
         players.push_back(playerData);
         playerData->PlayerIndex(nextPlayerIndex++);
         playerData->Registry(this);
+        // A record belongs to one world: its views are that world's (none in a world without views).
+        if (!playerData->Views())
+            playerData->Views(Container()->FindSubsystem<GameViewsSubsystem>());
         RebuildPlayerComponents();
         playerAdded.Raise(*playerData);
     }

@@ -286,7 +286,7 @@ namespace Game
             if (showDebris && !noDebris)
             {
                 Engine::Vector3 cellPosition(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
-                if (views->DistanceToNearestView(cellPosition) < 16.0f)
+                if (views->CalculateDistanceFromNearestView(cellPosition) < 16.0f)
                 {
                     Engine::Vector3 centre = cellPosition + Engine::Vector3(0.5f);
                     if (auto debris = block->CreateDebrisParticles(this, centre, value, 1.0f))

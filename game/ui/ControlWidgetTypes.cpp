@@ -9,7 +9,6 @@
 #include "game/screens/ScreenTypes.h"
 #include "game/shell/Subtexture.h"
 #include "game/ui/BevelledButtonWidget.h"
-#include "game/ui/BevelledRectangleWidget.h"
 #include "game/ui/ClickableWidget.h"
 #include "game/ui/ImageWidget.h"
 #include "game/ui/ListPanelWidget.h"
@@ -70,20 +69,6 @@ namespace Game
             CW_CONTROL_PROPERTY(r, ImageWidget, float, OutlineThickness);
             CW_CONTROL_PROPERTY(r, ImageWidget, Vector2, TextureCoordinates1);
             CW_CONTROL_PROPERTY(r, ImageWidget, Vector2, TextureCoordinates2);
-        }
-        {
-            TypeRegistration<BevelledRectangleWidget> r("Game::BevelledRectangleWidget");
-            r.Base<WidgetBase>();
-            CW_CONTROL_PROPERTY(r, BevelledRectangleWidget, float, CornerRadius);
-            CW_CONTROL_PROPERTY(r, BevelledRectangleWidget, int, CornerStyle);
-            CW_CONTROL_PROPERTY(r, BevelledRectangleWidget, float, BevelSize);
-            CW_CONTROL_PROPERTY(r, BevelledRectangleWidget, float, AmbientLight);
-            CW_CONTROL_PROPERTY(r, BevelledRectangleWidget, float, DirectionalLight);
-            CW_CONTROL_PROPERTY(r, BevelledRectangleWidget, Color, CenterColor);
-            CW_CONTROL_PROPERTY(r, BevelledRectangleWidget, Color, BevelColor);
-            CW_CONTROL_PROPERTY(r, BevelledRectangleWidget, Color, ShadowColor);
-            CW_CONTROL_PROPERTY(r, BevelledRectangleWidget, float, ShadowSize);
-            CW_CONTROL_PROPERTY(r, BevelledRectangleWidget, Vector2, Size);
         }
         {
             TypeRegistration<BevelledButtonWidget> r("Game::BevelledButtonWidget");

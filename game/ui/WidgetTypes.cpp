@@ -8,12 +8,15 @@
 #include "engine/math/Vector2.h"
 #include "engine/media/data/GlyphFont.h"
 #include "game/online/ValueConversionHelper.h"
+#include "game/ui/BevelledRectangleWidget.h"
 #include "game/ui/ButtonWidget.h"
 #include "game/ui/ControlWidgetTypes.h"
 #include "game/ui/CanvasWidget.h"
+#include "game/ui/GameViewsContainerWidget.h"
 #include "game/ui/GridPanelWidget.h"
 #include "game/ui/LabelWidget.h"
 #include "game/ui/StackPanelWidget.h"
+#include "game/ui/WorldViewWidget.h"
 
 #include <map>
 #include <mutex>
@@ -133,6 +136,26 @@ namespace Game
                 CW_WIDGET_PROPERTY(r, LabelWidget, bool, DropShadow);
                 CW_WIDGET_PROPERTY(r, LabelWidget, bool, TextureLinearFilter);
             }
+            {
+                TypeRegistration<BevelledRectangleWidget> r("Game::BevelledRectangleWidget");
+                r.Base<WidgetBase>();
+                CW_WIDGET_PROPERTY(r, BevelledRectangleWidget, std::shared_ptr<Engine::Texture>, Texture);
+                CW_WIDGET_PROPERTY(r, BevelledRectangleWidget, bool, IsTextureSmoothed);
+                CW_WIDGET_PROPERTY(r, BevelledRectangleWidget, float, CornerRadius);
+                CW_WIDGET_PROPERTY(r, BevelledRectangleWidget, std::int32_t, CornerStyle);
+                CW_WIDGET_PROPERTY(r, BevelledRectangleWidget, float, BevelSize);
+                CW_WIDGET_PROPERTY(r, BevelledRectangleWidget, float, AmbientLight);
+                CW_WIDGET_PROPERTY(r, BevelledRectangleWidget, float, DirectionalLight);
+                CW_WIDGET_PROPERTY(r, BevelledRectangleWidget, Color, CenterColor);
+                CW_WIDGET_PROPERTY(r, BevelledRectangleWidget, Color, BevelColor);
+                CW_WIDGET_PROPERTY(r, BevelledRectangleWidget, Color, ShadowColor);
+                CW_WIDGET_PROPERTY(r, BevelledRectangleWidget, float, ShadowSize);
+                CW_WIDGET_PROPERTY(r, BevelledRectangleWidget, Vector2, Size);
+                CW_WIDGET_PROPERTY(r, BevelledRectangleWidget, float, TextureScale);
+            }
+            // The game's views: the screen's container of the player views and a view's world area.
+            TypeRegistration<GameViewsContainerWidget>("Game::GameViewsContainerWidget").Base<ContainerWidget>().Commit();
+            TypeRegistration<WorldViewWidget>("Game::WorldViewWidget").Base<WidgetBase>().Commit();
             WidgetTypes::RegisterAttachedSetter(Engine::RequireType<CanvasWidget>(), "SetPosition",
                                                 &CanvasWidget::SetPosition);
             WidgetTypes::RegisterAttachedSetter(Engine::RequireType<GridPanelWidget>(), "SetCell",

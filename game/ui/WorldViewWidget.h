@@ -1,31 +1,57 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
-#include "engine/math/Matrix.h"
 #include "engine/math/Point2.h"
-#include "engine/math/Vector2.h"
+#include "game/ui/WidgetBase.h"
+
+namespace Engine
+{
+    class RenderTarget;
+}
 
 namespace Game
 {
-    // The child of a game view in which the world is drawn. For now only the place it takes on the
-    // screen, which its cameras project into: its arranged size in layout units, the transform from
-    // layout units to screen pixels and, when the view draws into a render target of its own that is
-    // scaled onto the screen afterwards, that target's size. The widget itself comes with the game's
-    // screens, and then the layout arranges it.
-    class WorldViewWidget
+    class DrawSubsystem;
+    class GameViewWidget;
+
+    // The area of a player's game view in which the world is drawn, through the view's active camera:
+    // straight into the current target, or, when the picture is drawn at a lower resolution or tinted,
+    // into a render target of its own that is then stretched over the area. It must be a child of a
+    // GameViewWidget, whose world it draws.
+    class WorldViewWidget : public WidgetBase
     {
     public:
-        Engine::Vector2 ActualSize() const { return actualSize; }
-        void ActualSize(const Engine::Vector2& value) { actualSize = value; }
-        Engine::Matrix GlobalTransform() const { return globalTransform; }
-        void GlobalTransform(const Engine::Matrix& value) { globalTransform = value; }
-        std::optional<Engine::Point2> ScalingRenderTargetSize() const { return scalingRenderTargetSize; }
-        void ScalingRenderTargetSize(std::optional<Engine::Point2> value) { scalingRenderTargetSize = value; }
+        WorldViewWidget();
+        ~WorldViewWidget() override;
+
+        Game::GameViewWidget* GameViewWidget() const { return gameViewWidget; }
+        void GameViewWidget(Game::GameViewWidget* value) { gameViewWidget = value; }
+        // What draws the world: the draw subsystem of the view's world; null for a view without a
+        // world, which draws nothing.
+        DrawSubsystem* Drawing() const { return drawing; }
+        // The size of the render target of the last drawn frame, none when it was drawn directly. The
+        // cameras project onto that target instead of the widget's place on the screen.
+        std::optional<Engine::Point2> RenderTargetSize() const;
+
+        // The parent must be a GameViewWidget; any other parent, or none, is an invalid-operation
+        // error that changes nothing.
+        void ChangeParent(ContainerWidget* parent) override;
+        void MeasureOverride(Engine::Vector2 parentAvailableSize) override;
+        // Draws the world when the view's player is in the world and nothing hides the view.
+        void Draw(DrawContext& dc) override;
+        // Releases the render target with the view.
+        void Dispose() override;
+        void ReleaseRenderTarget();
 
     private:
-        Engine::Vector2 actualSize;
-        Engine::Matrix globalTransform = Engine::Matrix::Identity;
-        std::optional<Engine::Point2> scalingRenderTargetSize;
+        void DrawScene(DrawContext& dc);
+        void SetupRenderTarget();
+        void DrawRenderTargetImage(DrawContext& dc);
+
+        DrawSubsystem* drawing = nullptr;
+        std::shared_ptr<Engine::RenderTarget> renderTarget;
+        Game::GameViewWidget* gameViewWidget = nullptr;
     };
 } // namespace Game

@@ -1,36 +1,68 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/math/Vector3.h"
 #include "entity/Subsystem.h"
+#include "game/shell/Updatable.h"
 
 namespace Game
 {
-    class Camera;
+    class GameViewWidget;
+    class GameViewsContainerWidget;
+    class PlayerData;
+    class PlayerRegistrySubsystem;
     class TerrainSubsystem;
 
-    // The world's game views. For now it knows their active cameras, which the view widgets register,
-    // and the terrain that the cameras keep clear of; the views themselves come with the game's
-    // screens.
-    class GameViewsSubsystem : public Entities::Subsystem
+    // The players' views of a world: one GameViewWidget per player of the registry (at most four), made
+    // when the player joins and placed into the game screen's views container, taken out when the
+    // player leaves. Every update moves each view's active camera by the real frame time, so cameras
+    // move while the game is paused or fast-forwarded.
+    class GameViewsSubsystem : public Entities::Subsystem, public Updatable
     {
     public:
-        // Finds the terrain subsystem (required).
-        void Load(Entities::ValueTree& values) override;
+        // The key of the views container among the subsystem's values (set by the game session).
+        static constexpr const char* ContainerKey = "GameWidgets";
 
+        GameViewsSubsystem();
+        ~GameViewsSubsystem() override;
+
+        // Finds the player registry and the terrain (required), follows the registry's players, reads
+        // the views container (none when the values hold none), and makes a view for every player
+        // already registered.
+        void Load(Entities::ValueTree& values) override;
+        // Takes every view out of the container and disposes it.
+        void Dispose() override;
+
+        const std::vector<std::shared_ptr<GameViewWidget>>& GameViews() const { return views; }
+        // Where the views are shown; null for a world shown nowhere.
+        GameViewsContainerWidget* GameViewsContainer() const { return container; }
         Game::TerrainSubsystem* TerrainSubsystem() const { return terrainSubsystem; }
 
-        void AddCamera(Camera* camera);
-        void RemoveCamera(Camera* camera);
-        const std::vector<Camera*>& Cameras() const { return cameras; }
+        // The smallest squared distance between the point and the eye of any view's active camera; the
+        // largest float when there is no view.
+        float CalculateSquaredDistanceFromNearestView(const Engine::Vector3& point) const;
+        float CalculateDistanceFromNearestView(const Engine::Vector3& point) const;
 
-        // The distance from the position to the nearest view camera; the largest float without views.
-        float DistanceToNearestView(const Engine::Vector3& position) const;
-        float DistanceToNearestViewSquared(const Engine::Vector3& position) const;
+        // Makes the player's view with the lowest free view index and adds it to the container. A fifth
+        // view is an invalid-operation error that changes nothing.
+        GameViewWidget& AddGameWidget(PlayerData& player);
+        // Takes the view out of the list and the container; the view is not disposed.
+        void RemoveGameWidget(GameViewWidget& view);
+
+        int UpdateOrder() const override { return 200; }
+        void Update(float dt) override;
 
     private:
+        void OnPlayerRemoved(PlayerData& player);
+
+        PlayerRegistrySubsystem* playerRegistry = nullptr;
+        std::uint64_t playerAddedToken = 0;
+        std::uint64_t playerRemovedToken = 0;
+        std::vector<std::shared_ptr<GameViewWidget>> views;
+        GameViewsContainerWidget* container = nullptr;
         Game::TerrainSubsystem* terrainSubsystem = nullptr;
-        std::vector<Camera*> cameras;
     };
-}
+} // namespace Game

@@ -91,7 +91,7 @@ namespace Game
         if (!viewportMatrix)
         {
             const WorldViewWidget& widget = *GameWidget()->ViewWidget();
-            if (widget.ScalingRenderTargetSize())
+            if (widget.RenderTargetSize())
                 viewportMatrix = Engine::Matrix::Identity;
             else
             {
@@ -110,7 +110,7 @@ namespace Game
         if (!viewportSize)
         {
             const WorldViewWidget& widget = *GameWidget()->ViewWidget();
-            if (std::optional<Engine::Point2> target = widget.ScalingRenderTargetSize())
+            if (std::optional<Engine::Point2> target = widget.RenderTargetSize())
                 viewportSize = Engine::Vector2(static_cast<float>(target->X), static_cast<float>(target->Y));
             else
             {
@@ -150,7 +150,7 @@ namespace Game
     {
         if (!projectionMatrix)
         {
-            if (GameWidget()->ViewWidget()->ScalingRenderTargetSize())
+            if (GameWidget()->ViewWidget()->RenderTargetSize())
                 projectionMatrix = CalculateBaseProjection();
             else
             {

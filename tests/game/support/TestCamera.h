@@ -5,13 +5,14 @@
 #include "engine/math/Vector4.h"
 #include "game/ui/GameViewWidget.h"
 #include "game/view/Camera.h"
+#include "tests/game/support/TestView.h"
 
 #include <cmath>
 
 namespace GameTests
 {
     // The game view of a test camera, made before the camera that refers to it.
-    struct TestCameraView
+    struct TestCameraView : WithShippedContent
     {
         explicit TestCameraView(int playerIndex) : View(nullptr, playerIndex) {}
         Game::GameViewWidget View;

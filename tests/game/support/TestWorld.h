@@ -59,6 +59,7 @@ namespace GameTests
         static const std::vector<std::string> names{
             "UpdateSubsystem",        "PlayerRegistrySubsystem", "GameClockSubsystem",     "WorldInfoSubsystem",
             "SeasonSubsystem",        "TimeOfDaySubsystem",      "WeatherSubsystem",       "GameViewsSubsystem",
+            "DrawSubsystem",
             "Fluid18BehaviourSubsystem", "SkySubsystem",         "ParticleSubsystem",      "DroppedItemSubsystem",
             "BlockBehaviourRegistry", "BlocksTextureSubsystem",  "AnimatedBlockTextures",  "PaletteSubsystem",
             "CircuitSubsystem",       "AttachedBlockBehaviourSubsystem", "TerrainSubsystem"};

@@ -15,12 +15,14 @@
 #include "game/shell/SettingsManager.h"
 #include "game/terrain/TerrainSubsystem.h"
 #include "tests/engine/graphics/gl/GraphicsGlFixture.h"
+#include "tests/game/support/TestView.h"
 #include "tests/game/support/TestWorld.h"
 #include "tests/support/TempFolder.h"
 
 namespace GameTests
 {
-    class WorldGlTest : public GraphicsTests::GraphicsGlTest
+    // The shipped content is registered first, so that fixtures can hold game views as members.
+    class WorldGlTest : public GraphicsTests::GraphicsGlTest, private WithShippedContent
     {
     protected:
         void SetUp() override

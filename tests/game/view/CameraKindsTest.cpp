@@ -21,6 +21,7 @@
 #include "game/view/ScriptedCamera.h"
 #include "game/view/SpawnPositionCamera.h"
 #include "game/view/ThirdPersonCamera.h"
+#include "tests/game/support/TestView.h"
 #include "tests/game/view/ViewTestSupport.h"
 
 using namespace Game;
@@ -30,13 +31,13 @@ using ViewTests::ExpectNear;
 
 namespace
 {
-    class CameraKindsTest : public ::testing::Test
+    class CameraKindsTest : public ::testing::Test, private GameTests::WithShippedContent
     {
     protected:
         CameraKindsTest()
         {
             player.SpawnPosition(Vector3(10, 80, -4));
-            view.ViewWidget()->ActualSize(Engine::Vector2(320.0f, 240.0f));
+            GameTests::PlaceView(view, Engine::Vector2(320.0f, 240.0f));
             // The camera that was active before: looking down the -Z axis from (1, 2, 3).
             previous.SetupView(Vector3(1, 2, 3), Vector3(0, 0, -1), Vector3(0, 1, 0));
         }

@@ -13,6 +13,7 @@
 #include "game/ui/GameViewWidget.h"
 #include "game/ui/WorldViewWidget.h"
 #include "game/view/FrozenCamera.h"
+#include "tests/game/support/TestView.h"
 #include "tests/game/view/ViewTestSupport.h"
 
 using namespace Game;
@@ -29,7 +30,7 @@ namespace
         return 2.0f * std::atan(1.0f / projection.M22) * 180.0f / 3.14159265f;
     }
 
-    class PerspectiveCameraTest : public ::testing::Test
+    class PerspectiveCameraTest : public ::testing::Test, private GameTests::WithShippedContent
     {
     protected:
         void SetUp() override
@@ -49,9 +50,8 @@ namespace
         // the window: the rectangle (200, 100) .. (1000, 700).
         void PlaceView()
         {
-            view.ViewWidget()->ActualSize(Vector2(400.0f, 300.0f));
-            view.ViewWidget()->GlobalTransform(Matrix::CreateScale(2.0f, 2.0f, 1.0f) *
-                                               Matrix::CreateTranslation(200.0f, 100.0f, 0.0f));
+            GameTests::PlaceView(view, Vector2(400.0f, 300.0f),
+                                 Matrix::CreateScale(2.0f, 2.0f, 1.0f) * Matrix::CreateTranslation(200.0f, 100.0f, 0.0f));
         }
 
         ViewTests::ScopedWindow window{1600, 900};
@@ -83,7 +83,7 @@ TEST_F(PerspectiveCameraTest, VerticalFieldOfViewKeepsTheHorizontalOneWithin90To
     for (const Case& c : cases)
     {
         SettingsManager::ViewAngleFactor(c.Scale);
-        view.ViewWidget()->ActualSize(Vector2(c.Width, c.Height));
+        GameTests::PlaceView(view, Vector2(c.Width, c.Height));
         Matrix projection = camera.CalculateBaseProjection();
         EXPECT_NEAR(VerticalDegrees(projection), c.Vertical, 2e-3f) << c.Width << " x " << c.Height;
         float aspect = c.Height > 0.0f ? c.Width / c.Height : 1.0f;
@@ -115,7 +115,7 @@ TEST_F(PerspectiveCameraTest, SetupViewNormalisesAndMatricesStayForTheFrame)
     EXPECT_EQ(camera.ViewMatrix(), first);
     EXPECT_FALSE(camera.ViewFrustum().Contains(Vector3(1, 2, 10)));
 
-    view.ViewWidget()->ActualSize(Vector2(200.0f, 300.0f));
+    GameTests::PlaceView(view, Vector2(200.0f, 300.0f));
     camera.PrepareForDrawing(std::nullopt);
     EXPECT_NE(camera.ViewMatrix(), first);
     EXPECT_NE(camera.ProjectionMatrix(), firstProjection);
@@ -172,9 +172,8 @@ TEST_F(PerspectiveCameraTest, AViewTurnedAQuarterShowsTheWorldTurned)
 {
     // Turned by a quarter about its corner: the widget's right runs down the window and its up to the
     // right of the window.
-    view.ViewWidget()->ActualSize(Vector2(400.0f, 300.0f));
-    view.ViewWidget()->GlobalTransform(Matrix::CreateRotationZ(3.14159265f / 2.0f) *
-                                       Matrix::CreateTranslation(900.0f, 100.0f, 0.0f));
+    GameTests::PlaceView(view, Vector2(400.0f, 300.0f),
+                         Matrix::CreateRotationZ(3.14159265f / 2.0f) * Matrix::CreateTranslation(900.0f, 100.0f, 0.0f));
     camera.SetupView(Vector3(0, 0, 0), Vector3(0, 0, -1), Vector3(0, 1, 0));
     camera.PrepareForDrawing(std::nullopt);
     EXPECT_NEAR(camera.ViewportSize().X, 400.0f, 1e-3f);
@@ -191,22 +190,6 @@ TEST_F(PerspectiveCameraTest, AViewTurnedAQuarterShowsTheWorldTurned)
     EXPECT_GT(right.Y, centre.Y + 1.0f);
 }
 
-TEST_F(PerspectiveCameraTest, AViewWithItsOwnRenderTargetProjectsOntoThatTarget)
-{
-    PlaceView();
-    view.ViewWidget()->ScalingRenderTargetSize(Engine::Point2(320, 240));
-    camera.SetupView(Vector3(0, 0, 0), Vector3(0, 0, -1), Vector3(0, 1, 0));
-    camera.PrepareForDrawing(std::nullopt);
-    EXPECT_EQ(camera.ProjectionMatrix(), camera.CalculateBaseProjection());
-    EXPECT_EQ(camera.ViewportSize(), Vector2(320.0f, 240.0f));
-    EXPECT_EQ(camera.ViewportMatrix(), Matrix::Identity);
-    // The screen conversions still find the widget where it lies on the window.
-    EXPECT_NE(camera.ScreenProjectionMatrix(), camera.ProjectionMatrix());
-    Vector3 centre = camera.WorldToScreen(Vector3(0, 0, -10), Matrix::Identity);
-    EXPECT_NEAR(centre.X, 600.0f, 0.01f);
-    EXPECT_NEAR(centre.Y, 400.0f, 0.01f);
-}
-
 TEST_F(PerspectiveCameraTest, StereoEyesAndAMissingWindowAreRefused)
 {
     PlaceView();
@@ -219,8 +202,9 @@ TEST_F(PerspectiveCameraTest, StereoEyesAndAMissingWindowAreRefused)
 
 TEST(PerspectiveCameraWithoutWindowTest, ScreenConversionsNeedTheWindow)
 {
+    Tests::AddShippedContent();
     GameViewWidget view(nullptr, 0);
-    view.ViewWidget()->ActualSize(Vector2(400.0f, 300.0f));
+    GameTests::PlaceView(view, Vector2(400.0f, 300.0f));
     FrozenCamera camera(view);
     camera.SetupView(Vector3(0, 0, 0), Vector3(0, 0, -1), Vector3(0, 1, 0));
     camera.PrepareForDrawing(std::nullopt);

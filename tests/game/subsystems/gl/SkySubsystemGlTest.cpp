@@ -31,6 +31,7 @@
 #include "game/view/FrozenCamera.h"
 #include "game/view/SpawnPositionCamera.h"
 #include "game/worlds/WorldSettings.h"
+#include "tests/game/support/TestView.h"
 #include "tests/game/support/WorldGlTest.h"
 
 using namespace Game;
@@ -58,7 +59,7 @@ namespace
             weather = world->FindSubsystem<WeatherSubsystem>(true);
             info->WorldSettings->TimeOfYear = 0.125f;
             day->UpdateDayPhases();
-            view.ViewWidget()->ActualSize(Vector2(static_cast<float>(Width), static_cast<float>(Height)));
+            GameTests::PlaceView(view, Vector2(static_cast<float>(Width), static_cast<float>(Height)));
             target = std::make_shared<Engine::RenderTarget>(Width, Height, 1, Engine::TextureFormat::Rgba8888,
                                                             Engine::DepthFormat::Depth16);
         }
@@ -369,8 +370,8 @@ TEST_F(SkySubsystemGlTest, TheBackgroundIsTheFogColourInsideTheView)
     EXPECT_TRUE(Near(fogOnly->GetPixel(Width / 2, Height / 2), fog, 1));
 
     // A view on the right half of the target fills only its own rectangle.
-    view.ViewWidget()->ActualSize(Vector2(Width / 2.0f, static_cast<float>(Height)));
-    view.ViewWidget()->GlobalTransform(Engine::Matrix::CreateTranslation(Width / 2.0f, 0.0f, 0.0f));
+    GameTests::PlaceView(view, Vector2(Width / 2.0f, static_cast<float>(Height)),
+                         Engine::Matrix::CreateTranslation(Width / 2.0f, 0.0f, 0.0f));
     auto half = drawPasses({0, 1});
     EXPECT_EQ(half->GetPixel(Width / 4, Height / 2), Color(0, 0, 0, 255));
     EXPECT_TRUE(Near(half->GetPixel(3 * Width / 4, Height / 2), fog, 1));
@@ -388,7 +389,7 @@ TEST_F(SkySubsystemGlTest, AGeneratedWorldFadesIntoTheSkyWithDistance)
     PlayerData player;
     player.SpawnPosition(place);
     GameViewWidget spawnView(&player, 0);
-    spawnView.ViewWidget()->ActualSize(Vector2(static_cast<float>(Width), static_cast<float>(Height)));
+    GameTests::PlaceView(spawnView, Vector2(static_cast<float>(Width), static_cast<float>(Height)));
     SpawnPositionCamera spawnCamera(spawnView);
 
     // Frames as the game runs them: the updates, then every draw order of the sky and the terrain.

@@ -23,6 +23,7 @@
 #include "game/view/ObserverCamera.h"
 #include "game/view/OrbitCamera.h"
 #include "game/view/ThirdPersonCamera.h"
+#include "tests/game/support/TestView.h"
 #include "tests/game/support/WorldGlTest.h"
 #include "tests/game/view/ViewTestSupport.h"
 
@@ -55,7 +56,7 @@ namespace
             playerComponent.Body(&body);
             playerComponent.CreatureModel(&model);
             view = std::make_unique<GameViewWidget>(&player, 0);
-            view->ViewWidget()->ActualSize(Vector2(320.0f, 240.0f));
+            GameTests::PlaceView(*view, Vector2(320.0f, 240.0f));
             view->Target(&playerComponent);
             body.Position(Vector3(8.5f, 64.0f, 8.5f));
             body.BoxSize(Vector3(0.6f, 1.8f, 0.6f));

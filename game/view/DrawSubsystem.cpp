@@ -1,0 +1,64 @@
+#include "game/view/DrawSubsystem.h"
+
+#include <algorithm>
+
+#include "entity/Component.h"
+#include "entity/Entity.h"
+#include "entity/EntityContainer.h"
+#include "game/view/Drawable.h"
+
+namespace Game
+{
+    void DrawSubsystem::AddDrawable(Drawable& drawable)
+    {
+        if (!ContainsDrawable(drawable))
+            drawables.push_back(&drawable);
+    }
+
+    void DrawSubsystem::RemoveDrawable(Drawable& drawable)
+    {
+        drawables.erase(std::remove(drawables.begin(), drawables.end(), &drawable), drawables.end());
+    }
+
+    bool DrawSubsystem::ContainsDrawable(const Drawable& drawable) const
+    {
+        return std::find(drawables.begin(), drawables.end(), &drawable) != drawables.end();
+    }
+
+    void DrawSubsystem::Load(Entities::ValueTree& values)
+    {
+        Entities::Subsystem::Load(values);
+        for (const auto& subsystem : Container()->Subsystems())
+            if (auto* drawable = dynamic_cast<Drawable*>(subsystem.get()))
+                AddDrawable(*drawable);
+    }
+
+    void DrawSubsystem::OnEntityAdded(Entities::Entity& entity)
+    {
+        for (const auto& component : entity.Components())
+            if (auto* drawable = dynamic_cast<Drawable*>(component.get()))
+                AddDrawable(*drawable);
+    }
+
+    void DrawSubsystem::OnEntityRemoved(Entities::Entity& entity)
+    {
+        for (const auto& component : entity.Components())
+            if (auto* drawable = dynamic_cast<Drawable*>(component.get()))
+                RemoveDrawable(*drawable);
+    }
+
+    void DrawSubsystem::Draw(Camera& camera)
+    {
+        drawQueue.clear();
+        for (Drawable* drawable : drawables)
+            for (int order : drawable->DrawOrders())
+            {
+                // After every call of the same order already queued: ties keep the registration order.
+                auto at = std::upper_bound(drawQueue.begin(), drawQueue.end(), order,
+                                           [](int o, const std::pair<int, Drawable*>& p) { return o < p.first; });
+                drawQueue.insert(at, {order, drawable});
+            }
+        for (size_t i = 0; i < drawQueue.size(); ++i)
+            drawQueue[i].second->Draw(camera, drawQueue[i].first);
+    }
+} // namespace Game

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "entity/Subsystem.h"
+
+namespace Game
+{
+    class Camera;
+    class Drawable;
+
+    // Draws everything of a world that draws itself into the 3-D view: every subsystem and every entity
+    // component that is a Drawable, each once per draw order it names, all calls of one view in
+    // ascending draw order. Drawables that share an order are called in the order they were registered.
+    class DrawSubsystem : public Entities::Subsystem
+    {
+    public:
+        int DrawableCount() const { return static_cast<int>(drawables.size()); }
+        // Registering a drawable twice keeps one registration.
+        void AddDrawable(Drawable& drawable);
+        // Nothing happens for a drawable that is not registered.
+        void RemoveDrawable(Drawable& drawable);
+        bool ContainsDrawable(const Drawable& drawable) const;
+
+        // Registers every drawable subsystem of the world (the parameters are not read).
+        void Load(Entities::ValueTree& values) override;
+        void OnEntityAdded(Entities::Entity& entity) override;
+        void OnEntityRemoved(Entities::Entity& entity) override;
+
+        // Draws the world for one view through its camera.
+        void Draw(Camera& camera);
+
+        // The (draw order, drawable) calls of the last Draw, in the order they were made.
+        const std::vector<std::pair<int, Drawable*>>& DrawQueue() const { return drawQueue; }
+
+    private:
+        std::vector<Drawable*> drawables;
+        // Kept between frames so that a steady frame allocates nothing.
+        std::vector<std::pair<int, Drawable*>> drawQueue;
+    };
+} // namespace Game

@@ -1,9 +1,11 @@
 #include "game/shell/GameTypes.h"
 
 #include "entity/EntityTypes.h"
+#include "game/components/PlayerComponent.h"
 #include "game/shell/UpdateSubsystem.h"
 #include "game/subsystems/AnimatedBlockTextures.h"
 #include "game/subsystems/AttachedBlockBehaviourSubsystem.h"
+#include "game/subsystems/AudioSubsystem.h"
 #include "game/subsystems/BlockBehaviourRegistry.h"
 #include "game/subsystems/BlocksTextureSubsystem.h"
 #include "game/subsystems/CircuitSubsystem.h"
@@ -50,6 +52,8 @@ namespace Game
             EntityTypes::RegisterSubsystem<CircuitSubsystem>("Game::CircuitSubsystem");
             EntityTypes::RegisterSubsystem<AttachedBlockBehaviourSubsystem>("Game::AttachedBlockBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<TerrainSubsystem>("Game::TerrainSubsystem");
+            EntityTypes::RegisterSubsystem<AudioSubsystem>("Game::AudioSubsystem");
+            EntityTypes::RegisterComponent<PlayerComponent>("Game::PlayerComponent");
             return true;
         }();
         (void)registered;

@@ -260,13 +260,18 @@ namespace Game
         return Vector2(width / k, height / k);
     }
 
-    void ScreenManager::Initialize()
+    void ScreenManager::CreateRoot()
     {
         State& state = Get();
         if (state.root)
             throw Engine::InvalidOperationException("The screens are already initialised.");
         state.root = std::make_shared<CanvasWidget>();
         state.root->OwnInput(std::make_shared<WidgetInputState>(WidgetInputDevices::All));
+    }
+
+    void ScreenManager::Initialize()
+    {
+        CreateRoot();
         AddScreen(LoadingScreenName, std::make_shared<LoadingScreen>());
         // Each screen loads its layout as it is made, so they are made one at a time while the
         // loading screen is shown.

@@ -71,6 +71,8 @@ namespace Game
         // Builds the root with its input state, adds the loading screen, queues the start-up tasks
         // that create the other screens and shows the loading screen. Once.
         static void Initialize();
+        // Only the root with its input state (the first part of Initialize). Once.
+        static void CreateRoot();
         static void Update();
         static void Draw();
 

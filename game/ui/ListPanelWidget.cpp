@@ -76,7 +76,10 @@ namespace Game
 
     ListItem ListPanelWidget::SelectedItem() const
     {
-        return selectedIndex ? items[static_cast<size_t>(*selectedIndex)] : ListItem();
+        // Removing items before the selection does not move it, so it may point past the end.
+        if (!selectedIndex || *selectedIndex >= static_cast<std::int32_t>(items.size()))
+            return ListItem();
+        return items[static_cast<size_t>(*selectedIndex)];
     }
 
     void ListPanelWidget::SelectedItem(const ListItem& item)

@@ -165,6 +165,12 @@ namespace Game
         // Layouts name their texts by key.
         TextTable::Load();
         ValueConversionHelper::SetTextLookup([](std::string_view key) { return TextTable::Get(key); });
+        InstallFailureDialogs();
+        ScreenManager::Initialize();
+    }
+
+    void GameApp::InstallFailureDialogs()
+    {
         FrameTaskQueue::FailureDialog = &ShowTaskFailure;
         GameSession::SaveFailurePresenter = [](const std::string& message)
         {
@@ -172,7 +178,6 @@ namespace Game
                                                                                message, TextTable::Get("Common.Ok"),
                                                                                std::string(), nullptr));
         };
-        ScreenManager::Initialize();
     }
 
     void GameApp::FrameHandler()

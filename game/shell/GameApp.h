@@ -31,6 +31,8 @@ namespace Game
 
         static void WindowFrame();
         static void Initialize();
+        // Failed start-up tasks and failed world saves are shown to the player in message boxes.
+        static void InstallFailureDialogs();
         static void FrameHandler();
         static void OnDeactivated();
         // From any thread the platform raises it on.

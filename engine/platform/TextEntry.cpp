@@ -32,13 +32,13 @@ namespace Engine
         // the view.
         int unit = std::max(viewSize.Y / 24, 12);
         int width = std::min(viewSize.X - 2 * unit, 26 * unit);
-        int height = 6 * unit;
+        int height = 13 * unit / 2;
         int left = (viewSize.X - width) / 2;
         int top = std::max((viewSize.Y - height) / 3, 0);
         TextEntryLayout layout;
         layout.TextHeight = unit;
         layout.Panel = Rectangle(left, top, width, height);
-        layout.Line = Rectangle(left + unit / 2, top + 2 * unit, width - unit, unit * 3 / 2);
+        layout.Line = Rectangle(left + unit / 2, top + 12 * unit / 5, width - unit, unit * 3 / 2);
         int buttonWidth = 5 * unit;
         int buttonTop = top + height - unit * 3 / 2 - unit / 3;
         layout.CancelButton = Rectangle(left + width - 2 * buttonWidth - unit, buttonTop, buttonWidth, unit * 3 / 2);

@@ -26,9 +26,9 @@ namespace Game
     namespace
     {
         const Color Shade(0, 0, 0, 160);
-        const Color PanelColor(58, 62, 70, 255);
+        const Color PanelColor(100, 106, 118, 255);
         const Color LineColor(24, 26, 30, 255);
-        const Color ButtonColor(96, 102, 112, 255);
+        const Color ButtonColor(150, 156, 166, 255);
         const Color TextColor(236, 236, 236, 255);
         const Color HintColor(176, 180, 188, 255);
 
@@ -77,7 +77,7 @@ namespace Game
         Vector2 panel = TopLeft(layout.Panel);
         queue(entry->Title(), panel + Vector2(unit / 2.0f, unit / 3.0f), TextColor, Engine::TextAnchor::Default);
         if (!entry->Description().empty())
-            queue(entry->Description(), panel + Vector2(unit / 2.0f, unit * 1.1f), HintColor,
+            queue(entry->Description(), panel + Vector2(unit / 2.0f, unit * 1.25f), HintColor,
                   Engine::TextAnchor::Default);
 
         // The line keeps its end in view: a long text is shown from the right.
@@ -92,7 +92,7 @@ namespace Game
         lineText->QueueText(line, Vector2(x, centreY), 0.0f, TextColor, Engine::TextAnchor::VerticalCenter, textScale);
         if (std::fmod(Engine::Time::RealTime(), 1.0) < 0.5)
         {
-            Engine::SolidBatch2D* caret = renderer.GetSolidBatch(2);
+            Engine::SolidBatch2D* caret = renderer.GetSolidBatch(4);
             float cx = x + width + 1.0f;
             caret->QueueQuad(Vector2(cx, centreY - unit / 2.0f), Vector2(cx + std::max(unit / 12.0f, 1.0f), centreY + unit / 2.0f),
                              0.0f, TextColor);
@@ -106,6 +106,8 @@ namespace Game
         label(layout.DoneButton, "TextEntry.Done");
         label(layout.CancelButton, "TextEntry.Cancel");
 
+        // The panel, its texts and buttons first; then the line with its caret, clipped to its box.
+        renderer.Flush(true, 2);
         Rectangle scissor = Engine::GraphicsDevice::ScissorRectangle();
         Engine::GraphicsDevice::ScissorRectangle(layout.Line);
         renderer.Flush();

@@ -19,9 +19,11 @@
 #include "entity/EntityContainer.h"
 #include "game/dialogs/DialogManager.h"
 #include "game/screens/GameScreen.h"
+#include "game/screens/LoadingScreen.h"
 #include "game/screens/ScreenManager.h"
 #include "game/screens/WorldCreationScreen.h"
 #include "game/screens/WorldListScreen.h"
+#include "game/screens/WorldLoadingScreen.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/GameSession.h"
 #include "game/subsystems/SkySubsystem.h"
@@ -372,6 +374,16 @@ TEST(GameEndToEndTest, CreatesAWorldPlaysItLeavesAndFindsItAgainAsItWasLeft)
                           return true;
                       }});
 
+    // The two loading screens pass by on their own: each is pictured once, when first fully shown.
+    bool loadingPictured = false, worldLoadingPictured = false;
+    auto pictureOnce = [](bool shown, bool& done, const char* name)
+    {
+        if (shown && !done)
+        {
+            SavePicture(ReadPicture(), name);
+            done = true;
+        }
+    };
     size_t current = 0;
     int stepFrames = 0;
     App::Application::Register({});
@@ -384,6 +396,8 @@ TEST(GameEndToEndTest, CreatesAWorldPlaysItLeavesAndFindsItAgainAsItWasLeft)
             ++frames;
             if (Engine::Time::FrameIndex < 1 || current >= script.size())
                 return;
+            pictureOnce(Shown<LoadingScreen>() != nullptr, loadingPictured, "e2e_loading.png");
+            pictureOnce(Shown<WorldLoadingScreen>() != nullptr, worldLoadingPictured, "e2e_world_loading.png");
             Step& step = script[current];
             if (step.Run())
             {

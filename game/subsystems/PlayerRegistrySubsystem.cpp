@@ -5,9 +5,9 @@
 #include "engine/core/Exceptions.h"
 #include "entity/EntityContainer.h"
 #include "entity/ValueTree.h"
-#include "game/worlds/WorldFile.h"
 #include "game/subsystems/PlayerData.h"
 #include "game/view/GameViewsSubsystem.h"
+#include "game/worlds/WorldFile.h"
 
 namespace Game
 {
@@ -43,7 +43,7 @@ namespace Game
         playerData->PlayerIndex(nextPlayerIndex++);
         playerData->Registry(this);
         // A record belongs to one world: its views are that world's (none in a world without views).
-        if (!playerData->Views())
+        if (!playerData->Views() && Container())
             playerData->Views(Container()->FindSubsystem<GameViewsSubsystem>());
         RebuildPlayerComponents();
         playerAdded.Raise(*playerData);

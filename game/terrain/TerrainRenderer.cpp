@@ -306,10 +306,12 @@ namespace Game
         Engine::GraphicsDevice::BlendState(pass == Pass::Transparent ? Engine::BlendState::PremultipliedAlpha()
                                                                      : Engine::BlendState::Opaque());
         Engine::GraphicsDevice::DepthStencilState(Engine::DepthStencilState::Default());
-        // Seen from below, the water surface shows its back faces.
+        // Seen from below, the water surface shows its back faces. The scissor keeps the world inside
+        // its view: the projection places the camera's sight in the view's rectangle, but what lies
+        // beside the sight would reach into the neighbouring views of a split screen.
         bool underWater = pass == Pass::Transparent && sky->ViewUnderWaterDepth() > 0.0f;
-        Engine::GraphicsDevice::RasterizerState(underWater ? Engine::RasterizerState::CullClockwise()
-                                                           : Engine::RasterizerState::CullCounterClockwise());
+        Engine::GraphicsDevice::RasterizerState(underWater ? Engine::RasterizerState::CullClockwiseScissor()
+                                                           : Engine::RasterizerState::CullCounterClockwiseScissor());
 
         parameters->OriginOffset->SetValue(Engine::Vector2(o.X, o.Z));
         parameters->Transform->SetValue(transform);

@@ -53,63 +53,10 @@ namespace Game
 
     BevelledRectangleWidget::~BevelledRectangleWidget() = default;
 
-    template <typename T> void BevelledRectangleWidget::Store(T& field, T value)
-    {
-        if (field == value)
-            return;
-        field = value;
-        geometryValid = false;
-    }
-
     void BevelledRectangleWidget::Texture(std::shared_ptr<Engine::Texture> value)
     {
         if (value != texture)
             texture = std::move(value);
-    }
-
-    void BevelledRectangleWidget::CornerRadius(float value)
-    {
-        Store(cornerRadius, value);
-    }
-
-    void BevelledRectangleWidget::CornerStyle(std::int32_t value)
-    {
-        Store(cornerStyle, value);
-    }
-
-    void BevelledRectangleWidget::BevelSize(float value)
-    {
-        Store(bevelSize, value);
-    }
-
-    void BevelledRectangleWidget::AmbientLight(float value)
-    {
-        Store(ambientLight, value);
-    }
-
-    void BevelledRectangleWidget::DirectionalLight(float value)
-    {
-        Store(directionalLight, value);
-    }
-
-    void BevelledRectangleWidget::CenterColor(Color value)
-    {
-        Store(centerColor, value);
-    }
-
-    void BevelledRectangleWidget::BevelColor(Color value)
-    {
-        Store(bevelColor, value);
-    }
-
-    void BevelledRectangleWidget::ShadowColor(Color value)
-    {
-        Store(shadowColor, value);
-    }
-
-    void BevelledRectangleWidget::ShadowSize(float value)
-    {
-        Store(shadowSize, value);
     }
 
     void BevelledRectangleWidget::MeasureOverride(Vector2 /*parentAvailableSize*/)
@@ -158,8 +105,9 @@ namespace Game
 
     Engine::TexturedBatch2D& BevelledRectangleWidget::TexturedBatch(DrawContext& dc)
     {
+        // The texture repeats over the face.
         const auto& sampler =
-            isTextureSmoothed ? Engine::SamplerState::LinearClamp() : Engine::SamplerState::PointClamp();
+            isTextureSmoothed ? Engine::SamplerState::LinearWrap() : Engine::SamplerState::PointWrap();
         if (!texturedBatch || texturedBatchRenderer != &dc.Renderer2D() || texturedBatch->Texture != texture ||
             texturedBatch->SamplerState != sampler)
         {

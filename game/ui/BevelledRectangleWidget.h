@@ -35,26 +35,26 @@ namespace Game
         bool IsTextureSmoothed() const { return isTextureSmoothed; }
         void IsTextureSmoothed(bool value) { isTextureSmoothed = value; }
         float CornerRadius() const { return cornerRadius; }
-        void CornerRadius(float value);
+        void CornerRadius(float value) { Store(cornerRadius, value); }
         // The number of arc segments of each rounded corner; 0 gives bevels shaded flat.
         std::int32_t CornerStyle() const { return cornerStyle; }
-        void CornerStyle(std::int32_t value);
+        void CornerStyle(std::int32_t value) { Store(cornerStyle, value); }
         // The width of the bevel band; negative: sunken.
         float BevelSize() const { return bevelSize; }
-        void BevelSize(float value);
+        void BevelSize(float value) { Store(bevelSize, value); }
         float AmbientLight() const { return ambientLight; }
-        void AmbientLight(float value);
+        void AmbientLight(float value) { Store(ambientLight, value); }
         float DirectionalLight() const { return directionalLight; }
-        void DirectionalLight(float value);
+        void DirectionalLight(float value) { Store(directionalLight, value); }
         Engine::Color CenterColor() const { return centerColor; }
-        void CenterColor(Engine::Color value);
+        void CenterColor(Engine::Color value) { Store(centerColor, value); }
         Engine::Color BevelColor() const { return bevelColor; }
-        void BevelColor(Engine::Color value);
+        void BevelColor(Engine::Color value) { Store(bevelColor, value); }
         Engine::Color ShadowColor() const { return shadowColor; }
-        void ShadowColor(Engine::Color value);
+        void ShadowColor(Engine::Color value) { Store(shadowColor, value); }
         // How far the shadow lies to the right and down.
         float ShadowSize() const { return shadowSize; }
-        void ShadowSize(float value);
+        void ShadowSize(float value) { Store(shadowSize, value); }
         // The desired size; infinite components fill the parent.
         Engine::Vector2 Size() const { return size; }
         void Size(Engine::Vector2 value) { size = value; }
@@ -85,7 +85,14 @@ namespace Game
         bool IsCornerFlagSet() const;
         Engine::SolidBatch2D& SolidBatch(DrawContext& dc);
         Engine::TexturedBatch2D& TexturedBatch(DrawContext& dc);
-        template <typename T> void Store(T& field, T value);
+        // Stores a value that shapes the geometry; a different one invalidates the caches.
+        template <typename T> void Store(T& field, T value)
+        {
+            if (field == value)
+                return;
+            field = value;
+            geometryValid = false;
+        }
 
         std::shared_ptr<Engine::Texture> texture;
         // Fetched from a draw context's renderer and kept while the widget is drawn by that renderer.

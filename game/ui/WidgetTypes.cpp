@@ -12,6 +12,7 @@
 #include "game/ui/ButtonWidget.h"
 #include "game/ui/ControlWidgetTypes.h"
 #include "game/ui/CanvasWidget.h"
+#include "game/ui/GameViewWidget.h"
 #include "game/ui/GameViewsContainerWidget.h"
 #include "game/ui/GridPanelWidget.h"
 #include "game/ui/LabelWidget.h"
@@ -153,8 +154,10 @@ namespace Game
                 CW_WIDGET_PROPERTY(r, BevelledRectangleWidget, Vector2, Size);
                 CW_WIDGET_PROPERTY(r, BevelledRectangleWidget, float, TextureScale);
             }
-            // The game's views: the screen's container of the player views and a view's world area.
+            // The game's views: the screen's container of the player views, a player's view (made by the
+            // views subsystem only, its layout sets its properties) and its world area.
             TypeRegistration<GameViewsContainerWidget>("Game::GameViewsContainerWidget").Base<ContainerWidget>().Commit();
+            TypeRegistration<GameViewWidget>("Game::GameViewWidget").Base<CanvasWidget>().Commit();
             TypeRegistration<WorldViewWidget>("Game::WorldViewWidget").Base<WidgetBase>().Commit();
             WidgetTypes::RegisterAttachedSetter(Engine::RequireType<CanvasWidget>(), "SetPosition",
                                                 &CanvasWidget::SetPosition);

@@ -8,6 +8,7 @@
 #include "engine/platform/Time.h"
 #include "entity/EntityContainer.h"
 #include "entity/ValueTree.h"
+#include "game/shell/GameSession.h"
 #include "game/subsystems/PlayerData.h"
 #include "game/subsystems/PlayerRegistrySubsystem.h"
 #include "game/terrain/TerrainSubsystem.h"
@@ -24,7 +25,7 @@ namespace Game
         // The views container from the values: the game session hands it over as a container widget.
         GameViewsContainerWidget* ReadContainer(const Entities::ValueTree& values)
         {
-            const Entities::AnyValue* value = values.Find(GameViewsSubsystem::ContainerKey);
+            const Entities::AnyValue* value = values.Find(GameSession::ViewsWidgetKey);
             if (!value || !value->HasValue())
                 return nullptr;
             ContainerWidget* widget = nullptr;

@@ -23,15 +23,12 @@ namespace Game
     class GameViewsSubsystem : public Entities::Subsystem, public Updatable
     {
     public:
-        // The key of the views container among the subsystem's values (set by the game session).
-        static constexpr const char* ContainerKey = "GameWidgets";
-
         GameViewsSubsystem();
         ~GameViewsSubsystem() override;
 
         // Finds the player registry and the terrain (required), follows the registry's players, reads
-        // the views container (none when the values hold none), and makes a view for every player
-        // already registered.
+        // the views container that the game session put among the values (none when there is none),
+        // and makes a view for every player already registered.
         void Load(Entities::ValueTree& values) override;
         // Takes every view out of the container and disposes it.
         void Dispose() override;

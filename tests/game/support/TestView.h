@@ -3,9 +3,13 @@
 // Game views in tests: the shipped content that holds a view's layout, and a view laid out at a size
 // and placed on the screen.
 
+#include <memory>
+
 #include "engine/math/Matrix.h"
 #include "engine/math/Vector2.h"
+#include "entity/ValueTree.h"
 #include "game/ui/GameViewWidget.h"
+#include "game/shell/GameSession.h"
 #include "tests/support/ShippedContent.h"
 
 namespace GameTests
@@ -23,5 +27,14 @@ namespace GameTests
     {
         view.RenderTransform(transform);
         Game::WidgetBase::LayoutWidgetsHierarchy(view, size);
+    }
+
+    // Hands the container to the world's views subsystem, as the game session does when it loads a
+    // world for the game screen.
+    inline void SetViewsContainer(Entities::ValueTree& overrides, Game::ContainerWidget* container)
+    {
+        auto views = std::make_shared<Entities::ValueTree>();
+        views->SetValue(Game::GameSession::ViewsWidgetKey, container);
+        overrides.SetValue("GameViewsSubsystem", views);
     }
 } // namespace GameTests

@@ -10,6 +10,7 @@
 #include "entity/EntityTypes.h"
 #include "entity/TemplateDatabaseXml.h"
 #include "entity/TemplateTypeSet.h"
+#include "entity/ValueTree.h"
 #include "entity/XmlHelpers.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/shell/FrameTaskQueue.h"
@@ -70,9 +71,13 @@ namespace GameTests
     // with their namespace for the tests' own types). The block atlas
     // must be registered as content first.
     // The world information of a new world of the current format (its chunks go to the storage
-    // folder directory, a "data:" path).
+    // folder directory, a "data:" path). entityTemplates: further template objects (XML) beside the
+    // world's, such as entity templates; overrides: values by subsystem (its type name without
+    // namespace) that replace the template's, as the game session hands the views container over.
     inline std::unique_ptr<Entities::EntityContainer> BuildWorld(const std::vector<std::string>& subsystems,
-                                                                 const std::string& directory = "data:Worlds/Test")
+                                                                 const std::string& directory = "data:Worlds/Test",
+                                                                 const std::string& entityTemplates = "",
+                                                                 const Entities::ValueTree* overrides = nullptr)
     {
         AddShippedContent();
         RegisterWorldSubsystems();
@@ -97,14 +102,47 @@ namespace GameTests
                            "\" Type=\"string\"/>";
             objects += "</SubsystemTemplate>";
         }
-        objects += "</ContainerTemplate></Objects>";
+        objects += "</ContainerTemplate>" + entityTemplates + "</Objects>";
         auto database = Entities::XmlHelpers::LoadXmlFromString(
             std::string("<Templates>") + EntityTests::TypesXml + objects + "</Templates>", false);
         auto typeSet =
             std::make_shared<Entities::TemplateTypeSet>(Entities::TemplateDatabaseXml::Load(database.Root()));
         auto world = Entities::XmlHelpers::LoadXmlFromString(R"(<World Name="World"><Entities/></World>)", false);
         Entities::ContainerData data;
-        data.Load(*typeSet, world.Root(), nullptr, false);
+        data.Load(*typeSet, world.Root(), overrides, false);
         return std::make_unique<Entities::EntityContainer>(typeSet, data);
+    }
+
+    // The template of an entity made of components of the given types (full type names), for
+    // BuildWorld's entityTemplates; guid numbers the template and its components (guid + 1, + 2, ...)
+    // and must keep clear of the world's own (below 0x100).
+    inline std::string EntityTemplateXml(const std::string& name, int guid, const std::vector<std::string>& componentTypes)
+    {
+        auto id = [](int n)
+        {
+            char text[40];
+            std::snprintf(text, sizeof text, "00000000-0000-0000-0000-%012x", n);
+            return std::string(text);
+        };
+        std::string xml = "<EntityTemplate Name=\"" + name + "\" Guid=\"" + id(guid) + "\">";
+        for (size_t i = 0; i < componentTypes.size(); ++i)
+        {
+            const std::string& type = componentTypes[i];
+            xml += "<ComponentTemplate Name=\"" + type.substr(type.rfind(':') + 1) + "\" Guid=\"" +
+                   id(guid + 1 + static_cast<int>(i)) + "\"><Parameter Name=\"TypeName\" Value=\"" + type +
+                   "\" Type=\"string\"/><Parameter Name=\"Optional\" Value=\"false\" Type=\"bool\"/>"
+                   "<Parameter Name=\"Order\" Value=\"" + std::to_string(i) + "\" Type=\"int\"/></ComponentTemplate>";
+        }
+        return xml + "</EntityTemplate>";
+    }
+
+    // The values of a new entity of the world's entity template of that name.
+    inline std::shared_ptr<Entities::ValueTree> EntityValues(const Entities::EntityContainer& world,
+                                                             const std::string& templateName)
+    {
+        auto values = std::make_shared<Entities::ValueTree>();
+        values->FillFrom(*world.TypeSet().Database()->FindObjectByName(templateName,
+                                                                       world.TypeSet().EntityTemplateType(), true));
+        return values;
     }
 } // namespace GameTests

@@ -43,10 +43,11 @@ namespace GameTests
             GraphicsGlTest::TearDown();
         }
 
-        // A world of every subsystem whose chunks go to the storage folder directory.
-        void OpenWorld(const std::string& directory)
+        // A world of every subsystem whose chunks go to the storage folder directory; overrides as
+        // BuildWorld takes them.
+        void OpenWorld(const std::string& directory, const Entities::ValueTree* overrides = nullptr)
         {
-            world = BuildWorld(AllWorldSubsystems(), directory);
+            world = BuildWorld(AllWorldSubsystems(), directory, "", overrides);
             terrainSubsystem = world->FindSubsystem<Game::TerrainSubsystem>(true);
             terrain = terrainSubsystem->Terrain();
         }

@@ -13,13 +13,11 @@
 #include "game/ui/LabelWidget.h"
 #include "game/ui/WidgetInputState.h"
 #include "game/ui/WidgetTypes.h"
-#include "tests/engine/graphics/gl/GraphicsGlFixture.h"
-#include "tests/support/ShippedContent.h"
+#include "tests/game/ui/gl/UiGlTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 
 using namespace Game;
 using Engine::Color;
@@ -84,43 +82,22 @@ namespace
   </StackPanelWidget>
 </Layout>)";
 
-    class LayoutDrawGlTest : public GraphicsTests::GraphicsGlTest
+    class LayoutDrawGlTest : public UiGlTests::WidgetTreeGlTest
     {
     protected:
+        LayoutDrawGlTest() : WidgetTreeGlTest(Size, Size) {}
+
         void SetUp() override
         {
-            GraphicsGlTest::SetUp();
-            Tests::AddShippedContent();
+            WidgetTreeGlTest::SetUp();
             UiGlTests::Register();
-            target = std::make_shared<Engine::RenderTarget>(Size, Size, 1, Engine::TextureFormat::Rgba8888,
-                                                            Engine::DepthFormat::Depth16);
-        }
-
-        void TearDown() override
-        {
-            target->Dispose();
-            GraphicsGlTest::TearDown();
         }
 
         std::shared_ptr<Engine::Image> Draw(WidgetBase& root)
         {
-            Engine::GraphicsDevice::RenderTarget(target);
-            Engine::GraphicsDevice::Clear(Color(0, 0, 0, 255), 1.0f);
-            WidgetBase::LayoutWidgetsHierarchy(root, Vector2(Size, Size));
-            WidgetBase::DrawWidgetsHierarchy(root);
-            scissorAfter = Engine::GraphicsDevice::ScissorRectangle();
-            auto image = target->GetImage();
-            Engine::GraphicsDevice::RenderTarget(nullptr);
-            return image;
+            return DrawTree(root, Color(0, 0, 0, 255), &scissorAfter);
         }
 
-        static void Save(const Engine::Image& image, const char* name)
-        {
-            std::ofstream out(name, std::ios::binary | std::ios::trunc);
-            Engine::ImageFile::Save(image, out, Engine::ImageFileFormat::Png, false);
-        }
-
-        std::shared_ptr<Engine::RenderTarget> target;
         Engine::Rectangle scissorAfter;
     };
 } // namespace
@@ -138,7 +115,7 @@ TEST_F(LayoutDrawGlTest, LayoutFromXmlDrawsClippedLayeredAndLabelled)
     input->MousePosition(Vector2(115.0f, 30.0f));
 
     auto image = Draw(*root);
-    Save(*image, "layout_draw.png");
+    UiGlTests::SavePng(*image, "layout_draw.png");
     auto at = [&](int x, int y) { return image->GetPixel(x, y); };
 
     const Color grey(60, 60, 60, 255), red(220, 30, 30, 255), blue(30, 60, 220, 255), green(30, 200, 60, 255);
@@ -195,7 +172,7 @@ TEST_F(LayoutDrawGlTest, TurnedLabelReadsUpwardsInsideItsBox)
         false);
     WidgetBase::LoadContents(*root, document.Root());
     auto image = Draw(*root);
-    Save(*image, "layout_turned_label.png");
+    UiGlTests::SavePng(*image, "layout_turned_label.png");
     auto* label = FindChild<LabelWidget>(root->Children(), "side");
     Engine::BoundingRectangle box = label->GlobalBounds();
     ASSERT_EQ(label->Lines().size(), 2u);

@@ -1,0 +1,157 @@
+// The draw subsystem: every drawable subsystem and entity component of a world drawn once per draw
+// order it names, all in ascending draw order, for the camera of each view.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "entity/Component.h"
+#include "entity/Entity.h"
+#include "entity/EntityContainer.h"
+#include "entity/EntityTypes.h"
+#include "entity/Subsystem.h"
+#include "game/view/DrawSubsystem.h"
+#include "game/view/Drawable.h"
+#include "game/view/FrozenCamera.h"
+#include "tests/game/support/TestView.h"
+#include "tests/game/support/TestWorld.h"
+
+using namespace Game;
+
+namespace DrawTests
+{
+    // (name, draw order, camera) of every call, in the order made.
+    std::vector<std::tuple<std::string, int, Camera*>>& Calls()
+    {
+        static std::vector<std::tuple<std::string, int, Camera*>> calls;
+        return calls;
+    }
+
+    class Probe : public Drawable
+    {
+    public:
+        Probe(std::string name, std::vector<int> orders) : name(std::move(name)), orders(std::move(orders)) {}
+        std::span<const int> DrawOrders() const override { return orders; }
+        void Draw(Camera& camera, int drawOrder) override { Calls().emplace_back(name, drawOrder, &camera); }
+
+    private:
+        std::string name;
+        std::vector<int> orders;
+    };
+
+    // Subsystems drawn at 10 and 300, at -100, and never.
+    class TwiceSubsystem : public Entities::Subsystem, public Probe
+    {
+    public:
+        TwiceSubsystem() : Probe("twice", {10, 300}) {}
+    };
+    class FirstSubsystem : public Entities::Subsystem, public Probe
+    {
+    public:
+        FirstSubsystem() : Probe("first", {-100}) {}
+    };
+    class SilentSubsystem : public Entities::Subsystem, public Probe
+    {
+    public:
+        SilentSubsystem() : Probe("silent", {}) {}
+    };
+    // A component drawn at 20 and 300.
+    class ModelComponent : public Entities::Component, public Probe
+    {
+    public:
+        ModelComponent() : Probe("model", {300, 20}) {}
+    };
+
+    const std::string EntityTemplates = GameTests::EntityTemplateXml("Thing", 0x180, {"DrawTests::ModelComponent"});
+
+    class DrawSubsystemTest : public ::testing::Test, private GameTests::WithShippedContent
+    {
+    protected:
+        void SetUp() override
+        {
+            static bool registered = []
+            {
+                Game::RegisterGameTypes();
+                Entities::EntityTypes::RegisterSubsystem<TwiceSubsystem>("DrawTests::TwiceSubsystem");
+                Entities::EntityTypes::RegisterSubsystem<FirstSubsystem>("DrawTests::FirstSubsystem");
+                Entities::EntityTypes::RegisterSubsystem<SilentSubsystem>("DrawTests::SilentSubsystem");
+                Entities::EntityTypes::RegisterComponent<ModelComponent>("DrawTests::ModelComponent");
+                return true;
+            }();
+            (void)registered;
+            Calls().clear();
+            world = GameTests::BuildWorld({"DrawTests::TwiceSubsystem", "DrawSubsystem", "DrawTests::FirstSubsystem",
+                                           "DrawTests::SilentSubsystem"},
+                                          "data:Worlds/Draw", EntityTemplates);
+            drawing = world->FindSubsystem<DrawSubsystem>(true);
+        }
+
+        void TearDown() override { world->Dispose(); }
+
+        // The calls made by one Draw as (name, order).
+        std::vector<std::pair<std::string, int>> Draw(Camera& camera)
+        {
+            Calls().clear();
+            drawing->Draw(camera);
+            std::vector<std::pair<std::string, int>> result;
+            for (const auto& [name, order, drawnWith] : Calls())
+            {
+                EXPECT_EQ(drawnWith, &camera);
+                result.emplace_back(name, order);
+            }
+            return result;
+        }
+
+        Game::GameViewWidget view{nullptr, 0};
+        FrozenCamera camera{view};
+        std::unique_ptr<Entities::EntityContainer> world;
+        DrawSubsystem* drawing = nullptr;
+    };
+
+    using Calls_ = std::vector<std::pair<std::string, int>>;
+} // namespace DrawTests
+
+using namespace DrawTests;
+
+TEST_F(DrawSubsystemTest, EveryDrawableOfTheWorldIsDrawnOncePerOrderInAscendingOrder)
+{
+    // Every drawable subsystem, whatever its place in the world, the silent one included.
+    EXPECT_EQ(drawing->DrawableCount(), 3);
+    EXPECT_EQ(Draw(camera), (Calls_{{"first", -100}, {"twice", 10}, {"twice", 300}}));
+
+    // An entity's drawable component is drawn from the next Draw on, between the other orders.
+    auto thing = Entities::EntityContainer::CreateEntity(*world, GameTests::EntityValues(*world, "Thing"));
+    world->AddEntity(thing);
+    EXPECT_EQ(drawing->DrawableCount(), 4);
+    EXPECT_EQ(Draw(camera), (Calls_{{"first", -100}, {"twice", 10}, {"model", 20}, {"twice", 300}, {"model", 300}}));
+
+    // Each view draws with its own camera, the same calls again.
+    Game::GameViewWidget otherView(nullptr, 1);
+    FrozenCamera other(otherView);
+    EXPECT_EQ(Draw(other).size(), 5u);
+
+    // A removed entity's components are no longer drawn.
+    std::shared_ptr<Entities::Entity> removed = world->RemoveEntity(*thing, true);
+    EXPECT_EQ(drawing->DrawableCount(), 3);
+    EXPECT_EQ(Draw(camera), (Calls_{{"first", -100}, {"twice", 10}, {"twice", 300}}));
+}
+
+TEST_F(DrawSubsystemTest, RegistrationIsByIdentityAndTiesKeepTheOrderOfRegistration)
+{
+    Probe late("late", {10, -100});
+    drawing->AddDrawable(late);
+    drawing->AddDrawable(late);
+    EXPECT_EQ(drawing->DrawableCount(), 4);
+    EXPECT_EQ(Draw(camera), (Calls_{{"first", -100}, {"late", -100}, {"twice", 10}, {"late", 10}, {"twice", 300}}));
+    EXPECT_EQ(drawing->DrawQueue().size(), 5u);
+
+    Probe stranger("stranger", {0});
+    drawing->RemoveDrawable(stranger);
+    drawing->RemoveDrawable(late);
+    EXPECT_EQ(drawing->DrawableCount(), 3);
+    EXPECT_FALSE(drawing->ContainsDrawable(late));
+    EXPECT_EQ(Draw(camera), (Calls_{{"first", -100}, {"twice", 10}, {"twice", 300}}));
+}

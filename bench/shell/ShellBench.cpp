@@ -35,6 +35,7 @@
 #include "game/worlds/WorldSettings.h"
 #include "game/worlds/WorldStore.h"
 #include "game/worlds/WorldVersionManager.h"
+#include "tests/game/support/ChunksAround.h"
 
 #include <benchmark/benchmark.h>
 
@@ -97,24 +98,8 @@ namespace
         Engine::Vector3 eye = view->ActiveCamera()->ViewPosition();
         if (eye == Engine::Vector3(0.0f))
             return false;
-        int count = 0;
-        Engine::Point2 c = Terrain::ToChunk(static_cast<int>(eye.X), static_cast<int>(eye.Z));
-        int reach = static_cast<int>(range / 16.0f) + 1;
-        for (int cx = -reach; cx <= reach; ++cx)
-            for (int cz = -reach; cz <= reach; ++cz)
-            {
-                float dx = static_cast<float>((c.X + cx) * 16 + 8) - eye.X;
-                float dz = static_cast<float>((c.Y + cz) * 16 + 8) - eye.Z;
-                if (dx * dx + dz * dz > range * range)
-                    continue;
-                TerrainChunk* chunk = terrain->Terrain()->ChunkAtCoords(c.X + cx, c.Y + cz);
-                // Meshed, and taken up by the view's drawing (it starts to fade in).
-                if (!chunk || chunk->State < 9 || chunk->FadeByView[0] == 0.0f)
-                    return false;
-                ++count;
-            }
-        chunksDrawn = count;
-        return true;
+        chunksDrawn = GameTests::ChunksDrawnAround(*terrain->Terrain(), eye, range);
+        return chunksDrawn > 0;
     }
 
     // Runs the game once and prints its four figures.

@@ -36,7 +36,7 @@ namespace Game
                 ->Text(TextTable::Get("GameMode." + name + ".Description"));
             return widget;
         }
-    }
+    } // namespace
 
     std::vector<GameMode> GameModeDialog::Modes(bool includeAll)
     {

@@ -178,16 +178,7 @@ namespace Game
     void ListPanelWidget::MeasureOverride(Vector2 parentAvailableSize)
     {
         IsDrawRequired(true);
-        for (WidgetBase* child : Children())
-        {
-            if (!child->IsVisible())
-                continue;
-            Vector2 margin = child->Margin();
-            if (IsHorizontal())
-                child->Measure(Vector2(itemSize, std::max(parentAvailableSize.Y - 2.0f * margin.Y, 0.0f)));
-            else
-                child->Measure(Vector2(std::max(parentAvailableSize.X - 2.0f * margin.X, 0.0f), itemSize));
-        }
+        MeasureChildren(parentAvailableSize, itemSize);
         if (widgetsDirty)
         {
             widgetsDirty = false;

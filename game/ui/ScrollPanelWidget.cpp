@@ -24,7 +24,7 @@ namespace Game
         // Lets the spring reach the limit in finite time.
         constexpr float SpringBias = 5.0f;
         const Engine::Color BarColor(80, 80, 80, 255);
-    }
+    } // namespace
 
     ScrollPanelWidget::ScrollPanelWidget()
     {
@@ -59,19 +59,24 @@ namespace Game
         return hit;
     }
 
-    void ScrollPanelWidget::MeasureOverride(Vector2 parentAvailableSize)
+    void ScrollPanelWidget::MeasureChildren(Vector2 parentAvailableSize, float alongLength)
     {
-        IsDrawRequired(true);
         for (WidgetBase* child : Children())
         {
             if (!child->IsVisible())
                 continue;
             Vector2 margin = child->Margin();
             if (IsHorizontal())
-                child->Measure(Vector2(Unbounded, std::max(parentAvailableSize.Y - 2.0f * margin.Y, 0.0f)));
+                child->Measure(Vector2(alongLength, std::max(parentAvailableSize.Y - 2.0f * margin.Y, 0.0f)));
             else
-                child->Measure(Vector2(std::max(parentAvailableSize.X - 2.0f * margin.X, 0.0f), Unbounded));
+                child->Measure(Vector2(std::max(parentAvailableSize.X - 2.0f * margin.X, 0.0f), alongLength));
         }
+    }
+
+    void ScrollPanelWidget::MeasureOverride(Vector2 parentAvailableSize)
+    {
+        IsDrawRequired(true);
+        MeasureChildren(parentAvailableSize, Unbounded);
     }
 
     void ScrollPanelWidget::ArrangeOverride()

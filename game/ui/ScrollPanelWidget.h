@@ -47,6 +47,9 @@ namespace Game
     protected:
         bool IsHorizontal() const { return direction == LayoutDirection::Horizontal; }
         float Along(Engine::Vector2 v) const { return IsHorizontal() ? v.X : v.Y; }
+        // Measures every visible child with that length along the axis and the available space, less
+        // its margins, across it.
+        void MeasureChildren(Engine::Vector2 parentAvailableSize, float alongLength);
 
     private:
         std::optional<Engine::Vector2> dragPosition;

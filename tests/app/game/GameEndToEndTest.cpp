@@ -31,12 +31,13 @@
 #include "game/terrain/TerrainChunk.h"
 #include "game/terrain/TerrainSubsystem.h"
 #include "game/ui/ButtonWidget.h"
+#include "game/ui/GameViewWidget.h"
 #include "game/ui/ListPanelWidget.h"
 #include "game/ui/TextBoxWidget.h"
-#include "game/ui/GameViewWidget.h"
 #include "game/view/Camera.h"
 #include "game/view/GameViewsSubsystem.h"
 #include "game/worlds/WorldInfo.h"
+#include "tests/game/support/ChunksAround.h"
 #include "tests/support/ShippedContent.h"
 #include "tests/support/TempFolder.h"
 
@@ -153,7 +154,9 @@ namespace
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
             {
-                const std::uint8_t* p = &pixels[(static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+                const std::uint8_t* p = &pixels[(static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) +
+                                                 static_cast<size_t>(x)) *
+                                                4];
                 image.SetPixel(x, y, Engine::Color(p[0], p[1], p[2], std::uint8_t{255}));
             }
         return image;
@@ -190,7 +193,7 @@ namespace
         return container ? container->FindSubsystem<TerrainSubsystem>(false) : nullptr;
     }
 
-    // Every chunk whose centre lies within the visibility range of the eye is complete (drawn).
+    // Every chunk whose centre lies within the visibility range of the eye is drawn.
     bool ChunksAroundComplete(Vector3 eye)
     {
         Entities::EntityContainer* container = GameSession::Container();
@@ -198,20 +201,7 @@ namespace
         if (!container || !terrain)
             return false;
         float range = container->FindSubsystem<SkySubsystem>(true)->VisibilityRange();
-        Engine::Point2 c = Terrain::ToChunk(static_cast<int>(eye.X), static_cast<int>(eye.Z));
-        int reach = static_cast<int>(range / 16.0f) + 1;
-        for (int cx = -reach; cx <= reach; ++cx)
-            for (int cz = -reach; cz <= reach; ++cz)
-            {
-                float dx = static_cast<float>((c.X + cx) * 16 + 8) - eye.X;
-                float dz = static_cast<float>((c.Y + cz) * 16 + 8) - eye.Z;
-                if (dx * dx + dz * dz > range * range)
-                    continue;
-                TerrainChunk* chunk = terrain->Terrain()->ChunkAtCoords(c.X + cx, c.Y + cz);
-                if (!chunk || chunk->State < 9)
-                    return false;
-            }
-        return true;
+        return GameTests::ChunksDrawnAround(*terrain->Terrain(), eye, range) > 0;
     }
 
     Vector3 ViewPosition()
@@ -222,7 +212,7 @@ namespace
             return Vector3(0.0f);
         return views->GameViews()[0]->ActiveCamera()->ViewPosition();
     }
-}
+} // namespace
 
 TEST(GameEndToEndTest, CreatesAWorldPlaysItLeavesAndFindsItAgainAsItWasLeft)
 {
@@ -250,7 +240,8 @@ TEST(GameEndToEndTest, CreatesAWorldPlaysItLeavesAndFindsItAgainAsItWasLeft)
     auto click = [&script](const std::string& name, std::function<WidgetBase*()> find)
     {
         auto target = std::make_shared<Vector2>();
-        script.push_back({"press " + name, 60, [find, target]
+        script.push_back({"press " + name, 60,
+                          [find, target]
                           {
                               WidgetBase* widget = find();
                               if (!widget || !widget->IsVisibleGlobal() || !widget->IsEnabledGlobal() ||
@@ -261,7 +252,8 @@ TEST(GameEndToEndTest, CreatesAWorldPlaysItLeavesAndFindsItAgainAsItWasLeft)
                               PushMouse(SDL_MOUSEBUTTONDOWN, *target);
                               return true;
                           }});
-        script.push_back({"release " + name, 2, [target]
+        script.push_back({"release " + name, 2,
+                          [target]
                           {
                               PushMouse(SDL_MOUSEBUTTONUP, *target);
                               return true;
@@ -270,7 +262,8 @@ TEST(GameEndToEndTest, CreatesAWorldPlaysItLeavesAndFindsItAgainAsItWasLeft)
     auto typeInto = [&script, &click](const std::string& name, std::function<TextBoxWidget*()> find, std::string text)
     {
         click(name, [find] { return find(); });
-        script.push_back({"type into " + name, 30, [text]
+        script.push_back({"type into " + name, 30,
+                          [text]
                           {
                               if (!Engine::Keyboard::OpenEntry())
                                   return false;
@@ -280,24 +273,31 @@ TEST(GameEndToEndTest, CreatesAWorldPlaysItLeavesAndFindsItAgainAsItWasLeft)
                               PushKey(SDL_SCANCODE_RETURN);
                               return true;
                           }});
-        script.push_back({"entered " + name, 30, [find, text] { return !Engine::Keyboard::OpenEntry() && find()->Text() == text; }});
+        script.push_back(
+            {"entered " + name, 30, [find, text] { return !Engine::Keyboard::OpenEntry() && find()->Text() == text; }});
     };
     auto worldList = [] { return Shown<WorldListScreen>(); };
     auto creation = [] { return Shown<WorldCreationScreen>(); };
     auto playing = [] { return Shown<GameScreen>() && GameSession::Container() && ViewPosition() != Vector3(0.0f); };
 
-    script.push_back({"the loading screen is done and the world list is shown", 3000,
-                      [&] { return worldList() && !worldList()->IsRefreshing() && DialogManager::Dialogs().Count() == 0; }});
+    script.push_back({"the loading screen is done and the world list is shown", 3000, [&] {
+                          return worldList() && !worldList()->IsRefreshing() && DialogManager::Dialogs().Count() == 0;
+                      }});
     script.push_back({"no worlds yet", 1, [&] { return worldList()->WorldsList().Items().Count() == 0; }});
-    click("new world", [&]() -> WidgetBase*
+    click("new world",
+          [&]() -> WidgetBase*
           { return worldList() ? FindChild<ButtonWidget>(worldList()->Children(), "NewWorldButton") : nullptr; });
     script.push_back({"world creation shown", 120, [&] { return creation() != nullptr; }});
-    typeInto("name", [&] { return creation() ? &creation()->NameBox() : nullptr; }, worldName);
-    typeInto("seed", [&] { return creation() ? &creation()->SeedBox() : nullptr; }, "cellworld");
-    click("create", [&]() -> WidgetBase*
+    typeInto(
+        "name", [&] { return creation() ? &creation()->NameBox() : nullptr; }, worldName);
+    typeInto(
+        "seed", [&] { return creation() ? &creation()->SeedBox() : nullptr; }, "cellworld");
+    click("create",
+          [&]() -> WidgetBase*
           { return creation() ? FindChild<ButtonWidget>(creation()->Children(), "Create") : nullptr; });
     script.push_back({"the world is being played", 3000, playing});
-    script.push_back({"the chunks around the view are drawn", 20000, [&]
+    script.push_back({"the chunks around the view are drawn", 20000,
+                      [&]
                       {
                           eye = ViewPosition();
                           return ChunksAroundComplete(eye);
@@ -305,12 +305,14 @@ TEST(GameEndToEndTest, CreatesAWorldPlaysItLeavesAndFindsItAgainAsItWasLeft)
     int settle = 0;
     // Chunks that were just drawn fade in.
     script.push_back({"a few more frames", 200, [&] { return ++settle > 120; }});
-    script.push_back({"sky above, land below", 1, [&]
+    script.push_back({"sky above, land below", 1,
+                      [&]
                       {
                           Engine::Image picture = ReadPicture();
                           SavePicture(picture, "e2e_world.png");
                           int w = picture.Width, h = picture.Height;
-                          Engine::Color fog = GameSession::Container()->FindSubsystem<SkySubsystem>(true)->ViewFogColor();
+                          Engine::Color fog =
+                              GameSession::Container()->FindSubsystem<SkySubsystem>(true)->ViewFogColor();
                           Vector3 fogColor(fog.R(), fog.G(), fog.B());
                           // Above the horizon the open sky shows the fog's colour; below it most of the
                           // picture is land.
@@ -318,10 +320,12 @@ TEST(GameEndToEndTest, CreatesAWorldPlaysItLeavesAndFindsItAgainAsItWasLeft)
                           EXPECT_GT(ShareUnlike(picture, fogColor, 0, 7 * h / 8, w, h), 0.9f);
                           return true;
                       }});
-    script.push_back({"change cells", 1, [&]
+    script.push_back({"change cells", 1,
+                      [&]
                       {
                           TerrainSubsystem* terrain = LoadedTerrain();
-                          Engine::Point3 base(static_cast<int>(std::floor(eye.X)) + 3, 200, static_cast<int>(std::floor(eye.Z)));
+                          Engine::Point3 base(static_cast<int>(std::floor(eye.X)) + 3, 200,
+                                              static_cast<int>(std::floor(eye.Z)));
                           // A little tower of the terrain's block values 1 to 4, high in the air.
                           for (int i = 0; i < 4; ++i)
                               changes.push_back({base.X, base.Y + i, base.Z, i + 1});
@@ -331,12 +335,14 @@ TEST(GameEndToEndTest, CreatesAWorldPlaysItLeavesAndFindsItAgainAsItWasLeft)
                               EXPECT_EQ(terrain->Terrain()->ReadCellContent(c.X, c.Y, c.Z), c.Value);
                           return true;
                       }});
-    script.push_back({"leave with Escape", 1, []
+    script.push_back({"leave with Escape", 1,
+                      []
                       {
                           PushKey(SDL_SCANCODE_ESCAPE);
                           return true;
                       }});
-    script.push_back({"the world list shows the world", 600, [&]
+    script.push_back({"the world list shows the world", 600,
+                      [&]
                       {
                           if (!worldList() || worldList()->IsRefreshing() || DialogManager::Dialogs().Count() != 0)
                               return false;
@@ -344,14 +350,16 @@ TEST(GameEndToEndTest, CreatesAWorldPlaysItLeavesAndFindsItAgainAsItWasLeft)
                           return items.Count() == 1 && items[0].As<std::shared_ptr<WorldInfo>>() &&
                                  (*items[0].As<std::shared_ptr<WorldInfo>>())->WorldSettings.Name == worldName;
                       }});
-    script.push_back({"the world list picture", 1, []
+    script.push_back({"the world list picture", 1,
+                      []
                       {
                           SavePicture(ReadPicture(), "e2e_world_list.png");
                           return true;
                       }});
     // The first tap on the world selects it, the second opens it.
     for (const char* tap : {"select the world", "open the world"})
-        click(tap, [&]() -> WidgetBase*
+        click(tap,
+              [&]() -> WidgetBase*
               {
                   if (!worldList())
                       return nullptr;
@@ -359,7 +367,8 @@ TEST(GameEndToEndTest, CreatesAWorldPlaysItLeavesAndFindsItAgainAsItWasLeft)
                   return list.Children().Count() > 0 ? list.Children()[0] : nullptr;
               });
     script.push_back({"the world is played again", 3000, playing});
-    script.push_back({"the changed cells are as they were left", 6000, [&]
+    script.push_back({"the changed cells are as they were left", 6000,
+                      [&]
                       {
                           TerrainSubsystem* terrain = LoadedTerrain();
                           for (const Change& c : changes)

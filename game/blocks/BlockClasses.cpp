@@ -9,6 +9,9 @@
 #include "game/blocks/CubeBlock.h"
 #include "game/blocks/EighthLayerBlock.h"
 #include "game/blocks/FluidLikeBlock.h"
+#include "game/blocks/models/HalfBlockBase.h"
+#include "game/blocks/models/PlainModelBlocks.h"
+#include "game/blocks/models/StairBlockBase.h"
 
 namespace Game
 {
@@ -49,21 +52,51 @@ namespace Game
             Family<FluidLikeBlock, FluidBlock>("Game::FluidLikeBlock");
             Family<TintedFluidBlock, FluidLikeBlock>("Game::TintedFluidBlock");
             Family<OpaqueFluidBlock, FluidLikeBlock>("Game::OpaqueFluidBlock");
+            Family<HalfBlockBase, BlockType>("Game::HalfBlockBase");
+            Family<StairBlockBase, BlockType>("Game::StairBlockBase");
+            Family<SingleMeshItemBlockBase, BlockType>("Game::SingleMeshItemBlockBase");
             return {
                 Content<AirBlock, InvisibleBlock>("Game::AirBlock"),
                 Content<BedrockBlock, CubeBlock>("Game::BedrockBlock"),
                 Content<DirtBlock, CubeBlock>("Game::DirtBlock"),
                 Content<GraniteBlock, CubeBlock>("Game::GraniteBlock"),
                 Content<SandstoneBlock, CubeBlock>("Game::SandstoneBlock"),
+                Content<PlanksBlock, CubeBlock>("Game::PlanksBlock"),
                 Content<GravelBlock, CubeBlock>("Game::GravelBlock"),
                 Content<SandBlock, CubeBlock>("Game::SandBlock"),
                 Content<CornerTintedCubeBlock, CubeBlock>("Game::CornerTintedCubeBlock"),
                 Content<Fluid18Block, TintedFluidBlock>("Game::Fluid18Block"),
                 Content<EighthLayerBlock, CubeBlock>("Game::EighthLayerBlock"),
+                Content<BrickBlock, CubeBlock>("Game::BrickBlock"),
+                Content<CobblestoneBlock, CubeBlock>("Game::CobblestoneBlock"),
+                Content<UnpaintableHalfBlock, HalfBlockBase>("Game::UnpaintableHalfBlock"),
+                Content<HalfBlock24Slot3Content, HalfBlockBase>("Game::HalfBlock24Slot3Content"),
+                Content<HalfBlock69Slot5Content, HalfBlockBase>("Game::HalfBlock69Slot5Content"),
+                Content<HalfBlock50Slot26Content, HalfBlockBase>("Game::HalfBlock50Slot26Content"),
+                Content<HalfBlock39Slot73Content, HalfBlockBase>("Game::HalfBlock39Slot73Content"),
+                Content<HalfBlock64Slot4Content, HalfBlockBase>("Game::HalfBlock64Slot4Content"),
+                Content<HalfBlock23Slot21Content, HalfBlockBase>("Game::HalfBlock23Slot21Content"),
+                Content<HalfBlock51Slot68Content, HalfBlockBase>("Game::HalfBlock51Slot68Content"),
+                Content<HalfBlock40Slot67Content, HalfBlockBase>("Game::HalfBlock40Slot67Content"),
+                Content<UnpaintableStairBlock, StairBlockBase>("Game::UnpaintableStairBlock"),
+                Content<StairBlock24Slot, StairBlockBase>("Game::StairBlock24Slot"),
+                Content<StairBlock69Slot, StairBlockBase>("Game::StairBlock69Slot"),
+                Content<StairBlock50Slot, StairBlockBase>("Game::StairBlock50Slot"),
+                Content<StairBlock39Slot, StairBlockBase>("Game::StairBlock39Slot"),
+                Content<StairBlock64Slot, StairBlockBase>("Game::StairBlock64Slot"),
+                Content<StairBlock23Slot, StairBlockBase>("Game::StairBlock23Slot"),
+                Content<StairBlock51Slot, StairBlockBase>("Game::StairBlock51Slot"),
+                Content<StairBlock40Slot, StairBlockBase>("Game::StairBlock40Slot"),
+                Content<SingleMeshItemABlock, SingleMeshItemBlockBase>("Game::SingleMeshItemABlock"),
+                Content<SingleMeshItemBBlock, SingleMeshItemBlockBase>("Game::SingleMeshItemBBlock"),
+                Content<CentredModelBlock, BlockType>("Game::CentredModelBlock"),
+                Content<FourFacingModelBlock, BlockType>("Game::FourFacingModelBlock"),
                 Content<IceBlock, CubeBlock>("Game::IceBlock"),
                 Content<ClayBlock, CubeBlock>("Game::ClayBlock"),
                 Content<BasaltBlock, CubeBlock>("Game::BasaltBlock"),
+                Content<MarbleBlock, CubeBlock>("Game::MarbleBlock"),
                 Content<MudBlock, CubeBlock>("Game::MudBlock"),
+                Content<StoneBrickBlock, CubeBlock>("Game::StoneBrickBlock"),
                 Content<Fluid92Block, OpaqueFluidBlock>("Game::Fluid92Block"),
             };
         }

@@ -109,6 +109,13 @@ namespace Game
         static constexpr int Index = 4;
     };
 
+    // Content 5: sawn wooden planks.
+    class PlanksBlock final : public CubeBlock
+    {
+    public:
+        static constexpr int Index = 5;
+    };
+
     // Content 6: the covering of shore ground in cool columns.
     class GravelBlock final : public CubeBlock
     {
@@ -121,6 +128,20 @@ namespace Game
     {
     public:
         static constexpr int Index = 7;
+    };
+
+    // Content 21: fired clay bricks.
+    class BrickBlock final : public CubeBlock
+    {
+    public:
+        static constexpr int Index = 21;
+    };
+
+    // Content 26: rough stones set together.
+    class CobblestoneBlock final : public CubeBlock
+    {
+    public:
+        static constexpr int Index = 26;
     };
 
     // Content 62: frozen water and frozen tops.
@@ -144,10 +165,24 @@ namespace Game
         static constexpr int Index = 67;
     };
 
+    // Content 68: polished white stone.
+    class MarbleBlock final : public CubeBlock
+    {
+    public:
+        static constexpr int Index = 68;
+    };
+
     // Content 72: the covering of tops under water in humid columns.
     class MudBlock final : public CubeBlock
     {
     public:
         static constexpr int Index = 72;
+    };
+
+    // Content 73: cut stone laid in courses.
+    class StoneBrickBlock final : public CubeBlock
+    {
+    public:
+        static constexpr int Index = 73;
     };
 } // namespace Game

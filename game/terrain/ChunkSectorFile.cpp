@@ -206,8 +206,20 @@ namespace Game
             int n = SectorCount();
             if (std::int64_t{n} + needed > 0x7FFFFFFF)
                 Fail("The chunk sector file is full.");
-            stream->Extend(SectorsStart + (std::int64_t{n} + needed) * sectorSize);
-            WriteSector(n + needed - 1, nullptr, 0, -1);
+            // The new sectors are written whole, as one chain, before the free chain is linked to
+            // them: a process stopped between the link and the blob's data must leave a free chain
+            // that the next save can walk. Zero-filled sectors there would lack their magic number,
+            // and every later save that reached them would fail.
+            std::vector<std::uint8_t> added(static_cast<std::size_t>(needed) * static_cast<std::size_t>(sectorSize));
+            for (int k = 0; k < needed; ++k)
+            {
+                std::uint8_t* header =
+                    added.data() + static_cast<std::size_t>(k) * static_cast<std::size_t>(sectorSize);
+                ChunkStoreFile::PutInt32(header, static_cast<std::int32_t>(SwapBytes(SectorMagic)));
+                ChunkStoreFile::PutInt32(header + 4, k + 1 < needed ? EncodeLink(n + k, sectorSize - 8, n + k + 1)
+                                                                    : EncodeLink(n + k, 0, -1));
+            }
+            stream->WriteAt(SectorsStart + std::int64_t{n} * sectorSize, added.data(), added.size());
             if (!sectors.empty())
                 WriteSector(sectors.back(), nullptr, sectorSize - 8, n);
             else

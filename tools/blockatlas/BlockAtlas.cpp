@@ -438,6 +438,155 @@ namespace
         return tile;
     }
 
+    // Bricks or blocks in courses: rows of the given height, each brick of the given width, every
+    // other row shifted by half a brick; the mortar lines on the top and left edges of each brick.
+    Tile Courses(std::uint32_t seed, int brickWidth, int rowHeight, const Palette& palette, Color mortar,
+                 float variation)
+    {
+        Tile tile;
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+            {
+                int row = y / rowHeight;
+                int shifted = x + (row % 2) * (brickWidth / 2);
+                int brick = shifted / brickWidth;
+                if (y % rowHeight == 0 || shifted % brickWidth == 0)
+                {
+                    tile.At(x, y) = mortar;
+                    continue;
+                }
+                float base = Random(seed, brick, row, 3);
+                float t = (1.0f - variation) * base + variation * Random(seed, x, y);
+                Color c = Pick(palette, t);
+                // The lower right edge of each brick in shade.
+                if (y % rowHeight == rowHeight - 1 || shifted % brickWidth == brickWidth - 1)
+                    c = Color::MultiplyRgb(c, 0.85f);
+                tile.At(x, y) = c;
+            }
+        return tile;
+    }
+
+    Tile Planks()
+    {
+        // Four boards across the tile, each its own shade, with grain streaks and nail heads.
+        const Palette palette{{132, 96, 56}, {148, 108, 64}, {162, 120, 72}, {176, 132, 82}};
+        Tile tile;
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+            {
+                int board = y / 4;
+                if (y % 4 == 3)
+                {
+                    tile.At(x, y) = Color(84, 58, 32);
+                    continue;
+                }
+                float t = 0.55f * Random(141, board, 0, 1) + 0.25f * Smooth(142, x, board * 4, 4) +
+                          0.2f * Random(143, x, y);
+                Color c = Pick(palette, t);
+                if (Random(144, x / 3, y, board) < 0.12f)
+                    c = Color(112, 80, 46);
+                tile.At(x, y) = c;
+            }
+        for (int board = 0; board < 4; ++board)
+        {
+            int x = board % 2 == 0 ? 1 : 9;
+            tile.At(x, board * 4 + 1) = Color(70, 66, 64);
+            tile.At(x + 5, board * 4 + 1) = Color(70, 66, 64);
+        }
+        return tile;
+    }
+
+    Tile Bricks()
+    {
+        return Courses(151, 8, 4, {{122, 42, 34}, {138, 50, 40}, {152, 58, 44}, {166, 68, 50}}, Color(112, 106, 100),
+                       0.35f);
+    }
+
+    Tile Cobblestone()
+    {
+        return Pebbles(161, 9, {{110, 118, 136}, {124, 132, 150}, {138, 146, 164}, {152, 160, 178}, {166, 174, 192}},
+                       Color(64, 70, 84), 1.0f);
+    }
+
+    Tile StoneBricks()
+    {
+        Tile tile = Courses(171, 8, 8, {{150, 146, 136}, {162, 158, 148}, {174, 170, 160}, {186, 182, 172}},
+                            Color(104, 100, 94), 0.5f);
+        Crack(tile, 172, 0, 4, Color(118, 114, 106), Color(192, 188, 178));
+        return tile;
+    }
+
+    Tile Marble()
+    {
+        // Rosy white with soft veins that wander diagonally.
+        Tile tile = Grain(181, {{214, 190, 186}, {222, 198, 194}, {230, 208, 202}, {238, 218, 212}}, 2, 0.3f);
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+            {
+                float vein = std::fabs(Smooth(182, x, y, 4) - 0.5f);
+                if (vein < 0.035f)
+                    tile.At(x, y) = Color(176, 158, 158);
+                else if (vein < 0.06f)
+                    tile.At(x, y) = Color(206, 190, 188);
+            }
+        return tile;
+    }
+
+    // Leaves in several greens with dark gaps, for small plants of models.
+    Tile Foliage()
+    {
+        Tile tile = Grain(191, {{46, 96, 34}, {58, 116, 40}, {72, 136, 48}, {90, 156, 58}}, 4, 0.6f);
+        Speckle(tile, 192, 0.08f, Color(30, 66, 24), 1);
+        Speckle(tile, 193, 0.05f, Color(128, 186, 80), 2);
+        return tile;
+    }
+
+    // The front of a cabinet: a plank frame around two doors with round knobs in the middle.
+    Tile CabinetFront()
+    {
+        Tile tile = Planks();
+        const Palette door{{120, 84, 48}, {128, 90, 52}, {136, 96, 56}};
+        for (int y = 2; y < 14; ++y)
+            for (int x = 2; x < 14; ++x)
+            {
+                if (x == 7 || x == 8)
+                {
+                    tile.At(x, y) = Color(72, 50, 28);
+                    continue;
+                }
+                tile.At(x, y) = Pick(door, 0.6f * Random(201, x, y) + 0.4f * Smooth(202, x, y, 2));
+            }
+        for (int i = 1; i < 15; ++i)
+        {
+            tile.At(i, 1) = Color(96, 66, 36);
+            tile.At(i, 14) = Color(96, 66, 36);
+            tile.At(1, i) = Color(96, 66, 36);
+            tile.At(14, i) = Color(96, 66, 36);
+        }
+        for (int x : {6, 9})
+        {
+            tile.At(x, 7) = Color(212, 186, 96);
+            tile.At(x, 8) = Color(150, 124, 60);
+        }
+        return tile;
+    }
+
+    // The tile a painted block shows: the material's own structure in light greys, which the paint
+    // colour tints.
+    Tile Painted(const Tile& material)
+    {
+        Tile tile;
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+            {
+                Color c = material.Get(x, y);
+                int luminance = (299 * c.R() + 587 * c.G() + 114 * c.B()) / 1000;
+                int grey = std::clamp(70 + luminance * 3 / 4, 0, 255);
+                tile.At(x, y) = Color(grey, grey, grey);
+            }
+        return tile;
+    }
+
     void Place(Engine::Image& atlas, int slot, const Tile& tile)
     {
         int ox = (slot % 16) * Size, oy = (slot / 16) * Size;
@@ -490,6 +639,22 @@ int main(int argc, char** argv)
         Place(atlas, 1, Granite());
         Place(atlas, 2, Dirt());
         Place(atlas, 3, GrassSide());
+        Place(atlas, 4, Planks());
+        Place(atlas, 7, Bricks());
+        Place(atlas, 16, Cobblestone());
+        Place(atlas, 37, StoneBricks());
+        Place(atlas, 38, Marble());
+        Place(atlas, 80, Foliage());
+        Place(atlas, 81, CabinetFront());
+        // The painted tiles of the slabs and stairs of each material.
+        Place(atlas, 23, Painted(Bricks()));
+        Place(atlas, 24, Painted(Granite()));
+        Place(atlas, 39, Painted(StoneBricks()));
+        Place(atlas, 40, Painted(Basalt()));
+        Place(atlas, 50, Painted(Cobblestone()));
+        Place(atlas, 51, Painted(Marble()));
+        Place(atlas, 64, Painted(Sandstone()));
+        Place(atlas, 69, Painted(Planks()));
         Place(atlas, 17, Bedrock());
         Place(atlas, 18, Sand());
         Place(atlas, 19, Gravel());

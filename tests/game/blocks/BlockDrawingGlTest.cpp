@@ -156,10 +156,13 @@ TEST_F(BlockDrawingGlTest, TheAtlasDrawsEverySlotItsBlocksUseAndTellsThemApart)
     EXPECT_NEAR(grassTop.X, grassTop.Y, 0.5f);
     EXPECT_NEAR(grassTop.Y, grassTop.Z, 0.5f);
     // Neighbouring materials differ at a glance: in colour or brightness, the mean colours of any two
-    // blocks lie well apart.
+    // blocks lie well apart. Blocks of one material (a cube and its slabs and stairs) share its tiles.
+    const std::map<std::string, std::set<int>> slotsByBlock = SlotsByBlock();
     for (auto a = means.begin(); a != means.end(); ++a)
         for (auto b = std::next(a); b != means.end(); ++b)
         {
+            if (slotsByBlock.at(a->first) == slotsByBlock.at(b->first))
+                continue;
             Vector4 d = a->second - b->second;
             float distance = std::sqrt(d.X * d.X + d.Y * d.Y + d.Z * d.Z);
             EXPECT_GT(distance, 20.0f) << a->first << " and " << b->first;
@@ -354,7 +357,12 @@ TEST_F(BlockDrawingGlTest, ModelPartsShareVerticesAndCheckTheirLayout)
 // a green top, water is blue and magma glows. With CW_BLOCK_ICONS set, the picture is saved there.
 TEST_F(BlockDrawingGlTest, IconsOfEveryBlock)
 {
-    constexpr int cell = 48, columns = 8, rows = 2;
+    std::vector<int> contents;
+    for (const Game::BlockClass& blockClass : Game::BlockClasses::All())
+        if (blockClass.Index != 0)
+            contents.push_back(blockClass.Index);
+    constexpr int cell = 48, columns = 8;
+    const int rows = (static_cast<int>(contents.size()) + columns - 1) / columns;
     auto target = std::make_shared<Engine::RenderTarget>(cell * columns, cell * rows, 1,
                                                          Engine::TextureFormat::Rgba8888, Engine::DepthFormat::Depth16);
     Engine::GraphicsDevice::RenderTarget(target);
@@ -362,10 +370,6 @@ TEST_F(BlockDrawingGlTest, IconsOfEveryBlock)
     Engine::GraphicsDevice::Clear(background, 1.0f);
 
     Engine::Matrix turn = Engine::Matrix::CreateRotationY(0.785398f) * Engine::Matrix::CreateRotationX(0.5f);
-    std::vector<int> contents;
-    for (const Game::BlockClass& blockClass : Game::BlockClasses::All())
-        if (blockClass.Index != 0)
-            contents.push_back(blockClass.Index);
     Game::BlockDrawContext icon;
     icon.Mode = 3;
     for (std::size_t i = 0; i < contents.size(); ++i)

@@ -8,6 +8,7 @@
 #include "engine/media/ContentPackages.h"
 #include "game/blocks/BlockClasses.h"
 #include "game/blocks/BlockRegistry.h"
+#include "tests/support/GlTestContext.h"
 
 namespace BlockTests
 {
@@ -33,8 +34,11 @@ namespace BlockTests
     {
         Game::BlockRegistry::CreateBlocks(Game::BlockClasses::All());
         Game::BlockRegistry::LoadProperties(ShippedProperties());
-        if (initialize)
-            for (Game::BlockType* block : Game::BlockRegistry::GetBlocks())
+        if (!initialize)
+            return;
+        // Model blocks build their meshes from models, whose buffers need the GL context.
+        Tests::GlTestContext context;
+        for (Game::BlockType* block : Game::BlockRegistry::GetBlocks())
                 block->Initialize();
     }
 } // namespace BlockTests

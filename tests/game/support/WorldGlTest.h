@@ -11,9 +11,14 @@
 #include <memory>
 #include <string>
 
+#include "engine/graphics/GraphicsDevice.h"
+#include "engine/graphics/RenderTarget.h"
+#include "engine/media/data/Image.h"
+#include "engine/platform/Time.h"
 #include "game/generation/ContentGenerator.h"
 #include "game/shell/SettingsManager.h"
 #include "game/terrain/TerrainSubsystem.h"
+#include "game/view/Camera.h"
 #include "tests/engine/graphics/gl/GraphicsGlFixture.h"
 #include "tests/game/support/TestView.h"
 #include "tests/game/support/TestWorld.h"
@@ -30,6 +35,7 @@ namespace GameTests
             GraphicsGlTest::SetUp();
             setenv("XDG_DATA_HOME", userData.Path().c_str(), 1);
             savedUpdateSwitch = Game::SettingsManager::TerrainUpdateSwitch();
+            savedFrameDuration = Engine::Time::FrameDuration;
             // The main thread does the terrain's work in its slices: the frames are deterministic.
             Game::SettingsManager::TerrainUpdateSwitch(false);
             InitializeBlocks();
@@ -39,6 +45,7 @@ namespace GameTests
         {
             CloseWorld();
             Game::SettingsManager::TerrainUpdateSwitch(savedUpdateSwitch);
+            Engine::Time::FrameDuration = savedFrameDuration;
             unsetenv("XDG_DATA_HOME");
             GraphicsGlTest::TearDown();
         }
@@ -52,6 +59,24 @@ namespace GameTests
             terrain = terrainSubsystem->Terrain();
         }
 
+        // One frame of 1/60 s: the terrain's update, then both its draw orders into the target, cleared
+        // to the colour first.
+        std::shared_ptr<Engine::Image> TerrainFrame(Game::Camera& camera,
+                                                    const std::shared_ptr<Engine::RenderTarget>& target,
+                                                    Engine::Color clear)
+        {
+            ++Engine::Time::FrameIndex;
+            Engine::Time::FrameDuration = 1.0f / 60.0f;
+            terrainSubsystem->Update(0.016f);
+            Engine::GraphicsDevice::RenderTarget(target);
+            Engine::GraphicsDevice::Clear(clear, 1.0f);
+            terrainSubsystem->Draw(camera, 0);
+            terrainSubsystem->Draw(camera, 100);
+            auto image = target->GetImage();
+            Engine::GraphicsDevice::RenderTarget(nullptr);
+            return image;
+        }
+
         void CloseWorld()
         {
             if (world)
@@ -61,6 +86,7 @@ namespace GameTests
 
         Tests::TempFolder userData;
         bool savedUpdateSwitch = true;
+        float savedFrameDuration = 0.0f;
         std::unique_ptr<Entities::EntityContainer> world;
         Game::TerrainSubsystem* terrainSubsystem = nullptr;
         Game::Terrain* terrain = nullptr;

@@ -58,7 +58,6 @@ namespace
         void SetUp() override
         {
             WorldGlTest::SetUp();
-            savedFrameDuration = Engine::Time::FrameDuration;
             target = std::make_shared<Engine::RenderTarget>(Width, Height, 1, Engine::TextureFormat::Rgba8888,
                                                             Engine::DepthFormat::Depth16);
             Open();
@@ -68,7 +67,6 @@ namespace
         {
             Close();
             target->Dispose();
-            Engine::Time::FrameDuration = savedFrameDuration;
             WorldGlTest::TearDown();
         }
 
@@ -88,19 +86,7 @@ namespace
         void Close() { CloseWorld(); }
 
         // One frame: the terrain's update, then both its draw orders into the target.
-        std::shared_ptr<Engine::Image> Frame(Camera& camera)
-        {
-            ++Engine::Time::FrameIndex;
-            Engine::Time::FrameDuration = 1.0f / 60.0f;
-            subsystem->Update(0.016f);
-            Engine::GraphicsDevice::RenderTarget(target);
-            Engine::GraphicsDevice::Clear(SkyColor, 1.0f);
-            subsystem->Draw(camera, 0);
-            subsystem->Draw(camera, 100);
-            auto image = target->GetImage();
-            Engine::GraphicsDevice::RenderTarget(nullptr);
-            return image;
-        }
+        std::shared_ptr<Engine::Image> Frame(Camera& camera) { return TerrainFrame(camera, target, SkyColor); }
 
         // Frames until every chunk within the visibility range is complete, then two seconds more so
         // that they have faded in; the frame count stays bounded.
@@ -144,7 +130,6 @@ namespace
             Engine::ImageFile::Save(image, out, Engine::ImageFileFormat::Png, false);
         }
 
-        float savedFrameDuration = 0.0f;
         std::shared_ptr<Engine::RenderTarget> target;
         TerrainSubsystem* subsystem = nullptr;
     };
@@ -316,6 +301,7 @@ TEST_F(TerrainWorldGlTest, HandlersHearOfChangesAndNeighboursOncePerFrame)
     Close();
     world = WorldWithRecorder();
     subsystem = world->FindSubsystem<TerrainSubsystem>(true);
+    terrainSubsystem = subsystem;
     terrain = subsystem->Terrain();
     world->FindSubsystem<SkySubsystem>(true)->VisibilityRange(16.0f);
     auto* recorder = world->FindSubsystem<RecordingHandler>(true);

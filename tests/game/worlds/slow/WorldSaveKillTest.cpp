@@ -73,7 +73,10 @@ namespace
             {
                 Game::TerrainChunk chunk(nullptr, i, -i);
                 Fill(chunk, i, Generation);
-                store->SaveChunkData(chunk);
+                // Only the forked writer saves: a chunk it cannot store ends it, so that the test
+                // tells a broken store from a kill that came before the save.
+                if (!store->SaveChunkData(chunk))
+                    _exit(2);
             }
             values.SetValue("Generation", Generation);
             // A world file of some size, like one with many entities: writing it takes a while.
@@ -181,6 +184,7 @@ TEST_F(WorldSaveKillTest, TheWorldOpensInItsOldOrNewStateAfter100Kills)
             ::kill(child, SIGKILL);
             int status = 0;
             waitpid(child, &status, 0);
+            ASSERT_FALSE(WIFEXITED(status)) << "kill " << kill << ": the writer could not save a chunk";
         }
 
         // The settings file reads, with its old or its new value.

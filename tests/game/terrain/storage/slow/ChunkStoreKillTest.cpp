@@ -142,7 +142,10 @@ namespace
                     alarm(60);
                     auto store = makeStore();
                     for (const auto& chunk : planned)
-                        store->SaveChunkData(*chunk);
+                    {
+                        if (!store->SaveChunkData(*chunk))
+                            _exit(2);
+                    }
                     if (kill < 0)
                         _exit(0);
                     for (;;)
@@ -159,7 +162,8 @@ namespace
                 else
                 {
                     std::this_thread::sleep_for(delay);
-                    kill_and_wait(child);
+                    int status = kill_and_wait(child);
+                    ASSERT_FALSE(WIFEXITED(status)) << "kill " << kill << ": the writer could not save a chunk";
                 }
 
                 auto store = makeStore();
@@ -214,11 +218,12 @@ namespace
             RecordProperty("writes_caught_between_blob_and_entry", landedInsideAWrite);
         }
 
-        static void kill_and_wait(pid_t child)
+        static int kill_and_wait(pid_t child)
         {
             ::kill(child, SIGKILL);
             int status = 0;
             waitpid(child, &status, 0);
+            return status;
         }
     };
 } // namespace

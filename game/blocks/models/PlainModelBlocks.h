@@ -1,0 +1,87 @@
+#pragma once
+
+#include <array>
+
+#include "game/blocks/BlockMesh.h"
+#include "game/blocks/BlockType.h"
+
+namespace Game
+{
+    // The plain model blocks show one mesh of a named model and keep nothing in their data bits but
+    // the facing of the last one. Their models keep their own atlas coordinates, and their meshes
+    // are drawn whole (never culled against neighbours).
+
+    // An item only: no terrain geometry, drawn at twice the size. The two members differ in their
+    // model.
+    class SingleMeshItemBlockBase : public BlockType
+    {
+    public:
+        SingleMeshItemBlockBase(const char* modelName, const char* meshName);
+
+        void Initialize() override;
+        void EmitTerrainGeometry(TerrainMesher& generator, TerrainGeometry& geometry, int value, int x, int y,
+                                 int z) const override;
+        void DrawAsItem(Engine::BatchRenderer3D& renderer, int value, Engine::Color color, float size,
+                        const Engine::Matrix& matrix, const BlockDrawContext* context) const override;
+
+        BlockMesh ItemMesh;
+
+    private:
+        const char* modelName;
+        const char* meshName;
+    };
+
+    class SingleMeshItemABlock final : public SingleMeshItemBlockBase
+    {
+    public:
+        static constexpr int Index = 57;
+        SingleMeshItemABlock() : SingleMeshItemBlockBase("Models/Stick", "Stick") {}
+    };
+
+    class SingleMeshItemBBlock final : public SingleMeshItemBlockBase
+    {
+    public:
+        static constexpr int Index = 58;
+        SingleMeshItemBBlock() : SingleMeshItemBlockBase("Models/Pebble", "Pebble") {}
+    };
+
+    // A model standing in the middle of its cell.
+    class CentredModelBlock final : public BlockType
+    {
+    public:
+        static constexpr int Index = 63;
+        static constexpr const char* ModelName = "Models/FlowerPot";
+        static constexpr const char* MeshName = "FlowerPot";
+
+        void Initialize() override;
+        void EmitTerrainGeometry(TerrainMesher& generator, TerrainGeometry& geometry, int value, int x, int y,
+                                 int z) const override;
+        void DrawAsItem(Engine::BatchRenderer3D& renderer, int value, Engine::Color color, float size,
+                        const Engine::Matrix& matrix, const BlockDrawContext* context) const override;
+
+        BlockMesh TerrainMesh;
+        BlockMesh ItemMesh;
+    };
+
+    // A model filling its cell, turned to the player when placed: data bits 0-1 hold the rotation.
+    // It hides every face of its neighbours. Its placed values always have content 64.
+    class FourFacingModelBlock final : public BlockType
+    {
+    public:
+        static constexpr int Index = 64;
+        static constexpr const char* ModelName = "Models/Cabinet";
+        static constexpr const char* MeshName = "Cabinet";
+
+        void Initialize() override;
+        void EmitTerrainGeometry(TerrainMesher& generator, TerrainGeometry& geometry, int value, int x, int y,
+                                 int z) const override;
+        void DrawAsItem(Engine::BatchRenderer3D& renderer, int value, Engine::Color color, float size,
+                        const Engine::Matrix& matrix, const BlockDrawContext* context) const override;
+        bool SeeThroughFace(TerrainMesher* context, int face, int value) const override;
+        BlockPlacement GetPlacement(TerrainSubsystem* terrain, MinerComponent* miner, int value,
+                                    const TerrainRaycastHit& hit) const override;
+
+        BlockMesh ItemMesh;
+        std::array<BlockMesh, 4> VariantMeshes;
+    };
+} // namespace Game

@@ -1,0 +1,227 @@
+// Half blocks, stairs and the plain model blocks standing in a generated world: what the mesher
+// makes of them next to real neighbours, and a small scene of them drawn through the terrain
+// renderer (saved as model_blocks_scene.png and model_blocks_scene_above.png in the working folder).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <vector>
+
+#include "engine/graphics/GraphicsDevice.h"
+#include "engine/graphics/RenderTarget.h"
+#include "engine/media/data/Image.h"
+#include "engine/media/data/ImageFileFormat.h"
+#include "engine/platform/Time.h"
+#include "game/blocks/BlockRegistry.h"
+#include "game/blocks/models/HalfBlockBase.h"
+#include "game/blocks/models/PlainModelBlocks.h"
+#include "game/blocks/models/StairBlockBase.h"
+#include "game/generation/ContentGenerator.h"
+#include "game/subsystems/SkySubsystem.h"
+#include "game/terrain/CellValue.h"
+#include "game/terrain/Terrain.h"
+#include "game/terrain/TerrainChunk.h"
+#include "game/terrain/TerrainChunkGeometry.h"
+#include "game/terrain/TerrainMesher.h"
+#include "game/terrain/TerrainSubsystem.h"
+#include "tests/game/support/TestCamera.h"
+#include "tests/game/support/WorldGlTest.h"
+
+using namespace Game;
+using Engine::Color;
+using Engine::Vector3;
+
+namespace
+{
+    constexpr int Width = 384;
+    constexpr int Height = 288;
+    const Color SkyColor(120, 170, 230, 255);
+
+    constexpr int Granite = 3;
+    constexpr int Planks = 5;
+    const int Half = HalfBlock24Slot3Content::Index;
+    const int Stair = StairBlock24Slot::Index;
+    const int BrickStair = StairBlock23Slot::Index;
+    const int MarbleHalf = HalfBlock51Slot68Content::Index;
+
+    class ModelBlocksWorldGlTest : public GameTests::WorldGlTest
+    {
+    protected:
+        void SetUp() override
+        {
+            WorldGlTest::SetUp();
+            target = std::make_shared<Engine::RenderTarget>(Width, Height, 1, Engine::TextureFormat::Rgba8888,
+                                                            Engine::DepthFormat::Depth16);
+            OpenWorld("data:Worlds/Models");
+            auto* sky = world->FindSubsystem<SkySubsystem>(true);
+            sky->SkyLightValue(15);
+            sky->VisibilityRange(24.0f);
+            sky->ViewFogColor(SkyColor);
+            sky->FogYMultiplier(1.0f);
+            sky->ViewHazeStart(1000.0f);
+            sky->ViewHazeDensity(0.001f);
+        }
+
+        void TearDown() override
+        {
+            CloseWorld();
+            target->Dispose();
+            WorldGlTest::TearDown();
+        }
+
+        std::shared_ptr<Engine::Image> Frame(Camera& camera) { return TerrainFrame(camera, target, SkyColor); }
+
+        // Frames until the chunks of the cells from (x0, z0) to (x1, z1) have the geometry of their
+        // current cells, then more for the fade-in.
+        std::shared_ptr<Engine::Image> FramesUntilMeshed(Camera& camera, int x0, int z0, int x1, int z1)
+        {
+            std::shared_ptr<Engine::Image> image;
+            for (int frame = 0; frame < 3000; ++frame)
+            {
+                image = Frame(camera);
+                bool complete = true;
+                for (int x : {x0, x1})
+                    for (int z : {z0, z1})
+                    {
+                        TerrainChunk* chunk = terrain->ChunkAtCell(x, z);
+                        complete = complete && chunk && chunk->State >= 9;
+                    }
+                if (frame > 10 && complete)
+                {
+                    for (int more = 0; more < 120; ++more)
+                        image = Frame(camera);
+                    return image;
+                }
+            }
+            ADD_FAILURE() << "the chunk never completed";
+            return image;
+        }
+
+        // The triangles the cell's block emits with the neighbours it has now, per subset.
+        std::vector<int> Emitted(int x, int y, int z)
+        {
+            TerrainGeometry geometry;
+            int value = terrain->ReadCell(x, y, z);
+            BlockRegistry::Block(value)->EmitTerrainGeometry(*terrainSubsystem->Mesher(), geometry, value, x, y, z);
+            std::vector<int> triangles;
+            for (const auto& subset : geometry.Subsets)
+                triangles.push_back(subset->Indices->Count() / 3);
+            return triangles;
+        }
+
+        int Opaque(int x, int y, int z) { return Emitted(x, y, z)[4]; }
+
+        void Set(int x, int y, int z, int value) { terrainSubsystem->ChangeCell(x, y, z, value); }
+
+        std::shared_ptr<Engine::RenderTarget> target;
+    };
+} // namespace
+
+TEST_F(ModelBlocksWorldGlTest, ModelBlocksAreMeshedAgainstTheirNeighboursAndDrawn)
+{
+    GameTests::GentleLand land = GameTests::FindGentleLand(*terrainSubsystem->ContentGenerator(), -16, 16, -16, 16);
+    ASSERT_LT(land.Highest, 1000.0f);
+    // A granite floor in the air above the highest ground, the blocks on it.
+    const int x0 = land.X, z0 = land.Z, y0 = static_cast<int>(land.Highest) + 4;
+    GameTests::TestCamera camera(0, Vector3(x0 + 3.5f, y0 + 3.5f, z0 - 3.5f), Vector3(x0 + 3.5f, y0 + 0.5f, z0 + 2.5f),
+                                 Vector3(0, 1, 0), 1.0f, static_cast<float>(Width) / Height);
+    FramesUntilMeshed(camera, x0 - 1, z0 - 1, x0 + 8, z0 + 6);
+
+    for (int x = x0 - 1; x <= x0 + 8; ++x)
+        for (int z = z0 - 1; z <= z0 + 6; ++z)
+            Set(x, y0, z, CellValue::Make(Planks, 0, 0));
+    const int y = y0 + 1;
+
+    // A straight stair: its bottom lies on the floor and its back faces -Z.
+    Set(x0, y, z0 + 2, CellValue::Make(Stair, 0, 0));
+    int open = Opaque(x0, y, z0 + 2);
+    // The 8 quarter faces of its bottom are hidden by the floor; the rest is drawn.
+    auto& stairs = dynamic_cast<StairBlockBase&>(*BlockRegistry::GetBlocks()[static_cast<std::size_t>(Stair)]);
+    EXPECT_EQ(open, stairs.StairMeshes[0].Indices.Count() / 3 - 8);
+    // A wall behind it hides its whole back (four quarter faces), a block in front the low half of
+    // its front (two).
+    Set(x0, y, z0 + 1, CellValue::Make(Granite, 0, 0));
+    EXPECT_EQ(Opaque(x0, y, z0 + 2), open - 8);
+    Set(x0, y, z0 + 3, CellValue::Make(Granite, 0, 0));
+    EXPECT_EQ(Opaque(x0, y, z0 + 2), open - 12);
+    // The cube in front shows its face towards the stair's open front, the wall behind hides its own.
+    std::vector<int> front = Emitted(x0, y, z0 + 3);
+    std::vector<int> wall = Emitted(x0, y, z0 + 1);
+    EXPECT_GT(front[2], 0) << "the -Z face of the cube in front of the step";
+    EXPECT_EQ(wall[0], 0) << "the +Z face of the cube behind the raised back";
+    Set(x0, y, z0 + 1, 0);
+    Set(x0, y, z0 + 3, 0);
+
+    // A lower half on the floor: the floor hides its bottom, a cube beside it the half of that side
+    // it covers, while the cube keeps its own face towards the half.
+    auto& halves = dynamic_cast<HalfBlockBase&>(*BlockRegistry::GetBlocks()[static_cast<std::size_t>(Half)]);
+    Set(x0 + 2, y, z0 + 2, CellValue::Make(Half, 0, 0));
+    int lowerHalf = Opaque(x0 + 2, y, z0 + 2);
+    EXPECT_EQ(lowerHalf, halves.HalfMeshes[0].Indices.Count() / 3 - 8);
+    Set(x0 + 3, y, z0 + 2, CellValue::Make(Granite, 0, 0));
+    EXPECT_EQ(Opaque(x0 + 2, y, z0 + 2), lowerHalf - 4);
+    EXPECT_GT(Emitted(x0 + 3, y, z0 + 2)[3], 0) << "the cube's -X face next to the half shows";
+    Set(x0 + 3, y, z0 + 2, 0);
+    // An upper half under a cube: the cube hides the half's top and the half the cube's bottom;
+    // the lower half below leaves the upper half's bottom drawn.
+    Set(x0 + 2, y + 2, z0 + 2, CellValue::Make(Granite, 0, 0));
+    int cubeOverAir = Opaque(x0 + 2, y + 2, z0 + 2);
+    Set(x0 + 2, y + 1, z0 + 2, CellValue::Make(Half, 0, 1));
+    EXPECT_EQ(Opaque(x0 + 2, y + 1, z0 + 2), halves.HalfMeshes[1].Indices.Count() / 3 - 8);
+    EXPECT_EQ(Opaque(x0 + 2, y + 2, z0 + 2), cubeOverAir - 2);
+
+    // The cabinet draws whole into the cut-out subset, and a value outside its facings draws nothing.
+    Set(x0 + 7, y, z0 + 4, CellValue::Make(FourFacingModelBlock::Index, 0, 2));
+    std::vector<int> cabinet = Emitted(x0 + 7, y, z0 + 4);
+    EXPECT_EQ(cabinet[5], 12);
+    EXPECT_EQ(cabinet[4], 0);
+    Set(x0 + 7, y, z0 + 4, CellValue::Make(FourFacingModelBlock::Index, 0, 5));
+    EXPECT_EQ(Emitted(x0 + 7, y, z0 + 4)[5], 0);
+    Set(x0 + 7, y, z0 + 4, CellValue::Make(FourFacingModelBlock::Index, 0, 2));
+    // An item-only block adds nothing.
+    Set(x0 + 7, y, z0 + 2, CellValue::Make(SingleMeshItemABlock::Index, 0, 0));
+    std::vector<int> item = Emitted(x0 + 7, y, z0 + 2);
+    EXPECT_EQ(std::count(item.begin(), item.end(), 0), static_cast<long>(item.size()));
+    Set(x0 + 7, y, z0 + 2, CellValue::Make(CentredModelBlock::Index, 0, 0));
+
+    // The rest of the scene: stairs in each turn along the front, painted ones, a corner pair, an
+    // upside-down stair under a beam and a painted upper half.
+    for (int r = 0; r < 4; ++r)
+        Set(x0 + 1 + r, y, z0, CellValue::Make(Stair, 0, r));
+    Set(x0 + 5, y, z0, CellValue::Make(BrickStair, 0, StairBlockBase::SetColour(0, 3)));
+    Set(x0 + 6, y, z0, CellValue::Make(BrickStair, 0, 0));
+    Set(x0 + 4, y, z0 + 2, CellValue::Make(Stair, 0, StairBlockBase::SetShape(0, 1)));
+    Set(x0 + 5, y, z0 + 2, CellValue::Make(Stair, 0, StairBlockBase::SetShape(0, 2)));
+    for (int x = x0 + 4; x <= x0 + 6; ++x)
+        Set(x, y + 2, z0 + 4, CellValue::Make(Granite, 0, 0));
+    Set(x0 + 5, y + 1, z0 + 4, CellValue::Make(Stair, 0, 4 | 2));
+    Set(x0 + 1, y, z0 + 4, CellValue::Make(MarbleHalf, 0, HalfBlockBase::SetColour(1, 6)));
+    Set(x0, y, z0 + 4, CellValue::Make(MarbleHalf, 0, 0));
+
+    auto image = FramesUntilMeshed(camera, x0 - 1, z0 - 1, x0 + 8, z0 + 6);
+    {
+        std::ofstream out("model_blocks_scene.png", std::ios::binary | std::ios::trunc);
+        Engine::ImageFile::Save(*image, out, Engine::ImageFileFormat::Png, false);
+    }
+    // The same scene from above the far corner, where the stairs' steps and corners show.
+    {
+        GameTests::TestCamera above(0, Vector3(x0 - 1.5f, y0 + 6.0f, z0 + 8.0f), Vector3(x0 + 3.0f, y0 + 0.5f, z0 + 1.5f),
+                                    Vector3(0, 1, 0), 1.0f, static_cast<float>(Width) / Height);
+        auto view = Frame(above);
+        std::ofstream out("model_blocks_scene_above.png", std::ios::binary | std::ios::trunc);
+        Engine::ImageFile::Save(*view, out, Engine::ImageFileFormat::Png, false);
+    }
+    // The blocks are drawn where they stand: the middle of the straight stairs' fronts is no sky.
+    for (int r = 0; r < 4; ++r)
+    {
+        Engine::Vector2 p = camera.ToPixel(Vector3(x0 + 1.5f + r, y + 0.25f, static_cast<float>(z0)), Width, Height);
+        Color c = image->GetPixel(static_cast<int>(p.X), static_cast<int>(p.Y));
+        EXPECT_NE(c, SkyColor) << r;
+    }
+    // The painted brick stair is tinted by its palette colour: it differs from its unpainted twin.
+    Engine::Vector2 painted = camera.ToPixel(Vector3(x0 + 5.5f, y + 0.25f, static_cast<float>(z0)), Width, Height);
+    Engine::Vector2 plain = camera.ToPixel(Vector3(x0 + 6.5f, y + 0.25f, static_cast<float>(z0)), Width, Height);
+    EXPECT_NE(image->GetPixel(static_cast<int>(painted.X), static_cast<int>(painted.Y)),
+              image->GetPixel(static_cast<int>(plain.X), static_cast<int>(plain.Y)));
+}

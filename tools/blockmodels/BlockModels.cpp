@@ -1,0 +1,349 @@
+// Builds the models of the model blocks from boxes and writes them as COLLADA documents, which the
+// content packer turns into model content. Every model stands on y = 0 with its footprint centred on
+// x = z = 0 and hangs each mesh on a bone of the mesh's name under a root bone. Vertices are
+// position, normal and texture coordinates; triangles wind clockwise seen from the front, as the
+// engine draws them.
+//
+// The slab and the stairs take their texture from the atlas slot their block chooses: their texture
+// coordinates cover the tile at the atlas origin (0..1/16), each face mapped from its position in
+// the cell, so that the pieces of a face continue one texture. The plain models keep atlas
+// coordinates of their own tiles (the slots painted by cw_blockatlas).
+//
+// Usage: cw_blockmodels <output folder>; the same bytes on every run.
+#include "engine/graphics/VertexDeclaration.h"
+#include "engine/math/BoundingBox.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "engine/media/data/ModelData.h"
+#include "engine/media/data/collada/ModelFile.h"
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <fstream>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace
+{
+    using Engine::Vector2;
+    using Engine::Vector3;
+
+    struct Vertex
+    {
+        Vector3 Position;
+        Vector3 Normal;
+        Vector2 TextureCoordinates;
+    };
+    static_assert(sizeof(Vertex) == 32);
+
+    // Where a face's texture comes from: a tile of the atlas, or the tile at the atlas origin.
+    constexpr int OriginTile = 0;
+
+    // The outward directions of the six cell faces: +Z, +X, -Z, -X, +Y, -Y.
+    const std::array<Vector3, 6> FaceNormals{Vector3(0, 0, 1), Vector3(1, 0, 0),  Vector3(0, 0, -1),
+                                             Vector3(-1, 0, 0), Vector3(0, 1, 0), Vector3(0, -1, 0)};
+
+    class MeshBuilder
+    {
+    public:
+        std::vector<Vertex> Vertices;
+        std::vector<std::uint16_t> Indices;
+
+        // A box between min and max (model units) with the given faces (bit f for face f), each face
+        // textured from its position in the cell on the tile of its slot.
+        void Box(const Vector3& min, const Vector3& max, int faceMask, const std::array<int, 6>& slots)
+        {
+            for (int face = 0; face < 6; ++face)
+                if ((faceMask & (1 << face)) != 0)
+                    Face(min, max, face, slots[static_cast<std::size_t>(face)]);
+        }
+
+        void Box(const Vector3& min, const Vector3& max, int slot)
+        {
+            Box(min, max, 0x3F, {slot, slot, slot, slot, slot, slot});
+        }
+
+        // One face of the box, split into two triangles.
+        void Face(const Vector3& min, const Vector3& max, int face, int slot)
+        {
+            const Vector3 n = FaceNormals[static_cast<std::size_t>(face)];
+            std::array<Vector3, 4> corners;
+            // The four corners of the face, going round it.
+            if (face == 0 || face == 2)
+            {
+                float z = face == 0 ? max.Z : min.Z;
+                corners = {Vector3(min.X, min.Y, z), Vector3(max.X, min.Y, z), Vector3(max.X, max.Y, z),
+                           Vector3(min.X, max.Y, z)};
+            }
+            else if (face == 1 || face == 3)
+            {
+                float x = face == 1 ? max.X : min.X;
+                corners = {Vector3(x, min.Y, min.Z), Vector3(x, min.Y, max.Z), Vector3(x, max.Y, max.Z),
+                           Vector3(x, max.Y, min.Z)};
+            }
+            else
+            {
+                float y = face == 4 ? max.Y : min.Y;
+                corners = {Vector3(min.X, y, min.Z), Vector3(max.X, y, min.Z), Vector3(max.X, y, max.Z),
+                           Vector3(min.X, y, max.Z)};
+            }
+            // Clockwise seen from outside: the first triangle's normal by the right-hand rule points in.
+            Vector3 cross = Vector3::Cross(corners[1] - corners[0], corners[2] - corners[0]);
+            if (Vector3::Dot(cross, n) > 0.0f)
+                std::swap(corners[1], corners[3]);
+            auto base = static_cast<std::uint16_t>(Vertices.size());
+            for (const Vector3& p : corners)
+                Vertices.push_back(Vertex{p, n, TextureCoordinates(p, face, slot)});
+            for (int k : {0, 1, 2, 0, 2, 3})
+                Indices.push_back(static_cast<std::uint16_t>(base + k));
+        }
+
+    private:
+        // The position in the cell (x and z moved by 0.5) seen on the face, in tile units: u runs to
+        // the right and v downwards as the face is looked at from outside; tops and bottoms run along
+        // +X and +Z.
+        static Vector2 TextureCoordinates(const Vector3& p, int face, int slot)
+        {
+            float x = p.X + 0.5f, y = p.Y, z = p.Z + 0.5f;
+            float u = 0.0f, v = 0.0f;
+            switch (face)
+            {
+            case 0: u = x, v = 1.0f - y; break;
+            case 1: u = 1.0f - z, v = 1.0f - y; break;
+            case 2: u = 1.0f - x, v = 1.0f - y; break;
+            case 3: u = z, v = 1.0f - y; break;
+            case 4: u = x, v = z; break;
+            default: u = x, v = 1.0f - z; break;
+            }
+            return Vector2((static_cast<float>(slot % 16) + u) / 16.0f, (static_cast<float>(slot / 16) + v) / 16.0f);
+        }
+    };
+
+    // A solid made of half-cell cubes on a 2 x 2 x 2 grid, cell (i, j, k) spanning x from i / 2 to
+    // (i + 1) / 2 (before the move to the centred footprint), y from j / 2 and z from k / 2. Only the
+    // faces between a filled and an empty cube (or the outside) are made, so the solid has no inner
+    // faces and its outer faces lie on the cell's planes where it touches them.
+    struct HalfCubes
+    {
+        std::array<bool, 8> Filled{};
+
+        void Fill(int i0, int i1, int j0, int j1, int k0, int k1)
+        {
+            for (int i = i0; i <= i1; ++i)
+                for (int j = j0; j <= j1; ++j)
+                    for (int k = k0; k <= k1; ++k)
+                        Filled[static_cast<std::size_t>(i + 2 * j + 4 * k)] = true;
+        }
+
+        bool At(int i, int j, int k) const
+        {
+            if (i < 0 || i > 1 || j < 0 || j > 1 || k < 0 || k > 1)
+                return false;
+            return Filled[static_cast<std::size_t>(i + 2 * j + 4 * k)];
+        }
+
+        void Build(MeshBuilder& mesh) const
+        {
+            static constexpr int steps[6][3] = {{0, 0, 1}, {1, 0, 0}, {0, 0, -1}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
+            for (int k = 0; k < 2; ++k)
+                for (int j = 0; j < 2; ++j)
+                    for (int i = 0; i < 2; ++i)
+                    {
+                        if (!At(i, j, k))
+                            continue;
+                        Vector3 min(0.5f * static_cast<float>(i) - 0.5f, 0.5f * static_cast<float>(j),
+                                    0.5f * static_cast<float>(k) - 0.5f);
+                        Vector3 max = min + Vector3(0.5f);
+                        for (int face = 0; face < 6; ++face)
+                            if (!At(i + steps[face][0], j + steps[face][1], k + steps[face][2]))
+                                mesh.Face(min, max, face, OriginTile);
+                    }
+        }
+    };
+
+    class ModelWriter
+    {
+    public:
+        void AddMesh(const std::string& name, const MeshBuilder& mesh)
+        {
+            if (model.Bones.empty())
+            {
+                Engine::ModelBoneData root;
+                root.ParentBoneIndex = -1;
+                root.Name = "Root";
+                root.Transform = Engine::Matrix::Identity;
+                model.Bones.push_back(root);
+            }
+            Engine::ModelBoneData bone;
+            bone.ParentBoneIndex = 0;
+            bone.Name = name;
+            bone.Transform = Engine::Matrix::Identity;
+            model.Bones.push_back(bone);
+
+            Engine::ModelBuffersData buffers;
+            buffers.VertexDeclaration = std::make_shared<const Engine::VertexDeclaration>(std::vector<Engine::VertexElement>{
+                Engine::VertexElement(0, Engine::VertexElementFormat::Float3, Engine::VertexElementSemantic::Position),
+                Engine::VertexElement(12, Engine::VertexElementFormat::Float3, Engine::VertexElementSemantic::Normal),
+                Engine::VertexElement(24, Engine::VertexElementFormat::Float2,
+                                      Engine::VertexElementSemantic::TextureCoordinate)});
+            buffers.Vertices.resize(mesh.Vertices.size() * sizeof(Vertex));
+            std::memcpy(buffers.Vertices.data(), mesh.Vertices.data(), buffers.Vertices.size());
+            buffers.Indices.resize(mesh.Indices.size() * 2);
+            for (std::size_t i = 0; i < mesh.Indices.size(); ++i)
+            {
+                buffers.Indices[2 * i] = static_cast<std::uint8_t>(mesh.Indices[i]);
+                buffers.Indices[2 * i + 1] = static_cast<std::uint8_t>(mesh.Indices[i] >> 8);
+            }
+            model.Buffers.push_back(std::move(buffers));
+
+            Engine::BoundingBox box{Vector3(std::numeric_limits<float>::max()),
+                                    Vector3(std::numeric_limits<float>::lowest())};
+            for (const Vertex& v : mesh.Vertices)
+            {
+                box.Min = Vector3::Min(box.Min, v.Position);
+                box.Max = Vector3::Max(box.Max, v.Position);
+            }
+            Engine::ModelMeshPartData part;
+            part.BuffersDataIndex = static_cast<std::int32_t>(model.Buffers.size() - 1);
+            part.StartIndex = 0;
+            part.IndicesCount = static_cast<std::int32_t>(mesh.Indices.size());
+            part.BoundingBox = box;
+            Engine::ModelMeshData record;
+            record.ParentBoneIndex = static_cast<std::int32_t>(model.Bones.size() - 1);
+            record.Name = name;
+            record.Parts.push_back(part);
+            record.BoundingBox = box;
+            model.Meshes.push_back(std::move(record));
+        }
+
+        void Save(const std::string& path) const
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            Engine::ModelFile::Save(model, out, Engine::ModelFileFormat::Collada);
+            out.close();
+            if (!out)
+                throw std::runtime_error("cannot write " + path);
+        }
+
+    private:
+        Engine::ModelData model;
+    };
+
+    // Atlas slots of the plain models' own tiles (painted by cw_blockatlas) and of the materials
+    // they borrow.
+    constexpr int PlanksSlot = 4;
+    constexpr int GraniteSlot = 1;
+    constexpr int ClaySlot = 34;
+    constexpr int DirtSlot = 2;
+    constexpr int FoliageSlot = 80;
+    constexpr int CabinetFrontSlot = 81;
+
+    void WriteSlab(const std::string& folder)
+    {
+        MeshBuilder slab;
+        HalfCubes cubes;
+        cubes.Fill(0, 1, 0, 0, 0, 1);
+        cubes.Build(slab);
+        ModelWriter writer;
+        writer.AddMesh("Slab", slab);
+        writer.Save(folder + "/Slab.dae");
+    }
+
+    // The step's low, open side faces +Z; its raised back is at -Z (grid layer k = 0).
+    void WriteStairs(const std::string& folder)
+    {
+        ModelWriter writer;
+        MeshBuilder straight, outer, inner;
+        HalfCubes a, b, c;
+        a.Fill(0, 1, 0, 0, 0, 1);
+        a.Fill(0, 1, 1, 1, 0, 0);
+        a.Build(straight);
+        // The outer corner raises only the back quarter on the +X side.
+        b.Fill(0, 1, 0, 0, 0, 1);
+        b.Fill(1, 1, 1, 1, 0, 0);
+        b.Build(outer);
+        // The inner corner raises the whole back and the front quarter on the +X side.
+        c.Fill(0, 1, 0, 0, 0, 1);
+        c.Fill(0, 1, 1, 1, 0, 0);
+        c.Fill(1, 1, 1, 1, 1, 1);
+        c.Build(inner);
+        writer.AddMesh("StairStraight", straight);
+        writer.AddMesh("StairOuter", outer);
+        writer.AddMesh("StairInner", inner);
+        writer.Save(folder + "/Stairs.dae");
+    }
+
+    void WritePlainModels(const std::string& folder)
+    {
+        {
+            // A stick of wood, upright, twelve pixels long and two thick.
+            MeshBuilder stick;
+            stick.Box(Vector3(-1.0f / 16.0f, 2.0f / 16.0f, -1.0f / 16.0f), Vector3(1.0f / 16.0f, 14.0f / 16.0f, 1.0f / 16.0f),
+                      PlanksSlot);
+            ModelWriter writer;
+            writer.AddMesh("Stick", stick);
+            writer.Save(folder + "/Stick.dae");
+        }
+        {
+            // A rounded lump of stone: a squat box with a smaller one on top.
+            MeshBuilder pebble;
+            pebble.Box(Vector3(-3.0f / 16.0f, 5.0f / 16.0f, -2.5f / 16.0f), Vector3(3.0f / 16.0f, 9.0f / 16.0f, 2.5f / 16.0f),
+                       GraniteSlot);
+            pebble.Box(Vector3(-2.0f / 16.0f, 9.0f / 16.0f, -1.5f / 16.0f), Vector3(1.5f / 16.0f, 10.5f / 16.0f, 1.5f / 16.0f),
+                       GraniteSlot);
+            ModelWriter writer;
+            writer.AddMesh("Pebble", pebble);
+            writer.Save(folder + "/Pebble.dae");
+        }
+        {
+            // A clay pot with earth in it and a leafy plant on a stem.
+            MeshBuilder pot;
+            pot.Box(Vector3(-3.5f / 16.0f, 0.0f, -3.5f / 16.0f), Vector3(3.5f / 16.0f, 6.0f / 16.0f, 3.5f / 16.0f), 0x3F,
+                    {ClaySlot, ClaySlot, ClaySlot, ClaySlot, DirtSlot, ClaySlot});
+            pot.Box(Vector3(-0.5f / 16.0f, 6.0f / 16.0f, -0.5f / 16.0f), Vector3(0.5f / 16.0f, 10.0f / 16.0f, 0.5f / 16.0f),
+                    FoliageSlot);
+            pot.Box(Vector3(-3.0f / 16.0f, 9.0f / 16.0f, -3.0f / 16.0f), Vector3(3.0f / 16.0f, 13.0f / 16.0f, 3.0f / 16.0f),
+                    FoliageSlot);
+            ModelWriter writer;
+            writer.AddMesh("FlowerPot", pot);
+            writer.Save(folder + "/FlowerPot.dae");
+        }
+        {
+            // A wooden cabinet filling the cell, its doors on the +Z side.
+            MeshBuilder cabinet;
+            cabinet.Box(Vector3(-0.5f, 0.0f, -0.5f), Vector3(0.5f, 1.0f, 0.5f), 0x3F,
+                        {CabinetFrontSlot, PlanksSlot, PlanksSlot, PlanksSlot, PlanksSlot, PlanksSlot});
+            ModelWriter writer;
+            writer.AddMesh("Cabinet", cabinet);
+            writer.Save(folder + "/Cabinet.dae");
+        }
+    }
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::fprintf(stderr, "usage: cw_blockmodels <output folder>\n");
+        return 2;
+    }
+    try
+    {
+        std::string folder = argv[1];
+        WriteSlab(folder);
+        WriteStairs(folder);
+        WritePlainModels(folder);
+        return 0;
+    }
+    catch (const std::exception& e)
+    {
+        std::fprintf(stderr, "cw_blockmodels: %s\n", e.what());
+        return 1;
+    }
+}

@@ -27,8 +27,9 @@ namespace Game
     LoadingScreen::LoadingScreen()
     {
         LoadContents(*this, this, Engine::ContentCache::GetXml(LayoutName));
-        FrameTaskQueue::Add("Entity templates", [] { ContentTableManager::Initialize(); });
+        // The template database names the game's code module, so the types come first.
         FrameTaskQueue::Add("Game types", [] { RegisterGameTypes(); });
+        FrameTaskQueue::Add("Entity templates", [] { ContentTableManager::Initialize(); });
         FrameTaskQueue::Add("Block registry", [] { BlockRegistry::Initialize(); });
         for (const std::string& name : PreloadedContent())
             FrameTaskQueue::Add(PreloadStepPrefix + name, [name] { Engine::ContentCache::Get(name); });

@@ -19,6 +19,7 @@
 #include "game/shell/GameSession.h"
 #include "game/shell/LightingTables.h"
 #include "game/shell/SettingsManager.h"
+#include "game/shell/SoundHelper.h"
 #include "game/shell/TextTable.h"
 #include "game/ui/TextEntryOverlay.h"
 #include "game/worlds/WorldStore.h"
@@ -115,6 +116,8 @@ namespace Game
         // one-shot sounds are released, and the sounds pause while the window is in the background.
         Engine::Window::AddInitializeStep(&Engine::Mixer::Initialize);
         Engine::Window::AddBeforeFrameStep(&Engine::Mixer::Update);
+        // Interface sounds still playing are released while their device is open.
+        Engine::Window::AddShutdownStep([] { SoundHelper::StopAll(); });
         Engine::Window::AddShutdownStep(&Engine::Mixer::Shutdown);
         Engine::Window::Deactivated.Add([] { Engine::Mixer::PauseAll(); });
         Engine::Window::Activated.Add([] { Engine::Mixer::ResumeAll(); });

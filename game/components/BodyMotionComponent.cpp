@@ -33,24 +33,38 @@ namespace Game
 
     namespace
     {
-        template <typename V>
-        std::optional<V> LimitLength(std::optional<V> value)
+        template <typename V> std::optional<V> LimitLength(std::optional<V> value)
         {
             if (value && value->LengthSquared() > 1.0f)
                 value = V::Normalize(*value);
             return value;
         }
 
-        Vector3 Horizontal(const Vector3& v) { return Vector3::Normalize(Vector3(v.X, 0.0f, v.Z)); }
+        Vector3 Horizontal(const Vector3& v)
+        {
+            return Vector3::Normalize(Vector3(v.X, 0.0f, v.Z));
+        }
     } // namespace
 
     BodyMotionComponent::BodyMotionComponent() = default;
     BodyMotionComponent::~BodyMotionComponent() = default;
 
-    void BodyMotionComponent::WalkOrder(std::optional<Vector2> value) { walkOrder = LimitLength(value); }
-    void BodyMotionComponent::FlyOrder(std::optional<Vector3> value) { flyOrder = LimitLength(value); }
-    void BodyMotionComponent::SwimOrder(std::optional<Vector3> value) { swimOrder = LimitLength(value); }
-    void BodyMotionComponent::JumpOrder(float value) { jumpOrder = MathHelpers::Saturate(value); }
+    void BodyMotionComponent::WalkOrder(std::optional<Vector2> value)
+    {
+        walkOrder = LimitLength(value);
+    }
+    void BodyMotionComponent::FlyOrder(std::optional<Vector3> value)
+    {
+        flyOrder = LimitLength(value);
+    }
+    void BodyMotionComponent::SwimOrder(std::optional<Vector3> value)
+    {
+        swimOrder = LimitLength(value);
+    }
+    void BodyMotionComponent::JumpOrder(float value)
+    {
+        jumpOrder = MathHelpers::Saturate(value);
+    }
 
     void BodyMotionComponent::LookAngles(const Vector2& value)
     {
@@ -116,7 +130,8 @@ namespace Game
             if (!body->IsFrozenInIce())
             {
                 Engine::Quaternion q = body->Rotation();
-                float heading = MathHelpers::Atan2(2.0f * (q.Y * q.W - q.X * q.Z), 1.0f - 2.0f * (q.Y * q.Y + q.Z * q.Z));
+                float heading =
+                    MathHelpers::Atan2(2.0f * (q.Y * q.W - q.X * q.Z), 1.0f - 2.0f * (q.Y * q.Y + q.Z * q.Z));
                 heading += -turnSpeed * turnOrder.X * dt;
                 if (vrLookOrder)
                     heading += vrLookOrder->X;
@@ -224,8 +239,8 @@ namespace Game
             if (flyOrder)
                 input = input + *flyOrder;
             Vector3 direction = Vector3::Normalize(look + Vector3(0.0f, 0.1f, 0.0f));
-            Vector3 desired = (right * input.X + Vector3(0.0f, 1.0f, 0.0f) * input.Y + direction * input.Z) *
-                              creativeFlySpeed;
+            Vector3 desired =
+                (right * input.X + Vector3(0.0f, 1.0f, 0.0f) * input.Y + direction * input.Z) * creativeFlySpeed;
             float k = input == Vector3() ? 5.0f : 3.0f;
             v = v + (desired - v) * MathHelpers::Saturate(k * dt);
             body->IsGravityEnabled(false);
@@ -236,7 +251,8 @@ namespace Game
         {
             Vector2 w = *walkOrder;
             if (turningWalkFactor > 0.0f && MathHelpers::Abs(turnOrder.X) > 0.02f)
-                w.Y = MathHelpers::Max(w.Y, turningWalkFactor * MathHelpers::Saturate(2.0f * MathHelpers::Abs(turnOrder.X)));
+                w.Y = MathHelpers::Max(w.Y,
+                                       turningWalkFactor * MathHelpers::Saturate(2.0f * MathHelpers::Abs(turnOrder.X)));
             float speed = walkSpeed;
             if (immersion > 0.2f)
                 speed *= 0.66f;

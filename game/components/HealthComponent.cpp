@@ -165,8 +165,8 @@ namespace Game
         if (respirationKind == BreathesAir)
         {
             int value = terrainSubsystem->Terrain()->ReadCell(Terrain::ToCell(position.X),
-                                                               Terrain::ToCell(hub->CreatureModel()->EyePosition().Y),
-                                                               Terrain::ToCell(position.Z));
+                                                              Terrain::ToCell(hub->CreatureModel()->EyePosition().Y),
+                                                              Terrain::ToCell(position.Z));
             if (BlockRegistry::Fluid(value) || position.Y > 259.0f)
                 breath = MathHelpers::Clamp(breath - dt / breathCapacity, 0.0f, 1.0f);
             else
@@ -222,7 +222,7 @@ namespace Game
         {
             // Resting on an edge guard wall (value 0 with no body under it) does no harm.
             bool onGuardWall = body->StandingOnValue().has_value() && *body->StandingOnValue() == 0 &&
-                                 body->StandingOnBody() == nullptr;
+                               body->StandingOnBody() == nullptr;
             if (!onGuardWall)
                 Injure(0.05f, nullptr, false, StrandedCause);
         }

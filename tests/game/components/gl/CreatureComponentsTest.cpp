@@ -124,9 +124,9 @@ TEST_F(CreatureComponentsTest, TheHubNeedsOnePhraseAndACategoryOfOneBit)
                             {"1", "", false},  {"1", ",,", false}};
     std::string templates;
     for (size_t i = 0; i < cases.size(); ++i)
-        templates += GameTests::CreatureTemplate("C" + std::to_string(i), 0x600 + 16 * static_cast<int>(i),
-                                                 "Game::CreatureHub",
-                                                 {{"Category", cases[i].category}, {"Phrases", cases[i].phrases}});
+        templates +=
+            GameTests::CreatureTemplate("C" + std::to_string(i), 0x600 + 16 * static_cast<int>(i), "Game::CreatureHub",
+                                        {{"Category", cases[i].category}, {"Phrases", cases[i].phrases}});
     world->Dispose();
     world = GameTests::BuildWorld(GameTests::AllWorldSubsystems(), "data:Worlds/Test", templates);
     for (size_t i = 0; i < cases.size(); ++i)

@@ -315,7 +315,8 @@ namespace Game
             float j = jumpSpeed;
             if (playerLevel)
                 j *= 0.25f * (speedFactor - 1.0f) + 1.0f;
-            v.Y = MathHelpers::Min(v.Y + MathHelpers::Saturate(jumpOrder) * j, j);
+            // A jump raises the vertical speed up to the jump speed, and never slows a faster rise.
+            v.Y = MathHelpers::Max(v.Y, MathHelpers::Min(v.Y + MathHelpers::Saturate(jumpOrder) * j, j));
             jumped = true;
             MakeJumpNoise();
         }

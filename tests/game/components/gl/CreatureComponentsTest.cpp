@@ -91,11 +91,12 @@ namespace
                 Tick(dt);
         }
 
-        // Takes the clock to the next whole second, so that the once-a-second tests fire once.
+        // Steps until the clock passes a whole second, so that the once-a-second tests fire once.
         void TickOverSecond()
         {
-            double next = std::floor(clock->GameTime()) + 1.0;
-            Tick(static_cast<float>(next - clock->GameTime()));
+            do
+                Tick();
+            while (!clock->PeriodicGameTimeEvent(1.0, 0.0));
         }
 
         Game::WorldInfoSubsystem* worldInfo = nullptr;

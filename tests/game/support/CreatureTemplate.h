@@ -11,11 +11,13 @@
 namespace GameTests
 {
     // hubType: "Game::CreatureHub" or "Game::PlayerComponent"; overrides replace parameter values by
-    // name (the names are unique across the components); guid numbers the template and its
-    // components (guid .. guid + 8) and must keep clear of the other templates of the world.
+    // name (the names are unique across the components); extraTypes: further components without
+    // parameters. guid numbers the template and its components (guid .. guid + 8 and one more for
+    // each further component) and must keep clear of the other templates of the world.
     inline std::string CreatureTemplate(const std::string& name, int guid,
                                         const std::string& hubType = "Game::CreatureHub",
-                                        const std::map<std::string, std::string>& overrides = {})
+                                        const std::map<std::string, std::string>& overrides = {},
+                                        const std::vector<std::string>& extraTypes = {})
     {
         struct Parameter
         {
@@ -25,11 +27,11 @@ namespace GameTests
         };
         struct Part
         {
-            const char* Name;
+            std::string Name;
             std::string TypeName;
             std::vector<Parameter> Parameters;
         };
-        const std::vector<Part> parts{
+        std::vector<Part> parts{
             {"Body",
              "Game::BodyComponent",
              {{"Position", "Vector3", "0, 0, 0"},
@@ -109,6 +111,8 @@ namespace GameTests
               {"RecenterYaw", "bool", "false"},
               {"RecenterPitch", "bool", "false"}}},
         };
+        for (size_t i = 0; i < extraTypes.size(); ++i)
+            parts.push_back(Part{"Extra" + std::to_string(i), extraTypes[i], {}});
         auto id = [](int n)
         {
             char text[40];

@@ -8,8 +8,10 @@
 
 #include "engine/core/Exceptions.h"
 #include "entity/EntityIdIndex.h"
+#include "entity/EntityTypes.h"
 #include "entity/ValueTree.h"
 #include "game/components/BodyMotionComponent.h"
+#include "game/components/BurningComponent.h"
 #include "game/components/CreatureHub.h"
 #include "game/components/CreatureModelComponent.h"
 #include "game/components/HealthComponent.h"
@@ -17,6 +19,7 @@
 #include "game/components/SpawnComponent.h"
 #include "game/subsystems/CreatureDeathParticleSystem.h"
 #include "game/subsystems/DroppedItemSubsystem.h"
+#include "game/subsystems/NoiseSubsystem.h"
 #include "game/subsystems/ParticleSubsystem.h"
 #include "game/subsystems/PlayerData.h"
 #include "game/subsystems/PlayerStatisticsStore.h"
@@ -30,6 +33,8 @@ using Engine::Vector3;
 
 namespace
 {
+    constexpr int Magma = 92;
+
     class CreatureComponentsTest : public GameTests::BodyWorldTest
     {
     protected:
@@ -531,4 +536,80 @@ TEST_F(CreatureComponentsTest, CreativeFlightIsForTheCreativeModeOnly)
     hero.Body()->TargetCrouchFactor(1.0f);
     Tick();
     EXPECT_FALSE(motion.IsCreativeFlying());
+}
+
+TEST_F(CreatureComponentsTest, MagmaAndFireHurtAndTheFireSetterIsTheAttacker)
+{
+    Game::CreatureHub& bather = AddCreature("Beast", Vector3(0.5f, 5.0f, 0.5f));
+    Game::CreatureHub& burning = AddCreature("Beast", Vector3(8.5f, 5.0f, 8.5f));
+    Game::CreatureHub& setter = AddCreature("Hero", Vector3(12.5f, 5.0f, 12.5f));
+    Fill(-2, 5, -2, 2, 7, 2, Magma);
+    Game::CreatureHub* attacker = nullptr;
+    burning.Health()->AttackedBy.Add([&](Game::CreatureHub* hub) { attacker = hub; });
+    burning.Entity()->FindComponent<Game::BurningComponent>(true)->SetOnFire(&setter, 10.0f);
+    Ticks(30);
+    // In magma: 2 x immersion a second, with the tint of the heat; and the magma sets it on fire.
+    EXPECT_GT(bather.Body()->ImmersionFactor(), 0.0f);
+    EXPECT_LT(bather.Health()->Health(), 1.0f - bather.Body()->ImmersionFactor() * 0.5f);
+    EXPECT_GT(bather.Health()->RedFlash(), 0.0f);
+    EXPECT_TRUE(bather.Entity()->FindComponent<Game::BurningComponent>(true)->IsBurning());
+    TickOverSecond();
+    // On fire: 1 / burn resistance (5) once a second.
+    EXPECT_NEAR(burning.Health()->Health(), 0.8f, 0.002f);
+    EXPECT_EQ(attacker, &setter);
+    for (int i = 0; i < 5; ++i)
+        TickOverSecond();
+    EXPECT_EQ(bather.Health()->Health(), 0.0f);
+    EXPECT_EQ(bather.Health()->DeathCause(), Game::HealthComponent::HotFluidCause);
+    EXPECT_EQ(burning.Health()->DeathCause(), Game::HealthComponent::BurnCause);
+    // The setter killed a creature of category 1.
+    EXPECT_EQ(setter.GetPlayerStatistics()->CreaturesKilledClassA, 1);
+}
+
+namespace
+{
+    // Hears the noises around its creature.
+    class Ear : public Entities::Component, public Game::NoiseListener
+    {
+    public:
+        void HearNoise(Game::BodyComponent* source, const Vector3&, float loudness) override
+        {
+            Sources.push_back(source);
+            Loudness = loudness;
+        }
+
+        std::vector<Game::BodyComponent*> Sources;
+        float Loudness = 0.0f;
+    };
+
+    class CreatureNoiseTest : public CreatureComponentsTest
+    {
+    protected:
+        std::string MoreTemplates() const override
+        {
+            static bool registered = []
+            {
+                Entities::EntityTypes::RegisterComponent<Ear>("CreatureTests::Ear");
+                return true;
+            }();
+            (void)registered;
+            return GameTests::CreatureTemplate("Listener", 0x540, "Game::CreatureHub", {}, {"CreatureTests::Ear"}) +
+                   GameTests::CreatureTemplate("Jumper", 0x550);
+        }
+    };
+} // namespace
+
+TEST_F(CreatureNoiseTest, AJumpIsHeardWithinTenCells)
+{
+    Game::CreatureHub& jumper = AddCreature("Jumper", Vector3(0.5f, 5.0f, 0.5f));
+    Ear& near = *AddCreature("Listener", Vector3(8.5f, 5.0f, 0.5f)).Entity()->FindComponent<Ear>(true);
+    Ear& far = *AddCreature("Listener", Vector3(0.5f, 5.0f, 11.5f)).Entity()->FindComponent<Ear>(true);
+    Ticks(10);
+    EXPECT_TRUE(near.Sources.empty());
+    jumper.BodyMotion()->JumpOrder(1.0f);
+    Tick();
+    ASSERT_EQ(near.Sources.size(), 1u);
+    EXPECT_EQ(near.Sources[0], jumper.Body());
+    EXPECT_EQ(near.Loudness, 0.25f);
+    EXPECT_TRUE(far.Sources.empty());
 }

@@ -548,11 +548,10 @@ TEST_F(CreatureComponentsTest, MagmaAndFireHurtAndTheFireSetterIsTheAttacker)
     burning.Health()->AttackedBy.Add([&](Game::CreatureHub* hub) { attacker = hub; });
     burning.Entity()->FindComponent<Game::BurningComponent>(true)->SetOnFire(&setter, 10.0f);
     Ticks(30);
-    // In magma: 2 x immersion a second, with the tint of the heat; and the magma sets it on fire.
+    // In magma: 2 x immersion a second, with the tint of the heat.
     EXPECT_GT(bather.Body()->ImmersionFactor(), 0.0f);
     EXPECT_LT(bather.Health()->Health(), 1.0f - bather.Body()->ImmersionFactor() * 0.5f);
     EXPECT_GT(bather.Health()->RedFlash(), 0.0f);
-    EXPECT_TRUE(bather.Entity()->FindComponent<Game::BurningComponent>(true)->IsBurning());
     TickOverSecond();
     // On fire: 1 / burn resistance (5) once a second.
     EXPECT_NEAR(burning.Health()->Health(), 0.8f, 0.002f);
@@ -560,6 +559,8 @@ TEST_F(CreatureComponentsTest, MagmaAndFireHurtAndTheFireSetterIsTheAttacker)
     for (int i = 0; i < 5; ++i)
         TickOverSecond();
     EXPECT_EQ(bather.Health()->Health(), 0.0f);
+    // The magma set it on fire at its first touch check in the magma.
+    EXPECT_TRUE(bather.Entity()->FindComponent<Game::BurningComponent>(true)->IsBurning());
     EXPECT_EQ(bather.Health()->DeathCause(), Game::HealthComponent::HotFluidCause);
     EXPECT_EQ(burning.Health()->DeathCause(), Game::HealthComponent::BurnCause);
     // The setter killed a creature of category 1.

@@ -1,21 +1,13 @@
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <system_error>
 
 #include "app/platform/Application.h"
 #include "engine/core/Exceptions.h"
-#include "engine/graphics/GraphicsDevice.h"
-#include "engine/math/Color.h"
-#include "engine/media/ContentCache.h"
 #include "engine/media/ContentPackages.h"
-#include "engine/media/data/GlyphFont.h"
-#include "engine/math/Point2.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Window.h"
-
-using Engine::Log;
-using Engine::Window;
+#include "game/shell/GameApp.h"
 
 int main(int argc, char** argv)
 {
@@ -37,30 +29,9 @@ int main(int argc, char** argv)
         return 2;
     }
     App::Application::Register(options);
-    Engine::GraphicsDevice::InstallHooks();
-
-    Window::Created.Add([] {
-        Engine::Point2 size = Window::Size();
-        Log::Information("Window created, {0}x{1} pixels", size.X, size.Y);
-        Engine::ContentPackages::AddShippedPackages();
-        auto font = Engine::ContentCache::Get<std::shared_ptr<Engine::GlyphFont>>("Fonts/Engine");
-        Log::Information("Content ready, font \"Fonts/Engine\" {0} pixels high", font->GlyphHeight);
-    });
-    Window::Resized.Add([] {
-        Engine::Point2 size = Window::Size();
-        Log::Information("Window resized to {0}x{1} pixels", size.X, size.Y);
-    });
-    Window::Frame.Add([] {
-        Engine::GraphicsDevice::Clear(Engine::Color(0, 0, 0, 255), 1.0f);
-    });
-    Window::HandleUri.Add([](const Engine::Uri& uri) { Log::Information("Open URL {0}", uri.OriginalString()); });
-    Window::UnhandledException.Add([](Engine::UnhandledExceptionInfo& info) {
-        Log::Error("Unhandled exception: {0}", info.Exception);
-    });
-    Window::Closed.Add([] { Log::Information("Window closed"); });
-
-    Log::Information("Cellworld starting");
-    Window::Run(0, 0, 0, "Cellworld");
-    Log::Information("Cellworld stopped");
+    Engine::Window::Created.Add([] { Engine::ContentPackages::AddShippedPackages(); });
+    Engine::Log::Information("Cellworld starting");
+    Game::GameApp::Main();
+    Engine::Log::Information("Cellworld stopped");
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "app/platform/SdlInput.h"
 #include "engine/core/Exceptions.h"
 #include "engine/math/Point2.h"
+#include "engine/platform/Clipboard.h"
 #include "engine/platform/Window.h"
 
 namespace App
@@ -47,6 +48,21 @@ namespace App
         void ReleaseMemory()
         {
             malloc_trim(0);
+        }
+
+        std::string GetClipboardText()
+        {
+            if (!SDL_HasClipboardText())
+                return std::string();
+            char* text = SDL_GetClipboardText();
+            std::string result = text ? text : "";
+            SDL_free(text);
+            return result;
+        }
+
+        void SetClipboardText(const std::string& text)
+        {
+            SDL_SetClipboardText(text.c_str());
         }
     }
 
@@ -85,6 +101,7 @@ namespace App
         platform.SetIdleTimerDisabled = &SetIdleTimerDisabled;
         platform.ReleaseMemory = &ReleaseMemory;
         Engine::Window::SetPlatform(platform);
+        Engine::Clipboard::SetPlatform(&GetClipboardText, &SetClipboardText);
     }
 
     void Application::Quit()

@@ -1,5 +1,6 @@
 #include "app/platform/SdlTextEntry.h"
 
+#include "engine/math/Point2.h"
 #include "engine/platform/Keyboard.h"
 #include "engine/platform/TextEntry.h"
 
@@ -12,24 +13,12 @@ namespace App
             SDL_Window* window = nullptr;
             std::shared_ptr<Engine::TextEntry> current;
             std::string text;
-            std::string savedTitle;
         };
 
         EntryState& State()
         {
             static EntryState state;
             return state;
-        }
-
-        std::size_t CodePointCount(const std::string& text)
-        {
-            std::size_t count = 0;
-            for (unsigned char c : text)
-            {
-                if ((c & 0xC0) != 0x80)
-                    ++count;
-            }
-            return count;
         }
 
         void RemoveLastCodePoint(std::string& text)
@@ -43,22 +32,53 @@ namespace App
             }
         }
 
-        void Show()
+        void Edited()
         {
             EntryState& state = State();
-            if (state.window)
-                SDL_SetWindowTitle(state.window, SdlTextEntry::DisplayText().c_str());
+            if (state.current)
+                state.current->EditedText(state.text);
         }
 
         // Takes the entry off the screen and releases it; the caller hands it its outcome.
         std::shared_ptr<Engine::TextEntry> Dismiss()
         {
             EntryState& state = State();
-            if (state.window)
-                SDL_SetWindowTitle(state.window, state.savedTitle.c_str());
+            SDL_StopTextInput();
             auto entry = std::move(state.current);
             state.current.reset();
             return entry;
+        }
+
+        // Window points to drawable pixels, in which the entry's layout is given.
+        Engine::Point2 ToPixels(int x, int y)
+        {
+            SDL_Window* window = State().window;
+            if (!window)
+                return Engine::Point2(x, y);
+            int ww = 0, wh = 0, dw = 0, dh = 0;
+            SDL_GetWindowSize(window, &ww, &wh);
+            SDL_GL_GetDrawableSize(window, &dw, &dh);
+            if (ww <= 0 || wh <= 0)
+                return Engine::Point2(x, y);
+            return Engine::Point2(x * dw / ww, y * dh / wh);
+        }
+
+        Engine::Point2 DrawableSize()
+        {
+            int dw = 0, dh = 0;
+            if (State().window)
+                SDL_GL_GetDrawableSize(State().window, &dw, &dh);
+            return Engine::Point2(dw, dh);
+        }
+
+        // A release on one of the buttons acts on it.
+        void Released(Engine::Point2 pixel)
+        {
+            Engine::TextEntryLayout layout = Engine::TextEntryLayout::For(DrawableSize());
+            if (layout.DoneButton.Contains(pixel))
+                SdlTextEntry::Done();
+            else if (layout.CancelButton.Contains(pixel))
+                SdlTextEntry::Cancel();
         }
     }
 
@@ -82,12 +102,10 @@ namespace App
     void SdlTextEntry::Present(const std::shared_ptr<Engine::TextEntry>& entry)
     {
         EntryState& state = State();
-        const char* title = state.window ? SDL_GetWindowTitle(state.window) : "";
-        state.savedTitle = title ? title : "";
         state.current = entry;
         state.text = entry->Text();
+        Edited();
         SDL_StartTextInput();
-        Show();
     }
 
     bool SdlTextEntry::IsOpen()
@@ -99,18 +117,6 @@ namespace App
     {
         static const std::string empty;
         return IsOpen() ? State().text : empty;
-    }
-
-    std::string SdlTextEntry::DisplayText()
-    {
-        const EntryState& state = State();
-        if (!state.current)
-            return {};
-        std::string line = state.current->PasswordMode() ? std::string(CodePointCount(state.text), '*') : state.text;
-        std::string shown = state.current->Title();
-        if (!state.current->Description().empty())
-            shown += " - " + state.current->Description();
-        return shown + ": " + line + "_";
     }
 
     void SdlTextEntry::Done()
@@ -139,11 +145,27 @@ namespace App
         {
         case SDL_TEXTINPUT:
             state.text += event.text.text;
-            Show();
+            Edited();
             return true;
         case SDL_TEXTEDITING:
         case SDL_KEYUP:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEWHEEL:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
             return true;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID)
+                Released(ToPixels(event.button.x, event.button.y));
+            return true;
+        case SDL_FINGERUP:
+        {
+            Engine::Point2 size = DrawableSize();
+            Released(Engine::Point2(static_cast<int>(event.tfinger.x * static_cast<float>(size.X)),
+                                    static_cast<int>(event.tfinger.y * static_cast<float>(size.Y))));
+            return true;
+        }
         case SDL_KEYDOWN:
             switch (event.key.keysym.scancode)
             {
@@ -157,7 +179,22 @@ namespace App
                 break;
             case SDL_SCANCODE_BACKSPACE:
                 RemoveLastCodePoint(state.text);
-                Show();
+                Edited();
+                break;
+            case SDL_SCANCODE_V:
+                if ((event.key.keysym.mod & KMOD_CTRL) != 0 && SDL_HasClipboardText())
+                {
+                    char* pasted = SDL_GetClipboardText();
+                    if (pasted)
+                    {
+                        // One line: line breaks and tabs do not belong in it.
+                        for (const char* c = pasted; *c; ++c)
+                            if (static_cast<unsigned char>(*c) >= 0x20 && *c != 0x7F)
+                                state.text += *c;
+                        SDL_free(pasted);
+                        Edited();
+                    }
+                }
                 break;
             default:
                 break;

@@ -12,10 +12,11 @@ namespace Engine
 
 namespace App
 {
-    // The modal on-screen text entry over SDL text input. While an entry is open it takes every key
-    // and text event: typed text and Backspace edit the line, Return is Done, Escape is Cancel. The
-    // entry's title, description and line (dots in password mode) are shown in the window's title
-    // bar; the previous title comes back when the entry closes.
+    // The modal on-screen text entry over SDL text input. While an entry is open it takes every key,
+    // text, mouse and finger event: typed text and Backspace edit the line, Return is Done, Escape
+    // is Cancel, and a click or tap on the entry's Done or Cancel button (where the entry's layout
+    // puts them) does the same. The line as typed is kept in the entry's EditedText, from which the
+    // game draws the entry over the view.
     class SdlTextEntry
     {
     public:
@@ -30,10 +31,8 @@ namespace App
         static bool IsOpen();
         // The line as typed so far; empty when no entry is open.
         static const std::string& Text();
-        // What the entry shows: title, description and the line (dots in password mode).
-        static std::string DisplayText();
 
-        // The toolbar's two buttons.
+        // The entry's two buttons.
         static void Done();
         static void Cancel();
 

@@ -107,6 +107,12 @@ namespace Engine
         State().backButtonClosesWindow = value;
     }
 
+    std::shared_ptr<TextEntry> Keyboard::OpenEntry()
+    {
+        auto entry = State().currentEntry.lock();
+        return entry && !entry->IsFinished() ? entry : nullptr;
+    }
+
     void Keyboard::SetTextEntryPresenter(TextEntryPresenter presenter)
     {
         State().presenter = std::move(presenter);

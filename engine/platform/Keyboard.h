@@ -48,6 +48,8 @@ namespace Engine
         // then calls the entry's `Finish` or `Cancel`. An error it throws aborts the request.
         using TextEntryPresenter = std::function<void(const std::shared_ptr<TextEntry>&)>;
         static void SetTextEntryPresenter(TextEntryPresenter presenter);
+        // The entry on screen, or null.
+        static std::shared_ptr<TextEntry> OpenEntry();
 
         // Drops all held state without raising events; the two flags stay.
         static void Clear();

@@ -203,6 +203,12 @@ namespace Engine
     {
         return RequireView();
     }
+    void Window::ReleaseUnusedMemory()
+    {
+        if (S().platform.ReleaseMemory)
+            S().platform.ReleaseMemory();
+    }
+
     void Window::Close() { RequireView(); }
 
     int Window::FramebufferName() { return S().framebufferName; }

@@ -103,6 +103,8 @@ namespace Engine
         static EngineViewController* RootViewController();
         static EngineView* View();
         static void Close();
+        // Gives back to the system the memory that is no longer in use, at once.
+        static void ReleaseUnusedMemory();
 
         // The names of the on-screen framebuffer and colour buffer, refreshed whenever the view
         // rebuilds its framebuffer while the window exists; the graphics device renders to them.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "engine/audio/Mixer.h"
 #include "engine/audio/Sound.h"
@@ -10,6 +9,7 @@
 #include "engine/media/ContentCache.h"
 #include "entity/EntityContainer.h"
 #include "game/shell/SettingsManager.h"
+#include "game/shell/SoundHelper.h"
 #include "game/subsystems/GameClockSubsystem.h"
 #include "game/view/GameViewsSubsystem.h"
 
@@ -20,9 +20,11 @@ namespace Game
 
     void AudioSubsystem::Dispose()
     {
-        for (auto& sound : playingSounds)
+        mutedSounds.clear();
+        for (auto& sound : sounds)
             sound->Dispose();
-        playingSounds.clear();
+        sounds.clear();
+        Subsystem::Dispose();
     }
 
     void AudioSubsystem::Load(Entities::ValueTree&)
@@ -47,6 +49,31 @@ namespace Game
                                              const Engine::Vector3& position, float minDistance, bool autoDelay)
     {
         PlaySoundDelayed(name, volume, pitch, position, minDistance, autoDelay ? CalculateDelay(position) : 0.0f);
+    }
+
+    void AudioSubsystem::Mute()
+    {
+        ReleaseFinished();
+        for (const auto& sound : sounds)
+            if (sound->State() == Engine::SoundState::Playing)
+            {
+                sound->Pause();
+                mutedSounds.push_back(sound.get());
+            }
+    }
+
+    void AudioSubsystem::Unmute()
+    {
+        for (Engine::BaseSound* sound : mutedSounds)
+            if (sound->State() == Engine::SoundState::Paused)
+                sound->Play();
+        mutedSounds.clear();
+    }
+
+    int AudioSubsystem::SoundsCount()
+    {
+        ReleaseFinished();
+        return static_cast<int>(sounds.size());
     }
 
     float AudioSubsystem::CalculateListenerDistanceSquared(const Engine::Vector3& position) const
@@ -75,7 +102,7 @@ namespace Game
 
     void AudioSubsystem::Update(float)
     {
-        std::erase_if(playingSounds, [](const auto& sound) { return sound->State() != Engine::SoundState::Playing; });
+        ReleaseFinished();
         double now = gameClock->GameTime();
         for (std::size_t i = 0; i < queuedSounds.size();)
         {
@@ -89,7 +116,7 @@ namespace Game
             // Sounds that come due while the game runs at another speed are dropped, not played late.
             float soundsVolume = SettingsManager::SoundsVolume();
             if (gameClock->TimeSpeed() == 1.0f && !gameClock->FixedTimeStep() &&
-                sound.Volume * soundsVolume > 0.05f * soundsVolume)
+                sound.Volume * soundsVolume > SoundHelper::MinimumVolume())
                 Play(sound);
         }
     }
@@ -98,12 +125,27 @@ namespace Game
     {
         if (!Engine::Mixer::IsAvailable())
             return;
+        // Sounds the content does not hold (yet) are skipped.
         auto buffer = Engine::ContentCache::Get<std::shared_ptr<Engine::SoundBuffer>>(sound.Name, false);
         if (!buffer)
             return;
+        // The mixer disposes the sound when it has finished; its object is released at the next update.
         auto playing = std::make_unique<Engine::Sound>(buffer, sound.Volume * SettingsManager::SoundsVolume(),
-                                                       std::pow(2.0f, sound.Pitch), sound.Pan, false, false);
+                                                       SoundHelper::PitchToRate(sound.Pitch), sound.Pan, false, true);
         playing->Play();
-        playingSounds.push_back(std::move(playing));
+        sounds.push_back(std::move(playing));
+    }
+
+    void AudioSubsystem::ReleaseFinished()
+    {
+        std::erase_if(sounds,
+                      [this](const std::unique_ptr<Engine::BaseSound>& sound)
+                      {
+                          Engine::SoundState state = sound->State();
+                          bool finished = state == Engine::SoundState::Stopped || state == Engine::SoundState::Disposed;
+                          if (finished)
+                              std::erase(mutedSounds, sound.get());
+                          return finished;
+                      });
     }
 } // namespace Game

@@ -10,7 +10,7 @@
 
 namespace Engine
 {
-    class Sound;
+    class BaseSound;
 }
 
 namespace Game
@@ -20,8 +20,10 @@ namespace Game
 
     // The world's player of one-shot sounds. A sound with a world position is made quieter with the
     // distance to the nearest view; every request waits in a queue until its game time has come and
-    // is played then, when the content holds a sound of its name. For now that is all; congestion
-    // limits, random sounds and looping sounds come with the game's sounds.
+    // is played then, when the content holds a sound of its name. While the world is not shown its
+    // playing sounds are muted (paused) and the same ones play on when it is shown again. For now that
+    // is all; congestion limits, random sounds and looping sounds come with the game's sounds.
+    // Main thread only.
     class AudioSubsystem : public Entities::Subsystem, public Updatable
     {
     public:
@@ -32,13 +34,20 @@ namespace Game
         void Load(Entities::ValueTree& values) override;
         void Dispose() override;
 
-        // Pitch 0 is unchanged, each unit an octave; pan -1 left .. 1 right.
+        // Queues the sound for the game time delay seconds from now; it plays at the first update
+        // from then on. Pitch 0 is unchanged, each unit an octave; pan -1 left .. 1 right.
         void PlaySound(const std::string& name, float volume, float pitch, float pan, float delay);
         void PlaySoundDelayed(const std::string& name, float volume, float pitch, const Engine::Vector3& position,
                               float minDistance, float delay);
         // With autoDelay the sound comes as late as sound takes to travel to the nearest view.
         void PlayPositionedSound(const std::string& name, float volume, float pitch, const Engine::Vector3& position,
                                  float minDistance, bool autoDelay);
+
+        // Pauses every sound playing now (the world is no longer shown); Unmute plays exactly those on.
+        void Mute();
+        void Unmute();
+        // Sounds still playing or muted.
+        int SoundsCount();
 
         float CalculateListenerDistanceSquared(const Engine::Vector3& position) const;
         float CalculateListenerDistance(const Engine::Vector3& position) const;
@@ -63,11 +72,13 @@ namespace Game
 
     private:
         void Play(const QueuedSound& sound);
+        void ReleaseFinished();
 
         GameClockSubsystem* gameClock = nullptr;
         GameViewsSubsystem* gameViews = nullptr;
         std::vector<QueuedSound> queuedSounds;
-        // One-shot sounds still playing; dropped once they have stopped.
-        std::vector<std::unique_ptr<Engine::Sound>> playingSounds;
+        // One-shot sounds still playing or muted; released once they have finished.
+        std::vector<std::unique_ptr<Engine::BaseSound>> sounds;
+        std::vector<Engine::BaseSound*> mutedSounds;
     };
 } // namespace Game

@@ -10,6 +10,7 @@
 #include "game/online/ValueConversionHelper.h"
 #include "game/ui/BevelledRectangleWidget.h"
 #include "game/ui/ButtonWidget.h"
+#include "game/ui/ControlWidgetTypes.h"
 #include "game/ui/CanvasWidget.h"
 #include "game/ui/GameViewWidget.h"
 #include "game/ui/GameViewsContainerWidget.h"
@@ -171,6 +172,7 @@ namespace Game
         {
             RegisterValueTypes();
             RegisterWidgets();
+            RegisterControlWidgetTypes();
             return true;
         }();
         (void)registered;

@@ -20,6 +20,7 @@
 #include "engine/platform/GraphicsHooks.h"
 #include "engine/platform/Time.h"
 #include "engine/platform/Window.h"
+#include "tests/support/TempFolder.h"
 
 using Engine::Window;
 
@@ -226,7 +227,9 @@ TEST_F(ApplicationTest, UrlsFromTheCommandLineThatParse)
 
 TEST(CellworldExecutableTest, RunsOffscreenForAFixedNumberOfFramesAndExitsCleanly)
 {
-    std::string command = std::string("'") + CW_CELLWORLD_PATH + "' --frames 10 2>&1";
+    // The game's user data goes to a folder of the test's own.
+    Tests::TempFolder data;
+    std::string command = "XDG_DATA_HOME='" + data.Path().string() + "' '" + CW_CELLWORLD_PATH + "' --frames 10 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string output;
@@ -237,8 +240,8 @@ TEST(CellworldExecutableTest, RunsOffscreenForAFixedNumberOfFramesAndExitsCleanl
     ASSERT_TRUE(WIFEXITED(status)) << output;
     EXPECT_EQ(WEXITSTATUS(status), 0) << output;
     std::size_t position = 0;
-    for (const char* line : {"INFO: Cellworld starting", "INFO: Window created, ", "INFO: Content ready, font \"Fonts/Engine\"",
-                             "INFO: Window closed", "INFO: Cellworld stopped"})
+    for (const char* line : {"INFO: Cellworld starting", "INFO: System information: ", "INFO: Screen: Loading",
+                             "INFO: Cellworld stopped"})
     {
         std::size_t found = output.find(line, position);
         EXPECT_NE(found, std::string::npos) << line << "\n" << output;

@@ -1,6 +1,6 @@
 // Inventories and dropped items in a whole world: the slot rules of the slot and player inventories,
 // processing by block handlers, drops into the world, and the dropped items' simulation (expiry,
-// pickup, bounce, escape from solid blocks, magma and fire) and saving.
+// pickup, bounce, escape from solid blocks, magma and fire) and saving; the world's sound queue.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/Mixer.h"
 #include "engine/core/Exceptions.h"
 #include "engine/platform/Time.h"
 #include "entity/EntityIdIndex.h"
@@ -24,6 +25,8 @@
 #include "game/components/PlayerComponent.h"
 #include "game/components/PlayerInventory.h"
 #include "game/components/PlayerLevelComponent.h"
+#include "game/shell/SettingsManager.h"
+#include "game/shell/SoundHelper.h"
 #include "game/subsystems/AudioSubsystem.h"
 #include "game/subsystems/BlockBehaviourSubsystem.h"
 #include "game/subsystems/DroppedItemSubsystem.h"
@@ -575,4 +578,28 @@ TEST_F(ItemsGlTest, ItemsSaveAndLoadSilently)
     ASSERT_TRUE(items->DroppedItems()[1]->StuckMatrix);
     EXPECT_EQ(items->DroppedItems()[1]->StuckMatrix->Translation(), Vector3(3.0f, 11.0f, 4.0f));
     EXPECT_TRUE(items->DroppedItems()[1]->InFluid);
+}
+
+TEST_F(ItemsGlTest, TheWorldsSoundsWaitForTheirTimeAndMutedOnesPlayOnAsTheyWere)
+{
+    Engine::Mixer::Initialize();
+    SettingsManager::SoundsVolume(1.0f);
+    auto* audio = world->FindSubsystem<AudioSubsystem>(true);
+    audio->PlaySound(SoundHelper::ClickSound, 1.0f, 0.0f, 0.0f, 0.0f);
+    // Too quiet to hear: dropped when it comes due.
+    audio->PlaySound(SoundHelper::ClickSound, 0.04f, 0.0f, 0.0f, 0.0f);
+    // Not yet due.
+    audio->PlaySound(SoundHelper::ClickSound, 1.0f, 0.0f, 0.0f, 5.0f);
+    EXPECT_EQ(audio->SoundsCount(), 0) << "nothing plays inside the call";
+    audio->Update(0.0f);
+    EXPECT_EQ(audio->SoundsCount(), 1);
+    ASSERT_EQ(audio->QueuedSounds().size(), 1u);
+    EXPECT_EQ(audio->QueuedSounds()[0].Time, clock->GameTime() + 5.0);
+    audio->Mute();
+    audio->Unmute();
+    audio->Mute();
+    EXPECT_EQ(audio->SoundsCount(), 1) << "a muted sound is kept";
+    // The world's sounds go before the device closes.
+    CloseWorld();
+    Engine::Mixer::Shutdown();
 }

@@ -1,0 +1,296 @@
+// The game as a player meets it, in a Release build, offscreen:
+//   startup_s        process start to the first interactive screen (the world list, read and shown);
+//   open_s           choosing a world to the first frame in which every chunk within the default
+//                    view distance (128 cells) around the view is drawn;
+//   still_cpu_ms     main-thread CPU time of one in-game frame, the view standing still;
+//   turning_cpu_ms   the same while the view turns 2 degrees a frame;
+//   still_process_cpu_ms, turning_process_cpu_ms
+//                    CPU time of the whole process per frame (every thread: the terrain's workers
+//                    and the software GL renderer that draws offscreen, too).
+// Each repetition runs the game in a process of its own (this program started with --game), so that
+// the start-up is a real one; the world is a new one each time, of a fixed seed.
+//
+// Usage: tools/bench bench_shell [--benchmark_repetitions=N]
+#include "app/platform/Application.h"
+#include "app/platform/ApplicationDelegate.h"
+#include "engine/media/ContentPackages.h"
+#include "engine/platform/Time.h"
+#include "engine/platform/Window.h"
+#include "entity/EntityContainer.h"
+#include "game/dialogs/DialogManager.h"
+#include "game/screens/GameScreen.h"
+#include "game/screens/ScreenManager.h"
+#include "game/screens/WorldListScreen.h"
+#include "game/shell/GameApp.h"
+#include "game/shell/GameSession.h"
+#include "game/shell/SettingsManager.h"
+#include "game/subsystems/SkySubsystem.h"
+#include "game/terrain/Terrain.h"
+#include "game/terrain/TerrainChunk.h"
+#include "game/terrain/TerrainSubsystem.h"
+#include "game/ui/GameViewWidget.h"
+#include "game/view/GameViewsSubsystem.h"
+#include "game/view/ScriptedCamera.h"
+#include "game/worlds/WorldInfo.h"
+#include "game/worlds/WorldSettings.h"
+#include "game/worlds/WorldStore.h"
+#include "game/worlds/WorldVersionManager.h"
+#include "tests/game/support/ChunksAround.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <time.h>
+#include <unistd.h>
+
+using namespace Game;
+
+namespace
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point processStart = Clock::now();
+
+    double Seconds(Clock::time_point from, Clock::time_point to)
+    {
+        return std::chrono::duration<double>(to - from).count();
+    }
+
+    double CpuSeconds(clockid_t clock)
+    {
+        timespec t{};
+        clock_gettime(clock, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    }
+
+    double ThreadCpuSeconds()
+    {
+        return CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+    }
+
+    double ProcessCpuSeconds()
+    {
+        return CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    }
+
+    GameViewWidget* View()
+    {
+        Entities::EntityContainer* container = GameSession::Container();
+        auto* views = container ? container->FindSubsystem<GameViewsSubsystem>(false) : nullptr;
+        return views && !views->GameViews().empty() ? views->GameViews()[0].get() : nullptr;
+    }
+
+    int chunksDrawn = 0;
+
+    bool ChunksDrawn(float range)
+    {
+        GameViewWidget* view = View();
+        auto* terrain = GameSession::Container()->FindSubsystem<TerrainSubsystem>(true);
+        if (!view || !view->ActiveCamera())
+            return false;
+        // The view follows the world's first player once it is placed.
+        Engine::Vector3 eye = view->ActiveCamera()->ViewPosition();
+        if (eye == Engine::Vector3(0.0f))
+            return false;
+        chunksDrawn = GameTests::ChunksDrawnAround(*terrain->Terrain(), eye, range);
+        return chunksDrawn > 0;
+    }
+
+    // Runs the game once and prints its four figures.
+    int RunGame()
+    {
+        char folder[] = "/tmp/cellworld-bench-XXXXXX";
+        if (!mkdtemp(folder))
+            return 1;
+        setenv("XDG_DATA_HOME", folder, 1);
+        std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe");
+        std::filesystem::current_path(std::filesystem::path(CW_APP_DIR));
+
+        double startup = 0.0, open = 0.0;
+        double stillCpu = 0.0, turningCpu = 0.0;
+        int stillFrames = 0, turningFrames = 0;
+        // Whole-process CPU time at the starts of the still and turning phases and at the end.
+        double processAtStill = 0.0, processAtTurning = 0.0, processAtEnd = 0.0;
+        const float defaultRange = static_cast<float>(SettingsManager::VisibilityRange());
+        enum class Phase
+        {
+            Starting,
+            Opening,
+            Settling,
+            Still,
+            Turning,
+            Done
+        } phase = Phase::Starting;
+        Clock::time_point chosen;
+        int frames = 0;
+        float angle = 0.0f;
+        double cpuAtFrameBegin = 0.0;
+        bool failed = false;
+
+        App::Application::Register({});
+        Engine::Window::Created.Add([] { Engine::ContentPackages::AddShippedPackages(); });
+        GameApp::Subscribe();
+        Engine::Window::FrameBegin.Add([&] { cpuAtFrameBegin = ThreadCpuSeconds(); });
+        Engine::Window::FrameEnd.Add(
+            [&]
+            {
+                double cpu = ThreadCpuSeconds() - cpuAtFrameBegin;
+                if (phase == Phase::Still)
+                    stillCpu += cpu, ++stillFrames;
+                else if (phase == Phase::Turning)
+                    turningCpu += cpu, ++turningFrames;
+            });
+        Engine::Window::Frame.Add(
+            [&]
+            {
+                ++frames;
+                if (Seconds(processStart, Clock::now()) > 600.0)
+                {
+                    failed = true;
+                    App::Application::Quit();
+                }
+                switch (phase)
+                {
+                case Phase::Starting:
+                {
+                    auto* list = dynamic_cast<WorldListScreen*>(ScreenManager::CurrentScreen());
+                    if (!list || ScreenManager::IsTransitioning() || list->IsRefreshing() ||
+                        DialogManager::Dialogs().Count() != 0)
+                        return;
+                    startup = Seconds(processStart, Clock::now());
+                    // As the world creation screen makes it, in the default game mode.
+                    WorldSettings settings;
+                    settings.Name = "Bench";
+                    settings.Seed = "bench";
+                    settings.CreationFormatVersion = WorldVersionManager::CurrentWorldFormatVersion();
+                    settings.ResetOptions(nullptr);
+                    std::shared_ptr<WorldInfo> world = WorldStore::CreateWorld(settings);
+                    chosen = Clock::now();
+                    list->Play(world);
+                    phase = Phase::Opening;
+                    return;
+                }
+                case Phase::Opening:
+                    // A world that failed to load sends the game back to the world list.
+                    if (dynamic_cast<WorldListScreen*>(ScreenManager::CurrentScreen()) &&
+                        !ScreenManager::IsTransitioning() && GameSession::Container() == nullptr &&
+                        Seconds(chosen, Clock::now()) > 1.0)
+                    {
+                        failed = true;
+                        App::Application::Quit();
+                        return;
+                    }
+                    if (!dynamic_cast<GameScreen*>(ScreenManager::CurrentScreen()) || !GameSession::Container() ||
+                        !ChunksDrawn(defaultRange))
+                        return;
+                    // This frame's drawing, done before this handler, showed them all.
+                    open = Seconds(chosen, Clock::now());
+                    phase = Phase::Settling;
+                    frames = 0;
+                    return;
+                case Phase::Settling:
+                    if (frames >= 120)
+                    {
+                        phase = Phase::Still, frames = 0;
+                        processAtStill = ProcessCpuSeconds();
+                    }
+                    return;
+                case Phase::Still:
+                    if (frames >= 300)
+                    {
+                        GameViewWidget* view = View();
+                        auto* camera = view->FindCamera<ScriptedCamera>(true);
+                        Engine::Vector3 eye = view->ActiveCamera()->ViewPosition();
+                        camera->Position = camera->Destination = eye;
+                        camera->TargetPosition = eye + Engine::Vector3(1.0f, 0.0f, 0.0f);
+                        camera->Speed = 0.0f;
+                        view->ActiveCamera(camera);
+                        processAtTurning = ProcessCpuSeconds();
+                        phase = Phase::Turning;
+                        frames = 0;
+                    }
+                    return;
+                case Phase::Turning:
+                {
+                    auto* camera = View()->FindCamera<ScriptedCamera>(true);
+                    angle += 2.0f * 3.14159265f / 180.0f;
+                    camera->TargetPosition = camera->Position + Engine::Vector3(std::cos(angle), 0.0f, std::sin(angle));
+                    if (frames >= 300)
+                    {
+                        processAtEnd = ProcessCpuSeconds();
+                        phase = Phase::Done;
+                        App::Application::Quit();
+                    }
+                    return;
+                }
+                case Phase::Done:
+                    return;
+                }
+            });
+        Engine::Window::Run(0, 0, 0, GameApp::Title);
+        GameSession::CloseWorld();
+        GameSession::WaitForSave();
+        std::filesystem::remove_all(folder);
+        if (failed || stillFrames == 0 || turningFrames == 0)
+            return 1;
+        // One line of its own: the game's log goes to the same output.
+        std::printf("\nfigures %f %f %f %f %f %f\n", startup, open, stillCpu / stillFrames * 1000.0,
+                    turningCpu / turningFrames * 1000.0, (processAtTurning - processAtStill) / 300.0 * 1000.0,
+                    (processAtEnd - processAtTurning) / 300.0 * 1000.0);
+        std::fprintf(stderr, "%d chunks within %g cells drawn\n", chunksDrawn, static_cast<double>(defaultRange));
+        return 0;
+    }
+
+    void BM_Game(benchmark::State& state)
+    {
+        std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+        double startup = 0, open = 0, still = 0, turning = 0, stillProcess = 0, turningProcess = 0;
+        int runs = 0;
+        for (auto _ : state)
+        {
+            FILE* pipe = popen(("'" + self + "' --game 2>/dev/null").c_str(), "r");
+            if (!pipe)
+            {
+                state.SkipWithError("could not start the game");
+                return;
+            }
+            double s = 0, o = 0, st = 0, t = 0, sp = 0, tp = 0;
+            int got = 0;
+            char line[1024];
+            while (std::fgets(line, sizeof line, pipe))
+                if (std::strncmp(line, "figures ", 8) == 0)
+                    got = std::sscanf(line + 8, "%lf %lf %lf %lf %lf %lf", &s, &o, &st, &t, &sp, &tp);
+            if (pclose(pipe) != 0 || got != 6)
+            {
+                state.SkipWithError("the game did not finish its run");
+                return;
+            }
+            state.SetIterationTime(s);
+            startup += s, open += o, still += st, turning += t, stillProcess += sp, turningProcess += tp;
+            ++runs;
+        }
+        state.counters["startup_s"] = startup / runs;
+        state.counters["open_s"] = open / runs;
+        state.counters["still_cpu_ms"] = still / runs;
+        state.counters["turning_cpu_ms"] = turning / runs;
+        state.counters["still_process_cpu_ms"] = stillProcess / runs;
+        state.counters["turning_process_cpu_ms"] = turningProcess / runs;
+    }
+    BENCHMARK(BM_Game)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && std::strcmp(argv[1], "--game") == 0)
+        return RunGame();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,48 @@
+#include "game/dialogs/BusyDialog.h"
+
+#include "engine/media/ContentCache.h"
+#include "game/ui/LabelWidget.h"
+#include "game/ui/WidgetInputState.h"
+
+#include <pugixml.hpp>
+
+namespace Game
+{
+    BusyDialog::BusyDialog(const std::string& title, const std::string& message)
+    {
+        LoadContents(*this, this, Engine::ContentCache::GetXml(LayoutName));
+        titleLabel = FindChild<LabelWidget>(Children(), "Title");
+        messageLabel = FindChild<LabelWidget>(Children(), "Message");
+        Title(title);
+        Message(message);
+    }
+
+    std::string BusyDialog::Title() const
+    {
+        return titleLabel->Text();
+    }
+
+    void BusyDialog::Title(const std::string& value)
+    {
+        titleLabel->Text(value);
+        titleLabel->IsVisible(!value.empty());
+    }
+
+    std::string BusyDialog::Message() const
+    {
+        return messageLabel->Text();
+    }
+
+    void BusyDialog::Message(const std::string& value)
+    {
+        messageLabel->Text(value);
+        messageLabel->IsVisible(!value.empty());
+    }
+
+    void BusyDialog::Update()
+    {
+        WidgetInputState& input = Input();
+        if (input.Back())
+            input.Clear();
+    }
+} // namespace Game

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "game/dialogs/Dialog.h"
+
+#include <string>
+
+namespace Game
+{
+    class LabelWidget;
+
+    // A title and a message over the interface while long work runs. It takes no answer: the code
+    // that started the work hides it. The back input is swallowed while it is shown.
+    class BusyDialog : public Dialog
+    {
+    public:
+        static constexpr const char* LayoutName = "Dialogs/BusyDialog";
+
+        BusyDialog(const std::string& title, const std::string& message);
+
+        std::string Title() const;
+        // An empty text hides its label.
+        void Title(const std::string& value);
+        std::string Message() const;
+        void Message(const std::string& value);
+
+        void Update() override;
+
+    private:
+        LabelWidget* titleLabel;
+        LabelWidget* messageLabel;
+    };
+} // namespace Game

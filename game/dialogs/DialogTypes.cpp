@@ -1,0 +1,20 @@
+#include "game/dialogs/DialogTypes.h"
+
+#include "engine/serialization/TypeRegistration.h"
+#include "game/dialogs/BusyDialog.h"
+#include "game/dialogs/GameModeDialog.h"
+#include "game/dialogs/ListSelectionDialog.h"
+#include "game/dialogs/MessageDialog.h"
+
+namespace Game
+{
+    void RegisterDialogTypes()
+    {
+        using Engine::TypeRegistration;
+        TypeRegistration<Dialog>("Game::Dialog").Base<CanvasWidget>().Commit();
+        TypeRegistration<MessageDialog>("Game::MessageDialog").Base<Dialog>().Commit();
+        TypeRegistration<BusyDialog>("Game::BusyDialog").Base<Dialog>().Commit();
+        TypeRegistration<ListSelectionDialog>("Game::ListSelectionDialog").Base<Dialog>().Commit();
+        TypeRegistration<GameModeDialog>("Game::GameModeDialog").Base<ListSelectionDialog>().Commit();
+    }
+}

@@ -1,0 +1,85 @@
+#include "game/screens/GameScreen.h"
+
+#include "engine/graphics/GraphicsDevice.h"
+#include "engine/media/ContentCache.h"
+#include "engine/platform/Time.h"
+#include "engine/platform/Window.h"
+#include "entity/EntityContainer.h"
+#include "game/dialogs/DialogManager.h"
+#include "game/screens/ScreenManager.h"
+#include "game/shell/GameSession.h"
+#include "game/shell/MusicPlayer.h"
+#include "game/shell/SettingsManager.h"
+#include "game/subsystems/AudioSubsystem.h"
+#include "game/ui/WidgetInputState.h"
+
+#include <pugixml.hpp>
+
+namespace Game
+{
+    GameScreen::GameScreen()
+    {
+        LoadContents(*this, this, Engine::ContentCache::GetXml(LayoutName));
+        IsDrawRequired(true);
+        // Whatever screen is shown, a world still open is written before the application is put away.
+        deactivatedToken = Engine::Window::Deactivated.Add([] { GameSession::SaveWorld(true, false); });
+    }
+
+    GameScreen::~GameScreen()
+    {
+        Engine::Window::Deactivated.Remove(deactivatedToken);
+    }
+
+    void GameScreen::Enter(const ScreenParameters& /*parameters*/)
+    {
+        if (Entities::EntityContainer* container = GameSession::Container())
+            container->FindSubsystem<AudioSubsystem>(true)->Unmute();
+        MusicPlayer::CurrentMix(0);
+    }
+
+    void GameScreen::Leave()
+    {
+        if (Entities::EntityContainer* container = GameSession::Container())
+        {
+            container->FindSubsystem<AudioSubsystem>(true)->Mute();
+            GameSession::SaveWorld(true, true);
+        }
+        SetCursorsVisible(true);
+        MusicPlayer::CurrentMix(1);
+    }
+
+    void GameScreen::Update()
+    {
+        if (GameSession::Container())
+        {
+            double now = Engine::Time::RealTime();
+            if (now - lastAutosaveTime > AutosavePeriod)
+            {
+                lastAutosaveTime = now;
+                GameSession::SaveWorld(false, true);
+            }
+            GameSession::UpdateWorld();
+        }
+        bool visible = !GameSession::Container() || DialogManager::HasDialogs(this) ||
+                       DialogManager::HasDialogs(&RootWidget()) || ScreenManager::CurrentScreen() != this;
+        SetCursorsVisible(visible);
+        // The in-game menu is not here yet: backing out of the game goes to the world list.
+        WidgetInputState& input = Input();
+        if (ScreenManager::CurrentScreen() == this && (input.Back() || input.Cancel()))
+            ScreenManager::SwitchScreen(ScreenManager::WorldListScreenName);
+    }
+
+    void GameScreen::SetCursorsVisible(bool visible)
+    {
+        WidgetInputState& input = Input();
+        input.IsMouseCursorVisible(visible);
+        input.IsPadCursorVisible(visible);
+        input.IsVrCursorVisible(visible);
+    }
+
+    void GameScreen::Draw(DrawContext& /*dc*/)
+    {
+        if (!ScreenManager::IsTransitioning() && SettingsManager::ResolutionMode() == 2)
+            Engine::GraphicsDevice::Clear(ScreenManager::ClearColor, 1.0f, 0);
+    }
+} // namespace Game

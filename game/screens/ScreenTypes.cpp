@@ -1,0 +1,23 @@
+#include "game/screens/ScreenTypes.h"
+
+#include "engine/serialization/TypeRegistration.h"
+#include "game/screens/GameScreen.h"
+#include "game/screens/LoadingScreen.h"
+#include "game/screens/WorldCreationScreen.h"
+#include "game/screens/WorldListScreen.h"
+#include "game/screens/WorldLoadingScreen.h"
+
+namespace Game
+{
+    void RegisterScreenTypes()
+    {
+        using Engine::TypeRegistration;
+        TypeRegistration<Screen>("Game::Screen").Base<CanvasWidget>().Commit();
+        // Screens are made once by the screen manager, never by a layout: no factory.
+        TypeRegistration<LoadingScreen>("Game::LoadingScreen").Base<Screen>().Factory(nullptr).Commit();
+        TypeRegistration<WorldListScreen>("Game::WorldListScreen").Base<Screen>().Factory(nullptr).Commit();
+        TypeRegistration<WorldCreationScreen>("Game::WorldCreationScreen").Base<Screen>().Factory(nullptr).Commit();
+        TypeRegistration<WorldLoadingScreen>("Game::WorldLoadingScreen").Base<Screen>().Factory(nullptr).Commit();
+        TypeRegistration<GameScreen>("Game::GameScreen").Base<Screen>().Factory(nullptr).Commit();
+    }
+}

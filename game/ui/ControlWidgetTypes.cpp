@@ -1,0 +1,130 @@
+#include "game/ui/ControlWidgetTypes.h"
+
+#include "engine/graphics/Texture.h"
+#include "engine/media/ContentCache.h"
+#include "engine/media/data/GlyphFont.h"
+#include "engine/serialization/TypeRegistration.h"
+#include "game/dialogs/DialogTypes.h"
+#include "game/online/ValueConversionHelper.h"
+#include "game/screens/ScreenTypes.h"
+#include "game/shell/Subtexture.h"
+#include "game/ui/BevelledButtonWidget.h"
+#include "game/ui/ClickableWidget.h"
+#include "game/ui/ImageWidget.h"
+#include "game/ui/ListPanelWidget.h"
+#include "game/ui/ScrollPanelWidget.h"
+#include "game/ui/TextBoxWidget.h"
+#include "game/ui/TouchInputWidget.h"
+#include "game/ui/WidgetTypes.h"
+
+#include <cstdint>
+#include <string>
+
+// A property that layouts set, through the class's getter and setter of that name.
+#define CW_CONTROL_PROPERTY(registration, Class, M, Name)                                                              \
+    registration.Property<M>(                                                                                          \
+        #Name, [](const Class& w) -> M { return w.Name(); }, [](Class& w, const M& v) { w.Name(v); })
+
+namespace Game
+{
+    using Engine::Color;
+    using Engine::TypeRegistration;
+    using Engine::Vector2;
+
+    void RegisterControlWidgetTypes()
+    {
+        using SubtexturePointer = std::shared_ptr<Subtexture>;
+        using FontPointer = std::shared_ptr<Engine::GlyphFont>;
+        // Layouts name a subtexture by the content path of a texture, which it then covers whole.
+        TypeRegistration<SubtexturePointer>("std::shared_ptr<Game::Subtexture>").Commit();
+        ValueConversionHelper::RegisterLookup(Engine::RequireType<SubtexturePointer>(),
+                                              [](std::string_view name, void* value)
+                                              {
+                                                  auto texture = Engine::ContentCache::Get<std::shared_ptr<Engine::Texture>>(
+                                                      std::string(name));
+                                                  *static_cast<SubtexturePointer*>(value) =
+                                                      std::make_shared<Subtexture>(std::move(texture));
+                                              });
+
+        {
+            TypeRegistration<ClickableWidget> r("Game::ClickableWidget");
+            r.Base<WidgetBase>();
+            CW_CONTROL_PROPERTY(r, ClickableWidget, std::string, SoundName);
+            CW_CONTROL_PROPERTY(r, ClickableWidget, bool, IsChecked);
+            CW_CONTROL_PROPERTY(r, ClickableWidget, bool, IsAutoCheckingEnabled);
+        }
+        {
+            TypeRegistration<ImageWidget> r("Game::ImageWidget");
+            r.Base<WidgetBase>();
+            CW_CONTROL_PROPERTY(r, ImageWidget, Vector2, Size);
+            CW_CONTROL_PROPERTY(r, ImageWidget, float, Depth);
+            CW_CONTROL_PROPERTY(r, ImageWidget, bool, DepthTestEnabled);
+            CW_CONTROL_PROPERTY(r, ImageWidget, SubtexturePointer, Subtexture);
+            CW_CONTROL_PROPERTY(r, ImageWidget, bool, TextureWrap);
+            CW_CONTROL_PROPERTY(r, ImageWidget, bool, TextureLinearFilter);
+            CW_CONTROL_PROPERTY(r, ImageWidget, bool, FlipHorizontal);
+            CW_CONTROL_PROPERTY(r, ImageWidget, bool, FlipVertical);
+            CW_CONTROL_PROPERTY(r, ImageWidget, Color, FillColor);
+            CW_CONTROL_PROPERTY(r, ImageWidget, Color, OutlineColor);
+            CW_CONTROL_PROPERTY(r, ImageWidget, float, OutlineThickness);
+            CW_CONTROL_PROPERTY(r, ImageWidget, Vector2, TextureCoordinates1);
+            CW_CONTROL_PROPERTY(r, ImageWidget, Vector2, TextureCoordinates2);
+        }
+        {
+            TypeRegistration<BevelledButtonWidget> r("Game::BevelledButtonWidget");
+            r.Base<ButtonWidget>();
+            CW_CONTROL_PROPERTY(r, BevelledButtonWidget, std::string, Text);
+            CW_CONTROL_PROPERTY(r, BevelledButtonWidget, FontPointer, Font);
+            CW_CONTROL_PROPERTY(r, BevelledButtonWidget, Color, Color);
+            CW_CONTROL_PROPERTY(r, BevelledButtonWidget, bool, IsChecked);
+            CW_CONTROL_PROPERTY(r, BevelledButtonWidget, bool, IsAutoCheckingEnabled);
+            CW_CONTROL_PROPERTY(r, BevelledButtonWidget, SubtexturePointer, Subtexture);
+            CW_CONTROL_PROPERTY(r, BevelledButtonWidget, Color, BevelColor);
+            CW_CONTROL_PROPERTY(r, BevelledButtonWidget, Color, CenterColor);
+            CW_CONTROL_PROPERTY(r, BevelledButtonWidget, float, AmbientLight);
+            CW_CONTROL_PROPERTY(r, BevelledButtonWidget, float, DirectionalLight);
+            CW_CONTROL_PROPERTY(r, BevelledButtonWidget, float, BevelSize);
+        }
+        {
+            TypeRegistration<ScrollPanelWidget> r("Game::ScrollPanelWidget");
+            r.Base<ContainerWidget>();
+            r.Property<LayoutDirection>(
+                "Direction", [](const ScrollPanelWidget& w) { return w.Direction(); },
+                [](ScrollPanelWidget& w, const LayoutDirection& v) { w.Direction(v); });
+            r.Property<float>(
+                "ScrollPosition", [](const ScrollPanelWidget& w) { return w.ScrollPosition(); },
+                [](ScrollPanelWidget& w, const float& v) { w.ScrollPosition(v); });
+            r.Property<float>(
+                "ScrollSpeed", [](const ScrollPanelWidget& w) { return w.ScrollSpeed(); },
+                [](ScrollPanelWidget& w, const float& v) { w.ScrollSpeed(v); });
+        }
+        {
+            TypeRegistration<ListPanelWidget> r("Game::ListPanelWidget");
+            r.Base<ScrollPanelWidget>();
+            CW_CONTROL_PROPERTY(r, ListPanelWidget, float, ItemSize);
+            CW_CONTROL_PROPERTY(r, ListPanelWidget, Color, SelectionColor);
+        }
+        {
+            TypeRegistration<TextBoxWidget> r("Game::TextBoxWidget");
+            r.Base<WidgetBase>();
+            CW_CONTROL_PROPERTY(r, TextBoxWidget, std::string, Text);
+            CW_CONTROL_PROPERTY(r, TextBoxWidget, std::int32_t, MaxLength);
+            CW_CONTROL_PROPERTY(r, TextBoxWidget, std::string, Title);
+            CW_CONTROL_PROPERTY(r, TextBoxWidget, std::string, Description);
+            CW_CONTROL_PROPERTY(r, TextBoxWidget, FontPointer, Font);
+            CW_CONTROL_PROPERTY(r, TextBoxWidget, float, FontScale);
+            CW_CONTROL_PROPERTY(r, TextBoxWidget, Vector2, FontSpacing);
+            CW_CONTROL_PROPERTY(r, TextBoxWidget, Color, Color);
+            CW_CONTROL_PROPERTY(r, TextBoxWidget, bool, TextureLinearFilter);
+            CW_CONTROL_PROPERTY(r, TextBoxWidget, bool, OverwriteMode);
+            CW_CONTROL_PROPERTY(r, TextBoxWidget, Vector2, Size);
+        }
+        {
+            TypeRegistration<TouchInputWidget> r("Game::TouchInputWidget");
+            r.Base<WidgetBase>();
+            CW_CONTROL_PROPERTY(r, TouchInputWidget, float, AnchorRange);
+        }
+        RegisterDialogTypes();
+        RegisterScreenTypes();
+    }
+} // namespace Game

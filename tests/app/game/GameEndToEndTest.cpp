@@ -1,0 +1,432 @@
+// The whole game in this process, offscreen, driven only through SDL's event queue as a player with a
+// mouse and a keyboard would drive it: it waits out the loading screen, creates a world from the
+// world creation screen, waits until the chunks around the view are drawn, looks at the picture,
+// leaves to the world list, opens the world again and finds the cells it changed as it left them.
+//
+// Two things a player cannot do yet are done by the test itself, inside the frame (after the game
+// has drawn and before the picture is presented): it reads the picture back with glReadPixels, and it
+// changes a few cells through the terrain subsystem of the loaded world, as digging will. Everything
+// else goes through the platform layer's input.
+#include "app/platform/Application.h"
+#include "app/platform/ApplicationDelegate.h"
+#include "engine/math/Vector2.h"
+#include "engine/media/data/Image.h"
+#include "engine/media/data/ImageFileFormat.h"
+#include "engine/platform/Keyboard.h"
+#include "engine/platform/TextEntry.h"
+#include "engine/platform/Time.h"
+#include "engine/platform/Window.h"
+#include "entity/EntityContainer.h"
+#include "game/dialogs/DialogManager.h"
+#include "game/screens/GameScreen.h"
+#include "game/screens/LoadingScreen.h"
+#include "game/screens/ScreenManager.h"
+#include "game/screens/WorldCreationScreen.h"
+#include "game/screens/WorldListScreen.h"
+#include "game/screens/WorldLoadingScreen.h"
+#include "game/shell/GameApp.h"
+#include "game/shell/GameSession.h"
+#include "game/subsystems/SkySubsystem.h"
+#include "game/terrain/Terrain.h"
+#include "game/terrain/TerrainChunk.h"
+#include "game/terrain/TerrainSubsystem.h"
+#include "game/ui/ButtonWidget.h"
+#include "game/ui/GameViewWidget.h"
+#include "game/ui/ListPanelWidget.h"
+#include "game/ui/TextBoxWidget.h"
+#include "game/view/Camera.h"
+#include "game/view/GameViewsSubsystem.h"
+#include "game/worlds/WorldInfo.h"
+#include "tests/game/support/ChunksAround.h"
+#include "tests/support/ShippedContent.h"
+#include "tests/support/TempFolder.h"
+
+#include <GLES2/gl2.h>
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace Game;
+using Engine::Vector2;
+using Engine::Vector3;
+
+namespace
+{
+    // One step of the script: called once a frame until it answers true, at most MaxFrames times.
+    struct Step
+    {
+        std::string Name;
+        int MaxFrames;
+        std::function<bool()> Run;
+    };
+
+    Uint32 WindowId()
+    {
+        return SDL_GetWindowID(App::ApplicationDelegate::Window());
+    }
+
+    // Screen pixels (the drawable's) to window points, in which SDL's mouse events are given.
+    SDL_Point ToPoints(Vector2 pixel)
+    {
+        int ww, wh, dw, dh;
+        SDL_GetWindowSize(App::ApplicationDelegate::Window(), &ww, &wh);
+        SDL_GL_GetDrawableSize(App::ApplicationDelegate::Window(), &dw, &dh);
+        return {static_cast<int>(pixel.X * static_cast<float>(ww) / static_cast<float>(dw)),
+                static_cast<int>(pixel.Y * static_cast<float>(wh) / static_cast<float>(dh))};
+    }
+
+    void PushMouse(Uint32 type, Vector2 pixel)
+    {
+        SDL_Point p = ToPoints(pixel);
+        SDL_Event event{};
+        event.type = type;
+        if (type == SDL_MOUSEMOTION)
+        {
+            event.motion.windowID = WindowId();
+            event.motion.x = p.x;
+            event.motion.y = p.y;
+        }
+        else
+        {
+            event.button.windowID = WindowId();
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            event.button.clicks = 1;
+            event.button.x = p.x;
+            event.button.y = p.y;
+        }
+        SDL_PushEvent(&event);
+    }
+
+    void PushKey(SDL_Scancode scancode)
+    {
+        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP})
+        {
+            SDL_Event event{};
+            event.type = type;
+            event.key.windowID = WindowId();
+            event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+            event.key.keysym.scancode = scancode;
+            event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+            SDL_PushEvent(&event);
+        }
+    }
+
+    void PushText(const char* text)
+    {
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        event.text.windowID = WindowId();
+        std::strncpy(event.text.text, text, sizeof(event.text.text) - 1);
+        SDL_PushEvent(&event);
+    }
+
+    Vector2 Centre(WidgetBase& widget)
+    {
+        return widget.WidgetToScreen(widget.ActualSize() / 2.0f);
+    }
+
+    // The current screen, once its switch has ended.
+    template <typename T> T* Shown()
+    {
+        if (ScreenManager::IsTransitioning())
+            return nullptr;
+        return dynamic_cast<T*>(ScreenManager::CurrentScreen());
+    }
+
+    // The picture as drawn so far, top row first.
+    Engine::Image ReadPicture()
+    {
+        int width, height;
+        SDL_GL_GetDrawableSize(App::ApplicationDelegate::Window(), &width, &height);
+        std::vector<std::uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        Engine::Image image(width, height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+            {
+                const std::uint8_t* p = &pixels[(static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) +
+                                                 static_cast<size_t>(x)) *
+                                                4];
+                image.SetPixel(x, y, Engine::Color(p[0], p[1], p[2], std::uint8_t{255}));
+            }
+        return image;
+    }
+
+    void SavePicture(const Engine::Image& image, const char* name)
+    {
+        std::ofstream out(name, std::ios::binary | std::ios::trunc);
+        Engine::ImageFile::Save(image, out, Engine::ImageFileFormat::Png, false);
+    }
+
+    float Distance(Vector3 a, Vector3 b)
+    {
+        return (a - b).Length();
+    }
+
+    // The share of the pixels of a block whose colour lies far from the given one.
+    float ShareUnlike(const Engine::Image& image, Vector3 colour, int x0, int y0, int x1, int y1)
+    {
+        int unlike = 0, n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+            {
+                Engine::Color c = image.GetPixel(x, y);
+                unlike += Distance(Vector3(c.R(), c.G(), c.B()), colour) > 40.0f;
+                ++n;
+            }
+        return static_cast<float>(unlike) / static_cast<float>(n);
+    }
+
+    TerrainSubsystem* LoadedTerrain()
+    {
+        Entities::EntityContainer* container = GameSession::Container();
+        return container ? container->FindSubsystem<TerrainSubsystem>(false) : nullptr;
+    }
+
+    // Every chunk whose centre lies within the visibility range of the eye is drawn.
+    bool ChunksAroundComplete(Vector3 eye)
+    {
+        Entities::EntityContainer* container = GameSession::Container();
+        TerrainSubsystem* terrain = LoadedTerrain();
+        if (!container || !terrain)
+            return false;
+        float range = container->FindSubsystem<SkySubsystem>(true)->VisibilityRange();
+        return GameTests::ChunksDrawnAround(*terrain->Terrain(), eye, range) > 0;
+    }
+
+    Vector3 ViewPosition()
+    {
+        Entities::EntityContainer* container = GameSession::Container();
+        auto* views = container ? container->FindSubsystem<GameViewsSubsystem>(false) : nullptr;
+        if (!views || views->GameViews().empty())
+            return Vector3(0.0f);
+        return views->GameViews()[0]->ActiveCamera()->ViewPosition();
+    }
+} // namespace
+
+TEST(GameEndToEndTest, CreatesAWorldPlaysItLeavesAndFindsItAgainAsItWasLeft)
+{
+    Tests::TempFolder data;
+    ASSERT_EQ(setenv("XDG_DATA_HOME", data.Path().c_str(), 1), 0);
+    // A short view keeps the test quick: the settings file is read at start-up like a player's.
+    std::filesystem::create_directories(data.Path() / "cellworld");
+    {
+        std::ofstream settings(data.Path() / "cellworld" / "Settings.xml");
+        settings << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Settings>\n"
+                    "  <Setting Name=\"VisibilityRange\" Value=\"48\" />\n</Settings>\n";
+    }
+
+    const std::string worldName = "Test World";
+    struct Change
+    {
+        int X, Y, Z, Value;
+    };
+    std::vector<Change> changes;
+    Vector3 eye(0.0f);
+    std::string failure;
+    int frames = 0;
+
+    std::vector<Step> script;
+    auto click = [&script](const std::string& name, std::function<WidgetBase*()> find)
+    {
+        auto target = std::make_shared<Vector2>();
+        script.push_back({"press " + name, 60,
+                          [find, target]
+                          {
+                              WidgetBase* widget = find();
+                              if (!widget || !widget->IsVisibleGlobal() || !widget->IsEnabledGlobal() ||
+                                  DialogManager::Dialogs().Count() != 0)
+                                  return false;
+                              *target = Centre(*widget);
+                              PushMouse(SDL_MOUSEMOTION, *target);
+                              PushMouse(SDL_MOUSEBUTTONDOWN, *target);
+                              return true;
+                          }});
+        script.push_back({"release " + name, 2,
+                          [target]
+                          {
+                              PushMouse(SDL_MOUSEBUTTONUP, *target);
+                              return true;
+                          }});
+    };
+    auto typeInto = [&script, &click](const std::string& name, std::function<TextBoxWidget*()> find, std::string text)
+    {
+        click(name, [find] { return find(); });
+        script.push_back({"type into " + name, 30,
+                          [text]
+                          {
+                              if (!Engine::Keyboard::OpenEntry())
+                                  return false;
+                              for (int i = 0; i < 20; ++i)
+                                  PushKey(SDL_SCANCODE_BACKSPACE);
+                              PushText(text.c_str());
+                              PushKey(SDL_SCANCODE_RETURN);
+                              return true;
+                          }});
+        script.push_back(
+            {"entered " + name, 30, [find, text] { return !Engine::Keyboard::OpenEntry() && find()->Text() == text; }});
+    };
+    auto worldList = [] { return Shown<WorldListScreen>(); };
+    auto creation = [] { return Shown<WorldCreationScreen>(); };
+    auto playing = [] { return Shown<GameScreen>() && GameSession::Container() && ViewPosition() != Vector3(0.0f); };
+
+    script.push_back({"the loading screen is done and the world list is shown", 3000, [&] {
+                          return worldList() && !worldList()->IsRefreshing() && DialogManager::Dialogs().Count() == 0;
+                      }});
+    script.push_back({"no worlds yet", 1, [&] { return worldList()->WorldsList().Items().Count() == 0; }});
+    click("new world",
+          [&]() -> WidgetBase*
+          { return worldList() ? FindChild<ButtonWidget>(worldList()->Children(), "NewWorldButton") : nullptr; });
+    script.push_back({"world creation shown", 120, [&] { return creation() != nullptr; }});
+    typeInto(
+        "name", [&] { return creation() ? &creation()->NameBox() : nullptr; }, worldName);
+    typeInto(
+        "seed", [&] { return creation() ? &creation()->SeedBox() : nullptr; }, "cellworld");
+    click("create",
+          [&]() -> WidgetBase*
+          { return creation() ? FindChild<ButtonWidget>(creation()->Children(), "Create") : nullptr; });
+    script.push_back({"the world is being played", 3000, playing});
+    script.push_back({"the chunks around the view are drawn", 20000,
+                      [&]
+                      {
+                          eye = ViewPosition();
+                          return ChunksAroundComplete(eye);
+                      }});
+    int settle = 0;
+    // Chunks that were just drawn fade in.
+    script.push_back({"a few more frames", 200, [&] { return ++settle > 120; }});
+    script.push_back({"sky above, land below", 1,
+                      [&]
+                      {
+                          Engine::Image picture = ReadPicture();
+                          SavePicture(picture, "e2e_world.png");
+                          int w = picture.Width, h = picture.Height;
+                          Engine::Color fog =
+                              GameSession::Container()->FindSubsystem<SkySubsystem>(true)->ViewFogColor();
+                          Vector3 fogColor(fog.R(), fog.G(), fog.B());
+                          // Above the horizon the open sky shows the fog's colour; below it most of the
+                          // picture is land.
+                          EXPECT_LT(ShareUnlike(picture, fogColor, 0, 0, w, h / 8), 0.4f);
+                          EXPECT_GT(ShareUnlike(picture, fogColor, 0, 7 * h / 8, w, h), 0.9f);
+                          return true;
+                      }});
+    script.push_back({"change cells", 1,
+                      [&]
+                      {
+                          TerrainSubsystem* terrain = LoadedTerrain();
+                          Engine::Point3 base(static_cast<int>(std::floor(eye.X)) + 3, 200,
+                                              static_cast<int>(std::floor(eye.Z)));
+                          // A little tower of the terrain's block values 1 to 4, high in the air.
+                          for (int i = 0; i < 4; ++i)
+                              changes.push_back({base.X, base.Y + i, base.Z, i + 1});
+                          for (const Change& c : changes)
+                              terrain->ChangeCell(c.X, c.Y, c.Z, c.Value);
+                          for (const Change& c : changes)
+                              EXPECT_EQ(terrain->Terrain()->ReadCellContent(c.X, c.Y, c.Z), c.Value);
+                          return true;
+                      }});
+    script.push_back({"leave with Escape", 1,
+                      []
+                      {
+                          PushKey(SDL_SCANCODE_ESCAPE);
+                          return true;
+                      }});
+    script.push_back({"the world list shows the world", 600,
+                      [&]
+                      {
+                          if (!worldList() || worldList()->IsRefreshing() || DialogManager::Dialogs().Count() != 0)
+                              return false;
+                          auto items = worldList()->WorldsList().Items();
+                          return items.Count() == 1 && items[0].As<std::shared_ptr<WorldInfo>>() &&
+                                 (*items[0].As<std::shared_ptr<WorldInfo>>())->WorldSettings.Name == worldName;
+                      }});
+    script.push_back({"the world list picture", 1,
+                      []
+                      {
+                          SavePicture(ReadPicture(), "e2e_world_list.png");
+                          return true;
+                      }});
+    // The first tap on the world selects it, the second opens it.
+    for (const char* tap : {"select the world", "open the world"})
+        click(tap,
+              [&]() -> WidgetBase*
+              {
+                  if (!worldList())
+                      return nullptr;
+                  ListPanelWidget& list = worldList()->WorldsList();
+                  return list.Children().Count() > 0 ? list.Children()[0] : nullptr;
+              });
+    script.push_back({"the world is played again", 3000, playing});
+    script.push_back({"the changed cells are as they were left", 6000,
+                      [&]
+                      {
+                          TerrainSubsystem* terrain = LoadedTerrain();
+                          for (const Change& c : changes)
+                          {
+                              TerrainChunk* chunk = terrain->Terrain()->ChunkAtCell(c.X, c.Z);
+                              if (!chunk || chunk->State < 9)
+                                  return false;
+                          }
+                          for (const Change& c : changes)
+                              EXPECT_EQ(terrain->Terrain()->ReadCellContent(c.X, c.Y, c.Z), c.Value)
+                                  << c.X << ", " << c.Y << ", " << c.Z;
+                          return true;
+                      }});
+
+    // The two loading screens pass by on their own: each is pictured once, when first fully shown.
+    bool loadingPictured = false, worldLoadingPictured = false;
+    auto pictureOnce = [](bool shown, bool& done, const char* name)
+    {
+        if (shown && !done)
+        {
+            SavePicture(ReadPicture(), name);
+            done = true;
+        }
+    };
+    size_t current = 0;
+    int stepFrames = 0;
+    App::Application::Register({});
+    Engine::Window::Created.Add([] { Tests::AddShippedContent(); });
+    GameApp::Subscribe();
+    // The game's handler runs first in every frame: the script sees what the game has just drawn.
+    auto token = Engine::Window::Frame.Add(
+        [&]
+        {
+            ++frames;
+            if (Engine::Time::FrameIndex < 1 || current >= script.size())
+                return;
+            pictureOnce(Shown<LoadingScreen>() != nullptr, loadingPictured, "e2e_loading.png");
+            pictureOnce(Shown<WorldLoadingScreen>() != nullptr, worldLoadingPictured, "e2e_world_loading.png");
+            Step& step = script[current];
+            if (step.Run())
+            {
+                ++current;
+                stepFrames = 0;
+                if (current == script.size())
+                    App::Application::Quit();
+            }
+            else if (++stepFrames >= step.MaxFrames)
+            {
+                failure = "gave up waiting for: " + step.Name;
+                SavePicture(ReadPicture(), "e2e_failure.png");
+                App::Application::Quit();
+            }
+        });
+    Engine::Window::Run(0, 0, 0, GameApp::Title);
+    Engine::Window::Frame.Remove(token);
+    GameSession::CloseWorld();
+    GameSession::WaitForSave();
+
+    EXPECT_EQ(failure, "") << "after " << frames << " frames";
+    EXPECT_EQ(current, script.size());
+}

@@ -1,0 +1,224 @@
+// The dialogs with their shipped layouts: message boxes and their answers by button, confirm and
+// cancel input, dialogs stacked over one another closing one at a time with Escape, the list
+// selection dialog's delayed pick and fitted frame, the game-mode chooser, and the dialog that stops
+// the start-up work when a task fails.
+#include "game/dialogs/BusyDialog.h"
+#include "game/dialogs/GameModeDialog.h"
+#include "game/dialogs/ListSelectionDialog.h"
+#include "game/dialogs/MessageDialog.h"
+#include "game/shell/FrameTaskQueue.h"
+#include "game/shell/GameApp.h"
+#include "game/ui/ButtonWidget.h"
+#include "game/ui/LabelWidget.h"
+#include "game/ui/ListPanelWidget.h"
+#include "game/worlds/WorldSettings.h"
+#include "tests/game/screens/gl/InterfaceGlTest.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace Game;
+using Engine::Key;
+using InterfaceTests::InterfaceGlTest;
+
+namespace
+{
+    class DialogsGlTest : public InterfaceGlTest
+    {
+    protected:
+        void SetUp() override
+        {
+            InterfaceGlTest::SetUp();
+            ScreenManager::AddScreen("S", screen);
+            ScreenManager::SwitchScreen("S");
+            Frame();
+        }
+
+        std::shared_ptr<MessageDialog> Show(const std::string& button1, const std::string& button2,
+                                            std::vector<std::string>& answers, const std::string& name)
+        {
+            auto dialog = std::make_shared<MessageDialog>(
+                "Title", "Text", button1, button2,
+                [&answers, name](MessageDialogButton b)
+                { answers.push_back(name + (b == MessageDialogButton::Button1 ? " 1" : " 2")); });
+            DialogManager::ShowDialog(nullptr, dialog);
+            // Fully shown.
+            Frames(12);
+            return dialog;
+        }
+
+        std::shared_ptr<Screen> screen = std::make_shared<Screen>();
+    };
+}
+
+TEST_F(DialogsGlTest, AMessageBoxAnswersByItsButtonsAndTheCancelKey)
+{
+    std::vector<std::string> answers;
+    auto two = Show("Yes", "No", answers, "two");
+    Save(*Picture(), "dialog_message.png");
+    Click(two->Button2());
+    EXPECT_EQ(answers, (std::vector<std::string>{"two 2"}));
+    EXPECT_FALSE(DialogManager::HasDialogs(nullptr));
+    // A hiding box takes no further answer.
+    Click(two->Button1());
+    EXPECT_EQ(answers.size(), 1u);
+
+    // The cancel key refuses: the second button of a two-button box, the only answer of a one-button box.
+    Show("Yes", "No", answers, "cancelled two");
+    Key(Key::Escape);
+    Show("OK", "", answers, "cancelled one");
+    Key(Key::Escape);
+    auto only2 = Show("", "Only", answers, "second only");
+    EXPECT_FALSE(only2->Button1().IsVisible());
+    Key(Key::Escape);
+    EXPECT_EQ(answers, (std::vector<std::string>{"two 2", "cancelled two 2", "cancelled one 1", "second only 2"}));
+
+    // Without its own hiding the box stays and may answer again.
+    auto kept = Show("Again", "", answers, "kept");
+    kept->AutoHide(false);
+    Click(kept->Button1());
+    Click(kept->Button1());
+    EXPECT_EQ(answers.back(), "kept 1");
+    EXPECT_EQ(std::count(answers.begin(), answers.end(), "kept 1"), 2);
+    EXPECT_TRUE(DialogManager::HasDialogs(nullptr));
+}
+
+TEST_F(DialogsGlTest, AMessageBoxNeedsAButtonAndHidesEmptyTexts)
+{
+    EXPECT_THROW(MessageDialog("Title", "Text", "", "", nullptr), Engine::InvalidOperationException);
+    MessageDialog bare("", "", "OK", "", 300.0f, -1.0f, nullptr);
+    EXPECT_FALSE(bare.TitleLabel().IsVisible());
+    EXPECT_FALSE(bare.TextLabel().IsVisible());
+    EXPECT_FALSE(bare.Button2().IsVisible());
+    EXPECT_EQ(bare.Size().X, 300.0f);
+    MessageDialog sized("", "", "OK", "", -1.0f, 0.0f, nullptr);
+    EXPECT_EQ(sized.Size().Y, 0.0f);
+    EXPECT_GT(sized.Size().X, 0.0f) << "the layout's width";
+}
+
+TEST_F(DialogsGlTest, EscapeClosesTheTopDialogOnlyAndReachesNothingBelow)
+{
+    std::vector<std::string> answers;
+    Show("OK", "", answers, "lower");
+    Show("OK", "", answers, "upper");
+    ASSERT_EQ(DialogManager::Dialogs().Count(), 2);
+    Key(Key::Escape);
+    EXPECT_EQ(answers, (std::vector<std::string>{"upper 1"}));
+    EXPECT_EQ(DialogManager::Dialogs().Count(), 1);
+    Frames(12);
+    Key(Key::Escape);
+    EXPECT_EQ(answers, (std::vector<std::string>{"upper 1", "lower 1"}));
+    Frames(12);
+    EXPECT_EQ(screen->Children().Count(), 0);
+}
+
+TEST_F(DialogsGlTest, ABusyDialogSwallowsBackAndChangesItsTexts)
+{
+    auto busy = std::make_shared<BusyDialog>("Working", "");
+    DialogManager::ShowDialog(nullptr, busy);
+    Frames(12);
+    Key(Key::Escape);
+    EXPECT_TRUE(DialogManager::HasDialogs(nullptr));
+    auto* message = FindChild<LabelWidget>(busy->Children(), "Message");
+    EXPECT_FALSE(message->IsVisible());
+    busy->Message("Still working");
+    EXPECT_TRUE(message->IsVisible());
+    busy->Title("");
+    EXPECT_EQ(busy->Title(), "");
+}
+
+TEST_F(DialogsGlTest, APickClosesTheListAMomentLaterAndATapBesideItAtOnce)
+{
+    std::vector<std::string> picked;
+    auto make = [&](int count)
+    {
+        std::vector<ListItem> items;
+        for (int i = 0; i < count; ++i)
+            items.emplace_back("item " + std::to_string(i));
+        return ListSelectionDialog::WithText("Choose", items, 60.0f, [](const ListItem& i) { return i.ToString(); },
+                                             [&picked](const ListItem& i) { picked.push_back(i.ToString()); });
+    };
+    // The frame fits three items, and six and a half of ten.
+    EXPECT_EQ(make(3)->ContentSize().Y, 180.0f);
+    EXPECT_EQ(make(10)->ContentSize().Y, 390.0f);
+    EXPECT_EQ(make(0)->ContentSize().Y, 0.0f);
+
+    auto dialog = make(3);
+    DialogManager::ShowDialog(nullptr, dialog);
+    Frames(12);
+    ListPanelWidget& list = dialog->List();
+    ASSERT_GE(list.Children().Count(), 2);
+    Click(*list.Children()[1]);
+    EXPECT_TRUE(picked.empty()) << "the pick waits 0.05 s of real time";
+    EXPECT_TRUE(FramesUntil([&] { return !picked.empty(); }));
+    EXPECT_EQ(picked, (std::vector<std::string>{"item 1"}));
+
+    // A tap beside the list with nothing selected closes it without a pick.
+    auto other = make(3);
+    DialogManager::ShowDialog(nullptr, other);
+    Frames(12);
+    Frame(
+        []
+        {
+            Engine::Mouse::ProcessMouseMove({5, 5});
+            Engine::Mouse::ProcessMouseDown(Engine::MouseButton::Left, {5, 5});
+        });
+    Frame([] { Engine::Mouse::ProcessMouseUp(Engine::MouseButton::Left, {5, 5}); });
+    EXPECT_FALSE(DialogManager::HasDialogs(nullptr));
+    EXPECT_EQ(picked.size(), 1u);
+}
+
+TEST_F(DialogsGlTest, TheGameModeChooserOffersFiveModesOrAllSix)
+{
+    EXPECT_EQ(GameModeDialog::Modes(false).size(), 5u);
+    EXPECT_EQ(GameModeDialog::Modes(true).size(), 6u);
+    std::optional<GameMode> chosen;
+    auto dialog = std::make_shared<GameModeDialog>("Mode", false, [&](GameMode mode) { chosen = mode; });
+    EXPECT_EQ(dialog->ContentSize(), Engine::Vector2(750.0f, 420.0f));
+    DialogManager::ShowDialog(nullptr, dialog);
+    Frames(12);
+    Save(*Picture(), "dialog_game_mode.png");
+    ASSERT_GE(dialog->List().Children().Count(), 2);
+    auto* name = FindChild<LabelWidget>(dialog->List().Children()[0]->AsContainer()->Children(), "Name");
+    EXPECT_EQ(name->Text(), TextTable::Get("GameMode.Creative"));
+    Click(*dialog->List().Children()[1]);
+    EXPECT_TRUE(FramesUntil([&] { return chosen.has_value(); }));
+    EXPECT_EQ(chosen, GameMode::Gentle);
+}
+
+TEST_F(DialogsGlTest, AFailedStartUpTaskHoldsTheWorkUntilThePlayerAnswers)
+{
+    std::vector<std::string> ran;
+    FrameTaskQueue::Reset();
+    FrameTaskQueue::FailureDialog = nullptr;
+    // The game shows failures in a message box over the whole interface.
+    GameApp::InstallFailureDialogs();
+    FrameTaskQueue::Add("fails", [] { throw Engine::InvalidOperationException("broken"); });
+    FrameTaskQueue::Add("after", [&] { ran.push_back("after"); });
+    FrameTaskQueue::Add("fails again", [] { throw Engine::InvalidOperationException("broken again"); });
+    FrameTaskQueue::Add("last", [&] { ran.push_back("last"); });
+    EXPECT_TRUE(FrameTaskQueue::Run());
+    Frames(12);
+    ASSERT_EQ(DialogManager::Dialogs().Count(), 1);
+    auto* box = dynamic_cast<MessageDialog*>(DialogManager::Dialogs()[0].get());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->ParentWidget(), ScreenManager::RootWidget());
+    EXPECT_NE(box->TextLabel().Text().find("broken"), std::string::npos);
+    // Paused until the answer.
+    EXPECT_TRUE(FrameTaskQueue::Run());
+    EXPECT_TRUE(ran.empty());
+    // Go on, and only log later failures.
+    Click(box->Button2());
+    while (FrameTaskQueue::Run())
+    {
+    }
+    Frames(12);
+    EXPECT_EQ(ran, (std::vector<std::string>{"after", "last"}));
+    EXPECT_EQ(DialogManager::Dialogs().Count(), 0);
+    FrameTaskQueue::Reset();
+    FrameTaskQueue::FailureDialog = nullptr;
+}

@@ -1,0 +1,142 @@
+#pragma once
+
+#include "engine/graphics/GLStateCache.h"
+#include "engine/graphics/GraphicsDevice.h"
+#include "engine/graphics/RenderState.h"
+#include "engine/graphics/RenderTarget.h"
+#include "engine/media/data/Image.h"
+#include "engine/media/data/ImageFileFormat.h"
+#include "engine/platform/Dispatcher.h"
+#include "engine/platform/TextEntry.h"
+#include "game/dialogs/DialogManager.h"
+#include "game/online/ValueConversionHelper.h"
+#include "game/screens/ScreenManager.h"
+#include "game/shell/SettingsManager.h"
+#include "game/shell/TextTable.h"
+#include "game/ui/WidgetTypes.h"
+#include "tests/engine/platform/InputTestWindow.h"
+#include "tests/support/GlTestContext.h"
+#include "tests/support/ShippedContent.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <memory>
+
+namespace InterfaceTests
+{
+    // The interface as the game runs it, with the shipped layouts, fonts and texts: a root with its
+    // input state, an active window whose devices the test feeds, and frames that update the screens
+    // and dialogs, run what was dispatched to the main thread, lay the tree out and draw it into a
+    // 1024 x 576 target. The platform's text entry is the test's: it keeps the open entry.
+    class InterfaceGlTest : public Tests::InputTest
+    {
+    protected:
+        static constexpr int Width = 1024;
+        static constexpr int Height = 576;
+
+        void SetUp() override
+        {
+            InputTest::SetUp();
+            static bool once = [] {
+                Engine::GLStateCache::Initialize();
+                Tests::AddShippedContent();
+                Game::TextTable::Load();
+                Game::ValueConversionHelper::SetTextLookup([](std::string_view key) { return Game::TextTable::Get(key); });
+                Game::WidgetTypes::EnsureRegistered();
+                return true;
+            }();
+            (void)once;
+            Engine::GLStateCache::Reset();
+            Engine::GraphicsDevice::BackbufferSize(Engine::Point2(context.Width(), context.Height()));
+            target = std::make_shared<Engine::RenderTarget>(Width, Height, 1, Engine::TextureFormat::Rgba8888,
+                                                            Engine::DepthFormat::Depth16);
+            savedVolume = Game::SettingsManager::SoundsVolume();
+            savedDuration = Engine::Time::FrameDuration;
+            Game::SettingsManager::SoundsVolume(0.0f);
+            Engine::Time::FrameDuration = 1.0f / 60.0f;
+            Engine::Keyboard::SetTextEntryPresenter([this](const std::shared_ptr<Engine::TextEntry>& e) { entry = e; });
+            Game::DialogManager::Reset();
+            Game::ScreenManager::Reset();
+            Game::ScreenManager::CreateRoot();
+        }
+
+        void TearDown() override
+        {
+            Game::DialogManager::Reset();
+            Game::ScreenManager::Reset();
+            target->Dispose();
+            Engine::GraphicsDevice::RenderTarget(nullptr);
+            Game::SettingsManager::SoundsVolume(savedVolume);
+            Engine::Time::FrameDuration = savedDuration;
+            InputTest::TearDown();
+        }
+
+        // One frame of the game's interface.
+        void Frame(const std::function<void()>& events = nullptr)
+        {
+            time += Engine::Time::FrameDuration;
+            Engine::Time::FrameStartTime = time;
+            if (events)
+                events();
+            Engine::Dispatcher::BeforeFrame();
+            Game::ScreenManager::Update();
+            Game::DialogManager::Update();
+            Engine::GraphicsDevice::RenderTarget(target);
+            Engine::GraphicsDevice::Clear(Engine::Color(0, 0, 0, 255), 1.0f);
+            Game::ScreenManager::Draw();
+            Engine::GraphicsDevice::RenderTarget(nullptr);
+            EndFrame();
+        }
+
+        void Frames(int count)
+        {
+            for (int i = 0; i < count; ++i)
+                Frame();
+        }
+
+        // Frames until the condition holds (at most the count); whether it does.
+        bool FramesUntil(const std::function<bool()>& condition, int count = 600)
+        {
+            for (int i = 0; i < count && !condition(); ++i)
+                Frame();
+            return condition();
+        }
+
+        // A click of the mouse in the middle of the widget, over two frames.
+        void Click(Game::WidgetBase& widget)
+        {
+            Engine::Vector2 c = widget.WidgetToScreen(widget.ActualSize() / 2.0f);
+            Engine::Point2 at(static_cast<int>(c.X), static_cast<int>(c.Y));
+            Frame(
+                [at]
+                {
+                    Engine::Mouse::ProcessMouseMove(at);
+                    Engine::Mouse::ProcessMouseDown(Engine::MouseButton::Left, at);
+                });
+            Frame([at] { Engine::Mouse::ProcessMouseUp(Engine::MouseButton::Left, at); });
+        }
+
+        void Key(Engine::Key key)
+        {
+            Frame([key] { Engine::Keyboard::ProcessKeyDown(key); });
+            Frame([key] { Engine::Keyboard::ProcessKeyUp(key); });
+        }
+
+        std::shared_ptr<Engine::Image> Picture() { return target->GetImage(); }
+
+        static void Save(const Engine::Image& image, const char* name)
+        {
+            std::ofstream out(name, std::ios::binary | std::ios::trunc);
+            Engine::ImageFile::Save(image, out, Engine::ImageFileFormat::Png, false);
+        }
+
+        Tests::GlTestContext context;
+        std::shared_ptr<Engine::RenderTarget> target;
+        std::shared_ptr<Engine::TextEntry> entry;
+        double time = 0.0;
+        float savedVolume = 0.0f;
+        float savedDuration = 0.0f;
+    };
+}

@@ -1,0 +1,315 @@
+// The real screens with their shipped layouts, driven with the mouse and the keyboard: the world
+// list and its refresh, world creation with its text boxes, the world loading screen's failure path,
+// the in-game screen's saves and cursors, the loading screen, and every shipped layout loading.
+#include "engine/media/ContentCache.h"
+#include "engine/platform/FileStorage.h"
+#include "engine/platform/Time.h"
+#include "entity/XmlHelpers.h"
+#include "game/dialogs/MessageDialog.h"
+#include "game/screens/GameScreen.h"
+#include "game/screens/LoadingScreen.h"
+#include "game/screens/WorldCreationScreen.h"
+#include "game/screens/WorldListScreen.h"
+#include "game/screens/WorldLoadingScreen.h"
+#include "game/shell/ContentTableManager.h"
+#include "game/shell/FrameTaskQueue.h"
+#include "game/shell/GameTypes.h"
+#include "game/shell/MusicPlayer.h"
+#include "game/ui/BevelledButtonWidget.h"
+#include "game/ui/ButtonWidget.h"
+#include "game/ui/LabelWidget.h"
+#include "game/ui/ListPanelWidget.h"
+#include "game/ui/TextBoxWidget.h"
+#include "game/ui/WidgetInputState.h"
+#include "game/worlds/WorldInfo.h"
+#include "game/worlds/WorldSettings.h"
+#include "game/worlds/WorldStore.h"
+#include "tests/game/screens/gl/InterfaceGlTest.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <pugixml.hpp>
+#include <string>
+
+using namespace Game;
+using Engine::Key;
+using InterfaceTests::InterfaceGlTest;
+
+namespace
+{
+    // The world screens in a user data folder of the test's own, with the screens of the world road
+    // registered.
+    class ScreensGlTest : public InterfaceGlTest
+    {
+    protected:
+        void SetUp() override
+        {
+            InterfaceGlTest::SetUp();
+            const char* previous = std::getenv("XDG_DATA_HOME");
+            savedDataHome = previous ? previous : "";
+            setenv("XDG_DATA_HOME", data.Path().c_str(), 1);
+            WorldStore::Initialize();
+            static bool templates = []
+            {
+                RegisterGameTypes();
+                ContentTableManager::Initialize();
+                return true;
+            }();
+            (void)templates;
+            worldList = std::make_shared<WorldListScreen>();
+            creation = std::make_shared<WorldCreationScreen>();
+            loading = std::make_shared<WorldLoadingScreen>();
+            game = std::make_shared<GameScreen>();
+            ScreenManager::AddScreen(ScreenManager::WorldListScreenName, worldList);
+            ScreenManager::AddScreen(ScreenManager::WorldCreationScreenName, creation);
+            ScreenManager::AddScreen(ScreenManager::WorldLoadingScreenName, loading);
+            ScreenManager::AddScreen(ScreenManager::GameScreenName, game);
+        }
+
+        void TearDown() override
+        {
+            InterfaceGlTest::TearDown();
+            if (savedDataHome.empty())
+                unsetenv("XDG_DATA_HOME");
+            else
+                setenv("XDG_DATA_HOME", savedDataHome.c_str(), 1);
+        }
+
+        // Shows the screen and waits until its switch, and a world list's refresh, are over.
+        void ShowScreen(const std::string& name, const ScreenParameters& parameters = {})
+        {
+            ScreenManager::SwitchScreen(name, parameters);
+            ASSERT_TRUE(FramesUntil([&] { return !ScreenManager::IsTransitioning() && !worldList->IsRefreshing() &&
+                                                 DialogManager::Dialogs().Count() == 0; }));
+            Frames(2);
+        }
+
+        template <typename T = ButtonWidget> T& Child(Screen& screen, const std::string& name)
+        {
+            return *FindChild<T>(screen.Children(), name);
+        }
+
+        static std::shared_ptr<WorldInfo> MakeWorld(const std::string& name)
+        {
+            WorldSettings settings;
+            settings.Name = name;
+            return WorldStore::CreateWorld(settings);
+        }
+
+        Tests::TempFolder data;
+        std::string savedDataHome;
+        std::shared_ptr<WorldListScreen> worldList;
+        std::shared_ptr<WorldCreationScreen> creation;
+        std::shared_ptr<WorldLoadingScreen> loading;
+        std::shared_ptr<GameScreen> game;
+    };
+}
+
+TEST_F(ScreensGlTest, EveryShippedLayoutLoads)
+{
+    pugi::xml_document manifest;
+    ASSERT_TRUE(manifest.load_file((std::filesystem::path(CW_SOURCE_DIR) / "content" / "Content.xml").c_str()));
+    int layouts = 0;
+    for (pugi::xml_node item : manifest.child("Content").children("Item"))
+    {
+        std::string source = item.attribute("Source").value();
+        if (std::string(item.attribute("Type").value()) != "XElement" || source.rfind("Layouts/", 0) != 0)
+            continue;
+        std::string name = item.attribute("Name").value();
+        // Loaded as a plain canvas, every child element names a known class and every attribute a
+        // property of it; the root's own attributes belong to the screen or dialog that loads it.
+        auto canvas = std::make_shared<CanvasWidget>();
+        EXPECT_NO_THROW(WidgetBase::LoadChildren(*canvas, canvas.get(), Engine::ContentCache::GetXml(name))) << name;
+        ++layouts;
+    }
+    EXPECT_GE(layouts, 11);
+    // And each as its owner loads it: the screens above, these dialogs and the button.
+    EXPECT_NO_THROW(LoadingScreen());
+    EXPECT_NO_THROW(MessageDialog("t", "x", "a", "b", nullptr));
+    EXPECT_NO_THROW(BevelledButtonWidget());
+}
+
+TEST_F(ScreensGlTest, TheWorldListShowsTheStoredWorldsNewestFirstAndPlaysOnASecondTap)
+{
+    ShowScreen(ScreenManager::WorldListScreenName);
+    auto& totals = Child<LabelWidget>(*worldList, "TotalsLabel");
+    EXPECT_EQ(totals.Text(), TextTable::Get("WorldList.NoWorlds"));
+    EXPECT_FALSE(Child(*worldList, "PlayButton").IsEnabled());
+    EXPECT_FALSE(Child(*worldList, "PropertiesButton").IsEnabled());
+
+    auto older = MakeWorld("Older");
+    auto newer = MakeWorld("Newer");
+    // The newer world was saved later.
+    std::filesystem::last_write_time(Engine::FileStorage::GetSystemPath(older->DirectoryName) + "/World.xml",
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    ShowScreen(ScreenManager::WorldListScreenName);
+    ListPanelWidget& list = worldList->WorldsList();
+    ASSERT_EQ(list.Items().Count(), 2);
+    EXPECT_EQ((*list.Items()[0].As<std::shared_ptr<WorldInfo>>())->WorldSettings.Name, "Newer");
+    EXPECT_NE(totals.Text().find(TextTable::Get("WorldList.Worlds")), std::string::npos);
+    Save(*Picture(), "screen_world_list.png");
+
+    // The first tap selects, the second opens the world loading screen with the world.
+    Click(*list.Children()[1]);
+    EXPECT_EQ(list.SelectedIndex(), 1);
+    EXPECT_TRUE(Child(*worldList, "PlayButton").IsEnabled());
+    Click(*list.Children()[1]);
+    EXPECT_EQ(ScreenManager::CurrentScreen(), loading.get());
+    ASSERT_TRUE(FramesUntil([&] { return !ScreenManager::IsTransitioning(); }));
+    EXPECT_EQ(loading->World()->DirectoryName, older->DirectoryName);
+}
+
+TEST_F(ScreensGlTest, TheWorldListKeepsTheSelectionOverARefreshAndMarksOlderFormats)
+{
+    auto world = MakeWorld("Kept");
+    ShowScreen(ScreenManager::WorldListScreenName);
+    worldList->WorldsList().SelectedIndex(0);
+    // Back from the properties (which go to the world list until they exist): the same world selected.
+    Click(Child(*worldList, "PropertiesButton"));
+    ASSERT_TRUE(FramesUntil([&] { return !ScreenManager::IsTransitioning() && !worldList->IsRefreshing(); }));
+    EXPECT_EQ(worldList->WorldsList().SelectedIndex(), 0);
+    // A world written by an older format says so after its details.
+    auto details = [&](const ListItem& item)
+    {
+        std::shared_ptr<WidgetBase> widget = worldList->WorldsList().CreateItemWidget(item);
+        return FindChild<LabelWidget>(widget->AsContainer()->Children(), "Details")->Text();
+    };
+    EXPECT_EQ(details(worldList->WorldsList().SelectedItem()).find(TextTable::Get("WorldList.NoVersion")),
+              std::string::npos);
+    auto old = std::make_shared<WorldInfo>(*world);
+    old->FormatVersion.clear();
+    EXPECT_NE(details(ListItem(old)).find(TextTable::Get("WorldList.NoVersion")), std::string::npos);
+    old->FormatVersion = "1.25";
+    EXPECT_NE(details(ListItem(old)).find("1.25"), std::string::npos);
+    EXPECT_THROW(worldList->CreateItemWidget(ListItem(std::string("not a world"))), Engine::InvalidCastException);
+}
+
+TEST_F(ScreensGlTest, ThirtyWorldsAreTheLimitOfANewWorld)
+{
+    for (int i = 0; i < WorldStore::MaxWorldCount; ++i)
+        MakeWorld("World " + std::to_string(i));
+    ShowScreen(ScreenManager::WorldListScreenName);
+    Click(Child(*worldList, "NewWorldButton"));
+    Frames(2);
+    EXPECT_EQ(ScreenManager::CurrentScreen(), worldList.get());
+    ASSERT_EQ(DialogManager::Dialogs().Count(), 1);
+    EXPECT_NE(dynamic_cast<MessageDialog*>(DialogManager::Dialogs()[0].get()), nullptr);
+}
+
+TEST_F(ScreensGlTest, WorldCreationStartsFreshWithADefaultNameAndFollowsTheTypedName)
+{
+    ShowScreen(ScreenManager::WorldListScreenName);
+    Click(Child(*worldList, "NewWorldButton"));
+    ASSERT_TRUE(FramesUntil([&] { return ScreenManager::CurrentScreen() == creation.get() && !ScreenManager::IsTransitioning(); }));
+    Frames(2);
+    ASSERT_NE(creation->Settings(), nullptr);
+    const auto& names = WorldStore::DefaultWorldNames();
+    EXPECT_NE(std::find(names.begin(), names.end(), creation->Settings()->Name), names.end());
+    EXPECT_EQ(creation->NameBox().Text(), creation->Settings()->Name);
+    Save(*Picture(), "screen_world_creation.png");
+
+    // Typing into the name box goes through the platform's text entry.
+    Click(creation->NameBox());
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(creation->NameBox().HasFocus());
+    entry->Finish("");
+    Frames(2);
+    EXPECT_FALSE(Child(*creation, "Create").IsVisible());
+    EXPECT_TRUE(Child<LabelWidget>(*creation, "InvalidName").IsVisible());
+    Click(creation->NameBox());
+    entry->Finish("My World");
+    Frames(2);
+    EXPECT_EQ(creation->Settings()->Name, "My World");
+    EXPECT_TRUE(Child(*creation, "Create").IsVisible());
+    EXPECT_FALSE(Child<LabelWidget>(*creation, "InvalidName").IsVisible());
+
+    // The seed hint shows while the seed is empty and its box is not being edited.
+    auto& hint = Child<LabelWidget>(*creation, "SeedHint");
+    EXPECT_TRUE(hint.IsVisible());
+    Click(creation->SeedBox());
+    Frames(1);
+    EXPECT_FALSE(hint.IsVisible());
+    entry->Finish("seed");
+    Frames(2);
+    EXPECT_EQ(creation->Settings()->Seed, "seed");
+    EXPECT_FALSE(hint.IsVisible());
+
+    // The starting conditions cycle and wrap.
+    for (int i = 0; i < 3; ++i)
+        Click(Child(*creation, "CreationChoice"));
+    EXPECT_EQ(creation->Settings()->CreationModeSetting, StartingConditions::Easy);
+
+    // Escape goes back to the world list without making a world.
+    Key(Key::Escape);
+    ASSERT_TRUE(FramesUntil([&] { return ScreenManager::CurrentScreen() == worldList.get() && !worldList->IsRefreshing(); }));
+    EXPECT_EQ(worldList->WorldsList().Items().Count(), 0);
+}
+
+TEST_F(ScreensGlTest, CreatingAWorldStoresItAndLoadsIt)
+{
+    ShowScreen(ScreenManager::WorldCreationScreenName);
+    creation->Settings()->Name = "Made";
+    creation->Settings()->GameMode = GameMode::Creative;
+    Frames(1);
+    Click(Child(*creation, "Create"));
+    EXPECT_EQ(ScreenManager::CurrentScreen(), loading.get());
+    ASSERT_TRUE(FramesUntil([&] { return loading->World() != nullptr; }));
+    EXPECT_EQ(loading->World()->WorldSettings.Name, "Made");
+    EXPECT_TRUE(Engine::FileStorage::DirectoryExists(loading->World()->DirectoryName));
+}
+
+TEST_F(ScreensGlTest, AWorldThatCannotBeLoadedReturnsToThePreviousScreenWithTheError)
+{
+    auto world = MakeWorld("Broken");
+    // A world file that is no XML at all.
+    Engine::FileStorage::WriteAllText(world->DirectoryName + "/World.xml", "this is not a world");
+    ShowScreen(ScreenManager::WorldListScreenName);
+    ScreenManager::SwitchScreen(ScreenManager::WorldLoadingScreenName, {world, std::string()});
+    // Nothing is touched before the switch has ended.
+    ASSERT_TRUE(FramesUntil([&] { return loading->World() != nullptr; }));
+    EXPECT_TRUE(ScreenManager::IsTransitioning());
+    Frame();
+    EXPECT_EQ(loading->States().CurrentStateName(), WorldLoadingScreen::WaitForSwitchState);
+    ASSERT_TRUE(FramesUntil([&] { return ScreenManager::CurrentScreen() == worldList.get(); }));
+    ASSERT_TRUE(FramesUntil([&] { return !ScreenManager::IsTransitioning() && !worldList->IsRefreshing(); }));
+    ASSERT_EQ(DialogManager::Dialogs().Count(), 1);
+    auto* box = dynamic_cast<MessageDialog*>(DialogManager::Dialogs()[0].get());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->TitleLabel().Text(), TextTable::Get("WorldLoading.ErrorTitle"));
+    EXPECT_FALSE(box->TextLabel().Text().empty());
+}
+
+TEST_F(ScreensGlTest, WithoutAWorldTheGameScreenOnlyShowsTheCursorsAndSetsTheMusic)
+{
+    ShowScreen(ScreenManager::GameScreenName);
+    EXPECT_EQ(MusicPlayer::CurrentMix(), 0);
+    game->SetCursorsVisible(false);
+    Frames(1);
+    EXPECT_TRUE(game->Input().IsMouseCursorVisible());
+    double before = game->LastAutosaveTime();
+    Frames(1);
+    EXPECT_EQ(game->LastAutosaveTime(), before) << "no world, no save";
+    ShowScreen(ScreenManager::WorldListScreenName);
+    EXPECT_EQ(MusicPlayer::CurrentMix(), 1);
+}
+
+TEST_F(ScreensGlTest, TheLoadingScreenFirstOnlyShowsItselfThenWorksTheStepsOffAndGoesOn)
+{
+    FrameTaskQueue::Reset();
+    auto screen = std::make_shared<LoadingScreen>();
+    ScreenManager::AddScreen(ScreenManager::LoadingScreenName, screen);
+    ScreenManager::SwitchScreen(ScreenManager::LoadingScreenName);
+    // Only the start-up steps of the loading screen itself are queued here.
+    Frame();
+    EXPECT_TRUE(screen->FirstUpdateDone());
+    EXPECT_EQ(ScreenManager::CurrentScreen(), screen.get());
+    MusicPlayer::CurrentMix(0);
+    ASSERT_TRUE(FramesUntil([&] { return ScreenManager::CurrentScreen() != screen.get(); }, 3000));
+    EXPECT_EQ(ScreenManager::CurrentScreen(), worldList.get()) << "the title screen is the world list for now";
+    EXPECT_EQ(MusicPlayer::CurrentMix(), 1);
+    FrameTaskQueue::Reset();
+}

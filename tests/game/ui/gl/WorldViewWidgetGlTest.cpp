@@ -56,8 +56,11 @@ namespace WorldViewTests
     // What the target holds where nothing is drawn.
     const Color Background(255, 0, 255, 255);
 
+    // A player component on its own: the view only needs a player to draw for, not its parts.
     class Player : public PlayerComponent
     {
+    public:
+        void Load(Entities::ValueTree&, Entities::IdEntityIndex&) override {}
     };
     class Slot : public ActiveSlotComponent
     {

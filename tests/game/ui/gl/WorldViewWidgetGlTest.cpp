@@ -38,7 +38,7 @@
 #include "game/view/DrawSubsystem.h"
 #include "game/view/Drawable.h"
 #include "game/view/GameViewsSubsystem.h"
-#include "game/view/PerspectiveCamera.h"
+#include "game/view/Camera.h"
 #include "game/view/SpawnPositionCamera.h"
 #include "tests/game/support/TestView.h"
 #include "tests/game/support/WorldGlTest.h"

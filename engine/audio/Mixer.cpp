@@ -19,6 +19,7 @@ namespace Engine
         struct MixerState
         {
             std::atomic<bool> isAvailable{false};
+            std::atomic<int> generation{0};
             std::mutex infoLock;
             std::string deviceInfo;
             std::atomic<float> masterVolume{1.0f};
@@ -63,9 +64,12 @@ namespace Engine
         }
     }
 
+    Event<> Mixer::DeviceReset;
+
     void Mixer::Initialize()
     {
         auto& s = State();
+        bool reopened = s.generation.load() > 0;
         try
         {
             s.device = ALC::OpenDevice(nullptr);
@@ -80,6 +84,7 @@ namespace Engine
             CheckALCError(s.device);
             AL::DistanceModel(AL::NONE);
             CheckALError();
+            ++s.generation;
             s.isAvailable = true;
         }
         catch (const std::exception& e)
@@ -94,11 +99,14 @@ namespace Engine
             s.deviceInfo = info;
         }
         Log::Information(info);
+        if (reopened && s.isAvailable)
+            DeviceReset.Raise();
     }
 
     void Mixer::Shutdown()
     {
         auto& s = State();
+        s.isAvailable = false;
         ALC::MakeContextCurrent(nullptr);
         CheckALCError(s.device);
         if (s.context)
@@ -115,6 +123,8 @@ namespace Engine
     }
 
     bool Mixer::IsAvailable() { return State().isAvailable.load(std::memory_order_relaxed); }
+
+    int Mixer::Generation() { return State().generation.load(std::memory_order_relaxed); }
 
     std::string Mixer::DeviceInfo()
     {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Event.h"
+
 #include <mutex>
 #include <optional>
 #include <string>
@@ -20,11 +22,17 @@ namespace Engine
     {
     public:
         // Opens the default device and makes its context current; never throws (a failure is logged).
+        // When a device was open before in this process, DeviceReset is raised once the new one is
+        // available, so that cached buffers can be uploaded again.
         static void Initialize();
-        // Releases the context and the device; live sounds are not touched.
+        // Releases the context and the device; live sounds are not touched. Audio is unavailable
+        // afterwards, and buffers uploaded to the closed device are no longer used (see Generation).
         static void Shutdown();
 
         static bool IsAvailable();
+        // Counts the devices opened so far; buffers remember the one they were uploaded to.
+        static int Generation();
+        static Event<> DeviceReset;
         // The OpenAL vendor, renderer and version; empty until Initialize.
         static std::string DeviceInfo();
 

@@ -74,6 +74,7 @@ namespace Engine
         AL::GenBuffers(1, &name);
         Mixer::CheckALError();
         alBuffer = name;
+        generation = Mixer::Generation();
         int format = channels == 1 ? AL::FORMAT_MONO16 : AL::FORMAT_STEREO16;
         AL::BufferData(alBuffer, format, static_cast<const std::uint8_t*>(data) + static_cast<std::size_t>(start) * elementSize,
                        count * elementSize, frequency);
@@ -108,10 +109,20 @@ namespace Engine
 
     std::shared_ptr<SoundBuffer> SoundBuffer::Load(const std::string& path) { return Load(*SoundData::Load(path)); }
 
+    std::uint32_t SoundBuffer::ALBuffer() const { return IsCurrent() ? alBuffer : 0; }
+
+    bool SoundBuffer::IsCurrent() const
+    {
+        return alBuffer != 0 && generation == Mixer::Generation() && Mixer::IsAvailable();
+    }
+
     void SoundBuffer::Dispose()
     {
         if (useCount != 0)
             throw InvalidOperationException("The sound buffer is still in use");
+        // A name from a closed device is only forgotten: the new device may use the same name.
+        if (!IsCurrent())
+            alBuffer = 0;
         if (alBuffer != 0)
         {
             AL::DeleteBuffers(1, &alBuffer);

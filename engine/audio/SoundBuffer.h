@@ -44,12 +44,13 @@ namespace Engine
         // Frames per channel.
         int SamplesCount() const { return samplesCount; }
         int UseCount() const { return useCount.load(std::memory_order_relaxed); }
-        // The OpenAL buffer name; 0 when there is none.
-        std::uint32_t ALBuffer() const { return alBuffer; }
+        // The OpenAL buffer name; 0 when there is none, or when it belongs to a device since closed.
+        std::uint32_t ALBuffer() const;
 
     private:
         friend class Sound;
 
+        bool IsCurrent() const;
         void Initialize(const void* data, std::size_t length, int start, int count, int elementSize, int channels,
                         int frequency);
 
@@ -59,5 +60,7 @@ namespace Engine
         // Atomic: sounds playing the buffer may be disposed on different threads.
         std::atomic<int> useCount{0};
         std::uint32_t alBuffer = 0;
+        // The mixer's device generation that alBuffer was made on.
+        int generation = 0;
     };
 }

@@ -1,5 +1,7 @@
 #include "engine/media/ContentCache.h"
 
+#include "engine/audio/Mixer.h"
+
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/media/ContentReaders.h"
 #include "engine/media/ContentStream.h"
@@ -279,6 +281,7 @@ namespace Engine
         {
             state.deviceSubscribed = true;
             GraphicsDevice::DeviceReset.Add([] { ReloadDeviceContent(); });
+            Mixer::DeviceReset.Add([] { UnloadSoundContent(); });
         }
 
         auto package = std::make_shared<ContentStream>(std::move(opener));
@@ -466,6 +469,20 @@ namespace Engine
         // Objects registered with Add have nothing to be read from and are skipped.
         for (const std::shared_ptr<Entry>& entry : entries)
             Load(entry);
+    }
+
+    void ContentCache::UnloadSoundContent()
+    {
+        State& state = GetState();
+        std::lock_guard<ReentrantLock> guard(state.lock);
+        for (const auto& [name, entry] : state.entries)
+            if (entry->Content.HasValue() && entry->Package && ContentReaders::IsSoundContent(entry->Content))
+            {
+                // Not disposed: sounds may still hold the buffer, which lets go of its closed device's
+                // name by itself. The next Get reads the sound again onto the new device.
+                entry->Content = ContentObject();
+                ResetHandles(*entry);
+            }
     }
 
     void ContentCache::BindHandle(ContentHandleBase* handle)

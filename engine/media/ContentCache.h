@@ -189,6 +189,9 @@ namespace Engine
 
         // Rereads every loaded texture, model and glyph font into its object (after a device reset).
         static void ReloadDeviceContent();
+        // Drops every loaded sound buffer, so that the next Get reads it again (after the audio device
+        // was closed and another opened).
+        static void UnloadSoundContent();
 
         // Content names are relative paths: not empty, no leading '/', no "." or ".." part, no
         // backslash, colon or control character.

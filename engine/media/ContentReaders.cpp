@@ -64,4 +64,9 @@ namespace Engine::ContentReaders
                content.As<std::shared_ptr<Engine::Model>>() != nullptr ||
                content.As<std::shared_ptr<Engine::GlyphFont>>() != nullptr;
     }
+
+    bool IsSoundContent(const ContentObject& content)
+    {
+        return content.As<std::shared_ptr<Engine::SoundBuffer>>() != nullptr;
+    }
 } // namespace Engine::ContentReaders

@@ -30,5 +30,7 @@ namespace Engine
         std::string TypeNameOf(const std::type_info& type);
         // Textures (and derived types), models and glyph fonts: reread after a device reset.
         bool IsDeviceContent(const ContentObject& content);
+        // Sound buffers: uploaded to the audio device, so read again when a new device opens.
+        bool IsSoundContent(const ContentObject& content);
     } // namespace ContentReaders
 } // namespace Engine

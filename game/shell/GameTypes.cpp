@@ -1,6 +1,8 @@
 #include "game/shell/GameTypes.h"
 
 #include "entity/EntityTypes.h"
+#include "game/components/CrackOverlayComponent.h"
+#include "game/components/CrosshairComponent.h"
 #include "game/components/PlayerComponent.h"
 #include "game/shell/UpdateSubsystem.h"
 #include "game/subsystems/AnimatedBlockTextures.h"
@@ -54,6 +56,8 @@ namespace Game
             EntityTypes::RegisterSubsystem<TerrainSubsystem>("Game::TerrainSubsystem");
             EntityTypes::RegisterSubsystem<AudioSubsystem>("Game::AudioSubsystem");
             EntityTypes::RegisterComponent<PlayerComponent>("Game::PlayerComponent");
+            EntityTypes::RegisterComponent<CrosshairComponent>("Game::CrosshairComponent");
+            EntityTypes::RegisterComponent<CrackOverlayComponent>("Game::CrackOverlayComponent");
             return true;
         }();
         (void)registered;

@@ -52,7 +52,7 @@ namespace Game
 
         // Finds the terrain, the sky and the entity's miner (all required), the shader and textures.
         void Load(Entities::ValueTree& values, Entities::IdEntityIndex& entities) override;
-        void Dispose();
+        void Dispose() override;
 
         std::span<const int> DrawOrders() const override;
         void Draw(Camera& camera, int drawOrder) override;

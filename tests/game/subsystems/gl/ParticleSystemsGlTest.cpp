@@ -381,8 +381,8 @@ TEST_F(ParticleSystemsGlTest, SplatterSticksToFloorsAndCreepsDownWalls)
 
 TEST_F(ParticleSystemsGlTest, DebrisIsDrawnThroughTheFogPass)
 {
-    constexpr int Width = 160;
-    constexpr int Height = 120;
+    constexpr int Width = 320;
+    constexpr int Height = 240;
     auto target = std::make_shared<Engine::RenderTarget>(Width, Height, 1, Engine::TextureFormat::Rgba8888,
                                                          Engine::DepthFormat::Depth16);
     const Color clear(120, 170, 230, 255);
@@ -418,7 +418,7 @@ TEST_F(ParticleSystemsGlTest, DebrisIsDrawnThroughTheFogPass)
             if (image->GetPixel(x, y) != clear)
                 ++drawn;
     // Many small fragments and a few puffs cover part of the view, not all of it.
-    EXPECT_GT(drawn, 200);
+    EXPECT_GT(drawn, 800);
     EXPECT_LT(drawn, Width * Height / 2);
     // Flushed: the batches are empty after the pass.
     for (auto* batch : particles->BatchRenderer().TexturedBatches())

@@ -48,39 +48,10 @@ namespace Game
     {
         dt = std::clamp(dt, 0.0f, 0.1f);
         float drag = std::pow(0.1f, dt);
-        bool alive = false;
-        for (Particle& particle : Particles())
-        {
-            if (!particle.IsActive)
-                continue;
-            alive = true;
-            particle.TimeToLive -= dt;
-            if (particle.TimeToLive <= 0.0f)
-            {
-                particle.IsActive = false;
-                continue;
-            }
-            Engine::Vector3 p0 = particle.Position;
-            Engine::Vector3 p1 = p0 + particle.Velocity * dt;
-            if (terrainSubsystem)
-                if (auto hit = terrainSubsystem->Raycast(p0, p1, false, true, TerrainParticles::DebrisPredicate()))
-                {
-                    // Bounce: the component across the face is reversed, and the fragment stays put
-                    // for this step.
-                    Engine::Vector3 n = CellFace::FaceToVector3(hit->CellFace.Face);
-                    if (n.X != 0.0f)
-                        particle.Velocity = particle.Velocity * Engine::Vector3(-0.25f, 0.25f, 0.25f);
-                    if (n.Y != 0.0f)
-                        particle.Velocity = particle.Velocity * Engine::Vector3(0.25f, -0.25f, 0.25f);
-                    if (n.Z != 0.0f)
-                        particle.Velocity = particle.Velocity * Engine::Vector3(0.25f, 0.25f, -0.25f);
-                    p1 = p0;
-                }
-            particle.Position = p1;
-            particle.Velocity.Y += -9.81f * dt;
-            particle.Velocity = particle.Velocity * drag;
+        return !TerrainParticles::AgeParticles(Particles(), dt, [&](Particle& particle) {
+            TerrainParticles::FlyAndBounce(terrainSubsystem, TerrainParticles::DebrisPredicate(), particle, dt, 0.25f,
+                                           -9.81f, drag);
             particle.Color = particle.Color * Engine::MathHelpers::Saturate(particle.TimeToLive);
-        }
-        return !alive;
+        });
     }
 } // namespace Game

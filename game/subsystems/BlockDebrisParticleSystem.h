@@ -3,19 +3,14 @@
 #include "engine/math/Color.h"
 #include "engine/math/RandomGenerator.h"
 #include "engine/math/Vector3.h"
-#include "game/subsystems/ParticleSystem.h"
+#include "game/subsystems/TerrainParticles.h"
 
 namespace Game
 {
     class TerrainSubsystem;
 
     // One fragment of a broken block.
-    class BlockDebrisParticle : public Particle
-    {
-    public:
-        Engine::Vector3 Velocity;
-        float TimeToLive = 0.0f;
-    };
+    using BlockDebrisParticle = FlyingParticle;
 
     // The fragments a block throws when it is dug out or destroyed: each shows a quarter of the block's
     // atlas tile in its colour, flies under gravity and drag, bounces off solid cells and fades in its

@@ -47,40 +47,13 @@ namespace Game
     {
         dt = std::clamp(dt, 0.0f, 0.1f);
         float drag = std::pow(0.04f, dt);
-        bool alive = false;
-        for (Particle& particle : Particles())
-        {
-            if (!particle.IsActive)
-                continue;
-            alive = true;
-            particle.TimeToLive -= dt;
-            if (particle.TimeToLive <= 0.0f)
-            {
-                particle.IsActive = false;
-                continue;
-            }
-            Engine::Vector3 p0 = particle.Position;
-            Engine::Vector3 p1 = p0 + particle.Velocity * dt;
-            if (terrainSubsystem)
-                if (auto hit = terrainSubsystem->Raycast(p0, p1, false, true, TerrainParticles::CollidablePredicate()))
-                {
-                    Engine::Vector3 n = CellFace::FaceToVector3(hit->CellFace.Face);
-                    if (n.X != 0.0f)
-                        particle.Velocity = particle.Velocity * Engine::Vector3(-0.1f, 0.1f, 0.1f);
-                    if (n.Y != 0.0f)
-                        particle.Velocity = particle.Velocity * Engine::Vector3(0.1f, -0.1f, 0.1f);
-                    if (n.Z != 0.0f)
-                        particle.Velocity = particle.Velocity * Engine::Vector3(0.1f, 0.1f, -0.1f);
-                    p1 = p0;
-                }
-            particle.Position = p1;
-            particle.Velocity.Y += -10.0f * dt;
-            particle.Velocity = particle.Velocity * drag;
+        return !TerrainParticles::AgeParticles(Particles(), dt, [&](Particle& particle) {
+            TerrainParticles::FlyAndBounce(terrainSubsystem, TerrainParticles::CollidablePredicate(), particle, dt, 0.1f,
+                                           -10.0f, drag);
             particle.Color = particle.Color * Engine::MathHelpers::Saturate(particle.TimeToLive);
             // The frames play as the puff ages and hold on the last one for its final second.
             particle.TextureSlot =
                 static_cast<int>(8.99f * Engine::MathHelpers::Saturate(2.0f - particle.TimeToLive));
-        }
-        return !alive;
+        });
     }
 } // namespace Game

@@ -2,19 +2,14 @@
 
 #include "engine/math/RandomGenerator.h"
 #include "engine/math/Vector3.h"
-#include "game/subsystems/ParticleSystem.h"
+#include "game/subsystems/TerrainParticles.h"
 
 namespace Game
 {
     class TerrainSubsystem;
 
     // One puff of a cell puff.
-    class CellPuffParticle : public Particle
-    {
-    public:
-        Engine::Vector3 Velocity;
-        float TimeToLive = 0.0f;
-    };
+    using CellPuffParticle = FlyingParticle;
 
     // A small burst of 15 puffs at a cell or a point: they fly a short way, fall and bounce, and play
     // the nine frames of the puff sheet as they age.

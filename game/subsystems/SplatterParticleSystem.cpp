@@ -43,23 +43,12 @@ namespace Game
         dt = std::clamp(dt, 0.0f, 0.1f);
         float freeDrag = std::pow(0.2f, dt);
         float stuckDrag = std::pow(0.0000001f, dt);
-        bool alive = false;
-        for (Particle& particle : Particles())
-        {
-            if (!particle.IsActive)
-                continue;
-            alive = true;
-            particle.TimeToLive -= dt;
-            if (particle.TimeToLive <= 0.0f)
-            {
-                particle.IsActive = false;
-                continue;
-            }
-            Engine::Vector3 p0 = particle.Position;
-            Engine::Vector3 p1 = p0 + particle.Velocity * dt;
+        return !TerrainParticles::AgeParticles(Particles(), dt, [&](Particle& particle) {
+            Engine::Vector3 p1 = particle.Position + particle.Velocity * dt;
             std::optional<TerrainRaycastHit> hit;
             if (terrainSubsystem)
-                hit = terrainSubsystem->Raycast(p0, p1, false, true, TerrainParticles::CollidablePredicate());
+                hit = terrainSubsystem->Raycast(particle.Position, p1, false, true,
+                                                TerrainParticles::CollidablePredicate());
             if (!hit)
                 particle.Position = p1;
             else
@@ -77,7 +66,6 @@ namespace Game
                 particle.Velocity * (particle.Stickiness > 0.0f ? stuckDrag * particle.Stickiness : freeDrag);
             particle.Color =
                 BaseColor * Engine::MathHelpers::Saturate(particle.TimeToLive * 1.5f * particle.FadeRate);
-        }
-        return !alive;
+        });
     }
 } // namespace Game

@@ -47,4 +47,26 @@ namespace Game::TerrainParticles
         { return BlockRegistry::Block(value)->IsCollidable; };
         return predicate;
     }
+
+    void FlyAndBounce(const TerrainSubsystem* terrain, const std::function<bool(int, float)>& predicate,
+                      FlyingParticle& particle, float dt, float bounce, float gravity, float drag)
+    {
+        Engine::Vector3 p0 = particle.Position;
+        Engine::Vector3 p1 = p0 + particle.Velocity * dt;
+        if (terrain)
+            if (auto hit = terrain->Raycast(p0, p1, false, true, predicate))
+            {
+                Engine::Vector3 n = CellFace::FaceToVector3(hit->CellFace.Face);
+                if (n.X != 0.0f)
+                    particle.Velocity = particle.Velocity * Engine::Vector3(-bounce, bounce, bounce);
+                if (n.Y != 0.0f)
+                    particle.Velocity = particle.Velocity * Engine::Vector3(bounce, -bounce, bounce);
+                if (n.Z != 0.0f)
+                    particle.Velocity = particle.Velocity * Engine::Vector3(bounce, bounce, -bounce);
+                p1 = p0;
+            }
+        particle.Position = p1;
+        particle.Velocity.Y += gravity * dt;
+        particle.Velocity = particle.Velocity * drag;
+    }
 } // namespace Game::TerrainParticles

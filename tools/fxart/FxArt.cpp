@@ -11,6 +11,7 @@
 #include "engine/math/Color.h"
 #include "engine/media/data/Image.h"
 #include "tools/GeneratedImage.h"
+#include "tools/GeneratedRandom.h"
 
 #include <algorithm>
 #include <cmath>
@@ -70,26 +71,13 @@ namespace
             }
     }
 
-    // A small deterministic generator (xorshift).
-    struct Random
-    {
-        std::uint32_t State;
-        std::uint32_t Next()
-        {
-            State ^= State << 13;
-            State ^= State >> 17;
-            State ^= State << 5;
-            return State;
-        }
-        double Unit() { return static_cast<double>(Next() >> 8) / 16777216.0; }
-    };
 
     // The crack paths: walks of single pixels from near the middle outwards, each turning a little at
     // every step. Stage s shows the first (s + 1) / 8 of every path, so that the cracks grow.
     std::vector<std::vector<std::pair<int, int>>> CrackPaths()
     {
         constexpr int Size = 32;
-        Random random{0xC4AC5u};
+        Tools::Random random{0xC4AC5u};
         std::vector<std::vector<std::pair<int, int>>> paths;
         for (int p = 0; p < 7; ++p)
         {

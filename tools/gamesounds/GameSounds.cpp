@@ -11,7 +11,8 @@
 // - BodyStuck.wav: a body stuck in a solid block.
 // Usage: cw_gamesounds <sound folder>   (the folder of "Audio"; the sub-folders must exist)
 #include "engine/media/data/SoundData.h"
-#include "engine/media/data/Wav.h"
+#include "tools/GeneratedRandom.h"
+#include "tools/GeneratedSound.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,21 +30,6 @@ namespace
     constexpr double Pi = 3.14159265358979323846;
     constexpr int Frequency = 22050;
 
-    // A small deterministic generator (xorshift), so that the output never depends on the library.
-    struct Random
-    {
-        std::uint32_t State;
-        std::uint32_t Next()
-        {
-            State ^= State << 13;
-            State ^= State >> 17;
-            State ^= State << 5;
-            return State;
-        }
-        // Uniform in [0, 1).
-        double Unit() { return static_cast<double>(Next() >> 8) / 16777216.0; }
-        double Range(double a, double b) { return a + (b - a) * Unit(); }
-    };
 
     struct Recipe
     {
@@ -75,7 +61,7 @@ namespace
     {
         int count = static_cast<int>(r.Seconds * Frequency);
         std::vector<double> out(static_cast<size_t>(count), 0.0);
-        Random random{r.Seed};
+        Tools::Random random{r.Seed};
 
         // Grain start times and strengths, drawn first so that they do not depend on the noise.
         std::vector<std::pair<double, double>> grains;
@@ -218,21 +204,8 @@ int main(int argc, char** argv)
         return 2;
     }
     std::string folder = argv[1];
-    try
-    {
-        for (const Recipe& recipe : Recipes())
-        {
-            std::ofstream out(folder + "/" + recipe.File, std::ios::binary | std::ios::trunc);
-            Engine::Wav::Save(Make(recipe), out);
-            out.close();
-            if (!out)
-                throw std::runtime_error(std::string("Writing the sound failed: ") + recipe.File);
-        }
-    }
-    catch (const std::exception& e)
-    {
-        std::fprintf(stderr, "cw_gamesounds: %s\n", e.what());
-        return 1;
-    }
+    for (const Recipe& recipe : Recipes())
+        if (!Tools::SaveWav(Make(recipe), (folder + "/" + recipe.File).c_str(), "cw_gamesounds"))
+            return 1;
     return 0;
 }

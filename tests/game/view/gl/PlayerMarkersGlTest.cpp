@@ -15,7 +15,6 @@
 #include "engine/platform/Time.h"
 #include "entity/Entity.h"
 #include "entity/EntityContainer.h"
-#include "entity/EntityTypes.h"
 #include "game/components/CrackOverlayComponent.h"
 #include "game/components/CrosshairComponent.h"
 #include "game/components/HealthComponent.h"
@@ -36,14 +35,6 @@ using namespace Game;
 using Engine::Color;
 using Engine::Vector3;
 
-namespace MarkerTests
-{
-    // The miner of these tests: its dig state is set by hand.
-    class TestMiner : public MinerComponent
-    {
-    };
-}
-
 namespace
 {
     constexpr int Width = 256;
@@ -58,14 +49,9 @@ namespace
         void SetUp() override
         {
             WorldGlTest::SetUp();
-            static const bool registered = [] {
-                Entities::EntityTypes::RegisterComponent<MarkerTests::TestMiner>("MarkerTests::TestMiner");
-                return true;
-            }();
-            (void)registered;
             std::string templates =
                 GameTests::EntityTemplateXml("Digger", 0x180,
-                                             {"MarkerTests::TestMiner", "Game::CrackOverlayComponent"}) +
+                                             {"Game::MinerComponent", "Game::CrackOverlayComponent"}) +
                 GameTests::EntityTemplateXml("Player", 0x190, {"Game::PlayerComponent", "Game::CrosshairComponent"});
             world = GameTests::BuildWorld(GameTests::AllWorldSubsystems(), "data:Worlds/Markers", templates);
             terrainSubsystem = world->FindSubsystem<TerrainSubsystem>(true);

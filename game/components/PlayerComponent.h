@@ -31,8 +31,15 @@ namespace Game
         PlayerLevelComponent* PlayerLevel() const { return playerLevel; }
         void PlayerLevel(PlayerLevelComponent* value) { playerLevel = value; }
 
-        // Finds the miner and the level component of the entity, where it has them.
+        // The key of the player's record index among the component's values.
+        static constexpr const char* PlayerIndexKey = "PlayerIndex";
+
+        // Finds the miner and the level component of the entity, where it has them, and the player's
+        // record in the player registry by the saved index. A player entity that is still being made
+        // carries no index yet: its record is set on it afterwards.
         void Load(Entities::ValueTree& values, Entities::IdEntityIndex& entities) override;
+        // Writes the index of the player's record, so that a loaded world finds its players again.
+        void Save(Entities::ValueTree& values, Entities::EntityIdIndex& ids) override;
 
     private:
         Game::PlayerData* playerData = nullptr;

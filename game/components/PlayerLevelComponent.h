@@ -19,10 +19,19 @@ namespace Game
         // Finds the player's central component (required).
         void Load(Entities::ValueTree& values, Entities::IdEntityIndex& entities) override;
 
+        // How the level strengthens the player. For now all stay 1: the level's effect comes with the
+        // player's attributes.
+        float ResilienceFactor() const { return resilienceFactor; }
+        void ResilienceFactor(float value) { resilienceFactor = value; }
+        float SpeedFactor() const { return speedFactor; }
+        void SpeedFactor(float value) { speedFactor = value; }
+
         PlayerComponent* Player() const { return player; }
         void Player(PlayerComponent* value) { player = value; }
 
     private:
         PlayerComponent* player = nullptr;
+        float resilienceFactor = 1.0f;
+        float speedFactor = 1.0f;
     };
 } // namespace Game

@@ -5,6 +5,7 @@
 #include "game/dialogs/DialogManager.h"
 #include "game/dialogs/MessageDialog.h"
 #include "entity/Entity.h"
+#include "game/components/BodyComponent.h"
 #include "game/components/PlayerComponent.h"
 #include "game/generation/ContentGenerator.h"
 #include "game/screens/GameScreen.h"
@@ -87,6 +88,9 @@ namespace Game
             {
                 std::shared_ptr<Entities::Entity> entity =
                     ContentTableManager::CreateEntity(container, PlayerTemplateName, true);
+                // A new player stands with its eyes at the spawn point (and falls from there to the ground).
+                if (auto* body = entity->FindComponent<BodyComponent>())
+                    body->Position(player->SpawnPosition() - Engine::Vector3(0.0f, EyeHeight, 0.0f));
                 container.AddEntity(entity);
                 component = entity->FindComponent<PlayerComponent>(true);
             }

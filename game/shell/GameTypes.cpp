@@ -4,15 +4,20 @@
 #include "game/common/EntityReference.h"
 #include "game/components/BlockEntityComponent.h"
 #include "game/components/BodyComponent.h"
+#include "game/components/BodyMotionComponent.h"
+#include "game/components/BurningComponent.h"
 #include "game/components/CrackOverlayComponent.h"
 #include "game/components/CrosshairComponent.h"
 #include "game/components/CreatureHub.h"
+#include "game/components/CreatureModelComponent.h"
 #include "game/components/CreatureSoundsComponent.h"
 #include "game/components/FrameComponent.h"
+#include "game/components/HealthComponent.h"
 #include "game/components/MinerComponent.h"
 #include "game/components/PlayerComponent.h"
 #include "game/components/PlayerInventory.h"
 #include "game/components/PlayerLevelComponent.h"
+#include "game/components/SpawnComponent.h"
 #include "game/shell/UpdateSubsystem.h"
 #include "game/subsystems/AnimatedBlockTextures.h"
 #include "game/subsystems/AttachedBlockBehaviourSubsystem.h"
@@ -27,8 +32,10 @@
 #include "game/subsystems/FireBehaviourSubsystem.h"
 #include "game/subsystems/Fluid18BehaviourSubsystem.h"
 #include "game/subsystems/GameClockSubsystem.h"
+#include "game/subsystems/NoiseSubsystem.h"
 #include "game/subsystems/ParticleSubsystem.h"
 #include "game/subsystems/PlayerRegistrySubsystem.h"
+#include "game/subsystems/PlayerStatisticsStore.h"
 #include "game/subsystems/SeasonSubsystem.h"
 #include "game/subsystems/SkySubsystem.h"
 #include "game/subsystems/TimeOfDaySubsystem.h"
@@ -74,6 +81,8 @@ namespace Game
             EntityTypes::RegisterSubsystem<BodyTrackingSubsystem>("Game::BodyTrackingSubsystem");
             EntityTypes::RegisterSubsystem<MovingBlocksSubsystem>("Game::MovingBlocksSubsystem");
             EntityTypes::RegisterSubsystem<BlockSoundSubsystem>("Game::BlockSoundSubsystem");
+            EntityTypes::RegisterSubsystem<PlayerStatisticsStore>("Game::PlayerStatisticsStore");
+            EntityTypes::RegisterSubsystem<NoiseSubsystem>("Game::NoiseSubsystem");
             // Components.
             EntityReference::RegisterType();
             EntityTypes::RegisterComponent<FrameComponent>("Game::FrameComponent");
@@ -81,6 +90,11 @@ namespace Game
             EntityTypes::RegisterComponent<BlockEntityComponent>("Game::BlockEntityComponent");
             EntityTypes::RegisterComponent<CreatureHub>("Game::CreatureHub");
             EntityTypes::RegisterComponent<CreatureSoundsComponent>("Game::CreatureSoundsComponent");
+            EntityTypes::RegisterComponent<CreatureModelComponent>("Game::CreatureModelComponent");
+            EntityTypes::RegisterComponent<HealthComponent>("Game::HealthComponent");
+            EntityTypes::RegisterComponent<SpawnComponent>("Game::SpawnComponent");
+            EntityTypes::RegisterComponent<BurningComponent>("Game::BurningComponent");
+            EntityTypes::RegisterComponent<BodyMotionComponent>("Game::BodyMotionComponent");
             EntityTypes::RegisterComponent<PlayerComponent>("Game::PlayerComponent");
             EntityTypes::RegisterComponent<CrosshairComponent>("Game::CrosshairComponent");
             EntityTypes::RegisterComponent<CrackOverlayComponent>("Game::CrackOverlayComponent");

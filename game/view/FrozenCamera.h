@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/view/PerspectiveCamera.h"
+#include "game/view/Camera.h"
 
 namespace Game
 {

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "game/view/PerspectiveCamera.h"
+#include "game/view/Camera.h"
 
 namespace Game
 {

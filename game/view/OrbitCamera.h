@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/math/Vector2.h"
-#include "game/view/PerspectiveCamera.h"
+#include "game/view/Camera.h"
 
 namespace Game
 {

@@ -35,8 +35,11 @@ using Engine::Vector3;
 
 namespace ViewWidgetTests
 {
+    // A hub on its own: the view only needs a creature to follow, not the creature's parts.
     class Hub : public CreatureHub
     {
+    public:
+        void Load(Entities::ValueTree&, Entities::IdEntityIndex&) override {}
     };
 
     const std::string EntityTemplates = GameTests::EntityTemplateXml("Walker", 0x190, {"ViewWidgetTests::Hub"});

@@ -7,41 +7,20 @@
 #include "game/components/CreatureSoundsComponent.h"
 #include "game/subsystems/AudioSubsystem.h"
 #include "tests/game/components/gl/BodyTestWorld.h"
+#include "tests/game/support/CreatureTemplate.h"
 
 namespace
 {
-    // A creature with a body, a hub and a voice: kinds 2, 5 and 7 have names, kind 4 has none.
+    // A whole creature whose voice has kinds 2, 5 and 7 named, kind 4 not.
     std::string CreatureTemplate()
     {
-        return R"(<EntityTemplate Name="Singer" Guid="00000000-0000-0000-0000-000000000301">
-          <ComponentTemplate Name="Hub" Guid="00000000-0000-0000-0000-000000000302">
-            <Parameter Name="TypeName" Value="Game::CreatureHub" Type="string"/>
-            <Parameter Name="Optional" Value="false" Type="bool"/>
-            <Parameter Name="Order" Value="1" Type="int"/>
-          </ComponentTemplate>
-          <ComponentTemplate Name="Sounds" Guid="00000000-0000-0000-0000-000000000303">
-            <Parameter Name="TypeName" Value="Game::CreatureSoundsComponent" Type="string"/>
-            <Parameter Name="Optional" Value="false" Type="bool"/>
-            <Parameter Name="Order" Value="2" Type="int"/>
-            <Parameter Name="SoundName1" Value="Audio/Creatures/Call" Type="string"/>
-            <Parameter Name="SoundName1b" Value="" Type="string"/>
-            <Parameter Name="SoundName2" Value="Audio/Creatures/Grunt" Type="string"/>
-            <Parameter Name="SoundName3" Value="Audio/Creatures/Pain" Type="string"/>
-            <Parameter Name="SoundName4" Value="" Type="string"/>
-            <Parameter Name="SoundName5" Value="Audio/Creatures/Sniff" Type="string"/>
-            <Parameter Name="SoundName6" Value="Audio/Creatures/Yelp" Type="string"/>
-            <Parameter Name="SoundName7" Value="Audio/Creatures/Huff" Type="string"/>
-            <Parameter Name="Range1" Value="8" Type="float"/>
-            <Parameter Name="Range1b" Value="8" Type="float"/>
-            <Parameter Name="AlternateChance" Value="0.5" Type="float"/>
-            <Parameter Name="Range2" Value="6" Type="float"/>
-            <Parameter Name="Range3" Value="6" Type="float"/>
-            <Parameter Name="Range4" Value="6" Type="float"/>
-            <Parameter Name="Range5" Value="6" Type="float"/>
-            <Parameter Name="Range6" Value="6" Type="float"/>
-            <Parameter Name="Range7" Value="6" Type="float"/>
-          </ComponentTemplate>
-        </EntityTemplate>)";
+        return GameTests::CreatureTemplate("Singer", 0x300, "Game::CreatureHub",
+                                           {{"SoundName1", "Audio/Creatures/Call"},
+                                            {"SoundName2", "Audio/Creatures/Grunt"},
+                                            {"SoundName5", "Audio/Creatures/Sniff"},
+                                            {"SoundName6", "Audio/Creatures/Yelp"},
+                                            {"SoundName7", "Audio/Creatures/Huff"},
+                                            {"AlternateChance", "0.5"}});
     }
 
     class CreatureSoundsTest : public GameTests::BodyWorldTest

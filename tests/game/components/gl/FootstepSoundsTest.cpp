@@ -7,6 +7,7 @@
 #include "game/subsystems/AudioSubsystem.h"
 #include "game/subsystems/BlockSoundSubsystem.h"
 #include "tests/game/components/gl/BodyTestWorld.h"
+#include "tests/game/support/CreatureTemplate.h"
 
 namespace
 {
@@ -15,32 +16,15 @@ namespace
     constexpr int Water = 18;
     constexpr int Magma = 92;
 
-    // A creature whose voice lists its own step on stone.
+    // A whole creature whose voice lists its own step on stone.
     std::string StepperTemplate()
     {
-        std::string sounds;
-        for (const char* key : {"SoundName1", "SoundName1b", "SoundName2", "SoundName3", "SoundName4", "SoundName5",
-                                "SoundName6", "SoundName7"})
-            sounds += std::string("<Parameter Name=\"") + key + "\" Value=\"\" Type=\"string\"/>";
-        for (const char* key : {"Range1", "Range1b", "AlternateChance", "Range2", "Range3", "Range4", "Range5",
-                                "Range6", "Range7"})
-            sounds += std::string("<Parameter Name=\"") + key + "\" Value=\"1\" Type=\"float\"/>";
-        return R"(<EntityTemplate Name="Stepper" Guid="00000000-0000-0000-0000-000000000401">
-          <ComponentTemplate Name="Hub" Guid="00000000-0000-0000-0000-000000000402">
-            <Parameter Name="TypeName" Value="Game::CreatureHub" Type="string"/>
-            <Parameter Name="Optional" Value="false" Type="bool"/>
-            <Parameter Name="Order" Value="1" Type="int"/>
-          </ComponentTemplate>
-          <ComponentTemplate Name="Sounds" Guid="00000000-0000-0000-0000-000000000403">
-            <Parameter Name="TypeName" Value="Game::CreatureSoundsComponent" Type="string"/>
-            <Parameter Name="Optional" Value="false" Type="bool"/>
-            <Parameter Name="Order" Value="2" Type="int"/>)" +
-               sounds + R"(
-            <ParameterSet Name="FootstepSounds" Guid="00000000-0000-0000-0000-000000000404">
-              <Parameter Name="Stone" Value="Audio/Creatures/Step" Type="string"/>
-            </ParameterSet>
-          </ComponentTemplate>
-        </EntityTemplate>)";
+        std::string xml = GameTests::CreatureTemplate("Stepper", 0x400);
+        std::size_t voice = xml.find("Name=\"Sounds\"");
+        xml.insert(xml.find("</ComponentTemplate>", voice),
+                   R"(<ParameterSet Name="FootstepSounds" Guid="00000000-0000-0000-0000-000000000420">)"
+                   R"(<Parameter Name="Stone" Value="Audio/Creatures/Step" Type="string"/></ParameterSet>)");
+        return xml;
     }
 
     class FootstepSoundsTest : public GameTests::BodyWorldTest

@@ -154,6 +154,9 @@ TEST_F(ScreensGlTest, TheWorldListShowsTheStoredWorldsNewestFirstAndPlaysOnASeco
     Save(*Picture(), "screen_world_list.png");
 
     // The first tap selects, the second opens the world loading screen with the world.
+    // The refresh hides its busy dialog through dispatched steps; a tap before they have all run
+    // can miss the list when the machine is slow.
+    Frames(30);
     Click(*list.Children()[1]);
     EXPECT_EQ(list.SelectedIndex(), 1);
     EXPECT_TRUE(Child(*worldList, "PlayButton").IsEnabled());

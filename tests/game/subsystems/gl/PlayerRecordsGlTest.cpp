@@ -18,6 +18,7 @@
 #include "game/subsystems/PlayerData.h"
 #include "game/subsystems/PlayerRegistrySubsystem.h"
 #include "game/subsystems/WorldInfoSubsystem.h"
+#include "tests/game/support/CreatureTemplate.h"
 #include "tests/game/support/WorldGlTest.h"
 
 using namespace Game;
@@ -25,14 +26,8 @@ using Engine::Vector3;
 
 namespace
 {
-    const char* PlayerTemplate = R"(
-    <EntityTemplate Name="Walker" Guid="00000000-0000-0000-0000-000000000401">
-      <ComponentTemplate Name="Player" Guid="00000000-0000-0000-0000-000000000402">
-        <Parameter Name="TypeName" Value="Game::PlayerComponent" Type="string"/>
-        <Parameter Name="Optional" Value="false" Type="bool"/>
-        <Parameter Name="Order" Value="0" Type="int"/>
-      </ComponentTemplate>
-    </EntityTemplate>)";
+    // A whole player: the registry binds records to the player's hub.
+    const std::string PlayerTemplate = GameTests::CreatureTemplate("Walker", 0x400, "Game::PlayerComponent");
 
     class PlayerRecordsGlTest : public GameTests::WorldGlTest
     {

@@ -38,7 +38,7 @@
 #include "game/view/DrawSubsystem.h"
 #include "game/view/Drawable.h"
 #include "game/view/GameViewsSubsystem.h"
-#include "game/view/PerspectiveCamera.h"
+#include "game/view/Camera.h"
 #include "game/view/SpawnPositionCamera.h"
 #include "tests/game/support/TestView.h"
 #include "tests/game/support/WorldGlTest.h"
@@ -56,8 +56,11 @@ namespace WorldViewTests
     // What the target holds where nothing is drawn.
     const Color Background(255, 0, 255, 255);
 
+    // A player component on its own: the view only needs a player to draw for, not its parts.
     class Player : public PlayerComponent
     {
+    public:
+        void Load(Entities::ValueTree&, Entities::IdEntityIndex&) override {}
     };
     class Slot : public ActiveSlotComponent
     {

@@ -28,6 +28,7 @@
 #include "game/terrain/TerrainChunk.h"
 #include "game/terrain/TerrainSubsystem.h"
 #include "game/ui/GameViewWidget.h"
+#include "tests/game/support/CreatureTemplate.h"
 #include "tests/game/support/TestCamera.h"
 #include "tests/game/support/WorldGlTest.h"
 
@@ -52,7 +53,7 @@ namespace
             std::string templates =
                 GameTests::EntityTemplateXml("Digger", 0x180,
                                              {"Game::MinerComponent", "Game::CrackOverlayComponent"}) +
-                GameTests::EntityTemplateXml("Player", 0x190, {"Game::PlayerComponent", "Game::CrosshairComponent"});
+                GameTests::CreatureTemplate("Player", 0x190, "Game::PlayerComponent", {}, {"Game::CrosshairComponent"});
             world = GameTests::BuildWorld(GameTests::AllWorldSubsystems(), "data:Worlds/Markers", templates);
             terrainSubsystem = world->FindSubsystem<TerrainSubsystem>(true);
             terrain = terrainSubsystem->Terrain();

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/math/Vector3.h"
+#include "entity/Subsystem.h"
+
+namespace Game
+{
+    class BodyComponent;
+    class BodyTrackingSubsystem;
+
+    // A component that hears the noises made near its entity.
+    class NoiseListener
+    {
+    public:
+        virtual ~NoiseListener() = default;
+        // source: the body that made the noise, or null for a noise of a place.
+        virtual void HearNoise(BodyComponent* source, const Engine::Vector3& position, float loudness) = 0;
+    };
+
+    // Noises that creatures hear: a noise at a place or of a body reaches the listeners of the bodies
+    // within its range (measured across the ground) at once.
+    class NoiseSubsystem : public Entities::Subsystem
+    {
+    public:
+        // Finds the body tracking (required).
+        void Load(Entities::ValueTree& values) override;
+
+        void MakeNoise(const Engine::Vector3& position, float loudness, float range);
+        // A noise at the body's position that the body's own listeners do not hear.
+        void MakeNoise(BodyComponent* sourceBody, float loudness, float range);
+
+    private:
+        void Spread(BodyComponent* source, const Engine::Vector3& position, float loudness, float range);
+
+        BodyTrackingSubsystem* bodyTracking = nullptr;
+        std::vector<BodyComponent*> bodies;
+    };
+} // namespace Game

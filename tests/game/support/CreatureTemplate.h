@@ -1,0 +1,142 @@
+#pragma once
+
+// The entity template of a whole creature (or, with the player's hub, a player): body, hub, health,
+// voice, model, spawn, fire and body motion with plain parameters that a test may override.
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace GameTests
+{
+    // hubType: "Game::CreatureHub" or "Game::PlayerComponent"; overrides replace parameter values by
+    // name (the names are unique across the components); extraTypes: further components without
+    // parameters. guid numbers the template and its components (guid .. guid + 8 and one more for
+    // each further component) and must keep clear of the other templates of the world.
+    inline std::string CreatureTemplate(const std::string& name, int guid,
+                                        const std::string& hubType = "Game::CreatureHub",
+                                        const std::map<std::string, std::string>& overrides = {},
+                                        const std::vector<std::string>& extraTypes = {})
+    {
+        struct Parameter
+        {
+            const char* Name;
+            const char* Type;
+            const char* Value;
+        };
+        struct Part
+        {
+            std::string Name;
+            std::string TypeName;
+            std::vector<Parameter> Parameters;
+        };
+        std::vector<Part> parts{
+            {"Body",
+             "Game::BodyComponent",
+             {{"Position", "Vector3", "0, 0, 0"},
+              {"Rotation", "Quaternion", "0, 0, 0, 1"},
+              {"BoxSize", "Vector3", "0.6, 1.8, 0.6"},
+              {"CanCrouch", "bool", "true"},
+              {"Mass", "float", "70"},
+              {"Density", "float", "0.95"},
+              {"AirDrag", "Vector2", "0.25, 0.25"},
+              {"FluidDrag", "Vector2", "2, 2"},
+              {"FluidSwayAngle", "float", "0"},
+              {"FluidTurnSpeed", "float", "0"},
+              {"CanFreezeInIce", "bool", "true"},
+              {"Velocity", "Vector3", "0, 0, 0"},
+              {"MaxSmoothRiseHeight", "float", "0.5"},
+              {"ParentBody", "Game::EntityReference", "null:"},
+              {"ParentOffset", "Vector3", "0, 0, 0"},
+              {"ParentOffsetRotation", "Quaternion", "0, 0, 0, 1"}}},
+            {"Hub",
+             hubType,
+             {{"StateFlag", "bool", "false"},
+              {"Category", "int", "1"},
+              {"Title", "string", "Tester"},
+              {"Phrases", "string", "pushed,tripped"}}},
+            {"Health",
+             "Game::HealthComponent",
+             {{"Toughness", "float", "24"},
+              {"SafeLandingSpeed", "float", "10"},
+              {"BurnResistance", "float", "5"},
+              {"RemainsLifetime", "float", "10"},
+              {"RespirationKind", "int", "0"},
+              {"SuffersOutOfWater", "bool", "false"},
+              {"Health", "float", "1"},
+              {"Breath", "float", "1"},
+              {"BreathCapacity", "float", "10"},
+              {"TimeOfDeath", "double", "-1"},
+              {"DeathCause", "string", ""}}},
+            {"Sounds",
+             "Game::CreatureSoundsComponent",
+             {{"SoundName1", "string", ""},
+              {"SoundName1b", "string", ""},
+              {"SoundName2", "string", ""},
+              {"SoundName3", "string", "Audio/Creatures/Pain"},
+              {"SoundName4", "string", ""},
+              {"SoundName5", "string", ""},
+              {"SoundName6", "string", ""},
+              {"SoundName7", "string", ""},
+              {"Range1", "float", "8"},
+              {"Range1b", "float", "8"},
+              {"AlternateChance", "float", "0"},
+              {"Range2", "float", "6"},
+              {"Range3", "float", "6"},
+              {"Range4", "float", "6"},
+              {"Range5", "float", "6"},
+              {"Range6", "float", "6"},
+              {"Range7", "float", "6"}}},
+            {"Model", "Game::CreatureModelComponent", {}},
+            {"Spawn",
+             "Game::SpawnComponent",
+             {{"KeepFlag", "bool", "false"}, {"SpawnTime", "double", "-1"}, {"DespawnTime", "double", "-1"}}},
+            {"Burning", "Game::BurningComponent", {{"BurnTime", "float", "0"}}},
+            {"Motion",
+             "Game::BodyMotionComponent",
+             {{"IsCreativeFlying", "bool", "false"},
+              {"Acceleration", "float", "4"},
+              {"WalkSpeed", "float", "4"},
+              {"LadderSpeed", "float", "2"},
+              {"JumpSpeed", "float", "6"},
+              {"CreativeFlySpeed", "float", "12"},
+              {"FlySpeed", "float", "0"},
+              {"SwimSpeed", "float", "2"},
+              {"TurnSpeed", "float", "3"},
+              {"LookSpeed", "float", "3"},
+              {"InAirWalkFactor", "float", "0.2"},
+              {"TurningWalkFactor", "float", "0"},
+              {"MinTraction", "float", "0.05"},
+              {"RecenterYaw", "bool", "false"},
+              {"RecenterPitch", "bool", "false"}}},
+        };
+        for (size_t i = 0; i < extraTypes.size(); ++i)
+            parts.push_back(Part{"Extra" + std::to_string(i), extraTypes[i], {}});
+        auto id = [](int n)
+        {
+            char text[40];
+            std::snprintf(text, sizeof text, "00000000-0000-0000-0000-%012x", n);
+            return std::string(text);
+        };
+        std::string xml = "<EntityTemplate Name=\"" + name + "\" Guid=\"" + id(guid) + "\">";
+        for (size_t i = 0; i < parts.size(); ++i)
+        {
+            const Part& part = parts[i];
+            xml += std::string("<ComponentTemplate Name=\"") + part.Name + "\" Guid=\"" +
+                   id(guid + 1 + static_cast<int>(i)) + "\"><Parameter Name=\"TypeName\" Value=\"" + part.TypeName +
+                   "\" Type=\"string\"/><Parameter Name=\"Optional\" Value=\"false\" Type=\"bool\"/>"
+                   "<Parameter Name=\"Order\" Value=\"" +
+                   std::to_string(i) + "\" Type=\"int\"/>";
+            for (const Parameter& p : part.Parameters)
+            {
+                auto found = overrides.find(p.Name);
+                xml += std::string("<Parameter Name=\"") + p.Name + "\" Value=\"" +
+                       (found != overrides.end() ? found->second : std::string(p.Value)) + "\" Type=\"" + p.Type +
+                       "\"/>";
+            }
+            xml += "</ComponentTemplate>";
+        }
+        return xml + "</EntityTemplate>";
+    }
+} // namespace GameTests

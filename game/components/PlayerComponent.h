@@ -4,6 +4,7 @@
 
 namespace Game
 {
+    class GameViewWidget;
     class PlayerData;
     class PlayerGuiComponent;
     class PlayerInputComponent;
@@ -17,6 +18,8 @@ namespace Game
     public:
         Game::PlayerData* PlayerData() const { return playerData; }
         void PlayerData(Game::PlayerData* value) { playerData = value; }
+        // The player's view (through the record's views); null while the player has none.
+        GameViewWidget* ViewWidget() const;
         PlayerInputComponent* InputComponent() const { return inputComponent; }
         void InputComponent(PlayerInputComponent* value) { inputComponent = value; }
         SleepComponent* SleepControl() const { return sleepControl; }

@@ -2,6 +2,8 @@
 
 #include "entity/EntityTypes.h"
 #include "game/components/PlayerComponent.h"
+#include "game/components/PlayerGuiComponent.h"
+#include "game/components/PlayerInputComponent.h"
 #include "game/shell/UpdateSubsystem.h"
 #include "game/subsystems/AnimatedBlockTextures.h"
 #include "game/subsystems/AttachedBlockBehaviourSubsystem.h"
@@ -54,6 +56,8 @@ namespace Game
             EntityTypes::RegisterSubsystem<TerrainSubsystem>("Game::TerrainSubsystem");
             EntityTypes::RegisterSubsystem<AudioSubsystem>("Game::AudioSubsystem");
             EntityTypes::RegisterComponent<PlayerComponent>("Game::PlayerComponent");
+            EntityTypes::RegisterComponent<PlayerGuiComponent>("Game::PlayerGuiComponent");
+            EntityTypes::RegisterComponent<PlayerInputComponent>("Game::PlayerInputComponent");
             return true;
         }();
         (void)registered;

@@ -68,9 +68,10 @@ namespace
             world->FindSubsystem<PlayerRegistrySubsystem>(true)->AddPlayer(player);
             view = world->FindSubsystem<GameViewsSubsystem>(true)->GameViews().at(0).get();
             GameTests::PlaceView(*view, DrawableSize());
+            // The frozen camera takes the view of the camera before it as it is activated.
             auto* camera = view->FindCamera<FrozenCamera>(true);
-            camera->SetupView(eye, Vector3(0, 0, -1), Vector3(0, 1, 0));
             view->ActiveCamera(camera);
+            camera->SetupView(eye, Vector3(0, 0, -1), Vector3(0, 1, 0));
             modal = std::make_shared<ContainerWidget>();
             gui->ModalContainer(modal.get());
         }
@@ -278,6 +279,11 @@ TEST_F(PlayerInputSdlTest, AGamePadWalksLooksAndDigsWithTheTrigger)
     ASSERT_GE(device, 0) << SDL_GetError();
     SDL_Joystick* joystick = SDL_JoystickOpen(device);
     ASSERT_NE(joystick, nullptr) << SDL_GetError();
+    // A trigger's raw axis spans the whole signed range from released to fully pulled.
+    auto setTrigger = [&](SDL_GameControllerAxis axis, float value)
+    { SDL_JoystickSetVirtualAxis(joystick, axis, static_cast<Sint16>(value * 65535.0f - 32768.0f)); };
+    setTrigger(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0.0f);
+    setTrigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0.0f);
     Frame();
 
     // Half the stick forward asks for the full unit speed; a third of it for 0.6.
@@ -300,12 +306,12 @@ TEST_F(PlayerInputSdlTest, AGamePadWalksLooksAndDigsWithTheTrigger)
     const bool hits[] = {false, true, false, false, true};
     for (int i = 0; i < 5; ++i)
     {
-        SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, static_cast<Sint16>(trigger[i] * 32767.0f));
+        setTrigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, trigger[i]);
         r = Frame();
         EXPECT_EQ(r.DigRay.has_value(), digs[i]) << "frame " << i + 1;
         EXPECT_EQ(r.HitRay.has_value(), hits[i]) << "frame " << i + 1;
     }
-    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
+    setTrigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0.0f);
 
     // A jumps and the d-pad steps through the slots.
     SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);

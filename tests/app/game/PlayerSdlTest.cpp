@@ -1,6 +1,6 @@
-// The player's input record, read from real devices: SDL events (keyboard, mouse, a virtual game
-// controller, fingers) go through the platform layer into the player's view, and the player's input
-// component turns them into its record once per frame.
+// The player's input and interface, driven by real devices: SDL events (keyboard, mouse, a virtual
+// game controller, fingers) go through the platform layer into the player's view; the player's input
+// component turns them into its record once per frame and the interface shows messages and panels.
 #include "engine/math/Ray3.h"
 #include "engine/platform/Time.h"
 #include "entity/EntityContainer.h"
@@ -13,6 +13,8 @@
 #include "game/subsystems/PlayerRegistrySubsystem.h"
 #include "game/ui/ContainerWidget.h"
 #include "game/ui/GameViewWidget.h"
+#include "game/ui/LabelWidget.h"
+#include "game/ui/SmallMessageWidget.h"
 #include "game/ui/TouchInputWidget.h"
 #include "game/ui/WidgetInputState.h"
 #include "game/view/FrozenCamera.h"
@@ -37,7 +39,7 @@ namespace
 {
     // A world holding one player entity (control, interface and input components) whose view fills
     // the window and looks along -Z from a frozen camera.
-    class PlayerInputSdlTest : public Tests::InputAppTest
+    class PlayerSdlTest : public Tests::InputAppTest
     {
     protected:
         void SetUp() override
@@ -67,13 +69,12 @@ namespace
             playerComponent->PlayerData(player.get());
             world->FindSubsystem<PlayerRegistrySubsystem>(true)->AddPlayer(player);
             view = world->FindSubsystem<GameViewsSubsystem>(true)->GameViews().at(0).get();
+            gui->BindWidgets(*view->GuiWidget());
             GameTests::PlaceView(*view, DrawableSize());
             // The frozen camera takes the view of the camera before it as it is activated.
             auto* camera = view->FindCamera<FrozenCamera>(true);
             view->ActiveCamera(camera);
             camera->SetupView(eye, Vector3(0, 0, -1), Vector3(0, 1, 0));
-            modal = std::make_shared<ContainerWidget>();
-            gui->ModalContainer(modal.get());
         }
 
         void TearDown() override
@@ -98,9 +99,22 @@ namespace
                     WidgetBase::UpdateWidgetsHierarchy(*view);
                     clock->Update();
                     input->Update(0.0f);
+                    gui->Update(0.0f);
                     result = input->Input();
                 });
             return result;
+        }
+
+        // Frames until the panel's fade ends (it takes a sixth of a second), at most two seconds.
+        void FinishTransition()
+        {
+            double start = Engine::Time::RealTime();
+            while (gui->Transition() && Engine::Time::RealTime() - start < 2.0)
+            {
+                SDL_Delay(10);
+                Frame();
+            }
+            EXPECT_FALSE(gui->Transition());
         }
 
         static void PushMouseMotion(int dx, int dy)
@@ -159,7 +173,6 @@ namespace
         PlayerInputComponent* input = nullptr;
         GameClockSubsystem* clock = nullptr;
         GameViewWidget* view = nullptr;
-        std::shared_ptr<ContainerWidget> modal;
         const Vector3 eye{8.5f, 70.0f, 8.5f};
     };
 
@@ -171,7 +184,7 @@ namespace
     }
 } // namespace
 
-TEST_F(PlayerInputSdlTest, KeyboardAndMouseMoveLookActAndPickSlots)
+TEST_F(PlayerSdlTest, KeyboardAndMouseMoveLookActAndPickSlots)
 {
     // W and D together: one unit diagonally, the same for the crouching movement.
     PushKey(SDL_KEYDOWN, SDL_SCANCODE_W);
@@ -243,11 +256,11 @@ TEST_F(PlayerInputSdlTest, KeyboardAndMouseMoveLookActAndPickSlots)
     EXPECT_FALSE(toggles[2]);
 }
 
-TEST_F(PlayerInputSdlTest, AnOpenPanelFreesThePointerAndKeepsOnlyTheToggles)
+TEST_F(PlayerSdlTest, AnOpenPanelFreesThePointerAndKeepsOnlyTheToggles)
 {
     Frame();
     EXPECT_FALSE(view->Input().IsMouseCursorVisible());
-    modal->Children().Add(std::make_shared<ContainerWidget>());
+    gui->ModalPanelWidget(std::make_shared<ContainerWidget>());
     PushKey(SDL_KEYDOWN, SDL_SCANCODE_W);
     PushKey(SDL_KEYDOWN, SDL_SCANCODE_E);
     PushMouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
@@ -261,13 +274,15 @@ TEST_F(PlayerInputSdlTest, AnOpenPanelFreesThePointerAndKeepsOnlyTheToggles)
     PushMouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
     Frame();
 
-    // Closed again: the pointer is captured at once.
-    modal->Children().RemoveAt(0);
+    // Closed again: the panel fades out, then the pointer is captured at once.
+    gui->ModalPanelWidget(nullptr);
+    FinishTransition();
+    EXPECT_EQ(gui->ModalPanelWidget(), nullptr);
     Frame();
     EXPECT_FALSE(view->Input().IsMouseCursorVisible());
 }
 
-TEST_F(PlayerInputSdlTest, AGamePadWalksLooksAndDigsWithTheTrigger)
+TEST_F(PlayerSdlTest, AGamePadWalksLooksAndDigsWithTheTrigger)
 {
     SDL_VirtualJoystickDesc desc{};
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
@@ -324,19 +339,16 @@ TEST_F(PlayerInputSdlTest, AGamePadWalksLooksAndDigsWithTheTrigger)
     SDL_JoystickDetachVirtual(device);
 }
 
-TEST_F(PlayerInputSdlTest, ATapOnTheViewActsAtTheFingerAndAHoldDigs)
+TEST_F(PlayerSdlTest, ATapOnTheViewActsAtTheFingerAndAHoldDigs)
 {
-    // The touch area covers the whole view.
-    auto area = std::make_shared<TouchInputWidget>();
-    view->GuiWidget()->Children().Add(area);
-    GameTests::PlaceView(*view, DrawableSize());
-    gui->ViewTouchWidget(area.get());
+    // The layout's touch area covers the whole view.
+    ASSERT_NE(gui->ViewTouchWidget(), nullptr);
     SettingsManager::ControlsModeB(1);
 
     // A quick tap right of the middle: interact and hit through the finger, no digging.
-    PushFinger(SDL_FINGERDOWN, 0.75f, 0.5f);
+    PushFinger(SDL_FINGERDOWN, 0.75f, 0.3f);
     Frame();
-    PushFinger(SDL_FINGERUP, 0.75f, 0.5f);
+    PushFinger(SDL_FINGERUP, 0.75f, 0.3f);
     PlayerInput r = Frame();
     ASSERT_TRUE(r.InteractRay && r.HitRay);
     EXPECT_FALSE(r.DigRay);
@@ -345,13 +357,13 @@ TEST_F(PlayerInputSdlTest, ATapOnTheViewActsAtTheFingerAndAHoldDigs)
     EXPECT_NEAR(r.HitRay->Direction.Length(), 1.0f, 1e-5f);
 
     // A finger held still digs once it has been down for 0.2 s.
-    PushFinger(SDL_FINGERDOWN, 0.5f, 0.5f);
+    PushFinger(SDL_FINGERDOWN, 0.5f, 0.3f);
     Frame();
     bool dug = false;
     double start = Engine::Time::RealTime();
     while (Engine::Time::RealTime() - start < 0.5 && !dug)
     {
-        PushFinger(SDL_FINGERMOTION, 0.5f, 0.5f);
+        PushFinger(SDL_FINGERMOTION, 0.5f, 0.3f);
         r = Frame();
         if (r.DigRay)
         {
@@ -362,6 +374,62 @@ TEST_F(PlayerInputSdlTest, ATapOnTheViewActsAtTheFingerAndAHoldDigs)
         SDL_Delay(20);
     }
     EXPECT_TRUE(dug);
-    PushFinger(SDL_FINGERUP, 0.5f, 0.5f);
+    PushFinger(SDL_FINGERUP, 0.5f, 0.3f);
     Frame();
+}
+
+TEST_F(PlayerSdlTest, SmallMessagesKeepTheThreeNewestAndDropPlainOnesForNewerOnes)
+{
+    Frame();
+    SmallMessageWidget* messages = gui->MessageWidget();
+    ASSERT_NE(messages, nullptr);
+    gui->DisplaySmallMessage("", Engine::Color::White, true, false);
+    EXPECT_TRUE(messages->Messages().empty());
+    gui->DisplaySmallMessage("plain", Engine::Color::White, false, false);
+    EXPECT_EQ(messages->Messages(), (std::vector<std::string>{"plain"}));
+    for (const char* text : {"one", "two", "three", "four"})
+        gui->DisplaySmallMessage(text, Engine::Color::White, true, true);
+    EXPECT_EQ(messages->Messages(), (std::vector<std::string>{"two", "three", "four"}));
+    Frame();
+    EXPECT_EQ(messages->Children().Count(), 3);
+}
+
+TEST_F(PlayerSdlTest, ALargeMessageWaitsForItsDelayFadesAndGoes)
+{
+    Frame();
+    auto* large = FindChild<LabelWidget>(gui->GuiRoot()->Children(), "LargeLabel");
+    gui->DisplayLargeMessage("Night falls", "", 1.2f, 0.3f);
+    Frame();
+    EXPECT_TRUE(large->IsVisibleGlobal());
+    EXPECT_EQ(large->Color().A(), 0) << "not before its start";
+    EXPECT_FALSE(FindChild<LabelWidget>(gui->GuiRoot()->Children(), "SmallLabel")->IsVisible()) << "no small text";
+    bool seen = false;
+    double start = Engine::Time::RealTime();
+    while (gui->CurrentLargeMessage() && Engine::Time::RealTime() - start < 3.0)
+    {
+        SDL_Delay(20);
+        Frame();
+        seen = seen || large->Color().A() > 200;
+    }
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(gui->CurrentLargeMessage());
+    Frame();
+    EXPECT_FALSE(large->IsVisibleGlobal());
+}
+
+TEST_F(PlayerSdlTest, EscapeClosesAnOpenPanel)
+{
+    auto panel = std::make_shared<ContainerWidget>();
+    gui->ModalPanelWidget(panel);
+    gui->ModalPanelWidget(panel);
+    EXPECT_EQ(gui->ModalContainer()->Children().Count(), 1) << "setting the open panel again does nothing";
+    FinishTransition();
+    EXPECT_EQ(panel->ColorTransform(), Engine::Color::White);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE);
+    Frame();
+    PushKey(SDL_KEYUP, SDL_SCANCODE_ESCAPE);
+    ASSERT_TRUE(gui->Transition());
+    EXPECT_EQ(gui->Transition()->OldWidget, panel);
+    FinishTransition();
+    EXPECT_EQ(gui->ModalPanelWidget(), nullptr);
 }

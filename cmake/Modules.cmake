@@ -71,10 +71,13 @@ function(cw_layer name)
   endforeach()
 endfunction()
 
+# The sanitizers' record of dynamic thread-local storage goes stale when the C library grows its
+# table of it (after the GL driver's libraries load), and the leak check at exit then reads freed
+# memory and dies; without that record the leak check scans the static thread-local storage only.
 set(CW_TEST_ENV
   "SDL_VIDEODRIVER=offscreen"
   "ALSOFT_DRIVERS=null"
-  "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=1"
+  "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=1:intercept_tls_get_addr=0"
   "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
   "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
   "CW_SOURCE_DIR=${CMAKE_SOURCE_DIR}")

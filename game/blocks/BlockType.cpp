@@ -100,7 +100,9 @@ namespace Game
                 .Property("NutritionalValue", &BlockType::NutritionalValue)
                 .Property("FoodType", &BlockType::FoodType)
                 .Property("RotPeriod", &BlockType::RotPeriod)
-                .Property("SicknessProbability", &BlockType::SicknessProbability);
+                .Property("SicknessProbability", &BlockType::SicknessProbability)
+                .Property("Density", &BlockType::Density)
+                .Property("ProjectileTipOffset", &BlockType::ProjectileTipOffset);
             return r.Commit();
         }
     } // namespace

@@ -148,6 +148,11 @@ namespace Game
         int FoodType = 0;
         int RotPeriod = 0;
         float SicknessProbability = 0.0f;
+        // Mass per cell volume: an item in a fluid is lifted by 1 / Density of its weight, so items
+        // denser than 1 sink.
+        float Density = 2.0f;
+        // Distance from the point where a flying item sticks to its tip, along its forward direction.
+        float ProjectileTipOffset = 0.0f;
         // How the miner's rays treat the block (not in the property table; the block classes set them):
         // digging rays pass through it, interaction rays hit it only when it is interactive, and the
         // third kind of ray stops at it.

@@ -5,8 +5,10 @@
 namespace Game
 {
     class GameViewWidget;
+    class MinerComponent;
     class PlayerData;
     class PlayerGuiComponent;
+    class PlayerLevelComponent;
     class PlayerInputComponent;
     class SleepComponent;
 
@@ -26,11 +28,21 @@ namespace Game
         void SleepControl(SleepComponent* value) { sleepControl = value; }
         PlayerGuiComponent* PlayerGui() const { return playerGui; }
         void PlayerGui(PlayerGuiComponent* value) { playerGui = value; }
+        // The miner holds the player's inventory.
+        MinerComponent* Miner() const { return miner; }
+        void Miner(MinerComponent* value) { miner = value; }
+        PlayerLevelComponent* PlayerLevel() const { return playerLevel; }
+        void PlayerLevel(PlayerLevelComponent* value) { playerLevel = value; }
+
+        // Finds the miner and the level component of the entity, where it has them.
+        void Load(Entities::ValueTree& values, Entities::IdEntityIndex& entities) override;
 
     private:
         Game::PlayerData* playerData = nullptr;
         PlayerInputComponent* inputComponent = nullptr;
         SleepComponent* sleepControl = nullptr;
         PlayerGuiComponent* playerGui = nullptr;
+        MinerComponent* miner = nullptr;
+        PlayerLevelComponent* playerLevel = nullptr;
     };
 } // namespace Game

@@ -99,7 +99,7 @@ namespace Game
         if (messageWidget != nullptr)
             messageWidget->ShowMessage(text, color, blinking);
         if (playNotificationSound && audio != nullptr)
-            audio->PlaySound(MessageSoundName, 1.0f, 0.0f, 0.0f);
+            audio->PlaySound(MessageSoundName, 1.0f, 0.0f, 0.0f, 0.0f);
     }
 
     void PlayerGuiComponent::DisplayLargeMessage(const std::string& largeText, const std::string& smallText,

@@ -6,10 +6,7 @@
 #include "entity/Entity.h"
 #include "entity/EntityContainer.h"
 #include "game/components/HealthComponent.h"
-#if __has_include("game/components/InventorySlots.h")
 #include "game/components/InventorySlots.h"
-#define CW_HAS_INVENTORY 1
-#endif
 #include "game/components/PlayerComponent.h"
 #include "game/components/PlayerGuiComponent.h"
 #include "game/components/SleepComponent.h"
@@ -64,13 +61,11 @@ namespace Game
 
     void PlayerInputComponent::DropEmptyLink()
     {
-#ifdef CW_HAS_INVENTORY
         if (linkedInventory != nullptr && linkedInventory->GetSlotCount(linkedSlotIndex) == 0)
         {
             linkedInventory = nullptr;
             linkedSlotIndex = -1;
         }
-#endif
     }
 
     void PlayerInputComponent::Update(float)

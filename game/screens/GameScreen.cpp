@@ -33,7 +33,7 @@ namespace Game
     void GameScreen::Enter(const ScreenParameters& /*parameters*/)
     {
         if (Entities::EntityContainer* container = GameSession::Container())
-            container->FindSubsystem<AudioSubsystem>(true)->ResumeSounds();
+            container->FindSubsystem<AudioSubsystem>(true)->Unmute();
         MusicPlayer::CurrentMix(0);
     }
 
@@ -41,7 +41,7 @@ namespace Game
     {
         if (Entities::EntityContainer* container = GameSession::Container())
         {
-            container->FindSubsystem<AudioSubsystem>(true)->PauseSounds();
+            container->FindSubsystem<AudioSubsystem>(true)->Mute();
             GameSession::SaveWorld(true, true);
         }
         SetCursorsVisible(true);

@@ -1,17 +1,30 @@
 #include "game/shell/GameTypes.h"
 
 #include "entity/EntityTypes.h"
+#include "game/common/EntityReference.h"
+#include "game/components/BlockEntityComponent.h"
+#include "game/components/BodyComponent.h"
+#include "game/components/CreatureHub.h"
+#include "game/components/CreatureSoundsComponent.h"
+#include "game/components/FrameComponent.h"
+#include "game/components/MinerComponent.h"
 #include "game/components/PlayerComponent.h"
 #include "game/components/PlayerGuiComponent.h"
 #include "game/components/PlayerInputComponent.h"
+#include "game/components/PlayerInventory.h"
+#include "game/components/PlayerLevelComponent.h"
 #include "game/shell/UpdateSubsystem.h"
 #include "game/subsystems/AnimatedBlockTextures.h"
 #include "game/subsystems/AttachedBlockBehaviourSubsystem.h"
 #include "game/subsystems/AudioSubsystem.h"
 #include "game/subsystems/BlockBehaviourRegistry.h"
+#include "game/subsystems/BlockSoundSubsystem.h"
 #include "game/subsystems/BlocksTextureSubsystem.h"
+#include "game/subsystems/BodyTrackingSubsystem.h"
 #include "game/subsystems/CircuitSubsystem.h"
 #include "game/subsystems/DroppedItemSubsystem.h"
+#include "game/subsystems/ExplosionSubsystem.h"
+#include "game/subsystems/FireBehaviourSubsystem.h"
 #include "game/subsystems/Fluid18BehaviourSubsystem.h"
 #include "game/subsystems/GameClockSubsystem.h"
 #include "game/subsystems/ParticleSubsystem.h"
@@ -24,6 +37,7 @@
 #include "game/terrain/TerrainSubsystem.h"
 #include "game/view/DrawSubsystem.h"
 #include "game/view/GameViewsSubsystem.h"
+#include "game/view/MovingBlocksSubsystem.h"
 #include "game/view/PaletteSubsystem.h"
 
 namespace Game
@@ -46,6 +60,8 @@ namespace Game
             EntityTypes::RegisterSubsystem<Fluid18BehaviourSubsystem>("Game::Fluid18BehaviourSubsystem");
             EntityTypes::RegisterSubsystem<SkySubsystem>("Game::SkySubsystem");
             EntityTypes::RegisterSubsystem<ParticleSubsystem>("Game::ParticleSubsystem");
+            EntityTypes::RegisterSubsystem<ExplosionSubsystem>("Game::ExplosionSubsystem");
+            EntityTypes::RegisterSubsystem<FireBehaviourSubsystem>("Game::FireBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<DroppedItemSubsystem>("Game::DroppedItemSubsystem");
             EntityTypes::RegisterSubsystem<BlockBehaviourRegistry>("Game::BlockBehaviourRegistry");
             EntityTypes::RegisterSubsystem<BlocksTextureSubsystem>("Game::BlocksTextureSubsystem");
@@ -55,9 +71,23 @@ namespace Game
             EntityTypes::RegisterSubsystem<AttachedBlockBehaviourSubsystem>("Game::AttachedBlockBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<TerrainSubsystem>("Game::TerrainSubsystem");
             EntityTypes::RegisterSubsystem<AudioSubsystem>("Game::AudioSubsystem");
+            EntityTypes::RegisterSubsystem<BodyTrackingSubsystem>("Game::BodyTrackingSubsystem");
+            EntityTypes::RegisterSubsystem<MovingBlocksSubsystem>("Game::MovingBlocksSubsystem");
+            EntityTypes::RegisterSubsystem<BlockSoundSubsystem>("Game::BlockSoundSubsystem");
+            // Components.
+            EntityReference::RegisterType();
+            EntityTypes::RegisterComponent<FrameComponent>("Game::FrameComponent");
+            EntityTypes::RegisterComponent<BodyComponent>("Game::BodyComponent");
+            EntityTypes::RegisterComponent<BlockEntityComponent>("Game::BlockEntityComponent");
+            EntityTypes::RegisterComponent<CreatureHub>("Game::CreatureHub");
+            EntityTypes::RegisterComponent<CreatureSoundsComponent>("Game::CreatureSoundsComponent");
             EntityTypes::RegisterComponent<PlayerComponent>("Game::PlayerComponent");
             EntityTypes::RegisterComponent<PlayerGuiComponent>("Game::PlayerGuiComponent");
             EntityTypes::RegisterComponent<PlayerInputComponent>("Game::PlayerInputComponent");
+            EntityTypes::RegisterComponent<MinerComponent>("Game::MinerComponent");
+            EntityTypes::RegisterComponent<PlayerLevelComponent>("Game::PlayerLevelComponent");
+            EntityTypes::RegisterComponent<PlainSlotInventory>("Game::PlainSlotInventory");
+            EntityTypes::RegisterComponent<PlayerInventory>("Game::PlayerInventory");
             return true;
         }();
         (void)registered;

@@ -12,12 +12,12 @@ namespace Game
         terrainSubsystem = Container()->FindSubsystem<Game::TerrainSubsystem>(true);
     }
 
-    void BlockBehaviourSubsystem::ProcessInventoryItem(IInventory&, int, int, int, int, int&, int&)
+    void BlockBehaviourSubsystem::ProcessInventoryItem(InventorySlots&, int, int, int, int, int&, int&)
     {
         throw Engine::InvalidOperationException("This block handler cannot process inventory items.");
     }
 
-    int BlockBehaviourSubsystem::GetProcessInventoryItemCapacity(IInventory&, int, int)
+    int BlockBehaviourSubsystem::GetProcessInventoryItemCapacity(InventorySlots&, int, int)
     {
         return 0;
     }
@@ -32,7 +32,7 @@ namespace Game
     void BlockBehaviourSubsystem::OnCollide(const CellFace&, float, BodyComponent&) {}
     void BlockBehaviourSubsystem::OnItemHarvested(int, int, int, int, BlockDropEntry&, int&) {}
     void BlockBehaviourSubsystem::OnItemPlaced(int, int, int, BlockPlacement&, int) {}
-    bool BlockBehaviourSubsystem::OnEditInventoryItem(IInventory&, int, PlayerComponent&)
+    bool BlockBehaviourSubsystem::OnEditInventoryItem(InventorySlots&, int, PlayerComponent&)
     {
         return false;
     }

@@ -11,7 +11,7 @@
 namespace Game
 {
     class BodyComponent;
-    class IInventory;
+    class InventorySlots;
     class MinerComponent;
     class PlayerComponent;
     class Projectile;
@@ -40,9 +40,9 @@ namespace Game
         void Load(Entities::ValueTree& values) override;
 
         // Called on the first handler whose capacity is above 0; the base has no capacity to process.
-        virtual void ProcessInventoryItem(IInventory& inventory, int slotIndex, int value, int count, int processCount,
+        virtual void ProcessInventoryItem(InventorySlots& inventory, int slotIndex, int value, int count, int processCount,
                                           int& processedValue, int& processedCount);
-        virtual int GetProcessInventoryItemCapacity(IInventory& inventory, int slotIndex, int value);
+        virtual int GetProcessInventoryItemCapacity(InventorySlots& inventory, int slotIndex, int value);
         virtual void OnHitByProjectile(const CellFace& cellFace, WorldItem& worldItem);
         // True asks that the projectile be removed.
         virtual bool OnHitAsProjectile(const std::optional<CellFace>& cellFace, BodyComponent* body, WorldItem& worldItem);
@@ -51,7 +51,7 @@ namespace Game
         virtual void OnCollide(const CellFace& cellFace, float velocity, BodyComponent& body);
         virtual void OnItemHarvested(int x, int y, int z, int value, BlockDropEntry& drop, int& newValue);
         virtual void OnItemPlaced(int x, int y, int z, BlockPlacement& placement, int itemValue);
-        virtual bool OnEditInventoryItem(IInventory& inventory, int slotIndex, PlayerComponent& player);
+        virtual bool OnEditInventoryItem(InventorySlots& inventory, int slotIndex, PlayerComponent& player);
         virtual bool OnEditBlock(int x, int y, int z, int value, PlayerComponent& player);
         virtual bool OnAim(const Engine::Ray3& aim, MinerComponent& miner, AimState state);
         virtual bool OnInteract(const TerrainRaycastHit& hit, MinerComponent& miner);

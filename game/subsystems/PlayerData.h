@@ -2,20 +2,48 @@
 
 #include "engine/math/Point3.h"
 #include "engine/math/Vector2.h"
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "engine/math/Vector3.h"
+
+namespace Entities
+{
+    class Entity;
+    class EntityContainer;
+    class ValueTree;
+}
 
 namespace Game
 {
     class GameViewsSubsystem;
     class PlayerComponent;
     class PlayerRegistrySubsystem;
+    class SkySubsystem;
+    class TerrainSubsystem;
+    class WorldInfoSubsystem;
 
-    // The record of one player of a world. For now only what the cameras, the views and the game clock
-    // read of it: its number, its world's views and registry, its live player component, its spawn
-    // position and its input devices. Its life cycle, saving and spawning come with the world objects.
+    // The saved record of one player of a world: who the player is (name, appearance, class, level),
+    // where the player spawns and how often, and the live player component while the player's entity
+    // exists. The world's player registry creates, loads, saves and numbers the records. The spawn
+    // and death cycle comes with the spawn placement.
     class PlayerData
     {
     public:
+        // A record outside any world's subsystems (the cameras' and views' own tests, and the views of
+        // a world without players): it keeps its values only.
+        PlayerData();
+        // A record of the world: finds its views, registry, terrain, world information and sky (each
+        // required), picks a free appearance of its class and takes its default name.
+        explicit PlayerData(Entities::EntityContainer& container);
+        PlayerData(const PlayerData&) = delete;
+        PlayerData& operator=(const PlayerData&) = delete;
+        ~PlayerData();
+
+        // Names are 2..14 characters (UTF-16 units), letters, digits and inner spaces.
+        static bool IsValidName(std::string_view text);
+
         int PlayerIndex() const { return playerIndex; }
         void PlayerIndex(int value) { playerIndex = value; }
         GameViewsSubsystem* Views() const { return views; }
@@ -34,6 +62,41 @@ namespace Game
         // While false the player's view of the world is not drawn.
         bool ViewGate() const { return viewGate; }
         void ViewGate(bool value) { viewGate = value; }
+        // Total game times of the first and the latest spawn; -1 until then.
+        double FirstSpawnTime() const { return firstSpawnTime; }
+        void FirstSpawnTime(double value) { firstSpawnTime = value; }
+        double LastSpawnTime() const { return lastSpawnTime; }
+        void LastSpawnTime(double value) { lastSpawnTime = value; }
+        int SpawnsCount() const { return spawnsCount; }
+        void SpawnsCount(int value) { spawnsCount = value; }
+        // 1 while the name is the appearance's default name (not saved).
+        int NameIsDefault() const { return nameIsDefault; }
+        void NameIsDefault(int value) { nameIsDefault = value; }
+        // 1 or more.
+        float Level() const { return level; }
+        void Level(float value) { level = value; }
+        const std::string& AppearanceName() const { return appearanceName; }
+        void AppearanceName(const std::string& value) { appearanceName = value; }
+        int InputOption() const { return inputOption; }
+        void InputOption(int value) { inputOption = value; }
+        const std::string& Name() const { return name; }
+        // A different name is taken as chosen by the player (no longer the default).
+        void Name(const std::string& value);
+        // 0 or 1: chooses the player's entity template and the appearances that fit.
+        int PlayerClass() const { return playerClass; }
+        // An invalid-operation error, changing nothing, once the record is in its registry.
+        void PlayerClass(int value);
+
+        // A free built-in appearance of the class (another player's when all are taken).
+        void PickAppearance();
+        void SetDefaultName();
+
+        void Load(const Entities::ValueTree& values);
+        void Save(Entities::ValueTree& values) const;
+        // Binds the player entity that names this record; an invalid-operation error for a second one.
+        void OnEntityAdded(Entities::Entity& entity);
+        void OnEntityRemoved(Entities::Entity& entity);
+        void Dispose() {}
 
         // Spawn placement. A good spawn point is near the provisional one, on a column whose top is 64
         // to 85 high, not cold, not topped by a see-through block, with room above and an open view
@@ -51,12 +114,28 @@ namespace Game
         bool HasNoGroundBelow(Engine::Point3 cell) const;
 
     private:
-        int playerIndex = 0;
+        // What the spawn cycle works with.
+        [[maybe_unused]] Entities::EntityContainer* container = nullptr;
+        [[maybe_unused]] TerrainSubsystem* terrain = nullptr;
+        WorldInfoSubsystem* worldInfo = nullptr;
+        [[maybe_unused]] SkySubsystem* sky = nullptr;
         GameViewsSubsystem* views = nullptr;
         PlayerRegistrySubsystem* registry = nullptr;
         Game::PlayerComponent* playerComponent = nullptr;
+        std::string name;
+        std::string appearanceName;
+        int playerClass = 0;
+        // Real time of the death, empty while alive.
+        std::optional<double> deathTime;
+        int playerIndex = 0;
         Engine::Vector3 spawnPosition;
         int inputDevices = 0;
         bool viewGate = true;
+        double firstSpawnTime = -1.0;
+        double lastSpawnTime = -1.0;
+        int spawnsCount = 0;
+        int nameIsDefault = 0;
+        float level = 1.0f;
+        int inputOption = 0;
     };
 } // namespace Game

@@ -1,34 +1,65 @@
 #include "game/subsystems/PlayerRegistrySubsystem.h"
 
 #include <algorithm>
+#include <limits>
+#include <string>
 
 #include "engine/core/Exceptions.h"
+#include "engine/serialization/TextForms.h"
 #include "entity/EntityContainer.h"
 #include "entity/ValueTree.h"
+#include "game/components/BodyComponent.h"
+#include "game/components/PlayerComponent.h"
 #include "game/subsystems/PlayerData.h"
 #include "game/view/GameViewsSubsystem.h"
 #include "game/worlds/WorldFile.h"
 
 namespace Game
 {
-    PlayerRegistrySubsystem::PlayerRegistrySubsystem() : savedRecords(std::make_shared<Entities::ValueTree>()) {}
+    PlayerRegistrySubsystem::PlayerRegistrySubsystem() = default;
 
     PlayerRegistrySubsystem::~PlayerRegistrySubsystem() = default;
 
     void PlayerRegistrySubsystem::Load(Entities::ValueTree& values)
     {
         Entities::Subsystem::Load(values);
-        savedRecords = std::make_shared<Entities::ValueTree>();
-        if (Entities::ValueTree* saved = values.FindTree(WorldFile::PlayersListKey))
-            savedRecords->MergeFrom(*saved);
+        nextPlayerIndex = values.GetValue<int>(NextPlayerIndexKey, 0);
+        globalSpawnPosition = values.GetValue<Engine::Vector3>(GlobalSpawnPositionKey, Engine::Vector3::Zero);
+        players.clear();
+        Entities::ValueTree* saved = values.FindTree(WorldFile::PlayersListKey);
+        if (!saved)
+            return;
+        for (const Entities::ValueTree::Entry& entry : *saved)
+        {
+            auto player = std::make_shared<PlayerData>(*Container());
+            Entities::ValueTree* record = entry.Value.Tree();
+            if (!record)
+                throw Engine::InvalidCastException("A saved player record is not a value tree.");
+            player->Load(*record);
+            player->PlayerIndex(Engine::TextForms::ParseInteger<int>(entry.Key));
+            players.push_back(player);
+        }
     }
 
     void PlayerRegistrySubsystem::Save(Entities::ValueTree& values)
     {
         Entities::Subsystem::Save(values);
-        auto copy = std::make_shared<Entities::ValueTree>();
-        copy->MergeFrom(*savedRecords);
-        values.SetValue(WorldFile::PlayersListKey, std::move(copy));
+        values.SetValue(NextPlayerIndexKey, nextPlayerIndex);
+        values.SetValue(GlobalSpawnPositionKey, globalSpawnPosition);
+        auto saved = std::make_shared<Entities::ValueTree>();
+        for (const std::shared_ptr<PlayerData>& player : players)
+        {
+            auto record = std::make_shared<Entities::ValueTree>();
+            player->Save(*record);
+            saved->SetValue(std::to_string(player->PlayerIndex()), std::move(record));
+        }
+        values.SetValue(WorldFile::PlayersListKey, std::move(saved));
+    }
+
+    void PlayerRegistrySubsystem::Dispose()
+    {
+        for (const std::shared_ptr<PlayerData>& player : players)
+            player->Dispose();
     }
 
     void PlayerRegistrySubsystem::AddPlayer(const std::shared_ptr<PlayerData>& playerData)
@@ -58,17 +89,54 @@ namespace Game
         // The record lives until the handlers of the removal have seen it.
         std::shared_ptr<PlayerData> keep = *it;
         players.erase(it);
+        if (PlayerComponent* component = playerData.PlayerComponent())
+            if (Entities::Entity* entity = component->Entity(); entity && entity->IsAddedToContainer())
+            {
+                // The removal reaches the record (no longer listed) only through this call.
+                std::shared_ptr<Entities::Entity> removed = Container()->RemoveEntity(*entity, true);
+                playerData.OnEntityRemoved(*entity);
+            }
         RebuildPlayerComponents();
         playerRemoved.Raise(playerData);
+        playerData.Dispose();
     }
 
-    void PlayerRegistrySubsystem::OnEntityAdded(Entities::Entity&)
+    bool PlayerRegistrySubsystem::IsPlayerEntity(const Entities::Entity& entity) const
     {
+        return std::any_of(playerComponents.begin(), playerComponents.end(),
+                           [&](PlayerComponent* component) { return component->Entity() == &entity; });
+    }
+
+    PlayerComponent* PlayerRegistrySubsystem::FindNearestPlayerComponent(const Engine::Vector3& position) const
+    {
+        PlayerComponent* nearest = nullptr;
+        float best = std::numeric_limits<float>::infinity();
+        for (PlayerComponent* component : playerComponents)
+        {
+            BodyComponent* body = component->Body();
+            if (!body)
+                continue;
+            float d = Engine::Vector3::DistanceSquared(body->Position(), position);
+            if (!nearest || d < best)
+            {
+                nearest = component;
+                best = d;
+            }
+        }
+        return nearest;
+    }
+
+    void PlayerRegistrySubsystem::OnEntityAdded(Entities::Entity& entity)
+    {
+        for (const std::shared_ptr<PlayerData>& player : players)
+            player->OnEntityAdded(entity);
         RebuildPlayerComponents();
     }
 
-    void PlayerRegistrySubsystem::OnEntityRemoved(Entities::Entity&)
+    void PlayerRegistrySubsystem::OnEntityRemoved(Entities::Entity& entity)
     {
+        for (const std::shared_ptr<PlayerData>& player : players)
+            player->OnEntityRemoved(entity);
         RebuildPlayerComponents();
     }
 

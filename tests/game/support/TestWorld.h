@@ -6,8 +6,10 @@
 
 #include "engine/media/ContentCache.h"
 #include "entity/ContainerData.h"
+#include "entity/Entity.h"
 #include "entity/EntityContainer.h"
 #include "entity/EntityTypes.h"
+#include "entity/TemplateDatabase.h"
 #include "entity/TemplateDatabaseXml.h"
 #include "entity/TemplateTypeSet.h"
 #include "entity/ValueTree.h"
@@ -61,9 +63,11 @@ namespace GameTests
             "UpdateSubsystem",        "PlayerRegistrySubsystem", "GameClockSubsystem",     "WorldInfoSubsystem",
             "SeasonSubsystem",        "TimeOfDaySubsystem",      "WeatherSubsystem",       "GameViewsSubsystem",
             "DrawSubsystem",
-            "Fluid18BehaviourSubsystem", "SkySubsystem",         "ParticleSubsystem",      "DroppedItemSubsystem",
+            "Fluid18BehaviourSubsystem", "SkySubsystem",         "ParticleSubsystem",      "ExplosionSubsystem",
+            "FireBehaviourSubsystem", "DroppedItemSubsystem",
             "BlockBehaviourRegistry", "BlocksTextureSubsystem",  "AnimatedBlockTextures",  "PaletteSubsystem",
-            "CircuitSubsystem",       "AttachedBlockBehaviourSubsystem", "TerrainSubsystem"};
+            "CircuitSubsystem",       "AttachedBlockBehaviourSubsystem", "TerrainSubsystem",
+            "AudioSubsystem",         "BodyTrackingSubsystem",   "MovingBlocksSubsystem",  "BlockSoundSubsystem"};
         return names;
     }
 
@@ -73,11 +77,13 @@ namespace GameTests
     // The world information of a new world of the current format (its chunks go to the storage
     // folder directory, a "data:" path). entityTemplates: further template objects (XML) beside the
     // world's, such as entity templates; overrides: values by subsystem (its type name without
-    // namespace) that replace the template's, as the game session hands the views container over.
+    // namespace) that replace the template's, as the game session hands the views container over;
+    // worldXml: the world's saved state (a world file's text).
     inline std::unique_ptr<Entities::EntityContainer> BuildWorld(const std::vector<std::string>& subsystems,
                                                                  const std::string& directory = "data:Worlds/Test",
                                                                  const std::string& entityTemplates = "",
-                                                                 const Entities::ValueTree* overrides = nullptr)
+                                                                 const Entities::ValueTree* overrides = nullptr,
+                                                                 const std::string& worldXml = R"(<World Name="World"><Entities/></World>)")
     {
         AddShippedContent();
         RegisterWorldSubsystems();
@@ -107,7 +113,7 @@ namespace GameTests
             std::string("<Templates>") + EntityTests::TypesXml + objects + "</Templates>", false);
         auto typeSet =
             std::make_shared<Entities::TemplateTypeSet>(Entities::TemplateDatabaseXml::Load(database.Root()));
-        auto world = Entities::XmlHelpers::LoadXmlFromString(R"(<World Name="World"><Entities/></World>)", false);
+        auto world = Entities::XmlHelpers::LoadXmlFromString(worldXml, false);
         Entities::ContainerData data;
         data.Load(*typeSet, world.Root(), overrides, false);
         return std::make_unique<Entities::EntityContainer>(typeSet, data);
@@ -144,5 +150,11 @@ namespace GameTests
         values->FillFrom(*world.TypeSet().Database()->FindObjectByName(templateName,
                                                                        world.TypeSet().EntityTemplateType(), true));
         return values;
+    }
+
+    // A new entity of the world from one of its entity templates, loaded but not yet added.
+    inline std::shared_ptr<Entities::Entity> CreateEntity(Entities::EntityContainer& world, const std::string& name)
+    {
+        return Entities::EntityContainer::CreateEntity(world, EntityValues(world, name));
     }
 } // namespace GameTests

@@ -1,9 +1,8 @@
-// What the game draws over everything while the platform's text entry is open, and the world's
-// sounds pausing while another screen is shown.
+// What the game draws over everything while the platform's text entry is open, and the interface
+// sounds.
 #include "engine/audio/Mixer.h"
 #include "engine/platform/TextEntry.h"
 #include "game/shell/SoundHelper.h"
-#include "game/subsystems/AudioSubsystem.h"
 #include "game/ui/TextEntryOverlay.h"
 #include "tests/game/screens/gl/InterfaceGlTest.h"
 
@@ -62,23 +61,10 @@ TEST_F(OverlayGlTest, AnOpenEntryIsDrawnOverTheViewWithItsButtonsWhereThePlatfor
     EXPECT_EQ(Engine::Keyboard::OpenEntry(), nullptr);
 }
 
-TEST_F(OverlayGlTest, TheWorldsSoundsPauseAndTheSameOnesPlayAgain)
+TEST_F(OverlayGlTest, InterfaceSoundsTooQuietToHearAreNotPlayed)
 {
     Engine::Mixer::Initialize();
     SettingsManager::SoundsVolume(1.0f);
-    {
-        AudioSubsystem audio;
-        audio.PlaySound(SoundHelper::ClickSound, 1.0f, 0.0f, 0.0f);
-        // Too quiet to hear: not played.
-        audio.PlaySound(SoundHelper::ClickSound, 0.04f, 0.0f, 0.0f);
-        EXPECT_EQ(audio.SoundsCount(), 1);
-        audio.PauseSounds();
-        audio.ResumeSounds();
-        audio.PauseSounds();
-        EXPECT_EQ(audio.SoundsCount(), 1) << "a paused sound is kept";
-        audio.Dispose();
-        EXPECT_EQ(audio.SoundsCount(), 0);
-    }
     EXPECT_EQ(SoundHelper::PitchToRate(-1.0f), 0.5f);
     EXPECT_EQ(SoundHelper::PitchToRate(1.0f), 2.0f);
     // Under 5 % of the setting is not worth playing.

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+
+#include "engine/math/RandomGenerator.h"
+#include "engine/math/Vector3.h"
+#include "entity/Subsystem.h"
+
+namespace Game
+{
+    class AudioSubsystem;
+    class CreatureHub;
+    class TerrainSubsystem;
+
+    // Turns the sound material of a block into its impact and footstep sounds, from two tables of the
+    // subsystem's parameters (material name to sound name). For now the plain forms: the material
+    // under a creature's feet from the cell at its feet or the block it stands on; the creatures' own
+    // footstep tables, the water and ladder materials and the player's extra step layer come with the
+    // game's sounds.
+    class BlockSoundSubsystem : public Entities::Subsystem
+    {
+    public:
+        // The parameter keys of the two tables.
+        static constexpr const char* ImpactSoundsKey = "ImpactSounds";
+        static constexpr const char* FootstepSoundsKey = "FootstepSounds";
+
+        // Finds the terrain and the audio (required); the tables may be absent (no sounds).
+        void Load(Entities::ValueTree& values) override;
+
+        void PlayImpactSound(int value, const Engine::Vector3& position, float loudness);
+        // True when a step sound was played.
+        bool PlayFootstepSound(CreatureHub& creature, float loudness);
+        // The sound material under the creature's feet; empty when there is none.
+        std::string GetFootstepSoundMaterial(CreatureHub& creature) const;
+
+    private:
+        static std::string Lookup(const Entities::ValueTree* table, const std::string& material);
+
+        TerrainSubsystem* terrainSubsystem = nullptr;
+        AudioSubsystem* audio = nullptr;
+        const Entities::ValueTree* impactSounds = nullptr;
+        const Entities::ValueTree* footstepSounds = nullptr;
+        Engine::RandomGenerator random;
+    };
+} // namespace Game

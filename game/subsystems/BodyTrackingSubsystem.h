@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math/Point2.h"
+#include "engine/math/Ray3.h"
+#include "engine/math/Vector2.h"
+#include "entity/Subsystem.h"
+#include "game/shell/Updatable.h"
+
+namespace Game
+{
+    class BodyComponent;
+
+    // A body found along a ray: the ray (start and unit direction) and the distance to the body's box.
+    struct BodyRaycastResult
+    {
+        Engine::Ray3 Ray;
+        BodyComponent* Body = nullptr;
+        float Distance = 0.0f;
+
+        Engine::Vector3 HitPoint() const { return Ray.Position + Ray.Direction * Distance; }
+    };
+
+    // Keeps every body of the world in a coarse grid of 8 x 8 columns, so that bodies near a point, in
+    // an area or along a ray are found without visiting them all. Bodies are followed through their
+    // position events and checked once more in every update.
+    class BodyTrackingSubsystem : public Entities::Subsystem, public Updatable
+    {
+    public:
+        BodyTrackingSubsystem();
+        ~BodyTrackingSubsystem() override;
+
+        static Engine::Point2 GridCell(const Engine::Vector3& position);
+
+        // The tracked bodies in no particular order.
+        std::vector<BodyComponent*> Bodies() const;
+        // Appends the bodies of every grid cell the square around the point reaches; no distance test.
+        void FindBodiesAroundPoint(const Engine::Vector2& point, float radius, std::vector<BodyComponent*>& result) const;
+        // Appends the bodies of the grid cells the corners span, widened by one grid cell all round.
+        void FindBodiesInArea(const Engine::Vector2& corner1, const Engine::Vector2& corner2,
+                              std::vector<BodyComponent*>& result) const;
+        // The nearest body whose box (inflated when inflate > 0) the segment enters and the predicate
+        // accepts; the first candidate wins ties.
+        std::optional<BodyRaycastResult> Raycast(const Engine::Vector3& start, const Engine::Vector3& end, float inflate,
+                                                 const std::function<bool(BodyComponent&, float)>& predicate);
+
+        int UpdateOrder() const override { return 0; }
+        void Update(float dt) override;
+        void OnEntityAdded(Entities::Entity& entity) override;
+        void OnEntityRemoved(Entities::Entity& entity) override;
+        void Dispose() override;
+
+    private:
+        struct PointHash
+        {
+            std::size_t operator()(const Engine::Point2& p) const { return static_cast<std::size_t>(p.GetHashCode()); }
+        };
+        struct Tracked
+        {
+            Engine::Point2 Cell;
+            std::uint64_t Token = 0;
+        };
+
+        void AddBody(BodyComponent& body);
+        void RemoveBody(BodyComponent& body);
+        void UpdateBody(BodyComponent& body);
+
+        std::vector<BodyComponent*> raycastCandidates;
+        std::unordered_map<BodyComponent*, Tracked> bodyCells;
+        std::unordered_map<Engine::Point2, std::vector<BodyComponent*>, PointHash> grid;
+    };
+} // namespace Game

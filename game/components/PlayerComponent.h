@@ -1,9 +1,15 @@
 #pragma once
 
+#include "engine/math/Ray3.h"
 #include "game/components/CreatureHub.h"
+#include "game/shell/Updatable.h"
+
+#include <optional>
 
 namespace Game
 {
+    class DroppedItemSubsystem;
+    class GameClockSubsystem;
     class GameViewWidget;
     class MinerComponent;
     class PlayerData;
@@ -11,11 +17,14 @@ namespace Game
     class PlayerLevelComponent;
     class PlayerInputComponent;
     class SleepComponent;
+    class TerrainSubsystem;
+    class WorldInfoSubsystem;
 
     // The player's central component: the player kind of creature hub, through which the player's
-    // other components and the player's record are reached. For now only the siblings that the
-    // cameras and the game clock need; the player's actions come with the player.
-    class PlayerComponent : public CreatureHub
+    // other components and the player's record are reached. Each frame it turns the player's input
+    // record into the active slot and at most one action (use, interact or place; aim; hit; dig),
+    // then drops the held items when asked. The movement orders come with the body motion.
+    class PlayerComponent : public CreatureHub, public Updatable
     {
     public:
         Game::PlayerData* PlayerData() const { return playerData; }
@@ -34,10 +43,25 @@ namespace Game
         PlayerLevelComponent* PlayerLevel() const { return playerLevel; }
         void PlayerLevel(PlayerLevelComponent* value) { playerLevel = value; }
 
-        // Finds the miner and the level component of the entity, where it has them.
+        // Finds the world's clock, terrain, settings and dropped items and the player's other
+        // components where the world and the entity have them.
         void Load(Entities::ValueTree& values, Entities::IdEntityIndex& entities) override;
 
+        int UpdateOrder() const override { return 0; }
+        void Update(float dt) override;
+
+        // Game time of the last completed dig or aim.
+        double LastActionTime() const { return lastActionTime; }
+
     private:
+        GameClockSubsystem* gameClock = nullptr;
+        TerrainSubsystem* terrain = nullptr;
+        WorldInfoSubsystem* worldInfo = nullptr;
+        DroppedItemSubsystem* droppedItems = nullptr;
+        double lastActionTime = 0.0;
+        std::optional<Engine::Ray3> aimRay;
+        bool aimBlocked = false;
+        bool digBlocked = false;
         Game::PlayerData* playerData = nullptr;
         PlayerInputComponent* inputComponent = nullptr;
         SleepComponent* sleepControl = nullptr;

@@ -5,6 +5,7 @@
 #include "game/components/BlockEntityComponent.h"
 #include "game/components/BodyComponent.h"
 #include "game/components/CreatureHub.h"
+#include "game/components/CreatureModelComponent.h"
 #include "game/components/CreatureSoundsComponent.h"
 #include "game/components/FrameComponent.h"
 #include "game/components/MinerComponent.h"
@@ -82,6 +83,7 @@ namespace Game
             EntityTypes::RegisterComponent<CreatureHub>("Game::CreatureHub");
             EntityTypes::RegisterComponent<CreatureSoundsComponent>("Game::CreatureSoundsComponent");
             EntityTypes::RegisterComponent<PlayerComponent>("Game::PlayerComponent");
+            EntityTypes::RegisterComponent<CreatureModelComponent>("Game::CreatureModelComponent");
             EntityTypes::RegisterComponent<PlayerGuiComponent>("Game::PlayerGuiComponent");
             EntityTypes::RegisterComponent<PlayerInputComponent>("Game::PlayerInputComponent");
             EntityTypes::RegisterComponent<MinerComponent>("Game::MinerComponent");

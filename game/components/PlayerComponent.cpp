@@ -1,8 +1,10 @@
 #include "game/components/PlayerComponent.h"
 
+#include "engine/core/Exceptions.h"
 #include "engine/math/Matrix.h"
 #include "entity/Entity.h"
 #include "entity/EntityContainer.h"
+#include "entity/ValueTree.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/BlockType.h"
 #include "game/components/BodyComponent.h"
@@ -16,6 +18,7 @@
 #include "game/subsystems/DroppedItemSubsystem.h"
 #include "game/subsystems/GameClockSubsystem.h"
 #include "game/subsystems/PlayerData.h"
+#include "game/subsystems/PlayerRegistrySubsystem.h"
 #include "game/subsystems/WorldInfoSubsystem.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/TerrainSubsystem.h"
@@ -26,6 +29,7 @@
 #include "game/worlds/WorldSettings.h"
 
 #include <algorithm>
+#include <string>
 
 namespace Game
 {
@@ -50,6 +54,24 @@ namespace Game
         miner = Entity()->FindComponent<MinerComponent>();
         sleepControl = Entity()->FindComponent<SleepComponent>();
         playerLevel = Entity()->FindComponent<PlayerLevelComponent>();
+        int index = values.GetValue<int>(PlayerIndexKey, -1);
+        if (index < 0)
+            return;
+        auto* registry = Container()->FindSubsystem<PlayerRegistrySubsystem>(true);
+        const auto& players = registry->Players();
+        auto found = std::find_if(players.begin(), players.end(),
+                                  [index](const auto& player) { return player->PlayerIndex() == index; });
+        if (found == players.end())
+            throw Engine::KeyNotFoundException("No player record has the player entity's index " +
+                                               std::to_string(index) + ".");
+        playerData = found->get();
+    }
+
+    void PlayerComponent::Save(Entities::ValueTree& values, Entities::EntityIdIndex& ids)
+    {
+        CreatureHub::Save(values, ids);
+        if (playerData)
+            values.SetValue(PlayerIndexKey, playerData->PlayerIndex());
     }
 
     GameViewWidget* PlayerComponent::ViewWidget() const

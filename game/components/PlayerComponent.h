@@ -43,9 +43,16 @@ namespace Game
         PlayerLevelComponent* PlayerLevel() const { return playerLevel; }
         void PlayerLevel(PlayerLevelComponent* value) { playerLevel = value; }
 
+        // The key of the player's record index among the component's values.
+        static constexpr const char* PlayerIndexKey = "PlayerIndex";
+
         // Finds the world's clock, terrain, settings and dropped items and the player's other
-        // components where the world and the entity have them.
+        // components where the world and the entity have them, and the player's record in the player
+        // registry by the saved index. A player entity that is still being made carries no index
+        // yet: its record is set on it afterwards.
         void Load(Entities::ValueTree& values, Entities::IdEntityIndex& entities) override;
+        // Writes the index of the player's record, so that a loaded world finds its players again.
+        void Save(Entities::ValueTree& values, Entities::EntityIdIndex& ids) override;
 
         int UpdateOrder() const override { return 0; }
         void Update(float dt) override;

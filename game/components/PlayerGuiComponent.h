@@ -79,7 +79,9 @@ namespace Game
         // 0 = the on-screen controls in place, 1 = slid out.
         float ControlsSlideFactor() const { return controlsSlideFactor; }
         bool FirstHintShown() const { return firstHintShown; }
+        void FirstHintShown(bool value) { firstHintShown = value; }
         bool SecondHintShown() const { return secondHintShown; }
+        void SecondHintShown(bool value) { secondHintShown = value; }
 
         ContainerWidget* ModalContainer() const { return modalContainer; }
         ContainerWidget* GuiRoot() const { return guiRoot; }

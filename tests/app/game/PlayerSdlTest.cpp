@@ -70,6 +70,9 @@ namespace
             world->FindSubsystem<PlayerRegistrySubsystem>(true)->AddPlayer(player);
             view = world->FindSubsystem<GameViewsSubsystem>(true)->GameViews().at(0).get();
             gui->BindWidgets(*view->GuiWidget());
+            // The one-time hints come on a clock of their own: none in these tests.
+            gui->FirstHintShown(true);
+            gui->SecondHintShown(true);
             GameTests::PlaceView(*view, DrawableSize());
             // The frozen camera takes the view of the camera before it as it is activated.
             auto* camera = view->FindCamera<FrozenCamera>(true);

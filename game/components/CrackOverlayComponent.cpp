@@ -127,8 +127,8 @@ namespace Game
     void CrackOverlayComponent::Draw(Camera& camera, int)
     {
         lastStage = -1;
-        const std::optional<CellFace>& face = miner->DigCellFace();
-        if (!face || miner->DigProgress() <= 0.0f || miner->DigTime() <= 0.2f)
+        const std::optional<CellFace>& face = miner->DigTarget();
+        if (!face || miner->DigProgress() <= 0.0f || miner->DigElapsed() <= 0.2f)
             return;
         int value = terrainSubsystem->Terrain()->ReadCell(face->X, face->Y, face->Z);
         if (!geometry || value != cachedValue || face->X != cachedX || face->Y != cachedY || face->Z != cachedZ)

@@ -15,6 +15,8 @@
 #include "game/components/HealthComponent.h"
 #include "game/components/MinerComponent.h"
 #include "game/components/PlayerComponent.h"
+#include "game/components/PlayerGuiComponent.h"
+#include "game/components/PlayerInputComponent.h"
 #include "game/components/PlayerInventory.h"
 #include "game/components/PlayerLevelComponent.h"
 #include "game/components/SpawnComponent.h"
@@ -98,6 +100,8 @@ namespace Game
             EntityTypes::RegisterComponent<PlayerComponent>("Game::PlayerComponent");
             EntityTypes::RegisterComponent<CrosshairComponent>("Game::CrosshairComponent");
             EntityTypes::RegisterComponent<CrackOverlayComponent>("Game::CrackOverlayComponent");
+            EntityTypes::RegisterComponent<PlayerGuiComponent>("Game::PlayerGuiComponent");
+            EntityTypes::RegisterComponent<PlayerInputComponent>("Game::PlayerInputComponent");
             EntityTypes::RegisterComponent<MinerComponent>("Game::MinerComponent");
             EntityTypes::RegisterComponent<PlayerLevelComponent>("Game::PlayerLevelComponent");
             EntityTypes::RegisterComponent<PlainSlotInventory>("Game::PlainSlotInventory");

@@ -21,6 +21,7 @@
 #include "game/components/MinerComponent.h"
 #include "game/components/PlayerComponent.h"
 #include "game/generation/ContentGenerator.h"
+#include "game/subsystems/GameClockSubsystem.h"
 #include "game/subsystems/PlayerData.h"
 #include "game/subsystems/SkySubsystem.h"
 #include "game/terrain/CellValue.h"
@@ -51,8 +52,8 @@ namespace
         {
             WorldGlTest::SetUp();
             std::string templates =
-                GameTests::EntityTemplateXml("Digger", 0x180,
-                                             {"Game::MinerComponent", "Game::CrackOverlayComponent"}) +
+                GameTests::CreatureTemplate("Digger", 0x170, "Game::CreatureHub", {},
+                                            {"Game::MinerComponent", "Game::CrackOverlayComponent"}) +
                 GameTests::CreatureTemplate("Player", 0x190, "Game::PlayerComponent", {}, {"Game::CrosshairComponent"});
             world = GameTests::BuildWorld(GameTests::AllWorldSubsystems(), "data:Worlds/Markers", templates);
             terrainSubsystem = world->FindSubsystem<TerrainSubsystem>(true);
@@ -119,6 +120,7 @@ TEST_F(PlayerMarkersGlTest, CracksFollowTheDigStagesOverTheDugCellsFaces)
     Entities::Entity& digger = Add("Digger");
     auto* miner = digger.FindComponent<MinerComponent>(true);
     auto* cracks = digger.FindComponent<CrackOverlayComponent>(true);
+    auto* clock = world->FindSubsystem<GameClockSubsystem>(true);
     // A granite block on a plank floor, in the air of a chunk of its own.
     terrain->AllocateChunk(0, 0);
     for (int x = 0; x < 16; ++x)
@@ -133,12 +135,12 @@ TEST_F(PlayerMarkersGlTest, CracksFollowTheDigStagesOverTheDugCellsFaces)
     // Not digging, no progress, or not yet past 0.2 s: nothing.
     draw();
     EXPECT_EQ(cracks->LastStage(), -1);
-    miner->DigCellFace(CellFace(4, 101, 4, 4));
-    miner->DigTime(0.2f);
+    miner->DigTarget(CellFace(4, 101, 4, 4));
+    miner->DigStartTime(clock->GameTime() - 0.2);
     miner->DigProgress(0.5f);
     draw();
     EXPECT_EQ(cracks->LastStage(), -1);
-    miner->DigTime(0.21f);
+    miner->DigStartTime(clock->GameTime() - 0.21);
     miner->DigProgress(0.0f);
     draw();
     EXPECT_EQ(cracks->LastStage(), -1);
@@ -177,20 +179,20 @@ TEST_F(PlayerMarkersGlTest, CracksFollowTheDigStagesOverTheDugCellsFaces)
     }
 
     // The cache: the same cell is not rebuilt; another cell of the same value, or a changed value, is.
-    miner->DigCellFace(CellFace(6, 101, 4, 4));
+    miner->DigTarget(CellFace(6, 101, 4, 4));
     draw();
     EXPECT_EQ(cracks->BuildCount(), 2);
     terrain->WriteCellUnchecked(6, 101, 4, CellValue::Make(Planks, 0, 0));
     draw();
     EXPECT_EQ(cracks->BuildCount(), 3);
     // A cell whose block makes no faces gives an empty list and draws nothing.
-    miner->DigCellFace(CellFace(8, 101, 4, 4));
+    miner->DigTarget(CellFace(8, 101, 4, 4));
     auto empty = Render([&] { cracks->Draw(camera, 1); });
     EXPECT_EQ(cracks->Vertices().Count(), 0);
     EXPECT_EQ(Changed(*empty, 0, 0, Width, Height), 0);
 
     // Drawn over the block as the terrain draws it: the last stage covers part of the block's faces.
-    miner->DigCellFace(CellFace(4, 101, 4, 4));
+    miner->DigTarget(CellFace(4, 101, 4, 4));
     miner->DigProgress(0.95f);
     auto image = Render([&] { cracks->Draw(camera, 1); });
     Save(*image, "crack_overlay.png");

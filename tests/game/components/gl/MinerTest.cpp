@@ -1,6 +1,7 @@
 // The miner in a world of real terrain: what its rays hit, digging over time and at once, placing
 // against a face, and the refusal to place into the own body.
 #include "tests/game/components/gl/BodyTestWorld.h"
+#include "tests/game/support/CreatureTemplate.h"
 
 #include "engine/platform/Time.h"
 #include "game/components/CreatureModelComponent.h"
@@ -39,22 +40,21 @@ namespace
                        "\" Type=\"string\"/><Parameter Name=\"Optional\" Value=\"false\" Type=\"bool\"/>" + parameters +
                        "</ComponentTemplate>";
             };
-            // A body's template with the digger's other components beside its body.
-            std::string body = GameTests::BodyTemplate("Digger", 8, "0.6, 1.8, 0.6", true, 0.5f);
-            std::string digger = body.substr(0, body.rfind("</EntityTemplate>"));
-            digger += component("Player", 0x421, "Game::PlayerComponent", "<Parameter Name=\"Order\" Value=\"1\" Type=\"int\"/>") +
-                      component("Model", 0x422, "Game::CreatureModelComponent", "<Parameter Name=\"Order\" Value=\"2\" Type=\"int\"/>") +
-                      component("Inventory", 0x423, "Game::PlayerInventory",
-                                "<Parameter Name=\"Order\" Value=\"3\" Type=\"int\"/>"
+            // A whole creature with the player's hub, and the digger's own components beside it.
+            std::string creature = GameTests::CreatureTemplate("Digger", 0x430, "Game::PlayerComponent",
+                                                               {{"Mass", "10"}, {"Density", "1"}});
+            std::string digger = creature.substr(0, creature.rfind("</EntityTemplate>"));
+            digger += component("Inventory", 0x423, "Game::PlayerInventory",
+                                "<Parameter Name=\"Order\" Value=\"9\" Type=\"int\"/>"
                                 "<Parameter Name=\"SlotsCount\" Value=\"16\" Type=\"int\"/>"
                                 "<Parameter Name=\"ActiveSlotIndex\" Value=\"0\" Type=\"int\"/>"
                                 "<ParameterSet Name=\"Slots\" Guid=\"00000000-0000-0000-0000-000000000424\"/>") +
                       component("Miner", 0x425, "Game::MinerComponent",
-                                "<Parameter Name=\"Order\" Value=\"4\" Type=\"int\"/>"
+                                "<Parameter Name=\"Order\" Value=\"10\" Type=\"int\"/>"
                                 "<Parameter Name=\"MeleePower\" Value=\"1\" Type=\"float\"/>"
                                 "<Parameter Name=\"AutoInteractRate\" Value=\"0\" Type=\"float\"/>") +
-                      component("Gui", 0x426, "Game::PlayerGuiComponent", "<Parameter Name=\"Order\" Value=\"5\" Type=\"int\"/>") +
-                      component("Input", 0x427, "Game::PlayerInputComponent", "<Parameter Name=\"Order\" Value=\"6\" Type=\"int\"/>") +
+                      component("Gui", 0x426, "Game::PlayerGuiComponent", "<Parameter Name=\"Order\" Value=\"11\" Type=\"int\"/>") +
+                      component("Input", 0x427, "Game::PlayerInputComponent", "<Parameter Name=\"Order\" Value=\"12\" Type=\"int\"/>") +
                       "</EntityTemplate>";
             return digger;
         }

@@ -20,6 +20,7 @@
 #include "game/view/FrozenCamera.h"
 #include "game/view/GameViewsSubsystem.h"
 #include "tests/app/InputTestApp.h"
+#include "tests/game/support/CreatureTemplate.h"
 #include "tests/game/support/TestView.h"
 #include "tests/game/support/TestWorld.h"
 #include "tests/support/TempFolder.h"
@@ -37,7 +38,7 @@ using Engine::Vector3;
 
 namespace
 {
-    // A world holding one player entity (control, interface and input components) whose view fills
+    // A world holding one player (a whole creature with its interface and input components) whose view fills
     // the window and looks along -Z from a frozen camera.
     class PlayerSdlTest : public Tests::InputAppTest
     {
@@ -51,9 +52,8 @@ namespace
             GameTests::InitializeBlocks();
             world = GameTests::BuildWorld(
                 GameTests::AllWorldSubsystems(), "data:Worlds/Input",
-                GameTests::EntityTemplateXml(
-                    "TestPlayer", 0x300,
-                    {"Game::PlayerComponent", "Game::PlayerGuiComponent", "Game::PlayerInputComponent"}));
+                GameTests::CreatureTemplate("TestPlayer", 0x300, "Game::PlayerComponent", {},
+                                            {"Game::PlayerGuiComponent", "Game::PlayerInputComponent"}));
             auto entity = Entities::EntityContainer::CreateEntity(*world, GameTests::EntityValues(*world, "TestPlayer"));
             world->AddEntity(entity);
             playerComponent = entity->FindComponent<PlayerComponent>(true);

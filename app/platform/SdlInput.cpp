@@ -33,6 +33,8 @@ namespace App
             Engine::Point2 movement;
             int wheel = 0;
             bool relativeMode = false;
+            // The left button is being held as a touch.
+            bool mouseTouchDown = false;
             bool startedControllers = false;
             std::optional<Engine::Event<>::Token> frameEndToken;
         };
@@ -148,7 +150,7 @@ namespace App
                                                        static_cast<float>(motion.yrel) * scale.Y});
             Engine::Mouse::SetMouseMovement(state.movement);
             Engine::Mouse::ProcessMouseMove(ToPoint(position));
-            if (motion.state & SDL_BUTTON_LMASK)
+            if ((motion.state & SDL_BUTTON_LMASK) && state.mouseTouchDown && !state.relativeMode)
                 Engine::TouchInput::ProcessTouchMoved(SdlInput::MouseTouchId, position);
         }
 
@@ -162,12 +164,21 @@ namespace App
                 else
                     Engine::Mouse::ProcessMouseUp(*engineButton, ToPoint(position));
             }
+            // While the pointer is captured it has no place on the screen: the left button digs along
+            // the crosshair and is no touch. A touch begun before the capture still ends.
+            InputState& state = State();
             if (button.button == SDL_BUTTON_LEFT)
             {
-                if (down)
+                if (down && !state.relativeMode)
+                {
+                    state.mouseTouchDown = true;
                     Engine::TouchInput::ProcessTouchPressed(SdlInput::MouseTouchId, position);
-                else
+                }
+                else if (!down && state.mouseTouchDown)
+                {
+                    state.mouseTouchDown = false;
                     Engine::TouchInput::ProcessTouchReleased(SdlInput::MouseTouchId, position);
+                }
             }
         }
 
@@ -314,6 +325,7 @@ namespace App
             SDL_SetRelativeMouseMode(SDL_FALSE);
             state.relativeMode = false;
         }
+        state.mouseTouchDown = false;
         Engine::GamePadInput::SetPlatform(nullptr);
         if (state.gamePads)
             state.gamePads->CloseAll();

@@ -41,7 +41,7 @@ namespace Engine
 
         // Draws one primitive list range by range, each range in as few draws as its indices allow.
         template <typename T>
-        void DrawList(PrimitiveType type, BuiltinShader2& shader, const GrowableList<T>& vertices,
+        void DrawList(PrimitiveType type, Shader& shader, const GrowableList<T>& vertices,
                       const GrowableList<uint16_t>& indices, const BatchIndexRanges& ranges, int maxPerDraw)
         {
             int indexCount = indices.Count();
@@ -382,6 +382,15 @@ namespace Engine
         shader.Color(color);
         if (UseAlphaTest)
             shader.AlphaThreshold(0.0f);
+        DrawList(PrimitiveType::TriangleList, shader, TriangleVertices, TriangleIndices, triangleRanges,
+                 MaxTriangleIndicesPerDraw);
+        if (clearAfterFlush)
+            Clear();
+    }
+
+    void TexturedBatch::Flush(Shader& shader, bool clearAfterFlush)
+    {
+        ApplyStates();
         DrawList(PrimitiveType::TriangleList, shader, TriangleVertices, TriangleIndices, triangleRanges,
                  MaxTriangleIndicesPerDraw);
         if (clearAfterFlush)

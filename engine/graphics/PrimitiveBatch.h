@@ -18,6 +18,7 @@ namespace Engine
     class DepthStencilState;
     class GlyphFont;
     class RasterizerState;
+    class Shader;
     class SamplerState;
     class Texture;
 
@@ -170,6 +171,9 @@ namespace Engine
     public:
         void Flush(const Matrix& matrix, const Vector4& color, bool clearAfterFlush) override;
         using PrimitiveBatch::Flush;
+        // Draws with the batch's states and the caller's shader, whose matrix, texture and sampler
+        // the caller has set.
+        void Flush(Shader& shader, bool clearAfterFlush);
 
         std::shared_ptr<Engine::Texture> Texture;
         bool UseAlphaTest = false;

@@ -228,6 +228,11 @@ namespace Game
     {
         return RotPeriod;
     }
+    bool BlockType::IsInteractive(TerrainSubsystem*, int) const
+    {
+        return false;
+    }
+
     int BlockType::GetDamageDestructionValue(int) const
     {
         return 0;

@@ -153,9 +153,15 @@ namespace Game
         float Density = 2.0f;
         // Distance from the point where a flying item sticks to its tip, along its forward direction.
         float ProjectileTipOffset = 0.0f;
+        // How the miner's rays treat the block (not in the property table; the block classes set them):
+        // digging rays pass through it, interaction rays hit it only when it is interactive, and the
+        // third kind of ray stops at it.
+        bool RayPassFlag0 = false;
+        bool RayTestFlag1 = false;
+        bool RayStopFlag2 = false;
 
         // The block classes' entry in the type registry: the base fields that the property table sets
-        // by name (every public field above but Random). Registered on first use.
+        // by name (every public field above but Random and the ray flags). Registered on first use.
         static const Engine::TypeInfo* ReflectedType();
 
         // The unit box {(0,0,0)-(1,1,1)} shared by all blocks.
@@ -167,6 +173,8 @@ namespace Game
                                           bool useInteractionBoxes, int& boxIndex, Engine::BoundingBox& box) const;
 
         virtual bool GetIsCollidable(int value) const;
+        // The player can interact with the cell (open, switch, ...); none by default.
+        virtual bool IsInteractive(TerrainSubsystem* terrain, int value) const;
         virtual bool IsSwapAnimationNeeded(int oldValue, int newValue) const;
         virtual bool ShouldAvoid(int value) const;
         virtual float GetNutritionalValue(int value) const;

@@ -8,5 +8,12 @@ namespace Game
     // one, and the registry's fluid table lists such blocks.
     class FluidBlock : public CubeBlock
     {
+    public:
+        // Digging and placing reach through a fluid to the cells beyond it.
+        FluidBlock()
+        {
+            RayPassFlag0 = true;
+            RayTestFlag1 = true;
+        }
     };
 } // namespace Game

@@ -1,23 +1,58 @@
 #include "game/components/PlayerComponent.h"
 
 #include "engine/core/Exceptions.h"
+#include "engine/math/Matrix.h"
 #include "entity/Entity.h"
 #include "entity/EntityContainer.h"
 #include "entity/ValueTree.h"
+#include "game/blocks/BlockRegistry.h"
+#include "game/blocks/BlockType.h"
+#include "game/components/BodyComponent.h"
+#include "game/components/CreatureModelComponent.h"
+#include "game/components/InventorySlots.h"
 #include "game/components/MinerComponent.h"
+#include "game/components/PlayerGuiComponent.h"
+#include "game/components/PlayerInputComponent.h"
 #include "game/components/PlayerLevelComponent.h"
+#include "game/components/SleepComponent.h"
+#include "game/subsystems/DroppedItemSubsystem.h"
+#include "game/subsystems/GameClockSubsystem.h"
 #include "game/subsystems/PlayerData.h"
 #include "game/subsystems/PlayerRegistrySubsystem.h"
+#include "game/subsystems/WorldInfoSubsystem.h"
+#include "game/terrain/CellValue.h"
+#include "game/terrain/TerrainSubsystem.h"
+#include "game/terrain/TerrainUpdater.h"
+#include "game/ui/GameViewWidget.h"
+#include "game/view/Camera.h"
+#include "game/view/GameViewsSubsystem.h"
+#include "game/worlds/WorldSettings.h"
 
 #include <algorithm>
 #include <string>
 
 namespace Game
 {
+    namespace
+    {
+        // Use, hit and dig follow each other no faster than this (game seconds).
+        constexpr double ActionInterval = 0.33;
+    } // namespace
+
     void PlayerComponent::Load(Entities::ValueTree& values, Entities::IdEntityIndex& entities)
     {
         CreatureHub::Load(values, entities);
+        Entities::EntityContainer& container = *Container();
+        // The views' and cameras' own tests hold players in worlds of few subsystems: a player there
+        // only lacks its actions.
+        gameClock = container.FindSubsystem<GameClockSubsystem>(false);
+        terrain = container.FindSubsystem<TerrainSubsystem>(false);
+        worldInfo = container.FindSubsystem<WorldInfoSubsystem>(false);
+        droppedItems = container.FindSubsystem<DroppedItemSubsystem>(false);
+        playerGui = Entity()->FindComponent<PlayerGuiComponent>();
+        inputComponent = Entity()->FindComponent<PlayerInputComponent>();
         miner = Entity()->FindComponent<MinerComponent>();
+        sleepControl = Entity()->FindComponent<SleepComponent>();
         playerLevel = Entity()->FindComponent<PlayerLevelComponent>();
         int index = values.GetValue<int>(PlayerIndexKey, -1);
         if (index < 0)
@@ -37,5 +72,137 @@ namespace Game
         CreatureHub::Save(values, ids);
         if (playerData)
             values.SetValue(PlayerIndexKey, playerData->PlayerIndex());
+    }
+
+    GameViewWidget* PlayerComponent::ViewWidget() const
+    {
+        if (playerData == nullptr || playerData->Views() == nullptr)
+            return nullptr;
+        for (const auto& view : playerData->Views()->GameViews())
+            if (view->PlayerData() == playerData)
+                return view.get();
+        return nullptr;
+    }
+
+    void PlayerComponent::Update(float)
+    {
+        if (inputComponent == nullptr || miner == nullptr || gameClock == nullptr || terrain == nullptr ||
+            worldInfo == nullptr || droppedItems == nullptr)
+            return;
+        PlayerInput input = inputComponent->Input();
+        double now = gameClock->GameTime();
+        // A finger that aims does not turn the view.
+        if (inputComponent->IsControlledByTouch() && aimRay)
+            input.Look = Engine::Vector2();
+
+        InventorySlots* inventory = miner->Inventory();
+        if (inventory != nullptr)
+        {
+            inventory->ActiveSlotIndex(inventory->ActiveSlotIndex() + input.SlotScroll);
+            if (input.SelectSlot)
+                inventory->ActiveSlotIndex(std::clamp(*input.SelectSlot, 0, 9));
+        }
+
+        const BlockType& held = *BlockRegistry::Block(CellValue::Content(miner->ActiveBlockValue()));
+        bool actionTaken = false;
+        bool intervalPassed = now - lastActionTime > ActionInterval;
+
+        if (input.InteractRay && intervalPassed)
+        {
+            bool done = miner->Use(*input.InteractRay);
+            if (!done)
+                if (auto hit = miner->RaycastTerrain(*input.InteractRay, 1))
+                    done = miner->Interact(*hit) || miner->Place(*hit);
+            if (done)
+            {
+                terrain->Updater()->RequestSynchronousUpdate();
+                actionTaken = true;
+                aimBlocked = true;
+            }
+        }
+
+        double aimDelay = worldInfo->WorldSettings->GameMode == GameMode::Creative ? 0.1 : 1.4;
+        GameViewWidget* view = ViewWidget();
+        if (input.AimRay && held.IsAimable && now - lastActionTime > aimDelay && view != nullptr)
+        {
+            if (!aimBlocked)
+            {
+                // The aim point must stay well inside the view.
+                Camera* camera = view->ActiveCamera();
+                Engine::Vector3 p =
+                    camera->WorldToScreen(input.AimRay->Position + input.AimRay->Direction, Engine::Matrix::Identity);
+                Engine::Vector2 size = camera->ViewportSize();
+                bool inside = inputComponent->IsControlledByVr() || (p.X >= 0.02f * size.X && p.X < 0.98f * size.X &&
+                                                                     p.Y >= 0.02f * size.Y && p.Y < 0.98f * size.Y);
+                if (!inside)
+                {
+                    if (aimRay)
+                        miner->Aim(*aimRay, 1);
+                    aimRay.reset();
+                    aimBlocked = true;
+                }
+                else
+                {
+                    aimRay = input.AimRay;
+                    if (miner->Aim(*aimRay, 0))
+                    {
+                        miner->Aim(*aimRay, 1);
+                        aimRay.reset();
+                        aimBlocked = true;
+                    }
+                }
+            }
+        }
+        else
+        {
+            aimBlocked = false;
+            if (aimRay)
+            {
+                miner->Aim(*aimRay, 2);
+                aimRay.reset();
+                lastActionTime = now;
+            }
+        }
+        actionTaken = actionTaken || aimRay.has_value();
+
+        if (input.HitRay && !actionTaken && intervalPassed)
+            if (auto hit = miner->RaycastBody(*input.HitRay, 1))
+            {
+                actionTaken = true;
+                digBlocked = true;
+                Engine::Vector3 point = hit->HitPoint();
+                Engine::Vector3 eye = CreatureModel() != nullptr ? CreatureModel()->EyePosition() : input.HitRay->Position;
+                if (Engine::Vector3::Distance(point, eye) <= 2.0f)
+                    miner->Hit(*hit->Body, point, input.HitRay->Direction);
+            }
+
+        if (input.DigRay && !actionTaken && !digBlocked && intervalPassed)
+            if (auto hit = miner->RaycastTerrain(*input.DigRay, 0))
+                if (miner->Dig(*hit))
+                {
+                    lastActionTime = now;
+                    terrain->Updater()->RequestSynchronousUpdate();
+                }
+        if (!input.DigRay)
+            digBlocked = false;
+
+        // Dropping throws every item of the active slot ahead of the player.
+        BodyComponent* body = Body();
+        if (input.Drop && inventory != nullptr && body != nullptr)
+        {
+            int slot = inventory->ActiveSlotIndex();
+            int value = inventory->GetSlotValue(slot);
+            int removed = inventory->RemoveSlotItems(slot, inventory->GetSlotCount(slot));
+            if (value != 0 && removed != 0)
+            {
+                Engine::Vector3 forward = body->Matrix().Forward();
+                Engine::Vector3 position =
+                    body->Position() + Engine::Vector3(0.0f, 0.66f * body->BoxSize().Y, 0.0f) + forward * 0.25f;
+                Engine::Vector3 look = CreatureModel() != nullptr
+                                           ? Engine::Matrix::CreateFromQuaternion(CreatureModel()->EyeRotation()).Forward()
+                                           : forward;
+                droppedItems->AddDroppedItem(value, removed, position, look * 8.0f, std::nullopt);
+            }
+        }
     }
 } // namespace Game

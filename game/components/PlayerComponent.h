@@ -1,24 +1,36 @@
 #pragma once
 
+#include "engine/math/Ray3.h"
 #include "game/components/CreatureHub.h"
+#include "game/shell/Updatable.h"
+
+#include <optional>
 
 namespace Game
 {
+    class DroppedItemSubsystem;
+    class GameClockSubsystem;
+    class GameViewWidget;
     class MinerComponent;
     class PlayerData;
     class PlayerGuiComponent;
     class PlayerLevelComponent;
     class PlayerInputComponent;
     class SleepComponent;
+    class TerrainSubsystem;
+    class WorldInfoSubsystem;
 
     // The player's central component: the player kind of creature hub, through which the player's
-    // other components and the player's record are reached. For now only the siblings that the
-    // cameras and the game clock need; the player's actions come with the player.
-    class PlayerComponent : public CreatureHub
+    // other components and the player's record are reached. Each frame it turns the player's input
+    // record into the active slot and at most one action (use, interact or place; aim; hit; dig),
+    // then drops the held items when asked. The movement orders come with the body motion.
+    class PlayerComponent : public CreatureHub, public Updatable
     {
     public:
         Game::PlayerData* PlayerData() const { return playerData; }
         void PlayerData(Game::PlayerData* value) { playerData = value; }
+        // The player's view (through the record's views); null while the player has none.
+        GameViewWidget* ViewWidget() const;
         PlayerInputComponent* InputComponent() const { return inputComponent; }
         void InputComponent(PlayerInputComponent* value) { inputComponent = value; }
         SleepComponent* SleepControl() const { return sleepControl; }
@@ -34,14 +46,29 @@ namespace Game
         // The key of the player's record index among the component's values.
         static constexpr const char* PlayerIndexKey = "PlayerIndex";
 
-        // Finds the miner and the level component of the entity, where it has them, and the player's
-        // record in the player registry by the saved index. A player entity that is still being made
-        // carries no index yet: its record is set on it afterwards.
+        // Finds the world's clock, terrain, settings and dropped items and the player's other
+        // components where the world and the entity have them, and the player's record in the player
+        // registry by the saved index. A player entity that is still being made carries no index
+        // yet: its record is set on it afterwards.
         void Load(Entities::ValueTree& values, Entities::IdEntityIndex& entities) override;
         // Writes the index of the player's record, so that a loaded world finds its players again.
         void Save(Entities::ValueTree& values, Entities::EntityIdIndex& ids) override;
 
+        int UpdateOrder() const override { return 0; }
+        void Update(float dt) override;
+
+        // Game time of the last completed dig or aim.
+        double LastActionTime() const { return lastActionTime; }
+
     private:
+        GameClockSubsystem* gameClock = nullptr;
+        TerrainSubsystem* terrain = nullptr;
+        WorldInfoSubsystem* worldInfo = nullptr;
+        DroppedItemSubsystem* droppedItems = nullptr;
+        double lastActionTime = 0.0;
+        std::optional<Engine::Ray3> aimRay;
+        bool aimBlocked = false;
+        bool digBlocked = false;
         Game::PlayerData* playerData = nullptr;
         PlayerInputComponent* inputComponent = nullptr;
         SleepComponent* sleepControl = nullptr;

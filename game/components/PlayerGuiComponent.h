@@ -1,15 +1,123 @@
 #pragma once
 
+#include "engine/math/Color.h"
 #include "entity/Component.h"
+#include "game/shell/Updatable.h"
+
+#include <memory>
+#include <optional>
+#include <string>
 
 namespace Game
 {
-    // A player's heads-up display. For now only whether the player's own dialog (the game menu) is
-    // open over the player's view, which the game clock asks to pause the game; the display itself
-    // and its dialogs come with the game's screens, and until then no dialog is ever open.
-    class PlayerGuiComponent : public Entities::Component
+    class AudioSubsystem;
+    class ContainerWidget;
+    class PlayerComponent;
+    class SmallMessageWidget;
+    class TouchInputWidget;
+    class WidgetBase;
+
+    // A player's heads-up display: the layout of the player's interface inside the player's view, the
+    // small messages every player component shows through it, the large centred message, the modal
+    // panel (inventory and the like) that fades in and out, and the on-screen controls that slide away
+    // while a pointer or keyboard plays. The game clock asks it whether the player's own dialog is open.
+    class PlayerGuiComponent : public Entities::Component, public Updatable
     {
     public:
-        virtual bool IsPlayerDialogShown() const { return false; }
+        // The layout loaded into the player's interface container.
+        static constexpr const char* LayoutPath = "Widgets/PlayerGuiWidget";
+        // The notification of a small message.
+        static constexpr const char* MessageSoundName = "Audio/UI/Click";
+
+        struct LargeMessage
+        {
+            std::string LargeText;
+            std::string SmallText;
+            // Real time.
+            double StartTime = 0.0;
+            float Duration = 0.0f;
+        };
+
+        struct ModalPanelTransition
+        {
+            std::shared_ptr<WidgetBase> NewWidget;
+            std::shared_ptr<WidgetBase> OldWidget;
+            float Progress = 0.0f;
+        };
+
+        // Finds the audio and the player's control (required) and reads the hint flags; the widgets are
+        // bound once the player's view exists.
+        void Load(Entities::ValueTree& values, Entities::IdEntityIndex& entities) override;
+        void Save(Entities::ValueTree& values, Entities::EntityIdIndex& ids) override;
+        void Dispose() override;
+        void OnEntityRemoved() override;
+
+        int UpdateOrder() const override { return 0; }
+        void Update(float dt) override;
+
+        // Loads the layout into the interface container (when it is still empty) and binds its named
+        // widgets; a missing widget is an error.
+        void BindWidgets(ContainerWidget& guiRoot);
+        bool AreWidgetsBound() const { return modalContainer != nullptr; }
+
+        // A short message; the sound is the notification sound.
+        void DisplaySmallMessage(const std::string& text, Engine::Color color, bool blinking, bool playNotificationSound);
+        // Replaces the large message; it starts after the delay and fades in and out over half a second.
+        void DisplayLargeMessage(const std::string& largeText, const std::string& smallText, float duration, float delay);
+        const std::optional<LargeMessage>& CurrentLargeMessage() const { return largeMessage; }
+
+        // The open panel, null when none is open. Setting another panel fades the old one out and the
+        // new one in; setting the open one does nothing.
+        WidgetBase* ModalPanelWidget() const;
+        void ModalPanelWidget(std::shared_ptr<WidgetBase> widget);
+        const std::optional<ModalPanelTransition>& Transition() const { return transition; }
+        bool IsClothingVisible() const { return false; }
+        bool IsInventoryVisible() const { return ModalPanelWidget() != nullptr && !IsClothingVisible(); }
+        // A dialog is shown over the player's interface.
+        virtual bool IsPlayerDialogShown() const;
+
+        // 0 = the on-screen controls in place, 1 = slid out.
+        float ControlsSlideFactor() const { return controlsSlideFactor; }
+        bool FirstHintShown() const { return firstHintShown; }
+        void FirstHintShown(bool value) { firstHintShown = value; }
+        bool SecondHintShown() const { return secondHintShown; }
+        void SecondHintShown(bool value) { secondHintShown = value; }
+
+        ContainerWidget* ModalContainer() const { return modalContainer; }
+        ContainerWidget* GuiRoot() const { return guiRoot; }
+        SmallMessageWidget* MessageWidget() const { return messageWidget; }
+        // The touch areas of the interface: over the 3-D view, the floating move pad and the look pad.
+        // Any may be null.
+        TouchInputWidget* ViewTouchWidget() const { return viewTouchWidget; }
+        void ViewTouchWidget(TouchInputWidget* value) { viewTouchWidget = value; }
+        TouchInputWidget* MovePadWidget() const { return movePadWidget; }
+        void MovePadWidget(TouchInputWidget* value) { movePadWidget = value; }
+        TouchInputWidget* LookPadWidget() const { return lookPadWidget; }
+        void LookPadWidget(TouchInputWidget* value) { lookPadWidget = value; }
+        ContainerWidget* ControlsPanel() const { return controlsPanel; }
+
+    private:
+        void RefreshWidgets();
+        void HandleInput();
+        // Advances the running transition by the step; finishes it at 1.
+        void StepTransition(float step);
+
+        AudioSubsystem* audio = nullptr;
+        PlayerComponent* player = nullptr;
+        ContainerWidget* guiRoot = nullptr;
+        ContainerWidget* leftControlsContainer = nullptr;
+        ContainerWidget* rightControlsContainer = nullptr;
+        ContainerWidget* modalContainer = nullptr;
+        ContainerWidget* largeMessageContainer = nullptr;
+        SmallMessageWidget* messageWidget = nullptr;
+        ContainerWidget* controlsPanel = nullptr;
+        TouchInputWidget* viewTouchWidget = nullptr;
+        TouchInputWidget* movePadWidget = nullptr;
+        TouchInputWidget* lookPadWidget = nullptr;
+        std::optional<ModalPanelTransition> transition;
+        std::optional<LargeMessage> largeMessage;
+        float controlsSlideFactor = 0.0f;
+        bool firstHintShown = false;
+        bool secondHintShown = false;
     };
 } // namespace Game

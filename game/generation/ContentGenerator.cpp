@@ -1,5 +1,7 @@
 #include "game/generation/ContentGenerator.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string_view>
 
 #include "game/worlds/WorldFormatVersions.h"
@@ -24,5 +26,29 @@ namespace Game
         if (version == WorldFormatVersions::Text(31))
             return ContentGeneratorKind::C;
         return ContentGeneratorKind::D;
+    }
+
+    Engine::Vector2 ContentGenerator::ViewDirection(float x, float z) const
+    {
+        float ground = SurfaceHeight(x, z);
+        Engine::Vector2 best(1.0f, 0.0f);
+        float bestRise = INFINITY;
+        for (int k = 0; k < 16; ++k)
+        {
+            float angle = static_cast<float>(k) * 3.14159265f / 8.0f;
+            Engine::Vector2 d(std::cos(angle), std::sin(angle));
+            float rise = 0.0f;
+            for (int step = 1; step <= 4; ++step)
+            {
+                float distance = 8.0f * static_cast<float>(step);
+                rise += std::max(0.0f, SurfaceHeight(x + d.X * distance, z + d.Y * distance) - ground);
+            }
+            if (rise < bestRise)
+            {
+                bestRise = rise;
+                best = d;
+            }
+        }
+        return best;
     }
 } // namespace Game

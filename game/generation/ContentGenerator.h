@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
 namespace Game
@@ -49,5 +50,10 @@ namespace Game
         virtual int Humidity(float x, float z) const = 0;
         // How mountainous the region is, 0..1.
         virtual float MountainFactor(float x, float z) const = 0;
+        // The unit direction (x, z) in which a player placed at the column should look: the one of
+        // sixteen around it over which the untouched ground rises least within 32 cells, so that the
+        // player looks out over open land or the sea rather than into a slope. Ties keep the earlier
+        // direction, counted from +X towards +Z.
+        virtual Engine::Vector2 ViewDirection(float x, float z) const;
     };
 } // namespace Game

@@ -6,6 +6,8 @@
 #include "game/components/BodyComponent.h"
 #include "game/components/BodyMotionComponent.h"
 #include "game/components/BurningComponent.h"
+#include "game/components/CrackOverlayComponent.h"
+#include "game/components/CrosshairComponent.h"
 #include "game/components/CreatureHub.h"
 #include "game/components/CreatureModelComponent.h"
 #include "game/components/CreatureSoundsComponent.h"
@@ -13,6 +15,8 @@
 #include "game/components/HealthComponent.h"
 #include "game/components/MinerComponent.h"
 #include "game/components/PlayerComponent.h"
+#include "game/components/PlayerGuiComponent.h"
+#include "game/components/PlayerInputComponent.h"
 #include "game/components/PlayerInventory.h"
 #include "game/components/PlayerLevelComponent.h"
 #include "game/components/SpawnComponent.h"
@@ -94,6 +98,10 @@ namespace Game
             EntityTypes::RegisterComponent<BurningComponent>("Game::BurningComponent");
             EntityTypes::RegisterComponent<BodyMotionComponent>("Game::BodyMotionComponent");
             EntityTypes::RegisterComponent<PlayerComponent>("Game::PlayerComponent");
+            EntityTypes::RegisterComponent<CrosshairComponent>("Game::CrosshairComponent");
+            EntityTypes::RegisterComponent<CrackOverlayComponent>("Game::CrackOverlayComponent");
+            EntityTypes::RegisterComponent<PlayerGuiComponent>("Game::PlayerGuiComponent");
+            EntityTypes::RegisterComponent<PlayerInputComponent>("Game::PlayerInputComponent");
             EntityTypes::RegisterComponent<MinerComponent>("Game::MinerComponent");
             EntityTypes::RegisterComponent<PlayerLevelComponent>("Game::PlayerLevelComponent");
             EntityTypes::RegisterComponent<PlainSlotInventory>("Game::PlainSlotInventory");

@@ -13,16 +13,19 @@ namespace Game
     class TerrainSubsystem;
 
     // Turns the sound material of a block into its impact and footstep sounds, from two tables of the
-    // subsystem's parameters (material name to sound name). For now the plain forms: the material
-    // under a creature's feet from the cell at its feet or the block it stands on; the creatures' own
-    // footstep tables, the water and ladder materials and the player's extra step layer come with the
-    // game's sounds.
+    // subsystem's parameters (material name to sound name), played with a random pitch at a volume
+    // and range that follow the caller's loudness. A creature walks on water when it is more than
+    // 0.2 deep in it, else on the cell at its feet or the block it stands on; a creature whose sounds
+    // component lists its own steps (under the same key) uses those first. The climbing materials and
+    // the player's extra step layer come with the creatures' movement and the player's status.
     class BlockSoundSubsystem : public Entities::Subsystem
     {
     public:
         // The parameter keys of the two tables.
         static constexpr const char* ImpactSoundsKey = "ImpactSounds";
         static constexpr const char* FootstepSoundsKey = "FootstepSounds";
+        // The material of every step of a creature wading in water.
+        static constexpr const char* WaterMaterial = "Water";
 
         // Finds the terrain and the audio (required); the tables may be absent (no sounds).
         void Load(Entities::ValueTree& values) override;

@@ -5,9 +5,9 @@ namespace Game
     class Camera;
     class ParticleSubsystem;
 
-    // What the particle subsystem keeps, updates and draws: one short-lived visual effect. Only this
-    // interface exists so far; the shared billboard drawing of concrete systems comes with the
-    // particle subsystem.
+    // What the particle subsystem keeps, updates and draws: one short-lived visual effect. Nearly
+    // every effect derives from ParticleSystem (ParticleSystem.h), which owns the particle records
+    // and draws them as billboards; an effect that draws itself derives from this directly.
     class ParticleSystemBase
     {
     public:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/math/Point3.h"
+#include "engine/math/Vector2.h"
 #include <optional>
 #include <string>
 #include <string_view>
@@ -95,6 +97,21 @@ namespace Game
         void OnEntityAdded(Entities::Entity& entity);
         void OnEntityRemoved(Entities::Entity& entity);
         void Dispose() {}
+
+        // Spawn placement. A good spawn point is near the provisional one, on a column whose top is 64
+        // to 85 high, not cold, not topped by a see-through block, with room above and an open view
+        // along the generator's view direction. Every search keeps the first of equal scores.
+        // The first spawn in a new world: the best of 31 x 31 columns two cells apart around the centre
+        // (world x and z), at the column's cell centre 0.01 above its top block.
+        Engine::Vector3 FindSpawnColumn(Engine::Vector2 centre) const;
+        // Later spawns: the best of the 17 x 17 x 17 cells around the position, at the cell's centre in
+        // x and z and 0.01 above its floor.
+        Engine::Vector3 FindSpawnCell(Engine::Vector3 position) const;
+        float ScoreColumn(int cx, int cz, Engine::Vector2 centre) const;
+        float ScoreCell(int x, int y, int z, Engine::Vector3 position) const;
+        // Open water: in none of the four columns around the cell's corner does a downward scan from
+        // the cell meet a collidable block before a fluid or the bottom.
+        bool HasNoGroundBelow(Engine::Point3 cell) const;
 
     private:
         // What the spawn cycle works with.

@@ -14,6 +14,7 @@
 #include "game/ui/ListPanelWidget.h"
 #include "game/ui/ScrollPanelWidget.h"
 #include "game/ui/TextBoxWidget.h"
+#include "game/ui/SmallMessageWidget.h"
 #include "game/ui/TouchInputWidget.h"
 #include "game/ui/WidgetTypes.h"
 
@@ -124,6 +125,7 @@ namespace Game
             r.Base<WidgetBase>();
             CW_CONTROL_PROPERTY(r, TouchInputWidget, float, AnchorRange);
         }
+        TypeRegistration<SmallMessageWidget>("Game::SmallMessageWidget").Base<StackPanelWidget>().Commit();
         RegisterDialogTypes();
         RegisterScreenTypes();
     }

@@ -199,15 +199,8 @@ TEST_F(InputSdlTest, VirtualControllerIsAGamePad)
 {
     using Engine::GamePadButton;
     using Engine::GamePadInput;
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-    desc.name = "Test pad";
-    int device = SDL_JoystickAttachVirtualEx(&desc);
-    ASSERT_GE(device, 0) << SDL_GetError();
-    SDL_Joystick* joystick = SDL_JoystickOpen(device);
+    int device = -1;
+    SDL_Joystick* joystick = AttachVirtualPad(device);
     ASSERT_NE(joystick, nullptr) << SDL_GetError();
 
     RunFrame([] { EXPECT_TRUE(GamePadInput::IsGamePadConnected(0)); });

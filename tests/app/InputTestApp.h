@@ -83,6 +83,20 @@ namespace Tests
             ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
         }
 
+        // A virtual game controller with every axis and button, attached and opened; the device index
+        // goes to device. Null when SDL cannot make one.
+        static SDL_Joystick* AttachVirtualPad(int& device)
+        {
+            SDL_VirtualJoystickDesc desc{};
+            desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+            desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+            desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+            desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+            desc.name = "Test pad";
+            device = SDL_JoystickAttachVirtualEx(&desc);
+            return device >= 0 ? SDL_JoystickOpen(device) : nullptr;
+        }
+
         static void PushText(const char* text)
         {
             SDL_Event event{};

@@ -9,6 +9,8 @@
 #include "engine/media/data/SoundData.h"
 #include "engine/media/data/Wav.h"
 #include "tools/GeneratedImage.h"
+#include "tools/GeneratedRandom.h"
+#include "tools/GeneratedSound.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,20 +25,6 @@ namespace
 {
     constexpr double Pi = 3.14159265358979323846;
 
-    // A small deterministic generator (xorshift), so that the output never depends on the library.
-    struct Random
-    {
-        std::uint32_t State;
-        std::uint32_t Next()
-        {
-            State ^= State << 13;
-            State ^= State >> 17;
-            State ^= State << 5;
-            return State;
-        }
-        // Uniform in [0, 1).
-        double Unit() { return static_cast<double>(Next() >> 8) / 16777216.0; }
-    };
 
     // A value in [0, 1) per lattice point of a periodic grid.
     double Lattice(int x, int y, int period, std::uint32_t seed)
@@ -66,7 +54,7 @@ namespace
     {
         constexpr int Size = 128;
         Engine::Image image(Size, Size);
-        Random grain{0x5EED1234u};
+        Tools::Random grain{0x5EED1234u};
         for (int y = 0; y < Size; ++y)
             for (int x = 0; x < Size; ++x)
             {
@@ -87,7 +75,7 @@ namespace
         constexpr int Frequency = 22050;
         constexpr int Count = Frequency * 40 / 1000;
         auto sound = std::make_shared<Engine::SoundData>(1, Frequency, Count * 2);
-        Random noise{0xC11C4u};
+        Tools::Random noise{0xC11C4u};
         double low = 0.0, band = 0.0;
         for (int i = 0; i < Count; ++i)
         {
@@ -117,18 +105,7 @@ int main(int argc, char** argv)
     std::string sounds = argv[2];
     if (!Tools::SavePng(Background(), (textures + "/Background.png").c_str(), "cw_uiart"))
         return 1;
-    try
-    {
-        std::ofstream out(sounds + "/Click.wav", std::ios::binary | std::ios::trunc);
-        Engine::Wav::Save(Click(), out);
-        out.close();
-        if (!out)
-            throw std::runtime_error("Writing the sound failed.");
-    }
-    catch (const std::exception& e)
-    {
-        std::fprintf(stderr, "cw_uiart: %s\n", e.what());
+    if (!Tools::SaveWav(Click(), (sounds + "/Click.wav").c_str(), "cw_uiart"))
         return 1;
-    }
     return 0;
 }

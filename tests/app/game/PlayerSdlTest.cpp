@@ -1,0 +1,431 @@
+// The player's input and interface, driven by real devices: SDL events (keyboard, mouse, a virtual
+// game controller, fingers) go through the platform layer into the player's view; the player's input
+// component turns them into its record once per frame and the interface shows messages and panels.
+#include "engine/math/Ray3.h"
+#include "engine/platform/Time.h"
+#include "entity/EntityContainer.h"
+#include "game/components/PlayerComponent.h"
+#include "game/components/PlayerGuiComponent.h"
+#include "game/components/PlayerInputComponent.h"
+#include "game/shell/SettingsManager.h"
+#include "game/subsystems/GameClockSubsystem.h"
+#include "game/subsystems/PlayerData.h"
+#include "game/subsystems/PlayerRegistrySubsystem.h"
+#include "game/ui/ContainerWidget.h"
+#include "game/ui/GameViewWidget.h"
+#include "game/ui/LabelWidget.h"
+#include "game/ui/SmallMessageWidget.h"
+#include "game/ui/TouchInputWidget.h"
+#include "game/ui/WidgetInputState.h"
+#include "game/view/FrozenCamera.h"
+#include "game/view/GameViewsSubsystem.h"
+#include "tests/app/InputTestApp.h"
+#include "tests/game/support/CreatureTemplate.h"
+#include "tests/game/support/TestView.h"
+#include "tests/game/support/TestWorld.h"
+#include "tests/support/TempFolder.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+using namespace Game;
+using Engine::Ray3;
+using Engine::Vector2;
+using Engine::Vector3;
+
+namespace
+{
+    // A world holding one player (a whole creature with its interface and input components) whose view fills
+    // the window and looks along -Z from a frozen camera.
+    class PlayerSdlTest : public Tests::InputAppTest
+    {
+    protected:
+        void SetUp() override
+        {
+            InputAppTest::SetUp();
+            setenv("XDG_DATA_HOME", userData.Path().c_str(), 1);
+            savedUpdateSwitch = SettingsManager::TerrainUpdateSwitch();
+            SettingsManager::TerrainUpdateSwitch(false);
+            GameTests::InitializeBlocks();
+            world = GameTests::BuildWorld(
+                GameTests::AllWorldSubsystems(), "data:Worlds/Input",
+                GameTests::CreatureTemplate("TestPlayer", 0x300, "Game::PlayerComponent", {},
+                                            {"Game::PlayerGuiComponent", "Game::PlayerInputComponent"}));
+            auto entity = Entities::EntityContainer::CreateEntity(*world, GameTests::EntityValues(*world, "TestPlayer"));
+            world->AddEntity(entity);
+            playerComponent = entity->FindComponent<PlayerComponent>(true);
+            gui = entity->FindComponent<PlayerGuiComponent>(true);
+            input = entity->FindComponent<PlayerInputComponent>(true);
+            clock = world->FindSubsystem<GameClockSubsystem>(true);
+            clock->FixedTimeStep(1.0f / 60.0f);
+
+            player = std::make_shared<PlayerData>();
+            player->PlayerComponent(playerComponent);
+            player->InputDevices(static_cast<int>(WidgetInputDevices::Keyboard | WidgetInputDevices::Mouse |
+                                                  WidgetInputDevices::GamePad0 | WidgetInputDevices::Touch));
+            playerComponent->PlayerData(player.get());
+            world->FindSubsystem<PlayerRegistrySubsystem>(true)->AddPlayer(player);
+            view = world->FindSubsystem<GameViewsSubsystem>(true)->GameViews().at(0).get();
+            gui->BindWidgets(*view->GuiWidget());
+            // The one-time hints come on a clock of their own: none in these tests.
+            gui->FirstHintShown(true);
+            gui->SecondHintShown(true);
+            GameTests::PlaceView(*view, DrawableSize());
+            // The frozen camera takes the view of the camera before it as it is activated.
+            auto* camera = view->FindCamera<FrozenCamera>(true);
+            view->ActiveCamera(camera);
+            camera->SetupView(eye, Vector3(0, 0, -1), Vector3(0, 1, 0));
+        }
+
+        void TearDown() override
+        {
+            world->Dispose();
+            world.reset();
+            SettingsManager::TerrainUpdateSwitch(savedUpdateSwitch);
+            unsetenv("XDG_DATA_HOME");
+            InputAppTest::TearDown();
+        }
+
+        // One frame of the game's order: the view's devices and widgets, the game clock, then the
+        // player's input. Answers the record.
+        PlayerInput Frame()
+        {
+            PlayerInput result;
+            RunFrame(
+                [&]
+                {
+                    view->Update();
+                    view->Input().Update();
+                    WidgetBase::UpdateWidgetsHierarchy(*view);
+                    clock->Update();
+                    input->Update(0.0f);
+                    gui->Update(0.0f);
+                    result = input->Input();
+                });
+            return result;
+        }
+
+        // Frames until the panel's fade ends (it takes a sixth of a second), at most two seconds.
+        void FinishTransition()
+        {
+            double start = Engine::Time::RealTime();
+            while (gui->Transition() && Engine::Time::RealTime() - start < 2.0)
+            {
+                SDL_Delay(10);
+                Frame();
+            }
+            EXPECT_FALSE(gui->Transition());
+        }
+
+        static void PushMouseMotion(int dx, int dy)
+        {
+            SDL_Event event{};
+            event.type = SDL_MOUSEMOTION;
+            event.motion.windowID = WindowId();
+            event.motion.x = 100;
+            event.motion.y = 100;
+            event.motion.xrel = dx;
+            event.motion.yrel = dy;
+            ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+        }
+
+        static void PushMouseButton(Uint32 type, Uint8 button)
+        {
+            SDL_Event event{};
+            event.type = type;
+            event.button.windowID = WindowId();
+            event.button.button = button;
+            event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            event.button.clicks = 1;
+            event.button.x = 100;
+            event.button.y = 100;
+            ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+        }
+
+        static void PushWheel(int notches)
+        {
+            SDL_Event event{};
+            event.type = SDL_MOUSEWHEEL;
+            event.wheel.windowID = WindowId();
+            event.wheel.y = notches;
+            event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+            ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+        }
+
+        static void PushFinger(Uint32 type, float x, float y)
+        {
+            SDL_Event event{};
+            event.type = type;
+            event.tfinger.touchId = 1;
+            event.tfinger.fingerId = 7;
+            event.tfinger.x = x;
+            event.tfinger.y = y;
+            event.tfinger.pressure = 1.0f;
+            ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+        }
+
+        Tests::TempFolder userData;
+        bool savedUpdateSwitch = true;
+        std::unique_ptr<Entities::EntityContainer> world;
+        std::shared_ptr<PlayerData> player;
+        PlayerComponent* playerComponent = nullptr;
+        PlayerGuiComponent* gui = nullptr;
+        PlayerInputComponent* input = nullptr;
+        GameClockSubsystem* clock = nullptr;
+        GameViewWidget* view = nullptr;
+        const Vector3 eye{8.5f, 70.0f, 8.5f};
+    };
+
+    void ExpectCrosshair(const std::optional<Ray3>& ray, Vector3 eye)
+    {
+        ASSERT_TRUE(ray.has_value());
+        EXPECT_EQ(ray->Position, eye);
+        EXPECT_NEAR(ray->Direction.Z, -1.0f, 1e-5f);
+    }
+} // namespace
+
+TEST_F(PlayerSdlTest, KeyboardAndMouseMoveLookActAndPickSlots)
+{
+    // W and D together: one unit diagonally, the same for the crouching movement.
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_W);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_D);
+    PlayerInput r = Frame();
+    EXPECT_NEAR(r.Move.X, 0.70710677f, 1e-6f);
+    EXPECT_NEAR(r.Move.Z, 0.70710677f, 1e-6f);
+    EXPECT_EQ(r.CrouchMove, r.Move);
+    EXPECT_EQ(r.CameraMove, Vector3(1, 0, 1)) << "the camera copy is taken before the limit";
+    // Playing captures the pointer.
+    EXPECT_FALSE(view->Input().IsMouseCursorVisible());
+    PushKey(SDL_KEYUP, SDL_SCANCODE_D);
+    r = Frame();
+    EXPECT_EQ(r.Move, Vector3(0, 0, 1));
+    PushKey(SDL_KEYUP, SDL_SCANCODE_W);
+
+    // The left button digs along the crosshair while held and hits on the press only; the right one
+    // aims and interacts the same way.
+    PushMouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+    r = Frame();
+    ExpectCrosshair(r.DigRay, eye);
+    ExpectCrosshair(r.HitRay, eye);
+    EXPECT_FALSE(r.AimRay || r.InteractRay);
+    r = Frame();
+    ExpectCrosshair(r.DigRay, eye);
+    EXPECT_FALSE(r.HitRay);
+    PushMouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
+    PushMouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT);
+    r = Frame();
+    EXPECT_FALSE(r.DigRay);
+    ExpectCrosshair(r.AimRay, eye);
+    ExpectCrosshair(r.InteractRay, eye);
+    PushMouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT);
+    PushMouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE);
+    r = Frame();
+    ExpectCrosshair(r.PickRay, eye);
+    PushMouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE);
+
+    // A wild mouse movement turns by at most 15 on each axis; moving down looks down.
+    PushMouseMotion(1000, 1000);
+    r = Frame();
+    EXPECT_EQ(r.Look, Vector2(15.0f, -15.0f));
+    EXPECT_FALSE(input->IsControlledByTouch());
+
+    // Two notches up select the slot two before; 3 and 0 in one frame select slot 9.
+    PushWheel(2);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_3);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_0);
+    r = Frame();
+    EXPECT_EQ(r.SlotScroll, -2);
+    EXPECT_EQ(r.SelectSlot, 9);
+    PushKey(SDL_KEYUP, SDL_SCANCODE_3);
+    PushKey(SDL_KEYUP, SDL_SCANCODE_0);
+
+    // Two jumps in quick succession switch flying; a third does not switch back.
+    bool toggles[3];
+    for (bool& toggled : toggles)
+    {
+        PushKey(SDL_KEYDOWN, SDL_SCANCODE_SPACE);
+        r = Frame();
+        EXPECT_TRUE(r.Jump);
+        EXPECT_EQ(r.Move, Vector3(0, 1, 0)) << "space held also asks to rise";
+        toggled = r.ToggleFly;
+        PushKey(SDL_KEYUP, SDL_SCANCODE_SPACE);
+        Frame();
+    }
+    EXPECT_FALSE(toggles[0]);
+    EXPECT_TRUE(toggles[1]);
+    EXPECT_FALSE(toggles[2]);
+}
+
+TEST_F(PlayerSdlTest, AnOpenPanelFreesThePointerAndKeepsOnlyTheToggles)
+{
+    Frame();
+    EXPECT_FALSE(view->Input().IsMouseCursorVisible());
+    gui->ModalPanelWidget(std::make_shared<ContainerWidget>());
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_W);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_E);
+    PushMouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+    PlayerInput r = Frame();
+    EXPECT_TRUE(view->Input().IsMouseCursorVisible());
+    EXPECT_EQ(r.Move, Vector3());
+    EXPECT_FALSE(r.DigRay);
+    EXPECT_TRUE(r.ToggleInventory) << "E closes the panel again";
+    PushKey(SDL_KEYUP, SDL_SCANCODE_W);
+    PushKey(SDL_KEYUP, SDL_SCANCODE_E);
+    PushMouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
+    Frame();
+
+    // Closed again: the panel fades out, then the pointer is captured at once.
+    gui->ModalPanelWidget(nullptr);
+    FinishTransition();
+    EXPECT_EQ(gui->ModalPanelWidget(), nullptr);
+    Frame();
+    EXPECT_FALSE(view->Input().IsMouseCursorVisible());
+}
+
+TEST_F(PlayerSdlTest, AGamePadWalksLooksAndDigsWithTheTrigger)
+{
+    int device = -1;
+    SDL_Joystick* joystick = AttachVirtualPad(device);
+    ASSERT_NE(joystick, nullptr) << SDL_GetError();
+    // A trigger's raw axis spans the whole signed range from released to fully pulled.
+    auto setTrigger = [&](SDL_GameControllerAxis axis, float value)
+    { SDL_JoystickSetVirtualAxis(joystick, axis, static_cast<Sint16>(value * 65535.0f - 32768.0f)); };
+    setTrigger(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0.0f);
+    setTrigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0.0f);
+    Frame();
+
+    // Half the stick forward asks for the full unit speed; a third of it for 0.6.
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, -16384);
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_RIGHTX, 32767);
+    PlayerInput r = Frame();
+    EXPECT_NEAR(r.Move.Z, 1.0f, 1e-3f);
+    EXPECT_NEAR(r.Look.X, 0.75f, 1e-3f);
+    EXPECT_FALSE(input->IsControlledByTouch());
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, -9830);
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_RIGHTX, 0);
+    r = Frame();
+    EXPECT_NEAR(r.Move.Z, 0.6f, 1e-3f);
+    SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTY, 0);
+
+    // The right trigger over five frames: digging while at 0.5 or more, a hit each time it rises
+    // through 0.5.
+    const float trigger[] = {0.3f, 0.6f, 0.7f, 0.4f, 0.55f};
+    const bool digs[] = {false, true, true, false, true};
+    const bool hits[] = {false, true, false, false, true};
+    for (int i = 0; i < 5; ++i)
+    {
+        setTrigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, trigger[i]);
+        r = Frame();
+        EXPECT_EQ(r.DigRay.has_value(), digs[i]) << "frame " << i + 1;
+        EXPECT_EQ(r.HitRay.has_value(), hits[i]) << "frame " << i + 1;
+    }
+    setTrigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0.0f);
+
+    // A jumps and the d-pad steps through the slots.
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_PRESSED);
+    r = Frame();
+    EXPECT_TRUE(r.Jump);
+    EXPECT_EQ(r.SlotScroll, 1);
+
+    SDL_JoystickClose(joystick);
+    SDL_JoystickDetachVirtual(device);
+}
+
+TEST_F(PlayerSdlTest, ATapOnTheViewActsAtTheFingerAndAHoldDigs)
+{
+    // The layout's touch area covers the whole view.
+    ASSERT_NE(gui->ViewTouchWidget(), nullptr);
+    SettingsManager::ControlsModeB(1);
+
+    // A quick tap right of the middle: interact and hit through the finger, no digging.
+    PushFinger(SDL_FINGERDOWN, 0.75f, 0.3f);
+    Frame();
+    PushFinger(SDL_FINGERUP, 0.75f, 0.3f);
+    PlayerInput r = Frame();
+    ASSERT_TRUE(r.InteractRay && r.HitRay);
+    EXPECT_FALSE(r.DigRay);
+    EXPECT_TRUE(input->IsControlledByTouch());
+    EXPECT_GT(r.HitRay->Direction.X, 0.1f) << "the ray goes through the finger, right of the crosshair";
+    EXPECT_NEAR(r.HitRay->Direction.Length(), 1.0f, 1e-5f);
+
+    // A finger held still digs once it has been down for 0.2 s.
+    PushFinger(SDL_FINGERDOWN, 0.5f, 0.3f);
+    Frame();
+    bool dug = false;
+    double start = Engine::Time::RealTime();
+    while (Engine::Time::RealTime() - start < 0.5 && !dug)
+    {
+        PushFinger(SDL_FINGERMOTION, 0.5f, 0.3f);
+        r = Frame();
+        if (r.DigRay)
+        {
+            dug = true;
+            EXPECT_TRUE(r.AimRay);
+            EXPECT_GT(Engine::Time::RealTime() - start, 0.2);
+        }
+        SDL_Delay(20);
+    }
+    EXPECT_TRUE(dug);
+    PushFinger(SDL_FINGERUP, 0.5f, 0.3f);
+    Frame();
+}
+
+TEST_F(PlayerSdlTest, SmallMessagesKeepTheThreeNewestAndDropPlainOnesForNewerOnes)
+{
+    Frame();
+    SmallMessageWidget* messages = gui->MessageWidget();
+    ASSERT_NE(messages, nullptr);
+    gui->DisplaySmallMessage("", Engine::Color::White, true, false);
+    EXPECT_TRUE(messages->Messages().empty());
+    gui->DisplaySmallMessage("plain", Engine::Color::White, false, false);
+    EXPECT_EQ(messages->Messages(), (std::vector<std::string>{"plain"}));
+    for (const char* text : {"one", "two", "three", "four"})
+        gui->DisplaySmallMessage(text, Engine::Color::White, true, true);
+    EXPECT_EQ(messages->Messages(), (std::vector<std::string>{"two", "three", "four"}));
+    Frame();
+    EXPECT_EQ(messages->Children().Count(), 3);
+}
+
+TEST_F(PlayerSdlTest, ALargeMessageWaitsForItsDelayFadesAndGoes)
+{
+    Frame();
+    auto* large = FindChild<LabelWidget>(gui->GuiRoot()->Children(), "LargeLabel");
+    gui->DisplayLargeMessage("Night falls", "", 1.2f, 0.3f);
+    Frame();
+    EXPECT_TRUE(large->IsVisibleGlobal());
+    EXPECT_EQ(large->Color().A(), 0) << "not before its start";
+    EXPECT_FALSE(FindChild<LabelWidget>(gui->GuiRoot()->Children(), "SmallLabel")->IsVisible()) << "no small text";
+    bool seen = false;
+    double start = Engine::Time::RealTime();
+    while (gui->CurrentLargeMessage() && Engine::Time::RealTime() - start < 3.0)
+    {
+        SDL_Delay(20);
+        Frame();
+        seen = seen || large->Color().A() > 200;
+    }
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(gui->CurrentLargeMessage());
+    Frame();
+    EXPECT_FALSE(large->IsVisibleGlobal());
+}
+
+TEST_F(PlayerSdlTest, EscapeClosesAnOpenPanel)
+{
+    auto panel = std::make_shared<ContainerWidget>();
+    gui->ModalPanelWidget(panel);
+    gui->ModalPanelWidget(panel);
+    EXPECT_EQ(gui->ModalContainer()->Children().Count(), 1) << "setting the open panel again does nothing";
+    FinishTransition();
+    EXPECT_EQ(panel->ColorTransform(), Engine::Color::White);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE);
+    Frame();
+    PushKey(SDL_KEYUP, SDL_SCANCODE_ESCAPE);
+    ASSERT_TRUE(gui->Transition());
+    EXPECT_EQ(gui->Transition()->OldWidget, panel);
+    FinishTransition();
+    EXPECT_EQ(gui->ModalPanelWidget(), nullptr);
+}

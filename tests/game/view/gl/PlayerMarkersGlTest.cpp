@@ -1,0 +1,257 @@
+// What the player's drawn components show in a whole world: the cracks over the cell being dug (the
+// geometry per stage, its cache and a scene saved as crack_overlay.png in the working folder), and
+// the crosshair and aim marker in the player's own view only.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+
+#include "engine/graphics/GraphicsDevice.h"
+#include "engine/graphics/RenderTarget.h"
+#include "engine/media/data/Image.h"
+#include "engine/media/data/ImageFileFormat.h"
+#include "engine/platform/Time.h"
+#include "entity/Entity.h"
+#include "entity/EntityContainer.h"
+#include "game/components/CrackOverlayComponent.h"
+#include "game/components/CrosshairComponent.h"
+#include "game/components/HealthComponent.h"
+#include "game/components/MinerComponent.h"
+#include "game/components/PlayerComponent.h"
+#include "game/generation/ContentGenerator.h"
+#include "game/subsystems/GameClockSubsystem.h"
+#include "game/subsystems/PlayerData.h"
+#include "game/subsystems/SkySubsystem.h"
+#include "game/terrain/CellValue.h"
+#include "game/terrain/Terrain.h"
+#include "game/terrain/TerrainChunk.h"
+#include "game/terrain/TerrainSubsystem.h"
+#include "game/ui/GameViewWidget.h"
+#include "tests/game/support/CreatureTemplate.h"
+#include "tests/game/support/TestCamera.h"
+#include "tests/game/support/WorldGlTest.h"
+
+using namespace Game;
+using Engine::Color;
+using Engine::Vector3;
+
+namespace
+{
+    constexpr int Width = 256;
+    constexpr int Height = 192;
+    constexpr int Granite = 3;
+    constexpr int Planks = 5;
+    const Color SkyColor(120, 170, 230, 255);
+
+    class PlayerMarkersGlTest : public GameTests::WorldGlTest
+    {
+    protected:
+        void SetUp() override
+        {
+            WorldGlTest::SetUp();
+            std::string templates =
+                GameTests::CreatureTemplate("Digger", 0x170, "Game::CreatureHub", {},
+                                            {"Game::MinerComponent", "Game::CrackOverlayComponent"}) +
+                GameTests::CreatureTemplate("Player", 0x190, "Game::PlayerComponent", {}, {"Game::CrosshairComponent"});
+            world = GameTests::BuildWorld(GameTests::AllWorldSubsystems(), "data:Worlds/Markers", templates);
+            terrainSubsystem = world->FindSubsystem<TerrainSubsystem>(true);
+            terrain = terrainSubsystem->Terrain();
+            sky = world->FindSubsystem<SkySubsystem>(true);
+            sky->SkyLightValue(15);
+            sky->VisibilityRange(24.0f);
+            sky->ViewFogColor(SkyColor);
+            sky->FogYMultiplier(1.0f);
+            sky->ViewHazeStart(1000.0f);
+            sky->ViewHazeDensity(0.001f);
+            target = std::make_shared<Engine::RenderTarget>(Width, Height, 1, Engine::TextureFormat::Rgba8888,
+                                                            Engine::DepthFormat::Depth16);
+        }
+
+        void TearDown() override
+        {
+            target->Dispose();
+            WorldGlTest::TearDown();
+        }
+
+        Entities::Entity& Add(const char* name)
+        {
+            auto entity = Entities::EntityContainer::CreateEntity(*world, GameTests::EntityValues(*world, name));
+            world->AddEntity(entity);
+            return *entity;
+        }
+
+        // Draws one component into the target, cleared to the sky colour.
+        template <typename TDraw>
+        std::shared_ptr<Engine::Image> Render(TDraw draw)
+        {
+            Engine::GraphicsDevice::RenderTarget(target);
+            Engine::GraphicsDevice::Clear(SkyColor, 1.0f);
+            draw();
+            auto image = target->GetImage();
+            Engine::GraphicsDevice::RenderTarget(nullptr);
+            return image;
+        }
+
+        static int Changed(const Engine::Image& image, int x0, int y0, int x1, int y1)
+        {
+            int n = 0;
+            for (int y = std::max(0, y0); y < std::min(image.Height, y1); ++y)
+                for (int x = std::max(0, x0); x < std::min(image.Width, x1); ++x)
+                    if (image.GetPixel(x, y) != SkyColor)
+                        ++n;
+            return n;
+        }
+
+        static void Save(const Engine::Image& image, const char* name)
+        {
+            std::ofstream out(name, std::ios::binary | std::ios::trunc);
+            Engine::ImageFile::Save(image, out, Engine::ImageFileFormat::Png, false);
+        }
+
+        SkySubsystem* sky = nullptr;
+        std::shared_ptr<Engine::RenderTarget> target;
+    };
+} // namespace
+
+TEST_F(PlayerMarkersGlTest, CracksFollowTheDigStagesOverTheDugCellsFaces)
+{
+    Entities::Entity& digger = Add("Digger");
+    auto* miner = digger.FindComponent<MinerComponent>(true);
+    auto* cracks = digger.FindComponent<CrackOverlayComponent>(true);
+    auto* clock = world->FindSubsystem<GameClockSubsystem>(true);
+    // A granite block on a plank floor, in the air of a chunk of its own.
+    terrain->AllocateChunk(0, 0);
+    for (int x = 0; x < 16; ++x)
+        for (int z = 0; z < 16; ++z)
+            terrain->WriteCellUnchecked(x, 100, z, CellValue::Make(Planks, 0, 0));
+    terrain->WriteCellUnchecked(4, 101, 4, CellValue::Make(Granite, 0, 0));
+    terrain->WriteCellUnchecked(6, 101, 4, CellValue::Make(Granite, 0, 0));
+    GameTests::TestCamera camera(0, Vector3(6.5f, 103.5f, 7.5f), Vector3(4.5f, 101.5f, 4.5f), Vector3(0, 1, 0), 1.0f,
+                                 static_cast<float>(Width) / Height);
+
+    auto draw = [&] { Render([&] { cracks->Draw(camera, 1); }); };
+    // Not digging, no progress, or not yet past 0.2 s: nothing.
+    draw();
+    EXPECT_EQ(cracks->LastStage(), -1);
+    miner->DigTarget(CellFace(4, 101, 4, 4));
+    miner->DigStartTime(clock->GameTime() - 0.2);
+    miner->DigProgress(0.5f);
+    draw();
+    EXPECT_EQ(cracks->LastStage(), -1);
+    miner->DigStartTime(clock->GameTime() - 0.21);
+    miner->DigProgress(0.0f);
+    draw();
+    EXPECT_EQ(cracks->LastStage(), -1);
+
+    struct Case
+    {
+        float Progress;
+        int Stage;
+    };
+    for (Case c : {Case{0.1f, 0}, Case{0.125f, 1}, Case{0.5f, 4}, Case{0.999f, 7}, Case{1.0f, 7}, Case{3.0f, 7}})
+    {
+        miner->DigProgress(c.Progress);
+        draw();
+        EXPECT_EQ(cracks->LastStage(), c.Stage) << c.Progress;
+    }
+    EXPECT_EQ(cracks->BuildCount(), 1);
+
+    // The block's five open faces (the floor hides the sixth): 20 grey half-transparent vertices whose
+    // coordinates span one repetition of the cracks per face (less the atlas tiles' small inset).
+    ASSERT_EQ(cracks->Vertices().Count(), 20);
+    ASSERT_EQ(cracks->Indices().size(), 30u);
+    for (int face = 0; face < 5; ++face)
+    {
+        float u0 = 1e9f, u1 = -1e9f, v0 = 1e9f, v1 = -1e9f;
+        for (int i = 0; i < 4; ++i)
+        {
+            const CrackOverlayVertex& v = cracks->Vertices()[face * 4 + i];
+            u0 = std::min(u0, v.U), u1 = std::max(u1, v.U), v0 = std::min(v0, v.V), v1 = std::max(v1, v.V);
+            EXPECT_EQ(v.Color >> 24, 128u);
+            EXPECT_EQ(v.Color & 0xFFu, (v.Color >> 8) & 0xFFu);
+            EXPECT_GE(v.X, 4.0f);
+            EXPECT_LE(v.X, 5.0f);
+        }
+        EXPECT_NEAR(u1 - u0, 1.0f, 0.005f);
+        EXPECT_NEAR(v1 - v0, 1.0f, 0.005f);
+    }
+
+    // The cache: the same cell is not rebuilt; another cell of the same value, or a changed value, is.
+    miner->DigTarget(CellFace(6, 101, 4, 4));
+    draw();
+    EXPECT_EQ(cracks->BuildCount(), 2);
+    terrain->WriteCellUnchecked(6, 101, 4, CellValue::Make(Planks, 0, 0));
+    draw();
+    EXPECT_EQ(cracks->BuildCount(), 3);
+    // A cell whose block makes no faces gives an empty list and draws nothing.
+    miner->DigTarget(CellFace(8, 101, 4, 4));
+    auto empty = Render([&] { cracks->Draw(camera, 1); });
+    EXPECT_EQ(cracks->Vertices().Count(), 0);
+    EXPECT_EQ(Changed(*empty, 0, 0, Width, Height), 0);
+
+    // Drawn over the block as the terrain draws it: the last stage covers part of the block's faces.
+    miner->DigTarget(CellFace(4, 101, 4, 4));
+    miner->DigProgress(0.95f);
+    auto image = Render([&] { cracks->Draw(camera, 1); });
+    Save(*image, "crack_overlay.png");
+    Engine::Vector2 centre = camera.ToPixel(Vector3(4.5f, 101.5f, 4.5f), Width, Height);
+    int covered = Changed(*image, static_cast<int>(centre.X) - 40, static_cast<int>(centre.Y) - 40,
+                          static_cast<int>(centre.X) + 40, static_cast<int>(centre.Y) + 40);
+    EXPECT_GT(covered, 40);
+    EXPECT_LT(covered, 80 * 80 / 2);
+    miner->DigProgress(0.05f);
+    auto first = Render([&] { cracks->Draw(camera, 1); });
+    Save(*first, "crack_overlay_first.png");
+    EXPECT_LT(Changed(*first, 0, 0, Width, Height), covered);
+}
+
+TEST_F(PlayerMarkersGlTest, TheCrosshairShowsInThePlayersOwnViewOnly)
+{
+    Entities::Entity& entity = Add("Player");
+    auto* player = entity.FindComponent<PlayerComponent>(true);
+    auto* crosshair = entity.FindComponent<CrosshairComponent>(true);
+    PlayerData data;
+    player->PlayerData(&data);
+    HealthComponent health;
+    health.Health(1.0f);
+    player->Health(&health);
+    GameTests::TestCamera camera(0, Vector3(0, 120, 0), Vector3(0, 120, -10), Vector3(0, 1, 0), 1.2f,
+                                 static_cast<float>(Width) / Height);
+    camera.GameWidget()->PlayerData(&data);
+    auto draw = [&](Camera& c) { return Render([&] { crosshair->Draw(c, 2000); }); };
+
+    // No aim request after the update: the crosshair in the middle of the view.
+    crosshair->Update(0.016f);
+    auto plain = draw(camera);
+    Save(*plain, "crosshair.png");
+    int middle = Changed(*plain, Width / 2 - 12, Height / 2 - 12, Width / 2 + 12, Height / 2 + 12);
+    EXPECT_GT(middle, 10);
+    EXPECT_EQ(Changed(*plain, 0, 0, Width, Height), middle);
+
+    // An aim request shows the marker along its ray, up and to the left here, and hides the crosshair;
+    // the next update forgets it.
+    Vector3 direction = Vector3::Normalize(Vector3(-0.3f, 0.2f, -1.0f));
+    crosshair->ShowAimMarker(Vector3(0, 120, 0), direction);
+    EXPECT_TRUE(crosshair->IsAimMarkerShown());
+    auto aimed = draw(camera);
+    Save(*aimed, "aim_marker.png");
+    Engine::Vector2 at = camera.ToPixel(Vector3(0, 120, 0) + direction * 50.0f, Width, Height);
+    EXPECT_GT(Changed(*aimed, static_cast<int>(at.X) - 20, static_cast<int>(at.Y) - 20, static_cast<int>(at.X) + 20,
+                      static_cast<int>(at.Y) + 20),
+              20);
+    EXPECT_EQ(Changed(*aimed, Width / 2 - 3, Height / 2 - 3, Width / 2 + 3, Height / 2 + 3), 0);
+    crosshair->Update(0.016f);
+    EXPECT_FALSE(crosshair->IsAimMarkerShown());
+
+    // Another player's view, or a dead player: nothing.
+    PlayerData other;
+    GameTests::TestCamera otherCamera(1, Vector3(0, 120, 0), Vector3(0, 120, -10), Vector3(0, 1, 0));
+    otherCamera.GameWidget()->PlayerData(&other);
+    EXPECT_EQ(Changed(*draw(otherCamera), 0, 0, Width, Height), 0);
+    health.Health(0.0f);
+    EXPECT_EQ(Changed(*draw(camera), 0, 0, Width, Height), 0);
+    player->Health(nullptr);
+    player->PlayerData(nullptr);
+}

@@ -1,0 +1,171 @@
+// Draws the pictures of the world's effects and markers, the same bytes on every build (alpha is
+// premultiplied by the content packer):
+// - Particles/Puff.png: the puff sheet of the small smoke and dust effects, nine 32 x 32 frames in a
+//   3 x 3 grid, in reading order, of one puff from a small dense ball (frame 0) to a wide faint wisp
+//   (frame 8): a soft round body of warm greys with lumps of value noise, transparent around it;
+// - Cracks1.png .. Cracks8.png: the eight stages of the cracks over a block being dug, 32 x 32 and
+//   tiling, dark crack lines that grow from the middle outwards stage by stage;
+// - Gui/Crosshair.png and Gui/AimMarker.png: the small crosshair in the middle of the view and the
+//   ring with a dot that marks where an aimed throw or shot goes.
+// Usage: cw_fxart <texture folder>   (the folder of "Textures"; its sub-folders must exist)
+#include "engine/math/Color.h"
+#include "engine/media/data/Image.h"
+#include "tools/GeneratedImage.h"
+#include "tools/GeneratedRandom.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace
+{
+    constexpr int Cell = 32;
+
+    // A value in [0, 1) per lattice point.
+    double Lattice(int x, int y, std::uint32_t seed)
+    {
+        std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u + seed;
+        h = (h ^ (h >> 13)) * 1274126177u;
+        h ^= h >> 16;
+        return static_cast<double>(h & 0xFFFFFF) / 16777216.0;
+    }
+
+    // Smoothly interpolated value noise with a lattice step of 4 pixels.
+    double Noise(double x, double y, std::uint32_t seed)
+    {
+        int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(y));
+        double fx = x - ix, fy = y - iy;
+        fx = fx * fx * (3 - 2 * fx);
+        fy = fy * fy * (3 - 2 * fy);
+        double a = Lattice(ix, iy, seed), b = Lattice(ix + 1, iy, seed);
+        double c = Lattice(ix, iy + 1, seed), d = Lattice(ix + 1, iy + 1, seed);
+        return (a + (b - a) * fx) + ((c + (d - c) * fx) - (a + (b - a) * fx)) * fy;
+    }
+
+    void DrawFrame(Engine::Image& sheet, int frame)
+    {
+        double t = frame / 8.0;
+        double radius = 0.22 + 0.24 * t;
+        double density = 1.0 - 0.8 * t;
+        int x0 = (frame % 3) * Cell;
+        int y0 = (frame / 3) * Cell;
+        for (int y = 0; y < Cell; ++y)
+            for (int x = 0; x < Cell; ++x)
+            {
+                double u = (x + 0.5) / Cell - 0.5, v = (y + 0.5) / Cell - 0.5;
+                double lumps = Noise(x / 4.0 + frame * 1.7, y / 4.0, 0x9F0FFu) - 0.5;
+                double r = std::sqrt(u * u + v * v) / radius + 0.35 * lumps;
+                double body = std::clamp(1.0 - r, 0.0, 1.0);
+                double a = std::clamp(body * 2.2, 0.0, 1.0) * density;
+                if (a <= 0.0)
+                    continue;
+                // Lighter towards the top left, as if lit from above.
+                double shade = std::clamp(0.62 + 0.25 * body - 0.3 * (u + v) + 0.15 * lumps, 0.0, 1.0);
+                auto channel = [&](double k) { return static_cast<std::uint8_t>(std::lround(255.0 * shade * k)); };
+                sheet.SetPixel(x0 + x, y0 + y,
+                               Engine::Color(channel(1.0), channel(0.97), channel(0.92),
+                                             static_cast<std::uint8_t>(std::lround(255.0 * a))));
+            }
+    }
+
+
+    // The crack paths: walks of single pixels from near the middle outwards, each turning a little at
+    // every step. Stage s shows the first (s + 1) / 8 of every path, so that the cracks grow.
+    std::vector<std::vector<std::pair<int, int>>> CrackPaths()
+    {
+        constexpr int Size = 32;
+        Tools::Random random{0xC4AC5u};
+        std::vector<std::vector<std::pair<int, int>>> paths;
+        for (int p = 0; p < 7; ++p)
+        {
+            double angle = p * 0.9 + random.Unit() * 0.6;
+            double x = Size / 2 + (random.Unit() - 0.5) * 6.0, y = Size / 2 + (random.Unit() - 0.5) * 6.0;
+            std::vector<std::pair<int, int>> path;
+            int length = 14 + static_cast<int>(random.Unit() * 10.0);
+            for (int i = 0; i < length; ++i)
+            {
+                path.emplace_back(((static_cast<int>(std::floor(x)) % Size) + Size) % Size,
+                                  ((static_cast<int>(std::floor(y)) % Size) + Size) % Size);
+                angle += (random.Unit() - 0.5) * 0.9;
+                x += std::cos(angle);
+                y += std::sin(angle);
+            }
+            paths.push_back(std::move(path));
+        }
+        return paths;
+    }
+
+    Engine::Image Cracks(int stage, const std::vector<std::vector<std::pair<int, int>>>& paths)
+    {
+        Engine::Image image(32, 32, Engine::Color(0, 0, 0, 0));
+        for (const auto& path : paths)
+        {
+            std::size_t shown = path.size() * static_cast<std::size_t>(stage + 1) / 8;
+            for (std::size_t i = 0; i < shown; ++i)
+                image.SetPixel(path[i].first, path[i].second, Engine::Color(24, 22, 20, 255));
+        }
+        return image;
+    }
+
+    // A plus of four short bars with a gap in the middle, white with a dark rim so that it shows on
+    // bright and dark ground alike.
+    Engine::Image Crosshair()
+    {
+        Engine::Image image(16, 16, Engine::Color(0, 0, 0, 0));
+        auto bar = [&](int x0, int y0, int x1, int y1) {
+            for (int y = y0 - 1; y <= y1 + 1; ++y)
+                for (int x = x0 - 1; x <= x1 + 1; ++x)
+                    if (image.GetPixel(x, y).A() == 0)
+                        image.SetPixel(x, y, Engine::Color(0, 0, 0, 160));
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x)
+                    image.SetPixel(x, y, Engine::Color(255, 255, 255, 255));
+        };
+        bar(7, 2, 8, 5);
+        bar(7, 10, 8, 13);
+        bar(2, 7, 5, 8);
+        bar(10, 7, 13, 8);
+        return image;
+    }
+
+    // A thin ring with a dot in its middle.
+    Engine::Image AimMarker()
+    {
+        Engine::Image image(32, 32, Engine::Color(0, 0, 0, 0));
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+            {
+                double d = std::hypot(x + 0.5 - 16.0, y + 0.5 - 16.0);
+                double ring = std::clamp(1.2 - std::abs(d - 12.0), 0.0, 1.0);
+                double dot = std::clamp(2.5 - d, 0.0, 1.0);
+                double a = std::max(ring, dot);
+                if (a > 0.0)
+                    image.SetPixel(x, y, Engine::Color(std::uint8_t{255}, std::uint8_t{255}, std::uint8_t{255}, static_cast<std::uint8_t>(std::lround(a * 230.0))));
+            }
+        return image;
+    }
+}
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::fprintf(stderr, "usage: cw_fxart <texture folder>\n");
+        return 2;
+    }
+    std::string folder = argv[1];
+    Engine::Image sheet(Cell * 3, Cell * 3);
+    for (int frame = 0; frame < 9; ++frame)
+        DrawFrame(sheet, frame);
+    bool ok = Tools::SavePng(sheet, (folder + "/Particles/Puff.png").c_str(), "cw_fxart");
+    auto paths = CrackPaths();
+    for (int stage = 0; stage < 8 && ok; ++stage)
+        ok = Tools::SavePng(Cracks(stage, paths), (folder + "/Cracks" + std::to_string(stage + 1) + ".png").c_str(),
+                            "cw_fxart");
+    ok = ok && Tools::SavePng(Crosshair(), (folder + "/Gui/Crosshair.png").c_str(), "cw_fxart");
+    ok = ok && Tools::SavePng(AimMarker(), (folder + "/Gui/AimMarker.png").c_str(), "cw_fxart");
+    return ok ? 0 : 1;
+}

@@ -1,11 +1,14 @@
 // The shell's content helpers on a real GL context: the texture atlas from description lines and
-// from the shipped atlas, and model meshes merged into bone-indexed buffers.
+// from the shipped atlas, model meshes merged into bone-indexed buffers, and texture packs drawn
+// from their files or, when damaged, replaced by the shipped atlas.
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,11 +21,17 @@
 #include "engine/graphics/VertexDeclaration.h"
 #include "engine/media/ContentCache.h"
 #include "engine/media/data/ModelData.h"
+#include "engine/media/data/Image.h"
+#include "engine/media/data/ImageFileFormat.h"
+#include "engine/platform/FileStorage.h"
 #include "game/shell/ModelGeometryCache.h"
 #include "game/shell/Subtexture.h"
 #include "game/shell/TextureAtlas.h"
+#include "game/shell/TexturePackCache.h"
+#include "game/shell/TexturePackManager.h"
 #include "tests/engine/graphics/gl/GraphicsGlFixture.h"
 #include "tests/support/ShippedContent.h"
+#include "tests/support/TempFolder.h"
 
 using namespace Game;
 using Engine::Vector2;
@@ -221,3 +230,61 @@ TEST_F(ModelGeometryGlTest, OtherLayoutsAndIndicesOutsideTheDataAreRefusedAndNot
     EXPECT_EQ(ModelGeometryCache::CachedCount(), before);
 }
 
+namespace
+{
+    class TexturePackGlTest : public GraphicsTests::GraphicsGlTest
+    {
+    protected:
+        void SetUp() override
+        {
+            GraphicsGlTest::SetUp();
+            Tests::AddShippedContent();
+            const char* previous = std::getenv("XDG_DATA_HOME");
+            saved = previous ? previous : "";
+            setenv("XDG_DATA_HOME", data.Path().c_str(), 1);
+            TexturePackManager::Initialize();
+        }
+        void TearDown() override
+        {
+            if (saved.empty())
+                unsetenv("XDG_DATA_HOME");
+            else
+                setenv("XDG_DATA_HOME", saved.c_str(), 1);
+            GraphicsGlTest::TearDown();
+        }
+        Tests::TempFolder data;
+        std::string saved;
+    };
+}
+
+TEST_F(TexturePackGlTest, ADamagedPackDrawsWithTheShippedAtlasAndTheCacheDisposesOnlyItsOwn)
+{
+    std::ostringstream png;
+    Engine::ImageFile::Save(Engine::Image(32, 64, Engine::Color(0, 0, 255, 255)), png, Engine::ImageFileFormat::Png,
+                            true);
+    std::istringstream stream(png.str());
+    std::string good = TexturePackManager::ImportPack("Blue", stream);
+    // A pack file damaged after its import, and one removed.
+    Engine::FileStorage::WriteAllText(TexturePackManager::GetFileName("Broken.cwtex"), "no longer an image");
+    auto defaultTexture = TexturePackManager::DefaultTexture();
+    ASSERT_NE(defaultTexture, nullptr);
+    EXPECT_TRUE(Engine::ContentCache::Contains(defaultTexture));
+    EXPECT_EQ(TexturePackManager::LoadTexture("Broken.cwtex"), defaultTexture);
+    EXPECT_EQ(TexturePackManager::LoadTexture("Gone.cwtex"), defaultTexture);
+    EXPECT_EQ(TexturePackManager::LoadTexture(""), defaultTexture);
+
+    TexturePackCache cache;
+    auto blue = cache.GetTexture(good);
+    EXPECT_EQ(cache.GetTexture(good), blue);
+    EXPECT_EQ(blue->Width(), 32);
+    EXPECT_EQ(blue->Height(), 64);
+    auto image = std::static_pointer_cast<Engine::Image>(blue->Tag);
+    ASSERT_NE(image, nullptr) << "the image is kept with the texture";
+    EXPECT_EQ(image->GetPixel(3, 3), Engine::Color(0, 0, 255, 255));
+    cache.GetTexture("");
+    EXPECT_TRUE(cache.Contains(""));
+    cache.Clear();
+    EXPECT_TRUE(blue->IsDisposed());
+    EXPECT_FALSE(defaultTexture->IsDisposed()) << "the content cache's atlas is not the pack cache's to dispose";
+    EXPECT_FALSE(cache.Contains(good));
+}

@@ -387,4 +387,7 @@ TEST_F(ScreensGlTest, AScreenshotOfTheGameIsAWholePngInTheScreenshotsFolder)
     SettingsManager::ScreenshotStamp(savedStamp);
     SettingsManager::ResolutionMode(savedResolution);
     ShowScreen(ScreenManager::WorldListScreenName);
+    // The world's terrain worker stops with the world, before the process ends.
+    GameSession::CloseWorld();
+    GameSession::WaitForSave();
 }

@@ -2,6 +2,7 @@
 
 #include "engine/audio/SoundBuffer.h"
 #include "engine/media/TextContent.h"
+#include "engine/media/data/MemoryReadStream.h"
 #include "engine/media/data/Ogg.h"
 #include "engine/media/data/SoundData.h"
 #include "engine/media/data/StreamingSource.h"
@@ -18,6 +19,8 @@ namespace Engine
     namespace
     {
         constexpr std::int64_t MaxBytes = 0x7FFFFFFF;
+        // Streamed files up to this size are read into memory (see StreamedSoundContentReader).
+        constexpr std::int64_t MaxInMemoryStreamedBytes = 16 * 1024 * 1024;
 
         // Decodes the whole source into the stream; the number of bytes written.
         std::int64_t Decode(StreamingSource& source, std::ostream& stream)
@@ -96,8 +99,22 @@ namespace Engine
     {
         ThrowIfExisting(existing, name);
         SoundFileFormat format = SoundData::DetectFormat(stream);
-        std::unique_ptr<ContentStream> duplicate = stream.Duplicate();
-        std::unique_ptr<StreamingSource> source = SoundData::OpenStream(std::move(duplicate), format);
+        std::unique_ptr<std::istream> input;
+        if (stream.Length() <= MaxInMemoryStreamedBytes)
+        {
+            stream.clear();
+            stream.SetPosition(0);
+            // A small file is kept in memory, so that its source can be duplicated: a piece of music
+            // that plays while an earlier play of it fades out needs a second reader.
+            std::vector<std::uint8_t> bytes(static_cast<std::size_t>(stream.Length()));
+            stream.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            if (stream.gcount() != static_cast<std::streamsize>(bytes.size()))
+                throw InvalidOperationException("Content \"" + name + "\" is cut short.");
+            input = std::make_unique<MemoryReadStream>(std::move(bytes));
+        }
+        else
+            input = stream.Duplicate();
+        std::unique_ptr<StreamingSource> source = SoundData::OpenStream(std::move(input), format);
         return ContentObject::From(std::shared_ptr<StreamingSource>(std::move(source)));
     }
 

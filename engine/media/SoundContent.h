@@ -14,6 +14,7 @@ namespace Engine
     };
 
     // Streamed sound content: a WAV or Ogg Vorbis file unchanged; loaded as a StreamingSource over a
+    // copy of the item in memory (up to 16 MB, so that the source can be duplicated) or else over a
     // duplicate of the item stream, so it reads on after the cache lock is released.
     class StreamedSoundContentReader : public IContentReader
     {

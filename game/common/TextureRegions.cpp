@@ -40,21 +40,27 @@ namespace Game
         }
     } // namespace
 
-    TextureRegions::TextureRegions(std::shared_ptr<Engine::Texture> texture, std::string_view description,
-                                   const std::string& keyPrefix)
-        : texture(std::move(texture))
+    void TextureRegions::ParseDescription(std::string_view description,
+                                          const std::function<void(std::string_view name, const Region& region)>& add)
     {
-        if (!this->texture)
-            throw Engine::ArgumentNullException("texture");
         for (std::string_view line : Split(description, "\n\r"))
         {
             std::vector<std::string_view> fields = Split(line, " ");
             if (fields.size() < 5)
                 throw Engine::InvalidOperationException("Texture region line needs a name, x, y, width and height: " +
                                                         std::string(line));
-            Region region{ParseInt(fields[1]), ParseInt(fields[2]), ParseInt(fields[3]), ParseInt(fields[4])};
-            regions[keyPrefix + std::string(fields[0])] = region;
+            add(fields[0], Region{ParseInt(fields[1]), ParseInt(fields[2]), ParseInt(fields[3]), ParseInt(fields[4])});
         }
+    }
+
+    TextureRegions::TextureRegions(std::shared_ptr<Engine::Texture> texture, std::string_view description,
+                                   const std::string& keyPrefix)
+        : texture(std::move(texture))
+    {
+        if (!this->texture)
+            throw Engine::ArgumentNullException("texture");
+        ParseDescription(description, [&](std::string_view name, const Region& region)
+                         { regions[keyPrefix + std::string(name)] = region; });
     }
 
     std::optional<std::array<float, 4>> TextureRegions::TryGetTextureCoordinates(const std::string& key) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,8 +27,13 @@ namespace Game
             int32_t X = 0, Y = 0, Width = 0, Height = 0;
         };
 
+        // Calls add for every line of a description, in order, with the line's name and rectangle.
         // InvalidOperationException for a line with fewer than five fields; FormatException for a
-        // number that is not a decimal integer.
+        // number that is not a decimal integer; lines before the bad one have been added.
+        static void ParseDescription(std::string_view description,
+                                     const std::function<void(std::string_view name, const Region& region)>& add);
+
+        // The errors of ParseDescription.
         TextureRegions(std::shared_ptr<Engine::Texture> texture, std::string_view description,
                        const std::string& keyPrefix);
 

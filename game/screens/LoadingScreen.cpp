@@ -7,7 +7,10 @@
 #include "game/shell/FrameTaskQueue.h"
 #include "game/shell/GameTypes.h"
 #include "game/shell/MusicPlayer.h"
+#include "game/shell/SkinPackManager.h"
 #include "game/shell/SoundHelper.h"
+#include "game/shell/TextureAtlas.h"
+#include "game/shell/TexturePackManager.h"
 #include "game/shell/UserManager.h"
 #include "game/worlds/WorldVersionManager.h"
 
@@ -31,6 +34,9 @@ namespace Game
         FrameTaskQueue::Add("Game types", [] { RegisterGameTypes(); });
         FrameTaskQueue::Add("Entity templates", [] { ContentTableManager::Initialize(); });
         FrameTaskQueue::Add("Block registry", [] { BlockRegistry::Initialize(); });
+        FrameTaskQueue::Add("Texture atlas", [] { TextureAtlas::LoadAtlases(); });
+        FrameTaskQueue::Add("Texture packs", [] { TexturePackManager::Initialize(); });
+        FrameTaskQueue::Add("Skins", [] { SkinPackManager::Initialize(); });
         for (const std::string& name : PreloadedContent())
             FrameTaskQueue::Add(PreloadStepPrefix + name, [name] { Engine::ContentCache::Get(name); });
         FrameTaskQueue::Add("Users", [] { UserManager::Reload(); });

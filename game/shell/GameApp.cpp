@@ -14,10 +14,14 @@
 #include "game/online/ValueConversionHelper.h"
 #include "game/screens/ScreenManager.h"
 #include "game/shell/DeviceQueries.h"
+#include "game/shell/DisplayDensity.h"
 #include "game/shell/ExceptionReporter.h"
 #include "game/shell/FrameTaskQueue.h"
 #include "game/shell/GameSession.h"
 #include "game/shell/LightingTables.h"
+#include "game/shell/MusicPlayer.h"
+#include "game/shell/PerformanceStats.h"
+#include "game/shell/ScreenCapture.h"
 #include "game/shell/SettingsManager.h"
 #include "game/shell/SoundHelper.h"
 #include "game/shell/TextTable.h"
@@ -152,7 +156,7 @@ namespace Game
             "{6} MB, display {7} dpi, scale {8}, view {9}x{10}, threads {11}, memory {12} MB, 64-bit {13}, build "
             "kind {14}/{15}",
             Now(), WorldVersionManager::Version(), 0, 0, DeviceQueries::DeviceModel(), DeviceQueries::SystemVersion(),
-            Engine::FileStorage::GetFreeSpace() / 1048576, 96.0f, Engine::Window::Scale(), view.X, view.Y,
+            Engine::FileStorage::GetFreeSpace() / 1048576, DisplayDensity::DisplayDpi(), Engine::Window::Scale(), view.X, view.Y,
             static_cast<int>(std::thread::hardware_concurrency()),
             static_cast<std::int64_t>(Engine::Utilities::GetPhysicalMemory() / 1048576), sizeof(void*) == 8,
             BuildKindRelease, BuildKindRelease);
@@ -160,6 +164,8 @@ namespace Game
 
     void GameApp::Initialize()
     {
+        // The system information shows the display density.
+        DisplayDensity::Initialize();
         Engine::Log::Information(SystemInformation());
         SettingsManager::Initialize();
         // Brightness comes from the settings.
@@ -169,6 +175,7 @@ namespace Game
         TextTable::Load();
         ValueConversionHelper::SetTextLookup([](std::string_view key) { return TextTable::Get(key); });
         InstallFailureDialogs();
+        MusicPlayer::Initialize();
         ScreenManager::Initialize();
     }
 
@@ -207,6 +214,9 @@ namespace Game
             }
             ScreenManager::Update();
             DialogManager::Update();
+            MusicPlayer::Update();
+            PerformanceStats::Update();
+            ScreenCapture::Update();
         }
         catch (const std::exception& e)
         {
@@ -221,6 +231,7 @@ namespace Game
             Engine::GraphicsDevice::RenderTarget(nullptr);
             ScreenManager::Draw();
             TextEntryOverlay::Draw();
+            PerformanceStats::Draw();
             state.lastFrameEnd = Engine::Time::RealTime();
         }
         catch (const std::exception& e)

@@ -8,6 +8,7 @@
 #include "game/online/ValueConversionHelper.h"
 #include "game/screens/ScreenTypes.h"
 #include "game/shell/Subtexture.h"
+#include "game/shell/TextureAtlas.h"
 #include "game/ui/BevelledButtonWidget.h"
 #include "game/ui/ClickableWidget.h"
 #include "game/ui/ImageWidget.h"
@@ -36,15 +37,13 @@ namespace Game
     {
         using SubtexturePointer = std::shared_ptr<Subtexture>;
         using FontPointer = std::shared_ptr<Engine::GlyphFont>;
-        // Layouts name a subtexture by the content path of a texture, which it then covers whole.
+        // Layouts name a subtexture by its atlas name, or by the content path of a texture, which it
+        // then covers whole.
         TypeRegistration<SubtexturePointer>("std::shared_ptr<Game::Subtexture>").Commit();
         ValueConversionHelper::RegisterLookup(Engine::RequireType<SubtexturePointer>(),
-                                              [](std::string_view name, void* value)
-                                              {
-                                                  auto texture = Engine::ContentCache::Get<std::shared_ptr<Engine::Texture>>(
-                                                      std::string(name));
+                                              [](std::string_view name, void* value) {
                                                   *static_cast<SubtexturePointer*>(value) =
-                                                      std::make_shared<Subtexture>(std::move(texture));
+                                                      TextureAtlas::GetSubtexture(std::string(name));
                                               });
 
         {

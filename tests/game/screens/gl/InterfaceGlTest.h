@@ -11,6 +11,7 @@
 #include "game/dialogs/DialogManager.h"
 #include "game/online/ValueConversionHelper.h"
 #include "game/screens/ScreenManager.h"
+#include "game/shell/MusicPlayer.h"
 #include "game/shell/SettingsManager.h"
 #include "game/shell/TextTable.h"
 #include "game/ui/WidgetTypes.h"
@@ -66,6 +67,8 @@ namespace InterfaceTests
         {
             Game::DialogManager::Reset();
             Game::ScreenManager::Reset();
+            // The frame handler's music is released with the test.
+            Game::MusicPlayer::Reset(0);
             target->Dispose();
             Engine::GraphicsDevice::RenderTarget(nullptr);
             Game::SettingsManager::SoundsVolume(savedVolume);

@@ -1,7 +1,10 @@
 // The real screens with their shipped layouts, driven with the mouse and the keyboard: the world
 // list and its refresh, world creation with its text boxes, the world loading screen's failure path,
-// the in-game screen's saves and cursors, the loading screen, and every shipped layout loading.
+// the in-game screen's saves and cursors and a screenshot of it, the loading screen, and every
+// shipped layout loading.
 #include "engine/media/ContentCache.h"
+#include "engine/graphics/GraphicsDevice.h"
+#include "engine/media/data/ImageFileFormat.h"
 #include "engine/platform/FileStorage.h"
 #include "engine/platform/Time.h"
 #include "entity/XmlHelpers.h"
@@ -14,7 +17,10 @@
 #include "game/shell/ContentTableManager.h"
 #include "game/shell/FrameTaskQueue.h"
 #include "game/shell/GameTypes.h"
+#include "game/shell/GameSession.h"
 #include "game/shell/MusicPlayer.h"
+#include "game/shell/ScreenCapture.h"
+#include "game/shell/SettingsManager.h"
 #include "game/ui/BevelledButtonWidget.h"
 #include "game/ui/ButtonWidget.h"
 #include "game/ui/LabelWidget.h"
@@ -24,7 +30,9 @@
 #include "game/worlds/WorldInfo.h"
 #include "game/worlds/WorldSettings.h"
 #include "game/worlds/WorldStore.h"
+#include "game/worlds/WorldVersionManager.h"
 #include "tests/game/screens/gl/InterfaceGlTest.h"
+#include "tests/game/support/TestWorld.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -315,4 +323,71 @@ TEST_F(ScreensGlTest, TheLoadingScreenFirstOnlyShowsItselfThenWorksTheStepsOffAn
     EXPECT_EQ(ScreenManager::CurrentScreen(), worldList.get()) << "the title screen is the world list for now";
     EXPECT_EQ(MusicPlayer::CurrentMix(), 1);
     FrameTaskQueue::Reset();
+}
+
+TEST_F(ScreensGlTest, AScreenshotOfTheGameIsAWholePngInTheScreenshotsFolder)
+{
+    // What the game's start-up does before a world can load.
+    GameTests::InitializeBlocks();
+    WorldSettings settings;
+    settings.Name = "Snapshot";
+    settings.Seed = "cellworld";
+    // The newest terrain, the one the game generates.
+    settings.CreationFormatVersion = WorldVersionManager::CurrentWorldFormatVersion();
+    std::shared_ptr<WorldInfo> world = WorldStore::CreateWorld(settings);
+    ScreenManager::SwitchScreen(ScreenManager::WorldLoadingScreenName, {world, std::string()});
+    ASSERT_TRUE(FramesUntil([&] { return ScreenManager::CurrentScreen() == game.get() && !ScreenManager::IsTransitioning(); },
+                            6000));
+    ASSERT_NE(GameSession::Container(), nullptr);
+    Frames(30);
+    bool savedStamp = SettingsManager::ScreenshotStamp();
+    int savedResolution = SettingsManager::ResolutionMode();
+    SettingsManager::ScreenshotStamp(true);
+    SettingsManager::ResolutionMode(1);
+
+    std::string path = ScreenCapture::Capture(480, 270);
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(SettingsManager::ResolutionMode(), 1) << "the rendering resolution is put back";
+    EXPECT_EQ(Engine::GraphicsDevice::RenderTarget(), nullptr) << "and so is the render target";
+    // Only the finished file is in the folder, under its final name.
+    std::vector<std::string> files = Engine::FileStorage::ListFileNames(ScreenCapture::ScreenshotsFolder);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(Engine::FileStorage::GetExtension(files[0]), ".png");
+    std::string platformPath = Engine::FileStorage::GetSystemPath(path);
+    std::filesystem::copy_file(platformPath, "screenshot_game.png", std::filesystem::copy_options::overwrite_existing);
+    auto image = Engine::ImageFile::Load(path, Engine::ImageFileFormat::Png);
+    ASSERT_EQ(image->Width, 480);
+    ASSERT_EQ(image->Height, 270);
+    // The stamp's banner at the top centre: its cubes in block colours over a dark translucent band;
+    // below it the picture is the game screen as a frame draws it.
+    int stampX = ScreenCapture::StampX(480, 192);
+    Engine::Color grass = image->GetPixel(stampX + 24 + 24 + 10, 20);
+    EXPECT_GT(grass.G(), grass.R()) << "the second cube is green";
+    EXPECT_GT(grass.G(), grass.B());
+    Frame();
+    auto frame = Picture();
+    Engine::Color view = frame->GetPixel(Width / 2, Height * 3 / 4);
+    Engine::Color captured = image->GetPixel(240, 200);
+    EXPECT_NEAR(captured.R(), view.R(), 8);
+    EXPECT_NEAR(captured.G(), view.G(), 8);
+    EXPECT_NEAR(captured.B(), view.B(), 8);
+    Engine::Color band = image->GetPixel(stampX + 4, 4);
+    EXPECT_LT(band.R() + band.G() + band.B() + 150, captured.R() + captured.G() + captured.B()) << "the banner is dark";
+
+    // A request runs at the next update, once, and a second one while it is pending is dropped.
+    int successes = 0, dropped = 0;
+    ScreenCapture::RequestCapture([&] { successes++; }, nullptr);
+    ScreenCapture::RequestCapture([&] { dropped++; }, nullptr);
+    ScreenCapture::Update();
+    ScreenCapture::Update();
+    EXPECT_EQ(successes, 1);
+    EXPECT_EQ(dropped, 0);
+    EXPECT_EQ(Engine::FileStorage::ListFileNames(ScreenCapture::ScreenshotsFolder).size(), 2u);
+
+    SettingsManager::ScreenshotStamp(savedStamp);
+    SettingsManager::ResolutionMode(savedResolution);
+    ShowScreen(ScreenManager::WorldListScreenName);
+    // The world's terrain worker stops with the world, before the process ends.
+    GameSession::CloseWorld();
+    GameSession::WaitForSave();
 }

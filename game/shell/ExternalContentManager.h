@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Game
+{
+    class Subtexture;
+
+    // The kinds of item that can be exchanged with an external content provider.
+    enum class ExternalContentType : std::int32_t
+    {
+        Unknown = 0,
+        Directory = 1,
+        World = 2,
+        TexturePack = 3,
+        Skin = 4,
+        DesignPack = 5,
+    };
+
+    // The front of the exchange of worlds and content packs with the outside: the kinds of entry
+    // with their icons, names and file extensions, and the import and deletion of an item by kind.
+    // Imported content is hostile: world archives go through the world import, which keeps every
+    // entry inside the new world's folder, and packs through their managers' name and content
+    // checks; a world is deleted only inside the worlds folder.
+    class ExternalContentManager
+    {
+    public:
+        // The two extensions of world archives.
+        static constexpr const char* WorldExtension = ".cwworld";
+        static constexpr const char* WorldZipExtension = ".zip";
+
+        // The icon of a kind (a region of the interface atlas); the unknown icon for other values.
+        static std::shared_ptr<Subtexture> GetEntryTypeIcon(ExternalContentType type);
+        // The display name of a kind; empty for values outside 1..5.
+        static std::string GetEntryTypeDescription(ExternalContentType type);
+        // Worlds and the three kinds of pack.
+        static bool IsTransferable(ExternalContentType type);
+        // The three kinds of pack, each one file.
+        static bool IsPackFile(ExternalContentType type);
+        // Two for worlds, one for each kind of pack, none otherwise.
+        static std::vector<std::string> GetEntryTypeExtensions(ExternalContentType type);
+        // The first kind, in value order, one of whose extensions is the lower-cased text; Unknown
+        // when none is.
+        static ExternalContentType ContentTypeFromExtension(std::string_view extension);
+
+        // A world: its folder with everything in it (only a folder directly inside the worlds
+        // folder); a pack: its manager's deletion. Other kinds are an invalid-operation error.
+        static void DeleteItem(ExternalContentType type, const std::string& name);
+        // A world archive becomes a new world (its folder is returned); a pack is imported under the
+        // name (its stored name is returned). Other kinds are an invalid-operation error.
+        static std::string ImportItem(std::iostream& stream, ExternalContentType type, const std::string& name);
+        // The same on a background thread; the success callback gets the result, the failure callback
+        // every error of the import or of the success callback. Both run on that thread.
+        static void ImportItemAsync(std::shared_ptr<std::iostream> stream, ExternalContentType type, std::string name,
+                                    std::function<void(const std::string&)> success,
+                                    std::function<void(const std::exception_ptr&)> failure);
+    };
+} // namespace Game

@@ -1,0 +1,327 @@
+#include "game/shell/PerformanceStats.h"
+
+#include "engine/graphics/BatchRenderer2D.h"
+#include "engine/graphics/GraphicsDevice.h"
+#include "engine/math/Color.h"
+#include "engine/math/MathHelpers.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Time.h"
+#include "engine/serialization/TextForms.h"
+#include "game/common/StateMachine.h"
+#include "game/screens/GameScreen.h"
+#include "game/screens/ScreenManager.h"
+#include "game/shell/GameApp.h"
+#include "game/shell/GameSession.h"
+#include "game/shell/SettingsManager.h"
+#include "game/ui/CanvasWidget.h"
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <deque>
+#include <fstream>
+#include <memory>
+#include <typeinfo>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace Game
+{
+    namespace
+    {
+        constexpr Engine::Color ProcessingColor{255, 80, 60, 255};
+        constexpr Engine::Color RestColor{80, 200, 90, 255};
+        constexpr Engine::Color ReferenceColor{255, 255, 255, 160};
+        constexpr Engine::Color TextColor{255, 255, 255, 255};
+
+        // The mean of the samples of the last second, each sample weighted alike; a sample leaves
+        // once the samples after it add up to the window.
+        class RunningAverage
+        {
+        public:
+            explicit RunningAverage(float window) : window(window) {}
+            void Add(float value, float duration)
+            {
+                samples.emplace_back(value, duration);
+                sum += value;
+                span += duration;
+                while (samples.size() > 1 && span - samples.front().second >= window)
+                {
+                    sum -= samples.front().first;
+                    span -= samples.front().second;
+                    samples.pop_front();
+                }
+            }
+            float Value() const { return samples.empty() ? 0.0f : static_cast<float>(sum / samples.size()); }
+
+        private:
+            float window;
+            std::deque<std::pair<float, float>> samples;
+            double sum = 0.0;
+            double span = 0.0;
+        };
+
+        struct State
+        {
+            RunningAverage frameTime{1.0f};
+            RunningAverage updateTime{1.0f};
+            std::int64_t allocated = 0;
+            std::int64_t resident = 0;
+            std::string text;
+            std::vector<std::pair<float, float>> graph;
+            int graphIndex = 0;
+            StateMachine machine;
+            double waitingTime = 0.0;
+            double frameSum = 0.0;
+            double processingSum = 0.0;
+            int count = 0;
+            std::optional<float> measured;
+            // The figures of the step running now.
+            float frame = 0.0f, processing = 0.0f, engineFrame = 0.0f;
+            bool worldLoaded = false, onGameScreen = false;
+            std::unique_ptr<Engine::BatchRenderer2D> renderer;
+
+            State() { AddStates(); }
+
+            void AddStates()
+            {
+                machine.AddState(PerformanceStats::WaitingState, [this] { waitingTime = 0.0; },
+                                 [this]
+                                 {
+                                     if (!worldLoaded)
+                                         return;
+                                     waitingTime += engineFrame;
+                                     if (waitingTime > 60.0)
+                                         machine.TransitionTo(PerformanceStats::MeasuringState);
+                                 });
+                machine.AddState(PerformanceStats::MeasuringState,
+                                 [this]
+                                 {
+                                     frameSum = processingSum = 0.0;
+                                     count = 0;
+                                 },
+                                 [this]
+                                 {
+                                     if (!worldLoaded)
+                                     {
+                                         machine.TransitionTo(PerformanceStats::WaitingState);
+                                         return;
+                                     }
+                                     if (!onGameScreen)
+                                         return;
+                                     if (frame > 0.0f && frame < 1.0f && processing > 0.0f && processing < 1.0f)
+                                     {
+                                         frameSum += frame;
+                                         processingSum += processing;
+                                         count++;
+                                     }
+                                     if (frameSum > 180.0)
+                                         machine.TransitionTo(PerformanceStats::DoneState);
+                                 });
+                machine.AddState(PerformanceStats::DoneState, [this] { Finish(); },
+                                 [this]
+                                 {
+                                     if (!worldLoaded)
+                                         machine.TransitionTo(PerformanceStats::WaitingState);
+                                 });
+                machine.TransitionTo(PerformanceStats::WaitingState);
+            }
+
+            void Finish()
+            {
+                if (count < 1)
+                    return;
+                measured = static_cast<float>(frameSum / count);
+                // Whole milliseconds after rounding the seconds to a multiple of 5 ms.
+                double step = static_cast<double>(0.005f);
+                auto milliseconds = [step](double seconds)
+                { return static_cast<int>(std::lround(std::round(seconds / step) * step * 1000.0)); };
+                Engine::Log::Information("Performance measured over {0} frames: frame {1} ms, processing {2} ms",
+                                         count, milliseconds(frameSum / count), milliseconds(processingSum / count));
+            }
+        };
+
+        std::unique_ptr<State>& Holder()
+        {
+            static std::unique_ptr<State> state;
+            return state;
+        }
+
+        State& S()
+        {
+            auto& holder = Holder();
+            if (!holder)
+                holder = std::make_unique<State>();
+            return *holder;
+        }
+
+        std::int64_t HeapInUse()
+        {
+            struct mallinfo2 info = mallinfo2();
+            return static_cast<std::int64_t>(info.uordblks + info.hblkhd);
+        }
+
+        std::int64_t ResidentBytes()
+        {
+            std::ifstream statm("/proc/self/statm");
+            std::int64_t size = 0, resident = 0;
+            if (!(statm >> size >> resident))
+                return 0;
+            return resident * static_cast<std::int64_t>(sysconf(_SC_PAGESIZE));
+        }
+    } // namespace
+
+    void PerformanceStats::Update()
+    {
+        Screen* current = ScreenManager::CurrentScreen();
+        bool onGameScreen = current && typeid(*current) == typeid(GameScreen);
+        Update(GameApp::FrameDuration(), GameApp::ProcessingDuration(), Engine::Time::FrameDuration,
+               GameSession::Container() != nullptr, onGameScreen);
+    }
+
+    void PerformanceStats::Update(float frameDuration, float processingDuration, float engineFrameDuration,
+                                  bool worldLoaded, bool onGameScreen)
+    {
+        State& s = S();
+        s.frame = frameDuration;
+        s.processing = processingDuration;
+        s.engineFrame = engineFrameDuration;
+        s.worldLoaded = worldLoaded;
+        s.onGameScreen = onGameScreen;
+        s.frameTime.Add(frameDuration, frameDuration);
+        s.updateTime.Add(processingDuration, frameDuration);
+        if (Engine::Time::PeriodicEvent(1.0, 0.0))
+        {
+            s.allocated = HeapInUse();
+            s.resident = ResidentBytes();
+        }
+        s.machine.Update();
+    }
+
+    int PerformanceStats::GraphSampleCount(int viewportWidth, float textScale, float& step)
+    {
+        step = textScale;
+        if (static_cast<float>(viewportWidth) / textScale > 480.0f)
+            step *= 2.0f;
+        return std::max(1, static_cast<int>(static_cast<float>(viewportWidth) / step));
+    }
+
+    void PerformanceStats::Draw()
+    {
+        State& s = S();
+        CanvasWidget* root = ScreenManager::RootWidget();
+        float scale = root ? root->GlobalScale() : 1.0f;
+        float textScale = Engine::MathHelpers::Round(std::clamp(scale, 1.0f, 4.0f));
+        Engine::Viewport viewport = Engine::GraphicsDevice::Viewport();
+        float width = static_cast<float>(viewport.Width), height = static_cast<float>(viewport.Height);
+        bool any = false;
+        if (!s.renderer && (SettingsManager::DisplayStatisticsText() || SettingsManager::DisplayFrameTimeGraph()))
+            s.renderer = std::make_unique<Engine::BatchRenderer2D>();
+        if (SettingsManager::DisplayStatisticsText())
+        {
+            if (Engine::Time::PeriodicEvent(1.0, 0.0) || s.text.empty())
+            {
+                char line[128];
+                float frame = AverageFrameTime();
+                std::snprintf(line, sizeof(line), "%.1fMB %.1fMB %.0f%% %.0ffps",
+                              static_cast<double>(s.allocated) / 1024.0 / 1024.0,
+                              static_cast<double>(s.resident) / 1024.0 / 1024.0,
+                              frame > 0.0f ? static_cast<double>(AverageUpdateTime() / frame * 100.0f) : 0.0,
+                              frame > 0.0f ? 1.0 / static_cast<double>(frame) : 0.0);
+                s.text = line;
+            }
+            s.renderer->GetTextBatch()->QueueText(Engine::TextForms::Utf8ToUtf16(s.text), Engine::Vector2(width, 0.0f), 0.0f,
+                                                  TextColor, Engine::TextAnchor::Right,
+                                                  Engine::Vector2(textScale, textScale));
+            any = true;
+        }
+        if (SettingsManager::DisplayFrameTimeGraph())
+        {
+            float step = 1.0f;
+            int n = GraphSampleCount(viewport.Width, textScale, step);
+            if (static_cast<int>(s.graph.size()) != n)
+            {
+                s.graph.assign(static_cast<std::size_t>(n), {0.0f, 0.0f});
+                s.graphIndex = 0;
+            }
+            s.graph[static_cast<std::size_t>(s.graphIndex)] = {GameApp::ProcessingDuration(), GameApp::FrameDuration()};
+            s.graphIndex = (s.graphIndex + 1) % n;
+            float yScale = height / -0.1f;
+            float base = height - 1.0f;
+            Engine::Color first = ProcessingColor * 0.5f;
+            Engine::Color second = RestColor * 0.5f;
+            Engine::SolidBatch2D* batch = s.renderer->GetSolidBatch();
+            for (int i = n - 1; i >= 0; i--)
+            {
+                auto [u, f] = s.graph[static_cast<std::size_t>((i - n + 1 + s.graphIndex + n) % n)];
+                float x0 = static_cast<float>(i) * step, x1 = static_cast<float>(i + 1) * step;
+                batch->QueueQuad(Engine::Vector2(x0, base), Engine::Vector2(x1, base + u * yScale), 0.0f, first);
+                batch->QueueQuad(Engine::Vector2(x0, base + u * yScale), Engine::Vector2(x1, base + f * yScale), 0.0f,
+                                 second);
+            }
+            batch->QueueLine(Engine::Vector2(0.0f, base + yScale / 60.0f), Engine::Vector2(width, base + yScale / 60.0f),
+                             0.0f, ReferenceColor);
+            any = true;
+        }
+        else
+        {
+            // Releases the graph's memory.
+            std::vector<std::pair<float, float>>().swap(s.graph);
+        }
+        if (any)
+            s.renderer->Flush();
+    }
+
+    float PerformanceStats::AverageFrameTime()
+    {
+        return S().frameTime.Value();
+    }
+
+    float PerformanceStats::AverageUpdateTime()
+    {
+        return S().updateTime.Value();
+    }
+
+    std::int64_t PerformanceStats::AllocatedMemory()
+    {
+        return S().allocated;
+    }
+
+    std::int64_t PerformanceStats::SecondMemoryFigure()
+    {
+        return S().resident;
+    }
+
+    std::optional<float> PerformanceStats::MeasuredFrameTime()
+    {
+        return S().measured;
+    }
+
+    const std::string& PerformanceStats::StateName()
+    {
+        return S().machine.CurrentStateName();
+    }
+
+    int PerformanceStats::MeasuredCount()
+    {
+        return S().count;
+    }
+
+    const std::string& PerformanceStats::Text()
+    {
+        return S().text;
+    }
+
+    int PerformanceStats::GraphSize()
+    {
+        return static_cast<int>(S().graph.size());
+    }
+
+    void PerformanceStats::Reset()
+    {
+        Holder().reset();
+    }
+} // namespace Game

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace Game
+{
+    // How long frames take and how much memory the game uses: on request a line of text in the
+    // top-right corner and a scrolling bar graph of frame times along the bottom of the screen
+    // (settings DisplayStatisticsText and DisplayFrameTimeGraph). Once a world has been played for a
+    // minute it measures three minutes of in-game frames and logs their average. Main thread only.
+    class PerformanceStats
+    {
+    public:
+        // The states of the measurement.
+        static constexpr const char* WaitingState = "Waiting";
+        static constexpr const char* MeasuringState = "Measuring";
+        static constexpr const char* DoneState = "Done";
+
+        // Once per frame, from the frame handler's figures and the engine clock.
+        static void Update();
+        // The same step with given figures: the frame handler's last frame and processing durations,
+        // the engine's frame duration, whether a world is loaded and whether the game screen is the
+        // current screen.
+        static void Update(float frameDuration, float processingDuration, float engineFrameDuration, bool worldLoaded,
+                           bool onGameScreen);
+        // After the user interface: the text and the graph as the settings ask.
+        static void Draw();
+
+        // Averages over the last second.
+        static float AverageFrameTime();
+        static float AverageUpdateTime();
+        // Bytes the heap holds in use, and the resident memory of the process; sampled once a second.
+        static std::int64_t AllocatedMemory();
+        static std::int64_t SecondMemoryFigure();
+        // The average frame time of the last finished measurement.
+        static std::optional<float> MeasuredFrameTime();
+        static const std::string& StateName();
+        // The frames counted by the measurement running now or last finished.
+        static int MeasuredCount();
+        // The overlay text as last built.
+        static const std::string& Text();
+        // The graph's sample count for a viewport width and text scale: one bar per step pixels, the
+        // step doubled on wide screens.
+        static int GraphSampleCount(int viewportWidth, float textScale, float& step);
+        // The graph's samples now (0 while the graph is off).
+        static int GraphSize();
+        // Back to the start: waiting, no averages, no graph (tests).
+        static void Reset();
+    };
+} // namespace Game

@@ -1,0 +1,14 @@
+// Feeds arbitrary bytes to the texture pack import: a pack is hostile input. It must end in one of
+// the engine's exceptions (an unreadable image, one too large or not of power-of-two sides), never
+// a crash, a hang or an unbounded allocation, and the installed packs stay as they were.
+#include <cstddef>
+#include <cstdint>
+
+#include "game/shell/TexturePackManager.h"
+#include "tests/fuzz/ContentPackFuzzSupport.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    ContentPackFuzz::Run<Game::TexturePackManager>(data, size);
+    return 0;
+}

@@ -1,36 +1,26 @@
 // Everything a new world does before the player sees it, on one core: generate, light and mesh every
-// chunk whose centre lies within 128 cells of the viewer, from nothing (seed 1234, the newest
-// generator, the shipped block table). Also the memory a loaded chunk holds with its geometry.
+// chunk whose centre lies within 128 cells of the viewer, from nothing (seed 1234, each generator,
+// the shipped block table). Also the memory a loaded chunk holds with its geometry.
 //   taskset -c 2 tools/bench bench_terrain --benchmark_filter=ViewRadius
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
 
-#include "game/blocks/BlockRegistry.h"
-#include "game/generation/TerrainGeneratorD.h"
-#include "game/shell/FrameTaskQueue.h"
-#include "game/shell/LightingTables.h"
 #include "game/terrain/ChunkGeometryPass.h"
 #include "game/terrain/ChunkLightPass.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainChunkGeometry.h"
 #include "game/terrain/TerrainMesher.h"
 #include "tests/game/generation/GenerationWorld.h"
-#include "tests/support/ShippedContent.h"
+#include "tests/game/support/TestWorld.h"
 
 namespace
 {
     void InitializeBlocksOnce()
     {
         static bool done = [] {
-            Tests::AddShippedContent();
-            Game::LightingTables::Initialize();
-            Game::FrameTaskQueue::Reset();
-            Game::BlockRegistry::Initialize();
-            while (Game::FrameTaskQueue::Run())
-            {
-            }
+            GameTests::InitializeBlocks();
             return true;
         }();
         (void)done;
@@ -51,11 +41,13 @@ namespace
         return coords;
     }
 
-    void ViewRadius128FromNothing(benchmark::State& state)
+    void ViewRadius128FromNothing(benchmark::State& state, Game::ContentGeneratorKind kind)
     {
         InitializeBlocksOnce();
-        GenerationTests::GenerationWorld world = GenerationTests::MakeGenerationWorld(1234);
-        Game::TerrainGeneratorD generator(*world.Owner);
+        GenerationTests::GenerationWorld world =
+            GenerationTests::MakeGenerationWorld(1234, GenerationTests::SettingsOfKind(kind));
+        std::unique_ptr<Game::ContentGenerator> generatorOfKind = GenerationTests::MakeGenerator(world, kind);
+        const Game::ContentGenerator& generator = *generatorOfKind;
         std::vector<Engine::Point2> coords = ChunksWithin(128.0f);
         double generate = 0, light = 0, mesh = 0;
         double bytesPerChunk = 0;
@@ -119,5 +111,19 @@ namespace
         state.counters["mesh_ms_per_chunk"] = mesh / runs / static_cast<double>(coords.size()) * 1e3;
         state.counters["KiB_per_chunk"] = bytesPerChunk / 1024.0;
     }
-    BENCHMARK(ViewRadius128FromNothing)->Unit(benchmark::kMillisecond)->Iterations(3);
+    BENCHMARK_CAPTURE(ViewRadius128FromNothing, D, Game::ContentGeneratorKind::D)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    BENCHMARK_CAPTURE(ViewRadius128FromNothing, C, Game::ContentGeneratorKind::C)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    BENCHMARK_CAPTURE(ViewRadius128FromNothing, B, Game::ContentGeneratorKind::B)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    BENCHMARK_CAPTURE(ViewRadius128FromNothing, A, Game::ContentGeneratorKind::A)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    BENCHMARK_CAPTURE(ViewRadius128FromNothing, Flat, Game::ContentGeneratorKind::Flat)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
 } // namespace

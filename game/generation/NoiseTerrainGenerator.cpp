@@ -11,9 +11,11 @@
 #include "game/generation/LegacyRandom.h"
 #include "game/generation/SampleGrid2D.h"
 #include "game/generation/SampleGrid3D.h"
+#include "game/generation/UndergroundFeatures.h"
 #include "game/subsystems/AttachedBlockBehaviourSubsystem.h"
 #include "game/subsystems/WeatherSubsystem.h"
 #include "game/subsystems/WorldInfoSubsystem.h"
+#include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainChunk.h"
 #include "game/terrain/TerrainSubsystem.h"
 #include "game/worlds/WorldSettings.h"
@@ -22,8 +24,9 @@ namespace Game
 {
     using Engine::MathHelpers;
 
-    NoiseTerrainGenerator::NoiseTerrainGenerator(Game::TerrainSubsystem& terrainSubsystem)
-        : TerrainSubsystem(&terrainSubsystem)
+    NoiseTerrainGenerator::NoiseTerrainGenerator(Game::TerrainSubsystem& terrainSubsystem, ContentGeneratorKind kind,
+                                                 const SpawnSearchGrid& spawnGrid)
+        : TerrainSubsystem(&terrainSubsystem), kind(kind), spawnGrid(spawnGrid)
     {
         Entities::EntityContainer* container = terrainSubsystem.Container();
         if (!container)
@@ -60,6 +63,36 @@ namespace Game
     int NoiseTerrainGenerator::SeaLevel() const
     {
         return 64 + WorldSettings->SeaLevelOffset;
+    }
+
+    Engine::Vector3 NoiseTerrainGenerator::FindSpawnPosition() const
+    {
+        float bestScore = std::numeric_limits<float>::lowest();
+        Engine::Vector2 best;
+        for (int i = 0; i < spawnGrid.IEnd; i += spawnGrid.IStep)
+            for (int j = spawnGrid.JStart; j <= spawnGrid.JEnd; j += spawnGrid.JStep)
+                for (int k = 0; k < 2; ++k)
+                {
+                    float x, z;
+                    if (k == 0)
+                    {
+                        z = Origin.Y + static_cast<float>(i);
+                        x = ShoreLineX(z) + static_cast<float>(j);
+                    }
+                    else
+                    {
+                        x = Origin.X + static_cast<float>(i);
+                        z = ShoreLineZ(x) + static_cast<float>(j);
+                    }
+                    float score = SpawnScore(Terrain::ToCell(x), Terrain::ToCell(z));
+                    // Of equal scores the first wins; a NaN never does.
+                    if (score > bestScore)
+                    {
+                        best = Engine::Vector2(x, z);
+                        bestScore = score;
+                    }
+                }
+        return Engine::Vector3(best.X, SurfaceHeight(best.X, best.Y), best.Y);
     }
 
     float NoiseTerrainGenerator::ShoreLineX(float z) const
@@ -101,9 +134,9 @@ namespace Game
         LaySurfaceLayers(chunk);
         if (BrushStepsEnabled)
         {
-            // PaintClusters comes here.
-            // PaintPocketsAndPools comes here.
-            // CarveTunnels comes here.
+            UndergroundFeatures::PaintClusters(*this, chunk);
+            UndergroundFeatures::PaintPocketsAndPools(*this, chunk);
+            UndergroundFeatures::CarveTunnels(*this, chunk);
         }
         if (FinishingStepsEnabled)
         {
@@ -130,6 +163,37 @@ namespace Game
                 chunk.SetTemperatureLocal(x, z, temperature);
                 chunk.SetHumidityLocal(x, z, humidity);
             }
+    }
+
+    void NoiseTerrainGenerator::GenerateTerrainShape(TerrainChunk& chunk, int x0, int z0, int x1, int z1) const
+    {
+        CheckColumnRange(x0, z0, x1, z1);
+        int nx = x1 - x0, nz = z1 - z0;
+        int bx = chunk.Origin.X + x0, bz = chunk.Origin.Y + z0;
+        SampleGrid2D shore(nx, nz);
+        SampleGrid2D mountain(nx, nz);
+        for (int k = 0; k < nz; ++k)
+            for (int i = 0; i < nx; ++i)
+            {
+                float wx = static_cast<float>(bx + i), wz = static_cast<float>(bz + k);
+                shore.Set(i, k, ShoreDistance(wx, wz));
+                mountain.Set(i, k, MountainFactor(wx, wz));
+            }
+
+        // Density samples every 4 columns and 8 levels, from one level above the top of the chunk to
+        // the first columns of the next half or chunk.
+        SampleGrid3D density(nx / 4 + 1, 33, nz / 4 + 1);
+        for (int i = 0; i < density.SizeX(); ++i)
+            for (int k = 0; k < density.SizeZ(); ++k)
+            {
+                float sx = static_cast<float>(bx + 4 * i), sz = static_cast<float>(bz + 4 * k);
+                float height = SurfaceHeight(sx, sz);
+                float m = MountainFactor(sx, sz);
+                for (int j = 0; j < 33; ++j)
+                    density.Set(i, j, k, ShapeDensity(sx, static_cast<float>(8 * j), sz, height, m));
+            }
+
+        FillTerrainCells(chunk, x0, z0, density, shore, mountain);
     }
 
     void NoiseTerrainGenerator::LaySurfaceLayers(TerrainChunk& chunk) const

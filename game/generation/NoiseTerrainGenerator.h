@@ -15,6 +15,17 @@ namespace Game
     class TerrainSubsystem;
     class WorldSettings;
 
+    // Where the spawn search looks: i from 0 while below IEnd in steps of IStep along both shore
+    // lines, and for each i the offsets j from JStart to JEnd (included) in steps of JStep inland.
+    struct SpawnSearchGrid
+    {
+        int IEnd = 1000;
+        int IStep = 5;
+        int JStart = 0;
+        int JStep = 5;
+        int JEnd = 10;
+    };
+
     // What the four noise terrain generators (TerrainGeneratorA, the oldest, to TerrainGeneratorD,
     // the newest) have in common: the fields every version has, the shore lines, the climate step, the
     // order of the steps in the first three passes, and the cell fill and surface layers, whose few
@@ -74,8 +85,16 @@ namespace Game
         bool FinishingStepsEnabled = true;
         bool BrushStepsEnabled = true;
 
+        // Which of the four noise terrains this is.
+        ContentGeneratorKind Kind() const { return kind; }
+
         // 64 moved by the world's sea-level offset; the ground does not move with it.
         int SeaLevel() const override;
+        // The best scored of the columns on and just inland of the two shore lines, walking outward
+        // from the origin; its height is that of the untouched ground at the unrounded position.
+        Engine::Vector3 FindSpawnPosition() const override;
+        // How good a start the column is: 0 at best, lower is worse.
+        virtual float SpawnScore(int x, int z) const = 0;
         // The x of the first shore at z (land at larger x), and the z of the second at x.
         float ShoreLineX(float z) const;
         float ShoreLineZ(float x) const;
@@ -90,8 +109,12 @@ namespace Game
         // Stores the temperature and humidity of the columns x0 <= x < x1, z0 <= z < z1.
         void GenerateClimate(TerrainChunk& chunk, int x0, int z0, int x1, int z1) const;
         // Fills every cell of those columns with air, water or one of the three ground contents;
-        // relies on their climate being stored.
-        virtual void GenerateTerrainShape(TerrainChunk& chunk, int x0, int z0, int x1, int z1) const = 0;
+        // relies on their climate being stored. The density is sampled every 4 columns and 8 levels
+        // and interpolated to the cells.
+        void GenerateTerrainShape(TerrainChunk& chunk, int x0, int z0, int x1, int z1) const;
+        // The density of the ground at a sample point, given the column's surface height and mountain
+        // factor: below 0 is air or water.
+        virtual float ShapeDensity(float x, float y, float z, float height, float mountain) const = 0;
         // Turns the top of every column into its surface content, seeing through the contents that
         // the block table marks see-through.
         void LaySurfaceLayers(TerrainChunk& chunk) const;
@@ -101,7 +124,8 @@ namespace Game
     protected:
         // Finds the handler of attached blocks and the world information in the terrain subsystem's
         // container (both required) and reads the seed, the settings and the island extent.
-        explicit NoiseTerrainGenerator(Game::TerrainSubsystem& terrainSubsystem);
+        NoiseTerrainGenerator(Game::TerrainSubsystem& terrainSubsystem, ContentGeneratorKind kind,
+                              const SpawnSearchGrid& spawnGrid);
 
         // An argument-out-of-range error unless 0 <= x0 <= x1 <= 16 and 0 <= z0 <= z1 <= 16.
         static void CheckColumnRange(int x0, int z0, int x1, int z1);
@@ -132,5 +156,9 @@ namespace Game
         template <typename Random>
         void LaySurfaceLayersWith(TerrainChunk& chunk, Random& random, const ContentFlags& seeThrough,
                                   const SurfaceLayerRules& rules) const;
+
+    private:
+        ContentGeneratorKind kind;
+        SpawnSearchGrid spawnGrid;
     };
 } // namespace Game

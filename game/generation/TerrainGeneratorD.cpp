@@ -4,8 +4,6 @@
 #include "engine/math/MathHelpers.h"
 #include "game/common/GameRandom.h"
 #include "game/common/SimplexNoise.h"
-#include "game/generation/SampleGrid2D.h"
-#include "game/generation/SampleGrid3D.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainChunk.h"
 #include "game/terrain/TerrainSubsystem.h"
@@ -31,7 +29,7 @@ namespace Game
     }
 
     TerrainGeneratorD::TerrainGeneratorD(Game::TerrainSubsystem& terrainSubsystem, const VersionConstants& constants)
-        : NoiseTerrainGenerator(terrainSubsystem), riverBankSharpness(constants.RiverBankSharpness),
+        : NoiseTerrainGenerator(terrainSubsystem, constants.Kind, constants.Spawn), riverBankSharpness(constants.RiverBankSharpness),
           openRiverBankSharpness(constants.OpenRiverBankSharpness)
     {
         GameRandom random(Seed);
@@ -67,9 +65,122 @@ namespace Game
         BrushStepsEnabled = true;
     }
 
-    Engine::Vector3 TerrainGeneratorD::FindSpawnPosition() const
+    namespace
     {
-        throw Engine::NotSupportedException("The spawn position search of the noise terrain is not available yet.");
+        // The height of a column and the spread of heights between it and four corners at the given
+        // distance.
+        void Relief(const NoiseTerrainGenerator& generator, float x, float z, float corner, float& height,
+                    float& lowest, float& highest)
+        {
+            height = generator.SurfaceHeight(x, z);
+            float a = generator.SurfaceHeight(x - corner, z - corner);
+            float b = generator.SurfaceHeight(x - corner, z + corner);
+            float c = generator.SurfaceHeight(x + corner, z - corner);
+            float d = generator.SurfaceHeight(x + corner, z + corner);
+            lowest = MathHelpers::Min(height, MathHelpers::Min4(a, b, c, d));
+            highest = MathHelpers::Max(height, MathHelpers::Max4(a, b, c, d));
+        }
+    } // namespace
+
+    float TerrainGeneratorD::SpawnScore(int x, int z) const
+    {
+        float fx = static_cast<float>(x), fz = static_cast<float>(z);
+        float t = static_cast<float>(Temperature(fx, fz));
+        float u = static_cast<float>(Humidity(fx, fz));
+        float m = MountainFactor(fx, fz);
+        float h, lo, hi;
+        Relief(*this, fx, fz, 8.0f, h, lo, hi);
+        float relief = hi - lo;
+        float patches = 0.0f;
+        for (int a = -4; a <= 4; a += 2)
+            for (int b = -4; b <= 4; b += 2)
+                patches += PatchDensity(fx + static_cast<float>(16 * a), fz + static_cast<float>(16 * b));
+        patches /= 25.0f;
+        float dist = static_cast<float>(MathHelpers::Max(MathHelpers::Abs(x), MathHelpers::Abs(z)));
+        float score = 0.0f - 0.001f * IntervalDistance(dist, 0.0f, 400.0f);
+        int mode = static_cast<int>(WorldSettings->CreationModeSetting);
+        if (mode == 0)
+        {
+            score -= IntervalDistance(t, 5.0f, 15.0f);
+            score -= IntervalDistance(u, 4.0f, 15.0f);
+            score -= 2.0f * IntervalDistance(h, 67.0f, 72.0f);
+            score -= 2.0f * IntervalDistance(relief, 0.0f, 4.0f);
+            score -= 30.0f * IntervalDistance(m, 0.0f, 0.75f);
+            score -= 30.0f * IntervalDistance(patches, 0.75f, 1.0f);
+        }
+        else if (mode == 1)
+        {
+            score -= IntervalDistance(t, 3.0f, 4.0f);
+            score -= 2.0f * IntervalDistance(h, 67.0f, 76.0f);
+            score -= 2.0f * IntervalDistance(relief, 0.0f, 6.0f);
+            score -= 30.0f * IntervalDistance(m, 0.0f, 0.8f);
+            score -= 30.0f * IntervalDistance(patches, 0.5f, 1.0f);
+        }
+        else
+        {
+            score -= IntervalDistance(t, 0.0f, 0.0f);
+            score -= 2.0f * IntervalDistance(h, 67.0f, 80.0f);
+        }
+        return score;
+    }
+
+    float TerrainGeneratorD::SpawnScoreBC(int x, int z) const
+    {
+        float fx = static_cast<float>(x), fz = static_cast<float>(z);
+        int t = Temperature(fx, fz);
+        int u = Humidity(fx, fz);
+        float m = MountainFactor(fx, fz);
+        float h, lo, hi;
+        Relief(*this, fx, fz, 5.0f, h, lo, hi);
+        float relief = hi - lo;
+        int dist = MathHelpers::Max(MathHelpers::Abs(x), MathHelpers::Abs(z));
+        float score = 0.0f;
+        if (dist > 400)
+            score -= 0.25f;
+        if (h < 65.0f)
+            score -= 1.0f;
+        if (h < 66.0f)
+            score -= 0.5f;
+        if (m > 0.9f)
+            score -= 1.0f;
+        if (m > 0.85f)
+            score -= 0.5f;
+        if (m > 0.8f)
+            score -= 0.25f;
+        int mode = static_cast<int>(WorldSettings->CreationModeSetting);
+        auto penalty = [&score](bool condition, float amount)
+        {
+            if (condition)
+                score -= amount;
+        };
+        if (mode == 0)
+        {
+            penalty(t < 9, 0.5f);
+            penalty(t < 7, 1.0f);
+            penalty(u > 2 && u < 10, 0.5f);
+            penalty(hi > 75.0f, 1.0f);
+            penalty(relief > 5.0f, 1.0f);
+        }
+        else if (mode == 1)
+        {
+            penalty(t < 3, 0.5f);
+            penalty(t > 6, 1.0f);
+            penalty(u > 3 && u < 8, 0.5f);
+            penalty(u > 10, 0.5f);
+            penalty(hi > 80.0f, 1.0f);
+            penalty(relief > 10.0f, 1.0f);
+        }
+        else
+        {
+            penalty(t > 0, 0.5f);
+            penalty(t > 2, 1.0f);
+            penalty(u > 6, 0.5f);
+            penalty(u > 8, 1.0f);
+            penalty(hi > 85.0f, 1.0f);
+            penalty(relief > 15.0f, 1.0f);
+            penalty(relief < 5.0f, 0.5f);
+        }
+        return score;
     }
 
     void TerrainGeneratorD::GenerateChunkPass4(TerrainChunk& /*chunk*/) const
@@ -181,46 +292,15 @@ namespace Game
         return mountainFactor < 0.97f && ((temperature > 8 && humidity < 8) || MathHelpers::Abs(shoreDistance) < 16.0f);
     }
 
-    void TerrainGeneratorD::GenerateTerrainShape(TerrainChunk& chunk, int x0, int z0, int x1, int z1) const
+    float TerrainGeneratorD::ShapeDensity(float x, float y, float z, float height, float mountain) const
     {
-        CheckColumnRange(x0, z0, x1, z1);
-        int nx = x1 - x0, nz = z1 - z0;
-        int bx = chunk.Origin.X + x0, bz = chunk.Origin.Y + z0;
-        SampleGrid2D shore(nx, nz);
-        SampleGrid2D mountain(nx, nz);
-        for (int k = 0; k < nz; ++k)
-            for (int i = 0; i < nx; ++i)
-            {
-                float wx = static_cast<float>(bx + i), wz = static_cast<float>(bz + k);
-                shore.Set(i, k, ShoreDistance(wx, wz));
-                mountain.Set(i, k, MountainFactor(wx, wz));
-            }
-
-        // Density samples every 4 columns and 8 levels, from one level above the top of the chunk to
-        // the first columns of the next half or chunk.
-        SampleGrid3D density(nx / 4 + 1, 33, nz / 4 + 1);
-        for (int i = 0; i < density.SizeX(); ++i)
-            for (int k = 0; k < density.SizeZ(); ++k)
-            {
-                float sx = static_cast<float>(bx + 4 * i), sz = static_cast<float>(bz + 4 * k);
-                float height = SurfaceHeight(sx, sz);
-                float m = MountainFactor(sx, sz);
-                float weight = Density3DMinFactor +
-                               (1.0f - Density3DMinFactor) * InverseLerpSaturated(m, Density3DMountainThreshold, 1.0f);
-                for (int j = 0; j < 33; ++j)
-                {
-                    float y = static_cast<float>(8 * j);
-                    // The displacement fades from one level below the surface to the surface.
-                    float amplitude = (Density3DAmplitude * weight) * MathHelpers::Saturate(height - y);
-                    float n = SimplexNoise::OctavedNoise3(Density3DOctaves, sx, y, sz, Density3DFrequency, 4.0f,
-                                                          Density3DGain);
-                    float floor = 4.0f * (DensityFloorLevel - y);
-                    float value = (height - (y + amplitude * (2.0f * n - 1.0f))) + (floor > 0.0f ? floor : 0.0f);
-                    density.Set(i, j, k, value);
-                }
-            }
-
-        FillTerrainCells(chunk, x0, z0, density, shore, mountain);
+        float weight = Density3DMinFactor +
+                       (1.0f - Density3DMinFactor) * InverseLerpSaturated(mountain, Density3DMountainThreshold, 1.0f);
+        // The displacement fades from one level below the surface to the surface.
+        float amplitude = (Density3DAmplitude * weight) * MathHelpers::Saturate(height - y);
+        float n = SimplexNoise::OctavedNoise3(Density3DOctaves, x, y, z, Density3DFrequency, 4.0f, Density3DGain);
+        float floor = 4.0f * (DensityFloorLevel - y);
+        return (height - (y + amplitude * (2.0f * n - 1.0f))) + (floor > 0.0f ? floor : 0.0f);
     }
 
     void TerrainGeneratorD::LaySurfaceLayers(TerrainChunk& chunk, const ContentFlags& seeThrough) const

@@ -34,7 +34,10 @@ namespace Game
         float Density3DMinFactor = 0.0f;
         float Density3DMountainThreshold = 0.0f;
 
-        Engine::Vector3 FindSpawnPosition() const override;
+        // Prefers a moderate climate, low flat land near the sea level, no mountains and dense plant
+        // patches (as the world's spawn placement mode weighs them), not too far from the world's
+        // centre.
+        float SpawnScore(int x, int z) const override;
         void GenerateChunkPass4(TerrainChunk& chunk) const override;
         // In 10..251; rivers only ever lower the ground.
         float SurfaceHeight(float x, float z) const override;
@@ -49,14 +52,15 @@ namespace Game
         // A density of plant patches, the same for every column of a chunk.
         float PatchDensity(float x, float z) const;
 
-        void GenerateTerrainShape(TerrainChunk& chunk, int x0, int z0, int x1, int z1) const override;
+        float ShapeDensity(float x, float y, float z, float height, float mountain) const override;
         using NoiseTerrainGenerator::LaySurfaceLayers;
         void LaySurfaceLayers(TerrainChunk& chunk, const ContentFlags& seeThrough) const override;
 
-    protected:
         // What C and B change.
         struct VersionConstants
         {
+            ContentGeneratorKind Kind = ContentGeneratorKind::D;
+            SpawnSearchGrid Spawn;
             // HorizontalScale of the continent (an island has 1), before the world's terrain scale.
             float ContinentScale = 1.75f;
             float HillsFraction = 0.28f;
@@ -67,9 +71,14 @@ namespace Game
             float OpenRiverBankSharpness = 35.0f;
         };
 
+    protected:
         TerrainGeneratorD(Game::TerrainSubsystem& terrainSubsystem, const VersionConstants& constants);
 
         bool IsSandyColumn(float shoreDistance, float mountainFactor, int temperature, int humidity) const override;
+
+        // The older spawn score of C and B: penalties in steps for the climate, height, relief and
+        // mountains, and for lying far from the world's centre.
+        float SpawnScoreBC(int x, int z) const;
 
     private:
         // The climate of a column: the noise at the column shifted by offset, raised and cut to 0..15.

@@ -200,7 +200,15 @@ namespace Game
         int ox = x - chunk.Origin.X;
         int oz = z - chunk.Origin.Y;
         const Terrain* terrain = chunk.Terrain;
-        auto sideContent = [&](int wx, int wy, int wz) { return terrain ? terrain->ReadCellContent(wx, wy, wz) : 0; };
+        // Neighbours inside the chunk are read from it (also when it is not in a terrain); those
+        // beyond its border through the terrain, an absent chunk counting as empty.
+        auto sideContent = [&](int wx, int wy, int wz)
+        {
+            int lx = wx - chunk.Origin.X, lz = wz - chunk.Origin.Y;
+            if (TerrainChunk::IsLocalColumnValid(lx, lz))
+                return chunk.ReadCellContentLocal(lx, wy, lz);
+            return terrain ? terrain->ReadCellContent(wx, wy, wz) : 0;
+        };
         for (const Cell& cell : Compiled())
         {
             int cx = ox + cell.X, cy = y + cell.Y, cz = oz + cell.Z;

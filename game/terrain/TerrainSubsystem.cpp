@@ -7,6 +7,10 @@
 #include "entity/EntityContainer.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/generation/ContentGenerator.h"
+#include "game/generation/FlatTerrainGenerator.h"
+#include "game/generation/TerrainGeneratorA.h"
+#include "game/generation/TerrainGeneratorB.h"
+#include "game/generation/TerrainGeneratorC.h"
 #include "game/generation/TerrainGeneratorD.h"
 #include "game/subsystems/AnimatedBlockTextures.h"
 #include "game/subsystems/BlockBehaviourRegistry.h"
@@ -67,11 +71,20 @@ namespace Game
     std::unique_ptr<Game::ContentGenerator> TerrainSubsystem::CreateContentGenerator(TerrainSubsystem& terrainSubsystem)
     {
         ContentGeneratorKind kind = ContentGenerator::SelectKind(*terrainSubsystem.GameInfo()->WorldSettings);
-        if (kind == ContentGeneratorKind::D)
-            return std::make_unique<TerrainGeneratorD>(terrainSubsystem);
-        // Flat worlds and worlds of older versions need their own generators, which are not part of
-        // the game yet; extending them with the newest terrain would change their land.
-        throw Engine::NotSupportedException("This world's terrain generator is not available in this version of the game.");
+        switch (kind)
+        {
+        case ContentGeneratorKind::Flat:
+            return std::make_unique<FlatTerrainGenerator>(terrainSubsystem);
+        case ContentGeneratorKind::A:
+            return std::make_unique<TerrainGeneratorA>(terrainSubsystem);
+        case ContentGeneratorKind::B:
+            return std::make_unique<TerrainGeneratorB>(terrainSubsystem);
+        case ContentGeneratorKind::C:
+            return std::make_unique<TerrainGeneratorC>(terrainSubsystem);
+        case ContentGeneratorKind::D:
+            break;
+        }
+        return std::make_unique<TerrainGeneratorD>(terrainSubsystem);
     }
 
     void TerrainSubsystem::Save(Entities::ValueTree&)

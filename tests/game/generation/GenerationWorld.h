@@ -10,7 +10,12 @@
 #include "entity/TemplateDatabaseXml.h"
 #include "entity/TemplateTypeSet.h"
 #include "entity/XmlHelpers.h"
+#include "game/generation/FlatTerrainGenerator.h"
 #include "game/generation/NoiseTerrainGenerator.h"
+#include "game/generation/TerrainGeneratorA.h"
+#include "game/generation/TerrainGeneratorB.h"
+#include "game/generation/TerrainGeneratorC.h"
+#include "game/generation/TerrainGeneratorD.h"
 #include "game/subsystems/AttachedBlockBehaviourSubsystem.h"
 #include "game/subsystems/WorldInfoSubsystem.h"
 #include "game/shell/GameTypes.h"
@@ -101,5 +106,37 @@ namespace GenerationTests
             world.WorldInfo->StoredInt = seed;
         }
         return world;
+    }
+
+    // The generator of the given kind for the world (as the terrain subsystem's load would choose it
+    // from the world's settings).
+    inline std::unique_ptr<Game::ContentGenerator> MakeGenerator(const GenerationWorld& world,
+                                                                 Game::ContentGeneratorKind kind)
+    {
+        switch (kind)
+        {
+        case Game::ContentGeneratorKind::Flat:
+            return std::make_unique<Game::FlatTerrainGenerator>(*world.Owner);
+        case Game::ContentGeneratorKind::A:
+            return std::make_unique<Game::TerrainGeneratorA>(*world.Owner);
+        case Game::ContentGeneratorKind::B:
+            return std::make_unique<Game::TerrainGeneratorB>(*world.Owner);
+        case Game::ContentGeneratorKind::C:
+            return std::make_unique<Game::TerrainGeneratorC>(*world.Owner);
+        case Game::ContentGeneratorKind::D:
+            break;
+        }
+        return std::make_unique<Game::TerrainGeneratorD>(*world.Owner);
+    }
+
+    // The settings of a world whose creation format selects the generator of the kind.
+    inline Game::WorldSettings SettingsOfKind(Game::ContentGeneratorKind kind)
+    {
+        Game::WorldSettings settings;
+        const char* versions[] = {"1.32", "1.29", "1.30", "1.31", "1.32"};
+        settings.CreationFormatVersion = versions[static_cast<int>(kind)];
+        if (kind == Game::ContentGeneratorKind::Flat)
+            settings.TerrainGenerationMode = Game::TerrainGenerationMode::FlatContinent;
+        return settings;
     }
 } // namespace GenerationTests

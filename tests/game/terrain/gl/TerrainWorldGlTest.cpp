@@ -17,6 +17,8 @@
 #include "engine/platform/Time.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/generation/ContentGenerator.h"
+#include "game/generation/FlatTerrainGenerator.h"
+#include "game/generation/NoiseTerrainGenerator.h"
 #include "game/generation/TerrainGeneratorD.h"
 #include "game/subsystems/WorldInfoSubsystem.h"
 #include "game/worlds/WorldSettings.h"
@@ -364,15 +366,27 @@ TEST_F(TerrainWorldGlTest, TheUpdaterWorkerCompletesTheChunksAndStopsWhenAsked)
     EXPECT_EQ(chunk->State, 9);
 }
 
-TEST_F(TerrainWorldGlTest, OnlyTheNewestTerrainGeneratorExistsYet)
+TEST_F(TerrainWorldGlTest, TheWorldsModeAndVersionChooseItsGenerator)
 {
     WorldSettings& settings = *subsystem->GameInfo()->WorldSettings;
     EXPECT_NE(dynamic_cast<TerrainGeneratorD*>(subsystem->ContentGenerator()), nullptr);
     settings.TerrainGenerationMode = TerrainGenerationMode::FlatIsland;
-    EXPECT_THROW(TerrainSubsystem::CreateContentGenerator(*subsystem), Engine::NotSupportedException);
+    EXPECT_NE(dynamic_cast<FlatTerrainGenerator*>(TerrainSubsystem::CreateContentGenerator(*subsystem).get()), nullptr);
     settings.TerrainGenerationMode = TerrainGenerationMode::Continent;
-    settings.CreationFormatVersion = WorldFormatVersions::Text(29);
-    EXPECT_THROW(TerrainSubsystem::CreateContentGenerator(*subsystem), Engine::NotSupportedException);
+    struct Case
+    {
+        int Format;
+        ContentGeneratorKind Kind;
+    };
+    for (const Case& c : {Case{29, ContentGeneratorKind::A}, Case{30, ContentGeneratorKind::B},
+                          Case{31, ContentGeneratorKind::C}, Case{32, ContentGeneratorKind::D}})
+    {
+        settings.CreationFormatVersion = WorldFormatVersions::Text(c.Format);
+        auto generator = TerrainSubsystem::CreateContentGenerator(*subsystem);
+        auto* noise = dynamic_cast<NoiseTerrainGenerator*>(generator.get());
+        ASSERT_NE(noise, nullptr);
+        EXPECT_EQ(noise->Kind(), c.Kind) << c.Format;
+    }
     settings.CreationFormatVersion = "2.00";
     EXPECT_NE(dynamic_cast<TerrainGeneratorD*>(TerrainSubsystem::CreateContentGenerator(*subsystem).get()), nullptr);
 }

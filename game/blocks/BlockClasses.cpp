@@ -98,6 +98,14 @@ namespace Game
                 Content<MudBlock, CubeBlock>("Game::MudBlock"),
                 Content<StoneBrickBlock, CubeBlock>("Game::StoneBrickBlock"),
                 Content<Fluid92Block, OpaqueFluidBlock>("Game::Fluid92Block"),
+                Content<CoalOreBlock, CubeBlock>("Game::CoalOreBlock"),
+                Content<IronOreBlock, CubeBlock>("Game::IronOreBlock"),
+                Content<CopperOreBlock, CubeBlock>("Game::CopperOreBlock"),
+                Content<RockSaltBlock, CubeBlock>("Game::RockSaltBlock"),
+                Content<TinOreBlock, CubeBlock>("Game::TinOreBlock"),
+                Content<CrystalOreBlock, CubeBlock>("Game::CrystalOreBlock"),
+                Content<SilverOreBlock, CubeBlock>("Game::SilverOreBlock"),
+                Content<AmberBlock, CubeBlock>("Game::AmberBlock"),
             };
         }
     } // namespace

@@ -185,4 +185,61 @@ namespace Game
     public:
         static constexpr int Index = 73;
     };
+
+    // Deposits in the ground, stamped by the terrain generators into the stone that hosts them.
+    // Content 16: coal in granite.
+    class CoalOreBlock final : public CubeBlock
+    {
+    public:
+        static constexpr int Index = 16;
+    };
+
+    // Content 39: iron in the deep ground.
+    class IronOreBlock final : public CubeBlock
+    {
+    public:
+        static constexpr int Index = 39;
+    };
+
+    // Content 41: copper in granite.
+    class CopperOreBlock final : public CubeBlock
+    {
+    public:
+        static constexpr int Index = 41;
+    };
+
+    // Content 100: salt in the sandstone of shores and deserts.
+    class RockSaltBlock final : public CubeBlock
+    {
+    public:
+        static constexpr int Index = 100;
+    };
+
+    // Content 101: tin in the deep ground.
+    class TinOreBlock final : public CubeBlock
+    {
+    public:
+        static constexpr int Index = 101;
+    };
+
+    // Content 112: crystals, rare and deepest.
+    class CrystalOreBlock final : public CubeBlock
+    {
+    public:
+        static constexpr int Index = 112;
+    };
+
+    // Content 148: silver in the deep ground.
+    class SilverOreBlock final : public CubeBlock
+    {
+    public:
+        static constexpr int Index = 148;
+    };
+
+    // Content 150: a lump of amber at the heart of one kind of coal seam.
+    class AmberBlock final : public CubeBlock
+    {
+    public:
+        static constexpr int Index = 150;
+    };
 } // namespace Game

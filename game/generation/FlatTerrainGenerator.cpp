@@ -77,23 +77,19 @@ namespace Game
 
     float FlatTerrainGenerator::ShoreDistance(float x, float z) const
     {
-        float a0 = 0.0f, a1 = 0.0f, b0 = 0.0f, b1 = 0.0f;
-        if (ShoreAmplitude.X > 0.0f)
+        // How far a shore wanders at u: along z for the west and east shores (offsets 0 and 1), along
+        // x for the south and north ones (offsets 2 and 3). Without amplitude there is no noise.
+        auto wander = [this](float u, int offset, float amplitude, float octaves, float frequency)
         {
-            int octaves = static_cast<int>(ShoreOctaves.X);
-            a0 = ShoreAmplitude.X *
-                 SimplexNoise::OctavedNoise1(octaves, z + ShoreNoiseOffsets[0], ShoreFrequency.X, 2.0f, 0.6f);
-            a1 = ShoreAmplitude.X *
-                 SimplexNoise::OctavedNoise1(octaves, z + ShoreNoiseOffsets[1], ShoreFrequency.X, 2.0f, 0.6f);
-        }
-        if (ShoreAmplitude.Y > 0.0f)
-        {
-            int octaves = static_cast<int>(ShoreOctaves.Y);
-            b0 = ShoreAmplitude.Y *
-                 SimplexNoise::OctavedNoise1(octaves, x + ShoreNoiseOffsets[2], ShoreFrequency.Y, 2.0f, 0.6f);
-            b1 = ShoreAmplitude.Y *
-                 SimplexNoise::OctavedNoise1(octaves, x + ShoreNoiseOffsets[3], ShoreFrequency.Y, 2.0f, 0.6f);
-        }
+            if (!(amplitude > 0.0f))
+                return 0.0f;
+            return amplitude * SimplexNoise::OctavedNoise1(static_cast<int>(octaves), u + ShoreNoiseOffsets[offset],
+                                                           frequency, 2.0f, 0.6f);
+        };
+        float a0 = wander(z, 0, ShoreAmplitude.X, ShoreOctaves.X, ShoreFrequency.X);
+        float a1 = wander(z, 1, ShoreAmplitude.X, ShoreOctaves.X, ShoreFrequency.X);
+        float b0 = wander(x, 2, ShoreAmplitude.Y, ShoreOctaves.Y, ShoreFrequency.Y);
+        float b1 = wander(x, 3, ShoreAmplitude.Y, ShoreOctaves.Y, ShoreFrequency.Y);
         Engine::Vector2 p0(Origin.X + a0, Origin.Y + b0);
         constexpr float Far = std::numeric_limits<float>::max();
         Engine::Vector2 size = IslandExtent ? *IslandExtent : Engine::Vector2(Far, Far);

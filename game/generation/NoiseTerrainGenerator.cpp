@@ -117,6 +117,36 @@ namespace Game
         return MathHelpers::Min4(a, b, c, d);
     }
 
+    void NoiseTerrainGenerator::OceanTerms(float x, float z, float d, float& depth, float& deep) const
+    {
+        float shelf = MathHelpers::Saturate(MathHelpers::Sin(OceanShelfScale * d));
+        float slopeNoise =
+            SimplexNoise::OctavedNoise2(1, x + MountainNoiseOffset.X, z + MountainNoiseOffset.Y, 0.01f, 2.0f, 0.5f);
+        float u = MathHelpers::SignedPow(2.0f * slopeNoise - 1.0f, 0.5f);
+        depth =
+            MathHelpers::Saturate(MathHelpers::Saturate(-(OceanSlope + OceanSlopeVariation * u) * d) - 0.85f * shelf);
+        deep = MathHelpers::Saturate(MathHelpers::Saturate(0.05f * (-d - 10.0f)) - shelf);
+    }
+
+    float NoiseTerrainGenerator::CombineHeight(float x, float z, float d, const HeightTerms& t) const
+    {
+        float plains = 1.0f - t.Near;
+        float h = -50.0f * t.Depth + HeightBias + 8.0f * (plains * t.Plains1) + -6.0f * (plains * t.Plains2) +
+                  MountainsHeight * t.Mountains * (1.5f * t.MountainNoise - 0.5f) + HillsHeight * t.Hills * t.HillNoise;
+        float wide = MathHelpers::Saturate(t.Mountains + 0.5f * t.Hills + MathHelpers::Saturate(1.0f - d / 30.0f));
+        float bed = MathHelpers::Saturate(t.Mountains + 0.5f * t.Hills);
+        float r = SimplexNoise::OctavedNoise2(4, x + RiverNoiseOffset.X, z + RiverNoiseOffset.Y, 0.001f, 2.0f, 0.5f);
+        float river = MathHelpers::Saturate(1.5f - MathHelpers::Lerp(t.BankSharpness, t.OpenBankSharpness, wide) *
+                                                       MathHelpers::Abs(2.0f * r - 1.0f));
+        float cut = h + (MathHelpers::Lerp(-2.0f, -4.0f, bed) - h) * (RiversStrength * river);
+        float result = 64.0f + (h > cut ? cut : h);
+        if (10.0f > result)
+            return 10.0f;
+        if (result > 251.0f)
+            return 251.0f;
+        return result;
+    }
+
     void NoiseTerrainGenerator::GenerateChunkPass1(TerrainChunk& chunk) const
     {
         GenerateClimate(chunk, 0, 0, 16, 8);

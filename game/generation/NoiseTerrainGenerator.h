@@ -136,6 +136,20 @@ namespace Game
         // Whether a column starts with shore or desert ground (content 4) above its upper ground.
         virtual bool IsSandyColumn(float shoreDistance, float mountainFactor, int temperature, int humidity) const = 0;
 
+        // The sea floor's terms of the surface height at shore distance d: how far below the plain it
+        // lies (depth) and how far out the deep sea is (deep), both 0..1.
+        void OceanTerms(float x, float z, float d, float& depth, float& deep) const;
+
+        // What each version computes for the surface height before the common end.
+        struct HeightTerms
+        {
+            float Depth, Near, Plains1, Plains2, Mountains, Hills, MountainNoise, HillNoise;
+            // How sharply a river's banks rise where the land is flat, and where it is wide open.
+            float BankSharpness, OpenBankSharpness;
+        };
+        // The relief from the terms, cut by the rivers (which only lower it), 64 up and within 10..251.
+        float CombineHeight(float x, float z, float d, const HeightTerms& terms) const;
+
         // Interpolates the density samples (spaced 4 x 8 x 4 cells from column (x0, z0)) to every cell
         // of the columns they cover and writes the contents; shore and mountain hold the columns'
         // shore distance and mountain factor, indexed from (x0, z0).

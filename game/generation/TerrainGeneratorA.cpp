@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "engine/math/IntArithmetic.h"
 #include "engine/math/MathHelpers.h"
 #include "game/common/SimplexNoise.h"
 #include "game/generation/LegacyRandom.h"
@@ -97,71 +98,44 @@ namespace Game
     float TerrainGeneratorA::SurfaceHeight(float x, float z) const
     {
         float d = ShoreDistance(x, z);
-        float near = MathHelpers::Saturate(1.0f - 0.05f * MathHelpers::Abs(d));
-        float shelf = MathHelpers::Saturate(MathHelpers::Sin(OceanShelfScale * d));
-        float slopeNoise =
-            SimplexNoise::OctavedNoise2(1, x + MountainNoiseOffset.X, z + MountainNoiseOffset.Y, 0.01f, 2.0f, 0.5f);
-        float u = MathHelpers::SignedPow(2.0f * slopeNoise - 1.0f, 0.5f);
-        float depth =
-            MathHelpers::Saturate(MathHelpers::Saturate(-(OceanSlope + OceanSlopeVariation * u) * d) - 0.85f * shelf);
-        float deep = MathHelpers::Saturate(MathHelpers::Saturate(0.05f * (-d - 10.0f)) - shelf);
+        HeightTerms t;
+        t.Near = MathHelpers::Saturate(1.0f - 0.05f * MathHelpers::Abs(d));
+        float deep;
+        OceanTerms(x, z, d, t.Depth, deep);
         float m = MountainFactor(x, z);
-        float p1 = SimplexNoise::OctavedNoise2(2, x, z, 0.001f / HorizontalScale, 1.97f, 0.8f);
-        float p2 = SimplexNoise::OctavedNoise2(2, x, z, 0.0017f / HorizontalScale, 1.93f, 0.7f);
-        float hills = ((1.0f - deep) * (1.0f - near)) * MathHelpers::Saturate((m - 0.6f) / 0.4f);
-        float mountains = (1.0f - deep) * MathHelpers::Saturate((m - (1.0f - MountainsFraction)) / MountainsFraction);
-        float hn = 2.0f * SimplexNoise::OctavedNoise2(3, x, z, 0.02f, 1.93f, 0.8f) - 1.0f;
-        float mn = SimplexNoise::OctavedNoise2(4, x, z, 0.004f, 1.98f, 0.9f);
-        float h = -50.0f * depth + HeightBias + 8.0f * ((1.0f - near) * p1) + -6.0f * ((1.0f - near) * p2) +
-                  MountainsHeight * mountains * (1.5f * mn - 0.5f) + HillsHeight * hills * hn;
-        float wide = MathHelpers::Saturate(mountains + 0.5f * hills + MathHelpers::Saturate(1.0f - d / 30.0f));
-        float bed = MathHelpers::Saturate(mountains + 0.5f * hills);
-        float r = SimplexNoise::OctavedNoise2(4, x + RiverNoiseOffset.X, z + RiverNoiseOffset.Y, 0.001f, 2.0f, 0.5f);
-        float river =
-            MathHelpers::Saturate(1.5f - MathHelpers::Lerp(60.0f, 30.0f, wide) * MathHelpers::Abs(2.0f * r - 1.0f));
-        float cut = h + (MathHelpers::Lerp(-2.0f, -4.0f, bed) - h) * (RiversStrength * river);
-        float result = 64.0f + (h > cut ? cut : h);
-        if (10.0f > result)
-            return 10.0f;
-        if (result > 251.0f)
-            return 251.0f;
-        return result;
+        t.Plains1 = SimplexNoise::OctavedNoise2(2, x, z, 0.001f / HorizontalScale, 1.97f, 0.8f);
+        t.Plains2 = SimplexNoise::OctavedNoise2(2, x, z, 0.0017f / HorizontalScale, 1.93f, 0.7f);
+        t.Hills = ((1.0f - deep) * (1.0f - t.Near)) * MathHelpers::Saturate((m - 0.6f) / 0.4f);
+        t.Mountains = (1.0f - deep) * MathHelpers::Saturate((m - (1.0f - MountainsFraction)) / MountainsFraction);
+        t.HillNoise = 2.0f * SimplexNoise::OctavedNoise2(3, x, z, 0.02f, 1.93f, 0.8f) - 1.0f;
+        t.MountainNoise = SimplexNoise::OctavedNoise2(4, x, z, 0.004f, 1.98f, 0.9f);
+        t.BankSharpness = 60.0f;
+        t.OpenBankSharpness = 30.0f;
+        return CombineHeight(x, z, d, t);
     }
 
-    namespace
+    int TerrainGeneratorA::ClimateLevel(float x, float z, const Engine::Vector2& offset, float shift,
+                                        const ClimateNoise& newer, const ClimateNoise& older) const
     {
-        int ClimateLevelFrom(float t)
-        {
-            int level = static_cast<int>(t * 16.0f);
-            return MathHelpers::Clamp(level, 0, 15);
-        }
-    } // namespace
+        const ClimateNoise& noise = NewClimate ? newer : older;
+        float n = SimplexNoise::OctavedNoise2(noise.Octaves, x + offset.X, z + offset.Y,
+                                              noise.Frequency / HorizontalScale, noise.Lacunarity, noise.Gain);
+        // The old formulas shift after the clamp, so the shift moves the ends of the range too.
+        float t = NewClimate ? MathHelpers::Saturate((4.0f * n - noise.Bias) + shift / 16.0f)
+                             : MathHelpers::Saturate(4.0f * n - noise.Bias) + shift / 16.0f;
+        return MathHelpers::Clamp(Engine::IntArithmetic::SaturatingToInt(t * 16.0f), 0, 15);
+    }
 
     int TerrainGeneratorA::Temperature(float x, float z) const
     {
-        float shift = WorldSettings->TemperatureOffset / 16.0f;
-        float px = x + TemperatureNoiseOffset.X, pz = z + TemperatureNoiseOffset.Y;
-        if (NewClimate)
-        {
-            float n = SimplexNoise::OctavedNoise2(5, px, pz, 0.0015f / HorizontalScale, 2.0f, 0.7f);
-            return ClimateLevelFrom(MathHelpers::Saturate((4.0f * n - 1.6f) + shift));
-        }
-        // The old formula shifts after the clamp, so the shift moves the ends of the range too.
-        float n = SimplexNoise::OctavedNoise2(4, px, pz, 0.0006f / HorizontalScale, 1.93f, 1.0f);
-        return ClimateLevelFrom(MathHelpers::Saturate(4.0f * n - 1.6f) + shift);
+        return ClimateLevel(x, z, TemperatureNoiseOffset, WorldSettings->TemperatureOffset,
+                            ClimateNoise{5, 0.0015f, 2.0f, 0.7f, 1.6f}, ClimateNoise{4, 0.0006f, 1.93f, 1.0f, 1.6f});
     }
 
     int TerrainGeneratorA::Humidity(float x, float z) const
     {
-        float shift = WorldSettings->HumidityOffset / 16.0f;
-        float px = x + HumidityNoiseOffset.X, pz = z + HumidityNoiseOffset.Y;
-        if (NewClimate)
-        {
-            float n = SimplexNoise::OctavedNoise2(5, px, pz, 0.0012f / HorizontalScale, 2.0f, 0.7f);
-            return ClimateLevelFrom(MathHelpers::Saturate((4.0f * n - 1.2f) + shift));
-        }
-        float n = SimplexNoise::OctavedNoise2(5, px, pz, 0.0008f / HorizontalScale, 1.97f, 1.0f);
-        return ClimateLevelFrom(MathHelpers::Saturate(4.0f * n - 1.5f) + shift);
+        return ClimateLevel(x, z, HumidityNoiseOffset, WorldSettings->HumidityOffset,
+                            ClimateNoise{5, 0.0012f, 2.0f, 0.7f, 1.2f}, ClimateNoise{5, 0.0008f, 1.97f, 1.0f, 1.5f});
     }
 
     float TerrainGeneratorA::SpawnScore(int x, int z) const

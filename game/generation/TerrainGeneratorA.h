@@ -36,6 +36,16 @@ namespace Game
         void LaySurfaceLayers(TerrainChunk& chunk, const ContentFlags& seeThrough) const override;
 
     protected:
+        // The noise of one climate field and the bias taken from four times its value.
+        struct ClimateNoise
+        {
+            int Octaves;
+            float Frequency, Lacunarity, Gain, Bias;
+        };
+        // The climate level of a column by the newer or the older formula.
+        int ClimateLevel(float x, float z, const Engine::Vector2& offset, float shift, const ClimateNoise& newer,
+                         const ClimateNoise& older) const;
+
         bool IsSandyColumn(float shoreDistance, float mountainFactor, int temperature, int humidity) const override;
     };
 } // namespace Game

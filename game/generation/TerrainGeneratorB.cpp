@@ -2,30 +2,9 @@
 
 namespace Game
 {
-    namespace
-    {
-        TerrainGeneratorD::VersionConstants ConstantsB()
-        {
-            TerrainGeneratorD::VersionConstants constants;
-            constants.Kind = ContentGeneratorKind::B;
-            constants.ContinentScale = 1.5f;
-            constants.HillsFraction = 0.32f;
-            constants.MountainsFraction = 0.15f;
-            constants.RiverBankSharpness = 60.0f;
-            constants.OpenRiverBankSharpness = 30.0f;
-            constants.Spawn = SpawnSearchGrid{800, 5, 0, 4, 12};
-            return constants;
-        }
-    } // namespace
-
     TerrainGeneratorB::TerrainGeneratorB(Game::TerrainSubsystem& terrainSubsystem)
-        : TerrainGeneratorD(terrainSubsystem, ConstantsB())
+        : TerrainGeneratorD(terrainSubsystem, ConstantsOf(ContentGeneratorKind::B))
     {
-    }
-
-    float TerrainGeneratorB::SpawnScore(int x, int z) const
-    {
-        return SpawnScoreBC(x, z);
     }
 
     void TerrainGeneratorB::GenerateChunkPass4(TerrainChunk& /*chunk*/) const

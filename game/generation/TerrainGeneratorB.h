@@ -13,6 +13,5 @@ namespace Game
         explicit TerrainGeneratorB(Game::TerrainSubsystem& terrainSubsystem);
 
         void GenerateChunkPass4(TerrainChunk& chunk) const override;
-        float SpawnScore(int x, int z) const override;
     };
 } // namespace Game

@@ -10,6 +10,5 @@ namespace Game
     {
     public:
         explicit TerrainGeneratorC(Game::TerrainSubsystem& terrainSubsystem);
-        float SpawnScore(int x, int z) const override;
     };
 } // namespace Game

@@ -28,6 +28,24 @@ namespace Game
     {
     }
 
+    TerrainGeneratorD::VersionConstants TerrainGeneratorD::ConstantsOf(ContentGeneratorKind kind)
+    {
+        VersionConstants constants;
+        if (kind != ContentGeneratorKind::B && kind != ContentGeneratorKind::C)
+            return constants;
+        // The older two had wider hills and mountains, gentler river banks and a wider spawn search;
+        // the oldest of them also a smaller continent scale and a shorter search.
+        bool b = kind == ContentGeneratorKind::B;
+        constants.Kind = kind;
+        constants.ContinentScale = b ? 1.5f : 1.75f;
+        constants.HillsFraction = b ? 0.32f : 0.30f;
+        constants.MountainsFraction = b ? 0.15f : 0.13f;
+        constants.RiverBankSharpness = 60.0f;
+        constants.OpenRiverBankSharpness = 30.0f;
+        constants.Spawn = SpawnSearchGrid{b ? 800 : 1000, 5, 0, 4, 12};
+        return constants;
+    }
+
     TerrainGeneratorD::TerrainGeneratorD(Game::TerrainSubsystem& terrainSubsystem, const VersionConstants& constants)
         : NoiseTerrainGenerator(terrainSubsystem, constants.Kind, constants.Spawn), riverBankSharpness(constants.RiverBankSharpness),
           openRiverBankSharpness(constants.OpenRiverBankSharpness)
@@ -84,6 +102,8 @@ namespace Game
 
     float TerrainGeneratorD::SpawnScore(int x, int z) const
     {
+        if (Kind() != ContentGeneratorKind::D)
+            return SpawnScoreBC(x, z);
         float fx = static_cast<float>(x), fz = static_cast<float>(z);
         float t = static_cast<float>(Temperature(fx, fz));
         float u = static_cast<float>(Humidity(fx, fz));
@@ -222,39 +242,24 @@ namespace Game
     float TerrainGeneratorD::SurfaceHeight(float x, float z) const
     {
         float d = ShoreDistance(x, z);
+        HeightTerms t;
         // 1 within 20 cells of the shore, 0 beyond 40.
-        float near = MathHelpers::Saturate(2.0f - 0.05f * MathHelpers::Abs(d));
-        float shelf = MathHelpers::Saturate(MathHelpers::Sin(OceanShelfScale * d));
-        float slopeNoise =
-            SimplexNoise::OctavedNoise2(1, x + MountainNoiseOffset.X, z + MountainNoiseOffset.Y, 0.01f, 2.0f, 0.5f);
-        float u = MathHelpers::SignedPow(2.0f * slopeNoise - 1.0f, 0.5f);
-        float depth =
-            MathHelpers::Saturate(MathHelpers::Saturate(-(OceanSlope + OceanSlopeVariation * u) * d) - 0.85f * shelf);
-        float deep = MathHelpers::Saturate(MathHelpers::Saturate(0.05f * (-d - 10.0f)) - shelf);
+        t.Near = MathHelpers::Saturate(2.0f - 0.05f * MathHelpers::Abs(d));
+        float deep;
+        OceanTerms(x, z, d, t.Depth, deep);
         float m = MountainFactor(x, z);
-        float p1 = SimplexNoise::OctavedNoise2(2, x, z, 0.001f / HorizontalScale, 2.0f, 0.5f);
-        float p2 = SimplexNoise::OctavedNoise2(2, x, z, 0.0017f / HorizontalScale, 4.0f, 0.7f);
-        float hills =
-            ((1.0f - deep) * (1.0f - near)) * InverseLerpSaturated(m, 1.0f - HillsFraction, 1.0f - MountainsFraction);
-        float mountains = (1.0f - deep) * InverseLerpSaturated(m, 1.0f - MountainsFraction, 1.0f);
-        float hn = SimplexNoise::OctavedNoise2(HillsOctaves, x, z, HillsFrequency, 1.93f, HillsGain);
+        t.Plains1 = SimplexNoise::OctavedNoise2(2, x, z, 0.001f / HorizontalScale, 2.0f, 0.5f);
+        t.Plains2 = SimplexNoise::OctavedNoise2(2, x, z, 0.0017f / HorizontalScale, 4.0f, 0.7f);
+        t.Hills = ((1.0f - deep) * (1.0f - t.Near)) *
+                  InverseLerpSaturated(m, 1.0f - HillsFraction, 1.0f - MountainsFraction);
+        t.Mountains = (1.0f - deep) * InverseLerpSaturated(m, 1.0f - MountainsFraction, 1.0f);
+        t.HillNoise = SimplexNoise::OctavedNoise2(HillsOctaves, x, z, HillsFrequency, 1.93f, HillsGain);
         float g = MountainsNoiseGain;
-        float mn = SimplexNoise::OctavedNoise2(MountainsNoiseOctaves, x, z, MountainsNoiseFrequency, 1.98f,
-                                               MathHelpers::Lerp(0.75f * g, 1.33f * g, (1.0f - near) * p1));
-        float h = -50.0f * depth + HeightBias + 8.0f * ((1.0f - near) * p1) + -6.0f * ((1.0f - near) * p2) +
-                  MountainsHeight * mountains * (1.5f * mn - 0.5f) + HillsHeight * hills * hn;
-        float wide = MathHelpers::Saturate(mountains + 0.5f * hills + MathHelpers::Saturate(1.0f - d / 30.0f));
-        float bed = MathHelpers::Saturate(mountains + 0.5f * hills);
-        float r = SimplexNoise::OctavedNoise2(4, x + RiverNoiseOffset.X, z + RiverNoiseOffset.Y, 0.001f, 2.0f, 0.5f);
-        float river = MathHelpers::Saturate(1.5f - MathHelpers::Lerp(riverBankSharpness, openRiverBankSharpness, wide) *
-                                                       MathHelpers::Abs(2.0f * r - 1.0f));
-        float cut = h + (MathHelpers::Lerp(-2.0f, -4.0f, bed) - h) * (RiversStrength * river);
-        float result = 64.0f + (h > cut ? cut : h);
-        if (10.0f > result)
-            return 10.0f;
-        if (result > 251.0f)
-            return 251.0f;
-        return result;
+        t.MountainNoise = SimplexNoise::OctavedNoise2(MountainsNoiseOctaves, x, z, MountainsNoiseFrequency, 1.98f,
+                                                      MathHelpers::Lerp(0.75f * g, 1.33f * g, (1.0f - t.Near) * t.Plains1));
+        t.BankSharpness = riverBankSharpness;
+        t.OpenBankSharpness = openRiverBankSharpness;
+        return CombineHeight(x, z, d, t);
     }
 
     int TerrainGeneratorD::ClimateLevel(float x, float z, const Engine::Vector2& offset, float frequency, float bias,

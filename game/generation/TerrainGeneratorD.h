@@ -36,7 +36,7 @@ namespace Game
 
         // Prefers a moderate climate, low flat land near the sea level, no mountains and dense plant
         // patches (as the world's spawn placement mode weighs them), not too far from the world's
-        // centre.
+        // centre. C and B score with SpawnScoreBC.
         float SpawnScore(int x, int z) const override;
         void GenerateChunkPass4(TerrainChunk& chunk) const override;
         // In 10..251; rivers only ever lower the ground.
@@ -70,6 +70,9 @@ namespace Game
             float RiverBankSharpness = 80.0f;
             float OpenRiverBankSharpness = 35.0f;
         };
+
+        // The constants of D, C or B.
+        static VersionConstants ConstantsOf(ContentGeneratorKind kind);
 
     protected:
         TerrainGeneratorD(Game::TerrainSubsystem& terrainSubsystem, const VersionConstants& constants);

@@ -571,6 +571,82 @@ namespace
         return tile;
     }
 
+    // Deposits: the host stone with a few clusters of mineral, each a lit core on a darker body,
+    // ringed by a rim darker than the host so the clusters stand out at a glance.
+    Tile Ore(Tile host, std::uint32_t seed, const Palette& mineral, Color rim, int clusters)
+    {
+        for (int c = 0; c < clusters; ++c)
+        {
+            std::uint32_t h = Hash(seed, static_cast<std::uint32_t>(c));
+            int cx = static_cast<int>(h % Size), cy = static_cast<int>((h >> 8) % Size);
+            int radius = 1 + static_cast<int>((h >> 16) % 2);
+            for (int dy = -radius - 1; dy <= radius + 1; ++dy)
+                for (int dx = -radius - 1; dx <= radius + 1; ++dx)
+                {
+                    // Rounded blobs: 3 x 3 or a disc of radius 2, with a ring around.
+                    int d = dx * dx + dy * dy;
+                    if (d > (radius + 1) * (radius + 1) + radius)
+                        continue;
+                    if (d > radius * radius + radius)
+                    {
+                        if (Random(seed, cx + dx, cy + dy, c) < 0.6f)
+                            host.At(cx + dx, cy + dy) = rim;
+                        continue;
+                    }
+                    // Lighter toward the upper left.
+                    float t = 0.55f + 0.15f * static_cast<float>(-dx - dy) + 0.3f * Random(seed, cx + dx, cy + dy, c + 50);
+                    host.At(cx + dx, cy + dy) = Pick(mineral, t);
+                }
+        }
+        return host;
+    }
+
+    Tile CoalOre()
+    {
+        return Ore(Granite(), 501, {{10, 10, 12}, {20, 20, 24}, {30, 30, 36}, {92, 92, 104}}, Color(70, 70, 74), 6);
+    }
+
+    Tile CopperOre()
+    {
+        return Ore(Granite(), 502, {{150, 76, 36}, {186, 102, 48}, {60, 150, 112}, {98, 196, 150}}, Color(84, 70, 62), 5);
+    }
+
+    Tile RockSalt()
+    {
+        return Ore(Sandstone(), 503, {{214, 196, 200}, {232, 218, 222}, {244, 236, 238}, {255, 252, 252}},
+                   Color(150, 104, 62), 6);
+    }
+
+    Tile IronOre()
+    {
+        return Ore(Basalt(), 504, {{122, 58, 34}, {150, 76, 44}, {176, 98, 60}, {204, 130, 88}}, Color(36, 36, 44), 5);
+    }
+
+    Tile TinOre()
+    {
+        // Dull pewter, yellower and darker than silver.
+        return Ore(Basalt(), 505, {{112, 106, 84}, {134, 128, 102}, {156, 150, 122}, {180, 174, 146}}, Color(36, 36, 44), 5);
+    }
+
+    Tile CrystalOre()
+    {
+        return Ore(Basalt(), 506, {{24, 120, 150}, {40, 168, 196}, {90, 214, 232}, {184, 244, 250}}, Color(26, 30, 40), 3);
+    }
+
+    Tile SilverOre()
+    {
+        return Ore(Basalt(), 507, {{168, 176, 192}, {196, 204, 216}, {224, 230, 238}, {250, 252, 255}}, Color(30, 32, 42), 4);
+    }
+
+    Tile Amber()
+    {
+        // Warm resin with darker streaks and a few trapped specks.
+        Tile tile = Grain(508, {{170, 88, 12}, {198, 114, 18}, {222, 142, 30}, {240, 176, 60}}, 4, 0.3f);
+        Crack(tile, 509, 0, 9, Color(130, 62, 10), Color(246, 196, 92));
+        Speckle(tile, 510, 0.02f, Color(64, 36, 12), 1);
+        return tile;
+    }
+
     // The tile a painted block shows: the material's own structure in light greys, which the paint
     // colour tints.
     Tile Painted(const Tile& material)
@@ -665,6 +741,15 @@ int main(int argc, char** argv)
         Place(atlas, 36, Ice());
         Place(atlas, 66, Snow());
         Place(atlas, 68, SnowySide());
+        // Deposits.
+        Place(atlas, 160, CoalOre());
+        Place(atlas, 161, IronOre());
+        Place(atlas, 162, CopperOre());
+        Place(atlas, 163, RockSalt());
+        Place(atlas, 164, TinOre());
+        Place(atlas, 165, CrystalOre());
+        Place(atlas, 166, SilverOre());
+        Place(atlas, 167, Amber());
         PlaceFluid(atlas, 210, Water);
         PlaceFluid(atlas, 218, Magma);
 

@@ -100,7 +100,8 @@ namespace Game
     class HalfBlock39Slot73Content final : public HalfBlockBase
     {
     public:
-        static constexpr int Index = 39;
+        // Contents 39 and 41 are deposits of the terrain.
+        static constexpr int Index = 43;
         HalfBlock39Slot73Content() : HalfBlockBase(39, 73) {}
     };
 
@@ -114,7 +115,7 @@ namespace Game
     class HalfBlock23Slot21Content final : public HalfBlockBase
     {
     public:
-        static constexpr int Index = 41;
+        static constexpr int Index = 45;
         HalfBlock23Slot21Content() : HalfBlockBase(23, 21) {}
     };
 

@@ -29,14 +29,14 @@ namespace
         std::uint64_t Hash;
     };
     const PinnedTerrain Pinned[] = {
-        {"D", Game::TerrainGenerationMode::Continent, "1.32", 1234, -14, -14, 0x0ull},
-        {"D island", Game::TerrainGenerationMode::Island, "1.32", -99, -13, -13, 0x0ull},
-        {"C", Game::TerrainGenerationMode::Continent, "1.31", 1234, -14, -14, 0x0ull},
-        {"B", Game::TerrainGenerationMode::Continent, "1.30", 1234, -14, -14, 0x0ull},
-        {"A, format 29", Game::TerrainGenerationMode::Continent, "1.29", 1234, -8, -8, 0x0ull},
-        {"A, older formats", Game::TerrainGenerationMode::Continent, "1.10", 1234, 180, 180, 0x0ull},
-        {"A, no version", Game::TerrainGenerationMode::Continent, "", 77, 180, 180, 0x0ull},
-        {"flat", Game::TerrainGenerationMode::FlatContinent, "1.32", 1234, -14, -14, 0x0ull},
+        {"D", Game::TerrainGenerationMode::Continent, "1.32", 1234, -14, -14, 0x264D3568A9BF327Bull},
+        {"D island", Game::TerrainGenerationMode::Island, "1.32", -99, -13, -13, 0xF5F6735340921215ull},
+        {"C", Game::TerrainGenerationMode::Continent, "1.31", 1234, -14, -14, 0xF9167D48A5BD5451ull},
+        {"B", Game::TerrainGenerationMode::Continent, "1.30", 1234, -14, -14, 0xA903FB89DC007678ull},
+        {"A, format 29", Game::TerrainGenerationMode::Continent, "1.29", 1234, -8, -8, 0x47EA09516245C807ull},
+        {"A, older formats", Game::TerrainGenerationMode::Continent, "1.10", 1234, 180, 180, 0xB2B750257894F239ull},
+        {"A, no version", Game::TerrainGenerationMode::Continent, "", 77, 180, 180, 0x7CCAE5E8EF753942ull},
+        {"flat", Game::TerrainGenerationMode::FlatContinent, "1.32", 1234, -14, -14, 0x7BE9518378CD3DADull},
     };
 
     void Mix(std::uint64_t& hash, std::uint32_t value)

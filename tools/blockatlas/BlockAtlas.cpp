@@ -571,10 +571,12 @@ namespace
         return tile;
     }
 
-    // Deposits: the host stone with a few clusters of mineral, each a lit core on a darker body,
-    // ringed by a rim darker than the host so the clusters stand out at a glance.
-    Tile Ore(Tile host, std::uint32_t seed, const Palette& mineral, Color rim, int clusters)
+    // Deposits: stone stained by its mineral (each in a hue of its own, so deposits differ from each
+    // other and from the plain stones at a glance) with clusters of the mineral, each a lit core on
+    // a darker body, ringed by a rim darker than the stone so the clusters stand out.
+    Tile Ore(std::uint32_t seed, const Palette& stone, const Palette& mineral, Color rim, int clusters)
     {
+        Tile tile = Grain(seed, stone, 4, 0.5f);
         for (int c = 0; c < clusters; ++c)
         {
             std::uint32_t h = Hash(seed, static_cast<std::uint32_t>(c));
@@ -590,52 +592,58 @@ namespace
                     if (d > radius * radius + radius)
                     {
                         if (Random(seed, cx + dx, cy + dy, c) < 0.6f)
-                            host.At(cx + dx, cy + dy) = rim;
+                            tile.At(cx + dx, cy + dy) = rim;
                         continue;
                     }
                     // Lighter toward the upper left.
-                    float t = 0.55f + 0.15f * static_cast<float>(-dx - dy) + 0.3f * Random(seed, cx + dx, cy + dy, c + 50);
-                    host.At(cx + dx, cy + dy) = Pick(mineral, t);
+                    float t =
+                        0.55f + 0.15f * static_cast<float>(-dx - dy) + 0.3f * Random(seed, cx + dx, cy + dy, c + 50);
+                    tile.At(cx + dx, cy + dy) = Pick(mineral, t);
                 }
         }
-        return host;
+        return tile;
     }
 
     Tile CoalOre()
     {
-        return Ore(Granite(), 501, {{10, 10, 12}, {20, 20, 24}, {30, 30, 36}, {92, 92, 104}}, Color(70, 70, 74), 6);
-    }
-
-    Tile CopperOre()
-    {
-        return Ore(Granite(), 502, {{150, 76, 36}, {186, 102, 48}, {60, 150, 112}, {98, 196, 150}}, Color(84, 70, 62), 5);
-    }
-
-    Tile RockSalt()
-    {
-        return Ore(Sandstone(), 503, {{214, 196, 200}, {232, 218, 222}, {244, 236, 238}, {255, 252, 252}},
-                   Color(150, 104, 62), 6);
+        return Ore(501, {{30, 30, 38}, {38, 38, 46}, {46, 46, 56}, {56, 56, 66}},
+                   {{8, 8, 12}, {16, 16, 22}, {26, 26, 34}, {72, 72, 88}}, Color(96, 96, 104), 7);
     }
 
     Tile IronOre()
     {
-        return Ore(Basalt(), 504, {{122, 58, 34}, {150, 76, 44}, {176, 98, 60}, {204, 130, 88}}, Color(36, 36, 44), 5);
+        return Ore(504, {{64, 40, 60}, {76, 48, 70}, {88, 56, 80}, {100, 64, 90}},
+                   {{110, 36, 48}, {136, 48, 58}, {160, 64, 70}, {186, 88, 92}}, Color(40, 26, 40), 6);
+    }
+
+    Tile CopperOre()
+    {
+        return Ore(502, {{70, 110, 92}, {80, 124, 104}, {90, 138, 116}, {100, 152, 128}},
+                   {{48, 150, 110}, {70, 176, 132}, {104, 204, 160}, {196, 116, 56}}, Color(44, 70, 58), 6);
+    }
+
+    Tile RockSalt()
+    {
+        return Ore(503, {{176, 118, 72}, {192, 134, 84}, {206, 150, 98}, {220, 168, 114}},
+                   {{214, 196, 200}, {232, 218, 222}, {244, 236, 238}, {255, 252, 252}}, Color(150, 104, 62), 6);
     }
 
     Tile TinOre()
     {
-        // Dull pewter, yellower and darker than silver.
-        return Ore(Basalt(), 505, {{112, 106, 84}, {134, 128, 102}, {156, 150, 122}, {180, 174, 146}}, Color(36, 36, 44), 5);
+        return Ore(505, {{116, 112, 64}, {130, 126, 74}, {144, 140, 84}, {158, 154, 94}},
+                   {{176, 170, 100}, {196, 190, 118}, {214, 208, 136}, {232, 226, 160}}, Color(84, 80, 44), 6);
     }
 
     Tile CrystalOre()
     {
-        return Ore(Basalt(), 506, {{24, 120, 150}, {40, 168, 196}, {90, 214, 232}, {184, 244, 250}}, Color(26, 30, 40), 3);
+        return Ore(506, {{26, 50, 84}, {32, 60, 98}, {38, 70, 112}, {44, 80, 126}},
+                   {{40, 170, 200}, {70, 200, 226}, {130, 226, 242}, {210, 250, 255}}, Color(16, 30, 52), 6);
     }
 
     Tile SilverOre()
     {
-        return Ore(Basalt(), 507, {{168, 176, 192}, {196, 204, 216}, {224, 230, 238}, {250, 252, 255}}, Color(30, 32, 42), 4);
+        return Ore(507, {{140, 146, 170}, {152, 158, 182}, {164, 170, 194}, {176, 182, 206}},
+                   {{200, 206, 222}, {220, 226, 238}, {236, 240, 248}, {252, 253, 255}}, Color(96, 102, 126), 5);
     }
 
     Tile Amber()

@@ -30,7 +30,8 @@ TEST(BlockClassesTest, TheShippedTableDescribesEveryBlockClass)
     // The load fails for a class without its row; every block then initialises.
     BlockTests::LoadShippedBlocks();
     auto blocks = BlockRegistry::GetBlocks();
-    ASSERT_EQ(blocks.size(), 93u);
+    // Up to the deposits of the terrain, the highest content.
+    ASSERT_EQ(blocks.size(), 151u);
     std::set<std::string> names;
     for (const Game::BlockClass& blockClass : Game::BlockClasses::All())
     {
@@ -44,7 +45,7 @@ TEST(BlockClassesTest, TheShippedTableDescribesEveryBlockClass)
     // magma are the fluids, and only they.
     for (int content : {0, 18, 61})
         EXPECT_TRUE(blocks[static_cast<std::size_t>(content)]->IsTransparent) << content;
-    for (int content : {1, 2, 3, 4, 6, 7, 8, 62, 66, 67, 72})
+    for (int content : {1, 2, 3, 4, 6, 7, 8, 16, 39, 41, 62, 66, 67, 72, 100, 101, 112, 148, 150})
     {
         EXPECT_FALSE(blocks[static_cast<std::size_t>(content)]->IsTransparent) << content;
         EXPECT_TRUE(blocks[static_cast<std::size_t>(content)]->IsCollidable) << content;

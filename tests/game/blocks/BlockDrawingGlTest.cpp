@@ -421,7 +421,7 @@ TEST_F(BlockDrawingGlTest, StartUpStepsBuildTheTableAndDeviceResetsDropSpriteMes
     while (Game::FrameTaskQueue::Run())
     {
     }
-    EXPECT_EQ(BlockRegistry::GetBlocks().size(), 93u);
+    EXPECT_EQ(BlockRegistry::GetBlocks().size(), 151u);
     EXPECT_EQ(BlockRegistry::Block(2)->DisplayName, "Dirt");
     // Initialize ran: the water knows which contents are water.
     EXPECT_TRUE(dynamic_cast<Game::FluidLikeBlock&>(*BlockRegistry::Block(18)).IsSameFluid(18));

@@ -86,6 +86,11 @@ namespace Game
         void GenerateChunkPass2(TerrainChunk& chunk) const override;
         // The surface and the underground.
         void GenerateChunkPass3(TerrainChunk& chunk) const override;
+        // Plants, trees, marks, freezing and the settling of fluids, as the version has them.
+        void GenerateChunkPass4(TerrainChunk& chunk) const override;
+
+        // Which version's steps this generator runs.
+        virtual ContentGeneratorKind Version() const = 0;
 
         // Stores the temperature and humidity of the columns x0 <= x < x1, z0 <= z < z1.
         void GenerateClimate(TerrainChunk& chunk, int x0, int z0, int x1, int z1) const;

@@ -31,7 +31,8 @@ namespace Game
     }
 
     TerrainGeneratorD::TerrainGeneratorD(Game::TerrainSubsystem& terrainSubsystem, const VersionConstants& constants)
-        : NoiseTerrainGenerator(terrainSubsystem), riverBankSharpness(constants.RiverBankSharpness),
+        : NoiseTerrainGenerator(terrainSubsystem), version(constants.Version),
+          riverBankSharpness(constants.RiverBankSharpness),
           openRiverBankSharpness(constants.OpenRiverBankSharpness)
     {
         GameRandom random(Seed);
@@ -70,22 +71,6 @@ namespace Game
     Engine::Vector3 TerrainGeneratorD::FindSpawnPosition() const
     {
         throw Engine::NotSupportedException("The spawn position search of the noise terrain is not available yet.");
-    }
-
-    void TerrainGeneratorD::GenerateChunkPass4(TerrainChunk& /*chunk*/) const
-    {
-        if (FinishingStepsEnabled)
-        {
-            // PlaceTrees comes here.
-        }
-        // LayBottomLayer comes here.
-        if (FinishingStepsEnabled)
-        {
-            // PlaceSurfacePlants, PlaceWaterGrowths, PlaceDryClimatePlants, PlaceHumidClimatePlants,
-            // PlaceWaterStems, PlaceSeabedPlants, PlaceHangingPlants, DigCoveredPits and PlaceMarkerGroups
-            // come here, in this order.
-        }
-        // MarkHighestSummit, FreezeSurfaces, LetFluidsFall and MarkFluidSurfaces come here, in this order.
     }
 
     float TerrainGeneratorD::InverseLerpSaturated(float v, float from, float to)

@@ -35,7 +35,7 @@ namespace Game
         float Density3DMountainThreshold = 0.0f;
 
         Engine::Vector3 FindSpawnPosition() const override;
-        void GenerateChunkPass4(TerrainChunk& chunk) const override;
+        ContentGeneratorKind Version() const override { return version; }
         // In 10..251; rivers only ever lower the ground.
         float SurfaceHeight(float x, float z) const override;
         int Temperature(float x, float z) const override;
@@ -65,6 +65,8 @@ namespace Game
             // (mountains, hills or the coast).
             float RiverBankSharpness = 80.0f;
             float OpenRiverBankSharpness = 35.0f;
+            // The version whose steps the generator runs.
+            ContentGeneratorKind Version = ContentGeneratorKind::D;
         };
 
         TerrainGeneratorD(Game::TerrainSubsystem& terrainSubsystem, const VersionConstants& constants);
@@ -76,6 +78,7 @@ namespace Game
         int ClimateLevel(float x, float z, const Engine::Vector2& offset, float frequency, float bias,
                          float shift) const;
 
+        ContentGeneratorKind version;
         float riverBankSharpness;
         float openRiverBankSharpness;
     };

@@ -30,7 +30,7 @@ TEST(BlockClassesTest, TheShippedTableDescribesEveryBlockClass)
     // The load fails for a class without its row; every block then initialises.
     BlockTests::LoadShippedBlocks();
     auto blocks = BlockRegistry::GetBlocks();
-    ASSERT_EQ(blocks.size(), 93u);
+    ASSERT_EQ(blocks.size(), 264u);
     std::set<std::string> names;
     for (const Game::BlockClass& blockClass : Game::BlockClasses::All())
     {

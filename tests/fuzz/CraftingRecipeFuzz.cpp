@@ -1,10 +1,12 @@
-// Feeds arbitrary bytes to the recipe book as its recipe document, over a small block table. Bad
+// Feeds arbitrary bytes to the recipe book as its recipe document, over the shipped block table. Bad
 // input must end in one of the engine's exceptions, never a crash, a hang or an unbounded
 // allocation. Every recipe that loads must then be found again from a grid laid out like its own
 // pattern.
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -21,13 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         Engine::Log::MinimumLogType(Engine::LogType::Error);
         Game::BlockRegistry::CreateBlocks(Game::BlockClasses::All());
-        Game::BlockRegistry::LoadProperties("Class;CraftingId\n"
-                                            "DirtBlock;dirt\n"
-                                            "SandBlock;sand\n"
-                                            "GraniteBlock;granite\n"
-                                            "PlanksBlock;planks\n"
-                                            "ClayBlock;clay\n"
-                                            "SingleMeshItemABlock;stick\n");
+        std::ifstream properties(CW_BLOCK_PROPERTIES, std::ios::binary);
+        Game::BlockRegistry::LoadProperties(std::string(std::istreambuf_iterator<char>(properties), {}));
         return true;
     }();
     (void)ready;

@@ -86,16 +86,7 @@ namespace
             designs = world->FindSubsystem<VoxelDesignSubsystem>(true);
             items = world->FindSubsystem<DroppedItemSubsystem>(true);
             // A floor of dirt, which no design takes, below y = 10.
-            for (int cx = -2; cx <= 2; ++cx)
-                for (int cz = -2; cz <= 2; ++cz)
-                {
-                    TerrainChunk* chunk = terrain->AllocateChunk(cx, cz);
-                    chunk->State = 7;
-                    for (int x = 0; x < 16; ++x)
-                        for (int z = 0; z < 16; ++z)
-                            for (int y = 0; y < FloorTop; ++y)
-                                chunk->WriteCellLocal(x, y, z, Dirt);
-                }
+            GameTests::FillFloor(*terrain, 2, FloorTop, Dirt);
         }
 
         void SetCell(int x, int y, int z, int value) { terrain->WriteCellUnchecked(x, y, z, value); }

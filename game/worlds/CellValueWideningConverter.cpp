@@ -6,6 +6,7 @@
 #include "engine/core/Exceptions.h"
 #include "engine/platform/FileStorage.h"
 #include "game/terrain/ChunkFile.h"
+#include "game/terrain/ChunkStoreFile.h"
 #include "game/worlds/WorldFile.h"
 #include "game/worlds/WorldFormatNames.h"
 
@@ -19,12 +20,6 @@ namespace Game
         constexpr int OldCellBytes = 16 * 16 * ColumnHeight * 2;
         constexpr int NewCellBytes = 16 * 16 * ColumnHeight * 4;
 
-        void ReadExactly(std::fstream& stream, std::uint8_t* data, std::size_t count)
-        {
-            stream.read(reinterpret_cast<char*>(data), static_cast<std::streamsize>(count));
-            if (static_cast<std::size_t>(stream.gcount()) != count)
-                throw Engine::InvalidOperationException("A chunk record is cut short by the end of the chunk file.");
-        }
     } // namespace
 
     int CellValueWideningConverter::UpgradeCellValue(int old)
@@ -33,8 +28,7 @@ namespace Game
         int light = (old >> 8) & 0xF;
         int data = old >> 12;
         RemapContentAndData(content, light, data);
-        return static_cast<int>(static_cast<std::uint32_t>(content) | static_cast<std::uint32_t>(light) << 10 |
-                                static_cast<std::uint32_t>(data) << 14);
+        return MakeCellValue(content, light, data);
     }
 
     void CellValueWideningConverter::RemapContentAndData(int& content, int& light, int& data)
@@ -80,9 +74,10 @@ namespace Game
     {
         std::unique_ptr<std::fstream> source =
             FileStorage::OpenFile(FileStorage::CombinePaths(directory, std::string(ChunkFileV2::FileName)), 0);
-        std::unique_ptr<std::fstream> target = FileStorage::OpenFile(
-            FileStorage::CombinePaths(directory, std::string(ChunkFileV1::FileName) + WorldFormatNames::TemporaryExtension),
-            2);
+        std::unique_ptr<std::fstream> target =
+            FileStorage::OpenFile(FileStorage::CombinePaths(directory, std::string(ChunkFileV1::FileName) +
+                                                                           WorldFormatNames::TemporaryExtension),
+                                  2);
         for (int i = 0; i < ChunkFile::DirectoryEntryCount; ++i)
             ChunkFile::WriteDirectoryEntry(*target, 0, 0, -1);
         std::vector<std::uint8_t> oldCells(OldCellBytes);
@@ -112,11 +107,10 @@ namespace Game
                 int content = old & 0xFF;
                 if (y < ColumnHeight - 1 && (content == 18 || content == 92) && oldCells[2 * i + 2] != content)
                     value |= 0x40000;
-                std::uint32_t bits = static_cast<std::uint32_t>(value);
-                for (int k = 0; k < 4; ++k)
-                    newCells[4 * i + k] = static_cast<std::uint8_t>(bits >> (8 * k));
+                ChunkStoreFile::PutInt32(newCells.data() + 4 * i, value);
             }
-            target->write(reinterpret_cast<const char*>(newCells.data()), static_cast<std::streamsize>(newCells.size()));
+            target->write(reinterpret_cast<const char*>(newCells.data()),
+                          static_cast<std::streamsize>(newCells.size()));
             ReadExactly(*source, columns, sizeof(columns));
             target->write(reinterpret_cast<const char*>(columns), sizeof(columns));
             if (!*target)
@@ -129,19 +123,13 @@ namespace Game
 
     void CellValueWideningConverter::ConvertWorld(const std::string& directory)
     {
-        RecoverReplacement(directory, std::string(ChunkFileV2::FileName));
-        try
-        {
-            ConvertChunkFile(directory);
-            ConvertWorldFileTo(directory, FileStorage::CombinePaths(directory, WorldFile::FileName) +
-                                              WorldFormatNames::TemporaryExtension);
-            CommitReplacement(directory);
-        }
-        catch (...)
-        {
-            RollBackAfterFailure(directory);
-            throw;
-        }
+        ReplaceFiles(directory, std::string(ChunkFileV2::FileName),
+                     [&]
+                     {
+                         ConvertChunkFile(directory);
+                         ConvertWorldFileTo(directory, FileStorage::CombinePaths(directory, WorldFile::FileName) +
+                                                           WorldFormatNames::TemporaryExtension);
+                     });
         FileStorage::DeleteFile(FileStorage::CombinePaths(directory, std::string(ChunkFileV2::FileName)));
     }
 } // namespace Game

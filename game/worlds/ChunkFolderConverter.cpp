@@ -90,24 +90,19 @@ namespace Game
 
     void ChunkFolderConverter::ConvertWorld(const std::string& directory)
     {
-        RecoverReplacement(directory, WorldFormatNames::OldChunkFolderName);
-        try
-        {
-            // The chunks file and the world file are written under temporary names; the old folder
-            // takes its backup name; the world file goes in place last, then the old folder is
-            // deleted. A stop before that leaves the world in format 0, ready to be gathered again.
-            std::string chunks = FileStorage::CombinePaths(directory, std::string(ChunkFileV2::FileName));
-            GatherChunkFiles(directory, chunks + WorldFormatNames::TemporaryExtension);
-            ConvertWorldFileTo(directory, FileStorage::CombinePaths(directory, WorldFile::FileName) +
-                                              WorldFormatNames::TemporaryExtension);
-            std::string folder = FileStorage::CombinePaths(directory, WorldFormatNames::OldChunkFolderName);
-            FileStorage::MoveDirectory(folder, folder + WorldFormatNames::BackupExtension);
-            CommitReplacement(directory);
-        }
-        catch (...)
-        {
-            RollBackAfterFailure(directory);
-            throw;
-        }
+        // The chunks file and the world file are written under temporary names and the old folder
+        // takes its backup name; the world file goes in place last, then the old folder is deleted.
+        // A stop before that leaves the world in format 0, ready to be gathered again.
+        ReplaceFiles(directory, WorldFormatNames::OldChunkFolderName,
+                     [&]
+                     {
+                         std::string chunks = FileStorage::CombinePaths(directory, std::string(ChunkFileV2::FileName));
+                         GatherChunkFiles(directory, chunks + WorldFormatNames::TemporaryExtension);
+                         ConvertWorldFileTo(directory, FileStorage::CombinePaths(directory, WorldFile::FileName) +
+                                                           WorldFormatNames::TemporaryExtension);
+                         std::string folder =
+                             FileStorage::CombinePaths(directory, WorldFormatNames::OldChunkFolderName);
+                         FileStorage::MoveDirectory(folder, folder + WorldFormatNames::BackupExtension);
+                     });
     }
 } // namespace Game

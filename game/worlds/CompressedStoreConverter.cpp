@@ -23,8 +23,8 @@ namespace Game
     void CompressedStoreConverter::ConvertChunksToStore(const std::string& directory)
     {
         std::string sourcePath = FileStorage::CombinePaths(directory, std::string(ChunkFileV3::FileName));
-        TallChunkConverter::CheckFreeSpace(FileStorage::FileExists(sourcePath) ? FileStorage::GetFileSize(sourcePath) / 10
-                                                                                : 0);
+        TallChunkConverter::CheckFreeSpace(
+            FileStorage::FileExists(sourcePath) ? FileStorage::GetFileSize(sourcePath) / 10 : 0);
         {
             ChunkFileV3 reader(directory);
             CompressedChunkStore store(directory, WorldFormatNames::TemporaryExtension);
@@ -44,17 +44,11 @@ namespace Game
 
     void CompressedStoreConverter::ConvertWorld(const std::string& directory)
     {
-        RecoverReplacement(directory, std::string(ChunkFileV3::FileName));
-        try
-        {
-            ConvertWorldFile(directory);
-            ConvertChunksToStore(directory);
-            CommitReplacement(directory);
-        }
-        catch (...)
-        {
-            RollBackAfterFailure(directory);
-            throw;
-        }
+        ReplaceFiles(directory, std::string(ChunkFileV3::FileName),
+                     [&]
+                     {
+                         ConvertWorldFile(directory);
+                         ConvertChunksToStore(directory);
+                     });
     }
 } // namespace Game

@@ -106,9 +106,7 @@ namespace Game
         ConvertValues(root);
     }
 
-    void FormatStepConverter::ConvertValues(pugi::xml_node)
-    {
-    }
+    void FormatStepConverter::ConvertValues(pugi::xml_node) {}
 
     void FormatStepConverter::ConvertWorld(const std::string& directory)
     {
@@ -272,6 +270,35 @@ namespace Game
             FileStorage::DeleteFile(FileStorage::CombinePaths(directory, name));
         for (const std::string& name : FoldersWithExtension(directory, WorldFormatNames::TemporaryExtension))
             DeleteFolder(FileStorage::CombinePaths(directory, name));
+    }
+
+    int FormatStepConverter::MakeCellValue(int content, int light, int data)
+    {
+        return static_cast<int>(static_cast<std::uint32_t>(content) | static_cast<std::uint32_t>(light) << 10 |
+                                static_cast<std::uint32_t>(data) << 14);
+    }
+
+    void FormatStepConverter::ReadExactly(std::istream& stream, std::uint8_t* data, std::size_t count)
+    {
+        stream.read(reinterpret_cast<char*>(data), static_cast<std::streamsize>(count));
+        if (static_cast<std::size_t>(stream.gcount()) != count)
+            throw Engine::InvalidOperationException("A chunk record is cut short by the end of the chunk file.");
+    }
+
+    void FormatStepConverter::ReplaceFiles(const std::string& directory, const std::string& sourceName,
+                                           const std::function<void()>& writeNewFiles)
+    {
+        RecoverReplacement(directory, sourceName);
+        try
+        {
+            writeNewFiles();
+            CommitReplacement(directory);
+        }
+        catch (...)
+        {
+            RollBackAfterFailure(directory);
+            throw;
+        }
     }
 
     void FormatStepConverter::RollBackAfterFailure(const std::string& directory) noexcept

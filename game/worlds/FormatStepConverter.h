@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,12 @@ namespace Game
         // projectile and retired lists, the entities' item lists and their inventory slots.
         static void ConvertStoredCellValues(pugi::xml_node root, const CellConversion& conversion);
 
+        // A 32-bit cell value from its parts (content bits 0-9, light 10-13, data 14-31).
+        static int MakeCellValue(int content, int light, int data);
+        // Reads exactly count bytes; a record cut short by the end of its file is an
+        // invalid-operation error.
+        static void ReadExactly(std::istream& stream, std::uint8_t* data, std::size_t count);
+
         // Loads the world file of the folder, converts it in memory and writes it to the path.
         void ConvertWorldFileTo(const std::string& directory, const std::string& path);
 
@@ -62,6 +70,11 @@ namespace Game
         // The same while a step's own error is on its way out: a failing rollback is logged, so
         // that the step's error is the one reported.
         static void RollBackAfterFailure(const std::string& directory) noexcept;
+        // The scheme of the steps that never overwrite a world's files in place: recover from an
+        // interrupted attempt, write the new files under temporary names (and give the replaced
+        // ones their backup names), then commit; on failure roll back and rethrow.
+        static void ReplaceFiles(const std::string& directory, const std::string& sourceName,
+                                 const std::function<void()>& writeNewFiles);
         // Prepares a folder for a step that replaces files: the step's own source (file or folder) comes back
         // from its backup name when an interrupted earlier attempt left it there; the rest of an
         // interrupted or committed attempt (temporary and replaced files and folders) is deleted.

@@ -8,6 +8,7 @@
 #include "entity/EntityNames.h"
 #include "entity/XmlHelpers.h"
 #include "game/terrain/ChunkFile.h"
+#include "game/terrain/ChunkStoreFile.h"
 #include "game/worlds/WorldFile.h"
 #include "game/worlds/WorldFormatNames.h"
 #include "game/worlds/WorldSettings.h"
@@ -20,27 +21,6 @@ namespace Game
     {
         constexpr int OldHeight = 128;
         constexpr int NewHeight = 256;
-
-        void ReadExactly(std::fstream& stream, std::uint8_t* data, std::size_t count)
-        {
-            stream.read(reinterpret_cast<char*>(data), static_cast<std::streamsize>(count));
-            if (static_cast<std::size_t>(stream.gcount()) != count)
-                throw Engine::InvalidOperationException("A chunk record is cut short by the end of the chunk file.");
-        }
-
-        std::int32_t GetInt32(const std::uint8_t* b)
-        {
-            return static_cast<std::int32_t>(static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
-                                             static_cast<std::uint32_t>(b[2]) << 16 |
-                                             static_cast<std::uint32_t>(b[3]) << 24);
-        }
-
-        void PutInt32(std::uint8_t* b, std::int32_t value)
-        {
-            auto bits = static_cast<std::uint32_t>(value);
-            for (int k = 0; k < 4; ++k)
-                b[k] = static_cast<std::uint8_t>(bits >> (8 * k));
-        }
     } // namespace
 
     void TallChunkConverter::CheckFreeSpace(std::int64_t needed)
@@ -57,8 +37,7 @@ namespace Game
         int light = (value >> 10) & 0xF;
         int data = value >> 14;
         RemapContent(content, light, data);
-        return static_cast<int>(static_cast<std::uint32_t>(content) | static_cast<std::uint32_t>(light) << 10 |
-                                static_cast<std::uint32_t>(data) << 14);
+        return MakeCellValue(content, light, data);
     }
 
     void TallChunkConverter::RemapContent(int& content, int&, int&)
@@ -92,10 +71,10 @@ namespace Game
         CheckFreeSpace(2 * FileStorage::GetFileSize(sourcePath));
         {
             std::unique_ptr<std::fstream> source = FileStorage::OpenFile(sourcePath, 0);
-            std::unique_ptr<std::fstream> target = FileStorage::OpenFile(
-                FileStorage::CombinePaths(directory, std::string(ChunkFileV3::FileName)) +
-                    WorldFormatNames::TemporaryExtension,
-                2);
+            std::unique_ptr<std::fstream> target =
+                FileStorage::OpenFile(FileStorage::CombinePaths(directory, std::string(ChunkFileV3::FileName)) +
+                                          WorldFormatNames::TemporaryExtension,
+                                      2);
             for (int i = 0; i < ChunkFile::DirectoryEntryCount; ++i)
                 ChunkFile::WriteDirectoryEntry(*target, 0, 0, -1);
             std::vector<std::uint8_t> oldCells(16 * 16 * OldHeight * 4);
@@ -110,7 +89,8 @@ namespace Game
                     break;
                 target->seekp(12 * static_cast<std::int64_t>(q));
                 ChunkFile::WriteDirectoryEntry(*target, entry.X, entry.Z, q);
-                source->seekg(ChunkFile::DirectorySize + static_cast<std::int64_t>(entry.Value) * ChunkFileV1::RecordSize);
+                source->seekg(ChunkFile::DirectorySize +
+                              static_cast<std::int64_t>(entry.Value) * ChunkFileV1::RecordSize);
                 target->seekp(0, std::ios::end);
                 ChunkFileV1::ReadHeader(*source);
                 ChunkFileV3::WriteHeader(*target, entry.X, entry.Z);
@@ -118,8 +98,9 @@ namespace Game
                 std::fill(newCells.begin(), newCells.end(), std::uint8_t{0});
                 for (int column = 0; column < 256; ++column)
                     for (int y = 0; y < OldHeight; ++y)
-                        PutInt32(newCells.data() + 4 * (column * NewHeight + y),
-                                 RemapCellContent(GetInt32(oldCells.data() + 4 * (column * OldHeight + y))));
+                        ChunkStoreFile::PutInt32(
+                            newCells.data() + 4 * (column * NewHeight + y),
+                            RemapCellContent(ChunkStoreFile::GetInt32(oldCells.data() + 4 * (column * OldHeight + y))));
                 target->write(reinterpret_cast<const char*>(newCells.data()),
                               static_cast<std::streamsize>(newCells.size()));
                 ReadExactly(*source, columns, sizeof(columns));
@@ -136,17 +117,11 @@ namespace Game
 
     void TallChunkConverter::ConvertWorld(const std::string& directory)
     {
-        RecoverReplacement(directory, std::string(ChunkFileV1::FileName));
-        try
-        {
-            ConvertWorldFile(directory);
-            ConvertChunkFile(directory);
-            CommitReplacement(directory);
-        }
-        catch (...)
-        {
-            RollBackAfterFailure(directory);
-            throw;
-        }
+        ReplaceFiles(directory, std::string(ChunkFileV1::FileName),
+                     [&]
+                     {
+                         ConvertWorldFile(directory);
+                         ConvertChunkFile(directory);
+                     });
     }
 } // namespace Game

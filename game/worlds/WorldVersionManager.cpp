@@ -32,6 +32,8 @@ namespace Game
         // cannot be upgraded and says so.
         WorldVersionManager::ConverterList CreateConverters()
         {
+            // One step a line, in chain order.
+            // clang-format off
             return {
                 std::make_shared<ChunkFolderConverter>(),
                 std::make_shared<VersionOnlyConverter<1>>(),
@@ -66,6 +68,7 @@ namespace Game
                 std::make_shared<CompressedStoreConverter>(),
                 std::make_shared<GameInfoDefaultsConverter>(),
             };
+            // clang-format on
         }
 
         struct Statics

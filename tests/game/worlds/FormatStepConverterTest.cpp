@@ -58,12 +58,12 @@ TEST(FormatStepConverterTest, CellWidening)
         int New;
     };
     const Case cases[] = {
-        {0x1234, 0x4834},                     // content 52, light 2, data 1
-        {134, 133 | 16 << 14},                // content 134 data 0 -> 133 data 16
+        {0x1234, 0x4834},                      // content 52, light 2, data 1
+        {134, 133 | 16 << 14},                 // content 134 data 0 -> 133 data 16
         {136 | 3 << 12, 133 | (3 | 48) << 14}, // the last of the four merged contents
-        {185 | 6 << 12, 185 | 25 << 14},      // d = 2, upper part 1 -> 1 | 3 << 3
-        {152 | 1 << 12, 152 | 40 << 14},      // bit 0 set: h = 5
-        {152 | 6 << 12, 152 | 19 << 14},      // bit 0 clear: h = 2, low part 3
+        {185 | 6 << 12, 185 | 25 << 14},       // d = 2, upper part 1 -> 1 | 3 << 3
+        {152 | 1 << 12, 152 | 40 << 14},       // bit 0 set: h = 5
+        {152 | 6 << 12, 152 | 19 << 14},       // bit 0 clear: h = 2, low part 3
         {182 | 1 << 12, 182 | 0 << 14},
         {182 | 2 << 12, 182 | 25 << 14},
         {139 | 1 << 12, 139 | 120 << 14},
@@ -86,8 +86,16 @@ TEST(FormatStepConverterTest, TallChunkContentMerges)
     };
     const Case cases[] = {
         {34 | 7 << 10 | 5 << 14, 29 | 7 << 10 | 5 << 14}, // light and data kept
-        {30, 29}, {32, 29}, {33, 29}, {35 | 1 << 14, 29 | 1 << 14}, {170 | 2 << 14, 169 | 2 << 14},
-        {31, 31}, {122, 122}, {123, 123}, {29, 29}, {-1, -1},
+        {30, 29},
+        {32, 29},
+        {33, 29},
+        {35 | 1 << 14, 29 | 1 << 14},
+        {170 | 2 << 14, 169 | 2 << 14},
+        {31, 31},
+        {122, 122},
+        {123, 123},
+        {29, 29},
+        {-1, -1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Game::TallChunkConverter::RemapCellContent(c.Old), c.New) << c.Old;
@@ -147,7 +155,10 @@ TEST(FormatStepConverterTest, ValueTextReplacement)
     const std::string xml =
         R"(<World Version="1.09"><Subsystems><Values Name="Unlimited"><Value Name="A" Type="Unlimited" Value="Unlimited"/><Values Name="B"><Value Name="C" Type="x" Value="Unlimited"/><Value Name="D" Type="x" Value="unlimited"/></Values></Values></Subsystems></World>)";
     const std::string once = Convert(first, xml);
-    EXPECT_EQ(once, Compact(R"(<World Version="1.10"><Subsystems><Values Name="Unlimited"><Value Name="A" Type="Unlimited" Value="Creative"/><Values Name="B"><Value Name="C" Type="x" Value="Creative"/><Value Name="D" Type="x" Value="unlimited"/></Values></Values></Subsystems></World>)"));
+    EXPECT_EQ(
+        once,
+        Compact(
+            R"(<World Version="1.10"><Subsystems><Values Name="Unlimited"><Value Name="A" Type="Unlimited" Value="Creative"/><Values Name="B"><Value Name="C" Type="x" Value="Creative"/><Value Name="D" Type="x" Value="unlimited"/></Values></Values></Subsystems></World>)"));
     std::string twice = Convert(second, once);
     EXPECT_EQ(twice.replace(twice.find("1.11"), 4, "1.10"), once);
 }
@@ -156,32 +167,43 @@ TEST(FormatStepConverterTest, TransformSplit)
 {
     Game::TransformSplitConverter step;
     const std::string matrix = Engine::ValueTextConverter::ToText(Engine::Matrix::CreateTranslation(1.0f, 2.0f, 3.0f));
-    const std::string xml = R"(<World><Subsystems/><Entities><Entity><Values Name="Frame"><Value Name="Transform" Type="Matrix" Value=")" +
-                            matrix +
-                            R"("/><Value Name="Other" Type="int" Value="1"/></Values><Values Name="Creature"><Value Name="Transform" Type="Matrix" Value="x"/></Values></Entity><Entity><Values Name="Body"/></Entity></Entities></World>)";
-    EXPECT_EQ(Convert(step, xml),
-              Compact(R"(<World Version="1.18"><Subsystems/><Entities><Entity><Values Name="Frame"><Value Name="Other" Type="int" Value="1"/><Value Name="Position" Type="Vec3" Value=")" +
-                      Engine::ValueTextConverter::ToText(Engine::Vector3(1.0f, 2.0f, 3.0f)) +
-                      R"("/><Value Name="Rotation" Type="Quat" Value="0,0,0,1"/></Values><Values Name="Creature"><Value Name="Transform" Type="Matrix" Value="x"/></Values></Entity><Entity><Values Name="Body"/></Entity></Entities></World>)"));
+    const std::string xml =
+        R"(<World><Subsystems/><Entities><Entity><Values Name="Frame"><Value Name="Transform" Type="Matrix" Value=")" +
+        matrix +
+        R"("/><Value Name="Other" Type="int" Value="1"/></Values><Values Name="Creature"><Value Name="Transform" Type="Matrix" Value="x"/></Values></Entity><Entity><Values Name="Body"/></Entity></Entities></World>)";
+    EXPECT_EQ(
+        Convert(step, xml),
+        Compact(
+            R"(<World Version="1.18"><Subsystems/><Entities><Entity><Values Name="Frame"><Value Name="Other" Type="int" Value="1"/><Value Name="Position" Type="Vec3" Value=")" +
+            Engine::ValueTextConverter::ToText(Engine::Vector3(1.0f, 2.0f, 3.0f)) +
+            R"("/><Value Name="Rotation" Type="Quat" Value="0,0,0,1"/></Values><Values Name="Creature"><Value Name="Transform" Type="Matrix" Value="x"/></Values></Entity><Entity><Values Name="Body"/></Entity></Entities></World>)"));
     // No entities section; a transform that is no matrix.
     EXPECT_THROW(Convert(step, "<World><Subsystems/></World>"), Engine::InvalidOperationException);
-    EXPECT_ANY_THROW(Convert(step, R"(<World><Entities><Entity><Values Name="Body"><Value Name="Transform" Type="Matrix" Value="1,2"/></Values></Entity></Entities></World>)"));
+    EXPECT_ANY_THROW(Convert(
+        step,
+        R"(<World><Entities><Entity><Values Name="Body"><Value Name="Transform" Type="Matrix" Value="1,2"/></Values></Entity></Entities></World>)"));
 }
 
 TEST(FormatStepConverterTest, TreeRenameInEverySubsystem)
 {
     Game::TreeRenameConverter step;
     EXPECT_EQ(
-        Convert(step, R"(<World Version="1.18"><Subsystems><Values Name="A"><Values Name="VisitedChunks"><Value Name="Point" Value="1"/><Value Name="Time" Value="2"/><Value Name="Point" Value="3"/></Values></Values><Values Name="B"><Values Name="VisitedChunks"/><Values Name="Other"><Value Name="Point"/></Values></Values></Subsystems></World>)"),
-        Compact(R"(<World Version="1.19"><Subsystems><Values Name="A"><Values Name="Chunks"><Value Name="Coords" Value="1"/><Value Name="LastVisitedTime" Value="2"/><Value Name="Coords" Value="3"/></Values></Values><Values Name="B"><Values Name="Chunks"/><Values Name="Other"><Value Name="Point"/></Values></Values></Subsystems></World>)"));
+        Convert(
+            step,
+            R"(<World Version="1.18"><Subsystems><Values Name="A"><Values Name="VisitedChunks"><Value Name="Point" Value="1"/><Value Name="Time" Value="2"/><Value Name="Point" Value="3"/></Values></Values><Values Name="B"><Values Name="VisitedChunks"/><Values Name="Other"><Value Name="Point"/></Values></Values></Subsystems></World>)"),
+        Compact(
+            R"(<World Version="1.19"><Subsystems><Values Name="A"><Values Name="Chunks"><Value Name="Coords" Value="1"/><Value Name="LastVisitedTime" Value="2"/><Value Name="Coords" Value="3"/></Values></Values><Values Name="B"><Values Name="Chunks"/><Values Name="Other"><Value Name="Point"/></Values></Values></Subsystems></World>)"));
 }
 
 TEST(FormatStepConverterTest, TypeNamesAreRenamedExactly)
 {
     Game::TypeNameRenameConverter step;
     EXPECT_EQ(
-        Convert(step, R"(<World><Subsystems><Values Name="A" Type="Vec3"><Value Name="a" Type="Vec3" Value="Int32"/><Value Name="b" Type="vec3"/><Value Name="c"/><Values Name="B"><Value Name="d" Type="Quat"/><Value Name="e" Type="Boolean"/><Value Name="f" Type="Pt3"/></Values></Values></Subsystems></World>)"),
-        Compact(R"(<World Version="1.24"><Subsystems><Values Name="A" Type="Vec3"><Value Name="a" Type="Vector3" Value="Int32"/><Value Name="b" Type="vec3"/><Value Name="c"/><Values Name="B"><Value Name="d" Type="Quaternion"/><Value Name="e" Type="bool"/><Value Name="f" Type="Point3"/></Values></Values></Subsystems></World>)"));
+        Convert(
+            step,
+            R"(<World><Subsystems><Values Name="A" Type="Vec3"><Value Name="a" Type="Vec3" Value="Int32"/><Value Name="b" Type="vec3"/><Value Name="c"/><Values Name="B"><Value Name="d" Type="Quat"/><Value Name="e" Type="Boolean"/><Value Name="f" Type="Pt3"/></Values></Values></Subsystems></World>)"),
+        Compact(
+            R"(<World Version="1.24"><Subsystems><Values Name="A" Type="Vec3"><Value Name="a" Type="Vector3" Value="Int32"/><Value Name="b" Type="vec3"/><Value Name="c"/><Values Name="B"><Value Name="d" Type="Quaternion"/><Value Name="e" Type="bool"/><Value Name="f" Type="Point3"/></Values></Values></Subsystems></World>)"));
 }
 
 TEST(FormatStepConverterTest, PlayerRegistryLayout)
@@ -190,10 +212,14 @@ TEST(FormatStepConverterTest, PlayerRegistryLayout)
     // Two player trees, nested trees kept in order, the player class from the game information,
     // the statistics nested per player, player entities re-pointed, the retired value removed.
     EXPECT_EQ(
-        Convert(step, R"(<World><Subsystems><Values Name="GameInfo"><Value Name="TerrainGenerationMode" Value="Flat"/><Value Name="PlayerClass" Value="1"/></Values><Values Name="Player"><Value Name="S" Value="1"/><Values Name="N"/><Value Name="T" Value="2"/></Values><Values Name="Player"/><Values Name="Statistics"><Values Name="Statistics"><Value Name="K" Value="3"/></Values></Values></Subsystems><Entities><Entity Name="PlayerFemale"><Values Name="Frame"><Value Name="LookOrder"/><Values Name="X"><Value Name="LookOrder"/></Values></Values></Entity><Entity Name="Wolf"/></Entities></World>)"),
-        Compact(std::string(R"(<World Version="1.29"><Subsystems><Values Name="GameInfo"><Value Name="TerrainGenerationMode" Value="FlatContinent"/><Value Name="PlayerClass" Value="1"/></Values><Values Name="Players"><Values Name="Players"><Values Name="1"><Value Name="S" Value="1"/><Values Name="N"/><Value Name="T" Value="2"/><Value Name="PlayerClass" Type="int" Value="1"/></Values></Values><Value Name="NextPlayerIndex" Type="int" Value="2"/></Values><Values Name="Players"><Values Name="Players"><Values Name="1"><Value Name="PlayerClass" Type="int" Value="1"/></Values></Values><Value Name="NextPlayerIndex" Type="int" Value="2"/></Values><Values Name="Statistics"><Values Name="PlayerStatistics"><Values Name="1"><Value Name="K" Value="3"/></Values></Values></Values></Subsystems><Entities><Entity Name="Player" Guid=")") +
-                Game::WorldFormatNames::PlayerTemplateId +
-                R"("><Values Name="Frame"><Values Name="X"/></Values></Entity><Entity Name="Wolf"/></Entities></World>)"));
+        Convert(
+            step,
+            R"(<World><Subsystems><Values Name="GameInfo"><Value Name="TerrainGenerationMode" Value="Flat"/><Value Name="PlayerClass" Value="1"/></Values><Values Name="Player"><Value Name="S" Value="1"/><Values Name="N"/><Value Name="T" Value="2"/></Values><Values Name="Player"/><Values Name="Statistics"><Values Name="Statistics"><Value Name="K" Value="3"/></Values></Values></Subsystems><Entities><Entity Name="PlayerFemale"><Values Name="Frame"><Value Name="LookOrder"/><Values Name="X"><Value Name="LookOrder"/></Values></Values></Entity><Entity Name="Wolf"/></Entities></World>)"),
+        Compact(
+            std::string(
+                R"(<World Version="1.29"><Subsystems><Values Name="GameInfo"><Value Name="TerrainGenerationMode" Value="FlatContinent"/><Value Name="PlayerClass" Value="1"/></Values><Values Name="Players"><Values Name="Players"><Values Name="1"><Value Name="S" Value="1"/><Values Name="N"/><Value Name="T" Value="2"/><Value Name="PlayerClass" Type="int" Value="1"/></Values></Values><Value Name="NextPlayerIndex" Type="int" Value="2"/></Values><Values Name="Players"><Values Name="Players"><Values Name="1"><Value Name="PlayerClass" Type="int" Value="1"/></Values></Values><Value Name="NextPlayerIndex" Type="int" Value="2"/></Values><Values Name="Statistics"><Values Name="PlayerStatistics"><Values Name="1"><Value Name="K" Value="3"/></Values></Values></Values></Subsystems><Entities><Entity Name="Player" Guid=")") +
+            Game::WorldFormatNames::PlayerTemplateId +
+            R"("><Values Name="Frame"><Values Name="X"/></Values></Entity><Entity Name="Wolf"/></Entities></World>)"));
     // No player class kept, or an empty one: the default; another terrain mode stays.
     for (const char* info : {R"(<Values Name="GameInfo"><Value Name="TerrainGenerationMode" Value="Island"/></Values>)",
                              R"(<Values Name="GameInfo"><Value Name="PlayerClass" Value=""/></Values>)", ""})
@@ -208,8 +234,12 @@ TEST(FormatStepConverterTest, PlayerRegistryLayout)
 TEST(FormatStepConverterTest, GameInfoDefaults)
 {
     Game::GameInfoDefaultsConverter step;
-    EXPECT_EQ(Convert(step, R"(<World><Subsystems><Values Name="GameInfo"><Value Name="AdjustableFlag" Type="bool" Value="true"/></Values><Values Name="Other"/></Subsystems></World>)"),
-              Compact(R"(<World Version="1.32"><Subsystems><Values Name="GameInfo"><Value Name="AdjustableFlag" Type="bool" Value="true"/><Value Name="AdjustableFlag" Type="bool" Value="false"/><Value Name="TimeOfDayOffset" Type="float" Value="0.125"/></Values><Values Name="Other"/></Subsystems></World>)"));
+    EXPECT_EQ(
+        Convert(
+            step,
+            R"(<World><Subsystems><Values Name="GameInfo"><Value Name="AdjustableFlag" Type="bool" Value="true"/></Values><Values Name="Other"/></Subsystems></World>)"),
+        Compact(
+            R"(<World Version="1.32"><Subsystems><Values Name="GameInfo"><Value Name="AdjustableFlag" Type="bool" Value="true"/><Value Name="AdjustableFlag" Type="bool" Value="false"/><Value Name="TimeOfDayOffset" Type="float" Value="0.125"/></Values><Values Name="Other"/></Subsystems></World>)"));
     EXPECT_EQ(Convert(step, R"(<World Version="1.31"><Subsystems/></World>)"),
               Compact(R"(<World Version="1.32"><Subsystems/></World>)"));
 }
@@ -221,12 +251,15 @@ TEST(FormatStepConverterTest, StoredCellValuesOfEveryList)
     // without a value stays; a value that is not a number fails.
     std::string xml = R"(<World><Subsystems>)";
     for (const char* list : {"DroppedItems", "Projectiles", "LooseItems"})
-        xml += std::string(R"(<Values Name=")") + list + R"("><Values Name=")" + list +
-               R"("><Values Name="0"><Value Name="Value" Value="4660"/><Value Name="Count" Value="4660"/></Values></Values></Values>)";
-    xml += R"(</Subsystems><Entities><Entity><Values Name="ItemLists"><Values Name="Lists"><Value Name="A" Value="134;4660;0"/></Values></Values>)";
+        xml +=
+            std::string(R"(<Values Name=")") + list + R"("><Values Name=")" + list +
+            R"("><Values Name="0"><Value Name="Value" Value="4660"/><Value Name="Count" Value="4660"/></Values></Values></Values>)";
+    xml +=
+        R"(</Subsystems><Entities><Entity><Values Name="ItemLists"><Values Name="Lists"><Value Name="A" Value="134;4660;0"/></Values></Values>)";
     for (const char* inventory : Game::WorldFormatNames::InventoryComponentNames)
-        xml += std::string(R"(<Values Name=")") + inventory +
-               R"("><Values Name="Slots"><Values Name="Slot0"><Value Name="Value" Value="134"/></Values><Values Name="Slot1"><Value Name="Count" Value="134"/></Values></Values></Values>)";
+        xml +=
+            std::string(R"(<Values Name=")") + inventory +
+            R"("><Values Name="Slots"><Values Name="Slot0"><Value Name="Value" Value="134"/></Values><Values Name="Slot1"><Value Name="Count" Value="134"/></Values></Values></Values>)";
     xml += "</Entity></Entities></World>";
     pugi::xml_document out;
     ASSERT_TRUE(out.load_string(Convert(step, xml).c_str()));
@@ -243,8 +276,11 @@ TEST(FormatStepConverterTest, StoredCellValuesOfEveryList)
     EXPECT_EQ(values("//Values[@Name='Lists']/Value/@Value"), std::vector<std::string>{wide134 + ";18484;0"});
     EXPECT_EQ(values("//Values[@Name='Slot0']/Value/@Value"), std::vector<std::string>(6, wide134));
     EXPECT_EQ(values("//Values[@Name='Slot1']/Value/@Value"), std::vector<std::string>(6, "134"));
-    EXPECT_THROW(Convert(step, R"(<World><Subsystems><Values Name="DroppedItems"><Values Name="DroppedItems"><Values><Value Name="Value" Value="12x"/></Values></Values></Values></Subsystems><Entities/></World>)"),
-                 Engine::FormatException);
+    EXPECT_THROW(
+        Convert(
+            step,
+            R"(<World><Subsystems><Values Name="DroppedItems"><Values Name="DroppedItems"><Values><Value Name="Value" Value="12x"/></Values></Values></Values></Subsystems><Entities/></World>)"),
+        Engine::FormatException);
 }
 
 TEST(FormatStepConverterTest, OldDataFolderMove)

@@ -36,11 +36,11 @@ namespace OldWorlds
     };
 
     inline constexpr std::array<CellCase, 9> Cases = {{
-        {0x1234, 0x4834, 0x4834},                                      // content 52, light 2, data 1
-        {134, 133 | 16 << 14, 133 | 16 << 14},                         // merged into 133, data 16
-        {185 | 6 << 12, 185 | 25 << 14, 185 | 25 << 14},              // data 6 re-encoded as 25
+        {0x1234, 0x4834, 0x4834},                                                 // content 52, light 2, data 1
+        {134, 133 | 16 << 14, 133 | 16 << 14},                                    // merged into 133, data 16
+        {185 | 6 << 12, 185 | 25 << 14, 185 | 25 << 14},                          // data 6 re-encoded as 25
         {128 | 3 << 8 | 3 << 12, 21 | 3 << 10 | 7 << 14, 21 | 3 << 10 | 7 << 14}, // 128 becomes 21
-        {34 | 5 << 12, 34 | 5 << 14, 29 | 5 << 14},                    // merged into 29 by the tall step
+        {34 | 5 << 12, 34 | 5 << 14, 29 | 5 << 14},                               // merged into 29 by the tall step
         {170, 170, 169},
         {152 | 3 << 12, 152 | 41 << 14, 152 | 41 << 14},
         {3 | 15 << 8, 3 | 15 << 10, 3 | 15 << 10},
@@ -184,7 +184,8 @@ namespace OldWorlds
             ChunkPoint c = Chunks[i];
             Put32At(bytes, 12 * i, static_cast<std::uint32_t>(c.X));
             Put32At(bytes, 12 * i + 4, static_cast<std::uint32_t>(c.Z));
-            Put32At(bytes, 12 * i + 8, offsets ? static_cast<std::uint32_t>(bytes.size()) : static_cast<std::uint32_t>(i));
+            Put32At(bytes, 12 * i + 8,
+                    offsets ? static_cast<std::uint32_t>(bytes.size()) : static_cast<std::uint32_t>(i));
             Put32(bytes, Magic);
             Put32(bytes, offsets ? 0xFFFFFFFFu : 0xFFFFFFFEu);
             Put32(bytes, static_cast<std::uint32_t>(c.X));
@@ -234,7 +235,9 @@ namespace OldWorlds
         value(gameInfo, "Name", stringType, "Old world");
         value(gameInfo, "GameMode", "GameMode", format <= 10 ? "Unlimited" : "Creative");
         value(gameInfo, "TerrainGenerationMode", "TerrainGenerationMode",
-              format <= 28 ? "Flat" : format == 29 ? "Normal" : "FlatContinent");
+              format <= 28   ? "Flat"
+              : format == 29 ? "Normal"
+                             : "FlatContinent");
         if (format <= 28)
             value(gameInfo, "PlayerClass", intType, "1");
 
@@ -251,8 +254,8 @@ namespace OldWorlds
         }
 
         pugi::xml_node statistics = tree(subsystems, "Statistics");
-        pugi::xml_node stats = tree(format <= 28 ? statistics : tree(statistics, "PlayerStatistics"),
-                                    format <= 28 ? "Statistics" : "1");
+        pugi::xml_node stats =
+            tree(format <= 28 ? statistics : tree(statistics, "PlayerStatistics"), format <= 28 ? "Statistics" : "1");
         value(stats, "BlocksDug", intType, "7");
 
         pugi::xml_node spawn = tree(subsystems, "Spawn");

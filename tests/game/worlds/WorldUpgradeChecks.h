@@ -42,12 +42,13 @@ namespace UpgradeChecks
         const Game::WorldSettings& settings = info->WorldSettings;
         EXPECT_EQ(settings.Name, "Old world");
         EXPECT_EQ(settings.GameMode, Game::GameMode::Creative);
-        EXPECT_EQ(settings.TerrainGenerationMode, format == 29 ? Game::TerrainGenerationMode::Continent
-                                                               : Game::TerrainGenerationMode::FlatContinent);
+        EXPECT_EQ(settings.TerrainGenerationMode,
+                  format == 29 ? Game::TerrainGenerationMode::Continent : Game::TerrainGenerationMode::FlatContinent);
         // Added by the last step (the settings' own default would be true).
         EXPECT_FALSE(settings.AdjustableFlag);
         EXPECT_EQ(settings.TimeOfDayOffset, 0.125f);
-        EXPECT_EQ(At(document, "/World/Subsystems/Values[@Name='GameInfo']/Value[@Name='AdjustableFlag']/@Type"), "bool");
+        EXPECT_EQ(At(document, "/World/Subsystems/Values[@Name='GameInfo']/Value[@Name='AdjustableFlag']/@Type"),
+                  "bool");
         ASSERT_EQ(info->PlayerInfos.size(), 1u);
         EXPECT_EQ(info->PlayerInfos[0].CharacterSkinName, "Walter");
 
@@ -99,14 +100,13 @@ namespace UpgradeChecks
                 {
                     for (int y = 0; y < 256; ++y)
                     {
-                        int expected = y < 128    ? OldWorlds::Cell(c, x, y, z, OldWorlds::Encoding::Final)
+                        int expected = y < 128        ? OldWorlds::Cell(c, x, y, z, OldWorlds::Encoding::Final)
                                        : format >= 30 ? OldWorlds::HighCell(c, x, y, z)
                                                       : 0;
                         expected &= ~0x3C00;
                         if (chunk.ReadCellLocal(x, y, z) != expected && ++wrong <= 5)
-                            ADD_FAILURE() << "cell " << x << "," << y << "," << z << " of chunk " << c.X << ","
-                                          << c.Z << ": " << chunk.ReadCellLocal(x, y, z) << " instead of "
-                                          << expected;
+                            ADD_FAILURE() << "cell " << x << "," << y << "," << z << " of chunk " << c.X << "," << c.Z
+                                          << ": " << chunk.ReadCellLocal(x, y, z) << " instead of " << expected;
                     }
                     int column = OldWorlds::ColumnWord(c, x, z);
                     EXPECT_EQ(chunk.TemperatureLocal(x, z), (column >> 8) & 15);

@@ -65,9 +65,9 @@ TEST_F(WorldUpgradeTest, TheChainRunsFromEveryFormatToTheCurrentOne)
     {
         EXPECT_EQ(converters[static_cast<std::size_t>(k)]->SourceVersion(), Game::WorldFormatVersions::Text(k));
         EXPECT_EQ(converters[static_cast<std::size_t>(k)]->TargetVersion(), Game::WorldFormatVersions::Text(k + 1));
-        auto path = WorldVersionManager::FindConverterPath(std::string(Game::WorldFormatVersions::Text(k)),
-                                                           WorldVersionManager::CurrentWorldFormatVersion(),
-                                                           converters, 0);
+        auto path =
+            WorldVersionManager::FindConverterPath(std::string(Game::WorldFormatVersions::Text(k)),
+                                                   WorldVersionManager::CurrentWorldFormatVersion(), converters, 0);
         ASSERT_TRUE(path);
         EXPECT_EQ(path->size(), static_cast<std::size_t>(32 - k));
     }
@@ -144,7 +144,8 @@ TEST_F(WorldUpgradeTest, AnInterruptedAttemptIsUndoneBeforeTheStepRunsAgain)
     OldWorlds::WriteWorld(Folder(directory), directory, 29);
     fs::path folder = Folder(directory);
     fs::rename(folder / "Chunks.dat", folder / (std::string("Chunks.dat") + Game::WorldFormatNames::BackupExtension));
-    OldWorlds::WriteBytes(folder / (std::string("Chunks32.dat") + Game::WorldFormatNames::TemporaryExtension), {1, 2, 3});
+    OldWorlds::WriteBytes(folder / (std::string("Chunks32.dat") + Game::WorldFormatNames::TemporaryExtension),
+                          {1, 2, 3});
     OldWorlds::WriteBytes(folder / (std::string("World.xml") + Game::WorldFormatNames::TemporaryExtension), {4});
     WorldVersionManager::UpgradeWorld(directory);
     UpgradeChecks::ExpectUpgraded(folder, directory, 29);

@@ -85,8 +85,7 @@ TEST(WorldUpgradeKillTest, AKilledUpgradeFinishesWhenTheWorldIsOpenedAgain)
         const std::string directory = "data:Worlds/Killed" + std::to_string(kill);
         std::filesystem::path folder = FileStorage::MapPath(directory, false);
         OldWorlds::WriteWorld(folder, directory, 0);
-        UpgradeInChild(directory,
-                       std::uniform_int_distribution<std::int64_t>(0, span.count() * 11 / 10)(random));
+        UpgradeInChild(directory, std::uniform_int_distribution<std::int64_t>(0, span.count() * 11 / 10)(random));
 
         auto info = Game::WorldStore::GetWorldInfo(directory);
         ASSERT_TRUE(info);

@@ -82,7 +82,6 @@ namespace Game
             ChunkFile::WriteDirectoryEntry(*target, 0, 0, -1);
         std::vector<std::uint8_t> oldCells(OldCellBytes);
         std::vector<std::uint8_t> newCells(NewCellBytes);
-        std::uint8_t columns[ChunkFile::ColumnBlockSize];
         for (int q = 0; q < ChunkFile::DirectoryEntryCount; ++q)
         {
             source->clear();
@@ -109,12 +108,7 @@ namespace Game
                     value |= 0x40000;
                 ChunkStoreFile::PutInt32(newCells.data() + 4 * i, value);
             }
-            target->write(reinterpret_cast<const char*>(newCells.data()),
-                          static_cast<std::streamsize>(newCells.size()));
-            ReadExactly(*source, columns, sizeof(columns));
-            target->write(reinterpret_cast<const char*>(columns), sizeof(columns));
-            if (!*target)
-                throw Engine::IOException("Writing the chunk file failed.");
+            WriteRecordTail(*source, *target, newCells);
         }
         target->flush();
         if (!*target)

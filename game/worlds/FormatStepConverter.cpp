@@ -12,6 +12,7 @@
 #include "game/components/SlotInventory.h"
 #include "game/shell/AtomicFile.h"
 #include "game/subsystems/DroppedItemSubsystem.h"
+#include "game/terrain/ChunkFile.h"
 #include "game/worlds/WorldFile.h"
 #include "game/worlds/WorldFormatNames.h"
 #include "game/worlds/WorldFormatVersions.h"
@@ -76,6 +77,12 @@ namespace Game
         {
             std::size_t dot = name.rfind('.');
             return dot != std::string::npos && name.compare(dot, std::string::npos, extension) == 0;
+        }
+
+        std::vector<std::string> WithExtension(std::vector<std::string> names, const char* extension)
+        {
+            std::erase_if(names, [&](const std::string& name) { return !HasExtension(name, extension); });
+            return names;
         }
 
         void DeleteFolder(const std::string& path)
@@ -216,21 +223,13 @@ namespace Game
     std::vector<std::string> FormatStepConverter::FilesWithExtension(const std::string& directory,
                                                                      const char* extension)
     {
-        std::vector<std::string> names;
-        for (const std::string& name : FileStorage::ListFileNames(directory))
-            if (HasExtension(name, extension))
-                names.push_back(name);
-        return names;
+        return WithExtension(FileStorage::ListFileNames(directory), extension);
     }
 
     std::vector<std::string> FormatStepConverter::FoldersWithExtension(const std::string& directory,
                                                                        const char* extension)
     {
-        std::vector<std::string> names;
-        for (const std::string& name : FileStorage::ListDirectoryNames(directory))
-            if (HasExtension(name, extension))
-                names.push_back(name);
-        return names;
+        return WithExtension(FileStorage::ListDirectoryNames(directory), extension);
     }
 
     void FormatStepConverter::CommitReplacement(const std::string& directory)
@@ -283,6 +282,17 @@ namespace Game
         stream.read(reinterpret_cast<char*>(data), static_cast<std::streamsize>(count));
         if (static_cast<std::size_t>(stream.gcount()) != count)
             throw Engine::InvalidOperationException("A chunk record is cut short by the end of the chunk file.");
+    }
+
+    void FormatStepConverter::WriteRecordTail(std::istream& source, std::ostream& target,
+                                              const std::vector<std::uint8_t>& cells)
+    {
+        target.write(reinterpret_cast<const char*>(cells.data()), static_cast<std::streamsize>(cells.size()));
+        std::uint8_t columns[ChunkFile::ColumnBlockSize];
+        ReadExactly(source, columns, sizeof(columns));
+        target.write(reinterpret_cast<const char*>(columns), sizeof(columns));
+        if (!target)
+            throw Engine::IOException("Writing the chunk file failed.");
     }
 
     void FormatStepConverter::ReplaceFiles(const std::string& directory, const std::string& sourceName,

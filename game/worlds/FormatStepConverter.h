@@ -53,6 +53,9 @@ namespace Game
         // invalid-operation error.
         static void ReadExactly(std::istream& stream, std::uint8_t* data, std::size_t count);
 
+        // Writes a converted record's cells, then copies its column block from the source record.
+        static void WriteRecordTail(std::istream& source, std::ostream& target, const std::vector<std::uint8_t>& cells);
+
         // Loads the world file of the folder, converts it in memory and writes it to the path.
         void ConvertWorldFileTo(const std::string& directory, const std::string& path);
 

@@ -79,7 +79,6 @@ namespace Game
                 ChunkFile::WriteDirectoryEntry(*target, 0, 0, -1);
             std::vector<std::uint8_t> oldCells(16 * 16 * OldHeight * 4);
             std::vector<std::uint8_t> newCells(16 * 16 * NewHeight * 4);
-            std::uint8_t columns[ChunkFile::ColumnBlockSize];
             for (int q = 0; q < ChunkFile::DirectoryEntryCount; ++q)
             {
                 source->clear();
@@ -101,12 +100,7 @@ namespace Game
                         ChunkStoreFile::PutInt32(
                             newCells.data() + 4 * (column * NewHeight + y),
                             RemapCellContent(ChunkStoreFile::GetInt32(oldCells.data() + 4 * (column * OldHeight + y))));
-                target->write(reinterpret_cast<const char*>(newCells.data()),
-                              static_cast<std::streamsize>(newCells.size()));
-                ReadExactly(*source, columns, sizeof(columns));
-                target->write(reinterpret_cast<const char*>(columns), sizeof(columns));
-                if (!*target)
-                    throw Engine::IOException("Writing the chunk file failed.");
+                WriteRecordTail(*source, *target, newCells);
             }
             target->flush();
             if (!*target)

@@ -5,7 +5,12 @@
 #include <vector>
 
 #include "engine/serialization/TypeRegistration.h"
+#include "game/blocks/AxisCubeBlock.h"
 #include "game/blocks/CornerTintedCubeBlock.h"
+#include "game/blocks/CrossSpriteBlock.h"
+#include "game/blocks/HangingPlantBlock.h"
+#include "game/blocks/LeavesBlock.h"
+#include "game/blocks/PlainContentBlock.h"
 #include "game/blocks/CubeBlock.h"
 #include "game/blocks/EighthLayerBlock.h"
 #include "game/blocks/FluidLikeBlock.h"
@@ -55,6 +60,9 @@ namespace Game
             Family<HalfBlockBase, BlockType>("Game::HalfBlockBase");
             Family<StairBlockBase, BlockType>("Game::StairBlockBase");
             Family<SingleMeshItemBlockBase, BlockType>("Game::SingleMeshItemBlockBase");
+            Family<AxisCubeBlock, CubeBlock>("Game::AxisCubeBlock");
+            Family<LeavesBlock, CutoutCubeBlock>("Game::LeavesBlock");
+            Family<CrossSpriteBlock, BlockType>("Game::CrossSpriteBlock");
             return {
                 Content<AirBlock, InvisibleBlock>("Game::AirBlock"),
                 Content<BedrockBlock, CubeBlock>("Game::BedrockBlock"),
@@ -106,6 +114,46 @@ namespace Game
                 Content<CrystalOreBlock, CubeBlock>("Game::CrystalOreBlock"),
                 Content<SilverOreBlock, CubeBlock>("Game::SilverOreBlock"),
                 Content<AmberBlock, CubeBlock>("Game::AmberBlock"),
+                // The trees, plants and marks of the terrain generators.
+                Content<WoodContentBlock<9>, AxisCubeBlock>("Game::OakWoodBlock"),
+                Content<WoodContentBlock<10>, AxisCubeBlock>("Game::BirchWoodBlock"),
+                Content<WoodContentBlock<11>, AxisCubeBlock>("Game::SpruceWoodBlock"),
+                Content<WoodContentBlock<255>, AxisCubeBlock>("Game::PineWoodBlock"),
+                Content<WoodContentBlock<257>, AxisCubeBlock>("Game::AcaciaWoodBlock"),
+                Content<WoodContentBlock<262>, AxisCubeBlock>("Game::PalmWoodBlock"),
+                Content<LeavesContentBlock<12>, LeavesBlock>("Game::OakLeavesBlock"),
+                Content<LeavesContentBlock<13>, LeavesBlock>("Game::BirchLeavesBlock"),
+                Content<LeavesContentBlock<14>, LeavesBlock>("Game::SpruceLeavesBlock"),
+                Content<LeavesContentBlock<225>, LeavesBlock>("Game::PineLeavesBlock"),
+                Content<LeavesContentBlock<256>, LeavesBlock>("Game::AcaciaLeavesBlock"),
+                Content<LeavesContentBlock<263>, LeavesBlock>("Game::PalmLeavesBlock"),
+                Content<SpriteContentBlock<19>, CrossSpriteBlock>("Game::TallGrassBlock"),
+                Content<SpriteContentBlock<20>, CrossSpriteBlock>("Game::RedFlowerBlock"),
+                Content<SpriteContentBlock<24>, CrossSpriteBlock>("Game::YellowFlowerBlock"),
+                Content<SpriteContentBlock<25>, CrossSpriteBlock>("Game::BlueFlowerBlock"),
+                Content<SpriteContentBlock<28>, CrossSpriteBlock>("Game::DryShrubBlock"),
+                Content<SpriteContentBlock<99>, CrossSpriteBlock>("Game::DesertFlowerBlock"),
+                Content<SpriteContentBlock<174>, CrossSpriteBlock>("Game::WildRyeBlock"),
+                Content<SpriteContentBlock<204>, CrossSpriteBlock>("Game::FernBlock"),
+                Content<SpriteContentBlock<131>, CrossSpriteBlock>("Game::BroadLeafPlantBlock"),
+                Content<SpriteContentBlock<244>, CrossSpriteBlock>("Game::OrchidBlock"),
+                Content<SpriteContentBlock<226>, CrossSpriteBlock>("Game::KelpBlock"),
+                Content<SpriteContentBlock<229>, CrossSpriteBlock>("Game::SeagrassBlock"),
+                Content<SpriteContentBlock<232>, CrossSpriteBlock>("Game::ReedBlock"),
+                Content<SpriteContentBlock<233>, CrossSpriteBlock>("Game::SeaShrubBlock"),
+                Content<HangingPlantBlock, CrossSpriteBlock>("Game::HangingPlantBlock"),
+                Content<SpriteContentBlock<86>, CrossSpriteBlock>("Game::PitSpikesBlock"),
+                Content<SpriteContentBlock<31>, CrossSpriteBlock>("Game::CandleBlock"),
+                Content<SpriteContentBlock<132>, CrossSpriteBlock>("Game::OfferingBowlBlock"),
+                Content<SpriteContentBlock<258>, CrossSpriteBlock>("Game::SummitFlagBlock"),
+                Content<CubeContentBlock<87>, CubeBlock>("Game::PitCoverBlock"),
+                Content<CubeContentBlock<189>, CubeBlock>("Game::MarkerStoneBlock"),
+                Content<CubeContentBlock<190>, CubeBlock>("Game::BuriedBoardsBlock"),
+                Content<CubeContentBlock<217>, CubeBlock>("Game::RimStoneBlock"),
+                Content<CubeContentBlock<136>, CubeBlock>("Game::RimStoneSlabBlock"),
+                Content<CubeContentBlock<96>, CubeBlock>("Game::DarkRimStoneBlock"),
+                Content<CubeContentBlock<95>, CubeBlock>("Game::DarkRimSlabBlock"),
+                Content<CutoutCubeContentBlock<127>, CutoutCubeBlock>("Game::CactusBlock"),
             };
         }
     } // namespace

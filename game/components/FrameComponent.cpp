@@ -36,13 +36,13 @@ namespace Game
 
     void FrameComponent::Load(Entities::ValueTree& values, Entities::IdEntityIndex&)
     {
-        Position(values.GetValue<Engine::Vector3>("Position"));
-        Rotation(values.GetValue<Engine::Quaternion>("Rotation"));
+        Position(values.GetValue<Engine::Vector3>(PositionKey));
+        Rotation(values.GetValue<Engine::Quaternion>(RotationKey));
     }
 
     void FrameComponent::Save(Entities::ValueTree& values, Entities::EntityIdIndex&)
     {
-        values.SetValue("Position", position);
-        values.SetValue("Rotation", rotation);
+        values.SetValue(PositionKey, position);
+        values.SetValue(RotationKey, rotation);
     }
 } // namespace Game

@@ -14,6 +14,11 @@ namespace Game
     class FrameComponent : public Entities::Component
     {
     public:
+        // The saved position and rotation (older worlds kept one transform matrix, which the
+        // world-format upgrade splits into these two).
+        static constexpr const char* PositionKey = "Position";
+        static constexpr const char* RotationKey = "Rotation";
+
         Engine::Event<FrameComponent&> PositionChanged;
         Engine::Event<FrameComponent&> RotationChanged;
 

@@ -21,9 +21,7 @@ namespace Game
     namespace
     {
         constexpr const char* SlotsCountKey = "SlotsCount";
-        constexpr const char* SlotsKey = "Slots";
         constexpr const char* SlotKeyPrefix = "Slot";
-        constexpr const char* ValueKey = "Value";
         constexpr const char* CountKey = "Count";
 
         // The first handler of the item already in the slot that would process the offered value,
@@ -204,7 +202,7 @@ namespace Game
         for (size_t i = 0; i < slots.size(); ++i)
             if (Entities::ValueTree* slot = saved.FindTree(SlotKeyPrefix + std::to_string(i)))
             {
-                slots[i].Value = slot->GetValue<int>(ValueKey);
+                slots[i].Value = slot->GetValue<int>(SlotValueKey);
                 slots[i].Count = slot->GetValue<int>(CountKey);
             }
     }
@@ -218,7 +216,7 @@ namespace Game
             if (slots[i].Count <= 0)
                 continue;
             auto slot = std::make_shared<Entities::ValueTree>();
-            slot->SetValue(ValueKey, slots[i].Value);
+            slot->SetValue(SlotValueKey, slots[i].Value);
             slot->SetValue(CountKey, slots[i].Count);
             saved->SetValue(SlotKeyPrefix + std::to_string(i), std::move(slot));
         }

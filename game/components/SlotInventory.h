@@ -25,6 +25,11 @@ namespace Game
     class SlotInventory : public Entities::Component, public InventorySlots
     {
     public:
+        // The tree of saved slots, and the item's cell value in one slot's tree (the world-format
+        // upgrades rewrite these values too).
+        static constexpr const char* SlotsKey = "Slots";
+        static constexpr const char* SlotValueKey = "Value";
+
         SlotInventory();
 
         // Gives the slot (or, with a block entity, the nearest) player that works with this inventory.

@@ -8,6 +8,8 @@
 #include "game/blocks/BlockRegistry.h"
 #include "game/common/GameRandom.h"
 #include "game/common/SimplexNoise.h"
+#include "game/generation/FallenLogStep.h"
+#include "game/generation/FinishingPass.h"
 #include "game/generation/LegacyRandom.h"
 #include "game/generation/SampleGrid2D.h"
 #include "game/generation/SampleGrid3D.h"
@@ -24,9 +26,9 @@ namespace Game
 {
     using Engine::MathHelpers;
 
-    NoiseTerrainGenerator::NoiseTerrainGenerator(Game::TerrainSubsystem& terrainSubsystem, ContentGeneratorKind kind,
+    NoiseTerrainGenerator::NoiseTerrainGenerator(Game::TerrainSubsystem& terrainSubsystem,
                                                  const SpawnSearchGrid& spawnGrid)
-        : TerrainSubsystem(&terrainSubsystem), kind(kind), spawnGrid(spawnGrid)
+        : TerrainSubsystem(&terrainSubsystem), spawnGrid(spawnGrid)
     {
         Entities::EntityContainer* container = terrainSubsystem.Container();
         if (!container)
@@ -159,6 +161,11 @@ namespace Game
         GenerateTerrainShape(chunk, 0, 8, 16, 16);
     }
 
+    void NoiseTerrainGenerator::GenerateChunkPass4(TerrainChunk& chunk) const
+    {
+        FinishingPass::Run(*this, Version(), chunk);
+    }
+
     void NoiseTerrainGenerator::GenerateChunkPass3(TerrainChunk& chunk) const
     {
         LaySurfaceLayers(chunk);
@@ -170,7 +177,7 @@ namespace Game
         }
         if (FinishingStepsEnabled)
         {
-            // PlaceFallenLogs comes here.
+            FallenLogStep::PlaceFallenLogs(*this, Version(), chunk);
         }
     }
 

@@ -85,9 +85,6 @@ namespace Game
         bool FinishingStepsEnabled = true;
         bool BrushStepsEnabled = true;
 
-        // Which of the four noise terrains this is.
-        ContentGeneratorKind Kind() const { return kind; }
-
         // 64 moved by the world's sea-level offset; the ground does not move with it.
         int SeaLevel() const override;
         // The best scored of the columns on and just inland of the two shore lines, walking outward
@@ -105,6 +102,11 @@ namespace Game
         void GenerateChunkPass2(TerrainChunk& chunk) const override;
         // The surface and the underground.
         void GenerateChunkPass3(TerrainChunk& chunk) const override;
+        // Plants, trees, marks, freezing and the settling of fluids, as the version has them.
+        void GenerateChunkPass4(TerrainChunk& chunk) const override;
+
+        // Which of the four noise terrains this is, and so which version's steps it runs.
+        virtual ContentGeneratorKind Version() const = 0;
 
         // Stores the temperature and humidity of the columns x0 <= x < x1, z0 <= z < z1.
         void GenerateClimate(TerrainChunk& chunk, int x0, int z0, int x1, int z1) const;
@@ -124,8 +126,7 @@ namespace Game
     protected:
         // Finds the handler of attached blocks and the world information in the terrain subsystem's
         // container (both required) and reads the seed, the settings and the island extent.
-        NoiseTerrainGenerator(Game::TerrainSubsystem& terrainSubsystem, ContentGeneratorKind kind,
-                              const SpawnSearchGrid& spawnGrid);
+        NoiseTerrainGenerator(Game::TerrainSubsystem& terrainSubsystem, const SpawnSearchGrid& spawnGrid);
 
         // An argument-out-of-range error unless 0 <= x0 <= x1 <= 16 and 0 <= z0 <= z1 <= 16.
         static void CheckColumnRange(int x0, int z0, int x1, int z1);
@@ -172,7 +173,6 @@ namespace Game
                                   const SurfaceLayerRules& rules) const;
 
     private:
-        ContentGeneratorKind kind;
         SpawnSearchGrid spawnGrid;
     };
 } // namespace Game

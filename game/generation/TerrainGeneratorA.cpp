@@ -16,7 +16,7 @@ namespace Game
     using Engine::MathHelpers;
 
     TerrainGeneratorA::TerrainGeneratorA(Game::TerrainSubsystem& terrainSubsystem)
-        : NoiseTerrainGenerator(terrainSubsystem, ContentGeneratorKind::A, SpawnSearchGrid{800, 2, 4, 2, 8})
+        : NoiseTerrainGenerator(terrainSubsystem, SpawnSearchGrid{800, 2, 4, 2, 8})
     {
         // Both sources are made; only one is drawn from.
         PlatformRandom platformRandom(static_cast<int32_t>(static_cast<uint32_t>(Seed) + 100u));
@@ -166,18 +166,6 @@ namespace Game
         if (lo < 64.0f || hi > 75.0f)
             score -= 1.0f;
         return score;
-    }
-
-    void TerrainGeneratorA::GenerateChunkPass4(TerrainChunk& /*chunk*/) const
-    {
-        // LayBottomLayer comes here.
-        if (FinishingStepsEnabled)
-        {
-            // PlaceSurfacePlants, PlaceWaterGrowths, PlaceDryClimatePlants, PlaceHumidClimatePlants,
-            // PlaceWaterStems, PlaceSeabedPlants, PlaceHangingPlants, DigCoveredPits and PlaceMarkerGroups
-            // come here, in this order.
-        }
-        // FreezeSurfaces, LetFluidsFall and MarkFluidSurfaces come here, in this order.
     }
 
     float TerrainGeneratorA::ShapeDensity(float x, float y, float z, float height, float mountain) const

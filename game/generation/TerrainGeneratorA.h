@@ -25,7 +25,7 @@ namespace Game
         float SurfaceMixFactor = 2.0f;
 
         float SpawnScore(int x, int z) const override;
-        void GenerateChunkPass4(TerrainChunk& chunk) const override;
+        ContentGeneratorKind Version() const override { return ContentGeneratorKind::A; }
         float SurfaceHeight(float x, float z) const override;
         int Temperature(float x, float z) const override;
         int Humidity(float x, float z) const override;

@@ -11,7 +11,5 @@ namespace Game
     {
     public:
         explicit TerrainGeneratorB(Game::TerrainSubsystem& terrainSubsystem);
-
-        void GenerateChunkPass4(TerrainChunk& chunk) const override;
     };
 } // namespace Game

@@ -36,7 +36,7 @@ namespace Game
         // The older two had wider hills and mountains, gentler river banks and a wider spawn search;
         // the oldest of them also a smaller continent scale and a shorter search.
         bool b = kind == ContentGeneratorKind::B;
-        constants.Kind = kind;
+        constants.Version = kind;
         constants.ContinentScale = b ? 1.5f : 1.75f;
         constants.HillsFraction = b ? 0.32f : 0.30f;
         constants.MountainsFraction = b ? 0.15f : 0.13f;
@@ -47,7 +47,8 @@ namespace Game
     }
 
     TerrainGeneratorD::TerrainGeneratorD(Game::TerrainSubsystem& terrainSubsystem, const VersionConstants& constants)
-        : NoiseTerrainGenerator(terrainSubsystem, constants.Kind, constants.Spawn), riverBankSharpness(constants.RiverBankSharpness),
+        : NoiseTerrainGenerator(terrainSubsystem, constants.Spawn), version(constants.Version),
+          riverBankSharpness(constants.RiverBankSharpness),
           openRiverBankSharpness(constants.OpenRiverBankSharpness)
     {
         GameRandom random(Seed);
@@ -102,7 +103,7 @@ namespace Game
 
     float TerrainGeneratorD::SpawnScore(int x, int z) const
     {
-        if (Kind() != ContentGeneratorKind::D)
+        if (Version() != ContentGeneratorKind::D)
             return SpawnScoreBC(x, z);
         float fx = static_cast<float>(x), fz = static_cast<float>(z);
         float t = static_cast<float>(Temperature(fx, fz));
@@ -201,22 +202,6 @@ namespace Game
             penalty(relief < 5.0f, 0.5f);
         }
         return score;
-    }
-
-    void TerrainGeneratorD::GenerateChunkPass4(TerrainChunk& /*chunk*/) const
-    {
-        if (FinishingStepsEnabled)
-        {
-            // PlaceTrees comes here.
-        }
-        // LayBottomLayer comes here.
-        if (FinishingStepsEnabled)
-        {
-            // PlaceSurfacePlants, PlaceWaterGrowths, PlaceDryClimatePlants, PlaceHumidClimatePlants,
-            // PlaceWaterStems, PlaceSeabedPlants, PlaceHangingPlants, DigCoveredPits and PlaceMarkerGroups
-            // come here, in this order.
-        }
-        // MarkHighestSummit, FreezeSurfaces, LetFluidsFall and MarkFluidSurfaces come here, in this order.
     }
 
     float TerrainGeneratorD::InverseLerpSaturated(float v, float from, float to)

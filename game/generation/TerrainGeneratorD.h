@@ -38,7 +38,7 @@ namespace Game
         // patches (as the world's spawn placement mode weighs them), not too far from the world's
         // centre. C and B score with SpawnScoreBC.
         float SpawnScore(int x, int z) const override;
-        void GenerateChunkPass4(TerrainChunk& chunk) const override;
+        ContentGeneratorKind Version() const override { return version; }
         // In 10..251; rivers only ever lower the ground.
         float SurfaceHeight(float x, float z) const override;
         int Temperature(float x, float z) const override;
@@ -59,7 +59,6 @@ namespace Game
         // What C and B change.
         struct VersionConstants
         {
-            ContentGeneratorKind Kind = ContentGeneratorKind::D;
             SpawnSearchGrid Spawn;
             // HorizontalScale of the continent (an island has 1), before the world's terrain scale.
             float ContinentScale = 1.75f;
@@ -69,6 +68,8 @@ namespace Game
             // (mountains, hills or the coast).
             float RiverBankSharpness = 80.0f;
             float OpenRiverBankSharpness = 35.0f;
+            // The version whose steps the generator runs.
+            ContentGeneratorKind Version = ContentGeneratorKind::D;
         };
 
         // The constants of D, C or B.
@@ -88,6 +89,7 @@ namespace Game
         int ClimateLevel(float x, float z, const Engine::Vector2& offset, float frequency, float bias,
                          float shift) const;
 
+        ContentGeneratorKind version;
         float riverBankSharpness;
         float openRiverBankSharpness;
     };

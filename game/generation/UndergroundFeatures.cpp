@@ -98,8 +98,8 @@ namespace Game
 
         template <typename Random> void PaintClustersWith(const NoiseTerrainGenerator& generator, TerrainChunk& chunk)
         {
-            const TerrainBrushSet& brushes = TerrainBrushSet::Of(generator.Kind());
-            const auto& kinds = ClusterKinds[generator.Kind() == ContentGeneratorKind::A ? 1 : 0];
+            const TerrainBrushSet& brushes = TerrainBrushSet::Of(generator.Version());
+            const auto& kinds = ClusterKinds[generator.Version() == ContentGeneratorKind::A ? 1 : 0];
             for (int cx = chunk.Coords.X - 1; cx <= chunk.Coords.X + 1; ++cx)
                 for (int cz = chunk.Coords.Y - 1; cz <= chunk.Coords.Y + 1; ++cz)
                 {
@@ -127,8 +127,8 @@ namespace Game
         template <typename Random>
         void PaintPocketsAndPoolsWith(const NoiseTerrainGenerator& generator, TerrainChunk& chunk)
         {
-            const TerrainBrushSet& brushes = TerrainBrushSet::Of(generator.Kind());
-            bool newest = generator.Kind() == ContentGeneratorKind::D;
+            const TerrainBrushSet& brushes = TerrainBrushSet::Of(generator.Version());
+            bool newest = generator.Version() == ContentGeneratorKind::D;
             const PocketKind* kinds = newest ? PocketKindsD : PocketKindsOlder;
             std::size_t kindCount = newest ? std::size(PocketKindsD) : std::size(PocketKindsOlder);
             const int count18 = static_cast<int>(brushes.PoolBrushes18.size());
@@ -194,7 +194,7 @@ namespace Game
 
         template <typename Random> void CarveTunnelsWith(const NoiseTerrainGenerator& generator, TerrainChunk& chunk)
         {
-            const TerrainBrushSet& brushes = TerrainBrushSet::Of(generator.Kind());
+            const TerrainBrushSet& brushes = TerrainBrushSet::Of(generator.Version());
             const int classCount = static_cast<int>(brushes.TunnelBrushes.size());
             std::vector<TunnelWalker> walkers;
             walkers.reserve(MaxWalkers);
@@ -303,7 +303,7 @@ namespace Game
     {
         if (!generator.BrushStepsEnabled)
             return;
-        if (generator.Kind() == ContentGeneratorKind::A)
+        if (generator.Version() == ContentGeneratorKind::A)
             PaintClustersWith<LegacyGenerationRandom>(generator, chunk);
         else
             PaintClustersWith<GenerationRandom>(generator, chunk);
@@ -313,7 +313,7 @@ namespace Game
     {
         if (!generator.BrushStepsEnabled)
             return;
-        if (generator.Kind() == ContentGeneratorKind::A)
+        if (generator.Version() == ContentGeneratorKind::A)
             PaintPocketsAndPoolsWith<LegacyGenerationRandom>(generator, chunk);
         else
             PaintPocketsAndPoolsWith<GenerationRandom>(generator, chunk);
@@ -323,7 +323,7 @@ namespace Game
     {
         if (!generator.BrushStepsEnabled)
             return;
-        if (generator.Kind() == ContentGeneratorKind::A)
+        if (generator.Version() == ContentGeneratorKind::A)
             CarveTunnelsWith<LegacyGenerationRandom>(generator, chunk);
         else
             CarveTunnelsWith<GenerationRandom>(generator, chunk);

@@ -2,6 +2,7 @@
 
 #include "engine/media/ContentCache.h"
 #include "game/blocks/BlockRegistry.h"
+#include "game/blocks/CraftingRecipeBook.h"
 #include "game/screens/ScreenManager.h"
 #include "game/shell/ContentTableManager.h"
 #include "game/shell/FrameTaskQueue.h"
@@ -34,6 +35,8 @@ namespace Game
         FrameTaskQueue::Add("Game types", [] { RegisterGameTypes(); });
         FrameTaskQueue::Add("Entity templates", [] { ContentTableManager::Initialize(); });
         FrameTaskQueue::Add("Block registry", [] { BlockRegistry::Initialize(); });
+        // Recipes are checked against the finished block table, whose steps run inside the one above.
+        FrameTaskQueue::Add("Crafting recipes", [] { CraftingRecipeBook::Initialize(); });
         FrameTaskQueue::Add("Texture atlas", [] { TextureAtlas::LoadAtlases(); });
         FrameTaskQueue::Add("Texture packs", [] { TexturePackManager::Initialize(); });
         FrameTaskQueue::Add("Skins", [] { SkinPackManager::Initialize(); });

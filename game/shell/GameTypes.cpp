@@ -30,6 +30,7 @@
 #include "game/subsystems/BodyTrackingSubsystem.h"
 #include "game/subsystems/CircuitSubsystem.h"
 #include "game/subsystems/DroppedItemSubsystem.h"
+#include "game/subsystems/ItemScannerSubsystem.h"
 #include "game/subsystems/ExplosionSubsystem.h"
 #include "game/subsystems/FireBehaviourSubsystem.h"
 #include "game/subsystems/Fluid18BehaviourSubsystem.h"
@@ -42,6 +43,7 @@
 #include "game/subsystems/SkySubsystem.h"
 #include "game/subsystems/TimeOfDaySubsystem.h"
 #include "game/subsystems/WeatherSubsystem.h"
+#include "game/subsystems/VoxelDesignSubsystem.h"
 #include "game/subsystems/WorldInfoSubsystem.h"
 #include "game/terrain/TerrainSubsystem.h"
 #include "game/view/DrawSubsystem.h"
@@ -72,6 +74,8 @@ namespace Game
             EntityTypes::RegisterSubsystem<ExplosionSubsystem>("Game::ExplosionSubsystem");
             EntityTypes::RegisterSubsystem<FireBehaviourSubsystem>("Game::FireBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<DroppedItemSubsystem>("Game::DroppedItemSubsystem");
+            EntityTypes::RegisterSubsystem<ItemScannerSubsystem>("Game::ItemScannerSubsystem");
+            EntityTypes::RegisterSubsystem<VoxelDesignSubsystem>("Game::VoxelDesignSubsystem");
             EntityTypes::RegisterSubsystem<BlockBehaviourRegistry>("Game::BlockBehaviourRegistry");
             EntityTypes::RegisterSubsystem<BlocksTextureSubsystem>("Game::BlocksTextureSubsystem");
             EntityTypes::RegisterSubsystem<AnimatedBlockTextures>("Game::AnimatedBlockTextures");

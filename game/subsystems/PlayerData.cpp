@@ -27,7 +27,6 @@ namespace Game
         constexpr const char* LastSpawnTimeKey = "LastSpawnTime";
         constexpr const char* SpawnsCountKey = "SpawnsCount";
         constexpr const char* NameKey = "Name";
-        constexpr const char* PlayerClassKey = "PlayerClass";
         constexpr const char* LevelKey = "Level";
         constexpr const char* InputOptionKey = "InputOption";
         constexpr const char* DefaultName = "Player";

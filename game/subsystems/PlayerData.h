@@ -31,6 +31,10 @@ namespace Game
     class PlayerData
     {
     public:
+        // The saved player class (an int, 0 for the first class); worlds of older formats kept it
+        // in the game information, and the world-format upgrade moves it here.
+        static constexpr const char* PlayerClassKey = "PlayerClass";
+
         // A record outside any world's subsystems (the cameras' and views' own tests, and the views of
         // a world without players): it keeps its values only.
         PlayerData();

@@ -63,6 +63,8 @@ namespace Game
         int64_t PlayerCounterE = 0;
         double PlayerTimeTotal = 0.0;
         int64_t ItemsCrafted = 0;
+        // Design items given by capturing structures into designs.
+        int64_t DesignItemsMade = 0;
         int64_t BlockCount = 0;
         int32_t LowestGameMode = std::numeric_limits<int32_t>::max();
         float HighestLevel = 0.0f;

@@ -7,6 +7,16 @@
 #include "engine/platform/Log.h"
 #include "game/common/CollectionHelpers.h"
 #include "game/shell/SettingsManager.h"
+#include "game/worlds/CellValueWideningConverter.h"
+#include "game/worlds/ChunkFolderConverter.h"
+#include "game/worlds/CompressedStoreConverter.h"
+#include "game/worlds/GameInfoDefaultsConverter.h"
+#include "game/worlds/PlayerRegistryConverter.h"
+#include "game/worlds/TallChunkConverter.h"
+#include "game/worlds/TransformSplitConverter.h"
+#include "game/worlds/TreeRenameConverter.h"
+#include "game/worlds/TypeNameRenameConverter.h"
+#include "game/worlds/ValueTextReplaceConverter.h"
 #include "game/worlds/WorldFile.h"
 #include "game/worlds/WorldFormatConverter.h"
 #include "game/worlds/WorldFormatVersions.h"
@@ -22,7 +32,43 @@ namespace Game
         // cannot be upgraded and says so.
         WorldVersionManager::ConverterList CreateConverters()
         {
-            return {};
+            // One step a line, in chain order.
+            // clang-format off
+            return {
+                std::make_shared<ChunkFolderConverter>(),
+                std::make_shared<VersionOnlyConverter<1>>(),
+                std::make_shared<VersionOnlyConverter<2>>(),
+                std::make_shared<VersionOnlyConverter<3>>(),
+                std::make_shared<VersionOnlyConverter<4>>(),
+                std::make_shared<VersionOnlyConverter<5>>(),
+                std::make_shared<VersionOnlyConverter<6>>(),
+                std::make_shared<VersionOnlyConverter<7>>(),
+                std::make_shared<VersionOnlyConverter<8>>(),
+                std::make_shared<ValueTextReplaceStep<9>>(),
+                std::make_shared<ValueTextReplaceStep<10>>(),
+                std::make_shared<VersionOnlyConverter<11>>(),
+                std::make_shared<VersionOnlyConverter<12>>(),
+                std::make_shared<VersionOnlyConverter<13>>(),
+                std::make_shared<VersionOnlyConverter<14>>(),
+                std::make_shared<VersionOnlyConverter<15>>(),
+                std::make_shared<VersionOnlyConverter<16>>(),
+                std::make_shared<TransformSplitConverter>(),
+                std::make_shared<TreeRenameConverter>(),
+                std::make_shared<VersionOnlyConverter<19>>(),
+                std::make_shared<VersionOnlyConverter<20>>(),
+                std::make_shared<VersionOnlyConverter<21>>(),
+                std::make_shared<VersionOnlyConverter<22>>(),
+                std::make_shared<TypeNameRenameConverter>(),
+                std::make_shared<VersionOnlyConverter<24>>(),
+                std::make_shared<CellValueWideningConverter>(),
+                std::make_shared<VersionOnlyConverter<26>>(),
+                std::make_shared<VersionOnlyConverter<27>>(),
+                std::make_shared<PlayerRegistryConverter>(),
+                std::make_shared<TallChunkConverter>(),
+                std::make_shared<CompressedStoreConverter>(),
+                std::make_shared<GameInfoDefaultsConverter>(),
+            };
+            // clang-format on
         }
 
         struct Statics

@@ -541,6 +541,238 @@ namespace
         return tile;
     }
 
+    // --- Trees and plants --------------------------------------------------------------------------
+
+    // A colour scaled by f (clamped), for shades of one base colour.
+    Color Shade(Color c, float f)
+    {
+        auto channel = [f](int v) { return std::clamp(static_cast<int>(static_cast<float>(v) * f), 0, 255); };
+        return Color(channel(c.R()), channel(c.G()), channel(c.B()));
+    }
+
+    // The cut face of a trunk: light and dark rings of the wood's colour around the centre, inside a
+    // rim of its bark.
+    Tile WoodEnd(std::uint32_t seed, Color wood, Color bark)
+    {
+        const Palette rings{Shade(wood, 0.86f), Shade(wood, 0.95f), Shade(wood, 1.04f), Shade(wood, 1.12f)};
+        Tile tile;
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+            {
+                float dx = static_cast<float>(x) - 7.5f, dy = static_cast<float>(y) - 7.5f;
+                float r = std::sqrt(dx * dx + dy * dy) + 0.8f * Smooth(seed, x, y, 4);
+                int ring = static_cast<int>(r * 0.9f);
+                tile.At(x, y) = rings[static_cast<std::size_t>((ring % 2 == 0 ? 2 : 0) + (Random(seed + 1, x, y) < 0.3f))];
+                if (x == 0 || y == 0 || x == 15 || y == 15)
+                    tile.At(x, y) = bark;
+            }
+        return tile;
+    }
+
+    // The side of a trunk: vertical grain of the bark palette with dark furrows.
+    Tile Bark(std::uint32_t seed, const Palette& palette, Color furrow, float furrows)
+    {
+        Tile tile;
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+            {
+                float t = 0.7f * Smooth(seed, x, y / 4, 8) + 0.3f * Random(seed, x, y);
+                tile.At(x, y) = Pick(palette, t);
+                if (Random(seed + 1, x, y / 5, 3) < furrows)
+                    tile.At(x, y) = furrow;
+            }
+        return tile;
+    }
+
+    // Leaves: clusters of a green palette with holes cut out between them.
+    Tile Leaves(std::uint32_t seed, const Palette& palette, float holes)
+    {
+        Tile tile = Grain(seed, palette, 8, 0.5f);
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+                if (0.6f * Smooth(seed + 7, x, y, 8) + 0.4f * Random(seed + 8, x, y) < holes)
+                    tile.At(x, y) = Color::Transparent;
+        return tile;
+    }
+
+    // A vertical blade from the bottom edge: it sways by `lean` pixels over its height.
+    void Blade(Tile& tile, int x0, int height, float lean, Color color)
+    {
+        for (int i = 0; i < height; ++i)
+        {
+            int x = x0 + static_cast<int>(std::round(lean * static_cast<float>(i * i) / static_cast<float>(height * height)));
+            if (x >= 0 && x < Size)
+                tile.At(x, Size - 1 - i) = color;
+        }
+    }
+
+    Tile Transparent()
+    {
+        Tile tile;
+        tile.Pixels.fill(Color::Transparent);
+        return tile;
+    }
+
+    // Grass-like tufts: blades of the palette of different heights and leans.
+    Tile Tuft(std::uint32_t seed, const Palette& palette, int blades, int minHeight, int maxHeight)
+    {
+        Tile tile = Transparent();
+        for (int i = 0; i < blades; ++i)
+        {
+            std::uint32_t h = Hash(seed, static_cast<std::uint32_t>(i));
+            int x0 = 2 + static_cast<int>(h % 12);
+            int height = minHeight + static_cast<int>((h >> 8) % static_cast<std::uint32_t>(maxHeight - minHeight + 1));
+            float lean = static_cast<float>(static_cast<int>((h >> 16) % 7) - 3);
+            Blade(tile, x0, height, lean, palette[(h >> 24) % palette.size()]);
+        }
+        return tile;
+    }
+
+    // A flower: a stem with two leaves and a round head of petals around a centre.
+    Tile Flower(std::uint32_t seed, Color petal, Color centre, int height)
+    {
+        const Color stem(58, 118, 42), leaf(74, 140, 52);
+        Tile tile = Transparent();
+        Blade(tile, 7, height, 0.0f, stem);
+        tile.At(6, 12) = leaf;
+        tile.At(5, 11) = leaf;
+        tile.At(8, 10) = leaf;
+        tile.At(9, 9) = leaf;
+        int cy = Size - height;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                if (dx * dx + dy * dy <= 5 && Random(seed, dx, dy) < 0.9f)
+                    tile.At(7 + dx, cy + dy) = petal;
+        tile.At(7, cy) = centre;
+        return tile;
+    }
+
+    // A bare, branching shrub.
+    Tile Shrub(std::uint32_t seed, Color wood)
+    {
+        Tile tile = Transparent();
+        Blade(tile, 7, 9, 0.0f, wood);
+        for (int i = 0; i < 6; ++i)
+        {
+            std::uint32_t h = Hash(seed, static_cast<std::uint32_t>(i));
+            int y = 8 + static_cast<int>(h % 6), x = 7;
+            int dir = (h >> 8) % 2 == 0 ? -1 : 1;
+            int length = 2 + static_cast<int>((h >> 12) % 4);
+            for (int k = 1; k <= length; ++k)
+                tile.At(x + dir * k, y - k) = wood;
+        }
+        return tile;
+    }
+
+    // Wavy ribbons rising from the floor (water plants) in the palette.
+    Tile Ribbons(std::uint32_t seed, const Palette& palette, int count, int height)
+    {
+        Tile tile = Transparent();
+        for (int i = 0; i < count; ++i)
+        {
+            std::uint32_t h = Hash(seed, static_cast<std::uint32_t>(i));
+            int x0 = 2 + static_cast<int>(h % 12);
+            Color c = palette[(h >> 8) % palette.size()];
+            for (int k = 0; k < height; ++k)
+            {
+                int x = x0 + static_cast<int>(std::round(1.5f * std::sin(0.6f * static_cast<float>(k) + static_cast<float>(i))));
+                tile.At(x, Size - 1 - k) = c;
+                tile.At(x + 1, Size - 1 - k) = c;
+            }
+        }
+        return tile;
+    }
+
+    // Strands hanging from the top edge, with leaves now and then.
+    Tile Vine()
+    {
+        Tile tile = Transparent();
+        for (int x : {3, 8, 12})
+        {
+            int length = 10 + static_cast<int>(Hash(401, static_cast<std::uint32_t>(x)) % 6);
+            for (int y = 0; y < length; ++y)
+            {
+                tile.At(x + (y / 5) % 2, y) = Color(52, 108, 40);
+                if (Random(402, x, y) < 0.35f)
+                    tile.At(x + 1 - (y / 5) % 2 * 2, y) = Color(86, 150, 58);
+            }
+        }
+        return tile;
+    }
+
+    Tile Cactus()
+    {
+        Tile tile = Grain(411, {{46, 110, 44}, {56, 126, 50}, {66, 140, 58}}, 4, 0.3f);
+        for (int y = 0; y < Size; ++y)
+            for (int x : {2, 6, 10, 14})
+                tile.At(x, y) = Color(36, 86, 34);
+        Speckle(tile, 412, 0.06f, Color(226, 220, 170), 1);
+        return tile;
+    }
+
+    // Stakes with sharp pale tips.
+    Tile Spikes()
+    {
+        Tile tile = Transparent();
+        for (int x : {2, 6, 10, 13})
+        {
+            Blade(tile, x, 11, 0.0f, Color(110, 78, 46));
+            tile.At(x, Size - 11) = Color(196, 180, 150);
+            tile.At(x, Size - 12) = Color(220, 208, 180);
+        }
+        return tile;
+    }
+
+    Tile Candle()
+    {
+        Tile tile = Transparent();
+        for (int y = 9; y < 15; ++y)
+            for (int x = 6; x < 10; ++x)
+                tile.At(x, y) = Color(232, 224, 196);
+        for (int x = 4; x < 12; ++x)
+            tile.At(x, 15) = Color(96, 90, 84);
+        tile.At(7, 8) = Color(60, 50, 40);
+        tile.At(7, 7) = Color(255, 200, 80);
+        tile.At(7, 6) = Color(255, 236, 150);
+        return tile;
+    }
+
+    Tile Bowl()
+    {
+        Tile tile = Transparent();
+        for (int y = 11; y < 16; ++y)
+        {
+            int half = 6 - (y - 11);
+            for (int x = 8 - half; x < 8 + half; ++x)
+                tile.At(x, y) = (y == 11) ? Color(120, 70, 44) : Color(168, 100, 62);
+        }
+        return tile;
+    }
+
+    Tile SummitFlag()
+    {
+        Tile tile = Transparent();
+        Blade(tile, 5, 15, 0.0f, Color(96, 72, 48));
+        for (int y = 1; y < 7; ++y)
+            for (int x = 6; x < 6 + (7 - y) + 3; ++x)
+                tile.At(x, y) = y % 2 == 0 ? Color(210, 40, 36) : Color(236, 70, 52);
+        return tile;
+    }
+
+    // A woven mat of dry and green grass.
+    Tile GrassMat()
+    {
+        Tile tile = Grain(421, {{88, 120, 48}, {104, 136, 56}, {128, 142, 70}, {150, 146, 84}}, 4, 0.5f);
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+                if ((x + y) % 4 == 0)
+                    tile.At(x, y) = Color(80, 96, 44);
+        return tile;
+    }
+
+
+
+
     // The front of a cabinet: a plank frame around two doors with round knobs in the middle.
     Tile CabinetFront()
     {
@@ -630,8 +862,8 @@ namespace
 
     Tile TinOre()
     {
-        return Ore(505, {{116, 112, 64}, {130, 126, 74}, {144, 140, 84}, {158, 154, 94}},
-                   {{176, 170, 100}, {196, 190, 118}, {214, 208, 136}, {232, 226, 160}}, Color(84, 80, 44), 6);
+        return Ore(505, {{90, 136, 130}, {102, 148, 142}, {114, 160, 154}, {126, 172, 166}},
+                   {{160, 196, 190}, {180, 212, 206}, {200, 226, 222}, {222, 240, 236}}, Color(56, 88, 84), 6);
     }
 
     Tile CrystalOre()
@@ -677,6 +909,14 @@ namespace
         for (int y = 0; y < Size; ++y)
             for (int x = 0; x < Size; ++x)
                 atlas.Pixels[static_cast<std::size_t>((oy + y) * atlas.Width + ox + x)] = tile.Get(x, y);
+    }
+
+    // The two tiles of a wood: its bark at the slot and its cut rings in the slot below.
+    void PlaceWood(Engine::Image& atlas, int slot, std::uint32_t seed, Color bark, Color wood, float furrows)
+    {
+        Place(atlas, slot,
+              Bark(seed, {Shade(bark, 0.9f), bark, Shade(bark, 1.1f)}, Shade(bark, 0.6f), furrows));
+        Place(atlas, slot + 16, WoodEnd(seed + 100, wood, Shade(bark, 0.85f)));
     }
 
     // A fluid occupies the 3 x 3 slots around its own: the slope of the surface moves the top one
@@ -749,15 +989,50 @@ int main(int argc, char** argv)
         Place(atlas, 36, Ice());
         Place(atlas, 66, Snow());
         Place(atlas, 68, SnowySide());
-        // Deposits.
-        Place(atlas, 160, CoalOre());
-        Place(atlas, 161, IronOre());
-        Place(atlas, 162, CopperOre());
-        Place(atlas, 163, RockSalt());
-        Place(atlas, 164, TinOre());
-        Place(atlas, 165, CrystalOre());
-        Place(atlas, 166, SilverOre());
-        Place(atlas, 167, Amber());
+        // Deposits (the row below the cut rings of the woods).
+        Place(atlas, 176, CoalOre());
+        Place(atlas, 177, IronOre());
+        Place(atlas, 178, CopperOre());
+        Place(atlas, 179, RockSalt());
+        Place(atlas, 180, TinOre());
+        Place(atlas, 181, CrystalOre());
+        Place(atlas, 182, SilverOre());
+        Place(atlas, 183, Amber());
+        // Trees: the bark and cut rings of each kind's wood, then its leaves.
+        PlaceWood(atlas, 144, 311, Color(92, 96, 54), Color(236, 210, 122), 0.1f);
+        PlaceWood(atlas, 145, 312, Color(232, 230, 224), Color(210, 170, 100), 0.35f);
+        PlaceWood(atlas, 146, 313, Color(34, 60, 43), Color(90, 134, 90), 0.12f);
+        PlaceWood(atlas, 147, 314, Color(138, 50, 39), Color(222, 128, 94), 0.1f);
+        PlaceWood(atlas, 148, 315, Color(190, 106, 54), Color(255, 168, 90), 0.08f);
+        PlaceWood(atlas, 149, 316, Color(158, 148, 116), Color(212, 196, 156), 0.1f);
+        Place(atlas, 103, Leaves(321, {{40, 96, 30}, {50, 112, 36}, {62, 128, 44}, {78, 144, 54}}, 0.18f));
+        Place(atlas, 104, Leaves(322, {{92, 150, 54}, {108, 166, 62}, {124, 180, 72}}, 0.22f));
+        Place(atlas, 105, Leaves(323, {{24, 70, 40}, {30, 82, 46}, {38, 94, 54}}, 0.16f));
+        Place(atlas, 106, Leaves(324, {{36, 86, 70}, {44, 100, 80}, {54, 114, 92}}, 0.2f));
+        Place(atlas, 107, Leaves(325, {{106, 122, 46}, {122, 138, 54}, {138, 150, 64}}, 0.26f));
+        Place(atlas, 108, Leaves(326, {{60, 128, 40}, {74, 146, 48}, {90, 160, 60}}, 0.3f));
+        // Small plants, water plants and the marks of the generators.
+        Place(atlas, 85, Tuft(331, {{70, 140, 50}, {86, 156, 58}, {100, 170, 66}}, 9, 6, 12));
+        Place(atlas, 112, Flower(332, Color(214, 40, 40), Color(250, 210, 60), 10));
+        Place(atlas, 113, Flower(333, Color(246, 214, 50), Color(200, 120, 30), 9));
+        Place(atlas, 114, Flower(334, Color(70, 110, 230), Color(240, 240, 250), 8));
+        Place(atlas, 115, Shrub(335, Color(120, 92, 60)));
+        Place(atlas, 116, Flower(336, Color(236, 130, 190), Color(250, 240, 120), 6));
+        Place(atlas, 117, Tuft(337, {{196, 170, 80}, {214, 188, 96}, {176, 150, 64}}, 7, 10, 14));
+        Place(atlas, 118, Tuft(338, {{40, 110, 40}, {50, 126, 46}, {34, 96, 34}}, 12, 5, 10));
+        Place(atlas, 119, Tuft(339, {{30, 120, 60}, {40, 138, 70}, {50, 152, 80}}, 6, 8, 13));
+        Place(atlas, 120, Flower(340, Color(240, 236, 250), Color(200, 80, 160), 11));
+        Place(atlas, 121, Cactus());
+        Place(atlas, 123, Ribbons(341, {{96, 84, 40}, {112, 98, 48}, {84, 74, 34}}, 3, 15));
+        Place(atlas, 124, Tuft(342, {{40, 130, 90}, {50, 146, 100}, {60, 160, 110}}, 10, 5, 11));
+        Place(atlas, 125, Tuft(343, {{110, 140, 60}, {124, 152, 68}, {96, 126, 52}}, 4, 14, 16));
+        Place(atlas, 126, Shrub(344, Color(220, 110, 120)));
+        Place(atlas, 127, Vine());
+        Place(atlas, 128, GrassMat());
+        Place(atlas, 129, Spikes());
+        Place(atlas, 132, Candle());
+        Place(atlas, 133, Bowl());
+        Place(atlas, 134, SummitFlag());
         PlaceFluid(atlas, 210, Water);
         PlaceFluid(atlas, 218, Magma);
 

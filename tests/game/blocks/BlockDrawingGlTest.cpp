@@ -19,7 +19,9 @@
 #include "game/blocks/BlockClasses.h"
 #include "game/blocks/BlockMesh.h"
 #include "game/blocks/BlockRegistry.h"
+#include "game/blocks/CrossSpriteBlock.h"
 #include "game/blocks/FluidLikeBlock.h"
+#include "game/blocks/LeavesBlock.h"
 #include "game/shell/FrameTaskQueue.h"
 #include "game/shell/LightingTables.h"
 #include "game/terrain/CellValue.h"
@@ -140,6 +142,19 @@ TEST_F(BlockDrawingGlTest, TheAtlasDrawsEverySlotItsBlocksUseAndTellsThemApart)
     std::map<std::string, Vector4> means;
     for (const auto& [name, slots] : SlotsByBlock())
     {
+        // Plants and leaves are cut out of their tiles: each pixel is drawn whole or not at all, and
+        // they are no tiling materials for the comparison below.
+        Game::BlockType* block = BlockRegistry::FindByName(name, true);
+        if (dynamic_cast<Game::CrossSpriteBlock*>(block) || dynamic_cast<Game::LeavesBlock*>(block))
+        {
+            for (int slot : slots)
+            {
+                TileLook look = Look(*image, slot);
+                EXPECT_GE(look.Opaque, 16) << name << " slot " << slot;
+                EXPECT_EQ(look.Translucent, 0) << name << " slot " << slot;
+            }
+            continue;
+        }
         Vector4 mean(0.0f);
         for (int slot : slots)
         {
@@ -168,7 +183,7 @@ TEST_F(BlockDrawingGlTest, TheAtlasDrawsEverySlotItsBlocksUseAndTellsThemApart)
             EXPECT_GT(distance, 20.0f) << a->first << " and " << b->first;
         }
     // Unused slots stay empty.
-    EXPECT_EQ(Look(*image, 100).Opaque + Look(*image, 100).Translucent, 0);
+    EXPECT_EQ(Look(*image, 250).Opaque + Look(*image, 250).Translucent, 0);
 }
 
 TEST_F(BlockDrawingGlTest, CubeFacesShowTheirSlotsAndTheUpperPartOfTheSides)
@@ -396,8 +411,15 @@ TEST_F(BlockDrawingGlTest, IconsOfEveryBlock)
         int y = static_cast<int>(i / columns) * cell + cell / 2 + dy;
         return pixels[static_cast<std::size_t>((cell * rows - 1 - y) * cell * columns + x)];
     };
+    // Something is drawn in every icon's cell (a cut-out plant may leave the very middle empty).
     for (std::size_t i = 0; i < contents.size(); ++i)
-        EXPECT_NE(at(i, 0, 0), background) << "content " << contents[i];
+    {
+        bool drawn = at(i, 0, 0) != background;
+        for (int dy = -cell / 2 + 2; dy < cell / 2 - 2 && !drawn; ++dy)
+            for (int dx = -cell / 2 + 2; dx < cell / 2 - 2 && !drawn; ++dx)
+                drawn = at(i, dx, dy) != background;
+        EXPECT_TRUE(drawn) << "content " << contents[i];
+    }
     auto index = [&](int content)
     { return static_cast<std::size_t>(std::find(contents.begin(), contents.end(), content) - contents.begin()); };
     Color grassTop = at(index(8), 0, 9);
@@ -421,7 +443,7 @@ TEST_F(BlockDrawingGlTest, StartUpStepsBuildTheTableAndDeviceResetsDropSpriteMes
     while (Game::FrameTaskQueue::Run())
     {
     }
-    EXPECT_EQ(BlockRegistry::GetBlocks().size(), 151u);
+    EXPECT_EQ(BlockRegistry::GetBlocks().size(), 264u);
     EXPECT_EQ(BlockRegistry::Block(2)->DisplayName, "Dirt");
     // Initialize ran: the water knows which contents are water.
     EXPECT_TRUE(dynamic_cast<Game::FluidLikeBlock&>(*BlockRegistry::Block(18)).IsSameFluid(18));

@@ -29,13 +29,13 @@ namespace
         std::uint64_t Hash;
     };
     const PinnedTerrain Pinned[] = {
-        {"D", Game::TerrainGenerationMode::Continent, "1.32", 1234, -14, -14, 0x264D3568A9BF327Bull},
-        {"D island", Game::TerrainGenerationMode::Island, "1.32", -99, -13, -13, 0xF5F6735340921215ull},
-        {"C", Game::TerrainGenerationMode::Continent, "1.31", 1234, -14, -14, 0xF9167D48A5BD5451ull},
-        {"B", Game::TerrainGenerationMode::Continent, "1.30", 1234, -14, -14, 0xA903FB89DC007678ull},
-        {"A, format 29", Game::TerrainGenerationMode::Continent, "1.29", 1234, -8, -8, 0x47EA09516245C807ull},
-        {"A, older formats", Game::TerrainGenerationMode::Continent, "1.10", 1234, 180, 180, 0xB2B750257894F239ull},
-        {"A, no version", Game::TerrainGenerationMode::Continent, "", 77, 180, 180, 0x7CCAE5E8EF753942ull},
+        {"D", Game::TerrainGenerationMode::Continent, "1.32", 1234, -14, -14, 0x4E00BD7EC46E98AEull},
+        {"D island", Game::TerrainGenerationMode::Island, "1.32", -99, -13, -13, 0xB67F581CD2E5756Cull},
+        {"C", Game::TerrainGenerationMode::Continent, "1.31", 1234, -14, -14, 0xC488A8620C8E191Aull},
+        {"B", Game::TerrainGenerationMode::Continent, "1.30", 1234, -14, -14, 0xE6E95C28ED287B51ull},
+        {"A, format 29", Game::TerrainGenerationMode::Continent, "1.29", 1234, -8, -8, 0x3136771F5D4DBC2Dull},
+        {"A, older formats", Game::TerrainGenerationMode::Continent, "1.10", 1234, 180, 180, 0x484711F30B481035ull},
+        {"A, no version", Game::TerrainGenerationMode::Continent, "", 77, 180, 180, 0x624F54E1EE464731ull},
         {"flat", Game::TerrainGenerationMode::FlatContinent, "1.32", 1234, -14, -14, 0x7BE9518378CD3DADull},
     };
 

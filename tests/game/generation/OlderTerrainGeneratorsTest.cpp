@@ -50,7 +50,7 @@ TEST(OlderTerrainGenerators, BAndCShareTheNewestLayoutWithTheirOwnConstants)
           Case{&b, ContentGeneratorKind::B, 3.0f, 0.32f, 0.15f}})
     {
         const TerrainGeneratorD& g = *k.Generator;
-        EXPECT_EQ(g.Kind(), k.Kind);
+        EXPECT_EQ(g.Version(), k.Kind);
         EXPECT_EQ(g.HorizontalScale, k.Scale);
         EXPECT_EQ(g.HillsFraction, k.Hills);
         EXPECT_EQ(g.MountainsFraction, k.Mountains);
@@ -95,7 +95,7 @@ TEST(OlderTerrainGenerators, TheOldestChoosesItsParameterSetByVersion)
         settings.CreationValue = 2.0f;
         auto world = MakeGenerationWorld(-77, settings);
         TerrainGeneratorA a(*world.Owner);
-        EXPECT_EQ(a.Kind(), ContentGeneratorKind::A);
+        EXPECT_EQ(a.Version(), ContentGeneratorKind::A);
         EXPECT_EQ(a.ParameterSet, c.Set) << c.Version;
         EXPECT_EQ(a.HillsHeight, c.Hills) << c.Version;
         EXPECT_EQ(a.MountainsHeight, c.Mountains) << c.Version;

@@ -68,7 +68,7 @@ namespace GameTests
             "BlockBehaviourRegistry", "BlocksTextureSubsystem",  "AnimatedBlockTextures",  "PaletteSubsystem",
             "CircuitSubsystem",       "AttachedBlockBehaviourSubsystem", "TerrainSubsystem",
             "AudioSubsystem",         "BodyTrackingSubsystem",   "MovingBlocksSubsystem",  "BlockSoundSubsystem",
-            "PlayerStatisticsStore",  "NoiseSubsystem"};
+            "PlayerStatisticsStore",  "NoiseSubsystem",          "ItemScannerSubsystem",   "VoxelDesignSubsystem"};
         return names;
     }
 

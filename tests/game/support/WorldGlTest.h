@@ -17,6 +17,8 @@
 #include "engine/platform/Time.h"
 #include "game/generation/ContentGenerator.h"
 #include "game/shell/SettingsManager.h"
+#include "game/terrain/Terrain.h"
+#include "game/terrain/TerrainChunk.h"
 #include "game/terrain/TerrainSubsystem.h"
 #include "game/view/Camera.h"
 #include "tests/engine/graphics/gl/GraphicsGlFixture.h"
@@ -91,6 +93,22 @@ namespace GameTests
         Game::TerrainSubsystem* terrainSubsystem = nullptr;
         Game::Terrain* terrain = nullptr;
     };
+
+    // Chunks -radius..radius around the origin, ready for their light (state 7), filled with the
+    // value below y = top.
+    inline void FillFloor(Game::Terrain& terrain, int radius, int top, int value)
+    {
+        for (int cx = -radius; cx <= radius; ++cx)
+            for (int cz = -radius; cz <= radius; ++cz)
+            {
+                Game::TerrainChunk* chunk = terrain.AllocateChunk(cx, cz);
+                chunk->State = 7;
+                for (int x = 0; x < 16; ++x)
+                    for (int z = 0; z < 16; ++z)
+                        for (int y = 0; y < top; ++y)
+                            chunk->WriteCellLocal(x, y, z, value);
+            }
+    }
 
     struct GentleLand
     {

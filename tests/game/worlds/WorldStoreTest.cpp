@@ -241,7 +241,7 @@ TEST_F(WorldStoreTest, DescriptionsOfDamagedAndPartialWorlds)
     EXPECT_TRUE(broken->WorldSettings.Name.empty());
     EXPECT_EQ(log.Count("Could not read the world file"), 1);
 
-    // No version attribute: the oldest format, which this program cannot upgrade yet.
+    // No version attribute: the oldest format (its upgrade in memory fails without an entities section).
     FileStorage::CreateDirectory("data:Worlds/Ancient");
     FileStorage::WriteAllText("data:Worlds/Ancient/World.xml", "<World><Subsystems/></World>");
     EXPECT_EQ(WorldStore::GetWorldInfo("data:Worlds/Ancient")->FormatVersion, "1.00");

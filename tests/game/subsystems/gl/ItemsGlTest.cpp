@@ -124,16 +124,7 @@ namespace
             info = world->FindSubsystem<WorldInfoSubsystem>(true);
             clock = world->FindSubsystem<GameClockSubsystem>(true);
             // A ready floor of granite below y = 10 around the origin.
-            for (int cx = -1; cx <= 1; ++cx)
-                for (int cz = -1; cz <= 1; ++cz)
-                {
-                    TerrainChunk* chunk = terrain->AllocateChunk(cx, cz);
-                    chunk->State = 7;
-                    for (int x = 0; x < 16; ++x)
-                        for (int z = 0; z < 16; ++z)
-                            for (int y = 0; y < 10; ++y)
-                                chunk->WriteCellLocal(x, y, z, Granite);
-                }
+            GameTests::FillFloor(*terrain, 1, 10, Granite);
             info->TotalGameTime(100.0);
         }
 

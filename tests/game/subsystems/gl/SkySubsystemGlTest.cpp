@@ -16,6 +16,7 @@
 #include "game/blocks/BlockTintMap.h"
 #include "game/blocks/FluidLikeBlock.h"
 #include "game/generation/ContentGenerator.h"
+#include "game/generation/NoiseTerrainGenerator.h"
 #include "game/shell/SettingsManager.h"
 #include "game/subsystems/PlayerData.h"
 #include "game/subsystems/SkySubsystem.h"
@@ -382,6 +383,8 @@ TEST_F(SkySubsystemGlTest, AGeneratedWorldFadesIntoTheSkyWithDistance)
     // A place of gentle land above the sea, seen at midday from 3 above its highest ground, looking
     // along +X from the player's spawn position.
     GameTests::GentleLand land = GameTests::FindGentleLand(*terrainSubsystem->ContentGenerator(), -8, 56, -24, 24);
+    // The fog over the bare ground: no trees stand between the camera and the horizon.
+    dynamic_cast<Game::NoiseTerrainGenerator&>(*terrainSubsystem->ContentGenerator()).FinishingStepsEnabled = false;
     Vector3 place(static_cast<float>(land.X) + 0.5f, land.Highest + 3.0f, static_cast<float>(land.Z) + 0.5f);
     ASSERT_LT(land.Highest, 1000.0f);
     SettingsManager::VisibilityRange(48);

@@ -7,11 +7,15 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/graphics/RenderTarget.h"
+#include "engine/graphics/Texture.h"
+#include "engine/media/ContentCache.h"
 #include "engine/media/data/Image.h"
 #include "engine/media/data/ImageFileFormat.h"
 #include "engine/platform/Time.h"
@@ -19,6 +23,7 @@
 #include "game/generation/ContentGenerator.h"
 #include "game/generation/FlatTerrainGenerator.h"
 #include "game/generation/NoiseTerrainGenerator.h"
+#include "game/generation/PlantGenerationData.h"
 #include "game/generation/TerrainGeneratorD.h"
 #include "game/subsystems/WorldInfoSubsystem.h"
 #include "game/worlds/WorldSettings.h"
@@ -166,9 +171,12 @@ TEST_F(TerrainWorldGlTest, GeneratedChunksAroundTheCameraAreDrawnWithoutGaps)
     }
     EXPECT_GE(complete, 21) << "the chunk centres within 40 cells";
 
-    // Sky above the horizon, terrain below, and no sky showing through the ground at chunk seams.
+    // Sky above the horizon (but for the crowns of the trees that stand taller than the camera),
+    // terrain below, and no sky showing through the ground at chunk seams.
+    int topSky = 0;
     for (int x = 0; x < Width; x += 8)
-        EXPECT_TRUE(IsSky(image->GetPixel(x, 2))) << "top row at " << x;
+        topSky += IsSky(image->GetPixel(x, 2));
+    EXPECT_GT(topSky, 0) << "the top row shows sky between the crowns";
     // (The lower corners may look past the range, down a slope; the middle of the lower third lies
     // within it.)
     int skyInGround = 0;
@@ -385,8 +393,73 @@ TEST_F(TerrainWorldGlTest, TheWorldsModeAndVersionChooseItsGenerator)
         auto generator = TerrainSubsystem::CreateContentGenerator(*subsystem);
         auto* noise = dynamic_cast<NoiseTerrainGenerator*>(generator.get());
         ASSERT_NE(noise, nullptr);
-        EXPECT_EQ(noise->Kind(), c.Kind) << c.Format;
+        EXPECT_EQ(noise->Version(), c.Kind) << c.Format;
     }
     settings.CreationFormatVersion = "2.00";
     EXPECT_NE(dynamic_cast<TerrainGeneratorD*>(TerrainSubsystem::CreateContentGenerator(*subsystem).get()), nullptr);
+}
+
+TEST_F(TerrainWorldGlTest, ALandscapeWithTreesByTheWaterShowsSkyWaterAndFoliage)
+{
+    // Another test of this program may have put an atlas of its own into the content cache: draw with
+    // the shipped one, as it is, without the animated copy that the game's draw loop would refresh.
+    Close();
+    std::ifstream atlasFile(std::string(CW_APP_DIR) + "/../generated/content/Textures/Blocks.png", std::ios::binary);
+    ASSERT_TRUE(atlasFile);
+    Engine::ContentCache::Add("Textures/Blocks", Engine::Texture::Load(atlasFile, true, 1));
+    Open();
+    world->FindSubsystem<AnimatedBlockTextures>(true)->IsDisabled = true;
+    // A mild, humid place dense with trees, 12 to 30 cells from the shore, with the sea 30 cells
+    // towards -x (the sea side of the first shore line).
+    const auto& generator = dynamic_cast<const TerrainGeneratorD&>(*subsystem->ContentGenerator());
+    std::optional<Engine::Vector2> place;
+    for (int px = -2048; px <= 2048 && !place; px += 16)
+        for (int pz = -1024; pz <= 1024 && !place; pz += 16)
+        {
+            float x = static_cast<float>(px), z = static_cast<float>(pz);
+            int t = generator.Temperature(x, z), h = generator.Humidity(x, z);
+            float d = generator.ShoreDistance(x, z);
+            if (d > 12.0f && d < 30.0f && t >= 6 && t <= 12 && h >= 8 && generator.PatchDensity(x, z) > 0.6f &&
+                generator.ShoreDistance(x - 30.0f, z) < -4.0f && generator.SurfaceHeight(x, z) < 75.0f)
+                place = Engine::Vector2(x + 8.0f, z + 8.0f);
+        }
+    ASSERT_TRUE(place);
+    float eye = generator.SurfaceHeight(place->X, place->Y) + 12.0f;
+    Vector3 position(place->X + 6.0f, eye, place->Y);
+    GameTests::TestCamera camera(0, position, position + Vector3(-1, -0.35f, 0), Vector3(0, 1, 0), 1.0f,
+                                 static_cast<float>(Width) / Height);
+    auto image = FramesUntilComplete(camera);
+    Save(*image, "terrain_trees_water.png");
+
+    // The world around the camera holds leaves and water.
+    int leafCells = 0, waterCells = 0;
+    std::set<int> leafContents;
+    for (int kind = 0; kind < 6; ++kind)
+        leafContents.insert(Game::CellValue::Content(PlantGenerationData::LeafValue(kind)));
+    for (TerrainChunk* chunk : *terrain->AllChunks())
+        if (chunk->State == 9)
+            for (int value : chunk->Cells)
+            {
+                leafCells += leafContents.count(Game::CellValue::Content(value)) > 0;
+                waterCells += Game::CellValue::Content(value) == 18;
+            }
+    EXPECT_GT(leafCells, 100);
+    EXPECT_GT(waterCells, 100);
+
+    // Sky in the top rows, water (blue, not the sky's colour) and foliage (green) below.
+    int sky = 0, water = 0, green = 0;
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x)
+        {
+            Color c = image->GetPixel(x, y);
+            if (IsSky(c))
+                sky += y < Height / 4;
+            else if (c.B() > c.R() + 20 && c.B() >= c.G())
+                ++water;
+            else if (c.G() > c.R() + 12 && c.G() > c.B() + 12)
+                ++green;
+        }
+    EXPECT_GT(sky, Width);
+    EXPECT_GT(water, 100);
+    EXPECT_GT(green, 200);
 }

@@ -21,6 +21,7 @@
 #include "game/components/ActiveSlotComponent.h"
 #include "game/components/PlayerComponent.h"
 #include "game/generation/ContentGenerator.h"
+#include "game/generation/NoiseTerrainGenerator.h"
 #include "game/shell/SettingsManager.h"
 #include "game/subsystems/PlayerData.h"
 #include "game/subsystems/PlayerRegistrySubsystem.h"
@@ -244,6 +245,8 @@ TEST_F(WorldViewWidgetGlTest, AGeneratedWorldIsDrawnThroughThePlayersViewInTheWi
     // A place of gentle land above the sea, seen at midday from 3 above its highest ground, looking
     // along +X from the player's spawn position.
     GameTests::GentleLand land = GameTests::FindGentleLand(*terrainSubsystem->ContentGenerator(), -8, 56, -24, 24);
+    // The fog over the bare ground: no trees stand between the camera and the horizon.
+    dynamic_cast<Game::NoiseTerrainGenerator&>(*terrainSubsystem->ContentGenerator()).FinishingStepsEnabled = false;
     ASSERT_LT(land.Highest, 1000.0f);
     Vector3 place(static_cast<float>(land.X) + 0.5f, land.Highest + 3.0f, static_cast<float>(land.Z) + 0.5f);
     SettingsManager::VisibilityRange(48);

@@ -1,0 +1,103 @@
+#include "game/generation/TreePlacement.h"
+
+#include <optional>
+
+#include "engine/core/Exceptions.h"
+#include "engine/math/MathHelpers.h"
+#include "game/blocks/BlockRegistry.h"
+#include "game/blocks/BlockType.h"
+#include "game/common/GameRandom.h"
+#include "game/common/SimplexNoise.h"
+#include "game/generation/PlantGenerationData.h"
+#include "game/generation/StepRandom.h"
+#include "game/generation/TerrainGeneratorD.h"
+#include "game/subsystems/WeatherSubsystem.h"
+#include "game/terrain/TerrainBrush.h"
+#include "game/terrain/TerrainChunk.h"
+
+namespace Game
+{
+    std::optional<int> TreePlacement::TreeGroundHeight(const TerrainChunk& chunk, int x, int z)
+    {
+        int top = chunk.ScanTopHeight(x, z);
+        if (top < 66)
+            return std::nullopt;
+        int ground = chunk.ReadCellContentLocal(x, top, z);
+        if (ground != 2 && ground != 8)
+            return std::nullopt;
+        return top;
+    }
+
+    bool TreePlacement::IsBlocked(const TerrainChunk& chunk, int x, int y, int z)
+    {
+        if (y < 0 || y > 255)
+            return true;
+        return BlockRegistry::Block(chunk.ReadCellLocal(x, y, z))->IsCollidable;
+    }
+
+    bool TreePlacement::IsBaseHemmedIn(const TerrainChunk& chunk, int x, int y, int z)
+    {
+        return IsBlocked(chunk, x + 1, y, z) || IsBlocked(chunk, x - 1, y, z) || IsBlocked(chunk, x, y, z + 1) ||
+               IsBlocked(chunk, x, y, z - 1);
+    }
+
+    std::shared_ptr<const TerrainBrush> TreePlacement::PaintTree(GameRandom& random, int kind, TerrainChunk& chunk,
+                                                                 int x, int y, int z)
+    {
+        auto shapes = PlantGenerationData::TreeShapes(kind);
+        std::shared_ptr<const TerrainBrush> brush =
+            shapes[static_cast<std::size_t>(random.Int(static_cast<int>(shapes.size())))];
+        brush->PaintIntoChunk(chunk, x, y, z);
+        return brush;
+    }
+
+    void TreePlacement::PlaceTrees(const NoiseTerrainGenerator& generator, ContentGeneratorKind version,
+                                   TerrainChunk& chunk)
+    {
+        if (!generator.FinishingStepsEnabled)
+            return;
+        int cx = chunk.Coords.X, cz = chunk.Coords.Y;
+        int ox = chunk.Origin.X, oz = chunk.Origin.Y;
+        GameRandom random(ChunkSeed(generator.Seed, cx, cz, 3943));
+        float x0 = static_cast<float>(ox), z0 = static_cast<float>(oz);
+        int humidity = generator.Humidity(x0, z0);
+        int temperature = generator.Temperature(x0, z0);
+        int count = 0, tries = 0;
+        if (version == ContentGeneratorKind::D)
+        {
+            const auto* d = dynamic_cast<const TerrainGeneratorD*>(&generator);
+            if (!d)
+                throw Engine::InvalidOperationException("The tree density of this version needs its own generator.");
+            count = static_cast<int>(6.0f * d->PatchDensity(x0, z0));
+            tries = 36;
+        }
+        else
+        {
+            float n =
+                SimplexNoise::OctavedNoise2(2, static_cast<float>(cx), static_cast<float>(cz), 0.1f, 2.0f, 0.5f, false);
+            float bonus = random.Bool(0.25f) ? 0.5f : 0.0f;
+            count = static_cast<int>(5.0f * Engine::MathHelpers::Saturate((n - 0.25f) / 0.2f + bonus));
+            tries = 32;
+        }
+
+        for (int k = 0, placed = 0; k < tries && placed < count; ++k)
+        {
+            int lx = random.Int(2, 13);
+            int lz = random.Int(2, 13);
+            std::optional<int> ground = TreeGroundHeight(chunk, lx, lz);
+            if (!ground)
+                continue;
+            // The tree stands in the cell above the ground; nothing stands above the top of the world.
+            int y = *ground + 1;
+            if (y > 255 || IsBaseHemmedIn(chunk, lx, y, lz))
+                continue;
+            ++placed;
+            std::optional<int> kind = PlantGenerationData::ChooseTreeKind(
+                random, temperature + WeatherSubsystem::HeightTemperatureOffset(y), humidity, y, 1.0f);
+            if (!kind)
+                continue;
+            std::shared_ptr<const TerrainBrush> brush = PaintTree(random, *kind, chunk, ox + lx, y, oz + lz);
+            chunk.AddBrushPaint(ox + lx, y, oz + lz, brush);
+        }
+    }
+} // namespace Game

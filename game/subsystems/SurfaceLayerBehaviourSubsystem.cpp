@@ -1,0 +1,13 @@
+#include "game/subsystems/SurfaceLayerBehaviourSubsystem.h"
+
+#include "game/blocks/BlockRegistry.h"
+#include "game/blocks/LeavesBlock.h"
+
+namespace Game
+{
+    bool SurfaceLayerBehaviourSubsystem::CanCarrySurfaceLayer(int value)
+    {
+        const BlockType* block = BlockRegistry::Block(value);
+        return !block->IsTransparent || dynamic_cast<const LeavesBlock*>(block) != nullptr;
+    }
+} // namespace Game

@@ -1,0 +1,56 @@
+// Feeds arbitrary bytes to the recipe book as its recipe document, over the shipped block table. Bad
+// input must end in one of the engine's exceptions, never a crash, a hang or an unbounded
+// allocation. Every recipe that loads must then be found again from a grid laid out like its own
+// pattern.
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Exceptions.h"
+#include "engine/platform/Log.h"
+#include "entity/XmlHelpers.h"
+#include "game/blocks/BlockClasses.h"
+#include "game/blocks/BlockRegistry.h"
+#include "game/blocks/CraftingRecipeBook.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static bool ready = []
+    {
+        Engine::Log::MinimumLogType(Engine::LogType::Error);
+        Game::BlockRegistry::CreateBlocks(Game::BlockClasses::All());
+        std::ifstream properties(CW_BLOCK_PROPERTIES, std::ios::binary);
+        Game::BlockRegistry::LoadProperties(std::string(std::istreambuf_iterator<char>(properties), {}));
+        return true;
+    }();
+    (void)ready;
+    try
+    {
+        auto document =
+            Entities::XmlHelpers::LoadXmlFromString(std::string_view(reinterpret_cast<const char*>(data), size), false);
+        Game::CraftingRecipeBook::Initialize(document.Root());
+    }
+    catch (const Engine::Exception&)
+    {
+        return 0;
+    }
+    for (const auto& recipe : Game::CraftingRecipeBook::Recipes())
+    {
+        std::array<std::string, 9> grid;
+        for (std::size_t i = 0; i < 9; ++i)
+        {
+            const std::string& cell = recipe->Ingredients[i];
+            grid[i] = cell.empty() || cell.find(':') != std::string::npos ? cell : cell + ":0";
+        }
+        bool empty = true;
+        for (const std::string& cell : grid)
+            empty = empty && cell.empty();
+        if (!empty && !Game::CraftingRecipeBook::FindMatchingRecipe(nullptr, grid, 1e9f, 1e9f))
+            abort();
+    }
+    return 0;
+}

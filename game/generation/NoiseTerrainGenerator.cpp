@@ -187,6 +187,12 @@ namespace Game
             throw Engine::ArgumentOutOfRangeException("The columns lie outside the chunk.");
     }
 
+    int32_t NoiseTerrainGenerator::SurfaceLayerSeed(const TerrainChunk& chunk) const
+    {
+        return static_cast<int32_t>(static_cast<uint32_t>(Seed) + static_cast<uint32_t>(chunk.Coords.X) +
+                                    101u * static_cast<uint32_t>(chunk.Coords.Y));
+    }
+
     void NoiseTerrainGenerator::GenerateClimate(TerrainChunk& chunk, int x0, int z0, int x1, int z1) const
     {
         CheckColumnRange(x0, z0, x1, z1);

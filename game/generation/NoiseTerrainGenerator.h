@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -167,6 +168,8 @@ namespace Game
             float MixFactor = 2.0f;
         };
 
+        // The seed of the random that draws the surface layers of a chunk.
+        int32_t SurfaceLayerSeed(const TerrainChunk& chunk) const;
         // The surface layers, drawing each thickness from random (GameRandom or LegacyRandom).
         template <typename Random>
         void LaySurfaceLayersWith(TerrainChunk& chunk, Random& random, const ContentFlags& seeThrough,

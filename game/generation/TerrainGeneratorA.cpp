@@ -190,8 +190,7 @@ namespace Game
     {
         // Without the frozen covering every top cell draws once, so drawing after the content is
         // chosen keeps the sequence of the draws.
-        LegacyRandom random(static_cast<int32_t>(static_cast<uint32_t>(Seed) + static_cast<uint32_t>(chunk.Coords.X) +
-                                                 101u * static_cast<uint32_t>(chunk.Coords.Y)));
+        LegacyRandom random(SurfaceLayerSeed(chunk));
         SurfaceLayerRules rules;
         rules.HeightTermStart = 85;
         rules.FrozenCovering = false;

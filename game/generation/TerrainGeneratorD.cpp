@@ -295,8 +295,7 @@ namespace Game
 
     void TerrainGeneratorD::LaySurfaceLayers(TerrainChunk& chunk, const ContentFlags& seeThrough) const
     {
-        GameRandom random(static_cast<int32_t>(static_cast<uint32_t>(Seed) + static_cast<uint32_t>(chunk.Coords.X) +
-                                               101u * static_cast<uint32_t>(chunk.Coords.Y)));
+        GameRandom random(SurfaceLayerSeed(chunk));
         SurfaceLayerRules rules;
         rules.HeightTermStart = 100;
         rules.FrozenCovering = true;

@@ -261,8 +261,10 @@ namespace Game
         spawnProgress = std::max(spawnProgress, progress);
         if (!spawnDialog)
         {
+            // Over the whole view: the player's interface is laid out into its own container when
+            // the player's entity arrives.
             spawnDialog = std::make_shared<SpawnDialog>();
-            DialogManager::ShowDialog(View().GuiWidget(), spawnDialog);
+            DialogManager::ShowDialog(&View(), spawnDialog);
         }
         if (largeText)
             spawnDialog->LargeText(*largeText);

@@ -424,9 +424,12 @@ namespace
         // Opens a new world from the world list; its first player record.
         PlayerData& OpenWorld()
         {
+            // What the game's start-up does before any world loads.
+            GameTests::InitializeBlocks();
             WorldSettings settings;
             settings.Name = "Lives";
             settings.GameMode = GameMode::Normal;
+            settings.CreationFormatVersion = WorldVersionManager::CurrentWorldFormatVersion();
             std::shared_ptr<WorldInfo> world = WorldStore::CreateWorld(settings);
             ShowScreen(ScreenManager::WorldListScreenName);
             ScreenManager::SwitchScreen(ScreenManager::WorldLoadingScreenName, {world, std::string()});
@@ -440,7 +443,8 @@ namespace
         BodyComponent& PlayUntilStanding(PlayerData& player)
         {
             EXPECT_TRUE(FramesUntil([&] { return player.StateMachine().CurrentStateName() == PlayerData::PlayingState; },
-                                    3000));
+                                    3000))
+                << "still " << player.StateMachine().CurrentStateName();
             BodyComponent* body = player.PlayerComponent() ? player.PlayerComponent()->Body() : nullptr;
             EXPECT_NE(body, nullptr);
             EXPECT_TRUE(FramesUntil([&] { return body->StandingOnValue().has_value(); }, 600));

@@ -261,10 +261,10 @@ namespace Game
         spawnProgress = std::max(spawnProgress, progress);
         if (!spawnDialog)
         {
-            // Over the whole view: the player's interface is laid out into its own container when
-            // the player's entity arrives.
+            // Over the whole interface rather than the player's view: the view goes with the world,
+            // and a dialog fading out must not outlive the widget it stands over.
             spawnDialog = std::make_shared<SpawnDialog>();
-            DialogManager::ShowDialog(&View(), spawnDialog);
+            DialogManager::ShowDialog(nullptr, spawnDialog);
         }
         if (largeText)
             spawnDialog->LargeText(*largeText);

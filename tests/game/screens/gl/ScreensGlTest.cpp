@@ -408,6 +408,8 @@ TEST_F(ScreensGlTest, AScreenshotOfTheGameIsAWholePngInTheScreenshotsFolder)
     // The world's terrain worker stops with the world, before the process ends.
     GameSession::CloseWorld();
     GameSession::WaitForSave();
+}
+
 namespace
 {
     // A world opened from the world list, played through its player's life: the first spawn, a death

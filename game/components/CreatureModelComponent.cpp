@@ -5,6 +5,7 @@
 #include "game/components/BodyComponent.h"
 #include "game/components/BodyMotionComponent.h"
 #include "game/components/CreatureHub.h"
+#include "game/components/SpawnComponent.h"
 
 namespace Game
 {
@@ -12,6 +13,7 @@ namespace Game
     {
         Component::Load(values, entities);
         hub = Entity()->FindComponent<CreatureHub>(false);
+        spawn = Entity()->FindComponent<SpawnComponent>(false);
     }
 
     void CreatureModelComponent::Update(float)
@@ -38,5 +40,10 @@ namespace Game
             return rotation;
         Engine::Vector2 look = motion->LookAngles();
         return rotation * Engine::Quaternion::CreateFromYawPitchRoll(-look.X, look.Y, 0.0f);
+    }
+
+    float CreatureModelComponent::Opacity() const
+    {
+        return spawn != nullptr ? spawn->Opacity() : 1.0f;
     }
 } // namespace Game

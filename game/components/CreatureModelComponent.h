@@ -8,15 +8,16 @@
 namespace Game
 {
     class CreatureHub;
+    class SpawnComponent;
 
-    // The drawn model of a creature. For now only where its eyes are and how they are turned, which the
-    // first-person and third-person cameras look through: each frame, after the body has moved, the
-    // eyes go to the front of the head of the body's box and turn with the body and its look. The
-    // drawing and the animation come with the models.
+    // The drawn model of a creature. For now where its eyes are and how they are turned, which the
+    // first-person and third-person cameras look through (each frame, after the body has moved, the
+    // eyes go to the front of the head of the body's box and turn with the body and its look), and how
+    // opaque it is drawn. The drawing and the animation come with the models.
     class CreatureModelComponent : public Entities::Component, public Updatable
     {
     public:
-        // Finds the creature's hub when the entity has one.
+        // Finds the creature's hub and spawn component when the entity has them.
         void Load(Entities::ValueTree& values, Entities::IdEntityIndex& entities) override;
 
         // After the bodies (2) have moved.
@@ -32,10 +33,14 @@ namespace Game
         Engine::Vector3 CalculateEyePosition() const;
         // The body's turn, then the look's yaw (to the right for positive angles) and pitch.
         Engine::Quaternion CalculateEyeRotation() const;
+        // 0..1: the entity fades in after it appeared and out once it despawns; 1 without a spawn
+        // component.
+        float Opacity() const;
 
     private:
         CreatureHub* hub = nullptr;
         Engine::Vector3 eyePosition;
         Engine::Quaternion eyeRotation = Engine::Quaternion::Identity;
+        SpawnComponent* spawn = nullptr;
     };
 } // namespace Game

@@ -1,6 +1,8 @@
 #include "game/generation/TerrainGeneratorD.h"
 
 #include "engine/core/Exceptions.h"
+#include <cmath>
+#include <optional>
 #include "engine/math/MathHelpers.h"
 #include "game/common/GameRandom.h"
 #include "game/common/SimplexNoise.h"
@@ -70,7 +72,20 @@ namespace Game
 
     Engine::Vector3 TerrainGeneratorD::FindSpawnPosition() const
     {
-        throw Engine::NotSupportedException("The spawn position search of the noise terrain is not available yet.");
+        // A coarse first guess that the player's spawn placement refines: the lowest dry land of a
+        // grid of columns 16 cells apart around the world's centre (low land leaves room to look
+        // around), or the sea surface at the centre when there is none near.
+        float sea = static_cast<float>(SeaLevel());
+        std::optional<Engine::Vector3> best;
+        for (int dx = -4; dx <= 4; ++dx)
+            for (int dz = -4; dz <= 4; ++dz)
+            {
+                float x = static_cast<float>(dx * 16) + 0.5f, z = static_cast<float>(dz * 16) + 0.5f;
+                float ground = SurfaceHeight(x, z);
+                if (ground > sea + 1.0f && (!best || ground < best->Y))
+                    best = Engine::Vector3(x, ground, z);
+            }
+        return best ? Engine::Vector3(best->X, std::floor(best->Y) + 1.0f, best->Z) : Engine::Vector3(0.5f, sea + 1.0f, 0.5f);
     }
 
     float TerrainGeneratorD::InverseLerpSaturated(float v, float from, float to)

@@ -739,3 +739,36 @@ TEST_F(CreatureNoiseTest, AJumpIsHeardWithinTenCells)
     EXPECT_EQ(near.Loudness, 0.25f);
     EXPECT_TRUE(far.Sources.empty());
 }
+
+TEST_F(CreatureComponentsTest, TheModelFadesInAfterTheSpawnAndOutUntilTheRemoval)
+{
+    Game::CreatureHub& beast = AddCreature("Beast", Vector3(0.5f, 5.0f, 0.5f));
+    Game::SpawnComponent& spawn = *beast.Spawn();
+    // A new entity appears now and fades in over two seconds.
+    EXPECT_EQ(spawn.SpawnTime(), worldInfo->TotalGameTime());
+    EXPECT_EQ(beast.CreatureModel()->Opacity(), 0.0f);
+    Ticks(60);
+    EXPECT_NEAR(beast.CreatureModel()->Opacity(), 0.5f, 0.01f);
+    Ticks(90);
+    EXPECT_EQ(beast.CreatureModel()->Opacity(), 1.0f);
+    spawn.SpawnDuration(0.0f);
+    spawn.SpawnTime(worldInfo->TotalGameTime());
+    EXPECT_EQ(spawn.Opacity(), 1.0f) << "no fade-in: there at once";
+
+    // Despawning fades out over the despawn duration; the removal comes with opacity 0.
+    spawn.Despawn();
+    double started = *spawn.DespawnTime();
+    Ticks(30);
+    spawn.Despawn();
+    EXPECT_EQ(*spawn.DespawnTime(), started) << "the first start holds";
+    EXPECT_NEAR(spawn.Opacity(), 0.75f, 0.01f);
+    std::shared_ptr<Entities::Entity> entity = entities[0];
+    while (entity->IsAddedToContainer())
+    {
+        EXPECT_GT(spawn.Opacity(), 0.0f);
+        Tick();
+    }
+    EXPECT_EQ(spawn.Opacity(), 0.0f);
+    spawn.DespawnDuration(0.0f);
+    EXPECT_EQ(spawn.Opacity(), 0.0f) << "no fade-out: gone at once";
+}

@@ -138,7 +138,8 @@ namespace Game
         flyButton = FindChild<ButtonWidget>(children, "FlyButton");
         crouchButton = FindChild<ButtonWidget>(children, "CrouchButton");
         healthBar = FindChild<ValueBarWidget>(children, "HealthBar");
-        if (HealthComponent* health = player->Health())
+        // A display may be bound before its player is known; the health then comes with the player.
+        if (HealthComponent* health = player != nullptr ? player->Health() : nullptr)
             healthBar->Value(health->Health());
         guiRoot = &root;
     }

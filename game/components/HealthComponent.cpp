@@ -1,5 +1,6 @@
 #include "game/components/HealthComponent.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/math/MathHelpers.h"
@@ -16,6 +17,7 @@
 #include "game/components/CreatureSoundsComponent.h"
 #include "game/components/InventorySlots.h"
 #include "game/components/PlayerComponent.h"
+#include "game/components/PlayerGuiComponent.h"
 #include "game/components/PlayerLevelComponent.h"
 #include "game/components/SleepComponent.h"
 #include "game/components/SpawnComponent.h"
@@ -28,6 +30,7 @@
 #include "game/subsystems/WorldInfoSubsystem.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainSubsystem.h"
+#include "game/ui/ValueBarWidget.h"
 #include "game/worlds/WorldSettings.h"
 
 namespace Game
@@ -226,15 +229,22 @@ namespace Game
             if (!onGuardWall)
                 Injure(0.05f, nullptr, false, StrandedCause);
         }
-        // 12. and 13. The reaction to lost health. The player's health bar and screen tint come with
-        // the player's display.
+        // 12. to 14. The reaction to lost health; a player's health bar flashes the more, the more was
+        // lost. The player's screen tint comes with the screen overlays.
         healthChange = health - lastHealth;
         lastHealth = health;
+        auto* player = dynamic_cast<PlayerComponent*>(hub);
+        ValueBarWidget* healthBar =
+            player != nullptr && player->PlayerGui() != nullptr ? player->PlayerGui()->HealthBar() : nullptr;
         if (healthChange < 0.0f)
         {
             hub->Sounds()->PlayHurtSound();
             redFlash += 4.0f * -healthChange;
+            if (healthBar != nullptr)
+                healthBar->Flash(std::clamp(static_cast<int>(-healthChange * 30.0f), 0, 10));
         }
+        if (healthBar != nullptr)
+            healthBar->Value(health);
         // 15. Health reached 0 in this frame.
         if (health == 0.0f && healthChange < 0.0f)
             RunDeathEffects();

@@ -15,6 +15,7 @@
 #include "game/components/PlayerComponent.h"
 #include "game/components/PlayerGuiComponent.h"
 #include "game/components/PlayerInputComponent.h"
+#include "game/components/PlayerLevelComponent.h"
 #include "game/shell/SettingsManager.h"
 #include "game/shell/TextTable.h"
 #include "game/subsystems/AudioSubsystem.h"
@@ -25,6 +26,7 @@
 #include "game/subsystems/ParticleSubsystem.h"
 #include "game/subsystems/ParticleSystemBase.h"
 #include "game/subsystems/PlayerData.h"
+#include "game/subsystems/PlayerStatisticsStore.h"
 #include "game/subsystems/WorldInfoSubsystem.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/Terrain.h"
@@ -103,8 +105,8 @@ namespace Game
 
     float MinerComponent::StrengthFactor() const
     {
-        // The player's level does not strengthen yet: its attribute factors come with the level.
-        return 1.0f;
+        PlayerLevelComponent* level = player != nullptr ? player->PlayerLevel() : nullptr;
+        return level != nullptr ? level->StrengthFactor() : 1.0f;
     }
 
     float MinerComponent::Reach() const
@@ -256,6 +258,8 @@ namespace Game
                                  placement.Value, false, false);
             blockSounds->PlayImpactSound(value, corner, 2.0f);
             WearActiveTool(1);
+            if (PlayerStatistics* statistics = creature->GetPlayerStatistics())
+                ++statistics->BlocksDug;
             return true;
         }
         blockSounds->PlayImpactSound(value, corner, 1.0f);
@@ -298,6 +302,8 @@ namespace Game
                                static_cast<float>(placement.CellFace.Z));
         audio->PlayPositionedSound(PlaceSoundName, 1.0f, 0.0f, corner, PlaceSoundRange, true);
         Swing(false);
+        if (PlayerStatistics* statistics = creature->GetPlayerStatistics())
+            ++statistics->BlocksPlaced;
         return true;
     }
 
@@ -332,6 +338,8 @@ namespace Game
         for (BlockBehaviourSubsystem* handler : behaviours->GetBlockBehaviors(content))
             if (handler->OnInteract(hit, *this))
             {
+                if (PlayerStatistics* statistics = creature->GetPlayerStatistics())
+                    ++statistics->BlocksInteracted;
                 Swing(false);
                 return true;
             }

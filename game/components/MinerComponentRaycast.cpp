@@ -7,17 +7,31 @@
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/BlockType.h"
 #include "game/common/TypedRaycast.h"
+#include "entity/EntityContainer.h"
+#include "game/blocks/LadderBlock.h"
 #include "game/components/BodyComponent.h"
+#include "game/components/BodyMotionComponent.h"
+#include "game/components/HealthComponent.h"
+#include "game/components/PlayerGuiComponent.h"
+#include "game/components/PlayerLevelComponent.h"
 #include "game/components/CreatureHub.h"
 #include "game/components/CreatureModelComponent.h"
 #include "game/components/PlayerComponent.h"
 #include "game/subsystems/AudioSubsystem.h"
 #include "game/subsystems/GameClockSubsystem.h"
+#include "game/subsystems/PlayerStatisticsStore.h"
+#include "game/subsystems/WorldInfoSubsystem.h"
+#include "game/terrain/Terrain.h"
+#include "game/worlds/WorldSettings.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/TerrainSubsystem.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <string>
 
 namespace Game
 {
@@ -27,6 +41,28 @@ namespace Game
         // Strikes follow each other no faster than this (game seconds).
         constexpr double HitInterval = 0.66;
         constexpr const char* SwingSoundName = "Audio/Swing";
+        constexpr const char* StrikeSoundName = "Audio/Strike";
+        constexpr const char* NoPlayerStrikesText = "Players cannot be attacked in this world";
+        // Causes of death of a strike whose attacker is unknown.
+        constexpr std::array<const char*, 6> AnonymousCauses = {
+            "Struck down", "Beaten to death", "Killed by a blow", "Knocked out for good", "Hit once too often",
+            "Overpowered"};
+        // A title starting with one of these letters takes the first article.
+        constexpr const char* FirstArticleLetters = "AEIOUaeiou";
+
+        // Whether the world lets players strike each other: the world's one adjustable flag, which no
+        // other rule reads.
+        bool PlayersMayBeAttacked(const WorldSettings& settings)
+        {
+            return settings.AdjustableFlag;
+        }
+
+        // The start-cell class: the blocks a body stands inside while it climbs, whose cell the ray
+        // leaves behind when it points away from the cell's centre.
+        bool IsStartCellBlock(const BlockType& block)
+        {
+            return dynamic_cast<const LadderBlock*>(&block) != nullptr;
+        }
 
         // Whether a cell stops the ray of the mode: digging passes through the blocks that let it,
         // interaction tests those for being interactive, the third kind stops at the blocks that say so.
@@ -80,8 +116,22 @@ namespace Game
                 return Engine::Vector3::Dot(Engine::Vector3::Normalize(centre - start), direction) > 0.7f;
             });
         auto blocksHit = movingBlocks->Raycast(start, end, true);
-        auto terrainHit = terrain->Raycast(start, end, true, true, [&](int value, float distance)
-                                           { return withinReach(distance) && IsRayHit(terrain, value, mode); });
+        Engine::Point3 startCell(Terrain::ToCell(start.X), Terrain::ToCell(start.Y), Terrain::ToCell(start.Z));
+        Engine::Vector3 startCellCentre = Engine::Vector3(static_cast<float>(startCell.X), static_cast<float>(startCell.Y),
+                                                          static_cast<float>(startCell.Z)) +
+                                          Engine::Vector3(0.5f);
+        auto terrainHit = terrain->Raycast(
+            start, end, true, true,
+            [&](int value, float distance)
+            {
+                if (!withinReach(distance))
+                    return false;
+                // From inside a ladder the ray looking away from it goes on to what is beyond.
+                if (distance == 0.0f && IsStartCellBlock(*BlockRegistry::Block(CellValue::Content(value))) &&
+                    Engine::Vector3::Dot(startCellCentre - start, direction) < 0.0f)
+                    return false;
+                return IsRayHit(terrain, value, mode);
+            });
         float dBody = bodyHit ? bodyHit->Distance : Infinity;
         float dBlocks = blocksHit ? blocksHit->Distance : Infinity;
         float dTerrain = terrainHit ? terrainHit->Distance : Infinity;
@@ -142,27 +192,79 @@ namespace Game
             StrikeBody(body, creature, true, hitPoint, hitDirection, power);
             WearActiveTool(1);
         }
+        if (PlayerStatistics* statistics = creature != nullptr ? creature->GetPlayerStatistics() : nullptr)
+        {
+            ++statistics->HitsAttempted;
+            if (hit)
+                ++statistics->HitsLanded;
+        }
         Swing(false);
     }
 
     void MinerComponent::StrikeBody(BodyComponent& target, CreatureHub* attacker, bool melee, const Engine::Vector3&,
                                     const Engine::Vector3& hitDirection, float attackPower)
     {
-        // Damage comes with the creatures' health; the knock-back is here.
+        Engine::RandomGenerator& random = StrikeRandom();
+        Entities::Entity& targetEntity = *target.Entity();
+        auto* attackingPlayer = dynamic_cast<PlayerComponent*>(attacker);
+        if (attackingPlayer != nullptr && targetEntity.FindComponent<PlayerComponent>() != nullptr)
+        {
+            auto* worldInfo = targetEntity.Container()->FindSubsystem<WorldInfoSubsystem>(false);
+            if (worldInfo != nullptr && !PlayersMayBeAttacked(*worldInfo->WorldSettings))
+            {
+                if (attackingPlayer->PlayerGui() != nullptr)
+                    attackingPlayer->PlayerGui()->DisplaySmallMessage(NoPlayerStrikesText, Engine::Color::White, true, true);
+                return;
+            }
+        }
+        float power = attackPower;
+        if (power > 0.0f)
+        {
+            if (auto* level = targetEntity.FindComponent<PlayerLevelComponent>())
+                power /= level->ResilienceFactor();
+            if (auto* health = targetEntity.FindComponent<HealthComponent>())
+            {
+                float loss = power / health->Toughness();
+                std::string cause;
+                if (attacker != nullptr && !attacker->Phrases().empty())
+                {
+                    const auto& phrases = attacker->Phrases();
+                    const std::string& title = attacker->Title();
+                    bool first = !title.empty() && std::strchr(FirstArticleLetters, title[0]) != nullptr;
+                    cause = phrases[static_cast<std::size_t>(random.Int(static_cast<int>(phrases.size())))] +
+                            (first ? " by an " : " by a ") + title;
+                }
+                else
+                    cause = AnonymousCauses[static_cast<std::size_t>(random.Int(0, 5))];
+                float before = health->Health();
+                health->Injure(loss, attacker, false, cause);
+                if (loss > 0.0f)
+                    if (auto* audio = targetEntity.Container()->FindSubsystem<AudioSubsystem>(false))
+                        audio->PlayPositionedSound(StrikeSoundName, 1.0f, random.Float(-0.3f, 0.3f), target.Position(),
+                                                   4.0f, false);
+            }
+        }
+        // The push: a melee blow pushes by the weight of the attacker against the target's.
         float speed = 0.0f;
+        float stun = 0.0f;
         if (melee && attacker != nullptr && attacker->Body() != nullptr)
         {
-            float factor = attackPower >= 2.0f ? 1.25f : 1.0f;
-            float x = factor * std::pow(attacker->Body()->Mass() / target.Mass(), 0.5f);
-            speed = 5.5f * Engine::MathHelpers::Saturate(x);
+            float factor = power >= 2.0f ? 1.25f : 1.0f;
+            float x = Engine::MathHelpers::Saturate(factor * std::pow(attacker->Body()->Mass() / target.Mass(), 0.5f));
+            speed = 5.5f * x;
+            stun = 0.25f * x;
         }
-        else if (attackPower > 0.0f)
+        else if (power > 0.0f)
+        {
             speed = 2.0f;
+            stun = 0.2f;
+        }
         if (speed > 0.0f)
         {
-            Engine::RandomGenerator& random = StrikeRandom();
             Engine::Vector3 jitter = random.ScaledVector3(0.1f);
             target.AddImpulse(speed * Engine::Vector3::Normalize(hitDirection + jitter + Engine::Vector3(0.0f, 0.2f, 0.0f)));
+            if (auto* motion = targetEntity.FindComponent<BodyMotionComponent>())
+                motion->StunTime(std::max(motion->StunTime(), stun));
         }
     }
 } // namespace Game

@@ -7,7 +7,9 @@
 #include "entity/ValueTree.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/BlockType.h"
+#include "engine/platform/Time.h"
 #include "game/components/BodyComponent.h"
+#include "game/components/BodyMotionComponent.h"
 #include "game/components/CreatureModelComponent.h"
 #include "game/components/InventorySlots.h"
 #include "game/components/MinerComponent.h"
@@ -20,6 +22,7 @@
 #include "game/subsystems/PlayerData.h"
 #include "game/subsystems/PlayerRegistrySubsystem.h"
 #include "game/subsystems/WorldInfoSubsystem.h"
+#include "game/shell/SettingsManager.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/TerrainSubsystem.h"
 #include "game/terrain/TerrainUpdater.h"
@@ -37,6 +40,9 @@ namespace Game
     {
         // Use, hit and dig follow each other no faster than this (game seconds).
         constexpr double ActionInterval = 0.33;
+        // Real seconds between the first aiming frames and the aiming hint.
+        constexpr double AimHintDelay = 3.0;
+        constexpr const char* AimHintText = "Hold to aim, release to throw or shoot";
     } // namespace
 
     void PlayerComponent::Load(Entities::ValueTree& values, Entities::IdEntityIndex& entities)
@@ -84,18 +90,61 @@ namespace Game
         return nullptr;
     }
 
+    PlayerComponent::PlayerComponent() : alive(std::make_shared<bool>(true)) {}
+
+    PlayerComponent::~PlayerComponent() { *alive = false; }
+
+    void PlayerComponent::GiveMotionOrders(const PlayerInput& input)
+    {
+        // Riding steeds and boats comes with the rider: until then the player always goes on foot.
+        BodyMotionComponent* motion = BodyMotion();
+        BodyComponent* body = Body();
+        if (motion == nullptr || body == nullptr)
+            return;
+        Engine::Vector2 walk = body->CrouchFactor() > 0.0f
+                                   ? 0.66f * Engine::Vector2(input.CrouchMove.X, input.CrouchMove.Z)
+                                   : Engine::Vector2(input.Move.X, input.Move.Z);
+        motion->WalkOrder(walk);
+        motion->FlyOrder(Engine::Vector3(0.0f, input.Move.Y, 0.0f));
+        motion->TurnOrder(Engine::Vector2(input.Look.X, 0.0f));
+        motion->JumpOrder(std::max(input.Jump ? 1.0f : 0.0f, motion->JumpOrder()));
+        float pitch = SettingsManager::ControlsSwitchC() ? -input.Look.Y : input.Look.Y;
+        motion->LookOrder(motion->LookOrder() + Engine::Vector2(0.0f, pitch));
+        motion->VrMoveOrder(input.VrMove);
+        motion->VrLookOrder(input.VrLook);
+    }
+
+    void PlayerComponent::ScheduleAimHint()
+    {
+        // The hint waits a while, so that a quick aim that ends by itself does not bring it up.
+        std::weak_ptr<bool> token = alive;
+        Engine::Time::QueueTimeDelayedExecution(Engine::Time::RealTime() + AimHintDelay,
+                                                [this, token]
+                                                {
+                                                    auto live = token.lock();
+                                                    if (live && *live)
+                                                        ShowAimHint();
+                                                });
+    }
+
+    void PlayerComponent::ShowAimHint()
+    {
+        if (aimHintShown || !aimRay || Body() == nullptr || Body()->CrouchFactor() != 0.0f || playerGui == nullptr)
+            return;
+        aimHintShown = true;
+        playerGui->DisplaySmallMessage(AimHintText, Engine::Color::White, true, true);
+    }
+
     void PlayerComponent::Update(float)
     {
-        if (inputComponent == nullptr || miner == nullptr || gameClock == nullptr || terrain == nullptr ||
-            worldInfo == nullptr || droppedItems == nullptr)
+        if (inputComponent == nullptr)
             return;
         PlayerInput input = inputComponent->Input();
-        double now = gameClock->GameTime();
         // A finger that aims does not turn the view.
         if (inputComponent->IsControlledByTouch() && aimRay)
             input.Look = Engine::Vector2();
 
-        InventorySlots* inventory = miner->Inventory();
+        InventorySlots* inventory = miner != nullptr ? miner->Inventory() : nullptr;
         if (inventory != nullptr)
         {
             inventory->ActiveSlotIndex(inventory->ActiveSlotIndex() + input.SlotScroll);
@@ -103,6 +152,13 @@ namespace Game
                 inventory->ActiveSlotIndex(std::clamp(*input.SelectSlot, 0, 9));
         }
 
+        GiveMotionOrders(input);
+
+        // A player without the means to act only moves.
+        if (miner == nullptr || gameClock == nullptr || terrain == nullptr || worldInfo == nullptr ||
+            droppedItems == nullptr)
+            return;
+        double now = gameClock->GameTime();
         const BlockType& held = *BlockRegistry::Block(CellValue::Content(miner->ActiveBlockValue()));
         bool actionTaken = false;
         bool intervalPassed = now - lastActionTime > ActionInterval;
@@ -150,6 +206,8 @@ namespace Game
                         aimRay.reset();
                         aimBlocked = true;
                     }
+                    else if (!aimHintShown && Engine::Time::PeriodicEvent(1.0, 0.0))
+                        ScheduleAimHint();
                 }
             }
         }

@@ -4,6 +4,7 @@
 #include "game/components/CreatureHub.h"
 #include "game/shell/Updatable.h"
 
+#include <memory>
 #include <optional>
 
 namespace Game
@@ -16,6 +17,7 @@ namespace Game
     class PlayerGuiComponent;
     class PlayerLevelComponent;
     class PlayerInputComponent;
+    struct PlayerInput;
     class SleepComponent;
     class TerrainSubsystem;
     class WorldInfoSubsystem;
@@ -23,10 +25,13 @@ namespace Game
     // The player's central component: the player kind of creature hub, through which the player's
     // other components and the player's record are reached. Each frame it turns the player's input
     // record into the active slot and at most one action (use, interact or place; aim; hit; dig),
-    // then drops the held items when asked. The movement orders come with the body motion.
+    // then drops the held items when asked. Movement and look become orders for the body motion.
     class PlayerComponent : public CreatureHub, public Updatable
     {
     public:
+        PlayerComponent();
+        ~PlayerComponent() override;
+
         Game::PlayerData* PlayerData() const { return playerData; }
         void PlayerData(Game::PlayerData* value) { playerData = value; }
         // The player's view (through the record's views); null while the player has none.
@@ -59,8 +64,15 @@ namespace Game
 
         // Game time of the last completed dig or aim.
         double LastActionTime() const { return lastActionTime; }
+        // Whether the aiming hint was shown; it is shown once in the component's life.
+        bool AimHintShown() const { return aimHintShown; }
 
     private:
+        // The walk, fly, turn, jump and look orders for the body motion, from the frame's input.
+        void GiveMotionOrders(const PlayerInput& input);
+        void ScheduleAimHint();
+        void ShowAimHint();
+
         GameClockSubsystem* gameClock = nullptr;
         TerrainSubsystem* terrain = nullptr;
         WorldInfoSubsystem* worldInfo = nullptr;
@@ -69,6 +81,9 @@ namespace Game
         std::optional<Engine::Ray3> aimRay;
         bool aimBlocked = false;
         bool digBlocked = false;
+        bool aimHintShown = false;
+        // Cleared on destruction, so that a hint still waiting finds the component gone.
+        std::shared_ptr<bool> alive;
         Game::PlayerData* playerData = nullptr;
         PlayerInputComponent* inputComponent = nullptr;
         SleepComponent* sleepControl = nullptr;

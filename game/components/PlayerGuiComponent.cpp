@@ -7,21 +7,36 @@
 #include "entity/Entity.h"
 #include "entity/EntityContainer.h"
 #include "entity/ValueTree.h"
+#include "game/components/BodyComponent.h"
+#include "game/components/BodyMotionComponent.h"
 #include "game/components/HealthComponent.h"
 #include "game/components/PlayerComponent.h"
 #include "game/components/PlayerInputComponent.h"
 #include "game/components/SleepComponent.h"
 #include "game/dialogs/DialogManager.h"
+#include "game/screens/ScreenManager.h"
+#include "game/shell/SettingsManager.h"
 #include "game/shell/TextTable.h"
 #include "game/subsystems/AudioSubsystem.h"
 #include "game/subsystems/PlayerData.h"
+#include "game/subsystems/TimeOfDaySubsystem.h"
+#include "game/subsystems/WorldInfoSubsystem.h"
+#include "game/ui/ButtonWidget.h"
 #include "game/ui/ContainerWidget.h"
 #include "game/ui/GameViewWidget.h"
 #include "game/ui/LabelWidget.h"
 #include "game/ui/SmallMessageWidget.h"
 #include "game/ui/TouchInputWidget.h"
+#include "game/ui/ValueBarWidget.h"
 #include "game/ui/WidgetInputState.h"
 #include "game/view/Camera.h"
+#include "game/view/FirstPersonCamera.h"
+#include "game/view/ObserverCamera.h"
+#include "game/view/OrbitCamera.h"
+#include "game/view/ThirdPersonCamera.h"
+#include "game/worlds/WorldSettings.h"
+
+#include "game/common/IntervalUtils.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,6 +61,22 @@ namespace Game
             int a = static_cast<int>(std::lround(255.0f * Engine::MathHelpers::Saturate(alpha)));
             return Engine::Color(a, a, a, a);
         }
+
+        // The user's settings that shape the on-screen controls.
+        bool HideTouchPads() { return SettingsManager::ControlsSwitchA(); }
+        int TouchLookMode() { return SettingsManager::ControlsModeB(); }
+        bool MirroredControls() { return SettingsManager::ControlsSwitchB(); }
+
+        // The cameras the camera button goes through, in order, with the text that names each.
+        template <typename T> bool IsCamera(const Camera* camera)
+        {
+            return dynamic_cast<const T*>(camera) != nullptr;
+        }
+
+        bool IsPressed(const ButtonWidget* button, bool key)
+        {
+            return key || (button != nullptr && button->IsVisibleGlobal() && button->IsClicked());
+        }
     } // namespace
 
     void PlayerGuiComponent::Load(Entities::ValueTree& values, Entities::IdEntityIndex&)
@@ -53,6 +84,8 @@ namespace Game
         firstHintShown = values.GetValue<bool>(FirstHintKey, false);
         secondHintShown = values.GetValue<bool>(SecondHintKey, false);
         audio = Container()->FindSubsystem<AudioSubsystem>(false);
+        worldInfo = Container()->FindSubsystem<WorldInfoSubsystem>(false);
+        timeOfDay = Container()->FindSubsystem<TimeOfDaySubsystem>(false);
         player = Entity()->FindComponent<PlayerComponent>(true);
         if (GameViewWidget* view = player->ViewWidget(); view != nullptr && view->GuiWidget() != nullptr)
             BindWidgets(*view->GuiWidget());
@@ -90,6 +123,24 @@ namespace Game
         viewTouchWidget = FindChild<TouchInputWidget>(children, "ViewTouchWidget");
         movePadWidget = FindChild<TouchInputWidget>(children, "MovePadWidget");
         lookPadWidget = FindChild<TouchInputWidget>(children, "LookPadWidget");
+        leftSideContainer = FindChild<ContainerWidget>(children, "LeftSideContainer");
+        rightSideContainer = FindChild<ContainerWidget>(children, "RightSideContainer");
+        const char* containerNames[5] = {"ControlsContainerA", "ControlsContainerB", "ControlsContainerC",
+                                         "ControlsContainerD", "ControlsContainerE"};
+        for (int i = 0; i < 5; ++i)
+            controlsContainers[i] = FindChild<ContainerWidget>(children, containerNames[i]);
+        morePanel = FindChild<WidgetBase>(children, "MorePanel");
+        backButton = FindChild<ButtonWidget>(children, "BackButton");
+        menuButton = FindChild<ButtonWidget>(children, "MenuButton");
+        moreButton = FindChild<ButtonWidget>(children, "MoreButton");
+        cameraButton = FindChild<ButtonWidget>(children, "CameraButton");
+        timeOfDayButton = FindChild<ButtonWidget>(children, "TimeOfDayButton");
+        flyButton = FindChild<ButtonWidget>(children, "FlyButton");
+        crouchButton = FindChild<ButtonWidget>(children, "CrouchButton");
+        healthBar = FindChild<ValueBarWidget>(children, "HealthBar");
+        // A display may be bound before its player is known; the health then comes with the player.
+        if (HealthComponent* health = player != nullptr ? player->Health() : nullptr)
+            healthBar->Value(health->Health());
         guiRoot = &root;
     }
 
@@ -233,12 +284,152 @@ namespace Game
         SleepComponent* sleep = player->SleepControl();
         controlsPanel->IsVisible(view != nullptr && view->ActiveCamera()->IsEntityControlEnabled() &&
                                  (sleep == nullptr || sleep->SleepFactor() == 0.0f));
+        RefreshVisibility(touch);
 
         // A panel closes when the player leaves the world, dies or falls asleep.
         HealthComponent* health = player->Health();
         if (!IsAddedToContainer() || (health != nullptr && health->Health() == 0.0f) ||
             (sleep != nullptr && sleep->SleepFactor() > 0.0f))
             ModalPanelWidget(nullptr);
+    }
+
+    void PlayerGuiComponent::RefreshVisibility(bool touch)
+    {
+        // The move buttons are not in the layout yet: until they are, the move pad serves both modes.
+        int moveControlMode = 0;
+        bool pads = !HideTouchPads() && touch;
+        controlsContainers[0]->IsVisible(pads);
+        controlsContainers[1]->IsVisible(pads && !(TouchLookMode() == 1 && moveControlMode == 1));
+        controlsContainers[2]->IsVisible(moveControlMode == 0);
+        controlsContainers[3]->IsVisible(TouchLookMode() != 2);
+        controlsContainers[4]->IsVisible(moveControlMode == 1);
+        morePanel->IsVisible(moreButton->IsChecked());
+
+        bool creative = worldInfo != nullptr && worldInfo->WorldSettings->GameMode == GameMode::Creative;
+        healthBar->IsVisible(!creative);
+        flyButton->IsVisible(creative);
+        timeOfDayButton->IsVisible(creative && worldInfo->WorldSettings->TimeOfDayMode == TimeOfDayMode::Cycle &&
+                                   timeOfDay != nullptr);
+
+        // Left-handed players have the buttons and the bars on the other sides.
+        bool mirrored = MirroredControls();
+        leftSideContainer->HorizontalAlignment(mirrored ? WidgetAlignment::Far : WidgetAlignment::Near);
+        rightSideContainer->HorizontalAlignment(mirrored ? WidgetAlignment::Near : WidgetAlignment::Far);
+
+        BodyComponent* body = player->Body();
+        BodyMotionComponent* motion = player->BodyMotion();
+        crouchButton->IsChecked(body != nullptr && body->TargetCrouchFactor() > 0.0f);
+        crouchButton->IsVisible(body != nullptr && body->CanCrouch());
+        flyButton->IsChecked(motion != nullptr && motion->IsCreativeFlying());
+        // Sickness and flu, which colour the bar otherwise, come with the player's condition.
+        healthBar->BarColor(HealthColor);
+    }
+
+    void PlayerGuiComponent::ShowMessage(const std::string& textName)
+    {
+        DisplaySmallMessage(TextTable::Get(textName), Engine::Color::White, false, false);
+    }
+
+    void PlayerGuiComponent::ToggleCrouch()
+    {
+        BodyComponent* body = player->Body();
+        if (body == nullptr)
+            return;
+        if (body->TargetCrouchFactor() != 0.0f)
+        {
+            body->TargetCrouchFactor(0.0f);
+            ShowMessage("PlayerGui.CrouchOff");
+        }
+        else if (body->StandingOnValue())
+        {
+            body->TargetCrouchFactor(1.0f);
+            ShowMessage("PlayerGui.CrouchOn");
+        }
+    }
+
+    void PlayerGuiComponent::ToggleFlight()
+    {
+        BodyMotionComponent* motion = player->BodyMotion();
+        if (motion == nullptr || worldInfo == nullptr || worldInfo->WorldSettings->GameMode != GameMode::Creative)
+            return;
+        if (motion->IsCreativeFlying())
+        {
+            motion->IsCreativeFlying(false);
+            ShowMessage("PlayerGui.FlyOff");
+        }
+        else
+        {
+            motion->IsCreativeFlying(true);
+            motion->JumpOrder(1.0f);
+            if (player->Body() != nullptr)
+                player->Body()->TargetCrouchFactor(0.0f);
+            ShowMessage("PlayerGui.FlyOn");
+        }
+    }
+
+    void PlayerGuiComponent::SwitchCamera()
+    {
+        GameViewWidget* view = player->ViewWidget();
+        PlayerInputComponent* input = player->InputComponent();
+        if (view == nullptr || (input != nullptr && input->IsControlledByVr()))
+            return;
+        Camera* current = view->ActiveCamera();
+        if (IsCamera<FirstPersonCamera>(current))
+        {
+            view->ActiveCamera(view->FindCamera<ThirdPersonCamera>(true));
+            ShowMessage("PlayerGui.ThirdPersonCamera");
+        }
+        else if (IsCamera<ThirdPersonCamera>(current))
+        {
+            view->ActiveCamera(view->FindCamera<OrbitCamera>(true));
+            ShowMessage("PlayerGui.OrbitCamera");
+        }
+        else if (IsCamera<OrbitCamera>(current))
+        {
+            view->ActiveCamera(view->FindCamera<ObserverCamera>(true));
+            ShowMessage("PlayerGui.ObserverCamera");
+        }
+        else
+        {
+            view->ActiveCamera(view->FindCamera<FirstPersonCamera>(true));
+            ShowMessage("PlayerGui.FirstPersonCamera");
+        }
+    }
+
+    void PlayerGuiComponent::SkipTimeOfDay()
+    {
+        if (timeOfDay == nullptr)
+            return;
+        // Forward to the nearest of the four starts of the parts of the day.
+        const float starts[4] = {timeOfDay->DawnStart(), timeOfDay->DayStart(), timeOfDay->DuskStart(),
+                                 timeOfDay->NightStart()};
+        const char* names[4] = {"PlayerGui.Dawn", "PlayerGui.Day", "PlayerGui.Dusk", "PlayerGui.Night"};
+        float now = timeOfDay->TimeOfDay();
+        float intervals[4];
+        for (int i = 0; i < 4; ++i)
+            intervals[i] = IntervalUtils::Interval(now, starts[i]);
+        float smallest = *std::min_element(intervals, intervals + 4);
+        timeOfDay->TimeOfDayOffset(timeOfDay->TimeOfDayOffset() + smallest);
+        for (int i = 0; i < 4; ++i)
+            if (intervals[i] == smallest)
+            {
+                ShowMessage(names[i]);
+                break;
+            }
+    }
+
+    void PlayerGuiComponent::HandleButtons(const PlayerInput& input)
+    {
+        if (IsPressed(menuButton, false))
+            ScreenManager::SwitchScreen(ScreenManager::TitleScreenName);
+        if (IsPressed(crouchButton, input.ToggleCrouch))
+            ToggleCrouch();
+        if (IsPressed(flyButton, input.ToggleFly) && flyButton->IsVisible())
+            ToggleFlight();
+        if (IsPressed(cameraButton, input.SwitchCamera))
+            SwitchCamera();
+        if (IsPressed(timeOfDayButton, input.SkipTimeOfDay) && timeOfDayButton->IsVisible())
+            SkipTimeOfDay();
     }
 
     void PlayerGuiComponent::HandleInput()
@@ -262,8 +453,15 @@ namespace Game
             }
         }
 
-        // The back keys close an open panel.
-        if (view != nullptr && ModalPanelWidget() != nullptr && (view->Input().Back() || view->Input().Cancel()))
+        if (PlayerInputComponent* input = player->InputComponent())
+            HandleButtons(input->Input());
+
+        // The back keys close an open panel; the back button closes it too, or else leaves the game.
+        bool backKey = view != nullptr && (view->Input().Back() || view->Input().Cancel());
+        bool backButtonClicked = IsPressed(backButton, false);
+        if (ModalPanelWidget() != nullptr && (backKey || backButtonClicked))
             ModalPanelWidget(nullptr);
+        else if (backButtonClicked)
+            ScreenManager::SwitchScreen(ScreenManager::TitleScreenName);
     }
 } // namespace Game

@@ -11,7 +11,12 @@
 namespace Game
 {
     class AudioSubsystem;
+    class ButtonWidget;
     class ContainerWidget;
+    struct PlayerInput;
+    class TimeOfDaySubsystem;
+    class ValueBarWidget;
+    class WorldInfoSubsystem;
     class PlayerComponent;
     class SmallMessageWidget;
     class TouchInputWidget;
@@ -19,8 +24,10 @@ namespace Game
 
     // A player's heads-up display: the layout of the player's interface inside the player's view, the
     // small messages every player component shows through it, the large centred message, the modal
-    // panel (inventory and the like) that fades in and out, and the on-screen controls that slide away
-    // while a pointer or keyboard plays. The game clock asks it whether the player's own dialog is open.
+    // panel (inventory and the like) that fades in and out, the health bar, and the on-screen controls
+    // that slide away while a pointer or keyboard plays. Its buttons, and their keys, crouch, fly,
+    // switch the camera, skip to the next part of the day and leave the game; the left-handed layout
+    // swaps its sides. The game clock asks it whether the player's own dialog is open.
     class PlayerGuiComponent : public Entities::Component, public Updatable
     {
     public:
@@ -95,14 +102,30 @@ namespace Game
         TouchInputWidget* LookPadWidget() const { return lookPadWidget; }
         void LookPadWidget(TouchInputWidget* value) { lookPadWidget = value; }
         ContainerWidget* ControlsPanel() const { return controlsPanel; }
+        ValueBarWidget* HealthBar() const { return healthBar; }
+        void HealthBar(ValueBarWidget* value) { healthBar = value; }
+
+        // The health bar's colour of a healthy player.
+        static constexpr Engine::Color HealthColor = Engine::Color(224, 24, 0);
 
     private:
         void RefreshWidgets();
+        // What the world's mode and the user's settings show of the interface.
+        void RefreshVisibility(bool touch);
         void HandleInput();
+        // The buttons' actions, or their keys' in the frame's record.
+        void HandleButtons(const PlayerInput& input);
+        void ToggleCrouch();
+        void ToggleFlight();
+        void SwitchCamera();
+        void SkipTimeOfDay();
+        void ShowMessage(const std::string& textName);
         // Advances the running transition by the step; finishes it at 1.
         void StepTransition(float step);
 
         AudioSubsystem* audio = nullptr;
+        WorldInfoSubsystem* worldInfo = nullptr;
+        TimeOfDaySubsystem* timeOfDay = nullptr;
         PlayerComponent* player = nullptr;
         ContainerWidget* guiRoot = nullptr;
         ContainerWidget* leftControlsContainer = nullptr;
@@ -111,6 +134,20 @@ namespace Game
         ContainerWidget* largeMessageContainer = nullptr;
         SmallMessageWidget* messageWidget = nullptr;
         ContainerWidget* controlsPanel = nullptr;
+        ContainerWidget* leftSideContainer = nullptr;
+        ContainerWidget* rightSideContainer = nullptr;
+        // The touch pads (A: moving, B: looking), the move pad (C), the look pad (D) and the move
+        // buttons (E).
+        ContainerWidget* controlsContainers[5] = {};
+        WidgetBase* morePanel = nullptr;
+        ButtonWidget* backButton = nullptr;
+        ButtonWidget* menuButton = nullptr;
+        ButtonWidget* moreButton = nullptr;
+        ButtonWidget* cameraButton = nullptr;
+        ButtonWidget* timeOfDayButton = nullptr;
+        ButtonWidget* flyButton = nullptr;
+        ButtonWidget* crouchButton = nullptr;
+        ValueBarWidget* healthBar = nullptr;
         TouchInputWidget* viewTouchWidget = nullptr;
         TouchInputWidget* movePadWidget = nullptr;
         TouchInputWidget* lookPadWidget = nullptr;

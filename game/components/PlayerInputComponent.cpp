@@ -108,8 +108,11 @@ namespace Game
                  (camera != nullptr && !camera->IsEntityControlEnabled()))
         {
             // A dead or sleeping player, or one watched through a camera that does not follow the
-            // controls, keeps only the camera's own input and the world and dialog toggles.
+            // controls, keeps only the camera's own input and the world, camera and dialog toggles.
+            // The camera switch stays so that a player with a captured pointer can leave the free
+            // camera by key.
             PlayerInput kept;
+            kept.SwitchCamera = input.SwitchCamera;
             kept.CameraLook = input.CameraLook;
             kept.CameraMove = input.CameraMove;
             kept.CameraCrouchMove = input.CameraCrouchMove;

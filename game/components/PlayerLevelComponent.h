@@ -19,8 +19,11 @@ namespace Game
         // Finds the player's central component (required).
         void Load(Entities::ValueTree& values, Entities::IdEntityIndex& entities) override;
 
-        // How the level strengthens the player. For now all stay 1: the level's effect comes with the
-        // player's attributes.
+        // How the level strengthens the player. For now all stay 1 unless set: the level's effect comes
+        // with the player's attributes. Strength multiplies the player's blows and digging, resilience
+        // divides the blows the player takes.
+        float StrengthFactor() const { return strengthFactor; }
+        void StrengthFactor(float value) { strengthFactor = value; }
         float ResilienceFactor() const { return resilienceFactor; }
         void ResilienceFactor(float value) { resilienceFactor = value; }
         float SpeedFactor() const { return speedFactor; }
@@ -31,6 +34,7 @@ namespace Game
 
     private:
         PlayerComponent* player = nullptr;
+        float strengthFactor = 1.0f;
         float resilienceFactor = 1.0f;
         float speedFactor = 1.0f;
     };

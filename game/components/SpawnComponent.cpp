@@ -1,5 +1,7 @@
 #include "game/components/SpawnComponent.h"
 
+#include <algorithm>
+
 #include "entity/Entity.h"
 #include "entity/EntityContainer.h"
 #include "entity/ValueTree.h"
@@ -35,6 +37,17 @@ namespace Game
     {
         if (!despawnTime)
             despawnTime = worldInfo->TotalGameTime();
+    }
+
+    float SpawnComponent::Opacity() const
+    {
+        double now = worldInfo->TotalGameTime();
+        auto saturate = [](double value) { return static_cast<float>(std::clamp(value, 0.0, 1.0)); };
+        float a = spawnDuration > 0.0f ? saturate((now - spawnTime) / spawnDuration) : 1.0f;
+        // Without a fade-out the entity is gone as soon as despawning begins.
+        if (despawnTime)
+            a = despawnDuration > 0.0f ? std::min(a, saturate(1.0 - (now - *despawnTime) / despawnDuration)) : 0.0f;
+        return a;
     }
 
     void SpawnComponent::Update(float)

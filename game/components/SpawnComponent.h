@@ -31,6 +31,9 @@ namespace Game
         // Starts despawning now; a second call keeps the first time.
         void Despawn();
         bool IsDespawning() const { return despawnTime.has_value(); }
+        // How opaque the model is drawn: it fades in over SpawnDuration after SpawnTime and, once
+        // despawning, out over DespawnDuration, reaching 0 when the entity is removed.
+        float Opacity() const;
 
         CreatureModelComponent* Model() const { return model; }
         void Model(CreatureModelComponent* value) { model = value; }

@@ -5,6 +5,7 @@
 #include "game/dialogs/GameModeDialog.h"
 #include "game/dialogs/ListSelectionDialog.h"
 #include "game/dialogs/MessageDialog.h"
+#include "game/dialogs/SpawnDialog.h"
 
 namespace Game
 {
@@ -14,6 +15,7 @@ namespace Game
         TypeRegistration<Dialog>("Game::Dialog").Base<CanvasWidget>().Commit();
         TypeRegistration<MessageDialog>("Game::MessageDialog").Base<Dialog>().Commit();
         TypeRegistration<BusyDialog>("Game::BusyDialog").Base<Dialog>().Commit();
+        TypeRegistration<SpawnDialog>("Game::SpawnDialog").Base<BusyDialog>().Commit();
         TypeRegistration<ListSelectionDialog>("Game::ListSelectionDialog").Base<Dialog>().Commit();
         TypeRegistration<GameModeDialog>("Game::GameModeDialog").Base<ListSelectionDialog>().Commit();
     }

@@ -15,6 +15,8 @@
 #include "game/subsystems/SkySubsystem.h"
 #include "game/subsystems/WorldInfoSubsystem.h"
 #include "game/terrain/TerrainSubsystem.h"
+#include "game/ui/GameViewWidget.h"
+#include "game/view/FirstPersonCamera.h"
 #include "game/view/GameViewsSubsystem.h"
 #include "game/worlds/WorldFile.h"
 
@@ -71,9 +73,13 @@ namespace Game
         sky = container.FindSubsystem<SkySubsystem>(true);
         PickAppearance();
         SetDefaultName();
+        AddLifeCycleStates();
     }
 
-    PlayerData::~PlayerData() = default;
+    PlayerData::~PlayerData()
+    {
+        HideSpawnDialog();
+    }
 
     bool PlayerData::IsValidName(std::string_view text)
     {
@@ -181,6 +187,11 @@ namespace Game
             throw Engine::InvalidOperationException("Player " + std::to_string(playerIndex) +
                                                     " already has an entity in the world.");
         playerComponent = component;
+        if (GameViewWidget* gameView = FindView())
+        {
+            gameView->ActiveCamera(gameView->FindCamera<FirstPersonCamera>(true));
+            gameView->Target(component);
+        }
         if (firstSpawnTime < 0.0 && worldInfo)
             firstSpawnTime = worldInfo->TotalGameTime();
     }
@@ -189,6 +200,9 @@ namespace Game
     {
         if (playerComponent && playerComponent->Entity() == &entity)
         {
+            // The view must not follow a creature that is gone.
+            if (GameViewWidget* gameView = FindView(); gameView && gameView->Target() == playerComponent)
+                gameView->Target(nullptr);
             playerComponent = nullptr;
             deathTime.reset();
         }

@@ -2,11 +2,13 @@
 
 #include "engine/math/Point3.h"
 #include "engine/math/Vector2.h"
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/math/Vector3.h"
+#include "game/common/StateMachine.h"
 
 namespace Entities
 {
@@ -17,17 +19,20 @@ namespace Entities
 
 namespace Game
 {
+    class GameViewWidget;
     class GameViewsSubsystem;
     class PlayerComponent;
     class PlayerRegistrySubsystem;
     class SkySubsystem;
+    class SpawnDialog;
     class TerrainSubsystem;
     class WorldInfoSubsystem;
 
     // The saved record of one player of a world: who the player is (name, appearance, class, level),
     // where the player spawns and how often, and the live player component while the player's entity
-    // exists. The world's player registry creates, loads, saves and numbers the records. The spawn
-    // and death cycle comes with the spawn placement.
+    // exists. The world's player registry creates, loads, saves, numbers and updates the records.
+    // Each record runs the player's life cycle: it chooses a spawn point, waits for the terrain
+    // around it, creates the player's entity, watches the player die and respawns the player.
     class PlayerData
     {
     public:
@@ -44,6 +49,19 @@ namespace Game
         PlayerData(const PlayerData&) = delete;
         PlayerData& operator=(const PlayerData&) = delete;
         ~PlayerData();
+
+        // The states of the life cycle.
+        static constexpr const char* StartState = "Start";
+        static constexpr const char* PrepareSpawnState = "PrepareSpawn";
+        static constexpr const char* SpawningState = "Spawning";
+        static constexpr const char* PlayingState = "Playing";
+        static constexpr const char* DeadState = "Dead";
+        // The entity templates of the two player classes and of the boat given over open water.
+        static constexpr const char* MaleTemplateName = "Player";
+        static constexpr const char* FemaleTemplateName = "Player";
+        static constexpr const char* VehicleTemplateName = "Boat";
+        // The waiting states give up on the terrain after this many seconds.
+        static constexpr double SpawnTimeout = 15.0;
 
         // Names are 2..14 characters (UTF-16 units), letters, digits and inner spaces.
         static bool IsValidName(std::string_view text);
@@ -100,7 +118,26 @@ namespace Game
         // Binds the player entity that names this record; an invalid-operation error for a second one.
         void OnEntityAdded(Entities::Entity& entity);
         void OnEntityRemoved(Entities::Entity& entity);
-        void Dispose() {}
+        void Dispose() { HideSpawnDialog(); }
+
+        // The player's game view; an invalid-operation error when the world has none for this record.
+        GameViewWidget& View();
+        // The life cycle, updated once per frame by the registry.
+        Game::StateMachine& StateMachine() { return stateMachine; }
+        // Whether the player is in the world (playing or dead).
+        bool IsReady() const;
+        void Update();
+        // How the current spawn point was chosen: 0 the first spawn of a new world, 1 at the world's
+        // spawn point or near another player, 2 at the player's own spawn point.
+        int SpawnMode() const { return spawnMode; }
+        std::optional<double> DeathTime() const { return deathTime; }
+        float SpawnProgress() const { return spawnProgress; }
+        Game::SpawnDialog* CurrentSpawnDialog() const { return spawnDialog.get(); }
+        // Null texts leave the dialog's texts as they are; the progress never goes back within one
+        // dialog unless reset.
+        void ShowSpawnDialog(const std::string* largeText, const std::string* smallText, float progress,
+                             bool resetProgress);
+        void HideSpawnDialog();
 
         // Spawn placement. A good spawn point is near the provisional one, on a column whose top is 64
         // to 85 high, not cold, not topped by a see-through block, with room above and an open view
@@ -116,13 +153,33 @@ namespace Game
         // Open water: in none of the four columns around the cell's corner does a downward scan from
         // the cell meet a collidable block before a fluid or the bottom.
         bool HasNoGroundBelow(Engine::Point3 cell) const;
+        // Creates the player's entity at the position, facing the generator's view direction, over a
+        // boat when it spawns over open water (never on a respawn), and adds it to the world.
+        void SpawnPlayer(int mode, Engine::Vector3 position);
+        // The entity template of the player's class.
+        const char* TemplateName() const { return playerClass == 0 ? MaleTemplateName : FemaleTemplateName; }
+        // The cell value of a piece of clothing (content 203) as decimal text.
+        static std::string ClothingValueText(int index, int colour);
 
     private:
+        void AddLifeCycleStates();
+        // The player's game view, or null when the world has none for this record.
+        GameViewWidget* FindView();
+        void ChooseSpawnPosition();
+        void EnterDead();
+        void UpdateDead();
+
         // What the spawn cycle works with.
-        [[maybe_unused]] Entities::EntityContainer* container = nullptr;
-        [[maybe_unused]] TerrainSubsystem* terrain = nullptr;
+        Entities::EntityContainer* container = nullptr;
+        TerrainSubsystem* terrain = nullptr;
         WorldInfoSubsystem* worldInfo = nullptr;
-        [[maybe_unused]] SkySubsystem* sky = nullptr;
+        SkySubsystem* sky = nullptr;
+        GameViewWidget* view = nullptr;
+        Game::StateMachine stateMachine;
+        std::shared_ptr<Game::SpawnDialog> spawnDialog;
+        int spawnMode = 0;
+        double stateEnterTime = 0.0;
+        float spawnProgress = 0.0f;
         GameViewsSubsystem* views = nullptr;
         PlayerRegistrySubsystem* registry = nullptr;
         Game::PlayerComponent* playerComponent = nullptr;

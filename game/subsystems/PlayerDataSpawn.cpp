@@ -1,10 +1,19 @@
-// Where a player spawns: the searches and scores of spawn points around a provisional point.
+// Where a player spawns: the searches and scores of spawn points around a provisional point, and the
+// creation of the player's entity there.
+#include "entity/Entity.h"
+#include "entity/EntityContainer.h"
+#include "entity/ValueTree.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/BlockType.h"
 #include "game/blocks/FluidBlock.h"
+#include "game/components/BodyComponent.h"
+#include "game/components/PlayerComponent.h"
+#include "game/shell/ContentTableManager.h"
 #include "game/generation/ContentGenerator.h"
 #include "game/subsystems/PlayerData.h"
 #include "game/subsystems/PlayerRegistrySubsystem.h"
+#include "game/subsystems/WorldInfoSubsystem.h"
+#include "game/worlds/WorldSettings.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainSubsystem.h"
@@ -13,6 +22,9 @@
 #include "engine/core/Exceptions.h"
 
 #include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
 
 namespace Game
 {
@@ -32,6 +44,16 @@ namespace Game
 
         // Open water below this content keeps a ray going; anything else ends the view.
         constexpr int WaterContent = 18;
+        // A piece of clothing; a new player's first item.
+        constexpr int ClothingContent = 203;
+        constexpr int StartingItemContent = 162;
+
+        std::shared_ptr<Entities::ValueTree> Group(std::shared_ptr<Entities::ValueTree> parent, const char* key)
+        {
+            auto child = std::make_shared<Entities::ValueTree>();
+            parent->SetValue(key, child);
+            return child;
+        }
     } // namespace
 
     Engine::Vector3 PlayerData::FindSpawnColumn(Engine::Vector2 centre) const
@@ -156,5 +178,62 @@ namespace Game
                         break;
                 }
         return true;
+    }
+
+    std::string PlayerData::ClothingValueText(int index, int colour)
+    {
+        int value = CellValue::Make(ClothingContent, 0, ((colour & 15) << 12) | (index & 255));
+        return std::to_string(value);
+    }
+
+    void PlayerData::SpawnPlayer(int mode, Engine::Vector3 position)
+    {
+        std::shared_ptr<Entities::Entity> vehicle;
+        // Over open water a new player gets a boat first; the boat is not in the game yet, so until
+        // it is the player swims.
+        if (mode != 2 && ContentTableManager::FindTemplate(VehicleTemplateName, false) &&
+            HasNoGroundBelow(Engine::Point3(static_cast<int>(std::floor(position.X)),
+                                            static_cast<int>(std::floor(position.Y)),
+                                            static_cast<int>(std::floor(position.Z)))))
+        {
+            vehicle = ContentTableManager::CreateEntity(*container, VehicleTemplateName, true);
+            vehicle->FindComponent<FrameComponent>(true)->Position(position);
+            vehicle->FindComponent<FrameComponent>(true)->Rotation(
+                Engine::Quaternion::CreateFromAxisAngle(Engine::Vector3::UnitY, 0.78539816f));
+            container->AddEntity(vehicle);
+            if (auto* body = vehicle->FindComponent<BodyComponent>())
+                position.Y += body->BoxSize().Y;
+        }
+
+        // The overrides of the template: which record the player is, whether this is the world's
+        // first spawn, and the first item (only where items are not free).
+        auto overrides = std::make_shared<Entities::ValueTree>();
+        auto player = Group(overrides, "Player");
+        player->SetValue(PlayerComponent::PlayerIndexKey, playerIndex);
+        player->SetValue("FirstSpawn", mode == 0);
+        const BlockType& startingItem = *BlockRegistry::Block(StartingItemContent);
+        if (startingItem.BlockIndex == StartingItemContent)
+        {
+            auto slot = Group(Group(Group(overrides, "Inventory"), "Slots"), "Slot0");
+            slot->SetValue("Value", StartingItemContent);
+            slot->SetValue("Count", static_cast<int>(worldInfo->WorldSettings->GameMode) <= 2 ? 1 : 0);
+        }
+
+        // The new player looks along the generator's view direction (forward is -z at yaw 0).
+        float yaw = 0.0f;
+        if (const ContentGenerator* generator = SpawnTerrain(views).ContentGenerator())
+        {
+            Engine::Vector2 d = generator->ViewDirection(position.X, position.Z);
+            yaw = std::atan2(-d.X, -d.Y);
+        }
+        std::shared_ptr<Entities::Entity> entity =
+            ContentTableManager::CreateEntity(*container, TemplateName(), *overrides, true);
+        FrameComponent* frame = entity->FindComponent<FrameComponent>(true);
+        frame->Position(position);
+        frame->Rotation(Engine::Quaternion::CreateFromAxisAngle(Engine::Vector3::UnitY, yaw));
+        // Adding the entity binds it to this record (through the registry).
+        container->AddEntity(entity);
+        lastSpawnTime = worldInfo->TotalGameTime();
+        ++spawnsCount;
     }
 } // namespace Game

@@ -56,6 +56,17 @@ namespace Game
         values.SetValue(WorldFile::PlayersListKey, std::move(saved));
     }
 
+    void PlayerRegistrySubsystem::Update(float)
+    {
+        // A world without players would hand over to the player setup screen, which is not in the
+        // game yet: the world loading screen gives a world its first player instead.
+        // A record's cycle may add or remove entities, never records: the copy keeps the loop safe
+        // all the same.
+        std::vector<std::shared_ptr<PlayerData>> current = players;
+        for (const std::shared_ptr<PlayerData>& player : current)
+            player->Update();
+    }
+
     void PlayerRegistrySubsystem::Dispose()
     {
         for (const std::shared_ptr<PlayerData>& player : players)

@@ -6,6 +6,7 @@
 #include "engine/core/Event.h"
 #include "engine/math/Vector3.h"
 #include "entity/Subsystem.h"
+#include "game/shell/Updatable.h"
 
 namespace Game
 {
@@ -15,8 +16,8 @@ namespace Game
     // The players of a world, at most four: their records in the order they joined, their numbers
     // (never reused within a world), the world's spawn position, and the live player components of
     // the records that have one. Saves the next number, the spawn position and the records, each
-    // under the decimal text of its number.
-    class PlayerRegistrySubsystem : public Entities::Subsystem
+    // under the decimal text of its number. Every frame it runs each record's life cycle.
+    class PlayerRegistrySubsystem : public Entities::Subsystem, public Updatable
     {
     public:
         static constexpr int MaxPlayers = 4;
@@ -53,6 +54,10 @@ namespace Game
         void Load(Entities::ValueTree& values) override;
         void Save(Entities::ValueTree& values) override;
         void Dispose() override;
+
+        int UpdateOrder() const override { return -20; }
+        // Runs the life cycle of every record, in the list's order.
+        void Update(float dt) override;
 
         // Both tell every record, then rebuild the list of live player components.
         void OnEntityAdded(Entities::Entity& entity) override;

@@ -1,6 +1,8 @@
 #include "game/subsystems/WorldInfoSubsystem.h"
 
+#include "entity/EntityContainer.h"
 #include "entity/ValueTree.h"
+#include "game/subsystems/GameClockSubsystem.h"
 #include "game/worlds/WorldSettings.h"
 
 namespace Game
@@ -12,6 +14,7 @@ namespace Game
     void WorldInfoSubsystem::Load(Entities::ValueTree& values)
     {
         Entities::Subsystem::Load(values);
+        gameClock = Container() ? Container()->FindSubsystem<GameClockSubsystem>(false) : nullptr;
         WorldSettings = std::make_shared<Game::WorldSettings>();
         // A world's values always hold its settings; a bare test world keeps the defaults of a new one.
         if (values.ContainsKey(Game::WorldSettings::Keys::Name))
@@ -34,5 +37,19 @@ namespace Game
         totalGameTime += dt;
         timeSinceLastUpdate = lastUpdateTime ? static_cast<float>(totalGameTime - *lastUpdateTime) : 0.0f;
         lastUpdateTime = totalGameTime;
+        // The time of day needs no step here: it is a function of the game time (time of day
+        // subsystem), so a world's days keep their length whatever the frame rate.
+        if (gameClock)
+        {
+            double now = gameClock->GameTime();
+            if (now >= FeedbackGameTime && now - gameClock->FrameDelta() < FeedbackGameTime)
+                SendCommunityFeedback();
+        }
+    }
+
+    void WorldInfoSubsystem::SendCommunityFeedback()
+    {
+        // There is no community service to tell yet: the world only counts the occasions.
+        ++communityFeedbackCount;
     }
 } // namespace Game

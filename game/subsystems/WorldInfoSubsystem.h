@@ -10,11 +10,13 @@
 
 namespace Game
 {
+    class GameClockSubsystem;
     class WorldSettings;
 
     // The open world's settings, seed and total game time, for the parts of the world that read them
     // (the terrain generators and the day cycle among them). Starts with the settings of a new world,
-    // seed 0 and no time played.
+    // seed 0 and no time played. The time of day is not advanced here: it follows the game time
+    // through the time of day subsystem, by the world's time of day mode and offset.
     class WorldInfoSubsystem : public Entities::Subsystem, public Updatable
     {
     public:
@@ -25,14 +27,18 @@ namespace Game
         WorldInfoSubsystem();
         ~WorldInfoSubsystem() override;
 
-        // Reads the settings (when the values hold a world's settings), the directory, the seed and the
-        // total game time.
+        // Finds the game clock (not required: bare test worlds have none), reads the settings (when the
+        // values hold a world's settings), the directory, the seed and the total game time. The
+        // directory is not written back by Save.
         void Load(Entities::ValueTree& values) override;
         void Save(Entities::ValueTree& values) override;
 
         int UpdateOrder() const override { return 0; }
-        // Adds the step to the total game time.
+        // Adds the step to the total game time; once, when the clock's game time passes ten minutes,
+        // sends the world's community feedback.
         void Update(float dt) override;
+
+        GameClockSubsystem* GameClock() const { return gameClock; }
 
         // Seconds of game time played in this world, saved with it.
         double TotalGameTime() const { return totalGameTime; }
@@ -40,6 +46,9 @@ namespace Game
         // The total game time that passed since the previous update; 0 at the first update after
         // loading.
         float TimeSinceLastUpdate() const { return timeSinceLastUpdate; }
+        void TimeSinceLastUpdate(float value) { timeSinceLastUpdate = value; }
+        // How often the community feedback was sent while this world was open.
+        int CommunityFeedbackCount() const { return communityFeedbackCount; }
 
         // Never null.
         std::shared_ptr<Game::WorldSettings> WorldSettings;
@@ -49,6 +58,13 @@ namespace Game
         std::string DirectoryName;
 
     private:
+        // Game time after which a world counts as played.
+        static constexpr double FeedbackGameTime = 600.0;
+
+        void SendCommunityFeedback();
+
+        GameClockSubsystem* gameClock = nullptr;
+        int communityFeedbackCount = 0;
         double totalGameTime = 0.0;
         std::optional<double> lastUpdateTime;
         float timeSinceLastUpdate = 0.0f;

@@ -17,6 +17,7 @@
 #include "game/ui/TextBoxWidget.h"
 #include "game/ui/SmallMessageWidget.h"
 #include "game/ui/TouchInputWidget.h"
+#include "game/ui/ValueBarWidget.h"
 #include "game/ui/WidgetTypes.h"
 
 #include <cstdint>
@@ -125,6 +126,17 @@ namespace Game
             CW_CONTROL_PROPERTY(r, TouchInputWidget, float, AnchorRange);
         }
         TypeRegistration<SmallMessageWidget>("Game::SmallMessageWidget").Base<StackPanelWidget>().Commit();
+        {
+            TypeRegistration<ValueBarWidget> r("Game::ValueBarWidget");
+            r.Base<WidgetBase>();
+            CW_CONTROL_PROPERTY(r, ValueBarWidget, float, Value);
+            CW_CONTROL_PROPERTY(r, ValueBarWidget, int, BarsCount);
+            CW_CONTROL_PROPERTY(r, ValueBarWidget, Vector2, BarSize);
+            CW_CONTROL_PROPERTY(r, ValueBarWidget, float, Spacing);
+            CW_CONTROL_PROPERTY(r, ValueBarWidget, Color, BarColor);
+            CW_CONTROL_PROPERTY(r, ValueBarWidget, Color, EmptyColor);
+            CW_CONTROL_PROPERTY(r, ValueBarWidget, SubtexturePointer, BarSubtexture);
+        }
         RegisterDialogTypes();
         RegisterScreenTypes();
     }

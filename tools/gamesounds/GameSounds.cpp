@@ -8,7 +8,8 @@
 // - Footsteps/<Material>.wav: one step on it (softer and shorter than the blow);
 // - BlockPlaced.wav: a block set into the world; PickableCollected.wav: an item picked up;
 // - Splashes/BodySplash.wav and Splashes/BodySizzle.wav: a body falling into water or magma;
-// - BodyStuck.wav: a body stuck in a solid block.
+// - BodyStuck.wav: a body stuck in a solid block;
+// - Swing.wav: an arm swung at a creature; Strike.wav: a blow that lands.
 // Usage: cw_gamesounds <sound folder>   (the folder of "Audio"; the sub-folders must exist)
 #include "engine/media/data/SoundData.h"
 #include "tools/GeneratedRandom.h"
@@ -192,6 +193,11 @@ namespace
              .Slow = 0.35, .NoiseDecay = 4.0, .Attack = 0.01, .Grains = 40, .GrainDecay = 60.0});
         add({.File = "BodyStuck.wav", .Seed = 0x57C4Bu, .Seconds = 0.25, .Gain = 0.65, .Fast = 0.1, .Slow = 0.01,
              .NoiseDecay = 18.0, .Tone1 = 85.0, .Tone2 = 128.0, .ToneGain = 0.6, .ToneDecay = 14.0, .Glide = -1.0});
+        // Blows: a quick airy whoosh; a landed blow is a dull thud with a short slap on top.
+        add({.File = "Swing.wav", .Seed = 0x5A1A6u, .Seconds = 0.16, .Gain = 0.45, .Fast = 0.6, .Slow = 0.3,
+             .NoiseDecay = 14.0, .Attack = 0.04});
+        add({.File = "Strike.wav", .Seed = 0x57B1Eu, .Seconds = 0.14, .Gain = 0.7, .Fast = 0.35, .Slow = 0.05,
+             .NoiseDecay = 40.0, .Tone1 = 120.0, .Tone2 = 190.0, .ToneGain = 0.7, .ToneDecay = 30.0, .Glide = -1.5});
         return list;
     }
 }

@@ -4,6 +4,9 @@
 #include "engine/math/Ray3.h"
 #include "engine/platform/Time.h"
 #include "entity/EntityContainer.h"
+#include "game/components/BodyComponent.h"
+#include "game/components/BodyMotionComponent.h"
+#include "game/components/CreatureModelComponent.h"
 #include "game/components/PlayerComponent.h"
 #include "game/components/PlayerGuiComponent.h"
 #include "game/components/PlayerInputComponent.h"
@@ -11,12 +14,18 @@
 #include "game/subsystems/GameClockSubsystem.h"
 #include "game/subsystems/PlayerData.h"
 #include "game/subsystems/PlayerRegistrySubsystem.h"
+#include "game/terrain/Terrain.h"
+#include "game/terrain/TerrainSubsystem.h"
+#include "game/components/HealthComponent.h"
+#include "game/ui/ButtonWidget.h"
 #include "game/ui/ContainerWidget.h"
 #include "game/ui/GameViewWidget.h"
 #include "game/ui/LabelWidget.h"
 #include "game/ui/SmallMessageWidget.h"
 #include "game/ui/TouchInputWidget.h"
+#include "game/ui/ValueBarWidget.h"
 #include "game/ui/WidgetInputState.h"
+#include "game/view/FirstPersonCamera.h"
 #include "game/view/FrozenCamera.h"
 #include "game/view/GameViewsSubsystem.h"
 #include "tests/app/InputTestApp.h"
@@ -28,8 +37,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 using namespace Game;
 using Engine::Ray3;
@@ -38,8 +49,8 @@ using Engine::Vector3;
 
 namespace
 {
-    // A world holding one player (a whole creature with its interface and input components) whose view fills
-    // the window and looks along -Z from a frozen camera.
+    // A world holding one player entity (a whole creature with the control, interface and input
+    // components) whose view fills the window and looks along -Z from a frozen camera.
     class PlayerSdlTest : public Tests::InputAppTest
     {
     protected:
@@ -78,6 +89,19 @@ namespace
             auto* camera = view->FindCamera<FrozenCamera>(true);
             view->ActiveCamera(camera);
             camera->SetupView(eye, Vector3(0, 0, -1), Vector3(0, 1, 0));
+
+            // The player stands on a floor of stone at height 64 under the camera.
+            Terrain& terrain = *world->FindSubsystem<TerrainSubsystem>(true)->Terrain();
+            for (int cx = -1; cx <= 1; ++cx)
+                for (int cz = -1; cz <= 1; ++cz)
+                    terrain.AllocateChunk(cx, cz)->State = 9;
+            for (int x = -16; x < 32; ++x)
+                for (int z = -16; z < 32; ++z)
+                    for (int y = 60; y <= 64; ++y)
+                        terrain.WriteCellUnchecked(x, y, z, 3);
+            body = playerComponent->Body();
+            motion = playerComponent->BodyMotion();
+            body->Position(Vector3(8.5f, 65.0f, 8.5f));
         }
 
         void TearDown() override
@@ -90,7 +114,7 @@ namespace
         }
 
         // One frame of the game's order: the view's devices and widgets, the game clock, then the
-        // player's input. Answers the record.
+        // player's components in their update order. Answers the input record.
         PlayerInput Frame()
         {
             PlayerInput result;
@@ -101,9 +125,17 @@ namespace
                     view->Input().Update();
                     WidgetBase::UpdateWidgetsHierarchy(*view);
                     clock->Update();
-                    input->Update(0.0f);
-                    gui->Update(0.0f);
-                    result = input->Input();
+                    std::vector<Updatable*> updatables;
+                    for (Updatable* updatable : playerComponent->Entity()->FindComponents<Updatable>())
+                        updatables.push_back(updatable);
+                    std::stable_sort(updatables.begin(), updatables.end(),
+                                     [](auto* a, auto* b) { return a->UpdateOrder() < b->UpdateOrder(); });
+                    for (Updatable* updatable : updatables)
+                    {
+                        updatable->Update(1.0f / 60.0f);
+                        if (updatable == input)
+                            result = input->Input();
+                    }
                 });
             return result;
         }
@@ -167,6 +199,18 @@ namespace
             ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
         }
 
+        // Frames with the keys held, then released.
+        void Hold(std::initializer_list<SDL_Scancode> keys, int frames)
+        {
+            for (SDL_Scancode key : keys)
+                PushKey(SDL_KEYDOWN, key);
+            for (int i = 0; i < frames; ++i)
+                Frame();
+            for (SDL_Scancode key : keys)
+                PushKey(SDL_KEYUP, key);
+            Frame();
+        }
+
         Tests::TempFolder userData;
         bool savedUpdateSwitch = true;
         std::unique_ptr<Entities::EntityContainer> world;
@@ -176,6 +220,8 @@ namespace
         PlayerInputComponent* input = nullptr;
         GameClockSubsystem* clock = nullptr;
         GameViewWidget* view = nullptr;
+        BodyComponent* body = nullptr;
+        BodyMotionComponent* motion = nullptr;
         const Vector3 eye{8.5f, 70.0f, 8.5f};
     };
 
@@ -428,4 +474,102 @@ TEST_F(PlayerSdlTest, EscapeClosesAnOpenPanel)
     EXPECT_EQ(gui->Transition()->OldWidget, panel);
     FinishTransition();
     EXPECT_EQ(gui->ModalPanelWidget(), nullptr);
+}
+
+TEST_F(PlayerSdlTest, KeysWalkAndJumpTheBodyAndTheMouseTurnsItAndItsEyes)
+{
+    for (int i = 0; i < 20; ++i)
+        Frame();
+    ASSERT_EQ(body->Position().Y, 65.0f) << "the player stands on the floor";
+    // The eyes are near the top of the body, a little ahead.
+    Vector3 eyes = body->Entity()->FindComponent<CreatureModelComponent>(true)->EyePosition();
+    EXPECT_NEAR(eyes.Y, 65.0f + 0.95f * 1.8f, 1e-4f);
+
+    // Forward is -Z at first; a second of W walks about 4 units, D goes to the right (+X).
+    Hold({SDL_SCANCODE_W}, 60);
+    EXPECT_LT(body->Position().Z, 8.5f - 2.5f);
+    EXPECT_NEAR(body->Position().X, 8.5f, 0.01f);
+    float z = body->Position().Z;
+    Hold({SDL_SCANCODE_D}, 30);
+    EXPECT_GT(body->Position().X, 9.5f);
+    EXPECT_NEAR(body->Position().Z, z, 0.3f);
+
+    // Space lifts the body off the floor and it comes back down.
+    for (int i = 0; i < 30; ++i)
+        Frame();
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_SPACE);
+    Frame();
+    PushKey(SDL_KEYUP, SDL_SCANCODE_SPACE);
+    float highest = 0.0f;
+    for (int i = 0; i < 90; ++i)
+    {
+        Frame();
+        highest = std::max(highest, body->Position().Y);
+    }
+    EXPECT_GT(highest, 66.0f);
+    EXPECT_EQ(body->Position().Y, 65.0f);
+
+    // The mouse to the right turns the body to the right; down tilts the eyes down.
+    Vector3 forward = body->Matrix().Forward();
+    PushMouseMotion(40, 20);
+    Frame();
+    for (int i = 0; i < 5; ++i)
+        Frame();
+    Vector3 turned = body->Matrix().Forward();
+    EXPECT_GT(turned.X, forward.X + 0.01f);
+    EXPECT_LT(motion->LookAngles().Y, 0.0f);
+    Engine::Matrix eyeMatrix = Engine::Matrix::CreateFromQuaternion(
+        body->Entity()->FindComponent<CreatureModelComponent>(true)->EyeRotation());
+    EXPECT_LT(eyeMatrix.Forward().Y, 0.0f);
+}
+
+TEST_F(PlayerSdlTest, ShiftCrouchesVSwitchesTheCameraAndTheBarShowsHealth)
+{
+    for (int i = 0; i < 20; ++i)
+        Frame();
+    auto messages = [&] { return gui->MessageWidget()->Messages(); };
+    // Shift crouches a player who stands on the ground, and stands it up again.
+    Hold({SDL_SCANCODE_LSHIFT}, 1);
+    EXPECT_EQ(body->TargetCrouchFactor(), 1.0f);
+    auto* crouch = FindChild<ButtonWidget>(gui->GuiRoot()->Children(), "CrouchButton");
+    EXPECT_TRUE(crouch->IsChecked());
+    Hold({SDL_SCANCODE_LSHIFT}, 1);
+    EXPECT_EQ(body->TargetCrouchFactor(), 0.0f);
+    EXPECT_FALSE(crouch->IsChecked());
+    EXPECT_EQ(messages(), (std::vector<std::string>{"Standing up"})) << "a plain message gives way to a newer one";
+
+    // V goes through the cameras: from the frozen one to the eyes, then behind, around and free.
+    view->Target(playerComponent);
+    const char* kinds[] = {"Through your eyes", "From behind", "Around you", "Free look", "Through your eyes"};
+    for (const char* kind : kinds)
+    {
+        Hold({SDL_SCANCODE_V}, 1);
+        ASSERT_FALSE(messages().empty());
+        EXPECT_EQ(messages().back(), kind);
+    }
+    EXPECT_NE(dynamic_cast<FirstPersonCamera*>(view->ActiveCamera()), nullptr);
+    // Through the eyes the view is where the eyes are (the views' update moves the camera).
+    view->ActiveCamera()->Update(1.0f / 60.0f);
+    EXPECT_EQ(view->ActiveCamera()->ViewPosition(),
+              body->Entity()->FindComponent<CreatureModelComponent>(true)->EyePosition());
+
+    // A loss of health shows on the bar at once, with flashes.
+    auto* bar = FindChild<ValueBarWidget>(gui->GuiRoot()->Children(), "HealthBar");
+    EXPECT_TRUE(bar->IsVisibleGlobal());
+    EXPECT_EQ(bar->Value(), 1.0f);
+    playerComponent->Health()->Injure(0.25f, nullptr, true, "Tested");
+    Frame();
+    EXPECT_EQ(bar->Value(), 0.75f);
+    EXPECT_TRUE(bar->IsFlashLit());
+
+    // The left-handed layout puts the buttons on the right and the bar on the left.
+    auto* left = FindChild<ContainerWidget>(gui->GuiRoot()->Children(), "LeftSideContainer");
+    auto* right = FindChild<ContainerWidget>(gui->GuiRoot()->Children(), "RightSideContainer");
+    EXPECT_EQ(left->HorizontalAlignment(), WidgetAlignment::Near);
+    bool mirrored = SettingsManager::ControlsSwitchB();
+    SettingsManager::ControlsSwitchB(true);
+    Frame();
+    SettingsManager::ControlsSwitchB(mirrored);
+    EXPECT_EQ(left->HorizontalAlignment(), WidgetAlignment::Far);
+    EXPECT_EQ(right->HorizontalAlignment(), WidgetAlignment::Near);
 }

@@ -172,8 +172,9 @@ TEST_F(UpdateSubsystemTest, ObjectsRunInUpdateOrderAfterTheClockStep)
     // Nothing is registered until the next pass starts.
     EXPECT_EQ(updates->Count(), 0);
     EXPECT_EQ(Frame(), (std::vector<std::string>{"B@16", "clockwork", "C@16", "A@16"}));
-    // The game information counts the game time too.
-    EXPECT_EQ(updates->Count(), 5);
+    // The world information counts the game time too, and the player registry runs its players'
+    // lives.
+    EXPECT_EQ(updates->Count(), 6);
     EXPECT_NEAR(clock->GameTime(), 0.016, 1e-6);
 }
 
@@ -201,7 +202,7 @@ TEST_F(UpdateSubsystemTest, AddsAndRemovesWaitForTheNextPass)
     world->AddEntity(b);
     (void)world->RemoveEntity(*b, true);
     EXPECT_EQ(Frame(), (std::vector<std::string>{"A@16", "clockwork"}));
-    EXPECT_EQ(updates->Count(), 3);
+    EXPECT_EQ(updates->Count(), 4);
 
     // An object added during a pass runs from the next pass on; one removed during a pass is left
     // out of the rest of it (its entity may be gone) and then unregistered.
@@ -218,7 +219,7 @@ TEST_F(UpdateSubsystemTest, AddsAndRemovesWaitForTheNextPass)
     };
     EXPECT_EQ(Frame(), (std::vector<std::string>{"A@16", "clockwork"}));
     EXPECT_EQ(Frame(), (std::vector<std::string>{"B@16", "A@16", "clockwork"}));
-    EXPECT_EQ(updates->Count(), 4);
+    EXPECT_EQ(updates->Count(), 5);
 }
 
 TEST_F(UpdateSubsystemTest, AFailingObjectLetsTheOthersRun)

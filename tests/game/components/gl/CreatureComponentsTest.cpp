@@ -15,7 +15,10 @@
 #include "game/components/CreatureHub.h"
 #include "game/components/CreatureModelComponent.h"
 #include "game/components/HealthComponent.h"
+#include "game/components/MinerComponent.h"
 #include "game/components/PlayerComponent.h"
+#include "game/components/PlayerInputComponent.h"
+#include "game/shell/SettingsManager.h"
 #include "game/components/SpawnComponent.h"
 #include "game/subsystems/CreatureDeathParticleSystem.h"
 #include "game/subsystems/DroppedItemSubsystem.h"
@@ -44,7 +47,10 @@ namespace
                    GameTests::CreatureTemplate("Hero", 0x510, "Game::PlayerComponent") +
                    GameTests::CreatureTemplate("Fish", 0x520, "Game::CreatureHub",
                                                {{"RespirationKind", "1"}, {"SuffersOutOfWater", "true"}}) +
-                   GameTests::CreatureTemplate("Ghost", 0x530, "Game::CreatureHub", {{"RemainsLifetime", "0"}});
+                   GameTests::CreatureTemplate("Ghost", 0x530, "Game::CreatureHub", {{"RemainsLifetime", "0"}}) +
+                   GameTests::CreatureTemplate(
+                       "Player", 0x540, "Game::PlayerComponent", {},
+                       {"Game::MinerComponent", "Game::PlayerGuiComponent", "Game::PlayerInputComponent"});
         }
 
         void SetUp() override
@@ -72,8 +78,9 @@ namespace
         }
 
         // One game step: the clock, the world's time, then every updatable component of the test's
-        // entities in update order.
-        void Tick(float dt = 1.0f / 60.0f)
+        // entities in update order. With a record given, the players' input components do not read
+        // devices: the record is their input of the step.
+        void Tick(float dt = 1.0f / 60.0f, const Game::PlayerInput* record = nullptr)
         {
             clock->FixedTimeStep(dt);
             clock->TimeSpeed(1.0f);
@@ -83,7 +90,12 @@ namespace
             for (auto& entity : entities)
                 if (entity->IsAddedToContainer())
                     for (Game::Updatable* updatable : entity->FindComponents<Game::Updatable>())
-                        updatables.push_back(updatable);
+                    {
+                        if (auto* input = dynamic_cast<Game::PlayerInputComponent*>(updatable); input && record)
+                            input->Input(*record);
+                        else
+                            updatables.push_back(updatable);
+                    }
             std::stable_sort(updatables.begin(), updatables.end(),
                              [](auto* a, auto* b) { return a->UpdateOrder() < b->UpdateOrder(); });
             for (Game::Updatable* updatable : updatables)
@@ -538,6 +550,119 @@ TEST_F(CreatureComponentsTest, CreativeFlightIsForTheCreativeModeOnly)
     EXPECT_FALSE(motion.IsCreativeFlying());
 }
 
+TEST_F(CreatureComponentsTest, APlayersInputWalksTurnsLooksJumpsAndCrouchWalks)
+{
+    Game::CreatureHub& hero = AddCreature("Player", Vector3(0.5f, 5.0f, 0.5f));
+    Game::BodyMotionComponent& motion = *hero.BodyMotion();
+    Game::BodyComponent& body = *hero.Body();
+    Ticks(10);
+    // Forward for a second: about 4 units along -Z.
+    Game::PlayerInput forward;
+    forward.Move = Vector3(0.0f, 0.0f, 1.0f);
+    for (int i = 0; i < 60; ++i)
+        Tick(1.0f / 60.0f, &forward);
+    EXPECT_LT(body.Position().Z, -2.5f);
+    EXPECT_NEAR(body.Position().X, 0.5f, 1e-3f);
+    EXPECT_EQ(motion.LastWalkOrder(), Vector2(0.0f, 1.0f));
+
+    // Looking right turns the body; looking up raises the look, or lowers it with the look inverted.
+    Game::PlayerInput look;
+    look.Look = Vector2(1.0f, 0.5f);
+    Vector3 before = body.Matrix().Forward();
+    for (int i = 0; i < 10; ++i)
+        Tick(1.0f / 60.0f, &look);
+    EXPECT_LT(Vector3::Dot(before, body.Matrix().Forward()), 0.999f);
+    EXPECT_GT(motion.LookAngles().Y, 0.0f);
+    bool inverted = Game::SettingsManager::ControlsSwitchC();
+    Game::SettingsManager::ControlsSwitchC(true);
+    motion.LookAngles(Vector2(0.0f, 0.0f));
+    for (int i = 0; i < 10; ++i)
+        Tick(1.0f / 60.0f, &look);
+    Game::SettingsManager::ControlsSwitchC(inverted);
+    EXPECT_LT(motion.LookAngles().Y, 0.0f);
+
+    // A jump lifts the body off the ground.
+    Game::PlayerInput jump;
+    jump.Jump = true;
+    Tick(1.0f / 60.0f, &jump);
+    EXPECT_EQ(motion.LastJumpOrder(), 1.0f);
+    EXPECT_GT(body.Position().Y, 5.0f);
+    Ticks(120);
+    EXPECT_EQ(body.Position().Y, 5.0f);
+
+    // Crouching, the walk comes from the crouching movement at two thirds, whatever Move says.
+    body.TargetCrouchFactor(1.0f);
+    Ticks(30);
+    ASSERT_GT(body.CrouchFactor(), 0.0f);
+    Game::PlayerInput crouched;
+    crouched.Move = Vector3(0.0f, 0.0f, 1.0f);
+    crouched.CrouchMove = Vector3(1.0f, 0.0f, 0.0f);
+    Tick(1.0f / 60.0f, &crouched);
+    ASSERT_TRUE(motion.LastWalkOrder());
+    EXPECT_FLOAT_EQ(motion.LastWalkOrder()->X, 0.66f);
+    EXPECT_EQ(motion.LastWalkOrder()->Y, 0.0f);
+}
+
+TEST_F(CreatureComponentsTest, AStrikeHurtsPushesAndStunsAndNamesTheAttacker)
+{
+    Game::CreatureHub& hero = AddCreature("Hero", Vector3(0.5f, 5.0f, 0.5f));
+    Game::CreatureHub& beast = AddCreature("Beast", Vector3(0.5f, 5.0f, -1.5f));
+    Ticks(10);
+    Game::BodyComponent& target = *beast.Body();
+    // Power 2.4 against a toughness of 24: a tenth of the health; equal weights push at 5.5 and stun
+    // for a quarter second.
+    Game::MinerComponent::StrikeBody(target, &hero, true, target.Position(), Vector3(0.0f, 0.0f, -1.0f), 2.4f);
+    EXPECT_NEAR(beast.Health()->Health(), 0.9f, 1e-5f);
+    EXPECT_EQ(beast.BodyMotion()->StunTime(), 0.25f);
+    // The push is taken up with the body's next step.
+    Tick();
+    EXPECT_GT(target.Velocity().Length(), 4.5f);
+    EXPECT_LT(target.Velocity().Length(), 6.0f);
+    EXPECT_LT(target.Velocity().Z, -4.0f);
+
+    // Not a melee blow and no power: neither harm nor push.
+    Ticks(120);
+    target.Velocity(Vector3(0.0f));
+    float health = beast.Health()->Health();
+    Game::MinerComponent::StrikeBody(target, nullptr, false, target.Position(), Vector3(1.0f, 0.0f, 0.0f), 0.0f);
+    EXPECT_EQ(beast.Health()->Health(), health);
+    Tick();
+    EXPECT_EQ(target.Velocity(), Vector3(0.0f));
+    // A thrown thing pushes at 2 and stuns for a fifth of a second.
+    health = beast.Health()->Health();
+    Game::MinerComponent::StrikeBody(target, nullptr, false, target.Position(), Vector3(1.0f, 0.0f, 0.0f), 1.2f);
+    EXPECT_NEAR(beast.Health()->Health(), health - 0.05f, 1e-5f);
+    EXPECT_NEAR(beast.BodyMotion()->StunTime(), 0.2f, 1e-6f);
+    Tick();
+    EXPECT_GT(target.Velocity().Length(), 1.5f);
+    EXPECT_LT(target.Velocity().Length(), 2.2f);
+
+    // A deadly blow names the attacker by one of its phrases and its title.
+    Game::MinerComponent::StrikeBody(target, &hero, true, target.Position(), Vector3(0.0f, 0.0f, -1.0f), 100.0f);
+    EXPECT_EQ(beast.Health()->Health(), 0.0f);
+    const std::string& cause = beast.Health()->DeathCause();
+    EXPECT_TRUE(cause == "pushed by a Tester" || cause == "tripped by a Tester") << cause;
+}
+
+TEST_F(CreatureComponentsTest, PlayersStrikeEachOtherOnlyWhereTheWorldAllowsIt)
+{
+    Game::CreatureHub& one = AddCreature("Hero", Vector3(0.5f, 5.0f, 0.5f));
+    Game::CreatureHub& other = AddCreature("Hero", Vector3(0.5f, 5.0f, -1.5f));
+    Ticks(10);
+    worldInfo->WorldSettings->AdjustableFlag = false;
+    Game::MinerComponent::StrikeBody(*other.Body(), &one, true, other.Body()->Position(), Vector3(0, 0, -1), 2.4f);
+    EXPECT_EQ(other.BodyMotion()->StunTime(), 0.0f);
+    Tick();
+    EXPECT_EQ(other.Health()->Health(), 1.0f);
+    EXPECT_EQ(other.Body()->Velocity(), Vector3(0.0f));
+    // A creature's blow is not a player's.
+    Game::MinerComponent::StrikeBody(*other.Body(), nullptr, false, other.Body()->Position(), Vector3(0, 0, -1), 2.4f);
+    EXPECT_NEAR(other.Health()->Health(), 0.9f, 1e-5f);
+    worldInfo->WorldSettings->AdjustableFlag = true;
+    Game::MinerComponent::StrikeBody(*other.Body(), &one, true, other.Body()->Position(), Vector3(0, 0, -1), 2.4f);
+    EXPECT_NEAR(other.Health()->Health(), 0.8f, 1e-5f);
+}
+
 TEST_F(CreatureComponentsTest, MagmaAndFireHurtAndTheFireSetterIsTheAttacker)
 {
     Game::CreatureHub& bather = AddCreature("Beast", Vector3(0.5f, 5.0f, 0.5f));
@@ -613,4 +738,37 @@ TEST_F(CreatureNoiseTest, AJumpIsHeardWithinTenCells)
     EXPECT_EQ(near.Sources[0], jumper.Body());
     EXPECT_EQ(near.Loudness, 0.25f);
     EXPECT_TRUE(far.Sources.empty());
+}
+
+TEST_F(CreatureComponentsTest, TheModelFadesInAfterTheSpawnAndOutUntilTheRemoval)
+{
+    Game::CreatureHub& beast = AddCreature("Beast", Vector3(0.5f, 5.0f, 0.5f));
+    Game::SpawnComponent& spawn = *beast.Spawn();
+    // A new entity appears now and fades in over two seconds.
+    EXPECT_EQ(spawn.SpawnTime(), worldInfo->TotalGameTime());
+    EXPECT_EQ(beast.CreatureModel()->Opacity(), 0.0f);
+    Ticks(60);
+    EXPECT_NEAR(beast.CreatureModel()->Opacity(), 0.5f, 0.01f);
+    Ticks(90);
+    EXPECT_EQ(beast.CreatureModel()->Opacity(), 1.0f);
+    spawn.SpawnDuration(0.0f);
+    spawn.SpawnTime(worldInfo->TotalGameTime());
+    EXPECT_EQ(spawn.Opacity(), 1.0f) << "no fade-in: there at once";
+
+    // Despawning fades out over the despawn duration; the removal comes with opacity 0.
+    spawn.Despawn();
+    double started = *spawn.DespawnTime();
+    Ticks(30);
+    spawn.Despawn();
+    EXPECT_EQ(*spawn.DespawnTime(), started) << "the first start holds";
+    EXPECT_NEAR(spawn.Opacity(), 0.75f, 0.01f);
+    std::shared_ptr<Entities::Entity> entity = entities[0];
+    while (entity->IsAddedToContainer())
+    {
+        EXPECT_GT(spawn.Opacity(), 0.0f);
+        Tick();
+    }
+    EXPECT_EQ(spawn.Opacity(), 0.0f);
+    spawn.DespawnDuration(0.0f);
+    EXPECT_EQ(spawn.Opacity(), 0.0f) << "no fade-out: gone at once";
 }

@@ -80,6 +80,7 @@ namespace InterfaceTests
         void Frame(const std::function<void()>& events = nullptr)
         {
             time += Engine::Time::FrameDuration;
+            Engine::Time::PreviousFrameStartTime = Engine::Time::FrameStartTime;
             Engine::Time::FrameStartTime = time;
             if (events)
                 events();

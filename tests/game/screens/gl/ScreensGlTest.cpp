@@ -1,12 +1,18 @@
 // The real screens with their shipped layouts, driven with the mouse and the keyboard: the world
 // list and its refresh, world creation with its text boxes, the world loading screen's failure path,
-// the in-game screen's saves and cursors and a screenshot of it, the loading screen, and every
-// shipped layout loading.
+// the in-game screen's saves and cursors and a screenshot of it, the loading screen, every shipped
+// layout loading, and a player's life in a world opened from the list.
 #include "engine/media/ContentCache.h"
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/media/data/ImageFileFormat.h"
 #include "engine/platform/FileStorage.h"
 #include "engine/platform/Time.h"
+#include "entity/Entity.h"
+#include "entity/EntityContainer.h"
+#include "game/components/BodyComponent.h"
+#include "game/components/HealthComponent.h"
+#include "game/components/PlayerComponent.h"
+#include "game/components/PlayerGuiComponent.h"
 #include "entity/XmlHelpers.h"
 #include "game/dialogs/MessageDialog.h"
 #include "game/screens/GameScreen.h"
@@ -16,17 +22,25 @@
 #include "game/screens/WorldLoadingScreen.h"
 #include "game/shell/ContentTableManager.h"
 #include "game/shell/FrameTaskQueue.h"
-#include "game/shell/GameTypes.h"
 #include "game/shell/GameSession.h"
+#include "game/shell/GameTypes.h"
 #include "game/shell/MusicPlayer.h"
 #include "game/shell/ScreenCapture.h"
 #include "game/shell/SettingsManager.h"
+#include "game/subsystems/PlayerData.h"
+#include "game/subsystems/PlayerRegistrySubsystem.h"
+#include "game/terrain/CellValue.h"
+#include "game/terrain/Terrain.h"
+#include "game/terrain/TerrainSubsystem.h"
 #include "game/ui/BevelledButtonWidget.h"
 #include "game/ui/ButtonWidget.h"
+#include "game/ui/GameViewWidget.h"
 #include "game/ui/LabelWidget.h"
 #include "game/ui/ListPanelWidget.h"
 #include "game/ui/TextBoxWidget.h"
 #include "game/ui/WidgetInputState.h"
+#include "game/view/Camera.h"
+#include "game/view/FirstPersonCamera.h"
 #include "game/worlds/WorldInfo.h"
 #include "game/worlds/WorldSettings.h"
 #include "game/worlds/WorldStore.h"
@@ -37,14 +51,18 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <pugixml.hpp>
 #include <string>
+#include <thread>
 
 using namespace Game;
 using Engine::Key;
+using Engine::Vector3;
 using InterfaceTests::InterfaceGlTest;
 
 namespace
@@ -339,6 +357,15 @@ TEST_F(ScreensGlTest, AScreenshotOfTheGameIsAWholePngInTheScreenshotsFolder)
     ASSERT_TRUE(FramesUntil([&] { return ScreenManager::CurrentScreen() == game.get() && !ScreenManager::IsTransitioning(); },
                             6000));
     ASSERT_NE(GameSession::Container(), nullptr);
+    // The world is drawn once its player has spawned and the spawn dialog has gone.
+    auto* registry = GameSession::Container()->FindSubsystem<PlayerRegistrySubsystem>(true);
+    ASSERT_TRUE(FramesUntil(
+        [&]
+        {
+            return !registry->Players().empty() && registry->Players()[0]->IsReady() &&
+                   DialogManager::Dialogs().Count() == 0;
+        },
+        6000));
     Frames(30);
     bool savedStamp = SettingsManager::ScreenshotStamp();
     int savedResolution = SettingsManager::ResolutionMode();
@@ -372,7 +399,9 @@ TEST_F(ScreensGlTest, AScreenshotOfTheGameIsAWholePngInTheScreenshotsFolder)
     EXPECT_NEAR(captured.G(), view.G(), 8);
     EXPECT_NEAR(captured.B(), view.B(), 8);
     Engine::Color band = image->GetPixel(stampX + 4, 4);
-    EXPECT_LT(band.R() + band.G() + band.B() + 150, captured.R() + captured.G() + captured.B()) << "the banner is dark";
+    Engine::Color under = frame->GetPixel((stampX + 4) * Width / 480, 4 * Height / 270);
+    EXPECT_LT(band.R() + band.G() + band.B() + 30, under.R() + under.G() + under.B())
+        << "the banner darkens what it covers";
 
     // A request runs at the next update, once, and a second one while it is pending is dropped.
     int successes = 0, dropped = 0;
@@ -390,4 +419,126 @@ TEST_F(ScreensGlTest, AScreenshotOfTheGameIsAWholePngInTheScreenshotsFolder)
     // The world's terrain worker stops with the world, before the process ends.
     GameSession::CloseWorld();
     GameSession::WaitForSave();
+}
+
+namespace
+{
+    // A world opened from the world list, played through its player's life: the first spawn, a death
+    // and the respawn at the player's own spawn point.
+    class PlayerLifeGlTest : public ScreensGlTest
+    {
+    protected:
+        void TearDown() override
+        {
+            GameSession::CloseWorld();
+            ScreensGlTest::TearDown();
+        }
+
+        // Opens a new world from the world list; its first player record.
+        PlayerData& OpenWorld()
+        {
+            // What the game's start-up does before any world loads.
+            GameTests::InitializeBlocks();
+            WorldSettings settings;
+            settings.Name = "Lives";
+            settings.GameMode = GameMode::Normal;
+            settings.CreationFormatVersion = WorldVersionManager::CurrentWorldFormatVersion();
+            std::shared_ptr<WorldInfo> world = WorldStore::CreateWorld(settings);
+            ShowScreen(ScreenManager::WorldListScreenName);
+            ScreenManager::SwitchScreen(ScreenManager::WorldLoadingScreenName, {world, std::string()});
+            EXPECT_TRUE(FramesUntil([] { return GameSession::Container() != nullptr; }, 600));
+            auto* registry = GameSession::Container()->FindSubsystem<PlayerRegistrySubsystem>(true);
+            EXPECT_EQ(registry->Players().size(), 1u);
+            return *registry->Players().front();
+        }
+
+        // Frames until the player is in the world and has stood on the ground for a moment.
+        BodyComponent& PlayUntilStanding(PlayerData& player)
+        {
+            EXPECT_TRUE(FramesUntil([&] { return player.StateMachine().CurrentStateName() == PlayerData::PlayingState; },
+                                    3000))
+                << "still " << player.StateMachine().CurrentStateName();
+            BodyComponent* body = player.PlayerComponent() ? player.PlayerComponent()->Body() : nullptr;
+            EXPECT_NE(body, nullptr);
+            EXPECT_TRUE(FramesUntil([&] { return body->StandingOnValue().has_value(); }, 600));
+            Frames(30);
+            return *body;
+        }
+    };
+} // namespace
+
+TEST_F(PlayerLifeGlTest, AWorldFromTheListSpawnsItsPlayerOnTheGroundThenRespawnsItAfterDeath)
+{
+    PlayerData& player = OpenWorld();
+    auto* registry = GameSession::Container()->FindSubsystem<PlayerRegistrySubsystem>(true);
+    auto* terrain = GameSession::Container()->FindSubsystem<TerrainSubsystem>(true);
+
+    // The record waits for the terrain behind its dialog before the entity exists.
+    ASSERT_TRUE(FramesUntil([&] { return player.CurrentSpawnDialog() != nullptr; }, 60));
+    EXPECT_FALSE(player.IsReady());
+    EXPECT_EQ(player.PlayerComponent(), nullptr);
+    EXPECT_EQ(player.SpawnMode(), 0) << "the first player of a new world";
+    Vector3 coarse = registry->GlobalSpawnPosition();
+    EXPECT_NE(coarse, Vector3(0.0f));
+
+    BodyComponent& body = PlayUntilStanding(player);
+    EXPECT_TRUE(player.IsReady());
+    EXPECT_EQ(player.CurrentSpawnDialog(), nullptr);
+    EXPECT_EQ(player.SpawnsCount(), 1);
+    EXPECT_GE(player.FirstSpawnTime(), 0.0);
+    EXPECT_EQ(registry->GlobalSpawnPosition(), coarse) << "later players start from the coarse point";
+    // On a cell centre of the chosen column, standing on its top block.
+    Vector3 spawn = player.SpawnPosition();
+    EXPECT_FLOAT_EQ(spawn.X - std::floor(spawn.X), 0.5f);
+    EXPECT_FLOAT_EQ(spawn.Z - std::floor(spawn.Z), 0.5f);
+    int top = terrain->Terrain()->TopHeight(static_cast<int>(std::floor(spawn.X)), static_cast<int>(std::floor(spawn.Z)));
+    EXPECT_FLOAT_EQ(spawn.Y, static_cast<float>(top + 1) + 0.01f);
+    // Put just above the column's top cell; a plant or a thin layer there does not hold the body up.
+    EXPECT_LE(body.Position().Y, spawn.Y);
+    EXPECT_GT(body.Position().Y, spawn.Y - 1.02f);
+    EXPECT_NE(CellValue::Content(*body.StandingOnValue()), 0);
+
+    // The view looks through the player's eyes.
+    GameViewWidget& view = player.View();
+    EXPECT_EQ(view.Target(), player.PlayerComponent());
+    EXPECT_NE(dynamic_cast<FirstPersonCamera*>(view.ActiveCamera()), nullptr);
+    EXPECT_NEAR(view.ActiveCamera()->ViewPosition().Y, body.Position().Y + 0.95f * body.BoxSize().Y, 0.01f);
+    Frames(60);
+    Save(*Picture(), "player_spawned_view.png");
+
+    // Death: the first update that sees no health records the time, the next one enters the dead
+    // state, which halves the level.
+    player.Level(7.5f);
+    Entities::Entity* first = player.PlayerComponent()->Entity();
+    player.PlayerComponent()->Health()->Injure(1.0f, nullptr, true, "a test");
+    ASSERT_TRUE(FramesUntil([&] { return player.StateMachine().CurrentStateName() == PlayerData::DeadState; }, 10));
+    EXPECT_TRUE(player.IsReady());
+    EXPECT_TRUE(player.DeathTime().has_value());
+    EXPECT_EQ(player.Level(), 3.0f);
+    ASSERT_NE(player.PlayerComponent()->PlayerGui()->CurrentLargeMessage(), std::nullopt);
+    EXPECT_NE(player.PlayerComponent()->PlayerGui()->CurrentLargeMessage()->SmallText.find("a test"),
+              std::string::npos);
+
+    // A key pressed within the first moment after death does nothing; a later one respawns.
+    Key(Engine::Key::Space);
+    Frames(2);
+    EXPECT_EQ(player.StateMachine().CurrentStateName(), PlayerData::DeadState);
+    EXPECT_NE(player.PlayerComponent(), nullptr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1600));
+    Frames(2);
+    EXPECT_EQ(player.StateMachine().CurrentStateName(), PlayerData::DeadState) << "no key, no respawn";
+    Frame([] { Engine::Keyboard::ProcessKeyDown(Engine::Key::Space); });
+    Frame([] { Engine::Keyboard::ProcessKeyUp(Engine::Key::Space); });
+    ASSERT_TRUE(FramesUntil([&] { return player.StateMachine().CurrentStateName() == PlayerData::PrepareSpawnState; }, 5));
+    EXPECT_EQ(player.SpawnMode(), 2) << "a player with a spawn point respawns there";
+
+    BodyComponent& again = PlayUntilStanding(player);
+    EXPECT_NE(player.PlayerComponent()->Entity(), first);
+    EXPECT_EQ(player.SpawnsCount(), 2);
+    EXPECT_GT(player.PlayerComponent()->Health()->Health(), 0.0f);
+    // Over the same column (it may settle lower than where it was put, as above).
+    EXPECT_LT(Engine::Vector2::Distance(Engine::Vector2(again.Position().X, again.Position().Z),
+                                        Engine::Vector2(spawn.X, spawn.Z)),
+              1.0f);
+    EXPECT_LE(again.Position().Y, spawn.Y);
 }

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "entity/ValueTree.h"
+#include "game/shell/TextTable.h"
+#include "game/online/ValueConversionHelper.h"
 #include "game/blocks/DesignBlock.h"
 #include "game/blocks/VoxelDesign.h"
 #include "game/components/BodyComponent.h"
@@ -66,6 +68,9 @@ namespace
         {
             WorldGlTest::SetUp();
             WidgetTypes::EnsureRegistered();
+            // The display's layout names its button texts in the text table.
+            TextTable::Load();
+            ValueConversionHelper::SetTextLookup([](std::string_view key) { return TextTable::Get(key); });
             // The player's display shows the capture's messages.
             player.gui.BindWidgets(*guiRoot);
             Open();

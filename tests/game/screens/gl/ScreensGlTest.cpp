@@ -2,6 +2,7 @@
 // list and its refresh, world creation with its text boxes, the world loading screen's failure path,
 // the in-game screen's saves and cursors and a screenshot of it, the loading screen, every shipped
 // layout loading, and a player's life in a world opened from the list.
+#include <array>
 #include "engine/media/ContentCache.h"
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/media/data/ImageFileFormat.h"
@@ -393,11 +394,27 @@ TEST_F(ScreensGlTest, AScreenshotOfTheGameIsAWholePngInTheScreenshotsFolder)
     EXPECT_GT(grass.G(), grass.B());
     Frame();
     auto frame = Picture();
-    Engine::Color view = frame->GetPixel(Width / 2, Height * 3 / 4);
-    Engine::Color captured = image->GetPixel(240, 200);
-    EXPECT_NEAR(captured.R(), view.R(), 8);
-    EXPECT_NEAR(captured.G(), view.G(), 8);
-    EXPECT_NEAR(captured.B(), view.B(), 8);
+    // Compare the mean colour of the same patch of ground: single texels alias differently at the two sizes.
+    auto mean = [](const Engine::Image& picture, int x0, int y0, int x1, int y1)
+    {
+        double sum[3] = {0, 0, 0};
+        int count = 0;
+        for (int y = y0; y < y1; y++)
+            for (int x = x0; x < x1; x++)
+            {
+                Engine::Color c = picture.GetPixel(x, y);
+                sum[0] += c.R();
+                sum[1] += c.G();
+                sum[2] += c.B();
+                count++;
+            }
+        return std::array<double, 3>{sum[0] / count, sum[1] / count, sum[2] / count};
+    };
+    auto view = mean(*frame, (240 - 24) * Width / 480, (200 - 16) * Height / 270, (240 + 24) * Width / 480,
+                     (200 + 16) * Height / 270);
+    auto captured = mean(*image, 240 - 24, 200 - 16, 240 + 24, 200 + 16);
+    for (int channel = 0; channel < 3; channel++)
+        EXPECT_NEAR(captured[channel], view[channel], 8) << "channel " << channel;
     Engine::Color band = image->GetPixel(stampX + 4, 4);
     Engine::Color under = frame->GetPixel((stampX + 4) * Width / 480, 4 * Height / 270);
     EXPECT_LT(band.R() + band.G() + band.B() + 30, under.R() + under.G() + under.B())

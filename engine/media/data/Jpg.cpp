@@ -58,6 +58,27 @@ namespace Engine
 
         void OnOutputMessage(j_common_ptr) {}
 
+        // libjpeg only warns when the compressed data is damaged and goes on decoding the whole
+        // picture with zeros in place of the missing data: a few hundred bytes can then claim
+        // millions of pixels. Damage is an error here; harmless oddities stay warnings.
+        void OnEmitMessage(j_common_ptr info, int level)
+        {
+            if (level >= 0)
+                return;
+            switch (info->err->msg_code)
+            {
+            case JWRN_HIT_MARKER:
+            case JWRN_JPEG_EOF:
+            case JWRN_HUFF_BAD_CODE:
+            case JWRN_MUST_RESYNC:
+            case JWRN_BOGUS_PROGRESSION:
+            case JWRN_NOT_SEQUENTIAL:
+                (*info->err->error_exit)(info);
+            default:
+                info->err->num_warnings++;
+            }
+        }
+
         void OnProgress(j_common_ptr info)
         {
             if (!info->is_decompressor)
@@ -154,6 +175,7 @@ namespace Engine
             jpeg_std_error(&errors.Manager);
             errors.Manager.error_exit = OnErrorExit;
             errors.Manager.output_message = OnOutputMessage;
+            errors.Manager.emit_message = OnEmitMessage;
         }
 
         struct DecompressGuard

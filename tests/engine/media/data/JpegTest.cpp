@@ -128,6 +128,11 @@ TEST(JpegTest, DamagedFilesEndInAFormatError)
     std::vector<std::pair<const char*, std::vector<std::uint8_t>>> cases;
     cases.push_back({"truncated in the scan", std::vector<std::uint8_t>(good.begin(), good.begin() + good.size() * 2 / 3)});
     cases.push_back({"truncated in the tables", std::vector<std::uint8_t>(good.begin(), good.begin() + 100)});
+    // The scan cut short by the end marker: libjpeg would fill the rest of the picture with grey.
+    std::vector<std::uint8_t> cut(good.begin(), good.begin() + good.size() * 9 / 10);
+    cut.push_back(0xFF);
+    cut.push_back(0xD9);
+    cases.push_back({"scan ended early by a marker", cut});
     cases.push_back({"signature only", {0xFF, 0xD8, 0xFF}});
     cases.push_back({"garbage after the signature", {0xFF, 0xD8, 0xFF, 0x01, 0x02, 0x03, 0x04, 0x05}});
     for (const auto& [what, bytes] : cases)

@@ -11,6 +11,7 @@
 #include "game/subsystems/PlayerData.h"
 #include "game/subsystems/PlayerRegistrySubsystem.h"
 #include "tests/engine/graphics/gl/GraphicsGlFixture.h"
+#include "tests/game/support/ShippedAtlas.h"
 #include "tests/game/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +85,7 @@ namespace
             world->Dispose();
             Engine::Time::FrameDuration = savedFrameDuration;
             SettingsManager::TerrainShaderSwitch(savedMipmaps);
+            GameTests::RestoreShippedBlockAtlas();
             GraphicsGlTest::TearDown();
         }
 

@@ -13,6 +13,7 @@
 #include "game/terrain/TerrainChunk.h"
 #include "game/terrain/TerrainChunkGeometry.h"
 #include "tests/engine/graphics/gl/GraphicsGlFixture.h"
+#include "tests/game/support/ShippedAtlas.h"
 #include "tests/game/support/TestCamera.h"
 #include "tests/game/support/TestWorld.h"
 
@@ -163,6 +164,7 @@ namespace
             world->Dispose();
             target->Dispose();
             Engine::Time::FrameDuration = savedFrameDuration;
+            GameTests::RestoreShippedBlockAtlas();
             GraphicsGlTest::TearDown();
         }
 

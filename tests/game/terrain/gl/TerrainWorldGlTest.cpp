@@ -401,13 +401,8 @@ TEST_F(TerrainWorldGlTest, TheWorldsModeAndVersionChooseItsGenerator)
 
 TEST_F(TerrainWorldGlTest, ALandscapeWithTreesByTheWaterShowsSkyWaterAndFoliage)
 {
-    // Another test of this program may have put an atlas of its own into the content cache: draw with
-    // the shipped one, as it is, without the animated copy that the game's draw loop would refresh.
-    Close();
-    std::ifstream atlasFile(std::string(CW_APP_DIR) + "/../generated/content/Textures/Blocks.png", std::ios::binary);
-    ASSERT_TRUE(atlasFile);
-    Engine::ContentCache::Add("Textures/Blocks", Engine::Texture::Load(atlasFile, true, 1));
-    Open();
+    // Draw with the shipped atlas as it is, without the animated copy that the game's draw loop would
+    // refresh.
     world->FindSubsystem<AnimatedBlockTextures>(true)->IsDisabled = true;
     // A mild, humid place dense with trees, 12 to 30 cells from the shore, with the sea 30 cells
     // towards -x (the sea side of the first shore line).

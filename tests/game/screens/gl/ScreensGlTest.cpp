@@ -181,9 +181,10 @@ TEST_F(ScreensGlTest, TheWorldListShowsTheStoredWorldsNewestFirstAndPlaysOnASeco
     Save(*Picture(), "screen_world_list.png");
 
     // The first tap selects, the second opens the world loading screen with the world.
-    // The refresh hides its busy dialog through dispatched steps; a tap before they have all run
-    // can miss the list when the machine is slow.
-    Frames(30);
+    // The refresh hides its busy dialog through dispatched steps; a tap while the dialog is still
+    // up lands on the dialog, not on the list.
+    ASSERT_TRUE(FramesUntil([&] { return DialogManager::Dialogs().Count() == 0 && !ScreenManager::IsTransitioning(); }));
+    Frame();
     Click(*list.Children()[1]);
     EXPECT_EQ(list.SelectedIndex(), 1);
     EXPECT_TRUE(Child(*worldList, "PlayButton").IsEnabled());

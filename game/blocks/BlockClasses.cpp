@@ -14,6 +14,12 @@
 #include "game/blocks/CubeBlock.h"
 #include "game/blocks/EighthLayerBlock.h"
 #include "game/blocks/FluidLikeBlock.h"
+#include "game/blocks/GrowingModelBlock.h"
+#include "game/blocks/LowTopCubeBlock.h"
+#include "game/blocks/ModelMeshBlock.h"
+#include "game/blocks/PlantingItemBlock.h"
+#include "game/blocks/SideQuadBlock.h"
+#include "game/blocks/SixteenthLayerBlock.h"
 #include "game/blocks/models/HalfBlockBase.h"
 #include "game/blocks/models/PlainModelBlocks.h"
 #include "game/blocks/models/StairBlockBase.h"
@@ -63,6 +69,8 @@ namespace Game
             Family<AxisCubeBlock, CubeBlock>("Game::AxisCubeBlock");
             Family<LeavesBlock, CutoutCubeBlock>("Game::LeavesBlock");
             Family<CrossSpriteBlock, BlockType>("Game::CrossSpriteBlock");
+            Family<ModelMeshBlock, BlockType>("Game::ModelMeshBlock");
+            Family<GrowingModelBlock, BlockType>("Game::GrowingModelBlock");
             return {
                 Content<AirBlock, InvisibleBlock>("Game::AirBlock"),
                 Content<BedrockBlock, CubeBlock>("Game::BedrockBlock"),
@@ -115,12 +123,12 @@ namespace Game
                 Content<SilverOreBlock, CubeBlock>("Game::SilverOreBlock"),
                 Content<AmberBlock, CubeBlock>("Game::AmberBlock"),
                 // The trees, plants and marks of the terrain generators.
-                Content<WoodContentBlock<9>, AxisCubeBlock>("Game::OakWoodBlock"),
-                Content<WoodContentBlock<10>, AxisCubeBlock>("Game::BirchWoodBlock"),
-                Content<WoodContentBlock<11>, AxisCubeBlock>("Game::SpruceWoodBlock"),
-                Content<WoodContentBlock<255>, AxisCubeBlock>("Game::PineWoodBlock"),
-                Content<WoodContentBlock<257>, AxisCubeBlock>("Game::AcaciaWoodBlock"),
-                Content<WoodContentBlock<262>, AxisCubeBlock>("Game::PalmWoodBlock"),
+                Content<WoodContentBlock<9, 144>, AxisCubeBlock>("Game::OakWoodBlock"),
+                Content<WoodContentBlock<10, 145>, AxisCubeBlock>("Game::BirchWoodBlock"),
+                Content<WoodContentBlock<11, 146>, AxisCubeBlock>("Game::SpruceWoodBlock"),
+                Content<WoodContentBlock<255, 147>, AxisCubeBlock>("Game::PineWoodBlock"),
+                Content<WoodContentBlock<257, 148>, AxisCubeBlock>("Game::AcaciaWoodBlock"),
+                Content<WoodContentBlock<262, 149>, AxisCubeBlock>("Game::PalmWoodBlock"),
                 Content<LeavesContentBlock<12>, LeavesBlock>("Game::OakLeavesBlock"),
                 Content<LeavesContentBlock<13>, LeavesBlock>("Game::BirchLeavesBlock"),
                 Content<LeavesContentBlock<14>, LeavesBlock>("Game::SpruceLeavesBlock"),
@@ -135,8 +143,8 @@ namespace Game
                 Content<SpriteContentBlock<99>, CrossSpriteBlock>("Game::DesertFlowerBlock"),
                 Content<SpriteContentBlock<174>, CrossSpriteBlock>("Game::WildRyeBlock"),
                 Content<SpriteContentBlock<204>, CrossSpriteBlock>("Game::FernBlock"),
-                Content<SpriteContentBlock<131>, CrossSpriteBlock>("Game::BroadLeafPlantBlock"),
-                Content<SpriteContentBlock<244>, CrossSpriteBlock>("Game::OrchidBlock"),
+                Content<GourdBlock, GrowingModelBlock>("Game::GourdBlock"),
+                Content<SpoiltGourdBlock, GrowingModelBlock>("Game::SpoiltGourdBlock"),
                 Content<SpriteContentBlock<226>, CrossSpriteBlock>("Game::KelpBlock"),
                 Content<SpriteContentBlock<229>, CrossSpriteBlock>("Game::SeagrassBlock"),
                 Content<SpriteContentBlock<232>, CrossSpriteBlock>("Game::ReedBlock"),
@@ -154,6 +162,12 @@ namespace Game
                 Content<CubeContentBlock<96>, CubeBlock>("Game::DarkRimStoneBlock"),
                 Content<CubeContentBlock<95>, CubeBlock>("Game::DarkRimSlabBlock"),
                 Content<CutoutCubeContentBlock<127>, CutoutCubeBlock>("Game::CactusBlock"),
+                // Shaped cells, fire, growing fruit, seeds and a model bush.
+                Content<LowTopCubeBlock, CubeBlock>("Game::LowTopCubeBlock"),
+                Content<SixteenthLayerBlock, CubeBlock>("Game::SixteenthLayerBlock"),
+                Content<SideQuadBlock, BlockType>("Game::SideQuadBlock"),
+                Content<ThornBushBlock, ModelMeshBlock>("Game::ThornBushBlock"),
+                Content<PlantingItemBlock, InvisibleBlock>("Game::PlantingItemBlock"),
             };
         }
     } // namespace

@@ -144,6 +144,17 @@ namespace Game
         return textureCorners;
     }
 
+    TerrainVertex* TerrainMesher::AppendVertices(TerrainGeometrySubset& subset, int n, int& first)
+    {
+        return Grow(*subset.Vertices, n, first);
+    }
+
+    std::uint16_t* TerrainMesher::AppendIndices(TerrainGeometrySubset& subset, int n)
+    {
+        int unused;
+        return Grow(*subset.Indices, n, unused);
+    }
+
     void TerrainMesher::SetupVertex(float x, float y, float z, Engine::Color color, float tx, float ty,
                                     TerrainVertex& vertex)
     {

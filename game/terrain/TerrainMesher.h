@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -92,6 +93,11 @@ namespace Game
         static void SetupCornerVertex(float x, float y, float z, Engine::Color color, int slot, int corner,
                                       TerrainVertex& vertex);
         static const std::array<Engine::Vector2, 8>& TextureCornerTable();
+        // For blocks that write their own vertices: grows the subset's vertex list by n (doubling its
+        // room, so that a slice's many small appends stay linear) and returns the first new vertex,
+        // whose index goes to first; the same for n indices.
+        static TerrainVertex* AppendVertices(TerrainGeometrySubset& subset, int n, int& first);
+        static std::uint16_t* AppendIndices(TerrainGeometrySubset& subset, int n);
         // A stable pseudo-random offset in [-0.5, 0.5) on every axis whose mask component is 0 (0 on
         // the others), the same for every call with the same position.
         static Engine::Vector3 RandomOffset(const Engine::Vector3& position, const Engine::Vector3& mask);

@@ -887,6 +887,217 @@ namespace
         return tile;
     }
 
+    // --- Farmland, sawdust, fire, gourds, seeds and thorns ----------------------------------------
+
+    // Tilled earth: ridges across the tile with dark furrows between them; fertilised earth is
+    // darker and strewn with pale granules.
+    Tile FarmlandTop(bool fertilised)
+    {
+        // Freshly turned earth is darker than dirt that has lain.
+        const Palette ridge = fertilised ? Palette{{56, 38, 24}, {66, 44, 28}, {78, 52, 34}, {90, 62, 40}}
+                                         : Palette{{66, 44, 28}, {78, 52, 34}, {90, 62, 40}, {102, 70, 46}};
+        const Color furrow = fertilised ? Color(34, 22, 14) : Color(44, 28, 18);
+        Tile tile;
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+            {
+                int row = y % 4;
+                // Lit on the upper side of each ridge, shaded on the lower.
+                float t = 0.5f * Random(fertilised ? 231u : 232u, x, y) + (row == 1 ? 0.45f : (row == 2 ? 0.25f : 0.0f));
+                tile.At(x, y) = row == 0 ? furrow : Pick(ridge, t);
+            }
+        if (fertilised)
+        {
+            Speckle(tile, 233, 0.07f, Color(214, 208, 170), 1);
+            Speckle(tile, 234, 0.04f, Color(150, 170, 96), 2);
+        }
+        return tile;
+    }
+
+    // Sawdust in pale straw shades, which the colour of each cell corner tints: fine grain with a
+    // few curled shavings.
+    Tile Sawdust()
+    {
+        Tile tile = Grain(241, {{214, 194, 90}, {226, 208, 102}, {238, 220, 114}, {248, 232, 128}}, 4, 0.75f);
+        Speckle(tile, 242, 0.06f, Color(190, 168, 72), 1);
+        for (int i = 0; i < 4; ++i)
+        {
+            std::uint32_t h = Hash(243, static_cast<std::uint32_t>(i));
+            int x = static_cast<int>(h % Size), y = static_cast<int>((h >> 8) % Size);
+            for (int k = 0; k < 3; ++k)
+                tile.At(x + k, y + (k == 1 ? 1 : 0)) = Color(252, 244, 170);
+        }
+        return tile;
+    }
+
+    // Flames: tongues rising from the bottom edge, white-yellow in their core, orange, red at the
+    // tips, cut out around. `reach` is how far the tongues rise (16 and more fill the tile, so that
+    // they carry on in the tile of the cell above); `seed` varies their heights.
+    Tile Flames(std::uint32_t seed, float reach, float spread)
+    {
+        const Color core(255, 236, 150), hot(252, 190, 60), orange(240, 120, 30), red(196, 52, 24);
+        Tile tile = Transparent();
+        for (int x = 0; x < Size; ++x)
+        {
+            // Tongues about four pixels wide: highest in their middle.
+            float phase = std::fabs(static_cast<float>((x + static_cast<int>(seed % 4)) % 4) - 1.5f) / 1.5f;
+            float height = reach * (1.0f - 0.35f * phase) - spread * Smooth(seed, x, 0, 4);
+            for (int y = 0; y < Size; ++y)
+            {
+                float up = static_cast<float>(Size - 1 - y);
+                if (up >= height)
+                    continue;
+                float t = up / std::max(height, 1.0f) + 0.15f * (Random(seed + 1, x, y) - 0.5f);
+                Color c = t < 0.3f ? (phase < 0.5f ? core : hot) : (t < 0.55f ? hot : (t < 0.8f ? orange : red));
+                tile.At(x, y) = c;
+            }
+        }
+        return tile;
+    }
+
+    // A young shoot: a short stem with two small leaves.
+    Tile Sprout()
+    {
+        const Color stem(88, 140, 60), leaf(110, 168, 70), dark(70, 116, 48);
+        Tile tile = Transparent();
+        Blade(tile, 7, 5, 0.0f, stem);
+        for (int dx = 1; dx <= 3; ++dx)
+        {
+            tile.At(7 - dx, 11 - dx / 2) = leaf;
+            tile.At(7 + dx, 11 - dx / 2) = leaf;
+        }
+        tile.At(5, 11) = dark;
+        tile.At(9, 11) = dark;
+        return tile;
+    }
+
+    // The low vine of a gourd: broad leaves along the ground, tendrils curling up between them.
+    Tile GourdVine()
+    {
+        const Palette leaves{{46, 104, 36}, {58, 122, 42}, {72, 140, 52}, {92, 160, 64}};
+        Tile tile = Transparent();
+        for (int i = 0; i < 4; ++i)
+        {
+            std::uint32_t h = Hash(251, static_cast<std::uint32_t>(i));
+            int cx = 2 + static_cast<int>(h % 12), cy = 10 + static_cast<int>((h >> 8) % 4);
+            int radius = 2 + static_cast<int>((h >> 16) % 2);
+            for (int dy = -radius; dy <= radius; ++dy)
+                for (int dx = -radius - 1; dx <= radius + 1; ++dx)
+                    if (dx * dx + 2 * dy * dy <= radius * radius + 2)
+                        tile.At(cx + dx, std::min(cy + dy, Size - 1)) =
+                            Pick(leaves, 0.5f + 0.12f * static_cast<float>(-dy) + 0.3f * Random(252, dx, dy, i));
+            tile.At(cx, cy) = Color(36, 82, 28);
+        }
+        for (int x : {4, 11})
+            for (int k = 0; k < 6; ++k)
+                tile.At(x + (k % 3 == 1 ? 1 : 0), 9 - k) = Color(120, 156, 66);
+        return tile;
+    }
+
+    // Seeds on a clear ground, in pale shades that the kind's tint colours: round seeds, or the
+    // long grains of a cereal.
+    Tile SeedTile(bool grain)
+    {
+        const Color light(236, 230, 214), mid(210, 202, 182), rim(150, 140, 120);
+        Tile tile = Transparent();
+        const int spots[6][2] = {{3, 4}, {9, 3}, {6, 8}, {12, 9}, {3, 12}, {10, 13}};
+        for (const auto& spot : spots)
+        {
+            int x = spot[0], y = spot[1];
+            if (grain)
+            {
+                for (int k = 0; k < 3; ++k)
+                {
+                    tile.At(x + k, y + k / 2) = k == 1 ? light : mid;
+                    tile.At(x + k, y + k / 2 + 1) = rim;
+                }
+            }
+            else
+            {
+                tile.At(x, y) = light;
+                tile.At(x + 1, y) = mid;
+                tile.At(x, y + 1) = mid;
+                tile.At(x + 1, y + 1) = rim;
+            }
+        }
+        return tile;
+    }
+
+    // The skin of a gourd: ribs running up and down, a lighter band in the middle of each, for the
+    // sides; for the top, the ribs meeting in the middle around the stem's scar.
+    Tile GourdSkin(const Palette& palette, Color groove, bool top, std::uint32_t seed)
+    {
+        Tile tile;
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+            {
+                float across;
+                if (top)
+                {
+                    float angle = std::atan2(static_cast<float>(y) - 7.5f, static_cast<float>(x) - 7.5f);
+                    across = std::fabs(std::sin(4.0f * angle));
+                }
+                else
+                    across = std::fabs(static_cast<float>(x % 4) - 1.5f) / 1.5f;
+                float t = 0.8f * (1.0f - across) + 0.2f * Random(seed, x, y);
+                tile.At(x, y) = across > 0.92f ? groove : Pick(palette, t);
+            }
+        if (top)
+            for (int y = 6; y < 10; ++y)
+                for (int x = 6; x < 10; ++x)
+                    tile.At(x, y) = groove;
+        return tile;
+    }
+
+    Tile GourdStem(const Palette& palette)
+    {
+        Tile tile = Grain(261, palette, 2, 0.5f);
+        for (int y = 0; y < Size; ++y)
+            tile.At(5, y) = tile.At(10, y) = palette.front();
+        return tile;
+    }
+
+    // A spoilt gourd: the skin gone grey-brown, blotched with dark rot.
+    Tile Spoilt(const Tile& skin, std::uint32_t seed)
+    {
+        Tile tile;
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+            {
+                Color c = skin.Get(x, y);
+                int grey = (c.R() + c.G() + c.B()) / 3;
+                Color dull(grey * 3 / 4 + 20, grey * 3 / 4 + 12, grey / 2 + 10);
+                if (Smooth(seed, x, y, 4) > 0.68f)
+                    dull = Color(58, 50, 36);
+                tile.At(x, y) = dull;
+            }
+        Speckle(tile, seed + 1, 0.05f, Color(120, 128, 96), 1);
+        return tile;
+    }
+
+    // Thorny stems tangled on a clear ground, with pale hooked thorns.
+    Tile Thorns()
+    {
+        const Color stem(86, 62, 40), bark(104, 80, 50), thorn(226, 214, 176);
+        Tile tile = Transparent();
+        for (int i = 0; i < 5; ++i)
+        {
+            std::uint32_t h = Hash(271, static_cast<std::uint32_t>(i));
+            int x = static_cast<int>(h % Size), y = static_cast<int>((h >> 8) % Size);
+            int dx = (h >> 16) % 2 == 0 ? 1 : -1;
+            for (int k = 0; k < 20; ++k)
+            {
+                tile.At(x, y) = k % 3 == 0 ? bark : stem;
+                if (Random(272, x, y, i) < 0.22f)
+                    tile.At(x + dx, y - 1) = thorn;
+                x += dx;
+                y += (Hash(273, static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(k)) % 3 == 0) ? 0 : 1;
+            }
+        }
+        Speckle(tile, 274, 0.03f, Color(70, 96, 40), 1);
+        return tile;
+    }
+
     // The tile a painted block shows: the material's own structure in light greys, which the paint
     // colour tints.
     Tile Painted(const Tile& material)
@@ -966,7 +1177,7 @@ int main(int argc, char** argv)
         Place(atlas, 4, Planks());
         Place(atlas, 7, Bricks());
         Place(atlas, 16, Cobblestone());
-        Place(atlas, 37, StoneBricks());
+        Place(atlas, 22, StoneBricks());
         Place(atlas, 38, Marble());
         Place(atlas, 80, Foliage());
         Place(atlas, 81, CabinetFront());
@@ -1033,6 +1244,28 @@ int main(int argc, char** argv)
         Place(atlas, 132, Candle());
         Place(atlas, 133, Bowl());
         Place(atlas, 134, SummitFlag());
+        // Farmland, sawdust, fire (its tips, the lower of two and the base of three cells), the
+        // vine's sprites, seeds, the gourds' fresh and spoilt skins (6 columns left and 4 rows
+        // down of the fresh ones) and thorns.
+        Place(atlas, 37, FarmlandTop(false));
+        Place(atlas, 53, FarmlandTop(true));
+        Place(atlas, 42, Sawdust());
+        Place(atlas, 9, Flames(281, 11.0f, 4.0f));
+        Place(atlas, 25, Flames(282, 20.0f, 3.0f));
+        Place(atlas, 41, Flames(283, 24.0f, 1.0f));
+        Place(atlas, 11, Sprout());
+        Place(atlas, 28, GourdVine());
+        Place(atlas, 74, SeedTile(true));
+        Place(atlas, 75, SeedTile(false));
+        const Palette gourd{{214, 164, 58}, {228, 182, 72}, {238, 198, 90}, {246, 214, 112}};
+        const Palette stem{{70, 96, 40}, {84, 112, 48}, {100, 128, 58}};
+        Place(atlas, 77, GourdSkin(gourd, Color(170, 118, 36), false, 291));
+        Place(atlas, 78, GourdSkin(gourd, Color(170, 118, 36), true, 292));
+        Place(atlas, 79, GourdStem(stem));
+        Place(atlas, 135, Spoilt(GourdSkin(gourd, Color(170, 118, 36), false, 291), 293));
+        Place(atlas, 136, Spoilt(GourdSkin(gourd, Color(170, 118, 36), true, 292), 294));
+        Place(atlas, 137, Spoilt(GourdStem(stem), 295));
+        Place(atlas, 43, Thorns());
         PlaceFluid(atlas, 210, Water);
         PlaceFluid(atlas, 218, Magma);
 

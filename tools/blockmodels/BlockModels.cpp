@@ -243,6 +243,10 @@ namespace
     constexpr int DirtSlot = 2;
     constexpr int FoliageSlot = 80;
     constexpr int CabinetFrontSlot = 81;
+    constexpr int GourdSideSlot = 77;
+    constexpr int GourdTopSlot = 78;
+    constexpr int GourdStemSlot = 79;
+    constexpr int ThornsSlot = 43;
 
     void WriteSlab(const std::string& folder)
     {
@@ -324,6 +328,35 @@ namespace
             writer.Save(folder + "/Cabinet.dae");
         }
     }
+    // The growing fruit and the thorn bush. The gourd's block scales it down for its smaller sizes
+    // and moves its texture onto the spoilt tiles for the spoilt look.
+    void WritePlantModels(const std::string& folder)
+    {
+        {
+            // A squat gourd nearly as wide as the cell, with a short stem on top.
+            MeshBuilder gourd;
+            gourd.Box(Vector3(-7.0f / 16.0f, 0.0f, -7.0f / 16.0f), Vector3(7.0f / 16.0f, 10.0f / 16.0f, 7.0f / 16.0f), 0x3F,
+                      {GourdSideSlot, GourdSideSlot, GourdSideSlot, GourdSideSlot, GourdTopSlot, GourdSideSlot});
+            gourd.Box(Vector3(-1.0f / 16.0f, 10.0f / 16.0f, -1.0f / 16.0f),
+                      Vector3(1.0f / 16.0f, 13.0f / 16.0f, 1.0f / 16.0f), GourdStemSlot);
+            ModelWriter writer;
+            writer.AddMesh("Gourd", gourd);
+            writer.Save(folder + "/Gourd.dae");
+        }
+        {
+            // A low tangle of thorns: a wide clump with two smaller ones leaning out of it.
+            MeshBuilder bush;
+            bush.Box(Vector3(-5.0f / 16.0f, 0.0f, -5.0f / 16.0f), Vector3(5.0f / 16.0f, 9.0f / 16.0f, 5.0f / 16.0f),
+                     ThornsSlot);
+            bush.Box(Vector3(-7.0f / 16.0f, 0.0f, -2.0f / 16.0f), Vector3(-1.0f / 16.0f, 6.0f / 16.0f, 7.0f / 16.0f),
+                     ThornsSlot);
+            bush.Box(Vector3(1.0f / 16.0f, 0.0f, -7.0f / 16.0f), Vector3(7.0f / 16.0f, 7.0f / 16.0f, 1.0f / 16.0f),
+                     ThornsSlot);
+            ModelWriter writer;
+            writer.AddMesh("ThornBush", bush);
+            writer.Save(folder + "/ThornBush.dae");
+        }
+    }
 } // namespace
 
 int main(int argc, char** argv)
@@ -339,6 +372,7 @@ int main(int argc, char** argv)
         WriteSlab(folder);
         WriteStairs(folder);
         WritePlainModels(folder);
+        WritePlantModels(folder);
         return 0;
     }
     catch (const std::exception& e)

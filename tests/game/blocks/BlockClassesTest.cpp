@@ -30,8 +30,8 @@ TEST(BlockClassesTest, TheShippedTableDescribesEveryBlockClass)
     // The load fails for a class without its row; every block then initialises.
     BlockTests::LoadShippedBlocks();
     auto blocks = BlockRegistry::GetBlocks();
-    // Up to the palm leaves, the highest content.
-    ASSERT_EQ(blocks.size(), 264u);
+    // Up to the thorn bush, the highest content.
+    ASSERT_EQ(blocks.size(), 266u);
     std::set<std::string> names;
     for (const Game::BlockClass& blockClass : Game::BlockClasses::All())
     {

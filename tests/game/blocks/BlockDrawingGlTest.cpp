@@ -22,6 +22,9 @@
 #include "game/blocks/CrossSpriteBlock.h"
 #include "game/blocks/FluidLikeBlock.h"
 #include "game/blocks/LeavesBlock.h"
+#include "game/blocks/ModelMeshBlock.h"
+#include "game/blocks/PlantingItemBlock.h"
+#include "game/blocks/SideQuadBlock.h"
 #include "game/shell/FrameTaskQueue.h"
 #include "game/shell/LightingTables.h"
 #include "game/terrain/CellValue.h"
@@ -142,10 +145,12 @@ TEST_F(BlockDrawingGlTest, TheAtlasDrawsEverySlotItsBlocksUseAndTellsThemApart)
     std::map<std::string, Vector4> means;
     for (const auto& [name, slots] : SlotsByBlock())
     {
-        // Plants and leaves are cut out of their tiles: each pixel is drawn whole or not at all, and
+        // Plants, leaves, fire, the thorn bush and seeds are cut out of their tiles: each pixel is drawn whole or not at all, and
         // they are no tiling materials for the comparison below.
         Game::BlockType* block = BlockRegistry::FindByName(name, true);
-        if (dynamic_cast<Game::CrossSpriteBlock*>(block) || dynamic_cast<Game::LeavesBlock*>(block))
+        if (dynamic_cast<Game::CrossSpriteBlock*>(block) || dynamic_cast<Game::LeavesBlock*>(block) ||
+            dynamic_cast<Game::SideQuadBlock*>(block) || dynamic_cast<Game::ModelMeshBlock*>(block) ||
+            dynamic_cast<Game::PlantingItemBlock*>(block))
         {
             for (int slot : slots)
             {
@@ -373,8 +378,9 @@ TEST_F(BlockDrawingGlTest, ModelPartsShareVerticesAndCheckTheirLayout)
 TEST_F(BlockDrawingGlTest, IconsOfEveryBlock)
 {
     std::vector<int> contents;
+    // Air and fire have no item drawing.
     for (const Game::BlockClass& blockClass : Game::BlockClasses::All())
-        if (blockClass.Index != 0)
+        if (blockClass.Index != 0 && blockClass.Index != Game::SideQuadBlock::Index)
             contents.push_back(blockClass.Index);
     constexpr int cell = 48, columns = 8;
     const int rows = (static_cast<int>(contents.size()) + columns - 1) / columns;
@@ -443,7 +449,7 @@ TEST_F(BlockDrawingGlTest, StartUpStepsBuildTheTableAndDeviceResetsDropSpriteMes
     while (Game::FrameTaskQueue::Run())
     {
     }
-    EXPECT_EQ(BlockRegistry::GetBlocks().size(), 264u);
+    EXPECT_EQ(BlockRegistry::GetBlocks().size(), 266u);
     EXPECT_EQ(BlockRegistry::Block(2)->DisplayName, "Dirt");
     // Initialize ran: the water knows which contents are water.
     EXPECT_TRUE(dynamic_cast<Game::FluidLikeBlock&>(*BlockRegistry::Block(18)).IsSameFluid(18));

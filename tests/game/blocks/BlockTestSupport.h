@@ -1,6 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <string>
+
+#include "game/terrain/Terrain.h"
+#include "game/terrain/TerrainChunk.h"
+#include "game/terrain/TerrainChunkGeometry.h"
+#include "game/terrain/TerrainMesher.h"
 
 namespace BlockTests
 {
@@ -11,4 +17,19 @@ namespace BlockTests
     // The game's block table with the shipped properties; Initialize of every block when asked (in
     // the tests' GL context, which the model blocks need).
     void LoadShippedBlocks(bool initialize = true);
+
+    // 3 x 3 chunks of empty cells at full light around the origin chunk, with a mesher over them,
+    // for meshing cells of the loaded block table one at a time.
+    class MeshedCells
+    {
+    public:
+        MeshedCells();
+
+        void Set(int x, int y, int z, int value);
+        // The geometry the block of the cell emits with its neighbours as they are, in a new geometry.
+        std::unique_ptr<Game::TerrainGeometry> Emit(int x, int y, int z);
+
+        Game::Terrain Terrain;
+        Game::TerrainMesher Mesher{&Terrain, nullptr, nullptr, nullptr, nullptr, nullptr};
+    };
 } // namespace BlockTests

@@ -24,8 +24,8 @@ namespace Game
                                            float size, const Engine::Matrix& matrix,
                                            const BlockDrawContext* context) const
     {
-        Engine::Color tint = TintMap.Lookup(context ? *context : BlockRegistry::DefaultDrawContext);
-        BlockRegistry::DrawCubeBlock(renderer, value, Engine::Vector3(size), matrix, color, color * tint, context);
+        BlockRegistry::DrawCubeBlock(renderer, value, Engine::Vector3(size), matrix, color,
+                                     color * TintMap.LookupForDrawContext(context), context);
     }
 
     void CornerTintedCubeBlock::EmitTerrainGeometry(TerrainMesher& generator, TerrainGeometry& geometry, int value,

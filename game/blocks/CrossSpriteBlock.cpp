@@ -24,21 +24,14 @@ namespace Game
         // The grass's climate tint at the cell of a position; the default climate outside a world.
         Engine::Color PlantTintAt(TerrainSubsystem* terrain, const Engine::Vector3& position)
         {
-            if (!terrain || !terrain->Terrain())
-                return CornerTintedCubeBlock::TintMap.Lookup(BlockRegistry::DefaultDrawContext);
-            return CornerTintedCubeBlock::TintMap.Lookup(*terrain->Terrain(), static_cast<int>(std::floor(position.X)),
-                                                         static_cast<int>(std::floor(position.Y)),
-                                                         static_cast<int>(std::floor(position.Z)));
-        }
-
-        Engine::Color PlantTintFor(const BlockDrawContext* context)
-        {
-            return CornerTintedCubeBlock::TintMap.Lookup(context ? *context : BlockRegistry::DefaultDrawContext);
+            return CornerTintedCubeBlock::TintMap.LookupAtCell(
+                terrain ? terrain->Terrain() : nullptr, static_cast<int>(std::floor(position.X)),
+                static_cast<int>(std::floor(position.Y)), static_cast<int>(std::floor(position.Z)));
         }
 
         Engine::Color PlantTintAt(TerrainMesher& generator, int x, int y, int z)
         {
-            return CornerTintedCubeBlock::TintMap.Lookup(*generator.Terrain(), x, y, z);
+            return CornerTintedCubeBlock::TintMap.LookupAtCell(generator.Terrain(), x, y, z);
         }
     } // namespace
 
@@ -73,8 +66,8 @@ namespace Game
                                                                                  const Engine::Vector3& position,
                                                                                  int value, float strength) const
     {
-        return std::make_unique<BlockDebrisParticleSystem>(terrain, position, strength, DebrisSize,
-                                                           PlantTintAt(terrain, position), GetAtlasSlotOfFace(4, value));
+        return std::make_unique<BlockDebrisParticleSystem>(
+            terrain, position, strength, DebrisSize, PlantTintAt(terrain, position), GetAtlasSlotOfFace(4, value));
     }
 
     void TintedSpriteBlock::CollectDrops(TerrainSubsystem*, int oldValue, int, int,
@@ -89,7 +82,9 @@ namespace Game
     void TintedSpriteBlock::DrawAsItem(Engine::BatchRenderer3D& renderer, int value, Engine::Color color, float size,
                                        const Engine::Matrix& matrix, const BlockDrawContext* context) const
     {
-        CrossSpriteBlock::DrawAsItem(renderer, value, color * PlantTintFor(context), size, matrix, context);
+        CrossSpriteBlock::DrawAsItem(renderer, value,
+                                     color * CornerTintedCubeBlock::TintMap.LookupForDrawContext(context), size, matrix,
+                                     context);
     }
 
     void TintedSpriteBlock::EmitTerrainGeometry(TerrainMesher& generator, TerrainGeometry& geometry, int value, int x,
@@ -117,8 +112,7 @@ namespace Game
                                                                                const Engine::Vector3& position,
                                                                                int value, float strength) const
     {
-        Engine::Color color =
-            GetFlag(CellValue::Data(value)) ? PlantTintAt(terrain, position) : Engine::Color::White;
+        Engine::Color color = GetFlag(CellValue::Data(value)) ? PlantTintAt(terrain, position) : Engine::Color::White;
         return std::make_unique<BlockDebrisParticleSystem>(terrain, position, strength, DebrisSize, color,
                                                            GetAtlasSlotOfFace(4, value));
     }
@@ -152,15 +146,14 @@ namespace Game
                                      const Engine::Matrix& matrix, const BlockDrawContext* context) const
     {
         if (GetFlag(CellValue::Data(value)))
-            color = color * PlantTintFor(context);
+            color = color * CornerTintedCubeBlock::TintMap.LookupForDrawContext(context);
         CrossSpriteBlock::DrawAsItem(renderer, value, color, size, matrix, context);
     }
 
     void CropSpriteBlock::EmitTerrainGeometry(TerrainMesher& generator, TerrainGeometry& geometry, int value, int x,
                                               int y, int z) const
     {
-        Engine::Color color =
-            GetFlag(CellValue::Data(value)) ? PlantTintAt(generator, x, y, z) : Engine::Color::White;
+        Engine::Color color = GetFlag(CellValue::Data(value)) ? PlantTintAt(generator, x, y, z) : Engine::Color::White;
         EmitSprite(generator, geometry, value, x, y, z, color);
     }
 
@@ -211,9 +204,8 @@ namespace Game
 
     std::string VariantSpriteBlock::GetDisplayName(TerrainSubsystem*, int value) const
     {
-        static constexpr std::array<const char*, 7> names{"Brown Mushroom", "Red Mushroom", "Puffball",
-                                                          "Old Puffball",   "Toadstool",    "Glowcap",
-                                                          "Mushroom"};
+        static constexpr std::array<const char*, 7> names{"Brown Mushroom", "Red Mushroom", "Puffball", "Old Puffball",
+                                                          "Toadstool",      "Glowcap",      "Mushroom"};
         int data = CellValue::Data(value);
         return names[static_cast<std::size_t>(data <= 5 ? data : 6)];
     }

@@ -134,7 +134,7 @@ namespace Game
     void TintedFluidBlock::DrawAsItem(Engine::BatchRenderer3D& renderer, int value, Engine::Color color, float size,
                                       const Engine::Matrix& matrix, const BlockDrawContext* context) const
     {
-        Engine::Color tinted = color * BlockTintMap::FluidTintMap.Lookup(context ? *context : BlockRegistry::DefaultDrawContext);
+        Engine::Color tinted = color * BlockTintMap::FluidTintMap.LookupForDrawContext(context);
         BlockRegistry::DrawCubeBlock(renderer, value, Engine::Vector3(size), matrix, tinted, tinted, context);
     }
 

@@ -31,16 +31,6 @@ namespace Game
         }
     } // namespace
 
-    Engine::Color TintedCubeBlock::TintAt(const BlockTintMap& map, const Terrain* terrain, int x, int y, int z)
-    {
-        return terrain ? map.Lookup(*terrain, x, y, z) : map.Lookup(BlockRegistry::DefaultDrawContext);
-    }
-
-    Engine::Color TintedCubeBlock::TintFor(const BlockTintMap& map, const BlockDrawContext* context)
-    {
-        return map.Lookup(context ? *context : BlockRegistry::DefaultDrawContext);
-    }
-
     std::unique_ptr<ParticleSystemBase> TintedCubeBlock::CreateDebrisParticles(TerrainSubsystem* terrain,
                                                                                const Engine::Vector3& position,
                                                                                int value, float strength) const
@@ -122,18 +112,17 @@ namespace Game
 
     Engine::Color SeasonalTintedCubeBlock::GetItemColor(int value, const BlockDrawContext* context) const
     {
-        return ColorOf(CellValue::Data(value), TintFor(SeasonTintMap, context), 0.5f);
+        return ColorOf(CellValue::Data(value), SeasonTintMap.LookupForDrawContext(context), 0.5f);
     }
 
-    Engine::Color SeasonalTintedCubeBlock::GetTerrainColor(int value, const Terrain* terrain, int x, int y,
-                                                           int z) const
+    Engine::Color SeasonalTintedCubeBlock::GetTerrainColor(int value, const Terrain* terrain, int x, int y, int z) const
     {
         int data = CellValue::Data(value);
         // Each cell turns its own shade between the two colours, fixed by where it stands.
-        std::uint32_t key = static_cast<std::uint32_t>(x) + 59u * static_cast<std::uint32_t>(y) +
-                            2411u * static_cast<std::uint32_t>(z);
+        std::uint32_t key =
+            static_cast<std::uint32_t>(x) + 59u * static_cast<std::uint32_t>(y) + 2411u * static_cast<std::uint32_t>(z);
         float h = static_cast<float>(Engine::MathHelpers::Hash(key)) / 4294967296.0f;
-        return ColorOf(data, TintAt(SeasonTintMap, terrain, x, y, z), h);
+        return ColorOf(data, SeasonTintMap.LookupAtCell(terrain, x, y, z), h);
     }
 
     bool SeasonalTintedCubeBlock::FaceShows(TerrainMesher* context, int face, int value, int neighbourValue, int x,
@@ -193,8 +182,7 @@ namespace Game
     std::string SeasonalTintedCubeBlock::GetDisplayName(TerrainSubsystem*, int value) const
     {
         static constexpr std::array<const char*, 4> stateNames{"Green", "Autumn", "Bare", "Budding"};
-        return std::string(stateNames[static_cast<std::size_t>(GetState(CellValue::Data(value)))]) + " " +
-               DisplayName;
+        return std::string(stateNames[static_cast<std::size_t>(GetState(CellValue::Data(value)))]) + " " + DisplayName;
     }
 
     std::vector<int> SeasonalTintedCubeBlock::EnumerateCatalogValues() const
@@ -269,12 +257,12 @@ namespace Game
 
     Engine::Color TintMapCubeBlock::GetItemColor(int, const BlockDrawContext* context) const
     {
-        return TintFor(TintMap, context);
+        return TintMap.LookupForDrawContext(context);
     }
 
     Engine::Color TintMapCubeBlock::GetTerrainColor(int, const Terrain* terrain, int x, int y, int z) const
     {
-        return TintAt(TintMap, terrain, x, y, z);
+        return TintMap.LookupAtCell(terrain, x, y, z);
     }
 
     void TintMapCubeBlock::CollectDrops(TerrainSubsystem* terrain, int oldValue, int newValue, int toolLevel,

@@ -26,10 +26,6 @@ namespace Game
                         const Engine::Matrix& matrix, const BlockDrawContext* context) const override;
         void EmitTerrainGeometry(TerrainMesher& generator, TerrainGeometry& geometry, int value, int x, int y,
                                  int z) const override;
-
-        // The tint of a map at a cell, or for the default draw context without a terrain.
-        static Engine::Color TintAt(const BlockTintMap& map, const Terrain* terrain, int x, int y, int z);
-        static Engine::Color TintFor(const BlockTintMap& map, const BlockDrawContext* context);
     };
 
     // A tinted cube whose look cycles through four states with the season: 0 the tint of the

@@ -42,7 +42,10 @@ namespace
     class FluidLikeBlockTest : public BlockTests::BlockTerrainTest
     {
     protected:
-        FluidLikeBlock& Fluid(int content) { return dynamic_cast<FluidLikeBlock&>(*Game::BlockRegistry::Block(content)); }
+        FluidLikeBlock& Fluid(int content)
+        {
+            return dynamic_cast<FluidLikeBlock&>(*Game::BlockRegistry::Block(content));
+        }
     };
 } // namespace
 
@@ -53,18 +56,17 @@ TEST_F(FluidLikeBlockTest, SurfaceCornersAndTheTileFollowTheNeighbours)
     const std::vector<SurfaceCase> cases{
         {"among stone", {}, false, {0.5f, 0.5f, 0.5f, 0.5f}, 0},
         {"open to the air all round", {}, true, {0.0f, 0.0f, 0.0f, 0.0f}, 0},
-        {"air to the west",
-         {{-1, -1, 0, 0}, {-1, 0, 0, 0}, {-1, 1, 0, 0}},
-         false,
-         {0.0f, 0.5f, 0.5f, 0.0f},
-         -1},
+        {"air to the west", {{-1, -1, 0, 0}, {-1, 0, 0, 0}, {-1, 1, 0, 0}}, false, {0.0f, 0.5f, 0.5f, 0.0f}, -1},
         {"covered water to the east", {{1, 0, Water, covered}}, false, {0.5f, 1.0f, 1.0f, 0.5f}, -1},
         {"covered water to the south", {{0, 1, Water, covered}}, false, {0.5f, 0.5f, 1.0f, 1.0f}, -16},
         {"a higher surface to the north", {{0, -1, Water, Surface(1)}}, false, {0.75f, 0.75f, 0.5f, 0.5f}, 16},
         {"a lower surface to the west", {{-1, 0, Water, Surface(5)}}, false, {0.5f, 0.5f, 0.5f, 0.5f}, -1},
         {"covered water only across a corner", {{1, -1, Water, covered}}, false, {0.5f, 1.0f, 0.5f, 0.5f}, 0},
-        {"another fluid counts as ground", {{1, 0, Magma, covered}, {0, 1, Magma, Surface(0)}}, false,
-         {0.5f, 0.5f, 0.5f, 0.5f}, 0},
+        {"another fluid counts as ground",
+         {{1, 0, Magma, covered}, {0, 1, Magma, Surface(0)}},
+         false,
+         {0.5f, 0.5f, 0.5f, 0.5f},
+         0},
     };
     FluidLikeBlock& water = Fluid(Water);
     for (const SurfaceCase& c : cases)

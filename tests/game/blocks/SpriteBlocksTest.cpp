@@ -19,7 +19,8 @@ namespace
 
     int Crop(int stage, bool wild)
     {
-        return CellValue::Make(Game::WildRyeBlock::Index, 0, CropSpriteBlock::SetFlag(CropSpriteBlock::SetStage(0, stage), wild));
+        return CellValue::Make(Game::WildRyeBlock::Index, 0,
+                               CropSpriteBlock::SetFlag(CropSpriteBlock::SetStage(0, stage), wild));
     }
 
     // What one destruction yields, as counts by value, in the order of the list kept apart.
@@ -55,7 +56,7 @@ TEST_F(SpriteBlocksTest, CropStagesDropSeedsAndSparks)
         bool Sparks;
     };
     const Case cases[]{
-        {0, false, {0}, 4, false}, {4, false, {0}, 4, false},      {5, false, {1}, 4, false},
+        {0, false, {0}, 4, false},    {4, false, {0}, 4, false},      {5, false, {1}, 4, false},
         {6, false, {1, 2}, 4, false}, {7, false, {1, 2, 3}, 5, true}, {2, true, {0}, 4, false},
         {3, true, {0, 1}, 4, false},  {7, true, {0, 1}, 4, false},
     };
@@ -182,6 +183,7 @@ TEST_F(SpriteBlocksTest, TintedSpritesTakeTheClimateAndItemsStayOutOfTheTerrain)
         Set(5, 10, 5, item);
         Emit(5, 10, 5);
     }
-    for (const Game::TerrainGeometrySubset* subset : {geometry.SubsetOpaque, geometry.SubsetAlphaTest, geometry.SubsetTransparent})
+    for (const Game::TerrainGeometrySubset* subset :
+         {geometry.SubsetOpaque, geometry.SubsetAlphaTest, geometry.SubsetTransparent})
         EXPECT_EQ(Count(subset), 0);
 }

@@ -42,15 +42,13 @@ TEST(SeasonalDataTest, SeasonTimeGivesStateAndProgress)
         int State, Progress;
     };
     const Case cases[]{
-        {&oak, 0.6f, 2, 1},    // (0.06 / 0.31) x 8 = 1.5
-        {&oak, 0.0f, 0, 0},    // the very start of state 0
-        {&oak, 0.1f, 0, 3},    // 0.4 x 8
-        {&oak, 0.9f, 3, 2},    // (0.05 / 0.15) x 8
-        {&oak, 0.999f, 3, 7},  // the end of the cycle stays in state 3
-        {&birch, 0.02f, 0, 3}, // 0.07 of 0.15 past 0.95
-        {&birch, 0.96f, 0, 0},
-        {&birch, 0.5f, 2, 0},
-        {&birch, 0.9f, 3, 4}, // (0.07 / 0.12) x 8
+        {&oak, 0.6f, 2, 1},                                                // (0.06 / 0.31) x 8 = 1.5
+        {&oak, 0.0f, 0, 0},                                                // the very start of state 0
+        {&oak, 0.1f, 0, 3},                                                // 0.4 x 8
+        {&oak, 0.9f, 3, 2},                                                // (0.05 / 0.15) x 8
+        {&oak, 0.999f, 3, 7},                                              // the end of the cycle stays in state 3
+        {&birch, 0.02f, 0, 3},                                             // 0.07 of 0.15 past 0.95
+        {&birch, 0.96f, 0, 0}, {&birch, 0.5f, 2, 0}, {&birch, 0.9f, 3, 4}, // (0.07 / 0.12) x 8
     };
     for (const Case& c : cases)
     {
@@ -73,7 +71,8 @@ TEST_F(TintedCubeBlockTest, AShakenCellStaysBareUntilTheSeasonMovesOn)
     hit.CellFace = Game::CellFace(4, 10, 6, 1);
 
     // Turned less than half way: removed as usual.
-    Game::BlockPlacement removed = oak.GetRemovalResult(nullptr, nullptr, CellValue::Make(content, 0, Seasonal(1, 3)), 0, hit);
+    Game::BlockPlacement removed =
+        oak.GetRemovalResult(nullptr, nullptr, CellValue::Make(content, 0, Seasonal(1, 3)), 0, hit);
     EXPECT_EQ(removed.Value, 0);
     // Half way or more: shaken bare, the cell stays.
     int turned = CellValue::Make(content, 5, Seasonal(1, 4) | 0x100);

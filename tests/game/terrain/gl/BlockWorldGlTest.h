@@ -8,6 +8,7 @@
 
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/graphics/RenderTarget.h"
+#include "engine/math/Point3.h"
 #include "engine/media/data/Image.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/subsystems/SkySubsystem.h"
@@ -93,6 +94,23 @@ namespace GameTests
         int Opaque(int x, int y, int z) { return Emitted(x, y, z)[4]; }
 
         void Set(int x, int y, int z, int value) { terrainSubsystem->ChangeCell(x, y, z, value); }
+
+        // Where a scene goes: (x, z) of gentle land near the origin, y four cells above its highest
+        // ground, so that a floor laid there hangs in the air.
+        Engine::Point3 SceneOrigin()
+        {
+            GentleLand land = FindGentleLand(*terrainSubsystem->ContentGenerator(), -16, 16, -16, 16);
+            EXPECT_LT(land.Highest, 1000.0f) << "no gentle land";
+            return Engine::Point3(land.X, static_cast<int>(land.Highest) + 4, land.Z);
+        }
+
+        // Every cell from (x0, z0) to (x1, z1) at height y.
+        void Floor(int x0, int z0, int x1, int z1, int y, int value)
+        {
+            for (int x = x0; x <= x1; ++x)
+                for (int z = z0; z <= z1; ++z)
+                    Set(x, y, z, value);
+        }
 
         std::shared_ptr<Engine::RenderTarget> target;
     };

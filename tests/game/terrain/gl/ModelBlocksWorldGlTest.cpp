@@ -48,17 +48,13 @@ namespace
 
 TEST_F(ModelBlocksWorldGlTest, ModelBlocksAreMeshedAgainstTheirNeighboursAndDrawn)
 {
-    GameTests::GentleLand land = GameTests::FindGentleLand(*terrainSubsystem->ContentGenerator(), -16, 16, -16, 16);
-    ASSERT_LT(land.Highest, 1000.0f);
-    // A granite floor in the air above the highest ground, the blocks on it.
-    const int x0 = land.X, z0 = land.Z, y0 = static_cast<int>(land.Highest) + 4;
+    // A plank floor in the air above the highest ground, the blocks on it.
+    const Engine::Point3 origin = SceneOrigin();
+    const int x0 = origin.X, z0 = origin.Z, y0 = origin.Y;
     GameTests::TestCamera camera(0, Vector3(x0 + 3.5f, y0 + 3.5f, z0 - 3.5f), Vector3(x0 + 3.5f, y0 + 0.5f, z0 + 2.5f),
                                  Vector3(0, 1, 0), 1.0f, static_cast<float>(Width) / Height);
     FramesUntilMeshed(camera, x0 - 1, z0 - 1, x0 + 8, z0 + 6);
-
-    for (int x = x0 - 1; x <= x0 + 8; ++x)
-        for (int z = z0 - 1; z <= z0 + 6; ++z)
-            Set(x, y0, z, CellValue::Make(Planks, 0, 0));
+    Floor(x0 - 1, z0 - 1, x0 + 8, z0 + 6, y0, CellValue::Make(Planks, 0, 0));
     const int y = y0 + 1;
 
     // A straight stair: its bottom lies on the floor and its back faces -Z.

@@ -42,16 +42,13 @@ namespace
 
 TEST_F(TerrainBlocksWorldGlTest, PaintedCubesFluidsPlantsAndLeavesAreDrawn)
 {
-    GameTests::GentleLand land = GameTests::FindGentleLand(*terrainSubsystem->ContentGenerator(), -16, 16, -16, 16);
-    ASSERT_LT(land.Highest, 1000.0f);
     // A granite floor in the air above the highest ground, the scene on it.
-    const int x0 = land.X, z0 = land.Z, y0 = static_cast<int>(land.Highest) + 4;
+    const Engine::Point3 origin = SceneOrigin();
+    const int x0 = origin.X, z0 = origin.Z, y0 = origin.Y;
     GameTests::TestCamera camera(0, Vector3(x0 + 3.5f, y0 + 5.0f, z0 - 4.0f), Vector3(x0 + 3.5f, y0 + 0.5f, z0 + 3.5f),
                                  Vector3(0, 1, 0), 1.0f, static_cast<float>(Width) / Height);
     FramesUntilMeshed(camera, x0 - 1, z0 - 1, x0 + 8, z0 + 8);
-    for (int x = x0 - 1; x <= x0 + 8; ++x)
-        for (int z = z0 - 1; z <= z0 + 8; ++z)
-            Set(x, y0, z, CellValue::Make(Granite, 0, 0));
+    Floor(x0 - 1, z0 - 1, x0 + 8, z0 + 8, y0, CellValue::Make(Granite, 0, 0));
     const int y = y0 + 1;
 
     // The front row: granite in six paints and unpainted.
@@ -60,17 +57,17 @@ TEST_F(TerrainBlocksWorldGlTest, PaintedCubesFluidsPlantsAndLeavesAreDrawn)
     Set(x0 + 6, y, z0, CellValue::Make(Granite, 0, 0));
 
     // A pool in a granite rim, its surface falling from west to east.
-    for (int x = x0 - 1; x <= x0 + 3; ++x)
-        for (int z = z0 + 1; z <= z0 + 5; ++z)
-            Set(x, y, z, CellValue::Make(Granite, 0, 0));
+    Floor(x0 - 1, z0 + 1, x0 + 3, z0 + 5, y, CellValue::Make(Granite, 0, 0));
     for (int x = x0; x <= x0 + 2; ++x)
         for (int z = z0 + 2; z <= z0 + 4; ++z)
             Set(x, y, z,
-                CellValue::Make(Water, 0, FluidLikeBlock::SetIsTop(FluidLikeBlock::SetLevel(0, 1 + 2 * (x - x0)), true)));
+                CellValue::Make(Water, 0,
+                                FluidLikeBlock::SetIsTop(FluidLikeBlock::SetLevel(0, 1 + 2 * (x - x0)), true)));
 
     // Leaves: oak green, turned, bare and budding, then spruce needles.
     for (int s = 0; s < 4; ++s)
-        Set(x0 + 4 + (s % 2), y + s / 2, z0 + 2, CellValue::Make(OakLeavesBlock::Index, 0, Seasonal(s, s == 1 ? 7 : 2)));
+        Set(x0 + 4 + (s % 2), y + s / 2, z0 + 2,
+            CellValue::Make(OakLeavesBlock::Index, 0, Seasonal(s, s == 1 ? 7 : 2)));
     Set(x0 + 6, y, z0 + 2, CellValue::Make(SpruceLeavesBlock::Index, 0, 0));
 
     // Plants on grass at the back.

@@ -796,25 +796,6 @@ namespace
         return tile;
     }
 
-    // A seedling: a short stem with two leaves opening at its top.
-    Tile Seedling()
-    {
-        Tile tile = Transparent();
-        const Color stem(70, 132, 48), leaf(104, 176, 70);
-        Blade(tile, 7, 6, 0.0f, stem);
-        for (int x : {3, 4, 5, 6})
-        {
-            tile.At(x, 10 - (6 - x) / 2) = leaf;
-            tile.At(x, 11 - (6 - x) / 2) = Shade(leaf, 0.85f);
-        }
-        for (int x : {8, 9, 10, 11})
-        {
-            tile.At(x, 10 - (x - 8) / 2) = leaf;
-            tile.At(x, 11 - (x - 8) / 2) = Shade(leaf, 0.85f);
-        }
-        return tile;
-    }
-
     // Grain stalks of growth stage 0..7: taller each stage, green turning golden, with ears from
     // stage 4 on that fill out until the last.
     Tile GrainStalks(int stage)
@@ -1148,14 +1129,15 @@ namespace
     {
         const Color stem(88, 140, 60), leaf(110, 168, 70), dark(70, 116, 48);
         Tile tile = Transparent();
-        Blade(tile, 7, 5, 0.0f, stem);
-        for (int dx = 1; dx <= 3; ++dx)
+        Blade(tile, 7, 6, 0.0f, stem);
+        // Two leaves opening from the top of the stem, each two pixels thick.
+        for (int dx = 1; dx <= 4; ++dx)
         {
-            tile.At(7 - dx, 11 - dx / 2) = leaf;
-            tile.At(7 + dx, 11 - dx / 2) = leaf;
+            tile.At(7 - dx, 10 - dx / 2) = leaf;
+            tile.At(7 + dx, 10 - dx / 2) = leaf;
+            tile.At(7 - dx, 11 - dx / 2) = dark;
+            tile.At(7 + dx, 11 - dx / 2) = dark;
         }
-        tile.At(5, 11) = dark;
-        tile.At(9, 11) = dark;
         return tile;
     }
 
@@ -1419,8 +1401,6 @@ int main(int argc, char** argv)
         // Tall grass and its young shoots, in greys for the climate tint.
         Place(atlas, 85, Greyed(Tuft(331, {{70, 140, 50}, {86, 156, 58}, {100, 170, 66}}, 9, 6, 12)));
         Place(atlas, 84, Greyed(Tuft(345, {{70, 140, 50}, {86, 156, 58}, {100, 170, 66}}, 6, 3, 6)));
-        // Seedlings of the flowers.
-        Place(atlas, 11, Seedling());
         // Rye: wild (tinted greys, young and grown), then the eight stages of sown rye.
         Place(atlas, 86, Greyed(GrainStalks(2)));
         Place(atlas, 87, Greyed(GrainStalks(6)));
@@ -1463,6 +1443,7 @@ int main(int argc, char** argv)
         Place(atlas, 9, Flames(281, 11.0f, 4.0f));
         Place(atlas, 25, Flames(282, 20.0f, 3.0f));
         Place(atlas, 41, Flames(283, 24.0f, 1.0f));
+        // The sprout of the smallest gourd and the seedlings of the flowers.
         Place(atlas, 11, Sprout());
         Place(atlas, 28, GourdVine());
         Place(atlas, 74, SeedTile(true));

@@ -9,7 +9,8 @@
 #include "game/blocks/CornerTintedCubeBlock.h"
 #include "game/blocks/CrossSpriteBlock.h"
 #include "game/blocks/HangingPlantBlock.h"
-#include "game/blocks/LeavesBlock.h"
+#include "game/blocks/PaintableCubeBlock.h"
+#include "game/blocks/TintedCubeBlock.h"
 #include "game/blocks/PlainContentBlock.h"
 #include "game/blocks/CubeBlock.h"
 #include "game/blocks/EighthLayerBlock.h"
@@ -59,6 +60,7 @@ namespace Game
             Family<InvisibleBlock, BlockType>("Game::InvisibleBlock");
             Family<FlatSpriteItemBlock, InvisibleBlock>("Game::FlatSpriteItemBlock");
             Family<OffsetMarkerBlock, BlockType>("Game::OffsetMarkerBlock");
+            Family<PaintableCubeBlock, CubeBlock>("Game::PaintableCubeBlock");
             Family<FluidBlock, CubeBlock>("Game::FluidBlock");
             Family<FluidLikeBlock, FluidBlock>("Game::FluidLikeBlock");
             Family<TintedFluidBlock, FluidLikeBlock>("Game::TintedFluidBlock");
@@ -67,24 +69,31 @@ namespace Game
             Family<StairBlockBase, BlockType>("Game::StairBlockBase");
             Family<SingleMeshItemBlockBase, BlockType>("Game::SingleMeshItemBlockBase");
             Family<AxisCubeBlock, CubeBlock>("Game::AxisCubeBlock");
-            Family<LeavesBlock, CutoutCubeBlock>("Game::LeavesBlock");
+            Family<TintedCubeBlock, CutoutCubeBlock>("Game::TintedCubeBlock");
+            Family<SeasonalTintedCubeBlock, TintedCubeBlock>("Game::SeasonalTintedCubeBlock");
+            Family<TintMapCubeBlock, TintedCubeBlock>("Game::TintMapCubeBlock");
             Family<CrossSpriteBlock, BlockType>("Game::CrossSpriteBlock");
             Family<ModelMeshBlock, BlockType>("Game::ModelMeshBlock");
             Family<GrowingModelBlock, BlockType>("Game::GrowingModelBlock");
+            Family<FlatItemBlock, BlockType>("Game::FlatItemBlock");
+            Family<TintedSpriteBlock, CrossSpriteBlock>("Game::TintedSpriteBlock");
+            Family<CropSpriteBlock, CrossSpriteBlock>("Game::CropSpriteBlock");
+            Family<FlaggedSpriteBlock, CrossSpriteBlock>("Game::FlaggedSpriteBlock");
+            Family<SingleDropSpriteBlock, CrossSpriteBlock>("Game::SingleDropSpriteBlock");
             return {
                 Content<AirBlock, InvisibleBlock>("Game::AirBlock"),
                 Content<BedrockBlock, CubeBlock>("Game::BedrockBlock"),
                 Content<DirtBlock, CubeBlock>("Game::DirtBlock"),
-                Content<GraniteBlock, CubeBlock>("Game::GraniteBlock"),
-                Content<SandstoneBlock, CubeBlock>("Game::SandstoneBlock"),
-                Content<PlanksBlock, CubeBlock>("Game::PlanksBlock"),
+                Content<GraniteBlock, PaintableCubeBlock>("Game::GraniteBlock"),
+                Content<SandstoneBlock, PaintableCubeBlock>("Game::SandstoneBlock"),
+                Content<PlanksBlock, PaintableCubeBlock>("Game::PlanksBlock"),
                 Content<GravelBlock, CubeBlock>("Game::GravelBlock"),
                 Content<SandBlock, CubeBlock>("Game::SandBlock"),
                 Content<CornerTintedCubeBlock, CubeBlock>("Game::CornerTintedCubeBlock"),
                 Content<Fluid18Block, TintedFluidBlock>("Game::Fluid18Block"),
                 Content<EighthLayerBlock, CubeBlock>("Game::EighthLayerBlock"),
-                Content<BrickBlock, CubeBlock>("Game::BrickBlock"),
-                Content<CobblestoneBlock, CubeBlock>("Game::CobblestoneBlock"),
+                Content<BrickBlock, PaintableCubeBlock>("Game::BrickBlock"),
+                Content<CobblestoneBlock, PaintableCubeBlock>("Game::CobblestoneBlock"),
                 Content<UnpaintableHalfBlock, HalfBlockBase>("Game::UnpaintableHalfBlock"),
                 Content<HalfBlock24Slot3Content, HalfBlockBase>("Game::HalfBlock24Slot3Content"),
                 Content<HalfBlock69Slot5Content, HalfBlockBase>("Game::HalfBlock69Slot5Content"),
@@ -108,11 +117,11 @@ namespace Game
                 Content<CentredModelBlock, BlockType>("Game::CentredModelBlock"),
                 Content<FourFacingModelBlock, BlockType>("Game::FourFacingModelBlock"),
                 Content<IceBlock, CubeBlock>("Game::IceBlock"),
-                Content<ClayBlock, CubeBlock>("Game::ClayBlock"),
-                Content<BasaltBlock, CubeBlock>("Game::BasaltBlock"),
-                Content<MarbleBlock, CubeBlock>("Game::MarbleBlock"),
+                Content<ClayBlock, PaintableCubeBlock>("Game::ClayBlock"),
+                Content<BasaltBlock, PaintableCubeBlock>("Game::BasaltBlock"),
+                Content<MarbleBlock, PaintableCubeBlock>("Game::MarbleBlock"),
                 Content<MudBlock, CubeBlock>("Game::MudBlock"),
-                Content<StoneBrickBlock, CubeBlock>("Game::StoneBrickBlock"),
+                Content<StoneBrickBlock, PaintableCubeBlock>("Game::StoneBrickBlock"),
                 Content<Fluid92Block, OpaqueFluidBlock>("Game::Fluid92Block"),
                 Content<CoalOreBlock, CubeBlock>("Game::CoalOreBlock"),
                 Content<IronOreBlock, CubeBlock>("Game::IronOreBlock"),
@@ -129,19 +138,19 @@ namespace Game
                 Content<WoodContentBlock<255, 147>, AxisCubeBlock>("Game::PineWoodBlock"),
                 Content<WoodContentBlock<257, 148>, AxisCubeBlock>("Game::AcaciaWoodBlock"),
                 Content<WoodContentBlock<262, 149>, AxisCubeBlock>("Game::PalmWoodBlock"),
-                Content<LeavesContentBlock<12>, LeavesBlock>("Game::OakLeavesBlock"),
-                Content<LeavesContentBlock<13>, LeavesBlock>("Game::BirchLeavesBlock"),
-                Content<LeavesContentBlock<14>, LeavesBlock>("Game::SpruceLeavesBlock"),
-                Content<LeavesContentBlock<225>, LeavesBlock>("Game::PineLeavesBlock"),
-                Content<LeavesContentBlock<256>, LeavesBlock>("Game::AcaciaLeavesBlock"),
-                Content<LeavesContentBlock<263>, LeavesBlock>("Game::PalmLeavesBlock"),
-                Content<SpriteContentBlock<19>, CrossSpriteBlock>("Game::TallGrassBlock"),
-                Content<SpriteContentBlock<20>, CrossSpriteBlock>("Game::RedFlowerBlock"),
-                Content<SpriteContentBlock<24>, CrossSpriteBlock>("Game::YellowFlowerBlock"),
-                Content<SpriteContentBlock<25>, CrossSpriteBlock>("Game::BlueFlowerBlock"),
-                Content<SpriteContentBlock<28>, CrossSpriteBlock>("Game::DryShrubBlock"),
+                Content<OakLeavesBlock, SeasonalTintedCubeBlock>("Game::OakLeavesBlock"),
+                Content<BirchLeavesBlock, SeasonalTintedCubeBlock>("Game::BirchLeavesBlock"),
+                Content<SpruceLeavesBlock, TintMapCubeBlock>("Game::SpruceLeavesBlock"),
+                Content<PineLeavesBlock, TintMapCubeBlock>("Game::PineLeavesBlock"),
+                Content<AcaciaLeavesBlock, SeasonalTintedCubeBlock>("Game::AcaciaLeavesBlock"),
+                Content<PalmLeavesBlock, SeasonalTintedCubeBlock>("Game::PalmLeavesBlock"),
+                Content<TallGrassBlock, TintedSpriteBlock>("Game::TallGrassBlock"),
+                Content<RedFlowerBlock, FlaggedSpriteBlock>("Game::RedFlowerBlock"),
+                Content<YellowFlowerBlock, FlaggedSpriteBlock>("Game::YellowFlowerBlock"),
+                Content<BlueFlowerBlock, FlaggedSpriteBlock>("Game::BlueFlowerBlock"),
+                Content<DryShrubBlock, SingleDropSpriteBlock>("Game::DryShrubBlock"),
                 Content<SpriteContentBlock<99>, CrossSpriteBlock>("Game::DesertFlowerBlock"),
-                Content<SpriteContentBlock<174>, CrossSpriteBlock>("Game::WildRyeBlock"),
+                Content<WildRyeBlock, CropSpriteBlock>("Game::WildRyeBlock"),
                 Content<SpriteContentBlock<204>, CrossSpriteBlock>("Game::FernBlock"),
                 Content<GourdBlock, GrowingModelBlock>("Game::GourdBlock"),
                 Content<SpoiltGourdBlock, GrowingModelBlock>("Game::SpoiltGourdBlock"),
@@ -168,6 +177,11 @@ namespace Game
                 Content<SideQuadBlock, BlockType>("Game::SideQuadBlock"),
                 Content<ThornBushBlock, ModelMeshBlock>("Game::ThornBushBlock"),
                 Content<PlantingItemBlock, InvisibleBlock>("Game::PlantingItemBlock"),
+                // Sprites and items of the plants.
+                Content<VariantSpriteBlock, CrossSpriteBlock>("Game::VariantSpriteBlock"),
+                Content<TwigBlock, FlatItemBlock>("Game::TwigBlock"),
+                Content<FlintBlock, FlatItemBlock>("Game::FlintBlock"),
+                Content<SparkBlock, FlatItemBlock>("Game::SparkBlock"),
             };
         }
     } // namespace

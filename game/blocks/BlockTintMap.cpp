@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/math/MathHelpers.h"
+#include "game/blocks/BlockRegistry.h"
 #include "game/blocks/BlockType.h"
 #include "game/subsystems/WeatherSubsystem.h"
 #include "game/terrain/Terrain.h"
@@ -73,5 +74,15 @@ namespace Game
     Engine::Color BlockTintMap::Lookup(const BlockDrawContext& context) const
     {
         return Lookup(context.Temperature, context.Humidity);
+    }
+
+    Engine::Color BlockTintMap::LookupAtCell(const Terrain* terrain, int x, int y, int z) const
+    {
+        return terrain ? Lookup(*terrain, x, y, z) : Lookup(BlockRegistry::DefaultDrawContext);
+    }
+
+    Engine::Color BlockTintMap::LookupForDrawContext(const BlockDrawContext* context) const
+    {
+        return Lookup(context ? *context : BlockRegistry::DefaultDrawContext);
     }
 } // namespace Game

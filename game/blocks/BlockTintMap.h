@@ -39,6 +39,10 @@ namespace Game
         Engine::Color Lookup(const Terrain& terrain, int x, int y, int z) const;
         // The colour of the climate an item is drawn under.
         Engine::Color Lookup(const BlockDrawContext& context) const;
+        // The same two, where no terrain (debris made outside a world) or no draw context means the
+        // climate of the registry's default draw context.
+        Engine::Color LookupAtCell(const Terrain* terrain, int x, int y, int z) const;
+        Engine::Color LookupForDrawContext(const BlockDrawContext* context) const;
 
         // Entry t + 16 h is the colour of temperature t and humidity h.
         std::array<Engine::Color, 256> Colors;

@@ -1,13 +1,17 @@
 #include "game/blocks/CornerTintedCubeBlock.h"
 
 #include "game/blocks/BlockRegistry.h"
+#include "game/blocks/BlockTintMap.h"
 #include "game/subsystems/BlockDebrisParticleSystem.h"
 #include "game/terrain/CellValue.h"
+#include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainChunkGeometry.h"
 #include "game/terrain/TerrainMesher.h"
 
 namespace Game
 {
+    const BlockTintMap& CornerTintedCubeBlock::TintMap = BlockTintMap::TintMap1;
+
     std::unique_ptr<ParticleSystemBase> CornerTintedCubeBlock::CreateDebrisParticles(TerrainSubsystem* terrain,
                                                                                      const Engine::Vector3& position,
                                                                                      int, float strength) const
@@ -20,15 +24,19 @@ namespace Game
                                            float size, const Engine::Matrix& matrix,
                                            const BlockDrawContext* context) const
     {
-        BlockRegistry::DrawCubeBlock(renderer, value, Engine::Vector3(size), matrix, color, color * FixedTint, context);
+        BlockRegistry::DrawCubeBlock(renderer, value, Engine::Vector3(size), matrix, color,
+                                     color * TintMap.LookupForDrawContext(context), context);
     }
 
     void CornerTintedCubeBlock::EmitTerrainGeometry(TerrainMesher& generator, TerrainGeometry& geometry, int value,
                                                     int x, int y, int z) const
     {
-        generator.GenerateCubeVerticesWithHeights(*this, value, x, y, z, 1.0f, 1.0f, 1.0f, 1.0f, Engine::Color::White,
-                                                  FixedTint, FixedTint, FixedTint, FixedTint, -1,
-                                                  geometry.OpaqueSubsetsByFace);
+        // Each top corner takes the climate of the cell on its side, so the colour blends across cells.
+        const Terrain& terrain = *generator.Terrain();
+        generator.GenerateCubeVerticesWithHeights(
+            *this, value, x, y, z, 1.0f, 1.0f, 1.0f, 1.0f, Engine::Color::White, TintMap.Lookup(terrain, x, y, z),
+            TintMap.Lookup(terrain, x + 1, y, z), TintMap.Lookup(terrain, x + 1, y, z + 1),
+            TintMap.Lookup(terrain, x, y, z + 1), -1, geometry.OpaqueSubsetsByFace);
     }
 
     int CornerTintedCubeBlock::GetAtlasSlotOfFace(int face, int value) const

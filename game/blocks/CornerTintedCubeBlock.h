@@ -4,14 +4,16 @@
 
 namespace Game
 {
+    class BlockTintMap;
+
     // Content 8, the top ground: a cube whose top takes the colour of the climate at each of its
     // four corners, so that the colour blends from cell to cell. Its top texture is drawn in greys.
     class CornerTintedCubeBlock final : public CubeBlock
     {
     public:
         static constexpr int Index = 8;
-        // Until the climate tint maps exist, every top shows this colour.
-        static constexpr Engine::Color FixedTint{112, 182, 64, 255};
+        // The climate colours of the grass; the tinted plants share them.
+        static const BlockTintMap& TintMap;
 
         std::unique_ptr<ParticleSystemBase> CreateDebrisParticles(TerrainSubsystem* terrain,
                                                                   const Engine::Vector3& position, int value,

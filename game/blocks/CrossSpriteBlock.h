@@ -13,6 +13,100 @@ namespace Game
                         const Engine::Matrix& matrix, const BlockDrawContext* context) const override;
         void EmitTerrainGeometry(TerrainMesher& generator, TerrainGeometry& geometry, int value, int x, int y,
                                  int z) const override;
+
+    protected:
+        // The crossed quads in the given colour.
+        void EmitSprite(TerrainMesher& generator, TerrainGeometry& geometry, int value, int x, int y, int z,
+                        Engine::Color color) const;
+    };
+
+    // An item that never stands in the terrain: a flat sprite of its tile.
+    class FlatItemBlock : public BlockType
+    {
+    public:
+        void DrawAsItem(Engine::BatchRenderer3D& renderer, int value, Engine::Color color, float size,
+                        const Engine::Matrix& matrix, const BlockDrawContext* context) const override;
+        void EmitTerrainGeometry(TerrainMesher& generator, TerrainGeometry& geometry, int value, int x, int y,
+                                 int z) const override;
+    };
+
+    // A sprite coloured by the grass's climate tint. Data bit 3 marks a young plant: tile 84 instead
+    // of 85, half the shadow and no drop. A grown one drops content 19 with the cell's data.
+    class TintedSpriteBlock : public CrossSpriteBlock
+    {
+    public:
+        static bool GetFlag(int data) { return (data & 8) != 0; }
+        static int SetFlag(int data, bool flag) { return flag ? (data | 8) : (data & ~8); }
+
+        std::unique_ptr<ParticleSystemBase> CreateDebrisParticles(TerrainSubsystem* terrain,
+                                                                  const Engine::Vector3& position, int value,
+                                                                  float strength) const override;
+        void CollectDrops(TerrainSubsystem* terrain, int oldValue, int newValue, int toolLevel,
+                          Engine::GrowableList<BlockDropEntry>& drops, bool& showDebris) override;
+        void DrawAsItem(Engine::BatchRenderer3D& renderer, int value, Engine::Color color, float size,
+                        const Engine::Matrix& matrix, const BlockDrawContext* context) const override;
+        void EmitTerrainGeometry(TerrainMesher& generator, TerrainGeometry& geometry, int value, int x, int y,
+                                 int z) const override;
+        int GetAtlasSlotOfFace(int face, int value) const override;
+        int GetShadowStrength(int value) const override;
+    };
+
+    // A grain crop with eight growth stages (data bits 0-2). Data bit 3 marks the wild form, which
+    // takes the grass's climate tint, shows tiles 86 and 87 and yields seeds only now and then.
+    class CropSpriteBlock : public CrossSpriteBlock
+    {
+    public:
+        static int GetStage(int data) { return data & 7; }
+        static int SetStage(int data, int stage);
+        static bool GetFlag(int data) { return (data & 8) != 0; }
+        static int SetFlag(int data, bool flag) { return flag ? (data | 8) : (data & ~8); }
+
+        std::unique_ptr<ParticleSystemBase> CreateDebrisParticles(TerrainSubsystem* terrain,
+                                                                  const Engine::Vector3& position, int value,
+                                                                  float strength) const override;
+        void CollectDrops(TerrainSubsystem* terrain, int oldValue, int newValue, int toolLevel,
+                          Engine::GrowableList<BlockDropEntry>& drops, bool& showDebris) override;
+        void DrawAsItem(Engine::BatchRenderer3D& renderer, int value, Engine::Color color, float size,
+                        const Engine::Matrix& matrix, const BlockDrawContext* context) const override;
+        void EmitTerrainGeometry(TerrainMesher& generator, TerrainGeometry& geometry, int value, int x, int y,
+                                 int z) const override;
+        int GetAtlasSlotOfFace(int face, int value) const override;
+        int GetShadowStrength(int value) const override;
+        std::vector<int> EnumerateCatalogValues() const override;
+        std::string GetDisplayName(TerrainSubsystem* terrain, int value) const override;
+    };
+
+    // A sprite whose data bit 0 marks a seedling: the fixed tile 11, half the shadow and no drop.
+    // Grown, it drops itself with the cell's data.
+    class FlaggedSpriteBlock : public CrossSpriteBlock
+    {
+    public:
+        static bool GetFlag(int data) { return (data & 1) != 0; }
+        static int SetFlag(int data, bool flag) { return flag ? (data | 1) : (data & ~1); }
+
+        void CollectDrops(TerrainSubsystem* terrain, int oldValue, int newValue, int toolLevel,
+                          Engine::GrowableList<BlockDropEntry>& drops, bool& showDebris) override;
+        int GetAtlasSlotOfFace(int face, int value) const override;
+        int GetShadowStrength(int value) const override;
+    };
+
+    // A sprite in six variants, the whole data choosing one.
+    class VariantSpriteBlock : public CrossSpriteBlock
+    {
+    public:
+        static constexpr int Index = 119;
+
+        std::string GetDisplayName(TerrainSubsystem* terrain, int value) const override;
+        int GetAtlasSlotOfFace(int face, int value) const override;
+        std::vector<int> EnumerateCatalogValues() const override;
+    };
+
+    // A sprite that always yields one twig (content 23).
+    class SingleDropSpriteBlock : public CrossSpriteBlock
+    {
+    public:
+        void CollectDrops(TerrainSubsystem* terrain, int oldValue, int newValue, int toolLevel,
+                          Engine::GrowableList<BlockDropEntry>& drops, bool& showDebris) override;
     };
 
     // A content drawn as a plain cross sprite: its row of the property table gives it the rest.
@@ -21,4 +115,26 @@ namespace Game
     public:
         static constexpr int Index = ContentIndex;
     };
+
+    // The same for the classes above that contents share.
+    template <int ContentIndex, typename TBase> class SpriteMemberBlock final : public TBase
+    {
+    public:
+        static constexpr int Index = ContentIndex;
+    };
+
+    // Content 19: the tall grass of the meadows.
+    using TallGrassBlock = SpriteMemberBlock<19, TintedSpriteBlock>;
+    // Content 174: rye, wild or sown.
+    using WildRyeBlock = SpriteMemberBlock<174, CropSpriteBlock>;
+    // Contents 20, 24 and 25: flowers, grown or seedlings.
+    using RedFlowerBlock = SpriteMemberBlock<20, FlaggedSpriteBlock>;
+    using YellowFlowerBlock = SpriteMemberBlock<24, FlaggedSpriteBlock>;
+    using BlueFlowerBlock = SpriteMemberBlock<25, FlaggedSpriteBlock>;
+    // Content 28: a dry shrub that breaks into a twig.
+    using DryShrubBlock = SpriteMemberBlock<28, SingleDropSpriteBlock>;
+    // Items: content 23 the twig, 79 the flint, 248 the spark (the bonus drop).
+    using TwigBlock = SpriteMemberBlock<23, FlatItemBlock>;
+    using FlintBlock = SpriteMemberBlock<79, FlatItemBlock>;
+    using SparkBlock = SpriteMemberBlock<248, FlatItemBlock>;
 } // namespace Game

@@ -95,27 +95,6 @@ namespace Game
         static constexpr int Index = 2;
     };
 
-    // Content 3: the upper ground.
-    class GraniteBlock final : public CubeBlock
-    {
-    public:
-        static constexpr int Index = 3;
-    };
-
-    // Content 4: the ground of shores and deserts.
-    class SandstoneBlock final : public CubeBlock
-    {
-    public:
-        static constexpr int Index = 4;
-    };
-
-    // Content 5: sawn wooden planks.
-    class PlanksBlock final : public CubeBlock
-    {
-    public:
-        static constexpr int Index = 5;
-    };
-
     // Content 6: the covering of shore ground in cool columns.
     class GravelBlock final : public CubeBlock
     {
@@ -130,20 +109,6 @@ namespace Game
         static constexpr int Index = 7;
     };
 
-    // Content 21: fired clay bricks.
-    class BrickBlock final : public CubeBlock
-    {
-    public:
-        static constexpr int Index = 21;
-    };
-
-    // Content 26: rough stones set together.
-    class CobblestoneBlock final : public CubeBlock
-    {
-    public:
-        static constexpr int Index = 26;
-    };
-
     // Content 62: frozen water and frozen tops.
     class IceBlock final : public CubeBlock
     {
@@ -151,39 +116,11 @@ namespace Game
         static constexpr int Index = 62;
     };
 
-    // Content 66: bands of clay at fixed heights and at low heights.
-    class ClayBlock final : public CubeBlock
-    {
-    public:
-        static constexpr int Index = 66;
-    };
-
-    // Content 67: the deep ground.
-    class BasaltBlock final : public CubeBlock
-    {
-    public:
-        static constexpr int Index = 67;
-    };
-
-    // Content 68: polished white stone.
-    class MarbleBlock final : public CubeBlock
-    {
-    public:
-        static constexpr int Index = 68;
-    };
-
     // Content 72: the covering of tops under water in humid columns.
     class MudBlock final : public CubeBlock
     {
     public:
         static constexpr int Index = 72;
-    };
-
-    // Content 73: cut stone laid in courses.
-    class StoneBrickBlock final : public CubeBlock
-    {
-    public:
-        static constexpr int Index = 73;
     };
 
     // Deposits in the ground, stamped by the terrain generators into the stone that hosts them.

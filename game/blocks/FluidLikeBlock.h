@@ -8,6 +8,8 @@
 
 namespace Game
 {
+    class TerrainGeometrySubset;
+
     // A fluid that fills its cell to a level kept in the cell data: data bits 0..3 the level (0 the
     // highest), bit 4 set when the top of the cell is free (its surface lies at the level's height).
     // Cells of the same fluid kind hide the faces between them.
@@ -34,6 +36,17 @@ namespace Game
         // 1 for a covered cell of this fluid, the level height for a surface cell of it; for other
         // contents 0.01 when empty, else 0.
         float GetNeighbourHeight(int value) const;
+        // The four top-corner heights of a surface cell from the heights of the four cells that
+        // touch the corner (its own among them): 1 when any is covered fluid, 0 when any is empty,
+        // else the highest.
+        static float CornerHeight(float a, float b, float c, float d);
+        // The cell's cube: full when its top is covered, else its top through the corner heights
+        // that the eight cells around it give, with the surface tile moved along the slope.
+        void EmitFluid(TerrainMesher& generator, int value, int x, int y, int z, Engine::Color sideColor,
+                       Engine::Color topColor, const std::array<TerrainGeometrySubset*, 6>& subsetsByFace) const;
+
+        // A fluid in a chain of explosions always sets fire.
+        bool GetExplosionIncendiary(int value) const override;
 
         std::span<const Engine::BoundingBox> GetCollisionBoxes(TerrainSubsystem* terrain, int value) const override;
         // A placed fluid starts full, at level 0 with its top covered.
@@ -47,20 +60,18 @@ namespace Game
         void Initialize() override;
     };
 
-    // The transparent fluid kind, up to level 7, coloured by the climate.
+    // The transparent fluid kind, up to level 7, coloured by the climate through the fluid tint map.
     class TintedFluidBlock : public FluidLikeBlock
     {
     public:
         static constexpr int MaxLevelOfKind = 7;
-        // Until the climate tint is drawn, the fluid shows in this colour everywhere.
-        static constexpr Engine::Color FixedTint{64, 132, 214, 255};
 
         TintedFluidBlock();
 
-        // As an item, a cube in the fixed tint.
+        // As an item, a cube in the colour of the draw context's climate.
         void DrawAsItem(Engine::BatchRenderer3D& renderer, int value, Engine::Color color, float size,
                         const Engine::Matrix& matrix, const BlockDrawContext* context) const override;
-        // Drawn as cubes in the transparent subsets; the surface shape comes with the fluid handlers.
+        // Into the transparent subsets, in the colour of the cell's climate.
         void EmitTerrainGeometry(TerrainMesher& generator, TerrainGeometry& geometry, int value, int x, int y,
                                  int z) const override;
     };
@@ -76,7 +87,7 @@ namespace Game
         bool ShouldAvoid(int value) const override;
         // Lets the faces around a surface cell show, except below it.
         bool SeeThroughFace(TerrainMesher* context, int face, int value) const override;
-        // Drawn as cubes in the opaque subsets; the surface shape comes with the fluid handlers.
+        // Into the opaque subsets, untinted.
         void EmitTerrainGeometry(TerrainMesher& generator, TerrainGeometry& geometry, int value, int x, int y,
                                  int z) const override;
     };

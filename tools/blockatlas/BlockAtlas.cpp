@@ -773,6 +773,175 @@ namespace
 
 
 
+    // --- Climate-tinted plants, crops, fungi and small items ---------------------------------------
+
+    // The tile in light greys of its own brightness, for a climate tint to colour; cut-out pixels
+    // stay cut out.
+    Tile Greyed(const Tile& source)
+    {
+        Tile tile;
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+            {
+                Color c = source.Get(x, y);
+                if (c.A() == 0)
+                {
+                    tile.At(x, y) = Color::Transparent;
+                    continue;
+                }
+                int luminance = (299 * c.R() + 587 * c.G() + 114 * c.B()) / 1000;
+                int grey = std::clamp(100 + luminance, 0, 255);
+                tile.At(x, y) = Color(grey, grey, grey);
+            }
+        return tile;
+    }
+
+    // Grain stalks of growth stage 0..7: taller each stage, green turning golden, with ears from
+    // stage 4 on that fill out until the last.
+    Tile GrainStalks(int stage)
+    {
+        Tile tile = Transparent();
+        float ripeness = static_cast<float>(stage) / 7.0f;
+        auto mix = [ripeness](Color green, Color gold)
+        {
+            return Color(static_cast<int>(green.R() + (gold.R() - green.R()) * ripeness),
+                         static_cast<int>(green.G() + (gold.G() - green.G()) * ripeness),
+                         static_cast<int>(green.B() + (gold.B() - green.B()) * ripeness));
+        };
+        const Color stalk = mix(Color(66, 140, 50), Color(186, 150, 60));
+        const Color ear = mix(Color(120, 170, 70), Color(226, 186, 84));
+        int height = 4 + stage + stage / 2;
+        for (int i = 0; i < 6; ++i)
+        {
+            int x0 = 1 + 3 * i - i / 3;
+            int h = std::max(3, height - static_cast<int>(Hash(900, static_cast<std::uint32_t>(i)) % 3));
+            float lean = static_cast<float>(i % 3) - 1.0f;
+            Blade(tile, x0, h, lean, stalk);
+            if (stage >= 4)
+            {
+                int top = Size - h;
+                int length = stage - 2;
+                for (int k = 0; k < length && top + k < Size; ++k)
+                {
+                    tile.At(x0 + static_cast<int>(lean), top + k) = ear;
+                    if (k % 2 == 0)
+                        tile.At(x0 + static_cast<int>(lean) + 1, top + k) = Shade(ear, 0.85f);
+                }
+            }
+        }
+        return tile;
+    }
+
+    // A mushroom: a pale stem under a cap of the given colour, with spots when asked.
+    Tile Mushroom(std::uint32_t seed, Color cap, Color spots, int capWidth, int stemHeight, bool spotted)
+    {
+        Tile tile = Transparent();
+        const Color stem(226, 214, 190);
+        for (int y = Size - stemHeight; y < Size; ++y)
+        {
+            tile.At(7, y) = stem;
+            tile.At(8, y) = Shade(stem, 0.9f);
+        }
+        int top = Size - stemHeight - 3;
+        for (int dy = 0; dy < 3; ++dy)
+        {
+            int half = capWidth / 2 - (2 - dy);
+            for (int x = 8 - half; x < 8 + half; ++x)
+            {
+                Color c = dy == 2 ? Shade(cap, 0.75f) : cap;
+                if (spotted && Random(seed, x, dy) < 0.3f && dy < 2)
+                    c = spots;
+                tile.At(x, top + dy) = c;
+            }
+        }
+        return tile;
+    }
+
+    // A round puffball sitting on the ground.
+    Tile Puffball(Color skin)
+    {
+        Tile tile = Transparent();
+        for (int y = 9; y < 16; ++y)
+            for (int x = 3; x < 13; ++x)
+            {
+                float dx = static_cast<float>(x) - 7.5f, dy = static_cast<float>(y) - 12.0f;
+                if (dx * dx / 25.0f + dy * dy / 12.0f <= 1.0f)
+                    tile.At(x, y) = (dx + dy < -2.0f) ? Shade(skin, 1.12f) : (dx + dy > 3.0f ? Shade(skin, 0.8f) : skin);
+            }
+        return tile;
+    }
+
+    // A twig lying across the tile with two side shoots.
+    Tile Twig()
+    {
+        Tile tile = Transparent();
+        const Color bark(120, 84, 50), light(156, 116, 72);
+        for (int i = 2; i < 14; ++i)
+        {
+            tile.At(i, 15 - i) = bark;
+            tile.At(i + 1, 15 - i) = light;
+        }
+        for (int k = 1; k < 4; ++k)
+        {
+            tile.At(6 + k, 9) = bark;
+            tile.At(10, 6 - k) = bark;
+        }
+        return tile;
+    }
+
+    // A dark, glassy chip of flint with a pale rind.
+    Tile Flint()
+    {
+        Tile tile = Transparent();
+        for (int y = 4; y < 13; ++y)
+            for (int x = 3; x < 13; ++x)
+            {
+                int d = std::abs(x - 8) + std::abs(y - 8) + (x < 6 ? 1 : 0);
+                if (d <= 5)
+                    tile.At(x, y) = d == 5 ? Color(196, 188, 170) : (x + y < 14 ? Color(86, 90, 102) : Color(52, 54, 64));
+            }
+        return tile;
+    }
+
+    // A four-pointed spark of light.
+    Tile Spark()
+    {
+        Tile tile = Transparent();
+        for (int k = -6; k <= 6; ++k)
+        {
+            int a = std::abs(k);
+            Color c = a < 2 ? Color(255, 255, 220) : (a < 4 ? Color(255, 226, 110) : Color(240, 170, 40));
+            tile.At(8 + k, 8) = c;
+            tile.At(8, 8 + k) = c;
+            if (a <= 2)
+            {
+                tile.At(8 + k, 8 + k) = c;
+                tile.At(8 + k, 8 - k) = c;
+            }
+        }
+        return tile;
+    }
+
+    // Bare branches of a leafless crown in winter.
+    Tile BareBranches()
+    {
+        Tile tile = Transparent();
+        const Color wood(96, 76, 58), tip(128, 104, 80);
+        for (int i = 0; i < 9; ++i)
+        {
+            std::uint32_t h = Hash(950, static_cast<std::uint32_t>(i));
+            int x = static_cast<int>(h % 16), y = static_cast<int>((h >> 4) % 16);
+            int dx = (h >> 8) % 2 == 0 ? 1 : -1, dy = (h >> 9) % 2 == 0 ? 1 : -1;
+            int length = 4 + static_cast<int>((h >> 10) % 6);
+            for (int k = 0; k < length; ++k)
+            {
+                // Branches wrap at the edges so that the crown tiles without a seam.
+                tile.At(x + dx * k, y + dy * (k / 2)) = k + 1 == length ? tip : wood;
+            }
+        }
+        return tile;
+    }
+
     // The front of a cabinet: a plank frame around two doors with round knobs in the middle.
     Tile CabinetFront()
     {
@@ -960,14 +1129,15 @@ namespace
     {
         const Color stem(88, 140, 60), leaf(110, 168, 70), dark(70, 116, 48);
         Tile tile = Transparent();
-        Blade(tile, 7, 5, 0.0f, stem);
-        for (int dx = 1; dx <= 3; ++dx)
+        Blade(tile, 7, 6, 0.0f, stem);
+        // Two leaves opening from the top of the stem, each two pixels thick.
+        for (int dx = 1; dx <= 4; ++dx)
         {
-            tile.At(7 - dx, 11 - dx / 2) = leaf;
-            tile.At(7 + dx, 11 - dx / 2) = leaf;
+            tile.At(7 - dx, 10 - dx / 2) = leaf;
+            tile.At(7 + dx, 10 - dx / 2) = leaf;
+            tile.At(7 - dx, 11 - dx / 2) = dark;
+            tile.At(7 + dx, 11 - dx / 2) = dark;
         }
-        tile.At(5, 11) = dark;
-        tile.At(9, 11) = dark;
         return tile;
     }
 
@@ -1190,6 +1360,7 @@ int main(int argc, char** argv)
         Place(atlas, 51, Painted(Marble()));
         Place(atlas, 64, Painted(Sandstone()));
         Place(atlas, 69, Painted(Planks()));
+        Place(atlas, 15, Painted(Clay()));
         Place(atlas, 17, Bedrock());
         Place(atlas, 18, Sand());
         Place(atlas, 19, Gravel());
@@ -1216,20 +1387,39 @@ int main(int argc, char** argv)
         PlaceWood(atlas, 147, 314, Color(138, 50, 39), Color(222, 128, 94), 0.1f);
         PlaceWood(atlas, 148, 315, Color(190, 106, 54), Color(255, 168, 90), 0.08f);
         PlaceWood(atlas, 149, 316, Color(158, 148, 116), Color(212, 196, 156), 0.1f);
-        Place(atlas, 103, Leaves(321, {{40, 96, 30}, {50, 112, 36}, {62, 128, 44}, {78, 144, 54}}, 0.18f));
-        Place(atlas, 104, Leaves(322, {{92, 150, 54}, {108, 166, 62}, {124, 180, 72}}, 0.22f));
-        Place(atlas, 105, Leaves(323, {{24, 70, 40}, {30, 82, 46}, {38, 94, 54}}, 0.16f));
-        Place(atlas, 106, Leaves(324, {{36, 86, 70}, {44, 100, 80}, {54, 114, 92}}, 0.2f));
-        Place(atlas, 107, Leaves(325, {{106, 122, 46}, {122, 138, 54}, {138, 150, 64}}, 0.26f));
-        Place(atlas, 108, Leaves(326, {{60, 128, 40}, {74, 146, 48}, {90, 160, 60}}, 0.3f));
+        // The leaves are drawn in greys: the climate and the season colour them.
+        Place(atlas, 103, Greyed(Leaves(321, {{40, 96, 30}, {50, 112, 36}, {62, 128, 44}, {78, 144, 54}}, 0.18f)));
+        Place(atlas, 104, Greyed(Leaves(322, {{92, 150, 54}, {108, 166, 62}, {124, 180, 72}}, 0.22f)));
+        Place(atlas, 105, Greyed(Leaves(323, {{24, 70, 40}, {30, 82, 46}, {38, 94, 54}}, 0.16f)));
+        Place(atlas, 100, Greyed(Leaves(324, {{36, 86, 70}, {44, 100, 80}, {54, 114, 92}}, 0.2f)));
+        Place(atlas, 101, Greyed(Leaves(325, {{106, 122, 46}, {122, 138, 54}, {138, 150, 64}}, 0.26f)));
+        Place(atlas, 108, Greyed(Leaves(326, {{60, 128, 40}, {74, 146, 48}, {90, 160, 60}}, 0.3f)));
+        // Bare crowns in winter, and sparse young leaves when they bud.
+        Place(atlas, 106, BareBranches());
+        Place(atlas, 107, Greyed(Leaves(327, {{80, 140, 60}, {100, 160, 70}, {130, 190, 90}}, 0.55f)));
         // Small plants, water plants and the marks of the generators.
-        Place(atlas, 85, Tuft(331, {{70, 140, 50}, {86, 156, 58}, {100, 170, 66}}, 9, 6, 12));
+        // Tall grass and its young shoots, in greys for the climate tint.
+        Place(atlas, 85, Greyed(Tuft(331, {{70, 140, 50}, {86, 156, 58}, {100, 170, 66}}, 9, 6, 12)));
+        Place(atlas, 84, Greyed(Tuft(345, {{70, 140, 50}, {86, 156, 58}, {100, 170, 66}}, 6, 3, 6)));
+        // Rye: wild (tinted greys, young and grown), then the eight stages of sown rye.
+        Place(atlas, 86, Greyed(GrainStalks(2)));
+        Place(atlas, 87, Greyed(GrainStalks(6)));
+        for (int stage = 0; stage < 8; ++stage)
+            Place(atlas, 88 + stage, GrainStalks(stage));
+        // The mushrooms' kinds.
+        Place(atlas, 56, Mushroom(351, Color(150, 98, 58), Color(150, 98, 58), 10, 5, false));
+        Place(atlas, 72, Mushroom(352, Color(206, 40, 34), Color(246, 240, 226), 12, 6, true));
+        Place(atlas, 73, Puffball(Color(222, 214, 186)));
+        Place(atlas, 110, Mushroom(353, Color(70, 210, 200), Color(200, 255, 240), 8, 7, true));
+        // Small items.
+        Place(atlas, 57, Twig());
+        Place(atlas, 58, Flint());
+        Place(atlas, 59, Spark());
         Place(atlas, 112, Flower(332, Color(214, 40, 40), Color(250, 210, 60), 10));
         Place(atlas, 113, Flower(333, Color(246, 214, 50), Color(200, 120, 30), 9));
         Place(atlas, 114, Flower(334, Color(70, 110, 230), Color(240, 240, 250), 8));
         Place(atlas, 115, Shrub(335, Color(120, 92, 60)));
         Place(atlas, 116, Flower(336, Color(236, 130, 190), Color(250, 240, 120), 6));
-        Place(atlas, 117, Tuft(337, {{196, 170, 80}, {214, 188, 96}, {176, 150, 64}}, 7, 10, 14));
         Place(atlas, 118, Tuft(338, {{40, 110, 40}, {50, 126, 46}, {34, 96, 34}}, 12, 5, 10));
         Place(atlas, 119, Tuft(339, {{30, 120, 60}, {40, 138, 70}, {50, 152, 80}}, 6, 8, 13));
         Place(atlas, 120, Flower(340, Color(240, 236, 250), Color(200, 80, 160), 11));
@@ -1253,6 +1443,7 @@ int main(int argc, char** argv)
         Place(atlas, 9, Flames(281, 11.0f, 4.0f));
         Place(atlas, 25, Flames(282, 20.0f, 3.0f));
         Place(atlas, 41, Flames(283, 24.0f, 1.0f));
+        // The sprout of the smallest gourd and the seedlings of the flowers.
         Place(atlas, 11, Sprout());
         Place(atlas, 28, GourdVine());
         Place(atlas, 74, SeedTile(true));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -21,10 +22,11 @@
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/CrossSpriteBlock.h"
 #include "game/blocks/FluidLikeBlock.h"
-#include "game/blocks/LeavesBlock.h"
 #include "game/blocks/ModelMeshBlock.h"
+#include "game/blocks/PaintableCubeBlock.h"
 #include "game/blocks/PlantingItemBlock.h"
 #include "game/blocks/SideQuadBlock.h"
+#include "game/blocks/TintedCubeBlock.h"
 #include "game/shell/FrameTaskQueue.h"
 #include "game/shell/LightingTables.h"
 #include "game/terrain/CellValue.h"
@@ -145,12 +147,12 @@ TEST_F(BlockDrawingGlTest, TheAtlasDrawsEverySlotItsBlocksUseAndTellsThemApart)
     std::map<std::string, Vector4> means;
     for (const auto& [name, slots] : SlotsByBlock())
     {
-        // Plants, leaves, fire, the thorn bush and seeds are cut out of their tiles: each pixel is drawn whole or not at all, and
-        // they are no tiling materials for the comparison below.
+        // Plants, leaves, fire, the thorn bush, seeds and flat items are cut out of their tiles: each
+        // pixel is drawn whole or not at all, and they are no tiling materials for the comparison below.
         Game::BlockType* block = BlockRegistry::FindByName(name, true);
-        if (dynamic_cast<Game::CrossSpriteBlock*>(block) || dynamic_cast<Game::LeavesBlock*>(block) ||
+        if (dynamic_cast<Game::CrossSpriteBlock*>(block) || dynamic_cast<Game::TintedCubeBlock*>(block) ||
             dynamic_cast<Game::SideQuadBlock*>(block) || dynamic_cast<Game::ModelMeshBlock*>(block) ||
-            dynamic_cast<Game::PlantingItemBlock*>(block))
+            dynamic_cast<Game::PlantingItemBlock*>(block) || dynamic_cast<Game::FlatItemBlock*>(block))
         {
             for (int slot : slots)
             {
@@ -161,27 +163,42 @@ TEST_F(BlockDrawingGlTest, TheAtlasDrawsEverySlotItsBlocksUseAndTellsThemApart)
             continue;
         }
         Vector4 mean(0.0f);
+        int own = 0;
+        auto* paintable = dynamic_cast<Game::PaintableCubeBlock*>(block);
         for (int slot : slots)
         {
             TileLook look = Look(*image, slot);
             EXPECT_EQ(look.Opaque + look.Translucent, 256) << name << " slot " << slot;
             if (name == "Fluid18Block")
                 EXPECT_EQ(look.Translucent, 256) << "water is see-through, slot " << slot;
+            if (paintable && slot == paintable->PaintedAtlasSlot)
+            {
+                // The painted tile is grey for the paint to colour; it is not the material's look.
+                EXPECT_NEAR(look.Mean.X, look.Mean.Y, 0.5f) << name;
+                EXPECT_NEAR(look.Mean.Y, look.Mean.Z, 0.5f) << name;
+                continue;
+            }
             mean = mean + look.Mean;
+            ++own;
         }
-        means[name] = mean / static_cast<float>(slots.size());
+        means[name] = mean / static_cast<float>(own);
     }
     // The grass top is grey for the climate tint to colour.
     Vector4 grassTop = Look(*image, 0).Mean;
     EXPECT_NEAR(grassTop.X, grassTop.Y, 0.5f);
     EXPECT_NEAR(grassTop.Y, grassTop.Z, 0.5f);
     // Neighbouring materials differ at a glance: in colour or brightness, the mean colours of any two
-    // blocks lie well apart. Blocks of one material (a cube and its slabs and stairs) share its tiles.
+    // blocks lie well apart. Blocks of one material (a cube and its slabs and stairs) share its tiles;
+    // a paintable cube has its painted tile besides.
     const std::map<std::string, std::set<int>> slotsByBlock = SlotsByBlock();
+    auto includes = [](const std::set<int>& a, const std::set<int>& b)
+    { return std::includes(a.begin(), a.end(), b.begin(), b.end()); };
     for (auto a = means.begin(); a != means.end(); ++a)
         for (auto b = std::next(a); b != means.end(); ++b)
         {
-            if (slotsByBlock.at(a->first) == slotsByBlock.at(b->first))
+            const std::set<int>& slotsA = slotsByBlock.at(a->first);
+            const std::set<int>& slotsB = slotsByBlock.at(b->first);
+            if (includes(slotsA, slotsB) || includes(slotsB, slotsA))
                 continue;
             Vector4 d = a->second - b->second;
             float distance = std::sqrt(d.X * d.X + d.Y * d.Y + d.Z * d.Z);

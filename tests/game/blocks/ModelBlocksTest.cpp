@@ -12,6 +12,7 @@
 #include "engine/math/Quaternion.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/CubeBlock.h"
+#include "game/blocks/PaintableCubeBlock.h"
 #include "game/blocks/models/HalfBlockBase.h"
 #include "game/blocks/models/ModelBlockRecipe.h"
 #include "game/blocks/models/PlainModelBlocks.h"
@@ -192,10 +193,10 @@ TEST_F(ModelBlocksTest, HalvesMergeOnTheirOpenSideAndOtherwiseGoNextToTheHit)
     int lower = CellValue::Make(id, 0, 0), upper = CellValue::Make(id, 0, 1);
     int paintedItem = CellValue::Make(id, 0, HalfBlockBase::SetColour(0, 9));
 
-    // On the top of a lower half of the same content: the cell itself becomes the full block; the
-    // full granite takes no paint, so the placed half's colour is dropped with it.
+    // On the top of a lower half of the same content: the cell itself becomes the full block, in the
+    // placed half's paint (the full granite takes paint too).
     Game::BlockPlacement merged = granite.GetPlacement(nullptr, nullptr, paintedItem, Hit(lower, 4, 10, 7, 4));
-    EXPECT_EQ(merged.Value, CellValue::Make(3, 0, 0));
+    EXPECT_EQ(merged.Value, CellValue::Make(3, 0, Game::PaintableCubeBlock::SetPaintColor(0, 9)));
     EXPECT_EQ(merged.CellFace.X, 4);
     EXPECT_EQ(merged.CellFace.Y, 9) << "moved back against the top face, so the caller writes the hit cell";
     EXPECT_EQ(merged.CellFace.Z, 7);

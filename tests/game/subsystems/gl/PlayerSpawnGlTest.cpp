@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "game/blocks/CubeBlock.h"
+#include "game/blocks/PaintableCubeBlock.h"
 #include "game/blocks/FluidLikeBlock.h"
 #include "game/subsystems/PlayerData.h"
 #include "game/subsystems/PlayerRegistrySubsystem.h"

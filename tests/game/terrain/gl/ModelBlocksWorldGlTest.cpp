@@ -26,7 +26,7 @@
 #include "game/terrain/TerrainMesher.h"
 #include "game/terrain/TerrainSubsystem.h"
 #include "tests/game/support/TestCamera.h"
-#include "tests/game/support/WorldGlTest.h"
+#include "tests/game/terrain/gl/BlockWorldGlTest.h"
 
 using namespace Game;
 using Engine::Color;
@@ -34,10 +34,6 @@ using Engine::Vector3;
 
 namespace
 {
-    constexpr int Width = 384;
-    constexpr int Height = 288;
-    const Color SkyColor(120, 170, 230, 255);
-
     constexpr int Granite = 3;
     constexpr int Planks = 5;
     const int Half = HalfBlock24Slot3Content::Index;
@@ -45,92 +41,20 @@ namespace
     const int BrickStair = StairBlock23Slot::Index;
     const int MarbleHalf = HalfBlock51Slot68Content::Index;
 
-    class ModelBlocksWorldGlTest : public GameTests::WorldGlTest
+    class ModelBlocksWorldGlTest : public GameTests::BlockWorldGlTest
     {
-    protected:
-        void SetUp() override
-        {
-            WorldGlTest::SetUp();
-            target = std::make_shared<Engine::RenderTarget>(Width, Height, 1, Engine::TextureFormat::Rgba8888,
-                                                            Engine::DepthFormat::Depth16);
-            OpenWorld("data:Worlds/Models");
-            auto* sky = world->FindSubsystem<SkySubsystem>(true);
-            sky->SkyLightValue(15);
-            sky->VisibilityRange(24.0f);
-            sky->ViewFogColor(SkyColor);
-            sky->FogYMultiplier(1.0f);
-            sky->ViewHazeStart(1000.0f);
-            sky->ViewHazeDensity(0.001f);
-        }
-
-        void TearDown() override
-        {
-            CloseWorld();
-            target->Dispose();
-            WorldGlTest::TearDown();
-        }
-
-        std::shared_ptr<Engine::Image> Frame(Camera& camera) { return TerrainFrame(camera, target, SkyColor); }
-
-        // Frames until the chunks of the cells from (x0, z0) to (x1, z1) have the geometry of their
-        // current cells, then more for the fade-in.
-        std::shared_ptr<Engine::Image> FramesUntilMeshed(Camera& camera, int x0, int z0, int x1, int z1)
-        {
-            std::shared_ptr<Engine::Image> image;
-            for (int frame = 0; frame < 3000; ++frame)
-            {
-                image = Frame(camera);
-                bool complete = true;
-                for (int x : {x0, x1})
-                    for (int z : {z0, z1})
-                    {
-                        TerrainChunk* chunk = terrain->ChunkAtCell(x, z);
-                        complete = complete && chunk && chunk->State >= 9;
-                    }
-                if (frame > 10 && complete)
-                {
-                    for (int more = 0; more < 120; ++more)
-                        image = Frame(camera);
-                    return image;
-                }
-            }
-            ADD_FAILURE() << "the chunk never completed";
-            return image;
-        }
-
-        // The triangles the cell's block emits with the neighbours it has now, per subset.
-        std::vector<int> Emitted(int x, int y, int z)
-        {
-            TerrainGeometry geometry;
-            int value = terrain->ReadCell(x, y, z);
-            BlockRegistry::Block(value)->EmitTerrainGeometry(*terrainSubsystem->Mesher(), geometry, value, x, y, z);
-            std::vector<int> triangles;
-            for (const auto& subset : geometry.Subsets)
-                triangles.push_back(subset->Indices->Count() / 3);
-            return triangles;
-        }
-
-        int Opaque(int x, int y, int z) { return Emitted(x, y, z)[4]; }
-
-        void Set(int x, int y, int z, int value) { terrainSubsystem->ChangeCell(x, y, z, value); }
-
-        std::shared_ptr<Engine::RenderTarget> target;
     };
 } // namespace
 
 TEST_F(ModelBlocksWorldGlTest, ModelBlocksAreMeshedAgainstTheirNeighboursAndDrawn)
 {
-    GameTests::GentleLand land = GameTests::FindGentleLand(*terrainSubsystem->ContentGenerator(), -16, 16, -16, 16);
-    ASSERT_LT(land.Highest, 1000.0f);
-    // A granite floor in the air above the highest ground, the blocks on it.
-    const int x0 = land.X, z0 = land.Z, y0 = static_cast<int>(land.Highest) + 4;
+    // A plank floor in the air above the highest ground, the blocks on it.
+    const Engine::Point3 origin = SceneOrigin();
+    const int x0 = origin.X, z0 = origin.Z, y0 = origin.Y;
     GameTests::TestCamera camera(0, Vector3(x0 + 3.5f, y0 + 3.5f, z0 - 3.5f), Vector3(x0 + 3.5f, y0 + 0.5f, z0 + 2.5f),
                                  Vector3(0, 1, 0), 1.0f, static_cast<float>(Width) / Height);
     FramesUntilMeshed(camera, x0 - 1, z0 - 1, x0 + 8, z0 + 6);
-
-    for (int x = x0 - 1; x <= x0 + 8; ++x)
-        for (int z = z0 - 1; z <= z0 + 6; ++z)
-            Set(x, y0, z, CellValue::Make(Planks, 0, 0));
+    Floor(x0 - 1, z0 - 1, x0 + 8, z0 + 6, y0, CellValue::Make(Planks, 0, 0));
     const int y = y0 + 1;
 
     // A straight stair: its bottom lies on the floor and its back faces -Z.

@@ -441,7 +441,8 @@ TEST_F(TerrainWorldGlTest, ALandscapeWithTreesByTheWaterShowsSkyWaterAndFoliage)
     EXPECT_GT(leafCells, 100);
     EXPECT_GT(waterCells, 100);
 
-    // Sky in the top rows, water (blue, not the sky's colour) and foliage (green) below.
+    // Sky in the top rows, water (blue to blue-green as its climate colours it, not the sky's colour)
+    // and foliage (green) below.
     int sky = 0, water = 0, green = 0;
     for (int y = 0; y < Height; ++y)
         for (int x = 0; x < Width; ++x)
@@ -449,7 +450,7 @@ TEST_F(TerrainWorldGlTest, ALandscapeWithTreesByTheWaterShowsSkyWaterAndFoliage)
             Color c = image->GetPixel(x, y);
             if (IsSky(c))
                 sky += y < Height / 4;
-            else if (c.B() > c.R() + 20 && c.B() >= c.G())
+            else if (c.B() > c.R() + 20 && c.B() + 24 >= c.G())
                 ++water;
             else if (c.G() > c.R() + 12 && c.G() > c.B() + 12)
                 ++green;

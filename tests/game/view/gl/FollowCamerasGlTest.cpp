@@ -8,6 +8,7 @@
 
 #include "engine/math/Quaternion.h"
 #include "game/blocks/CubeBlock.h"
+#include "game/blocks/PaintableCubeBlock.h"
 #include "game/blocks/FluidLikeBlock.h"
 #include "game/components/BodyComponent.h"
 #include "game/components/CreatureModelComponent.h"

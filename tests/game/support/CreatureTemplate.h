@@ -3,6 +3,7 @@
 // The entity template of a whole creature (or, with the player's hub, a player): body, hub, health,
 // voice, model, spawn, fire and body motion with plain parameters that a test may override.
 
+#include <array>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -13,17 +14,26 @@ namespace GameTests
     // hubType: "Game::CreatureHub" or "Game::PlayerComponent"; overrides replace parameter values by
     // name (the names are unique across the components); extraTypes: further components without
     // parameters. guid numbers the template and its components (guid .. guid + 8 and one more for
-    // each further component) and must keep clear of the other templates of the world.
+    // each further component) and must keep clear of the other templates of the world. model: the
+    // model component's type and its parameters (name, type, value), the plain creature model
+    // without parameters by default.
+    struct ModelPart
+    {
+        std::string TypeName = "Game::CreatureModelComponent";
+        std::vector<std::array<std::string, 3>> Parameters;
+    };
+
     inline std::string CreatureTemplate(const std::string& name, int guid,
                                         const std::string& hubType = "Game::CreatureHub",
                                         const std::map<std::string, std::string>& overrides = {},
-                                        const std::vector<std::string>& extraTypes = {})
+                                        const std::vector<std::string>& extraTypes = {},
+                                        const ModelPart& model = {})
     {
         struct Parameter
         {
-            const char* Name;
-            const char* Type;
-            const char* Value;
+            std::string Name;
+            std::string Type;
+            std::string Value;
         };
         struct Part
         {
@@ -88,7 +98,7 @@ namespace GameTests
               {"Range5", "float", "6"},
               {"Range6", "float", "6"},
               {"Range7", "float", "6"}}},
-            {"Model", "Game::CreatureModelComponent", {}},
+            {"Model", model.TypeName, {}},
             {"Spawn",
              "Game::SpawnComponent",
              {{"KeepFlag", "bool", "false"}, {"SpawnTime", "double", "-1"}, {"DespawnTime", "double", "-1"}}},
@@ -111,6 +121,8 @@ namespace GameTests
               {"RecenterYaw", "bool", "false"},
               {"RecenterPitch", "bool", "false"}}},
         };
+        for (const auto& p : model.Parameters)
+            parts[4].Parameters.push_back(Parameter{p[0], p[1], p[2]});
         for (size_t i = 0; i < extraTypes.size(); ++i)
             parts.push_back(Part{"Extra" + std::to_string(i), extraTypes[i], {}});
         auto id = [](int n)
@@ -132,7 +144,7 @@ namespace GameTests
             {
                 auto found = overrides.find(p.Name);
                 xml += std::string("<Parameter Name=\"") + p.Name + "\" Value=\"" +
-                       (found != overrides.end() ? found->second : std::string(p.Value)) + "\" Type=\"" + p.Type +
+                       (found != overrides.end() ? found->second : p.Value) + "\" Type=\"" + p.Type +
                        "\"/>";
             }
             xml += "</ComponentTemplate>";

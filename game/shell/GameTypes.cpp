@@ -42,6 +42,7 @@
 #include "game/subsystems/PlayerRegistrySubsystem.h"
 #include "game/subsystems/PlayerStatisticsStore.h"
 #include "game/subsystems/SeasonSubsystem.h"
+#include "game/subsystems/ShadowSubsystem.h"
 #include "game/subsystems/SkySubsystem.h"
 #include "game/subsystems/TimeOfDaySubsystem.h"
 #include "game/subsystems/WeatherSubsystem.h"
@@ -50,6 +51,7 @@
 #include "game/terrain/TerrainSubsystem.h"
 #include "game/view/DrawSubsystem.h"
 #include "game/view/GameViewsSubsystem.h"
+#include "game/view/ModelDrawSubsystem.h"
 #include "game/view/MovingBlocksSubsystem.h"
 #include "game/view/PaletteSubsystem.h"
 
@@ -91,6 +93,8 @@ namespace Game
             EntityTypes::RegisterSubsystem<BlockSoundSubsystem>("Game::BlockSoundSubsystem");
             EntityTypes::RegisterSubsystem<PlayerStatisticsStore>("Game::PlayerStatisticsStore");
             EntityTypes::RegisterSubsystem<NoiseSubsystem>("Game::NoiseSubsystem");
+            EntityTypes::RegisterSubsystem<ShadowSubsystem>("Game::ShadowSubsystem");
+            EntityTypes::RegisterSubsystem<ModelDrawSubsystem>("Game::ModelDrawSubsystem");
             // Components.
             EntityReference::RegisterType();
             EntityTypes::RegisterComponent<FrameComponent>("Game::FrameComponent");

@@ -19,6 +19,7 @@
 #include "entity/Entity.h"
 #include "game/components/BodyComponent.h"
 #include "game/components/CreatureHub.h"
+#include "game/components/CreatureModelComponent.h"
 #include "game/components/SpawnComponent.h"
 #include "game/subsystems/GameClockSubsystem.h"
 #include "game/subsystems/ShadowSubsystem.h"
@@ -45,22 +46,8 @@ namespace
         int guid = 0x600;
         for (const char* kind : Kinds)
         {
-            GameTests::ModelPart model{"Game::CreatureModelD",
-                                       {{"ModelName", "string", std::string("Models/Creatures/") + kind},
-                                        {"TextureName", "string", std::string("Textures/Creatures/") + kind},
-                                        {"CullRadius", "float", "2"},
-                                        {"DropsShadow", "bool", "true"},
-                                        {"SortKey", "int", "0"},
-                                        {"WalkAnimationSpeed", "float", "0.5"},
-                                        {"FrontLegsAngle", "float", "0.6"},
-                                        {"HindLegsAngle", "float", "0.5"},
-                                        {"GallopLegsFactor", "float", "1.5"},
-                                        {"WalkBobHeight", "float", "0.1"},
-                                        {"PawWhenFeeding", "bool", "true"},
-                                        {"CanGallop", "bool", "true"},
-                                        {"CanTrot", "bool", "true"},
-                                        {"GallopSound", "bool", "false"}}};
-            xml += GameTests::CreatureTemplate(kind, guid, "Game::CreatureHub", {}, {}, model);
+            xml +=
+                GameTests::CreatureTemplate(kind, guid, "Game::CreatureHub", {}, {}, GameTests::FourLeggedModel(kind));
             guid += 0x10;
         }
         return xml;

@@ -30,6 +30,7 @@
 #include "engine/media/data/ModelData.h"
 #include "engine/media/data/collada/ModelFile.h"
 #include "tools/GeneratedImage.h"
+#include "tools/GeneratedModel.h"
 #include "tools/GeneratedRandom.h"
 
 #include <algorithm>
@@ -253,13 +254,7 @@ namespace
 
     // ---- Geometry -------------------------------------------------------------------------------
 
-    struct Vertex
-    {
-        Vector3 Position;
-        Vector3 Normal;
-        Vector2 TextureCoordinates;
-    };
-    static_assert(sizeof(Vertex) == 32);
+    using Vertex = Tools::ModelVertex;
 
     enum Bone : int
     {
@@ -934,50 +929,14 @@ namespace
                 continue;
             Matrix toBone = Matrix::Invert(absolute[b]);
             std::vector<Vertex> vertices = mesh.Vertices;
-            Engine::BoundingBox box{Vector3(std::numeric_limits<float>::max()),
-                                    Vector3(std::numeric_limits<float>::lowest())};
             for (Vertex& v : vertices)
             {
                 v.Position = Vector3::Transform(v.Position, toBone);
                 v.Normal = Vector3::Normalize(Vector3::TransformNormal(v.Normal, toBone));
-                box.Min = Vector3::Min(box.Min, v.Position);
-                box.Max = Vector3::Max(box.Max, v.Position);
             }
-            Engine::ModelBuffersData buffers;
-            buffers.VertexDeclaration =
-                std::make_shared<const Engine::VertexDeclaration>(std::vector<Engine::VertexElement>{
-                    Engine::VertexElement(0, Engine::VertexElementFormat::Float3,
-                                          Engine::VertexElementSemantic::Position),
-                    Engine::VertexElement(12, Engine::VertexElementFormat::Float3,
-                                          Engine::VertexElementSemantic::Normal),
-                    Engine::VertexElement(24, Engine::VertexElementFormat::Float2,
-                                          Engine::VertexElementSemantic::TextureCoordinate)});
-            buffers.Vertices.resize(vertices.size() * sizeof(Vertex));
-            std::memcpy(buffers.Vertices.data(), vertices.data(), buffers.Vertices.size());
-            buffers.Indices.resize(mesh.Indices.size() * 2);
-            for (std::size_t i = 0; i < mesh.Indices.size(); ++i)
-            {
-                buffers.Indices[2 * i] = static_cast<std::uint8_t>(mesh.Indices[i]);
-                buffers.Indices[2 * i + 1] = static_cast<std::uint8_t>(mesh.Indices[i] >> 8);
-            }
-            model.Buffers.push_back(std::move(buffers));
-            Engine::ModelMeshPartData part;
-            part.BuffersDataIndex = static_cast<std::int32_t>(model.Buffers.size() - 1);
-            part.StartIndex = 0;
-            part.IndicesCount = static_cast<std::int32_t>(mesh.Indices.size());
-            part.BoundingBox = box;
-            Engine::ModelMeshData record;
-            record.ParentBoneIndex = static_cast<std::int32_t>(b);
-            record.Name = bones[b].Name;
-            record.Parts.push_back(part);
-            record.BoundingBox = box;
-            model.Meshes.push_back(std::move(record));
+            Tools::AddMesh(model, bones[b].Name, static_cast<int>(b), vertices, mesh.Indices);
         }
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        Engine::ModelFile::Save(model, out, Engine::ModelFileFormat::Collada);
-        out.close();
-        if (!out)
-            throw std::runtime_error("cannot write " + path);
+        Tools::SaveCollada(model, path);
     }
 
     void WriteModel(const Creature& creature, const std::string& path)

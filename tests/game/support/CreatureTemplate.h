@@ -23,11 +23,48 @@ namespace GameTests
         std::vector<std::array<std::string, 3>> Parameters;
     };
 
+    // The model part of a four-legged creature of the shipped models: its model and texture, a cull
+    // radius of 2 with a shadow, and the tests' gait (animation speed 0.5, legs swinging 0.6 in front
+    // and 0.5 behind, 1.5 times that in the gallop, a bob of 0.1, pawing while grazing).
+    inline ModelPart FourLeggedModel(const std::string& creature, bool canTrot = true, bool canGallop = true,
+                                     bool gallopSound = false)
+    {
+        auto flag = [](bool value) { return std::string(value ? "true" : "false"); };
+        return {"Game::CreatureModelD",
+                {{"ModelName", "string", "Models/Creatures/" + creature},
+                 {"TextureName", "string", "Textures/Creatures/" + creature},
+                 {"CullRadius", "float", "2"},
+                 {"DropsShadow", "bool", "true"},
+                 {"SortKey", "int", "0"},
+                 {"WalkAnimationSpeed", "float", "0.5"},
+                 {"FrontLegsAngle", "float", "0.6"},
+                 {"HindLegsAngle", "float", "0.5"},
+                 {"GallopLegsFactor", "float", "1.5"},
+                 {"WalkBobHeight", "float", "0.1"},
+                 {"PawWhenFeeding", "bool", "true"},
+                 {"CanGallop", "bool", flag(canGallop)},
+                 {"CanTrot", "bool", flag(canTrot)},
+                 {"GallopSound", "bool", flag(gallopSound)}}};
+    }
+
+    // The model part of a swimmer of the shipped models: a stroke of 2 a second, the tail beating
+    // sideways or, for the whales, up and down.
+    inline ModelPart SwimmerModel(const std::string& creature, bool verticalTail)
+    {
+        return {"Game::CreatureModelB",
+                {{"ModelName", "string", "Models/Creatures/" + creature},
+                 {"TextureName", "string", "Textures/Creatures/" + creature},
+                 {"CullRadius", "float", "4"},
+                 {"DropsShadow", "bool", "false"},
+                 {"SortKey", "int", "0"},
+                 {"IsTailVertical", "bool", verticalTail ? "true" : "false"},
+                 {"SwimAnimationSpeed", "float", "2"}}};
+    }
+
     inline std::string CreatureTemplate(const std::string& name, int guid,
                                         const std::string& hubType = "Game::CreatureHub",
                                         const std::map<std::string, std::string>& overrides = {},
-                                        const std::vector<std::string>& extraTypes = {},
-                                        const ModelPart& model = {})
+                                        const std::vector<std::string>& extraTypes = {}, const ModelPart& model = {})
     {
         struct Parameter
         {
@@ -144,11 +181,23 @@ namespace GameTests
             {
                 auto found = overrides.find(p.Name);
                 xml += std::string("<Parameter Name=\"") + p.Name + "\" Value=\"" +
-                       (found != overrides.end() ? found->second : p.Value) + "\" Type=\"" + p.Type +
-                       "\"/>";
+                       (found != overrides.end() ? found->second : p.Value) + "\" Type=\"" + p.Type + "\"/>";
             }
             xml += "</ComponentTemplate>";
         }
         return xml + "</EntityTemplate>";
+    }
+
+    // A creature template with a step sound of the creature's own on a sound material, in its voice's
+    // footstep table (numbered by guid), which comes before the world's.
+    inline std::string WithOwnFootstep(std::string xml, int guid, const std::string& material, const std::string& sound)
+    {
+        char id[40];
+        std::snprintf(id, sizeof id, "00000000-0000-0000-0000-%012x", guid);
+        std::size_t voice = xml.find("Name=\"Sounds\"");
+        xml.insert(xml.find("</ComponentTemplate>", voice),
+                   std::string("<ParameterSet Name=\"FootstepSounds\" Guid=\"") + id + "\"><Parameter Name=\"" +
+                       material + "\" Value=\"" + sound + "\" Type=\"string\"/></ParameterSet>");
+        return xml;
     }
 } // namespace GameTests

@@ -38,26 +38,6 @@ namespace
 {
     constexpr float Degree = 3.14159265f / 180.0f;
 
-    // A four-legged creature's model of the shipped content with gait parameters.
-    GameTests::ModelPart FourLegs(const std::string& creature, bool canTrot, bool canGallop, bool gallopSound = false)
-    {
-        return {"Game::CreatureModelD",
-                {{"ModelName", "string", "Models/Creatures/" + creature},
-                 {"TextureName", "string", "Textures/Creatures/" + creature},
-                 {"CullRadius", "float", "1.5"},
-                 {"DropsShadow", "bool", "true"},
-                 {"SortKey", "int", "0"},
-                 {"WalkAnimationSpeed", "float", "0.5"},
-                 {"FrontLegsAngle", "float", "0.6"},
-                 {"HindLegsAngle", "float", "0.5"},
-                 {"GallopLegsFactor", "float", "1.5"},
-                 {"WalkBobHeight", "float", "0.1"},
-                 {"PawWhenFeeding", "bool", "true"},
-                 {"CanGallop", "bool", canGallop ? "true" : "false"},
-                 {"CanTrot", "bool", canTrot ? "true" : "false"},
-                 {"GallopSound", "bool", gallopSound ? "true" : "false"}}};
-    }
-
     // The angle of a rotation about X (the only turn of the matrix).
     float AngleX(const Matrix& m)
     {
@@ -75,13 +55,10 @@ namespace
     // A galloper with a step sound of its own on stone (the test world's block sounds have no tables).
     std::string HorseTemplate()
     {
-        std::string xml = GameTests::CreatureTemplate("Horse", 0x630, "Game::CreatureHub", {}, {},
-                                                      FourLegs("Grassmare", true, true, true));
-        std::size_t voice = xml.find("Name=\"Sounds\"");
-        xml.insert(xml.find("</ComponentTemplate>", voice),
-                   R"(<ParameterSet Name="FootstepSounds" Guid="00000000-0000-0000-0000-000000000640">)"
-                   R"(<Parameter Name="Stone" Value="Audio/Creatures/Step" Type="string"/></ParameterSet>)");
-        return xml;
+        return GameTests::WithOwnFootstep(
+            GameTests::CreatureTemplate("Horse", 0x630, "Game::CreatureHub", {}, {},
+                                        GameTests::FourLeggedModel("Grassmare", true, true, true)),
+            0x640, "Stone", "Audio/Creatures/Step");
     }
 
     class CreatureModelTest : public GameTests::BodyWorldTest
@@ -90,9 +67,9 @@ namespace
         std::string MoreTemplates() const override
         {
             return GameTests::CreatureTemplate("Buck", 0x600, "Game::CreatureHub", {}, {},
-                                               FourLegs("Meadowbuck", true, true)) +
+                                               GameTests::FourLeggedModel("Meadowbuck", true, true)) +
                    GameTests::CreatureTemplate("Goat", 0x610, "Game::CreatureHub", {}, {},
-                                               FourLegs("Scrubgoat", false, false)) +
+                                               GameTests::FourLeggedModel("Scrubgoat", false, false)) +
                    GameTests::CreatureTemplate("Plain", 0x620) + HorseTemplate();
         }
 
@@ -247,7 +224,7 @@ TEST_F(CreatureModelTest, TheModelTypeFindsItsBonesAndALoadedCreatureHasItsParam
     EXPECT_EQ(goat.Model()->Bones().Count(), 6);
     EXPECT_NE(buck.ReplacementTexture(), nullptr);
     EXPECT_TRUE(buck.DropsShadow());
-    EXPECT_EQ(buck.CullRadius(), 1.5f);
+    EXPECT_EQ(buck.CullRadius(), 2.0f);
     EXPECT_TRUE(buck.CanGallop);
     EXPECT_FALSE(goat.CanTrot);
     EXPECT_EQ(buck.UpdateOrder(), 10);

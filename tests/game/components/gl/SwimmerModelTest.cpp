@@ -21,18 +21,6 @@ using Engine::Vector3;
 
 namespace
 {
-    GameTests::ModelPart Swimmer(const std::string& name, bool verticalTail)
-    {
-        return {"Game::CreatureModelB",
-                {{"ModelName", "string", "Models/Creatures/" + name},
-                 {"TextureName", "string", "Textures/Creatures/" + name},
-                 {"CullRadius", "float", "1"},
-                 {"DropsShadow", "bool", "false"},
-                 {"SortKey", "int", "0"},
-                 {"IsTailVertical", "bool", verticalTail ? "true" : "false"},
-                 {"SwimAnimationSpeed", "float", "2"}}};
-    }
-
     class SwimmerModelTest : public GameTests::BodyWorldTest
     {
     protected:
@@ -40,11 +28,11 @@ namespace
         {
             // Turn speed 2 (the template's motion gives 3 unless overridden).
             return GameTests::CreatureTemplate("Bass", 0x600, "Game::CreatureHub", {{"TurnSpeed", "2"}}, {},
-                                               Swimmer("Reefbass", false)) +
+                                               GameTests::SwimmerModel("Reefbass", false)) +
                    GameTests::CreatureTemplate("Whale", 0x610, "Game::CreatureHub", {{"TurnSpeed", "2"}}, {},
-                                               Swimmer("Deepwhale", true)) +
+                                               GameTests::SwimmerModel("Deepwhale", true)) +
                    GameTests::CreatureTemplate("Ray", 0x620, "Game::CreatureHub", {{"TurnSpeed", "2"}}, {},
-                                               Swimmer("Flatray", false));
+                                               GameTests::SwimmerModel("Flatray", false));
         }
 
         Game::CreatureModelB& Add(const std::string& templateName, const Vector3& position)

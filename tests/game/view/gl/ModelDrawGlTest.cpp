@@ -43,25 +43,6 @@ namespace
     constexpr int Size = 128;
     const Color Background(0, 0, 255, 255);
 
-    GameTests::ModelPart Creature(const std::string& name)
-    {
-        return {"Game::CreatureModelD",
-                {{"ModelName", "string", "Models/Creatures/" + name},
-                 {"TextureName", "string", "Textures/Creatures/" + name},
-                 {"CullRadius", "float", "2"},
-                 {"DropsShadow", "bool", "true"},
-                 {"SortKey", "int", "0"},
-                 {"WalkAnimationSpeed", "float", "0.5"},
-                 {"FrontLegsAngle", "float", "0.6"},
-                 {"HindLegsAngle", "float", "0.5"},
-                 {"GallopLegsFactor", "float", "1.5"},
-                 {"WalkBobHeight", "float", "0.1"},
-                 {"PawWhenFeeding", "bool", "false"},
-                 {"CanGallop", "bool", "true"},
-                 {"CanTrot", "bool", "true"},
-                 {"GallopSound", "bool", "false"}}};
-    }
-
     // Every four-legged creature the content ships.
     const char* const FourLegged[] = {
         "Meadowbuck",  "Scrubgoat",   "Sandleaper",     "Grassmare", "Tuskpig",     "Marshox",     "Ringhorn",
@@ -77,18 +58,6 @@ namespace
                                                      {"Flatray", false},   {"Spotcod", false},  {"Lakeperch", false},
                                                      {"Sandsole", false},  {"Mudcarp", false},  {"Goldminnow", false},
                                                      {"Greatfin", false},  {"Deepwhale", true}};
-
-    GameTests::ModelPart SwimmerModel(const std::string& name, bool verticalTail)
-    {
-        return {"Game::CreatureModelB",
-                {{"ModelName", "string", "Models/Creatures/" + name},
-                 {"TextureName", "string", "Textures/Creatures/" + name},
-                 {"CullRadius", "float", "4"},
-                 {"DropsShadow", "bool", "false"},
-                 {"SortKey", "int", "0"},
-                 {"IsTailVertical", "bool", verticalTail ? "true" : "false"},
-                 {"SwimAnimationSpeed", "float", "1"}}};
-    }
 
     // Saved beside the test binary, to be looked at.
     void Save(const Engine::Image& image, const char* name)
@@ -107,8 +76,10 @@ namespace
     protected:
         std::string MoreTemplates() const override
         {
-            return GameTests::CreatureTemplate("Buck", 0x600, "Game::CreatureHub", {}, {}, Creature("Meadowbuck")) +
-                   GameTests::CreatureTemplate("Bear", 0x610, "Game::CreatureHub", {}, {}, Creature("Floebear")) +
+            return GameTests::CreatureTemplate("Buck", 0x600, "Game::CreatureHub", {}, {},
+                                               GameTests::FourLeggedModel("Meadowbuck")) +
+                   GameTests::CreatureTemplate("Bear", 0x610, "Game::CreatureHub", {}, {},
+                                               GameTests::FourLeggedModel("Floebear")) +
                    GameTests::CreatureTemplate("Plain", 0x620);
         }
 
@@ -316,7 +287,8 @@ namespace
             int guid = 0x700;
             for (const char* name : FourLegged)
             {
-                xml += GameTests::CreatureTemplate(name, guid, "Game::CreatureHub", {}, {}, Creature(name));
+                xml += GameTests::CreatureTemplate(name, guid, "Game::CreatureHub", {}, {},
+                                                   GameTests::FourLeggedModel(name));
                 guid += 0x10;
             }
             return xml;
@@ -377,8 +349,8 @@ namespace
             int guid = 0x700;
             for (const auto& [name, vertical] : Swimmers)
             {
-                xml +=
-                    GameTests::CreatureTemplate(name, guid, "Game::CreatureHub", {}, {}, SwimmerModel(name, vertical));
+                xml += GameTests::CreatureTemplate(name, guid, "Game::CreatureHub", {}, {},
+                                                   GameTests::SwimmerModel(name, vertical));
                 guid += 0x10;
             }
             return xml;

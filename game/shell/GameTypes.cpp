@@ -10,6 +10,8 @@
 #include "game/components/CrosshairComponent.h"
 #include "game/components/CreatureHub.h"
 #include "game/components/CreatureModelComponent.h"
+#include "game/components/CreatureModelB.h"
+#include "game/components/CreatureModelD.h"
 #include "game/components/CreatureSoundsComponent.h"
 #include "game/components/FrameComponent.h"
 #include "game/components/HealthComponent.h"
@@ -40,6 +42,7 @@
 #include "game/subsystems/PlayerRegistrySubsystem.h"
 #include "game/subsystems/PlayerStatisticsStore.h"
 #include "game/subsystems/SeasonSubsystem.h"
+#include "game/subsystems/ShadowSubsystem.h"
 #include "game/subsystems/SkySubsystem.h"
 #include "game/subsystems/TimeOfDaySubsystem.h"
 #include "game/subsystems/WeatherSubsystem.h"
@@ -48,6 +51,7 @@
 #include "game/terrain/TerrainSubsystem.h"
 #include "game/view/DrawSubsystem.h"
 #include "game/view/GameViewsSubsystem.h"
+#include "game/view/ModelDrawSubsystem.h"
 #include "game/view/MovingBlocksSubsystem.h"
 #include "game/view/PaletteSubsystem.h"
 
@@ -89,6 +93,8 @@ namespace Game
             EntityTypes::RegisterSubsystem<BlockSoundSubsystem>("Game::BlockSoundSubsystem");
             EntityTypes::RegisterSubsystem<PlayerStatisticsStore>("Game::PlayerStatisticsStore");
             EntityTypes::RegisterSubsystem<NoiseSubsystem>("Game::NoiseSubsystem");
+            EntityTypes::RegisterSubsystem<ShadowSubsystem>("Game::ShadowSubsystem");
+            EntityTypes::RegisterSubsystem<ModelDrawSubsystem>("Game::ModelDrawSubsystem");
             // Components.
             EntityReference::RegisterType();
             EntityTypes::RegisterComponent<FrameComponent>("Game::FrameComponent");
@@ -97,6 +103,8 @@ namespace Game
             EntityTypes::RegisterComponent<CreatureHub>("Game::CreatureHub");
             EntityTypes::RegisterComponent<CreatureSoundsComponent>("Game::CreatureSoundsComponent");
             EntityTypes::RegisterComponent<CreatureModelComponent>("Game::CreatureModelComponent");
+            EntityTypes::RegisterComponent<CreatureModelB>("Game::CreatureModelB");
+            EntityTypes::RegisterComponent<CreatureModelD>("Game::CreatureModelD");
             EntityTypes::RegisterComponent<HealthComponent>("Game::HealthComponent");
             EntityTypes::RegisterComponent<SpawnComponent>("Game::SpawnComponent");
             EntityTypes::RegisterComponent<BurningComponent>("Game::BurningComponent");

@@ -16,14 +16,12 @@
 #include "engine/math/Vector3.h"
 #include "engine/media/data/ModelData.h"
 #include "engine/media/data/collada/ModelFile.h"
+#include "tools/GeneratedModel.h"
 
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <exception>
-#include <fstream>
-#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -34,13 +32,7 @@ namespace
     using Engine::Vector2;
     using Engine::Vector3;
 
-    struct Vertex
-    {
-        Vector3 Position;
-        Vector3 Normal;
-        Vector2 TextureCoordinates;
-    };
-    static_assert(sizeof(Vertex) == 32);
+    using Vertex = Tools::ModelVertex;
 
     // Where a face's texture comes from: a tile of the atlas, or the tile at the atlas origin.
     constexpr int OriginTile = 0;
@@ -186,50 +178,10 @@ namespace
             bone.Transform = Engine::Matrix::Identity;
             model.Bones.push_back(bone);
 
-            Engine::ModelBuffersData buffers;
-            buffers.VertexDeclaration = std::make_shared<const Engine::VertexDeclaration>(std::vector<Engine::VertexElement>{
-                Engine::VertexElement(0, Engine::VertexElementFormat::Float3, Engine::VertexElementSemantic::Position),
-                Engine::VertexElement(12, Engine::VertexElementFormat::Float3, Engine::VertexElementSemantic::Normal),
-                Engine::VertexElement(24, Engine::VertexElementFormat::Float2,
-                                      Engine::VertexElementSemantic::TextureCoordinate)});
-            buffers.Vertices.resize(mesh.Vertices.size() * sizeof(Vertex));
-            std::memcpy(buffers.Vertices.data(), mesh.Vertices.data(), buffers.Vertices.size());
-            buffers.Indices.resize(mesh.Indices.size() * 2);
-            for (std::size_t i = 0; i < mesh.Indices.size(); ++i)
-            {
-                buffers.Indices[2 * i] = static_cast<std::uint8_t>(mesh.Indices[i]);
-                buffers.Indices[2 * i + 1] = static_cast<std::uint8_t>(mesh.Indices[i] >> 8);
-            }
-            model.Buffers.push_back(std::move(buffers));
-
-            Engine::BoundingBox box{Vector3(std::numeric_limits<float>::max()),
-                                    Vector3(std::numeric_limits<float>::lowest())};
-            for (const Vertex& v : mesh.Vertices)
-            {
-                box.Min = Vector3::Min(box.Min, v.Position);
-                box.Max = Vector3::Max(box.Max, v.Position);
-            }
-            Engine::ModelMeshPartData part;
-            part.BuffersDataIndex = static_cast<std::int32_t>(model.Buffers.size() - 1);
-            part.StartIndex = 0;
-            part.IndicesCount = static_cast<std::int32_t>(mesh.Indices.size());
-            part.BoundingBox = box;
-            Engine::ModelMeshData record;
-            record.ParentBoneIndex = static_cast<std::int32_t>(model.Bones.size() - 1);
-            record.Name = name;
-            record.Parts.push_back(part);
-            record.BoundingBox = box;
-            model.Meshes.push_back(std::move(record));
+            Tools::AddMesh(model, name, static_cast<int>(model.Bones.size() - 1), mesh.Vertices, mesh.Indices);
         }
 
-        void Save(const std::string& path) const
-        {
-            std::ofstream out(path, std::ios::binary | std::ios::trunc);
-            Engine::ModelFile::Save(model, out, Engine::ModelFileFormat::Collada);
-            out.close();
-            if (!out)
-                throw std::runtime_error("cannot write " + path);
-        }
+        void Save(const std::string& path) const { Tools::SaveCollada(model, path); }
 
     private:
         Engine::ModelData model;

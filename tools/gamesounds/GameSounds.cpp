@@ -5,7 +5,8 @@
 // sound fades in over a millisecond and out over its last few, so it starts and ends on silence.
 //
 // - Impacts/<Material>.wav: the blow of digging a block of that sound material, and its breaking;
-// - Footsteps/<Material>.wav: one step on it (softer and shorter than the blow);
+// - Footsteps/<Material>.wav: one step on it (softer and shorter than the blow); Footsteps/Hoof.wav:
+//   the clop of a galloping hoof;
 // - BlockPlaced.wav: a block set into the world; PickableCollected.wav: an item picked up;
 // - Splashes/BodySplash.wav and Splashes/BodySizzle.wav: a body falling into water or magma;
 // - BodyStuck.wav: a body stuck in a solid block;
@@ -181,6 +182,10 @@ namespace
              .NoiseGain = 0.6, .NoiseDecay = 65.0, .Tone1 = 1900.0, .ToneGain = 0.3, .ToneDecay = 40.0});
         add({.File = "Footsteps/Water.wav", .Seed = 0x57E09u, .Seconds = 0.2, .Gain = 0.4, .Fast = 0.35, .Slow = 0.05,
              .NoiseDecay = 18.0, .Bubbles = 4});
+        // A galloping hoof on firm ground: a hollow clop, two short knocks of wood-like pitch.
+        add({.File = "Footsteps/Hoof.wav", .Seed = 0x57E0Au, .Seconds = 0.09, .Gain = 0.5, .Fast = 0.3, .Slow = 0.06,
+             .NoiseGain = 0.35, .NoiseDecay = 70.0, .Tone1 = 520.0, .Tone2 = 790.0, .ToneGain = 0.8,
+             .ToneDecay = 55.0, .Glide = -0.8});
         // Placing a block: a short firm thump; picking up an item: a rising two-note blip.
         add({.File = "BlockPlaced.wav", .Seed = 0xB10C4u, .Seconds = 0.1, .Gain = 0.65, .Fast = 0.2, .Slow = 0.02,
              .NoiseDecay = 45.0, .Tone1 = 170.0, .Tone2 = 260.0, .ToneGain = 0.7, .ToneDecay = 40.0, .Glide = -1.0});

@@ -3,6 +3,7 @@
 // The entity template of a whole creature (or, with the player's hub, a player): body, hub, health,
 // voice, model, spawn, fire and body motion with plain parameters that a test may override.
 
+#include <array>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -13,17 +14,63 @@ namespace GameTests
     // hubType: "Game::CreatureHub" or "Game::PlayerComponent"; overrides replace parameter values by
     // name (the names are unique across the components); extraTypes: further components without
     // parameters. guid numbers the template and its components (guid .. guid + 8 and one more for
-    // each further component) and must keep clear of the other templates of the world.
+    // each further component) and must keep clear of the other templates of the world. model: the
+    // model component's type and its parameters (name, type, value), the plain creature model
+    // without parameters by default.
+    struct ModelPart
+    {
+        std::string TypeName = "Game::CreatureModelComponent";
+        std::vector<std::array<std::string, 3>> Parameters;
+    };
+
+    // The model part of a four-legged creature of the shipped models: its model and texture, a cull
+    // radius of 2 with a shadow, and the tests' gait (animation speed 0.5, legs swinging 0.6 in front
+    // and 0.5 behind, 1.5 times that in the gallop, a bob of 0.1, pawing while grazing).
+    inline ModelPart FourLeggedModel(const std::string& creature, bool canTrot = true, bool canGallop = true,
+                                     bool gallopSound = false)
+    {
+        auto flag = [](bool value) { return std::string(value ? "true" : "false"); };
+        return {"Game::CreatureModelD",
+                {{"ModelName", "string", "Models/Creatures/" + creature},
+                 {"TextureName", "string", "Textures/Creatures/" + creature},
+                 {"CullRadius", "float", "2"},
+                 {"DropsShadow", "bool", "true"},
+                 {"SortKey", "int", "0"},
+                 {"WalkAnimationSpeed", "float", "0.5"},
+                 {"FrontLegsAngle", "float", "0.6"},
+                 {"HindLegsAngle", "float", "0.5"},
+                 {"GallopLegsFactor", "float", "1.5"},
+                 {"WalkBobHeight", "float", "0.1"},
+                 {"PawWhenFeeding", "bool", "true"},
+                 {"CanGallop", "bool", flag(canGallop)},
+                 {"CanTrot", "bool", flag(canTrot)},
+                 {"GallopSound", "bool", flag(gallopSound)}}};
+    }
+
+    // The model part of a swimmer of the shipped models: a stroke of 2 a second, the tail beating
+    // sideways or, for the whales, up and down.
+    inline ModelPart SwimmerModel(const std::string& creature, bool verticalTail)
+    {
+        return {"Game::CreatureModelB",
+                {{"ModelName", "string", "Models/Creatures/" + creature},
+                 {"TextureName", "string", "Textures/Creatures/" + creature},
+                 {"CullRadius", "float", "4"},
+                 {"DropsShadow", "bool", "false"},
+                 {"SortKey", "int", "0"},
+                 {"IsTailVertical", "bool", verticalTail ? "true" : "false"},
+                 {"SwimAnimationSpeed", "float", "2"}}};
+    }
+
     inline std::string CreatureTemplate(const std::string& name, int guid,
                                         const std::string& hubType = "Game::CreatureHub",
                                         const std::map<std::string, std::string>& overrides = {},
-                                        const std::vector<std::string>& extraTypes = {})
+                                        const std::vector<std::string>& extraTypes = {}, const ModelPart& model = {})
     {
         struct Parameter
         {
-            const char* Name;
-            const char* Type;
-            const char* Value;
+            std::string Name;
+            std::string Type;
+            std::string Value;
         };
         struct Part
         {
@@ -88,7 +135,7 @@ namespace GameTests
               {"Range5", "float", "6"},
               {"Range6", "float", "6"},
               {"Range7", "float", "6"}}},
-            {"Model", "Game::CreatureModelComponent", {}},
+            {"Model", model.TypeName, {}},
             {"Spawn",
              "Game::SpawnComponent",
              {{"KeepFlag", "bool", "false"}, {"SpawnTime", "double", "-1"}, {"DespawnTime", "double", "-1"}}},
@@ -111,6 +158,8 @@ namespace GameTests
               {"RecenterYaw", "bool", "false"},
               {"RecenterPitch", "bool", "false"}}},
         };
+        for (const auto& p : model.Parameters)
+            parts[4].Parameters.push_back(Parameter{p[0], p[1], p[2]});
         for (size_t i = 0; i < extraTypes.size(); ++i)
             parts.push_back(Part{"Extra" + std::to_string(i), extraTypes[i], {}});
         auto id = [](int n)
@@ -132,11 +181,23 @@ namespace GameTests
             {
                 auto found = overrides.find(p.Name);
                 xml += std::string("<Parameter Name=\"") + p.Name + "\" Value=\"" +
-                       (found != overrides.end() ? found->second : std::string(p.Value)) + "\" Type=\"" + p.Type +
-                       "\"/>";
+                       (found != overrides.end() ? found->second : p.Value) + "\" Type=\"" + p.Type + "\"/>";
             }
             xml += "</ComponentTemplate>";
         }
         return xml + "</EntityTemplate>";
+    }
+
+    // A creature template with a step sound of the creature's own on a sound material, in its voice's
+    // footstep table (numbered by guid), which comes before the world's.
+    inline std::string WithOwnFootstep(std::string xml, int guid, const std::string& material, const std::string& sound)
+    {
+        char id[40];
+        std::snprintf(id, sizeof id, "00000000-0000-0000-0000-%012x", guid);
+        std::size_t voice = xml.find("Name=\"Sounds\"");
+        xml.insert(xml.find("</ComponentTemplate>", voice),
+                   std::string("<ParameterSet Name=\"FootstepSounds\" Guid=\"") + id + "\"><Parameter Name=\"" +
+                       material + "\" Value=\"" + sound + "\" Type=\"string\"/></ParameterSet>");
+        return xml;
     }
 } // namespace GameTests

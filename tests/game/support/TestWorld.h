@@ -68,7 +68,8 @@ namespace GameTests
             "BlockBehaviourRegistry", "BlocksTextureSubsystem",  "AnimatedBlockTextures",  "PaletteSubsystem",
             "CircuitSubsystem",       "AttachedBlockBehaviourSubsystem", "TerrainSubsystem",
             "AudioSubsystem",         "BodyTrackingSubsystem",   "MovingBlocksSubsystem",  "BlockSoundSubsystem",
-            "PlayerStatisticsStore",  "NoiseSubsystem",          "ItemScannerSubsystem",   "VoxelDesignSubsystem"};
+            "PlayerStatisticsStore",  "NoiseSubsystem",          "ItemScannerSubsystem",   "VoxelDesignSubsystem",
+            "ShadowSubsystem",        "ModelDrawSubsystem"};
         return names;
     }
 

@@ -19,12 +19,8 @@ namespace
     // A whole creature whose voice lists its own step on stone.
     std::string StepperTemplate()
     {
-        std::string xml = GameTests::CreatureTemplate("Stepper", 0x400);
-        std::size_t voice = xml.find("Name=\"Sounds\"");
-        xml.insert(xml.find("</ComponentTemplate>", voice),
-                   R"(<ParameterSet Name="FootstepSounds" Guid="00000000-0000-0000-0000-000000000420">)"
-                   R"(<Parameter Name="Stone" Value="Audio/Creatures/Step" Type="string"/></ParameterSet>)");
-        return xml;
+        return GameTests::WithOwnFootstep(GameTests::CreatureTemplate("Stepper", 0x400), 0x420, "Stone",
+                                          "Audio/Creatures/Step");
     }
 
     class FootstepSoundsTest : public GameTests::BodyWorldTest

@@ -1,0 +1,398 @@
+// Creatures of the shipped four-legged models drawn by the model drawing through real GL ES 2.0 on
+// a flat granite floor: their pixels appear where their bodies are, the sky light at them lights
+// them, fading ones are blended, and the model shader keeps its parameters and instance limits.
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Exceptions.h"
+#include "engine/graphics/Model.h"
+#include "engine/graphics/RenderTarget.h"
+#include "engine/graphics/Texture.h"
+#include "engine/media/data/Image.h"
+#include "engine/media/data/ImageFileFormat.h"
+#include "engine/platform/Time.h"
+#include "entity/Entity.h"
+#include "game/components/BodyComponent.h"
+#include "game/components/CreatureHub.h"
+#include "game/components/CreatureModelB.h"
+#include "game/components/CreatureModelD.h"
+#include "game/components/SpawnComponent.h"
+#include "game/subsystems/ShadowSubsystem.h"
+#include "game/subsystems/SkySubsystem.h"
+#include "game/subsystems/WorldInfoSubsystem.h"
+#include "game/terrain/CellValue.h"
+#include "game/view/ModelDrawSubsystem.h"
+#include "game/view/ModelShader.h"
+#include "tests/game/components/gl/BodyTestWorld.h"
+#include "tests/game/support/CreatureTemplate.h"
+#include "tests/game/support/TestCamera.h"
+
+using Engine::Color;
+using Engine::Vector2;
+using Engine::Vector3;
+
+namespace
+{
+    constexpr int Size = 128;
+    const Color Background(0, 0, 255, 255);
+
+    // Every four-legged creature the content ships.
+    const char* const FourLegged[] = {
+        "Meadowbuck",  "Scrubgoat",   "Sandleaper",     "Grassmare", "Tuskpig",     "Marshox",     "Ringhorn",
+        "RinghornDoe", "Frostantler", "FrostantlerDoe", "Mossbear",  "Greyprowler", "Duneprowler", "Sootcat",
+        "Tuftcat",     "Floebear",    "Puffsheep",      "Patchcow",  "Mudhog",      "Sundonkey",   "Woolyak",
+        "Dunehump",    "Stonebadger", "Snoutback",      "Greytrunk", "Gloomhyena",  "Frostmusk",   "Flamestripe",
+        "Rosettecat",  "Scaleback",   "Bandhorse",      "Humpbison", "Frostfox",    "Cliffgoat",   "Dapplepony",
+        "Sandgazelle", "Tallneck",    "Hornsnout",
+    };
+
+    // Every swimmer the content ships, and whether its tail beats up and down.
+    const std::pair<const char*, bool> Swimmers[] = {{"Silverfin", false}, {"Reefbass", false}, {"Bluerunner", false},
+                                                     {"Flatray", false},   {"Spotcod", false},  {"Lakeperch", false},
+                                                     {"Sandsole", false},  {"Mudcarp", false},  {"Goldminnow", false},
+                                                     {"Greatfin", false},  {"Deepwhale", true}};
+
+    // Saved beside the test binary, to be looked at.
+    void Save(const Engine::Image& image, const char* name)
+    {
+        std::ofstream out(name, std::ios::binary | std::ios::trunc);
+        Engine::ImageFile::Save(image, out, Engine::ImageFileFormat::Png, false);
+    }
+
+    float Brightness(Color c)
+    {
+        return static_cast<float>(c.R() + c.G() + c.B()) / 3.0f;
+    }
+
+    class ModelDrawGlTest : public GameTests::BodyWorldTest
+    {
+    protected:
+        std::string MoreTemplates() const override
+        {
+            return GameTests::CreatureTemplate("Buck", 0x600, "Game::CreatureHub", {}, {},
+                                               GameTests::FourLeggedModel("Meadowbuck")) +
+                   GameTests::CreatureTemplate("Bear", 0x610, "Game::CreatureHub", {}, {},
+                                               GameTests::FourLeggedModel("Floebear")) +
+                   GameTests::CreatureTemplate("Plain", 0x620);
+        }
+
+        void SetUp() override
+        {
+            BodyWorldTest::SetUp();
+            models = world->FindSubsystem<Game::ModelDrawSubsystem>(true);
+            shadows = world->FindSubsystem<Game::ShadowSubsystem>(true);
+            sky = world->FindSubsystem<Game::SkySubsystem>(true);
+            worldInfo = world->FindSubsystem<Game::WorldInfoSubsystem>(true);
+            sky->VisibilityRange(64.0f);
+            sky->FogYMultiplier(1.0f);
+            sky->ViewFogColor(Background);
+            sky->ViewHazeStart(1000.0f);
+            sky->ViewHazeDensity(0.0f);
+            sky->ViewFogDensity(0.0f);
+            // Open sky over the floor.
+            Fill(-32, 5, -32, 31, 40, 31, Game::CellValue::Make(0, 15, 0));
+            target = std::make_shared<Engine::RenderTarget>(Size, Size, 1, Engine::TextureFormat::Rgba8888,
+                                                            Engine::DepthFormat::Depth16);
+        }
+
+        void TearDown() override
+        {
+            Game::ModelDrawSubsystem::DisableDrawingModels = false;
+            target->Dispose();
+            BodyWorldTest::TearDown();
+        }
+
+        Game::CreatureHub& AddCreature(const std::string& templateName, const Vector3& position)
+        {
+            auto entity = GameTests::CreateEntity(*world, templateName);
+            auto* hub = entity->FindComponent<Game::CreatureHub>(true);
+            hub->Body()->Position(position);
+            // Long since spawned: opaque.
+            hub->Spawn()->SpawnTime(worldInfo->TotalGameTime() - 100.0);
+            world->AddEntity(entity);
+            entities.push_back(entity);
+            return *hub;
+        }
+
+        // One frame of the model drawing (and the shadows) through the camera into the target.
+        std::shared_ptr<Engine::Image> Draw(Game::Camera& camera)
+        {
+            ++Engine::Time::FrameIndex;
+            Engine::GraphicsDevice::RenderTarget(target);
+            Engine::GraphicsDevice::Clear(Background, 1.0f);
+            for (int order : models->DrawOrders())
+                models->Draw(camera, order);
+            shadows->Draw(camera, shadows->DrawOrders()[0]);
+            auto image = target->GetImage();
+            Engine::GraphicsDevice::RenderTarget(nullptr);
+            return image;
+        }
+
+        // The mean colour of a square of pixels around a point.
+        static Vector3 Mean(const Engine::Image& image, Vector2 centre, int radius)
+        {
+            Vector3 sum;
+            int n = 0;
+            for (int y = static_cast<int>(centre.Y) - radius; y <= static_cast<int>(centre.Y) + radius; ++y)
+                for (int x = static_cast<int>(centre.X) - radius; x <= static_cast<int>(centre.X) + radius; ++x)
+                {
+                    Color c = image.GetPixel(x, y);
+                    sum = sum + Vector3(c.R(), c.G(), c.B());
+                    ++n;
+                }
+            return sum * (1.0f / static_cast<float>(n));
+        }
+
+        Game::ModelDrawSubsystem* models = nullptr;
+        Game::ShadowSubsystem* shadows = nullptr;
+        Game::SkySubsystem* sky = nullptr;
+        Game::WorldInfoSubsystem* worldInfo = nullptr;
+        std::shared_ptr<Engine::RenderTarget> target;
+    };
+} // namespace
+
+TEST_F(ModelDrawGlTest, ACreaturesPixelsAppearWhereItsBodyIs)
+{
+    Game::CreatureHub& buck = AddCreature("Buck", Vector3(0.5f, 5.0f, 0.5f));
+    AddCreature("Plain", Vector3(4.5f, 5.0f, 0.5f));
+    // Seen from its left side, a little from above.
+    GameTests::TestCamera camera(1, Vector3(-3.5f, 6.5f, 0.5f), Vector3(0.5f, 5.6f, 0.5f), Vector3(0, 1, 0));
+    auto image = Draw(camera);
+    Save(*image, "model_draw_buck.png");
+    EXPECT_EQ(models->RecordsCount(), 2) << "every model component has its record";
+    EXPECT_EQ(models->VisibleRecords().size(), 1u) << "a model component without a model is skipped";
+    EXPECT_EQ(models->ModelsDrawn(), 1);
+
+    Vector2 body = camera.ToPixel(buck.Body()->Position() + Vector3(0, 0.85f, 0), Size, Size);
+    Vector3 mean = Mean(*image, body, 2);
+    EXPECT_GT(mean.X, mean.Z) << "the fawn coat, not the blue background";
+    EXPECT_GT(mean.X, 60.0f);
+    // Below the feet and far above the back there is only the background.
+    EXPECT_EQ(image->GetPixel(static_cast<int>(body.X), Size - 2), Background);
+    EXPECT_EQ(image->GetPixel(static_cast<int>(body.X), 2), Background);
+
+    // Beyond the view range nothing is drawn.
+    sky->VisibilityRange(2.0f);
+    image = Draw(camera);
+    EXPECT_EQ(models->ModelsDrawn(), 0);
+    EXPECT_EQ(image->GetPixel(static_cast<int>(body.X), static_cast<int>(body.Y)), Background);
+}
+
+TEST_F(ModelDrawGlTest, TheSkyLightAtACreatureLightsIt)
+{
+    // The same creature twice: one under the open sky, one in a dark spot.
+    Game::CreatureHub& lit = AddCreature("Bear", Vector3(-1.5f, 5.0f, 0.5f));
+    Game::CreatureHub& dark = AddCreature("Bear", Vector3(2.5f, 5.0f, 0.5f));
+    Fill(1, 5, -3, 5, 9, 4, Game::CellValue::Make(0, 2, 0));
+    GameTests::TestCamera camera(1, Vector3(0.5f, 6.5f, 7.5f), Vector3(0.5f, 5.6f, 0.5f), Vector3(0, 1, 0));
+    auto image = Draw(camera);
+    Save(*image, "model_draw_light.png");
+    ASSERT_EQ(models->ModelsDrawn(), 2);
+    const Game::ModelDrawRecord* litRecord = models->FindRecord(*lit.CreatureModel());
+    const Game::ModelDrawRecord* darkRecord = models->FindRecord(*dark.CreatureModel());
+    EXPECT_NEAR(litRecord->Light, 1.0f, 1e-4f);
+    EXPECT_LT(darkRecord->Light, 0.4f);
+    Vector3 litMean = Mean(*image, camera.ToPixel(lit.Body()->Position() + Vector3(0, 0.7f, 0), Size, Size), 2);
+    Vector3 darkMean = Mean(*image, camera.ToPixel(dark.Body()->Position() + Vector3(0, 0.7f, 0), Size, Size), 2);
+    float litBrightness = (litMean.X + litMean.Y + litMean.Z) / 3.0f;
+    float darkBrightness = (darkMean.X + darkMean.Y + darkMean.Z) / 3.0f;
+    EXPECT_GT(litBrightness, 150.0f) << "a pale coat in daylight";
+    EXPECT_LT(darkBrightness, 0.5f * litBrightness);
+}
+
+TEST_F(ModelDrawGlTest, AFadingCreatureIsBlendedWithWhatLiesBehindIt)
+{
+    Game::CreatureHub& bear = AddCreature("Bear", Vector3(0.5f, 5.0f, 0.5f));
+    GameTests::TestCamera camera(1, Vector3(0.5f, 6.5f, 6.5f), Vector3(0.5f, 5.6f, 0.5f), Vector3(0, 1, 0));
+    Vector2 body = camera.ToPixel(bear.Body()->Position() + Vector3(0, 0.7f, 0), Size, Size);
+    float opaque = Brightness((*Draw(camera)).GetPixel(static_cast<int>(body.X), static_cast<int>(body.Y)));
+    bear.Spawn()->SpawnDuration(2.0f);
+    bear.Spawn()->SpawnTime(worldInfo->TotalGameTime() - 1.0);
+    auto image = Draw(camera);
+    Save(*image, "model_draw_fading.png");
+    EXPECT_EQ(models->Bucket(3).size(), 1u);
+    EXPECT_TRUE(models->Bucket(0).empty());
+    Color half = image->GetPixel(static_cast<int>(body.X), static_cast<int>(body.Y));
+    EXPECT_GT(half.B(), 100) << "the blue background shows through";
+    EXPECT_LT(Brightness(half), opaque + 40.0f);
+    EXPECT_GT(half.R(), 40);
+}
+
+TEST_F(ModelDrawGlTest, WithDrawingDisabledTheListsAreStillBuiltButNothingIsDrawn)
+{
+    Game::CreatureHub& buck = AddCreature("Buck", Vector3(0.5f, 5.0f, 0.5f));
+    GameTests::TestCamera camera(1, Vector3(-3.5f, 6.5f, 0.5f), Vector3(0.5f, 5.6f, 0.5f), Vector3(0, 1, 0));
+    Game::ModelDrawSubsystem::DisableDrawingModels = true;
+    auto image = Draw(camera);
+    EXPECT_EQ(models->VisibleRecords().size(), 1u);
+    EXPECT_EQ(models->ModelsDrawn(), 0);
+    Vector2 body = camera.ToPixel(buck.Body()->Position() + Vector3(0, 0.85f, 0), Size, Size);
+    EXPECT_EQ(image->GetPixel(static_cast<int>(body.X), static_cast<int>(body.Y)), Background);
+    // The rebuild still animated it in this frame.
+    const Game::ModelDrawRecord* record = models->FindRecord(*buck.CreatureModel());
+    EXPECT_EQ(record->LastAnimatedFrame, Engine::Time::FrameIndex);
+}
+
+TEST_F(ModelDrawGlTest, ACreatureCastsAShadowOnTheFloorUnderIt)
+{
+    AddCreature("Bear", Vector3(0.5f, 5.0f, 0.5f));
+    GameTests::TestCamera camera(1, Vector3(0.5f, 9.0f, 6.5f), Vector3(0.5f, 5.0f, 0.5f), Vector3(0, 1, 0));
+    ++Engine::Time::FrameIndex;
+    for (int order : models->DrawOrders())
+        models->Draw(camera, order);
+    EXPECT_GT(shadows->QueuedQuadsCount(), 0) << "on the granite tops under the bear";
+    shadows->Draw(camera, 200);
+    EXPECT_EQ(shadows->QueuedQuadsCount(), 0) << "drawn and emptied";
+}
+
+TEST_F(ModelDrawGlTest, TheModelShaderKeepsItsParametersAndItsInstanceLimit)
+{
+    Game::ModelShader plain(false, 7);
+    Game::ModelShader cut(true, 7);
+    EXPECT_FALSE(plain.HasAlphaThreshold());
+    EXPECT_TRUE(cut.HasAlphaThreshold());
+    EXPECT_EQ(Game::ModelShader::PrepareShaderMacros(false, 7),
+              (std::vector<Engine::ShaderMacro>{Engine::ShaderMacro("MAX_INSTANCES", "7")}));
+    EXPECT_EQ(Game::ModelShader::PrepareShaderMacros(true, 7),
+              (std::vector<Engine::ShaderMacro>{Engine::ShaderMacro("ALPHA_TESTED"),
+                                                Engine::ShaderMacro("MAX_INSTANCES", "7")}));
+    EXPECT_THROW(plain.AlphaThreshold(0.5f), Engine::InvalidOperationException);
+    plain.InstancesCount(7);
+    EXPECT_EQ(plain.InstancesCount(), 7);
+    for (int wrong : {8, -1})
+    {
+        EXPECT_THROW(plain.InstancesCount(wrong), Engine::InvalidOperationException) << wrong;
+        EXPECT_EQ(plain.InstancesCount(), 7);
+    }
+    plain.LightDirection1(Vector3(0, 2, 0));
+    EXPECT_EQ(plain.GetParameter("LightDirection1")->Floats(), (std::vector<float>{0.0f, -2.0f, 0.0f}));
+}
+
+namespace
+{
+    // Every four-legged creature, in rows on the floor.
+    class CreatureLineupGlTest : public ModelDrawGlTest
+    {
+    protected:
+        std::string MoreTemplates() const override
+        {
+            std::string xml = ModelDrawGlTest::MoreTemplates();
+            int guid = 0x700;
+            for (const char* name : FourLegged)
+            {
+                xml += GameTests::CreatureTemplate(name, guid, "Game::CreatureHub", {}, {},
+                                                   GameTests::FourLeggedModel(name));
+                guid += 0x10;
+            }
+            return xml;
+        }
+    };
+} // namespace
+
+TEST_F(CreatureLineupGlTest, EveryFourLeggedCreatureHasItsBonesAndIsDrawn)
+{
+    std::vector<Game::CreatureHub*> creatures;
+    int i = 0;
+    for (const char* name : FourLegged)
+    {
+        float x = -12.0f + 4.0f * static_cast<float>(i % 7);
+        float z = -10.0f + 4.0f * static_cast<float>(i / 7);
+        creatures.push_back(&AddCreature(name, Vector3(x, 5.0f, z)));
+        auto& model = dynamic_cast<Game::CreatureModelD&>(*creatures.back()->CreatureModel());
+        EXPECT_LE(model.Model()->Bones().Count(), Game::ModelDrawSubsystem::MaxInstancesCount) << name;
+        EXPECT_EQ(model.Model()->Root()->Name, "Body") << name;
+        EXPECT_EQ(model.ReplacementTexture()->Width(), 64) << name;
+        ++i;
+    }
+    // Seen from the front left and above (they face -Z), the nearest row at the bottom.
+    constexpr int width = 1280, height = 960;
+    auto lineup = std::make_shared<Engine::RenderTarget>(width, height, 1, Engine::TextureFormat::Rgba8888,
+                                                         Engine::DepthFormat::Depth16);
+    GameTests::TestCamera camera(1, Vector3(-6.0f, 11.0f, -21.0f), Vector3(0.0f, 5.0f, 0.0f), Vector3(0, 1, 0), 1.2f,
+                                 static_cast<float>(width) / static_cast<float>(height));
+    ++Engine::Time::FrameIndex;
+    Engine::GraphicsDevice::RenderTarget(lineup);
+    Engine::GraphicsDevice::Clear(Color(110, 160, 90, 255), 1.0f);
+    for (int order : models->DrawOrders())
+        models->Draw(camera, order);
+    auto image = lineup->GetImage();
+    Engine::GraphicsDevice::RenderTarget(nullptr);
+    Save(*image, "creature_lineup.png");
+    EXPECT_EQ(models->ModelsDrawn(), static_cast<int>(std::size(FourLegged)));
+    for (std::size_t k = 0; k < creatures.size(); ++k)
+    {
+        // The body bone sits in the middle of the trunk.
+        float middle = creatures[k]->CreatureModel()->Model()->Root()->Transform.Translation().Y;
+        Vector2 p = camera.ToPixel(creatures[k]->Body()->Position() + Vector3(0, middle, 0), width, height);
+        ASSERT_TRUE(p.X >= 0.0f && p.X < width && p.Y >= 0.0f && p.Y < height) << FourLegged[k];
+        EXPECT_NE(image->GetPixel(static_cast<int>(p.X), static_cast<int>(p.Y)), Color(110, 160, 90, 255))
+            << FourLegged[k];
+    }
+    lineup->Dispose();
+}
+
+namespace
+{
+    class SwimmerLineupGlTest : public ModelDrawGlTest
+    {
+    protected:
+        std::string MoreTemplates() const override
+        {
+            std::string xml = ModelDrawGlTest::MoreTemplates();
+            int guid = 0x700;
+            for (const auto& [name, vertical] : Swimmers)
+            {
+                xml += GameTests::CreatureTemplate(name, guid, "Game::CreatureHub", {}, {},
+                                                   GameTests::SwimmerModel(name, vertical));
+                guid += 0x10;
+            }
+            return xml;
+        }
+    };
+} // namespace
+
+TEST_F(SwimmerLineupGlTest, EverySwimmerHasItsTailAndIsDrawn)
+{
+    std::vector<Game::CreatureHub*> swimmers;
+    float z = -9.0f;
+    for (const auto& [name, vertical] : Swimmers)
+    {
+        // One behind the other in the air above the floor, the whale at the end.
+        swimmers.push_back(&AddCreature(name, Vector3(0.5f, 7.0f, z)));
+        z += std::string(name) == "Greatfin" ? 7.0f : 1.8f;
+        auto& model = *swimmers.back()->CreatureModel();
+        EXPECT_EQ(model.Model()->Root()->Name, "Body") << name;
+        EXPECT_NE(model.Model()->FindBone("Tail2", false), nullptr) << name;
+    }
+    constexpr int width = 1280, height = 640;
+    auto lineup = std::make_shared<Engine::RenderTarget>(width, height, 1, Engine::TextureFormat::Rgba8888,
+                                                         Engine::DepthFormat::Depth16);
+    // From their left side.
+    GameTests::TestCamera camera(1, Vector3(-12.0f, 9.0f, 2.6f), Vector3(0.5f, 7.5f, 2.6f), Vector3(0, 1, 0), 1.4f,
+                                 static_cast<float>(width) / static_cast<float>(height));
+    ++Engine::Time::FrameIndex;
+    Engine::GraphicsDevice::RenderTarget(lineup);
+    Engine::GraphicsDevice::Clear(Color(60, 110, 170, 255), 1.0f);
+    for (int order : models->DrawOrders())
+        models->Draw(camera, order);
+    auto image = lineup->GetImage();
+    Engine::GraphicsDevice::RenderTarget(nullptr);
+    Save(*image, "swimmer_lineup.png");
+    EXPECT_EQ(models->ModelsDrawn(), static_cast<int>(std::size(Swimmers)));
+    for (std::size_t k = 0; k < swimmers.size(); ++k)
+    {
+        float middle = swimmers[k]->CreatureModel()->Model()->Root()->Transform.Translation().Y;
+        Vector2 p = camera.ToPixel(swimmers[k]->Body()->Position() + Vector3(0, middle, 0), width, height);
+        ASSERT_TRUE(p.X >= 0.0f && p.X < width && p.Y >= 0.0f && p.Y < height) << Swimmers[k].first;
+        EXPECT_NE(image->GetPixel(static_cast<int>(p.X), static_cast<int>(p.Y)), Color(60, 110, 170, 255))
+            << Swimmers[k].first;
+    }
+    lineup->Dispose();
+}

@@ -334,6 +334,11 @@ namespace Game
             else if (FileStorage::DirectoryExists(backup))
                 FileStorage::MoveDirectory(backup, source);
         }
+        DeleteLeftovers(directory);
+    }
+
+    void FormatStepConverter::DeleteLeftovers(const std::string& directory)
+    {
         for (const char* extension : {WorldFormatNames::TemporaryExtension, WorldFormatNames::BackupExtension})
         {
             for (const std::string& name : FilesWithExtension(directory, extension))

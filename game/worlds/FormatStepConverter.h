@@ -82,6 +82,9 @@ namespace Game
         // from its backup name when an interrupted earlier attempt left it there; the rest of an
         // interrupted or committed attempt (temporary and replaced files and folders) is deleted.
         static void RecoverReplacement(const std::string& directory, const std::string& sourceFileName);
+        // Deletes what a replacing step left under the temporary and backup names. Only for a world
+        // whose format is the current one: every step has committed, so nothing there is still needed.
+        static void DeleteLeftovers(const std::string& directory);
 
     protected:
         FormatStepConverter(int sourceFormat, int targetFormat);

@@ -10,6 +10,7 @@
 #include "game/worlds/CellValueWideningConverter.h"
 #include "game/worlds/ChunkFolderConverter.h"
 #include "game/worlds/CompressedStoreConverter.h"
+#include "game/worlds/FormatStepConverter.h"
 #include "game/worlds/GameInfoDefaultsConverter.h"
 #include "game/worlds/PlayerRegistryConverter.h"
 #include "game/worlds/TallChunkConverter.h"
@@ -238,7 +239,12 @@ namespace Game
         if (!info)
             throw Engine::InvalidOperationException("There is no world in " + directory + ".");
         if (info->FormatVersion == CurrentWorldFormatVersion())
+        {
+            // A step killed after its commit but before it deleted the files it replaced leaves them
+            // behind; no later step would.
+            FormatStepConverter::DeleteLeftovers(directory);
             return;
+        }
         Engine::Log::Information("Upgrading a world to format version " + CurrentWorldFormatVersion() + ".");
         std::unique_ptr<ConverterList> path =
             FindConverterPath(info->FormatVersion, CurrentWorldFormatVersion(), converters, 0);
@@ -251,5 +257,6 @@ namespace Game
         }
         info = WorldStore::GetWorldInfo(directory, converters);
         CheckReached(info ? info->FormatVersion : std::string());
+        FormatStepConverter::DeleteLeftovers(directory);
     }
 } // namespace Game

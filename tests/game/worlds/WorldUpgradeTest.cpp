@@ -151,6 +151,28 @@ TEST_F(WorldUpgradeTest, AnInterruptedAttemptIsUndoneBeforeTheStepRunsAgain)
     UpgradeChecks::ExpectUpgraded(folder, directory, 29);
 }
 
+TEST_F(WorldUpgradeTest, FilesAStepReplacedAreDeletedWhenAKillCameAfterItsCommit)
+{
+    // The compressed-store step committed (the world file says 31) but was killed before it deleted
+    // the chunk file it replaced; only a version-only step follows, which replaces nothing. Once at
+    // the current format, opening the world again clears what a later kill left the same way.
+    std::string directory = Directory(31);
+    OldWorlds::WriteWorld(Folder(directory), directory, 31);
+    fs::path folder = Folder(directory);
+    auto leaveBehind = [&]
+    {
+        OldWorlds::WriteBytes(folder / (std::string("Chunks32.dat") + Game::WorldFormatNames::BackupExtension), {1, 2});
+        fs::create_directory(folder / (std::string("Chunks") + Game::WorldFormatNames::BackupExtension));
+        OldWorlds::WriteBytes(folder / (std::string("Regions") + Game::WorldFormatNames::TemporaryExtension), {3});
+    };
+    leaveBehind();
+    WorldVersionManager::UpgradeWorld(directory);
+    UpgradeChecks::ExpectUpgraded(folder, directory, 31);
+    leaveBehind();
+    WorldVersionManager::UpgradeWorld(directory);
+    UpgradeChecks::ExpectUpgraded(folder, directory, 31);
+}
+
 TEST_F(WorldUpgradeTest, AnImportedOldWorldUpgrades)
 {
     std::string source = Directory(12);

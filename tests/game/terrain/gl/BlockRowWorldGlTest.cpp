@@ -131,7 +131,7 @@ namespace
         static void LookAt(GameTests::TestCamera& camera, int x)
         {
             const float cx = static_cast<float>(x) + 0.5f;
-            camera.Look(Vector3(cx, RowY + 1.4f, RowZ - 2.0f), Vector3(cx, RowY + 0.45f, RowZ + 0.5f), Vector3(0, 1, 0));
+            camera.Look(Vector3(cx, RowY + 1.25f, RowZ - 1.1f), Vector3(cx, RowY + 0.4f, RowZ + 0.5f), Vector3(0, 1, 0));
         }
 
         std::shared_ptr<Engine::RenderTarget> target;

@@ -79,13 +79,7 @@ namespace
             Entities::ValueTree overrides;
             overrides.SetValue("WorldInfoSubsystem", info);
             OpenWorld("data:Worlds/BlockRow", &overrides);
-            auto* sky = world->FindSubsystem<SkySubsystem>(true);
-            sky->SkyLightValue(15);
-            sky->VisibilityRange(24.0f);
-            sky->ViewFogColor(SkyColor);
-            sky->FogYMultiplier(1.0f);
-            sky->ViewHazeStart(1000.0f);
-            sky->ViewHazeDensity(0.001f);
+            GameTests::PlainSky(*world->FindSubsystem<SkySubsystem>(true), SkyColor);
         }
 
         void TearDown() override

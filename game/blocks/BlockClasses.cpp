@@ -8,13 +8,18 @@
 #include "game/blocks/AxisCubeBlock.h"
 #include "game/blocks/CornerTintedCubeBlock.h"
 #include "game/blocks/CrossSpriteBlock.h"
-#include "game/blocks/HangingPlantBlock.h"
 #include "game/blocks/PaintableCubeBlock.h"
 #include "game/blocks/TintedCubeBlock.h"
 #include "game/blocks/PlainContentBlock.h"
 #include "game/blocks/CubeBlock.h"
 #include "game/blocks/EighthLayerBlock.h"
+#include "game/blocks/FaceMountedModelBlock.h"
 #include "game/blocks/FluidLikeBlock.h"
+#include "game/blocks/InFluidBlock.h"
+#include "game/blocks/ItemModelBlock.h"
+#include "game/blocks/PaintableSixteenthLayerBlock.h"
+#include "game/blocks/ThreeStageCropBlock.h"
+#include "game/blocks/WallPlaneBlock.h"
 #include "game/blocks/GrowingModelBlock.h"
 #include "game/blocks/LowTopCubeBlock.h"
 #include "game/blocks/ModelMeshBlock.h"
@@ -73,6 +78,14 @@ namespace Game
             Family<SeasonalTintedCubeBlock, TintedCubeBlock>("Game::SeasonalTintedCubeBlock");
             Family<TintMapCubeBlock, TintedCubeBlock>("Game::TintMapCubeBlock");
             Family<CrossSpriteBlock, BlockType>("Game::CrossSpriteBlock");
+            // The blocks that live in the transparent fluid, and the item-only models.
+            Family<InFluidBlock, TintedFluidBlock>("Game::InFluidBlock");
+            Family<MountedInFluidBlock, TintedFluidBlock>("Game::MountedInFluidBlock");
+            Family<FluidPlantBlock, InFluidBlock>("Game::FluidPlantBlock");
+            Family<FluidDecorationBlock, MountedInFluidBlock>("Game::FluidDecorationBlock");
+            Family<TransformedItemModelBlock, BlockType>("Game::TransformedItemModelBlock");
+            Family<NamedMeshItemModelBlock, BlockType>("Game::NamedMeshItemModelBlock");
+            Family<ItemModelBlock, BlockType>("Game::ItemModelBlock");
             Family<ModelMeshBlock, BlockType>("Game::ModelMeshBlock");
             Family<GrowingModelBlock, BlockType>("Game::GrowingModelBlock");
             Family<FlatItemBlock, BlockType>("Game::FlatItemBlock");
@@ -151,16 +164,16 @@ namespace Game
                 Content<DryShrubBlock, SingleDropSpriteBlock>("Game::DryShrubBlock"),
                 Content<SpriteContentBlock<99>, CrossSpriteBlock>("Game::DesertFlowerBlock"),
                 Content<WildRyeBlock, CropSpriteBlock>("Game::WildRyeBlock"),
-                Content<SpriteContentBlock<204>, CrossSpriteBlock>("Game::FernBlock"),
+                Content<ThreeStageCropBlock, CrossSpriteBlock>("Game::ThreeStageCropBlock"),
                 Content<GourdBlock, GrowingModelBlock>("Game::GourdBlock"),
                 Content<SpoiltGourdBlock, GrowingModelBlock>("Game::SpoiltGourdBlock"),
-                Content<SpriteContentBlock<226>, CrossSpriteBlock>("Game::KelpBlock"),
-                Content<SpriteContentBlock<229>, CrossSpriteBlock>("Game::SeagrassBlock"),
-                Content<SpriteContentBlock<232>, CrossSpriteBlock>("Game::ReedBlock"),
-                Content<SpriteContentBlock<233>, CrossSpriteBlock>("Game::SeaShrubBlock"),
-                Content<HangingPlantBlock, CrossSpriteBlock>("Game::HangingPlantBlock"),
+                Content<FluidDecorationBlockA, FluidDecorationBlock>("Game::FluidDecorationBlockA"),
+                Content<FluidDecorationBlockB, FluidDecorationBlock>("Game::FluidDecorationBlockB"),
+                Content<FluidPlantBlockA, FluidPlantBlock>("Game::FluidPlantBlockA"),
+                Content<FluidPlantBlockB, FluidPlantBlock>("Game::FluidPlantBlockB"),
+                Content<WallPlaneBlock, BlockType>("Game::WallPlaneBlock"),
                 Content<SpriteContentBlock<86>, CrossSpriteBlock>("Game::PitSpikesBlock"),
-                Content<SpriteContentBlock<31>, CrossSpriteBlock>("Game::CandleBlock"),
+                Content<FaceMountedModelBlock, BlockType>("Game::FaceMountedModelBlock"),
                 Content<SpriteContentBlock<132>, CrossSpriteBlock>("Game::OfferingBowlBlock"),
                 Content<SpriteContentBlock<258>, CrossSpriteBlock>("Game::SummitFlagBlock"),
                 Content<CubeContentBlock<87>, CubeBlock>("Game::PitCoverBlock"),
@@ -182,6 +195,22 @@ namespace Game
                 Content<TwigBlock, FlatItemBlock>("Game::TwigBlock"),
                 Content<FlintBlock, FlatItemBlock>("Game::FlintBlock"),
                 Content<SparkBlock, FlatItemBlock>("Game::SparkBlock"),
+                // A carpet in the palette colours, and the item-only models.
+                Content<PaintableSixteenthLayerBlock, CubeBlock>("Game::PaintableSixteenthLayerBlock"),
+                Content<SulphurItemBlock, TransformedItemModelBlock>("Game::SulphurItemBlock"),
+                Content<SlateItemBlock, TransformedItemModelBlock>("Game::SlateItemBlock"),
+                Content<WoodChipsItemBlock, TransformedItemModelBlock>("Game::WoodChipsItemBlock"),
+                Content<ChalkItemBlock, TransformedItemModelBlock>("Game::ChalkItemBlock"),
+                Content<RawCrystalItemBlock, TransformedItemModelBlock>("Game::RawCrystalItemBlock"),
+                Content<MalachiteItemBlock, TransformedItemModelBlock>("Game::MalachiteItemBlock"),
+                Content<ObsidianShardItemBlock, TransformedItemModelBlock>("Game::ObsidianShardItemBlock"),
+                Content<CopperLumpItemBlock, TransformedItemModelBlock>("Game::CopperLumpItemBlock"),
+                Content<BoneItemBlock, TransformedItemModelBlock>("Game::BoneItemBlock"),
+                Content<HammerItemBlock, NamedMeshItemModelBlock>("Game::HammerItemBlock"),
+                Content<ChiselItemBlock, NamedMeshItemModelBlock>("Game::ChiselItemBlock"),
+                Content<ShellItemBlock, ItemModelBlock>("Game::ShellItemBlock"),
+                Content<FeatherItemBlock, ItemModelBlock>("Game::FeatherItemBlock"),
+                Content<TwineItemBlock, ItemModelBlock>("Game::TwineItemBlock"),
             };
         }
     } // namespace

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/blocks/HangingPlantBlock.h"
+#include "game/blocks/WallPlaneBlock.h"
 #include "game/generation/NoiseTerrainGenerator.h"
 #include "game/generation/StepRandom.h"
 #include "game/terrain/CellFace.h"
@@ -68,7 +68,7 @@ namespace Game
                             for (++y; y >= 1 && openIsEmpty(y); --y)
                             {
                                 chunk.WriteCellLocal(ox, y, oz, value);
-                                if (HangingPlantBlock::StopsGrowth(ox, y, oz))
+                                if (WallPlaneBlock::IsSelectedCell(ox, y, oz))
                                     break;
                             }
                         }

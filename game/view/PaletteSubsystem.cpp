@@ -61,7 +61,7 @@ namespace Game
         CheckIndex(*index);
         const std::string& colourName =
             palette ? palette->GetName(*index) : WorldPalette::DefaultNames[static_cast<std::size_t>(*index)];
-        return colourName + " " + displayName;
+        return displayName.empty() ? colourName : colourName + " " + displayName;
     }
 
     Engine::Color PaletteSubsystem::WorldPaletteColourColourIndex(const TerrainMesher& mesher, std::optional<int> index)

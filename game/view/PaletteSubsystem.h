@@ -32,7 +32,7 @@ namespace Game
         static Engine::Color PaletteColourFromTerrain(const TerrainSubsystem* terrain, int index);
         static Engine::Color PaletteColourFromDrawContext(const BlockDrawContext* context, int index);
         // A paintable block's name as shown for a value of that paint: the colour's name before the
-        // block's name; the block's name alone without paint.
+        // block's name; the block's name alone without paint, the colour's name alone without a name.
         static std::string PaintedDisplayName(const TerrainSubsystem* terrain, std::optional<int> index,
                                               const std::string& displayName);
 

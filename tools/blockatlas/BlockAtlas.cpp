@@ -683,23 +683,6 @@ namespace
         return tile;
     }
 
-    // Strands hanging from the top edge, with leaves now and then.
-    Tile Vine()
-    {
-        Tile tile = Transparent();
-        for (int x : {3, 8, 12})
-        {
-            int length = 10 + static_cast<int>(Hash(401, static_cast<std::uint32_t>(x)) % 6);
-            for (int y = 0; y < length; ++y)
-            {
-                tile.At(x + (y / 5) % 2, y) = Color(52, 108, 40);
-                if (Random(402, x, y) < 0.35f)
-                    tile.At(x + 1 - (y / 5) % 2 * 2, y) = Color(86, 150, 58);
-            }
-        }
-        return tile;
-    }
-
     Tile Cactus()
     {
         Tile tile = Grain(411, {{46, 110, 44}, {56, 126, 50}, {66, 140, 58}}, 4, 0.3f);
@@ -720,20 +703,6 @@ namespace
             tile.At(x, Size - 11) = Color(196, 180, 150);
             tile.At(x, Size - 12) = Color(220, 208, 180);
         }
-        return tile;
-    }
-
-    Tile Candle()
-    {
-        Tile tile = Transparent();
-        for (int y = 9; y < 15; ++y)
-            for (int x = 6; x < 10; ++x)
-                tile.At(x, y) = Color(232, 224, 196);
-        for (int x = 4; x < 12; ++x)
-            tile.At(x, 15) = Color(96, 90, 84);
-        tile.At(7, 8) = Color(60, 50, 40);
-        tile.At(7, 7) = Color(255, 200, 80);
-        tile.At(7, 6) = Color(255, 236, 150);
         return tile;
     }
 
@@ -1268,6 +1237,246 @@ namespace
         return tile;
     }
 
+    // --- Wall plants, crops, sea life, the torch, the carpet and the item materials ----------------
+
+    // Climbing ivy over a wall, in greys for the climate tint: stems wandering down with lobed
+    // leaves around them; gaps between them show the wall.
+    Tile Ivy()
+    {
+        Tile tile = Transparent();
+        const Palette leaves{{150, 150, 150}, {176, 176, 176}, {204, 204, 204}, {226, 226, 226}};
+        for (int x0 : {2, 7, 12})
+        {
+            int x = x0;
+            for (int y = 0; y < Size; ++y)
+            {
+                tile.At(x, y) = Color(110, 110, 110);
+                if (Hash(601, static_cast<std::uint32_t>(x0), static_cast<std::uint32_t>(y)) % 4 == 0)
+                    x += (Hash(602, static_cast<std::uint32_t>(x0), static_cast<std::uint32_t>(y)) % 2) == 0 ? 1 : -1;
+                if (Random(603, x0, y) < 0.45f)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        for (int dy = 0; dy <= 1; ++dy)
+                            if (Random(604, x + dx, y + dy) < 0.8f)
+                                tile.At(x + dx, y + dy) = Pick(leaves, Random(605, x + dx, y + dy));
+            }
+        }
+        return tile;
+    }
+
+    // A grain crop in three stages: green shoots, tall green stalks, then stalks with golden ears
+    // that bend over. Drawn in light, slightly greyed colours, so the climate tint of the wild crop
+    // keeps them recognisable.
+    Tile Crop(int stage)
+    {
+        Tile tile = Transparent();
+        const Color stalk(150, 196, 120), dark(120, 170, 96), ear(236, 206, 110), earDark(206, 170, 80);
+        const int heights[3] = {5, 11, 14};
+        for (int i = 0; i < 6; ++i)
+        {
+            std::uint32_t h = Hash(611, static_cast<std::uint32_t>(i));
+            int x0 = 1 + 2 * i + static_cast<int>(h % 2);
+            int height = heights[stage] - static_cast<int>((h >> 4) % 3);
+            float lean = stage == 2 ? static_cast<float>(static_cast<int>((h >> 8) % 3) - 1) : 0.0f;
+            Blade(tile, x0, height, lean, i % 2 == 0 ? stalk : dark);
+            if (stage == 2)
+            {
+                int xt = x0 + static_cast<int>(lean);
+                for (int k = 0; k < 4; ++k)
+                {
+                    tile.At(xt, Size - height + k) = k % 2 == 0 ? ear : earDark;
+                    tile.At(xt + 1, Size - height + k + 1) = ear;
+                }
+            }
+        }
+        return tile;
+    }
+
+    // A woven carpet in light greys for the palette colour: a basket weave of 4-pixel squares with
+    // thread lines, darker where the threads cross under.
+    Tile Carpet()
+    {
+        Tile tile;
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+            {
+                bool across = ((x / 4) + (y / 4)) % 2 == 0;
+                int along = across ? y % 4 : x % 4;
+                int grey = along == 0 ? 163 : along == 3 ? 183 : 209;
+                grey += static_cast<int>(Random(621, x, y) * 18.0f) - 9;
+                tile.At(x, y) = Color(grey, grey, grey);
+            }
+        return tile;
+    }
+
+    // Kelp: broad ribbons rising from the floor, in greys for the climate tint.
+    Tile KelpSprite()
+    {
+        return Ribbons(631, {{176, 176, 176}, {206, 206, 206}, {232, 232, 232}}, 4, 16);
+    }
+
+    // Seagrass: short fine blades, in greys for the climate tint.
+    Tile SeagrassSprite()
+    {
+        return Tuft(632, {{184, 184, 184}, {212, 212, 212}, {240, 240, 240}}, 12, 4, 9);
+    }
+
+    // The urchin's shell: pale with rows of dark spine roots (its block colours it dark).
+    Tile Urchin()
+    {
+        Tile tile = Grain(641, {{200, 200, 200}, {220, 220, 220}, {240, 240, 240}}, 4, 0.4f);
+        for (int y = 1; y < Size; y += 3)
+            for (int x = (y / 3) % 2; x < Size; x += 3)
+                tile.At(x, y) = Color(90, 90, 90);
+        return tile;
+    }
+
+    // The starfish: pale with raised bumps (its block colours it red and brown).
+    Tile Starfish()
+    {
+        Tile tile = Grain(651, {{210, 206, 200}, {228, 224, 218}, {244, 240, 234}}, 4, 0.4f);
+        Speckle(tile, 652, 0.12f, Color(255, 255, 250), 1);
+        Speckle(tile, 653, 0.06f, Color(170, 160, 150), 2);
+        return tile;
+    }
+
+    // The torch's stick: brown wood with vertical grain.
+    Tile TorchStick()
+    {
+        Tile tile = Grain(661, {{96, 64, 36}, {112, 76, 44}, {128, 88, 52}}, 2, 0.5f);
+        for (int y = 0; y < Size; ++y)
+            for (int x : {3, 9, 13})
+                if (Random(662, x, y) < 0.7f)
+                    tile.At(x, y) = Color(78, 50, 28);
+        return tile;
+    }
+
+    // The flame: white-yellow at the heart, orange and red towards the edges.
+    Tile Flame()
+    {
+        Tile tile;
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+            {
+                float dx = (static_cast<float>(x) - 7.5f) / 8.0f, dy = (static_cast<float>(y) - 9.0f) / 9.0f;
+                float heat = 1.0f - std::sqrt(dx * dx + dy * dy) + 0.25f * (Smooth(671, x, y, 4) - 0.5f);
+                tile.At(x, y) = heat > 0.7f   ? Color(255, 250, 210)
+                                : heat > 0.45f ? Color(255, 214, 80)
+                                : heat > 0.2f  ? Color(250, 150, 40)
+                                               : Color(214, 84, 24);
+            }
+        return tile;
+    }
+
+    // Slate: dark blue-grey stone with pale curved flake edges.
+    Tile Slate()
+    {
+        Tile tile = Grain(681, {{32, 54, 74}, {40, 64, 85}, {48, 74, 96}}, 4, 0.3f);
+        for (int i = 0; i < 3; ++i)
+            for (int k = -6; k <= 6; ++k)
+            {
+                int x = 4 + 5 * i + k / 3, y = 8 + (k * k) / 6 - 2 * i;
+                tile.At(x, y) = Color(104, 124, 146);
+            }
+        return tile;
+    }
+
+    // Chalk: soft creamy white with a faint grain.
+    Tile Chalk()
+    {
+        Tile tile = Grain(691, {{226, 214, 176}, {234, 224, 186}, {242, 232, 196}, {248, 240, 206}}, 4, 0.5f);
+        Speckle(tile, 692, 0.04f, Color(204, 192, 156), 1);
+        return tile;
+    }
+
+    // Malachite: bands of light and dark green curving across the stone.
+    Tile Malachite()
+    {
+        const Palette bands{{20, 90, 52}, {36, 130, 76}, {70, 170, 110}, {30, 110, 64}};
+        Tile tile;
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+            {
+                float r = std::sqrt(static_cast<float>((x - 3) * (x - 3) + (y - 14) * (y - 14)));
+                int band = static_cast<int>(r / 1.6f + 2.0f * Smooth(701, x, y, 4)) % 4;
+                tile.At(x, y) = bands[static_cast<std::size_t>(band)];
+            }
+        return tile;
+    }
+
+    // Obsidian: glossy black with purple glints.
+    Tile Obsidian()
+    {
+        Tile tile = Grain(711, {{14, 10, 20}, {22, 16, 30}, {30, 22, 40}}, 4, 0.3f);
+        Speckle(tile, 712, 0.05f, Color(120, 90, 160), 1);
+        Crack(tile, 713, 1, 6, Color(60, 50, 80), Color(150, 130, 190));
+        return tile;
+    }
+
+    // Bare metal, pale gold with bright highlights, for a tint to colour.
+    Tile Metal()
+    {
+        Tile tile = Grain(721, {{206, 166, 100}, {222, 182, 112}, {238, 198, 126}, {250, 212, 140}}, 4, 0.35f);
+        Speckle(tile, 722, 0.05f, Color(255, 244, 210), 1);
+        Speckle(tile, 723, 0.04f, Color(150, 114, 60), 2);
+        return tile;
+    }
+
+    // Sulphur: crumbly bright yellow with darker pits.
+    Tile Sulphur()
+    {
+        Tile tile = Grain(731, {{214, 190, 30}, {232, 210, 50}, {246, 228, 90}}, 8, 0.6f);
+        Speckle(tile, 732, 0.08f, Color(170, 140, 20), 1);
+        return tile;
+    }
+
+    // A pigeon's feather: blue-grey vane with lighter barbs slanting from a darker shaft down the
+    // middle.
+    Tile Feather()
+    {
+        Tile tile;
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+            {
+                bool barb = ((x + y) % 3 == 0 && x < 8) || ((y - x) % 3 == 0 && x >= 8);
+                tile.At(x, y) = x == 7 || x == 8 ? Color(96, 100, 116) : barb ? Color(178, 186, 208) : Color(146, 156, 182);
+            }
+        return tile;
+    }
+
+    // Twine: brown jute strands twisted in diagonal ridges.
+    Tile Twine()
+    {
+        Tile tile;
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+            {
+                int ridge = (x + 2 * y) % 5;
+                tile.At(x, y) = ridge == 0 ? Color(120, 80, 44) : ridge < 3 ? Color(178, 128, 76) : Color(162, 116, 68);
+            }
+        return tile;
+    }
+
+    // A stone dressed for building: the material weathered to a warmer tone, with a chiselled,
+    // lighter rim and a darker groove inside it.
+    Tile Dressed(Tile tile)
+    {
+        for (Color& c : tile.Pixels)
+            c = Color(std::min(255, c.R() * 5 / 4), c.G() * 24 / 25, c.B() * 17 / 20);
+        for (int i = 0; i < Size; ++i)
+            for (int k : {0, Size - 1})
+            {
+                tile.At(i, k) = Shade(tile.Get(i, k), 1.5f);
+                tile.At(k, i) = Shade(tile.Get(k, i), 1.5f);
+            }
+        for (int i = 2; i < Size - 2; ++i)
+            for (int k : {2, Size - 3})
+            {
+                tile.At(i, k) = Shade(tile.Get(i, k), 0.6f);
+                tile.At(k, i) = Shade(tile.Get(k, i), 0.6f);
+            }
+        return tile;
+    }
+
     // The tile a painted block shows: the material's own structure in light greys, which the paint
     // colour tints.
     Tile Painted(const Tile& material)
@@ -1389,8 +1598,8 @@ int main(int argc, char** argv)
         PlaceWood(atlas, 149, 316, Color(158, 148, 116), Color(212, 196, 156), 0.1f);
         // The leaves are drawn in greys: the climate and the season colour them.
         Place(atlas, 103, Greyed(Leaves(321, {{40, 96, 30}, {50, 112, 36}, {62, 128, 44}, {78, 144, 54}}, 0.18f)));
-        Place(atlas, 104, Greyed(Leaves(322, {{92, 150, 54}, {108, 166, 62}, {124, 180, 72}}, 0.22f)));
-        Place(atlas, 105, Greyed(Leaves(323, {{24, 70, 40}, {30, 82, 46}, {38, 94, 54}}, 0.16f)));
+        Place(atlas, 98, Greyed(Leaves(322, {{92, 150, 54}, {108, 166, 62}, {124, 180, 72}}, 0.22f)));
+        Place(atlas, 99, Greyed(Leaves(323, {{24, 70, 40}, {30, 82, 46}, {38, 94, 54}}, 0.16f)));
         Place(atlas, 100, Greyed(Leaves(324, {{36, 86, 70}, {44, 100, 80}, {54, 114, 92}}, 0.2f)));
         Place(atlas, 101, Greyed(Leaves(325, {{106, 122, 46}, {122, 138, 54}, {138, 150, 64}}, 0.26f)));
         Place(atlas, 108, Greyed(Leaves(326, {{60, 128, 40}, {74, 146, 48}, {90, 160, 60}}, 0.3f)));
@@ -1420,18 +1629,12 @@ int main(int argc, char** argv)
         Place(atlas, 114, Flower(334, Color(70, 110, 230), Color(240, 240, 250), 8));
         Place(atlas, 115, Shrub(335, Color(120, 92, 60)));
         Place(atlas, 116, Flower(336, Color(236, 130, 190), Color(250, 240, 120), 6));
-        Place(atlas, 118, Tuft(338, {{40, 110, 40}, {50, 126, 46}, {34, 96, 34}}, 12, 5, 10));
         Place(atlas, 119, Tuft(339, {{30, 120, 60}, {40, 138, 70}, {50, 152, 80}}, 6, 8, 13));
         Place(atlas, 120, Flower(340, Color(240, 236, 250), Color(200, 80, 160), 11));
         Place(atlas, 121, Cactus());
-        Place(atlas, 123, Ribbons(341, {{96, 84, 40}, {112, 98, 48}, {84, 74, 34}}, 3, 15));
-        Place(atlas, 124, Tuft(342, {{40, 130, 90}, {50, 146, 100}, {60, 160, 110}}, 10, 5, 11));
-        Place(atlas, 125, Tuft(343, {{110, 140, 60}, {124, 152, 68}, {96, 126, 52}}, 4, 14, 16));
-        Place(atlas, 126, Shrub(344, Color(220, 110, 120)));
-        Place(atlas, 127, Vine());
+        Place(atlas, 127, Ivy());
         Place(atlas, 128, GrassMat());
         Place(atlas, 129, Spikes());
-        Place(atlas, 132, Candle());
         Place(atlas, 133, Bowl());
         Place(atlas, 134, SummitFlag());
         // Farmland, sawdust, fire (its tips, the lower of two and the base of three cells), the
@@ -1457,6 +1660,27 @@ int main(int argc, char** argv)
         Place(atlas, 136, Spoilt(GourdSkin(gourd, Color(170, 118, 36), true, 292), 294));
         Place(atlas, 137, Spoilt(GourdStem(stem), 295));
         Place(atlas, 43, Thorns());
+        // The wall plants, the crop (its first stage shows the sprout of slot 11), the sea life, the
+        // torch, the carpet and the item materials.
+        Place(atlas, 29, Crop(1));
+        Place(atlas, 30, Crop(2));
+        Place(atlas, 104, KelpSprite());
+        Place(atlas, 105, SeagrassSprite());
+        Place(atlas, 243, Urchin());
+        Place(atlas, 111, Starfish());
+        Place(atlas, 240, TorchStick());
+        Place(atlas, 241, Flame());
+        Place(atlas, 242, Carpet());
+        Place(atlas, 45, Slate());
+        Place(atlas, 96, Chalk());
+        Place(atlas, 61, Malachite());
+        Place(atlas, 208, Obsidian());
+        Place(atlas, 46, Metal());
+        Place(atlas, 70, Sulphur());
+        Place(atlas, 244, Feather());
+        Place(atlas, 245, Twine());
+        // The dressed stone of a dark rim, told apart from its plain basalt slabs.
+        Place(atlas, 246, Dressed(Basalt()));
         PlaceFluid(atlas, 210, Water);
         PlaceFluid(atlas, 218, Magma);
 

@@ -61,8 +61,21 @@ namespace
             Box(min, max, 0x3F, {slot, slot, slot, slot, slot, slot});
         }
 
+        // The same on the tile at (column, row), which may lie outside the atlas for models whose
+        // blocks move their texture coordinates before drawing.
+        void BoxOnTile(const Vector3& min, const Vector3& max, int column, int row)
+        {
+            for (int face = 0; face < 6; ++face)
+                FaceOnTile(min, max, face, column, row);
+        }
+
         // One face of the box, split into two triangles.
         void Face(const Vector3& min, const Vector3& max, int face, int slot)
+        {
+            FaceOnTile(min, max, face, slot % 16, slot / 16);
+        }
+
+        void FaceOnTile(const Vector3& min, const Vector3& max, int face, int column, int row)
         {
             const Vector3 n = FaceNormals[static_cast<std::size_t>(face)];
             std::array<Vector3, 4> corners;
@@ -91,18 +104,22 @@ namespace
                 std::swap(corners[1], corners[3]);
             auto base = static_cast<std::uint16_t>(Vertices.size());
             for (const Vector3& p : corners)
-                Vertices.push_back(Vertex{p, n, TextureCoordinates(p, face, slot)});
+                Vertices.push_back(Vertex{p, n, TextureCoordinates(p, face, column, row)});
             for (int k : {0, 1, 2, 0, 2, 3})
                 Indices.push_back(static_cast<std::uint16_t>(base + k));
         }
+
+        // Added to y before texturing: 0.5 for the item models, which are centred on the origin
+        // rather than standing on y = 0.
+        float TextureYOffset = 0.0f;
 
     private:
         // The position in the cell (x and z moved by 0.5) seen on the face, in tile units: u runs to
         // the right and v downwards as the face is looked at from outside; tops and bottoms run along
         // +X and +Z.
-        static Vector2 TextureCoordinates(const Vector3& p, int face, int slot)
+        Vector2 TextureCoordinates(const Vector3& p, int face, int column, int row) const
         {
-            float x = p.X + 0.5f, y = p.Y, z = p.Z + 0.5f;
+            float x = p.X + 0.5f, y = p.Y + TextureYOffset, z = p.Z + 0.5f;
             float u = 0.0f, v = 0.0f;
             switch (face)
             {
@@ -113,7 +130,7 @@ namespace
             case 4: u = x, v = z; break;
             default: u = x, v = 1.0f - z; break;
             }
-            return Vector2((static_cast<float>(slot % 16) + u) / 16.0f, (static_cast<float>(slot / 16) + v) / 16.0f);
+            return Vector2((static_cast<float>(column) + u) / 16.0f, (static_cast<float>(row) + v) / 16.0f);
         }
     };
 
@@ -309,6 +326,146 @@ namespace
             writer.Save(folder + "/ThornBush.dae");
         }
     }
+    // Tiles of the models below (painted by cw_blockatlas).
+    constexpr int TorchStickSlot = 240;
+    constexpr int FlameSlot = 241;
+    constexpr int UrchinSlot = 243;
+    constexpr int MarbleSlot = 38;
+    constexpr int FeatherSlot = 244;
+    constexpr int TwineSlot = 245;
+
+    Vector3 Sixteenths(float x, float y, float z)
+    {
+        return Vector3(x / 16.0f, y / 16.0f, z / 16.0f);
+    }
+
+    // The torch: a stick with its burning head as a mesh of its own, which the block draws emissive.
+    void WriteTorch(const std::string& folder)
+    {
+        MeshBuilder stick, flame;
+        stick.Box(Sixteenths(-1, 0, -1), Sixteenths(1, 8, 1), TorchStickSlot);
+        flame.Box(Sixteenths(-1.5f, 8, -1.5f), Sixteenths(1.5f, 11, 1.5f), FlameSlot);
+        ModelWriter writer;
+        writer.AddMesh("Torch", stick);
+        writer.AddMesh("Flame", flame);
+        writer.Save(folder + "/Torch.dae");
+    }
+
+    // The two sea creatures that lie against a face of a water cell, each with a flat stone that only
+    // its item shows. The starfish is textured on the tile 15 columns and 3 rows before the one it
+    // shows: its block moves the texture coordinates by that much.
+    void WriteSeaCreatures(const std::string& folder)
+    {
+        {
+            MeshBuilder urchin, stone;
+            // The stone lies below y = 0: textured as if raised by half a cell, to stay on its tile.
+            stone.TextureYOffset = 0.5f;
+            urchin.Box(Sixteenths(-3, 0, -3), Sixteenths(3, 3, 3), UrchinSlot);
+            urchin.Box(Sixteenths(-2, 3, -2), Sixteenths(2, 4.5f, 2), UrchinSlot);
+            // Spines sticking out on four sides and up.
+            urchin.Box(Sixteenths(-5, 1, -0.5f), Sixteenths(5, 2, 0.5f), UrchinSlot);
+            urchin.Box(Sixteenths(-0.5f, 1, -5), Sixteenths(0.5f, 2, 5), UrchinSlot);
+            urchin.Box(Sixteenths(-0.5f, 4.5f, -0.5f), Sixteenths(0.5f, 6, 0.5f), UrchinSlot);
+            stone.Box(Sixteenths(-5, -1.5f, -4), Sixteenths(5, 0, 4), UrchinSlot);
+            ModelWriter writer;
+            writer.AddMesh("SeaUrchin", urchin);
+            writer.AddMesh("Stone", stone);
+            writer.Save(folder + "/SeaUrchin.dae");
+        }
+        {
+            MeshBuilder star, stone;
+            stone.TextureYOffset = 0.5f;
+            constexpr int column = 0, row = 3;
+            star.BoxOnTile(Sixteenths(-1.5f, 0, -1.5f), Sixteenths(1.5f, 1.5f, 1.5f), column, row);
+            star.BoxOnTile(Sixteenths(-6, 0, -1), Sixteenths(6, 1, 1), column, row);
+            star.BoxOnTile(Sixteenths(-1, 0, -6), Sixteenths(1, 1, 1.5f), column, row);
+            star.BoxOnTile(Sixteenths(-0.75f, 0, 1.5f), Sixteenths(0.75f, 0.75f, 5), column, row);
+            stone.BoxOnTile(Sixteenths(-5, -1.5f, -5), Sixteenths(5, 0, 5), column, row);
+            ModelWriter writer;
+            writer.AddMesh("Starfish", star);
+            writer.AddMesh("Stone", stone);
+            writer.Save(folder + "/Starfish.dae");
+        }
+    }
+
+    // The item-only models, centred on the origin. The lump and the nugget serve several items each,
+    // whose blocks move the texture coordinates onto the tile of each item's material: the lump is
+    // textured one column and one row before the atlas (so its moves land on the painted tiles), the
+    // nugget on the tile at column 4, row 4 (its first item also scales the coordinates by 3/4).
+    void WriteItemModels(const std::string& folder)
+    {
+        {
+            MeshBuilder lump;
+            lump.TextureYOffset = 0.5f;
+            lump.BoxOnTile(Sixteenths(-3, -2, -2.5f), Sixteenths(3, 1.5f, 2.5f), -1, -1);
+            lump.BoxOnTile(Sixteenths(-2, 1.5f, -1.5f), Sixteenths(1.5f, 3, 2), -1, -1);
+            lump.BoxOnTile(Sixteenths(1, -3, -1), Sixteenths(3.5f, -2, 1.5f), -1, -1);
+            ModelWriter writer;
+            writer.AddMesh("Lump", lump);
+            writer.Save(folder + "/Lump.dae");
+        }
+        {
+            MeshBuilder nugget;
+            nugget.TextureYOffset = 0.5f;
+            nugget.BoxOnTile(Sixteenths(-2.5f, -1.5f, -2), Sixteenths(2.5f, 1.5f, 2), 4, 4);
+            nugget.BoxOnTile(Sixteenths(-1.5f, 1.5f, -1), Sixteenths(1, 2.5f, 1.5f), 4, 4);
+            ModelWriter writer;
+            writer.AddMesh("Nugget", nugget);
+            writer.Save(folder + "/Nugget.dae");
+        }
+        {
+            // A hammer and a chisel, standing on their handles a little below the origin.
+            MeshBuilder hammer, chisel;
+            hammer.TextureYOffset = 0.5f;
+            chisel.TextureYOffset = 0.5f;
+            hammer.Box(Sixteenths(-0.75f, -3, -0.75f), Sixteenths(0.75f, 4, 0.75f), PlanksSlot);
+            hammer.Box(Sixteenths(-3, 4, -1.25f), Sixteenths(3, 6.5f, 1.25f), GraniteSlot);
+            chisel.Box(Sixteenths(-0.75f, -3, -0.75f), Sixteenths(0.75f, 1.5f, 0.75f), PlanksSlot);
+            chisel.Box(Sixteenths(-0.5f, 1.5f, -1.25f), Sixteenths(0.5f, 6, 1.25f), GraniteSlot);
+            ModelWriter writer;
+            writer.AddMesh("Hammer", hammer);
+            writer.AddMesh("Chisel", chisel);
+            writer.Save(folder + "/HandTools.dae");
+        }
+        {
+            // A ribbed shell: a fan of ribs rising to the back.
+            MeshBuilder shell;
+            shell.TextureYOffset = 0.5f;
+            for (int i = 0; i < 4; ++i)
+            {
+                float h = 0.5f + static_cast<float>(i) * 0.75f;
+                shell.Box(Sixteenths(-3.5f + 0.5f * static_cast<float>(i), -1.5f, -3 + 1.5f * static_cast<float>(i)),
+                          Sixteenths(3.5f - 0.5f * static_cast<float>(i), -1.5f + h + 0.5f, -1.5f + 1.5f * static_cast<float>(i)),
+                          MarbleSlot);
+            }
+            ModelWriter writer;
+            writer.AddMesh("Shell", shell);
+            writer.Save(folder + "/Shell.dae");
+        }
+        {
+            // A long vane on a quill, leaning a little.
+            MeshBuilder feather;
+            feather.TextureYOffset = 0.5f;
+            feather.Box(Sixteenths(-0.25f, -4, -0.25f), Sixteenths(0.25f, 6, 0.25f), FeatherSlot);
+            feather.Box(Sixteenths(-2, -1, -0.2f), Sixteenths(2, 6, 0.2f), FeatherSlot);
+            ModelWriter writer;
+            writer.AddMesh("Feather", feather);
+            writer.Save(folder + "/Feather.dae");
+        }
+        {
+            // A coil of twine: a square ring with a loose end.
+            MeshBuilder twine;
+            twine.TextureYOffset = 0.5f;
+            twine.Box(Sixteenths(-3, -1.5f, -3), Sixteenths(3, 1.5f, -1.5f), TwineSlot);
+            twine.Box(Sixteenths(-3, -1.5f, 1.5f), Sixteenths(3, 1.5f, 3), TwineSlot);
+            twine.Box(Sixteenths(-3, -1.5f, -1.5f), Sixteenths(-1.5f, 1.5f, 1.5f), TwineSlot);
+            twine.Box(Sixteenths(1.5f, -1.5f, -1.5f), Sixteenths(3, 1.5f, 1.5f), TwineSlot);
+            twine.Box(Sixteenths(3, -1.5f, 2), Sixteenths(5, -0.5f, 3), TwineSlot);
+            ModelWriter writer;
+            writer.AddMesh("Twine", twine);
+            writer.Save(folder + "/Twine.dae");
+        }
+    }
 } // namespace
 
 int main(int argc, char** argv)
@@ -325,6 +482,9 @@ int main(int argc, char** argv)
         WriteStairs(folder);
         WritePlainModels(folder);
         WritePlantModels(folder);
+        WriteTorch(folder);
+        WriteSeaCreatures(folder);
+        WriteItemModels(folder);
         return 0;
     }
     catch (const std::exception& e)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "engine/core/Exceptions.h"
@@ -30,8 +31,11 @@ TEST(BlockClassesTest, TheShippedTableDescribesEveryBlockClass)
     // The load fails for a class without its row; every block then initialises.
     BlockTests::LoadShippedBlocks();
     auto blocks = BlockRegistry::GetBlocks();
-    // Up to the thorn bush, the highest content.
-    ASSERT_EQ(blocks.size(), 266u);
+    // Up to the highest content of a class.
+    int highest = 0;
+    for (const Game::BlockClass& blockClass : Game::BlockClasses::All())
+        highest = std::max(highest, blockClass.Index);
+    ASSERT_EQ(blocks.size(), static_cast<std::size_t>(highest + 1));
     std::set<std::string> names;
     for (const Game::BlockClass& blockClass : Game::BlockClasses::All())
     {
@@ -42,7 +46,7 @@ TEST(BlockClassesTest, TheShippedTableDescribesEveryBlockClass)
     }
 
     // What the generators rely on: air and water let light through, the ground does not; water and
-    // magma are the fluids, and only they.
+    // magma are the fluids, and only they and the sea life that lives in the water (of its kind).
     for (int content : {0, 18, 61})
         EXPECT_TRUE(blocks[static_cast<std::size_t>(content)]->IsTransparent) << content;
     for (int content : {1, 2, 3, 4, 6, 7, 8, 16, 39, 41, 62, 66, 67, 72, 100, 101, 112, 148, 150})
@@ -50,8 +54,15 @@ TEST(BlockClassesTest, TheShippedTableDescribesEveryBlockClass)
         EXPECT_FALSE(blocks[static_cast<std::size_t>(content)]->IsTransparent) << content;
         EXPECT_TRUE(blocks[static_cast<std::size_t>(content)]->IsCollidable) << content;
     }
+    const std::set<std::size_t> seaLife{226, 229, 232, 233};
     for (std::size_t i = 0; i < blocks.size(); ++i)
-        EXPECT_EQ(BlockRegistry::GetFluidBlocks()[i] != nullptr, i == 18 || i == 92) << i;
+        EXPECT_EQ(BlockRegistry::GetFluidBlocks()[i] != nullptr, i == 18 || i == 92 || seaLife.count(i) > 0) << i;
+    for (std::size_t i : seaLife)
+    {
+        EXPECT_TRUE(dynamic_cast<FluidLikeBlock&>(*blocks[18]).IsSameFluid(static_cast<int>(i))) << i;
+        EXPECT_TRUE(blocks[i]->IsTransparent) << i;
+        EXPECT_FALSE(blocks[i]->IsCollidable) << i;
+    }
     EXPECT_NE(dynamic_cast<Game::Fluid18Block*>(blocks[18]), nullptr);
     EXPECT_NE(dynamic_cast<Game::TintedFluidBlock*>(blocks[18]), nullptr);
     EXPECT_NE(dynamic_cast<Game::OpaqueFluidBlock*>(blocks[92]), nullptr);

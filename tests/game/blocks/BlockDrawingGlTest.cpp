@@ -22,11 +22,13 @@
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/CrossSpriteBlock.h"
 #include "game/blocks/FluidLikeBlock.h"
+#include "game/blocks/InFluidBlock.h"
 #include "game/blocks/ModelMeshBlock.h"
 #include "game/blocks/PaintableCubeBlock.h"
 #include "game/blocks/PlantingItemBlock.h"
 #include "game/blocks/SideQuadBlock.h"
 #include "game/blocks/TintedCubeBlock.h"
+#include "game/blocks/WallPlaneBlock.h"
 #include "game/shell/FrameTaskQueue.h"
 #include "game/shell/LightingTables.h"
 #include "game/terrain/CellValue.h"
@@ -147,12 +149,22 @@ TEST_F(BlockDrawingGlTest, TheAtlasDrawsEverySlotItsBlocksUseAndTellsThemApart)
     std::map<std::string, Vector4> means;
     for (const auto& [name, slots] : SlotsByBlock())
     {
-        // Plants, leaves, fire, the thorn bush, seeds and flat items are cut out of their tiles: each
-        // pixel is drawn whole or not at all, and they are no tiling materials for the comparison below.
+        // Plants, leaves, fire, the thorn bush, seeds, flat items and the wall plane are cut out of
+        // their tiles: each pixel is drawn whole or not at all, and they are no tiling materials for
+        // the comparison below.
         Game::BlockType* block = BlockRegistry::FindByName(name, true);
+        // A water plant's sprite is cut out; its other tiles are the water's, tested with the water.
+        if (auto* plant = dynamic_cast<Game::FluidPlantBlock*>(block))
+        {
+            TileLook look = Look(*image, plant->SpriteSlot);
+            EXPECT_GE(look.Opaque, 16) << name;
+            EXPECT_EQ(look.Translucent, 0) << name;
+            continue;
+        }
         if (dynamic_cast<Game::CrossSpriteBlock*>(block) || dynamic_cast<Game::TintedCubeBlock*>(block) ||
             dynamic_cast<Game::SideQuadBlock*>(block) || dynamic_cast<Game::ModelMeshBlock*>(block) ||
-            dynamic_cast<Game::PlantingItemBlock*>(block) || dynamic_cast<Game::FlatItemBlock*>(block))
+            dynamic_cast<Game::PlantingItemBlock*>(block) || dynamic_cast<Game::FlatItemBlock*>(block) ||
+            dynamic_cast<Game::WallPlaneBlock*>(block))
         {
             for (int slot : slots)
             {
@@ -466,7 +478,10 @@ TEST_F(BlockDrawingGlTest, StartUpStepsBuildTheTableAndDeviceResetsDropSpriteMes
     while (Game::FrameTaskQueue::Run())
     {
     }
-    EXPECT_EQ(BlockRegistry::GetBlocks().size(), 266u);
+    int highest = 0;
+    for (const Game::BlockClass& blockClass : Game::BlockClasses::All())
+        highest = std::max(highest, blockClass.Index);
+    EXPECT_EQ(BlockRegistry::GetBlocks().size(), static_cast<std::size_t>(highest + 1));
     EXPECT_EQ(BlockRegistry::Block(2)->DisplayName, "Dirt");
     // Initialize ran: the water knows which contents are water.
     EXPECT_TRUE(dynamic_cast<Game::FluidLikeBlock&>(*BlockRegistry::Block(18)).IsSameFluid(18));

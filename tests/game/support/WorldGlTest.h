@@ -17,6 +17,7 @@
 #include "engine/platform/Time.h"
 #include "game/generation/ContentGenerator.h"
 #include "game/shell/SettingsManager.h"
+#include "game/subsystems/SkySubsystem.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainChunk.h"
 #include "game/terrain/TerrainSubsystem.h"
@@ -93,6 +94,18 @@ namespace GameTests
         Game::TerrainSubsystem* terrainSubsystem = nullptr;
         Game::Terrain* terrain = nullptr;
     };
+
+    // Full daylight and a sky of one colour: the fog takes that colour from 24 cells on, with no
+    // haze, so that whatever is far away looks like the empty sky.
+    inline void PlainSky(Game::SkySubsystem& sky, Engine::Color color)
+    {
+        sky.SkyLightValue(15);
+        sky.VisibilityRange(24.0f);
+        sky.ViewFogColor(color);
+        sky.FogYMultiplier(1.0f);
+        sky.ViewHazeStart(1000.0f);
+        sky.ViewHazeDensity(0.001f);
+    }
 
     // Chunks -radius..radius around the origin, ready for their light (state 7), filled with the
     // value below y = top.

@@ -34,13 +34,7 @@ namespace GameTests
             target = std::make_shared<Engine::RenderTarget>(Width, Height, 1, Engine::TextureFormat::Rgba8888,
                                                             Engine::DepthFormat::Depth16);
             OpenWorld("data:Worlds/Models");
-            auto* sky = world->FindSubsystem<Game::SkySubsystem>(true);
-            sky->SkyLightValue(15);
-            sky->VisibilityRange(24.0f);
-            sky->ViewFogColor(SkyColor);
-            sky->FogYMultiplier(1.0f);
-            sky->ViewHazeStart(1000.0f);
-            sky->ViewHazeDensity(0.001f);
+            PlainSky(*world->FindSubsystem<Game::SkySubsystem>(true), SkyColor);
         }
 
         void TearDown() override

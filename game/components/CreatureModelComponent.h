@@ -37,10 +37,19 @@ namespace Game
         // component.
         float Opacity() const;
 
+        // Per-frame orders that behaviours write before the model's update: look around at random
+        // points, and play the feeding animation.
+        bool LookRandomOrder() const { return lookRandomOrder; }
+        void LookRandomOrder(bool value) { lookRandomOrder = value; }
+        bool FeedOrder() const { return feedOrder; }
+        void FeedOrder(bool value) { feedOrder = value; }
+
     private:
         CreatureHub* hub = nullptr;
         Engine::Vector3 eyePosition;
         Engine::Quaternion eyeRotation = Engine::Quaternion::Identity;
         SpawnComponent* spawn = nullptr;
+        bool lookRandomOrder = false;
+        bool feedOrder = false;
     };
 } // namespace Game

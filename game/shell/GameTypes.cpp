@@ -7,12 +7,14 @@
 #include "game/components/BodyMotionComponent.h"
 #include "game/components/BurningComponent.h"
 #include "game/components/CrackOverlayComponent.h"
+#include "game/components/CreatureBehaviour.h"
 #include "game/components/CrosshairComponent.h"
 #include "game/components/CreatureHub.h"
 #include "game/components/CreatureModelComponent.h"
 #include "game/components/CreatureSoundsComponent.h"
 #include "game/components/FrameComponent.h"
 #include "game/components/HealthComponent.h"
+#include "game/components/LocomotionComponent.h"
 #include "game/components/MinerComponent.h"
 #include "game/components/PlayerComponent.h"
 #include "game/components/PlayerGuiComponent.h"
@@ -20,6 +22,8 @@
 #include "game/components/PlayerInventory.h"
 #include "game/components/PlayerLevelComponent.h"
 #include "game/components/SpawnComponent.h"
+#include "game/components/SteeringComponent.h"
+#include "game/components/WanderBehaviour.h"
 #include "game/shell/UpdateSubsystem.h"
 #include "game/subsystems/AnimatedBlockTextures.h"
 #include "game/subsystems/AttachedBlockBehaviourSubsystem.h"
@@ -37,6 +41,7 @@
 #include "game/subsystems/GameClockSubsystem.h"
 #include "game/subsystems/NoiseSubsystem.h"
 #include "game/subsystems/ParticleSubsystem.h"
+#include "game/subsystems/PathfindingSubsystem.h"
 #include "game/subsystems/PlayerRegistrySubsystem.h"
 #include "game/subsystems/PlayerStatisticsStore.h"
 #include "game/subsystems/SeasonSubsystem.h"
@@ -89,6 +94,7 @@ namespace Game
             EntityTypes::RegisterSubsystem<BlockSoundSubsystem>("Game::BlockSoundSubsystem");
             EntityTypes::RegisterSubsystem<PlayerStatisticsStore>("Game::PlayerStatisticsStore");
             EntityTypes::RegisterSubsystem<NoiseSubsystem>("Game::NoiseSubsystem");
+            EntityTypes::RegisterSubsystem<PathfindingSubsystem>("Game::PathfindingSubsystem");
             // Components.
             EntityReference::RegisterType();
             EntityTypes::RegisterComponent<FrameComponent>("Game::FrameComponent");
@@ -110,6 +116,11 @@ namespace Game
             EntityTypes::RegisterComponent<PlayerLevelComponent>("Game::PlayerLevelComponent");
             EntityTypes::RegisterComponent<PlainSlotInventory>("Game::PlainSlotInventory");
             EntityTypes::RegisterComponent<PlayerInventory>("Game::PlayerInventory");
+            EntityTypes::RegisterComponent<BehaviourSelector>("Game::BehaviourSelector");
+            EntityTypes::RegisterComponent<LocomotionComponent>("Game::LocomotionComponent");
+            EntityTypes::RegisterComponent<SteeringComponent>("Game::SteeringComponent");
+            EntityTypes::RegisterComponent<WanderBehaviour>("Game::WanderBehaviour");
+            EntityTypes::RegisterComponent<RoamBehaviour>("Game::RoamBehaviour");
             return true;
         }();
         (void)registered;

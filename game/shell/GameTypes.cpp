@@ -33,7 +33,9 @@
 #include "game/subsystems/BlocksTextureSubsystem.h"
 #include "game/subsystems/BodyTrackingSubsystem.h"
 #include "game/subsystems/CircuitSubsystem.h"
+#include "game/subsystems/CreatureSpawnSubsystem.h"
 #include "game/subsystems/DroppedItemSubsystem.h"
+#include "game/subsystems/EntityStorageSubsystem.h"
 #include "game/subsystems/ItemScannerSubsystem.h"
 #include "game/subsystems/ExplosionSubsystem.h"
 #include "game/subsystems/FireBehaviourSubsystem.h"
@@ -95,6 +97,8 @@ namespace Game
             EntityTypes::RegisterSubsystem<PlayerStatisticsStore>("Game::PlayerStatisticsStore");
             EntityTypes::RegisterSubsystem<NoiseSubsystem>("Game::NoiseSubsystem");
             EntityTypes::RegisterSubsystem<PathfindingSubsystem>("Game::PathfindingSubsystem");
+            EntityTypes::RegisterSubsystem<EntityStorageSubsystem>("Game::EntityStorageSubsystem");
+            EntityTypes::RegisterSubsystem<CreatureSpawnSubsystem>("Game::CreatureSpawnSubsystem");
             // Components.
             EntityReference::RegisterType();
             EntityTypes::RegisterComponent<FrameComponent>("Game::FrameComponent");

@@ -136,6 +136,8 @@ namespace GameTests
     {
         std::vector<std::string> names = AllWorldSubsystems();
         names.insert(std::find(names.begin(), names.end(), "TerrainSubsystem"), "PathfindingSubsystem");
+        names.push_back("EntityStorageSubsystem");
+        names.push_back("CreatureSpawnSubsystem");
         return names;
     }
 

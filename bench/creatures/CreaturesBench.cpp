@@ -15,13 +15,10 @@
 #include "entity/Entity.h"
 #include "game/components/BodyComponent.h"
 #include "game/components/CreatureHub.h"
-#include "game/generation/ContentGenerator.h"
 #include "game/shell/Updatable.h"
 #include "game/subsystems/GameClockSubsystem.h"
 #include "game/subsystems/WorldInfoSubsystem.h"
-#include "game/terrain/ChunkLightPass.h"
 #include "game/terrain/Terrain.h"
-#include "game/terrain/TerrainChunk.h"
 #include "game/terrain/TerrainSubsystem.h"
 #include "tests/game/support/CreatureParts.h"
 #include "tests/game/support/TestWorld.h"
@@ -52,22 +49,8 @@ namespace
                                           GameTests::CreatureWithComponents("Grazer", 0x500, parts,
                                                                             {{"BoxSize", "0.8, 1.2, 0.8"}}));
             auto* terrainSubsystem = world->FindSubsystem<Game::TerrainSubsystem>(true);
+            GameTests::GenerateReadyChunks(*terrainSubsystem, -3, 2);
             Game::Terrain& terrain = *terrainSubsystem->Terrain();
-            const Game::ContentGenerator& generator = *terrainSubsystem->ContentGenerator();
-            for (int cx = -3; cx <= 2; ++cx)
-                for (int cz = -3; cz <= 2; ++cz)
-                {
-                    Game::TerrainChunk& chunk = *terrain.AllocateChunk(cx, cz);
-                    generator.GenerateChunkPass1(chunk);
-                    generator.GenerateChunkPass2(chunk);
-                    generator.GenerateChunkPass3(chunk);
-                    generator.GenerateChunkPass4(chunk);
-                }
-            Game::ChunkLightPass light(terrain);
-            for (Game::TerrainChunk* chunk : *terrain.AllChunks())
-                light.GenerateChunkSunLightAndHeight(*chunk, 15);
-            for (Game::TerrainChunk* chunk : *terrain.AllChunks())
-                chunk->State = 9;
             clock = world->FindSubsystem<Game::GameClockSubsystem>(true);
             worldInfo = world->FindSubsystem<Game::WorldInfoSubsystem>(true);
             Engine::RandomGenerator random(77);

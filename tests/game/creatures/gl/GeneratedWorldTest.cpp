@@ -71,31 +71,13 @@ namespace
             world = GameTests::BuildWorld(GameTests::CreatureWorldSubsystems(), "data:Worlds/Creatures",
                                           GameTests::RuleCreatureTemplates(0x1000), nullptr, saved);
             auto* terrainSubsystem = world->FindSubsystem<Game::TerrainSubsystem>(true);
-            Game::Terrain& terrain = *terrainSubsystem->Terrain();
-            const Game::ContentGenerator& generator = *terrainSubsystem->ContentGenerator();
-            for (int cx = -3; cx <= 2; ++cx)
-                for (int cz = -3; cz <= 2; ++cz)
-                {
-                    Game::TerrainChunk& chunk = *terrain.AllocateChunk(cx, cz);
-                    generator.GenerateChunkPass1(chunk);
-                    generator.GenerateChunkPass2(chunk);
-                    generator.GenerateChunkPass3(chunk);
-                    generator.GenerateChunkPass4(chunk);
-                }
-            Game::ChunkLightPass light(terrain);
-            for (Game::TerrainChunk* chunk : *terrain.AllChunks())
-                light.GenerateChunkSunLightAndHeight(*chunk, 15);
-            for (Game::TerrainChunk* chunk : *terrain.AllChunks())
-                light.GenerateChunkLightSources(*chunk);
-            light.PropagateLightSources();
-            for (Game::TerrainChunk* chunk : *terrain.AllChunks())
-                chunk->State = 9;
+            GameTests::GenerateReadyChunks(*terrainSubsystem, -3, 2);
             spawn = world->FindSubsystem<Game::CreatureSpawnSubsystem>(true);
             storage = world->FindSubsystem<Game::EntityStorageSubsystem>(true);
             sky = world->FindSubsystem<Game::SkySubsystem>(true);
             clock = world->FindSubsystem<Game::GameClockSubsystem>(true);
             update = world->FindSubsystem<Game::UpdateSubsystem>(true);
-            terrainCells = &terrain;
+            terrainCells = terrainSubsystem->Terrain();
             SetDaylight(1.0f);
         }
 

@@ -7,6 +7,7 @@
 #include "game/components/BodyMotionComponent.h"
 #include "game/components/BurningComponent.h"
 #include "game/components/CrackOverlayComponent.h"
+#include "game/components/CreatureBehaviour.h"
 #include "game/components/CrosshairComponent.h"
 #include "game/components/CreatureHub.h"
 #include "game/components/CreatureModelComponent.h"
@@ -15,6 +16,7 @@
 #include "game/components/CreatureSoundsComponent.h"
 #include "game/components/FrameComponent.h"
 #include "game/components/HealthComponent.h"
+#include "game/components/LocomotionComponent.h"
 #include "game/components/MinerComponent.h"
 #include "game/components/PlayerComponent.h"
 #include "game/components/PlayerGuiComponent.h"
@@ -22,6 +24,8 @@
 #include "game/components/PlayerInventory.h"
 #include "game/components/PlayerLevelComponent.h"
 #include "game/components/SpawnComponent.h"
+#include "game/components/SteeringComponent.h"
+#include "game/components/WanderBehaviour.h"
 #include "game/shell/UpdateSubsystem.h"
 #include "game/subsystems/AnimatedBlockTextures.h"
 #include "game/subsystems/AttachedBlockBehaviourSubsystem.h"
@@ -31,7 +35,9 @@
 #include "game/subsystems/BlocksTextureSubsystem.h"
 #include "game/subsystems/BodyTrackingSubsystem.h"
 #include "game/subsystems/CircuitSubsystem.h"
+#include "game/subsystems/CreatureSpawnSubsystem.h"
 #include "game/subsystems/DroppedItemSubsystem.h"
+#include "game/subsystems/EntityStorageSubsystem.h"
 #include "game/subsystems/ItemScannerSubsystem.h"
 #include "game/subsystems/ExplosionSubsystem.h"
 #include "game/subsystems/FireBehaviourSubsystem.h"
@@ -39,6 +45,7 @@
 #include "game/subsystems/GameClockSubsystem.h"
 #include "game/subsystems/NoiseSubsystem.h"
 #include "game/subsystems/ParticleSubsystem.h"
+#include "game/subsystems/PathfindingSubsystem.h"
 #include "game/subsystems/PlayerRegistrySubsystem.h"
 #include "game/subsystems/PlayerStatisticsStore.h"
 #include "game/subsystems/SeasonSubsystem.h"
@@ -95,6 +102,9 @@ namespace Game
             EntityTypes::RegisterSubsystem<NoiseSubsystem>("Game::NoiseSubsystem");
             EntityTypes::RegisterSubsystem<ShadowSubsystem>("Game::ShadowSubsystem");
             EntityTypes::RegisterSubsystem<ModelDrawSubsystem>("Game::ModelDrawSubsystem");
+            EntityTypes::RegisterSubsystem<PathfindingSubsystem>("Game::PathfindingSubsystem");
+            EntityTypes::RegisterSubsystem<EntityStorageSubsystem>("Game::EntityStorageSubsystem");
+            EntityTypes::RegisterSubsystem<CreatureSpawnSubsystem>("Game::CreatureSpawnSubsystem");
             // Components.
             EntityReference::RegisterType();
             EntityTypes::RegisterComponent<FrameComponent>("Game::FrameComponent");
@@ -118,6 +128,11 @@ namespace Game
             EntityTypes::RegisterComponent<PlayerLevelComponent>("Game::PlayerLevelComponent");
             EntityTypes::RegisterComponent<PlainSlotInventory>("Game::PlainSlotInventory");
             EntityTypes::RegisterComponent<PlayerInventory>("Game::PlayerInventory");
+            EntityTypes::RegisterComponent<BehaviourSelector>("Game::BehaviourSelector");
+            EntityTypes::RegisterComponent<LocomotionComponent>("Game::LocomotionComponent");
+            EntityTypes::RegisterComponent<SteeringComponent>("Game::SteeringComponent");
+            EntityTypes::RegisterComponent<WanderBehaviour>("Game::WanderBehaviour");
+            EntityTypes::RegisterComponent<RoamBehaviour>("Game::RoamBehaviour");
             return true;
         }();
         (void)registered;

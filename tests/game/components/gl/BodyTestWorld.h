@@ -37,7 +37,7 @@ namespace GameTests
                                     BodyTemplate("Crate", 1, "0.5, 0.5, 0.5", false, 0.0f) +
                                     BodyTemplate("Pebble", 2, "0.1, 0.1, 0.1", false, 0.0f) +
                                     BodyTemplate("Climber", 3, "0.6, 1.8, 0.6", false, 0.2f) + MoreTemplates();
-            world = BuildWorld(AllWorldSubsystems(), "data:Worlds/Test", templates);
+            world = BuildWorld(Subsystems(), "data:Worlds/Test", templates);
             clock = world->FindSubsystem<Game::GameClockSubsystem>(true);
             terrainSubsystem = world->FindSubsystem<Game::TerrainSubsystem>(true);
             terrain = terrainSubsystem->Terrain();
@@ -46,6 +46,9 @@ namespace GameTests
                     terrain->AllocateChunk(cx, cz)->State = 9;
             Fill(-32, 0, -32, 31, 4, 31, Granite);
         }
+
+        // The world's subsystems: every one of a whole test world, unless a test needs more.
+        virtual std::vector<std::string> Subsystems() const { return AllWorldSubsystems(); }
 
         // Entity templates a test adds to the bodies'.
         virtual std::string MoreTemplates() const { return std::string(); }

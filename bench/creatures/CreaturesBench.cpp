@@ -1,0 +1,106 @@
+// Creatures in a generated world, on one core: per creature and step of 1/60 s, the behaviours and
+// their selector, the locomotion and the steering, the body motion and the body update with
+// collision, for 50 and for 200 creatures roaming the terrain of a new world (the shipped block
+// table, the world's own generator, 6 x 6 chunks around the origin, lit).
+//   taskset -c 5 build/release/bench/bench_creatures --benchmark_filter=CreatureStep
+// The counter "creature_step" is the time of one creature's update.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "engine/math/RandomGenerator.h"
+#include "entity/Entity.h"
+#include "game/components/BodyComponent.h"
+#include "game/components/CreatureHub.h"
+#include "game/shell/Updatable.h"
+#include "game/subsystems/GameClockSubsystem.h"
+#include "game/subsystems/WorldInfoSubsystem.h"
+#include "game/terrain/Terrain.h"
+#include "game/terrain/TerrainSubsystem.h"
+#include "tests/game/support/CreatureParts.h"
+#include "tests/game/support/TestWorld.h"
+#include "tests/support/GlTestContext.h"
+#include "tests/support/TempFolder.h"
+
+namespace
+{
+    struct CreatureWorld
+    {
+        Tests::TempFolder userData;
+        std::unique_ptr<Entities::EntityContainer> world;
+        std::vector<std::shared_ptr<Entities::Entity>> entities;
+        std::vector<Game::Updatable*> updatables;
+        Game::GameClockSubsystem* clock = nullptr;
+        Game::WorldInfoSubsystem* worldInfo = nullptr;
+
+        explicit CreatureWorld(int count)
+        {
+            setenv("XDG_DATA_HOME", userData.Path().c_str(), 1);
+            GameTests::InitializeBlocks();
+            // Every creature roams with the whole set of moving parts.
+            std::vector<GameTests::ExtraComponent> parts = GameTests::MovingParts();
+            parts.push_back({"Game::RoamBehaviour", {}});
+            parts.push_back({"Game::WanderBehaviour", {{"KeepWandering", "bool", "true"}}});
+            parts.push_back({"Game::BehaviourSelector", {}});
+            world = GameTests::BuildWorld(GameTests::CreatureWorldSubsystems(), "data:Worlds/Bench",
+                                          GameTests::CreatureWithComponents("Grazer", 0x500, parts,
+                                                                            {{"BoxSize", "0.8, 1.2, 0.8"}}));
+            auto* terrainSubsystem = world->FindSubsystem<Game::TerrainSubsystem>(true);
+            GameTests::GenerateReadyChunks(*terrainSubsystem, -3, 2);
+            Game::Terrain& terrain = *terrainSubsystem->Terrain();
+            clock = world->FindSubsystem<Game::GameClockSubsystem>(true);
+            worldInfo = world->FindSubsystem<Game::WorldInfoSubsystem>(true);
+            Engine::RandomGenerator random(77);
+            for (int i = 0; i < count; ++i)
+            {
+                int x = random.Int(-40, 39), z = random.Int(-40, 39);
+                auto entity = GameTests::CreateEntity(*world, "Grazer");
+                auto* body = entity->FindComponent<Game::BodyComponent>(true);
+                body->Position(Engine::Vector3(static_cast<float>(x) + 0.5f,
+                                               static_cast<float>(terrain.ScanTopHeight(x, z) + 1),
+                                               static_cast<float>(z) + 0.5f));
+                world->AddEntity(entity);
+                entities.push_back(entity);
+                for (Game::Updatable* updatable : entity->FindComponents<Game::Updatable>())
+                    updatables.push_back(updatable);
+            }
+            std::stable_sort(updatables.begin(), updatables.end(),
+                             [](auto* a, auto* b) { return a->UpdateOrder() < b->UpdateOrder(); });
+        }
+
+        ~CreatureWorld()
+        {
+            world->Dispose();
+            unsetenv("XDG_DATA_HOME");
+        }
+
+        void Step()
+        {
+            // A world without players stands still: keep the clock going at normal speed.
+            clock->FixedTimeStep(1.0f / 60.0f);
+            clock->TimeSpeed(1.0f);
+            clock->Update();
+            worldInfo->Update(1.0f / 60.0f);
+            for (Game::Updatable* updatable : updatables)
+                updatable->Update(1.0f / 60.0f);
+        }
+    };
+
+    void CreatureStep(benchmark::State& state)
+    {
+        Tests::GlTestContext context;
+        int count = static_cast<int>(state.range(0));
+        CreatureWorld creatures(count);
+        // Ten seconds first, so that the creatures have settled on the ground and are on their way.
+        for (int i = 0; i < 600; ++i)
+            creatures.Step();
+        for (auto _ : state)
+            creatures.Step();
+        state.counters["creature_step"] = benchmark::Counter(static_cast<double>(state.iterations()) * count,
+                                                             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    }
+    BENCHMARK(CreatureStep)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+} // namespace

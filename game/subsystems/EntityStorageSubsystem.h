@@ -1,0 +1,105 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/math/Point2.h"
+#include "engine/math/RandomGenerator.h"
+#include "engine/math/Vector3.h"
+#include "entity/Subsystem.h"
+#include "game/shell/Updatable.h"
+
+namespace Game
+{
+    class GameClockSubsystem;
+    class GameViewsSubsystem;
+    class PlayerRegistrySubsystem;
+    class TerrainSubsystem;
+    class WorldInfoSubsystem;
+
+    // An entity taken out of the world: its template, where it stood and its hub's spawn flag.
+    struct StoredEntity
+    {
+        std::string TemplateName;
+        Engine::Vector3 Position;
+        bool Flag = false;
+    };
+
+    // The record of one area of 16 x 16 columns (one chunk column).
+    struct StorageArea
+    {
+        std::vector<StoredEntity> StoredEntities;
+        Engine::Point2 Area;
+        // False until the area was first activated.
+        bool Visited = false;
+        // Total game time at which a player was last near the area.
+        std::optional<double> PlayerTime;
+    };
+
+    // The population of the world by area. When a camera comes within 48 cells of an area whose
+    // terrain is ready, the area's stored entities come back and AreaActivated tells the creature
+    // spawning that the area is live; areas are stamped while a player is near and forgotten when none
+    // came for 76800 s. The records are saved with the world. (Taking far entities out of the world
+    // waits for the component that marks an entity storable.)
+    class EntityStorageSubsystem : public Entities::Subsystem, public Updatable
+    {
+    public:
+        // Areas in the order of x, then z.
+        struct AreaLess
+        {
+            bool operator()(const Engine::Point2& a, const Engine::Point2& b) const
+            {
+                return a.X != b.X ? a.X < b.X : a.Y < b.Y;
+            }
+        };
+
+        static constexpr double ForgetAfter = 76800.0;
+        static constexpr float ActivationRange = 48.0f;
+
+        EntityStorageSubsystem();
+        ~EntityStorageSubsystem() override;
+
+        // Finds the world information, the players, the views, the terrain and the clock (all
+        // required), then reads the saved areas.
+        void Load(Entities::ValueTree& values) override;
+        // Writes every area that a player has been near.
+        void Save(Entities::ValueTree& values) override;
+
+        int UpdateOrder() const override { return 0; }
+        // Runs the purge (every 60 s), stamp (5 s) and restore (4 s) tasks when their times come.
+        void Update(float dt) override;
+
+        StorageArea* TryGetArea(const Engine::Point2& area);
+        StorageArea& GetOrCreateArea(const Engine::Point2& area);
+        const std::map<Engine::Point2, std::unique_ptr<StorageArea>, AreaLess>& Areas() const { return areas; }
+
+        // Raised for every ready area near a camera on each restore run; Visited tells a first one.
+        Engine::Event<StorageArea&> AreaActivated;
+
+        // The tasks, for those that need them at once.
+        void Purge();
+        void Stamp();
+        void Restore();
+
+        static std::string FormatStoredEntities(const std::vector<StoredEntity>& list);
+        static std::vector<StoredEntity> ParseStoredEntities(std::string_view text);
+
+    private:
+        void RestoreEntity(const StoredEntity& stored);
+
+        WorldInfoSubsystem* worldInfo = nullptr;
+        PlayerRegistrySubsystem* registry = nullptr;
+        GameViewsSubsystem* views = nullptr;
+        TerrainSubsystem* terrain = nullptr;
+        GameClockSubsystem* gameClock = nullptr;
+        Engine::RandomGenerator random;
+        std::map<Engine::Point2, std::unique_ptr<StorageArea>, AreaLess> areas;
+        double nextPurgeTime = 1.0;
+        double nextStampTime = 1.0;
+        double nextRestoreTime = 1.0;
+    };
+} // namespace Game

@@ -1,0 +1,95 @@
+// The creature templates of the shipped template database: one whole creature under every name the
+// spawn rules create, four-legged land creatures with their drawn model, swimmers without one yet.
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "entity/ValueTree.h"
+#include "game/shell/ContentTableManager.h"
+#include "game/shell/GameTypes.h"
+#include "tests/game/support/CreatureParts.h"
+#include "tests/support/ShippedContent.h"
+
+namespace
+{
+    class ShippedCreaturesTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            Tests::AddShippedContent();
+            Game::RegisterGameTypes();
+            Game::ContentTableManager::Reset();
+            Game::ContentTableManager::Initialize();
+        }
+        void TearDown() override { Game::ContentTableManager::Reset(); }
+
+        // The type names of the template's components, and the component tree of the given type.
+        static std::set<std::string> Types(const Entities::ValueTree& creature,
+                                           const Entities::ValueTree** found = nullptr, const char* wanted = "")
+        {
+            std::set<std::string> types;
+            for (const auto& entry : creature)
+                if (Entities::ValueTree* tree = entry.Value.Tree(); tree && tree->Find("TypeName"))
+                {
+                    const std::string& type = tree->GetValue<std::string>("TypeName");
+                    types.insert(type);
+                    if (found && type == wanted)
+                        *found = tree;
+                }
+            return types;
+        }
+    };
+} // namespace
+
+TEST_F(ShippedCreaturesTest, EveryRuleCreatureIsAWholeCreature)
+{
+    for (bool land : {true, false})
+        for (const std::string& name : land ? GameTests::LandCreatureNames() : GameTests::SwimmerNames())
+        {
+            auto creature = Game::ContentTableManager::FindTemplate(name, false);
+            ASSERT_TRUE(creature) << name;
+            const Entities::ValueTree* model = nullptr;
+            std::set<std::string> types = Types(*creature, &model, "Game::CreatureModelD");
+            for (const char* part : {"Game::CreatureHub", "Game::BodyComponent", "Game::HealthComponent",
+                                     "Game::CreatureSoundsComponent", "Game::SpawnComponent", "Game::BodyMotionComponent",
+                                     "Game::SteeringComponent", "Game::LocomotionComponent", "Game::BehaviourSelector"})
+                EXPECT_EQ(types.count(part), 1u) << name << " lacks " << part;
+            if (!land)
+            {
+                EXPECT_FALSE(model) << name;
+                continue;
+            }
+            EXPECT_EQ(types.count("Game::RoamBehaviour") + types.count("Game::WanderBehaviour"), 1u) << name;
+            ASSERT_TRUE(model) << name;
+            EXPECT_EQ(model->GetValue<std::string>("ModelName"), "Models/Creatures/" + name);
+            EXPECT_EQ(model->GetValue<std::string>("TextureName"), "Textures/Creatures/" + name);
+            for (const char* key : {"WalkAnimationSpeed", "FrontLegsAngle", "HindLegsAngle", "GallopLegsFactor",
+                                    "WalkBobHeight", "CullRadius"})
+                EXPECT_GT(model->GetValue<float>(key), 0.0f) << name << " " << key;
+            for (const char* key : {"PawWhenFeeding", "CanGallop", "CanTrot", "GallopSound"})
+                (void)model->GetValue<bool>(key);
+        }
+}
+
+TEST_F(ShippedCreaturesTest, CreaturesDifferInSizeAndSpeedAsTheirKindsDo)
+{
+    struct Case
+    {
+        const char* Small;
+        const char* Large;
+    };
+    // A few pairs whose order of size anyone would agree on.
+    const Case cases[]{{"Sandleaper", "Meadowbuck"}, {"Frostfox", "Greyprowler"}, {"Mudhog", "Patchcow"},
+                       {"Dapplepony", "Grassmare"}, {"Hornsnout", "Greytrunk"}, {"Goldminnow", "Deepwhale"}};
+    auto mass = [](const char* name)
+    {
+        const Entities::ValueTree* body = nullptr;
+        Types(*Game::ContentTableManager::FindTemplate(name, true), &body, "Game::BodyComponent");
+        return body->GetValue<float>("Mass");
+    };
+    for (const Case& c : cases)
+        EXPECT_LT(mass(c.Small), mass(c.Large)) << c.Small << " " << c.Large;
+}

@@ -1,0 +1,173 @@
+#pragma once
+
+// Creature templates for the tests and benchmarks of creatures: further components with their
+// parameters added to the plain creature template, the parts that move a creature, a test creature
+// under every name the spawn rules create, and the subsystems of a world with creatures.
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/math/BoundingBox.h"
+#include "game/blocks/BlockRegistry.h"
+#include "game/blocks/BlockType.h"
+#include "game/components/BodyComponent.h"
+#include "game/generation/ContentGenerator.h"
+#include "game/terrain/ChunkLightPass.h"
+#include "game/terrain/Terrain.h"
+#include "game/terrain/TerrainChunk.h"
+#include "game/terrain/TerrainSubsystem.h"
+#include "tests/game/support/CreatureTemplate.h"
+#include "tests/game/support/TestWorld.h"
+
+namespace GameTests
+{
+    // A further component of a creature template: its type and its parameters (name, type, value).
+    struct ExtraComponent
+    {
+        std::string TypeName;
+        std::vector<std::tuple<std::string, std::string, std::string>> Parameters;
+    };
+
+    // The creature template with the further components added after the standard ones; they take the
+    // guids from guid + 0x40 on.
+    inline std::string CreatureWithComponents(const std::string& name, int guid, const std::vector<ExtraComponent>& extra,
+                                              const std::map<std::string, std::string>& overrides = {})
+    {
+        std::string xml = CreatureTemplate(name, guid, "Game::CreatureHub", overrides);
+        std::string parts;
+        for (std::size_t i = 0; i < extra.size(); ++i)
+        {
+            char id[40];
+            std::snprintf(id, sizeof id, "00000000-0000-0000-0000-%012x", guid + 0x40 + static_cast<int>(i));
+            parts += "<ComponentTemplate Name=\"Part" + std::to_string(i) + "\" Guid=\"" + id +
+                     "\"><Parameter Name=\"TypeName\" Value=\"" + extra[i].TypeName +
+                     "\" Type=\"string\"/><Parameter Name=\"Optional\" Value=\"false\" Type=\"bool\"/>"
+                     "<Parameter Name=\"Order\" Value=\"" + std::to_string(20 + i) + "\" Type=\"int\"/>";
+            for (const auto& [key, type, value] : extra[i].Parameters)
+                parts += "<Parameter Name=\"" + key + "\" Value=\"" + value + "\" Type=\"" + type + "\"/>";
+            parts += "</ComponentTemplate>";
+        }
+        return xml.insert(xml.rfind("</EntityTemplate>"), parts);
+    }
+
+    // The components that move a creature.
+    inline std::vector<ExtraComponent> MovingParts()
+    {
+        return {{"Game::SteeringComponent", {}}, {"Game::LocomotionComponent", {}}};
+    }
+
+    // The templates that the spawn rules create: the four-legged land creatures, then the swimmers.
+    inline const std::vector<std::string>& LandCreatureNames()
+    {
+        static const std::vector<std::string> names{
+            "Meadowbuck",  "Scrubgoat",   "Sandleaper", "Grassmare",  "Tuskpig",     "Marshox",    "Ringhorn",
+            "RinghornDoe", "Frostantler", "FrostantlerDoe", "Mossbear", "Greyprowler", "Duneprowler", "Sootcat",
+            "Tuftcat",     "Floebear",    "Puffsheep",  "Patchcow",   "Mudhog",      "Sundonkey",  "Woolyak",
+            "Dunehump",    "Stonebadger", "Snoutback",  "Greytrunk",  "Gloomhyena",  "Frostmusk",  "Flamestripe",
+            "Rosettecat",  "Scaleback",   "Bandhorse",  "Humpbison",  "Frostfox",    "Cliffgoat",  "Dapplepony",
+            "Sandgazelle", "Tallneck",    "Hornsnout"};
+        return names;
+    }
+    inline const std::vector<std::string>& SwimmerNames()
+    {
+        static const std::vector<std::string> names{"Silverfin", "Reefbass", "Bluerunner", "Flatray",
+                                                    "Spotcod",   "Lakeperch", "Sandsole",  "Mudcarp",
+                                                    "Goldminnow", "Greatfin", "Deepwhale"};
+        return names;
+    }
+
+    // Plain test creatures under every name the rules create (land ones roam, swimmers only swim),
+    // guids from guid on.
+    inline std::string RuleCreatureTemplates(int guid)
+    {
+        std::string xml;
+        for (const std::string& name : LandCreatureNames())
+        {
+            std::vector<ExtraComponent> parts = MovingParts();
+            parts.push_back({"Game::RoamBehaviour", {}});
+            parts.push_back({"Game::BehaviourSelector", {}});
+            xml += CreatureWithComponents(name, guid, parts, {{"BoxSize", "0.8, 1.2, 0.8"}});
+            guid += 0x80;
+        }
+        for (const std::string& name : SwimmerNames())
+        {
+            xml += CreatureWithComponents(name, guid, MovingParts(),
+                                          {{"BoxSize", "0.5, 0.4, 0.5"}, {"WalkSpeed", "0"}, {"Density", "1"}, {"RespirationKind", "1"}, {"BreathCapacity", "1000"}});
+            guid += 0x80;
+        }
+        return xml;
+    }
+
+    // Whether the body is inside solid cells: its box, less the 0.04 that the body's collision
+    // allows on the sides and less the band at its feet in which it rises smoothly onto a step,
+    // overlaps a collision box of a collidable cell.
+    inline bool EntersSolidCells(const Game::BodyComponent& body, const Game::Terrain& terrain)
+    {
+        Engine::BoundingBox box = body.BoundingBox();
+        box.Min.X += 0.05f;
+        box.Min.Z += 0.05f;
+        box.Max.X -= 0.05f;
+        box.Max.Z -= 0.05f;
+        box.Min.Y += body.MaxSmoothRiseHeight() + 0.01f;
+        box.Max.Y -= 0.01f;
+        for (int x = Game::Terrain::ToCell(box.Min.X); x <= Game::Terrain::ToCell(box.Max.X); ++x)
+            for (int y = Game::Terrain::ToCell(box.Min.Y); y <= Game::Terrain::ToCell(box.Max.Y); ++y)
+                for (int z = Game::Terrain::ToCell(box.Min.Z); z <= Game::Terrain::ToCell(box.Max.Z); ++z)
+                {
+                    int value = terrain.ReadCell(x, y, z);
+                    const Game::BlockType* block = Game::BlockRegistry::Block(value);
+                    if (!block->IsCollidable)
+                        continue;
+                    Engine::Vector3 corner(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+                    for (const Engine::BoundingBox& b : block->GetCollisionBoxes(nullptr, value))
+                    {
+                        Engine::BoundingBox cell(b.Min + corner, b.Max + corner);
+                        if (cell.Min.X < box.Max.X && box.Min.X < cell.Max.X && cell.Min.Y < box.Max.Y &&
+                            box.Min.Y < cell.Max.Y && cell.Min.Z < box.Max.Z && box.Min.Z < cell.Max.Z)
+                            return true;
+                    }
+                }
+        return false;
+    }
+
+    // The chunks from (first, first) to (last, last) generated by the world's own generator, lit by
+    // the sun and their light sources, and ready (state 9).
+    inline void GenerateReadyChunks(Game::TerrainSubsystem& terrainSubsystem, int first, int last)
+    {
+        Game::Terrain& terrain = *terrainSubsystem.Terrain();
+        const Game::ContentGenerator& generator = *terrainSubsystem.ContentGenerator();
+        for (int cx = first; cx <= last; ++cx)
+            for (int cz = first; cz <= last; ++cz)
+            {
+                Game::TerrainChunk& chunk = *terrain.AllocateChunk(cx, cz);
+                generator.GenerateChunkPass1(chunk);
+                generator.GenerateChunkPass2(chunk);
+                generator.GenerateChunkPass3(chunk);
+                generator.GenerateChunkPass4(chunk);
+            }
+        Game::ChunkLightPass light(terrain);
+        for (Game::TerrainChunk* chunk : *terrain.AllChunks())
+            light.GenerateChunkSunLightAndHeight(*chunk, 15);
+        for (Game::TerrainChunk* chunk : *terrain.AllChunks())
+            light.GenerateChunkLightSources(*chunk);
+        light.PropagateLightSources();
+        for (Game::TerrainChunk* chunk : *terrain.AllChunks())
+            chunk->State = 9;
+    }
+
+    // The subsystems of a whole test world with creatures. The path finding comes before the
+    // terrain, so that its worker has stopped when the terrain is disposed.
+    inline std::vector<std::string> CreatureWorldSubsystems()
+    {
+        std::vector<std::string> names = AllWorldSubsystems();
+        names.insert(std::find(names.begin(), names.end(), "TerrainSubsystem"), "PathfindingSubsystem");
+        names.push_back("EntityStorageSubsystem");
+        names.push_back("CreatureSpawnSubsystem");
+        return names;
+    }
+
+} // namespace GameTests

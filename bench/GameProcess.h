@@ -84,8 +84,9 @@ namespace Bench
     }
 
     // Runs the game once per iteration and sets each counter of the names to the mean of its figure
-    // (the figures in the order of the names); an iteration's time is its first figure.
-    inline void ReportGameFigures(benchmark::State& state, const std::vector<const char*>& names)
+    // (the figures in the order of the names); an iteration's time is its first figure times the
+    // scale, in seconds.
+    inline void ReportGameFigures(benchmark::State& state, const std::vector<const char*>& names, double scale = 1.0)
     {
         std::vector<double> sums(names.size(), 0.0), figures;
         int runs = 0;
@@ -93,7 +94,7 @@ namespace Bench
         {
             if (!RunGameProcess(state, names.size(), figures))
                 return;
-            state.SetIterationTime(figures[0]);
+            state.SetIterationTime(figures[0] * scale);
             for (std::size_t i = 0; i < names.size(); ++i)
                 sums[i] += figures[i];
             ++runs;

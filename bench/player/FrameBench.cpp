@@ -4,11 +4,13 @@
 //   walking_cpu_ms   main-thread CPU time per frame, W held: the player walks ahead over the land;
 //   digging_cpu_ms   the same, the player looking down with the left button held: the cells under
 //                    the player are dug one after another (drops, debris, sounds, the chunk meshed
-//                    anew each time) and the player sinks into the hole;
+//                    anew each time);
 //   walking_process_cpu_ms, digging_process_cpu_ms
 //                    CPU time of the whole process per frame (the terrain's workers and the software
-//                    GL renderer too).
-// Each repetition runs the game in a process of its own (this program started with --game), driven by
+//                    GL renderer too);
+//   cells_dug        how many cells the player dug in the digging frames.
+// The game clock steps 1/60 s a frame, so that each frame holds a 60 Hz frame's worth of play however
+// slowly it runs. Each repetition runs the game in a process of its own (this program started with --game), driven by
 // SDL events as a player drives it.
 //
 // Usage: taskset -c 5 build/release/bench/bench_player --benchmark_filter=PlayerFrame
@@ -22,7 +24,9 @@
 #include "game/screens/GameScreen.h"
 #include "game/screens/WorldListScreen.h"
 #include "game/shell/SettingsManager.h"
+#include "game/subsystems/GameClockSubsystem.h"
 #include "game/subsystems/PlayerData.h"
+#include "game/subsystems/PlayerStatisticsStore.h"
 #include "game/subsystems/PlayerRegistrySubsystem.h"
 #include "game/worlds/WorldInfo.h"
 #include "game/worlds/WorldSettings.h"
@@ -48,6 +52,13 @@ using namespace GameTests;
 namespace
 {
     using Bench::CpuSeconds;
+
+    // The cells the player has dug so far.
+    int BlocksDug()
+    {
+        PlayerStatistics* statistics = FirstPlayer()->GetPlayerStatistics();
+        return statistics ? static_cast<int>(statistics->BlocksDug) : 0;
+    }
 
     // Runs the game once and prints its four figures.
     int RunGame()
@@ -109,6 +120,15 @@ namespace
                               return Shown<GameScreen>() && FirstPlayer() && ViewPosition() != Engine::Vector3(0.0f) &&
                                      ChunksDrawnAround(*LoadedTerrain()->Terrain(), ViewPosition(), range) > 0;
                           }});
+        // The game clock steps 1/60 s a frame, as at 60 frames a second: a slow frame on one core
+        // does not make the player cover more ground, or dig more, per frame.
+        script.push_back({"fixed clock", 1,
+                          []
+                          {
+                              GameSession::Container()->FindSubsystem<GameClockSubsystem>(true)->FixedTimeStep(
+                                  1.0f / 60.0f);
+                              return true;
+                          }});
         script.push_back({"settle", 200, countFrames(120)});
         script.push_back({"walk", 1,
                           [&]
@@ -137,7 +157,7 @@ namespace
                               PushMouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
                               processAtDigging = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
                               phase = Phase::Digging;
-                              cellsDug = static_cast<int>(std::floor(FirstPlayer()->Body()->Position().Y));
+                              cellsDug = BlocksDug();
                               return true;
                           }});
         script.push_back({"digging", PhaseFrames + 1, countFrames(PhaseFrames)});
@@ -146,7 +166,7 @@ namespace
                           {
                               processAtEnd = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
                               phase = Phase::Other;
-                              cellsDug -= static_cast<int>(std::floor(FirstPlayer()->Body()->Position().Y));
+                              cellsDug = BlocksDug() - cellsDug;
                               PushMouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
                               return true;
                           }});
@@ -168,8 +188,10 @@ namespace
 
     void PlayerFrame(benchmark::State& state)
     {
-        Bench::ReportGameFigures(state, {"walking_cpu_ms", "digging_cpu_ms", "walking_process_cpu_ms",
-                                         "digging_process_cpu_ms", "cells_dug"});
+        Bench::ReportGameFigures(state,
+                                 {"walking_cpu_ms", "digging_cpu_ms", "walking_process_cpu_ms", "digging_process_cpu_ms",
+                                  "cells_dug"},
+                                 0.001);
     }
     BENCHMARK(PlayerFrame)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 } // namespace

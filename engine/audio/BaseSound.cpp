@@ -13,6 +13,7 @@ namespace Engine
             std::uint32_t name = 0;
             AL::GenSources(1, &name);
             Mixer::CheckALError();
+            sourceGeneration = Mixer::Generation();
             source = name;
         }
         Mixer::AddSound(this);
@@ -164,7 +165,10 @@ namespace Engine
         // The source is released and the sound unregistered even when OpenAL reports an error, which
         // is raised afterwards.
         int error = 0;
-        if (auto name = source.exchange(0); name != 0)
+        auto name = source.exchange(0);
+        if (name != 0 && (!Mixer::IsAvailable() || sourceGeneration != Mixer::Generation()))
+            name = 0;
+        if (name != 0)
         {
             AL::SourceStop(name);
             error = AL::GetError();

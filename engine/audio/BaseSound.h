@@ -91,5 +91,8 @@ namespace Engine
         int channelsCount = 0;
         int samplingFrequency = 0;
         std::atomic<std::uint32_t> source{0};
+        // The device generation the source was made in: once that device has closed, the source
+        // went with its context and must not be released again.
+        int sourceGeneration = 0;
     };
 }

@@ -203,3 +203,22 @@ TEST_F(SoundTest, PauseAllResumesExactlyThePlayingSounds)
     EXPECT_EQ(playing.State(), SoundState::Playing);
     EXPECT_EQ(SourceState(playing), AL_PLAYING);
 }
+
+TEST_F(SoundTest, ASoundOutlivingItsDeviceIsDisposedWithoutError)
+{
+    // A world's sounds can still be held when the device closes (the window goes first); their
+    // sources went with the device's context.
+    auto buffer = ToneBuffer(1, 44100);
+    auto sound = std::make_unique<Sound>(buffer);
+    sound->Play();
+    Mixer::Shutdown();
+    EXPECT_NO_THROW(sound->Dispose());
+    EXPECT_EQ(sound->Source(), 0u);
+    sound.reset();
+    // A device opened again makes and releases sources of its own.
+    Mixer::Initialize();
+    ASSERT_TRUE(Mixer::IsAvailable());
+    Sound again(ToneBuffer(1, 1000));
+    EXPECT_NE(again.Source(), 0u);
+    EXPECT_NO_THROW(again.Dispose());
+}

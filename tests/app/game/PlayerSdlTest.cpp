@@ -10,7 +10,9 @@
 #include "game/components/PlayerComponent.h"
 #include "game/components/PlayerGuiComponent.h"
 #include "game/components/PlayerInputComponent.h"
+#include "game/online/ValueConversionHelper.h"
 #include "game/shell/SettingsManager.h"
+#include "game/shell/TextTable.h"
 #include "game/subsystems/GameClockSubsystem.h"
 #include "game/subsystems/PlayerData.h"
 #include "game/subsystems/PlayerRegistrySubsystem.h"
@@ -61,6 +63,9 @@ namespace
             savedUpdateSwitch = SettingsManager::TerrainUpdateSwitch();
             SettingsManager::TerrainUpdateSwitch(false);
             GameTests::InitializeBlocks();
+            // The layouts name their texts: the table and its lookup, as the game sets them at start-up.
+            TextTable::Load();
+            ValueConversionHelper::SetTextLookup([](std::string_view key) { return TextTable::Get(key); });
             world = GameTests::BuildWorld(
                 GameTests::AllWorldSubsystems(), "data:Worlds/Input",
                 GameTests::CreatureTemplate("TestPlayer", 0x300, "Game::PlayerComponent", {},

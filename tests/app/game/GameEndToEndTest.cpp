@@ -18,6 +18,7 @@
 #include "engine/platform/Window.h"
 #include "entity/EntityContainer.h"
 #include "game/dialogs/DialogManager.h"
+#include "game/dialogs/GameMenuDialog.h"
 #include "game/screens/GameScreen.h"
 #include "game/screens/LoadingScreen.h"
 #include "game/screens/ScreenManager.h"
@@ -335,10 +336,31 @@ TEST(GameEndToEndTest, CreatesAWorldPlaysItLeavesAndFindsItAgainAsItWasLeft)
                               EXPECT_EQ(terrain->Terrain()->ReadCellContent(c.X, c.Y, c.Z), c.Value);
                           return true;
                       }});
-    script.push_back({"leave with Escape", 1,
+    script.push_back({"the game menu with Escape", 1,
                       []
                       {
                           PushKey(SDL_SCANCODE_ESCAPE);
+                          return true;
+                      }});
+    // The menu's quit button saves the world and leaves for the world list.
+    auto quit = std::make_shared<Vector2>();
+    script.push_back({"press the menu's quit button", 120,
+                      [quit]
+                      {
+                          if (DialogManager::Dialogs().Count() != 1)
+                              return false;
+                          auto* menu = dynamic_cast<GameMenuDialog*>(DialogManager::Dialogs()[0].get());
+                          if (!menu || DialogManager::AnimationFactor(*menu).value_or(0.0f) < 1.0f)
+                              return false;
+                          *quit = Centre(*FindChild<ButtonWidget>(menu->Children(), "QuitButton"));
+                          PushMouse(SDL_MOUSEMOTION, *quit);
+                          PushMouse(SDL_MOUSEBUTTONDOWN, *quit);
+                          return true;
+                      }});
+    script.push_back({"release the quit button", 2,
+                      [quit]
+                      {
+                          PushMouse(SDL_MOUSEBUTTONUP, *quit);
                           return true;
                       }});
     script.push_back({"the world list shows the world", 600,

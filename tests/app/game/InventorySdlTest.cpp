@@ -43,7 +43,7 @@
 #include "game/view/FrozenCamera.h"
 #include "game/view/GameViewsSubsystem.h"
 #include "game/worlds/WorldSettings.h"
-#include "tests/app/InputTestApp.h"
+#include "tests/app/game/PlayerViewTest.h"
 #include "tests/game/support/CreatureTemplate.h"
 #include "tests/game/support/TestView.h"
 #include "tests/game/support/TestWorld.h"
@@ -68,37 +68,26 @@ namespace
 {
     std::string Component(const char* name, int guid, const char* type, const std::string& parameters)
     {
-        char id[40];
-        std::snprintf(id, sizeof id, "00000000-0000-0000-0000-000000000%03x", guid);
-        return std::string("<ComponentTemplate Name=\"") + name + "\" Guid=\"" + id +
-               "\"><Parameter Name=\"TypeName\" Value=\"" + type +
-               "\" Type=\"string\"/><Parameter Name=\"Optional\" Value=\"false\" Type=\"bool\"/>" +
-               "<Parameter Name=\"Order\" Value=\"" + std::to_string(guid & 0xFF) + "\" Type=\"int\"/>" + parameters +
-               "</ComponentTemplate>";
+        return GameTests::ComponentTemplate(name, guid, type, guid & 0xFF, parameters);
     }
 
     // A player entity (a whole creature with the control, interface and input components, a miner, a
     // backpack of 26 slots and the own 2 x 2 crafting grid) whose view fills the window and looks
     // along -Z over a stone floor.
-    class InventorySdlTest : public Tests::InputAppTest
+    class InventorySdlTest : public GameTests::PlayerViewTest
     {
     protected:
         void SetUp() override
         {
             InputAppTest::SetUp();
-            setenv("XDG_DATA_HOME", userData.Path().c_str(), 1);
-            savedUpdateSwitch = SettingsManager::TerrainUpdateSwitch();
-            SettingsManager::TerrainUpdateSwitch(false);
-            GameTests::InitializeBlocks();
+            // No dialog of an earlier test stays.
+            DialogManager::Reset();
             // Every test launches the application anew, with a new GL context: what an earlier test
             // made (shaders, buffers, content) is made again in it, as after a device reset, or
             // nothing draws.
             Engine::GraphicsDevice::HandleDeviceLost();
             Engine::GraphicsDevice::HandleDeviceReset();
             Engine::ContentCache::ReloadDeviceContent();
-            // The layouts name their texts: the table and its lookup, as the game sets them at start-up.
-            TextTable::Load();
-            ValueConversionHelper::SetTextLookup([](std::string_view key) { return TextTable::Get(key); });
             CraftingRecipeBook::Initialize();
             std::string creature =
                 GameTests::CreatureTemplate("TestPlayer", 0x600, "Game::PlayerComponent", {},
@@ -126,42 +115,12 @@ namespace
                                    "<Parameter Name=\"ChillTime\" Value=\"0\" Type=\"float\"/>"
                                    "<Parameter Name=\"FluTime\" Value=\"0\" Type=\"float\"/>") +
                          "</EntityTemplate>";
-            world = GameTests::BuildWorld(GameTests::AllWorldSubsystems(), "data:Worlds/Input", templates);
-            world->FindSubsystem<WorldInfoSubsystem>(true)->WorldSettings->GameMode = GameMode::Normal;
-            auto entity =
-                Entities::EntityContainer::CreateEntity(*world, GameTests::EntityValues(*world, "TestPlayer"));
-            world->AddEntity(entity);
-            playerComponent = entity->FindComponent<PlayerComponent>(true);
-            gui = entity->FindComponent<PlayerGuiComponent>(true);
-            input = entity->FindComponent<PlayerInputComponent>(true);
-            inventory = entity->FindComponent<PlayerInventory>(true);
-            grid = entity->FindComponent<CraftingGridInventory>(true);
-            clock = world->FindSubsystem<GameClockSubsystem>(true);
-            clock->FixedTimeStep(1.0f / 60.0f);
-
-            player = std::make_shared<PlayerData>();
-            player->PlayerComponent(playerComponent);
-            player->InputDevices(static_cast<int>(WidgetInputDevices::Keyboard | WidgetInputDevices::Mouse));
-            playerComponent->PlayerData(player.get());
-            world->FindSubsystem<PlayerRegistrySubsystem>(true)->AddPlayer(player);
-            view = world->FindSubsystem<GameViewsSubsystem>(true)->GameViews().at(0).get();
-            // Bound once the entity is in the world: the quick-access bar gets the inventory at once.
-            gui->BindWidgets(*view->GuiWidget());
-            gui->FirstHintShown(true);
-            gui->SecondHintShown(true);
-            auto* camera = view->FindCamera<FrozenCamera>(true);
-            view->ActiveCamera(camera);
-            camera->SetupView(Vector3(8.5f, 70.0f, 8.5f), Vector3(0, -0.3f, -1), Vector3(0, 1, 0));
-
-            Terrain& terrain = *world->FindSubsystem<TerrainSubsystem>(true)->Terrain();
-            for (int cx = -1; cx <= 1; ++cx)
-                for (int cz = -1; cz <= 1; ++cz)
-                    terrain.AllocateChunk(cx, cz)->State = 9;
-            for (int x = -16; x < 32; ++x)
-                for (int z = -16; z < 32; ++z)
-                    for (int y = 60; y <= 64; ++y)
-                        terrain.WriteCellUnchecked(x, y, z, 3);
-            playerComponent->Body()->Position(Vector3(8.5f, 65.0f, 8.5f));
+            SetUpPlayer(templates, WidgetInputDevices::Keyboard | WidgetInputDevices::Mouse,
+                        [](Entities::EntityContainer& w)
+                        { w.FindSubsystem<WorldInfoSubsystem>(true)->WorldSettings->GameMode = GameMode::Normal; });
+            inventory = playerComponent->Entity()->FindComponent<PlayerInventory>(true);
+            grid = playerComponent->Entity()->FindComponent<CraftingGridInventory>(true);
+            view->FindCamera<FrozenCamera>(true)->SetupView(eye, Vector3(0, -0.3f, -1), Vector3(0, 1, 0));
             SetWindowSize(1280, 720);
         }
 
@@ -169,11 +128,7 @@ namespace
         {
             DialogManager::Reset();
             picture.reset();
-            world->Dispose();
-            world.reset();
-            SettingsManager::TerrainUpdateSwitch(savedUpdateSwitch);
-            unsetenv("XDG_DATA_HOME");
-            InputAppTest::TearDown();
+            PlayerViewTest::TearDown();
         }
 
         // The window takes the size, for the pointer's positions; the offscreen surface keeps the size
@@ -252,17 +207,10 @@ namespace
             Frame();
         }
 
-        // Frames until the panel's fade ends, at most two seconds.
         void FinishTransition()
         {
-            double start = Engine::Time::RealTime();
-            while (gui->Transition() && Engine::Time::RealTime() - start < 2.0)
-            {
-                SDL_Delay(10);
-                Frame();
-            }
+            PlayerViewTest::FinishTransition([this] { Frame(); });
             Frame();
-            EXPECT_FALSE(gui->Transition());
         }
 
         static void PushMotion(Vector2 at, bool leftDown)
@@ -358,17 +306,8 @@ namespace
             EXPECT_FALSE(WidgetBase::TestOverlap(a, b)) << a.Name() << " overlaps " << b.Name();
         }
 
-        Tests::TempFolder userData;
-        bool savedUpdateSwitch = true;
-        std::unique_ptr<Entities::EntityContainer> world;
-        std::shared_ptr<PlayerData> player;
-        PlayerComponent* playerComponent = nullptr;
-        PlayerGuiComponent* gui = nullptr;
-        PlayerInputComponent* input = nullptr;
         PlayerInventory* inventory = nullptr;
         CraftingGridInventory* grid = nullptr;
-        GameClockSubsystem* clock = nullptr;
-        GameViewWidget* view = nullptr;
         std::optional<std::string> saveAs;
         Vector2 size;
         std::shared_ptr<Engine::RenderTarget> picture;

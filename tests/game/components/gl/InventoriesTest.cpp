@@ -36,26 +36,12 @@ using Engine::Vector3;
 
 namespace
 {
+    using GameTests::TemplateParameter;
+    using GameTests::TemplateSlots;
+
     std::string Component(const char* name, int guid, const char* type, const std::string& parameters = "")
     {
-        char id[40];
-        std::snprintf(id, sizeof id, "00000000-0000-0000-0000-000000000%03x", guid);
-        return std::string("<ComponentTemplate Name=\"") + name + "\" Guid=\"" + id +
-               "\"><Parameter Name=\"TypeName\" Value=\"" + type +
-               "\" Type=\"string\"/><Parameter Name=\"Optional\" Value=\"false\" Type=\"bool\"/>" + parameters +
-               "</ComponentTemplate>";
-    }
-
-    std::string Parameter(const char* name, const char* type, const std::string& value)
-    {
-        return std::string("<Parameter Name=\"") + name + "\" Value=\"" + value + "\" Type=\"" + type + "\"/>";
-    }
-
-    std::string Slots(int guid)
-    {
-        char id[40];
-        std::snprintf(id, sizeof id, "00000000-0000-0000-0000-000000000%03x", guid);
-        return std::string("<ParameterSet Name=\"Slots\" Guid=\"") + id + "\"/>";
+        return GameTests::ComponentTemplate(name, guid, type, guid & 0xFF, parameters);
     }
 
     std::string Entity(const char* name, int guid, const std::string& components)
@@ -68,19 +54,19 @@ namespace
 
     std::string Grid(const char* name, int guid, int slots)
     {
-        return Entity(name, guid,
-                      Component("Grid", guid + 1, "Game::CraftingGridInventory",
-                                Parameter("Order", "int", "0") + Parameter("SlotsCount", "int", std::to_string(slots)) +
-                                    Slots(guid + 2)));
+        return Entity(
+            name, guid,
+            Component("Grid", guid + 1, "Game::CraftingGridInventory",
+                      TemplateParameter("SlotsCount", "int", std::to_string(slots)) + TemplateSlots(guid + 2)));
     }
 
     std::string Creative(int guid, int openSlots)
     {
         return Component("Creative", guid, "Game::CreativeInventory",
-                         Parameter("Order", "int", "12") + Parameter("ActiveSlotIndex", "int", "0") +
-                             Parameter("OpenSlotsCount", "int", std::to_string(openSlots)) +
-                             Parameter("CategoryIndex", "int", "2") + Parameter("PageIndex", "int", "1") +
-                             Slots(guid + 1));
+                         TemplateParameter("ActiveSlotIndex", "int", "0") +
+                             TemplateParameter("OpenSlotsCount", "int", std::to_string(openSlots)) +
+                             TemplateParameter("CategoryIndex", "int", "2") +
+                             TemplateParameter("PageIndex", "int", "1") + TemplateSlots(guid + 1));
     }
 
     // A small recipe book of its own: a row of three dirt makes four planks; planks make granite and
@@ -106,14 +92,13 @@ namespace
                                                                {{"Mass", "10"}, {"Density", "1"}});
             std::string creator = creature.substr(0, creature.rfind("</EntityTemplate>"));
             creator += Component("Inventory", 0x520, "Game::PlayerInventory",
-                                 Parameter("Order", "int", "9") + Parameter("SlotsCount", "int", "16") +
-                                     Parameter("ActiveSlotIndex", "int", "0") + Slots(0x521)) +
+                                 TemplateParameter("SlotsCount", "int", "16") +
+                                     TemplateParameter("ActiveSlotIndex", "int", "0") + TemplateSlots(0x521)) +
                        Component("Miner", 0x522, "Game::MinerComponent",
-                                 Parameter("Order", "int", "10") + Parameter("MeleePower", "float", "1") +
-                                     Parameter("AutoInteractRate", "float", "0")) +
-                       Component("Input", 0x523, "Game::PlayerInputComponent", Parameter("Order", "int", "11")) +
-                       Component("Gui", 0x526, "Game::PlayerGuiComponent", Parameter("Order", "int", "13")) +
-                       Creative(0x524, 26) + "</EntityTemplate>";
+                                 TemplateParameter("MeleePower", "float", "1") +
+                                     TemplateParameter("AutoInteractRate", "float", "0")) +
+                       Component("Input", 0x523, "Game::PlayerInputComponent") +
+                       Component("Gui", 0x526, "Game::PlayerGuiComponent") + Creative(0x524, 26) + "</EntityTemplate>";
             return creator + Grid("Table", 0x540, 11) + Grid("Pocket", 0x543, 6) + Grid("Tiny", 0x546, 2) +
                    Grid("Huge", 0x549, 18) + Entity("Catalogue", 0x550, Creative(0x551, 10));
         }

@@ -165,32 +165,23 @@ namespace
 
         void FrameBody()
         {
+            GameTests::PlaceView(*view, size);
+            view->Update();
+            // The walk updates the view's own input state first, once: a second update would
+            // lose the gestures (clicks) of the frame.
+            WidgetBase::UpdateWidgetsHierarchy(*view);
+            DialogManager::Update();
+            UpdateClockAndPlayer();
+            GameTests::PlaceView(*view, size);
+            Engine::GraphicsDevice::RenderTarget(picture);
+            Engine::GraphicsDevice::Clear(Engine::Color(77, 128, 204), 1.0f, 0);
+            WidgetBase::DrawWidgetsHierarchy(*view);
+            if (saveAs)
             {
-                GameTests::PlaceView(*view, size);
-                view->Update();
-                // The walk updates the view's own input state first, once: a second update would
-                // lose the gestures (clicks) of the frame.
-                WidgetBase::UpdateWidgetsHierarchy(*view);
-                DialogManager::Update();
-                clock->Update();
-                std::vector<Updatable*> updatables;
-                for (Updatable* updatable : playerComponent->Entity()->FindComponents<Updatable>())
-                    updatables.push_back(updatable);
-                std::stable_sort(updatables.begin(), updatables.end(),
-                                 [](auto* a, auto* b) { return a->UpdateOrder() < b->UpdateOrder(); });
-                for (Updatable* updatable : updatables)
-                    updatable->Update(1.0f / 60.0f);
-                GameTests::PlaceView(*view, size);
-                Engine::GraphicsDevice::RenderTarget(picture);
-                Engine::GraphicsDevice::Clear(Engine::Color(77, 128, 204), 1.0f, 0);
-                WidgetBase::DrawWidgetsHierarchy(*view);
-                if (saveAs)
-                {
-                    SavePicture(*saveAs);
-                    saveAs.reset();
-                }
-                Engine::GraphicsDevice::RenderTarget(nullptr);
+                SavePicture(*saveAs);
+                saveAs.reset();
             }
+            Engine::GraphicsDevice::RenderTarget(nullptr);
         }
 
         void Frames(int n)

@@ -77,18 +77,12 @@ namespace
                     view->Update();
                     view->Input().Update();
                     WidgetBase::UpdateWidgetsHierarchy(*view);
-                    clock->Update();
-                    std::vector<Updatable*> updatables;
-                    for (Updatable* updatable : playerComponent->Entity()->FindComponents<Updatable>())
-                        updatables.push_back(updatable);
-                    std::stable_sort(updatables.begin(), updatables.end(),
-                                     [](auto* a, auto* b) { return a->UpdateOrder() < b->UpdateOrder(); });
-                    for (Updatable* updatable : updatables)
-                    {
-                        updatable->Update(1.0f / 60.0f);
-                        if (updatable == input)
-                            result = input->Input();
-                    }
+                    UpdateClockAndPlayer(
+                        [&](Updatable* updatable)
+                        {
+                            if (updatable == input)
+                                result = input->Input();
+                        });
                 });
             return result;
         }

@@ -26,10 +26,12 @@
 #include "tests/game/support/TestWorld.h"
 #include "tests/support/TempFolder.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace GameTests
 {
@@ -96,6 +98,24 @@ namespace GameTests
             Game::SettingsManager::TerrainUpdateSwitch(savedUpdateSwitch);
             unsetenv("XDG_DATA_HOME");
             InputAppTest::TearDown();
+        }
+
+        // The game clock, then the player's components in their update order with the step of a
+        // 60 Hz frame; after is called with each right after its update.
+        void UpdateClockAndPlayer(const std::function<void(Game::Updatable*)>& after = nullptr)
+        {
+            clock->Update();
+            std::vector<Game::Updatable*> updatables;
+            for (Game::Updatable* updatable : playerComponent->Entity()->FindComponents<Game::Updatable>())
+                updatables.push_back(updatable);
+            std::stable_sort(updatables.begin(), updatables.end(),
+                             [](auto* a, auto* b) { return a->UpdateOrder() < b->UpdateOrder(); });
+            for (Game::Updatable* updatable : updatables)
+            {
+                updatable->Update(1.0f / 60.0f);
+                if (after)
+                    after(updatable);
+            }
         }
 
         // Frames until the panel's fade ends (it takes a sixth of a second), at most two seconds.

@@ -344,15 +344,20 @@ TEST(GameEndToEndTest, CreatesAWorldPlaysItLeavesAndFindsItAgainAsItWasLeft)
                       }});
     // The menu's quit button saves the world and leaves for the world list.
     auto quit = std::make_shared<Vector2>();
-    script.push_back({"press the menu's quit button", 120,
-                      [quit]
+    auto menu = []
+    {
+        return DialogManager::Dialogs().Count() == 1 ? dynamic_cast<GameMenuDialog*>(DialogManager::Dialogs()[0].get())
+                                                     : nullptr;
+    };
+    script.push_back({"the game menu stands", 120,
+                      [menu] { return menu() && DialogManager::AnimationFactor(*menu()).value_or(0.0f) >= 1.0f; }});
+    // Pressed a frame later, once the menu is laid out where it stands.
+    script.push_back({"press the menu's quit button", 2,
+                      [quit, menu]
                       {
-                          if (DialogManager::Dialogs().Count() != 1)
+                          if (!menu())
                               return false;
-                          auto* menu = dynamic_cast<GameMenuDialog*>(DialogManager::Dialogs()[0].get());
-                          if (!menu || DialogManager::AnimationFactor(*menu).value_or(0.0f) < 1.0f)
-                              return false;
-                          *quit = Centre(*FindChild<ButtonWidget>(menu->Children(), "QuitButton"));
+                          *quit = Centre(*FindChild<ButtonWidget>(menu()->Children(), "QuitButton"));
                           PushMouse(SDL_MOUSEMOTION, *quit);
                           PushMouse(SDL_MOUSEBUTTONDOWN, *quit);
                           return true;

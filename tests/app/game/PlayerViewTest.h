@@ -93,7 +93,9 @@ namespace GameTests
 
         void TearDown() override
         {
-            world->Dispose();
+            // A set-up that failed may leave no world.
+            if (world)
+                world->Dispose();
             world.reset();
             Game::SettingsManager::TerrainUpdateSwitch(savedUpdateSwitch);
             unsetenv("XDG_DATA_HOME");

@@ -82,10 +82,11 @@ set(CW_TEST_ENV
   "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
   "CW_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 
-# cw_test(<name> DIR <tests folder> MODULES <modules>... [LABELS <labels>...] [LIBS <libs>...] [SOURCES <extra>...])
+# cw_test(<name> DIR <tests folder> MODULES <modules>... [LABELS <labels>...] [LIBS <libs>...] [SOURCES <extra>...]
+#         [ARGS <arguments for the test program>...])
 # One test binary from the .cpp files directly in DIR (not its subfolders), run by CTest as one test.
 function(cw_test name)
-  cmake_parse_arguments(T "" "DIR;TIMEOUT" "MODULES;LABELS;LIBS;SOURCES" ${ARGN})
+  cmake_parse_arguments(T "" "DIR;TIMEOUT" "MODULES;LABELS;LIBS;SOURCES;ARGS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${T_DIR}/*.cpp)
   if(NOT srcs)
     return()
@@ -99,7 +100,7 @@ function(cw_test name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 600)
   endif()
-  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 ${T_ARGS})
   set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "${CW_TEST_ENV}" WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endfunction()

@@ -13,6 +13,7 @@
 // Usage: tools/bench bench_shell [--benchmark_repetitions=N]
 #include "app/platform/Application.h"
 #include "app/platform/ApplicationDelegate.h"
+#include "bench/GameProcess.h"
 #include "engine/media/ContentPackages.h"
 #include "engine/platform/Time.h"
 #include "engine/platform/Window.h"
@@ -62,21 +63,14 @@ namespace
         return std::chrono::duration<double>(to - from).count();
     }
 
-    double CpuSeconds(clockid_t clock)
-    {
-        timespec t{};
-        clock_gettime(clock, &t);
-        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-    }
-
     double ThreadCpuSeconds()
     {
-        return CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+        return Bench::CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     }
 
     double ProcessCpuSeconds()
     {
-        return CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+        return Bench::CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     }
 
     GameViewWidget* View()
@@ -164,13 +158,7 @@ namespace
                         DialogManager::Dialogs().Count() != 0)
                         return;
                     startup = Seconds(processStart, Clock::now());
-                    // As the world creation screen makes it, in the default game mode.
-                    WorldSettings settings;
-                    settings.Name = "Bench";
-                    settings.Seed = "bench";
-                    settings.CreationFormatVersion = WorldVersionManager::CurrentWorldFormatVersion();
-                    settings.ResetOptions(nullptr);
-                    std::shared_ptr<WorldInfo> world = WorldStore::CreateWorld(settings);
+                    std::shared_ptr<WorldInfo> world = Bench::CreateWorld();
                     chosen = Clock::now();
                     list->Play(world);
                     phase = Phase::Opening;
@@ -239,58 +227,22 @@ namespace
         std::filesystem::remove_all(folder);
         if (failed || stillFrames == 0 || turningFrames == 0)
             return 1;
-        // One line of its own: the game's log goes to the same output.
-        std::printf("\nfigures %f %f %f %f %f %f\n", startup, open, stillCpu / stillFrames * 1000.0,
-                    turningCpu / turningFrames * 1000.0, (processAtTurning - processAtStill) / 300.0 * 1000.0,
-                    (processAtEnd - processAtTurning) / 300.0 * 1000.0);
+        Bench::PrintFigures({startup, open, stillCpu / stillFrames * 1000.0, turningCpu / turningFrames * 1000.0,
+                             (processAtTurning - processAtStill) / 300.0 * 1000.0,
+                             (processAtEnd - processAtTurning) / 300.0 * 1000.0});
         std::fprintf(stderr, "%d chunks within %g cells drawn\n", chunksDrawn, static_cast<double>(defaultRange));
         return 0;
     }
 
     void BM_Game(benchmark::State& state)
     {
-        std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-        double startup = 0, open = 0, still = 0, turning = 0, stillProcess = 0, turningProcess = 0;
-        int runs = 0;
-        for (auto _ : state)
-        {
-            FILE* pipe = popen(("'" + self + "' --game 2>/dev/null").c_str(), "r");
-            if (!pipe)
-            {
-                state.SkipWithError("could not start the game");
-                return;
-            }
-            double s = 0, o = 0, st = 0, t = 0, sp = 0, tp = 0;
-            int got = 0;
-            char line[1024];
-            while (std::fgets(line, sizeof line, pipe))
-                if (std::strncmp(line, "figures ", 8) == 0)
-                    got = std::sscanf(line + 8, "%lf %lf %lf %lf %lf %lf", &s, &o, &st, &t, &sp, &tp);
-            if (pclose(pipe) != 0 || got != 6)
-            {
-                state.SkipWithError("the game did not finish its run");
-                return;
-            }
-            state.SetIterationTime(s);
-            startup += s, open += o, still += st, turning += t, stillProcess += sp, turningProcess += tp;
-            ++runs;
-        }
-        state.counters["startup_s"] = startup / runs;
-        state.counters["open_s"] = open / runs;
-        state.counters["still_cpu_ms"] = still / runs;
-        state.counters["turning_cpu_ms"] = turning / runs;
-        state.counters["still_process_cpu_ms"] = stillProcess / runs;
-        state.counters["turning_process_cpu_ms"] = turningProcess / runs;
+        Bench::ReportGameFigures(state, {"startup_s", "open_s", "still_cpu_ms", "turning_cpu_ms", "still_process_cpu_ms",
+                                         "turning_process_cpu_ms"});
     }
     BENCHMARK(BM_Game)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc > 1 && std::strcmp(argv[1], "--game") == 0)
-        return RunGame();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return Bench::Main(argc, argv, RunGame);
 }

@@ -1,6 +1,7 @@
 #include "game/dialogs/BusyDialog.h"
 
 #include "engine/media/ContentCache.h"
+#include "game/online/CancellableProgress.h"
 #include "game/ui/LabelWidget.h"
 #include "game/ui/WidgetInputState.h"
 
@@ -9,6 +10,7 @@
 namespace Game
 {
     BusyDialog::BusyDialog(const std::string& title, const std::string& message)
+        : progress(std::make_shared<CancellableProgress>())
     {
         LoadContents(*this, this, Engine::ContentCache::GetXml(LayoutName));
         titleLabel = FindChild<LabelWidget>(Children(), "Title");

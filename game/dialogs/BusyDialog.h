@@ -2,10 +2,12 @@
 
 #include "game/dialogs/Dialog.h"
 
+#include <memory>
 #include <string>
 
 namespace Game
 {
+    class CancellableProgress;
     class LabelWidget;
 
     // A title and a message over the interface while long work runs. It takes no answer: the code
@@ -22,11 +24,14 @@ namespace Game
         void Title(const std::string& value);
         std::string Message() const;
         void Message(const std::string& value);
+        // What the work behind the dialog reports its progress to, and is cancelled through.
+        const std::shared_ptr<CancellableProgress>& Progress() const { return progress; }
 
         void Update() override;
 
     private:
         LabelWidget* titleLabel;
         LabelWidget* messageLabel;
+        std::shared_ptr<CancellableProgress> progress;
     };
 } // namespace Game

@@ -8,6 +8,7 @@
 #include "game/shell/FrameTaskQueue.h"
 #include "game/shell/GameTypes.h"
 #include "game/shell/MusicPlayer.h"
+#include "game/shell/DesignPackManager.h"
 #include "game/shell/SkinPackManager.h"
 #include "game/shell/SoundHelper.h"
 #include "game/shell/TextureAtlas.h"
@@ -40,6 +41,7 @@ namespace Game
         FrameTaskQueue::Add("Texture atlas", [] { TextureAtlas::LoadAtlases(); });
         FrameTaskQueue::Add("Texture packs", [] { TexturePackManager::Initialize(); });
         FrameTaskQueue::Add("Skins", [] { SkinPackManager::Initialize(); });
+        FrameTaskQueue::Add("Design packs", [] { DesignPackManager::Initialize(); });
         for (const std::string& name : PreloadedContent())
             FrameTaskQueue::Add(PreloadStepPrefix + name, [name] { Engine::ContentCache::Get(name); });
         FrameTaskQueue::Add("Users", [] { UserManager::Reload(); });

@@ -1,7 +1,18 @@
 #include "game/shell/ExternalContentManager.h"
 
 #include "engine/core/Exceptions.h"
+#include "engine/platform/Dispatcher.h"
 #include "engine/platform/FileStorage.h"
+#include "game/common/DataSizeFormat.h"
+#include "game/dialogs/BusyDialog.h"
+#include "game/dialogs/DialogManager.h"
+#include "game/dialogs/ListSelectionDialog.h"
+#include "game/dialogs/MessageDialog.h"
+#include "game/dialogs/ProviderSelectionDialog.h"
+#include "game/dialogs/ShareLinkDialog.h"
+#include "game/online/FolderContentProvider.h"
+#include "game/worlds/WorldInfo.h"
+#include "game/shell/DesignPackManager.h"
 #include "game/shell/SkinPackManager.h"
 #include "game/shell/Subtexture.h"
 #include "game/shell/TextureAtlas.h"
@@ -10,7 +21,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
 #include <iostream>
+#include <mutex>
 #include <thread>
 
 namespace Game
@@ -18,17 +31,6 @@ namespace Game
     namespace
     {
         constexpr const char* UnsupportedTypeMessage = "This kind of item cannot be transferred.";
-
-        // The design packs' extension, for recognising downloaded files; the packs themselves come
-        // with the design store.
-        constexpr const char* DesignPackExtension = ".cwdesigns";
-
-        bool IsDesignPack(ExternalContentType type) { return type == ExternalContentType::DesignPack; }
-
-        [[noreturn]] void DesignPacksMissing()
-        {
-            throw Engine::NotSupportedException("Design packs cannot be transferred yet.");
-        }
 
         // A world named by its folder must lie directly in the worlds folder.
         void CheckWorldFolder(const std::string& directory)
@@ -87,7 +89,7 @@ namespace Game
         case ExternalContentType::World: return {WorldExtension, WorldZipExtension};
         case ExternalContentType::TexturePack: return {TexturePackManager::Extension};
         case ExternalContentType::Skin: return {SkinPackManager::Extension};
-        case ExternalContentType::DesignPack: return {DesignPackExtension};
+        case ExternalContentType::DesignPack: return {DesignPackManager::Extension};
         default: return {};
         }
     }
@@ -117,9 +119,8 @@ namespace Game
             return;
         case ExternalContentType::TexturePack: TexturePackManager::DeletePack(name); return;
         case ExternalContentType::Skin: SkinPackManager::DeletePack(name); return;
+        case ExternalContentType::DesignPack: DesignPackManager::DeletePack(name); return;
         default:
-            if (IsDesignPack(type))
-                DesignPacksMissing();
             throw Engine::InvalidOperationException(UnsupportedTypeMessage);
         }
     }
@@ -132,9 +133,8 @@ namespace Game
         case ExternalContentType::World: return WorldStore::ImportWorld(stream);
         case ExternalContentType::TexturePack: return TexturePackManager::ImportPack(name, stream);
         case ExternalContentType::Skin: return SkinPackManager::ImportPack(name, stream);
+        case ExternalContentType::DesignPack: return DesignPackManager::ImportPack(name, stream);
         default:
-            if (IsDesignPack(type))
-                DesignPacksMissing();
             throw Engine::InvalidOperationException(UnsupportedTypeMessage);
         }
     }
@@ -160,5 +160,242 @@ namespace Game
                 }
             })
             .detach();
+    }
+
+    namespace
+    {
+        std::vector<std::unique_ptr<ExternalContentProvider>>& ProviderList()
+        {
+            static std::vector<std::unique_ptr<ExternalContentProvider>> providers = []
+            {
+                std::vector<std::unique_ptr<ExternalContentProvider>> list;
+                list.push_back(std::make_unique<FolderContentProvider>());
+                return list;
+            }();
+            return providers;
+        }
+
+        std::string Message(const std::exception_ptr& error)
+        {
+            try
+            {
+                std::rethrow_exception(error);
+            }
+            catch (const std::exception& e)
+            {
+                return e.what();
+            }
+            catch (...)
+            {
+                return "Unknown error.";
+            }
+        }
+
+        // Dialogs are shown and hidden on the main thread, whichever thread asks.
+        void Show(std::shared_ptr<Dialog> dialog)
+        {
+            Engine::Dispatcher::Dispatch([dialog = std::move(dialog)] { DialogManager::ShowDialog(nullptr, dialog); });
+        }
+
+        void Hide(std::shared_ptr<Dialog> dialog)
+        {
+            Engine::Dispatcher::Dispatch([dialog = std::move(dialog)] { DialogManager::HideDialog(dialog.get()); });
+        }
+
+        void ShowError(const std::string& message)
+        {
+            Show(std::make_shared<MessageDialog>("Error", message, "OK", "", nullptr));
+        }
+
+        // One export's upload: the file sent, the stream open on it while it is sent, and whether the
+        // file is a temporary archive to delete afterwards.
+        struct ExportJob
+        {
+            std::string Path;
+            std::unique_ptr<std::fstream> Stream;
+            bool IsTemporary = false;
+            std::once_flag CleanedUp;
+
+            void CleanUp()
+            {
+                std::call_once(CleanedUp,
+                               [this]
+                               {
+                                   try
+                                   {
+                                       Stream.reset();
+                                       if (IsTemporary && !Path.empty() && Engine::FileStorage::FileExists(Path))
+                                           Engine::FileStorage::DeleteFile(Path);
+                                   }
+                                   catch (...)
+                                   {
+                                   }
+                               });
+            }
+        };
+
+        constexpr const char* ExportingText = "Exporting...";
+
+        std::string PackPath(ExternalContentType type, const std::string& name)
+        {
+            switch (type)
+            {
+            case ExternalContentType::TexturePack: return TexturePackManager::GetFileName(name);
+            case ExternalContentType::Skin: return SkinPackManager::GetFileName(name);
+            default: return DesignPackManager::GetFileName(name);
+            }
+        }
+
+        void ExportBody(ExternalContentType type, const std::string& name, ExternalContentProvider* provider,
+                        const std::shared_ptr<BusyDialog>& busy)
+        {
+            auto job = std::make_shared<ExportJob>();
+            auto fail = [job, busy](const std::exception_ptr& error)
+            {
+                job->CleanUp();
+                Hide(busy);
+                ShowError(Message(error));
+            };
+            try
+            {
+                std::string uploadName;
+                if (ExternalContentManager::IsPackFile(type))
+                {
+                    job->Path = PackPath(type, name);
+                    if (job->Path.empty())
+                        throw Engine::InvalidOperationException("Built-in items cannot be exported.");
+                    uploadName = Engine::FileStorage::GetFileName(job->Path);
+                }
+                else if (type == ExternalContentType::World)
+                {
+                    Engine::Dispatcher::Dispatch([busy] { busy->Message("Preparing the world..."); });
+                    job->Path = ExternalContentManager::ExportTemporaryPath;
+                    job->IsTemporary = true;
+                    std::unique_ptr<WorldInfo> world = WorldStore::GetWorldInfo(name);
+                    uploadName = "World " + world->WorldSettings.Name + ExternalContentManager::WorldExtension;
+                    std::unique_ptr<std::fstream> archive = Engine::FileStorage::OpenFile(job->Path, 2);
+                    WorldStore::ExportWorld(name, *archive);
+                }
+                else
+                    throw Engine::InvalidOperationException(UnsupportedTypeMessage);
+                Engine::Dispatcher::Dispatch([busy] { busy->Message(ExportingText); });
+                job->Stream = Engine::FileStorage::OpenFile(job->Path, 0);
+                provider->Upload(
+                    uploadName, *job->Stream, busy->Progress(),
+                    [job, busy](const std::string& link)
+                    {
+                        std::int64_t length = 0;
+                        if (job->Stream)
+                        {
+                            job->Stream->clear();
+                            job->Stream->seekg(0, std::ios::end);
+                            length = static_cast<std::int64_t>(job->Stream->tellg());
+                        }
+                        job->CleanUp();
+                        Hide(busy);
+                        if (link.empty())
+                            Show(std::make_shared<MessageDialog>(
+                                "Exported", "The export is done (" + FormatDataSize(length, 3) + ").", "OK", "", nullptr));
+                        else
+                            Show(std::make_shared<ShareLinkDialog>(link));
+                    },
+                    [fail](const std::exception_ptr& error)
+                    {
+                        if (error)
+                            fail(error);
+                        else
+                            fail(std::make_exception_ptr(Engine::InvalidOperationException("The export was given up.")));
+                    });
+            }
+            catch (...)
+            {
+                fail(std::current_exception());
+            }
+        }
+    } // namespace
+
+    const std::vector<std::unique_ptr<ExternalContentProvider>>& ExternalContentManager::Providers()
+    {
+        return ProviderList();
+    }
+
+    ExternalContentProvider* ExternalContentManager::DefaultProvider()
+    {
+        return ProviderList().empty() ? nullptr : ProviderList().front().get();
+    }
+
+    void ExternalContentManager::ReplaceProviders(std::vector<std::unique_ptr<ExternalContentProvider>> providers)
+    {
+        ProviderList() = std::move(providers);
+    }
+
+    void ExternalContentManager::RunAfterSignIn(ExternalContentProvider* provider, bool ask, std::function<void()> action)
+    {
+        if (!provider->RequiresLogin() || provider->IsLoggedIn())
+        {
+            if (action)
+                action();
+            return;
+        }
+        auto signIn = [provider, action]
+        {
+            auto busy = std::make_shared<BusyDialog>("", "Signing in...");
+            DialogManager::ShowDialog(nullptr, busy);
+            provider->Login(
+                busy->Progress(),
+                [busy, action]
+                {
+                    Hide(busy);
+                    if (action)
+                        Engine::Dispatcher::Dispatch(action);
+                },
+                [busy](const std::exception_ptr& error)
+                {
+                    Hide(busy);
+                    if (error)
+                        ShowError(Message(error));
+                });
+        };
+        if (!ask)
+        {
+            signIn();
+            return;
+        }
+        DialogManager::ShowDialog(nullptr, std::make_shared<MessageDialog>(
+                                               "Sign in", "You need to sign in to " + provider->DisplayName() + ".",
+                                               "Sign in", "Cancel",
+                                               [signIn](MessageDialogButton button)
+                                               {
+                                                   if (button == MessageDialogButton::Button1)
+                                                       signIn();
+                                               }));
+    }
+
+    void ExternalContentManager::ExportItem(ExternalContentType type, const std::string& name)
+    {
+        DialogManager::ShowDialog(
+            nullptr, ProviderSelectionDialog::Create(
+                         "Export to", false,
+                         [type, name](ExternalContentProvider* provider)
+                         {
+                             if (!provider)
+                                 return;
+                             try
+                             {
+                                 RunAfterSignIn(provider, true,
+                                                [type, name, provider]
+                                                {
+                                                    auto busy = std::make_shared<BusyDialog>("", ExportingText);
+                                                    DialogManager::ShowDialog(nullptr, busy);
+                                                    std::thread([type, name, provider, busy]
+                                                                { ExportBody(type, name, provider, busy); })
+                                                        .detach();
+                                                });
+                             }
+                             catch (const std::exception& e)
+                             {
+                                 ShowError(e.what());
+                             }
+                         }));
     }
 } // namespace Game

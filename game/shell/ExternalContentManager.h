@@ -11,6 +11,7 @@
 
 namespace Game
 {
+    class ExternalContentProvider;
     class Subtexture;
 
     // The kinds of item that can be exchanged with an external content provider.
@@ -24,8 +25,9 @@ namespace Game
         DesignPack = 5,
     };
 
-    // The front of the exchange of worlds and content packs with the outside: the kinds of entry
-    // with their icons, names and file extensions, and the import and deletion of an item by kind.
+    // The front of the exchange of worlds and content packs with the outside: the providers, the
+    // kinds of entry with their icons, names and file extensions, the import and deletion of an item
+    // by kind, and the export of an item to a provider the user picks.
     // Imported content is hostile: world archives go through the world import, which keeps every
     // entry inside the new world's folder, and packs through their managers' name and content
     // checks; a world is deleted only inside the worlds folder.
@@ -61,5 +63,25 @@ namespace Game
         static void ImportItemAsync(std::shared_ptr<std::iostream> stream, ExternalContentType type, std::string name,
                                     std::function<void(const std::string&)> success,
                                     std::function<void(const std::exception_ptr&)> failure);
+
+        // The providers, made on first use: the exports folder in the user data.
+        static const std::vector<std::unique_ptr<ExternalContentProvider>>& Providers();
+        // The first provider, or null.
+        static ExternalContentProvider* DefaultProvider();
+        // Puts other providers in place of the list (tests).
+        static void ReplaceProviders(std::vector<std::unique_ptr<ExternalContentProvider>> providers);
+
+        // Runs the action once the user is signed in to the provider: at once when no sign-in is needed
+        // or the user is signed in; else after a sign-in behind a busy dialog, first asking the user
+        // when ask is set. A failed or refused sign-in runs nothing (a failure's message is shown).
+        static void RunAfterSignIn(ExternalContentProvider* provider, bool ask, std::function<void()> action);
+        // The export of a world (its folder) or a pack (its name): the user picks a provider, signs in
+        // when needed, and the item is uploaded in the background behind a busy dialog; a dialog tells
+        // the result. A world is first written into a temporary archive, which is deleted afterwards
+        // whichever way the export ends. Returns once the provider list is shown.
+        static void ExportItem(ExternalContentType type, const std::string& name);
+
+        // The world archive written for an export.
+        static constexpr const char* ExportTemporaryPath = "data:Export.tmp";
     };
 } // namespace Game

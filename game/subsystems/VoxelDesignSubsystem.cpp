@@ -1,6 +1,7 @@
 #include "game/subsystems/VoxelDesignSubsystem.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <unordered_set>
 
@@ -397,19 +398,9 @@ namespace Game
                     set->Info = info->Get<std::string>();
                     set->HasInfo = true;
                 }
-                std::string ids = e->GetValue<std::string>(SetIdsKey);
-                std::size_t start = 0;
-                while (start <= ids.size())
-                {
-                    std::size_t end = ids.find(';', start);
-                    std::string_view part = std::string_view(ids).substr(start, end == std::string::npos ? end : end - start);
-                    start = end == std::string::npos ? ids.size() + 1 : end + 1;
-                    if (part.empty())
-                        continue;
-                    int id = Engine::TextForms::ParseInteger<int>(part);
+                for (int id : ParseSetIds(e->GetValue<std::string>(SetIdsKey)))
                     if (std::shared_ptr<VoxelDesign> d = GetDesign(id))
                         d->DesignSet = set.get();
-                }
                 designSets.push_back(std::move(set));
             }
         itemsScannedToken =
@@ -444,16 +435,110 @@ namespace Game
             e->SetValue(SetNameKey, set->Name);
             if (set->HasInfo)
                 e->SetValue(SetInfoKey, set->Info);
-            std::string ids;
-            for (const auto& d : DesignsOfSet(set.get()))
-            {
-                if (!ids.empty())
-                    ids += ';';
-                ids += std::to_string(d->Index);
-            }
-            e->SetValue(SetIdsKey, ids);
+            e->SetValue(SetIdsKey, JoinSetIds(DesignsOfSet(set.get())));
             sets->SetValue(std::to_string(k++), e);
         }
         values.SetValue(DesignSetsKey, sets);
+    }
+
+    std::vector<int> VoxelDesignSubsystem::ParseSetIds(std::string_view ids)
+    {
+        std::vector<int> result;
+        std::size_t start = 0;
+        while (start <= ids.size())
+        {
+            std::size_t end = ids.find(';', start);
+            std::string_view part = ids.substr(start, end == std::string_view::npos ? end : end - start);
+            start = end == std::string_view::npos ? ids.size() + 1 : end + 1;
+            if (!part.empty())
+                result.push_back(Engine::TextForms::ParseInteger<int>(part));
+        }
+        return result;
+    }
+
+    std::string VoxelDesignSubsystem::JoinSetIds(std::span<const std::shared_ptr<VoxelDesign>> list)
+    {
+        std::string ids;
+        for (const auto& d : list)
+        {
+            if (!ids.empty())
+                ids += ';';
+            ids += std::to_string(d->Index);
+        }
+        return ids;
+    }
+
+    void VoxelDesignSubsystem::SaveDesignSets(Entities::ValueTree& tree, std::span<DesignSet* const> sets) const
+    {
+        std::vector<std::shared_ptr<VoxelDesign>> saved;
+        auto setsTree = std::make_shared<Entities::ValueTree>();
+        int k = 0;
+        for (DesignSet* set : sets)
+        {
+            std::vector<std::shared_ptr<VoxelDesign>> members = DesignsOfSet(set);
+            // A chain's later members are written too, so that the chain reads back whole.
+            for (const auto& d : members)
+                for (const auto& c : d->GetChain())
+                    if (std::find(saved.begin(), saved.end(), c) == saved.end())
+                        saved.push_back(c);
+            auto e = std::make_shared<Entities::ValueTree>();
+            e->SetValue(SetNameKey, set->Name);
+            if (set->HasInfo)
+                e->SetValue(SetInfoKey, set->Info);
+            e->SetValue(SetIdsKey, JoinSetIds(members));
+            setsTree->SetValue(std::to_string(k++), e);
+        }
+        auto designsTree = std::make_shared<Entities::ValueTree>();
+        SaveDesigns(*designsTree, saved);
+        tree.SetValue(DesignsKey, designsTree);
+        tree.SetValue(DesignSetsKey, setsTree);
+    }
+
+    int VoxelDesignSubsystem::LoadDesignSets(VoxelDesignSubsystem* target, const Entities::ValueTree& tree)
+    {
+        const Entities::ValueTree* savedDesigns = tree.FindTree(DesignsKey);
+        const Entities::ValueTree* savedSets = tree.FindTree(DesignSetsKey);
+        if (!savedDesigns || !savedSets)
+            throw Engine::InvalidOperationException("The design sets lack their designs or their list.");
+        std::vector<std::shared_ptr<VoxelDesign>> list =
+            LoadDesigns(target ? target->TerrainSubsystem() : nullptr, *savedDesigns);
+        struct ReadSet
+        {
+            std::string Name;
+            std::optional<std::string> Info;
+            std::vector<std::shared_ptr<VoxelDesign>> Designs;
+        };
+        std::vector<ReadSet> read;
+        for (const Entities::ValueTree::Entry& entry : *savedSets)
+        {
+            const Entities::ValueTree* e = entry.Value.Tree();
+            if (!e)
+                throw Engine::InvalidCastException("A saved design set is not a tree of values.");
+            ReadSet set;
+            set.Name = e->GetValue<std::string>(SetNameKey);
+            if (const Entities::AnyValue* info = e->Find(SetInfoKey))
+                set.Info = info->Get<std::string>();
+            for (int id : ParseSetIds(e->GetValue<std::string>(SetIdsKey)))
+            {
+                auto found = std::find_if(list.begin(), list.end(), [id](const auto& d) { return d->Index == id; });
+                if (found == list.end())
+                    throw Engine::InvalidOperationException("A design set names a design that is not there.");
+                set.Designs.push_back(*found);
+            }
+            read.push_back(std::move(set));
+        }
+        if (target)
+            for (const ReadSet& r : read)
+            {
+                DesignSet* set = target->AddDesignSet(r.Name, r.Info ? &*r.Info : nullptr);
+                for (const auto& d : r.Designs)
+                {
+                    std::shared_ptr<VoxelDesign> added = target->AddDesignChain(d, true);
+                    if (!added)
+                        throw Engine::InvalidOperationException(CaptureNoSlotMessage);
+                    target->SetChainDesignSet(*added, set);
+                }
+            }
+        return static_cast<int>(read.size());
     }
 } // namespace Game

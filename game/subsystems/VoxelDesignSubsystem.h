@@ -7,6 +7,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/math/Point3.h"
@@ -101,6 +102,14 @@ namespace Game
         static std::vector<std::shared_ptr<VoxelDesign>> LoadDesigns(Game::TerrainSubsystem* terrain,
                                                                      const Entities::ValueTree& tree);
         static void SaveDesigns(Entities::ValueTree& tree, std::span<const std::shared_ptr<VoxelDesign>> designs);
+        // Design sets outside a world (design packs), in the form the world keeps its own: the sets'
+        // designs with their whole chains under DesignsKey and the sets under DesignSetsKey.
+        void SaveDesignSets(Entities::ValueTree& tree, std::span<DesignSet* const> sets) const;
+        // Reads such a tree whole, then adds its sets with their designs to the target (a taken set
+        // name gets a number, an equal chain already there is shared); a null target only checks that
+        // the tree reads. Answers the number of sets read. When the target's slots cannot take the
+        // designs, an invalid-operation error, with the sets added so far kept.
+        static int LoadDesignSets(VoxelDesignSubsystem* target, const Entities::ValueTree& tree);
 
         std::span<const int> HandledBlocks() const override { return {}; }
         void Load(Entities::ValueTree& values) override;
@@ -132,6 +141,9 @@ namespace Game
         struct Capture;
 
         int FreeSlotsCount() const;
+        // The design indices of a set's saved "Ids" text.
+        static std::vector<int> ParseSetIds(std::string_view ids);
+        static std::string JoinSetIds(std::span<const std::shared_ptr<VoxelDesign>> designs);
         void ChangeUseCount(int value, int delta);
         void AddEffects(int value, int x, int y, int z);
         void RemoveEffects(int x, int y, int z);

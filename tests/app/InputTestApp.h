@@ -5,11 +5,11 @@
 #include "app/platform/EngineView.h"
 #include "engine/math/Vector2.h"
 #include "engine/platform/Window.h"
+#include "tests/app/SdlEvents.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 
 namespace Tests
@@ -54,7 +54,7 @@ namespace Tests
             onFrame = nullptr;
         }
 
-        static Uint32 WindowId() { return SDL_GetWindowID(App::ApplicationDelegate::Window()); }
+        static Uint32 WindowId() { return SdlEvents::WindowId(); }
 
         // Drawable pixels per window point.
         static Engine::Vector2 PixelScale()
@@ -74,12 +74,7 @@ namespace Tests
 
         static void PushKey(Uint32 type, SDL_Scancode scancode)
         {
-            SDL_Event event{};
-            event.type = type;
-            event.key.windowID = WindowId();
-            event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-            event.key.keysym.scancode = scancode;
-            event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+            SDL_Event event = SdlEvents::Key(type, scancode);
             ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
         }
 
@@ -99,10 +94,7 @@ namespace Tests
 
         static void PushText(const char* text)
         {
-            SDL_Event event{};
-            event.type = SDL_TEXTINPUT;
-            event.text.windowID = WindowId();
-            std::strncpy(event.text.text, text, sizeof(event.text.text) - 1);
+            SDL_Event event = SdlEvents::Text(text);
             ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
         }
 

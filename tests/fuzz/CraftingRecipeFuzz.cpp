@@ -16,18 +16,11 @@
 #include "game/blocks/BlockClasses.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/CraftingRecipeBook.h"
+#include "tests/fuzz/BlockFuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static bool ready = []
-    {
-        Engine::Log::MinimumLogType(Engine::LogType::Error);
-        Game::BlockRegistry::CreateBlocks(Game::BlockClasses::All());
-        std::ifstream properties(CW_BLOCK_PROPERTIES, std::ios::binary);
-        Game::BlockRegistry::LoadProperties(std::string(std::istreambuf_iterator<char>(properties), {}));
-        return true;
-    }();
-    (void)ready;
+    BlockFuzz::InitializeBlocks(false);
     try
     {
         auto document =

@@ -9,6 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    ContentPackFuzz::Run<Game::TexturePackManager>(data, size);
+    static const std::string good = ContentPackFuzz::GoodImage();
+    ContentPackFuzz::Run<Game::TexturePackManager>(data, size, good, [](const std::string&) {});
     return 0;
 }

@@ -17,19 +17,11 @@
 #include "game/blocks/VoxelDesign.h"
 #include "game/shell/GameTypes.h"
 #include "game/subsystems/VoxelDesignSubsystem.h"
+#include "tests/fuzz/BlockFuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static bool ready = []
-    {
-        Engine::Log::MinimumLogType(Engine::LogType::Error);
-        Game::RegisterGameTypes();
-        Game::BlockRegistry::CreateBlocks(Game::BlockClasses::All());
-        std::ifstream properties(CW_BLOCK_PROPERTIES, std::ios::binary);
-        Game::BlockRegistry::LoadProperties(std::string(std::istreambuf_iterator<char>(properties), {}));
-        return true;
-    }();
-    (void)ready;
+    BlockFuzz::InitializeBlocks(true);
     std::vector<std::shared_ptr<Game::VoxelDesign>> designs;
     try
     {

@@ -7,15 +7,11 @@
 // has drawn and before the picture is presented): it reads the picture back with glReadPixels, and it
 // changes a few cells through the terrain subsystem of the loaded world, as digging will. Everything
 // else goes through the platform layer's input.
-#include "app/platform/Application.h"
-#include "app/platform/ApplicationDelegate.h"
 #include "engine/math/Vector2.h"
 #include "engine/media/data/Image.h"
-#include "engine/media/data/ImageFileFormat.h"
 #include "engine/platform/Keyboard.h"
 #include "engine/platform/TextEntry.h"
 #include "engine/platform/Time.h"
-#include "engine/platform/Window.h"
 #include "entity/EntityContainer.h"
 #include "game/dialogs/DialogManager.h"
 #include "game/dialogs/GameMenuDialog.h"
@@ -25,7 +21,6 @@
 #include "game/screens/WorldCreationScreen.h"
 #include "game/screens/WorldListScreen.h"
 #include "game/screens/WorldLoadingScreen.h"
-#include "game/shell/GameApp.h"
 #include "game/shell/GameSession.h"
 #include "game/subsystems/SkySubsystem.h"
 #include "game/terrain/Terrain.h"
@@ -38,17 +33,14 @@
 #include "game/view/Camera.h"
 #include "game/view/GameViewsSubsystem.h"
 #include "game/worlds/WorldInfo.h"
+#include "tests/app/game/GameDriver.h"
 #include "tests/game/support/ChunksAround.h"
-#include "tests/support/ShippedContent.h"
 #include "tests/support/TempFolder.h"
 
-#include <GLES2/gl2.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -56,119 +48,12 @@
 #include <vector>
 
 using namespace Game;
+using namespace GameTests;
 using Engine::Vector2;
 using Engine::Vector3;
 
 namespace
 {
-    // One step of the script: called once a frame until it answers true, at most MaxFrames times.
-    struct Step
-    {
-        std::string Name;
-        int MaxFrames;
-        std::function<bool()> Run;
-    };
-
-    Uint32 WindowId()
-    {
-        return SDL_GetWindowID(App::ApplicationDelegate::Window());
-    }
-
-    // Screen pixels (the drawable's) to window points, in which SDL's mouse events are given.
-    SDL_Point ToPoints(Vector2 pixel)
-    {
-        int ww, wh, dw, dh;
-        SDL_GetWindowSize(App::ApplicationDelegate::Window(), &ww, &wh);
-        SDL_GL_GetDrawableSize(App::ApplicationDelegate::Window(), &dw, &dh);
-        return {static_cast<int>(pixel.X * static_cast<float>(ww) / static_cast<float>(dw)),
-                static_cast<int>(pixel.Y * static_cast<float>(wh) / static_cast<float>(dh))};
-    }
-
-    void PushMouse(Uint32 type, Vector2 pixel)
-    {
-        SDL_Point p = ToPoints(pixel);
-        SDL_Event event{};
-        event.type = type;
-        if (type == SDL_MOUSEMOTION)
-        {
-            event.motion.windowID = WindowId();
-            event.motion.x = p.x;
-            event.motion.y = p.y;
-        }
-        else
-        {
-            event.button.windowID = WindowId();
-            event.button.button = SDL_BUTTON_LEFT;
-            event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            event.button.clicks = 1;
-            event.button.x = p.x;
-            event.button.y = p.y;
-        }
-        SDL_PushEvent(&event);
-    }
-
-    void PushKey(SDL_Scancode scancode)
-    {
-        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP})
-        {
-            SDL_Event event{};
-            event.type = type;
-            event.key.windowID = WindowId();
-            event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-            event.key.keysym.scancode = scancode;
-            event.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
-            SDL_PushEvent(&event);
-        }
-    }
-
-    void PushText(const char* text)
-    {
-        SDL_Event event{};
-        event.type = SDL_TEXTINPUT;
-        event.text.windowID = WindowId();
-        std::strncpy(event.text.text, text, sizeof(event.text.text) - 1);
-        SDL_PushEvent(&event);
-    }
-
-    Vector2 Centre(WidgetBase& widget)
-    {
-        return widget.WidgetToScreen(widget.ActualSize() / 2.0f);
-    }
-
-    // The current screen, once its switch has ended.
-    template <typename T> T* Shown()
-    {
-        if (ScreenManager::IsTransitioning())
-            return nullptr;
-        return dynamic_cast<T*>(ScreenManager::CurrentScreen());
-    }
-
-    // The picture as drawn so far, top row first.
-    Engine::Image ReadPicture()
-    {
-        int width, height;
-        SDL_GL_GetDrawableSize(App::ApplicationDelegate::Window(), &width, &height);
-        std::vector<std::uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        Engine::Image image(width, height);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-            {
-                const std::uint8_t* p = &pixels[(static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) +
-                                                 static_cast<size_t>(x)) *
-                                                4];
-                image.SetPixel(x, y, Engine::Color(p[0], p[1], p[2], std::uint8_t{255}));
-            }
-        return image;
-    }
-
-    void SavePicture(const Engine::Image& image, const char* name)
-    {
-        std::ofstream out(name, std::ios::binary | std::ios::trunc);
-        Engine::ImageFile::Save(image, out, Engine::ImageFileFormat::Png, false);
-    }
-
     float Distance(Vector3 a, Vector3 b)
     {
         return (a - b).Length();
@@ -188,12 +73,6 @@ namespace
         return static_cast<float>(unlike) / static_cast<float>(n);
     }
 
-    TerrainSubsystem* LoadedTerrain()
-    {
-        Entities::EntityContainer* container = GameSession::Container();
-        return container ? container->FindSubsystem<TerrainSubsystem>(false) : nullptr;
-    }
-
     // Every chunk whose centre lies within the visibility range of the eye is drawn.
     bool ChunksAroundComplete(Vector3 eye)
     {
@@ -205,27 +84,13 @@ namespace
         return GameTests::ChunksDrawnAround(*terrain->Terrain(), eye, range) > 0;
     }
 
-    Vector3 ViewPosition()
-    {
-        Entities::EntityContainer* container = GameSession::Container();
-        auto* views = container ? container->FindSubsystem<GameViewsSubsystem>(false) : nullptr;
-        if (!views || views->GameViews().empty())
-            return Vector3(0.0f);
-        return views->GameViews()[0]->ActiveCamera()->ViewPosition();
-    }
 } // namespace
 
 TEST(GameEndToEndTest, CreatesAWorldPlaysItLeavesAndFindsItAgainAsItWasLeft)
 {
     Tests::TempFolder data;
     ASSERT_EQ(setenv("XDG_DATA_HOME", data.Path().c_str(), 1), 0);
-    // A short view keeps the test quick: the settings file is read at start-up like a player's.
-    std::filesystem::create_directories(data.Path() / "cellworld");
-    {
-        std::ofstream settings(data.Path() / "cellworld" / "Settings.xml");
-        settings << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Settings>\n"
-                    "  <Setting Name=\"VisibilityRange\" Value=\"48\" />\n</Settings>\n";
-    }
+    WriteSettings(data.Path(), 48);
 
     const std::string worldName = "Test World";
     struct Change
@@ -421,39 +286,13 @@ TEST(GameEndToEndTest, CreatesAWorldPlaysItLeavesAndFindsItAgainAsItWasLeft)
         }
     };
     size_t current = 0;
-    int stepFrames = 0;
-    App::Application::Register({});
-    Engine::Window::Created.Add([] { Tests::AddShippedContent(); });
-    GameApp::Subscribe();
-    // The game's handler runs first in every frame: the script sees what the game has just drawn.
-    auto token = Engine::Window::Frame.Add(
-        [&]
-        {
-            ++frames;
-            if (Engine::Time::FrameIndex < 1 || current >= script.size())
-                return;
-            pictureOnce(Shown<LoadingScreen>() != nullptr, loadingPictured, "e2e_loading.png");
-            pictureOnce(Shown<WorldLoadingScreen>() != nullptr, worldLoadingPictured, "e2e_world_loading.png");
-            Step& step = script[current];
-            if (step.Run())
-            {
-                ++current;
-                stepFrames = 0;
-                if (current == script.size())
-                    App::Application::Quit();
-            }
-            else if (++stepFrames >= step.MaxFrames)
-            {
-                failure = "gave up waiting for: " + step.Name;
-                SavePicture(ReadPicture(), "e2e_failure.png");
-                App::Application::Quit();
-            }
-        });
-    Engine::Window::Run(0, 0, 0, GameApp::Title);
-    Engine::Window::Frame.Remove(token);
-    GameSession::CloseWorld();
-    GameSession::WaitForSave();
-
+    frames = RunScript(script, failure, current,
+                       [&]
+                       {
+                           pictureOnce(Shown<LoadingScreen>() != nullptr, loadingPictured, "e2e_loading.png");
+                           pictureOnce(Shown<WorldLoadingScreen>() != nullptr, worldLoadingPictured,
+                                       "e2e_world_loading.png");
+                       });
     EXPECT_EQ(failure, "") << "after " << frames << " frames";
     EXPECT_EQ(current, script.size());
 }

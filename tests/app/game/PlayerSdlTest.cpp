@@ -94,36 +94,19 @@ namespace
 
         static void PushMouseMotion(int dx, int dy)
         {
-            SDL_Event event{};
-            event.type = SDL_MOUSEMOTION;
-            event.motion.windowID = WindowId();
-            event.motion.x = 100;
-            event.motion.y = 100;
-            event.motion.xrel = dx;
-            event.motion.yrel = dy;
+            SDL_Event event = Tests::SdlEvents::MouseMotion(100, 100, dx, dy);
             ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
         }
 
         static void PushMouseButton(Uint32 type, Uint8 button)
         {
-            SDL_Event event{};
-            event.type = type;
-            event.button.windowID = WindowId();
-            event.button.button = button;
-            event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            event.button.clicks = 1;
-            event.button.x = 100;
-            event.button.y = 100;
+            SDL_Event event = Tests::SdlEvents::MouseButton(type, button, 100, 100);
             ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
         }
 
         static void PushWheel(int notches)
         {
-            SDL_Event event{};
-            event.type = SDL_MOUSEWHEEL;
-            event.wheel.windowID = WindowId();
-            event.wheel.y = notches;
-            event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+            SDL_Event event = Tests::SdlEvents::Wheel(notches);
             ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
         }
 

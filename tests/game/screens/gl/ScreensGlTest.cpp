@@ -182,9 +182,10 @@ TEST_F(ScreensGlTest, TheWorldListShowsTheStoredWorldsNewestFirstAndPlaysOnASeco
 
     // The first tap selects, the second opens the world loading screen with the world.
     // The refresh hides its busy dialog through dispatched steps; a tap while the dialog is still
-    // up lands on the dialog, not on the list.
+    // up, or still fading out over its shade (a sixth of a second), lands on the dialog or the shade,
+    // not on the list.
     ASSERT_TRUE(FramesUntil([&] { return DialogManager::Dialogs().Count() == 0 && !ScreenManager::IsTransitioning(); }));
-    Frame();
+    Frames(15);
     Click(*list.Children()[1]);
     EXPECT_EQ(list.SelectedIndex(), 1);
     EXPECT_TRUE(Child(*worldList, "PlayButton").IsEnabled());

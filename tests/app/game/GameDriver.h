@@ -1,0 +1,226 @@
+// Drives the whole game in the test's process as a person would: SDL events pushed into the queue
+// that the platform layer reads (mouse, keyboard, text), a script of steps checked once a frame after
+// the game has drawn, and the picture read back from the window to look at.
+#pragma once
+
+#include "app/platform/Application.h"
+#include "app/platform/ApplicationDelegate.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "engine/media/data/Image.h"
+#include "engine/media/data/ImageFileFormat.h"
+#include "engine/platform/Time.h"
+#include "engine/platform/Window.h"
+#include "entity/EntityContainer.h"
+#include "game/screens/ScreenManager.h"
+#include "game/subsystems/PlayerData.h"
+#include "game/subsystems/PlayerRegistrySubsystem.h"
+#include "game/shell/GameApp.h"
+#include "game/shell/GameSession.h"
+#include "game/terrain/TerrainSubsystem.h"
+#include "game/ui/GameViewWidget.h"
+#include "game/ui/WidgetBase.h"
+#include "game/view/Camera.h"
+#include "game/view/GameViewsSubsystem.h"
+#include "tests/app/SdlEvents.h"
+#include "tests/support/ShippedContent.h"
+
+#include <GLES2/gl2.h>
+#include <SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace GameTests
+{
+    // One step of a script: called once a frame until it answers true, at most MaxFrames times.
+    struct Step
+    {
+        std::string Name;
+        int MaxFrames;
+        std::function<bool()> Run;
+    };
+
+    // Screen pixels (the drawable's) to window points, in which SDL's mouse events are given.
+    inline SDL_Point ToPoints(Engine::Vector2 pixel)
+    {
+        int ww, wh, dw, dh;
+        SDL_GetWindowSize(App::ApplicationDelegate::Window(), &ww, &wh);
+        SDL_GL_GetDrawableSize(App::ApplicationDelegate::Window(), &dw, &dh);
+        return {static_cast<int>(pixel.X * static_cast<float>(ww) / static_cast<float>(dw)),
+                static_cast<int>(pixel.Y * static_cast<float>(wh) / static_cast<float>(dh))};
+    }
+
+    inline void Push(SDL_Event event)
+    {
+        SDL_PushEvent(&event);
+    }
+
+    // A motion to, or a press or release of the button at, a point on the screen.
+    inline void PushMouse(Uint32 type, Engine::Vector2 pixel, Uint8 button = SDL_BUTTON_LEFT)
+    {
+        SDL_Point p = ToPoints(pixel);
+        Push(type == SDL_MOUSEMOTION ? Tests::SdlEvents::MouseMotion(p.x, p.y, 0, 0)
+                                     : Tests::SdlEvents::MouseButton(type, button, p.x, p.y));
+    }
+
+    // A movement of a captured mouse: only the relative motion counts.
+    inline void PushMouseMotion(int dx, int dy)
+    {
+        Push(Tests::SdlEvents::MouseMotion(0, 0, dx, dy));
+    }
+
+    // A press or release of a button of a captured mouse, in the middle of the window.
+    inline void PushMouseButton(Uint32 type, Uint8 button)
+    {
+        int width, height;
+        SDL_GetWindowSize(App::ApplicationDelegate::Window(), &width, &height);
+        Push(Tests::SdlEvents::MouseButton(type, button, width / 2, height / 2));
+    }
+
+    inline void PushKeyState(Uint32 type, SDL_Scancode scancode)
+    {
+        Push(Tests::SdlEvents::Key(type, scancode));
+    }
+
+    // A press and release in one frame.
+    inline void PushKey(SDL_Scancode scancode)
+    {
+        PushKeyState(SDL_KEYDOWN, scancode);
+        PushKeyState(SDL_KEYUP, scancode);
+    }
+
+    inline void PushText(const char* text)
+    {
+        Push(Tests::SdlEvents::Text(text));
+    }
+
+    inline Engine::Vector2 Centre(Game::WidgetBase& widget)
+    {
+        return widget.WidgetToScreen(widget.ActualSize() / 2.0f);
+    }
+
+    // The current screen, once its switch has ended.
+    template <typename T> T* Shown()
+    {
+        if (Game::ScreenManager::IsTransitioning())
+            return nullptr;
+        return dynamic_cast<T*>(Game::ScreenManager::CurrentScreen());
+    }
+
+    // The picture as drawn so far, top row first.
+    inline Engine::Image ReadPicture()
+    {
+        int width, height;
+        SDL_GL_GetDrawableSize(App::ApplicationDelegate::Window(), &width, &height);
+        std::vector<std::uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        Engine::Image image(width, height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+            {
+                const std::uint8_t* p = &pixels[(static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) +
+                                                 static_cast<size_t>(x)) *
+                                                4];
+                image.SetPixel(x, y, Engine::Color(p[0], p[1], p[2], std::uint8_t{255}));
+            }
+        return image;
+    }
+
+    inline void SavePicture(const Engine::Image& image, const char* name)
+    {
+        std::ofstream out(name, std::ios::binary | std::ios::trunc);
+        Engine::ImageFile::Save(image, out, Engine::ImageFileFormat::Png, false);
+    }
+
+    inline Game::TerrainSubsystem* LoadedTerrain()
+    {
+        Entities::EntityContainer* container = Game::GameSession::Container();
+        return container ? container->FindSubsystem<Game::TerrainSubsystem>(false) : nullptr;
+    }
+
+    // The first view of the open world, or null.
+    inline Game::GameViewWidget* FirstView()
+    {
+        Entities::EntityContainer* container = Game::GameSession::Container();
+        auto* views = container ? container->FindSubsystem<Game::GameViewsSubsystem>(false) : nullptr;
+        return views && !views->GameViews().empty() ? views->GameViews()[0].get() : nullptr;
+    }
+
+    inline Engine::Vector3 ViewPosition()
+    {
+        Game::GameViewWidget* view = FirstView();
+        return view && view->ActiveCamera() ? view->ActiveCamera()->ViewPosition() : Engine::Vector3(0.0f);
+    }
+
+    // The first player of the open world while it plays (spawned and alive or dead), else null.
+    inline Game::PlayerComponent* FirstPlayer()
+    {
+        Entities::EntityContainer* container = Game::GameSession::Container();
+        auto* registry = container ? container->FindSubsystem<Game::PlayerRegistrySubsystem>(false) : nullptr;
+        if (!registry || registry->Players().empty())
+            return nullptr;
+        Game::PlayerData& record = *registry->Players().front();
+        return record.StateMachine().CurrentStateName() == Game::PlayerData::PlayingState ? record.PlayerComponent()
+                                                                                         : nullptr;
+    }
+
+    // A settings file in the user data folder under the root, read at start-up like a player's: a
+    // short view keeps the tests quick.
+    inline void WriteSettings(const std::filesystem::path& dataHome, int visibilityRange)
+    {
+        std::filesystem::create_directories(dataHome / "cellworld");
+        std::ofstream settings(dataHome / "cellworld" / "Settings.xml");
+        settings << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Settings>\n"
+                    "  <Setting Name=\"VisibilityRange\" Value=\""
+                 << visibilityRange << "\" />\n</Settings>\n";
+    }
+
+    // Runs the game with the shipped content until the script has ended or a step gave up (then
+    // failure names it and e2e_failure.png shows the last picture); eachFrame runs first in every
+    // frame. Closes the world and waits for its save before it returns. Answers the frames run.
+    inline int RunScript(std::vector<Step>& script, std::string& failure, size_t& current,
+                         const std::function<void()>& eachFrame = nullptr)
+    {
+        int frames = 0;
+        current = 0;
+        int stepFrames = 0;
+        App::Application::Register({});
+        Engine::Window::Created.Add([] { Tests::AddShippedContent(); });
+        Game::GameApp::Subscribe();
+        // The game's handler runs first in every frame: the script sees what the game has just drawn.
+        auto token = Engine::Window::Frame.Add(
+            [&]
+            {
+                ++frames;
+                if (Engine::Time::FrameIndex < 1 || current >= script.size())
+                    return;
+                if (eachFrame)
+                    eachFrame();
+                Step& step = script[current];
+                if (step.Run())
+                {
+                    ++current;
+                    stepFrames = 0;
+                    if (current == script.size())
+                        App::Application::Quit();
+                }
+                else if (++stepFrames >= step.MaxFrames)
+                {
+                    failure = "gave up waiting for: " + step.Name;
+                    SavePicture(ReadPicture(), "e2e_failure.png");
+                    App::Application::Quit();
+                }
+            });
+        Engine::Window::Run(0, 0, 0, Game::GameApp::Title);
+        Engine::Window::Frame.Remove(token);
+        Game::GameSession::CloseWorld();
+        Game::GameSession::WaitForSave();
+        return frames;
+    }
+} // namespace GameTests

@@ -1,0 +1,258 @@
+// Exports to an external content provider with the shipped dialogs: the provider list, the question
+// and the busy dialog of a sign-in, the upload in the background, the result or failure dialog, and
+// the temporary world archive that is gone afterwards whichever way the export ended. The game's own
+// provider writes into a folder of the user data and takes only plain file names.
+#include "engine/platform/FileStorage.h"
+#include "game/dialogs/BusyDialog.h"
+#include "game/dialogs/ListSelectionDialog.h"
+#include "game/dialogs/MessageDialog.h"
+#include "game/online/CancellableProgress.h"
+#include "game/online/ExternalContentProvider.h"
+#include "game/online/FolderContentProvider.h"
+#include "game/shell/ContentTableManager.h"
+#include "game/shell/ExternalContentManager.h"
+#include "game/shell/GameTypes.h"
+#include "game/shell/TexturePackManager.h"
+#include "game/ui/ButtonWidget.h"
+#include "game/ui/LabelWidget.h"
+#include "game/ui/ListPanelWidget.h"
+#include "game/worlds/WorldInfo.h"
+#include "game/worlds/WorldSettings.h"
+#include "game/worlds/WorldStore.h"
+#include "game/worlds/WorldVersionManager.h"
+#include "tests/game/screens/gl/InterfaceGlTest.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <iterator>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace Game;
+using InterfaceTests::InterfaceGlTest;
+
+namespace
+{
+    std::string Png(int size)
+    {
+        std::ostringstream out;
+        Engine::ImageFile::Save(Engine::Image(size, size, Engine::Color(90, 90, 90, 255)), out,
+                                Engine::ImageFileFormat::Png, true);
+        return out.str();
+    }
+
+    // A provider that needs a sign-in and fails or keeps every upload, with what it was given.
+    class TestProvider : public ExternalContentProvider
+    {
+    public:
+        std::string DisplayName() const override { return "Test cloud"; }
+        bool RequiresLogin() const override { return true; }
+        bool IsLoggedIn() const override { return loggedIn; }
+        void Login(std::shared_ptr<CancellableProgress> progress, std::function<void()> success, Failure) override
+        {
+            ++logins;
+            loginProgress = progress != nullptr;
+            loggedIn = true;
+            success();
+        }
+        void Upload(const std::string& name, std::istream& stream, std::shared_ptr<CancellableProgress>,
+                    std::function<void(const std::string& link)> success, Failure failure) override
+        {
+            uploadedName = name;
+            uploaded.assign(std::istreambuf_iterator<char>(stream), {});
+            temporaryExisted = Engine::FileStorage::FileExists(ExternalContentManager::ExportTemporaryPath);
+            if (fail)
+                failure(std::make_exception_ptr(Engine::IOException("The line went down.")));
+            else
+                success("https://example.invalid/shared/1");
+            done = true;
+        }
+
+        bool loggedIn = false, loginProgress = false, fail = false, temporaryExisted = false;
+        int logins = 0;
+        std::string uploadedName, uploaded;
+        std::atomic<bool> done{false};
+    };
+
+    class ExportGlTest : public InterfaceGlTest
+    {
+    protected:
+        void SetUp() override
+        {
+            InterfaceGlTest::SetUp();
+            setenv("XDG_DATA_HOME", data.Path().c_str(), 1);
+            ScreenManager::AddScreen("S", screen);
+            ScreenManager::SwitchScreen("S");
+            Frame();
+            Engine::FileStorage::CreateDirectory(TexturePackManager::FolderName);
+            std::istringstream png(Png(16));
+            pack = TexturePackManager::ImportPack("Stone", png);
+        }
+
+        void TearDown() override
+        {
+            std::vector<std::unique_ptr<ExternalContentProvider>> providers;
+            providers.push_back(std::make_unique<FolderContentProvider>());
+            ExternalContentManager::ReplaceProviders(std::move(providers));
+            unsetenv("XDG_DATA_HOME");
+            InterfaceGlTest::TearDown();
+        }
+
+        // The top dialog once it is of the type, after at most 600 frames.
+        template <typename T> T* Top()
+        {
+            T* found = nullptr;
+            FramesUntil(
+                [&]
+                {
+                    auto dialogs = DialogManager::Dialogs();
+                    found = dialogs.Count() > 0 ? dynamic_cast<T*>(dialogs[dialogs.Count() - 1].get()) : nullptr;
+                    return found != nullptr;
+                });
+            return found;
+        }
+
+        // Picks the first provider of the shown list.
+        void PickFirstProvider()
+        {
+            auto* list = Top<ListSelectionDialog>();
+            ASSERT_NE(list, nullptr);
+            Frames(12);
+            ASSERT_GE(list->List().Children().Count(), 1);
+            Click(*list->List().Children()[0]);
+        }
+
+        Tests::TempFolder data;
+        std::shared_ptr<Screen> screen = std::make_shared<Screen>();
+        std::string pack;
+    };
+} // namespace
+
+TEST_F(ExportGlTest, APackGoesIntoTheExportsFolderAndTheResultSaysHowLargeItWas)
+{
+    ASSERT_NE(ExternalContentManager::DefaultProvider(), nullptr);
+    EXPECT_EQ(ExternalContentManager::Providers().size(), 1u);
+    EXPECT_FALSE(ExternalContentManager::DefaultProvider()->RequiresLogin());
+
+    ExternalContentManager::ExportItem(ExternalContentType::TexturePack, pack);
+    auto* list = Top<ListSelectionDialog>();
+    ASSERT_NE(list, nullptr);
+    Frames(12);
+    ASSERT_EQ(list->List().Items().Count(), 1);
+    PickFirstProvider();
+    // No question: the folder needs no sign-in. A busy dialog while it runs, then the result.
+    auto* result = Top<MessageDialog>();
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->TitleLabel().Text(), "Exported");
+    std::string size = std::to_string(Png(16).size()) + " B";
+    EXPECT_NE(result->TextLabel().Text().find(size), std::string::npos) << result->TextLabel().Text();
+    auto bytes = Engine::FileStorage::ReadAllBytes("data:Exports/" + pack);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), Png(16));
+    EXPECT_EQ(Engine::FileStorage::ListFileNames("data:Exports"), (std::vector<std::string>{pack}));
+}
+
+TEST_F(ExportGlTest, TheBuiltInPackCannotBeExportedAndLeavesNothingBehind)
+{
+    ExternalContentManager::ExportItem(ExternalContentType::TexturePack, "");
+    PickFirstProvider();
+    auto* failure = Top<MessageDialog>();
+    ASSERT_NE(failure, nullptr);
+    EXPECT_EQ(failure->TitleLabel().Text(), "Error");
+    EXPECT_EQ(failure->TextLabel().Text(), "Built-in items cannot be exported.");
+    EXPECT_FALSE(Engine::FileStorage::DirectoryExists("data:Exports") &&
+                 !Engine::FileStorage::ListFileNames("data:Exports").empty());
+}
+
+TEST_F(ExportGlTest, ASignInIsAskedForFirstAndAFailedWorldUploadDeletesItsArchive)
+{
+    auto owned = std::make_unique<TestProvider>();
+    TestProvider* provider = owned.get();
+    std::vector<std::unique_ptr<ExternalContentProvider>> providers;
+    providers.push_back(std::move(owned));
+    ExternalContentManager::ReplaceProviders(std::move(providers));
+
+    // Any answer but the first button ends the export before it starts.
+    ExternalContentManager::ExportItem(ExternalContentType::TexturePack, pack);
+    PickFirstProvider();
+    auto* question = Top<MessageDialog>();
+    ASSERT_NE(question, nullptr);
+    EXPECT_NE(question->TextLabel().Text().find("Test cloud"), std::string::npos);
+    Frames(12);
+    Click(question->Button2());
+    Frames(30);
+    EXPECT_EQ(provider->logins, 0);
+    EXPECT_EQ(DialogManager::Dialogs().Count(), 0);
+
+    // A world: signed in after the question, written into the temporary archive, uploaded; the upload
+    // fails, the failure is shown and the archive is gone.
+    RegisterGameTypes();
+    ContentTableManager::Reset();
+    ContentTableManager::Initialize();
+    WorldSettings settings;
+    settings.Name = "Exported";
+    settings.Seed = "export";
+    settings.CreationFormatVersion = WorldVersionManager::CurrentWorldFormatVersion();
+    std::string directory = WorldStore::CreateWorld(settings)->DirectoryName;
+    provider->fail = true;
+    ExternalContentManager::ExportItem(ExternalContentType::World, directory);
+    PickFirstProvider();
+    question = Top<MessageDialog>();
+    ASSERT_NE(question, nullptr);
+    Frames(12);
+    Click(question->Button1());
+    ASSERT_TRUE(FramesUntil([&] { return provider->done.load(); }));
+    auto* failure = Top<MessageDialog>();
+    ASSERT_NE(failure, nullptr);
+    EXPECT_EQ(failure->TextLabel().Text(), "The line went down.");
+    EXPECT_EQ(provider->logins, 1);
+    EXPECT_TRUE(provider->loginProgress);
+    EXPECT_EQ(provider->uploadedName, "World Exported.cwworld");
+    EXPECT_EQ(provider->uploaded.substr(0, 2), "PK") << "a ZIP archive of the world";
+    EXPECT_TRUE(provider->temporaryExisted);
+    EXPECT_FALSE(Engine::FileStorage::FileExists(ExternalContentManager::ExportTemporaryPath));
+    ContentTableManager::Reset();
+}
+
+TEST(FolderContentProvider, TakesOnlyPlainFileNamesAndStopsWhenCancelled)
+{
+    Tests::TempFolder data;
+    setenv("XDG_DATA_HOME", data.Path().c_str(), 1);
+    FolderContentProvider provider;
+    auto upload = [&](const std::string& name, std::shared_ptr<CancellableProgress> progress = nullptr)
+    {
+        std::istringstream stream(std::string(200000, 'x'));
+        std::string error;
+        bool succeeded = false;
+        provider.Upload(
+            name, stream, progress, [&](const std::string& link) { succeeded = link.empty(); },
+            [&](const std::exception_ptr& e)
+            {
+                try
+                {
+                    std::rethrow_exception(e);
+                }
+                catch (const std::exception& x)
+                {
+                    error = x.what();
+                }
+            });
+        return succeeded ? std::string("ok") : error;
+    };
+    auto progress = std::make_shared<CancellableProgress>();
+    EXPECT_EQ(upload("World One.cwworld", progress), "ok");
+    EXPECT_EQ(progress->Total(), 200000.0f);
+    EXPECT_EQ(progress->Completed(), 200000.0f);
+    EXPECT_EQ(Engine::FileStorage::ReadAllBytes("data:Exports/World One.cwworld").size(), 200000u);
+    for (const char* bad : {"", ".", "..", "../Settings.xml", "a/b", "a\\b", "data:x", "line\nbreak"})
+        EXPECT_NE(upload(bad), "ok") << bad;
+    auto cancelled = std::make_shared<CancellableProgress>();
+    cancelled->Cancellation.Cancel();
+    EXPECT_EQ(upload("Late.cwtex", cancelled), "The transfer was cancelled.");
+    EXPECT_EQ(Engine::FileStorage::ListFileNames("data:Exports"), (std::vector<std::string>{"World One.cwworld"}))
+        << "nothing half-written is left";
+    unsetenv("XDG_DATA_HOME");
+}

@@ -159,9 +159,17 @@ namespace Game
         bool RayPassFlag0 = false;
         bool RayTestFlag1 = false;
         bool RayStopFlag2 = false;
+        // Inventory rules of the creative mode: a unique item leaves its slot when it is taken, like a
+        // real item, instead of staying there without end; the creative catalogue lists the blocks in
+        // ascending catalogue order (equal orders keep the table's order).
+        bool IsUniqueItem = false;
+        int CatalogOrder = 0;
+        // A held item of the block can be edited (its handlers answer the edit button).
+        bool IsEditable = false;
 
         // The block classes' entry in the type registry: the base fields that the property table sets
-        // by name (every public field above but Random and the ray flags). Registered on first use.
+        // by name (every public field above but Random, the ray flags and the three inventory fields,
+        // which the block classes set). Registered on first use.
         static const Engine::TypeInfo* ReflectedType();
 
         // The unit box {(0,0,0)-(1,1,1)} shared by all blocks.

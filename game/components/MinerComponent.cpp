@@ -11,7 +11,9 @@
 #include "game/components/CreatureHub.h"
 #include "game/components/CreatureModelComponent.h"
 #include "game/components/HealthComponent.h"
+#include "game/components/CreativeInventory.h"
 #include "game/components/InventorySlots.h"
+#include "game/components/PlayerInventory.h"
 #include "game/components/PlayerComponent.h"
 #include "game/components/PlayerGuiComponent.h"
 #include "game/components/PlayerInputComponent.h"
@@ -85,7 +87,14 @@ namespace Game
         creature = Entity()->FindComponent<CreatureHub>(true);
         player = Entity()->FindComponent<PlayerComponent>(false);
         health = Entity()->FindComponent<HealthComponent>(false);
-        inventory = Entity()->FindComponent<InventorySlots>(false);
+        // A player carries both the creative inventory and the ordinary one (with a crafting grid
+        // beside them): the world's mode decides which one is held. Other creatures have one.
+        if (auto* creative = Entity()->FindComponent<CreativeInventory>(false); creative && GameModeValue() == 0)
+            inventory = creative;
+        else if (auto* own = Entity()->FindComponent<PlayerInventory>(false))
+            inventory = own;
+        else
+            inventory = Entity()->FindComponent<InventorySlots>(false);
         meleePower = values.GetValue<float>("MeleePower", 1.0f);
         autoInteractRate = values.GetValue<float>("AutoInteractRate", 0.0f);
         // The gentle and normal modes have no automatic interaction.
@@ -100,7 +109,7 @@ namespace Game
 
     bool MinerComponent::VitalStatsEnabled() const
     {
-        return worldInfo->WorldSettings->AdjustableFlags[0];
+        return worldInfo->WorldSettings->VitalStatsEnabled();
     }
 
     float MinerComponent::StrengthFactor() const

@@ -2,27 +2,32 @@
 
 #include "engine/core/Exceptions.h"
 #include "engine/math/Matrix.h"
+#include "engine/platform/Time.h"
 #include "entity/Entity.h"
 #include "entity/EntityContainer.h"
 #include "entity/ValueTree.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/BlockType.h"
-#include "engine/platform/Time.h"
 #include "game/components/BodyComponent.h"
 #include "game/components/BodyMotionComponent.h"
+#include "game/components/CreativeInventory.h"
 #include "game/components/CreatureModelComponent.h"
+#include "game/components/FluComponent.h"
 #include "game/components/InventorySlots.h"
 #include "game/components/MinerComponent.h"
 #include "game/components/PlayerGuiComponent.h"
 #include "game/components/PlayerInputComponent.h"
 #include "game/components/PlayerLevelComponent.h"
+#include "game/components/SicknessComponent.h"
 #include "game/components/SleepComponent.h"
+#include "game/components/VitalStatsComponent.h"
+#include "game/shell/SettingsManager.h"
+#include "game/subsystems/AudioSubsystem.h"
 #include "game/subsystems/DroppedItemSubsystem.h"
 #include "game/subsystems/GameClockSubsystem.h"
 #include "game/subsystems/PlayerData.h"
 #include "game/subsystems/PlayerRegistrySubsystem.h"
 #include "game/subsystems/WorldInfoSubsystem.h"
-#include "game/shell/SettingsManager.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/TerrainSubsystem.h"
 #include "game/terrain/TerrainUpdater.h"
@@ -33,6 +38,8 @@
 
 #include <algorithm>
 #include <string>
+#include <typeinfo>
+#include <vector>
 
 namespace Game
 {
@@ -55,11 +62,15 @@ namespace Game
         terrain = container.FindSubsystem<TerrainSubsystem>(false);
         worldInfo = container.FindSubsystem<WorldInfoSubsystem>(false);
         droppedItems = container.FindSubsystem<DroppedItemSubsystem>(false);
+        audio = container.FindSubsystem<AudioSubsystem>(false);
         playerGui = Entity()->FindComponent<PlayerGuiComponent>();
         inputComponent = Entity()->FindComponent<PlayerInputComponent>();
         miner = Entity()->FindComponent<MinerComponent>();
         sleepControl = Entity()->FindComponent<SleepComponent>();
         playerLevel = Entity()->FindComponent<PlayerLevelComponent>();
+        vitalStats = Entity()->FindComponent<VitalStatsComponent>();
+        sickness = Entity()->FindComponent<SicknessComponent>();
+        flu = Entity()->FindComponent<FluComponent>();
         int index = values.GetValue<int>(PlayerIndexKey, -1);
         if (index < 0)
             return;
@@ -92,7 +103,10 @@ namespace Game
 
     PlayerComponent::PlayerComponent() : alive(std::make_shared<bool>(true)) {}
 
-    PlayerComponent::~PlayerComponent() { *alive = false; }
+    PlayerComponent::~PlayerComponent()
+    {
+        *alive = false;
+    }
 
     void PlayerComponent::GiveMotionOrders(const PlayerInput& input)
     {
@@ -229,7 +243,8 @@ namespace Game
                 actionTaken = true;
                 digBlocked = true;
                 Engine::Vector3 point = hit->HitPoint();
-                Engine::Vector3 eye = CreatureModel() != nullptr ? CreatureModel()->EyePosition() : input.HitRay->Position;
+                Engine::Vector3 eye =
+                    CreatureModel() != nullptr ? CreatureModel()->EyePosition() : input.HitRay->Position;
                 if (Engine::Vector3::Distance(point, eye) <= 2.0f)
                     miner->Hit(*hit->Body, point, input.HitRay->Direction);
             }
@@ -256,11 +271,64 @@ namespace Game
                 Engine::Vector3 forward = body->Matrix().Forward();
                 Engine::Vector3 position =
                     body->Position() + Engine::Vector3(0.0f, 0.66f * body->BoxSize().Y, 0.0f) + forward * 0.25f;
-                Engine::Vector3 look = CreatureModel() != nullptr
-                                           ? Engine::Matrix::CreateFromQuaternion(CreatureModel()->EyeRotation()).Forward()
-                                           : forward;
+                Engine::Vector3 look =
+                    CreatureModel() != nullptr
+                        ? Engine::Matrix::CreateFromQuaternion(CreatureModel()->EyeRotation()).Forward()
+                        : forward;
                 droppedItems->AddDroppedItem(value, removed, position, look * 8.0f, std::nullopt);
             }
         }
+
+        if (input.PickRay && !actionTaken && inventory != nullptr && typeid(*inventory) == typeid(CreativeInventory))
+            PickBlock(*input.PickRay, *inventory);
+    }
+
+    int PlayerComponent::PickedValue(TerrainSubsystem& terrain, int cellValue)
+    {
+        int value = CellValue::WithLight(cellValue, 0);
+        BlockType& block = *BlockRegistry::Block(CellValue::Content(value));
+        std::vector<int> catalog = block.EnumerateCatalogValues();
+        if (std::find(catalog.begin(), catalog.end(), value) != catalog.end())
+            return value;
+        if (!block.IsUniqueItem)
+        {
+            Engine::GrowableList<BlockDropEntry> drops;
+            bool showDebris = false;
+            block.CollectDrops(&terrain, value, 0, 2147483647, drops, showDebris);
+            if (drops.Count() > 0 && drops[0].Value > 0)
+                return drops[0].Value;
+        }
+        return catalog.empty() ? 0 : catalog.front();
+    }
+
+    void PlayerComponent::PickBlock(const Engine::Ray3& ray, InventorySlots& inventory)
+    {
+        std::optional<TerrainRaycastHit> hit = miner->RaycastTerrain(ray, 0, true, false, false);
+        if (!hit)
+            return;
+        int value = PickedValue(*terrain, hit->Value);
+        if (value == 0)
+            return;
+        // The slot that holds the value already, else an empty one, else the active one.
+        int target = -1;
+        for (int i = 0; i < 10 && target < 0; ++i)
+            if (inventory.GetSlotCapacity(i, value) > 0 && inventory.GetSlotCount(i) > 0 &&
+                inventory.GetSlotValue(i) == value)
+                target = i;
+        for (int i = 0; i < 10 && target < 0; ++i)
+            if (inventory.GetSlotCapacity(i, value) > 0 &&
+                (inventory.GetSlotCount(i) == 0 || inventory.GetSlotValue(i) == 0))
+                target = i;
+        if (target < 0)
+            target = inventory.ActiveSlotIndex();
+        inventory.RemoveSlotItems(target, 2147483647);
+        inventory.AddSlotItems(target, value, 1);
+        inventory.ActiveSlotIndex(target);
+        if (playerGui != nullptr)
+            playerGui->DisplaySmallMessage(
+                BlockRegistry::Block(CellValue::Content(value))->GetDisplayName(terrain, value), Engine::Color::White,
+                false, false);
+        if (audio != nullptr)
+            audio->PlaySound(PickSoundName, 1.0f, 0.0f, 0.0f, 0.0f);
     }
 } // namespace Game

@@ -9,7 +9,12 @@
 
 namespace Game
 {
+    class AudioSubsystem;
     class DroppedItemSubsystem;
+    class InventorySlots;
+    class FluComponent;
+    class SicknessComponent;
+    class VitalStatsComponent;
     class GameClockSubsystem;
     class GameViewWidget;
     class MinerComponent;
@@ -47,6 +52,12 @@ namespace Game
         void Miner(MinerComponent* value) { miner = value; }
         PlayerLevelComponent* PlayerLevel() const { return playerLevel; }
         void PlayerLevel(PlayerLevelComponent* value) { playerLevel = value; }
+        VitalStatsComponent* VitalStats() const { return vitalStats; }
+        void VitalStats(VitalStatsComponent* value) { vitalStats = value; }
+        SicknessComponent* Sickness() const { return sickness; }
+        void Sickness(SicknessComponent* value) { sickness = value; }
+        FluComponent* Flu() const { return flu; }
+        void Flu(FluComponent* value) { flu = value; }
 
         // The key of the player's record index among the component's values.
         static constexpr const char* PlayerIndexKey = "PlayerIndex";
@@ -67,7 +78,18 @@ namespace Game
         // Whether the aiming hint was shown; it is shown once in the component's life.
         bool AimHintShown() const { return aimHintShown; }
 
+        // The sound of picking a block into the creative inventory.
+        static constexpr const char* PickSoundName = "Audio/UI/Click";
+
+        // What picking the cell puts into the creative inventory: the cell value itself (without
+        // light) when the catalogue lists it, else what the cell would drop, else the block's first
+        // catalogue value; 0 for nothing.
+        static int PickedValue(TerrainSubsystem& terrain, int cellValue);
+
     private:
+        // Picks the targeted cell's block into a quick-access slot of the creative inventory and
+        // makes that slot the active one.
+        void PickBlock(const Engine::Ray3& ray, InventorySlots& inventory);
         // The walk, fly, turn, jump and look orders for the body motion, from the frame's input.
         void GiveMotionOrders(const PlayerInput& input);
         void ScheduleAimHint();
@@ -77,6 +99,7 @@ namespace Game
         TerrainSubsystem* terrain = nullptr;
         WorldInfoSubsystem* worldInfo = nullptr;
         DroppedItemSubsystem* droppedItems = nullptr;
+        AudioSubsystem* audio = nullptr;
         double lastActionTime = 0.0;
         std::optional<Engine::Ray3> aimRay;
         bool aimBlocked = false;
@@ -90,5 +113,8 @@ namespace Game
         PlayerGuiComponent* playerGui = nullptr;
         MinerComponent* miner = nullptr;
         PlayerLevelComponent* playerLevel = nullptr;
+        VitalStatsComponent* vitalStats = nullptr;
+        SicknessComponent* sickness = nullptr;
+        FluComponent* flu = nullptr;
     };
 } // namespace Game

@@ -7,24 +7,47 @@
 #include "entity/Entity.h"
 #include "entity/EntityContainer.h"
 #include "entity/ValueTree.h"
+#include "game/blocks/BlockRegistry.h"
+#include "game/blocks/BlockType.h"
 #include "game/components/BodyComponent.h"
 #include "game/components/BodyMotionComponent.h"
+#include "game/components/CraftingGridInventory.h"
+#include "game/components/CreativeInventory.h"
+#include "game/components/CreatureModelComponent.h"
+#include "game/components/FluComponent.h"
 #include "game/components/HealthComponent.h"
+#include "game/components/InventorySlots.h"
+#include "game/components/MinerComponent.h"
 #include "game/components/PlayerComponent.h"
 #include "game/components/PlayerInputComponent.h"
+#include "game/components/SicknessComponent.h"
 #include "game/components/SleepComponent.h"
+#include "game/components/VitalStatsComponent.h"
+#include "game/dialogs/ControlsHelpDialog.h"
 #include "game/dialogs/DialogManager.h"
+#include "game/dialogs/GameMenuDialog.h"
 #include "game/screens/ScreenManager.h"
+#include "game/shell/ScreenCapture.h"
 #include "game/shell/SettingsManager.h"
 #include "game/shell/TextTable.h"
 #include "game/subsystems/AudioSubsystem.h"
+#include "game/subsystems/BlockBehaviourRegistry.h"
+#include "game/subsystems/BlockBehaviourSubsystem.h"
 #include "game/subsystems/PlayerData.h"
+#include "game/subsystems/SkySubsystem.h"
 #include "game/subsystems/TimeOfDaySubsystem.h"
+#include "game/subsystems/WeatherSubsystem.h"
 #include "game/subsystems/WorldInfoSubsystem.h"
+#include "game/terrain/CellValue.h"
+#include "game/terrain/TerrainSubsystem.h"
 #include "game/ui/ButtonWidget.h"
 #include "game/ui/ContainerWidget.h"
+#include "game/ui/CraftingTablePanelWidget.h"
+#include "game/ui/CreativeInventoryWidget.h"
 #include "game/ui/GameViewWidget.h"
+#include "game/ui/HotBarWidget.h"
 #include "game/ui/LabelWidget.h"
+#include "game/ui/ReversibleStackPanelWidget.h"
 #include "game/ui/SmallMessageWidget.h"
 #include "game/ui/TouchInputWidget.h"
 #include "game/ui/ValueBarWidget.h"
@@ -52,7 +75,8 @@ namespace Game
         Engine::Matrix ScaleAboutCentre(const WidgetBase& widget, float scale)
         {
             Engine::Vector2 half = widget.ActualSize() / 2.0f;
-            return Engine::Matrix::CreateTranslation(-half.X, -half.Y, 0.0f) * Engine::Matrix::CreateScale(scale, scale, 1.0f) *
+            return Engine::Matrix::CreateTranslation(-half.X, -half.Y, 0.0f) *
+                   Engine::Matrix::CreateScale(scale, scale, 1.0f) *
                    Engine::Matrix::CreateTranslation(half.X, half.Y, 0.0f);
         }
 
@@ -63,9 +87,18 @@ namespace Game
         }
 
         // The user's settings that shape the on-screen controls.
-        bool HideTouchPads() { return SettingsManager::ControlsSwitchA(); }
-        int TouchLookMode() { return SettingsManager::ControlsModeB(); }
-        bool MirroredControls() { return SettingsManager::ControlsSwitchB(); }
+        bool HideTouchPads()
+        {
+            return SettingsManager::ControlsSwitchA();
+        }
+        int TouchLookMode()
+        {
+            return SettingsManager::ControlsModeB();
+        }
+        bool MirroredControls()
+        {
+            return SettingsManager::ControlsSwitchB();
+        }
 
         // The cameras the camera button goes through, in order, with the text that names each.
         template <typename T> bool IsCamera(const Camera* camera)
@@ -83,9 +116,14 @@ namespace Game
     {
         firstHintShown = values.GetValue<bool>(FirstHintKey, false);
         secondHintShown = values.GetValue<bool>(SecondHintKey, false);
-        audio = Container()->FindSubsystem<AudioSubsystem>(false);
+        // Worlds of few subsystems (the views' own tests) hold players too: what is missing is not used.
         worldInfo = Container()->FindSubsystem<WorldInfoSubsystem>(false);
+        audio = Container()->FindSubsystem<AudioSubsystem>(false);
         timeOfDay = Container()->FindSubsystem<TimeOfDaySubsystem>(false);
+        terrain = Container()->FindSubsystem<TerrainSubsystem>(false);
+        visibilitySettings = Container()->FindSubsystem<SkySubsystem>(false);
+        weather = Container()->FindSubsystem<WeatherSubsystem>(false);
+        blockBehaviours = Container()->FindSubsystem<BlockBehaviourRegistry>(false);
         player = Entity()->FindComponent<PlayerComponent>(true);
         if (GameViewWidget* view = player->ViewWidget(); view != nullptr && view->GuiWidget() != nullptr)
             BindWidgets(*view->GuiWidget());
@@ -99,13 +137,28 @@ namespace Game
 
     void PlayerGuiComponent::Dispose()
     {
+        *alive = false;
         if (modalContainer != nullptr)
             ModalPanelWidget(nullptr);
         StepTransition(1.0f);
+        dialogA.reset();
+        if (shortcutInventoryWidget != nullptr)
+            shortcutInventoryWidget->Inventory(nullptr);
+    }
+
+    void PlayerGuiComponent::OnEntityAdded()
+    {
+        if (shortcutInventoryWidget != nullptr)
+        {
+            MinerComponent* miner = player != nullptr ? player->Miner() : nullptr;
+            shortcutInventoryWidget->Inventory(miner != nullptr ? miner->Inventory() : nullptr);
+        }
     }
 
     void PlayerGuiComponent::OnEntityRemoved()
     {
+        if (shortcutInventoryWidget != nullptr)
+            shortcutInventoryWidget->Inventory(nullptr);
         largeMessage.reset();
     }
 
@@ -137,11 +190,28 @@ namespace Game
         timeOfDayButton = FindChild<ButtonWidget>(children, "TimeOfDayButton");
         flyButton = FindChild<ButtonWidget>(children, "FlyButton");
         crouchButton = FindChild<ButtonWidget>(children, "CrouchButton");
+        inventoryButton = FindChild<ButtonWidget>(children, "InventoryButton");
+        clothingButton = FindChild<ButtonWidget>(children, "ClothingButton");
+        lightningButton = FindChild<ButtonWidget>(children, "LightningButton");
+        weatherButtonA = FindChild<ButtonWidget>(children, "WeatherButtonA");
+        weatherButtonB = FindChild<ButtonWidget>(children, "WeatherButtonB");
+        photoButton = FindChild<ButtonWidget>(children, "PhotoButton");
+        mountButton = FindChild<ButtonWidget>(children, "MountButton");
+        editButton = FindChild<ButtonWidget>(children, "EditButton");
+        leftSideSwitch = FindChild<ReversibleStackPanelWidget>(children, "LeftSideSwitch");
+        rightSideSwitch = FindChild<ReversibleStackPanelWidget>(children, "RightSideSwitch");
+        shortcutInventoryWidget = FindChild<HotBarWidget>(children, "ShortcutInventoryWidget");
+        foodBar = FindChild<ValueBarWidget>(children, "FoodBar");
+        temperatureBar = FindChild<ValueBarWidget>(children, "TemperatureBar");
+        statLabel = FindChild<LabelWidget>(children, "StatLabel");
         healthBar = FindChild<ValueBarWidget>(children, "HealthBar");
         // A display may be bound before its player is known; the health then comes with the player.
         if (HealthComponent* health = player != nullptr ? player->Health() : nullptr)
             healthBar->Value(health->Health());
         guiRoot = &root;
+        // Bound after the entity joined the world: the bar gets the inventory now.
+        if (IsAddedToContainer())
+            OnEntityAdded();
     }
 
     void PlayerGuiComponent::DisplaySmallMessage(const std::string& text, Engine::Color color, bool blinking,
@@ -200,7 +270,8 @@ namespace Game
         if (p >= 1.0f)
         {
             // A panel fading out when another change came is already gone.
-            if (transition->OldWidget && modalContainer != nullptr && transition->OldWidget->ParentWidget() == modalContainer)
+            if (transition->OldWidget && modalContainer != nullptr &&
+                transition->OldWidget->ParentWidget() == modalContainer)
                 modalContainer->Children().Remove(*transition->OldWidget);
             if (transition->NewWidget)
             {
@@ -219,7 +290,8 @@ namespace Game
         if (transition->NewWidget)
         {
             transition->NewWidget->ColorTransform(Faded(p));
-            transition->NewWidget->RenderTransform(ScaleAboutCentre(*transition->NewWidget, 0.5f + 0.5f * std::pow(p, 0.1f)));
+            transition->NewWidget->RenderTransform(
+                ScaleAboutCentre(*transition->NewWidget, 0.5f + 0.5f * std::pow(p, 0.1f)));
         }
     }
 
@@ -251,10 +323,10 @@ namespace Game
         else
             controlsSlideFactor += Engine::MathHelpers::Clamp(
                 12.0f * Engine::MathHelpers::Sign(d) * std::pow(std::abs(d), 0.75f) * dt, -std::abs(d), std::abs(d));
-        leftControlsContainer->RenderTransform(
-            Engine::Matrix::CreateTranslation(-leftControlsContainer->ActualSize().X * controlsSlideFactor, 0.0f, 0.0f));
-        rightControlsContainer->RenderTransform(
-            Engine::Matrix::CreateTranslation(rightControlsContainer->ActualSize().X * controlsSlideFactor, 0.0f, 0.0f));
+        leftControlsContainer->RenderTransform(Engine::Matrix::CreateTranslation(
+            -leftControlsContainer->ActualSize().X * controlsSlideFactor, 0.0f, 0.0f));
+        rightControlsContainer->RenderTransform(Engine::Matrix::CreateTranslation(
+            rightControlsContainer->ActualSize().X * controlsSlideFactor, 0.0f, 0.0f));
 
         StepTransition(6.0f * dt);
 
@@ -268,9 +340,10 @@ namespace Game
             small->Text(largeMessage->SmallText);
             small->IsVisible(!largeMessage->SmallText.empty());
             double now = Engine::Time::RealTime();
-            float alpha = std::min(Engine::MathHelpers::Saturate(static_cast<float>(2.0 * (now - largeMessage->StartTime))),
-                                   Engine::MathHelpers::Saturate(static_cast<float>(
-                                       2.0 * (largeMessage->StartTime + largeMessage->Duration - now))));
+            float alpha =
+                std::min(Engine::MathHelpers::Saturate(static_cast<float>(2.0 * (now - largeMessage->StartTime))),
+                         Engine::MathHelpers::Saturate(
+                             static_cast<float>(2.0 * (largeMessage->StartTime + largeMessage->Duration - now))));
             large->Color(Faded(alpha));
             small->Color(Faded(alpha));
             if (now > largeMessage->StartTime + largeMessage->Duration)
@@ -286,10 +359,11 @@ namespace Game
                                  (sleep == nullptr || sleep->SleepFactor() == 0.0f));
         RefreshVisibility(touch);
 
-        // A panel closes when the player leaves the world, dies or falls asleep.
+        // A panel closes when the player leaves the world, dies, falls asleep or is sick.
         HealthComponent* health = player->Health();
+        SicknessComponent* sickness = player->Sickness();
         if (!IsAddedToContainer() || (health != nullptr && health->Health() == 0.0f) ||
-            (sleep != nullptr && sleep->SleepFactor() > 0.0f))
+            (sleep != nullptr && sleep->SleepFactor() > 0.0f) || (sickness != nullptr && sickness->IsVomiting()))
             ModalPanelWidget(nullptr);
     }
 
@@ -305,24 +379,93 @@ namespace Game
         controlsContainers[4]->IsVisible(moveControlMode == 1);
         morePanel->IsVisible(moreButton->IsChecked());
 
-        bool creative = worldInfo != nullptr && worldInfo->WorldSettings->GameMode == GameMode::Creative;
+        const WorldSettings* settings = worldInfo != nullptr ? worldInfo->WorldSettings.get() : nullptr;
+        bool creative = settings != nullptr && settings->GameMode == GameMode::Creative;
+        bool vitals = settings != nullptr && !creative && settings->VitalStatsEnabled();
         healthBar->IsVisible(!creative);
+        foodBar->IsVisible(vitals);
+        temperatureBar->IsVisible(vitals);
+        statLabel->IsVisible(vitals);
         flyButton->IsVisible(creative);
-        timeOfDayButton->IsVisible(creative && worldInfo->WorldSettings->TimeOfDayMode == TimeOfDayMode::Cycle &&
-                                   timeOfDay != nullptr);
+        lightningButton->IsVisible(creative && weather != nullptr);
+        timeOfDayButton->IsVisible(creative && settings->TimeOfDayMode == TimeOfDayMode::Cycle && timeOfDay != nullptr);
+        bool weatherShown = creative && settings->WeatherEnabled() && weather != nullptr;
+        weatherButtonA->IsVisible(weatherShown);
+        weatherButtonB->IsVisible(weatherShown);
+        // The worn clothing has no panel yet.
+        clothingButton->IsVisible(false);
 
         // Left-handed players have the buttons and the bars on the other sides.
         bool mirrored = MirroredControls();
         leftSideContainer->HorizontalAlignment(mirrored ? WidgetAlignment::Far : WidgetAlignment::Near);
         rightSideContainer->HorizontalAlignment(mirrored ? WidgetAlignment::Near : WidgetAlignment::Far);
+        leftSideSwitch->IsInverted(mirrored);
+        rightSideSwitch->IsInverted(!mirrored);
 
+        RefreshStateButtons();
+
+        // The vital statistics and the level, while they are shown.
+        if (VitalStatsComponent* stats = player->VitalStats(); stats != nullptr && vitals)
+        {
+            foodBar->Value(stats->Food());
+            temperatureBar->Value(stats->Temperature() / 24.0f);
+        }
+        if (vitals && player->PlayerData() != nullptr)
+        {
+            std::string text = TextTable::Get("PlayerGui.Level") + " " +
+                               std::to_string(static_cast<int>(std::floor(player->PlayerData()->Level())));
+            if (statLabel->Text() != text)
+                statLabel->Text(text);
+        }
+
+        // Sickness greys the health bar, a flu makes it blue.
+        SicknessComponent* sickness = player->Sickness();
+        FluComponent* flu = player->Flu();
+        if (sickness != nullptr && sickness->SicknessTime() > 0.0f)
+            healthBar->BarColor(SickHealthColor);
+        else if (flu != nullptr && flu->FluTime() > 0.0f)
+            healthBar->BarColor(FluHealthColor);
+        else
+            healthBar->BarColor(HealthColor);
+    }
+
+    void PlayerGuiComponent::RefreshStateButtons()
+    {
+        weatherButtonA->IsChecked(weather != nullptr && weather->IsPrecipitationStarted());
+        weatherButtonB->IsChecked(weather != nullptr && weather->IsFogStarted());
         BodyComponent* body = player->Body();
         BodyMotionComponent* motion = player->BodyMotion();
         crouchButton->IsChecked(body != nullptr && body->TargetCrouchFactor() > 0.0f);
-        crouchButton->IsVisible(body != nullptr && body->CanCrouch());
         flyButton->IsChecked(motion != nullptr && motion->IsCreativeFlying());
-        // Sickness and flu, which colour the bar otherwise, come with the player's condition.
-        healthBar->BarColor(HealthColor);
+        inventoryButton->IsChecked(IsInventoryVisible());
+        clothingButton->IsChecked(IsClothingVisible());
+
+        // The edit button while the held item can be edited; otherwise the crouch button. Without a
+        // rider nothing can be mounted, so the mount button stays hidden and the crouch button takes
+        // its place (else an edit would hide the crouch button for good).
+        if (IsActiveSlotEditable())
+        {
+            editButton->IsVisible(true);
+            crouchButton->IsVisible(false);
+            mountButton->IsVisible(false);
+        }
+        else
+        {
+            mountButton->IsChecked(false);
+            editButton->IsVisible(false);
+            mountButton->IsVisible(false);
+            crouchButton->IsVisible(body != nullptr && body->CanCrouch());
+        }
+    }
+
+    bool PlayerGuiComponent::IsActiveSlotEditable() const
+    {
+        MinerComponent* miner = player != nullptr ? player->Miner() : nullptr;
+        InventorySlots* inventory = miner != nullptr ? miner->Inventory() : nullptr;
+        if (inventory == nullptr)
+            return false;
+        int value = inventory->GetSlotValue(inventory->ActiveSlotIndex());
+        return BlockRegistry::Block(CellValue::Content(value))->IsEditable;
     }
 
     void PlayerGuiComponent::ShowMessage(const std::string& textName)
@@ -418,16 +561,113 @@ namespace Game
             }
     }
 
+    void PlayerGuiComponent::ToggleInventory()
+    {
+        if (IsInventoryVisible())
+        {
+            ModalPanelWidget(nullptr);
+            return;
+        }
+        MinerComponent* miner = player->Miner();
+        InventorySlots* inventory = miner != nullptr ? miner->Inventory() : nullptr;
+        if (dynamic_cast<CreativeInventory*>(inventory) != nullptr)
+            ModalPanelWidget(std::make_shared<CreativeInventoryWidget>(*Entity()));
+        else if (auto* grid = Entity()->FindComponent<CraftingGridInventory>(); grid != nullptr && inventory != nullptr)
+            ModalPanelWidget(std::make_shared<CraftingTablePanelWidget>(*inventory, *grid));
+    }
+
+    void PlayerGuiComponent::EditItem()
+    {
+        if (blockBehaviours == nullptr || !IsActiveSlotEditable())
+            return;
+        InventorySlots* inventory = player->Miner()->Inventory();
+        int slot = inventory->ActiveSlotIndex();
+        int value = inventory->GetSlotValue(slot);
+        for (BlockBehaviourSubsystem* handler : blockBehaviours->HandlersOf(CellValue::Content(value)))
+            if (handler->OnEditInventoryItem(*inventory, slot, *player))
+                break;
+    }
+
+    void PlayerGuiComponent::TakePhoto()
+    {
+        std::weak_ptr<bool> token = alive;
+        ScreenCapture::RequestCapture(
+            [this, token]
+            {
+                if (auto live = token.lock(); live && *live)
+                    ShowMessage("PlayerGui.PhotoTaken");
+            },
+            [this, token](const std::exception_ptr&)
+            {
+                if (auto live = token.lock(); live && *live)
+                    ShowMessage("PlayerGui.PhotoFailed");
+            });
+    }
+
+    void PlayerGuiComponent::StrikeLightning()
+    {
+        CreatureModelComponent* model = player->CreatureModel();
+        if (weather == nullptr || model == nullptr)
+            return;
+        Engine::Vector3 direction = Engine::Matrix::CreateFromQuaternion(model->EyeRotation()).Forward();
+        weather->ManualLightningStrike(model->EyePosition(), direction);
+    }
+
+    void PlayerGuiComponent::ToggleWeather(bool fog)
+    {
+        if (weather == nullptr)
+            return;
+        bool active = fog ? weather->IsFogStarted() : weather->IsPrecipitationStarted();
+        if (active)
+        {
+            fog ? weather->StopFog() : weather->StopPrecipitation();
+            ShowMessage(fog ? "PlayerGui.FogOff" : "PlayerGui.PrecipitationOff");
+        }
+        else
+        {
+            fog ? weather->StartFog() : weather->StartPrecipitation();
+            ShowMessage(fog ? "PlayerGui.FogOn" : "PlayerGui.PrecipitationOn");
+        }
+    }
+
+    void PlayerGuiComponent::ToggleDialog(std::shared_ptr<Dialog>& dialog, bool keyboard)
+    {
+        if (!dialog)
+            dialog = keyboard ? std::shared_ptr<Dialog>(std::make_shared<KeyboardHelpDialog>())
+                              : std::shared_ptr<Dialog>(std::make_shared<GamepadHelpDialog>());
+        if (dialog->ParentWidget() != nullptr)
+            DialogManager::HideDialog(dialog.get());
+        else
+            DialogManager::ShowDialog(guiRoot, dialog);
+    }
+
     void PlayerGuiComponent::HandleButtons(const PlayerInput& input)
     {
+        bool creative = worldInfo != nullptr && worldInfo->WorldSettings->GameMode == GameMode::Creative;
+        if (input.ToggleKeyboardDialog)
+            ToggleDialog(dialogA, true);
+        if (input.ToggleGamepadDialog)
+            ToggleDialog(dialogB, false);
         if (IsPressed(menuButton, false))
             ScreenManager::SwitchScreen(ScreenManager::TitleScreenName);
+        if (IsPressed(inventoryButton, input.ToggleInventory))
+            ToggleInventory();
         if (IsPressed(crouchButton, input.ToggleCrouch))
             ToggleCrouch();
-        if (IsPressed(flyButton, input.ToggleFly) && flyButton->IsVisible())
+        if (IsPressed(editButton, input.EditItem))
+            EditItem();
+        if (IsPressed(flyButton, input.ToggleFly) && creative)
             ToggleFlight();
         if (IsPressed(cameraButton, input.SwitchCamera))
             SwitchCamera();
+        if (IsPressed(photoButton, input.TakePhoto))
+            TakePhoto();
+        if (IsPressed(lightningButton, input.Lightning) && creative)
+            StrikeLightning();
+        if (IsPressed(weatherButtonA, input.ToggleWeatherA) && creative)
+            ToggleWeather(false);
+        if (IsPressed(weatherButtonB, input.ToggleWeatherB) && creative)
+            ToggleWeather(true);
         if (IsPressed(timeOfDayButton, input.SkipTimeOfDay) && timeOfDayButton->IsVisible())
             SkipTimeOfDay();
     }
@@ -437,8 +677,8 @@ namespace Game
         GameViewWidget* view = player->ViewWidget();
 
         // One-time hints: how to play with the keyboard, then with a game pad.
-        if (view != nullptr && view->ActiveCamera()->IsEntityControlEnabled() && Engine::Time::PeriodicEvent(7.0, 0.0) &&
-            player->PlayerData() != nullptr)
+        if (view != nullptr && view->ActiveCamera()->IsEntityControlEnabled() &&
+            Engine::Time::PeriodicEvent(7.0, 0.0) && player->PlayerData() != nullptr)
         {
             int devices = player->PlayerData()->InputDevices();
             if (!firstHintShown && (devices & static_cast<int>(WidgetInputDevices::Keyboard)) != 0)
@@ -456,12 +696,17 @@ namespace Game
         if (PlayerInputComponent* input = player->InputComponent())
             HandleButtons(input->Input());
 
-        // The back keys close an open panel; the back button closes it too, or else leaves the game.
-        bool backKey = view != nullptr && (view->Input().Back() || view->Input().Cancel());
+        // The back keys close an open panel, and so does the back button; without a panel the second
+        // back key (Escape gives both) or the button opens the game menu.
+        bool firstBackKey = view != nullptr && view->Input().Back();
+        bool secondBackKey = view != nullptr && view->Input().Cancel();
         bool backButtonClicked = IsPressed(backButton, false);
-        if (ModalPanelWidget() != nullptr && (backKey || backButtonClicked))
-            ModalPanelWidget(nullptr);
-        else if (backButtonClicked)
-            ScreenManager::SwitchScreen(ScreenManager::TitleScreenName);
+        if (ModalPanelWidget() != nullptr)
+        {
+            if (firstBackKey || secondBackKey || backButtonClicked)
+                ModalPanelWidget(nullptr);
+        }
+        else if ((secondBackKey || backButtonClicked) && guiRoot != nullptr && !DialogManager::HasDialogs(guiRoot))
+            DialogManager::ShowDialog(guiRoot, std::make_shared<GameMenuDialog>(*player));
     }
 } // namespace Game

@@ -11,11 +11,19 @@
 namespace Game
 {
     class AudioSubsystem;
+    class BlockBehaviourRegistry;
     class ButtonWidget;
     class ContainerWidget;
+    class Dialog;
+    class HotBarWidget;
+    class LabelWidget;
     struct PlayerInput;
+    class ReversibleStackPanelWidget;
+    class SkySubsystem;
+    class TerrainSubsystem;
     class TimeOfDaySubsystem;
     class ValueBarWidget;
+    class WeatherSubsystem;
     class WorldInfoSubsystem;
     class PlayerComponent;
     class SmallMessageWidget;
@@ -24,10 +32,12 @@ namespace Game
 
     // A player's heads-up display: the layout of the player's interface inside the player's view, the
     // small messages every player component shows through it, the large centred message, the modal
-    // panel (inventory and the like) that fades in and out, the health bar, and the on-screen controls
-    // that slide away while a pointer or keyboard plays. Its buttons, and their keys, crouch, fly,
-    // switch the camera, skip to the next part of the day and leave the game; the left-handed layout
-    // swaps its sides. The game clock asks it whether the player's own dialog is open.
+    // panel (inventory and the like) that fades in and out, the quick-access bar, the health, food
+    // and temperature bars and the level, and the on-screen controls that slide away while a pointer
+    // or keyboard plays. Its buttons, and their keys, open the inventory, crouch, fly, edit the held
+    // item, switch the camera, take a photo, change the weather and the time of day (creative), open
+    // the controls pages and the game menu; the left-handed layout swaps its sides. The game clock
+    // asks it whether the player's own dialog is open.
     class PlayerGuiComponent : public Entities::Component, public Updatable
     {
     public:
@@ -78,8 +88,11 @@ namespace Game
         WidgetBase* ModalPanelWidget() const;
         void ModalPanelWidget(std::shared_ptr<WidgetBase> widget);
         const std::optional<ModalPanelTransition>& Transition() const { return transition; }
+        // The worn clothing has no panel yet.
         bool IsClothingVisible() const { return false; }
         bool IsInventoryVisible() const { return ModalPanelWidget() != nullptr && !IsClothingVisible(); }
+        // The held item's block can be edited.
+        bool IsActiveSlotEditable() const;
         // A dialog is shown over the player's interface.
         virtual bool IsPlayerDialogShown() const;
 
@@ -104,9 +117,24 @@ namespace Game
         ContainerWidget* ControlsPanel() const { return controlsPanel; }
         ValueBarWidget* HealthBar() const { return healthBar; }
         void HealthBar(ValueBarWidget* value) { healthBar = value; }
+        ValueBarWidget* FoodBar() const { return foodBar; }
+        void FoodBar(ValueBarWidget* value) { foodBar = value; }
+        ValueBarWidget* TemperatureBar() const { return temperatureBar; }
+        void TemperatureBar(ValueBarWidget* value) { temperatureBar = value; }
+        LabelWidget* StatLabel() const { return statLabel; }
+        void StatLabel(LabelWidget* value) { statLabel = value; }
+        HotBarWidget* ShortcutInventoryWidget() const { return shortcutInventoryWidget; }
+        void ShortcutInventoryWidget(HotBarWidget* value) { shortcutInventoryWidget = value; }
+        // The controls pages of the keyboard (A) and the game pad (B), made on first use and kept.
+        const std::shared_ptr<Dialog>& DialogA() const { return dialogA; }
+        const std::shared_ptr<Dialog>& DialogB() const { return dialogB; }
 
-        // The health bar's colour of a healthy player.
+        // The health bar's colour of a healthy, a sick and a feverish player.
         static constexpr Engine::Color HealthColor = Engine::Color(224, 24, 0);
+        static constexpr Engine::Color SickHealthColor = Engine::Color(166, 175, 103);
+        static constexpr Engine::Color FluHealthColor = Engine::Color(0, 48, 255);
+
+        void OnEntityAdded() override;
 
     private:
         void RefreshWidgets();
@@ -115,10 +143,17 @@ namespace Game
         void HandleInput();
         // The buttons' actions, or their keys' in the frame's record.
         void HandleButtons(const PlayerInput& input);
+        void ToggleInventory();
         void ToggleCrouch();
+        void EditItem();
         void ToggleFlight();
         void SwitchCamera();
+        void TakePhoto();
+        void StrikeLightning();
+        void ToggleWeather(bool fog);
         void SkipTimeOfDay();
+        void ToggleDialog(std::shared_ptr<Dialog>& dialog, bool keyboard);
+        void RefreshStateButtons();
         void ShowMessage(const std::string& textName);
         // Advances the running transition by the step; finishes it at 1.
         void StepTransition(float step);
@@ -126,6 +161,10 @@ namespace Game
         AudioSubsystem* audio = nullptr;
         WorldInfoSubsystem* worldInfo = nullptr;
         TimeOfDaySubsystem* timeOfDay = nullptr;
+        TerrainSubsystem* terrain = nullptr;
+        SkySubsystem* visibilitySettings = nullptr;
+        WeatherSubsystem* weather = nullptr;
+        BlockBehaviourRegistry* blockBehaviours = nullptr;
         PlayerComponent* player = nullptr;
         ContainerWidget* guiRoot = nullptr;
         ContainerWidget* leftControlsContainer = nullptr;
@@ -136,6 +175,8 @@ namespace Game
         ContainerWidget* controlsPanel = nullptr;
         ContainerWidget* leftSideContainer = nullptr;
         ContainerWidget* rightSideContainer = nullptr;
+        ReversibleStackPanelWidget* leftSideSwitch = nullptr;
+        ReversibleStackPanelWidget* rightSideSwitch = nullptr;
         // The touch pads (A: moving, B: looking), the move pad (C), the look pad (D) and the move
         // buttons (E).
         ContainerWidget* controlsContainers[5] = {};
@@ -147,7 +188,23 @@ namespace Game
         ButtonWidget* timeOfDayButton = nullptr;
         ButtonWidget* flyButton = nullptr;
         ButtonWidget* crouchButton = nullptr;
+        ButtonWidget* inventoryButton = nullptr;
+        ButtonWidget* clothingButton = nullptr;
+        ButtonWidget* lightningButton = nullptr;
+        ButtonWidget* weatherButtonA = nullptr;
+        ButtonWidget* weatherButtonB = nullptr;
+        ButtonWidget* photoButton = nullptr;
+        ButtonWidget* mountButton = nullptr;
+        ButtonWidget* editButton = nullptr;
         ValueBarWidget* healthBar = nullptr;
+        ValueBarWidget* foodBar = nullptr;
+        ValueBarWidget* temperatureBar = nullptr;
+        LabelWidget* statLabel = nullptr;
+        HotBarWidget* shortcutInventoryWidget = nullptr;
+        std::shared_ptr<Dialog> dialogA;
+        std::shared_ptr<Dialog> dialogB;
+        // Cleared on destruction, so that a photo that finishes later finds the component gone.
+        std::shared_ptr<bool> alive = std::make_shared<bool>(true);
         TouchInputWidget* viewTouchWidget = nullptr;
         TouchInputWidget* movePadWidget = nullptr;
         TouchInputWidget* lookPadWidget = nullptr;

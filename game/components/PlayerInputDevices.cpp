@@ -109,7 +109,7 @@ namespace Game
         }
         if (IsDialogShown())
             return;
-        input.ToggleInventory |= inputState.IsKeyDownOnce(Key::E);
+        input.ToggleInventory |= inputState.IsKeyDownOnce(Key::E) || inputState.IsKeyDownOnce(Key::I);
         input.ToggleClothing |= inputState.IsKeyDownOnce(Key::C);
         input.TakePhoto |= inputState.IsKeyDownOnce(Key::P);
         input.SwitchCamera |= inputState.IsKeyDownOnce(Key::V);

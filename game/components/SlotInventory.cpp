@@ -23,29 +23,27 @@ namespace Game
         constexpr const char* SlotsCountKey = "SlotsCount";
         constexpr const char* SlotKeyPrefix = "Slot";
         constexpr const char* CountKey = "Count";
+    }
 
-        // The first handler of the item already in the slot that would process the offered value,
-        // with its capacity; null when the slot is empty or no handler takes the value.
-        BlockBehaviourSubsystem* FindProcessingHandler(InventorySlots& inventory, int slotIndex, int value,
-                                                       int& capacity)
-        {
-            capacity = 0;
-            int count = inventory.GetSlotCount(slotIndex);
-            int slotValue = inventory.GetSlotValue(slotIndex);
-            if (count <= 0 || slotValue == 0)
-                return nullptr;
-            auto* registry = inventory.Container()->FindSubsystem<BlockBehaviourRegistry>(true);
-            for (BlockBehaviourSubsystem* handler : registry->HandlersOf(CellValue::Content(slotValue)))
-            {
-                int answer = handler->GetProcessInventoryItemCapacity(inventory, slotIndex, value);
-                if (answer > 0)
-                {
-                    capacity = answer;
-                    return handler;
-                }
-            }
+    BlockBehaviourSubsystem* SlotInventory::FindProcessingHandler(InventorySlots& inventory, int slotIndex, int value,
+                                                                  int& capacity)
+    {
+        capacity = 0;
+        int count = inventory.GetSlotCount(slotIndex);
+        int slotValue = inventory.GetSlotValue(slotIndex);
+        if (count <= 0 || slotValue == 0)
             return nullptr;
+        auto* registry = inventory.Container()->FindSubsystem<BlockBehaviourRegistry>(true);
+        for (BlockBehaviourSubsystem* handler : registry->HandlersOf(CellValue::Content(slotValue)))
+        {
+            int answer = handler->GetProcessInventoryItemCapacity(inventory, slotIndex, value);
+            if (answer > 0)
+            {
+                capacity = answer;
+                return handler;
+            }
         }
+        return nullptr;
     }
 
     SlotInventory::SlotInventory() = default;

@@ -8,6 +8,7 @@
 
 namespace Game
 {
+    class BlockBehaviourSubsystem;
     class PlayerComponent;
 
     // One slot of a slot inventory. A slot whose Count is 0 is empty and reads as value 0, whatever
@@ -40,6 +41,11 @@ namespace Game
         static int FindAcquireSlotForItem(InventorySlots& inventory, int value);
         // Adds the items one at a time, each where FindAcquireSlotForItem says; how many did not fit.
         static int AcquireItems(InventorySlots& inventory, int value, int count);
+        // The first handler of the item already in the slot (in the registry's order) that would
+        // process the offered value, with its capacity; null, capacity 0, when the slot is empty or
+        // no handler takes the value. Every inventory that lets items process items asks this.
+        static BlockBehaviourSubsystem* FindProcessingHandler(InventorySlots& inventory, int slotIndex, int value,
+                                                              int& capacity);
         // Empties the slot into the world as one dropped item with the velocity.
         static void DropSlotItems(InventorySlots& inventory, int slotIndex, const Engine::Vector3& position,
                                   const Engine::Vector3& velocity);

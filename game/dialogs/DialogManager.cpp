@@ -203,6 +203,26 @@ namespace Game
         state.removals.clear();
     }
 
+    void DialogManager::ForgetDialogsOver(WidgetBase& ancestor)
+    {
+        State& state = Get();
+        for (auto it = state.animations.begin(); it != state.animations.end();)
+        {
+            ContainerWidget* parent = it->second.DialogWidget->ParentWidget();
+            if (parent == nullptr || (parent != &ancestor && !parent->IsChildOf(&ancestor)))
+            {
+                ++it;
+                continue;
+            }
+            Dialog* dialog = it->first;
+            Detach(*it->second.DialogWidget);
+            Detach(*it->second.Shade);
+            std::erase_if(state.shown, [dialog](const std::shared_ptr<Dialog>& d) { return d.get() == dialog; });
+            std::erase(state.removals, dialog);
+            it = state.animations.erase(it);
+        }
+    }
+
     void DialogManager::Reset()
     {
         State& state = Get();

@@ -41,6 +41,9 @@ namespace Game
         static void Update();
         // The animation position of a managed dialog: 0 invisible .. 1 shown; none when unmanaged.
         static std::optional<float> AnimationFactor(const Dialog& dialog);
+        // Forgets at once, detached, every dialog shown or fading over the widget or inside it: a
+        // widget tree that goes away (a closed world's views) takes its dialogs with it.
+        static void ForgetDialogsOver(WidgetBase& ancestor);
         // Forgets every dialog at once, detaching them (tests, a restarted interface).
         static void Reset();
     };

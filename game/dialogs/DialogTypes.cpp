@@ -2,6 +2,8 @@
 
 #include "engine/serialization/TypeRegistration.h"
 #include "game/dialogs/BusyDialog.h"
+#include "game/dialogs/ControlsHelpDialog.h"
+#include "game/dialogs/GameMenuDialog.h"
 #include "game/dialogs/GameModeDialog.h"
 #include "game/dialogs/ListSelectionDialog.h"
 #include "game/dialogs/MessageDialog.h"
@@ -18,5 +20,16 @@ namespace Game
         TypeRegistration<SpawnDialog>("Game::SpawnDialog").Base<BusyDialog>().Commit();
         TypeRegistration<ListSelectionDialog>("Game::ListSelectionDialog").Base<Dialog>().Commit();
         TypeRegistration<GameModeDialog>("Game::GameModeDialog").Base<ListSelectionDialog>().Commit();
+        // Made by the player's interface, never by a layout: no factory.
+        TypeRegistration<ControlsHelpDialog>("Game::ControlsHelpDialog").Base<Dialog>().Factory(nullptr).Commit();
+        TypeRegistration<KeyboardHelpDialog>("Game::KeyboardHelpDialog")
+            .Base<ControlsHelpDialog>()
+            .Factory(nullptr)
+            .Commit();
+        TypeRegistration<GamepadHelpDialog>("Game::GamepadHelpDialog")
+            .Base<ControlsHelpDialog>()
+            .Factory(nullptr)
+            .Commit();
+        TypeRegistration<GameMenuDialog>("Game::GameMenuDialog").Base<Dialog>().Factory(nullptr).Commit();
     }
-}
+} // namespace Game

@@ -63,10 +63,7 @@ namespace Game
         bool visible = !GameSession::Container() || DialogManager::HasDialogs(this) ||
                        DialogManager::HasDialogs(&RootWidget()) || ScreenManager::CurrentScreen() != this;
         SetCursorsVisible(visible);
-        // The in-game menu is not here yet: backing out of the game goes to the world list.
-        WidgetInputState& input = Input();
-        if (ScreenManager::CurrentScreen() == this && (input.Back() || input.Cancel()))
-            ScreenManager::SwitchScreen(ScreenManager::WorldListScreenName);
+        // Backing out of the game is the player's interface's: it opens the game menu.
     }
 
     void GameScreen::SetCursorsVisible(bool visible)

@@ -35,6 +35,8 @@ namespace Game
         static constexpr const char* WorldCreationScreenName = "WorldCreation";
         static constexpr const char* WorldLoadingScreenName = "WorldLoading";
         static constexpr const char* GameScreenName = "Game";
+        // Not registered until the help pages come; dialogs that lead there hide their way to it.
+        static constexpr const char* HelpScreenName = "Help";
         // Screens that are not built yet: until they are, the game goes to the world list instead.
         static constexpr const char* TitleScreenName = WorldListScreenName;
         static constexpr const char* WorldPropertiesScreenName = WorldListScreenName;

@@ -8,6 +8,11 @@
 #include "game/components/BurningComponent.h"
 #include "game/components/CrackOverlayComponent.h"
 #include "game/components/CreatureBehaviour.h"
+#include "game/components/FluComponent.h"
+#include "game/components/SicknessComponent.h"
+#include "game/components/VitalStatsComponent.h"
+#include "game/components/CraftingGridInventory.h"
+#include "game/components/CreativeInventory.h"
 #include "game/components/CrosshairComponent.h"
 #include "game/components/CreatureHub.h"
 #include "game/components/CreatureModelComponent.h"
@@ -133,6 +138,11 @@ namespace Game
             EntityTypes::RegisterComponent<SteeringComponent>("Game::SteeringComponent");
             EntityTypes::RegisterComponent<WanderBehaviour>("Game::WanderBehaviour");
             EntityTypes::RegisterComponent<RoamBehaviour>("Game::RoamBehaviour");
+            EntityTypes::RegisterComponent<CraftingGridInventory>("Game::CraftingGridInventory");
+            EntityTypes::RegisterComponent<CreativeInventory>("Game::CreativeInventory");
+            EntityTypes::RegisterComponent<VitalStatsComponent>("Game::VitalStatsComponent");
+            EntityTypes::RegisterComponent<SicknessComponent>("Game::SicknessComponent");
+            EntityTypes::RegisterComponent<FluComponent>("Game::FluComponent");
             return true;
         }();
         (void)registered;

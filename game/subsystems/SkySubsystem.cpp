@@ -14,6 +14,7 @@
 #include "game/common/IntervalUtils.h"
 #include "game/shell/SettingsManager.h"
 #include "game/subsystems/FluidBehaviourSubsystem.h"
+#include "game/subsystems/GameClockSubsystem.h"
 #include "game/subsystems/SeasonSubsystem.h"
 #include "game/subsystems/TimeOfDaySubsystem.h"
 #include "game/subsystems/WeatherSubsystem.h"
@@ -66,14 +67,38 @@ namespace Game
         terrain = container.FindSubsystem<TerrainSubsystem>(true);
         weather = container.FindSubsystem<WeatherSubsystem>(true);
         fluids = container.FindSubsystem<FluidBehaviourSubsystem>(true);
+        gameClock = container.FindSubsystem<GameClockSubsystem>(false);
         UpdateLightValues();
         UpdateMoonPhase();
     }
 
-    void SkySubsystem::Update(float /*dt*/)
+    void SkySubsystem::Update(float dt)
     {
         UpdateLightValues();
         UpdateMoonPhase();
+        if (lightningStrikePosition)
+        {
+            // A strike fades at a pace that wanders with the game time, so strikes differ in length.
+            double t = gameClock != nullptr ? gameClock->GameTime() : 0.0;
+            float k =
+                MathHelpers::Lerp(0.3f, 0.75f, 0.5f * static_cast<float>(std::sin(std::fmod(t, 6.2831855f))) + 0.5f);
+            lightningStrikeBrightness -= dt / k;
+            if (lightningStrikeBrightness <= 0.0f)
+            {
+                lightningStrikePosition.reset();
+                lightningStrikeBrightness = 0.0f;
+            }
+        }
+    }
+
+    void SkySubsystem::MakeLightningStrike(const Vector3& position, bool)
+    {
+        double now = gameClock != nullptr ? gameClock->GameTime() : 0.0;
+        if (lightningStrikePosition || now - lastLightningStrikeTime <= 1.0)
+            return;
+        lastLightningStrikeTime = now;
+        lightningStrikePosition = position;
+        lightningStrikeBrightness = 1.0f;
     }
 
     std::span<const int> SkySubsystem::DrawOrders() const

@@ -22,6 +22,7 @@ namespace Game
     class TerrainSubsystem;
     class TimeOfDaySubsystem;
     class WeatherSubsystem;
+    class GameClockSubsystem;
     class WorldInfoSubsystem;
 
     // The look of the sky and of the air around the viewer. Every update it turns the time of day into
@@ -67,6 +68,9 @@ namespace Game
         void LightningStrikePosition(std::optional<Engine::Vector3> value) { lightningStrikePosition = value; }
         float LightningStrikeBrightness() const { return lightningStrikeBrightness; }
         void LightningStrikeBrightness(float value) { lightningStrikeBrightness = value; }
+        // Starts a strike at the position unless one is shown or the last began a second ago or less;
+        // it fades within 0.3 to 0.75 s.
+        void MakeLightningStrike(const Engine::Vector3& position, bool manual);
         // Whether the view whose fog was computed last is in open air.
         bool IsSkyVisible() const { return skyVisible; }
 
@@ -133,6 +137,8 @@ namespace Game
         TerrainSubsystem* terrain = nullptr;
         WeatherSubsystem* weather = nullptr;
         FluidBehaviourSubsystem* fluids = nullptr;
+        GameClockSubsystem* gameClock = nullptr;
+        double lastLightningStrikeTime = -1000.0;
         std::unique_ptr<Engine::BatchRenderer2D> renderer2D;
         // Reseeded at every view's fog with the weather's fog seed: the fog layer keeps its shape
         // through one fog period without being stored.

@@ -1,6 +1,12 @@
 #pragma once
 
+#include "engine/math/RandomGenerator.h"
 #include "entity/Subsystem.h"
+
+namespace Engine
+{
+    struct Vector3;
+}
 
 namespace Game
 {
@@ -8,9 +14,31 @@ namespace Game
     // that generated snow, ice and plants agree with the weather, and the current precipitation and fog
     // values that the sky shapes its light and fog by; the schedule that changes them comes with the
     // weather itself.
+    class SkySubsystem;
+    class TerrainSubsystem;
+    class WorldInfoSubsystem;
+
     class WeatherSubsystem : public Entities::Subsystem
     {
     public:
+        // Finds the world information, the terrain and the sky where the world has them, and reads
+        // the precipitation and fog periods (game times of the world information).
+        void Load(Entities::ValueTree& values) override;
+        void Save(Entities::ValueTree& values) override;
+
+        // A precipitation (fog) period counts as started from its start until its ramp before its end.
+        bool IsPrecipitationStarted() const;
+        // A period without end, now; stopping ends it a second later.
+        void StartPrecipitation();
+        void StopPrecipitation();
+        bool IsFogStarted() const;
+        // As precipitation, with three seconds of ramp.
+        void StartFog();
+        void StopFog();
+        // A lightning strike on the highest of 300 columns around the point 32 units ahead of the
+        // position along the direction.
+        void ManualLightningStrike(const Engine::Vector3& position, const Engine::Vector3& direction);
+
         // 0..1: how strongly it rains or snows now.
         float PrecipitationIntensity() const { return precipitationIntensity; }
         void PrecipitationIntensity(float value) { precipitationIntensity = value; }
@@ -32,6 +60,18 @@ namespace Game
         static bool ShouldCoverIceWithSnow(int x, int z);
 
     private:
+        double TotalGameTime() const;
+
+        WorldInfoSubsystem* worldInfo = nullptr;
+        TerrainSubsystem* terrain = nullptr;
+        SkySubsystem* sky = nullptr;
+        Engine::RandomGenerator random;
+        double precipitationStartTime = 0.0;
+        double precipitationEndTime = 0.0;
+        float precipitationRampDuration = 25.0f;
+        double fogStartTime = 0.0;
+        double fogEndTime = 0.0;
+        float fogRampDuration = 25.0f;
         float precipitationIntensity = 0.0f;
         int fogSeed = 0;
         float fogProgress = 0.0f;

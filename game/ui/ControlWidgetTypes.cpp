@@ -10,12 +10,20 @@
 #include "game/shell/Subtexture.h"
 #include "game/shell/TextureAtlas.h"
 #include "game/ui/BevelledButtonWidget.h"
+#include "game/ui/BlockIconWidget.h"
 #include "game/ui/ClickableWidget.h"
+#include "game/ui/CraftingTablePanelWidget.h"
+#include "game/ui/CreativeInventoryWidget.h"
+#include "game/ui/CreativeItemsPanelWidget.h"
+#include "game/ui/DragHostWidget.h"
+#include "game/ui/HotBarWidget.h"
 #include "game/ui/ImageWidget.h"
+#include "game/ui/ItemSlotWidget.h"
 #include "game/ui/ListPanelWidget.h"
+#include "game/ui/ReversibleStackPanelWidget.h"
 #include "game/ui/ScrollPanelWidget.h"
-#include "game/ui/TextBoxWidget.h"
 #include "game/ui/SmallMessageWidget.h"
+#include "game/ui/TextBoxWidget.h"
 #include "game/ui/TouchInputWidget.h"
 #include "game/ui/ValueBarWidget.h"
 #include "game/ui/WidgetTypes.h"
@@ -41,11 +49,9 @@ namespace Game
         // Layouts name a subtexture by its atlas name, or by the content path of a texture, which it
         // then covers whole.
         TypeRegistration<SubtexturePointer>("std::shared_ptr<Game::Subtexture>").Commit();
-        ValueConversionHelper::RegisterLookup(Engine::RequireType<SubtexturePointer>(),
-                                              [](std::string_view name, void* value) {
-                                                  *static_cast<SubtexturePointer*>(value) =
-                                                      TextureAtlas::GetSubtexture(std::string(name));
-                                              });
+        ValueConversionHelper::RegisterLookup(
+            Engine::RequireType<SubtexturePointer>(), [](std::string_view name, void* value)
+            { *static_cast<SubtexturePointer*>(value) = TextureAtlas::GetSubtexture(std::string(name)); });
 
         {
             TypeRegistration<ClickableWidget> r("Game::ClickableWidget");
@@ -137,6 +143,35 @@ namespace Game
             CW_CONTROL_PROPERTY(r, ValueBarWidget, Color, EmptyColor);
             CW_CONTROL_PROPERTY(r, ValueBarWidget, SubtexturePointer, BarSubtexture);
         }
+        {
+            TypeRegistration<ReversibleStackPanelWidget> r("Game::ReversibleStackPanelWidget");
+            r.Base<ContainerWidget>();
+            CW_CONTROL_PROPERTY(r, ReversibleStackPanelWidget, std::int32_t, Direction);
+            CW_CONTROL_PROPERTY(r, ReversibleStackPanelWidget, bool, IsInverted);
+        }
+        {
+            TypeRegistration<BlockIconWidget> r("Game::BlockIconWidget");
+            r.Base<WidgetBase>();
+            CW_CONTROL_PROPERTY(r, BlockIconWidget, int, Value);
+            CW_CONTROL_PROPERTY(r, BlockIconWidget, Vector2, Size);
+            CW_CONTROL_PROPERTY(r, BlockIconWidget, float, IconScale);
+        }
+        TypeRegistration<DragHostWidget>("Game::DragHostWidget").Base<ContainerWidget>().Commit();
+        TypeRegistration<ItemSlotWidget>("Game::ItemSlotWidget").Base<CanvasWidget>().Commit();
+        TypeRegistration<HotBarWidget>("Game::HotBarWidget").Base<CanvasWidget>().Commit();
+        // The inventory panels are made for their inventories, never by a layout: no factory.
+        TypeRegistration<CraftingTablePanelWidget>("Game::CraftingTablePanelWidget")
+            .Base<CanvasWidget>()
+            .Factory(nullptr)
+            .Commit();
+        TypeRegistration<CreativeInventoryWidget>("Game::CreativeInventoryWidget")
+            .Base<CanvasWidget>()
+            .Factory(nullptr)
+            .Commit();
+        TypeRegistration<CreativeItemsPanelWidget>("Game::CreativeItemsPanelWidget")
+            .Base<CanvasWidget>()
+            .Factory(nullptr)
+            .Commit();
         RegisterDialogTypes();
         RegisterScreenTypes();
     }

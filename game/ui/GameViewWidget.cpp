@@ -5,6 +5,7 @@
 #include "entity/AnyValue.h"
 #include "game/components/PlayerComponent.h"
 #include "game/components/PlayerInputComponent.h"
+#include "game/dialogs/DialogManager.h"
 #include "game/screens/PlayerEditScreen.h"
 #include "game/subsystems/PlayerData.h"
 #include "game/subsystems/PlayerRegistrySubsystem.h"
@@ -52,7 +53,12 @@ namespace Game
         activeCamera = FindCamera<SpawnPositionCamera>(true);
     }
 
-    GameViewWidget::~GameViewWidget() = default;
+    GameViewWidget::~GameViewWidget()
+    {
+        // A dialog still over the view (the game menu fading out after its quit) must not keep a
+        // pointer to the view's widgets once they are gone.
+        DialogManager::ForgetDialogsOver(*this);
+    }
 
     void GameViewWidget::ViewIndex(int value)
     {

@@ -118,6 +118,10 @@ namespace Game
         // The first one lets the weather bring precipitation; the second is asked when a player dies
         // in checkpoint mode.
         std::array<bool, 5> AdjustableFlags{true, true, true, true, true};
+        // The first flag is the world's hardships switch: it lets the weather bring precipitation and
+        // turns the vital statistics and their rules on (outside the creative mode).
+        bool WeatherEnabled() const { return AdjustableFlags[0]; }
+        bool VitalStatsEnabled() const { return AdjustableFlags[0]; }
         Game::TerrainGenerationMode TerrainGenerationMode = Game::TerrainGenerationMode::Continent;
         // The island's size in x and z (island modes only).
         Engine::Vector2 IslandSize = Engine::Vector2(400.0f, 400.0f);

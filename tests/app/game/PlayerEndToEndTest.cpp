@@ -1,7 +1,7 @@
 // A player in a flat world, the whole game in this process, offscreen, driven only through SDL's
 // event queue: the player lands on the ground, walks into a wall, jumps onto a step and walks off
 // it, digs a cell of the wall and collects what drops, places it on the ground elsewhere, leaves
-// with Escape and opens the world again, standing where they stood with the same inventory.
+// through the game menu and opens the world again, standing where they stood with the same inventory.
 //
 // The test itself does the setting up: it makes the world through the world store (the world
 // creation screen has no choice of terrain yet), builds the wall and the step through the terrain
@@ -14,6 +14,7 @@
 #include "game/components/MinerComponent.h"
 #include "game/components/PlayerComponent.h"
 #include "game/dialogs/DialogManager.h"
+#include "game/dialogs/GameMenuDialog.h"
 #include "game/screens/GameScreen.h"
 #include "game/screens/WorldListScreen.h"
 #include "game/subsystems/DroppedItemSubsystem.h"
@@ -25,6 +26,7 @@
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainChunk.h"
 #include "game/terrain/TerrainChunkGeometry.h"
+#include "game/ui/ButtonWidget.h"
 #include "game/ui/ListPanelWidget.h"
 #include "game/worlds/WorldInfo.h"
 #include "game/worlds/WorldSettings.h"
@@ -444,15 +446,41 @@ TEST(PlayerEndToEndTest, LandsWalksJumpsDigsCollectsPlacesAndIsFoundAgainAfterRe
     script.push_back({"the placed dirt is drawn", 3000, ChunksSettled});
     picture("e2e_player_placed.png");
 
-    // Escape saves the world and goes back to the world list; the world opens again as left.
+    // Escape opens the game menu, whose quit button saves the world and goes back to the world list;
+    // the world opens again as left.
     Vector3 leftAt;
     std::vector<std::pair<int, int>> leftWith;
-    script.push_back({"leave with Escape", 1,
+    script.push_back({"the game menu with Escape", 1,
                       [&]
                       {
                           leftAt = Body().Position();
                           leftWith = Slots();
                           PushKey(SDL_SCANCODE_ESCAPE);
+                          return true;
+                      }});
+    auto quit = std::make_shared<Vector2>();
+    auto menu = []
+    {
+        return DialogManager::Dialogs().Count() == 1 ? dynamic_cast<GameMenuDialog*>(DialogManager::Dialogs()[0].get())
+                                                     : nullptr;
+    };
+    script.push_back({"the game menu stands", 120,
+                      [menu] { return menu() && DialogManager::AnimationFactor(*menu()).value_or(0.0f) >= 1.0f; }});
+    // Pressed a frame later, once the menu is laid out where it stands.
+    script.push_back({"press the menu's quit button", 2,
+                      [quit, menu]
+                      {
+                          if (!menu())
+                              return false;
+                          *quit = Centre(*FindChild<ButtonWidget>(menu()->Children(), "QuitButton"));
+                          PushMouse(SDL_MOUSEMOTION, *quit);
+                          PushMouse(SDL_MOUSEBUTTONDOWN, *quit);
+                          return true;
+                      }});
+    script.push_back({"release the quit button", 2,
+                      [quit]
+                      {
+                          PushMouse(SDL_MOUSEBUTTONUP, *quit);
                           return true;
                       }});
     script.push_back({"the world list again", 600, [&] { return listIdle() && worldList()->WorldsList().Items().Count() == 1; }});

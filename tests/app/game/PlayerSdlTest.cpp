@@ -7,16 +7,18 @@
 #include "game/components/BodyComponent.h"
 #include "game/components/BodyMotionComponent.h"
 #include "game/components/CreatureModelComponent.h"
+#include "game/components/HealthComponent.h"
 #include "game/components/PlayerComponent.h"
 #include "game/components/PlayerGuiComponent.h"
 #include "game/components/PlayerInputComponent.h"
+#include "game/online/ValueConversionHelper.h"
 #include "game/shell/SettingsManager.h"
+#include "game/shell/TextTable.h"
 #include "game/subsystems/GameClockSubsystem.h"
 #include "game/subsystems/PlayerData.h"
 #include "game/subsystems/PlayerRegistrySubsystem.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainSubsystem.h"
-#include "game/components/HealthComponent.h"
 #include "game/ui/ButtonWidget.h"
 #include "game/ui/ContainerWidget.h"
 #include "game/ui/GameViewWidget.h"
@@ -28,7 +30,7 @@
 #include "game/view/FirstPersonCamera.h"
 #include "game/view/FrozenCamera.h"
 #include "game/view/GameViewsSubsystem.h"
-#include "tests/app/InputTestApp.h"
+#include "tests/app/game/PlayerViewTest.h"
 #include "tests/game/support/CreatureTemplate.h"
 #include "tests/game/support/TestView.h"
 #include "tests/game/support/TestWorld.h"
@@ -51,66 +53,17 @@ namespace
 {
     // A world holding one player entity (a whole creature with the control, interface and input
     // components) whose view fills the window and looks along -Z from a frozen camera.
-    class PlayerSdlTest : public Tests::InputAppTest
+    class PlayerSdlTest : public GameTests::PlayerViewTest
     {
     protected:
         void SetUp() override
         {
             InputAppTest::SetUp();
-            setenv("XDG_DATA_HOME", userData.Path().c_str(), 1);
-            savedUpdateSwitch = SettingsManager::TerrainUpdateSwitch();
-            SettingsManager::TerrainUpdateSwitch(false);
-            GameTests::InitializeBlocks();
-            world = GameTests::BuildWorld(
-                GameTests::AllWorldSubsystems(), "data:Worlds/Input",
-                GameTests::CreatureTemplate("TestPlayer", 0x300, "Game::PlayerComponent", {},
-                                            {"Game::PlayerGuiComponent", "Game::PlayerInputComponent"}));
-            auto entity = Entities::EntityContainer::CreateEntity(*world, GameTests::EntityValues(*world, "TestPlayer"));
-            world->AddEntity(entity);
-            playerComponent = entity->FindComponent<PlayerComponent>(true);
-            gui = entity->FindComponent<PlayerGuiComponent>(true);
-            input = entity->FindComponent<PlayerInputComponent>(true);
-            clock = world->FindSubsystem<GameClockSubsystem>(true);
-            clock->FixedTimeStep(1.0f / 60.0f);
-
-            player = std::make_shared<PlayerData>();
-            player->PlayerComponent(playerComponent);
-            player->InputDevices(static_cast<int>(WidgetInputDevices::Keyboard | WidgetInputDevices::Mouse |
-                                                  WidgetInputDevices::GamePad0 | WidgetInputDevices::Touch));
-            playerComponent->PlayerData(player.get());
-            world->FindSubsystem<PlayerRegistrySubsystem>(true)->AddPlayer(player);
-            view = world->FindSubsystem<GameViewsSubsystem>(true)->GameViews().at(0).get();
-            gui->BindWidgets(*view->GuiWidget());
-            // The one-time hints come on a clock of their own: none in these tests.
-            gui->FirstHintShown(true);
-            gui->SecondHintShown(true);
-            GameTests::PlaceView(*view, DrawableSize());
-            // The frozen camera takes the view of the camera before it as it is activated.
-            auto* camera = view->FindCamera<FrozenCamera>(true);
-            view->ActiveCamera(camera);
-            camera->SetupView(eye, Vector3(0, 0, -1), Vector3(0, 1, 0));
-
-            // The player stands on a floor of stone at height 64 under the camera.
-            Terrain& terrain = *world->FindSubsystem<TerrainSubsystem>(true)->Terrain();
-            for (int cx = -1; cx <= 1; ++cx)
-                for (int cz = -1; cz <= 1; ++cz)
-                    terrain.AllocateChunk(cx, cz)->State = 9;
-            for (int x = -16; x < 32; ++x)
-                for (int z = -16; z < 32; ++z)
-                    for (int y = 60; y <= 64; ++y)
-                        terrain.WriteCellUnchecked(x, y, z, 3);
-            body = playerComponent->Body();
+            SetUpPlayer(GameTests::CreatureTemplate("TestPlayer", 0x300, "Game::PlayerComponent", {},
+                                                    {"Game::PlayerGuiComponent", "Game::PlayerInputComponent"}),
+                        WidgetInputDevices::Keyboard | WidgetInputDevices::Mouse | WidgetInputDevices::GamePad0 |
+                            WidgetInputDevices::Touch);
             motion = playerComponent->BodyMotion();
-            body->Position(Vector3(8.5f, 65.0f, 8.5f));
-        }
-
-        void TearDown() override
-        {
-            world->Dispose();
-            world.reset();
-            SettingsManager::TerrainUpdateSwitch(savedUpdateSwitch);
-            unsetenv("XDG_DATA_HOME");
-            InputAppTest::TearDown();
         }
 
         // One frame of the game's order: the view's devices and widgets, the game clock, then the
@@ -124,32 +77,19 @@ namespace
                     view->Update();
                     view->Input().Update();
                     WidgetBase::UpdateWidgetsHierarchy(*view);
-                    clock->Update();
-                    std::vector<Updatable*> updatables;
-                    for (Updatable* updatable : playerComponent->Entity()->FindComponents<Updatable>())
-                        updatables.push_back(updatable);
-                    std::stable_sort(updatables.begin(), updatables.end(),
-                                     [](auto* a, auto* b) { return a->UpdateOrder() < b->UpdateOrder(); });
-                    for (Updatable* updatable : updatables)
-                    {
-                        updatable->Update(1.0f / 60.0f);
-                        if (updatable == input)
-                            result = input->Input();
-                    }
+                    UpdateClockAndPlayer(
+                        [&](Updatable* updatable)
+                        {
+                            if (updatable == input)
+                                result = input->Input();
+                        });
                 });
             return result;
         }
 
-        // Frames until the panel's fade ends (it takes a sixth of a second), at most two seconds.
         void FinishTransition()
         {
-            double start = Engine::Time::RealTime();
-            while (gui->Transition() && Engine::Time::RealTime() - start < 2.0)
-            {
-                SDL_Delay(10);
-                Frame();
-            }
-            EXPECT_FALSE(gui->Transition());
+            PlayerViewTest::FinishTransition([this] { Frame(); });
         }
 
         static void PushMouseMotion(int dx, int dy)
@@ -194,18 +134,7 @@ namespace
             Frame();
         }
 
-        Tests::TempFolder userData;
-        bool savedUpdateSwitch = true;
-        std::unique_ptr<Entities::EntityContainer> world;
-        std::shared_ptr<PlayerData> player;
-        PlayerComponent* playerComponent = nullptr;
-        PlayerGuiComponent* gui = nullptr;
-        PlayerInputComponent* input = nullptr;
-        GameClockSubsystem* clock = nullptr;
-        GameViewWidget* view = nullptr;
-        BodyComponent* body = nullptr;
         BodyMotionComponent* motion = nullptr;
-        const Vector3 eye{8.5f, 70.0f, 8.5f};
     };
 
     void ExpectCrosshair(const std::optional<Ray3>& ray, Vector3 eye)

@@ -11,6 +11,35 @@
 
 namespace GameTests
 {
+    // The template database's id of a test template object by number.
+    inline std::string TemplateId(int n)
+    {
+        char text[40];
+        std::snprintf(text, sizeof text, "00000000-0000-0000-0000-%012x", n);
+        return std::string(text);
+    }
+
+    // A parameter element of a template.
+    inline std::string TemplateParameter(const std::string& name, const std::string& type, const std::string& value)
+    {
+        return "<Parameter Name=\"" + name + "\" Value=\"" + value + "\" Type=\"" + type + "\"/>";
+    }
+
+    // An empty set of saved slots, as the inventories' templates have.
+    inline std::string TemplateSlots(int guid)
+    {
+        return "<ParameterSet Name=\"Slots\" Guid=\"" + TemplateId(guid) + "\"/>";
+    }
+
+    // One component of an entity template: its type, its update order and further parameter elements.
+    inline std::string ComponentTemplate(const std::string& name, int guid, const std::string& type, int order,
+                                         const std::string& parameters = "")
+    {
+        return "<ComponentTemplate Name=\"" + name + "\" Guid=\"" + TemplateId(guid) + "\">" +
+               TemplateParameter("TypeName", "string", type) + TemplateParameter("Optional", "bool", "false") +
+               TemplateParameter("Order", "int", std::to_string(order)) + parameters + "</ComponentTemplate>";
+    }
+
     // hubType: "Game::CreatureHub" or "Game::PlayerComponent"; overrides replace parameter values by
     // name (the names are unique across the components); extraTypes: further components without
     // parameters. guid numbers the template and its components (guid .. guid + 8 and one more for
@@ -162,12 +191,7 @@ namespace GameTests
             parts[4].Parameters.push_back(Parameter{p[0], p[1], p[2]});
         for (size_t i = 0; i < extraTypes.size(); ++i)
             parts.push_back(Part{"Extra" + std::to_string(i), extraTypes[i], {}});
-        auto id = [](int n)
-        {
-            char text[40];
-            std::snprintf(text, sizeof text, "00000000-0000-0000-0000-%012x", n);
-            return std::string(text);
-        };
+        auto id = TemplateId;
         std::string xml = "<EntityTemplate Name=\"" + name + "\" Guid=\"" + id(guid) + "\">";
         for (size_t i = 0; i < parts.size(); ++i)
         {

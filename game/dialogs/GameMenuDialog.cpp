@@ -1,0 +1,97 @@
+#include "game/dialogs/GameMenuDialog.h"
+
+#include "engine/media/ContentCache.h"
+#include "entity/EntityContainer.h"
+#include "game/components/PlayerComponent.h"
+#include "game/dialogs/ControlsHelpDialog.h"
+#include "game/dialogs/DialogManager.h"
+#include "game/dialogs/ListSelectionDialog.h"
+#include "game/screens/ScreenManager.h"
+#include "game/shell/TextTable.h"
+#include "game/subsystems/PlayerData.h"
+#include "game/subsystems/WorldInfoSubsystem.h"
+#include "game/ui/ButtonWidget.h"
+#include "game/ui/LabelWidget.h"
+#include "game/ui/WidgetInputState.h"
+#include "game/worlds/WorldSettings.h"
+
+#include <pugixml.hpp>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace Game
+{
+    namespace
+    {
+        const char* ModeTextName(GameMode mode)
+        {
+            switch (mode)
+            {
+            case GameMode::Creative:
+                return "GameMenu.Creative";
+            default:
+                return "GameMenu.Survival";
+            }
+        }
+    } // namespace
+
+    GameMenuDialog::GameMenuDialog(PlayerComponent& owner) : player(&owner)
+    {
+        LoadContents(*this, this, Engine::ContentCache::GetXml(LayoutName));
+        reportLabel = FindChild<LabelWidget>(Children(), "ReportLabel");
+        resumeButton = FindChild<ButtonWidget>(Children(), "ResumeButton");
+        quitButton = FindChild<ButtonWidget>(Children(), "QuitButton");
+        moreButton = FindChild<ButtonWidget>(Children(), "MoreButton");
+        std::string report;
+        if (auto* worldInfo = owner.Container()->FindSubsystem<WorldInfoSubsystem>(false))
+            report += worldInfo->WorldSettings->Name + "  -  " +
+                      TextTable::Get(ModeTextName(worldInfo->WorldSettings->GameMode));
+        if (owner.PlayerData() != nullptr)
+            report += "\n" + owner.PlayerData()->Name();
+        reportLabel->Text(report);
+    }
+
+    void GameMenuDialog::Update()
+    {
+        if (moreButton->IsClicked())
+        {
+            struct Entry
+            {
+                std::string Text;
+                std::function<void()> Action;
+            };
+            auto entries = std::make_shared<std::vector<Entry>>();
+            ContainerWidget* parent = ParentWidget();
+            auto devices = static_cast<std::int32_t>(Input().Devices());
+            if ((devices & 0x21) != 0)
+                entries->push_back({TextTable::Get("GameMenu.KeyboardControls"), [parent]
+                                    { DialogManager::ShowDialog(parent, std::make_shared<KeyboardHelpDialog>()); }});
+            if ((devices & 0x7800) != 0)
+                entries->push_back({TextTable::Get("GameMenu.GamepadControls"), [parent]
+                                    { DialogManager::ShowDialog(parent, std::make_shared<GamepadHelpDialog>()); }});
+            std::vector<ListItem> items;
+            for (size_t i = 0; i < entries->size(); ++i)
+                items.emplace_back(static_cast<int>(i));
+            DialogManager::ShowDialog(parent, ListSelectionDialog::WithText(
+                                                  TextTable::Get("GameMenu.More"), items, 60.0f,
+                                                  [entries](const ListItem& item)
+                                                  { return (*entries)[static_cast<size_t>(*item.As<int>())].Text; },
+                                                  [entries](const ListItem& item)
+                                                  {
+                                                      if (const int* index = item.As<int>())
+                                                          (*entries)[static_cast<size_t>(*index)].Action();
+                                                  }));
+        }
+        WidgetInputState& input = Input();
+        if (input.Back() || input.Cancel() || resumeButton->IsClicked())
+            DialogManager::HideDialog(this);
+        if (quitButton->IsClicked())
+        {
+            DialogManager::HideDialog(this);
+            // Leaving the game screen saves the world and waits for the save.
+            ScreenManager::SwitchScreen(ScreenManager::TitleScreenName);
+        }
+    }
+} // namespace Game

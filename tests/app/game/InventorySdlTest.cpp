@@ -1,0 +1,440 @@
+// The player's inventory on the screen, driven by real devices: SDL key and mouse events go through
+// the platform layer into the player's view. E opens the inventory with the crafting grid, the mouse
+// drags items from the backpack into the grid and the crafted result onto the quick-access bar, and
+// E closes it again. Frames are saved as pictures (a desktop window and a phone held upright).
+#include "engine/graphics/GraphicsDevice.h"
+#include "engine/graphics/RenderTarget.h"
+#include "engine/media/ContentCache.h"
+#include "engine/media/data/Image.h"
+#include "engine/media/data/ImageFileFormat.h"
+#include "engine/platform/Time.h"
+#include "entity/EntityContainer.h"
+#include "game/blocks/BlockRegistry.h"
+#include "game/blocks/BlockType.h"
+#include "game/blocks/CraftingRecipeBook.h"
+#include "game/components/BodyComponent.h"
+#include "game/components/CraftingGridInventory.h"
+#include "game/components/FluComponent.h"
+#include "game/components/PlayerComponent.h"
+#include "game/components/PlayerGuiComponent.h"
+#include "game/components/PlayerInputComponent.h"
+#include "game/components/PlayerInventory.h"
+#include "game/components/SicknessComponent.h"
+#include "game/dialogs/ControlsHelpDialog.h"
+#include "game/dialogs/DialogManager.h"
+#include "game/dialogs/GameMenuDialog.h"
+#include "game/online/ValueConversionHelper.h"
+#include "game/shell/SettingsManager.h"
+#include "game/shell/TextTable.h"
+#include "game/subsystems/GameClockSubsystem.h"
+#include "game/subsystems/PlayerData.h"
+#include "game/subsystems/PlayerRegistrySubsystem.h"
+#include "game/subsystems/WorldInfoSubsystem.h"
+#include "game/terrain/Terrain.h"
+#include "game/terrain/TerrainSubsystem.h"
+#include "game/ui/ButtonWidget.h"
+#include "game/ui/CraftingTablePanelWidget.h"
+#include "game/ui/GameViewWidget.h"
+#include "game/ui/GridPanelWidget.h"
+#include "game/ui/HotBarWidget.h"
+#include "game/ui/ItemSlotWidget.h"
+#include "game/ui/ValueBarWidget.h"
+#include "game/ui/WidgetInputState.h"
+#include "game/view/FrozenCamera.h"
+#include "game/view/GameViewsSubsystem.h"
+#include "game/worlds/WorldSettings.h"
+#include "tests/app/game/PlayerViewTest.h"
+#include "tests/game/support/CreatureTemplate.h"
+#include "tests/game/support/TestView.h"
+#include "tests/game/support/TestWorld.h"
+#include "tests/support/TempFolder.h"
+
+#include <GLES2/gl2.h>
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Game;
+using Engine::Vector2;
+using Engine::Vector3;
+
+namespace
+{
+    std::string Component(const char* name, int guid, const char* type, const std::string& parameters)
+    {
+        return GameTests::ComponentTemplate(name, guid, type, guid & 0xFF, parameters);
+    }
+
+    // A player entity (a whole creature with the control, interface and input components, a miner, a
+    // backpack of 26 slots and the own 2 x 2 crafting grid) whose view fills the window and looks
+    // along -Z over a stone floor.
+    class InventorySdlTest : public GameTests::PlayerViewTest
+    {
+    protected:
+        void SetUp() override
+        {
+            InputAppTest::SetUp();
+            // No dialog of an earlier test stays.
+            DialogManager::Reset();
+            // Every test launches the application anew, with a new GL context: what an earlier test
+            // made (shaders, buffers, content) is made again in it, as after a device reset, or
+            // nothing draws.
+            Engine::GraphicsDevice::HandleDeviceLost();
+            Engine::GraphicsDevice::HandleDeviceReset();
+            Engine::ContentCache::ReloadDeviceContent();
+            CraftingRecipeBook::Initialize();
+            std::string creature =
+                GameTests::CreatureTemplate("TestPlayer", 0x600, "Game::PlayerComponent", {},
+                                            {"Game::PlayerGuiComponent", "Game::PlayerInputComponent"});
+            std::string templates = creature.substr(0, creature.rfind("</EntityTemplate>"));
+            templates += Component("Inventory", 0x620, "Game::PlayerInventory",
+                                   "<Parameter Name=\"SlotsCount\" Value=\"26\" Type=\"int\"/>"
+                                   "<Parameter Name=\"ActiveSlotIndex\" Value=\"0\" Type=\"int\"/>"
+                                   "<ParameterSet Name=\"Slots\" Guid=\"00000000-0000-0000-0000-000000000621\"/>") +
+                         Component("CraftingGrid", 0x622, "Game::CraftingGridInventory",
+                                   "<Parameter Name=\"SlotsCount\" Value=\"6\" Type=\"int\"/>"
+                                   "<ParameterSet Name=\"Slots\" Guid=\"00000000-0000-0000-0000-000000000623\"/>") +
+                         Component("Miner", 0x624, "Game::MinerComponent",
+                                   "<Parameter Name=\"MeleePower\" Value=\"1\" Type=\"float\"/>"
+                                   "<Parameter Name=\"AutoInteractRate\" Value=\"0\" Type=\"float\"/>") +
+                         Component("VitalStats", 0x625, "Game::VitalStatsComponent",
+                                   "<Parameter Name=\"Food\" Value=\"0.7\" Type=\"float\"/>"
+                                   "<Parameter Name=\"Stamina\" Value=\"1\" Type=\"float\"/>"
+                                   "<Parameter Name=\"Sleep\" Value=\"1\" Type=\"float\"/>"
+                                   "<Parameter Name=\"Temperature\" Value=\"12\" Type=\"float\"/>"
+                                   "<Parameter Name=\"Wetness\" Value=\"0\" Type=\"float\"/>") +
+                         Component("Sickness", 0x626, "Game::SicknessComponent",
+                                   "<Parameter Name=\"SicknessTime\" Value=\"0\" Type=\"float\"/>") +
+                         Component("Flu", 0x627, "Game::FluComponent",
+                                   "<Parameter Name=\"ChillTime\" Value=\"0\" Type=\"float\"/>"
+                                   "<Parameter Name=\"FluTime\" Value=\"0\" Type=\"float\"/>") +
+                         "</EntityTemplate>";
+            SetUpPlayer(templates, WidgetInputDevices::Keyboard | WidgetInputDevices::Mouse,
+                        [](Entities::EntityContainer& w)
+                        { w.FindSubsystem<WorldInfoSubsystem>(true)->WorldSettings->GameMode = GameMode::Normal; });
+            inventory = playerComponent->Entity()->FindComponent<PlayerInventory>(true);
+            grid = playerComponent->Entity()->FindComponent<CraftingGridInventory>(true);
+            view->FindCamera<FrozenCamera>(true)->SetupView(eye, Vector3(0, -0.3f, -1), Vector3(0, 1, 0));
+            SetWindowSize(1280, 720);
+        }
+
+        void TearDown() override
+        {
+            DialogManager::Reset();
+            picture.reset();
+            PlayerViewTest::TearDown();
+        }
+
+        // The window takes the size, for the pointer's positions; the offscreen surface keeps the size
+        // it was made with, so the view is drawn into a picture of the window's size instead.
+        void SetWindowSize(int width, int height)
+        {
+            SDL_SetWindowSize(App::ApplicationDelegate::Window(), width, height);
+            size = Vector2(static_cast<float>(width), static_cast<float>(height));
+            picture = std::make_shared<Engine::RenderTarget>(width, height, 1, Engine::TextureFormat::Rgba8888,
+                                                             Engine::DepthFormat::Depth24Stencil8);
+            for (int i = 0; i < 3; ++i)
+                Frame();
+        }
+
+        // One frame of the game's order: the view laid out at the window's size, its devices and
+        // widgets, the dialogs, the game clock, the player's components in their update order; then
+        // the view drawn.
+        void Frame()
+        {
+            RunFrame(
+                [&]
+                {
+                    // The window's frame swallows errors: they fail the test here instead.
+                    try
+                    {
+                        FrameBody();
+                    }
+                    catch (const std::exception& e)
+                    {
+                        ADD_FAILURE() << "frame: " << e.what();
+                    }
+                });
+        }
+
+        void FrameBody()
+        {
+            GameTests::PlaceView(*view, size);
+            view->Update();
+            // The walk updates the view's own input state first, once: a second update would
+            // lose the gestures (clicks) of the frame.
+            WidgetBase::UpdateWidgetsHierarchy(*view);
+            DialogManager::Update();
+            UpdateClockAndPlayer();
+            GameTests::PlaceView(*view, size);
+            Engine::GraphicsDevice::RenderTarget(picture);
+            Engine::GraphicsDevice::Clear(Engine::Color(77, 128, 204), 1.0f, 0);
+            WidgetBase::DrawWidgetsHierarchy(*view);
+            if (saveAs)
+            {
+                SavePicture(*saveAs);
+                saveAs.reset();
+            }
+            Engine::GraphicsDevice::RenderTarget(nullptr);
+        }
+
+        void Frames(int n)
+        {
+            for (int i = 0; i < n; ++i)
+                Frame();
+        }
+
+        void Key(SDL_Scancode key)
+        {
+            PushKey(SDL_KEYDOWN, key);
+            Frame();
+            PushKey(SDL_KEYUP, key);
+            Frame();
+        }
+
+        void FinishTransition()
+        {
+            PlayerViewTest::FinishTransition([this] { Frame(); });
+            Frame();
+        }
+
+        static void PushMotion(Vector2 at, bool leftDown)
+        {
+            SDL_Event event{};
+            event.type = SDL_MOUSEMOTION;
+            event.motion.windowID = WindowId();
+            event.motion.x = static_cast<int>(at.X);
+            event.motion.y = static_cast<int>(at.Y);
+            event.motion.state = leftDown ? SDL_BUTTON_LMASK : 0;
+            ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+        }
+
+        static void PushButton(Vector2 at, bool down)
+        {
+            SDL_Event event{};
+            event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+            event.button.windowID = WindowId();
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+            event.button.clicks = 1;
+            event.button.x = static_cast<int>(at.X);
+            event.button.y = static_cast<int>(at.Y);
+            ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+        }
+
+        // The middle of a widget in window points.
+        static Vector2 Centre(const WidgetBase& widget) { return widget.WidgetToScreen(widget.ActualSize() / 2.0f); }
+
+        // Presses on one widget, moves to the other in small steps and lets go there.
+        void Drag(const WidgetBase& from, const WidgetBase& to)
+        {
+            Vector2 a = Centre(from), b = Centre(to);
+            PushMotion(a, false);
+            Frame();
+            PushButton(a, true);
+            Frame();
+            const int steps = 12;
+            for (int i = 1; i <= steps; ++i)
+            {
+                PushMotion(a + (b - a) * (static_cast<float>(i) / steps), true);
+                Frame();
+            }
+            Frame();
+            PushButton(b, false);
+            Frames(3);
+        }
+
+        void Click(const WidgetBase& widget)
+        {
+            Vector2 at = Centre(widget);
+            PushMotion(at, false);
+            Frame();
+            PushButton(at, true);
+            Frame();
+            PushButton(at, false);
+            Frames(2);
+        }
+
+        static ItemSlotWidget& Tile(GridPanelWidget& grid, int index)
+        {
+            return *dynamic_cast<ItemSlotWidget*>(grid.Children()[index]);
+        }
+
+        void SavePicture(const std::string& name)
+        {
+            int width = picture->Width(), height = picture->Height();
+            std::vector<std::uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+            glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+            Engine::Image image(width, height);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                {
+                    // A render target's rows come top row first.
+                    const std::uint8_t* p =
+                        &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+                    image.SetPixel(x, y, Engine::Color(p[0], p[1], p[2], std::uint8_t{255}));
+                }
+            lastPicture = std::make_unique<Engine::Image>(image);
+            std::ofstream out(name, std::ios::binary | std::ios::trunc);
+            Engine::ImageFile::Save(image, out, Engine::ImageFileFormat::Png, false);
+        }
+
+        void Picture(const std::string& name)
+        {
+            saveAs = name;
+            Frame();
+        }
+
+        // The widgets' screen boxes must not overlap.
+        static void ExpectApart(const WidgetBase& a, const WidgetBase& b)
+        {
+            EXPECT_FALSE(WidgetBase::TestOverlap(a, b)) << a.Name() << " overlaps " << b.Name();
+        }
+
+        PlayerInventory* inventory = nullptr;
+        CraftingGridInventory* grid = nullptr;
+        std::optional<std::string> saveAs;
+        Vector2 size;
+        std::shared_ptr<Engine::RenderTarget> picture;
+        std::unique_ptr<Engine::Image> lastPicture;
+    };
+} // namespace
+
+TEST_F(InventorySdlTest, EOpensTheInventoryTheMouseCraftsAndEClosesIt)
+{
+    int slab = BlockRegistry::FindByName("UnpaintableHalfBlock", true)->EnumerateCatalogValues().at(0);
+    int dirt = BlockRegistry::FindByName("DirtBlock", true)->BlockIndex;
+    inventory->AddSlotItems(10, slab, 5);
+    Frames(3);
+    HotBarWidget& bar = *gui->ShortcutInventoryWidget();
+    ASSERT_EQ(bar.InventoryGrid().Children().Count(), 7) << "seven quick-access slots on a desktop window";
+    EXPECT_EQ(inventory->VisibleSlotsCount(), 7);
+
+    Key(SDL_SCANCODE_E);
+    FinishTransition();
+    auto* panel = dynamic_cast<CraftingTablePanelWidget*>(gui->ModalPanelWidget());
+    ASSERT_NE(panel, nullptr) << "E opens the inventory with the crafting grid";
+    EXPECT_TRUE(view->Input().IsMouseCursorVisible()) << "the pointer is free while a panel is open";
+    ASSERT_EQ(panel->PlayerGrid().Children().Count(), 16);
+    ASSERT_EQ(panel->CraftingGrid().Children().Count(), 4);
+    EXPECT_EQ(Tile(panel->PlayerGrid(), 0).SlotIndex(), 10);
+
+    // Two slabs, one above the other, make a block of dirt.
+    ItemSlotWidget& backpack = Tile(panel->PlayerGrid(), 0);
+    Drag(backpack, Tile(panel->CraftingGrid(), 0));
+    EXPECT_EQ(grid->GetSlotCount(0), 5) << "the whole stack moved";
+    EXPECT_EQ(inventory->GetSlotCount(10), 0);
+    Drag(Tile(panel->CraftingGrid(), 0), backpack);
+    EXPECT_EQ(inventory->GetSlotCount(10), 5) << "and back";
+    inventory->RemoveSlotItems(10, 3);
+    grid->AddSlotItems(0, slab, 1);
+    Drag(backpack, Tile(panel->CraftingGrid(), 2));
+    EXPECT_EQ(grid->GetSlotCount(2), 2);
+    EXPECT_EQ(grid->GetSlotValue(panel->ResultSlot().SlotIndex()), dirt);
+    EXPECT_EQ(grid->GetSlotCount(panel->ResultSlot().SlotIndex()), 1);
+    Picture("inventory_1280x720.png");
+
+    // The result dragged onto the second quick-access slot crafts it.
+    Drag(panel->ResultSlot(), Tile(bar.InventoryGrid(), 1));
+    EXPECT_EQ(inventory->GetSlotValue(1), dirt);
+    EXPECT_EQ(inventory->GetSlotCount(1), 1);
+    EXPECT_EQ(grid->GetSlotCount(0), 0);
+    EXPECT_EQ(grid->GetSlotCount(2), 1);
+    EXPECT_EQ(grid->GetSlotCount(panel->ResultSlot().SlotIndex()), 0) << "one slab is no recipe";
+
+    // A click on a quick-access tile makes its slot the held one.
+    Click(Tile(bar.InventoryGrid(), 1));
+    EXPECT_EQ(inventory->ActiveSlotIndex(), 1);
+
+    Key(SDL_SCANCODE_E);
+    FinishTransition();
+    EXPECT_EQ(gui->ModalPanelWidget(), nullptr) << "E closes it";
+    Key(SDL_SCANCODE_I);
+    FinishTransition();
+    EXPECT_NE(gui->ModalPanelWidget(), nullptr) << "I opens it too";
+    Key(SDL_SCANCODE_ESCAPE);
+    FinishTransition();
+    EXPECT_EQ(gui->ModalPanelWidget(), nullptr) << "Escape closes an open panel";
+    EXPECT_EQ(DialogManager::Dialogs().Count(), 0) << "and opens no menu";
+
+    // The number keys pick the quick-access slot.
+    Key(SDL_SCANCODE_3);
+    EXPECT_EQ(inventory->ActiveSlotIndex(), 2);
+}
+
+TEST_F(InventorySdlTest, TheHudKeepsItsPartsApartOnADesktopAndOnAPhone)
+{
+    inventory->AddSlotItems(0, BlockRegistry::FindByName("GraniteBlock", true)->BlockIndex, 12);
+    inventory->AddSlotItems(1, BlockRegistry::FindByName("PlanksBlock", true)->BlockIndex, 1);
+    struct Size
+    {
+        int Width;
+        int Height;
+        const char* Picture;
+    };
+    for (Size size : {Size{1280, 720, "hud_1280x720.png"}, Size{720, 1280, "hud_720x1280.png"}})
+    {
+        SetWindowSize(size.Width, size.Height);
+        Frames(2);
+        const WidgetList& children = gui->GuiRoot()->Children();
+        auto* back = FindChild<ButtonWidget>(children, "BackButton");
+        auto* menu = FindChild<ButtonWidget>(children, "MenuButton");
+        auto* more = FindChild<ButtonWidget>(children, "MoreButton");
+        ExpectApart(*gui->HealthBar(), *back);
+        ExpectApart(*gui->HealthBar(), *more);
+        ExpectApart(*gui->ShortcutInventoryWidget(), *gui->HealthBar());
+        // The menu buttons sit side by side, a few units apart.
+        EXPECT_LT(menu->GlobalBounds().Min.X - back->GlobalBounds().Max.X, 10.0f);
+        EXPECT_LT(more->GlobalBounds().Min.X - menu->GlobalBounds().Max.X, 10.0f);
+        EXPECT_GE(menu->GlobalBounds().Min.X, back->GlobalBounds().Max.X);
+        // The bar sits at the bottom, within the view.
+        EXPECT_LE(gui->ShortcutInventoryWidget()->GlobalBounds().Max.Y, static_cast<float>(size.Height));
+        EXPECT_GT(gui->ShortcutInventoryWidget()->GlobalBounds().Min.Y, 0.5f * static_cast<float>(size.Height));
+        EXPECT_GE(gui->ShortcutInventoryWidget()->GlobalBounds().Min.X, 0.0f);
+        Picture(size.Picture);
+        ASSERT_TRUE(lastPicture);
+    }
+    // Food and temperature show with the vital statistics, and sickness greys the health bar.
+    EXPECT_TRUE(gui->FoodBar()->IsVisibleGlobal());
+    EXPECT_FLOAT_EQ(gui->FoodBar()->Value(), 0.7f);
+    EXPECT_FLOAT_EQ(gui->TemperatureBar()->Value(), 0.5f);
+    EXPECT_EQ(gui->HealthBar()->BarColor(), PlayerGuiComponent::HealthColor);
+    playerComponent->Flu()->FluTime(10.0f);
+    Frame();
+    EXPECT_EQ(gui->HealthBar()->BarColor(), PlayerGuiComponent::FluHealthColor);
+    playerComponent->Sickness()->SicknessTime(10.0f);
+    Frame();
+    EXPECT_EQ(gui->HealthBar()->BarColor(), PlayerGuiComponent::SickHealthColor);
+}
+
+TEST_F(InventorySdlTest, EscapeOpensTheGameMenuAndHOpensTheKeyboardPage)
+{
+    Key(SDL_SCANCODE_ESCAPE);
+    Frames(2);
+    ASSERT_EQ(DialogManager::Dialogs().Count(), 1);
+    auto* menu = dynamic_cast<GameMenuDialog*>(DialogManager::Dialogs()[0].get());
+    ASSERT_NE(menu, nullptr) << "Escape without a panel opens the game menu";
+    Frames(12);
+    Picture("game_menu.png");
+    auto* resume = FindChild<ButtonWidget>(menu->Children(), "ResumeButton");
+    Click(*resume);
+    Frames(12);
+    EXPECT_EQ(DialogManager::Dialogs().Count(), 0) << "resume closes it";
+
+    Key(SDL_SCANCODE_H);
+    Frames(2);
+    ASSERT_EQ(DialogManager::Dialogs().Count(), 1);
+    EXPECT_EQ(DialogManager::Dialogs()[0], gui->DialogA());
+    EXPECT_NE(dynamic_cast<KeyboardHelpDialog*>(gui->DialogA().get()), nullptr);
+    Frames(12);
+    Picture("keyboard_help.png");
+    Key(SDL_SCANCODE_H);
+    Frames(12);
+    EXPECT_EQ(DialogManager::Dialogs().Count(), 0) << "the same key closes it";
+}

@@ -458,7 +458,7 @@ TEST(PlayerEndToEndTest, LandsWalksJumpsDigsCollectsPlacesAndIsFoundAgainAfterRe
                           PushKey(SDL_SCANCODE_ESCAPE);
                           return true;
                       }});
-    auto quit = std::make_shared<Vector2>();
+    auto quit = std::make_shared<Engine::Vector2>();
     auto menu = []
     {
         return DialogManager::Dialogs().Count() == 1 ? dynamic_cast<GameMenuDialog*>(DialogManager::Dialogs()[0].get())

@@ -12,12 +12,15 @@
 #include "engine/platform/Time.h"
 #include "engine/platform/Window.h"
 #include "entity/EntityContainer.h"
+#include "game/dialogs/DialogManager.h"
+#include "game/dialogs/GameMenuDialog.h"
 #include "game/screens/ScreenManager.h"
 #include "game/subsystems/PlayerData.h"
 #include "game/subsystems/PlayerRegistrySubsystem.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/GameSession.h"
 #include "game/terrain/TerrainSubsystem.h"
+#include "game/ui/ButtonWidget.h"
 #include "game/ui/GameViewWidget.h"
 #include "game/ui/WidgetBase.h"
 #include "game/view/Camera.h"
@@ -32,6 +35,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -102,6 +106,38 @@ namespace GameTests
     inline Engine::Vector2 Centre(Game::WidgetBase& widget)
     {
         return widget.WidgetToScreen(widget.ActualSize() / 2.0f);
+    }
+
+    // The steps that wait for the game menu (opened by the script before them) to stand, then press
+    // and release its quit button, which saves the world and leaves for the world list.
+    inline void AddQuitThroughGameMenu(std::vector<Step>& script)
+    {
+        auto quit = std::make_shared<Engine::Vector2>();
+        auto menu = []
+        {
+            return Game::DialogManager::Dialogs().Count() == 1
+                       ? dynamic_cast<Game::GameMenuDialog*>(Game::DialogManager::Dialogs()[0].get())
+                       : nullptr;
+        };
+        script.push_back({"the game menu stands", 120,
+                          [menu] { return menu() && Game::DialogManager::AnimationFactor(*menu()).value_or(0.0f) >= 1.0f; }});
+        // Pressed a frame later, once the menu is laid out where it stands.
+        script.push_back({"press the menu's quit button", 2,
+                          [quit, menu]
+                          {
+                              if (!menu())
+                                  return false;
+                              *quit = Centre(*Game::FindChild<Game::ButtonWidget>(menu()->Children(), "QuitButton"));
+                              PushMouse(SDL_MOUSEMOTION, *quit);
+                              PushMouse(SDL_MOUSEBUTTONDOWN, *quit);
+                              return true;
+                          }});
+        script.push_back({"release the quit button", 2,
+                          [quit]
+                          {
+                              PushMouse(SDL_MOUSEBUTTONUP, *quit);
+                              return true;
+                          }});
     }
 
     // The current screen, once its switch has ended.

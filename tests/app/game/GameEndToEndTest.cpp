@@ -14,7 +14,6 @@
 #include "engine/platform/Time.h"
 #include "entity/EntityContainer.h"
 #include "game/dialogs/DialogManager.h"
-#include "game/dialogs/GameMenuDialog.h"
 #include "game/screens/GameScreen.h"
 #include "game/screens/LoadingScreen.h"
 #include "game/screens/ScreenManager.h"
@@ -207,32 +206,7 @@ TEST(GameEndToEndTest, CreatesAWorldPlaysItLeavesAndFindsItAgainAsItWasLeft)
                           PushKey(SDL_SCANCODE_ESCAPE);
                           return true;
                       }});
-    // The menu's quit button saves the world and leaves for the world list.
-    auto quit = std::make_shared<Vector2>();
-    auto menu = []
-    {
-        return DialogManager::Dialogs().Count() == 1 ? dynamic_cast<GameMenuDialog*>(DialogManager::Dialogs()[0].get())
-                                                     : nullptr;
-    };
-    script.push_back({"the game menu stands", 120,
-                      [menu] { return menu() && DialogManager::AnimationFactor(*menu()).value_or(0.0f) >= 1.0f; }});
-    // Pressed a frame later, once the menu is laid out where it stands.
-    script.push_back({"press the menu's quit button", 2,
-                      [quit, menu]
-                      {
-                          if (!menu())
-                              return false;
-                          *quit = Centre(*FindChild<ButtonWidget>(menu()->Children(), "QuitButton"));
-                          PushMouse(SDL_MOUSEMOTION, *quit);
-                          PushMouse(SDL_MOUSEBUTTONDOWN, *quit);
-                          return true;
-                      }});
-    script.push_back({"release the quit button", 2,
-                      [quit]
-                      {
-                          PushMouse(SDL_MOUSEBUTTONUP, *quit);
-                          return true;
-                      }});
+    AddQuitThroughGameMenu(script);
     script.push_back({"the world list shows the world", 600,
                       [&]
                       {

@@ -14,7 +14,6 @@
 #include "game/components/MinerComponent.h"
 #include "game/components/PlayerComponent.h"
 #include "game/dialogs/DialogManager.h"
-#include "game/dialogs/GameMenuDialog.h"
 #include "game/screens/GameScreen.h"
 #include "game/screens/WorldListScreen.h"
 #include "game/subsystems/DroppedItemSubsystem.h"
@@ -26,7 +25,6 @@
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainChunk.h"
 #include "game/terrain/TerrainChunkGeometry.h"
-#include "game/ui/ButtonWidget.h"
 #include "game/ui/ListPanelWidget.h"
 #include "game/worlds/WorldInfo.h"
 #include "game/worlds/WorldSettings.h"
@@ -458,31 +456,7 @@ TEST(PlayerEndToEndTest, LandsWalksJumpsDigsCollectsPlacesAndIsFoundAgainAfterRe
                           PushKey(SDL_SCANCODE_ESCAPE);
                           return true;
                       }});
-    auto quit = std::make_shared<Engine::Vector2>();
-    auto menu = []
-    {
-        return DialogManager::Dialogs().Count() == 1 ? dynamic_cast<GameMenuDialog*>(DialogManager::Dialogs()[0].get())
-                                                     : nullptr;
-    };
-    script.push_back({"the game menu stands", 120,
-                      [menu] { return menu() && DialogManager::AnimationFactor(*menu()).value_or(0.0f) >= 1.0f; }});
-    // Pressed a frame later, once the menu is laid out where it stands.
-    script.push_back({"press the menu's quit button", 2,
-                      [quit, menu]
-                      {
-                          if (!menu())
-                              return false;
-                          *quit = Centre(*FindChild<ButtonWidget>(menu()->Children(), "QuitButton"));
-                          PushMouse(SDL_MOUSEMOTION, *quit);
-                          PushMouse(SDL_MOUSEBUTTONDOWN, *quit);
-                          return true;
-                      }});
-    script.push_back({"release the quit button", 2,
-                      [quit]
-                      {
-                          PushMouse(SDL_MOUSEBUTTONUP, *quit);
-                          return true;
-                      }});
+    AddQuitThroughGameMenu(script);
     script.push_back({"the world list again", 600, [&] { return listIdle() && worldList()->WorldsList().Items().Count() == 1; }});
     openFromList();
     script.push_back({"the player is in the world again", 6000, playing});

@@ -11,14 +11,12 @@
 #include <memory>
 #include <vector>
 
-#include "engine/math/RandomGenerator.h"
 #include "entity/Entity.h"
 #include "game/components/BodyComponent.h"
 #include "game/components/CreatureHub.h"
 #include "game/shell/Updatable.h"
 #include "game/subsystems/GameClockSubsystem.h"
 #include "game/subsystems/WorldInfoSubsystem.h"
-#include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainSubsystem.h"
 #include "tests/game/support/CreatureParts.h"
 #include "tests/game/support/TestWorld.h"
@@ -50,23 +48,12 @@ namespace
                                                                             {{"BoxSize", "0.8, 1.2, 0.8"}}));
             auto* terrainSubsystem = world->FindSubsystem<Game::TerrainSubsystem>(true);
             GameTests::GenerateReadyChunks(*terrainSubsystem, -3, 2);
-            Game::Terrain& terrain = *terrainSubsystem->Terrain();
             clock = world->FindSubsystem<Game::GameClockSubsystem>(true);
             worldInfo = world->FindSubsystem<Game::WorldInfoSubsystem>(true);
-            Engine::RandomGenerator random(77);
-            for (int i = 0; i < count; ++i)
-            {
-                int x = random.Int(-40, 39), z = random.Int(-40, 39);
-                auto entity = GameTests::CreateEntity(*world, "Grazer");
-                auto* body = entity->FindComponent<Game::BodyComponent>(true);
-                body->Position(Engine::Vector3(static_cast<float>(x) + 0.5f,
-                                               static_cast<float>(terrain.ScanTopHeight(x, z) + 1),
-                                               static_cast<float>(z) + 0.5f));
-                world->AddEntity(entity);
-                entities.push_back(entity);
+            entities = GameTests::PlaceOnGround(*world, "Grazer", count, 77);
+            for (const auto& entity : entities)
                 for (Game::Updatable* updatable : entity->FindComponents<Game::Updatable>())
                     updatables.push_back(updatable);
-            }
             std::stable_sort(updatables.begin(), updatables.end(),
                              [](auto* a, auto* b) { return a->UpdateOrder() < b->UpdateOrder(); });
         }

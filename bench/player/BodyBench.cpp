@@ -13,11 +13,10 @@
 #include "engine/math/RandomGenerator.h"
 #include "entity/Entity.h"
 #include "game/components/BodyComponent.h"
-#include "game/generation/ContentGenerator.h"
 #include "game/subsystems/GameClockSubsystem.h"
-#include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainSubsystem.h"
 #include "tests/game/support/BodyTemplate.h"
+#include "tests/game/support/CreatureParts.h"
 #include "tests/game/support/TestWorld.h"
 #include "tests/support/GlTestContext.h"
 #include "tests/support/TempFolder.h"
@@ -37,32 +36,10 @@ namespace
             GameTests::InitializeBlocks();
             world = GameTests::BuildWorld(GameTests::AllWorldSubsystems(), "data:Worlds/Bench",
                                           GameTests::BodyTemplate("Walker", 0, "0.6, 1.8, 0.6", true, 0.5f));
-            auto* terrainSubsystem = world->FindSubsystem<Game::TerrainSubsystem>(true);
-            Game::Terrain& terrain = *terrainSubsystem->Terrain();
-            const Game::ContentGenerator& generator = *terrainSubsystem->ContentGenerator();
-            for (int cx = -3; cx <= 2; ++cx)
-                for (int cz = -3; cz <= 2; ++cz)
-                {
-                    Game::TerrainChunk& chunk = *terrain.AllocateChunk(cx, cz);
-                    generator.GenerateChunkPass1(chunk);
-                    generator.GenerateChunkPass2(chunk);
-                    generator.GenerateChunkPass3(chunk);
-                    generator.GenerateChunkPass4(chunk);
-                    chunk.State = 9;
-                }
-            Engine::RandomGenerator random(77);
-            for (int i = 0; i < count; ++i)
-            {
-                int x = random.Int(-40, 39), z = random.Int(-40, 39);
-                auto entity = GameTests::CreateEntity(*world, "Walker");
-                auto* body = entity->FindComponent<Game::BodyComponent>(true);
-                body->Position(Engine::Vector3(static_cast<float>(x) + 0.5f,
-                                               static_cast<float>(terrain.ScanTopHeight(x, z) + 1),
-                                               static_cast<float>(z) + 0.5f));
-                world->AddEntity(entity);
-                entities.push_back(entity);
-                bodies.push_back(body);
-            }
+            GameTests::GenerateReadyChunks(*world->FindSubsystem<Game::TerrainSubsystem>(true), -3, 2);
+            entities = GameTests::PlaceOnGround(*world, "Walker", count, 77);
+            for (const auto& entity : entities)
+                bodies.push_back(entity->FindComponent<Game::BodyComponent>(true));
         }
 
         ~BodyWorld()

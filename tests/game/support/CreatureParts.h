@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "engine/math/BoundingBox.h"
+#include "engine/math/RandomGenerator.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/BlockType.h"
 #include "game/components/BodyComponent.h"
@@ -157,6 +159,28 @@ namespace GameTests
         light.PropagateLightSources();
         for (Game::TerrainChunk* chunk : *terrain.AllChunks())
             chunk->State = 9;
+    }
+
+    // count entities of the template, each standing on the ground of a column drawn at random from
+    // x and z in -40..39 (within the chunks -3..2), in the world.
+    inline std::vector<std::shared_ptr<Entities::Entity>> PlaceOnGround(Entities::EntityContainer& world,
+                                                                       const std::string& templateName, int count,
+                                                                       int seed)
+    {
+        Game::Terrain& terrain = *world.FindSubsystem<Game::TerrainSubsystem>(true)->Terrain();
+        Engine::RandomGenerator random(seed);
+        std::vector<std::shared_ptr<Entities::Entity>> placed;
+        for (int i = 0; i < count; ++i)
+        {
+            int x = random.Int(-40, 39), z = random.Int(-40, 39);
+            auto entity = CreateEntity(world, templateName);
+            entity->FindComponent<Game::BodyComponent>(true)->Position(
+                Engine::Vector3(static_cast<float>(x) + 0.5f, static_cast<float>(terrain.ScanTopHeight(x, z) + 1),
+                                static_cast<float>(z) + 0.5f));
+            world.AddEntity(entity);
+            placed.push_back(entity);
+        }
+        return placed;
     }
 
     // The subsystems of a whole test world with creatures. The path finding comes before the

@@ -253,6 +253,13 @@ namespace Game
             // The tracker answers by grid cells: keep the bodies within the radius.
             std::erase_if(nearbyBodies, [&](BodyComponent* b)
                           { return Vector2::DistanceSquared(Vector2(b->Position().X, b->Position().Z), here) > 16.0f; });
+            scanRemovalCount = bodyTracking->RemovalCount();
+        }
+        else if (bodyTracking->RemovalCount() != scanRemovalCount)
+        {
+            // A body that left the world since the last scan is gone for good: never touch it.
+            std::erase_if(nearbyBodies, [&](BodyComponent* b) { return !bodyTracking->IsTracked(b); });
+            scanRemovalCount = bodyTracking->RemovalCount();
         }
         BodyComponent* own = hub->Body();
         BodyComponent* nearest = nullptr;

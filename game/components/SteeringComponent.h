@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -80,6 +81,7 @@ namespace Game
         Engine::RandomGenerator random;
         std::vector<BodyComponent*> nearbyBodies;
         double nextScanTime = 0.0;
+        std::uint64_t scanRemovalCount = 0;
         BodyComponent* targetObject = nullptr;
         std::optional<Engine::Vector2> walkOrder;
         std::optional<Engine::Vector3> flyOrder;

@@ -129,6 +129,7 @@ namespace Game
         list.erase(std::find(list.begin(), list.end(), &body));
         body.PositionChanged.Remove(it->second.Token);
         bodyCells.erase(it);
+        ++removalCount;
     }
 
     void BodyTrackingSubsystem::UpdateBody(BodyComponent& body)

@@ -39,6 +39,10 @@ namespace Game
 
         // The tracked bodies in no particular order.
         std::vector<BodyComponent*> Bodies() const;
+        // Whether the body is tracked: false once its entity has left the world.
+        bool IsTracked(const BodyComponent* body) const { return bodyCells.contains(const_cast<BodyComponent*>(body)); }
+        // Counts the bodies that have left; a change tells holders of body lists to drop the gone ones.
+        std::uint64_t RemovalCount() const { return removalCount; }
         // Appends the bodies of every grid cell the square around the point reaches; no distance test.
         void FindBodiesAroundPoint(const Engine::Vector2& point, float radius, std::vector<BodyComponent*>& result) const;
         // Appends the bodies of the grid cells the corners span, widened by one grid cell all round.
@@ -71,6 +75,7 @@ namespace Game
         void UpdateBody(BodyComponent& body);
 
         std::vector<BodyComponent*> raycastCandidates;
+        std::uint64_t removalCount = 0;
         std::unordered_map<BodyComponent*, Tracked> bodyCells;
         std::unordered_map<Engine::Point2, std::vector<BodyComponent*>, PointHash> grid;
     };

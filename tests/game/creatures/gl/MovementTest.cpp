@@ -78,7 +78,9 @@ TEST_F(MovementTest, ACreatureWalksToATargetAndForgetsItOnArrival)
     EXPECT_EQ(locomotion.StateName(), "Idle");
     Vector3 p = hub.Body()->Position();
     EXPECT_LE(std::hypot(p.X - 4.5f, p.Z - 8.5f), 1.5f);
-    EXPECT_NEAR(p.Y, 5.0f, 0.01f);
+    // Walkers hop now and then on the way: one may arrive in the air, and lands on the floor.
+    ASSERT_TRUE(TickUntil([&] { return hub.Body()->StandingOnValue().has_value(); }, 2.0f));
+    EXPECT_NEAR(hub.Body()->Position().Y, 5.0f, 0.01f);
 }
 
 TEST_F(MovementTest, ABlockedWalkerWithoutPathsOrDetoursIsStuckUntilANewTarget)
@@ -243,6 +245,13 @@ TEST_F(MovementTest, ABodyInTheWayIsPassedOnTheSideUnlessItIsTheTarget)
     // The detour point keeps the distance and passes the other body at a safe distance.
     EXPECT_NEAR(std::hypot(aside.X - pos.X, aside.Z - pos.Z), 9.0f, 1e-3f);
     steering.TargetObject(other.Body());
+    EXPECT_EQ(steering.AvoidObstacle(pos, destination), destination);
+
+    // The other creature leaves the world before the next scan: its body is forgotten at once, not
+    // read from a freed entity.
+    steering.TargetObject(nullptr);
+    std::erase(entities, other.Entity()->shared_from_this());
+    (void)world->RemoveEntity(*other.Entity(), true);
     EXPECT_EQ(steering.AvoidObstacle(pos, destination), destination);
 }
 

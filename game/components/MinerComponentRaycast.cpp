@@ -18,6 +18,8 @@
 #include "game/components/CreatureModelComponent.h"
 #include "game/components/PlayerComponent.h"
 #include "game/subsystems/AudioSubsystem.h"
+#include "game/subsystems/FloatingTextParticleSystem.h"
+#include "game/subsystems/ParticleSubsystem.h"
 #include "game/subsystems/GameClockSubsystem.h"
 #include "game/subsystems/PlayerStatisticsStore.h"
 #include "game/subsystems/WorldInfoSubsystem.h"
@@ -30,6 +32,8 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <cstdio>
+#include <memory>
 #include <limits>
 #include <string>
 
@@ -43,6 +47,18 @@ namespace Game
         constexpr const char* SwingSoundName = "Audio/Swing";
         constexpr const char* StrikeSoundName = "Audio/Strike";
         constexpr const char* NoPlayerStrikesText = "Players cannot be attacked in this world";
+        constexpr const char* MissText = "Miss";
+
+        // A blow's damage as the floating number shows it: whole points, or one decimal below ten.
+        std::string DamageText(float dealt)
+        {
+            char buffer[32];
+            std::snprintf(buffer, sizeof buffer, dealt >= 10.0f ? "-%.0f" : "-%.1f", static_cast<double>(dealt));
+            std::string text = buffer;
+            if (text.ends_with(".0"))
+                text.resize(text.size() - 2);
+            return text;
+        }
         // Causes of death of a strike whose attacker is unknown.
         constexpr std::array<const char*, 6> AnonymousCauses = {
             "Struck down", "Beaten to death", "Killed by a blow", "Knocked out for good", "Hit once too often",
@@ -192,6 +208,14 @@ namespace Game
             StrikeBody(body, creature, true, hitPoint, hitDirection, power);
             WearActiveTool(1);
         }
+        else if (player != nullptr && particles != nullptr)
+        {
+            Engine::Vector3 velocity = hitDirection;
+            if (creature->Body() != nullptr)
+                velocity += creature->Body()->Velocity();
+            particles->AddParticleSystem(std::make_unique<FloatingTextParticleSystem>(
+                hitPoint + 0.75f * hitDirection, velocity, Engine::Color::White, MissText));
+        }
         if (PlayerStatistics* statistics = creature != nullptr ? creature->GetPlayerStatistics() : nullptr)
         {
             ++statistics->HitsAttempted;
@@ -201,8 +225,9 @@ namespace Game
         Swing(false);
     }
 
-    void MinerComponent::StrikeBody(BodyComponent& target, CreatureHub* attacker, bool melee, const Engine::Vector3&,
-                                    const Engine::Vector3& hitDirection, float attackPower)
+    void MinerComponent::StrikeBody(BodyComponent& target, CreatureHub* attacker, bool melee,
+                                    const Engine::Vector3& hitPoint, const Engine::Vector3& hitDirection,
+                                    float attackPower)
     {
         Engine::RandomGenerator& random = StrikeRandom();
         Entities::Entity& targetEntity = *target.Entity();
@@ -239,9 +264,22 @@ namespace Game
                 float before = health->Health();
                 health->Injure(loss, attacker, false, cause);
                 if (loss > 0.0f)
+                {
                     if (auto* audio = targetEntity.Container()->FindSubsystem<AudioSubsystem>(false))
                         audio->PlayPositionedSound(StrikeSoundName, 1.0f, random.Float(-0.3f, 0.3f), target.Position(),
                                                    4.0f, false);
+                    // The attacking player sees the damage the blow did float up from where it landed.
+                    float dealt = (before - health->Health()) * health->Toughness();
+                    auto* particles = targetEntity.Container()->FindSubsystem<ParticleSubsystem>(false);
+                    if (attackingPlayer != nullptr && dealt > 0.0f && particles != nullptr)
+                    {
+                        Engine::Vector3 velocity = hitDirection;
+                        if (attacker->Body() != nullptr)
+                            velocity += attacker->Body()->Velocity();
+                        particles->AddParticleSystem(std::make_unique<FloatingTextParticleSystem>(
+                            hitPoint + 0.75f * hitDirection, velocity, Engine::Color::White, DamageText(dealt)));
+                    }
+                }
             }
         }
         // The push: a melee blow pushes by the weight of the attacker against the target's.

@@ -23,6 +23,7 @@
 #include "game/subsystems/CreatureDeathParticleSystem.h"
 #include "game/subsystems/DroppedItemSubsystem.h"
 #include "game/subsystems/NoiseSubsystem.h"
+#include "game/subsystems/FloatingTextParticleSystem.h"
 #include "game/subsystems/ParticleSubsystem.h"
 #include "game/subsystems/PlayerData.h"
 #include "game/subsystems/PlayerStatisticsStore.h"
@@ -614,6 +615,18 @@ TEST_F(CreatureComponentsTest, AStrikeHurtsPushesAndStunsAndNamesTheAttacker)
     Game::MinerComponent::StrikeBody(target, &hero, true, target.Position(), Vector3(0.0f, 0.0f, -1.0f), 2.4f);
     EXPECT_NEAR(beast.Health()->Health(), 0.9f, 1e-5f);
     EXPECT_EQ(beast.BodyMotion()->StunTime(), 0.25f);
+    // The striking player sees the damage float up from in front of the blow.
+    auto floatingTexts = [&]
+    {
+        std::vector<const Game::FloatingTextParticle*> texts;
+        for (const auto& system : world->FindSubsystem<Game::ParticleSubsystem>(true)->ParticleSystems())
+            if (auto* text = dynamic_cast<const Game::FloatingTextParticleSystem*>(system.get()))
+                texts.push_back(&text->Particles().front());
+        return texts;
+    };
+    ASSERT_EQ(floatingTexts().size(), 1u);
+    EXPECT_EQ(floatingTexts()[0]->Text, "-2.4");
+    EXPECT_EQ(floatingTexts()[0]->Position, target.Position() + Vector3(0.0f, 0.0f, -0.75f));
     // The push is taken up with the body's next step.
     Tick();
     EXPECT_GT(target.Velocity().Length(), 4.5f);
@@ -633,6 +646,8 @@ TEST_F(CreatureComponentsTest, AStrikeHurtsPushesAndStunsAndNamesTheAttacker)
     Game::MinerComponent::StrikeBody(target, nullptr, false, target.Position(), Vector3(1.0f, 0.0f, 0.0f), 1.2f);
     EXPECT_NEAR(beast.Health()->Health(), health - 0.05f, 1e-5f);
     EXPECT_NEAR(beast.BodyMotion()->StunTime(), 0.2f, 1e-6f);
+    // Only a player's blows show their damage.
+    EXPECT_EQ(floatingTexts().size(), 1u);
     Tick();
     EXPECT_GT(target.Velocity().Length(), 1.5f);
     EXPECT_LT(target.Velocity().Length(), 2.2f);

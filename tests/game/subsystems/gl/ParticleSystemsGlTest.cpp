@@ -1,10 +1,11 @@
 // The particle systems in a whole test world: the billboard geometry that a system queues, the
 // particle subsystem's ownership and stepping, and the debris, puff and splatter effects flying
 // against real cells; and a burst of debris drawn through the particles' fog pass (saved as
-// particles_debris.png in the working folder).
+// particles_debris.png in the working folder, with a floating damage text).
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "game/subsystems/AnimatedBlockTextures.h"
 #include "game/subsystems/BlockDebrisParticleSystem.h"
 #include "game/subsystems/CellPuffParticleSystem.h"
+#include "game/subsystems/FloatingTextParticleSystem.h"
 #include "game/subsystems/GameClockSubsystem.h"
 #include "game/subsystems/ParticleSubsystem.h"
 #include "game/subsystems/SkySubsystem.h"
@@ -399,6 +401,9 @@ TEST_F(ParticleSystemsGlTest, DebrisIsDrawnThroughTheFogPass)
         std::make_unique<BlockDebrisParticleSystem>(terrainSubsystem, Vector3(-1.0f, 12.0f, 0.0f), 1.0f, 1.5f,
                                                     Color::White, 1));
     particles->AddParticleSystem(std::make_unique<CellPuffParticleSystem>(terrainSubsystem, Vector3(1.8f, 12.5f, 0.0f)));
+    // And a blow's damage floating up in front of them.
+    particles->AddParticleSystem(
+        std::make_unique<FloatingTextParticleSystem>(Vector3(-0.6f, 12.9f, 1.0f), Vector3(0), Color::White, "-12"));
     for (int i = 0; i < 3; ++i)
         Step(0.05f);
     GameTests::TestCamera camera(0, Vector3(0.2f, 12.8f, 3.0f), Vector3(0.2f, 12.3f, 0.0f), Vector3(0, 1, 0), 1.2f,
@@ -424,4 +429,74 @@ TEST_F(ParticleSystemsGlTest, DebrisIsDrawnThroughTheFogPass)
     for (auto* batch : particles->BatchRenderer().TexturedBatches())
         EXPECT_EQ(batch->TriangleVertices.Count(), 0);
     target->Dispose();
+}
+
+TEST_F(ParticleSystemsGlTest, AFloatingTextRisesFadesAndStaysReadableWithDistance)
+{
+    auto owned = std::make_unique<FloatingTextParticleSystem>(Vector3(0, 20, 0), Vector3(0), Color::White, "-7");
+    FloatingTextParticleSystem* text = owned.get();
+    particles->AddParticleSystem(std::move(owned));
+    const FloatingTextParticle& record = text->Particles().front();
+    // From rest it rises at 0.5 m/s and drifts sideways at 0.75 m/s; a step adds lift, then drags.
+    Vector3 start = record.Velocity;
+    EXPECT_LE(std::hypot(start.X, start.Z), 0.75f + 1e-5f);
+    EXPECT_EQ(start.Y, 0.5f);
+    EXPECT_FALSE(text->Simulate(0.1f));
+    float drag = std::pow(0.1f, 0.1f);
+    EXPECT_NEAR(record.Velocity.Y, 0.55f * drag, 1e-6f);
+    EXPECT_NEAR(record.Velocity.X, start.X * drag, 1e-6f);
+    EXPECT_NEAR(record.Position.Y, 20.0f + 0.55f * drag * 0.1f, 1e-5f);
+    // Full colour while 0.5 s or more are left (longer steps count as 0.1 s), then fading.
+    EXPECT_FALSE(text->Simulate(0.5f));
+    EXPECT_FALSE(text->Simulate(0.1f));
+    EXPECT_EQ(record.Color, Color::White);
+    EXPECT_FALSE(text->Simulate(0.1f));
+    EXPECT_FALSE(text->Simulate(0.1f));
+    EXPECT_NEAR(record.Color.A(), 204, 1);
+
+    // Distance: hidden up close and far away, fully shown in between, glyphs growing with the root.
+    struct Case
+    {
+        float Distance;
+        float Fade;
+    };
+    for (Case c : {Case{0.1f, 0.0f}, Case{0.2f, 0.0f}, Case{0.3f, 0.3f}, Case{10.0f, 1.0f}, Case{17.5f, 0.5f},
+                   Case{20.0f, 0.0f}})
+        EXPECT_NEAR(FloatingTextParticleSystem::DistanceFade(c.Distance), c.Fade, 1e-5f) << c.Distance;
+    EXPECT_NEAR(FloatingTextParticleSystem::GlyphScale(10.0f), 0.018974f, 1e-5f);
+
+    // Drawn as text in the world font at 10 m; nothing is queued from 0.15 m.
+    Vector3 at = record.Position;
+    GameTests::TestCamera far(0, at + Vector3(0, 0, 10), at, Vector3(0, 1, 0));
+    text->Draw(far);
+    ASSERT_NE(text->TextBatch(), nullptr);
+    int queued = text->TextBatch()->TriangleVertices.Count();
+    EXPECT_GE(queued, 8);
+    float width = 0.0f;
+    for (int i = 0; i < queued; ++i)
+        width = std::max(width, std::fabs(text->TextBatch()->TriangleVertices[i].Position.X - at.X));
+    // Two glyphs a few texels wide, centred on the text's position.
+    EXPECT_GT(width, 0.02f);
+    EXPECT_LT(width, 0.5f);
+    GameTests::TestCamera close(0, at + Vector3(0, 0, 0.15f), at, Vector3(0, 1, 0));
+    text->Draw(close);
+    EXPECT_EQ(text->TextBatch()->TriangleVertices.Count(), queued);
+
+    // Gone from the subsystem one step after its time ran out.
+    auto present = [&]
+    {
+        for (const auto& system : particles->ParticleSystems())
+            if (system.get() == text)
+                return true;
+        return false;
+    };
+    int steps = 0;
+    while (present() && steps < 20)
+    {
+        Step(0.1f);
+        ++steps;
+    }
+    EXPECT_FALSE(present());
+    EXPECT_GE(steps, 3);
+    EXPECT_LE(steps, 5);
 }

@@ -9,6 +9,7 @@
 #include "game/shell/GameTypes.h"
 #include "game/shell/MusicPlayer.h"
 #include "game/shell/DesignPackManager.h"
+#include "game/shell/ExternalContentManager.h"
 #include "game/shell/SkinPackManager.h"
 #include "game/shell/SoundHelper.h"
 #include "game/shell/TextureAtlas.h"
@@ -42,6 +43,7 @@ namespace Game
         FrameTaskQueue::Add("Texture packs", [] { TexturePackManager::Initialize(); });
         FrameTaskQueue::Add("Skins", [] { SkinPackManager::Initialize(); });
         FrameTaskQueue::Add("Design packs", [] { DesignPackManager::Initialize(); });
+        FrameTaskQueue::Add("World archive content", [] { ExternalContentManager::ConnectWorldArchives(); });
         for (const std::string& name : PreloadedContent())
             FrameTaskQueue::Add(PreloadStepPrefix + name, [name] { Engine::ContentCache::Get(name); });
         FrameTaskQueue::Add("Users", [] { UserManager::Reload(); });

@@ -24,6 +24,7 @@
 #include <fstream>
 #include <iostream>
 #include <mutex>
+#include <sstream>
 #include <thread>
 
 namespace Game
@@ -137,6 +138,24 @@ namespace Game
         default:
             throw Engine::InvalidOperationException(UnsupportedTypeMessage);
         }
+    }
+
+    void ExternalContentManager::ConnectWorldArchives()
+    {
+        WorldStore::ContentHooks& hooks = WorldStore::Content();
+        hooks.TexturePackFile = [](const std::string& name) { return TexturePackManager::GetFileName(name); };
+        hooks.SkinFile = [](const std::string& name) { return SkinPackManager::GetFileName(name); };
+        hooks.ImportItem = [](std::istream& stream, const std::string& extension, const std::string& name)
+        {
+            ExternalContentType type = ContentTypeFromExtension(extension);
+            // A world archive brings packs along, never another world.
+            if (!IsPackFile(type))
+                throw Engine::InvalidOperationException(UnsupportedTypeMessage);
+            std::stringstream item;
+            item << stream.rdbuf();
+            item.seekg(0);
+            ImportItem(item, type, name);
+        };
     }
 
     void ExternalContentManager::ImportItemAsync(std::shared_ptr<std::iostream> stream, ExternalContentType type,

@@ -64,6 +64,10 @@ namespace Game
                                     std::function<void(const std::string&)> success,
                                     std::function<void(const std::exception_ptr&)> failure);
 
+        // Lets world archives carry the block-texture pack and the skins their world uses: exports
+        // find the packs' files, imports install the packs an archive brings (packs only).
+        static void ConnectWorldArchives();
+
         // The providers, made on first use: the exports folder in the user data.
         static const std::vector<std::unique_ptr<ExternalContentProvider>>& Providers();
         // The first provider, or null.

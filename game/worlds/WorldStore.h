@@ -39,7 +39,7 @@ namespace Game
         static constexpr const char* BackupExtension = ".backup";
         // World archives carry the world's content packs under this folder.
         static constexpr const char* ArchiveContentFolder = "Content";
-        static constexpr const char* TexturePackExtension = ".cwtexture";
+        static constexpr const char* TexturePackExtension = ".cwtex";
         static constexpr const char* SkinExtension = ".cwskin";
 
         using FileFilter = std::function<bool(const std::string& path)>;

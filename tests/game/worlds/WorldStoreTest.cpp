@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,7 +12,12 @@
 #include "engine/platform/Time.h"
 #include "entity/ValueTree.h"
 #include "entity/XmlHelpers.h"
+#include "engine/media/data/Image.h"
+#include "engine/media/data/ImageFileFormat.h"
 #include "game/common/ZipArchive.h"
+#include "game/shell/ExternalContentManager.h"
+#include "game/shell/SkinPackManager.h"
+#include "game/shell/TexturePackManager.h"
 #include "game/subsystems/WorldInfoSubsystem.h"
 #include "game/terrain/ChunkFile.h"
 #include "game/worlds/WorldFile.h"
@@ -393,7 +399,7 @@ TEST_F(WorldStoreTest, ContentPacksTravelThroughTheHooks)
     std::stringstream archive;
     WorldStore::ExportWorld(world, archive);
     std::vector<std::string> names = EntryNames(archive);
-    EXPECT_NE(std::find(names.begin(), names.end(), "Content/Autumn.cwtexture"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "Content/Autumn.cwtex"), names.end());
 
     // Importing hands each content entry to the pack managers; one that fails is skipped.
     std::vector<std::string> imported;
@@ -407,13 +413,50 @@ TEST_F(WorldStoreTest, ContentPacksTravelThroughTheHooks)
     archive.seekg(0);
     WorldStore::RefreshWorldList();
     std::string copy = WorldStore::ImportWorld(archive);
-    EXPECT_EQ(imported, (std::vector<std::string>{"Autumn.cwtexture=texture bytes"}));
+    EXPECT_EQ(imported, (std::vector<std::string>{"Autumn.cwtex=texture bytes"}));
     EXPECT_FALSE(FileStorage::DirectoryExists(copy + "/Content"));
 
     GameTests::LogCapture log;
     auto odd = Archive({{"World.xml", validWorld}, {"Content\\Strange.thing", "?"}});
     WorldStore::ImportWorld(odd);
     EXPECT_TRUE(log.Contains("Strange.thing of the world archive was not imported"));
+}
+
+TEST_F(WorldStoreTest, TheGamesPackManagersSendAWorldsPacksAlongAndTakeThemBack)
+{
+    FileStorage::CreateDirectory(Game::TexturePackManager::FolderName);
+    Game::SkinPackManager::Initialize();
+    Game::ExternalContentManager::ConnectWorldArchives();
+    std::ostringstream png;
+    Engine::ImageFile::Save(Engine::Image(64, 64, Engine::Color(200, 120, 40, 255)), png,
+                            Engine::ImageFileFormat::Png, true);
+    std::istringstream source(png.str());
+    std::string pack = Game::TexturePackManager::ImportPack("Autumn", source);
+    Game::WorldSettings settings = Settings("Packed");
+    settings.BlocksTextureName = pack;
+    std::string world = WorldStore::CreateWorld(settings)->DirectoryName;
+
+    std::stringstream archive;
+    WorldStore::ExportWorld(world, archive);
+    std::vector<std::string> names = EntryNames(archive);
+    EXPECT_NE(std::find(names.begin(), names.end(), "Content/Autumn.cwtex"), names.end());
+    // Built-in skins have no file and travel by name only.
+    EXPECT_EQ(WorldStore::Content().SkinFile("$WalkerMoss"), "");
+
+    // Opened on a device without the pack, the archive installs it.
+    Game::TexturePackManager::DeletePack(pack);
+    ASSERT_FALSE(FileStorage::FileExists(Game::TexturePackManager::GetFileName(pack)));
+    WorldStore::ImportWorld(archive);
+    std::vector<std::uint8_t> bytes = FileStorage::ReadAllBytes(Game::TexturePackManager::GetFileName(pack));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), png.str());
+
+    // An archive brings packs along, never a world inside the world.
+    GameTests::LogCapture log;
+    auto nested = Archive({{"World.xml", validWorld}, {"Content/Inner.cwworld", validWorld}});
+    std::size_t folders = FileStorage::ListDirectoryNames("data:Worlds").size();
+    WorldStore::ImportWorld(nested);
+    EXPECT_EQ(FileStorage::ListDirectoryNames("data:Worlds").size(), folders + 1);
+    EXPECT_TRUE(log.Contains("Inner.cwworld of the world archive was not imported"));
 }
 
 TEST_F(WorldStoreTest, RestoringABackupKeepsEveryBackup)

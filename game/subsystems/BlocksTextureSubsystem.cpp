@@ -3,6 +3,10 @@
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/graphics/Texture.h"
 #include "engine/media/ContentCache.h"
+#include "entity/EntityContainer.h"
+#include "game/shell/TexturePackManager.h"
+#include "game/subsystems/WorldInfoSubsystem.h"
+#include "game/worlds/WorldSettings.h"
 
 namespace Game
 {
@@ -32,7 +36,13 @@ namespace Game
 
     void BlocksTextureSubsystem::LoadTexture()
     {
-        atlasTexture = Engine::ContentCache::Get<std::shared_ptr<Engine::Texture>>(DefaultAtlasName);
+        // The world's block-texture pack; none, a missing or a broken one is drawn with the default
+        // atlas.
+        auto* info = Container()->FindSubsystem<WorldInfoSubsystem>(false);
+        const std::string name = info != nullptr ? info->WorldSettings->BlocksTextureName : std::string();
+        atlasTexture = name.empty() ? nullptr : TexturePackManager::LoadTexture(name);
+        if (!atlasTexture)
+            atlasTexture = Engine::ContentCache::Get<std::shared_ptr<Engine::Texture>>(DefaultAtlasName);
     }
 
     void BlocksTextureSubsystem::UnloadTexture()

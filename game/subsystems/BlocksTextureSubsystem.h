@@ -30,7 +30,7 @@ namespace Game
         void Load(Entities::ValueTree& values) override;
         void Dispose() override;
 
-        // Loads the world's atlas; until worlds name their own atlas, that is the shared default.
+        // Loads the atlas of the world's block-texture pack, or the shared default atlas.
         void LoadTexture();
         // Releases an atlas of the world's own; the shared default atlas stays (it belongs to the
         // content cache).

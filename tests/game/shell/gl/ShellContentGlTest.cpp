@@ -29,6 +29,10 @@
 #include "game/shell/TextureAtlas.h"
 #include "game/shell/TexturePackCache.h"
 #include "game/shell/TexturePackManager.h"
+#include "game/subsystems/BlocksTextureSubsystem.h"
+#include "game/subsystems/WorldInfoSubsystem.h"
+#include "game/worlds/WorldSettings.h"
+#include "tests/game/support/TestWorld.h"
 #include "tests/engine/graphics/gl/GraphicsGlFixture.h"
 #include "tests/support/ShippedContent.h"
 #include "tests/support/TempFolder.h"
@@ -287,4 +291,36 @@ TEST_F(TexturePackGlTest, ADamagedPackDrawsWithTheShippedAtlasAndTheCacheDispose
     EXPECT_TRUE(blue->IsDisposed());
     EXPECT_FALSE(defaultTexture->IsDisposed()) << "the content cache's atlas is not the pack cache's to dispose";
     EXPECT_FALSE(cache.Contains(good));
+}
+
+TEST_F(TexturePackGlTest, AWorldIsDrawnWithTheTexturePackItsSettingsName)
+{
+    std::ostringstream png;
+    Engine::ImageFile::Save(Engine::Image(64, 64, Engine::Color(0, 160, 0, 255)), png, Engine::ImageFileFormat::Png,
+                            true);
+    std::istringstream stream(png.str());
+    std::string green = TexturePackManager::ImportPack("Green", stream);
+    auto world = GameTests::BuildWorld({"WorldInfoSubsystem", "BlocksTextureSubsystem"});
+    auto* blocks = world->FindSubsystem<BlocksTextureSubsystem>(true);
+    // A world without a pack uses the shipped atlas.
+    EXPECT_TRUE(BlocksTextureSubsystem::IsDefaultTexture(blocks->AtlasTexture()));
+
+    world->FindSubsystem<WorldInfoSubsystem>(true)->WorldSettings->BlocksTextureName = green;
+    blocks->LoadTexture();
+    ASSERT_FALSE(BlocksTextureSubsystem::IsDefaultTexture(blocks->AtlasTexture()));
+    EXPECT_EQ(blocks->AtlasTexture()->Width(), 64);
+    auto image = std::static_pointer_cast<Engine::Image>(blocks->AtlasTexture()->Tag);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->GetPixel(5, 5), Engine::Color(0, 160, 0, 255));
+    // The world's own atlas is released with the world; the shipped one never is.
+    auto own = blocks->AtlasTexture();
+    blocks->UnloadTexture();
+    EXPECT_TRUE(own->IsDisposed());
+
+    // A pack that has gone falls back to the shipped atlas.
+    world->FindSubsystem<WorldInfoSubsystem>(true)->WorldSettings->BlocksTextureName = "Gone.cwtex";
+    blocks->LoadTexture();
+    EXPECT_TRUE(BlocksTextureSubsystem::IsDefaultTexture(blocks->AtlasTexture()));
+    blocks->UnloadTexture();
+    EXPECT_FALSE(blocks->AtlasTexture()->IsDisposed());
 }

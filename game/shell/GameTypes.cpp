@@ -18,6 +18,8 @@
 #include "game/components/CreatureModelComponent.h"
 #include "game/components/CreatureModelB.h"
 #include "game/components/CreatureModelD.h"
+#include "game/components/CreatureModelE.h"
+#include "game/components/FollowerModelComponent.h"
 #include "game/components/CreatureSoundsComponent.h"
 #include "game/components/FrameComponent.h"
 #include "game/components/HealthComponent.h"
@@ -120,6 +122,8 @@ namespace Game
             EntityTypes::RegisterComponent<CreatureModelComponent>("Game::CreatureModelComponent");
             EntityTypes::RegisterComponent<CreatureModelB>("Game::CreatureModelB");
             EntityTypes::RegisterComponent<CreatureModelD>("Game::CreatureModelD");
+            EntityTypes::RegisterComponent<CreatureModelE>("Game::CreatureModelE");
+            EntityTypes::RegisterComponent<FollowerModelComponent>("Game::FollowerModelComponent");
             EntityTypes::RegisterComponent<HealthComponent>("Game::HealthComponent");
             EntityTypes::RegisterComponent<SpawnComponent>("Game::SpawnComponent");
             EntityTypes::RegisterComponent<BurningComponent>("Game::BurningComponent");

@@ -20,6 +20,7 @@
 #include "game/components/CreatureModelD.h"
 #include "game/components/CreatureModelE.h"
 #include "game/components/FollowerModelComponent.h"
+#include "game/components/LayeredSlotsInventory.h"
 #include "game/components/CreatureSoundsComponent.h"
 #include "game/components/FrameComponent.h"
 #include "game/components/HealthComponent.h"
@@ -124,6 +125,7 @@ namespace Game
             EntityTypes::RegisterComponent<CreatureModelD>("Game::CreatureModelD");
             EntityTypes::RegisterComponent<CreatureModelE>("Game::CreatureModelE");
             EntityTypes::RegisterComponent<FollowerModelComponent>("Game::FollowerModelComponent");
+            EntityTypes::RegisterComponent<LayeredSlotsInventory>("Game::LayeredSlotsInventory");
             EntityTypes::RegisterComponent<HealthComponent>("Game::HealthComponent");
             EntityTypes::RegisterComponent<SpawnComponent>("Game::SpawnComponent");
             EntityTypes::RegisterComponent<BurningComponent>("Game::BurningComponent");

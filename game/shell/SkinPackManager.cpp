@@ -9,7 +9,9 @@
 #include "engine/platform/FileStorage.h"
 #include "entity/ValueTree.h"
 #include "game/shell/ContentPackManager.h"
+#include "game/components/ModelComponent.h"
 #include "game/shell/ContentTableManager.h"
+#include "game/subsystems/PlayerData.h"
 
 #include <algorithm>
 #include <array>
@@ -61,11 +63,10 @@ namespace Game
                 return found->second;
             if (playerClass != 0 && playerClass != 1)
                 throw Engine::InvalidOperationException("There are only two player classes.");
-            auto values = ContentTableManager::FindTemplate(
-                playerClass == 0 ? SkinPackManager::FirstClassTemplate : SkinPackManager::SecondClassTemplate, true);
+            auto values = ContentTableManager::FindTemplate(PlayerData::TemplateNameOfClass(playerClass), true);
             const Entities::ValueTree& component = values->GetTree(componentKey);
             auto model = Engine::ContentCache::Get<std::shared_ptr<Engine::Model>>(
-                component.GetValue<std::string>(SkinPackManager::ModelNameKey));
+                component.GetValue<std::string>(ModelComponent::ModelNameKey));
             models[playerClass] = model;
             return model;
         }

@@ -31,13 +31,10 @@ namespace Game
         static constexpr const char* SkinContentPrefix = "Textures/Skins/";
         static constexpr const char* DefaultSkinName = "Textures/Skins/WalkerMoss";
         static constexpr int MaximumSize = 256;
-        // The entity templates of the two player classes, the keys of their two model components and
-        // the parameter that names a model.
-        static constexpr const char* FirstClassTemplate = "Walker";
-        static constexpr const char* SecondClassTemplate = "Climber";
+        // The keys of the two model components of the player classes' templates: the figure, and
+        // the outer layer drawn over it.
         static constexpr const char* ModelComponentKey = "Model";
-        static constexpr const char* SecondModelComponentKey = "FirstPersonModel";
-        static constexpr const char* ModelNameKey = "ModelName";
+        static constexpr const char* SecondModelComponentKey = "OuterModel";
 
         // Creates the folder.
         static void Initialize();
@@ -64,7 +61,7 @@ namespace Game
         // True for an appearance of the first player class, false for the second, none when the name
         // tells neither.
         static std::optional<bool> IsFirstPlayerClass(std::string_view name);
-        // The model of a player class (0 or 1) from its entity template, and its second model; other
+        // The figure of a player class (0 or 1) from its entity template, and its outer layer; other
         // classes are an invalid-operation error.
         static std::shared_ptr<Engine::Model> GetModelForClass(int playerClass);
         static std::shared_ptr<Engine::Model> GetSecondModelForClass(int playerClass);

@@ -57,11 +57,18 @@ namespace Game
         static constexpr const char* PlayingState = "Playing";
         static constexpr const char* DeadState = "Dead";
         // The entity templates of the two player classes and of the boat given over open water.
-        static constexpr const char* MaleTemplateName = "Player";
-        static constexpr const char* FemaleTemplateName = "Player";
+        static constexpr const char* FirstClassTemplateName = "Player";
+        static constexpr const char* SecondClassTemplateName = "PlayerClimber";
         static constexpr const char* VehicleTemplateName = "Boat";
         // The waiting states give up on the terrain after this many seconds.
         static constexpr double SpawnTimeout = 15.0;
+
+        // The entity template of a player class: the first one's for class 0, the second one's for
+        // any other.
+        static const char* TemplateNameOfClass(int playerClass)
+        {
+            return playerClass == 0 ? FirstClassTemplateName : SecondClassTemplateName;
+        }
 
         // Names are 2..14 characters (UTF-16 units), letters, digits and inner spaces.
         static bool IsValidName(std::string_view text);
@@ -157,7 +164,7 @@ namespace Game
         // boat when it spawns over open water (never on a respawn), and adds it to the world.
         void SpawnPlayer(int mode, Engine::Vector3 position);
         // The entity template of the player's class.
-        const char* TemplateName() const { return playerClass == 0 ? MaleTemplateName : FemaleTemplateName; }
+        const char* TemplateName() const { return TemplateNameOfClass(playerClass); }
         // The cell value of a piece of clothing (content 203) as decimal text.
         static std::string ClothingValueText(int index, int colour);
 

@@ -7,6 +7,7 @@
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/media/data/ImageFileFormat.h"
 #include "engine/platform/FileStorage.h"
+#include "engine/math/Vector4.h"
 #include "engine/platform/Time.h"
 #include "entity/Entity.h"
 #include "entity/EntityContainer.h"
@@ -14,6 +15,7 @@
 #include "game/components/HealthComponent.h"
 #include "game/components/PlayerComponent.h"
 #include "game/components/PlayerGuiComponent.h"
+#include "game/components/CreatureModelE.h"
 #include "entity/XmlHelpers.h"
 #include "game/dialogs/MessageDialog.h"
 #include "game/screens/GameScreen.h"
@@ -28,6 +30,7 @@
 #include "game/shell/MusicPlayer.h"
 #include "game/shell/ScreenCapture.h"
 #include "game/shell/SettingsManager.h"
+#include "game/shell/SkinPackManager.h"
 #include "game/subsystems/PlayerData.h"
 #include "game/subsystems/PlayerRegistrySubsystem.h"
 #include "game/terrain/CellValue.h"
@@ -42,6 +45,8 @@
 #include "game/ui/WidgetInputState.h"
 #include "game/view/Camera.h"
 #include "game/view/FirstPersonCamera.h"
+#include "game/view/ModelDrawSubsystem.h"
+#include "game/view/ThirdPersonCamera.h"
 #include "game/worlds/WorldInfo.h"
 #include "game/worlds/WorldSettings.h"
 #include "game/worlds/WorldStore.h"
@@ -521,7 +526,8 @@ TEST_F(PlayerLifeGlTest, AWorldFromTheListSpawnsItsPlayerOnTheGroundThenRespawns
     GameViewWidget& view = player.View();
     EXPECT_EQ(view.Target(), player.PlayerComponent());
     EXPECT_NE(dynamic_cast<FirstPersonCamera*>(view.ActiveCamera()), nullptr);
-    EXPECT_NEAR(view.ActiveCamera()->ViewPosition().Y, body.Position().Y + 0.95f * body.BoxSize().Y, 0.01f);
+    // The figure's eyes: seven eighths of its height up.
+    EXPECT_NEAR(view.ActiveCamera()->ViewPosition().Y, body.Position().Y + 0.875f * body.BoxSize().Y, 0.01f);
     Frames(60);
     Save(*Picture(), "player_spawned_view.png");
 
@@ -560,4 +566,55 @@ TEST_F(PlayerLifeGlTest, AWorldFromTheListSpawnsItsPlayerOnTheGroundThenRespawns
                                         Engine::Vector2(spawn.X, spawn.Z)),
               1.0f);
     EXPECT_LE(again.Position().Y, spawn.Y);
+}
+
+TEST_F(PlayerLifeGlTest, BehindThePlayerTheViewShowsItsFigureInTheSkinOfItsRecord)
+{
+    PlayerData& player = OpenWorld();
+    PlayUntilStanding(player);
+    // The first class's figure, dressed in one of the class's built-in skins, picked by the record.
+    auto* model = dynamic_cast<CreatureModelE*>(player.PlayerComponent()->CreatureModel());
+    ASSERT_NE(model, nullptr);
+    EXPECT_TRUE(SkinPackManager::IsBuiltIn(player.AppearanceName()));
+    EXPECT_EQ(SkinPackManager::IsFirstPlayerClass(player.AppearanceName()), true);
+    EXPECT_EQ(model->ReplacementTexture(), SkinPackManager::LoadTexture(player.AppearanceName()));
+
+    // Through its own eyes the player does not see its figure; from behind it does.
+    GameViewWidget& view = player.View();
+    Frames(2);
+    EXPECT_FALSE(model->InView());
+    view.ActiveCamera(view.FindCamera<ThirdPersonCamera>(true));
+    Frames(60);
+    EXPECT_TRUE(model->InView());
+    auto shown = Picture();
+    Save(*shown, "player_third_person.png");
+    ModelDrawSubsystem::DisableDrawingModels = true;
+    Frames(1);
+    auto hidden = Picture();
+    ModelDrawSubsystem::DisableDrawingModels = false;
+
+    // The view fills the screen: where the figure's chest lands.
+    Camera& camera = *view.ActiveCamera();
+    auto pixel = [&](const Vector3& p)
+    {
+        Engine::Vector4 clip = Engine::Vector4::Transform(Engine::Vector4(p, 1.0f), camera.ViewProjectionMatrix());
+        return Engine::Vector2((clip.X / clip.W + 1.0f) * 0.5f * Width, (1.0f - clip.Y / clip.W) * 0.5f * Height);
+    };
+    // The mean change of a square of pixels between the two pictures.
+    auto change = [&](Engine::Vector2 centre)
+    {
+        int sum = 0, n = 0;
+        for (int y = static_cast<int>(centre.Y) - 3; y <= static_cast<int>(centre.Y) + 3; ++y)
+            for (int x = static_cast<int>(centre.X) - 3; x <= static_cast<int>(centre.X) + 3; ++x, ++n)
+            {
+                Engine::Color a = shown->GetPixel(x, y), b = hidden->GetPixel(x, y);
+                sum += std::abs(a.R() - b.R()) + std::abs(a.G() - b.G()) + std::abs(a.B() - b.B());
+            }
+        return static_cast<float>(sum) / static_cast<float>(n);
+    };
+    Vector3 feet = player.PlayerComponent()->Body()->Position();
+    Engine::Vector2 chest = pixel(feet + Vector3(0.0f, 1.1f, 0.0f));
+    ASSERT_TRUE(chest.X > 8 && chest.X < Width - 8 && chest.Y > 8 && chest.Y < Height - 8);
+    EXPECT_NEAR(chest.X, Width / 2.0f, Width / 8.0f) << "the camera looks at the player";
+    EXPECT_GT(change(chest), 60.0f) << "the figure covers its chest";
 }

@@ -28,6 +28,7 @@
 #include "game/terrain/CellValue.h"
 #include "tests/game/components/gl/BodyTestWorld.h"
 #include "tests/game/support/CreatureTemplate.h"
+#include "tests/game/support/ModelChecks.h"
 #include "tests/game/support/TestCamera.h"
 
 using Engine::Matrix;
@@ -46,10 +47,7 @@ namespace
 
     void ExpectNear(const Matrix& a, const Matrix& b, float tolerance = 1e-4f)
     {
-        const float* x = &a.M11;
-        const float* y = &b.M11;
-        for (int i = 0; i < 16; ++i)
-            EXPECT_NEAR(x[i], y[i], tolerance) << "element " << i;
+        GameTests::ExpectNearMatrix(a, b, tolerance);
     }
 
     // A galloper with a step sound of its own on stone (the test world's block sounds have no tables).

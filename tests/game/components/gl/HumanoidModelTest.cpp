@@ -18,6 +18,7 @@
 #include "game/components/HealthComponent.h"
 #include "tests/game/components/gl/BodyTestWorld.h"
 #include "tests/game/support/CreatureTemplate.h"
+#include "tests/game/support/ModelChecks.h"
 
 using Engine::MathHelpers;
 using Engine::Matrix;
@@ -27,14 +28,6 @@ using Engine::Vector3;
 namespace
 {
     constexpr float Pi = MathHelpers::Pi;
-
-    void ExpectNear(const Matrix& a, const Matrix& b, float tolerance = 1e-4f)
-    {
-        const float* x = &a.M11;
-        const float* y = &b.M11;
-        for (int i = 0; i < 16; ++i)
-            EXPECT_NEAR(x[i], y[i], tolerance) << "element " << i;
-    }
 
     // The figure of the first player class with the tests' gait: half a cycle per unit of speed and
     // second, the legs swinging 0.6 radians, a bob of 0.1.
@@ -123,14 +116,14 @@ TEST_F(HumanoidModelTest, WalkingSwingsEachLegAgainstTheOtherAndEachArmAgainstIt
         ASSERT_NEAR(model->MovementAnimationPhase(), phase, 1e-5f);
         model->AnimateModel();
         const float s = std::sin(2.0f * Pi * phase);
-        ExpectNear(Pose(model->Leg1Bone()), Matrix::CreateRotationX(0.6f * s));
-        ExpectNear(Pose(model->Leg2Bone()), Matrix::CreateRotationX(-0.6f * s));
+        GameTests::ExpectNearMatrix(Pose(model->Leg1Bone()), Matrix::CreateRotationX(0.6f * s));
+        GameTests::ExpectNearMatrix(Pose(model->Leg2Bone()), Matrix::CreateRotationX(-0.6f * s));
         // The arms swing half a radian against their legs, give or take their idle drift of 0.1.
         EXPECT_NEAR(model->Hand1Angles().X, -0.5f * s, 0.1001f);
         EXPECT_NEAR(model->Hand2Angles().X, 0.5f * s, 0.1001f);
         // The body rises by the bob and faces where it walks.
         const float bob = 0.1f * s * s;
-        ExpectNear(Pose(model->BodyBone()), Matrix::CreateTranslation(body.Position() + Vector3(0.0f, bob, 0.0f)));
+        GameTests::ExpectNearMatrix(Pose(model->BodyBone()), Matrix::CreateTranslation(body.Position() + Vector3(0.0f, bob, 0.0f)));
     }
 
     // Walking at exactly half a unit a second is standing: no phase.
@@ -214,7 +207,7 @@ TEST_F(HumanoidModelTest, TheHeadFollowsTheLookButTurnsNoFurtherThan80DegreesAnd
     const float yaw = MathHelpers::ToRadians(80.0f), pitch = MathHelpers::ToRadians(45.0f);
     EXPECT_NEAR(model->HeadAngles().X, yaw, 1e-5f);
     EXPECT_NEAR(model->HeadAngles().Y, pitch, 1e-5f);
-    ExpectNear(Pose(model->HeadBone()), Matrix::CreateRotationX(pitch) * Matrix::CreateRotationZ(-yaw));
+    GameTests::ExpectNearMatrix(Pose(model->HeadBone()), Matrix::CreateRotationX(pitch) * Matrix::CreateRotationZ(-yaw));
     hub->BodyMotion()->LookAngles(Vector2(-2.0f, -1.2f));
     model->AnimateModel();
     EXPECT_NEAR(model->HeadAngles().X, -yaw, 1e-5f);
@@ -236,8 +229,8 @@ TEST_F(HumanoidModelTest, ADeadFigureTipsOverInAThirdOfASecondAndItsEyesSinkAndR
     model->AnimateModel();
     // Facing -Z: the feet move half the height forward, the body rises by a tenth of its depth.
     const Vector3 lying = p + Vector3(0.0f, 0.06f, -0.9f);
-    ExpectNear(Pose(model->BodyBone()), Matrix::CreateFromYawPitchRoll(0.0f, Pi / 2.0f, 0.0f) * Matrix::CreateTranslation(lying));
-    ExpectNear(Pose(model->HeadBone()), Matrix::Identity);
+    GameTests::ExpectNearMatrix(Pose(model->BodyBone()), Matrix::CreateFromYawPitchRoll(0.0f, Pi / 2.0f, 0.0f) * Matrix::CreateTranslation(lying));
+    GameTests::ExpectNearMatrix(Pose(model->HeadBone()), Matrix::Identity);
 
     for (int i = 0; i < 60; ++i)
         Step(1.0f / 60.0f);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Exceptions.h"
+#include "engine/graphics/BatchRenderer3D.h"
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/graphics/Model.h"
 #include "engine/graphics/RenderTarget.h"
@@ -28,6 +29,10 @@
 #include "game/components/FollowerModelComponent.h"
 #include "game/components/SpawnComponent.h"
 #include "game/shell/SkinPackManager.h"
+#include "game/blocks/CubeBlock.h"
+#include "game/components/HealthComponent.h"
+#include "game/components/InventorySlots.h"
+#include "game/components/MinerComponent.h"
 #include "game/components/PlayerComponent.h"
 #include "game/subsystems/PlayerData.h"
 #include "game/subsystems/SkySubsystem.h"
@@ -36,6 +41,7 @@
 #include "game/view/ModelDrawSubsystem.h"
 #include "tests/game/components/gl/BodyTestWorld.h"
 #include "tests/game/support/CreatureTemplate.h"
+#include "tests/game/support/ModelChecks.h"
 #include "tests/game/support/TestCamera.h"
 
 using Engine::Color;
@@ -82,16 +88,27 @@ namespace
         return xml;
     }
 
+    // A player's figure with a miner and a bag whose first slot is the hand's.
+    std::string HeroTemplate()
+    {
+        std::string xml = GameTests::CreatureTemplate(
+            "Hero", 0x640, "Game::PlayerComponent", {},
+            {"Game::MinerComponent", "Game::PlayerGuiComponent", "Game::PlayerInputComponent"}, Figure("Walker"));
+        xml.insert(xml.rfind("</EntityTemplate>"),
+                   GameTests::ComponentTemplate("Inventory", 0x660, "Game::PlayerInventory", 30,
+                                                GameTests::TemplateParameter("SlotsCount", "int", "16") +
+                                                    GameTests::TemplateParameter("ActiveSlotIndex", "int", "0") +
+                                                    GameTests::TemplateSlots(0x661)));
+        return xml;
+    }
+
     class HumanoidDrawGlTest : public GameTests::BodyWorldTest
     {
     protected:
         std::string MoreTemplates() const override
         {
             return FigureTemplate("WalkerFigure", 0x600, "Walker") + FigureTemplate("ClimberFigure", 0x620, "Climber") +
-                   GameTests::CreatureTemplate(
-                       "Hero", 0x640, "Game::PlayerComponent", {},
-                       {"Game::MinerComponent", "Game::PlayerGuiComponent", "Game::PlayerInputComponent"},
-                       Figure("Walker"));
+                   HeroTemplate();
         }
 
         void SetUp() override
@@ -138,21 +155,6 @@ namespace
             return image;
         }
 
-        // The mean colour of a square of pixels around a point.
-        static Vector3 Mean(const Engine::Image& image, Vector2 centre, int radius)
-        {
-            Vector3 sum;
-            int n = 0;
-            for (int y = static_cast<int>(centre.Y) - radius; y <= static_cast<int>(centre.Y) + radius; ++y)
-                for (int x = static_cast<int>(centre.X) - radius; x <= static_cast<int>(centre.X) + radius; ++x)
-                {
-                    Color c = image.GetPixel(x, y);
-                    sum = sum + Vector3(c.R(), c.G(), c.B());
-                    ++n;
-                }
-            return sum * (1.0f / static_cast<float>(n));
-        }
-
         // The pixels of a square around a point that are nearly white.
         static int WhitePixels(const Engine::Image& image, Vector2 centre, int radius)
         {
@@ -163,6 +165,30 @@ namespace
                     Color c = image.GetPixel(x, y);
                     count += c.R() > 200 && c.G() > 200 && c.B() > 200 ? 1 : 0;
                 }
+            return count;
+        }
+
+        // The hero standing at (0.5, 5, 0.5), long since spawned, with its record named Wren.
+        Game::PlayerComponent* AddHero(Game::PlayerData& record)
+        {
+            auto entity = GameTests::CreateEntity(*world, "Hero");
+            auto* hero = entity->FindComponent<Game::PlayerComponent>(true);
+            hero->Body()->Position(Vector3(0.5f, 5.0f, 0.5f));
+            hero->Spawn()->SpawnTime(worldInfo->TotalGameTime() - 100.0);
+            record.PlayerIndex(1);
+            record.Name("Wren");
+            hero->PlayerData(&record);
+            world->AddEntity(entity);
+            entities.push_back(entity);
+            return hero;
+        }
+
+        // The triangles queued in the model drawing's batches for the extras.
+        int QueuedTriangles() const
+        {
+            int count = 0;
+            for (const auto* batch : models->PrimitivesRenderer().TexturedBatches())
+                count += batch->TriangleIndices.Count() / 3;
             return count;
         }
 
@@ -269,7 +295,7 @@ TEST_F(HumanoidDrawGlTest, BothClassesInEveryBuiltInSkinStandApartAtAGlance)
         {
             Vector2 at = camera.ToPixel(p + spots[i], width, height);
             EXPECT_NE(image->GetPixel(static_cast<int>(at.X), static_cast<int>(at.Y)), Background);
-            c[static_cast<std::size_t>(i)] = Mean(*image, at, 1);
+            c[static_cast<std::size_t>(i)] = GameTests::MeanColor(*image, at, 1);
         }
         colours.push_back(c);
     }
@@ -292,16 +318,8 @@ TEST_F(HumanoidDrawGlTest, BothClassesInEveryBuiltInSkinStandApartAtAGlance)
 
 TEST_F(HumanoidDrawGlTest, AnotherPlayersNameFloatsOverItsHeadAndFadesWithDistance)
 {
-    auto entity = GameTests::CreateEntity(*world, "Hero");
-    auto* hero = entity->FindComponent<Game::PlayerComponent>(true);
-    hero->Body()->Position(Vector3(0.5f, 5.0f, 0.5f));
-    hero->Spawn()->SpawnTime(worldInfo->TotalGameTime() - 100.0);
     auto record = std::make_shared<Game::PlayerData>(*world);
-    record->PlayerIndex(1);
-    record->Name("Wren");
-    hero->PlayerData(record.get());
-    world->AddEntity(entity);
-    entities.push_back(entity);
+    Game::PlayerComponent* hero = AddHero(*record);
 
     // The label stands 1.02 heights above the feet; seen level from in front of the figure.
     const Vector3 label = hero->Body()->Position() + Vector3(0.0f, 1.02f * 1.8f, 0.0f);
@@ -331,4 +349,38 @@ TEST_F(HumanoidDrawGlTest, AnotherPlayersNameFloatsOverItsHeadAndFadesWithDistan
         image = Draw(camera, size, size);
         EXPECT_EQ(WhitePixels(*image, at, 12), 0) << c.Distance;
     }
+}
+
+TEST_F(HumanoidDrawGlTest, TheRightHandHoldsTheActiveItemWhileTheFigureLives)
+{
+    auto record = std::make_shared<Game::PlayerData>(*world);
+    Game::PlayerComponent* hero = AddHero(*record);
+    auto& model = dynamic_cast<Game::CreatureModelE&>(*hero->CreatureModel());
+    // Seen from its right side, where the held hand is.
+    constexpr int size = 160;
+    const Vector3 p = hero->Body()->Position();
+    GameTests::TestCamera camera(1, p + Vector3(2.5f, 1.0f, 0.0f), p + Vector3(0.0f, 0.9f, 0.0f), Vector3(0, 1, 0));
+    auto empty = Draw(camera, size, size);
+    models->PrimitivesRenderer().Clear();
+    model.DrawOverlay(camera);
+    EXPECT_EQ(QueuedTriangles(), 0) << "an empty hand";
+
+    hero->Miner()->Inventory()->AddSlotItems(0, Game::DirtBlock::Index, 1);
+    ASSERT_EQ(hero->Miner()->ActiveBlockValue(), Game::DirtBlock::Index);
+    auto held = Draw(camera, size, size);
+    Save(*held, "humanoid_held_item.png");
+    models->PrimitivesRenderer().Clear();
+    model.DrawOverlay(camera);
+    EXPECT_EQ(QueuedTriangles(), 12) << "a cube in the hand, six faces";
+    models->PrimitivesRenderer().Clear();
+    // The cube shows where the hand is.
+    int changed = 0;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            changed += empty->GetPixel(x, y) != held->GetPixel(x, y) ? 1 : 0;
+    EXPECT_GT(changed, 20);
+
+    hero->Health()->Health(0.0f);
+    model.DrawOverlay(camera);
+    EXPECT_EQ(QueuedTriangles(), 0) << "the dead hold nothing";
 }

@@ -32,6 +32,7 @@
 #include "game/view/ModelShader.h"
 #include "tests/game/components/gl/BodyTestWorld.h"
 #include "tests/game/support/CreatureTemplate.h"
+#include "tests/game/support/ModelChecks.h"
 #include "tests/game/support/TestCamera.h"
 
 using Engine::Color;
@@ -138,16 +139,7 @@ namespace
         // The mean colour of a square of pixels around a point.
         static Vector3 Mean(const Engine::Image& image, Vector2 centre, int radius)
         {
-            Vector3 sum;
-            int n = 0;
-            for (int y = static_cast<int>(centre.Y) - radius; y <= static_cast<int>(centre.Y) + radius; ++y)
-                for (int x = static_cast<int>(centre.X) - radius; x <= static_cast<int>(centre.X) + radius; ++x)
-                {
-                    Color c = image.GetPixel(x, y);
-                    sum = sum + Vector3(c.R(), c.G(), c.B());
-                    ++n;
-                }
-            return sum * (1.0f / static_cast<float>(n));
+            return GameTests::MeanColor(image, centre, radius);
         }
 
         Game::ModelDrawSubsystem* models = nullptr;

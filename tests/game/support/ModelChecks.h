@@ -1,0 +1,38 @@
+#pragma once
+
+// Checks shared by the tests of drawn models: two matrices element by element, and the mean colour
+// of a patch of a read-back picture.
+
+#include <gtest/gtest.h>
+
+#include "engine/math/Color.h"
+#include "engine/math/Matrix.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "engine/media/data/Image.h"
+
+namespace GameTests
+{
+    inline void ExpectNearMatrix(const Engine::Matrix& a, const Engine::Matrix& b, float tolerance = 1e-4f)
+    {
+        const float* x = &a.M11;
+        const float* y = &b.M11;
+        for (int i = 0; i < 16; ++i)
+            EXPECT_NEAR(x[i], y[i], tolerance) << "element " << i;
+    }
+
+    // The mean colour (R, G, B) of the square of pixels within the radius of a point.
+    inline Engine::Vector3 MeanColor(const Engine::Image& image, Engine::Vector2 centre, int radius)
+    {
+        Engine::Vector3 sum;
+        int n = 0;
+        for (int y = static_cast<int>(centre.Y) - radius; y <= static_cast<int>(centre.Y) + radius; ++y)
+            for (int x = static_cast<int>(centre.X) - radius; x <= static_cast<int>(centre.X) + radius; ++x)
+            {
+                Engine::Color c = image.GetPixel(x, y);
+                sum = sum + Engine::Vector3(c.R(), c.G(), c.B());
+                ++n;
+            }
+        return sum * (1.0f / static_cast<float>(n));
+    }
+} // namespace GameTests

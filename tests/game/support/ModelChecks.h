@@ -1,7 +1,7 @@
 #pragma once
 
-// Checks shared by the tests of drawn models: two matrices element by element, and the mean colour
-// of a patch of a read-back picture.
+// What the tests of drawn models share: a clear sky to draw them under, two matrices compared element
+// by element, and the mean colour of a patch of a read-back picture.
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,21 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/media/data/Image.h"
+#include "game/subsystems/SkySubsystem.h"
 
 namespace GameTests
 {
+    // A view range of 64 and no haze or fog: the models show their own colours over the background.
+    inline void ClearSkyForModels(Game::SkySubsystem& sky, Engine::Color background)
+    {
+        sky.VisibilityRange(64.0f);
+        sky.FogYMultiplier(1.0f);
+        sky.ViewFogColor(background);
+        sky.ViewHazeStart(1000.0f);
+        sky.ViewHazeDensity(0.0f);
+        sky.ViewFogDensity(0.0f);
+    }
+
     inline void ExpectNearMatrix(const Engine::Matrix& a, const Engine::Matrix& b, float tolerance = 1e-4f)
     {
         const float* x = &a.M11;

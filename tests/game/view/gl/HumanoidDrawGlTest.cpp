@@ -117,12 +117,7 @@ namespace
             models = world->FindSubsystem<Game::ModelDrawSubsystem>(true);
             sky = world->FindSubsystem<Game::SkySubsystem>(true);
             worldInfo = world->FindSubsystem<Game::WorldInfoSubsystem>(true);
-            sky->VisibilityRange(64.0f);
-            sky->FogYMultiplier(1.0f);
-            sky->ViewFogColor(Background);
-            sky->ViewHazeStart(1000.0f);
-            sky->ViewHazeDensity(0.0f);
-            sky->ViewFogDensity(0.0f);
+            GameTests::ClearSkyForModels(*sky, Background);
             // Open sky over the floor.
             Fill(-32, 5, -32, 31, 40, 31, Game::CellValue::Make(0, 15, 0));
         }

@@ -91,12 +91,7 @@ namespace
             shadows = world->FindSubsystem<Game::ShadowSubsystem>(true);
             sky = world->FindSubsystem<Game::SkySubsystem>(true);
             worldInfo = world->FindSubsystem<Game::WorldInfoSubsystem>(true);
-            sky->VisibilityRange(64.0f);
-            sky->FogYMultiplier(1.0f);
-            sky->ViewFogColor(Background);
-            sky->ViewHazeStart(1000.0f);
-            sky->ViewHazeDensity(0.0f);
-            sky->ViewFogDensity(0.0f);
+            GameTests::ClearSkyForModels(*sky, Background);
             // Open sky over the floor.
             Fill(-32, 5, -32, 31, 40, 31, Game::CellValue::Make(0, 15, 0));
             target = std::make_shared<Engine::RenderTarget>(Size, Size, 1, Engine::TextureFormat::Rgba8888,

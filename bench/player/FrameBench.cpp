@@ -1,33 +1,46 @@
-// The CPU time of one game frame while the player walks and while the player digs, in a new world of
-// the default generator, the whole game offscreen in a Release build (its real update and draw of a
+// The CPU time of one game frame while the player stands, walks and digs, in a new world of the
+// default generator, the whole game offscreen in a Release build (its real update and draw of a
 // frame, the default view distance):
 //   walking_cpu_ms   main-thread CPU time per frame, W held: the player walks ahead over the land;
 //   digging_cpu_ms   the same, the player looking down with the left button held: the cells under
 //                    the player are dug one after another (drops, debris, sounds, the chunk meshed
 //                    anew each time);
-//   walking_process_cpu_ms, digging_process_cpu_ms
-//                    CPU time of the whole process per frame (the terrain's workers and the software
-//                    GL renderer too);
-//   cells_dug        how many cells the player dug in the digging frames.
+//   standing_cpu_ms  the same while the player stands still before the walk, looking the way the
+//                    walk goes: what the frame costs without the walk;
+//   walking_process_cpu_ms, digging_process_cpu_ms, standing_process_cpu_ms
+//                    CPU time of the whole process per frame of each phase (the terrain's workers
+//                    and the software GL renderer's threads too);
+//   cells_dug        how many cells the player dug in the digging frames;
+//   standing_triangles, walking_triangles, digging_triangles
+//                    terrain triangles drawn per frame in each phase;
+//   standing_draw_calls, walking_draw_calls, digging_draw_calls
+//                    the terrain's draw calls per frame in each phase.
 // The game clock steps 1/60 s a frame, so that each frame holds a 60 Hz frame's worth of play however
-// slowly it runs. Each repetition runs the game in a process of its own (this program started with --game), driven by
-// SDL events as a player drives it.
+// slowly it runs. Each repetition runs the game in a process of its own (this program started with
+// --game), driven by SDL events as a player drives it; the child prints a line "phase NAME SECONDS"
+// (monotonic clock) where each phase begins.
 //
-// Usage: taskset -c 5 build/release/bench/bench_player --benchmark_filter=PlayerFrame
+// Usage: taskset -c 7 build/release/bench/bench_player --benchmark_filter=PlayerFrame
+// Pinned to one core, Mesa's software renderer starts no threads of its own and rasterizes on the
+// main thread, where it is most of the frame's time. With LP_NUM_THREADS=1 in the environment it
+// rasterizes on a thread of its own (on the same core), as a GPU would, and the main-thread figures
+// are the game's own work with the driver's vertex stage:
+//   LP_NUM_THREADS=1 taskset -c 7 build/release/bench/bench_player --benchmark_filter=PlayerFrame
 #include "bench/GameProcess.h"
 #include "engine/platform/Window.h"
-#include "game/components/BodyMotionComponent.h"
-#include "game/components/PlayerComponent.h"
 #include "game/components/BodyComponent.h"
+#include "game/components/BodyMotionComponent.h"
 #include "game/components/MinerComponent.h"
+#include "game/components/PlayerComponent.h"
 #include "game/dialogs/DialogManager.h"
 #include "game/screens/GameScreen.h"
 #include "game/screens/WorldListScreen.h"
 #include "game/shell/SettingsManager.h"
 #include "game/subsystems/GameClockSubsystem.h"
 #include "game/subsystems/PlayerData.h"
-#include "game/subsystems/PlayerStatisticsStore.h"
 #include "game/subsystems/PlayerRegistrySubsystem.h"
+#include "game/subsystems/PlayerStatisticsStore.h"
+#include "game/terrain/TerrainRenderer.h"
 #include "game/worlds/WorldInfo.h"
 #include "game/worlds/WorldSettings.h"
 #include "game/worlds/WorldStore.h"
@@ -37,6 +50,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -60,7 +74,7 @@ namespace
         return statistics ? static_cast<int>(statistics->BlocksDug) : 0;
     }
 
-    // Runs the game once and prints its four figures.
+    // Runs the game once and prints its figures.
     int RunGame()
     {
         char folder[] = "/tmp/cellworld-bench-XXXXXX";
@@ -73,24 +87,57 @@ namespace
         enum class Phase
         {
             Other,
+            Standing,
             Walking,
-            Digging
-        } phase = Phase::Other;
-        double cpuAtFrameBegin = 0.0;
-        double walkingCpu = 0.0, diggingCpu = 0.0;
-        int walkingFrames = 0, diggingFrames = 0;
-        double processAtWalking = 0.0, processAtDigging = 0.0, processAtEnd = 0.0;
+            Digging,
+            Count
+        };
+        constexpr auto PhaseCount = static_cast<std::size_t>(Phase::Count);
+        // A phase begins with the frame after the script's step that names it: the step runs after
+        // the game's work of its own frame.
+        Phase phase = Phase::Other, nextPhase = Phase::Other;
+        auto enter = [&nextPhase](Phase next) { nextPhase = next; };
+        std::array<double, PhaseCount> cpu{}, processCpu{}, triangles{}, drawCalls{};
+        std::array<int, PhaseCount> phaseFrames{};
+        double cpuAtFrameBegin = 0.0, processAtFrameEnd = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
         int cellsDug = 0;
-        Engine::Window::FrameBegin.Add([&] { cpuAtFrameBegin = CpuSeconds(CLOCK_THREAD_CPUTIME_ID); });
+        Engine::Window::FrameBegin.Add(
+            [&]
+            {
+                if (nextPhase != phase)
+                {
+                    // Logged with the monotonic clock, so that a profile recorded on that clock
+                    // (perf record -k CLOCK_MONOTONIC) can be cut to one phase (perf report --time).
+                    static const char* const names[] = {"other", "standing", "walking", "digging"};
+                    phase = nextPhase;
+                    std::printf("\nphase %s %.6f\n", names[static_cast<int>(phase)], CpuSeconds(CLOCK_MONOTONIC));
+                    std::fflush(stdout);
+                }
+                cpuAtFrameBegin = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+            });
         Engine::Window::FrameEnd.Add(
             [&]
             {
-                double cpu = CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - cpuAtFrameBegin;
-                if (phase == Phase::Walking)
-                    walkingCpu += cpu, ++walkingFrames;
-                else if (phase == Phase::Digging)
-                    diggingCpu += cpu, ++diggingFrames;
+                auto k = static_cast<std::size_t>(phase);
+                double process = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+                cpu[k] += CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - cpuAtFrameBegin;
+                // The whole process from the end of the frame before: the workers run between frames too.
+                processCpu[k] += process - processAtFrameEnd;
+                processAtFrameEnd = process;
+                triangles[k] += TerrainRenderer::ChunkTrianglesDrawn;
+                drawCalls[k] += TerrainRenderer::ChunkDrawCalls;
+                ++phaseFrames[k];
             });
+        // The game clock steps 1/60 s a frame, as at 60 frames a second, so that a slow frame on one
+        // core does not make the player cover more ground, or dig more, per frame. The clock drops a
+        // fixed step at every update that is not a sleep's fast run, so it is set again every frame.
+        bool fixedClock = false;
+        auto eachFrame = [&fixedClock]
+        {
+            Entities::EntityContainer* world = GameSession::Container();
+            if (auto* clock = fixedClock && world ? world->FindSubsystem<GameClockSubsystem>() : nullptr)
+                clock->FixedTimeStep(1.0f / 60.0f);
+        };
 
         std::vector<Step> script;
         int frames = 0;
@@ -120,29 +167,32 @@ namespace
                               return Shown<GameScreen>() && FirstPlayer() && ViewPosition() != Engine::Vector3(0.0f) &&
                                      ChunksDrawnAround(*LoadedTerrain()->Terrain(), ViewPosition(), range) > 0;
                           }});
-        // The game clock steps 1/60 s a frame, as at 60 frames a second: a slow frame on one core
-        // does not make the player cover more ground, or dig more, per frame.
         script.push_back({"fixed clock", 1,
-                          []
+                          [&fixedClock]
                           {
-                              GameSession::Container()->FindSubsystem<GameClockSubsystem>(true)->FixedTimeStep(
-                                  1.0f / 60.0f);
+                              fixedClock = true;
                               return true;
                           }});
         script.push_back({"settle", 200, countFrames(120)});
+        script.push_back({"stand", 1,
+                          [&]
+                          {
+                              enter(Phase::Standing);
+                              return true;
+                          }});
+        script.push_back({"standing", PhaseFrames + 1, countFrames(PhaseFrames)});
         script.push_back({"walk", 1,
                           [&]
                           {
                               PushKeyState(SDL_KEYDOWN, SDL_SCANCODE_W);
-                              processAtWalking = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
-                              phase = Phase::Walking;
+                              enter(Phase::Walking);
                               return true;
                           }});
         script.push_back({"walking", PhaseFrames + 1, countFrames(PhaseFrames)});
         script.push_back({"stop and look down", 600,
                           [&]
                           {
-                              phase = Phase::Other;
+                              enter(Phase::Other);
                               PushKeyState(SDL_KEYUP, SDL_SCANCODE_W);
                               if (FirstPlayer()->BodyMotion()->LookAngles().Y > -1.35f)
                               {
@@ -155,8 +205,7 @@ namespace
                           [&]
                           {
                               PushMouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
-                              processAtDigging = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
-                              phase = Phase::Digging;
+                              enter(Phase::Digging);
                               cellsDug = BlocksDug();
                               return true;
                           }});
@@ -164,8 +213,7 @@ namespace
         script.push_back({"done", 1,
                           [&]
                           {
-                              processAtEnd = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
-                              phase = Phase::Other;
+                              enter(Phase::Other);
                               cellsDug = BlocksDug() - cellsDug;
                               PushMouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
                               return true;
@@ -173,24 +221,34 @@ namespace
 
         std::string failure;
         size_t current = 0;
-        RunScript(script, failure, current);
+        RunScript(script, failure, current, eachFrame);
         std::filesystem::remove_all(folder);
-        if (!failure.empty() || walkingFrames == 0 || diggingFrames == 0)
+        auto perFrame = [&phaseFrames](Phase p, const std::array<double, PhaseCount>& sums, double scale)
+        { return sums[static_cast<std::size_t>(p)] / phaseFrames[static_cast<std::size_t>(p)] * scale; };
+        if (!failure.empty() || phaseFrames[static_cast<std::size_t>(Phase::Standing)] == 0 ||
+            phaseFrames[static_cast<std::size_t>(Phase::Walking)] == 0 ||
+            phaseFrames[static_cast<std::size_t>(Phase::Digging)] == 0)
         {
             std::fprintf(stderr, "%s\n", failure.c_str());
             return 1;
         }
-        Bench::PrintFigures({walkingCpu / walkingFrames * 1000.0, diggingCpu / diggingFrames * 1000.0,
-                             (processAtDigging - processAtWalking) / PhaseFrames * 1000.0,
-                             (processAtEnd - processAtDigging) / PhaseFrames * 1000.0, static_cast<double>(cellsDug)});
+        Bench::PrintFigures({perFrame(Phase::Walking, cpu, 1000.0), perFrame(Phase::Digging, cpu, 1000.0),
+                             perFrame(Phase::Walking, processCpu, 1000.0), perFrame(Phase::Digging, processCpu, 1000.0),
+                             static_cast<double>(cellsDug), perFrame(Phase::Standing, cpu, 1000.0),
+                             perFrame(Phase::Standing, processCpu, 1000.0), perFrame(Phase::Standing, triangles, 1.0),
+                             perFrame(Phase::Walking, triangles, 1.0), perFrame(Phase::Digging, triangles, 1.0),
+                             perFrame(Phase::Standing, drawCalls, 1.0), perFrame(Phase::Walking, drawCalls, 1.0),
+                             perFrame(Phase::Digging, drawCalls, 1.0)});
         return 0;
     }
 
     void PlayerFrame(benchmark::State& state)
     {
         Bench::ReportGameFigures(state,
-                                 {"walking_cpu_ms", "digging_cpu_ms", "walking_process_cpu_ms", "digging_process_cpu_ms",
-                                  "cells_dug"},
+                                 {"walking_cpu_ms", "digging_cpu_ms", "walking_process_cpu_ms",
+                                  "digging_process_cpu_ms", "cells_dug", "standing_cpu_ms", "standing_process_cpu_ms",
+                                  "standing_triangles", "walking_triangles", "digging_triangles", "standing_draw_calls",
+                                  "walking_draw_calls", "digging_draw_calls"},
                                  0.001);
     }
     BENCHMARK(PlayerFrame)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -31,8 +31,11 @@
 #include "game/components/PlayerInputComponent.h"
 #include "game/components/PlayerInventory.h"
 #include "game/components/PlayerLevelComponent.h"
+#include "game/components/RandomSwimBehaviour.h"
 #include "game/components/SpawnComponent.h"
 #include "game/components/SteeringComponent.h"
+#include "game/components/StrandedBehaviour.h"
+#include "game/components/SwimEscapeBehaviour.h"
 #include "game/components/WanderBehaviour.h"
 #include "game/shell/UpdateSubsystem.h"
 #include "game/subsystems/AnimatedBlockTextures.h"
@@ -144,6 +147,9 @@ namespace Game
             EntityTypes::RegisterComponent<SteeringComponent>("Game::SteeringComponent");
             EntityTypes::RegisterComponent<WanderBehaviour>("Game::WanderBehaviour");
             EntityTypes::RegisterComponent<RoamBehaviour>("Game::RoamBehaviour");
+            EntityTypes::RegisterComponent<RandomSwimBehaviour>("Game::RandomSwimBehaviour");
+            EntityTypes::RegisterComponent<SwimEscapeBehaviour>("Game::SwimEscapeBehaviour");
+            EntityTypes::RegisterComponent<StrandedBehaviour>("Game::StrandedBehaviour");
             EntityTypes::RegisterComponent<CraftingGridInventory>("Game::CraftingGridInventory");
             EntityTypes::RegisterComponent<CreativeInventory>("Game::CreativeInventory");
             EntityTypes::RegisterComponent<VitalStatsComponent>("Game::VitalStatsComponent");

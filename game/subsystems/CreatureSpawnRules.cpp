@@ -71,6 +71,10 @@ namespace Game
                 // The night rules test the sky first and read nothing by day.
                 if (r.Constant && !(sky->SkyLightIntensity() < 0.1f))
                     return 0.0f;
+                // The creatures of the fluid rules live in water: in the hot fluid of an underground
+                // pool they would burn to death as soon as they appeared.
+                if (r.Location == SpawnLocation::Fluid && terrain->Terrain()->ReadCellContent(p.X, p.Y, p.Z) != Water)
+                    return 0.0f;
                 return r.Weight(ReadSpawnInputs(p));
             };
             rule.Spawn = create;

@@ -1,5 +1,5 @@
 // The creature templates of the shipped template database: one whole creature under every name the
-// spawn rules create, four-legged land creatures with their drawn model, swimmers without one yet.
+// spawn rules create, four-legged land creatures and swimmers with their drawn models.
 
 #include <gtest/gtest.h>
 
@@ -52,20 +52,27 @@ TEST_F(ShippedCreaturesTest, EveryRuleCreatureIsAWholeCreature)
             auto creature = Game::ContentTableManager::FindTemplate(name, false);
             ASSERT_TRUE(creature) << name;
             const Entities::ValueTree* model = nullptr;
-            std::set<std::string> types = Types(*creature, &model, "Game::CreatureModelD");
+            std::set<std::string> types =
+                Types(*creature, &model, land ? "Game::CreatureModelD" : "Game::CreatureModelB");
             for (const char* part : {"Game::CreatureHub", "Game::BodyComponent", "Game::HealthComponent",
                                      "Game::CreatureSoundsComponent", "Game::SpawnComponent", "Game::BodyMotionComponent",
                                      "Game::SteeringComponent", "Game::LocomotionComponent", "Game::BehaviourSelector"})
                 EXPECT_EQ(types.count(part), 1u) << name << " lacks " << part;
-            if (!land)
-            {
-                EXPECT_FALSE(model) << name;
-                continue;
-            }
-            EXPECT_EQ(types.count("Game::RoamBehaviour") + types.count("Game::WanderBehaviour"), 1u) << name;
             ASSERT_TRUE(model) << name;
             EXPECT_EQ(model->GetValue<std::string>("ModelName"), "Models/Creatures/" + name);
             EXPECT_EQ(model->GetValue<std::string>("TextureName"), "Textures/Creatures/" + name);
+            if (!land)
+            {
+                // Swimmers swim about, flee through the water and flop when stranded.
+                for (const char* part :
+                     {"Game::RandomSwimBehaviour", "Game::SwimEscapeBehaviour", "Game::StrandedBehaviour"})
+                    EXPECT_EQ(types.count(part), 1u) << name << " lacks " << part;
+                EXPECT_GT(model->GetValue<float>("SwimAnimationSpeed"), 0.0f) << name;
+                EXPECT_GT(model->GetValue<float>("CullRadius"), 0.0f) << name;
+                (void)model->GetValue<bool>("IsTailVertical");
+                continue;
+            }
+            EXPECT_EQ(types.count("Game::RoamBehaviour") + types.count("Game::WanderBehaviour"), 1u) << name;
             for (const char* key : {"WalkAnimationSpeed", "FrontLegsAngle", "HindLegsAngle", "GallopLegsFactor",
                                     "WalkBobHeight", "CullRadius"})
                 EXPECT_GT(model->GetValue<float>(key), 0.0f) << name << " " << key;

@@ -167,15 +167,16 @@ TEST_F(GeneratedWorldTest, CreaturesSpawnByTheRulesRoamOnTheGroundAndAreSavedWhe
     SetDaylight(1.0f);
 
     // Twenty seconds of roaming: never inside a solid cell; the land creatures stand on the ground.
-    // Fluid spawn points include the hot fluid of underground pools, where swimmers burn: those are
-    // left out.
+    // No swimmer was put into the hot fluid of an underground pool, where it would burn.
     std::vector<std::shared_ptr<Entities::Entity>> roaming;
     for (Game::CreatureHub* hub : all)
     {
         Vector3 p = hub->Body()->Position();
-        if (terrainCells->ReadCellContent(Game::Terrain::ToCell(p.X), Game::Terrain::ToCell(p.Y - 1.1f),
-                                          Game::Terrain::ToCell(p.Z)) != Magma)
-            roaming.push_back(hub->Entity()->shared_from_this());
+        EXPECT_NE(terrainCells->ReadCellContent(Game::Terrain::ToCell(p.X), Game::Terrain::ToCell(p.Y - 1.1f),
+                                                Game::Terrain::ToCell(p.Z)),
+                  Magma)
+            << hub->Entity()->Values().Template()->Name();
+        roaming.push_back(hub->Entity()->shared_from_this());
     }
     std::map<Entities::Entity*, Vector3> starts;
     for (const auto& entity : roaming)

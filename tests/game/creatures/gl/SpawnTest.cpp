@@ -473,3 +473,31 @@ TEST_F(SpawnTest, TheBottomFishFollowsTheFloorUnderTheWater)
     EXPECT_EQ(rule.Spawn(rule, Point3(12, 4, 13)), 1);
     EXPECT_EQ(CountByTemplate()["Mudcarp"], 1);
 }
+
+TEST_F(SpawnTest, SwimmersAreNeverPlacedInHotFluid)
+{
+    // A water pool and, far enough that no placement attempt reaches it, a pool of magma.
+    constexpr int Magma = 92;
+    Fill(10, 3, 10, 14, 4, 14, GameTests::Water);
+    Fill(-20, 3, -20, -16, 4, -16, Magma);
+    const auto& rules = spawn->Rules();
+    for (std::size_t k = 39; k <= 48; ++k)
+    {
+        const SpawnRule& rule = rules[k - 1];
+        ASSERT_EQ(rule.Location, SpawnLocation::Fluid) << k;
+        EXPECT_EQ(spawn->Suitability(rule, Point3(-18, 4, -18)), 0.0f) << k;
+    }
+    // The bottom fish rule wants every water point; at the magma it creates nothing.
+    const SpawnRule& bottom = rules[44];
+    EXPECT_GT(spawn->Suitability(bottom, Point3(12, 4, 12)), 0.0f);
+    EXPECT_EQ(bottom.Spawn(bottom, Point3(-18, 4, -18)), 0);
+    EXPECT_EQ(CreatureCount(), 0);
+    EXPECT_EQ(bottom.Spawn(bottom, Point3(12, 4, 12)), 1);
+    for (const auto& entity : world->Entities())
+        if (auto* hub = entity->FindComponent<Game::CreatureHub>())
+        {
+            Vector3 p = hub->Body()->Position();
+            EXPECT_GE(p.X, 10.0f);
+            EXPECT_LT(p.X, 15.0f);
+        }
+}

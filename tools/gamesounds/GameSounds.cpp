@@ -10,7 +10,12 @@
 // - BlockPlaced.wav: a block set into the world; PickableCollected.wav: an item picked up;
 // - Splashes/BodySplash.wav and Splashes/BodySizzle.wav: a body falling into water or magma;
 // - BodyStuck.wav: a body stuck in a solid block;
-// - Swing.wav: an arm swung at a creature; Strike.wav: a blow that lands.
+// - Swing.wav: an arm swung at a creature; Strike.wav: a blow that lands;
+// - Creatures/<Voice>.wav: the voices that kinds of creatures share (grunt, bleat, moo, growl,
+//   squeak, whinny, trumpet, whale song, a fish's bubbles), their cries of pain and a snarl.
+//   A voice is a buzz of harmonics on a pitch contour (up to a middle pitch and down again), shaped
+//   by one resonance that may sweep (a mouth opening), with vibrato, tremolo or syllables, breath
+//   noise and a rough flutter of the level for the throaty ones.
 // Usage: cw_gamesounds <sound folder>   (the folder of "Audio"; the sub-folders must exist)
 #include "engine/media/data/SoundData.h"
 #include "tools/GeneratedRandom.h"
@@ -58,6 +63,23 @@ namespace
         // Rising bubbles of water: how many, in the first part of the sound.
         int Bubbles = 0;
     };
+
+    std::shared_ptr<Engine::SoundData> Normalised(const std::vector<double>& out, double gain)
+    {
+        // The peak goes to the recipe's gain, so that every sound has its intended loudness whatever
+        // its filters did to the level.
+        double peak = 1e-9;
+        for (double v : out)
+            peak = std::max(peak, std::abs(v));
+        auto count = static_cast<int>(out.size());
+        auto sound = std::make_shared<Engine::SoundData>(1, Frequency, count * 2);
+        for (int i = 0; i < count; ++i)
+        {
+            double v = std::clamp(out[static_cast<size_t>(i)] / peak * gain, -1.0, 1.0);
+            sound->Data[static_cast<size_t>(i)] = static_cast<std::int16_t>(std::lround(v * 32000.0));
+        }
+        return sound;
+    }
 
     std::shared_ptr<Engine::SoundData> Make(const Recipe& r)
     {
@@ -125,18 +147,143 @@ namespace
             out[static_cast<size_t>(i)] = value * fadeIn * fadeOut;
         }
 
-        // Normalise the peak to the recipe's gain, so that every sound has its intended loudness
-        // whatever its filters did to the level.
-        double peak = 1e-9;
-        for (double v : out)
-            peak = std::max(peak, std::abs(v));
-        auto sound = std::make_shared<Engine::SoundData>(1, Frequency, count * 2);
+        return Normalised(out, r.Gain);
+    }
+
+    // A creature's voice; see the header comment.
+    struct Voice
+    {
+        const char* File;
+        std::uint32_t Seed;
+        double Seconds;
+        double Gain = 0.6;
+        // Pitch contour (Hz): from the start to the middle (0: straight on) to the end, on a log scale.
+        double Pitch = 200.0;
+        double PitchMiddle = 0.0;
+        double PitchEnd = 200.0;
+        // Harmonics and the level ratio of each to the one below it.
+        int Harmonics = 8;
+        double Rolloff = 0.7;
+        // The resonance (Hz) at the start and the end (0: the same), and its bandwidth.
+        double Formant = 800.0;
+        double FormantEnd = 0.0;
+        double Bandwidth = 300.0;
+        // Vibrato and tremolo: rate (Hz) and depth (a fraction of the pitch, of the level).
+        double Vibrato = 0.0;
+        double VibratoDepth = 0.0;
+        double Tremolo = 0.0;
+        double TremoloDepth = 0.0;
+        // A slow random flutter of the level (a growl's rasp) and breath noise.
+        double Rough = 0.0;
+        double Breath = 0.0;
+        double Attack = 0.03;
+        double Release = 0.08;
+        // Syllables: the sound split into this many pulses with short gaps.
+        int Pulses = 1;
+    };
+
+    double Contour(double start, double middle, double end, double u)
+    {
+        if (middle <= 0.0)
+            return start * std::pow(end / start, u);
+        return u < 0.5 ? start * std::pow(middle / start, 2.0 * u) : middle * std::pow(end / middle, 2.0 * u - 1.0);
+    }
+
+    std::shared_ptr<Engine::SoundData> Speak(const Voice& r)
+    {
+        int count = static_cast<int>(r.Seconds * Frequency);
+        std::vector<double> out(static_cast<size_t>(count), 0.0);
+        Tools::Random random{r.Seed};
+        double phase = 0.0, flutter = 0.0, wobble = 0.0, y1 = 0.0, y2 = 0.0;
+        const double formantEnd = r.FormantEnd > 0.0 ? r.FormantEnd : r.Formant;
+        const double radius = std::exp(-Pi * r.Bandwidth / Frequency);
         for (int i = 0; i < count; ++i)
         {
-            double v = std::clamp(out[static_cast<size_t>(i)] / peak * r.Gain, -1.0, 1.0);
-            sound->Data[static_cast<size_t>(i)] = static_cast<std::int16_t>(std::lround(v * 32000.0));
+            double t = static_cast<double>(i) / Frequency;
+            double u = t / r.Seconds;
+            double white = random.Unit() * 2.0 - 1.0;
+            // Two slow noises: the rasp of the level and a slight unsteadiness of the pitch.
+            flutter += 0.004 * (white - flutter);
+            wobble += 0.0005 * (white - wobble);
+            double pitch = Contour(r.Pitch, r.PitchMiddle, r.PitchEnd, u) *
+                           (1.0 + r.VibratoDepth * std::sin(2 * Pi * r.Vibrato * t) + 0.2 * wobble);
+            phase += 2 * Pi * pitch / Frequency;
+            double buzz = 0.0, level = 1.0;
+            for (int k = 1; k <= r.Harmonics && k * pitch < 0.45 * Frequency; ++k)
+            {
+                buzz += level * std::sin(k * phase);
+                level *= r.Rolloff;
+            }
+            double source = buzz + r.Breath * 3.0 * white;
+            // One resonance: a two-pole band pass whose centre may sweep.
+            double centre = r.Formant + (formantEnd - r.Formant) * u;
+            double y = (1.0 - radius) * source + 2.0 * radius * std::cos(2 * Pi * centre / Frequency) * y1 -
+                       radius * radius * y2;
+            y2 = y1;
+            y1 = y;
+            double value = y + 0.15 * buzz;
+
+            double envelope = std::min(1.0, t / r.Attack) * std::min(1.0, (r.Seconds - t) / r.Release) *
+                              (1.0 - 0.3 * u);
+            if (r.Tremolo > 0.0)
+                envelope *= 1.0 - r.TremoloDepth * 0.5 * (1.0 - std::cos(2 * Pi * r.Tremolo * t));
+            if (r.Rough > 0.0)
+                envelope *= std::max(0.0, 1.0 + r.Rough * 25.0 * flutter);
+            if (r.Pulses > 1)
+            {
+                // Each syllable swells and fades, and a fifth of it is silence.
+                double p = std::fmod(u * r.Pulses, 1.0);
+                envelope *= p < 0.8 ? std::sin(Pi * p / 0.8) : 0.0;
+            }
+            double fadeOut = std::min(1.0, (r.Seconds - t) / 0.006);
+            out[static_cast<size_t>(i)] = value * envelope * std::min(1.0, t / 0.001) * fadeOut;
         }
-        return sound;
+        return Normalised(out, r.Gain);
+    }
+
+    std::vector<Voice> Voices()
+    {
+        std::vector<Voice> list;
+        auto add = [&](Voice v) { list.push_back(v); };
+        // Idle voices, each shared by a kind of creature.
+        add({.File = "Creatures/Grunt.wav", .Seed = 0x6A417u, .Seconds = 0.42, .Pitch = 105.0, .PitchMiddle = 95.0,
+             .PitchEnd = 80.0, .Harmonics = 14, .Rolloff = 0.82, .Formant = 450.0, .FormantEnd = 350.0,
+             .Bandwidth = 250.0, .Rough = 0.6, .Breath = 0.15, .Attack = 0.02, .Release = 0.08, .Pulses = 2});
+        add({.File = "Creatures/Bleat.wav", .Seed = 0xB1EA7u, .Seconds = 0.7, .Pitch = 430.0, .PitchMiddle = 470.0,
+             .PitchEnd = 380.0, .Harmonics = 10, .Rolloff = 0.72, .Formant = 1000.0, .Bandwidth = 350.0,
+             .Vibrato = 7.0, .VibratoDepth = 0.02, .Tremolo = 16.0, .TremoloDepth = 0.7, .Breath = 0.08,
+             .Attack = 0.04, .Release = 0.15});
+        add({.File = "Creatures/Moo.wav", .Seed = 0x30001u, .Seconds = 1.3, .Pitch = 120.0, .PitchMiddle = 150.0,
+             .PitchEnd = 105.0, .Harmonics = 14, .Rolloff = 0.8, .Formant = 300.0, .FormantEnd = 750.0,
+             .Bandwidth = 200.0, .Vibrato = 4.0, .VibratoDepth = 0.01, .Breath = 0.05, .Attack = 0.15,
+             .Release = 0.3});
+        add({.File = "Creatures/Growl.wav", .Seed = 0x6E0A1u, .Seconds = 0.9, .Pitch = 75.0, .PitchMiddle = 85.0,
+             .PitchEnd = 65.0, .Harmonics = 20, .Rolloff = 0.85, .Formant = 380.0, .Bandwidth = 300.0, .Rough = 1.0,
+             .Breath = 0.35, .Attack = 0.08, .Release = 0.2});
+        add({.File = "Creatures/Squeak.wav", .Seed = 0x5C4EAu, .Seconds = 0.18, .Gain = 0.5, .Pitch = 1700.0,
+             .PitchMiddle = 2300.0, .PitchEnd = 1900.0, .Harmonics = 3, .Rolloff = 0.4, .Formant = 2200.0,
+             .Bandwidth = 800.0, .Attack = 0.01, .Release = 0.03, .Pulses = 2});
+        add({.File = "Creatures/Whinny.wav", .Seed = 0x3A1E1u, .Seconds = 1.1, .Pitch = 650.0, .PitchMiddle = 1050.0,
+             .PitchEnd = 420.0, .Harmonics = 8, .Rolloff = 0.65, .Formant = 1200.0, .Bandwidth = 500.0,
+             .Vibrato = 11.0, .VibratoDepth = 0.07, .Breath = 0.12, .Attack = 0.05, .Release = 0.3});
+        add({.File = "Creatures/Trumpet.wav", .Seed = 0x7A0B3u, .Seconds = 0.9, .Pitch = 380.0, .PitchMiddle = 520.0,
+             .PitchEnd = 480.0, .Harmonics = 16, .Rolloff = 0.9, .Formant = 1500.0, .Bandwidth = 600.0, .Rough = 0.15,
+             .Breath = 0.2, .Attack = 0.05, .Release = 0.2});
+        add({.File = "Creatures/WhaleSong.wav", .Seed = 0x3A7E5u, .Seconds = 2.6, .Gain = 0.5, .Pitch = 220.0,
+             .PitchMiddle = 480.0, .PitchEnd = 160.0, .Harmonics = 4, .Rolloff = 0.5, .Formant = 500.0,
+             .FormantEnd = 300.0, .Bandwidth = 400.0, .Vibrato = 3.0, .VibratoDepth = 0.03, .Attack = 0.6,
+             .Release = 0.8});
+        // Cries of pain, a high one for the smaller creatures and a low one for the large; a snarl.
+        add({.File = "Creatures/PainHigh.wav", .Seed = 0x9A141u, .Seconds = 0.3, .Pitch = 900.0, .PitchMiddle = 1300.0,
+             .PitchEnd = 700.0, .Harmonics = 8, .Rolloff = 0.65, .Formant = 1400.0, .Bandwidth = 500.0, .Rough = 0.2,
+             .Breath = 0.15, .Attack = 0.01, .Release = 0.1});
+        add({.File = "Creatures/PainLow.wav", .Seed = 0x9A142u, .Seconds = 0.5, .Pitch = 260.0, .PitchMiddle = 340.0,
+             .PitchEnd = 200.0, .Harmonics = 12, .Rolloff = 0.78, .Formant = 700.0, .Bandwidth = 350.0, .Rough = 0.35,
+             .Breath = 0.2, .Attack = 0.02, .Release = 0.15});
+        add({.File = "Creatures/Snarl.wav", .Seed = 0x5BA21u, .Seconds = 0.45, .Gain = 0.7, .Pitch = 95.0,
+             .PitchMiddle = 120.0, .PitchEnd = 85.0, .Harmonics = 22, .Rolloff = 0.86, .Formant = 600.0,
+             .Bandwidth = 400.0, .Rough = 1.2, .Breath = 0.5, .Attack = 0.02, .Release = 0.1});
+        return list;
     }
 
     std::vector<Recipe> Recipes()
@@ -203,6 +350,11 @@ namespace
              .NoiseDecay = 14.0, .Attack = 0.04});
         add({.File = "Strike.wav", .Seed = 0x57B1Eu, .Seconds = 0.14, .Gain = 0.7, .Fast = 0.35, .Slow = 0.05,
              .NoiseDecay = 40.0, .Tone1 = 120.0, .Tone2 = 190.0, .ToneGain = 0.7, .ToneDecay = 30.0, .Glide = -1.5});
+        // Fish: a few bubbles for a fish's idle voice, a thrash of splashes and bubbles when it is hurt.
+        add({.File = "Creatures/Blub.wav", .Seed = 0xB1B01u, .Seconds = 0.3, .Gain = 0.45, .Fast = 0.3, .Slow = 0.05,
+             .NoiseGain = 0.2, .NoiseDecay = 20.0, .Attack = 0.004, .Bubbles = 3});
+        add({.File = "Creatures/PainFish.wav", .Seed = 0x9A143u, .Seconds = 0.35, .Gain = 0.6, .Fast = 0.5,
+             .Slow = 0.06, .NoiseDecay = 10.0, .Attack = 0.004, .Grains = 8, .GrainDecay = 90.0, .Bubbles = 6});
         return list;
     }
 }
@@ -217,6 +369,9 @@ int main(int argc, char** argv)
     std::string folder = argv[1];
     for (const Recipe& recipe : Recipes())
         if (!Tools::SaveWav(Make(recipe), (folder + "/" + recipe.File).c_str(), "cw_gamesounds"))
+            return 1;
+    for (const Voice& voice : Voices())
+        if (!Tools::SaveWav(Speak(voice), (folder + "/" + voice.File).c_str(), "cw_gamesounds"))
             return 1;
     return 0;
 }

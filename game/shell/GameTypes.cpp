@@ -5,6 +5,7 @@
 #include "game/components/BlockEntityComponent.h"
 #include "game/components/BodyComponent.h"
 #include "game/components/BodyMotionComponent.h"
+#include "game/components/BreatheBehaviour.h"
 #include "game/components/BurningComponent.h"
 #include "game/components/CrackOverlayComponent.h"
 #include "game/components/CreatureBehaviour.h"
@@ -150,6 +151,7 @@ namespace Game
             EntityTypes::RegisterComponent<RandomSwimBehaviour>("Game::RandomSwimBehaviour");
             EntityTypes::RegisterComponent<SwimEscapeBehaviour>("Game::SwimEscapeBehaviour");
             EntityTypes::RegisterComponent<StrandedBehaviour>("Game::StrandedBehaviour");
+            EntityTypes::RegisterComponent<BreatheBehaviour>("Game::BreatheBehaviour");
             EntityTypes::RegisterComponent<CraftingGridInventory>("Game::CraftingGridInventory");
             EntityTypes::RegisterComponent<CreativeInventory>("Game::CreativeInventory");
             EntityTypes::RegisterComponent<VitalStatsComponent>("Game::VitalStatsComponent");

@@ -12,7 +12,8 @@
 // - BodyStuck.wav: a body stuck in a solid block;
 // - Swing.wav: an arm swung at a creature; Strike.wav: a blow that lands;
 // - Creatures/<Voice>.wav: the voices that kinds of creatures share (grunt, bleat, moo, growl,
-//   squeak, whinny, trumpet, whale song, a fish's bubbles), their cries of pain and a snarl.
+//   squeak, whinny, trumpet, whale song, a fish's bubbles), their cries of pain, a snarl and a
+//   whale's blow.
 //   A voice is a buzz of harmonics on a pitch contour (up to a middle pitch and down again), shaped
 //   by one resonance that may sweep (a mouth opening), with vibrato, tremolo or syllables, breath
 //   noise and a rough flutter of the level for the throaty ones.
@@ -353,6 +354,9 @@ namespace
         // Fish: a few bubbles for a fish's idle voice, a thrash of splashes and bubbles when it is hurt.
         add({.File = "Creatures/Blub.wav", .Seed = 0xB1B01u, .Seconds = 0.3, .Gain = 0.45, .Fast = 0.3, .Slow = 0.05,
              .NoiseGain = 0.2, .NoiseDecay = 20.0, .Attack = 0.004, .Bubbles = 3});
+        // A whale's blow: a long rush of breath and spray.
+        add({.File = "Creatures/Blow.wav", .Seed = 0xB10E5u, .Seconds = 1.0, .Gain = 0.6, .Fast = 0.7, .Slow = 0.15,
+             .NoiseDecay = 2.5, .Attack = 0.06});
         add({.File = "Creatures/PainFish.wav", .Seed = 0x9A143u, .Seconds = 0.35, .Gain = 0.6, .Fast = 0.5,
              .Slow = 0.06, .NoiseDecay = 10.0, .Attack = 0.004, .Grains = 8, .GrainDecay = 90.0, .Bubbles = 6});
         return list;

@@ -67,6 +67,13 @@ TEST_F(ShippedCreaturesTest, EveryRuleCreatureIsAWholeCreature)
                 for (const char* part :
                      {"Game::RandomSwimBehaviour", "Game::SwimEscapeBehaviour", "Game::StrandedBehaviour"})
                     EXPECT_EQ(types.count(part), 1u) << name << " lacks " << part;
+                // Those that breathe air come up for it.
+                const Entities::ValueTree* health = nullptr;
+                Types(*creature, &health, "Game::HealthComponent");
+                ASSERT_TRUE(health) << name;
+                EXPECT_EQ(types.count("Game::BreatheBehaviour"),
+                          health->GetValue<int>("RespirationKind") == 0 ? 1u : 0u)
+                    << name;
                 EXPECT_GT(model->GetValue<float>("SwimAnimationSpeed"), 0.0f) << name;
                 EXPECT_GT(model->GetValue<float>("CullRadius"), 0.0f) << name;
                 (void)model->GetValue<bool>("IsTailVertical");

@@ -1,6 +1,6 @@
 // Swimmers of the shipped templates in a pool walled with granite: they are whole creatures, swim
-// about without leaving the water or entering the walls, flee from an attacker through the water
-// and flop when stranded on land.
+// about without leaving the water or entering the walls, flee from an attacker through the water,
+// flop when stranded on land, and the whale comes up for air.
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +13,7 @@
 #include "game/blocks/BlockRegistry.h"
 #include "game/components/BodyComponent.h"
 #include "game/components/BodyMotionComponent.h"
+#include "game/components/BreatheBehaviour.h"
 #include "game/components/CreatureBehaviour.h"
 #include "game/components/CreatureHub.h"
 #include "game/components/CreatureModelB.h"
@@ -21,6 +22,9 @@
 #include "game/components/RandomSwimBehaviour.h"
 #include "game/components/StrandedBehaviour.h"
 #include "game/components/SwimEscapeBehaviour.h"
+#include "game/subsystems/AudioSubsystem.h"
+#include "game/subsystems/ParticleSubsystem.h"
+#include "game/subsystems/SpoutParticleSystem.h"
 #include "game/terrain/CellValue.h"
 #include "tests/game/creatures/gl/CreatureWorld.h"
 #include "tests/game/support/ShippedTemplates.h"
@@ -77,17 +81,20 @@ TEST_F(SwimTest, EveryShippedSwimmerIsAWholeCreatureWithItsTailAndItsMind)
             EXPECT_NE(model->Model()->FindBone(bone, false), nullptr) << name << " " << bone;
         EXPECT_GT(model->SwimAnimationSpeed, 0.0f) << name;
         EXPECT_EQ(model->IsTailVertical, name == "Deepwhale") << name;
-        // The selector chooses among the three swimming behaviours.
+        // The selector chooses among the swimming behaviours; the whale, which breathes air, also
+        // surfaces to breathe.
         std::set<std::string> behaviours;
         for (Game::CreatureBehaviour* behaviour : Part<Game::BehaviourSelector>(hub).Behaviours())
         {
             const Game::CreatureBehaviour& b = *behaviour;
             behaviours.insert(typeid(b).name());
         }
-        EXPECT_EQ(behaviours, (std::set<std::string>{typeid(Game::RandomSwimBehaviour).name(),
-                                                     typeid(Game::SwimEscapeBehaviour).name(),
-                                                     typeid(Game::StrandedBehaviour).name()}))
-            << name;
+        std::set<std::string> expected{typeid(Game::RandomSwimBehaviour).name(),
+                                       typeid(Game::SwimEscapeBehaviour).name(),
+                                       typeid(Game::StrandedBehaviour).name()};
+        if (name == "Deepwhale")
+            expected.insert(typeid(Game::BreatheBehaviour).name());
+        EXPECT_EQ(behaviours, expected) << name;
     }
     // A few seconds later every one of them is swimming about, alive, its tail beating.
     Ticks(120);
@@ -337,4 +344,66 @@ TEST_F(SwimTest, AStrandedSwimmerFlopsUntilItIsBackInTheWater)
     EXPECT_FALSE(stranded.IsActive());
     EXPECT_EQ(stranded.StateName(), "Inactive");
     EXPECT_EQ(stranded.StrandedTime(), 0.0f);
+}
+
+TEST_F(SwimTest, AnAirBreathingSwimmerSurfacesWhenItsAirRunsLowAndBlowsASpout)
+{
+    Pool();
+    Game::CreatureHub& whale = AddCreature("Deepwhale", Vector3(0.5f, 5.5f, 0.5f));
+    auto& breathe = Part<Game::BreatheBehaviour>(whale);
+    Game::HealthComponent& health = *whale.Health();
+    auto* particles = world->FindSubsystem<Game::ParticleSubsystem>(true);
+    auto* audio = world->FindSubsystem<Game::AudioSubsystem>(true);
+    Ticks(10);
+
+    // The wish grows as the air runs out: nothing at three quarters, 400 at none.
+    struct Case
+    {
+        float Air;
+        float Importance;
+    };
+    for (const Case& c : {Case{0.75f, 0.0f}, Case{0.375f, 200.0f}, Case{0.0f, 400.0f}, Case{1.0f, 0.0f}})
+    {
+        health.Breath(c.Air);
+        breathe.Update(0.0f);
+        EXPECT_FLOAT_EQ(breathe.Importance(), c.Importance) << c.Air;
+    }
+
+    // Deep under water with little air left: it heads for the surface above it, and at the surface
+    // blows a spout with a sound.
+    health.Breath(0.2f);
+    std::optional<Vector3> surface = breathe.FindSurface();
+    ASSERT_TRUE(surface);
+    EXPECT_EQ(surface->Y, 13.0f);
+    bool surfaced = false, blew = false, spoutGone = false;
+    for (int frame = 0; frame < 60 * 40 && !spoutGone; ++frame)
+    {
+        Tick();
+        particles->Update(1.0f / 60.0f);
+        ASSERT_FALSE(GameTests::EntersSolidCells(*whale.Body(), *terrain));
+        surfaced = surfaced || breathe.StateName() == "Surface";
+        if (!blew && breathe.StateName() == "Blow")
+        {
+            blew = true;
+            EXPECT_GT(health.Breath(), 0.9f);
+            ASSERT_NE(breathe.Spout(), nullptr);
+            EXPECT_TRUE(particles->ContainsParticleSystem(breathe.Spout()));
+            bool sound = false;
+            for (const auto& queued : audio->QueuedSounds())
+                sound = sound || queued.Name == Game::BreatheBehaviour::BlowSound;
+            EXPECT_TRUE(sound);
+        }
+        if (blew && breathe.StateName() != "Blow")
+            spoutGone = true;
+    }
+    EXPECT_TRUE(surfaced);
+    EXPECT_TRUE(blew) << "the whale never reached the air";
+    EXPECT_TRUE(spoutGone) << "the spout never finished";
+    EXPECT_GT(health.Health(), 0.99f);
+    for (const auto& system : particles->ParticleSystems())
+        EXPECT_EQ(dynamic_cast<Game::SpoutParticleSystem*>(system.get()), nullptr);
+
+    // Out of the water there is no depth to search, and under a roof no air to find.
+    whale.Body()->ImmersionDepth(0.0f);
+    EXPECT_FALSE(breathe.FindSurface());
 }

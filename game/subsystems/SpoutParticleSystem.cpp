@@ -45,18 +45,18 @@ namespace Game
                 particle.Position =
                     Position +
                     0.1f * size * Engine::Vector3(Random.Float(-1.0f, 1.0f), 0.0f, Random.Float(-1.0f, 1.0f));
-                Engine::Vector2 spread = Random.ScaledVector2(0.0f, 1.2f * size);
-                particle.Velocity = Engine::Vector3(spread.X, Random.Float(5.0f, 7.0f) * size, spread.Y);
+                Engine::Vector2 spread = Random.ScaledVector2(0.0f, 1.5f * size);
+                particle.Velocity = Engine::Vector3(spread.X, Random.Float(8.0f, 10.0f) * size, spread.Y);
                 int grey = Random.Int(215, 255);
-                particle.Color = TerrainParticles::LitColor(Engine::Color(grey, grey, 255), brightness, 160);
-                float s = 0.2f * size * Random.Float(0.8f, 1.2f);
+                particle.Color = TerrainParticles::LitColor(Engine::Color(grey, grey, 255), brightness, 220);
+                float s = 0.4f * size * Random.Float(0.8f, 1.2f);
                 particle.Size = Engine::Vector2(s, s);
-                particle.TimeToLive = Random.Float(0.8f, 1.3f);
+                particle.TimeToLive = Random.Float(1.0f, 1.6f);
                 particle.TextureSlot = Random.Int(0, 2);
             }
             toEmit = std::min(toEmit, 1.0f);
         }
-        float drag = std::pow(0.3f, dt);
+        float drag = std::pow(0.6f, dt);
         bool alive = TerrainParticles::AgeParticles(
             Particles(), dt,
             [&](Particle& particle)

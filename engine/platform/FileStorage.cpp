@@ -262,12 +262,8 @@ namespace Engine
         std::error_code error;
         if (!fs::is_regular_file(from, error))
             throw FileNotFoundException("Could not find '" + sourcePath + "'.");
-        if (fs::is_regular_file(to, error))
-        {
-            fs::remove(to, error);
-            if (error)
-                ThrowFileError("Deleting", destinationPath, error);
-        }
+        // Renaming onto an existing file replaces it in one step: deleting it first would leave no
+        // file at all to a process stopped in between.
         fs::rename(from, to, error);
         if (error)
             ThrowFileError("Moving", sourcePath, error);

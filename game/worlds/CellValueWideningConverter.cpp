@@ -123,7 +123,11 @@ namespace Game
                          ConvertChunkFile(directory);
                          ConvertWorldFileTo(directory, FileStorage::CombinePaths(directory, WorldFile::FileName) +
                                                            WorldFormatNames::TemporaryExtension);
+                         // The old file goes aside with the others: the commit deletes it, and a
+                         // process killed after the commit leaves it as a leftover that the next
+                         // upgrade clears (deleted after the commit, it could stay for good).
+                         std::string source = FileStorage::CombinePaths(directory, std::string(ChunkFileV2::FileName));
+                         FileStorage::MoveFile(source, source + WorldFormatNames::BackupExtension);
                      });
-        FileStorage::DeleteFile(FileStorage::CombinePaths(directory, std::string(ChunkFileV2::FileName)));
     }
 } // namespace Game

@@ -11,7 +11,9 @@
 // screen would, with the day held), seeds the creature spawning's generator as the world opens and
 // runs the game clock at a fixed step of 1/60 s, so that the creatures' moves take the same game time
 // however slowly the frames come. (The creatures' own behaviours draw from generators seeded per
-// process, so which way each one goes differs from run to run; what is checked holds for every run.)
+// process, so which way each one goes differs from run to run; what is checked holds for every run.
+// A creature that walks on beyond the loaded terrain waits at its edge, frozen: it is left out of the
+// checks of footing while it waits.)
 #include "engine/math/BoundingBox.h"
 #include "engine/math/Matrix.h"
 #include "entity/Entity.h"
@@ -29,6 +31,7 @@
 #include "game/subsystems/GameClockSubsystem.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/Terrain.h"
+#include "game/terrain/TerrainChunk.h"
 #include "game/view/Camera.h"
 #include "game/view/ModelDrawSubsystem.h"
 #include "game/worlds/WorldInfo.h"
@@ -113,6 +116,15 @@ namespace
         std::span<FluidBlock* const> fluids = BlockRegistry::GetFluidBlocks();
         auto content = static_cast<std::size_t>(CellValue::Content(LoadedTerrain()->Terrain()->ReadCell(x, y, z)));
         return content < fluids.size() && fluids[content] != nullptr;
+    }
+
+    // The terrain under the body is there: a body waits, frozen in place, until its chunk is (a
+    // creature that walks on beyond the loaded terrain stops at its edge).
+    bool OnLoadedTerrain(const BodyComponent& body)
+    {
+        Vector3 p = body.Position();
+        TerrainChunk* chunk = LoadedTerrain()->Terrain()->ChunkAtCell(Terrain::ToCell(p.X), Terrain::ToCell(p.Z));
+        return chunk && chunk->State > 4;
     }
 
     // The heading of a body about the vertical axis, in radians.
@@ -246,6 +258,8 @@ namespace
         int Airborne = 0;
         int GroundedLastSecond = 0;
         bool EnteredSolid = false;
+        // Stood still at the edge of the loaded terrain for a while.
+        bool Waited = false;
     };
 } // namespace
 
@@ -257,7 +271,6 @@ TEST(CreatureEndToEndTest, CreaturesSpawnByTheRulesRoamAreDrawnAndComeBackWhereT
 
     std::vector<Step> script;
     std::string failure;
-    auto playing = [] { return Shown<GameScreen>() && FirstPlayer() && ViewPosition() != Vector3(0.0f); };
 
     // Once a frame, after the game has drawn: the clock at its fixed step (the clock lets go of a
     // fixed step after each one), the spawning's generator seeded as the world opens, and every new
@@ -342,7 +355,7 @@ TEST(CreatureEndToEndTest, CreaturesSpawnByTheRulesRoamAreDrawnAndComeBackWhereT
     script.push_back({"the world is listed", 600,
                       [] { return IdleWorldList() && IdleWorldList()->WorldsList().Items().Count() == 1; }});
     AddOpenOnlyWorld(script);
-    script.push_back({"the player is in the world", 6000, playing});
+    script.push_back({"the player is in the world", 6000, Playing});
     script.push_back({"the chunks around are drawn", 20000, ChunksSettled});
 
     // The areas around the player are activated every four seconds of game time; their first spawn
@@ -390,6 +403,11 @@ TEST(CreatureEndToEndTest, CreaturesSpawnByTheRulesRoamAreDrawnAndComeBackWhereT
                                   r.EnteredSolid = true;
                                   ADD_FAILURE() << r.Name << " entered solid cells at " << p.X << ", " << p.Y << ", " << p.Z;
                               }
+                              if (!OnLoadedTerrain(body))
+                              {
+                                  r.Waited = true;
+                                  continue;
+                              }
                               bool grounded = body.StandingOnValue().has_value() || body.ImmersionFactor() > 0.0f;
                               // Placed 1.1 above the ground, a creature falls for its first moments.
                               if (roamFrames > 60 && !grounded)
@@ -402,16 +420,19 @@ TEST(CreatureEndToEndTest, CreaturesSpawnByTheRulesRoamAreDrawnAndComeBackWhereT
     script.push_back({"they walked and turned on the ground", 1,
                       [&]
                       {
-                          int moved = 0, turned = 0;
+                          int moved = 0, turned = 0, n = 0;
                           for (auto& [hub, r] : roaming)
                           {
                               EXPECT_TRUE(Spawning().Creatures().count(hub)) << r.Name << " is gone";
+                              if (r.Waited)
+                                  continue;
+                              ++n;
                               EXPECT_LT(r.Airborne, 60 * 5) << r.Name << " is off the ground for a quarter of the time";
                               EXPECT_GT(r.GroundedLastSecond, 0) << r.Name << " is in the air";
                               moved += Vector3::Distance(r.Start, r.Last) > 1.0f && r.Path > 2.0f ? 1 : 0;
                               turned += r.Turned > Pi / 4.0f ? 1 : 0;
                           }
-                          int n = static_cast<int>(roaming.size());
+                          EXPECT_GE(n * 4, static_cast<int>(roaming.size()) * 3) << "most roam on loaded terrain";
                           EXPECT_GE(moved * 4, n * 3) << moved << " of " << n << " creatures walked";
                           EXPECT_GE(turned * 2, n) << turned << " of " << n << " creatures turned";
                           return true;
@@ -550,7 +571,7 @@ TEST(CreatureEndToEndTest, CreaturesSpawnByTheRulesRoamAreDrawnAndComeBackWhereT
                           }
                           return true;
                       }});
-    script.push_back({"the player is in the world again", 6000, playing});
+    script.push_back({"the player is in the world again", 6000, Playing});
     script.push_back({"the chunks around are drawn again", 20000, ChunksSettled});
     // Once their terrain is back, every creature stays about where it stood, stands on the ground or
     // floats with its head out of the water (none has dropped into the ground or gone under), and
@@ -567,8 +588,14 @@ TEST(CreatureEndToEndTest, CreaturesSpawnByTheRulesRoamAreDrawnAndComeBackWhereT
                           for (CreatureHub* hub : Creatures())
                           {
                               BodyComponent& body = *hub->Body();
+                              if (!OnLoadedTerrain(body))
+                              {
+                                  footing[hub] = -1;
+                                  continue;
+                              }
                               bool grounded = body.StandingOnValue().has_value() || body.ImmersionFactor() > 0.0f;
-                              footing[hub] += grounded ? 1 : 0;
+                              if (footing[hub] >= 0)
+                                  footing[hub] += grounded ? 1 : 0;
                           }
                           if (GameTime() < resumedAt + 4.0)
                               return false;
@@ -577,6 +604,8 @@ TEST(CreatureEndToEndTest, CreaturesSpawnByTheRulesRoamAreDrawnAndComeBackWhereT
                               const std::string& name = TemplateName(*hub);
                               BodyComponent& body = *hub->Body();
                               Vector3 p = body.Position();
+                              if (footing[hub] < 0 || !OnLoadedTerrain(body))
+                                  continue;
                               EXPECT_GT(footing[hub], 0) << name << " is in the air at " << p.X << ", " << p.Y << ", " << p.Z;
                               // Floating, a body is immersed up to about its height.
                               EXPECT_LT(body.ImmersionDepth(), body.BoxSize().Y + 0.75f)

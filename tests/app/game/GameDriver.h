@@ -14,6 +14,7 @@
 #include "entity/EntityContainer.h"
 #include "game/dialogs/DialogManager.h"
 #include "game/dialogs/GameMenuDialog.h"
+#include "game/screens/GameScreen.h"
 #include "game/screens/ScreenManager.h"
 #include "game/screens/WorldListScreen.h"
 #include "game/subsystems/PlayerData.h"
@@ -262,6 +263,12 @@ namespace GameTests
         Game::PlayerData& record = *registry->Players().front();
         return record.StateMachine().CurrentStateName() == Game::PlayerData::PlayingState ? record.PlayerComponent()
                                                                                          : nullptr;
+    }
+
+    // The game screen shows the open world with its first player in it, seen through the first view.
+    inline bool Playing()
+    {
+        return Shown<Game::GameScreen>() && FirstPlayer() && ViewPosition() != Engine::Vector3(0.0f);
     }
 
     // A settings file in the user data folder under the root, read at start-up like a player's: a

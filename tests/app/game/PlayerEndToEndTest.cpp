@@ -106,7 +106,6 @@ TEST(PlayerEndToEndTest, LandsWalksJumpsDigsCollectsPlacesAndIsFoundAgainAfterRe
     std::string failure;
     auto worldList = [] { return Shown<WorldListScreen>(); };
     auto listIdle = [] { return IdleWorldList() != nullptr; };
-    auto playing = [] { return Shown<GameScreen>() && FirstPlayer() && ViewPosition() != Vector3(0.0f); };
     auto picture = [&script](const char* name) { AddPicture(script, name); };
     // Runs the game clock at a fixed step (the clock is the open world's own).
     auto fixClock = [&script]
@@ -138,7 +137,7 @@ TEST(PlayerEndToEndTest, LandsWalksJumpsDigsCollectsPlacesAndIsFoundAgainAfterRe
                       }});
     script.push_back({"the world is listed", 600, [&] { return listIdle() && worldList()->WorldsList().Items().Count() == 1; }});
     openFromList();
-    script.push_back({"the player is in the world", 6000, playing});
+    script.push_back({"the player is in the world", 6000, Playing});
     fixClock();
     script.push_back({"the chunks around are drawn", 20000, ChunksSettled});
 
@@ -413,7 +412,7 @@ TEST(PlayerEndToEndTest, LandsWalksJumpsDigsCollectsPlacesAndIsFoundAgainAfterRe
     AddQuitThroughGameMenu(script);
     script.push_back({"the world list again", 600, [&] { return listIdle() && worldList()->WorldsList().Items().Count() == 1; }});
     openFromList();
-    script.push_back({"the player is in the world again", 6000, playing});
+    script.push_back({"the player is in the world again", 6000, Playing});
     fixClock();
     script.push_back({"the chunks around are drawn again", 20000, ChunksSettled});
     script.push_back({"where they stood, with what they had", 1,

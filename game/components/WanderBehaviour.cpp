@@ -13,6 +13,7 @@
 #include "game/components/LocomotionComponent.h"
 #include "game/subsystems/GameClockSubsystem.h"
 #include "game/terrain/Terrain.h"
+#include "game/terrain/TerrainChunk.h"
 #include "game/terrain/TerrainSubsystem.h"
 
 using Engine::Vector3;
@@ -29,11 +30,17 @@ namespace Game
         constexpr const char* Pause = "Pause";
         constexpr const char* Graze = "Graze";
 
-        // The first free cell above the highest filled cell of the column under the point.
-        float GroundTargetHeight(const TerrainSubsystem& terrain, float x, float z)
+        // The first free cell above the highest filled cell of the column under the point. Until the
+        // column's chunk has its top heights (it is lit in state 6) the column tells nothing: the
+        // height the creature is at stands in. (A world opens with its creatures before their terrain
+        // is back; a top height of 0 there would send a creature in water swimming to the bottom.)
+        float GroundTargetHeight(const TerrainSubsystem& terrain, float x, float z, float height)
         {
-            return static_cast<float>(
-                terrain.Terrain()->TopHeight(static_cast<int>(std::floor(x)), static_cast<int>(std::floor(z))) + 1);
+            int cx = static_cast<int>(std::floor(x)), cz = static_cast<int>(std::floor(z));
+            const TerrainChunk* chunk = terrain.Terrain()->ChunkAtCell(cx, cz);
+            if (!chunk || chunk->State < 6)
+                return height;
+            return static_cast<float>(terrain.Terrain()->TopHeight(cx, cz) + 1);
         }
 
         // An everyday walk: arrival within 1 on the ground plane, no paths, no detours.
@@ -116,7 +123,7 @@ namespace Game
             float z = random.Float(-1.0f, 1.0f);
             p = body->Position() + forward * d + Vector3(x, 0.0f, z) * (0.5f * d);
         }
-        p.Y = GroundTargetHeight(*terrain, p.X, p.Z);
+        p.Y = GroundTargetHeight(*terrain, p.X, p.Z, hub->Body()->Position().Y);
         WalkTo(*locomotion, p, random.Float(0.25f, 0.35f));
     }
 
@@ -193,7 +200,7 @@ namespace Game
                 float x = d * random.Float(-1.0f, 1.0f);
                 float z = d * random.Float(-1.0f, 1.0f);
                 Vector3 p = pos + Vector3(x, 0.0f, z);
-                p.Y = GroundTargetHeight(*terrain, p.X, p.Z);
+                p.Y = GroundTargetHeight(*terrain, p.X, p.Z, pos.Y);
                 WalkTo(*locomotion, p, random.Float(0.5f, 0.7f));
             },
             [this]

@@ -14,18 +14,23 @@
 #include "entity/EntityContainer.h"
 #include "game/dialogs/DialogManager.h"
 #include "game/dialogs/GameMenuDialog.h"
+#include "game/screens/GameScreen.h"
 #include "game/screens/ScreenManager.h"
+#include "game/screens/WorldListScreen.h"
 #include "game/subsystems/PlayerData.h"
 #include "game/subsystems/PlayerRegistrySubsystem.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/GameSession.h"
+#include "game/subsystems/SkySubsystem.h"
 #include "game/terrain/TerrainSubsystem.h"
 #include "game/ui/ButtonWidget.h"
 #include "game/ui/GameViewWidget.h"
+#include "game/ui/ListPanelWidget.h"
 #include "game/ui/WidgetBase.h"
 #include "game/view/Camera.h"
 #include "game/view/GameViewsSubsystem.h"
 #include "tests/app/SdlEvents.h"
+#include "tests/game/support/ChunksAround.h"
 #include "tests/support/ShippedContent.h"
 
 #include <GLES2/gl2.h>
@@ -109,10 +114,12 @@ namespace GameTests
     }
 
     // The steps that wait for the game menu (opened by the script before them) to stand, then press
-    // and release its quit button, which saves the world and leaves for the world list.
+    // and release its quit button, which saves the world and leaves for the world list. A press that
+    // the menu did not take as a click (seen now and then, offscreen) is made again after ten frames.
     inline void AddQuitThroughGameMenu(std::vector<Step>& script)
     {
         auto quit = std::make_shared<Engine::Vector2>();
+        auto frame = std::make_shared<int>(0);
         auto menu = []
         {
             return Game::DialogManager::Dialogs().Count() == 1
@@ -121,22 +128,22 @@ namespace GameTests
         };
         script.push_back({"the game menu stands", 120,
                           [menu] { return menu() && Game::DialogManager::AnimationFactor(*menu()).value_or(0.0f) >= 1.0f; }});
-        // Pressed a frame later, once the menu is laid out where it stands.
-        script.push_back({"press the menu's quit button", 2,
-                          [quit, menu]
+        // Pressed a frame later, once the menu is laid out where it stands; released the frame after.
+        script.push_back({"click the menu's quit button", 60,
+                          [quit, frame, menu]
                           {
                               if (!menu())
-                                  return false;
-                              *quit = Centre(*Game::FindChild<Game::ButtonWidget>(menu()->Children(), "QuitButton"));
-                              PushMouse(SDL_MOUSEMOTION, *quit);
-                              PushMouse(SDL_MOUSEBUTTONDOWN, *quit);
-                              return true;
-                          }});
-        script.push_back({"release the quit button", 2,
-                          [quit]
-                          {
-                              PushMouse(SDL_MOUSEBUTTONUP, *quit);
-                              return true;
+                                  return *frame > 0;
+                              int k = (*frame)++ % 10;
+                              if (k == 0)
+                              {
+                                  *quit = Centre(*Game::FindChild<Game::ButtonWidget>(menu()->Children(), "QuitButton"));
+                                  PushMouse(SDL_MOUSEMOTION, *quit);
+                                  PushMouse(SDL_MOUSEBUTTONDOWN, *quit);
+                              }
+                              else if (k == 1)
+                                  PushMouse(SDL_MOUSEBUTTONUP, *quit);
+                              return false;
                           }});
     }
 
@@ -146,6 +153,50 @@ namespace GameTests
         if (Game::ScreenManager::IsTransitioning())
             return nullptr;
         return dynamic_cast<T*>(Game::ScreenManager::CurrentScreen());
+    }
+
+    // The world list once it is shown, has read the worlds and has no dialog over it; else null.
+    inline Game::WorldListScreen* IdleWorldList()
+    {
+        Game::WorldListScreen* list = Shown<Game::WorldListScreen>();
+        return list && !list->IsRefreshing() && Game::DialogManager::Dialogs().Count() == 0 ? list : nullptr;
+    }
+
+    // The steps that open the one world of the world list: the first tap on it selects it, the second
+    // opens it. A tap is a press, a release the next frame, then a few frames to see its effect.
+    inline void AddOpenOnlyWorld(std::vector<Step>& script)
+    {
+        auto tapUntil = [&script](const std::string& name, std::function<bool()> done)
+        {
+            auto frame = std::make_shared<int>(0);
+            auto target = std::make_shared<Engine::Vector2>();
+            script.push_back({name, 300,
+                              [frame, target, done]
+                              {
+                                  if (done())
+                                      return true;
+                                  Game::WorldListScreen* list = IdleWorldList();
+                                  if (!list || list->WorldsList().Children().Count() != 1)
+                                      return false;
+                                  int k = (*frame)++ % 10;
+                                  if (k == 0)
+                                  {
+                                      *target = Centre(*list->WorldsList().Children()[0]);
+                                      PushMouse(SDL_MOUSEMOTION, *target);
+                                      PushMouse(SDL_MOUSEBUTTONDOWN, *target);
+                                  }
+                                  else if (k == 1)
+                                      PushMouse(SDL_MOUSEBUTTONUP, *target);
+                                  return false;
+                              }});
+        };
+        tapUntil("select the world",
+                 []
+                 {
+                     Game::WorldListScreen* list = Shown<Game::WorldListScreen>();
+                     return list && !list->WorldsList().SelectedItem().IsNull();
+                 });
+        tapUntil("open the world", [] { return Shown<Game::WorldListScreen>() == nullptr; });
     }
 
     // The picture as drawn so far, top row first.
@@ -194,6 +245,14 @@ namespace GameTests
         return view && view->ActiveCamera() ? view->ActiveCamera()->ViewPosition() : Engine::Vector3(0.0f);
     }
 
+    // Every chunk within the visibility range of the first view's eye is meshed and drawn.
+    inline bool ChunksSettled()
+    {
+        Entities::EntityContainer* container = Game::GameSession::Container();
+        float range = container->FindSubsystem<Game::SkySubsystem>(true)->VisibilityRange();
+        return ChunksDrawnAround(*LoadedTerrain()->Terrain(), ViewPosition(), range) > 0;
+    }
+
     // The first player of the open world while it plays (spawned and alive or dead), else null.
     inline Game::PlayerComponent* FirstPlayer()
     {
@@ -206,6 +265,12 @@ namespace GameTests
                                                                                          : nullptr;
     }
 
+    // The game screen shows the open world with its first player in it, seen through the first view.
+    inline bool Playing()
+    {
+        return Shown<Game::GameScreen>() && FirstPlayer() && ViewPosition() != Engine::Vector3(0.0f);
+    }
+
     // A settings file in the user data folder under the root, read at start-up like a player's: a
     // short view keeps the tests quick.
     inline void WriteSettings(const std::filesystem::path& dataHome, int visibilityRange)
@@ -215,6 +280,16 @@ namespace GameTests
         settings << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Settings>\n"
                     "  <Setting Name=\"VisibilityRange\" Value=\""
                  << visibilityRange << "\" />\n</Settings>\n";
+    }
+
+    // A step that saves the picture as drawn to the file.
+    inline void AddPicture(std::vector<Step>& script, const char* name)
+    {
+        script.push_back({std::string("picture ") + name, 1, [name]
+                          {
+                              SavePicture(ReadPicture(), name);
+                              return true;
+                          }});
     }
 
     // Runs the game with the shipped content until the script has ended or a step gave up (then

@@ -94,13 +94,6 @@ namespace
         BodyComponent& body = Body();
         return body.StandingOnValue().has_value() && body.Velocity().LengthSquared() < 1e-6f;
     }
-
-    // Every chunk within the visibility range of the eye is meshed and drawn.
-    bool ChunksSettled()
-    {
-        float range = GameSession::Container()->FindSubsystem<SkySubsystem>(true)->VisibilityRange();
-        return ChunksDrawnAround(*LoadedTerrain()->Terrain(), ViewPosition(), range) > 0;
-    }
 } // namespace
 
 TEST(PlayerEndToEndTest, LandsWalksJumpsDigsCollectsPlacesAndIsFoundAgainAfterReopening)
@@ -112,17 +105,8 @@ TEST(PlayerEndToEndTest, LandsWalksJumpsDigsCollectsPlacesAndIsFoundAgainAfterRe
     std::vector<Step> script;
     std::string failure;
     auto worldList = [] { return Shown<WorldListScreen>(); };
-    auto listIdle = [&]
-    { return worldList() && !worldList()->IsRefreshing() && DialogManager::Dialogs().Count() == 0; };
-    auto playing = [] { return Shown<GameScreen>() && FirstPlayer() && ViewPosition() != Vector3(0.0f); };
-    auto picture = [&script](const char* name)
-    {
-        script.push_back({std::string("picture ") + name, 1, [name]
-                          {
-                              SavePicture(ReadPicture(), name);
-                              return true;
-                          }});
-    };
+    auto listIdle = [] { return IdleWorldList() != nullptr; };
+    auto picture = [&script](const char* name) { AddPicture(script, name); };
     // Runs the game clock at a fixed step (the clock is the open world's own).
     auto fixClock = [&script]
     {
@@ -132,38 +116,7 @@ TEST(PlayerEndToEndTest, LandsWalksJumpsDigsCollectsPlacesAndIsFoundAgainAfterRe
                               return true;
                           }});
     };
-    // Taps the world's item in the list until the condition holds: a press, a release the next frame,
-    // then a few frames to see the tap's effect.
-    auto tapWorldUntil = [&](const std::string& name, std::function<bool()> done)
-    {
-        auto frame = std::make_shared<int>(0);
-        auto target = std::make_shared<Engine::Vector2>();
-        script.push_back({name, 300,
-                          [&, frame, target, done]
-                          {
-                              if (done())
-                                  return true;
-                              if (!listIdle() || worldList()->WorldsList().Children().Count() != 1)
-                                  return false;
-                              WidgetBase& item = *worldList()->WorldsList().Children()[0];
-                              int k = (*frame)++ % 10;
-                              if (k == 0)
-                              {
-                                  *target = Centre(item);
-                                  PushMouse(SDL_MOUSEMOTION, *target);
-                                  PushMouse(SDL_MOUSEBUTTONDOWN, *target);
-                              }
-                              else if (k == 1)
-                                  PushMouse(SDL_MOUSEBUTTONUP, *target);
-                              return false;
-                          }});
-    };
-    auto openFromList = [&]
-    {
-        // The first tap on the world selects it, the second opens it.
-        tapWorldUntil("select the world", [&] { return worldList() && !worldList()->WorldsList().SelectedItem().IsNull(); });
-        tapWorldUntil("open the world", [] { return Shown<WorldListScreen>() == nullptr; });
-    };
+    auto openFromList = [&script] { AddOpenOnlyWorld(script); };
 
     // The world: flat, normal mode (digging takes time and drops what is dug).
     script.push_back({"the world list is shown", 3000, [&] { return listIdle(); }});
@@ -184,7 +137,7 @@ TEST(PlayerEndToEndTest, LandsWalksJumpsDigsCollectsPlacesAndIsFoundAgainAfterRe
                       }});
     script.push_back({"the world is listed", 600, [&] { return listIdle() && worldList()->WorldsList().Items().Count() == 1; }});
     openFromList();
-    script.push_back({"the player is in the world", 6000, playing});
+    script.push_back({"the player is in the world", 6000, Playing});
     fixClock();
     script.push_back({"the chunks around are drawn", 20000, ChunksSettled});
 
@@ -459,7 +412,7 @@ TEST(PlayerEndToEndTest, LandsWalksJumpsDigsCollectsPlacesAndIsFoundAgainAfterRe
     AddQuitThroughGameMenu(script);
     script.push_back({"the world list again", 600, [&] { return listIdle() && worldList()->WorldsList().Items().Count() == 1; }});
     openFromList();
-    script.push_back({"the player is in the world again", 6000, playing});
+    script.push_back({"the player is in the world again", 6000, Playing});
     fixClock();
     script.push_back({"the chunks around are drawn again", 20000, ChunksSettled});
     script.push_back({"where they stood, with what they had", 1,

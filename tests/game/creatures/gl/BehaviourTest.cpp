@@ -10,6 +10,7 @@
 #include "game/components/HealthComponent.h"
 #include "game/components/LocomotionComponent.h"
 #include "game/components/WanderBehaviour.h"
+#include "game/terrain/TerrainChunk.h"
 #include "tests/game/creatures/gl/CreatureWorld.h"
 
 using Engine::Vector3;
@@ -236,4 +237,31 @@ TEST_F(WanderTest, ARoamerGetsATargetInItsFirstUpdateEvenWhileInactive)
     EXPECT_LE(std::fabs(locomotion->Target()->X - 0.5f), 8.0f);
     EXPECT_LE(std::fabs(locomotion->Target()->Z - 0.5f), 8.0f);
     EXPECT_EQ(locomotion->Target()->Y, 5.0f);
+}
+
+// A world opens with its creatures before their terrain is back: until a column's chunk is lit (state
+// 6, when its top heights are known) a roamer's point keeps the height the creature is at, instead of
+// the first cell of an empty column at the bottom of the world, which a creature in water would swim
+// down to. Once the chunk is lit the point is on the ground again.
+TEST_F(WanderTest, ARoamerAimsAtItsOwnHeightWhileTheColumnIsNotYetLit)
+{
+    struct Case
+    {
+        int State;
+        float TargetHeight;
+    };
+    for (Case c : {Case{0, 30.0f}, Case{5, 30.0f}, Case{6, 5.0f}, Case{9, 5.0f}})
+    {
+        for (Game::TerrainChunk* chunk : *terrain->AllChunks())
+            chunk->State = c.State;
+        Game::CreatureHub& hub = AddCreature("Roamer", Vector3(0.5f, 30.0f, 0.5f));
+        auto* roam = hub.Entity()->FindComponent<Game::RoamBehaviour>(true);
+        auto* locomotion = hub.Entity()->FindComponent<Game::LocomotionComponent>(true);
+        roam->Update(1.0f / 60.0f);
+        ASSERT_TRUE(locomotion->Target().has_value());
+        EXPECT_EQ(locomotion->Target()->Y, c.TargetHeight) << "chunk state " << c.State;
+        (void)world->RemoveEntity(*hub.Entity(), false);
+    }
+    for (Game::TerrainChunk* chunk : *terrain->AllChunks())
+        chunk->State = 9;
 }

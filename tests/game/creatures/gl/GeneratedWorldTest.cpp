@@ -18,6 +18,7 @@
 #include "game/subsystems/EntityStorageSubsystem.h"
 #include "game/subsystems/SkySubsystem.h"
 #include "tests/game/creatures/gl/CreatureWorld.h"
+#include "tests/game/support/CreatureRules.h"
 #include "tests/game/support/WorldTestSupport.h"
 
 using Engine::Point2;
@@ -27,26 +28,6 @@ using Engine::Vector3;
 namespace
 {
     constexpr int Magma = 92;
-
-    // The rules (1..58) that create each template.
-    const std::map<std::string, std::set<int>>& RulesOf()
-    {
-        static const std::map<std::string, std::set<int>> map{
-            {"Meadowbuck", {1}},     {"Scrubgoat", {2}},        {"Sandleaper", {3}},      {"Grassmare", {4}},
-            {"Tuskpig", {5}},        {"Marshox", {6}},          {"Ringhorn", {7}},        {"RinghornDoe", {7}},
-            {"Frostantler", {8}},    {"FrostantlerDoe", {8}},   {"Mossbear", {9}},        {"Greyprowler", {10, 49}},
-            {"Duneprowler", {11, 50}}, {"Sootcat", {12, 33, 51}}, {"Tuftcat", {13, 33, 52, 53}},
-            {"Floebear", {14}},      {"Puffsheep", {15}},       {"Patchcow", {15}},       {"Mudhog", {15}},
-            {"Sundonkey", {15}},     {"Woolyak", {15}},         {"Dunehump", {16}},       {"Stonebadger", {17}},
-            {"Snoutback", {18}},     {"Greytrunk", {19}},       {"Gloomhyena", {20, 34, 54}}, {"Frostmusk", {21}},
-            {"Flamestripe", {22, 35, 55}}, {"Rosettecat", {23, 36, 56}}, {"Scaleback", {24, 37, 57}},
-            {"Bandhorse", {25}},     {"Humpbison", {26}},       {"Frostfox", {27}},       {"Cliffgoat", {28}},
-            {"Dapplepony", {29}},    {"Sandgazelle", {30}},     {"Tallneck", {31}},       {"Hornsnout", {32, 38, 58}},
-            {"Silverfin", {39}},     {"Reefbass", {40}},        {"Bluerunner", {41}},     {"Flatray", {42}},
-            {"Spotcod", {43}},       {"Lakeperch", {44}},       {"Sandsole", {45}},       {"Mudcarp", {45}},
-            {"Goldminnow", {46}},    {"Greatfin", {47}},        {"Deepwhale", {48}}};
-        return map;
-    }
 
     class GeneratedWorldTest : public GraphicsTests::GraphicsGlTest
     {
@@ -110,22 +91,6 @@ namespace
             return list;
         }
 
-        // Whether a rule that creates the creature's template accepts the cell it was placed over.
-        bool PlacedByItsRules(Game::CreatureHub& hub)
-        {
-            Vector3 p = hub.Body()->Position();
-            Point3 cell(Game::Terrain::ToCell(p.X), static_cast<int>(std::lround(p.Y - 1.1f)), Game::Terrain::ToCell(p.Z));
-            Game::SpawnInputs inputs = spawn->ReadSpawnInputs(cell);
-            for (int k : RulesOf().at(hub.Entity()->Values().Template()->Name()))
-            {
-                const Game::SpawnRule& rule = spawn->Rules()[static_cast<std::size_t>(k - 1)];
-                if (rule.Constant == hub.StateFlag() && spawn->TestSpawnPoint(cell, rule.Location) &&
-                    rule.Weight(inputs) > 0.0f)
-                    return true;
-            }
-            return false;
-        }
-
         // One frame of the world through its update subsystem, the clock at 60 steps a second.
         void Frame()
         {
@@ -154,7 +119,7 @@ TEST_F(GeneratedWorldTest, CreaturesSpawnByTheRulesRoamOnTheGroundAndAreSavedWhe
     for (Game::CreatureHub* hub : day)
     {
         EXPECT_FALSE(hub->StateFlag());
-        EXPECT_TRUE(PlacedByItsRules(*hub)) << hub->Entity()->Values().Template()->Name();
+        EXPECT_TRUE(GameTests::PlacedByItsRules(*spawn, *hub)) << hub->Entity()->Values().Template()->Name();
     }
 
     // At night the areas' second activation brings the constant creatures only.
@@ -163,7 +128,7 @@ TEST_F(GeneratedWorldTest, CreaturesSpawnByTheRulesRoamOnTheGroundAndAreSavedWhe
     std::vector<Game::CreatureHub*> all = Creatures();
     for (Game::CreatureHub* hub : all)
         if (hub->StateFlag())
-            EXPECT_TRUE(PlacedByItsRules(*hub)) << "night " << hub->Entity()->Values().Template()->Name();
+            EXPECT_TRUE(GameTests::PlacedByItsRules(*spawn, *hub)) << "night " << hub->Entity()->Values().Template()->Name();
     SetDaylight(1.0f);
 
     // Twenty seconds of roaming: never inside a solid cell; the land creatures stand on the ground.

@@ -8,6 +8,7 @@
 #include "engine/media/data/ImageFileFormat.h"
 #include "engine/platform/FileStorage.h"
 #include "engine/math/Vector4.h"
+#include "engine/platform/TextFormat.h"
 #include "engine/platform/Time.h"
 #include "entity/Entity.h"
 #include "entity/EntityContainer.h"
@@ -17,6 +18,7 @@
 #include "game/components/PlayerGuiComponent.h"
 #include "game/components/CreatureModelE.h"
 #include "entity/XmlHelpers.h"
+#include "game/dialogs/GameMenuDialog.h"
 #include "game/dialogs/MessageDialog.h"
 #include "game/screens/GameScreen.h"
 #include "game/screens/LoadingScreen.h"
@@ -459,22 +461,55 @@ namespace
         }
 
         // Opens a new world from the world list; its first player record.
-        PlayerData& OpenWorld()
+        PlayerData& OpenWorld(GameMode mode = GameMode::Normal, bool respawnRule = true)
         {
             // What the game's start-up does before any world loads.
             GameTests::InitializeBlocks();
             WorldSettings settings;
             settings.Name = "Lives";
-            settings.GameMode = GameMode::Normal;
+            settings.GameMode = mode;
+            settings.AdjustableFlags[1] = respawnRule;
             settings.CreationFormatVersion = WorldVersionManager::CurrentWorldFormatVersion();
-            std::shared_ptr<WorldInfo> world = WorldStore::CreateWorld(settings);
+            world = WorldStore::CreateWorld(settings);
+            return OpenAgain();
+        }
+
+        // Opens the world made by OpenWorld from the world list; its first player record.
+        PlayerData& OpenAgain()
+        {
             ShowScreen(ScreenManager::WorldListScreenName);
             ScreenManager::SwitchScreen(ScreenManager::WorldLoadingScreenName, {world, std::string()});
             EXPECT_TRUE(FramesUntil([] { return GameSession::Container() != nullptr; }, 600));
+            return FirstRecord();
+        }
+
+        static PlayerData& FirstRecord()
+        {
             auto* registry = GameSession::Container()->FindSubsystem<PlayerRegistrySubsystem>(true);
             EXPECT_EQ(registry->Players().size(), 1u);
             return *registry->Players().front();
         }
+
+        // Kills the player and waits until the dead state takes input and its message has faded in
+        // (the picture is saved under the name); then presses a key. Answers the message's text.
+        std::string DieAndPressAKey(PlayerData& player, const std::string& picture)
+        {
+            player.PlayerComponent()->Health()->Injure(1.0f, nullptr, true, "a test");
+            EXPECT_TRUE(
+                FramesUntil([&] { return player.StateMachine().CurrentStateName() == PlayerData::DeadState; }, 10));
+            std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+            Frames(2);
+            Save(*Picture(), picture.c_str());
+            EXPECT_EQ(player.StateMachine().CurrentStateName(), PlayerData::DeadState) << "no key, no outcome";
+            std::string message;
+            if (auto large = player.PlayerComponent()->PlayerGui()->CurrentLargeMessage())
+                message = large->SmallText;
+            Frame([] { Engine::Keyboard::ProcessKeyDown(Engine::Key::Space); });
+            Frame([] { Engine::Keyboard::ProcessKeyUp(Engine::Key::Space); });
+            return message;
+        }
+
+        std::shared_ptr<WorldInfo> world;
 
         // Frames until the player is in the world and has stood on the ground for a moment.
         BodyComponent& PlayUntilStanding(PlayerData& player)
@@ -617,4 +652,134 @@ TEST_F(PlayerLifeGlTest, BehindThePlayerTheViewShowsItsFigureInTheSkinOfItsRecor
     ASSERT_TRUE(chest.X > 8 && chest.X < Width - 8 && chest.Y > 8 && chest.Y < Height - 8);
     EXPECT_NEAR(chest.X, Width / 2.0f, Width / 8.0f) << "the camera looks at the player";
     EXPECT_GT(change(chest), 60.0f) << "the figure covers its chest";
+}
+
+namespace
+{
+    // What a death leads to once a key is pressed.
+    enum class Outcome
+    {
+        Menu,
+        Checkpoint,
+        Respawn,
+    };
+
+    struct DeathCase
+    {
+        const char* Name;
+        GameMode Mode;
+        bool RespawnRule;
+        // The world is turned into a checkpoint world after its first visit, which keeps a checkpoint.
+        bool MakeCheckpoint;
+        const char* MessageKey;
+        Outcome Expected;
+    };
+} // namespace
+
+TEST_F(PlayerLifeGlTest, ADeathLeadsToTheMenuTheCheckpointOrARespawnByTheWorldsMode)
+{
+    const DeathCase cases[] = {
+        {"harsh", GameMode::Harsh, true, false, "Player.DeathHarsh", Outcome::Menu},
+        {"checkpoint", GameMode::Normal, false, true, "Player.DeathCheckpoint", Outcome::Checkpoint},
+        {"checkpoint with respawns", GameMode::Normal, true, true, "Player.DeathRespawn", Outcome::Respawn},
+        {"checkpoint mode without a checkpoint", GameMode::Checkpoint, false, false, "Player.DeathRespawn",
+         Outcome::Respawn},
+    };
+    for (const DeathCase& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        PlayerData* player = &OpenWorld(c.Mode, c.RespawnRule);
+        PlayUntilStanding(*player);
+        Vector3 checkpointAt;
+        if (c.MakeCheckpoint)
+        {
+            // Changing the mode of a closed world makes its checkpoint, as the world's properties do.
+            player->Level(6.0f);
+            checkpointAt = player->PlayerComponent()->Body()->Position();
+            ShowScreen(ScreenManager::WorldListScreenName);
+            GameSession::CloseWorld();
+            GameSession::WaitForSave();
+            WorldSettings settings = world->WorldSettings;
+            settings.GameMode = GameMode::Checkpoint;
+            WorldStore::ChangeWorld(world->DirectoryName, settings);
+            ASSERT_TRUE(WorldStore::BackupExists(world->DirectoryName, WorldStore::CheckpointBackupName));
+            player = &OpenAgain();
+            PlayUntilStanding(*player);
+        }
+        player->Level(9.0f);
+        Entities::Entity* first = player->PlayerComponent()->Entity();
+        GameViewWidget& view = player->View();
+
+        std::string message =
+            DieAndPressAKey(*player, std::string("player_death_") + std::to_string(&c - cases) + ".png");
+        // The large message says what comes next.
+        std::string text = Engine::TextFormat::Format(TextTable::Get("Player.Death"), "a test");
+        std::string expected = c.Expected == Outcome::Menu
+                                   ? Engine::TextFormat::Format(TextTable::Get(c.MessageKey), text,
+                                                                TextTable::Get("GameMode.Harsh"))
+                                   : Engine::TextFormat::Format(TextTable::Get(c.MessageKey), text);
+        EXPECT_EQ(message, expected);
+        switch (c.Expected)
+        {
+        case Outcome::Menu:
+        {
+            // The game menu over the player's interface; the player stays dead, in the world.
+            ASSERT_EQ(DialogManager::Dialogs().Count(), 1);
+            auto* menu = dynamic_cast<GameMenuDialog*>(DialogManager::Dialogs()[0].get());
+            ASSERT_NE(menu, nullptr);
+            EXPECT_EQ(menu->ParentWidget(), view.GuiWidget());
+            Frames(30);
+            Save(*Picture(), "player_death_menu.png");
+            ASSERT_TRUE(FramesUntil([&] { return DialogManager::AnimationFactor(*menu).value_or(0.0f) >= 1.0f; }, 60));
+            EXPECT_EQ(player->StateMachine().CurrentStateName(), PlayerData::DeadState);
+            EXPECT_EQ(player->PlayerComponent()->Entity(), first);
+            // Put away, the menu comes back with the next key, and never a new life.
+            Click(*FindChild<ButtonWidget>(menu->Children(), "ResumeButton"));
+            ASSERT_TRUE(FramesUntil([] { return DialogManager::Dialogs().Count() == 0; }, 60));
+            Key(Engine::Key::Space);
+            Frames(2);
+            ASSERT_EQ(DialogManager::Dialogs().Count(), 1);
+            menu = dynamic_cast<GameMenuDialog*>(DialogManager::Dialogs()[0].get());
+            ASSERT_NE(menu, nullptr);
+            EXPECT_EQ(player->StateMachine().CurrentStateName(), PlayerData::DeadState);
+            EXPECT_EQ(player->PlayerComponent()->Entity(), first);
+            // The way on is the menu's quit, which leaves the world.
+            ASSERT_TRUE(FramesUntil([&] { return DialogManager::AnimationFactor(*menu).value_or(0.0f) >= 1.0f; }, 60));
+            Click(*FindChild<ButtonWidget>(menu->Children(), "QuitButton"));
+            EXPECT_TRUE(FramesUntil([&] { return ScreenManager::CurrentScreen() == worldList.get(); }, 5));
+            break;
+        }
+        case Outcome::Checkpoint:
+        {
+            // The world is left for the loading screen, which restores the checkpoint and opens it.
+            ASSERT_TRUE(FramesUntil([&] { return ScreenManager::CurrentScreen() == loading.get(); }, 5));
+            EXPECT_EQ(loading->World()->DirectoryName, world->DirectoryName);
+            ASSERT_TRUE(FramesUntil([&] { return ScreenManager::CurrentScreen() == game.get() &&
+                                                 !ScreenManager::IsTransitioning(); },
+                                    600));
+            player = &FirstRecord();
+            BodyComponent& body = PlayUntilStanding(*player);
+            EXPECT_EQ(player->Level(), 6.0f) << "the checkpoint's record, not the dead player's";
+            EXPECT_GT(player->PlayerComponent()->Health()->Health(), 0.0f);
+            EXPECT_EQ(player->SpawnsCount(), 1) << "the checkpoint's player, not a new one";
+            EXPECT_LT(Engine::Vector2::Distance(Engine::Vector2(body.Position().X, body.Position().Z),
+                                                Engine::Vector2(checkpointAt.X, checkpointAt.Z)),
+                      0.5f);
+            break;
+        }
+        case Outcome::Respawn:
+        {
+            ASSERT_TRUE(FramesUntil(
+                [&] { return player->StateMachine().CurrentStateName() == PlayerData::PrepareSpawnState; }, 5));
+            PlayUntilStanding(*player);
+            EXPECT_NE(player->PlayerComponent()->Entity(), first);
+            EXPECT_EQ(player->Level(), 4.0f);
+            EXPECT_EQ(ScreenManager::CurrentScreen(), game.get());
+            break;
+        }
+        }
+        ShowScreen(ScreenManager::WorldListScreenName);
+        GameSession::CloseWorld();
+        GameSession::WaitForSave();
+    }
 }

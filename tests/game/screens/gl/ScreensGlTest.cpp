@@ -9,6 +9,7 @@
 #include "engine/platform/FileStorage.h"
 #include "engine/math/Vector4.h"
 #include "engine/platform/TextFormat.h"
+#include "engine/platform/TouchInput.h"
 #include "engine/platform/Time.h"
 #include "entity/Entity.h"
 #include "entity/EntityContainer.h"
@@ -18,9 +19,13 @@
 #include "game/components/PlayerGuiComponent.h"
 #include "game/components/CreatureModelE.h"
 #include "entity/XmlHelpers.h"
+#include "game/dialogs/ControlsHelpDialog.h"
 #include "game/dialogs/GameMenuDialog.h"
+#include "game/dialogs/ListSelectionDialog.h"
 #include "game/dialogs/MessageDialog.h"
 #include "game/screens/GameScreen.h"
+#include "game/screens/HelpIndexScreen.h"
+#include "game/screens/HelpPageScreen.h"
 #include "game/screens/LoadingScreen.h"
 #include "game/screens/WorldCreationScreen.h"
 #include "game/screens/WorldListScreen.h"
@@ -43,6 +48,7 @@
 #include "game/ui/GameViewWidget.h"
 #include "game/ui/LabelWidget.h"
 #include "game/ui/ListPanelWidget.h"
+#include "game/ui/ScrollPanelWidget.h"
 #include "game/ui/TextBoxWidget.h"
 #include "game/ui/WidgetInputState.h"
 #include "game/view/Camera.h"
@@ -102,6 +108,10 @@ namespace
             ScreenManager::AddScreen(ScreenManager::WorldCreationScreenName, creation);
             ScreenManager::AddScreen(ScreenManager::WorldLoadingScreenName, loading);
             ScreenManager::AddScreen(ScreenManager::GameScreenName, game);
+            help = std::make_shared<HelpIndexScreen>();
+            helpPage = std::make_shared<HelpPageScreen>();
+            ScreenManager::AddScreen(ScreenManager::HelpScreenName, help);
+            ScreenManager::AddScreen(ScreenManager::HelpPageScreenName, helpPage);
         }
 
         void TearDown() override
@@ -140,6 +150,8 @@ namespace
         std::shared_ptr<WorldCreationScreen> creation;
         std::shared_ptr<WorldLoadingScreen> loading;
         std::shared_ptr<GameScreen> game;
+        std::shared_ptr<HelpIndexScreen> help;
+        std::shared_ptr<HelpPageScreen> helpPage;
     };
 }
 
@@ -447,6 +459,65 @@ TEST_F(ScreensGlTest, AScreenshotOfTheGameIsAWholePngInTheScreenshotsFolder)
     GameSession::WaitForSave();
 }
 
+TEST_F(ScreensGlTest, TheHelpListsItsTopicsShowsTheirPagesAndReturnsWhereItWasOpened)
+{
+    ShowScreen(ScreenManager::WorldListScreenName);
+    ShowScreen(ScreenManager::HelpScreenName);
+    EXPECT_EQ(help->ReturnScreen(), worldList.get());
+    // The shipped topics in their order; the reference screens are not in the game yet.
+    ListPanelWidget& topics = help->TopicsList();
+    ASSERT_GE(topics.Items().Count(), 4);
+    auto topicAt = [&](int index) { return *topics.Items()[index].As<std::shared_ptr<const HelpTopic>>(); };
+    EXPECT_EQ(topicAt(0)->Title, "Getting started");
+    EXPECT_EQ(topicAt(1)->Name, HelpIndexScreen::KeyboardTopicName);
+    EXPECT_EQ(help->GetTopic("Digging")->Title, "Digging and building");
+    EXPECT_FALSE(help->CatalogButton().IsVisible());
+    EXPECT_FALSE(help->CreaturesButton().IsVisible());
+    Save(*Picture(), "help_index.png");
+
+    // A tap on a topic shows its page from the top, however far the last page was scrolled.
+    auto itemWidget = [&](int index) -> WidgetBase&
+    {
+        for (std::int32_t i = 0; i < topics.Children().Count(); ++i)
+            if (const auto* item = std::any_cast<ListItem>(&topics.Children()[i]->Tag());
+                item && *item == topics.Items()[index])
+                return *topics.Children()[i];
+        throw std::runtime_error("no widget for the item");
+    };
+    for (int visit = 0; visit < 2; ++visit)
+    {
+        Click(itemWidget(0));
+        ASSERT_TRUE(FramesUntil([&] { return ScreenManager::CurrentScreen() == helpPage.get() &&
+                                             !ScreenManager::IsTransitioning(); }));
+        EXPECT_EQ(helpPage->TitleLabel().Text(), "Getting started");
+        EXPECT_EQ(helpPage->TextLabel().Text(), topicAt(0)->Text);
+        EXPECT_EQ(helpPage->TextScroll().ScrollPosition(), 0.0f);
+        if (visit == 0)
+            Save(*Picture(), "help_page.png");
+        helpPage->TextScroll().ScrollPosition(40.0f);
+        Key(Engine::Key::Escape);
+        ASSERT_TRUE(FramesUntil([&] { return ScreenManager::CurrentScreen() == help.get() &&
+                                             !ScreenManager::IsTransitioning(); }));
+        EXPECT_EQ(help->ReturnScreen(), worldList.get()) << "a page does not change the way back";
+        EXPECT_EQ(topics.SelectedIndex(), std::nullopt);
+    }
+
+    // The keyboard topic opens the keyboard page over the index, without its way to the help.
+    Click(itemWidget(1));
+    ASSERT_EQ(DialogManager::Dialogs().Count(), 1);
+    auto* keyboard = dynamic_cast<KeyboardHelpDialog*>(DialogManager::Dialogs()[0].get());
+    ASSERT_NE(keyboard, nullptr);
+    Frames(2);
+    EXPECT_EQ(ScreenManager::CurrentScreen(), help.get());
+    EXPECT_FALSE(FindChild<ButtonWidget>(keyboard->Children(), "HelpButton")->IsVisible());
+    DialogManager::HideDialog(keyboard);
+    ASSERT_TRUE(FramesUntil([] { return DialogManager::Dialogs().Count() == 0; }));
+
+    // Back leaves the help for where it was opened.
+    Click(Child(*help, "TopBar.Back"));
+    EXPECT_TRUE(FramesUntil([&] { return ScreenManager::CurrentScreen() == worldList.get(); }, 5));
+}
+
 namespace
 {
     // A world opened from the world list, played through its player's life: the first spawn, a death
@@ -652,6 +723,55 @@ TEST_F(PlayerLifeGlTest, BehindThePlayerTheViewShowsItsFigureInTheSkinOfItsRecor
     ASSERT_TRUE(chest.X > 8 && chest.X < Width - 8 && chest.Y > 8 && chest.Y < Height - 8);
     EXPECT_NEAR(chest.X, Width / 2.0f, Width / 8.0f) << "the camera looks at the player";
     EXPECT_GT(change(chest), 60.0f) << "the figure covers its chest";
+}
+
+TEST_F(PlayerLifeGlTest, TheInterfacesHelpButtonAndTheGameMenuLeadToTheHelpAndBackIntoTheGame)
+{
+    PlayerData& player = OpenWorld();
+    PlayUntilStanding(player);
+    Entities::EntityContainer* container = GameSession::Container();
+    ContainerWidget& gui = *player.PlayerComponent()->PlayerGui()->GuiRoot();
+    auto backToTheGame = [&]
+    {
+        Key(Engine::Key::Escape);
+        ASSERT_TRUE(FramesUntil([&] { return ScreenManager::CurrentScreen() == game.get() &&
+                                             !ScreenManager::IsTransitioning(); }));
+        EXPECT_EQ(GameSession::Container(), container) << "the world stays open";
+        EXPECT_EQ(player.StateMachine().CurrentStateName(), PlayerData::PlayingState);
+    };
+
+    // A tap: while the player plays, the mouse looks around and has no pointer.
+    ButtonWidget& menuButton = *FindChild<ButtonWidget>(gui.Children(), "MenuButton");
+    Engine::Vector2 at = menuButton.WidgetToScreen(menuButton.ActualSize() / 2.0f);
+    Frame([at] { Engine::TouchInput::ProcessTouchPressed(1, at); });
+    Frame([at] { Engine::TouchInput::ProcessTouchReleased(1, at); });
+    ASSERT_TRUE(FramesUntil([&] { return ScreenManager::CurrentScreen() == help.get() && !ScreenManager::IsTransitioning(); }));
+    EXPECT_EQ(help->ReturnScreen(), game.get());
+    backToTheGame();
+
+    // The game menu's more list has the help too.
+    Key(Engine::Key::Escape);
+    ASSERT_TRUE(FramesUntil([] { return DialogManager::Dialogs().Count() == 1 &&
+                                        DialogManager::AnimationFactor(*DialogManager::Dialogs()[0]).value_or(0) >= 1.0f; }));
+    auto* menu = dynamic_cast<GameMenuDialog*>(DialogManager::Dialogs()[0].get());
+    ASSERT_NE(menu, nullptr);
+    Click(*FindChild<ButtonWidget>(menu->Children(), "MoreButton"));
+    ASSERT_TRUE(FramesUntil([] { return DialogManager::Dialogs().Count() == 2 &&
+                                        DialogManager::AnimationFactor(*DialogManager::Dialogs()[1]).value_or(0) >= 1.0f; }));
+    auto* more = dynamic_cast<ListSelectionDialog*>(DialogManager::Dialogs()[1].get());
+    ASSERT_NE(more, nullptr);
+    Frames(2);
+    // Help first, then the controls pages of the devices in use.
+    ASSERT_GE(more->List().Children().Count(), 1);
+    Click(*more->List().Children()[0]);
+    // The pick takes effect a moment of real time after the tap.
+    ASSERT_TRUE(FramesUntil(
+        [&]
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            return ScreenManager::CurrentScreen() == help.get() && !ScreenManager::IsTransitioning();
+        }));
+    backToTheGame();
 }
 
 namespace

@@ -3,6 +3,7 @@
 #include "engine/core/Exceptions.h"
 #include "engine/media/ContentCache.h"
 #include "engine/platform/RunningPlatform.h"
+#include "engine/serialization/TextForms.h"
 #include "entity/XmlHelpers.h"
 #include "game/dialogs/ControlsHelpDialog.h"
 #include "game/dialogs/DialogManager.h"
@@ -28,16 +29,6 @@ namespace Game
         constexpr std::string_view LineBreakMarker = "[br]";
         constexpr std::string_view ParagraphMarker = "[p]";
 
-        std::string_view Trim(std::string_view text)
-        {
-            auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-            while (!text.empty() && blank(text.front()))
-                text.remove_prefix(1);
-            while (!text.empty() && blank(text.back()))
-                text.remove_suffix(1);
-            return text;
-        }
-
         std::string Lower(std::string_view text)
         {
             std::string result(text);
@@ -59,7 +50,7 @@ namespace Game
             while (true)
             {
                 size_t comma = list.find(',');
-                if (Lower(Trim(list.substr(0, comma))) == wanted)
+                if (Lower(Engine::TextForms::Trim(list.substr(0, comma))) == wanted)
                     return true;
                 if (comma == std::string_view::npos)
                     return false;
@@ -121,7 +112,7 @@ namespace Game
         while (true)
         {
             size_t end = text.find('\n');
-            result += Trim(text.substr(0, end));
+            result += Engine::TextForms::Trim(text.substr(0, end));
             result += LineSeparator;
             if (end == std::string_view::npos)
                 break;

@@ -96,6 +96,9 @@ namespace Game
         minTraction = values.GetValue<float>("MinTraction");
         recenterYaw = values.GetValue<bool>("RecenterYaw");
         recenterPitch = values.GetValue<bool>("RecenterPitch");
+        // Where the creature looked when its world was saved; worlds saved before it was kept look
+        // straight ahead.
+        LookAngles(values.GetValue<Vector2>(LookAnglesKey, Vector2(0.0f)));
         if (!player)
         {
             walkSpeed *= random.Float(0.85f, 1.0f);
@@ -107,6 +110,9 @@ namespace Game
     void BodyMotionComponent::Save(Entities::ValueTree& values, Entities::EntityIdIndex&)
     {
         values.SetValue("IsCreativeFlying", isCreativeFlying);
+        // The look angles are kept with the world too: a player who looked down when leaving looks
+        // down again when the world opens.
+        values.SetValue(LookAnglesKey, lookAngles);
     }
 
     void BodyMotionComponent::Update(float dt)

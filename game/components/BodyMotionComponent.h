@@ -29,6 +29,8 @@ namespace Game
         // The look's yaw offset and pitch limits, in radians (140 and 82 degrees).
         static constexpr float MaxLookYaw = 2.4434612f;
         static constexpr float MaxLookPitch = 1.43117f;
+        // The saved look angles (a Vector2).
+        static constexpr const char* LookAnglesKey = "LookAngles";
 
         BodyMotionComponent();
         ~BodyMotionComponent() override;

@@ -648,8 +648,9 @@ namespace Game
             ToggleDialog(dialogA, true);
         if (input.ToggleGamepadDialog)
             ToggleDialog(dialogB, false);
+        // The menu button leads to the help, whose back returns to the game.
         if (IsPressed(menuButton, false))
-            ScreenManager::SwitchScreen(ScreenManager::TitleScreenName);
+            ScreenManager::SwitchScreen(ScreenManager::HelpScreenName);
         if (IsPressed(inventoryButton, input.ToggleInventory))
             ToggleInventory();
         if (IsPressed(crouchButton, input.ToggleCrouch))

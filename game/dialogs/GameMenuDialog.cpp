@@ -6,6 +6,7 @@
 #include "game/dialogs/ControlsHelpDialog.h"
 #include "game/dialogs/DialogManager.h"
 #include "game/dialogs/ListSelectionDialog.h"
+#include "game/screens/Screen.h"
 #include "game/screens/ScreenManager.h"
 #include "game/shell/TextTable.h"
 #include "game/subsystems/PlayerData.h"
@@ -64,6 +65,9 @@ namespace Game
             };
             auto entries = std::make_shared<std::vector<Entry>>();
             ContainerWidget* parent = ParentWidget();
+            if (ScreenManager::FindScreen<Screen>(ScreenManager::HelpScreenName) != nullptr)
+                entries->push_back({TextTable::Get("GameMenu.Help"),
+                                    [] { ScreenManager::SwitchScreen(ScreenManager::HelpScreenName); }});
             auto devices = static_cast<std::int32_t>(Input().Devices());
             if ((devices & 0x21) != 0)
                 entries->push_back({TextTable::Get("GameMenu.KeyboardControls"), [parent]

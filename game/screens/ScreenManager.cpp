@@ -5,6 +5,8 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Time.h"
 #include "game/screens/GameScreen.h"
+#include "game/screens/HelpIndexScreen.h"
+#include "game/screens/HelpPageScreen.h"
 #include "game/screens/LoadingScreen.h"
 #include "game/screens/WorldCreationScreen.h"
 #include "game/screens/WorldListScreen.h"
@@ -281,6 +283,8 @@ namespace Game
         addStep(WorldCreationScreenName, [] { return std::make_shared<WorldCreationScreen>(); });
         addStep(WorldLoadingScreenName, [] { return std::make_shared<WorldLoadingScreen>(); });
         addStep(GameScreenName, [] { return std::make_shared<GameScreen>(); });
+        addStep(HelpScreenName, [] { return std::make_shared<HelpIndexScreen>(); });
+        addStep(HelpPageScreenName, [] { return std::make_shared<HelpPageScreen>(); });
         SwitchScreen(LoadingScreenName);
     }
 

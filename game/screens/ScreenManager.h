@@ -35,8 +35,12 @@ namespace Game
         static constexpr const char* WorldCreationScreenName = "WorldCreation";
         static constexpr const char* WorldLoadingScreenName = "WorldLoading";
         static constexpr const char* GameScreenName = "Game";
-        // Not registered until the help pages come; dialogs that lead there hide their way to it.
+        // The help index and its pages.
         static constexpr const char* HelpScreenName = "Help";
+        static constexpr const char* HelpPageScreenName = "HelpPage";
+        // Not registered until the reference screens come; the help index hides its way to them.
+        static constexpr const char* BlockCatalogScreenName = "BlockCatalog";
+        static constexpr const char* CreatureListScreenName = "CreatureList";
         // Screens that are not built yet: until they are, the game goes to the world list instead.
         static constexpr const char* TitleScreenName = WorldListScreenName;
         static constexpr const char* WorldPropertiesScreenName = WorldListScreenName;

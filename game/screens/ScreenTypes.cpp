@@ -2,6 +2,8 @@
 
 #include "engine/serialization/TypeRegistration.h"
 #include "game/screens/GameScreen.h"
+#include "game/screens/HelpIndexScreen.h"
+#include "game/screens/HelpPageScreen.h"
 #include "game/screens/LoadingScreen.h"
 #include "game/screens/WorldCreationScreen.h"
 #include "game/screens/WorldListScreen.h"
@@ -19,5 +21,7 @@ namespace Game
         TypeRegistration<WorldCreationScreen>("Game::WorldCreationScreen").Base<Screen>().Factory(nullptr).Commit();
         TypeRegistration<WorldLoadingScreen>("Game::WorldLoadingScreen").Base<Screen>().Factory(nullptr).Commit();
         TypeRegistration<GameScreen>("Game::GameScreen").Base<Screen>().Factory(nullptr).Commit();
+        TypeRegistration<HelpIndexScreen>("Game::HelpIndexScreen").Base<Screen>().Factory(nullptr).Commit();
+        TypeRegistration<HelpPageScreen>("Game::HelpPageScreen").Base<Screen>().Factory(nullptr).Commit();
     }
 }

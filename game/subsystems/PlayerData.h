@@ -173,6 +173,9 @@ namespace Game
         // The player's game view, or null when the world has none for this record.
         GameViewWidget* FindView();
         void ChooseSpawnPosition();
+        // Whether a death takes the world back to its checkpoint: in checkpoint mode, unless the
+        // world's rule lets its players respawn, and only while the world has a checkpoint.
+        bool ReturnsToCheckpoint() const;
         void EnterDead();
         void UpdateDead();
 

@@ -10,8 +10,11 @@
 #include "game/components/PlayerComponent.h"
 #include "game/components/PlayerGuiComponent.h"
 #include "game/dialogs/DialogManager.h"
+#include "game/dialogs/GameMenuDialog.h"
 #include "game/dialogs/SpawnDialog.h"
 #include "game/generation/ContentGenerator.h"
+#include "game/screens/ScreenManager.h"
+#include "game/shell/GameSession.h"
 #include "game/shell/TextTable.h"
 #include "game/subsystems/PlayerData.h"
 #include "game/subsystems/PlayerRegistrySubsystem.h"
@@ -25,7 +28,9 @@
 #include "game/view/FirstPersonCamera.h"
 #include "game/view/FrozenCamera.h"
 #include "game/view/GameViewsSubsystem.h"
+#include "game/worlds/WorldInfo.h"
 #include "game/worlds/WorldSettings.h"
+#include "game/worlds/WorldStore.h"
 
 #include <algorithm>
 #include <cmath>
@@ -227,13 +232,24 @@ namespace Game
         if (settings.GameMode == GameMode::Harsh)
             message = Engine::TextFormat::Format(TextTable::Get("Player.DeathHarsh"), text,
                                                  TextTable::Get("GameMode.Harsh"));
-        else if (settings.GameMode == GameMode::Checkpoint && !settings.AdjustableFlags[1])
+        else if (ReturnsToCheckpoint())
             message = Engine::TextFormat::Format(TextTable::Get("Player.DeathCheckpoint"), text);
         else
             message = Engine::TextFormat::Format(TextTable::Get("Player.DeathRespawn"), text);
         if (PlayerGuiComponent* gui = playerComponent->PlayerGui())
             gui->DisplayLargeMessage(TextTable::Get("Player.DeathTitle"), message, 30.0f, 1.5f);
         level = std::max(1.0f, std::floor(level / 2.0f));
+    }
+
+    bool PlayerData::ReturnsToCheckpoint() const
+    {
+        const WorldSettings& settings = *worldInfo->WorldSettings;
+        if (settings.GameMode != GameMode::Checkpoint || settings.AdjustableFlags[1])
+            return false;
+        // A world made in checkpoint mode (not turned into it) has no checkpoint yet: reopening it
+        // would load the dead player again, so its player respawns like any other.
+        const Game::WorldInfo* world = GameSession::WorldInfo();
+        return world && WorldStore::BackupExists(world->DirectoryName, WorldStore::CheckpointBackupName);
     }
 
     void PlayerData::UpdateDead()
@@ -246,10 +262,26 @@ namespace Game
         GameViewWidget& gameView = View();
         if (!deathTime || Engine::Time::RealTime() - *deathTime <= DeadInputDelay)
             return;
-        if ((gameView.GuiWidget() && DialogManager::HasDialogs(gameView.GuiWidget())) || !gameView.Input().Any())
+        ContainerWidget* gui = gameView.GuiWidget();
+        if ((gui && DialogManager::HasDialogs(gui)) || !gameView.Input().Any())
             return;
-        // The harsh mode's death dialog and the checkpoint mode's screen are not in the game yet: a
-        // player of those modes respawns like any other.
+        const WorldSettings& settings = *worldInfo->WorldSettings;
+        if (settings.GameMode == GameMode::Harsh)
+        {
+            // A harsh world has no second life: the game menu, whose quit leaves the world. Put away,
+            // it comes back with the next key.
+            DialogManager::ShowDialog(gui, std::make_shared<GameMenuDialog>(*playerComponent));
+            return;
+        }
+        if (ReturnsToCheckpoint())
+        {
+            // The world is left (and saved), then its files are replaced by the checkpoint's and it
+            // opens again.
+            ScreenManager::SwitchScreen(ScreenManager::WorldLoadingScreenName,
+                                        {std::make_shared<Game::WorldInfo>(*GameSession::WorldInfo()),
+                                         std::string(WorldStore::CheckpointBackupName)});
+            return;
+        }
         std::shared_ptr<Entities::Entity> keep = container->RemoveEntity(*playerComponent->Entity(), true);
     }
 

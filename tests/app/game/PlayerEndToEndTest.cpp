@@ -1,7 +1,8 @@
 // A player in a flat world, the whole game in this process, offscreen, driven only through SDL's
 // event queue: the player lands on the ground, walks into a wall, jumps onto a step and walks off
 // it, digs a cell of the wall and collects what drops, places it on the ground elsewhere, leaves
-// through the game menu and opens the world again, standing where they stood with the same inventory.
+// through the game menu and opens the world again, standing where they stood, looking where they
+// looked, with the same inventory.
 //
 // The test itself does the setting up: it makes the world through the world store (the world
 // creation screen has no choice of terrain yet), builds the wall and the step through the terrain
@@ -400,11 +401,15 @@ TEST(PlayerEndToEndTest, LandsWalksJumpsDigsCollectsPlacesAndIsFoundAgainAfterRe
     // Escape opens the game menu, whose quit button saves the world and goes back to the world list;
     // the world opens again as left.
     Vector3 leftAt;
+    Engine::Vector2 leftLooking;
+    Vector3 leftViewDirection;
     std::vector<std::pair<int, int>> leftWith;
     script.push_back({"the game menu with Escape", 1,
                       [&]
                       {
                           leftAt = Body().Position();
+                          leftLooking = FirstPlayer()->BodyMotion()->LookAngles();
+                          leftViewDirection = FirstView()->ActiveCamera()->ViewDirection();
                           leftWith = Slots();
                           PushKey(SDL_SCANCODE_ESCAPE);
                           return true;
@@ -423,6 +428,15 @@ TEST(PlayerEndToEndTest, LandsWalksJumpsDigsCollectsPlacesAndIsFoundAgainAfterRe
                           EXPECT_NEAR(p.Y, leftAt.Y, 1e-4f);
                           EXPECT_NEAR(p.Z, leftAt.Z, 1e-4f);
                           EXPECT_EQ(Slots(), leftWith);
+                          // Looking where they looked: still down at the placed dirt.
+                          Engine::Vector2 looking = FirstPlayer()->BodyMotion()->LookAngles();
+                          EXPECT_LT(leftLooking.Y, -0.7f);
+                          EXPECT_NEAR(looking.X, leftLooking.X, 1e-5f);
+                          EXPECT_NEAR(looking.Y, leftLooking.Y, 1e-5f);
+                          Vector3 direction = FirstView()->ActiveCamera()->ViewDirection();
+                          EXPECT_NEAR(direction.X, leftViewDirection.X, 1e-3f);
+                          EXPECT_NEAR(direction.Y, leftViewDirection.Y, 1e-3f);
+                          EXPECT_NEAR(direction.Z, leftViewDirection.Z, 1e-3f);
                           EXPECT_EQ(Cell(x0 + 4, S + 1, z0), 0) << "the dug cell stays dug";
                           EXPECT_EQ(Cell(placedX, S, placedZ), Dirt) << "the placed cell stays";
                           return true;

@@ -551,6 +551,22 @@ TEST_F(CreatureComponentsTest, CreativeFlightIsForTheCreativeModeOnly)
     EXPECT_FALSE(motion.IsCreativeFlying());
 }
 
+TEST_F(CreatureComponentsTest, TheLookAnglesAreKeptWithTheSavedEntity)
+{
+    Game::CreatureHub& beast = AddCreature("Beast", Vector3(0.5f, 5.0f, 0.5f));
+    Game::BodyMotionComponent& motion = *beast.BodyMotion();
+    EXPECT_EQ(motion.LookAngles(), Vector2(0.0f, 0.0f)) << "nothing saved: straight ahead";
+    motion.LookAngles(Vector2(0.4f, -1.0f));
+    Entities::ValueTree saved;
+    Entities::EntityIdIndex ids;
+    motion.Save(saved, ids);
+    // The saved values over the template's, as a world loads its entities.
+    auto values = GameTests::EntityValues(*world, "Beast");
+    values->GetTree("Motion").MergeFrom(saved);
+    auto loaded = Entities::EntityContainer::CreateEntity(*world, values);
+    EXPECT_EQ(loaded->FindComponent<Game::BodyMotionComponent>(true)->LookAngles(), Vector2(0.4f, -1.0f));
+}
+
 TEST_F(CreatureComponentsTest, APlayersInputWalksTurnsLooksJumpsAndCrouchWalks)
 {
     Game::CreatureHub& hero = AddCreature("Player", Vector3(0.5f, 5.0f, 0.5f));

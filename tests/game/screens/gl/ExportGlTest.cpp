@@ -3,6 +3,7 @@
 // the temporary world archive that is gone afterwards whichever way the export ended. The game's own
 // provider writes into a folder of the user data and takes only plain file names.
 #include "engine/platform/FileStorage.h"
+#include "engine/platform/Time.h"
 #include "game/dialogs/BusyDialog.h"
 #include "game/dialogs/ListSelectionDialog.h"
 #include "game/dialogs/MessageDialog.h"
@@ -26,10 +27,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <iterator>
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace Game;
@@ -102,17 +105,23 @@ namespace
             InterfaceGlTest::TearDown();
         }
 
-        // The top dialog once it is of the type, after at most 600 frames.
+        // The top dialog once it is of the type, after at most 10 s: the export runs on a task of
+        // its own, which a busy machine may hold up for longer than a count of quick frames lasts.
         template <typename T> T* Top()
         {
             T* found = nullptr;
-            FramesUntil(
-                [&]
-                {
-                    auto dialogs = DialogManager::Dialogs();
-                    found = dialogs.Count() > 0 ? dynamic_cast<T*>(dialogs[dialogs.Count() - 1].get()) : nullptr;
-                    return found != nullptr;
-                });
+            double start = Engine::Time::RealTime();
+            auto check = [&]
+            {
+                auto dialogs = DialogManager::Dialogs();
+                found = dialogs.Count() > 0 ? dynamic_cast<T*>(dialogs[dialogs.Count() - 1].get()) : nullptr;
+                return found != nullptr;
+            };
+            while (!check() && Engine::Time::RealTime() - start < 10.0)
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                Frame();
+            }
             return found;
         }
 

@@ -8,6 +8,8 @@
 #include "engine/media/data/ImageFileFormat.h"
 #include "engine/platform/FileStorage.h"
 #include "engine/math/Vector4.h"
+#include "engine/platform/TextFormat.h"
+#include "engine/platform/TouchInput.h"
 #include "engine/platform/Time.h"
 #include "entity/Entity.h"
 #include "entity/EntityContainer.h"
@@ -17,8 +19,13 @@
 #include "game/components/PlayerGuiComponent.h"
 #include "game/components/CreatureModelE.h"
 #include "entity/XmlHelpers.h"
+#include "game/dialogs/ControlsHelpDialog.h"
+#include "game/dialogs/GameMenuDialog.h"
+#include "game/dialogs/ListSelectionDialog.h"
 #include "game/dialogs/MessageDialog.h"
 #include "game/screens/GameScreen.h"
+#include "game/screens/HelpIndexScreen.h"
+#include "game/screens/HelpPageScreen.h"
 #include "game/screens/LoadingScreen.h"
 #include "game/screens/WorldCreationScreen.h"
 #include "game/screens/WorldListScreen.h"
@@ -41,6 +48,7 @@
 #include "game/ui/GameViewWidget.h"
 #include "game/ui/LabelWidget.h"
 #include "game/ui/ListPanelWidget.h"
+#include "game/ui/ScrollPanelWidget.h"
 #include "game/ui/TextBoxWidget.h"
 #include "game/ui/WidgetInputState.h"
 #include "game/view/Camera.h"
@@ -100,6 +108,10 @@ namespace
             ScreenManager::AddScreen(ScreenManager::WorldCreationScreenName, creation);
             ScreenManager::AddScreen(ScreenManager::WorldLoadingScreenName, loading);
             ScreenManager::AddScreen(ScreenManager::GameScreenName, game);
+            help = std::make_shared<HelpIndexScreen>();
+            helpPage = std::make_shared<HelpPageScreen>();
+            ScreenManager::AddScreen(ScreenManager::HelpScreenName, help);
+            ScreenManager::AddScreen(ScreenManager::HelpPageScreenName, helpPage);
         }
 
         void TearDown() override
@@ -138,6 +150,8 @@ namespace
         std::shared_ptr<WorldCreationScreen> creation;
         std::shared_ptr<WorldLoadingScreen> loading;
         std::shared_ptr<GameScreen> game;
+        std::shared_ptr<HelpIndexScreen> help;
+        std::shared_ptr<HelpPageScreen> helpPage;
     };
 }
 
@@ -445,6 +459,65 @@ TEST_F(ScreensGlTest, AScreenshotOfTheGameIsAWholePngInTheScreenshotsFolder)
     GameSession::WaitForSave();
 }
 
+TEST_F(ScreensGlTest, TheHelpListsItsTopicsShowsTheirPagesAndReturnsWhereItWasOpened)
+{
+    ShowScreen(ScreenManager::WorldListScreenName);
+    ShowScreen(ScreenManager::HelpScreenName);
+    EXPECT_EQ(help->ReturnScreen(), worldList.get());
+    // The shipped topics in their order; the reference screens are not in the game yet.
+    ListPanelWidget& topics = help->TopicsList();
+    ASSERT_GE(topics.Items().Count(), 4);
+    auto topicAt = [&](int index) { return *topics.Items()[index].As<std::shared_ptr<const HelpTopic>>(); };
+    EXPECT_EQ(topicAt(0)->Title, "Getting started");
+    EXPECT_EQ(topicAt(1)->Name, HelpIndexScreen::KeyboardTopicName);
+    EXPECT_EQ(help->GetTopic("Digging")->Title, "Digging and building");
+    EXPECT_FALSE(help->CatalogButton().IsVisible());
+    EXPECT_FALSE(help->CreaturesButton().IsVisible());
+    Save(*Picture(), "help_index.png");
+
+    // A tap on a topic shows its page from the top, however far the last page was scrolled.
+    auto itemWidget = [&](int index) -> WidgetBase&
+    {
+        for (std::int32_t i = 0; i < topics.Children().Count(); ++i)
+            if (const auto* item = std::any_cast<ListItem>(&topics.Children()[i]->Tag());
+                item && *item == topics.Items()[index])
+                return *topics.Children()[i];
+        throw std::runtime_error("no widget for the item");
+    };
+    for (int visit = 0; visit < 2; ++visit)
+    {
+        Click(itemWidget(0));
+        ASSERT_TRUE(FramesUntil([&] { return ScreenManager::CurrentScreen() == helpPage.get() &&
+                                             !ScreenManager::IsTransitioning(); }));
+        EXPECT_EQ(helpPage->TitleLabel().Text(), "Getting started");
+        EXPECT_EQ(helpPage->TextLabel().Text(), topicAt(0)->Text);
+        EXPECT_EQ(helpPage->TextScroll().ScrollPosition(), 0.0f);
+        if (visit == 0)
+            Save(*Picture(), "help_page.png");
+        helpPage->TextScroll().ScrollPosition(40.0f);
+        Key(Engine::Key::Escape);
+        ASSERT_TRUE(FramesUntil([&] { return ScreenManager::CurrentScreen() == help.get() &&
+                                             !ScreenManager::IsTransitioning(); }));
+        EXPECT_EQ(help->ReturnScreen(), worldList.get()) << "a page does not change the way back";
+        EXPECT_EQ(topics.SelectedIndex(), std::nullopt);
+    }
+
+    // The keyboard topic opens the keyboard page over the index, without its way to the help.
+    Click(itemWidget(1));
+    ASSERT_EQ(DialogManager::Dialogs().Count(), 1);
+    auto* keyboard = dynamic_cast<KeyboardHelpDialog*>(DialogManager::Dialogs()[0].get());
+    ASSERT_NE(keyboard, nullptr);
+    Frames(2);
+    EXPECT_EQ(ScreenManager::CurrentScreen(), help.get());
+    EXPECT_FALSE(FindChild<ButtonWidget>(keyboard->Children(), "HelpButton")->IsVisible());
+    DialogManager::HideDialog(keyboard);
+    ASSERT_TRUE(FramesUntil([] { return DialogManager::Dialogs().Count() == 0; }));
+
+    // Back leaves the help for where it was opened.
+    Click(Child(*help, "TopBar.Back"));
+    EXPECT_TRUE(FramesUntil([&] { return ScreenManager::CurrentScreen() == worldList.get(); }, 5));
+}
+
 namespace
 {
     // A world opened from the world list, played through its player's life: the first spawn, a death
@@ -459,22 +532,55 @@ namespace
         }
 
         // Opens a new world from the world list; its first player record.
-        PlayerData& OpenWorld()
+        PlayerData& OpenWorld(GameMode mode = GameMode::Normal, bool respawnRule = true)
         {
             // What the game's start-up does before any world loads.
             GameTests::InitializeBlocks();
             WorldSettings settings;
             settings.Name = "Lives";
-            settings.GameMode = GameMode::Normal;
+            settings.GameMode = mode;
+            settings.AdjustableFlags[1] = respawnRule;
             settings.CreationFormatVersion = WorldVersionManager::CurrentWorldFormatVersion();
-            std::shared_ptr<WorldInfo> world = WorldStore::CreateWorld(settings);
+            world = WorldStore::CreateWorld(settings);
+            return OpenAgain();
+        }
+
+        // Opens the world made by OpenWorld from the world list; its first player record.
+        PlayerData& OpenAgain()
+        {
             ShowScreen(ScreenManager::WorldListScreenName);
             ScreenManager::SwitchScreen(ScreenManager::WorldLoadingScreenName, {world, std::string()});
             EXPECT_TRUE(FramesUntil([] { return GameSession::Container() != nullptr; }, 600));
+            return FirstRecord();
+        }
+
+        static PlayerData& FirstRecord()
+        {
             auto* registry = GameSession::Container()->FindSubsystem<PlayerRegistrySubsystem>(true);
             EXPECT_EQ(registry->Players().size(), 1u);
             return *registry->Players().front();
         }
+
+        // Kills the player and waits until the dead state takes input and its message has faded in
+        // (the picture is saved under the name); then presses a key. Answers the message's text.
+        std::string DieAndPressAKey(PlayerData& player, const std::string& picture)
+        {
+            player.PlayerComponent()->Health()->Injure(1.0f, nullptr, true, "a test");
+            EXPECT_TRUE(
+                FramesUntil([&] { return player.StateMachine().CurrentStateName() == PlayerData::DeadState; }, 10));
+            std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+            Frames(2);
+            Save(*Picture(), picture.c_str());
+            EXPECT_EQ(player.StateMachine().CurrentStateName(), PlayerData::DeadState) << "no key, no outcome";
+            std::string message;
+            if (auto large = player.PlayerComponent()->PlayerGui()->CurrentLargeMessage())
+                message = large->SmallText;
+            Frame([] { Engine::Keyboard::ProcessKeyDown(Engine::Key::Space); });
+            Frame([] { Engine::Keyboard::ProcessKeyUp(Engine::Key::Space); });
+            return message;
+        }
+
+        std::shared_ptr<WorldInfo> world;
 
         // Frames until the player is in the world and has stood on the ground for a moment.
         BodyComponent& PlayUntilStanding(PlayerData& player)
@@ -617,4 +723,183 @@ TEST_F(PlayerLifeGlTest, BehindThePlayerTheViewShowsItsFigureInTheSkinOfItsRecor
     ASSERT_TRUE(chest.X > 8 && chest.X < Width - 8 && chest.Y > 8 && chest.Y < Height - 8);
     EXPECT_NEAR(chest.X, Width / 2.0f, Width / 8.0f) << "the camera looks at the player";
     EXPECT_GT(change(chest), 60.0f) << "the figure covers its chest";
+}
+
+TEST_F(PlayerLifeGlTest, TheInterfacesHelpButtonAndTheGameMenuLeadToTheHelpAndBackIntoTheGame)
+{
+    PlayerData& player = OpenWorld();
+    PlayUntilStanding(player);
+    Entities::EntityContainer* container = GameSession::Container();
+    ContainerWidget& gui = *player.PlayerComponent()->PlayerGui()->GuiRoot();
+    auto backToTheGame = [&]
+    {
+        Key(Engine::Key::Escape);
+        ASSERT_TRUE(FramesUntil([&] { return ScreenManager::CurrentScreen() == game.get() &&
+                                             !ScreenManager::IsTransitioning(); }));
+        EXPECT_EQ(GameSession::Container(), container) << "the world stays open";
+        EXPECT_EQ(player.StateMachine().CurrentStateName(), PlayerData::PlayingState);
+    };
+
+    // A tap: while the player plays, the mouse looks around and has no pointer.
+    ButtonWidget& menuButton = *FindChild<ButtonWidget>(gui.Children(), "MenuButton");
+    Engine::Vector2 at = menuButton.WidgetToScreen(menuButton.ActualSize() / 2.0f);
+    Frame([at] { Engine::TouchInput::ProcessTouchPressed(1, at); });
+    Frame([at] { Engine::TouchInput::ProcessTouchReleased(1, at); });
+    ASSERT_TRUE(FramesUntil([&] { return ScreenManager::CurrentScreen() == help.get() && !ScreenManager::IsTransitioning(); }));
+    EXPECT_EQ(help->ReturnScreen(), game.get());
+    backToTheGame();
+
+    // The game menu's more list has the help too.
+    Key(Engine::Key::Escape);
+    ASSERT_TRUE(FramesUntil([] { return DialogManager::Dialogs().Count() == 1 &&
+                                        DialogManager::AnimationFactor(*DialogManager::Dialogs()[0]).value_or(0) >= 1.0f; }));
+    auto* menu = dynamic_cast<GameMenuDialog*>(DialogManager::Dialogs()[0].get());
+    ASSERT_NE(menu, nullptr);
+    Click(*FindChild<ButtonWidget>(menu->Children(), "MoreButton"));
+    ASSERT_TRUE(FramesUntil([] { return DialogManager::Dialogs().Count() == 2 &&
+                                        DialogManager::AnimationFactor(*DialogManager::Dialogs()[1]).value_or(0) >= 1.0f; }));
+    auto* more = dynamic_cast<ListSelectionDialog*>(DialogManager::Dialogs()[1].get());
+    ASSERT_NE(more, nullptr);
+    Frames(2);
+    // Help first, then the controls pages of the devices in use.
+    ASSERT_GE(more->List().Children().Count(), 1);
+    Click(*more->List().Children()[0]);
+    // The pick takes effect a moment of real time after the tap.
+    ASSERT_TRUE(FramesUntil(
+        [&]
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            return ScreenManager::CurrentScreen() == help.get() && !ScreenManager::IsTransitioning();
+        }));
+    backToTheGame();
+}
+
+namespace
+{
+    // What a death leads to once a key is pressed.
+    enum class Outcome
+    {
+        Menu,
+        Checkpoint,
+        Respawn,
+    };
+
+    struct DeathCase
+    {
+        const char* Name;
+        GameMode Mode;
+        bool RespawnRule;
+        // The world is turned into a checkpoint world after its first visit, which keeps a checkpoint.
+        bool MakeCheckpoint;
+        const char* MessageKey;
+        Outcome Expected;
+    };
+} // namespace
+
+TEST_F(PlayerLifeGlTest, ADeathLeadsToTheMenuTheCheckpointOrARespawnByTheWorldsMode)
+{
+    const DeathCase cases[] = {
+        {"harsh", GameMode::Harsh, true, false, "Player.DeathHarsh", Outcome::Menu},
+        {"checkpoint", GameMode::Normal, false, true, "Player.DeathCheckpoint", Outcome::Checkpoint},
+        {"checkpoint with respawns", GameMode::Normal, true, true, "Player.DeathRespawn", Outcome::Respawn},
+        {"checkpoint mode without a checkpoint", GameMode::Checkpoint, false, false, "Player.DeathRespawn",
+         Outcome::Respawn},
+    };
+    for (const DeathCase& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        PlayerData* player = &OpenWorld(c.Mode, c.RespawnRule);
+        PlayUntilStanding(*player);
+        Vector3 checkpointAt;
+        if (c.MakeCheckpoint)
+        {
+            // Changing the mode of a closed world makes its checkpoint, as the world's properties do.
+            player->Level(6.0f);
+            checkpointAt = player->PlayerComponent()->Body()->Position();
+            ShowScreen(ScreenManager::WorldListScreenName);
+            GameSession::CloseWorld();
+            GameSession::WaitForSave();
+            WorldSettings settings = world->WorldSettings;
+            settings.GameMode = GameMode::Checkpoint;
+            WorldStore::ChangeWorld(world->DirectoryName, settings);
+            ASSERT_TRUE(WorldStore::BackupExists(world->DirectoryName, WorldStore::CheckpointBackupName));
+            player = &OpenAgain();
+            PlayUntilStanding(*player);
+        }
+        player->Level(9.0f);
+        Entities::Entity* first = player->PlayerComponent()->Entity();
+        GameViewWidget& view = player->View();
+
+        std::string message =
+            DieAndPressAKey(*player, std::string("player_death_") + std::to_string(&c - cases) + ".png");
+        // The large message says what comes next.
+        std::string text = Engine::TextFormat::Format(TextTable::Get("Player.Death"), "a test");
+        std::string expected = c.Expected == Outcome::Menu
+                                   ? Engine::TextFormat::Format(TextTable::Get(c.MessageKey), text,
+                                                                TextTable::Get("GameMode.Harsh"))
+                                   : Engine::TextFormat::Format(TextTable::Get(c.MessageKey), text);
+        EXPECT_EQ(message, expected);
+        switch (c.Expected)
+        {
+        case Outcome::Menu:
+        {
+            // The game menu over the player's interface; the player stays dead, in the world.
+            ASSERT_EQ(DialogManager::Dialogs().Count(), 1);
+            auto* menu = dynamic_cast<GameMenuDialog*>(DialogManager::Dialogs()[0].get());
+            ASSERT_NE(menu, nullptr);
+            EXPECT_EQ(menu->ParentWidget(), view.GuiWidget());
+            Frames(30);
+            Save(*Picture(), "player_death_menu.png");
+            ASSERT_TRUE(FramesUntil([&] { return DialogManager::AnimationFactor(*menu).value_or(0.0f) >= 1.0f; }, 60));
+            EXPECT_EQ(player->StateMachine().CurrentStateName(), PlayerData::DeadState);
+            EXPECT_EQ(player->PlayerComponent()->Entity(), first);
+            // Put away, the menu comes back with the next key, and never a new life.
+            Click(*FindChild<ButtonWidget>(menu->Children(), "ResumeButton"));
+            ASSERT_TRUE(FramesUntil([] { return DialogManager::Dialogs().Count() == 0; }, 60));
+            Key(Engine::Key::Space);
+            Frames(2);
+            ASSERT_EQ(DialogManager::Dialogs().Count(), 1);
+            menu = dynamic_cast<GameMenuDialog*>(DialogManager::Dialogs()[0].get());
+            ASSERT_NE(menu, nullptr);
+            EXPECT_EQ(player->StateMachine().CurrentStateName(), PlayerData::DeadState);
+            EXPECT_EQ(player->PlayerComponent()->Entity(), first);
+            // The way on is the menu's quit, which leaves the world.
+            ASSERT_TRUE(FramesUntil([&] { return DialogManager::AnimationFactor(*menu).value_or(0.0f) >= 1.0f; }, 60));
+            Click(*FindChild<ButtonWidget>(menu->Children(), "QuitButton"));
+            EXPECT_TRUE(FramesUntil([&] { return ScreenManager::CurrentScreen() == worldList.get(); }, 5));
+            break;
+        }
+        case Outcome::Checkpoint:
+        {
+            // The world is left for the loading screen, which restores the checkpoint and opens it.
+            ASSERT_TRUE(FramesUntil([&] { return ScreenManager::CurrentScreen() == loading.get(); }, 5));
+            EXPECT_EQ(loading->World()->DirectoryName, world->DirectoryName);
+            ASSERT_TRUE(FramesUntil([&] { return ScreenManager::CurrentScreen() == game.get() &&
+                                                 !ScreenManager::IsTransitioning(); },
+                                    600));
+            player = &FirstRecord();
+            BodyComponent& body = PlayUntilStanding(*player);
+            EXPECT_EQ(player->Level(), 6.0f) << "the checkpoint's record, not the dead player's";
+            EXPECT_GT(player->PlayerComponent()->Health()->Health(), 0.0f);
+            EXPECT_EQ(player->SpawnsCount(), 1) << "the checkpoint's player, not a new one";
+            EXPECT_LT(Engine::Vector2::Distance(Engine::Vector2(body.Position().X, body.Position().Z),
+                                                Engine::Vector2(checkpointAt.X, checkpointAt.Z)),
+                      0.5f);
+            break;
+        }
+        case Outcome::Respawn:
+        {
+            ASSERT_TRUE(FramesUntil(
+                [&] { return player->StateMachine().CurrentStateName() == PlayerData::PrepareSpawnState; }, 5));
+            PlayUntilStanding(*player);
+            EXPECT_NE(player->PlayerComponent()->Entity(), first);
+            EXPECT_EQ(player->Level(), 4.0f);
+            EXPECT_EQ(ScreenManager::CurrentScreen(), game.get());
+            break;
+        }
+        }
+        ShowScreen(ScreenManager::WorldListScreenName);
+        GameSession::CloseWorld();
+        GameSession::WaitForSave();
+    }
 }

@@ -108,15 +108,6 @@ TEST(PlayerEndToEndTest, LandsWalksJumpsDigsCollectsPlacesAndIsFoundAgainAfterRe
     auto worldList = [] { return Shown<WorldListScreen>(); };
     auto listIdle = [] { return IdleWorldList() != nullptr; };
     auto picture = [&script](const char* name) { AddPicture(script, name); };
-    // Runs the game clock at a fixed step (the clock is the open world's own).
-    auto fixClock = [&script]
-    {
-        script.push_back({"fixed clock", 1, []
-                          {
-                              GameSession::Container()->FindSubsystem<GameClockSubsystem>(true)->FixedTimeStep(1.0f / 60.0f);
-                              return true;
-                          }});
-    };
     auto openFromList = [&script] { AddOpenOnlyWorld(script); };
 
     // The world: flat, normal mode (digging takes time and drops what is dug).
@@ -139,7 +130,6 @@ TEST(PlayerEndToEndTest, LandsWalksJumpsDigsCollectsPlacesAndIsFoundAgainAfterRe
     script.push_back({"the world is listed", 600, [&] { return listIdle() && worldList()->WorldsList().Items().Count() == 1; }});
     openFromList();
     script.push_back({"the player is in the world", 6000, Playing});
-    fixClock();
     script.push_back({"the chunks around are drawn", 20000, ChunksSettled});
 
     // Falls from its spawn point (a little above the ground) and lands on the ground.
@@ -418,7 +408,6 @@ TEST(PlayerEndToEndTest, LandsWalksJumpsDigsCollectsPlacesAndIsFoundAgainAfterRe
     script.push_back({"the world list again", 600, [&] { return listIdle() && worldList()->WorldsList().Items().Count() == 1; }});
     openFromList();
     script.push_back({"the player is in the world again", 6000, Playing});
-    fixClock();
     script.push_back({"the chunks around are drawn again", 20000, ChunksSettled});
     script.push_back({"where they stood, with what they had", 1,
                       [&]
@@ -452,7 +441,14 @@ TEST(PlayerEndToEndTest, LandsWalksJumpsDigsCollectsPlacesAndIsFoundAgainAfterRe
     picture("e2e_player_reopened.png");
 
     size_t current = 0;
-    int frames = RunScript(script, failure, current);
+    // The clock keeps a fixed step for one update only: it is set again before every frame.
+    int frames = RunScript(script, failure, current,
+                           []
+                           {
+                               if (GameSession::Container())
+                                   GameSession::Container()->FindSubsystem<GameClockSubsystem>(true)->FixedTimeStep(
+                                       1.0f / 60.0f);
+                           });
     EXPECT_EQ(failure, "") << "after " << frames << " frames";
     EXPECT_EQ(current, script.size());
 }

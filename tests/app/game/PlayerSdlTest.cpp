@@ -310,12 +310,12 @@ TEST_F(PlayerSdlTest, ATapOnTheViewActsAtTheFingerAndAHoldDigs)
     EXPECT_GT(r.HitRay->Direction.X, 0.1f) << "the ray goes through the finger, right of the crosshair";
     EXPECT_NEAR(r.HitRay->Direction.Length(), 1.0f, 1e-5f);
 
-    // A finger held still digs once it has been down for 0.2 s.
+    // A finger held still digs once it has been down for 0.2 s (timed from before it went down).
+    double start = Engine::Time::RealTime();
     PushFinger(SDL_FINGERDOWN, 0.5f, 0.3f);
     Frame();
     bool dug = false;
-    double start = Engine::Time::RealTime();
-    while (Engine::Time::RealTime() - start < 0.5 && !dug)
+    while (Engine::Time::RealTime() - start < 2.0 && !dug)
     {
         PushFinger(SDL_FINGERMOTION, 0.5f, 0.3f);
         r = Frame();

@@ -106,6 +106,8 @@ namespace GameTests
         // 60 Hz frame; after is called with each right after its update.
         void UpdateClockAndPlayer(const std::function<void(Game::Updatable*)>& after = nullptr)
         {
+            // The clock keeps a fixed step for one update only.
+            clock->FixedTimeStep(1.0f / 60.0f);
             clock->Update();
             std::vector<Game::Updatable*> updatables;
             for (Game::Updatable* updatable : playerComponent->Entity()->FindComponents<Game::Updatable>())

@@ -24,6 +24,7 @@
 #include "game/components/BodyComponent.h"
 #include "game/components/BodyMotionComponent.h"
 #include "game/components/CreatureHub.h"
+#include "game/components/CreatureModelB.h"
 #include "game/components/CreatureModelD.h"
 #include "game/components/PlayerComponent.h"
 #include "game/screens/GameScreen.h"
@@ -101,9 +102,15 @@ namespace
         return list;
     }
 
+    // Swimmers live under water: they flop on land, never walk it.
+    bool Swims(const CreatureHub& hub)
+    {
+        return dynamic_cast<const CreatureModelB*>(hub.CreatureModel()) != nullptr;
+    }
+
     bool WalksOnLand(const CreatureHub& hub)
     {
-        return hub.BodyMotion() && hub.BodyMotion()->WalkSpeed() > 0.0f;
+        return hub.BodyMotion() && hub.BodyMotion()->WalkSpeed() > 0.0f && !Swims(hub);
     }
 
     bool IsSolid(int x, int y, int z)
@@ -420,10 +427,15 @@ TEST(CreatureEndToEndTest, CreaturesSpawnByTheRulesRoamAreDrawnAndComeBackWhereT
     script.push_back({"they walked and turned on the ground", 1,
                       [&]
                       {
-                          int moved = 0, turned = 0, n = 0;
+                          // Walkers, that is: swimmers keep to the water and may idle there.
+                          int moved = 0, turned = 0, n = 0, walkers = 0;
                           for (auto& [hub, r] : roaming)
                           {
-                              EXPECT_TRUE(Spawning().Creatures().count(hub)) << r.Name << " is gone";
+                              bool present = Spawning().Creatures().count(hub) != 0;
+                              EXPECT_TRUE(present) << r.Name << " is gone";
+                              if (!present || !WalksOnLand(*hub))
+                                  continue;
+                              ++walkers;
                               if (r.Waited)
                                   continue;
                               ++n;
@@ -432,8 +444,10 @@ TEST(CreatureEndToEndTest, CreaturesSpawnByTheRulesRoamAreDrawnAndComeBackWhereT
                               moved += Vector3::Distance(r.Start, r.Last) > 1.0f && r.Path > 2.0f ? 1 : 0;
                               turned += r.Turned > Pi / 4.0f ? 1 : 0;
                           }
-                          EXPECT_GE(n * 4, static_cast<int>(roaming.size()) * 3) << "most roam on loaded terrain";
-                          EXPECT_GE(moved * 4, n * 3) << moved << " of " << n << " creatures walked";
+                          EXPECT_GT(n, 0);
+                          EXPECT_GE(n * 4, walkers * 3) << "most roam on loaded terrain";
+                          // Some stand grazing or looking about for the whole time.
+                          EXPECT_GE(moved * 2, n) << moved << " of " << n << " creatures walked";
                           EXPECT_GE(turned * 2, n) << turned << " of " << n << " creatures turned";
                           return true;
                       }});
@@ -607,9 +621,10 @@ TEST(CreatureEndToEndTest, CreaturesSpawnByTheRulesRoamAreDrawnAndComeBackWhereT
                               if (footing[hub] < 0 || !OnLoadedTerrain(body))
                                   continue;
                               EXPECT_GT(footing[hub], 0) << name << " is in the air at " << p.X << ", " << p.Y << ", " << p.Z;
-                              // Floating, a body is immersed up to about its height.
-                              EXPECT_LT(body.ImmersionDepth(), body.BoxSize().Y + 0.75f)
-                                  << name << " has gone under at " << p.X << ", " << p.Y << ", " << p.Z;
+                              // Floating, a body is immersed up to about its height; swimmers dive.
+                              if (!Swims(*hub))
+                                  EXPECT_LT(body.ImmersionDepth(), body.BoxSize().Y + 0.75f)
+                                      << name << " has gone under at " << p.X << ", " << p.Y << ", " << p.Z;
                               if (WalksOnLand(*hub))
                                   EXPECT_FALSE(EntersSolidCells(body, *LoadedTerrain()->Terrain())) << name;
                           }

@@ -12,6 +12,7 @@
 #include "engine/media/ContentCache.h"
 #include "engine/serialization/TextForms.h"
 #include "game/subsystems/ParticleSubsystem.h"
+#include "game/subsystems/TerrainParticles.h"
 #include "game/view/Camera.h"
 
 namespace Game
@@ -38,23 +39,15 @@ namespace Game
     {
         dt = Engine::MathHelpers::Clamp(dt, 0.0f, 0.1f);
         float drag = std::pow(0.1f, dt);
-        bool alive = false;
-        for (Particle& particle : Particles())
-        {
-            if (!particle.IsActive)
-                continue;
-            alive = true;
-            particle.TimeToLive -= dt;
-            if (particle.TimeToLive <= 0.0f)
-                particle.IsActive = false;
-            else
-            {
-                particle.Velocity += Engine::Vector3(0.0f, 0.5f, 0.0f) * dt;
-                particle.Velocity = particle.Velocity * drag;
-                particle.Position += particle.Velocity * dt;
-                particle.Color = particle.BaseColor * Engine::MathHelpers::Saturate(2.0f * particle.TimeToLive);
-            }
-        }
+        bool alive = TerrainParticles::AgeParticles(Particles(), dt,
+                                                    [drag, dt](Particle& particle)
+                                                    {
+                                                        particle.Velocity += Engine::Vector3(0.0f, 0.5f, 0.0f) * dt;
+                                                        particle.Velocity = particle.Velocity * drag;
+                                                        particle.Position += particle.Velocity * dt;
+                                                        particle.Color = particle.BaseColor *
+                                                                         Engine::MathHelpers::Saturate(2.0f * particle.TimeToLive);
+                                                    });
         return !alive;
     }
 

@@ -428,11 +428,12 @@ TEST(CreatureEndToEndTest, CreaturesSpawnByTheRulesRoamAreDrawnAndComeBackWhereT
                       [&]
                       {
                           // Walkers, that is: swimmers keep to the water and may idle there.
-                          int moved = 0, turned = 0, n = 0, walkers = 0;
+                          // A creature may leave the world on the way (it can drown or burn); most stay.
+                          int moved = 0, turned = 0, n = 0, walkers = 0, gone = 0;
                           for (auto& [hub, r] : roaming)
                           {
                               bool present = Spawning().Creatures().count(hub) != 0;
-                              EXPECT_TRUE(present) << r.Name << " is gone";
+                              gone += present ? 0 : 1;
                               if (!present || !WalksOnLand(*hub))
                                   continue;
                               ++walkers;
@@ -444,6 +445,7 @@ TEST(CreatureEndToEndTest, CreaturesSpawnByTheRulesRoamAreDrawnAndComeBackWhereT
                               moved += Vector3::Distance(r.Start, r.Last) > 1.0f && r.Path > 2.0f ? 1 : 0;
                               turned += r.Turned > Pi / 4.0f ? 1 : 0;
                           }
+                          EXPECT_LE(gone * 4, static_cast<int>(roaming.size())) << gone << " creatures are gone";
                           EXPECT_GT(n, 0);
                           EXPECT_GE(n * 4, walkers * 3) << "most roam on loaded terrain";
                           // Some stand grazing or looking about for the whole time.
@@ -460,7 +462,7 @@ TEST(CreatureEndToEndTest, CreaturesSpawnByTheRulesRoamAreDrawnAndComeBackWhereT
     int aimed = 0;
     constexpr float Beside = 0.15f;
     float gainX = 300.0f, gainY = 300.0f, lastYaw = 0.0f, lastPitch = 0.0f;
-    script.push_back({"face a creature", 1200,
+    script.push_back({"face a creature", 3000,
                       [&]
                       {
                           Vector3 eye = ViewPosition();

@@ -65,6 +65,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -699,30 +700,48 @@ TEST_F(PlayerLifeGlTest, BehindThePlayerTheViewShowsItsFigureInTheSkinOfItsRecor
     auto hidden = Picture();
     ModelDrawSubsystem::DisableDrawingModels = false;
 
-    // The view fills the screen: where the figure's chest lands.
+    // The view fills the screen: where a point of the figure lands.
     Camera& camera = *view.ActiveCamera();
     auto pixel = [&](const Vector3& p)
     {
         Engine::Vector4 clip = Engine::Vector4::Transform(Engine::Vector4(p, 1.0f), camera.ViewProjectionMatrix());
         return Engine::Vector2((clip.X / clip.W + 1.0f) * 0.5f * Width, (1.0f - clip.Y / clip.W) * 0.5f * Height);
     };
-    // The mean change of a square of pixels between the two pictures.
-    auto change = [&](Engine::Vector2 centre)
-    {
-        int sum = 0, n = 0;
-        for (int y = static_cast<int>(centre.Y) - 3; y <= static_cast<int>(centre.Y) + 3; ++y)
-            for (int x = static_cast<int>(centre.X) - 3; x <= static_cast<int>(centre.X) + 3; ++x, ++n)
-            {
-                Engine::Color a = shown->GetPixel(x, y), b = hidden->GetPixel(x, y);
-                sum += std::abs(a.R() - b.R()) + std::abs(a.G() - b.G()) + std::abs(a.B() - b.B());
-            }
-        return static_cast<float>(sum) / static_cast<float>(n);
-    };
+    // The share of the pixels in the figure's upright box (knees to head, a third as wide as high)
+    // that the figure changes: a shirt can be near the colour of the ground behind, so that a pixel
+    // changes counts, not by how much.
     Vector3 feet = player.PlayerComponent()->Body()->Position();
-    Engine::Vector2 chest = pixel(feet + Vector3(0.0f, 1.1f, 0.0f));
-    ASSERT_TRUE(chest.X > 8 && chest.X < Width - 8 && chest.Y > 8 && chest.Y < Height - 8);
-    EXPECT_NEAR(chest.X, Width / 2.0f, Width / 8.0f) << "the camera looks at the player";
-    EXPECT_GT(change(chest), 60.0f) << "the figure covers its chest";
+    Engine::Vector2 knees = pixel(feet + Vector3(0.0f, 0.5f, 0.0f)), head = pixel(feet + Vector3(0.0f, 1.6f, 0.0f));
+    ASSERT_TRUE(head.X > 8 && head.X < Width - 8 && head.Y > 8 && knees.Y < Height - 8);
+    EXPECT_NEAR(head.X, Width / 2.0f, Width / 8.0f) << "the camera looks at the player";
+    int top = static_cast<int>(head.Y), bottom = static_cast<int>(knees.Y);
+    int halfWidth = std::max(2, (bottom - top) / 6), middle = static_cast<int>((head.X + knees.X) / 2.0f);
+    ASSERT_GT(bottom - top, 20) << "the figure is in sight";
+    auto change = [&](const Engine::Image& picture)
+    {
+        int changed = 0, n = 0;
+        for (int y = top; y <= bottom; ++y)
+            for (int x = middle - halfWidth; x <= middle + halfWidth; ++x, ++n)
+            {
+                Engine::Color a = picture.GetPixel(x, y), b = hidden->GetPixel(x, y);
+                int difference = std::abs(a.R() - b.R()) + std::abs(a.G() - b.G()) + std::abs(a.B() - b.B());
+                changed += difference > 12 ? 1 : 0;
+            }
+        return static_cast<float>(changed) / static_cast<float>(n);
+    };
+    EXPECT_GT(change(*shown), 0.6f) << "the figure stands in its box in " << player.AppearanceName() << " at "
+                                    << feet.X << " " << feet.Y << " " << feet.Z;
+
+    // Every skin of the class stands out from the same ground.
+    for (const std::string& skin : SkinPackManager::PackNames())
+    {
+        if (!SkinPackManager::IsBuiltIn(skin) || SkinPackManager::IsFirstPlayerClass(skin) != true)
+            continue;
+        model->ReplacementTexture(SkinPackManager::LoadTexture(skin));
+        Frames(1);
+        auto dressed = Picture();
+        EXPECT_GT(change(*dressed), 0.6f) << "the figure stands in its box in " << skin;
+    }
 }
 
 TEST_F(PlayerLifeGlTest, TheInterfacesHelpButtonAndTheGameMenuLeadToTheHelpAndBackIntoTheGame)

@@ -11,6 +11,7 @@
 #include "game/components/PlayerGuiComponent.h"
 #include "game/components/SleepComponent.h"
 #include "game/dialogs/DialogManager.h"
+#include "game/subsystems/PlayerData.h"
 #include "game/subsystems/GameClockSubsystem.h"
 #include "game/ui/GameViewWidget.h"
 #include "game/ui/TouchInputWidget.h"
@@ -102,7 +103,8 @@ namespace Game
         Camera* camera = view != nullptr ? view->ActiveCamera() : nullptr;
         HealthComponent* health = player->Health();
         SleepComponent* sleep = player->SleepControl();
-        if (!Engine::Window::IsActive())
+        Game::PlayerData* data = player->PlayerData();
+        if (!Engine::Window::IsActive() || (data != nullptr && !data->IsReady()))
             input = PlayerInput();
         else if ((health != nullptr && health->Health() <= 0.0f) || (sleep != nullptr && sleep->SleepFactor() > 0.0f) ||
                  (camera != nullptr && !camera->IsEntityControlEnabled()))

@@ -215,6 +215,20 @@ TEST_F(PlayerSdlTest, KeyboardAndMouseMoveLookActAndPickSlots)
     EXPECT_FALSE(toggles[0]);
     EXPECT_TRUE(toggles[1]);
     EXPECT_FALSE(toggles[2]);
+
+    // A record that is not yet playing (its spawn is being prepared) reads nothing, camera included.
+    player->StateMachine().AddState(Game::PlayerData::PrepareSpawnState);
+    player->StateMachine().TransitionTo(Game::PlayerData::PrepareSpawnState);
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_W);
+    PushMouseMotion(10, 0);
+    r = Frame();
+    EXPECT_EQ(r.Move, Vector3(0, 0, 0));
+    EXPECT_EQ(r.CameraMove, Vector3(0, 0, 0));
+    EXPECT_EQ(r.Look, Vector2(0, 0));
+    player->StateMachine().TransitionTo(Game::PlayerData::PlayingState);
+    r = Frame();
+    EXPECT_EQ(r.Move, Vector3(0, 0, 1)) << "the held key counts once the record plays";
+    PushKey(SDL_KEYUP, SDL_SCANCODE_W);
 }
 
 TEST_F(PlayerSdlTest, AnOpenPanelFreesThePointerAndKeepsOnlyTheToggles)

@@ -65,6 +65,9 @@ namespace GameTests
             player = std::make_shared<Game::PlayerData>();
             player->PlayerComponent(playerComponent);
             player->InputDevices(static_cast<int>(devices));
+            // The record has no life cycle here: it is put straight into play, where it reads input.
+            player->StateMachine().AddState(Game::PlayerData::PlayingState);
+            player->StateMachine().TransitionTo(Game::PlayerData::PlayingState);
             playerComponent->PlayerData(player.get());
             world->FindSubsystem<Game::PlayerRegistrySubsystem>(true)->AddPlayer(player);
             view = world->FindSubsystem<Game::GameViewsSubsystem>(true)->GameViews().at(0).get();

@@ -82,6 +82,21 @@ set(CW_TEST_ENV
   "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
   "CW_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 
+# One precompiled header shared by every test program (GoogleTest and the standard library).
+function(cw_test_precompiled_header)
+  if(TARGET cw_test_precompiled)
+    return()
+  endif()
+  add_library(cw_test_precompiled OBJECT ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  target_link_libraries(cw_test_precompiled PRIVATE GTest::gtest)
+  target_include_directories(cw_test_precompiled PRIVATE ${CMAKE_SOURCE_DIR})
+  target_precompile_headers(cw_test_precompiled PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/TestPrecompiled.h)
+  if(CW_CLANG)
+    # Without a time stamp in it, the same header makes the same file, which ccache can reuse.
+    target_compile_options(cw_test_precompiled PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  endif()
+endfunction()
+
 # cw_test(<name> DIR <tests folder> MODULES <modules>... [LABELS <labels>...] [LIBS <libs>...] [SOURCES <extra>...]
 #         [ARGS <arguments for the test program>...])
 # One test binary from the .cpp files directly in DIR (not its subfolders), run by CTest as one test.
@@ -94,6 +109,8 @@ function(cw_test name)
   add_executable(${name} ${srcs} ${T_SOURCES})
   cw_link_modules(${name} ${T_MODULES})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main ${T_LIBS})
+  cw_test_precompiled_header()
+  target_precompile_headers(${name} REUSE_FROM cw_test_precompiled)
   if(NOT T_LABELS)
     set(T_LABELS unit)
   endif()

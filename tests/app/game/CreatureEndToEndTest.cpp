@@ -594,17 +594,25 @@ TEST(CreatureEndToEndTest, CreaturesSpawnByTheRulesRoamAreDrawnAndComeBackWhereT
     // Once their terrain is back, every creature stays about where it stood, stands on the ground or
     // floats with its head out of the water (none has dropped into the ground or gone under), and
     // keeps out of solid cells.
+    // Creatures spawned since then are left out: a new one falls for its first moments.
     double resumedAt = -1.0;
     std::map<CreatureHub*, int> footing;
+    std::set<CreatureHub*> present;
     script.push_back({"they stand on the ground again", 600,
                       [&]
                       {
                           if (resumedAt < 0.0)
+                          {
                               resumedAt = GameTime();
+                              std::vector<CreatureHub*> all = Creatures();
+                              present.insert(all.begin(), all.end());
+                          }
                           if (GameTime() < resumedAt + 3.0)
                               return false;
                           for (CreatureHub* hub : Creatures())
                           {
+                              if (!present.count(hub))
+                                  continue;
                               BodyComponent& body = *hub->Body();
                               if (!OnLoadedTerrain(body))
                               {
@@ -623,7 +631,7 @@ TEST(CreatureEndToEndTest, CreaturesSpawnByTheRulesRoamAreDrawnAndComeBackWhereT
                               const std::string& name = TemplateName(*hub);
                               BodyComponent& body = *hub->Body();
                               Vector3 p = body.Position();
-                              if (footing[hub] < 0 || !OnLoadedTerrain(body))
+                              if (!present.count(hub) || footing[hub] < 0 || !OnLoadedTerrain(body))
                                   continue;
                               EXPECT_GT(footing[hub], 0) << name << " is in the air at " << p.X << ", " << p.Y << ", " << p.Z
                                                          << " (velocity " << body.Velocity().X << ", " << body.Velocity().Y

@@ -119,7 +119,7 @@ TEST_F(TintedCubeBlockTest, SeasonalLooks)
     SeasonalTintedCubeBlock& oak = Leaves(Game::OakLeavesBlock::Index);
     SeasonalTintedCubeBlock& birch = Leaves(Game::BirchLeavesBlock::Index);
     const int content = Game::OakLeavesBlock::Index;
-    auto value = [content](int data) { return CellValue::Make(content, 0, data); };
+    auto value = [](int data) { return CellValue::Make(content, 0, data); };
 
     // Slots: bare and budding tiles of their own (birch buds in its own tile).
     EXPECT_EQ(oak.GetAtlasSlotOfFace(0, value(Seasonal(2, 3))), 106);

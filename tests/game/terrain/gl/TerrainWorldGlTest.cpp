@@ -184,8 +184,8 @@ TEST_F(TerrainWorldGlTest, GeneratedChunksAroundTheCameraAreDrawnWithoutGaps)
         for (int x = Width / 8; x < Width * 7 / 8; ++x)
             skyInGround += IsSky(image->GetPixel(x, y));
     EXPECT_EQ(skyInGround, 0);
-    // The ground is lit terrain: not black, and not all one colour.
-    Color a = image->GetPixel(Width / 4, Height - 4), b = image->GetPixel(Width * 3 / 4, Height * 5 / 6);
+    // The ground is lit terrain: not black.
+    Color a = image->GetPixel(Width / 4, Height - 4);
     EXPECT_GT(a.R() + a.G() + a.B(), 60);
     EXPECT_GT(TerrainRenderer::ChunksDrawn, 4);
 }

@@ -526,20 +526,33 @@ namespace
     class PlayerLifeGlTest : public ScreensGlTest
     {
     protected:
+        // A short view: the lives do not depend on far terrain, which takes most of a world's opening.
+        void SetUp() override
+        {
+            ScreensGlTest::SetUp();
+            savedVisibilityRange = SettingsManager::VisibilityRange();
+            SettingsManager::VisibilityRange(64);
+        }
+
         void TearDown() override
         {
             GameSession::CloseWorld();
+            SettingsManager::VisibilityRange(savedVisibilityRange);
             ScreensGlTest::TearDown();
         }
 
+        int savedVisibilityRange = 0;
+
         // Opens a new world from the world list; its first player record.
-        PlayerData& OpenWorld(GameMode mode = GameMode::Normal, bool respawnRule = true)
+        PlayerData& OpenWorld(GameMode mode = GameMode::Normal, bool respawnRule = true,
+                              TerrainGenerationMode terrain = TerrainGenerationMode::Continent)
         {
             // What the game's start-up does before any world loads.
             GameTests::InitializeBlocks();
             WorldSettings settings;
             settings.Name = "Lives";
             settings.GameMode = mode;
+            settings.TerrainGenerationMode = terrain;
             settings.AdjustableFlags[1] = respawnRule;
             settings.CreationFormatVersion = WorldVersionManager::CurrentWorldFormatVersion();
             world = WorldStore::CreateWorld(settings);
@@ -677,7 +690,8 @@ TEST_F(PlayerLifeGlTest, AWorldFromTheListSpawnsItsPlayerOnTheGroundThenRespawns
 
 TEST_F(PlayerLifeGlTest, BehindThePlayerTheViewShowsItsFigureInTheSkinOfItsRecord)
 {
-    PlayerData& player = OpenWorld();
+    // A flat world: no tree or cactus beside the spawn comes between the camera and the figure.
+    PlayerData& player = OpenWorld(GameMode::Normal, true, TerrainGenerationMode::FlatContinent);
     PlayUntilStanding(player);
     // The first class's figure, dressed in one of the class's built-in skins, picked by the record.
     auto* model = dynamic_cast<CreatureModelE*>(player.PlayerComponent()->CreatureModel());
@@ -746,7 +760,7 @@ TEST_F(PlayerLifeGlTest, BehindThePlayerTheViewShowsItsFigureInTheSkinOfItsRecor
 
 TEST_F(PlayerLifeGlTest, TheInterfacesHelpButtonAndTheGameMenuLeadToTheHelpAndBackIntoTheGame)
 {
-    PlayerData& player = OpenWorld();
+    PlayerData& player = OpenWorld(GameMode::Normal, true, TerrainGenerationMode::FlatContinent);
     PlayUntilStanding(player);
     Entities::EntityContainer* container = GameSession::Container();
     ContainerWidget& gui = *player.PlayerComponent()->PlayerGui()->GuiRoot();
@@ -827,7 +841,8 @@ TEST_F(PlayerLifeGlTest, ADeathLeadsToTheMenuTheCheckpointOrARespawnByTheWorldsM
     for (const DeathCase& c : cases)
     {
         SCOPED_TRACE(c.Name);
-        PlayerData* player = &OpenWorld(c.Mode, c.RespawnRule);
+        // Flat worlds: the outcomes do not depend on the terrain, and flat terrain is quick to make.
+        PlayerData* player = &OpenWorld(c.Mode, c.RespawnRule, TerrainGenerationMode::FlatContinent);
         PlayUntilStanding(*player);
         Vector3 checkpointAt;
         if (c.MakeCheckpoint)

@@ -594,7 +594,8 @@ TEST(CreatureEndToEndTest, CreaturesSpawnByTheRulesRoamAreDrawnAndComeBackWhereT
     // Once their terrain is back, every creature stays about where it stood, stands on the ground or
     // floats with its head out of the water (none has dropped into the ground or gone under), and
     // keeps out of solid cells.
-    // Creatures spawned since then are left out: a new one falls for its first moments.
+    // Creatures spawned since then are left out: a new one falls for its first moments. Footing is
+    // counted over two seconds, so that one that walks off a ledge has landed again.
     double resumedAt = -1.0;
     std::map<CreatureHub*, int> footing;
     std::set<CreatureHub*> present;
@@ -624,7 +625,7 @@ TEST(CreatureEndToEndTest, CreaturesSpawnByTheRulesRoamAreDrawnAndComeBackWhereT
                               if (footing[hub] >= 0)
                                   footing[hub] += grounded ? 1 : 0;
                           }
-                          if (GameTime() < resumedAt + 4.0)
+                          if (GameTime() < resumedAt + 5.0)
                               return false;
                           for (CreatureHub* hub : Creatures())
                           {

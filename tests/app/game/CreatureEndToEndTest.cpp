@@ -135,6 +135,20 @@ namespace
         return chunk && chunk->State > 4;
     }
 
+    // The collidable cells in the 3 x 3 x 3 block around a point, with their contents, for failure messages.
+    std::string CollidableCellsAround(Vector3 p)
+    {
+        std::string list;
+        Engine::Point3 c(Terrain::ToCell(p.X), Terrain::ToCell(p.Y), Terrain::ToCell(p.Z));
+        for (int x = c.X - 1; x <= c.X + 1; ++x)
+            for (int y = c.Y - 1; y <= c.Y + 1; ++y)
+                for (int z = c.Z - 1; z <= c.Z + 1; ++z)
+                    if (IsSolid(x, y, z))
+                        list += " " + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(z) + "=" +
+                                std::to_string(CellValue::Content(LoadedTerrain()->Terrain()->ReadCell(x, y, z)));
+        return list;
+    }
+
     // The heading of a body about the vertical axis, in radians.
     float Heading(const BodyComponent& body)
     {
@@ -409,7 +423,10 @@ TEST(CreatureEndToEndTest, CreaturesSpawnByTheRulesRoamAreDrawnAndComeBackWhereT
                               if (!r.EnteredSolid && EntersSolidCells(body, *LoadedTerrain()->Terrain()))
                               {
                                   r.EnteredSolid = true;
-                                  ADD_FAILURE() << r.Name << " entered solid cells at " << p.X << ", " << p.Y << ", " << p.Z;
+                                  ADD_FAILURE() << r.Name << " entered solid cells at " << p.X << ", " << p.Y << ", " << p.Z
+                                                << " (velocity " << body.Velocity().X << ", " << body.Velocity().Y << ", "
+                                                << body.Velocity().Z << "; box " << body.BoxSize().X << " x "
+                                                << body.BoxSize().Y << "; cells:" << CollidableCellsAround(p) << ")";
                               }
                               if (!OnLoadedTerrain(body))
                               {

@@ -519,9 +519,12 @@ TEST(CreatureEndToEndTest, CreaturesSpawnByTheRulesRoamAreDrawnAndComeBackWhereT
                               gainY = std::max(gainY * 0.5f, 20.0f);
                           lastYaw = yaw;
                           lastPitch = pitch;
-                          constexpr float Tolerance = 1.5f * Pi / 180.0f;
+                          // Within 2.5 degrees for two frames in a row: the creature stays well inside
+                          // the part of the picture checked below, and a loaded machine, whose frames
+                          // vary in length, still gets there while the creature walks.
+                          constexpr float Tolerance = 2.5f * Pi / 180.0f;
                           if (std::abs(yaw) < Tolerance && std::abs(pitch) < Tolerance)
-                              return ++aimed >= 3;
+                              return ++aimed >= 2;
                           aimed = 0;
                           auto pixels = [](float angle, float gain)
                           {

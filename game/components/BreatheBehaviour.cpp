@@ -12,6 +12,7 @@
 #include "game/components/CreatureHub.h"
 #include "game/components/HealthComponent.h"
 #include "game/components/LocomotionComponent.h"
+#include "game/components/RandomSwimBehaviour.h"
 #include "game/subsystems/AudioSubsystem.h"
 #include "game/subsystems/ParticleSubsystem.h"
 #include "game/subsystems/SpoutParticleSystem.h"
@@ -29,15 +30,6 @@ namespace Game
         constexpr const char* Inactive = "Inactive";
         constexpr const char* Surface = "Surface";
         constexpr const char* Blow = "Blow";
-        constexpr int WaterContent = 18;
-
-        // Rays pass through water and stop at any other cell they hit.
-        const std::function<bool(int, float)>& NotWaterContentPredicate()
-        {
-            static const std::function<bool(int, float)> predicate = [](int value, float)
-            { return CellValue::Content(value) != WaterContent; };
-            return predicate;
-        }
     } // namespace
 
     void BreatheBehaviour::Load(Entities::ValueTree&, Entities::IdEntityIndex&)
@@ -140,7 +132,8 @@ namespace Game
             Vector2 v = i < 4 ? Vector2(forward.X, forward.Z) + random.ScaledVector2(0.0f, 0.25f)
                               : random.ScaledVector2(0.5f, 1.0f);
             Vector3 direction = Vector3::Normalize(Vector3(v.X, 1.0f, v.Y));
-            auto hit = terrain->Raycast(start, start + direction * length, false, false, NotWaterContentPredicate());
+            auto hit =
+                terrain->Raycast(start, start + direction * length, false, false, WaterPassingPredicate::Instance());
             if (hit && CellValue::Content(hit->Value) == 0)
             {
                 const auto& cell = hit->CellFace;

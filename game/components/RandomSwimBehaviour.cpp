@@ -4,11 +4,11 @@
 #include "engine/math/Vector2.h"
 #include "entity/Entity.h"
 #include "entity/EntityContainer.h"
-#include "game/blocks/BlockRegistry.h"
 #include "game/blocks/FluidLikeBlock.h"
 #include "game/components/BodyComponent.h"
 #include "game/components/CreatureHub.h"
 #include "game/components/LocomotionComponent.h"
+#include "game/terrain/CellValue.h"
 #include "game/terrain/TerrainSubsystem.h"
 
 using Engine::Vector3;
@@ -24,9 +24,8 @@ namespace Game
 
     bool WaterPassingPredicate::Accepts(int value, float)
     {
-        // Only the water itself lets the ray through; a content without a block type stops it.
-        const BlockType* block = BlockRegistry::Block(value);
-        return block == nullptr || dynamic_cast<const Fluid18Block*>(block) == nullptr;
+        // Only the water itself lets the ray through.
+        return CellValue::Content(value) != Fluid18Block::Index;
     }
 
     const std::function<bool(int, float)>& WaterPassingPredicate::Instance()

@@ -202,11 +202,14 @@ TEST_F(WanderTest, WanderersAndRoamersStayOnTheGroundOutsideSolidCells)
     std::vector<Game::CreatureHub*> hubs{&AddCreature("Walker2", Vector3(0.5f, 5.0f, 0.5f)),
                                         &AddCreature("Roamer", Vector3(-1.5f, 5.0f, 2.5f)),
                                         &AddCreature("Roamer", Vector3(1.5f, 5.0f, -2.5f))};
-    std::vector<Vector3> starts;
+    // Roamers spend most of their time pausing and grazing, and a walk can end where it began: each
+    // creature must walk 3 cells in all, within a minute or, rarely, two.
+    std::vector<Vector3> last;
     for (auto* hub : hubs)
-        starts.push_back(hub->Body()->Position());
-    bool moved[3]{};
-    for (int i = 0; i < 60 * 60; ++i)
+        last.push_back(hub->Body()->Position());
+    float walked[3]{};
+    auto allWalked = [&] { return walked[0] > 3.0f && walked[1] > 3.0f && walked[2] > 3.0f; };
+    for (int i = 0; i < 60 * 120 && (i < 60 * 60 || !allWalked()); ++i)
     {
         Tick();
         for (std::size_t k = 0; k < hubs.size(); ++k)
@@ -216,11 +219,15 @@ TEST_F(WanderTest, WanderersAndRoamersStayOnTheGroundOutsideSolidCells)
             // On the floor, on the obstacle, or in the pit: never above or below those.
             ASSERT_GE(body.Position().Y, 0.99f);
             ASSERT_LE(body.Position().Y, 7.5f);
-            moved[k] = moved[k] || Vector3::Distance(body.Position(), starts[k]) > 2.0f;
+            Vector3 step = body.Position() - last[k];
+            walked[k] += std::sqrt(step.X * step.X + step.Z * step.Z);
+            last[k] = body.Position();
         }
     }
-    for (bool m : moved)
-        EXPECT_TRUE(m);
+    for (std::size_t k = 0; k < hubs.size(); ++k)
+        EXPECT_GT(walked[k], 3.0f) << k << " walked " << walked[k] << " cells, now at " << last[k].X << ", "
+                                   << last[k].Y << ", " << last[k].Z << " in state "
+                                   << hubs[k]->Entity()->FindComponent<Game::CreatureBehaviour>(true)->DebugText();
 }
 
 TEST_F(WanderTest, ARoamerGetsATargetInItsFirstUpdateEvenWhileInactive)

@@ -50,6 +50,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <memory>
 #include <set>
@@ -147,6 +148,21 @@ namespace
                         list += " " + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(z) + "=" +
                                 std::to_string(CellValue::Content(LoadedTerrain()->Terrain()->ReadCell(x, y, z)));
         return list;
+    }
+
+    // What a failure message says of a body: where it is and how it moves, whether it is stuck in
+    // blocks, the nearest other creature and the collidable cells around it.
+    std::string Describe(const BodyComponent& body)
+    {
+        auto text = [](const Vector3& v)
+        { return std::to_string(v.X) + ", " + std::to_string(v.Y) + ", " + std::to_string(v.Z); };
+        float nearest = std::numeric_limits<float>::max();
+        for (CreatureHub* other : Creatures())
+            if (other->Body() != &body)
+                nearest = std::min(nearest, Vector3::Distance(other->Body()->Position(), body.Position()));
+        return "at " + text(body.Position()) + ", velocity " + text(body.Velocity()) + ", box " +
+               text(body.BoxSize()) + ", stuck for " + std::to_string(body.EmbeddedTime()) +
+               " s, nearest creature " + std::to_string(nearest) + " away, cells:" + CollidableCellsAround(body.Position());
     }
 
     // The heading of a body about the vertical axis, in radians.
@@ -280,6 +296,7 @@ namespace
         int Airborne = 0;
         int GroundedLastSecond = 0;
         bool EnteredSolid = false;
+        std::string Final; // the body as the check ends, for a failure's message
         // Stood still at the edge of the loaded terrain for a while.
         bool Waited = false;
     };
@@ -423,10 +440,7 @@ TEST(CreatureEndToEndTest, CreaturesSpawnByTheRulesRoamAreDrawnAndComeBackWhereT
                               if (!r.EnteredSolid && EntersSolidCells(body, *LoadedTerrain()->Terrain()))
                               {
                                   r.EnteredSolid = true;
-                                  ADD_FAILURE() << r.Name << " entered solid cells at " << p.X << ", " << p.Y << ", " << p.Z
-                                                << " (velocity " << body.Velocity().X << ", " << body.Velocity().Y << ", "
-                                                << body.Velocity().Z << "; box " << body.BoxSize().X << " x "
-                                                << body.BoxSize().Y << "; cells:" << CollidableCellsAround(p) << ")";
+                                  ADD_FAILURE() << r.Name << " entered solid cells " << Describe(body);
                               }
                               if (!OnLoadedTerrain(body))
                               {
@@ -440,6 +454,8 @@ TEST(CreatureEndToEndTest, CreaturesSpawnByTheRulesRoamAreDrawnAndComeBackWhereT
                                   ++r.Airborne;
                               if (roamFrames > 60 * 19 && grounded)
                                   ++r.GroundedLastSecond;
+                              if (roamFrames == 60 * 20 - 1)
+                                  r.Final = Describe(body);
                           }
                           return roamFrames >= 60 * 20;
                       }});
@@ -460,7 +476,7 @@ TEST(CreatureEndToEndTest, CreaturesSpawnByTheRulesRoamAreDrawnAndComeBackWhereT
                                   continue;
                               ++n;
                               EXPECT_LT(r.Airborne, 60 * 5) << r.Name << " is off the ground for a quarter of the time";
-                              EXPECT_GT(r.GroundedLastSecond, 0) << r.Name << " is in the air";
+                              EXPECT_GT(r.GroundedLastSecond, 0) << r.Name << " is in the air " << r.Final;
                               moved += Vector3::Distance(r.Start, r.Last) > 1.0f && r.Path > 2.0f ? 1 : 0;
                               turned += r.Turned > Pi / 4.0f ? 1 : 0;
                           }

@@ -106,7 +106,8 @@ namespace GameTests
 
     // Whether the body is inside solid cells: its box, less the 0.04 that the body's collision
     // allows on the sides and less the band at its feet in which it rises smoothly onto a step,
-    // overlaps a collision box of a collidable cell.
+    // overlaps a collision box of a collidable cell. A sideways move tests a box 0.04 shorter at
+    // each end, so a step up to the rise height and 0.04 more is climbed: the band is that high.
     inline bool EntersSolidCells(const Game::BodyComponent& body, const Game::Terrain& terrain)
     {
         Engine::BoundingBox box = body.BoundingBox();
@@ -114,7 +115,7 @@ namespace GameTests
         box.Min.Z += 0.05f;
         box.Max.X -= 0.05f;
         box.Max.Z -= 0.05f;
-        box.Min.Y += body.MaxSmoothRiseHeight() + 0.01f;
+        box.Min.Y += body.MaxSmoothRiseHeight() + 0.04f + 0.01f;
         box.Max.Y -= 0.01f;
         for (int x = Game::Terrain::ToCell(box.Min.X); x <= Game::Terrain::ToCell(box.Max.X); ++x)
             for (int y = Game::Terrain::ToCell(box.Min.Y); y <= Game::Terrain::ToCell(box.Max.Y); ++y)

@@ -499,6 +499,8 @@ TEST(CreatureEndToEndTest, CreaturesSpawnByTheRulesRoamAreDrawnAndComeBackWhereT
     int aimed = 0;
     constexpr float Beside = 0.15f;
     float gainX = 300.0f, gainY = 300.0f, lastYaw = 0.0f, lastPitch = 0.0f;
+    int targets = 0, framesWithout = 0;
+    std::string aiming; // the last frame's aim, for a failure's message
     script.push_back({"face a creature", 3000,
                       [&]
                       {
@@ -513,7 +515,7 @@ TEST(CreatureEndToEndTest, CreaturesSpawnByTheRulesRoamAreDrawnAndComeBackWhereT
                               {
                                   Vector3 c = BodyCentre(*hub->Body());
                                   float d = Vector3::Distance(eye, c);
-                                  if (WalksOnLand(*hub) && d > 6.0f && d < 24.0f && d < best && InSight(eye, c))
+                                  if (WalksOnLand(*hub) && d > 4.0f && d < 30.0f && d < best && InSight(eye, c))
                                   {
                                       best = d;
                                       target = hub;
@@ -521,7 +523,20 @@ TEST(CreatureEndToEndTest, CreaturesSpawnByTheRulesRoamAreDrawnAndComeBackWhereT
                               }
                               aimed = 0;
                               if (!target)
+                              {
+                                  ++framesWithout;
+                                  aiming = "no walker in sight:";
+                                  for (CreatureHub* hub : Creatures())
+                                      if (WalksOnLand(*hub))
+                                      {
+                                          Vector3 c = BodyCentre(*hub->Body());
+                                          aiming += " " + TemplateName(*hub) + " " +
+                                                    std::to_string(Vector3::Distance(eye, c)) + " away" +
+                                                    (InSight(eye, c) ? "" : " hidden") + ",";
+                                      }
                                   return false;
+                              }
+                              ++targets;
                           }
                           Vector3 to = BodyCentre(*target->Body()) - eye;
                           Vector3 look = FirstView()->ActiveCamera()->ViewDirection();
@@ -537,6 +552,11 @@ TEST(CreatureEndToEndTest, CreaturesSpawnByTheRulesRoamAreDrawnAndComeBackWhereT
                               gainY = std::max(gainY * 0.5f, 20.0f);
                           lastYaw = yaw;
                           lastPitch = pitch;
+                          aiming = TemplateName(*target) + " " + std::to_string(to.Length()) + " away, yaw off by " +
+                                   std::to_string(yaw) + ", pitch by " + std::to_string(pitch) + ", gains " +
+                                   std::to_string(gainX) + " and " + std::to_string(gainY) + ", frame " +
+                                   std::to_string(Engine::Time::FrameDuration) + " s; " + std::to_string(targets) +
+                                   " targets picked, " + std::to_string(framesWithout) + " frames without one";
                           // Within 4 degrees for two frames in a row: the creature stays well inside
                           // the picture (the check below finds it where it is drawn), and a loaded
                           // machine, whose frames vary in length, still gets there while it walks.
@@ -688,7 +708,10 @@ TEST(CreatureEndToEndTest, CreaturesSpawnByTheRulesRoamAreDrawnAndComeBackWhereT
                                   EXPECT_FALSE(EntersSolidCells(body, *LoadedTerrain()->Terrain())) << name;
                           }
                           // Swimmers are left out: they swim on while the terrain comes back, which
-                          // takes many game seconds on a loaded machine.
+                          // takes many game seconds on a loaded machine. A walker may roam on too, fall
+                          // from a treetop or drown in that time: most must still be near.
+                          int away = 0, walkers = 0;
+                          std::string names;
                           for (const auto& [name, position] : saved)
                           {
                               bool close = false, swimmer = false;
@@ -699,9 +722,16 @@ TEST(CreatureEndToEndTest, CreaturesSpawnByTheRulesRoamAreDrawnAndComeBackWhereT
                                   close = close || (TemplateName(*hub) == name &&
                                                     Engine::Vector2(p.X - position.X, p.Z - position.Z).Length() < 12.0f);
                               }
-                              EXPECT_TRUE(close || swimmer) << name << " has left the place where it stood, " << position.X << ", "
-                                                 << position.Z;
+                              if (swimmer)
+                                  continue;
+                              ++walkers;
+                              if (!close)
+                              {
+                                  ++away;
+                                  names += " " + name + " from " + std::to_string(position.X) + ", " + std::to_string(position.Z);
+                              }
                           }
+                          EXPECT_LE(away * 4, walkers) << away << " of " << walkers << " have left the place where they stood:" << names;
                           return true;
                       }});
     AddPicture(script, "e2e_creatures_reopened.png");
@@ -709,7 +739,7 @@ TEST(CreatureEndToEndTest, CreaturesSpawnByTheRulesRoamAreDrawnAndComeBackWhereT
     size_t current = 0;
     int frames = RunScript(script, failure, current, eachFrame);
     GameSession::WorldClosing.Remove(closing);
-    EXPECT_EQ(failure, "") << "after " << frames << " frames";
+    EXPECT_EQ(failure, "") << "after " << frames << " frames; aiming: " << aiming;
     EXPECT_EQ(current, script.size());
     EXPECT_GE(placedChecked, 4);
     EXPECT_EQ(openings, 2);

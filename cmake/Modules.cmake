@@ -97,12 +97,17 @@ function(cw_test_precompiled_header)
   endif()
 endfunction()
 
-# cw_test(<name> DIR <tests folder> MODULES <modules>... [LABELS <labels>...] [LIBS <libs>...] [SOURCES <extra>...]
-#         [ARGS <arguments for the test program>...])
-# One test binary from the .cpp files directly in DIR (not its subfolders), run by CTest as one test.
+# cw_test(<name> DIR <tests folder> | DIRS <tests folders>... MODULES <modules>... [LABELS <labels>...]
+#         [LIBS <libs>...] [SOURCES <extra>...] [ARGS <arguments for the test program>...])
+# One test binary from the .cpp files directly in each folder (not their subfolders), run by CTest as
+# one test. DIRS lets the family folders of one source folder share its test program.
 function(cw_test name)
-  cmake_parse_arguments(T "" "DIR;TIMEOUT" "MODULES;LABELS;LIBS;SOURCES;ARGS" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${T_DIR}/*.cpp)
+  cmake_parse_arguments(T "" "DIR;TIMEOUT" "DIRS;MODULES;LABELS;LIBS;SOURCES;ARGS" ${ARGN})
+  set(srcs)
+  foreach(dir IN LISTS T_DIR T_DIRS)
+    file(GLOB dir_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND srcs ${dir_srcs})
+  endforeach()
   if(NOT srcs)
     return()
   endif()

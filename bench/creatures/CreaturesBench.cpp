@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "entity/Entity.h"
-#include "game/components/BodyComponent.h"
-#include "game/components/CreatureHub.h"
+#include "game/components/body/BodyComponent.h"
+#include "game/components/creatures/CreatureHub.h"
 #include "game/shell/Updatable.h"
-#include "game/subsystems/GameClockSubsystem.h"
-#include "game/subsystems/WorldInfoSubsystem.h"
+#include "game/subsystems/sky/GameClockSubsystem.h"
+#include "game/subsystems/world/WorldInfoSubsystem.h"
 #include "game/terrain/TerrainSubsystem.h"
 #include "tests/game/support/CreatureParts.h"
 #include "tests/game/support/TestWorld.h"

@@ -12,8 +12,8 @@
 
 #include "engine/math/RandomGenerator.h"
 #include "entity/Entity.h"
-#include "game/components/BodyComponent.h"
-#include "game/subsystems/GameClockSubsystem.h"
+#include "game/components/body/BodyComponent.h"
+#include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/terrain/TerrainSubsystem.h"
 #include "tests/game/support/BodyTemplate.h"
 #include "tests/game/support/CreatureParts.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "game/blocks/BlockRegistry.h"
-#include "game/blocks/CubeBlock.h"
+#include "game/blocks/cubes/CubeBlock.h"
 #include "game/shell/LightingTables.h"
 #include "game/terrain/ChunkGeometryPass.h"
 #include "game/terrain/ChunkLightPass.h"

@@ -12,7 +12,7 @@
 #include "engine/serialization/TypeCache.h"
 #include "engine/serialization/ValueTextConverter.h"
 #include "game/blocks/BlockClasses.h"
-#include "game/blocks/FluidBlock.h"
+#include "game/blocks/shapes/FluidBlock.h"
 #include "game/shell/FrameTaskQueue.h"
 
 namespace Game

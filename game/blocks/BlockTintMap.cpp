@@ -5,7 +5,7 @@
 #include "engine/math/MathHelpers.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/BlockType.h"
-#include "game/subsystems/WeatherSubsystem.h"
+#include "game/subsystems/sky/WeatherSubsystem.h"
 #include "game/terrain/Terrain.h"
 
 namespace Game

@@ -6,7 +6,7 @@
 #include "engine/core/Exceptions.h"
 #include "engine/serialization/TypeRegistration.h"
 #include "game/blocks/BlockRegistry.h"
-#include "game/subsystems/BlockDebrisParticleSystem.h"
+#include "game/subsystems/particles/BlockDebrisParticleSystem.h"
 #include "game/terrain/CellValue.h"
 
 namespace Game

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/components/UntypedRaycast.h"
+#include "game/components/player/UntypedRaycast.h"
 
 #include <optional>
 

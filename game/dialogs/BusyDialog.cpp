@@ -2,7 +2,7 @@
 
 #include "engine/media/ContentCache.h"
 #include "game/online/CancellableProgress.h"
-#include "game/ui/LabelWidget.h"
+#include "game/ui/controls/LabelWidget.h"
 #include "game/ui/WidgetInputState.h"
 
 #include <pugixml.hpp>

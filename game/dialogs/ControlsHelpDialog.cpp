@@ -5,7 +5,7 @@
 #include "game/dialogs/DialogManager.h"
 #include "game/screens/Screen.h"
 #include "game/screens/ScreenManager.h"
-#include "game/ui/ButtonWidget.h"
+#include "game/ui/controls/ButtonWidget.h"
 #include "game/ui/WidgetInputState.h"
 
 #include <pugixml.hpp>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/ui/CanvasWidget.h"
+#include "game/ui/panels/CanvasWidget.h"
 
 namespace Game
 {

@@ -4,7 +4,7 @@
 #include "engine/platform/Time.h"
 #include "game/dialogs/Dialog.h"
 #include "game/screens/ScreenManager.h"
-#include "game/ui/ImageWidget.h"
+#include "game/ui/controls/ImageWidget.h"
 #include "game/ui/WidgetInputState.h"
 
 #include <algorithm>

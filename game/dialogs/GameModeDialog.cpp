@@ -3,7 +3,7 @@
 #include "engine/media/ContentCache.h"
 #include "game/common/EnumHelpers.h"
 #include "game/shell/TextTable.h"
-#include "game/ui/LabelWidget.h"
+#include "game/ui/controls/LabelWidget.h"
 #include "game/worlds/WorldSettings.h"
 
 #include <pugixml.hpp>

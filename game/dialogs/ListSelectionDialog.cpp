@@ -3,8 +3,8 @@
 #include "engine/media/ContentCache.h"
 #include "engine/platform/Time.h"
 #include "game/dialogs/DialogManager.h"
-#include "game/ui/LabelWidget.h"
-#include "game/ui/ListPanelWidget.h"
+#include "game/ui/controls/LabelWidget.h"
+#include "game/ui/panels/ListPanelWidget.h"
 #include "game/ui/WidgetInputState.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/dialogs/Dialog.h"
-#include "game/ui/ListItem.h"
+#include "game/ui/panels/ListItem.h"
 
 #include <functional>
 #include <memory>

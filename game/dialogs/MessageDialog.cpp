@@ -3,8 +3,8 @@
 #include "engine/core/Exceptions.h"
 #include "engine/media/ContentCache.h"
 #include "game/dialogs/DialogManager.h"
-#include "game/ui/ButtonWidget.h"
-#include "game/ui/LabelWidget.h"
+#include "game/ui/controls/ButtonWidget.h"
+#include "game/ui/controls/LabelWidget.h"
 #include "game/ui/WidgetInputState.h"
 
 #include <pugixml.hpp>

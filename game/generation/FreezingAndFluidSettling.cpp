@@ -1,12 +1,12 @@
 #include "game/generation/FreezingAndFluidSettling.h"
 
 #include "game/blocks/BlockRegistry.h"
-#include "game/blocks/FluidLikeBlock.h"
+#include "game/blocks/shapes/FluidLikeBlock.h"
 #include "game/common/SimplexNoise.h"
 #include "game/generation/ContentGenerator.h"
 #include "game/generation/FinishingPass.h"
-#include "game/subsystems/SurfaceLayerBehaviourSubsystem.h"
-#include "game/subsystems/WeatherSubsystem.h"
+#include "game/subsystems/blocks/SurfaceLayerBehaviourSubsystem.h"
+#include "game/subsystems/sky/WeatherSubsystem.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/TerrainChunk.h"
 

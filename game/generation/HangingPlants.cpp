@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/blocks/WallPlaneBlock.h"
+#include "game/blocks/shapes/WallPlaneBlock.h"
 #include "game/generation/NoiseTerrainGenerator.h"
 #include "game/generation/StepRandom.h"
 #include "game/terrain/CellFace.h"

@@ -10,7 +10,7 @@
 #include "engine/math/Vector3.h"
 #include "game/common/GameRandom.h"
 #include "game/generation/TreeShapeProfile.h"
-#include "game/subsystems/WeatherSubsystem.h"
+#include "game/subsystems/sky/WeatherSubsystem.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/TerrainBrush.h"
 

@@ -1,7 +1,7 @@
 #include "game/generation/SurfacePlants.h"
 
 #include "game/blocks/BlockRegistry.h"
-#include "game/blocks/FluidLikeBlock.h"
+#include "game/blocks/shapes/FluidLikeBlock.h"
 #include "game/common/GameRandom.h"
 #include "game/generation/FinishingPass.h"
 #include "game/generation/NoiseTerrainGenerator.h"

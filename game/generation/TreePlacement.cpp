@@ -11,7 +11,7 @@
 #include "game/generation/PlantGenerationData.h"
 #include "game/generation/StepRandom.h"
 #include "game/generation/TerrainGeneratorD.h"
-#include "game/subsystems/WeatherSubsystem.h"
+#include "game/subsystems/sky/WeatherSubsystem.h"
 #include "game/terrain/TerrainBrush.h"
 #include "game/terrain/TerrainChunk.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "game/blocks/BlockRegistry.h"
-#include "game/blocks/FluidLikeBlock.h"
+#include "game/blocks/shapes/FluidLikeBlock.h"
 #include "game/generation/NoiseTerrainGenerator.h"
 #include "game/generation/StepRandom.h"
 #include "game/terrain/TerrainChunk.h"

@@ -10,7 +10,7 @@
 #include "game/shell/GameSession.h"
 #include "game/shell/MusicPlayer.h"
 #include "game/shell/SettingsManager.h"
-#include "game/subsystems/AudioSubsystem.h"
+#include "game/subsystems/audio/AudioSubsystem.h"
 #include "game/ui/WidgetInputState.h"
 
 #include <pugixml.hpp>

@@ -8,9 +8,9 @@
 #include "game/dialogs/ControlsHelpDialog.h"
 #include "game/dialogs/DialogManager.h"
 #include "game/screens/ScreenManager.h"
-#include "game/ui/ButtonWidget.h"
-#include "game/ui/LabelWidget.h"
-#include "game/ui/ListPanelWidget.h"
+#include "game/ui/controls/ButtonWidget.h"
+#include "game/ui/controls/LabelWidget.h"
+#include "game/ui/panels/ListPanelWidget.h"
 #include "game/ui/WidgetInputState.h"
 
 #include <algorithm>

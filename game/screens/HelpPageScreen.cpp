@@ -3,9 +3,9 @@
 #include "engine/media/ContentCache.h"
 #include "game/screens/HelpIndexScreen.h"
 #include "game/screens/ScreenManager.h"
-#include "game/ui/ButtonWidget.h"
-#include "game/ui/LabelWidget.h"
-#include "game/ui/ScrollPanelWidget.h"
+#include "game/ui/controls/ButtonWidget.h"
+#include "game/ui/controls/LabelWidget.h"
+#include "game/ui/panels/ScrollPanelWidget.h"
 #include "game/ui/WidgetInputState.h"
 
 #include <pugixml.hpp>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Exceptions.h"
-#include "game/ui/CanvasWidget.h"
+#include "game/ui/panels/CanvasWidget.h"
 
 #include <any>
 #include <memory>

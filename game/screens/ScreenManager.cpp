@@ -13,7 +13,7 @@
 #include "game/screens/WorldLoadingScreen.h"
 #include "game/shell/FrameTaskQueue.h"
 #include "game/shell/SettingsManager.h"
-#include "game/ui/CanvasWidget.h"
+#include "game/ui/panels/CanvasWidget.h"
 #include "game/ui/WidgetInputState.h"
 
 #include <algorithm>

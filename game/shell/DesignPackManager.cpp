@@ -7,7 +7,7 @@
 #include "entity/XmlHelpers.h"
 #include "game/common/ZipArchive.h"
 #include "game/shell/ContentPackManager.h"
-#include "game/subsystems/VoxelDesignSubsystem.h"
+#include "game/subsystems/blocks/VoxelDesignSubsystem.h"
 
 #include <pugixml.hpp>
 

@@ -25,7 +25,7 @@
 #include "game/shell/SettingsManager.h"
 #include "game/shell/SoundHelper.h"
 #include "game/shell/TextTable.h"
-#include "game/ui/TextEntryOverlay.h"
+#include "game/ui/controls/TextEntryOverlay.h"
 #include "game/worlds/WorldStore.h"
 #include "game/worlds/WorldVersionManager.h"
 

@@ -21,7 +21,7 @@
 #include "game/shell/ContentTableManager.h"
 #include "game/shell/SettingsManager.h"
 #include "game/shell/UpdateSubsystem.h"
-#include "game/subsystems/WorldInfoSubsystem.h"
+#include "game/subsystems/world/WorldInfoSubsystem.h"
 #include "game/worlds/WorldFile.h"
 #include "game/worlds/WorldInfo.h"
 #include "game/worlds/WorldStore.h"

@@ -13,7 +13,7 @@
 #include "game/shell/GameApp.h"
 #include "game/shell/GameSession.h"
 #include "game/shell/SettingsManager.h"
-#include "game/ui/CanvasWidget.h"
+#include "game/ui/panels/CanvasWidget.h"
 
 #include <malloc.h>
 

@@ -13,7 +13,7 @@
 #include "engine/platform/Window.h"
 #include "entity/Entity.h"
 #include "entity/EntityContainer.h"
-#include "game/components/PlayerGuiComponent.h"
+#include "game/components/player/PlayerGuiComponent.h"
 #include "game/screens/ScreenManager.h"
 #include "game/shell/AtomicFile.h"
 #include "game/shell/GameSession.h"

@@ -9,9 +9,9 @@
 #include "engine/platform/FileStorage.h"
 #include "entity/ValueTree.h"
 #include "game/shell/ContentPackManager.h"
-#include "game/components/ModelComponent.h"
+#include "game/components/models/ModelComponent.h"
 #include "game/shell/ContentTableManager.h"
-#include "game/subsystems/PlayerData.h"
+#include "game/subsystems/world/PlayerData.h"
 
 #include <algorithm>
 #include <array>

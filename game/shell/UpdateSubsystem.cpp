@@ -7,7 +7,7 @@
 #include "entity/Entity.h"
 #include "entity/EntityContainer.h"
 #include "game/shell/Updatable.h"
-#include "game/subsystems/GameClockSubsystem.h"
+#include "game/subsystems/sky/GameClockSubsystem.h"
 
 namespace Game
 {

@@ -8,8 +8,8 @@
 #include "engine/math/Frustum.h"
 #include "engine/platform/Window.h"
 #include "game/shell/SettingsManager.h"
-#include "game/ui/GameViewWidget.h"
-#include "game/ui/WorldViewWidget.h"
+#include "game/ui/views/GameViewWidget.h"
+#include "game/ui/views/WorldViewWidget.h"
 
 namespace Game
 {

@@ -1,8 +1,8 @@
 #include "game/view/FirstPersonCamera.h"
 
-#include "game/components/CreatureHub.h"
-#include "game/components/CreatureModelComponent.h"
-#include "game/ui/GameViewWidget.h"
+#include "game/components/creatures/CreatureHub.h"
+#include "game/components/models/CreatureModelComponent.h"
+#include "game/ui/views/GameViewWidget.h"
 
 namespace Game
 {

@@ -9,11 +9,11 @@
 #include "entity/EntityContainer.h"
 #include "entity/ValueTree.h"
 #include "game/shell/GameSession.h"
-#include "game/subsystems/PlayerData.h"
-#include "game/subsystems/PlayerRegistrySubsystem.h"
+#include "game/subsystems/world/PlayerData.h"
+#include "game/subsystems/world/PlayerRegistrySubsystem.h"
 #include "game/terrain/TerrainSubsystem.h"
-#include "game/ui/GameViewWidget.h"
-#include "game/ui/GameViewsContainerWidget.h"
+#include "game/ui/views/GameViewWidget.h"
+#include "game/ui/views/GameViewsContainerWidget.h"
 #include "game/view/Camera.h"
 
 namespace Game

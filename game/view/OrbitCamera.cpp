@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "engine/math/MathHelpers.h"
-#include "game/components/CreatureHub.h"
-#include "game/components/PlayerComponent.h"
-#include "game/components/PlayerInputComponent.h"
-#include "game/subsystems/PlayerData.h"
-#include "game/ui/GameViewWidget.h"
+#include "game/components/creatures/CreatureHub.h"
+#include "game/components/player/PlayerComponent.h"
+#include "game/components/player/PlayerInputComponent.h"
+#include "game/subsystems/world/PlayerData.h"
+#include "game/ui/views/GameViewWidget.h"
 #include "game/view/GameViewsSubsystem.h"
 #include "game/view/ThirdPersonCamera.h"
 

@@ -1,7 +1,7 @@
 #include "game/view/SpawnPositionCamera.h"
 
-#include "game/subsystems/PlayerData.h"
-#include "game/ui/GameViewWidget.h"
+#include "game/subsystems/world/PlayerData.h"
+#include "game/ui/views/GameViewWidget.h"
 
 namespace Game
 {

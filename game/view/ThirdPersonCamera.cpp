@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "game/blocks/BlockRegistry.h"
-#include "game/components/BodyComponent.h"
-#include "game/components/CreatureHub.h"
-#include "game/components/CreatureModelComponent.h"
+#include "game/components/body/BodyComponent.h"
+#include "game/components/creatures/CreatureHub.h"
+#include "game/components/models/CreatureModelComponent.h"
 #include "game/terrain/TerrainSubsystem.h"
-#include "game/ui/GameViewWidget.h"
+#include "game/ui/views/GameViewWidget.h"
 #include "game/view/GameViewsSubsystem.h"
 
 namespace Game

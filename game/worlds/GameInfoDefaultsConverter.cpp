@@ -5,7 +5,7 @@
 #include "engine/math/MathHelpers.h"
 #include "engine/serialization/TextForms.h"
 #include "engine/serialization/TypeNames.h"
-#include "game/subsystems/SeasonSubsystem.h"
+#include "game/subsystems/sky/SeasonSubsystem.h"
 #include "game/worlds/WorldFile.h"
 #include "game/worlds/WorldSettings.h"
 

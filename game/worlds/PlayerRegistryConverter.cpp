@@ -5,8 +5,8 @@
 
 #include "entity/EntityNames.h"
 #include "entity/XmlHelpers.h"
-#include "game/subsystems/PlayerData.h"
-#include "game/subsystems/PlayerRegistrySubsystem.h"
+#include "game/subsystems/world/PlayerData.h"
+#include "game/subsystems/world/PlayerRegistrySubsystem.h"
 #include "game/worlds/WorldFile.h"
 #include "game/worlds/WorldFormatNames.h"
 #include "game/worlds/WorldSettings.h"

@@ -7,7 +7,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/serialization/ValueTextConverter.h"
 #include "entity/EntityNames.h"
-#include "game/components/FrameComponent.h"
+#include "game/components/body/FrameComponent.h"
 #include "game/worlds/WorldFormatNames.h"
 
 namespace Game

@@ -19,7 +19,7 @@
 #include "game/common/ZipArchive.h"
 #include "game/shell/AtomicFile.h"
 #include "game/shell/ContentTableManager.h"
-#include "game/subsystems/WorldInfoSubsystem.h"
+#include "game/subsystems/world/WorldInfoSubsystem.h"
 #include "game/terrain/ChunkFile.h"
 #include "game/worlds/WorldFile.h"
 #include "game/worlds/WorldInfo.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/core/Exceptions.h"
-#include "game/subsystems/EntityStorageSubsystem.h"
+#include "game/subsystems/world/EntityStorageSubsystem.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

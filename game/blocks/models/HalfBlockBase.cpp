@@ -3,7 +3,7 @@
 #include "engine/core/Exceptions.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/models/ModelBlockRecipe.h"
-#include "game/subsystems/ParticleSystemBase.h"
+#include "game/subsystems/particles/ParticleSystemBase.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/TerrainChunkGeometry.h"
 #include "game/terrain/TerrainMesher.h"

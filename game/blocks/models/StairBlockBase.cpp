@@ -2,7 +2,7 @@
 
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/models/ModelBlockRecipe.h"
-#include "game/subsystems/ParticleSystemBase.h"
+#include "game/subsystems/particles/ParticleSystemBase.h"
 #include "game/terrain/CellFace.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/TerrainChunkGeometry.h"

@@ -7,7 +7,7 @@
 #include "engine/serialization/TypeRegistration.h"
 #include "game/blocks/BlockClasses.h"
 #include "game/blocks/BlockRegistry.h"
-#include "game/blocks/CubeBlock.h"
+#include "game/blocks/cubes/CubeBlock.h"
 
 namespace
 {

@@ -7,8 +7,8 @@
 #include "engine/serialization/TypeRegistration.h"
 #include "game/blocks/BlockClasses.h"
 #include "game/blocks/BlockRegistry.h"
-#include "game/blocks/CubeBlock.h"
-#include "game/blocks/FluidLikeBlock.h"
+#include "game/blocks/cubes/CubeBlock.h"
+#include "game/blocks/shapes/FluidLikeBlock.h"
 #include "game/terrain/CellValue.h"
 
 namespace

@@ -5,8 +5,8 @@
 #include "engine/core/Exceptions.h"
 #include "game/blocks/BlockClasses.h"
 #include "game/blocks/BlockRegistry.h"
-#include "game/blocks/CubeBlock.h"
-#include "game/subsystems/BlockDebrisParticleSystem.h"
+#include "game/blocks/cubes/CubeBlock.h"
+#include "game/subsystems/particles/BlockDebrisParticleSystem.h"
 #include "game/terrain/CellValue.h"
 
 namespace

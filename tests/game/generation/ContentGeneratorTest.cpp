@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/generation/ContentGenerator.h"
-#include "game/subsystems/WeatherSubsystem.h"
+#include "game/subsystems/sky/WeatherSubsystem.h"
 #include "game/worlds/WorldFormatVersions.h"
 #include "game/worlds/WorldSettings.h"
 

@@ -6,7 +6,7 @@
 #include "engine/math/Point2.h"
 #include "game/common/GameRandom.h"
 #include "game/generation/TerrainGeneratorD.h"
-#include "game/subsystems/WeatherSubsystem.h"
+#include "game/subsystems/sky/WeatherSubsystem.h"
 #include "game/terrain/TerrainChunk.h"
 #include "tests/game/generation/GenerationWorld.h"
 

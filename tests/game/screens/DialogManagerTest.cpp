@@ -5,7 +5,7 @@
 #include "game/dialogs/Dialog.h"
 #include "game/dialogs/DialogManager.h"
 #include "game/screens/ScreenManager.h"
-#include "game/ui/CanvasWidget.h"
+#include "game/ui/panels/CanvasWidget.h"
 #include "game/ui/WidgetInputState.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "engine/platform/Time.h"
 #include "game/screens/ScreenManager.h"
 #include "game/shell/SettingsManager.h"
-#include "game/ui/CanvasWidget.h"
+#include "game/ui/panels/CanvasWidget.h"
 
 #include <gtest/gtest.h>
 

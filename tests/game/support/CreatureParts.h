@@ -16,7 +16,7 @@
 #include "engine/math/RandomGenerator.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/BlockType.h"
-#include "game/components/BodyComponent.h"
+#include "game/components/body/BodyComponent.h"
 #include "game/generation/ContentGenerator.h"
 #include "game/terrain/ChunkLightPass.h"
 #include "game/terrain/Terrain.h"

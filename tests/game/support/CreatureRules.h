@@ -13,9 +13,9 @@
 #include "engine/math/Vector3.h"
 #include "entity/Entity.h"
 #include "entity/TemplateObject.h"
-#include "game/components/BodyComponent.h"
-#include "game/components/CreatureHub.h"
-#include "game/subsystems/CreatureSpawnSubsystem.h"
+#include "game/components/body/BodyComponent.h"
+#include "game/components/creatures/CreatureHub.h"
+#include "game/subsystems/world/CreatureSpawnSubsystem.h"
 #include "game/terrain/Terrain.h"
 
 namespace GameTests

@@ -10,7 +10,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/media/data/Image.h"
-#include "game/subsystems/SkySubsystem.h"
+#include "game/subsystems/sky/SkySubsystem.h"
 
 namespace GameTests
 {

@@ -3,7 +3,7 @@
 #include "engine/math/Frustum.h"
 #include "engine/math/Matrix.h"
 #include "engine/math/Vector4.h"
-#include "game/ui/GameViewWidget.h"
+#include "game/ui/views/GameViewWidget.h"
 #include "game/view/Camera.h"
 #include "tests/game/support/TestView.h"
 

@@ -8,7 +8,7 @@
 #include "engine/math/Matrix.h"
 #include "engine/math/Vector2.h"
 #include "entity/ValueTree.h"
-#include "game/ui/GameViewWidget.h"
+#include "game/ui/views/GameViewWidget.h"
 #include "game/shell/GameSession.h"
 #include "tests/support/ShippedContent.h"
 

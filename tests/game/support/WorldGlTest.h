@@ -17,7 +17,7 @@
 #include "engine/platform/Time.h"
 #include "game/generation/ContentGenerator.h"
 #include "game/shell/SettingsManager.h"
-#include "game/subsystems/SkySubsystem.h"
+#include "game/subsystems/sky/SkySubsystem.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainChunk.h"
 #include "game/terrain/TerrainSubsystem.h"

@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "game/blocks/FaceConductorBlock.h"
-#include "game/subsystems/CircuitBlockInterface.h"
-#include "game/subsystems/CircuitSubsystem.h"
+#include "game/blocks/shapes/FaceConductorBlock.h"
+#include "game/subsystems/circuits/CircuitBlockInterface.h"
+#include "game/subsystems/circuits/CircuitSubsystem.h"
 #include "game/worlds/WorldPalette.h"
 #include "tests/game/terrain/support/MesherTest.h"
 

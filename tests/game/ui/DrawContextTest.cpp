@@ -1,7 +1,7 @@
 #include "game/ui/DrawContext.h"
 #include "engine/core/Exceptions.h"
 #include "engine/graphics/GraphicsDevice.h"
-#include "game/ui/CanvasWidget.h"
+#include "game/ui/panels/CanvasWidget.h"
 #include "tests/game/ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>

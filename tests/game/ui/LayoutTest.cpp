@@ -1,8 +1,8 @@
 #include "engine/core/Exceptions.h"
 #include "engine/math/Matrix.h"
-#include "game/ui/CanvasWidget.h"
-#include "game/ui/GridPanelWidget.h"
-#include "game/ui/StackPanelWidget.h"
+#include "game/ui/panels/CanvasWidget.h"
+#include "game/ui/panels/GridPanelWidget.h"
+#include "game/ui/panels/StackPanelWidget.h"
 #include "tests/game/ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "engine/core/Exceptions.h"
 #include "engine/math/Matrix.h"
-#include "game/ui/CanvasWidget.h"
+#include "game/ui/panels/CanvasWidget.h"
 #include "game/ui/WidgetInputState.h"
 #include "tests/game/ui/UiTestSupport.h"
 

@@ -2,7 +2,7 @@
 #include "engine/platform/Dispatcher.h"
 #include "engine/platform/TextEntry.h"
 #include "game/shell/SettingsManager.h"
-#include "game/ui/CanvasWidget.h"
+#include "game/ui/panels/CanvasWidget.h"
 #include "tests/engine/platform/InputTestWindow.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "engine/core/Exceptions.h"
-#include "game/ui/CanvasWidget.h"
-#include "game/ui/LabelWidget.h"
-#include "game/ui/StackPanelWidget.h"
+#include "game/ui/panels/CanvasWidget.h"
+#include "game/ui/controls/LabelWidget.h"
+#include "game/ui/panels/StackPanelWidget.h"
 #include "game/ui/WidgetTypes.h"
 #include "tests/game/ui/UiTestSupport.h"
 

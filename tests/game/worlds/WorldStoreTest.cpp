@@ -18,7 +18,7 @@
 #include "game/shell/ExternalContentManager.h"
 #include "game/shell/SkinPackManager.h"
 #include "game/shell/TexturePackManager.h"
-#include "game/subsystems/WorldInfoSubsystem.h"
+#include "game/subsystems/world/WorldInfoSubsystem.h"
 #include "game/terrain/ChunkFile.h"
 #include "game/worlds/WorldFile.h"
 #include "game/worlds/WorldInfo.h"

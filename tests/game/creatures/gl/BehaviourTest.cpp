@@ -4,12 +4,12 @@
 #include <limits>
 
 #include "entity/Entity.h"
-#include "game/components/BodyComponent.h"
-#include "game/components/CreatureBehaviour.h"
-#include "game/components/CreatureModelComponent.h"
-#include "game/components/HealthComponent.h"
-#include "game/components/LocomotionComponent.h"
-#include "game/components/WanderBehaviour.h"
+#include "game/components/body/BodyComponent.h"
+#include "game/components/creatures/behaviours/CreatureBehaviour.h"
+#include "game/components/models/CreatureModelComponent.h"
+#include "game/components/creatures/HealthComponent.h"
+#include "game/components/body/LocomotionComponent.h"
+#include "game/components/creatures/behaviours/WanderBehaviour.h"
 #include "game/terrain/TerrainChunk.h"
 #include "tests/game/creatures/gl/CreatureWorld.h"
 

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "entity/EntityTypes.h"
-#include "game/components/CreatureHub.h"
+#include "game/components/creatures/CreatureHub.h"
 #include "game/shell/Updatable.h"
-#include "game/subsystems/WorldInfoSubsystem.h"
+#include "game/subsystems/world/WorldInfoSubsystem.h"
 #include "game/terrain/ChunkLightPass.h"
-#include "tests/game/components/gl/BodyTestWorld.h"
+#include "tests/game/components/BodyTestWorld.h"
 #include "tests/game/support/CreatureParts.h"
 
 namespace GameTests

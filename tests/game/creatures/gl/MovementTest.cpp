@@ -6,11 +6,11 @@
 #include <thread>
 
 #include "entity/Entity.h"
-#include "game/components/BodyComponent.h"
-#include "game/components/BodyMotionComponent.h"
-#include "game/components/LocomotionComponent.h"
-#include "game/components/SteeringComponent.h"
-#include "game/subsystems/PathfindingSubsystem.h"
+#include "game/components/body/BodyComponent.h"
+#include "game/components/body/BodyMotionComponent.h"
+#include "game/components/body/LocomotionComponent.h"
+#include "game/components/creatures/SteeringComponent.h"
+#include "game/subsystems/world/PathfindingSubsystem.h"
 #include "tests/game/creatures/gl/CreatureWorld.h"
 
 using Engine::Vector3;

@@ -8,9 +8,9 @@
 #include "game/dialogs/MessageDialog.h"
 #include "game/shell/FrameTaskQueue.h"
 #include "game/shell/GameApp.h"
-#include "game/ui/ButtonWidget.h"
-#include "game/ui/LabelWidget.h"
-#include "game/ui/ListPanelWidget.h"
+#include "game/ui/controls/ButtonWidget.h"
+#include "game/ui/controls/LabelWidget.h"
+#include "game/ui/panels/ListPanelWidget.h"
 #include "game/worlds/WorldSettings.h"
 #include "tests/game/screens/gl/InterfaceGlTest.h"
 

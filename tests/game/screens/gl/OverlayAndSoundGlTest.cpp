@@ -7,7 +7,7 @@
 #include "engine/platform/TextEntry.h"
 #include "game/shell/MusicPlayer.h"
 #include "game/shell/SoundHelper.h"
-#include "game/ui/TextEntryOverlay.h"
+#include "game/ui/controls/TextEntryOverlay.h"
 #include "tests/game/screens/gl/InterfaceGlTest.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // scrolling.
 #include "engine/media/data/GlyphFont.h"
 #include "engine/platform/Clipboard.h"
-#include "game/ui/TextBoxWidget.h"
+#include "game/ui/controls/TextBoxWidget.h"
 #include "game/ui/WidgetInputState.h"
 #include "tests/game/screens/gl/InterfaceGlTest.h"
 

@@ -19,7 +19,7 @@
 #include "game/shell/GameTypes.h"
 #include "game/shell/SkinPackManager.h"
 #include "game/shell/TexturePackCache.h"
-#include "game/subsystems/PlayerData.h"
+#include "game/subsystems/world/PlayerData.h"
 #include "tests/engine/graphics/gl/GraphicsGlFixture.h"
 #include "tests/support/ShippedContent.h"
 #include "tests/support/TempFolder.h"

@@ -11,7 +11,7 @@
 #include "engine/math/Point3.h"
 #include "engine/media/data/Image.h"
 #include "game/blocks/BlockRegistry.h"
-#include "game/subsystems/SkySubsystem.h"
+#include "game/subsystems/sky/SkySubsystem.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainChunk.h"
 #include "game/terrain/TerrainChunkGeometry.h"

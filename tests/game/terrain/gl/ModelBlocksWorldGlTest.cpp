@@ -18,7 +18,7 @@
 #include "game/blocks/models/PlainModelBlocks.h"
 #include "game/blocks/models/StairBlockBase.h"
 #include "game/generation/ContentGenerator.h"
-#include "game/subsystems/SkySubsystem.h"
+#include "game/subsystems/sky/SkySubsystem.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainChunk.h"

@@ -6,11 +6,11 @@
 #include <fstream>
 
 #include "engine/media/data/ImageFileFormat.h"
-#include "game/blocks/CornerTintedCubeBlock.h"
-#include "game/blocks/CrossSpriteBlock.h"
-#include "game/blocks/FluidLikeBlock.h"
-#include "game/blocks/PaintableCubeBlock.h"
-#include "game/blocks/TintedCubeBlock.h"
+#include "game/blocks/cubes/CornerTintedCubeBlock.h"
+#include "game/blocks/shapes/CrossSpriteBlock.h"
+#include "game/blocks/shapes/FluidLikeBlock.h"
+#include "game/blocks/cubes/PaintableCubeBlock.h"
+#include "game/blocks/cubes/TintedCubeBlock.h"
 #include "game/terrain/CellValue.h"
 #include "tests/game/support/TestCamera.h"
 #include "tests/game/terrain/gl/BlockWorldGlTest.h"

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "engine/platform/Time.h"
-#include "game/subsystems/PlayerData.h"
-#include "game/subsystems/PlayerRegistrySubsystem.h"
-#include "game/ui/GameViewWidget.h"
-#include "game/ui/GameViewsContainerWidget.h"
-#include "game/ui/WorldViewWidget.h"
+#include "game/subsystems/world/PlayerData.h"
+#include "game/subsystems/world/PlayerRegistrySubsystem.h"
+#include "game/ui/views/GameViewWidget.h"
+#include "game/ui/views/GameViewsContainerWidget.h"
+#include "game/ui/views/WorldViewWidget.h"
 #include "game/view/DrawSubsystem.h"
 #include "game/view/GameViewsSubsystem.h"
 #include "game/view/ScriptedCamera.h"

@@ -22,7 +22,7 @@
 #include "entity/ValueTree.h"
 #include "game/shell/GameSession.h"
 #include "game/shell/SettingsManager.h"
-#include "game/subsystems/WorldInfoSubsystem.h"
+#include "game/subsystems/world/WorldInfoSubsystem.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/CompressedChunkStore.h"
 #include "game/terrain/TerrainChunk.h"

@@ -1,0 +1,169 @@
+#include "game/blocks/shapes/PaintableSixteenthLayerBlock.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "game/blocks/BlockRegistry.h"
+#include "game/blocks/CraftingRecipe.h"
+#include "game/blocks/CraftingRecipeBook.h"
+#include "game/blocks/models/PaintFilledShellBlock.h"
+#include "game/subsystems/particles/BlockDebrisParticleSystem.h"
+#include "game/terrain/CellValue.h"
+#include "game/terrain/TerrainChunkGeometry.h"
+#include "game/terrain/TerrainMesher.h"
+#include "game/view/PaletteSubsystem.h"
+
+namespace Game
+{
+    namespace
+    {
+        constexpr const char* PaintDescription = "Paints the carpet ";
+        constexpr const char* CleanDescription = "Cleans the paint off the carpet";
+
+        int Colour(int value)
+        {
+            return PaintableSixteenthLayerBlock::GetColor(CellValue::Data(value));
+        }
+
+        // What one use costs a container: a quarter of its life, at least one step.
+        int UseDamage(const BlockType& container)
+        {
+            return std::max(1, container.Durability / 4);
+        }
+    } // namespace
+
+    PaintableSixteenthLayerBlock::PaintableSixteenthLayerBlock()
+        : LayerBoxes{Engine::BoundingBox(Engine::Vector3(0.0f), Engine::Vector3(1.0f, 0.0625f, 1.0f))}
+    {
+    }
+
+    std::span<const Engine::BoundingBox> PaintableSixteenthLayerBlock::GetCollisionBoxes(TerrainSubsystem*, int) const
+    {
+        return LayerBoxes;
+    }
+
+    std::unique_ptr<ParticleSystemBase>
+    PaintableSixteenthLayerBlock::CreateDebrisParticles(TerrainSubsystem* terrain, const Engine::Vector3& position,
+                                                        int value, float strength) const
+    {
+        return std::make_unique<BlockDebrisParticleSystem>(terrain, position, strength, DebrisSize,
+                                                           PaletteSubsystem::PaletteColourFromTerrain(terrain, Colour(value)),
+                                                           AtlasSlot);
+    }
+
+    void PaintableSixteenthLayerBlock::CollectDrops(TerrainSubsystem*, int oldValue, int, int toolLevel,
+                                                    Engine::GrowableList<BlockDropEntry>& drops, bool& showDebris)
+    {
+        showDebris = true;
+        if (toolLevel < RequiredToolLevel)
+            return;
+        drops.Add(BlockDropEntry{CellValue::Make(Index, 0, CellValue::Data(oldValue)), 1});
+    }
+
+    void PaintableSixteenthLayerBlock::DrawAsItem(Engine::BatchRenderer3D& renderer, int value, Engine::Color color,
+                                                  float size, const Engine::Matrix& matrix,
+                                                  const BlockDrawContext* context) const
+    {
+        const Engine::Color c = color * PaletteSubsystem::PaletteColourFromDrawContext(context, Colour(value));
+        BlockRegistry::DrawCubeBlock(renderer, value, Engine::Vector3(size, 0.0625f * size, size), matrix, c, c,
+                                     context);
+    }
+
+    void PaintableSixteenthLayerBlock::EmitTerrainGeometry(TerrainMesher& generator, TerrainGeometry& geometry,
+                                                           int value, int x, int y, int z) const
+    {
+        const Engine::Color c = PaletteSubsystem::WorldPaletteColourColourIndex(generator, Colour(value));
+        generator.GenerateCubeVerticesWithHeights(*this, value, x, y, z, 0.0625f, 0.0625f, 0.0625f, 0.0625f, c, c, c, c,
+                                                  c, -1, geometry.OpaqueSubsetsByFace);
+    }
+
+    bool PaintableSixteenthLayerBlock::SeeThroughFace(TerrainMesher*, int face, int) const
+    {
+        return face != 5;
+    }
+
+    std::shared_ptr<CraftingRecipe> PaintableSixteenthLayerBlock::MatchOwnRecipe(TerrainSubsystem* terrain,
+                                                                                 std::span<const std::string> ingredients,
+                                                                                 float heatLevel, float) const
+    {
+        if (heatLevel < 1.0f)
+            return nullptr;
+        int given = 0;
+        for (const std::string& ingredient : ingredients)
+            if (!ingredient.empty())
+                ++given;
+        if (given != 2)
+            return nullptr;
+
+        const BlockType& paintBlock = *BlockRegistry::Block(PaintContent);
+        const BlockType& cleanerBlock = *BlockRegistry::Block(CleanerContent);
+        std::optional<int> layer, paint, cleaner;
+        for (const std::string& ingredient : ingredients)
+        {
+            if (ingredient.empty())
+                continue;
+            std::string name;
+            std::optional<int> data;
+            CraftingRecipeBook::SplitIngredientStringName(ingredient, name, data);
+            // A block without a crafting id (an unused content) is never an ingredient.
+            auto is = [&name](const BlockType& block) { return !block.CraftingId.empty() && name == block.CraftingId; };
+            if (is(*this))
+                layer = CellValue::Make(Index, 0, data.value_or(0));
+            else if (is(paintBlock))
+                paint = CellValue::Make(PaintContent, 0, data.value_or(0));
+            else if (is(cleanerBlock))
+                cleaner = CellValue::Make(CleanerContent, 0, data.value_or(0));
+        }
+        if (!layer)
+            return nullptr;
+
+        auto recipe = std::make_shared<CraftingRecipe>();
+        const int c = CellValue::Data(*layer);
+        if (paint)
+        {
+            const int d = Colour(*paint);
+            const int n = PaintFilledShellBlock::MixColours(c, d);
+            if (n != c)
+            {
+                recipe->ResultValue = CellValue::Make(Index, 0, n);
+                recipe->ResultCount = 1;
+                recipe->RemainsValue = BlockRegistry::DamageItem(
+                    CellValue::Make(PaintContent, 0, d), paintBlock.GetDataCounter(*paint) + UseDamage(paintBlock));
+                recipe->RemainsCount = 1;
+                recipe->RequiredHeatLevel = 1.0f;
+                recipe->Description = PaintDescription + PaletteSubsystem::PaintedDisplayName(terrain, d, "");
+                std::copy_n(ingredients.begin(), std::min(ingredients.size(), recipe->Ingredients.size()),
+                            recipe->Ingredients.begin());
+                return recipe;
+            }
+        }
+        if (cleaner && c != 0)
+        {
+            recipe->ResultValue = CellValue::Make(Index, 0, 0);
+            recipe->ResultCount = 1;
+            recipe->RemainsValue =
+                BlockRegistry::DamageItem(CellValue::Make(CleanerContent, 0, 0),
+                                          cleanerBlock.GetDataCounter(*cleaner) + UseDamage(cleanerBlock));
+            recipe->RemainsCount = 1;
+            recipe->RequiredHeatLevel = 1.0f;
+            recipe->Description = CleanDescription;
+            std::copy_n(ingredients.begin(), std::min(ingredients.size(), recipe->Ingredients.size()),
+                        recipe->Ingredients.begin());
+            return recipe;
+        }
+        return nullptr;
+    }
+
+    std::vector<int> PaintableSixteenthLayerBlock::EnumerateCatalogValues() const
+    {
+        std::vector<int> values;
+        for (int i = 0; i < 16; ++i)
+            values.push_back(CellValue::Make(Index, 0, i));
+        return values;
+    }
+
+    std::string PaintableSixteenthLayerBlock::GetDisplayName(TerrainSubsystem* terrain, int value) const
+    {
+        return PaletteSubsystem::PaintedDisplayName(terrain, Colour(value), DisplayName);
+    }
+} // namespace Game

@@ -1,0 +1,713 @@
+#include "game/components/player/PlayerGuiComponent.h"
+
+#include "engine/math/MathHelpers.h"
+#include "engine/math/Matrix.h"
+#include "engine/media/ContentCache.h"
+#include "engine/platform/Time.h"
+#include "entity/Entity.h"
+#include "entity/EntityContainer.h"
+#include "entity/ValueTree.h"
+#include "game/blocks/BlockRegistry.h"
+#include "game/blocks/BlockType.h"
+#include "game/components/body/BodyComponent.h"
+#include "game/components/body/BodyMotionComponent.h"
+#include "game/components/inventories/CraftingGridInventory.h"
+#include "game/components/inventories/CreativeInventory.h"
+#include "game/components/models/CreatureModelComponent.h"
+#include "game/components/player/FluComponent.h"
+#include "game/components/creatures/HealthComponent.h"
+#include "game/components/inventories/InventorySlots.h"
+#include "game/components/player/MinerComponent.h"
+#include "game/components/player/PlayerComponent.h"
+#include "game/components/player/PlayerInputComponent.h"
+#include "game/components/player/SicknessComponent.h"
+#include "game/components/player/SleepComponent.h"
+#include "game/components/player/VitalStatsComponent.h"
+#include "game/dialogs/ControlsHelpDialog.h"
+#include "game/dialogs/DialogManager.h"
+#include "game/dialogs/GameMenuDialog.h"
+#include "game/screens/ScreenManager.h"
+#include "game/shell/ScreenCapture.h"
+#include "game/shell/SettingsManager.h"
+#include "game/shell/TextTable.h"
+#include "game/subsystems/audio/AudioSubsystem.h"
+#include "game/subsystems/blocks/BlockBehaviourRegistry.h"
+#include "game/subsystems/blocks/BlockBehaviourSubsystem.h"
+#include "game/subsystems/world/PlayerData.h"
+#include "game/subsystems/sky/SkySubsystem.h"
+#include "game/subsystems/sky/TimeOfDaySubsystem.h"
+#include "game/subsystems/sky/WeatherSubsystem.h"
+#include "game/subsystems/world/WorldInfoSubsystem.h"
+#include "game/terrain/CellValue.h"
+#include "game/terrain/TerrainSubsystem.h"
+#include "game/ui/controls/ButtonWidget.h"
+#include "game/ui/ContainerWidget.h"
+#include "game/ui/inventory/CraftingTablePanelWidget.h"
+#include "game/ui/inventory/CreativeInventoryWidget.h"
+#include "game/ui/views/GameViewWidget.h"
+#include "game/ui/inventory/HotBarWidget.h"
+#include "game/ui/controls/LabelWidget.h"
+#include "game/ui/panels/ReversibleStackPanelWidget.h"
+#include "game/ui/controls/SmallMessageWidget.h"
+#include "game/ui/controls/TouchInputWidget.h"
+#include "game/ui/controls/ValueBarWidget.h"
+#include "game/ui/WidgetInputState.h"
+#include "game/view/Camera.h"
+#include "game/view/FirstPersonCamera.h"
+#include "game/view/ObserverCamera.h"
+#include "game/view/OrbitCamera.h"
+#include "game/view/ThirdPersonCamera.h"
+#include "game/worlds/WorldSettings.h"
+
+#include "game/common/IntervalUtils.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Game
+{
+    namespace
+    {
+        constexpr const char* FirstHintKey = "FirstHintShown";
+        constexpr const char* SecondHintKey = "SecondHintShown";
+
+        // Scales the widget about its centre.
+        Engine::Matrix ScaleAboutCentre(const WidgetBase& widget, float scale)
+        {
+            Engine::Vector2 half = widget.ActualSize() / 2.0f;
+            return Engine::Matrix::CreateTranslation(-half.X, -half.Y, 0.0f) *
+                   Engine::Matrix::CreateScale(scale, scale, 1.0f) *
+                   Engine::Matrix::CreateTranslation(half.X, half.Y, 0.0f);
+        }
+
+        Engine::Color Faded(float alpha)
+        {
+            int a = static_cast<int>(std::lround(255.0f * Engine::MathHelpers::Saturate(alpha)));
+            return Engine::Color(a, a, a, a);
+        }
+
+        // The user's settings that shape the on-screen controls.
+        bool HideTouchPads()
+        {
+            return SettingsManager::ControlsSwitchA();
+        }
+        int TouchLookMode()
+        {
+            return SettingsManager::ControlsModeB();
+        }
+        bool MirroredControls()
+        {
+            return SettingsManager::ControlsSwitchB();
+        }
+
+        // The cameras the camera button goes through, in order, with the text that names each.
+        template <typename T> bool IsCamera(const Camera* camera)
+        {
+            return dynamic_cast<const T*>(camera) != nullptr;
+        }
+
+        bool IsPressed(const ButtonWidget* button, bool key)
+        {
+            return key || (button != nullptr && button->IsVisibleGlobal() && button->IsClicked());
+        }
+    } // namespace
+
+    void PlayerGuiComponent::Load(Entities::ValueTree& values, Entities::IdEntityIndex&)
+    {
+        firstHintShown = values.GetValue<bool>(FirstHintKey, false);
+        secondHintShown = values.GetValue<bool>(SecondHintKey, false);
+        // Worlds of few subsystems (the views' own tests) hold players too: what is missing is not used.
+        worldInfo = Container()->FindSubsystem<WorldInfoSubsystem>(false);
+        audio = Container()->FindSubsystem<AudioSubsystem>(false);
+        timeOfDay = Container()->FindSubsystem<TimeOfDaySubsystem>(false);
+        terrain = Container()->FindSubsystem<TerrainSubsystem>(false);
+        visibilitySettings = Container()->FindSubsystem<SkySubsystem>(false);
+        weather = Container()->FindSubsystem<WeatherSubsystem>(false);
+        blockBehaviours = Container()->FindSubsystem<BlockBehaviourRegistry>(false);
+        player = Entity()->FindComponent<PlayerComponent>(true);
+        if (GameViewWidget* view = player->ViewWidget(); view != nullptr && view->GuiWidget() != nullptr)
+            BindWidgets(*view->GuiWidget());
+    }
+
+    void PlayerGuiComponent::Save(Entities::ValueTree& values, Entities::EntityIdIndex&)
+    {
+        values.SetValue(FirstHintKey, firstHintShown);
+        values.SetValue(SecondHintKey, secondHintShown);
+    }
+
+    void PlayerGuiComponent::Dispose()
+    {
+        *alive = false;
+        if (modalContainer != nullptr)
+            ModalPanelWidget(nullptr);
+        StepTransition(1.0f);
+        dialogA.reset();
+        if (shortcutInventoryWidget != nullptr)
+            shortcutInventoryWidget->Inventory(nullptr);
+    }
+
+    void PlayerGuiComponent::OnEntityAdded()
+    {
+        if (shortcutInventoryWidget != nullptr)
+        {
+            MinerComponent* miner = player != nullptr ? player->Miner() : nullptr;
+            shortcutInventoryWidget->Inventory(miner != nullptr ? miner->Inventory() : nullptr);
+        }
+    }
+
+    void PlayerGuiComponent::OnEntityRemoved()
+    {
+        if (shortcutInventoryWidget != nullptr)
+            shortcutInventoryWidget->Inventory(nullptr);
+        largeMessage.reset();
+    }
+
+    void PlayerGuiComponent::BindWidgets(ContainerWidget& root)
+    {
+        if (root.Children().Count() == 0)
+            WidgetBase::LoadContents(root, Engine::ContentCache::GetXml(LayoutPath));
+        const WidgetList& children = root.Children();
+        leftControlsContainer = FindChild<ContainerWidget>(children, "LeftControlsContainer");
+        rightControlsContainer = FindChild<ContainerWidget>(children, "RightControlsContainer");
+        modalContainer = FindChild<ContainerWidget>(children, "ModalContainer");
+        largeMessageContainer = FindChild<ContainerWidget>(children, "LargeMessageContainer");
+        messageWidget = FindChild<SmallMessageWidget>(children, "MessageWidget");
+        controlsPanel = FindChild<ContainerWidget>(children, "ControlsPanel");
+        viewTouchWidget = FindChild<TouchInputWidget>(children, "ViewTouchWidget");
+        movePadWidget = FindChild<TouchInputWidget>(children, "MovePadWidget");
+        lookPadWidget = FindChild<TouchInputWidget>(children, "LookPadWidget");
+        leftSideContainer = FindChild<ContainerWidget>(children, "LeftSideContainer");
+        rightSideContainer = FindChild<ContainerWidget>(children, "RightSideContainer");
+        const char* containerNames[5] = {"ControlsContainerA", "ControlsContainerB", "ControlsContainerC",
+                                         "ControlsContainerD", "ControlsContainerE"};
+        for (int i = 0; i < 5; ++i)
+            controlsContainers[i] = FindChild<ContainerWidget>(children, containerNames[i]);
+        morePanel = FindChild<WidgetBase>(children, "MorePanel");
+        backButton = FindChild<ButtonWidget>(children, "BackButton");
+        menuButton = FindChild<ButtonWidget>(children, "MenuButton");
+        moreButton = FindChild<ButtonWidget>(children, "MoreButton");
+        cameraButton = FindChild<ButtonWidget>(children, "CameraButton");
+        timeOfDayButton = FindChild<ButtonWidget>(children, "TimeOfDayButton");
+        flyButton = FindChild<ButtonWidget>(children, "FlyButton");
+        crouchButton = FindChild<ButtonWidget>(children, "CrouchButton");
+        inventoryButton = FindChild<ButtonWidget>(children, "InventoryButton");
+        clothingButton = FindChild<ButtonWidget>(children, "ClothingButton");
+        lightningButton = FindChild<ButtonWidget>(children, "LightningButton");
+        weatherButtonA = FindChild<ButtonWidget>(children, "WeatherButtonA");
+        weatherButtonB = FindChild<ButtonWidget>(children, "WeatherButtonB");
+        photoButton = FindChild<ButtonWidget>(children, "PhotoButton");
+        mountButton = FindChild<ButtonWidget>(children, "MountButton");
+        editButton = FindChild<ButtonWidget>(children, "EditButton");
+        leftSideSwitch = FindChild<ReversibleStackPanelWidget>(children, "LeftSideSwitch");
+        rightSideSwitch = FindChild<ReversibleStackPanelWidget>(children, "RightSideSwitch");
+        shortcutInventoryWidget = FindChild<HotBarWidget>(children, "ShortcutInventoryWidget");
+        foodBar = FindChild<ValueBarWidget>(children, "FoodBar");
+        temperatureBar = FindChild<ValueBarWidget>(children, "TemperatureBar");
+        statLabel = FindChild<LabelWidget>(children, "StatLabel");
+        healthBar = FindChild<ValueBarWidget>(children, "HealthBar");
+        // A display may be bound before its player is known; the health then comes with the player.
+        if (HealthComponent* health = player != nullptr ? player->Health() : nullptr)
+            healthBar->Value(health->Health());
+        guiRoot = &root;
+        // Bound after the entity joined the world: the bar gets the inventory now.
+        if (IsAddedToContainer())
+            OnEntityAdded();
+    }
+
+    void PlayerGuiComponent::DisplaySmallMessage(const std::string& text, Engine::Color color, bool blinking,
+                                                 bool playNotificationSound)
+    {
+        if (messageWidget != nullptr)
+            messageWidget->ShowMessage(text, color, blinking);
+        if (playNotificationSound && audio != nullptr)
+            audio->PlaySound(MessageSoundName, 1.0f, 0.0f, 0.0f, 0.0f);
+    }
+
+    void PlayerGuiComponent::DisplayLargeMessage(const std::string& largeText, const std::string& smallText,
+                                                 float duration, float delay)
+    {
+        largeMessage = LargeMessage{largeText, smallText, Engine::Time::RealTime() + delay, duration};
+    }
+
+    WidgetBase* PlayerGuiComponent::ModalPanelWidget() const
+    {
+        if (modalContainer == nullptr || modalContainer->Children().Count() == 0)
+            return nullptr;
+        return modalContainer->Children()[0];
+    }
+
+    void PlayerGuiComponent::ModalPanelWidget(std::shared_ptr<WidgetBase> widget)
+    {
+        WidgetBase* current = ModalPanelWidget();
+        if (widget.get() == current || modalContainer == nullptr)
+            return;
+        std::shared_ptr<WidgetBase> old = current != nullptr ? modalContainer->Children().At(0) : nullptr;
+        StepTransition(1.0f);
+        transition = ModalPanelTransition{widget, old, 0.0f};
+        if (widget)
+        {
+            widget->HorizontalAlignment(WidgetAlignment::Center);
+            modalContainer->Children().Insert(0, widget);
+        }
+        StepTransition(6.0f * std::min(Engine::Time::FrameDuration, 0.1f));
+        if (GameViewWidget* view = player->ViewWidget())
+            view->Input().Clear();
+        if (PlayerInputComponent* input = Entity()->FindComponent<PlayerInputComponent>(false))
+            input->SetLinkedSlot(nullptr, -1);
+    }
+
+    bool PlayerGuiComponent::IsPlayerDialogShown() const
+    {
+        return guiRoot != nullptr && DialogManager::HasDialogs(guiRoot);
+    }
+
+    void PlayerGuiComponent::StepTransition(float step)
+    {
+        if (!transition)
+            return;
+        transition->Progress += step;
+        float p = transition->Progress;
+        if (p >= 1.0f)
+        {
+            // A panel fading out when another change came is already gone.
+            if (transition->OldWidget && modalContainer != nullptr &&
+                transition->OldWidget->ParentWidget() == modalContainer)
+                modalContainer->Children().Remove(*transition->OldWidget);
+            if (transition->NewWidget)
+            {
+                transition->NewWidget->ColorTransform(Engine::Color::White);
+                transition->NewWidget->RenderTransform(Engine::Matrix::Identity);
+            }
+            transition.reset();
+            return;
+        }
+        if (transition->OldWidget)
+        {
+            transition->OldWidget->ColorTransform(Faded(1.0f - p));
+            transition->OldWidget->RenderTransform(
+                ScaleAboutCentre(*transition->OldWidget, 0.5f + 0.5f * std::pow(1.0f - p, 0.1f)));
+        }
+        if (transition->NewWidget)
+        {
+            transition->NewWidget->ColorTransform(Faded(p));
+            transition->NewWidget->RenderTransform(
+                ScaleAboutCentre(*transition->NewWidget, 0.5f + 0.5f * std::pow(p, 0.1f)));
+        }
+    }
+
+    void PlayerGuiComponent::Update(float)
+    {
+        if (!AreWidgetsBound())
+        {
+            GameViewWidget* view = player->ViewWidget();
+            if (view == nullptr || view->GuiWidget() == nullptr)
+                return;
+            BindWidgets(*view->GuiWidget());
+        }
+        RefreshWidgets();
+        HandleInput();
+    }
+
+    void PlayerGuiComponent::RefreshWidgets()
+    {
+        float dt = std::min(Engine::Time::FrameDuration, 0.1f);
+        PlayerInputComponent* input = Entity()->FindComponent<PlayerInputComponent>(false);
+        bool touch = input != nullptr && input->IsControlledByTouch();
+
+        // The on-screen controls slide out of the way while a pointer or keys play and no panel opens.
+        bool panelShown = ModalPanelWidget() != nullptr && (!transition || transition->NewWidget);
+        float target = panelShown || touch ? 0.0f : 1.0f;
+        float d = target - controlsSlideFactor;
+        if (std::abs(d) <= 0.01f)
+            controlsSlideFactor = target;
+        else
+            controlsSlideFactor += Engine::MathHelpers::Clamp(
+                12.0f * Engine::MathHelpers::Sign(d) * std::pow(std::abs(d), 0.75f) * dt, -std::abs(d), std::abs(d));
+        leftControlsContainer->RenderTransform(Engine::Matrix::CreateTranslation(
+            -leftControlsContainer->ActualSize().X * controlsSlideFactor, 0.0f, 0.0f));
+        rightControlsContainer->RenderTransform(Engine::Matrix::CreateTranslation(
+            rightControlsContainer->ActualSize().X * controlsSlideFactor, 0.0f, 0.0f));
+
+        StepTransition(6.0f * dt);
+
+        if (largeMessage)
+        {
+            largeMessageContainer->IsVisible(true);
+            auto* large = FindChild<LabelWidget>(largeMessageContainer->Children(), "LargeLabel");
+            auto* small = FindChild<LabelWidget>(largeMessageContainer->Children(), "SmallLabel");
+            large->Text(largeMessage->LargeText);
+            large->IsVisible(!largeMessage->LargeText.empty());
+            small->Text(largeMessage->SmallText);
+            small->IsVisible(!largeMessage->SmallText.empty());
+            double now = Engine::Time::RealTime();
+            float alpha =
+                std::min(Engine::MathHelpers::Saturate(static_cast<float>(2.0 * (now - largeMessage->StartTime))),
+                         Engine::MathHelpers::Saturate(
+                             static_cast<float>(2.0 * (largeMessage->StartTime + largeMessage->Duration - now))));
+            large->Color(Faded(alpha));
+            small->Color(Faded(alpha));
+            if (now > largeMessage->StartTime + largeMessage->Duration)
+                largeMessage.reset();
+        }
+        else
+            largeMessageContainer->IsVisible(false);
+
+        // The controls only while the player can be controlled.
+        GameViewWidget* view = player->ViewWidget();
+        SleepComponent* sleep = player->SleepControl();
+        controlsPanel->IsVisible(view != nullptr && view->ActiveCamera()->IsEntityControlEnabled() &&
+                                 (sleep == nullptr || sleep->SleepFactor() == 0.0f));
+        RefreshVisibility(touch);
+
+        // A panel closes when the player leaves the world, dies, falls asleep or is sick.
+        HealthComponent* health = player->Health();
+        SicknessComponent* sickness = player->Sickness();
+        if (!IsAddedToContainer() || (health != nullptr && health->Health() == 0.0f) ||
+            (sleep != nullptr && sleep->SleepFactor() > 0.0f) || (sickness != nullptr && sickness->IsVomiting()))
+            ModalPanelWidget(nullptr);
+    }
+
+    void PlayerGuiComponent::RefreshVisibility(bool touch)
+    {
+        // The move buttons are not in the layout yet: until they are, the move pad serves both modes.
+        int moveControlMode = 0;
+        bool pads = !HideTouchPads() && touch;
+        controlsContainers[0]->IsVisible(pads);
+        controlsContainers[1]->IsVisible(pads && !(TouchLookMode() == 1 && moveControlMode == 1));
+        controlsContainers[2]->IsVisible(moveControlMode == 0);
+        controlsContainers[3]->IsVisible(TouchLookMode() != 2);
+        controlsContainers[4]->IsVisible(moveControlMode == 1);
+        morePanel->IsVisible(moreButton->IsChecked());
+
+        const WorldSettings* settings = worldInfo != nullptr ? worldInfo->WorldSettings.get() : nullptr;
+        bool creative = settings != nullptr && settings->GameMode == GameMode::Creative;
+        bool vitals = settings != nullptr && !creative && settings->VitalStatsEnabled();
+        healthBar->IsVisible(!creative);
+        foodBar->IsVisible(vitals);
+        temperatureBar->IsVisible(vitals);
+        statLabel->IsVisible(vitals);
+        flyButton->IsVisible(creative);
+        lightningButton->IsVisible(creative && weather != nullptr);
+        timeOfDayButton->IsVisible(creative && settings->TimeOfDayMode == TimeOfDayMode::Cycle && timeOfDay != nullptr);
+        bool weatherShown = creative && settings->WeatherEnabled() && weather != nullptr;
+        weatherButtonA->IsVisible(weatherShown);
+        weatherButtonB->IsVisible(weatherShown);
+        // The worn clothing has no panel yet.
+        clothingButton->IsVisible(false);
+
+        // Left-handed players have the buttons and the bars on the other sides.
+        bool mirrored = MirroredControls();
+        leftSideContainer->HorizontalAlignment(mirrored ? WidgetAlignment::Far : WidgetAlignment::Near);
+        rightSideContainer->HorizontalAlignment(mirrored ? WidgetAlignment::Near : WidgetAlignment::Far);
+        leftSideSwitch->IsInverted(mirrored);
+        rightSideSwitch->IsInverted(!mirrored);
+
+        RefreshStateButtons();
+
+        // The vital statistics and the level, while they are shown.
+        if (VitalStatsComponent* stats = player->VitalStats(); stats != nullptr && vitals)
+        {
+            foodBar->Value(stats->Food());
+            temperatureBar->Value(stats->Temperature() / 24.0f);
+        }
+        if (vitals && player->PlayerData() != nullptr)
+        {
+            std::string text = TextTable::Get("PlayerGui.Level") + " " +
+                               std::to_string(static_cast<int>(std::floor(player->PlayerData()->Level())));
+            if (statLabel->Text() != text)
+                statLabel->Text(text);
+        }
+
+        // Sickness greys the health bar, a flu makes it blue.
+        SicknessComponent* sickness = player->Sickness();
+        FluComponent* flu = player->Flu();
+        if (sickness != nullptr && sickness->SicknessTime() > 0.0f)
+            healthBar->BarColor(SickHealthColor);
+        else if (flu != nullptr && flu->FluTime() > 0.0f)
+            healthBar->BarColor(FluHealthColor);
+        else
+            healthBar->BarColor(HealthColor);
+    }
+
+    void PlayerGuiComponent::RefreshStateButtons()
+    {
+        weatherButtonA->IsChecked(weather != nullptr && weather->IsPrecipitationStarted());
+        weatherButtonB->IsChecked(weather != nullptr && weather->IsFogStarted());
+        BodyComponent* body = player->Body();
+        BodyMotionComponent* motion = player->BodyMotion();
+        crouchButton->IsChecked(body != nullptr && body->TargetCrouchFactor() > 0.0f);
+        flyButton->IsChecked(motion != nullptr && motion->IsCreativeFlying());
+        inventoryButton->IsChecked(IsInventoryVisible());
+        clothingButton->IsChecked(IsClothingVisible());
+
+        // The edit button while the held item can be edited; otherwise the crouch button. Without a
+        // rider nothing can be mounted, so the mount button stays hidden and the crouch button takes
+        // its place (else an edit would hide the crouch button for good).
+        if (IsActiveSlotEditable())
+        {
+            editButton->IsVisible(true);
+            crouchButton->IsVisible(false);
+            mountButton->IsVisible(false);
+        }
+        else
+        {
+            mountButton->IsChecked(false);
+            editButton->IsVisible(false);
+            mountButton->IsVisible(false);
+            crouchButton->IsVisible(body != nullptr && body->CanCrouch());
+        }
+    }
+
+    bool PlayerGuiComponent::IsActiveSlotEditable() const
+    {
+        MinerComponent* miner = player != nullptr ? player->Miner() : nullptr;
+        InventorySlots* inventory = miner != nullptr ? miner->Inventory() : nullptr;
+        if (inventory == nullptr)
+            return false;
+        int value = inventory->GetSlotValue(inventory->ActiveSlotIndex());
+        return BlockRegistry::Block(CellValue::Content(value))->IsEditable;
+    }
+
+    void PlayerGuiComponent::ShowMessage(const std::string& textName)
+    {
+        DisplaySmallMessage(TextTable::Get(textName), Engine::Color::White, false, false);
+    }
+
+    void PlayerGuiComponent::ToggleCrouch()
+    {
+        BodyComponent* body = player->Body();
+        if (body == nullptr)
+            return;
+        if (body->TargetCrouchFactor() != 0.0f)
+        {
+            body->TargetCrouchFactor(0.0f);
+            ShowMessage("PlayerGui.CrouchOff");
+        }
+        else if (body->StandingOnValue())
+        {
+            body->TargetCrouchFactor(1.0f);
+            ShowMessage("PlayerGui.CrouchOn");
+        }
+    }
+
+    void PlayerGuiComponent::ToggleFlight()
+    {
+        BodyMotionComponent* motion = player->BodyMotion();
+        if (motion == nullptr || worldInfo == nullptr || worldInfo->WorldSettings->GameMode != GameMode::Creative)
+            return;
+        if (motion->IsCreativeFlying())
+        {
+            motion->IsCreativeFlying(false);
+            ShowMessage("PlayerGui.FlyOff");
+        }
+        else
+        {
+            motion->IsCreativeFlying(true);
+            motion->JumpOrder(1.0f);
+            if (player->Body() != nullptr)
+                player->Body()->TargetCrouchFactor(0.0f);
+            ShowMessage("PlayerGui.FlyOn");
+        }
+    }
+
+    void PlayerGuiComponent::SwitchCamera()
+    {
+        GameViewWidget* view = player->ViewWidget();
+        PlayerInputComponent* input = player->InputComponent();
+        if (view == nullptr || (input != nullptr && input->IsControlledByVr()))
+            return;
+        Camera* current = view->ActiveCamera();
+        if (IsCamera<FirstPersonCamera>(current))
+        {
+            view->ActiveCamera(view->FindCamera<ThirdPersonCamera>(true));
+            ShowMessage("PlayerGui.ThirdPersonCamera");
+        }
+        else if (IsCamera<ThirdPersonCamera>(current))
+        {
+            view->ActiveCamera(view->FindCamera<OrbitCamera>(true));
+            ShowMessage("PlayerGui.OrbitCamera");
+        }
+        else if (IsCamera<OrbitCamera>(current))
+        {
+            view->ActiveCamera(view->FindCamera<ObserverCamera>(true));
+            ShowMessage("PlayerGui.ObserverCamera");
+        }
+        else
+        {
+            view->ActiveCamera(view->FindCamera<FirstPersonCamera>(true));
+            ShowMessage("PlayerGui.FirstPersonCamera");
+        }
+    }
+
+    void PlayerGuiComponent::SkipTimeOfDay()
+    {
+        if (timeOfDay == nullptr)
+            return;
+        // Forward to the nearest of the four starts of the parts of the day.
+        const float starts[4] = {timeOfDay->DawnStart(), timeOfDay->DayStart(), timeOfDay->DuskStart(),
+                                 timeOfDay->NightStart()};
+        const char* names[4] = {"PlayerGui.Dawn", "PlayerGui.Day", "PlayerGui.Dusk", "PlayerGui.Night"};
+        float now = timeOfDay->TimeOfDay();
+        float intervals[4];
+        for (int i = 0; i < 4; ++i)
+            intervals[i] = IntervalUtils::Interval(now, starts[i]);
+        float smallest = *std::min_element(intervals, intervals + 4);
+        timeOfDay->TimeOfDayOffset(timeOfDay->TimeOfDayOffset() + smallest);
+        for (int i = 0; i < 4; ++i)
+            if (intervals[i] == smallest)
+            {
+                ShowMessage(names[i]);
+                break;
+            }
+    }
+
+    void PlayerGuiComponent::ToggleInventory()
+    {
+        if (IsInventoryVisible())
+        {
+            ModalPanelWidget(nullptr);
+            return;
+        }
+        MinerComponent* miner = player->Miner();
+        InventorySlots* inventory = miner != nullptr ? miner->Inventory() : nullptr;
+        if (dynamic_cast<CreativeInventory*>(inventory) != nullptr)
+            ModalPanelWidget(std::make_shared<CreativeInventoryWidget>(*Entity()));
+        else if (auto* grid = Entity()->FindComponent<CraftingGridInventory>(); grid != nullptr && inventory != nullptr)
+            ModalPanelWidget(std::make_shared<CraftingTablePanelWidget>(*inventory, *grid));
+    }
+
+    void PlayerGuiComponent::EditItem()
+    {
+        if (blockBehaviours == nullptr || !IsActiveSlotEditable())
+            return;
+        InventorySlots* inventory = player->Miner()->Inventory();
+        int slot = inventory->ActiveSlotIndex();
+        int value = inventory->GetSlotValue(slot);
+        for (BlockBehaviourSubsystem* handler : blockBehaviours->HandlersOf(CellValue::Content(value)))
+            if (handler->OnEditInventoryItem(*inventory, slot, *player))
+                break;
+    }
+
+    void PlayerGuiComponent::TakePhoto()
+    {
+        std::weak_ptr<bool> token = alive;
+        ScreenCapture::RequestCapture(
+            [this, token]
+            {
+                if (auto live = token.lock(); live && *live)
+                    ShowMessage("PlayerGui.PhotoTaken");
+            },
+            [this, token](const std::exception_ptr&)
+            {
+                if (auto live = token.lock(); live && *live)
+                    ShowMessage("PlayerGui.PhotoFailed");
+            });
+    }
+
+    void PlayerGuiComponent::StrikeLightning()
+    {
+        CreatureModelComponent* model = player->CreatureModel();
+        if (weather == nullptr || model == nullptr)
+            return;
+        Engine::Vector3 direction = Engine::Matrix::CreateFromQuaternion(model->EyeRotation()).Forward();
+        weather->ManualLightningStrike(model->EyePosition(), direction);
+    }
+
+    void PlayerGuiComponent::ToggleWeather(bool fog)
+    {
+        if (weather == nullptr)
+            return;
+        bool active = fog ? weather->IsFogStarted() : weather->IsPrecipitationStarted();
+        if (active)
+        {
+            fog ? weather->StopFog() : weather->StopPrecipitation();
+            ShowMessage(fog ? "PlayerGui.FogOff" : "PlayerGui.PrecipitationOff");
+        }
+        else
+        {
+            fog ? weather->StartFog() : weather->StartPrecipitation();
+            ShowMessage(fog ? "PlayerGui.FogOn" : "PlayerGui.PrecipitationOn");
+        }
+    }
+
+    void PlayerGuiComponent::ToggleDialog(std::shared_ptr<Dialog>& dialog, bool keyboard)
+    {
+        if (!dialog)
+            dialog = keyboard ? std::shared_ptr<Dialog>(std::make_shared<KeyboardHelpDialog>())
+                              : std::shared_ptr<Dialog>(std::make_shared<GamepadHelpDialog>());
+        if (dialog->ParentWidget() != nullptr)
+            DialogManager::HideDialog(dialog.get());
+        else
+            DialogManager::ShowDialog(guiRoot, dialog);
+    }
+
+    void PlayerGuiComponent::HandleButtons(const PlayerInput& input)
+    {
+        bool creative = worldInfo != nullptr && worldInfo->WorldSettings->GameMode == GameMode::Creative;
+        if (input.ToggleKeyboardDialog)
+            ToggleDialog(dialogA, true);
+        if (input.ToggleGamepadDialog)
+            ToggleDialog(dialogB, false);
+        // The menu button leads to the help, whose back returns to the game.
+        if (IsPressed(menuButton, false))
+            ScreenManager::SwitchScreen(ScreenManager::HelpScreenName);
+        if (IsPressed(inventoryButton, input.ToggleInventory))
+            ToggleInventory();
+        if (IsPressed(crouchButton, input.ToggleCrouch))
+            ToggleCrouch();
+        if (IsPressed(editButton, input.EditItem))
+            EditItem();
+        if (IsPressed(flyButton, input.ToggleFly) && creative)
+            ToggleFlight();
+        if (IsPressed(cameraButton, input.SwitchCamera))
+            SwitchCamera();
+        if (IsPressed(photoButton, input.TakePhoto))
+            TakePhoto();
+        if (IsPressed(lightningButton, input.Lightning) && creative)
+            StrikeLightning();
+        if (IsPressed(weatherButtonA, input.ToggleWeatherA) && creative)
+            ToggleWeather(false);
+        if (IsPressed(weatherButtonB, input.ToggleWeatherB) && creative)
+            ToggleWeather(true);
+        if (IsPressed(timeOfDayButton, input.SkipTimeOfDay) && timeOfDayButton->IsVisible())
+            SkipTimeOfDay();
+    }
+
+    void PlayerGuiComponent::HandleInput()
+    {
+        GameViewWidget* view = player->ViewWidget();
+
+        // One-time hints: how to play with the keyboard, then with a game pad.
+        if (view != nullptr && view->ActiveCamera()->IsEntityControlEnabled() &&
+            Engine::Time::PeriodicEvent(7.0, 0.0) && player->PlayerData() != nullptr)
+        {
+            int devices = player->PlayerData()->InputDevices();
+            if (!firstHintShown && (devices & static_cast<int>(WidgetInputDevices::Keyboard)) != 0)
+            {
+                firstHintShown = true;
+                DisplaySmallMessage(TextTable::Get("PlayerGui.KeyboardHint"), Engine::Color::White, true, true);
+            }
+            else if (!secondHintShown && (devices & static_cast<int>(WidgetInputDevices::GamePads)) != 0)
+            {
+                secondHintShown = true;
+                DisplaySmallMessage(TextTable::Get("PlayerGui.GamePadHint"), Engine::Color::White, true, true);
+            }
+        }
+
+        if (PlayerInputComponent* input = player->InputComponent())
+            HandleButtons(input->Input());
+
+        // The back keys close an open panel, and so does the back button; without a panel the second
+        // back key (Escape gives both) or the button opens the game menu.
+        bool firstBackKey = view != nullptr && view->Input().Back();
+        bool secondBackKey = view != nullptr && view->Input().Cancel();
+        bool backButtonClicked = IsPressed(backButton, false);
+        if (ModalPanelWidget() != nullptr)
+        {
+            if (firstBackKey || secondBackKey || backButtonClicked)
+                ModalPanelWidget(nullptr);
+        }
+        else if ((secondBackKey || backButtonClicked) && guiRoot != nullptr && !DialogManager::HasDialogs(guiRoot))
+            DialogManager::ShowDialog(guiRoot, std::make_shared<GameMenuDialog>(*player));
+    }
+} // namespace Game

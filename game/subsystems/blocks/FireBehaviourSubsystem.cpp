@@ -1,0 +1,34 @@
+#include "game/subsystems/blocks/FireBehaviourSubsystem.h"
+
+#include "game/blocks/BlockRegistry.h"
+#include "game/terrain/CellFace.h"
+#include "game/terrain/CellValue.h"
+#include "game/terrain/Terrain.h"
+#include "game/terrain/TerrainSubsystem.h"
+
+namespace Game
+{
+    std::span<const int> FireBehaviourSubsystem::HandledBlocks() const
+    {
+        static constexpr int contents[] = {FireContent};
+        // Until the block table holds fire, the handler serves no cells.
+        if (BlockRegistry::GetBlocks().size() <= static_cast<std::size_t>(FireContent))
+            return {};
+        return contents;
+    }
+
+    bool FireBehaviourSubsystem::IsCellBurning(int x, int y, int z) const
+    {
+        const Terrain& terrain = *TerrainSubsystem()->Terrain();
+        for (int face = 0; face < 4; ++face)
+        {
+            Engine::Point3 d = CellFace::FaceToPoint3(face);
+            int neighbour = terrain.ReadCell(x + d.X, y + d.Y, z + d.Z);
+            if (CellValue::Content(neighbour) == FireContent &&
+                (CellValue::Data(neighbour) & (1 << CellFace::OppositeFace(face))) != 0)
+                return true;
+        }
+        int above = terrain.ReadCell(x, y + 1, z);
+        return CellValue::Content(above) == FireContent && CellValue::Data(above) == 0;
+    }
+} // namespace Game

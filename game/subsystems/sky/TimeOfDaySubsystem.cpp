@@ -1,0 +1,122 @@
+#include "game/subsystems/sky/TimeOfDaySubsystem.h"
+
+#include <cmath>
+
+#include "entity/EntityContainer.h"
+#include "entity/ValueTree.h"
+#include "game/common/IntervalUtils.h"
+#include "game/subsystems/sky/SeasonSubsystem.h"
+#include "game/subsystems/world/WorldInfoSubsystem.h"
+#include "game/worlds/WorldSettings.h"
+
+namespace Game
+{
+    namespace
+    {
+        constexpr const char* OffsetKey = "TimeOfDayOffset";
+    }
+
+    void TimeOfDaySubsystem::Load(Entities::ValueTree& values)
+    {
+        Entities::Subsystem::Load(values);
+        gameInfo = Container()->FindSubsystem<WorldInfoSubsystem>(true);
+        // The seasons belong to every world that has a day cycle.
+        Container()->FindSubsystem<SeasonSubsystem>(true);
+        timeOfDayOffset = values.GetValue<double>(OffsetKey, 0.0);
+        UpdateDayPhases();
+    }
+
+    void TimeOfDaySubsystem::Save(Entities::ValueTree& values)
+    {
+        Entities::Subsystem::Save(values);
+        values.SetValue(OffsetKey, timeOfDayOffset);
+    }
+
+    float TimeOfDaySubsystem::DayInterval() const
+    {
+        return IntervalUtils::Interval(dayStart, duskStart);
+    }
+
+    float TimeOfDaySubsystem::DuskInterval() const
+    {
+        return IntervalUtils::Interval(duskStart, nightStart);
+    }
+
+    float TimeOfDaySubsystem::NightInterval() const
+    {
+        return IntervalUtils::Interval(nightStart, dawnStart);
+    }
+
+    float TimeOfDaySubsystem::DawnInterval() const
+    {
+        return IntervalUtils::Interval(dawnStart, dayStart);
+    }
+
+    float TimeOfDaySubsystem::Midday() const
+    {
+        return IntervalUtils::Interpolate(dayStart, duskStart, 0.5f);
+    }
+
+    float TimeOfDaySubsystem::Middusk() const
+    {
+        return IntervalUtils::Interpolate(duskStart, nightStart, 0.5f);
+    }
+
+    float TimeOfDaySubsystem::Midnight() const
+    {
+        return IntervalUtils::Interpolate(nightStart, dawnStart, 0.5f);
+    }
+
+    float TimeOfDaySubsystem::Middawn() const
+    {
+        return IntervalUtils::Interpolate(dawnStart, dayStart, 0.5f);
+    }
+
+    double TimeOfDaySubsystem::CalculateDay(double time) const
+    {
+        return (time + (timeOfDayOffset + static_cast<double>(dayStart)) * DayDuration) / DayDuration;
+    }
+
+    float TimeOfDaySubsystem::CalculateTimeOfDay(double time) const
+    {
+        double day = CalculateDay(time);
+        return static_cast<float>(day - std::floor(day));
+    }
+
+    double TimeOfDaySubsystem::Day() const
+    {
+        return CalculateDay(gameInfo->TotalGameTime());
+    }
+
+    float TimeOfDaySubsystem::TimeOfDay() const
+    {
+        switch (gameInfo->WorldSettings->TimeOfDayMode)
+        {
+        case TimeOfDayMode::Cycle:
+            return CalculateTimeOfDay(gameInfo->TotalGameTime());
+        case TimeOfDayMode::Night:
+            return Midnight();
+        case TimeOfDayMode::Sunrise:
+            return Middawn();
+        case TimeOfDayMode::Sunset:
+            return Middusk();
+        default:
+            return Midday();
+        }
+    }
+
+    void TimeOfDaySubsystem::UpdateDayPhases()
+    {
+        // The day is longest in the middle of the first season.
+        float longestDay =
+            IntervalUtils::Interpolate(SeasonSubsystem::SeasonStarts[0], SeasonSubsystem::SeasonStarts[1], 0.5f);
+        float y = gameInfo->WorldSettings->TimeOfYear;
+        float day =
+            (std::cos(2.0f * 3.1415927f * IntervalUtils::Normalize(y - longestDay)) * 0.5f + 0.5f) * 0.2f + 0.2f;
+        float twilight = (1.0f - (day + 0.4f)) / 2.0f;
+        dayStart = 0.3f;
+        dawnStart = IntervalUtils::Add(dayStart, -twilight);
+        duskStart = IntervalUtils::Add(dayStart, day);
+        nightStart = IntervalUtils::Add(duskStart, twilight);
+    }
+} // namespace Game

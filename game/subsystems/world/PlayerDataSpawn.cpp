@@ -1,0 +1,239 @@
+// Where a player spawns: the searches and scores of spawn points around a provisional point, and the
+// creation of the player's entity there.
+#include "entity/Entity.h"
+#include "entity/EntityContainer.h"
+#include "entity/ValueTree.h"
+#include "game/blocks/BlockRegistry.h"
+#include "game/blocks/BlockType.h"
+#include "game/blocks/shapes/FluidBlock.h"
+#include "game/components/body/BodyComponent.h"
+#include "game/components/player/PlayerComponent.h"
+#include "game/shell/ContentTableManager.h"
+#include "game/generation/ContentGenerator.h"
+#include "game/subsystems/world/PlayerData.h"
+#include "game/subsystems/world/PlayerRegistrySubsystem.h"
+#include "game/subsystems/world/WorldInfoSubsystem.h"
+#include "game/worlds/WorldSettings.h"
+#include "game/terrain/CellValue.h"
+#include "game/terrain/Terrain.h"
+#include "game/terrain/TerrainSubsystem.h"
+#include "game/view/GameViewsSubsystem.h"
+
+#include "engine/core/Exceptions.h"
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace Game
+{
+    namespace
+    {
+        TerrainSubsystem& SpawnTerrain(GameViewsSubsystem* views)
+        {
+            if (views == nullptr || views->TerrainSubsystem() == nullptr)
+                throw Engine::InvalidOperationException("The player's world has no terrain.");
+            return *views->TerrainSubsystem();
+        }
+
+        const BlockType& BlockAt(const Terrain& terrain, int x, int y, int z)
+        {
+            return *BlockRegistry::Block(terrain.ReadCellContent(x, y, z));
+        }
+
+        // Open water below this content keeps a ray going; anything else ends the view.
+        constexpr int WaterContent = 18;
+        // A piece of clothing; a new player's first item.
+        constexpr int ClothingContent = 203;
+        constexpr int StartingItemContent = 162;
+
+        std::shared_ptr<Entities::ValueTree> Group(std::shared_ptr<Entities::ValueTree> parent, const char* key)
+        {
+            auto child = std::make_shared<Entities::ValueTree>();
+            parent->SetValue(key, child);
+            return child;
+        }
+    } // namespace
+
+    Engine::Vector3 PlayerData::FindSpawnColumn(Engine::Vector2 centre) const
+    {
+        const Terrain& terrain = *SpawnTerrain(views).Terrain();
+        int bestX = 0, bestZ = 0;
+        float best = -INFINITY;
+        int x0 = static_cast<int>(std::floor(centre.X)), z0 = static_cast<int>(std::floor(centre.Y));
+        for (int dx = -30; dx <= 30; dx += 2)
+            for (int dz = -30; dz <= 30; dz += 2)
+            {
+                float score = ScoreColumn(x0 + dx, z0 + dz, centre);
+                if (score > best)
+                {
+                    best = score;
+                    bestX = x0 + dx;
+                    bestZ = z0 + dz;
+                }
+            }
+        int y = terrain.TopHeight(bestX, bestZ) + 1;
+        return Engine::Vector3(static_cast<float>(bestX) + 0.5f, static_cast<float>(y) + 0.01f,
+                               static_cast<float>(bestZ) + 0.5f);
+    }
+
+    float PlayerData::ScoreColumn(int cx, int cz, Engine::Vector2 centre) const
+    {
+        TerrainSubsystem& subsystem = SpawnTerrain(views);
+        const Terrain& terrain = *subsystem.Terrain();
+        float s = -0.01f * Engine::Vector2::Distance(Engine::Vector2(static_cast<float>(cx), static_cast<float>(cz)), centre);
+        int top = terrain.TopHeight(cx, cz);
+        if (top < 64 || top > 85)
+            s -= 5.0f;
+        if (terrain.Temperature(cx, cz) < 8)
+            s -= 5.0f;
+        if (BlockAt(terrain, cx, top, cz).IsTransparent)
+            s -= 5.0f;
+        for (int x = cx - 1; x <= cx + 1; ++x)
+            for (int z = cz - 1; z <= cz + 1; ++z)
+                if (terrain.ReadCellContent(x, top + 2, z) != 0)
+                    s -= 1.0f;
+        // The view ahead, level and a little up and down: blocked by anything but open water.
+        if (const ContentGenerator* generator = subsystem.ContentGenerator())
+        {
+            Engine::Vector2 d = generator->ViewDirection(static_cast<float>(cx), static_cast<float>(cz));
+            Engine::Vector3 start(static_cast<float>(cx), static_cast<float>(top) + 1.5f, static_cast<float>(cz));
+            for (int k = -1; k <= 1; ++k)
+            {
+                Engine::Vector3 end = start + Engine::Vector3(30.0f * d.X, 5.0f * static_cast<float>(k), 30.0f * d.Y);
+                auto hit = subsystem.Raycast(start, end, false, true,
+                                             [](int value, float) { return CellValue::Content(value) != 0; });
+                if (hit)
+                {
+                    int content = CellValue::Content(hit->Value);
+                    if (content != 0 && content != WaterContent)
+                        s -= 2.0f;
+                }
+            }
+        }
+        return s;
+    }
+
+    Engine::Vector3 PlayerData::FindSpawnCell(Engine::Vector3 position) const
+    {
+        int x0 = static_cast<int>(std::floor(position.X)), y0 = static_cast<int>(std::floor(position.Y)),
+            z0 = static_cast<int>(std::floor(position.Z));
+        int bestX = x0, bestY = y0, bestZ = z0;
+        float best = -INFINITY;
+        for (int dx = -8; dx <= 8; ++dx)
+            for (int dy = -8; dy <= 8; ++dy)
+                for (int dz = -8; dz <= 8; ++dz)
+                {
+                    float score = ScoreCell(x0 + dx, y0 + dy, z0 + dz, position);
+                    if (score > best)
+                    {
+                        best = score;
+                        bestX = x0 + dx;
+                        bestY = y0 + dy;
+                        bestZ = z0 + dz;
+                    }
+                }
+        return Engine::Vector3(static_cast<float>(bestX) + 0.5f, static_cast<float>(bestY) + 0.01f,
+                               static_cast<float>(bestZ) + 0.5f);
+    }
+
+    float PlayerData::ScoreCell(int x, int y, int z, Engine::Vector3 position) const
+    {
+        const Terrain& terrain = *SpawnTerrain(views).Terrain();
+        Engine::Vector3 cell(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+        float s = -0.01f * Engine::Vector3::Distance(cell, position);
+        if (y < 1 || y > 254)
+            s -= 100.0f;
+        const BlockType& below = BlockAt(terrain, x, y - 1, z);
+        const BlockType& here = BlockAt(terrain, x, y, z);
+        const BlockType& above = BlockAt(terrain, x, y + 1, z);
+        if (below.IsTransparent)
+            s -= 10.0f;
+        if (!below.IsCollidable)
+            s -= 10.0f;
+        if (here.IsCollidable)
+            s -= 10.0f;
+        if (above.IsCollidable)
+            s -= 10.0f;
+        // Players spawning together spread out a little.
+        if (registry != nullptr)
+            for (const auto& other : registry->Players())
+                if (other.get() != this && Engine::Vector3::DistanceSquared(other->SpawnPosition(), cell) < 4.0f)
+                    s -= 1.0f;
+        return s;
+    }
+
+    bool PlayerData::HasNoGroundBelow(Engine::Point3 cell) const
+    {
+        const Terrain& terrain = *SpawnTerrain(views).Terrain();
+        for (int x = cell.X - 1; x <= cell.X; ++x)
+            for (int z = cell.Z - 1; z <= cell.Z; ++z)
+                for (int y = cell.Y; y >= 1; --y)
+                {
+                    const BlockType& block = BlockAt(terrain, x, y, z);
+                    if (block.IsCollidable)
+                        return false;
+                    if (dynamic_cast<const FluidBlock*>(&block) != nullptr)
+                        break;
+                }
+        return true;
+    }
+
+    std::string PlayerData::ClothingValueText(int index, int colour)
+    {
+        int value = CellValue::Make(ClothingContent, 0, ((colour & 15) << 12) | (index & 255));
+        return std::to_string(value);
+    }
+
+    void PlayerData::SpawnPlayer(int mode, Engine::Vector3 position)
+    {
+        std::shared_ptr<Entities::Entity> vehicle;
+        // Over open water a new player gets a boat first; the boat is not in the game yet, so until
+        // it is the player swims.
+        if (mode != 2 && ContentTableManager::FindTemplate(VehicleTemplateName, false) &&
+            HasNoGroundBelow(Engine::Point3(static_cast<int>(std::floor(position.X)),
+                                            static_cast<int>(std::floor(position.Y)),
+                                            static_cast<int>(std::floor(position.Z)))))
+        {
+            vehicle = ContentTableManager::CreateEntity(*container, VehicleTemplateName, true);
+            vehicle->FindComponent<FrameComponent>(true)->Position(position);
+            vehicle->FindComponent<FrameComponent>(true)->Rotation(
+                Engine::Quaternion::CreateFromAxisAngle(Engine::Vector3::UnitY, 0.78539816f));
+            container->AddEntity(vehicle);
+            if (auto* body = vehicle->FindComponent<BodyComponent>())
+                position.Y += body->BoxSize().Y;
+        }
+
+        // The overrides of the template: which record the player is, whether this is the world's
+        // first spawn, and the first item (only where items are not free).
+        auto overrides = std::make_shared<Entities::ValueTree>();
+        auto player = Group(overrides, "Player");
+        player->SetValue(PlayerComponent::PlayerIndexKey, playerIndex);
+        player->SetValue("FirstSpawn", mode == 0);
+        const BlockType& startingItem = *BlockRegistry::Block(StartingItemContent);
+        if (startingItem.BlockIndex == StartingItemContent)
+        {
+            auto slot = Group(Group(Group(overrides, "Inventory"), "Slots"), "Slot0");
+            slot->SetValue("Value", StartingItemContent);
+            slot->SetValue("Count", static_cast<int>(worldInfo->WorldSettings->GameMode) <= 2 ? 1 : 0);
+        }
+
+        // The new player looks along the generator's view direction (forward is -z at yaw 0).
+        float yaw = 0.0f;
+        if (const ContentGenerator* generator = SpawnTerrain(views).ContentGenerator())
+        {
+            Engine::Vector2 d = generator->ViewDirection(position.X, position.Z);
+            yaw = std::atan2(-d.X, -d.Y);
+        }
+        std::shared_ptr<Entities::Entity> entity =
+            ContentTableManager::CreateEntity(*container, TemplateName(), *overrides, true);
+        FrameComponent* frame = entity->FindComponent<FrameComponent>(true);
+        frame->Position(position);
+        frame->Rotation(Engine::Quaternion::CreateFromAxisAngle(Engine::Vector3::UnitY, yaw));
+        // Adding the entity binds it to this record (through the registry).
+        container->AddEntity(entity);
+        lastSpawnTime = worldInfo->TotalGameTime();
+        ++spawnsCount;
+    }
+} // namespace Game

@@ -1,0 +1,55 @@
+#include "game/subsystems/world/WorldInfoSubsystem.h"
+
+#include "entity/EntityContainer.h"
+#include "entity/ValueTree.h"
+#include "game/subsystems/sky/GameClockSubsystem.h"
+#include "game/worlds/WorldSettings.h"
+
+namespace Game
+{
+    WorldInfoSubsystem::WorldInfoSubsystem() : WorldSettings(std::make_shared<Game::WorldSettings>()) {}
+
+    WorldInfoSubsystem::~WorldInfoSubsystem() = default;
+
+    void WorldInfoSubsystem::Load(Entities::ValueTree& values)
+    {
+        Entities::Subsystem::Load(values);
+        gameClock = Container() ? Container()->FindSubsystem<GameClockSubsystem>(false) : nullptr;
+        WorldSettings = std::make_shared<Game::WorldSettings>();
+        // A world's values always hold its settings; a bare test world keeps the defaults of a new one.
+        if (values.ContainsKey(Game::WorldSettings::Keys::Name))
+            WorldSettings->Load(values);
+        DirectoryName = values.GetValue<std::string>(DirectoryKey, "");
+        StoredInt = values.GetValue<int32_t>(SeedKey, 0);
+        totalGameTime = values.GetValue<double>("TotalGameTime", 0.0);
+    }
+
+    void WorldInfoSubsystem::Save(Entities::ValueTree& values)
+    {
+        Entities::Subsystem::Save(values);
+        WorldSettings->Save(values, false);
+        values.SetValue(SeedKey, StoredInt);
+        values.SetValue("TotalGameTime", totalGameTime);
+    }
+
+    void WorldInfoSubsystem::Update(float dt)
+    {
+        totalGameTime += dt;
+        timeSinceLastUpdate = lastUpdateTime ? static_cast<float>(totalGameTime - *lastUpdateTime) : 0.0f;
+        lastUpdateTime = totalGameTime;
+        // The time of day needs no step here: it is a function of the game time (time of day
+        // subsystem), so a world's days keep their length whatever the frame rate.
+        if (gameClock)
+        {
+            double now = gameClock->GameTime();
+            if (now >= FeedbackGameTime && now - gameClock->FrameDelta() < FeedbackGameTime)
+                SendCommunityFeedback();
+        }
+    }
+
+    void WorldInfoSubsystem::SendCommunityFeedback()
+    {
+        // There is no community service to tell yet: the world only counts the occasions.
+        ++communityFeedbackCount;
+    }
+} // namespace Game

@@ -1,0 +1,133 @@
+#include "game/ui/controls/BevelledButtonWidget.h"
+
+#include "engine/media/ContentCache.h"
+#include "game/ui/controls/BevelledRectangleWidget.h"
+#include "game/ui/controls/ClickableWidget.h"
+#include "game/ui/controls/ImageWidget.h"
+#include "game/ui/controls/LabelWidget.h"
+
+#include <pugixml.hpp>
+
+namespace Game
+{
+    BevelledButtonWidget::BevelledButtonWidget()
+    {
+        Color(Engine::Color::White);
+        BevelSize(2.0f);
+        pugi::xml_node layout = Engine::ContentCache::GetXml(LayoutName);
+        LoadChildren(*this, this, layout);
+        bevel = FindChild<BevelledRectangleWidget>(Children(), "Button.Rectangle");
+        image = FindChild<ImageWidget>(Children(), "Button.Image");
+        label = FindChild<LabelWidget>(Children(), "Button.Label");
+        clickable = FindChild<ClickableWidget>(Children(), "Button.Clickable");
+        LoadProperties(*this, this, layout);
+    }
+
+    bool BevelledButtonWidget::IsClicked() const
+    {
+        return clickable->IsClicked();
+    }
+
+    bool BevelledButtonWidget::IsChecked() const
+    {
+        return clickable->IsChecked();
+    }
+
+    void BevelledButtonWidget::IsChecked(bool value)
+    {
+        clickable->IsChecked(value);
+    }
+
+    bool BevelledButtonWidget::IsAutoCheckingEnabled() const
+    {
+        return clickable->IsAutoCheckingEnabled();
+    }
+
+    void BevelledButtonWidget::IsAutoCheckingEnabled(bool value)
+    {
+        clickable->IsAutoCheckingEnabled(value);
+    }
+
+    std::string BevelledButtonWidget::Text() const
+    {
+        return label->Text();
+    }
+
+    void BevelledButtonWidget::Text(const std::string& value)
+    {
+        label->Text(value);
+    }
+
+    std::shared_ptr<Engine::GlyphFont> BevelledButtonWidget::Font() const
+    {
+        return label->Font();
+    }
+
+    void BevelledButtonWidget::Font(std::shared_ptr<Engine::GlyphFont> value)
+    {
+        label->Font(std::move(value));
+    }
+
+    const std::shared_ptr<Game::Subtexture>& BevelledButtonWidget::Subtexture() const
+    {
+        return image->Subtexture();
+    }
+
+    void BevelledButtonWidget::Subtexture(std::shared_ptr<Game::Subtexture> value)
+    {
+        if (value != image->Subtexture())
+            image->Subtexture(std::move(value));
+    }
+
+    Engine::Color BevelledButtonWidget::BevelColor() const
+    {
+        return bevel->BevelColor();
+    }
+
+    void BevelledButtonWidget::BevelColor(Engine::Color value)
+    {
+        bevel->BevelColor(value);
+    }
+
+    Engine::Color BevelledButtonWidget::CenterColor() const
+    {
+        return bevel->CenterColor();
+    }
+
+    void BevelledButtonWidget::CenterColor(Engine::Color value)
+    {
+        bevel->CenterColor(value);
+    }
+
+    float BevelledButtonWidget::AmbientLight() const
+    {
+        return bevel->AmbientLight();
+    }
+
+    void BevelledButtonWidget::AmbientLight(float value)
+    {
+        bevel->AmbientLight(value);
+    }
+
+    float BevelledButtonWidget::DirectionalLight() const
+    {
+        return bevel->DirectionalLight();
+    }
+
+    void BevelledButtonWidget::DirectionalLight(float value)
+    {
+        bevel->DirectionalLight(value);
+    }
+
+    void BevelledButtonWidget::MeasureOverride(Engine::Vector2 parentAvailableSize)
+    {
+        Engine::Color c = IsEnabledGlobal() ? color : DisabledColor;
+        label->Color(c);
+        image->FillColor(c);
+        // Without a picture the image would be a plain block over the panel.
+        image->IsVisible(image->Subtexture() != nullptr);
+        bool pressed = clickable->IsPressed() || IsChecked();
+        bevel->BevelSize(pressed ? -0.5f * bevelSize : bevelSize);
+        CanvasWidget::MeasureOverride(parentAvailableSize);
+    }
+} // namespace Game

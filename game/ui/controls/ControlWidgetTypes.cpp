@@ -1,0 +1,178 @@
+#include "game/ui/controls/ControlWidgetTypes.h"
+
+#include "engine/graphics/Texture.h"
+#include "engine/media/ContentCache.h"
+#include "engine/media/data/GlyphFont.h"
+#include "engine/serialization/TypeRegistration.h"
+#include "game/dialogs/DialogTypes.h"
+#include "game/online/ValueConversionHelper.h"
+#include "game/screens/ScreenTypes.h"
+#include "game/shell/Subtexture.h"
+#include "game/shell/TextureAtlas.h"
+#include "game/ui/controls/BevelledButtonWidget.h"
+#include "game/ui/inventory/BlockIconWidget.h"
+#include "game/ui/controls/ClickableWidget.h"
+#include "game/ui/inventory/CraftingTablePanelWidget.h"
+#include "game/ui/inventory/CreativeInventoryWidget.h"
+#include "game/ui/inventory/CreativeItemsPanelWidget.h"
+#include "game/ui/DragHostWidget.h"
+#include "game/ui/inventory/HotBarWidget.h"
+#include "game/ui/controls/ImageWidget.h"
+#include "game/ui/inventory/ItemSlotWidget.h"
+#include "game/ui/panels/ListPanelWidget.h"
+#include "game/ui/panels/ReversibleStackPanelWidget.h"
+#include "game/ui/panels/ScrollPanelWidget.h"
+#include "game/ui/controls/SmallMessageWidget.h"
+#include "game/ui/controls/TextBoxWidget.h"
+#include "game/ui/controls/TouchInputWidget.h"
+#include "game/ui/controls/ValueBarWidget.h"
+#include "game/ui/WidgetTypes.h"
+
+#include <cstdint>
+#include <string>
+
+// A property that layouts set, through the class's getter and setter of that name.
+#define CW_CONTROL_PROPERTY(registration, Class, M, Name)                                                              \
+    registration.Property<M>(                                                                                          \
+        #Name, [](const Class& w) -> M { return w.Name(); }, [](Class& w, const M& v) { w.Name(v); })
+
+namespace Game
+{
+    using Engine::Color;
+    using Engine::TypeRegistration;
+    using Engine::Vector2;
+
+    void RegisterControlWidgetTypes()
+    {
+        using SubtexturePointer = std::shared_ptr<Subtexture>;
+        using FontPointer = std::shared_ptr<Engine::GlyphFont>;
+        // Layouts name a subtexture by its atlas name, or by the content path of a texture, which it
+        // then covers whole.
+        TypeRegistration<SubtexturePointer>("std::shared_ptr<Game::Subtexture>").Commit();
+        ValueConversionHelper::RegisterLookup(
+            Engine::RequireType<SubtexturePointer>(), [](std::string_view name, void* value)
+            { *static_cast<SubtexturePointer*>(value) = TextureAtlas::GetSubtexture(std::string(name)); });
+
+        {
+            TypeRegistration<ClickableWidget> r("Game::ClickableWidget");
+            r.Base<WidgetBase>();
+            CW_CONTROL_PROPERTY(r, ClickableWidget, std::string, SoundName);
+            CW_CONTROL_PROPERTY(r, ClickableWidget, bool, IsChecked);
+            CW_CONTROL_PROPERTY(r, ClickableWidget, bool, IsAutoCheckingEnabled);
+        }
+        {
+            TypeRegistration<ImageWidget> r("Game::ImageWidget");
+            r.Base<WidgetBase>();
+            CW_CONTROL_PROPERTY(r, ImageWidget, Vector2, Size);
+            CW_CONTROL_PROPERTY(r, ImageWidget, float, Depth);
+            CW_CONTROL_PROPERTY(r, ImageWidget, bool, DepthTestEnabled);
+            CW_CONTROL_PROPERTY(r, ImageWidget, SubtexturePointer, Subtexture);
+            CW_CONTROL_PROPERTY(r, ImageWidget, bool, TextureWrap);
+            CW_CONTROL_PROPERTY(r, ImageWidget, bool, TextureLinearFilter);
+            CW_CONTROL_PROPERTY(r, ImageWidget, bool, FlipHorizontal);
+            CW_CONTROL_PROPERTY(r, ImageWidget, bool, FlipVertical);
+            CW_CONTROL_PROPERTY(r, ImageWidget, Color, FillColor);
+            CW_CONTROL_PROPERTY(r, ImageWidget, Color, OutlineColor);
+            CW_CONTROL_PROPERTY(r, ImageWidget, float, OutlineThickness);
+            CW_CONTROL_PROPERTY(r, ImageWidget, Vector2, TextureCoordinates1);
+            CW_CONTROL_PROPERTY(r, ImageWidget, Vector2, TextureCoordinates2);
+        }
+        {
+            TypeRegistration<BevelledButtonWidget> r("Game::BevelledButtonWidget");
+            r.Base<ButtonWidget>();
+            CW_CONTROL_PROPERTY(r, BevelledButtonWidget, std::string, Text);
+            CW_CONTROL_PROPERTY(r, BevelledButtonWidget, FontPointer, Font);
+            CW_CONTROL_PROPERTY(r, BevelledButtonWidget, Color, Color);
+            CW_CONTROL_PROPERTY(r, BevelledButtonWidget, bool, IsChecked);
+            CW_CONTROL_PROPERTY(r, BevelledButtonWidget, bool, IsAutoCheckingEnabled);
+            CW_CONTROL_PROPERTY(r, BevelledButtonWidget, SubtexturePointer, Subtexture);
+            CW_CONTROL_PROPERTY(r, BevelledButtonWidget, Color, BevelColor);
+            CW_CONTROL_PROPERTY(r, BevelledButtonWidget, Color, CenterColor);
+            CW_CONTROL_PROPERTY(r, BevelledButtonWidget, float, AmbientLight);
+            CW_CONTROL_PROPERTY(r, BevelledButtonWidget, float, DirectionalLight);
+            CW_CONTROL_PROPERTY(r, BevelledButtonWidget, float, BevelSize);
+        }
+        {
+            TypeRegistration<ScrollPanelWidget> r("Game::ScrollPanelWidget");
+            r.Base<ContainerWidget>();
+            r.Property<LayoutDirection>(
+                "Direction", [](const ScrollPanelWidget& w) { return w.Direction(); },
+                [](ScrollPanelWidget& w, const LayoutDirection& v) { w.Direction(v); });
+            r.Property<float>(
+                "ScrollPosition", [](const ScrollPanelWidget& w) { return w.ScrollPosition(); },
+                [](ScrollPanelWidget& w, const float& v) { w.ScrollPosition(v); });
+            r.Property<float>(
+                "ScrollSpeed", [](const ScrollPanelWidget& w) { return w.ScrollSpeed(); },
+                [](ScrollPanelWidget& w, const float& v) { w.ScrollSpeed(v); });
+        }
+        {
+            TypeRegistration<ListPanelWidget> r("Game::ListPanelWidget");
+            r.Base<ScrollPanelWidget>();
+            CW_CONTROL_PROPERTY(r, ListPanelWidget, float, ItemSize);
+            CW_CONTROL_PROPERTY(r, ListPanelWidget, Color, SelectionColor);
+        }
+        {
+            TypeRegistration<TextBoxWidget> r("Game::TextBoxWidget");
+            r.Base<WidgetBase>();
+            CW_CONTROL_PROPERTY(r, TextBoxWidget, std::string, Text);
+            CW_CONTROL_PROPERTY(r, TextBoxWidget, std::int32_t, MaxLength);
+            CW_CONTROL_PROPERTY(r, TextBoxWidget, std::string, Title);
+            CW_CONTROL_PROPERTY(r, TextBoxWidget, std::string, Description);
+            CW_CONTROL_PROPERTY(r, TextBoxWidget, FontPointer, Font);
+            CW_CONTROL_PROPERTY(r, TextBoxWidget, float, FontScale);
+            CW_CONTROL_PROPERTY(r, TextBoxWidget, Vector2, FontSpacing);
+            CW_CONTROL_PROPERTY(r, TextBoxWidget, Color, Color);
+            CW_CONTROL_PROPERTY(r, TextBoxWidget, bool, TextureLinearFilter);
+            CW_CONTROL_PROPERTY(r, TextBoxWidget, bool, OverwriteMode);
+            CW_CONTROL_PROPERTY(r, TextBoxWidget, Vector2, Size);
+        }
+        {
+            TypeRegistration<TouchInputWidget> r("Game::TouchInputWidget");
+            r.Base<WidgetBase>();
+            CW_CONTROL_PROPERTY(r, TouchInputWidget, float, AnchorRange);
+        }
+        TypeRegistration<SmallMessageWidget>("Game::SmallMessageWidget").Base<StackPanelWidget>().Commit();
+        {
+            TypeRegistration<ValueBarWidget> r("Game::ValueBarWidget");
+            r.Base<WidgetBase>();
+            CW_CONTROL_PROPERTY(r, ValueBarWidget, float, Value);
+            CW_CONTROL_PROPERTY(r, ValueBarWidget, int, BarsCount);
+            CW_CONTROL_PROPERTY(r, ValueBarWidget, Vector2, BarSize);
+            CW_CONTROL_PROPERTY(r, ValueBarWidget, float, Spacing);
+            CW_CONTROL_PROPERTY(r, ValueBarWidget, Color, BarColor);
+            CW_CONTROL_PROPERTY(r, ValueBarWidget, Color, EmptyColor);
+            CW_CONTROL_PROPERTY(r, ValueBarWidget, SubtexturePointer, BarSubtexture);
+        }
+        {
+            TypeRegistration<ReversibleStackPanelWidget> r("Game::ReversibleStackPanelWidget");
+            r.Base<ContainerWidget>();
+            CW_CONTROL_PROPERTY(r, ReversibleStackPanelWidget, std::int32_t, Direction);
+            CW_CONTROL_PROPERTY(r, ReversibleStackPanelWidget, bool, IsInverted);
+        }
+        {
+            TypeRegistration<BlockIconWidget> r("Game::BlockIconWidget");
+            r.Base<WidgetBase>();
+            CW_CONTROL_PROPERTY(r, BlockIconWidget, int, Value);
+            CW_CONTROL_PROPERTY(r, BlockIconWidget, Vector2, Size);
+            CW_CONTROL_PROPERTY(r, BlockIconWidget, float, IconScale);
+        }
+        TypeRegistration<DragHostWidget>("Game::DragHostWidget").Base<ContainerWidget>().Commit();
+        TypeRegistration<ItemSlotWidget>("Game::ItemSlotWidget").Base<CanvasWidget>().Commit();
+        TypeRegistration<HotBarWidget>("Game::HotBarWidget").Base<CanvasWidget>().Commit();
+        // The inventory panels are made for their inventories, never by a layout: no factory.
+        TypeRegistration<CraftingTablePanelWidget>("Game::CraftingTablePanelWidget")
+            .Base<CanvasWidget>()
+            .Factory(nullptr)
+            .Commit();
+        TypeRegistration<CreativeInventoryWidget>("Game::CreativeInventoryWidget")
+            .Base<CanvasWidget>()
+            .Factory(nullptr)
+            .Commit();
+        TypeRegistration<CreativeItemsPanelWidget>("Game::CreativeItemsPanelWidget")
+            .Base<CanvasWidget>()
+            .Factory(nullptr)
+            .Commit();
+        RegisterDialogTypes();
+        RegisterScreenTypes();
+    }
+} // namespace Game

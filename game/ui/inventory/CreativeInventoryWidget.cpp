@@ -1,0 +1,91 @@
+#include "game/ui/inventory/CreativeInventoryWidget.h"
+
+#include "engine/media/ContentCache.h"
+#include "entity/Entity.h"
+#include "game/blocks/BlockRegistry.h"
+#include "game/components/inventories/CreativeInventory.h"
+#include "game/components/player/PlayerComponent.h"
+#include "game/dialogs/DialogManager.h"
+#include "game/dialogs/ListSelectionDialog.h"
+#include "game/ui/controls/ButtonWidget.h"
+#include "game/ui/inventory/CreativeItemsPanelWidget.h"
+#include "game/ui/views/GameViewWidget.h"
+#include "game/ui/controls/LabelWidget.h"
+#include "game/ui/WidgetInputState.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+
+namespace Game
+{
+    CreativeInventoryWidget::CreativeInventoryWidget(Entities::Entity& owner)
+        : entity(&owner), component(owner.FindComponent<CreativeInventory>(true))
+    {
+        LoadContents(*this, this, Engine::ContentCache::GetXml(LayoutName));
+        pageUpButton = FindChild<ButtonWidget>(Children(), "PageUpButton");
+        pageDownButton = FindChild<ButtonWidget>(Children(), "PageDownButton");
+        pageLabel = FindChild<LabelWidget>(Children(), "PageLabel");
+        previousCategoryButton = FindChild<ButtonWidget>(Children(), "PreviousCategoryButton");
+        nextCategoryButton = FindChild<ButtonWidget>(Children(), "NextCategoryButton");
+        categoryButton = FindChild<ButtonWidget>(Children(), "CategoryButton");
+        panelsContainer = FindChild<ContainerWidget>(Children(), "PanelsContainer");
+        auto items = std::make_shared<CreativeItemsPanelWidget>(*this);
+        items->IsVisible(false);
+        panelsContainer->Children().Add(items);
+        for (const std::string& name : BlockRegistry::GetCategories())
+            categories.push_back(Category{name, items.get()});
+        categories.push_back(Category{ExtraSlotsCategoryName, items.get()});
+        const std::pair<const char*, Engine::Color> colours[] = {{"Minerals", Engine::Color(128, 128, 128)},
+                                                                 {"Electrics", Engine::Color(128, 140, 255)},
+                                                                 {"Plants", Engine::Color(64, 160, 64)},
+                                                                 {"Food", Engine::Color(255, 128, 112)}};
+        for (const auto& [name, colour] : colours)
+            for (Category& category : categories)
+                if (category.Name == name)
+                    category.Color = colour;
+    }
+
+    void CreativeInventoryWidget::Update()
+    {
+        WidgetInputState& input = Input();
+        int index = component->CategoryIndex();
+        if (previousCategoryButton->IsClicked() || input.Left())
+            --index;
+        if (nextCategoryButton->IsClicked() || input.Right())
+            ++index;
+        if (categoryButton->IsClicked())
+            if (auto* player = entity->FindComponent<PlayerComponent>(false); player && player->ViewWidget())
+            {
+                std::vector<ListItem> items;
+                for (size_t i = 0; i < categories.size(); ++i)
+                    items.emplace_back(static_cast<int>(i));
+                CreativeInventory* inventory = component;
+                auto names = std::make_shared<std::vector<Category>>(categories);
+                DialogManager::ShowDialog(player->ViewWidget(),
+                                          ListSelectionDialog::WithText(
+                                              "", items, 56.0f,
+                                              [names](const ListItem& item)
+                                              { return (*names)[static_cast<size_t>(*item.As<int>())].Name; },
+                                              [inventory](const ListItem& item)
+                                              {
+                                                  if (const int* picked = item.As<int>())
+                                                      inventory->CategoryIndex(*picked);
+                                              }));
+            }
+        index = std::clamp(index, 0, static_cast<int>(categories.size()) - 1);
+        component->CategoryIndex(index);
+        const Category& current = categories[static_cast<size_t>(index)];
+        categoryButton->Text(current.Name);
+        categoryButton->Color(current.Color);
+        previousCategoryButton->IsEnabled(index > 0);
+        nextCategoryButton->IsEnabled(index < static_cast<int>(categories.size()) - 1);
+        if (index != shownCategory)
+        {
+            for (Category& category : categories)
+                category.Panel->IsVisible(false);
+            current.Panel->IsVisible(true);
+            shownCategory = index;
+        }
+    }
+} // namespace Game

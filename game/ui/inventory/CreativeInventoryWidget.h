@@ -1,0 +1,68 @@
+#pragma once
+
+#include "engine/math/Color.h"
+#include "game/ui/panels/CanvasWidget.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Entities
+{
+    class Entity;
+}
+
+namespace Game
+{
+    class ButtonWidget;
+    class ContainerWidget;
+    class CreativeInventory;
+    class LabelWidget;
+
+    // The creative catalogue's panel: controls to step through the block categories (or pick one
+    // from a list), a page row, and the page panel of the current category. The category and the
+    // page live in the player's creative inventory, so they survive closing the panel.
+    class CreativeInventoryWidget : public CanvasWidget
+    {
+    public:
+        static constexpr const char* LayoutName = "Widgets/CreativeInventory";
+        // The last category: the user slots beyond the quick-access bar.
+        static constexpr const char* ExtraSlotsCategoryName = "Extra Slots";
+
+        struct Category
+        {
+            std::string Name;
+            WidgetBase* Panel = nullptr;
+            Engine::Color Color = Engine::Color::White;
+        };
+
+        // The entity's creative inventory is required.
+        explicit CreativeInventoryWidget(Entities::Entity& entity);
+
+        Entities::Entity& Entity() const { return *entity; }
+        CreativeInventory& Component() const { return *component; }
+        ButtonWidget& PageUpButton() const { return *pageUpButton; }
+        ButtonWidget& PageDownButton() const { return *pageDownButton; }
+        LabelWidget& PageLabel() const { return *pageLabel; }
+        ButtonWidget& PreviousCategoryButton() const { return *previousCategoryButton; }
+        ButtonWidget& NextCategoryButton() const { return *nextCategoryButton; }
+        ButtonWidget& CategoryButton() const { return *categoryButton; }
+        const std::vector<Category>& Categories() const { return categories; }
+        const std::string& GetCategoryName(int index) const { return categories[static_cast<size_t>(index)].Name; }
+
+        void Update() override;
+
+    private:
+        std::vector<Category> categories;
+        Entities::Entity* entity;
+        CreativeInventory* component;
+        ButtonWidget* pageUpButton;
+        ButtonWidget* pageDownButton;
+        LabelWidget* pageLabel;
+        ButtonWidget* previousCategoryButton;
+        ButtonWidget* nextCategoryButton;
+        ButtonWidget* categoryButton;
+        ContainerWidget* panelsContainer;
+        int shownCategory = -1;
+    };
+} // namespace Game

@@ -1,0 +1,398 @@
+#include "game/ui/inventory/ItemSlotWidget.h"
+
+#include "engine/core/Exceptions.h"
+#include "engine/graphics/BatchRenderer2D.h"
+#include "engine/graphics/SolidBatch2D.h"
+#include "engine/media/ContentCache.h"
+#include "entity/EntityContainer.h"
+#include "game/blocks/BlockRegistry.h"
+#include "game/blocks/BlockType.h"
+#include "game/components/inventories/CreativeInventory.h"
+#include "game/components/inventories/InventorySlots.h"
+#include "game/components/player/PlayerComponent.h"
+#include "game/components/player/PlayerInputComponent.h"
+#include "game/subsystems/audio/AudioSubsystem.h"
+#include "game/subsystems/world/PlayerData.h"
+#include "game/terrain/TerrainSubsystem.h"
+#include "game/ui/controls/BevelledRectangleWidget.h"
+#include "game/ui/inventory/BlockIconWidget.h"
+#include "game/ui/DrawContext.h"
+#include "game/ui/views/GameViewWidget.h"
+#include "game/ui/controls/ImageWidget.h"
+#include "game/ui/controls/LabelWidget.h"
+#include "game/ui/WidgetInputState.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+namespace Game
+{
+    using Engine::Color;
+    using Engine::Vector2;
+
+    namespace
+    {
+        constexpr float TileSize = 72.0f;
+        // The split label's text.
+        constexpr const char* SplitText = "Split";
+    } // namespace
+
+    ItemSlotWidget::ItemSlotWidget()
+    {
+        Size(Vector2(TileSize, TileSize));
+        auto backgroundWidget = std::make_shared<BevelledRectangleWidget>();
+        backgroundWidget->BevelSize(-2.0f);
+        backgroundWidget->CenterColor(Color(0, 0, 0, 0));
+        backgroundWidget->BevelColor(Color(181, 172, 154) * 0.33f);
+        backgroundWidget->HorizontalAlignment(WidgetAlignment::Stretch);
+        backgroundWidget->VerticalAlignment(WidgetAlignment::Stretch);
+        auto highlightWidget = std::make_shared<ImageWidget>();
+        highlightWidget->HorizontalAlignment(WidgetAlignment::Stretch);
+        highlightWidget->VerticalAlignment(WidgetAlignment::Stretch);
+        highlightWidget->FillColor(Color(0, 0, 0, 0));
+        highlightWidget->OutlineColor(Color(0, 0, 0, 0));
+        auto iconWidget = std::make_shared<BlockIconWidget>();
+        iconWidget->HorizontalAlignment(WidgetAlignment::Center);
+        iconWidget->VerticalAlignment(WidgetAlignment::Center);
+        iconWidget->Margin(Vector2(2.0f, 2.0f));
+        auto countWidget = std::make_shared<LabelWidget>();
+        countWidget->HorizontalAlignment(WidgetAlignment::Far);
+        countWidget->VerticalAlignment(WidgetAlignment::Far);
+        countWidget->Margin(Vector2(6.0f, 2.0f));
+        auto splitWidget = std::make_shared<LabelWidget>();
+        splitWidget->Text(SplitText);
+        splitWidget->Color(Color(255, 64, 0, 255));
+        splitWidget->Margin(Vector2(0.0f, 2.0f));
+        background = backgroundWidget.get();
+        highlight = highlightWidget.get();
+        icon = iconWidget.get();
+        countLabel = countWidget.get();
+        splitLabel = splitWidget.get();
+        // Only the tile itself takes hits, so that a hit test under the pointer finds the tile.
+        for (WidgetBase* child :
+             {static_cast<WidgetBase*>(background), static_cast<WidgetBase*>(highlight), static_cast<WidgetBase*>(icon),
+              static_cast<WidgetBase*>(countLabel), static_cast<WidgetBase*>(splitLabel)})
+            child->IsHitTestVisible(false);
+        Children().AddRange({backgroundWidget, highlightWidget, iconWidget, countWidget, splitWidget});
+    }
+
+    Color ItemSlotWidget::CenterColor() const
+    {
+        return background->CenterColor();
+    }
+    void ItemSlotWidget::CenterColor(Color value)
+    {
+        background->CenterColor(value);
+    }
+    Color ItemSlotWidget::BevelColor() const
+    {
+        return background->BevelColor();
+    }
+    void ItemSlotWidget::BevelColor(Color value)
+    {
+        background->BevelColor(value);
+    }
+
+    void ItemSlotWidget::AssignInventorySlot(InventorySlots* newInventory, int newSlotIndex)
+    {
+        inventory = newInventory;
+        slotIndex = newSlotIndex;
+        terrain = inventory != nullptr ? inventory->Container()->FindSubsystem<TerrainSubsystem>(true) : nullptr;
+        icon->DrawContext().Owner = terrain;
+        lastCount = -1;
+    }
+
+    bool ItemSlotWidget::IsUnlimited() const
+    {
+        return dynamic_cast<const CreativeInventory*>(inventory) != nullptr;
+    }
+
+    GameViewWidget* ItemSlotWidget::FindGameView()
+    {
+        for (ContainerWidget* parent = ParentWidget(); gameView == nullptr && parent != nullptr;
+             parent = parent->ParentWidget())
+            gameView = dynamic_cast<GameViewWidget*>(parent);
+        return gameView;
+    }
+
+    DragHostWidget* ItemSlotWidget::FindDragHost()
+    {
+        if (dragHost != nullptr)
+            return dragHost;
+        std::function<DragHostWidget*(WidgetBase&)> search = [&search](WidgetBase& widget) -> DragHostWidget*
+        {
+            if (auto* host = dynamic_cast<DragHostWidget*>(&widget))
+                return host;
+            if (ContainerWidget* container = widget.AsContainer())
+                for (std::int32_t i = 0; i < container->Children().Count(); ++i)
+                    if (DragHostWidget* host = search(*container->Children()[i]))
+                        return host;
+            return nullptr;
+        };
+        if (GameViewWidget* view = FindGameView())
+            dragHost = search(*view);
+        return dragHost;
+    }
+
+    PlayerComponent* ItemSlotWidget::FindPlayer()
+    {
+        GameViewWidget* view = FindGameView();
+        return view != nullptr && view->PlayerData() != nullptr ? view->PlayerData()->PlayerComponent() : nullptr;
+    }
+
+    bool ItemSlotWidget::IsSplitSource() const
+    {
+        auto* self = const_cast<ItemSlotWidget*>(this);
+        PlayerComponent* player = self->FindPlayer();
+        if (player == nullptr || inventory == nullptr || player->InputComponent() == nullptr)
+            return false;
+        PlayerInputComponent* input = player->InputComponent();
+        return input->LinkedInventory() == inventory && input->LinkedSlotIndex() == slotIndex;
+    }
+
+    bool ItemSlotWidget::Hits(Vector2 point)
+    {
+        return HitTestGlobal(point) == this;
+    }
+
+    void ItemSlotWidget::PlaySound(const char* name) const
+    {
+        if (inventory == nullptr)
+            return;
+        if (auto* audio = inventory->Container()->FindSubsystem<AudioSubsystem>(false))
+            audio->PlaySound(name, 1.0f, 0.0f, 0.0f, 0.0f);
+    }
+
+    bool ItemSlotWidget::MoveItems(InventorySlots& source, int sourceSlot, InventorySlots& target, int targetSlot,
+                                   int n)
+    {
+        int value = source.GetSlotValue(sourceSlot);
+        int targetValue = target.GetSlotValue(targetSlot);
+        int sourceCount = source.GetSlotCount(sourceSlot);
+        int targetCount = target.GetSlotCount(targetSlot);
+        if (targetCount != 0 && value != targetValue)
+            return false;
+        int k = std::min({target.GetSlotCapacity(targetSlot, value) - targetCount, sourceCount, n});
+        if (k <= 0)
+            return false;
+        int removed = source.RemoveSlotItems(sourceSlot, k);
+        target.AddSlotItems(targetSlot, value, removed);
+        return true;
+    }
+
+    bool ItemSlotWidget::HandleDragDrop(InventorySlots& source, int sourceSlot, int mode, InventorySlots& target,
+                                        int targetSlot, bool processingOnly)
+    {
+        int sourceValue = source.GetSlotValue(sourceSlot);
+        int targetValue = target.GetSlotValue(targetSlot);
+        int wholeCount = source.GetSlotCount(sourceSlot);
+        int sourceCount = mode == 1 ? std::min(wholeCount, 1) : wholeCount;
+        int targetCount = target.GetSlotCount(targetSlot);
+        int capacity = target.GetSlotCapacity(targetSlot, sourceValue);
+        int processCapacity = target.GetSlotProcessCapacity(targetSlot, sourceValue);
+        if (processCapacity > 0)
+        {
+            int removed = source.RemoveSlotItems(sourceSlot, std::min(sourceCount, processCapacity));
+            int processedValue = 0;
+            int processedCount = 0;
+            target.ProcessSlotItems(targetSlot, sourceValue, sourceCount, removed, processedValue, processedCount);
+            if (processedValue != 0 && processedCount != 0)
+                source.AddSlotItems(sourceSlot, processedValue,
+                                    std::min(source.GetSlotCapacity(sourceSlot, processedValue), processedCount));
+            return true;
+        }
+        if (processingOnly)
+            return false;
+        if ((targetCount == 0 || sourceValue == targetValue) && targetCount < capacity)
+        {
+            int k = std::min(capacity - targetCount, sourceCount);
+            if (k <= 0)
+                return false;
+            int removed = source.RemoveSlotItems(sourceSlot, k);
+            target.AddSlotItems(targetSlot, sourceValue, removed);
+            return true;
+        }
+        if (capacity >= sourceCount && source.GetSlotCapacity(sourceSlot, targetValue) >= targetCount &&
+            sourceCount == wholeCount)
+        {
+            target.RemoveSlotItems(targetSlot, targetCount);
+            source.RemoveSlotItems(sourceSlot, sourceCount);
+            target.AddSlotItems(targetSlot, sourceValue, sourceCount);
+            source.AddSlotItems(sourceSlot, targetValue, targetCount);
+            return true;
+        }
+        return false;
+    }
+
+    void ItemSlotWidget::DragOver(WidgetBase*, const std::any& dragData)
+    {
+        const auto* data = std::any_cast<InventoryDragData>(&dragData);
+        hoverData = data != nullptr ? std::optional<InventoryDragData>(*data) : std::nullopt;
+    }
+
+    void ItemSlotWidget::DragDrop(WidgetBase*, const std::any& dragData)
+    {
+        const auto* data = std::any_cast<InventoryDragData>(&dragData);
+        if (data == nullptr || inventory == nullptr || data->Inventory == nullptr)
+            return;
+        if (HandleDragDrop(*data->Inventory, data->SlotIndex, data->DragMode, *inventory, slotIndex, processingOnly))
+            PlaySound(DropSoundName);
+    }
+
+    void ItemSlotWidget::MeasureOverride(Vector2 parentAvailableSize)
+    {
+        if (inventory == nullptr)
+        {
+            for (std::int32_t i = 0; i < Children().Count(); ++i)
+                Children()[i]->IsVisible(false);
+        }
+        else
+        {
+            bool unlimited = IsUnlimited();
+            int count = inventory->GetSlotCount(slotIndex);
+            if (!unlimited && dragInProgressMode)
+                count = *dragInProgressMode != 0 ? std::max(count - 1, 0) : 0;
+            background->IsVisible(true);
+            if (count > 0)
+            {
+                int value = inventory->GetSlotValue(slotIndex);
+                icon->Value((value & ~0x3C00) | (15 << 10));
+                icon->IsVisible(!hideBlockIcon);
+                if (count != lastCount)
+                {
+                    countLabel->Text(std::to_string(count));
+                    lastCount = count;
+                }
+                countLabel->IsVisible(count > 1 && !unlimited);
+            }
+            else
+            {
+                icon->IsVisible(false);
+                countLabel->IsVisible(false);
+            }
+            highlight->IsVisible(!hideHighlight);
+            highlight->OutlineColor(Color(0, 0, 0, 0));
+            highlight->FillColor(Color(0, 0, 0, 0));
+            splitLabel->IsVisible(false);
+            if (inventory->ActiveSlotIndex() == slotIndex)
+            {
+                highlight->OutlineColor(Color(0, 0, 0, 255));
+                highlight->FillColor(Color(0, 0, 0, 80));
+            }
+            if (IsSplitSource())
+            {
+                highlight->OutlineColor(Color(255, 64, 0, 255));
+                splitLabel->IsVisible(true);
+            }
+        }
+        IsDrawRequired(hoverData.has_value());
+        CanvasWidget::MeasureOverride(parentAvailableSize);
+    }
+
+    void ItemSlotWidget::BeginDrag(PlayerComponent& player, int count)
+    {
+        WidgetInputState& input = Input();
+        int mode = IsSplitSource() ? 1 : input.DragMode();
+        int shown = mode != 0 ? 1 : count;
+        int value = inventory->GetSlotValue(slotIndex);
+        std::shared_ptr<WidgetBase> widget =
+            WidgetBase::LoadWidget(nullptr, Engine::ContentCache::GetXml(DragItemLayout), nullptr);
+        ContainerWidget* container = widget->AsContainer();
+        if (container == nullptr)
+            throw Engine::InvalidCastException("The dragged item's layout is not a container.");
+        auto* dragIcon = FindChild<BlockIconWidget>(container->Children(), "Icon");
+        auto* nameLabel = FindChild<LabelWidget>(container->Children(), "Name");
+        auto* dragCount = FindChild<LabelWidget>(container->Children(), "Count");
+        dragIcon->Value((value & ~0x3C00) | (15 << 10));
+        dragIcon->DrawContext().Owner = terrain;
+        nameLabel->Text(BlockRegistry::Block(value)->GetDisplayName(terrain, value));
+        dragCount->Text(std::to_string(shown));
+        dragCount->IsVisible(!IsUnlimited());
+        (void)player;
+        std::weak_ptr<bool> alive = aliveToken;
+        dragHost->BeginDrag(widget, InventoryDragData{inventory, slotIndex, mode},
+                            [this, alive]
+                            {
+                                if (!alive.expired())
+                                    dragInProgressMode.reset();
+                            });
+        dragInProgressMode = mode;
+    }
+
+    void ItemSlotWidget::Update()
+    {
+        if (inventory == nullptr || FindDragHost() == nullptr)
+            return;
+        PlayerComponent* player = FindPlayer();
+        WidgetInputState& input = Input();
+        int count = inventory->GetSlotCount(slotIndex);
+
+        if (pressStartedHere && !input.Press())
+            pressStartedHere = false;
+        else if (input.Tap() && Hits(*input.Tap()))
+            pressStartedHere = true;
+
+        if (input.Click() && Hits(input.Click()->Start) && Hits(input.Click()->End))
+        {
+            bool handled = false;
+            if (player != nullptr && player->InputComponent() != nullptr)
+            {
+                PlayerInputComponent* playerInput = player->InputComponent();
+                InventorySlots* splitInventory = playerInput->LinkedInventory();
+                if (splitInventory == inventory && playerInput->LinkedSlotIndex() == slotIndex)
+                {
+                    playerInput->SetLinkedSlot(nullptr, -1);
+                    handled = true;
+                }
+                else if (splitInventory != nullptr)
+                {
+                    handled = MoveItems(*splitInventory, playerInput->LinkedSlotIndex(), *inventory, slotIndex, 1);
+                    PlaySound(ClickSoundName);
+                }
+            }
+            if (!handled && inventory->ActiveSlotIndex() != slotIndex && slotIndex < 10)
+            {
+                inventory->ActiveSlotIndex(slotIndex);
+                if (inventory->ActiveSlotIndex() == slotIndex)
+                    PlaySound(ClickSoundName);
+            }
+        }
+
+        if (pressStartedHere && !processingOnly && player != nullptr && player->InputComponent() != nullptr)
+        {
+            if (input.Hold() && Hits(*input.Hold()) && !dragHost->IsDragInProgress() && count > 0 && !IsSplitSource())
+            {
+                input.Clear();
+                player->InputComponent()->SetLinkedSlot(inventory, slotIndex);
+                PlaySound(ClickSoundName);
+            }
+            if (input.Drag() && Hits(*input.Drag()) && !dragHost->IsDragInProgress() && count > 0)
+                BeginDrag(*player, count);
+        }
+    }
+
+    void ItemSlotWidget::Draw(DrawContext& dc)
+    {
+        if (inventory != nullptr && hoverData && hoverData->Inventory != nullptr)
+        {
+            int value = hoverData->Inventory->GetSlotValue(hoverData->SlotIndex);
+            if (inventory->GetSlotProcessCapacity(slotIndex, value) > 0 ||
+                inventory->GetSlotCapacity(slotIndex, value) > 0)
+            {
+                // A shadowed disc under the pointer says the slot takes what is dragged.
+                float radius = 80.0f * GlobalScale();
+                Vector2 centre = WidgetToScreen(ActualSize() / 2.0f);
+                Color tint = GlobalColorTransform();
+                Engine::SolidBatch2D* batch = dc.Renderer2D().GetSolidBatch(100);
+                batch->QueueEllipse(centre, Vector2(radius, radius), 0.0f, Color(0, 0, 0, 96) * tint, 64);
+                batch->QueueEllipse(centre, Vector2(radius - 0.5f, radius - 0.5f), 0.0f, Color(0, 0, 0, 64) * tint, 64);
+                batch->QueueEllipse(centre, Vector2(radius + 0.5f, radius + 0.5f), 0.0f, Color(0, 0, 0, 48) * tint, 64);
+                batch->QueueEllipseFilled(centre, Vector2(radius, radius), 0.0f, Color(0, 0, 0, 48) * tint, 64);
+            }
+        }
+        hoverData.reset();
+    }
+} // namespace Game

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "game/ui/panels/CanvasWidget.h"
+#include "game/ui/DragHostWidget.h"
+
+#include <memory>
+#include <optional>
+
+namespace Game
+{
+    class BevelledRectangleWidget;
+    class BlockIconWidget;
+    class DragHostWidget;
+    class GameViewWidget;
+    class ImageWidget;
+    class InventorySlots;
+    class LabelWidget;
+    class PlayerComponent;
+    class TerrainSubsystem;
+
+    // What an item slot drags: the slot it comes from and whether the whole stack (mode 0) or one
+    // item (mode 1) goes.
+    struct InventoryDragData
+    {
+        InventorySlots* Inventory = nullptr;
+        int SlotIndex = 0;
+        int DragMode = 0;
+    };
+
+    // The 72 x 72 tile of one inventory slot: the item's icon, its count and highlights for the
+    // active slot and the split source. It is also where the player moves items: a click selects a
+    // quick-access slot or moves one item from the split source, a long press makes the slot the
+    // split source, and a drag carries the stack (or one item) to another slot. Unbound it shows
+    // nothing; outside a player's view with a drag host it shows its slot but takes no input.
+    class ItemSlotWidget : public CanvasWidget, public DragTargetWidget
+    {
+    public:
+        // The drag widget's layout and its children's names.
+        static constexpr const char* DragItemLayout = "Widgets/DragItem";
+        static constexpr const char* ClickSoundName = "Audio/UI/Click";
+        static constexpr const char* DropSoundName = "Audio/UI/Click";
+
+        ItemSlotWidget();
+
+        // The terrain of the inventory's world is required (it draws the icons).
+        void AssignInventorySlot(InventorySlots* inventory, int slotIndex);
+        InventorySlots* Inventory() const { return inventory; }
+        int SlotIndex() const { return slotIndex; }
+
+        bool HideBlockIcon() const { return hideBlockIcon; }
+        void HideBlockIcon(bool value) { hideBlockIcon = value; }
+        bool HideHighlight() const { return hideHighlight; }
+        void HideHighlight(bool value) { hideHighlight = value; }
+        // The slot starts no split and no drag, and takes drops only by processing them.
+        bool ProcessingOnly() const { return processingOnly; }
+        void ProcessingOnly(bool value) { processingOnly = value; }
+        Engine::Color CenterColor() const;
+        void CenterColor(Engine::Color value);
+        Engine::Color BevelColor() const;
+        void BevelColor(Engine::Color value);
+        BlockIconWidget& Icon() const { return *icon; }
+        LabelWidget& CountLabel() const { return *countLabel; }
+        ImageWidget& Highlight() const { return *highlight; }
+        const std::optional<int>& DragInProgressMode() const { return dragInProgressMode; }
+
+        // Whether the player's input names this slot as the split source.
+        bool IsSplitSource() const;
+
+        // Moves up to n items of the source slot onto the target slot when the target is empty or
+        // holds the same item and has room; false when nothing moved.
+        static bool MoveItems(InventorySlots& source, int sourceSlot, InventorySlots& target, int targetSlot, int n);
+        // A drop of a drag (mode 0 the stack, 1 one item): processing, merging or swapping stacks;
+        // false when nothing changed.
+        static bool HandleDragDrop(InventorySlots& source, int sourceSlot, int mode, InventorySlots& target,
+                                   int targetSlot, bool processingOnly);
+
+        void DragOver(WidgetBase* dragWidget, const std::any& dragData) override;
+        void DragDrop(WidgetBase* dragWidget, const std::any& dragData) override;
+
+        void MeasureOverride(Engine::Vector2 parentAvailableSize) override;
+        void Update() override;
+        void Draw(DrawContext& dc) override;
+
+    private:
+        GameViewWidget* FindGameView();
+        DragHostWidget* FindDragHost();
+        PlayerComponent* FindPlayer();
+        bool Hits(Engine::Vector2 point);
+        void PlaySound(const char* name) const;
+        bool IsUnlimited() const;
+        void BeginDrag(PlayerComponent& player, int count);
+
+        BevelledRectangleWidget* background;
+        ImageWidget* highlight;
+        BlockIconWidget* icon;
+        LabelWidget* countLabel;
+        LabelWidget* splitLabel;
+        GameViewWidget* gameView = nullptr;
+        DragHostWidget* dragHost = nullptr;
+        InventorySlots* inventory = nullptr;
+        std::optional<InventoryDragData> hoverData;
+        TerrainSubsystem* terrain = nullptr;
+        int slotIndex = 0;
+        std::optional<int> dragInProgressMode;
+        bool pressStartedHere = false;
+        int lastCount = -1;
+        bool hideBlockIcon = false;
+        bool hideHighlight = false;
+        bool processingOnly = false;
+        // Lets a drag that outlives the tile (a rebuilt bar) end without touching it.
+        std::shared_ptr<bool> aliveToken = std::make_shared<bool>(true);
+    };
+} // namespace Game

@@ -1,0 +1,251 @@
+// The miner in a world of real terrain: what its rays hit, digging over time and at once, placing
+// against a face, and the refusal to place into the own body.
+#include "tests/game/components/BodyTestWorld.h"
+#include "tests/game/support/CreatureTemplate.h"
+
+#include "engine/platform/Time.h"
+#include "game/components/models/CreatureModelComponent.h"
+#include "game/components/player/MinerComponent.h"
+#include "game/components/player/PlayerComponent.h"
+#include "game/components/player/PlayerInputComponent.h"
+#include "game/subsystems/world/DroppedItemSubsystem.h"
+#include "game/components/inventories/PlayerInventory.h"
+#include "game/subsystems/world/WorldInfoSubsystem.h"
+#include "game/worlds/WorldSettings.h"
+
+#include <cmath>
+
+using namespace Game;
+using Engine::Ray3;
+using Engine::Vector3;
+
+namespace
+{
+    constexpr int Dirt = 2;
+    using GameTests::Granite;
+
+    // A digger: a body, the player's hub, a model for the eyes, a miner and a player inventory of ten
+    // visible bar slots. It stands at (0.5, 5, 0.5) on the granite and looks from 1.6 above its feet.
+    class MinerTest : public GameTests::BodyWorldTest
+    {
+    protected:
+        std::string MoreTemplates() const override
+        {
+            auto component = [](const char* name, int guid, const char* type, const std::string& parameters = "")
+            {
+                char id[40];
+                std::snprintf(id, sizeof id, "00000000-0000-0000-0000-000000000%03x", guid);
+                return std::string("<ComponentTemplate Name=\"") + name + "\" Guid=\"" + id +
+                       "\"><Parameter Name=\"TypeName\" Value=\"" + type +
+                       "\" Type=\"string\"/><Parameter Name=\"Optional\" Value=\"false\" Type=\"bool\"/>" + parameters +
+                       "</ComponentTemplate>";
+            };
+            // A whole creature with the player's hub, and the digger's own components beside it.
+            std::string creature = GameTests::CreatureTemplate("Digger", 0x430, "Game::PlayerComponent",
+                                                               {{"Mass", "10"}, {"Density", "1"}});
+            std::string digger = creature.substr(0, creature.rfind("</EntityTemplate>"));
+            digger += component("Inventory", 0x423, "Game::PlayerInventory",
+                                "<Parameter Name=\"Order\" Value=\"9\" Type=\"int\"/>"
+                                "<Parameter Name=\"SlotsCount\" Value=\"16\" Type=\"int\"/>"
+                                "<Parameter Name=\"ActiveSlotIndex\" Value=\"0\" Type=\"int\"/>"
+                                "<ParameterSet Name=\"Slots\" Guid=\"00000000-0000-0000-0000-000000000424\"/>") +
+                      component("Miner", 0x425, "Game::MinerComponent",
+                                "<Parameter Name=\"Order\" Value=\"10\" Type=\"int\"/>"
+                                "<Parameter Name=\"MeleePower\" Value=\"1\" Type=\"float\"/>"
+                                "<Parameter Name=\"AutoInteractRate\" Value=\"0\" Type=\"float\"/>") +
+                      component("Gui", 0x426, "Game::PlayerGuiComponent", "<Parameter Name=\"Order\" Value=\"11\" Type=\"int\"/>") +
+                      component("Input", 0x427, "Game::PlayerInputComponent", "<Parameter Name=\"Order\" Value=\"12\" Type=\"int\"/>") +
+                      "</EntityTemplate>";
+            return digger;
+        }
+
+        void SetUp() override
+        {
+            BodyWorldTest::SetUp();
+            body = &AddBody("Digger", Vector3(0.5f, 5.0f, 0.5f));
+            Entities::Entity& entity = *body->Entity();
+            hub = entity.FindComponent<PlayerComponent>(true);
+            hub->Body(body);
+            model = entity.FindComponent<CreatureModelComponent>(true);
+            hub->CreatureModel(model);
+            model->EyePosition(eye);
+            miner = entity.FindComponent<MinerComponent>(true);
+            inventory = entity.FindComponent<PlayerInventory>(true);
+            inventory->VisibleSlotsCount(10);
+            inventory->ActiveSlotIndex(0);
+            settings = world->FindSubsystem<WorldInfoSubsystem>(true)->WorldSettings.get();
+        }
+
+        // One frame: the clock, then the miner's own update.
+        void MinerFrame()
+        {
+            ++Engine::Time::FrameIndex;
+            clock->FixedTimeStep(1.0f / 60.0f);
+            clock->TimeSpeed(1.0f);
+            clock->Update();
+            miner->Update(1.0f / 60.0f);
+        }
+
+        const Vector3 eye{0.5f, 6.6f, 0.5f};
+        BodyComponent* body = nullptr;
+        PlayerComponent* hub = nullptr;
+        CreatureModelComponent* model = nullptr;
+        MinerComponent* miner = nullptr;
+        PlayerInventory* inventory = nullptr;
+        WorldSettings* settings = nullptr;
+    };
+} // namespace
+
+TEST_F(MinerTest, RaysHitTheNearestThingWithinReachFromTheEyes)
+{
+    settings->GameMode = GameMode::Normal;
+    // Straight down from the eyes: the top face of the granite under the feet.
+    auto down = miner->RaycastTerrain(Ray3(eye, Vector3(0, -1, 0)), 0);
+    ASSERT_TRUE(down);
+    EXPECT_EQ(down->CellFace.Point(), Engine::Point3(0, 4, 0));
+    EXPECT_EQ(down->CellFace.Face, 4);
+    EXPECT_NEAR(down->Distance, 1.6f, 1e-4f);
+
+    // A wall 4 cells ahead is within the reach of 5; one 6 cells ahead is not: the ray comes back.
+    Fill(-2, 5, 4, 2, 8, 4, Granite);
+    auto wall = miner->RaycastTerrain(Ray3(eye, Vector3(0, 0, 1)), 0);
+    ASSERT_TRUE(wall);
+    EXPECT_EQ(wall->CellFace.Z, 4);
+    Fill(-2, 5, 4, 2, 8, 4, 0);
+    Fill(-2, 5, 6, 2, 8, 6, Granite);
+    std::any nothing = miner->UntypedRaycast(Ray3(eye, Vector3(0, 0, 1)), 0, true, true, true);
+    EXPECT_NE(std::any_cast<Ray3>(&nothing), nullptr);
+    // The creative reach is longer.
+    settings->GameMode = GameMode::Creative;
+    EXPECT_TRUE(miner->RaycastTerrain(Ray3(eye, Vector3(0, 0, 1)), 0));
+    settings->GameMode = GameMode::Normal;
+
+    // Digging and placing reach through water to the ground beneath it.
+    Fill(1, 5, 0, 1, 5, 0, GameTests::Water);
+    auto throughWater = miner->RaycastTerrain(Ray3(Vector3(1.5f, 6.6f, 0.5f), Vector3(0, -1, 0)), 0);
+    ASSERT_TRUE(throughWater);
+    EXPECT_EQ(throughWater->CellFace.Y, 4);
+    EXPECT_TRUE(miner->RaycastTerrain(Ray3(Vector3(1.5f, 6.6f, 0.5f), Vector3(0, -1, 0)), 1));
+
+    // A crate in front is hit before the ground behind it; the own body never is.
+    BodyComponent& crate = AddBody("Crate", Vector3(0.5f, 5.0f, 2.5f));
+    auto hit = miner->RaycastBody(Ray3(eye, Vector3::Normalize(Vector3(0, -1.4f, 2.0f))), 1);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->Body, &crate);
+    EXPECT_FALSE(miner->RaycastBody(Ray3(Vector3(0.5f, 5.5f, 0.0f), Vector3(0, 0, 1)), 1) &&
+                 miner->RaycastBody(Ray3(Vector3(0.5f, 5.5f, 0.0f), Vector3(0, 0, 1)), 1)->Body == body);
+}
+
+TEST_F(MinerTest, DiggingTakesTheBlocksTimeAndStopsWhenAFrameIsMissed)
+{
+    settings->GameMode = GameMode::Normal;
+    Fill(0, 5, 2, 0, 5, 2, Dirt);
+    auto hit = miner->RaycastTerrain(Ray3(eye, Vector3::Normalize(Vector3(0, -1.1f, 2.0f))), 0);
+    ASSERT_TRUE(hit);
+    ASSERT_EQ(hit->CellFace.Point(), Engine::Point3(0, 5, 2));
+    float duration = miner->DigDuration(Dirt, 0);
+    ASSERT_TRUE(std::isfinite(duration));
+    ASSERT_GT(duration, 0.0f);
+
+    // One frame of digging, one frame without: the target is forgotten.
+    miner->Dig(*hit);
+    MinerFrame();
+    EXPECT_TRUE(miner->DigTarget());
+    MinerFrame();
+    MinerFrame();
+    EXPECT_FALSE(miner->DigTarget());
+
+    // Digging on: the cell gives way at the middle of a swing once its time has passed.
+    int frames = 0;
+    bool destroyed = false;
+    while (!destroyed && frames < 600)
+    {
+        destroyed = miner->Dig(*hit);
+        MinerFrame();
+        ++frames;
+    }
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(terrain->ReadCellContent(0, 5, 2), 0);
+    float seconds = static_cast<float>(frames) / 60.0f;
+    EXPECT_GE(seconds, duration - 1.0f / 60.0f);
+    // The swing runs at 4 a second: at most one more swing than the time asks.
+    EXPECT_LE(seconds, duration + 0.25f + 2.0f / 60.0f);
+    EXPECT_FALSE(miner->DigTarget());
+}
+
+TEST_F(MinerTest, CreativePlayersWithAPointerDigAtOnce)
+{
+    settings->GameMode = GameMode::Creative;
+    Fill(0, 5, 2, 0, 5, 2, Granite);
+    auto hit = miner->RaycastTerrain(Ray3(eye, Vector3::Normalize(Vector3(0, -1.1f, 2.0f))), 0);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(miner->DigDuration(Granite, 0), 0.0f);
+    // A finger waits for the middle of the swing; a pointer or pad digs on the first call.
+    auto* input = body->Entity()->FindComponent<PlayerInputComponent>(true);
+    input->IsControlledByTouch(true);
+    EXPECT_FALSE(miner->Dig(*hit));
+    input->IsControlledByTouch(false);
+    EXPECT_TRUE(miner->Dig(*hit));
+    EXPECT_EQ(terrain->ReadCellContent(0, 5, 2), 0);
+}
+
+TEST_F(MinerTest, PlacingPutsTheHeldBlockAgainstTheFaceButNotIntoTheBody)
+{
+    settings->GameMode = GameMode::Normal;
+    inventory->AddSlotItems(0, Dirt, 3);
+    EXPECT_EQ(miner->ActiveBlockValue(), Dirt);
+    // On top of the ground two cells ahead.
+    auto ground = miner->RaycastTerrain(Ray3(eye, Vector3::Normalize(Vector3(0, -1.6f, 2.0f))), 1);
+    ASSERT_TRUE(ground);
+    ASSERT_EQ(ground->CellFace.Point(), Engine::Point3(0, 4, 2));
+    EXPECT_TRUE(miner->Place(*ground));
+    EXPECT_EQ(terrain->ReadCellContent(0, 5, 2), Dirt);
+    EXPECT_EQ(inventory->GetSlotCount(0), 2);
+
+    // Under the own feet the block would fill the body: refused, nothing taken.
+    auto under = miner->RaycastTerrain(Ray3(eye, Vector3(0, -1, 0)), 1);
+    ASSERT_TRUE(under);
+    EXPECT_FALSE(miner->Place(*under));
+    EXPECT_EQ(terrain->ReadCellContent(0, 5, 0), 0);
+    EXPECT_EQ(inventory->GetSlotCount(0), 2);
+}
+
+TEST_F(MinerTest, ThePlayersInputPicksTheSlotDigsAtMostEveryThirdOfASecondAndDrops)
+{
+    settings->GameMode = GameMode::Creative;
+    auto* input = body->Entity()->FindComponent<PlayerInputComponent>(true);
+    input->IsControlledByTouch(false);
+    inventory->AddSlotItems(9, Dirt, 5);
+    Fill(0, 5, 2, 0, 5, 3, Granite);
+    Ray3 ahead(eye, Vector3::Normalize(Vector3(0, -1.1f, 2.0f)));
+    auto frame = [&](const PlayerInput& record)
+    {
+        MinerFrame();
+        input->Input(record);
+        hub->Update(0.0f);
+    };
+    // A slot beyond the bar is taken as the last one; a scroll in the same frame comes first.
+    PlayerInput pick;
+    pick.SlotScroll = 3;
+    pick.SelectSlot = 12;
+    frame(pick);
+    EXPECT_EQ(inventory->ActiveSlotIndex(), 9);
+
+    // Holding the dig ray: the first cell goes at once, the one behind it not before 0.33 s.
+    PlayerInput dig;
+    dig.DigRay = ahead;
+    for (int i = 0; i < 40; ++i)
+        frame(dig);
+    EXPECT_EQ(terrain->ReadCellContent(0, 5, 2), 0);
+    EXPECT_EQ(terrain->ReadCellContent(0, 5, 3), 0) << "the second cell after the pause";
+    EXPECT_GT(hub->LastActionTime(), 0.33);
+
+    // Dropping throws the whole active slot ahead.
+    PlayerInput drop;
+    drop.Drop = true;
+    auto* items = world->FindSubsystem<DroppedItemSubsystem>(true);
+    size_t before = items->DroppedItems().size();
+    frame(drop);
+    EXPECT_EQ(inventory->GetSlotCount(9), 0);
+    ASSERT_EQ(items->DroppedItems().size(), before + 1);
+}

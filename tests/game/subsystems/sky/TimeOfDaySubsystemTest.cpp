@@ -1,0 +1,140 @@
+// The day cycle: the phases by the time of the year, the time of day and day count from the world's
+// total game time, and the fixed modes of the world settings.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "entity/ValueTree.h"
+#include "game/subsystems/sky/TimeOfDaySubsystem.h"
+#include "game/subsystems/world/WorldInfoSubsystem.h"
+#include "game/worlds/WorldSettings.h"
+#include "tests/game/support/TestWorld.h"
+
+using namespace Game;
+
+namespace
+{
+    class TimeOfDaySubsystemTest : public ::testing::Test
+    {
+    protected:
+        void SetUp() override
+        {
+            world = GameTests::BuildWorld({"UpdateSubsystem", "PlayerRegistrySubsystem", "GameClockSubsystem",
+                                           "WorldInfoSubsystem", "SeasonSubsystem", "TimeOfDaySubsystem"});
+            info = world->FindSubsystem<WorldInfoSubsystem>(true);
+            day = world->FindSubsystem<TimeOfDaySubsystem>(true);
+        }
+
+        void TearDown() override { world->Dispose(); }
+
+        void SetTimeOfYear(float timeOfYear)
+        {
+            info->WorldSettings->TimeOfYear = timeOfYear;
+            day->UpdateDayPhases();
+        }
+
+        std::unique_ptr<Entities::EntityContainer> world;
+        WorldInfoSubsystem* info = nullptr;
+        TimeOfDaySubsystem* day = nullptr;
+    };
+} // namespace
+
+TEST_F(TimeOfDaySubsystemTest, PhasesFollowTheTimeOfTheYear)
+{
+    // The longest day, in the middle of the first season.
+    SetTimeOfYear(0.125f);
+    EXPECT_NEAR(day->DawnStart(), 0.2f, 1e-6f);
+    EXPECT_NEAR(day->DayStart(), 0.3f, 1e-6f);
+    EXPECT_NEAR(day->DuskStart(), 0.7f, 1e-6f);
+    EXPECT_NEAR(day->NightStart(), 0.8f, 1e-6f);
+    EXPECT_NEAR(day->Midday(), 0.5f, 1e-6f);
+    EXPECT_NEAR(day->Middawn(), 0.25f, 1e-6f);
+    EXPECT_NEAR(day->Middusk(), 0.75f, 1e-6f);
+    // 0.8 + 0.2 wraps round to the start of the day circle.
+    EXPECT_NEAR(std::fmod(day->Midnight() + 0.5f, 1.0f), 0.5f, 1e-6f);
+    EXPECT_NEAR(day->DayInterval(), 0.4f, 1e-6f);
+    EXPECT_NEAR(day->NightInterval(), 0.4f, 1e-6f);
+
+    // The shortest day, half a year later: the twilights take what the day gives up.
+    SetTimeOfYear(0.625f);
+    EXPECT_NEAR(day->DawnStart(), 0.1f, 1e-6f);
+    EXPECT_NEAR(day->DayStart(), 0.3f, 1e-6f);
+    EXPECT_NEAR(day->DuskStart(), 0.5f, 1e-6f);
+    EXPECT_NEAR(day->NightStart(), 0.7f, 1e-6f);
+    EXPECT_NEAR(day->DawnInterval(), 0.2f, 1e-6f);
+    EXPECT_NEAR(day->DuskInterval(), 0.2f, 1e-6f);
+
+    // Every time of the year: the night is 0.4, each twilight 0.1 to 0.2, dawn ends at 0.3.
+    for (float y = 0.0f; y < 1.0f; y += 0.05f)
+    {
+        SetTimeOfYear(y);
+        EXPECT_NEAR(day->NightInterval(), 0.4f, 1e-5f) << y;
+        EXPECT_NEAR(day->DawnInterval(), day->DuskInterval(), 1e-5f) << y;
+        EXPECT_GE(day->DawnInterval(), 0.1f - 1e-5f);
+        EXPECT_LE(day->DawnInterval(), 0.2f + 1e-5f);
+        EXPECT_NEAR(day->DawnInterval() + day->DayInterval() + day->DuskInterval() + day->NightInterval(), 1.0f, 1e-5f);
+    }
+}
+
+TEST_F(TimeOfDaySubsystemTest, TheCycleRunsOnTheWorldsTotalGameTime)
+{
+    SetTimeOfYear(0.125f);
+    // A new world starts where dawn ends.
+    EXPECT_NEAR(day->TimeOfDay(), 0.3f, 1e-6f);
+    EXPECT_NEAR(day->Day(), 0.3, 1e-6);
+    info->TotalGameTime(600.0);
+    EXPECT_NEAR(day->TimeOfDay(), 0.8f, 1e-6f);
+    EXPECT_NEAR(day->Day(), 0.8, 1e-6);
+    info->TotalGameTime(1200.0 * 3 + 240.0);
+    EXPECT_NEAR(day->TimeOfDay(), 0.5f, 1e-5f);
+    EXPECT_NEAR(day->Day(), 3.5, 1e-6);
+    // The offset shifts the clock by whole or partial days.
+    day->TimeOfDayOffset(0.25);
+    EXPECT_NEAR(day->TimeOfDay(), 0.75f, 1e-5f);
+    // Before the start of the world the time of day is still within the day.
+    for (double time : {-1.0, -600.0, -1200.0, -123456.7})
+    {
+        float t = day->CalculateTimeOfDay(time);
+        EXPECT_GE(t, 0.0f) << time;
+        EXPECT_LE(t, 1.0f) << time;
+    }
+    EXPECT_NEAR(day->CalculateTimeOfDay(-1200.0 * 0.55 - 1200.0 * 2.5), 0.5f, 1e-5f);
+
+    // The update of the world information advances the total game time.
+    info->Update(2.5f);
+    EXPECT_NEAR(info->TotalGameTime(), 1200.0 * 3 + 242.5, 1e-6);
+}
+
+TEST_F(TimeOfDaySubsystemTest, FixedModesHoldTheTimeOfDayWhileTheDaysGoOn)
+{
+    SetTimeOfYear(0.625f);
+    struct Case
+    {
+        int Mode;
+        float Expected;
+    };
+    const Case cases[] = {
+        {1, day->Midday()}, {2, day->Midnight()}, {3, day->Middawn()}, {4, day->Middusk()}, {7, day->Midday()}};
+    for (const Case& c : cases)
+    {
+        info->WorldSettings->TimeOfDayMode = static_cast<Game::TimeOfDayMode>(c.Mode);
+        for (double time : {0.0, 517.0, 9000.0})
+        {
+            info->TotalGameTime(time);
+            EXPECT_EQ(day->TimeOfDay(), c.Expected) << c.Mode;
+            EXPECT_NEAR(day->Day(), (time + 0.3 * 1200.0) / 1200.0, 1e-6);
+        }
+    }
+    EXPECT_NEAR(day->Midnight(), 0.9f, 1e-6f);
+}
+
+TEST_F(TimeOfDaySubsystemTest, TheOffsetIsSavedWithTheWorld)
+{
+    day->TimeOfDayOffset(0.375);
+    Entities::ValueTree saved;
+    day->Save(saved);
+    day->TimeOfDayOffset(0.0);
+    day->Load(saved);
+    EXPECT_EQ(day->TimeOfDayOffset(), 0.375);
+}

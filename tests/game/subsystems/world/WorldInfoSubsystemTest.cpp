@@ -1,0 +1,90 @@
+// The world information of an open world: its values saved and read back, the time played, and the
+// community feedback sent once when the game time passes ten minutes.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/platform/Time.h"
+#include "entity/EntityContainer.h"
+#include "entity/ValueTree.h"
+#include "game/subsystems/sky/GameClockSubsystem.h"
+#include "game/subsystems/world/WorldInfoSubsystem.h"
+#include "game/worlds/WorldSettings.h"
+#include "tests/game/support/TestWorld.h"
+
+using namespace Game;
+
+namespace
+{
+    std::unique_ptr<Entities::EntityContainer> NewWorld()
+    {
+        return GameTests::BuildWorld(
+            {"UpdateSubsystem", "PlayerRegistrySubsystem", "GameClockSubsystem", "WorldInfoSubsystem"});
+    }
+
+    // One step of the clock and the world information; a world without players stands still, so the
+    // clock is set going for every step.
+    void Step(GameClockSubsystem& clock, WorldInfoSubsystem& info)
+    {
+        clock.TimeSpeed(1.0f);
+        clock.Update();
+        info.Update(clock.FrameDelta());
+    }
+} // namespace
+
+TEST(WorldInfoSubsystemTest, SavesAndReadsBackItsValuesButNotTheFolder)
+{
+    auto world = NewWorld();
+    auto* info = world->FindSubsystem<WorldInfoSubsystem>(true);
+    EXPECT_EQ(info->DirectoryName, "data:Worlds/Test");
+    EXPECT_EQ(info->WorldSettings->Name, "Test world");
+    info->WorldSettings->GameMode = GameMode::Harsh;
+    info->WorldSettings->TimeOfDayOffset = 0.375f;
+    info->StoredInt = -123456789;
+    info->TotalGameTime(4321.25);
+    Entities::ValueTree saved;
+    info->Save(saved);
+    EXPECT_FALSE(saved.ContainsKey(WorldInfoSubsystem::DirectoryKey));
+
+    auto other = NewWorld();
+    auto* loaded = other->FindSubsystem<WorldInfoSubsystem>(true);
+    loaded->Load(saved);
+    EXPECT_EQ(loaded->WorldSettings->Name, "Test world");
+    EXPECT_EQ(loaded->WorldSettings->GameMode, GameMode::Harsh);
+    EXPECT_EQ(loaded->WorldSettings->TimeOfDayOffset, 0.375f);
+    EXPECT_EQ(loaded->StoredInt, -123456789);
+    EXPECT_EQ(loaded->TotalGameTime(), 4321.25);
+    EXPECT_EQ(loaded->DirectoryName, "") << "the folder is where the world was found, never saved";
+    EXPECT_NE(loaded->WorldSettings, info->WorldSettings) << "each load makes its own settings";
+}
+
+TEST(WorldInfoSubsystemTest, CountsTheTimePlayedAndSendsTheFeedbackOnceAfterTenMinutes)
+{
+    float savedDuration = Engine::Time::FrameDuration;
+    Engine::Time::FrameDuration = 0.1f;
+    auto world = NewWorld();
+    auto* clock = world->FindSubsystem<GameClockSubsystem>(true);
+    auto* info = world->FindSubsystem<WorldInfoSubsystem>(true);
+    info->TotalGameTime(100.0);
+
+    // The first update after loading has no previous one to measure from.
+    Step(*clock, *info);
+    EXPECT_EQ(info->TimeSinceLastUpdate(), 0.0f);
+    EXPECT_NEAR(info->TotalGameTime(), 100.1, 1e-6);
+    Step(*clock, *info);
+    EXPECT_NEAR(info->TimeSinceLastUpdate(), 0.1f, 1e-6f);
+
+    // The clock's game time counts, not the world's total.
+    double sentAt = -1.0;
+    for (int step = 0; step < 7000 && clock->GameTime() < 700.0; ++step)
+    {
+        Step(*clock, *info);
+        if (info->CommunityFeedbackCount() == 1 && sentAt < 0.0)
+            sentAt = clock->GameTime();
+    }
+    EXPECT_EQ(info->CommunityFeedbackCount(), 1);
+    EXPECT_GE(sentAt, 600.0);
+    EXPECT_LT(sentAt, 600.1);
+    Engine::Time::FrameDuration = savedDuration;
+}

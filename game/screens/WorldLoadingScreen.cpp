@@ -2,6 +2,7 @@
 
 #include "engine/media/ContentCache.h"
 #include "engine/platform/Log.h"
+#include "entity/EntityContainer.h"
 #include "game/dialogs/DialogManager.h"
 #include "game/dialogs/MessageDialog.h"
 #include "game/screens/GameScreen.h"
@@ -17,7 +18,6 @@
 #include "game/worlds/WorldInfo.h"
 #include "game/worlds/WorldStore.h"
 #include "game/worlds/WorldVersionManager.h"
-#include "entity/EntityContainer.h"
 
 #include <cstdlib>
 #include <pugixml.hpp>

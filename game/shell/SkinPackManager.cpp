@@ -8,8 +8,8 @@
 #include "engine/media/data/ImageFileFormat.h"
 #include "engine/platform/FileStorage.h"
 #include "entity/ValueTree.h"
-#include "game/shell/ContentPackManager.h"
 #include "game/components/models/ModelComponent.h"
+#include "game/shell/ContentPackManager.h"
 #include "game/shell/ContentTableManager.h"
 #include "game/subsystems/world/PlayerData.h"
 

@@ -22,12 +22,12 @@
 #include "game/shell/SettingsManager.h"
 #include "game/subsystems/blocks/AnimatedBlockTextures.h"
 #include "game/subsystems/sky/SkySubsystem.h"
-#include "game/terrain/TerrainUpdater.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainChunk.h"
 #include "game/terrain/TerrainChunkGeometry.h"
 #include "game/terrain/TerrainShaders.h"
 #include "game/terrain/TerrainSubsystem.h"
+#include "game/terrain/TerrainUpdater.h"
 #include "game/view/Camera.h"
 
 namespace Game

@@ -11,12 +11,12 @@
 #include "game/ui/controls/BevelledRectangleWidget.h"
 #include "game/ui/controls/ButtonWidget.h"
 #include "game/ui/controls/ControlWidgetTypes.h"
-#include "game/ui/panels/CanvasWidget.h"
-#include "game/ui/views/GameViewWidget.h"
-#include "game/ui/views/GameViewsContainerWidget.h"
-#include "game/ui/panels/GridPanelWidget.h"
 #include "game/ui/controls/LabelWidget.h"
+#include "game/ui/panels/CanvasWidget.h"
+#include "game/ui/panels/GridPanelWidget.h"
 #include "game/ui/panels/StackPanelWidget.h"
+#include "game/ui/views/GameViewsContainerWidget.h"
+#include "game/ui/views/GameViewWidget.h"
 #include "game/ui/views/WorldViewWidget.h"
 
 #include <map>

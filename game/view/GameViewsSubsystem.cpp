@@ -12,8 +12,8 @@
 #include "game/subsystems/world/PlayerData.h"
 #include "game/subsystems/world/PlayerRegistrySubsystem.h"
 #include "game/terrain/TerrainSubsystem.h"
-#include "game/ui/views/GameViewWidget.h"
 #include "game/ui/views/GameViewsContainerWidget.h"
+#include "game/ui/views/GameViewWidget.h"
 #include "game/view/Camera.h"
 
 namespace Game

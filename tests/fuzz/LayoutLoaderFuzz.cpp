@@ -6,9 +6,9 @@
 #include "engine/media/ContentCache.h"
 #include "engine/platform/Log.h"
 #include "entity/XmlHelpers.h"
-#include "game/ui/panels/CanvasWidget.h"
-#include "game/ui/DrawContext.h"
 #include "game/ui/controls/LabelWidget.h"
+#include "game/ui/DrawContext.h"
+#include "game/ui/panels/CanvasWidget.h"
 #include "game/ui/WidgetTypes.h"
 #include "tests/game/ui/UiTestSupport.h"
 

@@ -1,8 +1,8 @@
 #include "game/blocks/cubes/AxisCubeBlock.h"
 
 #include "engine/math/Vector3.h"
-#include "game/blocks/WoodBlockData.h"
 #include "game/blocks/models/ModelBlockRecipe.h"
+#include "game/blocks/WoodBlockData.h"
 #include "game/terrain/CellFace.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/TerrainChunkGeometry.h"

@@ -6,11 +6,11 @@
 #include "entity/ValueTree.h"
 #include "game/components/body/BodyComponent.h"
 #include "game/components/body/BodyMotionComponent.h"
-#include "game/components/models/CreatureModelComponent.h"
 #include "game/components/creatures/CreatureSoundsComponent.h"
 #include "game/components/creatures/HealthComponent.h"
-#include "game/components/player/PlayerComponent.h"
 #include "game/components/creatures/SpawnComponent.h"
+#include "game/components/models/CreatureModelComponent.h"
+#include "game/components/player/PlayerComponent.h"
 #include "game/subsystems/world/PlayerData.h"
 #include "game/subsystems/world/PlayerStatisticsStore.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/math/Ray3.h"
 #include "engine/math/RandomGenerator.h"
+#include "engine/math/Ray3.h"
 #include "engine/math/Vector3.h"
 #include "entity/Component.h"
 #include "game/components/player/UntypedRaycast.h"

@@ -11,10 +11,10 @@
 #include "game/components/player/PlayerGuiComponent.h"
 #include "game/components/player/SleepComponent.h"
 #include "game/dialogs/DialogManager.h"
-#include "game/subsystems/world/PlayerData.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
-#include "game/ui/views/GameViewWidget.h"
+#include "game/subsystems/world/PlayerData.h"
 #include "game/ui/controls/TouchInputWidget.h"
+#include "game/ui/views/GameViewWidget.h"
 #include "game/ui/WidgetInputState.h"
 #include "game/view/Camera.h"
 

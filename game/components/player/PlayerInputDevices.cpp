@@ -11,8 +11,8 @@
 #include "game/components/player/PlayerInputComponent.h"
 #include "game/shell/SettingsManager.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
-#include "game/ui/views/GameViewWidget.h"
 #include "game/ui/controls/TouchInputWidget.h"
+#include "game/ui/views/GameViewWidget.h"
 #include "game/ui/WidgetInputState.h"
 #include "game/view/Camera.h"
 

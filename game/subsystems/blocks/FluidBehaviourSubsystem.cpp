@@ -2,9 +2,9 @@
 
 #include "entity/EntityContainer.h"
 #include "game/blocks/BlockRegistry.h"
+#include "game/blocks/shapes/FluidLikeBlock.h"
 #include "game/common/SimplexNoise.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
-#include "game/blocks/shapes/FluidLikeBlock.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainSubsystem.h"

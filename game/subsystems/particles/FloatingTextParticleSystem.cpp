@@ -5,11 +5,11 @@
 
 #include "engine/core/Exceptions.h"
 #include "engine/graphics/BatchRenderer3D.h"
-#include "engine/media/data/GlyphFont.h"
 #include "engine/graphics/RenderState.h"
 #include "engine/math/MathHelpers.h"
 #include "engine/math/RandomGenerator.h"
 #include "engine/media/ContentCache.h"
+#include "engine/media/data/GlyphFont.h"
 #include "engine/serialization/TextForms.h"
 #include "game/subsystems/particles/ParticleSubsystem.h"
 #include "game/subsystems/particles/TerrainParticles.h"

@@ -8,16 +8,16 @@
 #include "game/blocks/shapes/FluidBlock.h"
 #include "game/components/body/BodyComponent.h"
 #include "game/components/player/PlayerComponent.h"
-#include "game/shell/ContentTableManager.h"
 #include "game/generation/ContentGenerator.h"
+#include "game/shell/ContentTableManager.h"
 #include "game/subsystems/world/PlayerData.h"
 #include "game/subsystems/world/PlayerRegistrySubsystem.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"
-#include "game/worlds/WorldSettings.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainSubsystem.h"
 #include "game/view/GameViewsSubsystem.h"
+#include "game/worlds/WorldSettings.h"
 
 #include "engine/core/Exceptions.h"
 

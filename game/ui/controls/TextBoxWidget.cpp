@@ -8,8 +8,8 @@
 #include "engine/platform/Keyboard.h"
 #include "engine/platform/Time.h"
 #include "engine/serialization/TextForms.h"
-#include "game/ui/DrawContext.h"
 #include "game/ui/controls/LabelWidget.h"
+#include "game/ui/DrawContext.h"
 #include "game/ui/WidgetInputState.h"
 
 #include <algorithm>

@@ -8,9 +8,9 @@
 #include "game/dialogs/DialogManager.h"
 #include "game/dialogs/ListSelectionDialog.h"
 #include "game/ui/controls/ButtonWidget.h"
+#include "game/ui/controls/LabelWidget.h"
 #include "game/ui/inventory/CreativeItemsPanelWidget.h"
 #include "game/ui/views/GameViewWidget.h"
-#include "game/ui/controls/LabelWidget.h"
 #include "game/ui/WidgetInputState.h"
 
 #include <pugixml.hpp>

@@ -5,10 +5,10 @@
 #include "game/blocks/BlockType.h"
 #include "game/components/inventories/CreativeInventory.h"
 #include "game/ui/controls/ButtonWidget.h"
-#include "game/ui/inventory/CreativeInventoryWidget.h"
-#include "game/ui/panels/GridPanelWidget.h"
-#include "game/ui/inventory/ItemSlotWidget.h"
 #include "game/ui/controls/LabelWidget.h"
+#include "game/ui/inventory/CreativeInventoryWidget.h"
+#include "game/ui/inventory/ItemSlotWidget.h"
+#include "game/ui/panels/GridPanelWidget.h"
 #include "game/ui/WidgetInputState.h"
 
 #include <pugixml.hpp>

@@ -2,8 +2,8 @@
 
 #include "engine/media/ContentCache.h"
 #include "game/components/inventories/CreativeInventory.h"
-#include "game/ui/panels/GridPanelWidget.h"
 #include "game/ui/inventory/ItemSlotWidget.h"
+#include "game/ui/panels/GridPanelWidget.h"
 
 #include <pugixml.hpp>
 

@@ -15,11 +15,11 @@
 #include "game/subsystems/world/PlayerData.h"
 #include "game/terrain/TerrainSubsystem.h"
 #include "game/ui/controls/BevelledRectangleWidget.h"
-#include "game/ui/inventory/BlockIconWidget.h"
-#include "game/ui/DrawContext.h"
-#include "game/ui/views/GameViewWidget.h"
 #include "game/ui/controls/ImageWidget.h"
 #include "game/ui/controls/LabelWidget.h"
+#include "game/ui/DrawContext.h"
+#include "game/ui/inventory/BlockIconWidget.h"
+#include "game/ui/views/GameViewWidget.h"
 #include "game/ui/WidgetInputState.h"
 
 #include <pugixml.hpp>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/ui/panels/CanvasWidget.h"
 #include "game/ui/DragHostWidget.h"
+#include "game/ui/panels/CanvasWidget.h"
 
 #include <memory>
 #include <optional>

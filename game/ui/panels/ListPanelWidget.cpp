@@ -3,8 +3,8 @@
 #include "engine/core/Exceptions.h"
 #include "engine/graphics/BatchRenderer2D.h"
 #include "game/shell/SoundHelper.h"
-#include "game/ui/DrawContext.h"
 #include "game/ui/controls/LabelWidget.h"
+#include "game/ui/DrawContext.h"
 #include "game/ui/WidgetInputState.h"
 
 #include <algorithm>

@@ -8,8 +8,8 @@
 #include "engine/math/Matrix.h"
 #include "engine/math/Vector2.h"
 #include "entity/ValueTree.h"
-#include "game/ui/views/GameViewWidget.h"
 #include "game/shell/GameSession.h"
+#include "game/ui/views/GameViewWidget.h"
 #include "tests/support/ShippedContent.h"
 
 namespace GameTests

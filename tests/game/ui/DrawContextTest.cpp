@@ -1,6 +1,6 @@
-#include "game/ui/DrawContext.h"
 #include "engine/core/Exceptions.h"
 #include "engine/graphics/GraphicsDevice.h"
+#include "game/ui/DrawContext.h"
 #include "game/ui/panels/CanvasWidget.h"
 #include "tests/game/ui/UiTestSupport.h"
 

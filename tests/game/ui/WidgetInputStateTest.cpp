@@ -1,8 +1,8 @@
-#include "game/ui/WidgetInputState.h"
 #include "engine/platform/Dispatcher.h"
 #include "engine/platform/TextEntry.h"
 #include "game/shell/SettingsManager.h"
 #include "game/ui/panels/CanvasWidget.h"
+#include "game/ui/WidgetInputState.h"
 #include "tests/engine/platform/InputTestWindow.h"
 
 #include <gtest/gtest.h>

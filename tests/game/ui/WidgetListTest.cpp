@@ -1,6 +1,6 @@
 #include "engine/core/Exceptions.h"
-#include "game/ui/panels/CanvasWidget.h"
 #include "game/ui/controls/LabelWidget.h"
+#include "game/ui/panels/CanvasWidget.h"
 #include "game/ui/panels/StackPanelWidget.h"
 #include "game/ui/WidgetTypes.h"
 #include "tests/game/ui/UiTestSupport.h"

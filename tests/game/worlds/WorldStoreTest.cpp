@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "engine/core/Exceptions.h"
+#include "engine/media/data/Image.h"
+#include "engine/media/data/ImageFileFormat.h"
 #include "engine/platform/FileStorage.h"
 #include "engine/platform/Time.h"
 #include "entity/ValueTree.h"
 #include "entity/XmlHelpers.h"
-#include "engine/media/data/Image.h"
-#include "engine/media/data/ImageFileFormat.h"
 #include "game/common/ZipArchive.h"
 #include "game/shell/ExternalContentManager.h"
 #include "game/shell/SkinPackManager.h"

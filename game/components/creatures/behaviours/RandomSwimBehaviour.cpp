@@ -6,8 +6,8 @@
 #include "entity/EntityContainer.h"
 #include "game/blocks/shapes/FluidLikeBlock.h"
 #include "game/components/body/BodyComponent.h"
-#include "game/components/creatures/CreatureHub.h"
 #include "game/components/body/LocomotionComponent.h"
+#include "game/components/creatures/CreatureHub.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/TerrainSubsystem.h"
 

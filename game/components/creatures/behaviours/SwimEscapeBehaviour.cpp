@@ -8,10 +8,10 @@
 #include "entity/EntityContainer.h"
 #include "game/common/Segment2.h"
 #include "game/components/body/BodyComponent.h"
-#include "game/components/creatures/CreatureHub.h"
-#include "game/components/creatures/HealthComponent.h"
 #include "game/components/body/LocomotionComponent.h"
 #include "game/components/creatures/behaviours/RandomSwimBehaviour.h"
+#include "game/components/creatures/CreatureHub.h"
+#include "game/components/creatures/HealthComponent.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/terrain/TerrainSubsystem.h"
 

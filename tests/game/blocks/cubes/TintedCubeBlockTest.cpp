@@ -6,8 +6,8 @@
 
 #include "game/blocks/BlockTintMap.h"
 #include "game/blocks/cubes/CornerTintedCubeBlock.h"
-#include "game/blocks/shapes/CrossSpriteBlock.h"
 #include "game/blocks/cubes/TintedCubeBlock.h"
+#include "game/blocks/shapes/CrossSpriteBlock.h"
 #include "game/subsystems/particles/BlockDebrisParticleSystem.h"
 #include "tests/game/blocks/BlockTerrainTest.h"
 

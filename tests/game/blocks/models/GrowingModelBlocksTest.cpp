@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "game/blocks/BlockRegistry.h"
+#include "game/blocks/items/PlantingItemBlock.h"
 #include "game/blocks/models/GrowingModelBlock.h"
 #include "game/blocks/models/ModelMeshBlock.h"
-#include "game/blocks/items/PlantingItemBlock.h"
 #include "game/subsystems/particles/BlockDebrisParticleSystem.h"
 #include "game/terrain/CellValue.h"
 #include "tests/game/blocks/BlockTestSupport.h"

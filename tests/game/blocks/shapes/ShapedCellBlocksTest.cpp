@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "engine/math/Quaternion.h"
-#include "game/blocks/cubes/AxisCubeBlock.h"
 #include "game/blocks/BlockRegistry.h"
-#include "game/blocks/shapes/EighthLayerBlock.h"
+#include "game/blocks/cubes/AxisCubeBlock.h"
 #include "game/blocks/cubes/LowTopCubeBlock.h"
+#include "game/blocks/shapes/EighthLayerBlock.h"
 #include "game/blocks/shapes/SixteenthLayerBlock.h"
 #include "game/components/creatures/CreatureHub.h"
 #include "game/components/models/CreatureModelComponent.h"

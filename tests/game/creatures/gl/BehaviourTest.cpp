@@ -5,11 +5,11 @@
 
 #include "entity/Entity.h"
 #include "game/components/body/BodyComponent.h"
-#include "game/components/creatures/behaviours/CreatureBehaviour.h"
-#include "game/components/models/CreatureModelComponent.h"
-#include "game/components/creatures/HealthComponent.h"
 #include "game/components/body/LocomotionComponent.h"
+#include "game/components/creatures/behaviours/CreatureBehaviour.h"
 #include "game/components/creatures/behaviours/WanderBehaviour.h"
+#include "game/components/creatures/HealthComponent.h"
+#include "game/components/models/CreatureModelComponent.h"
 #include "game/terrain/TerrainChunk.h"
 #include "tests/game/creatures/gl/CreatureWorld.h"
 

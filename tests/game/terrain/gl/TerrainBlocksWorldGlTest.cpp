@@ -7,10 +7,10 @@
 
 #include "engine/media/data/ImageFileFormat.h"
 #include "game/blocks/cubes/CornerTintedCubeBlock.h"
-#include "game/blocks/shapes/CrossSpriteBlock.h"
-#include "game/blocks/shapes/FluidLikeBlock.h"
 #include "game/blocks/cubes/PaintableCubeBlock.h"
 #include "game/blocks/cubes/TintedCubeBlock.h"
+#include "game/blocks/shapes/CrossSpriteBlock.h"
+#include "game/blocks/shapes/FluidLikeBlock.h"
 #include "game/terrain/CellValue.h"
 #include "tests/game/support/TestCamera.h"
 #include "tests/game/terrain/gl/BlockWorldGlTest.h"

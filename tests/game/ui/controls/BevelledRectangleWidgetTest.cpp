@@ -13,8 +13,8 @@
 #include "engine/graphics/BatchRenderer2D.h"
 #include "engine/graphics/SolidBatch2D.h"
 #include "game/ui/controls/BevelledRectangleWidget.h"
-#include "game/ui/panels/CanvasWidget.h"
 #include "game/ui/DrawContext.h"
+#include "game/ui/panels/CanvasWidget.h"
 
 using namespace Game;
 using Engine::Color;

@@ -2,9 +2,9 @@
 // trailing anchor of its virtual stick; and the clickable probe behind the buttons.
 #include "engine/platform/Time.h"
 #include "game/shell/SettingsManager.h"
-#include "game/ui/panels/CanvasWidget.h"
 #include "game/ui/controls/ClickableWidget.h"
 #include "game/ui/controls/TouchInputWidget.h"
+#include "game/ui/panels/CanvasWidget.h"
 #include "game/ui/WidgetInputState.h"
 #include "tests/engine/platform/InputTestWindow.h"
 

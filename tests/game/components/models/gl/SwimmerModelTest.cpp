@@ -10,8 +10,8 @@
 #include "game/components/body/BodyComponent.h"
 #include "game/components/body/BodyMotionComponent.h"
 #include "game/components/creatures/CreatureHub.h"
-#include "game/components/models/CreatureModelB.h"
 #include "game/components/creatures/HealthComponent.h"
+#include "game/components/models/CreatureModelB.h"
 #include "tests/game/components/BodyTestWorld.h"
 #include "tests/game/support/CreatureTemplate.h"
 

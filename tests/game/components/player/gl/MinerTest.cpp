@@ -4,12 +4,12 @@
 #include "tests/game/support/CreatureTemplate.h"
 
 #include "engine/platform/Time.h"
+#include "game/components/inventories/PlayerInventory.h"
 #include "game/components/models/CreatureModelComponent.h"
 #include "game/components/player/MinerComponent.h"
 #include "game/components/player/PlayerComponent.h"
 #include "game/components/player/PlayerInputComponent.h"
 #include "game/subsystems/world/DroppedItemSubsystem.h"
-#include "game/components/inventories/PlayerInventory.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"
 #include "game/worlds/WorldSettings.h"
 

@@ -48,6 +48,12 @@ namespace Engine
             return true;
         }
 
+        // An auto-reset handle serves as a lock that any thread may give back; these three make it
+        // usable with std::lock_guard and std::unique_lock, so that an exception never leaves it taken.
+        void lock() { Wait(); }
+        void unlock() { Set(); }
+        bool try_lock() { return TryWait(); }
+
     private:
         std::mutex mutex;
         std::condition_variable condition;

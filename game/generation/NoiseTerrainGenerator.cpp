@@ -13,6 +13,7 @@
 #include "game/generation/LegacyRandom.h"
 #include "game/generation/SampleGrid2D.h"
 #include "game/generation/SampleGrid3D.h"
+#include "game/generation/TreePlacement.h"
 #include "game/generation/UndergroundFeatures.h"
 #include "game/subsystems/blocks/AttachedBlockBehaviourSubsystem.h"
 #include "game/subsystems/sky/WeatherSubsystem.h"
@@ -28,7 +29,7 @@ namespace Game
 
     NoiseTerrainGenerator::NoiseTerrainGenerator(Game::TerrainSubsystem& terrainSubsystem,
                                                  const SpawnSearchGrid& spawnGrid)
-        : TerrainSubsystem(&terrainSubsystem), spawnGrid(spawnGrid)
+        : TerrainSubsystem(&terrainSubsystem), spawnGrid(spawnGrid), treeCache(std::make_shared<ChunkTreeCache>())
     {
         Entities::EntityContainer* container = terrainSubsystem.Container();
         if (!container)

@@ -11,6 +11,7 @@
 namespace Game
 {
     class AttachedBlockBehaviourSubsystem;
+    class ChunkTreeCache;
     class SampleGrid2D;
     class SampleGrid3D;
     class TerrainSubsystem;
@@ -109,6 +110,9 @@ namespace Game
         // Which of the four noise terrains this is, and so which version's steps it runs.
         virtual ContentGeneratorKind Version() const = 0;
 
+        // The trees the tree step stood in chunks, for the neighbours they reach into.
+        ChunkTreeCache& TreeCache() const { return *treeCache; }
+
         // Stores the temperature and humidity of the columns x0 <= x < x1, z0 <= z < z1.
         void GenerateClimate(TerrainChunk& chunk, int x0, int z0, int x1, int z1) const;
         // Fills every cell of those columns with air, water or one of the three ground contents;
@@ -177,5 +181,6 @@ namespace Game
 
     private:
         SpawnSearchGrid spawnGrid;
+        std::shared_ptr<ChunkTreeCache> treeCache;
     };
 } // namespace Game

@@ -51,11 +51,68 @@ namespace Game
         return brush;
     }
 
+    std::optional<std::vector<BrushPaint>> ChunkTreeCache::Find(int cx, int cz) const
+    {
+        std::lock_guard guard(lock);
+        auto found = trees.find({cx, cz});
+        if (found == trees.end())
+            return std::nullopt;
+        return found->second;
+    }
+
+    void ChunkTreeCache::Add(int cx, int cz, std::vector<BrushPaint> list)
+    {
+        std::lock_guard guard(lock);
+        if (!trees.emplace(std::make_pair(cx, cz), std::move(list)).second)
+            return;
+        order.emplace_back(cx, cz);
+        if (order.size() > Capacity)
+        {
+            trees.erase(order.front());
+            order.pop_front();
+        }
+    }
+
     void TreePlacement::PlaceTrees(const NoiseTerrainGenerator& generator, ContentGeneratorKind version,
                                    TerrainChunk& chunk)
     {
         if (!generator.FinishingStepsEnabled)
             return;
+        int cx = chunk.Coords.X, cz = chunk.Coords.Y;
+        std::vector<BrushPaint> own = StandTrees(generator, version, chunk);
+        for (const BrushPaint& paint : own)
+            chunk.AddBrushPaint(paint.Position.X, paint.Position.Y, paint.Position.Z, paint.Brush);
+        generator.TreeCache().Add(cx, cz, own);
+        // The 3 x 3 chunks' trees, the chunk's own again among them, in one order (by chunk z, then
+        // x): where crowns from two chunks overlap, every chunk they reach ends up with the same cells.
+        for (int dz = -1; dz <= 1; ++dz)
+            for (int dx = -1; dx <= 1; ++dx)
+            {
+                std::vector<BrushPaint> trees =
+                    dx == 0 && dz == 0 ? own : TreesOfChunk(generator, version, cx + dx, cz + dz);
+                for (const BrushPaint& paint : trees)
+                    paint.Brush->PaintIntoChunk(chunk, paint.Position.X, paint.Position.Y, paint.Position.Z);
+            }
+    }
+
+    std::vector<BrushPaint> TreePlacement::TreesOfChunk(const NoiseTerrainGenerator& generator,
+                                                        ContentGeneratorKind version, int cx, int cz)
+    {
+        if (std::optional<std::vector<BrushPaint>> known = generator.TreeCache().Find(cx, cz))
+            return *known;
+        TerrainChunk scratch(nullptr, cx, cz);
+        generator.GenerateChunkPass1(scratch);
+        generator.GenerateChunkPass2(scratch);
+        generator.GenerateChunkPass3(scratch);
+        std::vector<BrushPaint> trees = StandTrees(generator, version, scratch);
+        generator.TreeCache().Add(cx, cz, trees);
+        return trees;
+    }
+
+    std::vector<BrushPaint> TreePlacement::StandTrees(const NoiseTerrainGenerator& generator,
+                                                      ContentGeneratorKind version, TerrainChunk& chunk)
+    {
+        std::vector<BrushPaint> trees;
         int cx = chunk.Coords.X, cz = chunk.Coords.Y;
         int ox = chunk.Origin.X, oz = chunk.Origin.Y;
         GameRandom random(ChunkSeed(generator.Seed, cx, cz, 3943));
@@ -97,7 +154,8 @@ namespace Game
             if (!kind)
                 continue;
             std::shared_ptr<const TerrainBrush> brush = PaintTree(random, *kind, chunk, ox + lx, y, oz + lz);
-            chunk.AddBrushPaint(ox + lx, y, oz + lz, brush);
+            trees.push_back(BrushPaint{Engine::Point3(ox + lx, y, oz + lz), std::move(brush)});
         }
+        return trees;
     }
 } // namespace Game

@@ -1,26 +1,59 @@
 #pragma once
 
+#include <deque>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "game/generation/ContentGenerator.h"
+#include "game/terrain/TerrainChunk.h"
 
 namespace Game
 {
     class GameRandom;
     class NoiseTerrainGenerator;
     class TerrainBrush;
-    class TerrainChunk;
+
+    // The standing trees that the tree step placed in chunks, by chunk coordinates, kept for the
+    // neighbours they reach into: a chunk's trees are worked out once whether the chunk or one of its
+    // neighbours is generated first. Holds the latest Capacity chunks; safe for several threads.
+    class ChunkTreeCache
+    {
+    public:
+        static constexpr std::size_t Capacity = 1024;
+
+        std::optional<std::vector<BrushPaint>> Find(int cx, int cz) const;
+        void Add(int cx, int cz, std::vector<BrushPaint> trees);
+
+    private:
+        mutable std::mutex lock;
+        std::map<std::pair<int, int>, std::vector<BrushPaint>> trees;
+        std::deque<std::pair<int, int>> order;
+    };
 
     // The first step of the last pass of the two newest versions: trees stand on the chunk's surface,
     // as many as its density asks among a fixed number of tries, each of a kind that suits the climate
     // and height. A tree is painted into its own chunk and also queued whole in the chunk's list of
-    // brushes for its neighbours.
+    // brushes. Trees standing near an edge reach into the neighbouring chunks: the step also paints
+    // the trees of the eight neighbours into the chunk, so that such a tree is whole on both sides
+    // whichever chunk is generated first.
     class TreePlacement
     {
     public:
         static void PlaceTrees(const NoiseTerrainGenerator& generator, ContentGeneratorKind version,
                                TerrainChunk& chunk);
+
+        // The trees of the chunk alone, standing on its cells as the first three passes left them:
+        // each is painted into the chunk (only what falls inside it) and listed in placing order.
+        static std::vector<BrushPaint> StandTrees(const NoiseTerrainGenerator& generator, ContentGeneratorKind version,
+                                                  TerrainChunk& chunk);
+        // The trees that StandTrees places in chunk (cx, cz), from the generator's cache or worked out
+        // on a chunk of its own through the first three passes.
+        static std::vector<BrushPaint> TreesOfChunk(const NoiseTerrainGenerator& generator, ContentGeneratorKind version,
+                                                    int cx, int cz);
 
         // The rules the tree and log steps share, in the chunk's local cells:
         // the height of a column's top where a tree or a log may stand on it (ground of content 2 or 8

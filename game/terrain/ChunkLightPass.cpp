@@ -1,6 +1,7 @@
 #include "game/terrain/ChunkLightPass.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/Exceptions.h"
 #include "game/blocks/BlockRegistry.h"
@@ -23,6 +24,24 @@ namespace Game
             return (value & ~LightMask) | (light << LightShift);
         }
 
+        // The main thread changes cells while the light steps run (TerrainSubsystem::ChangeCell, which
+        // then sends the chunks around the cell back to be lit again). So the light steps read cells
+        // atomically and write only their light bits, and only while the cell still holds the value
+        // the new light was worked out from: a value stored by the main thread in between is never
+        // overwritten, and its chunk gets its light anew. True when the light was written.
+        inline int LoadCell(const int& cell)
+        {
+            return std::atomic_ref<int>(const_cast<int&>(cell)).load(std::memory_order_relaxed);
+        }
+
+        inline bool StoreLight(int& cell, int seen, int light)
+        {
+            int desired = WithLight(seen, light);
+            if (desired == seen)
+                return true;
+            return std::atomic_ref<int>(cell).compare_exchange_strong(seen, desired, std::memory_order_relaxed);
+        }
+
         inline void Queue(Engine::GrowableList<LightSource>& queue, int x, int y, int z, int light)
         {
             queue.Add(LightSource{x, y, z, light});
@@ -43,8 +62,8 @@ namespace Game
 
                 // Open sky down to the first cell with content.
                 int y = 255;
-                for (; y >= 0 && (column[y] & CellValue::ContentMask) == 0; --y)
-                    column[y] = WithLight(column[y], s);
+                for (int value; y >= 0 && ((value = LoadCell(column[y])) & CellValue::ContentMask) == 0; --y)
+                    StoreLight(column[y], value, s);
                 int top = y < 0 ? 0 : y;
 
                 // Dark base: the solid cells below the lowest transparent one.
@@ -52,12 +71,13 @@ namespace Game
                 int bottom = 255;
                 for (y = 0; y <= limit; ++y)
                 {
-                    if (BlockRegistry::Block(column[y])->IsTransparent)
+                    int value = LoadCell(column[y]);
+                    if (BlockRegistry::Block(value)->IsTransparent)
                     {
                         bottom = y;
                         break;
                     }
-                    column[y] = WithLight(column[y], 0);
+                    StoreLight(column[y], value, 0);
                 }
 
                 // The sky shaft: sky light through transparent blocks, losing their attenuation.
@@ -67,7 +87,7 @@ namespace Game
                 {
                     for (; y >= bottom; --y)
                     {
-                        int value = column[y];
+                        int value = LoadCell(column[y]);
                         if ((value & CellValue::ContentMask) != 0)
                         {
                             const BlockType* block = BlockRegistry::Block(value);
@@ -75,14 +95,14 @@ namespace Game
                                 break;
                             l -= block->LightAttenuation;
                         }
-                        column[y] = WithLight(value, l);
+                        StoreLight(column[y], value, l);
                     }
                 }
                 int sunlight = y + 1;
 
                 // Shadow below the shaft.
                 for (; y >= bottom; --y)
-                    column[y] = WithLight(column[y], 0);
+                    StoreLight(column[y], LoadCell(column[y]), 0);
 
                 int& columnValue = chunk.Columns[static_cast<std::size_t>(x + 16 * z)];
                 columnValue = ColumnValue::WithTopHeight(columnValue, top);
@@ -119,17 +139,13 @@ namespace Game
                 // Emitters.
                 for (int y = bottom; y <= top; ++y)
                 {
-                    int value = column[y];
+                    int value = LoadCell(column[y]);
                     const BlockType* block = BlockRegistry::Block(value);
                     if (block->EmittedLight > 0)
                     {
                         int e = block->GetEmittedLight(value);
-                        if (e > LightOf(value))
-                        {
-                            column[y] = WithLight(value, e);
-                            if (e > 1)
-                                Queue(LightSources, wx, y, wz, e);
-                        }
+                        if (e > LightOf(value) && StoreLight(column[y], value, e) && e > 1)
+                            Queue(LightSources, wx, y, wz, e);
                     }
                 }
 
@@ -152,20 +168,16 @@ namespace Game
                 }
                 for (int y = m; y <= top; ++y)
                 {
-                    int value = column[y];
+                    int value = LoadCell(column[y]);
                     const BlockType* block = BlockRegistry::Block(value);
                     if (!block->IsTransparent)
                         continue;
-                    int brightest =
-                        std::max(std::max(LightOf(neighbourColumns[0][y]), LightOf(neighbourColumns[1][y])),
-                                 std::max(LightOf(neighbourColumns[2][y]), LightOf(neighbourColumns[3][y])));
+                    int brightest = std::max(
+                        std::max(LightOf(LoadCell(neighbourColumns[0][y])), LightOf(LoadCell(neighbourColumns[1][y]))),
+                        std::max(LightOf(LoadCell(neighbourColumns[2][y])), LightOf(LoadCell(neighbourColumns[3][y]))));
                     int f = brightest - 1 - block->LightAttenuation;
-                    if (f > LightOf(value))
-                    {
-                        column[y] = WithLight(value, f);
-                        if (f > 1)
-                            Queue(LightSources, wx, y, wz, f);
-                    }
+                    if (f > LightOf(value) && StoreLight(column[y], value, f) && f > 1)
+                        Queue(LightSources, wx, y, wz, f);
                 }
             }
         }
@@ -205,16 +217,12 @@ namespace Game
             int bottom = chunk.BottomHeightLocal(x, z);
             for (int y = bottom; y < 256; ++y)
             {
-                int value = column[y];
+                int value = LoadCell(column[y]);
                 if (!BlockRegistry::Block(value)->IsTransparent)
                     continue;
-                int f = LightOf(neighbourColumn[y]) - 1;
-                if (f > LightOf(value))
-                {
-                    column[y] = WithLight(value, f);
-                    if (f > 1)
-                        Queue(LightSources, chunk.Origin.X + x, y, chunk.Origin.Y + z, f);
-                }
+                int f = LightOf(LoadCell(neighbourColumn[y])) - 1;
+                if (f > LightOf(value) && StoreLight(column[y], value, f) && f > 1)
+                    Queue(LightSources, chunk.Origin.X + x, y, chunk.Origin.Y + z, f);
             }
         }
     }
@@ -263,15 +271,14 @@ namespace Game
         if (!chunk || y < 0 || y > 255)
             return;
         int& cell = chunk->Cells[static_cast<std::size_t>(TerrainChunk::CellIndex(x & 15, y, z & 15))];
-        int value = cell;
+        int value = LoadCell(cell);
         const BlockType* block = BlockRegistry::Block(value);
         if (!block->IsTransparent)
             return;
         int f = light - block->LightAttenuation - 1;
         if (f <= LightOf(value))
             return;
-        if (f > 1)
+        if (StoreLight(cell, value, f) && f > 1)
             Queue(LightSources, x, y, z, f);
-        cell = WithLight(value, f);
     }
 }

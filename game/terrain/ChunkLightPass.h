@@ -21,7 +21,9 @@ namespace Game
     // column heights; the step from 6 to 7 clears LightSources, collects sources
     // (GenerateChunkLightSources, then GenerateChunkEdgeLightSources for faces 0..3) and spreads them
     // breadth-first (PropagateLightSources). Runs on whichever thread holds the updater's update lock;
-    // cells of the chunk and of its loaded neighbours are written without further locking.
+    // cells of the chunk and of its loaded neighbours are written without further locking, but only
+    // their light bits and each by an atomic compare-and-swap against the value the light was worked
+    // out from, so that a cell the main thread changes meanwhile keeps its new value.
     class ChunkLightPass
     {
     public:

@@ -147,14 +147,16 @@ namespace Game
         return true;
     }
 
-    void CompressedChunkStore::SaveChunk(TerrainChunk& chunk)
+    bool CompressedChunkStore::SaveChunk(TerrainChunk& chunk)
     {
         if (chunk.State >= 5 && chunk.ModificationCounter >= 1)
         {
             // A chunk that could not be stored keeps its count, so that the next save tries again.
-            if (SaveChunkData(chunk))
-                chunk.ModificationCounter = 0;
+            if (!SaveChunkData(chunk))
+                return false;
+            chunk.ModificationCounter = 0;
         }
+        return true;
     }
 
     bool CompressedChunkStore::SaveChunkData(TerrainChunk& chunk)

@@ -48,8 +48,9 @@ namespace Game
         bool LoadChunk(TerrainChunk& chunk);
         bool LoadChunkData(TerrainChunk& chunk);
         // Saves a chunk whose content is complete (state 5 or more) and that changed since its last
-        // save; the change counter goes back to 0 only when the chunk was stored.
-        void SaveChunk(TerrainChunk& chunk);
+        // save; the change counter goes back to 0 only when the chunk was stored. False when the
+        // chunk had changes that could not be stored (the failure is logged).
+        bool SaveChunk(TerrainChunk& chunk);
         // Stores the chunk whatever its state. A failure is logged; the answer tells whether the
         // chunk was stored.
         bool SaveChunkData(TerrainChunk& chunk);

@@ -109,10 +109,12 @@ namespace Game
         // The chunk must be allocated and y in 0..255.
         int ReadCellInLoadedChunk(int x, int y, int z) const { return ChunkAtCell(x, z)->ReadCellLocal(x & 15, y, z & 15); }
         // Stores the value as given and does nothing else (no light, state, count or notification).
+        // The store is atomic: the updater's light steps may be writing the light bits of the same
+        // cell on the worker thread, and they leave a value stored here alone.
         void WriteCellUnchecked(int x, int y, int z, int value)
         {
             if (TerrainChunk* chunk = ChunkAtCell(x, z))
-                chunk->WriteCellLocal(x & 15, y, z & 15, value);
+                chunk->StoreCellLocal(x & 15, y, z & 15, value);
         }
 
         int ReadColumn(int x, int z) const

@@ -83,6 +83,12 @@ namespace Game
         // whose index still lies inside the array addresses another cell of the chunk.
         int ReadCellLocal(int x, int y, int z) const { return Cells[CheckedCell(CellIndex(x, y, z))]; }
         void WriteCellLocal(int x, int y, int z, int value) { Cells[CheckedCell(CellIndex(x, y, z))] = value; }
+        // WriteCellLocal as one atomic store, for a cell whose light bits the updater's light steps
+        // may be writing on the worker thread at the same time.
+        void StoreCellLocal(int x, int y, int z, int value)
+        {
+            std::atomic_ref<int>(Cells[CheckedCell(CellIndex(x, y, z))]).store(value, std::memory_order_relaxed);
+        }
         int ReadCellByIndex(int index) const { return Cells[CheckedCell(index)]; }
         void WriteCellByIndex(int index, int value) { Cells[CheckedCell(index)] = value; }
         int ReadCellContentLocal(int x, int y, int z) const { return CellValue::Content(ReadCellLocal(x, y, z)); }

@@ -89,19 +89,10 @@ namespace Game
 
     void TerrainSubsystem::Save(Entities::ValueTree&)
     {
-        updater->UpdateEvent().Wait();
-        try
-        {
-            auto chunks = terrain->AllChunks();
-            for (TerrainChunk* chunk : *chunks)
-                chunkStore->SaveChunk(*chunk);
-        }
-        catch (...)
-        {
-            updater->UpdateEvent().Set();
-            throw;
-        }
-        updater->UpdateEvent().Set();
+        std::lock_guard updateLock(updater->UpdateEvent());
+        auto chunks = terrain->AllChunks();
+        for (TerrainChunk* chunk : *chunks)
+            chunkStore->SaveChunk(*chunk);
     }
 
     void TerrainSubsystem::Dispose()

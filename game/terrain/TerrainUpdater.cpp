@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "engine/math/MathHelpers.h"
 #include "engine/platform/Log.h"
@@ -235,10 +236,13 @@ namespace Game
             }
         }
 
-        if (!pendingLocations.empty())
+        // Chunks kept in memory because they could not be stored are freed once a later save works.
+        bool retrySaves = !keptChunks.empty() && Engine::Time::RealTime() >= nextSaveRetryTime;
+        if (!pendingLocations.empty() || retrySaves)
         {
             pauseEvent.Reset();
-            if (updateEvent.TryWait())
+            std::unique_lock updateLock(updateEvent, std::try_to_lock);
+            if (updateLock.owns_lock())
             {
                 pauseEvent.Set();
                 for (const auto& [key, location] : pendingLocations)
@@ -251,19 +255,20 @@ namespace Game
                 std::vector<UpdateLocation> locations;
                 for (const auto& [key, location] : *updateParameters.Locations)
                     locations.push_back(location);
-                if (AllocateAndFreeChunks(locations))
-                    updateParameters.Chunks = terrain->AllChunks();
+                AllocateAndFreeChunks(locations);
                 pendingLocations.clear();
-                updateEvent.Set();
             }
         }
 
-        if (chunkStatesLock.try_lock())
         {
-            bool changed = SendReceiveChunkStates();
-            chunkStatesLock.unlock();
-            if (changed)
-                UnpauseUpdateThread();
+            std::unique_lock statesLock(chunkStatesLock, std::try_to_lock);
+            if (statesLock.owns_lock())
+            {
+                bool changed = SendReceiveChunkStates();
+                statesLock.unlock();
+                if (changed)
+                    UnpauseUpdateThread();
+            }
         }
 
         auto chunks = terrain->AllChunks();
@@ -282,7 +287,7 @@ namespace Game
         while (!quitUpdateThread.load(std::memory_order_seq_cst))
         {
             pauseEvent.Wait();
-            updateEvent.Wait();
+            std::lock_guard updateLock(updateEvent);
             try
             {
                 if (!quitUpdateThread.load(std::memory_order_seq_cst) && SynchronousUpdateFunction())
@@ -298,7 +303,10 @@ namespace Game
                 // A failed step keeps the state its chunk had reached; the worker goes on.
                 Engine::Log::Warning(std::string("Terrain update step failed: ") + e.what());
             }
-            updateEvent.Set();
+            catch (...)
+            {
+                Engine::Log::Warning("Terrain update step failed with an unknown error.");
+            }
         }
     }
 
@@ -506,17 +514,46 @@ namespace Game
     bool TerrainUpdater::AllocateAndFreeChunks(const std::vector<UpdateLocation>& locations)
     {
         bool changed = false;
+        // The shared chunk list follows every chunk freed or allocated here, also when a handler or
+        // the store throws half-way.
+        struct ChunkListRefresh
+        {
+            TerrainUpdater& Updater;
+            bool& Changed;
+            ~ChunkListRefresh()
+            {
+                if (Changed)
+                    Updater.updateParameters.Chunks = Updater.terrain->AllChunks();
+            }
+        } refresh{*this, changed};
+
+        std::set<std::pair<int, int>> stillKept;
         auto chunks = terrain->AllChunks();
         for (TerrainChunk* chunk : *chunks)
         {
             if (UpdateLocation::IsChunkInRange(chunk->Center, locations))
                 continue;
+            std::pair<int, int> key(chunk->Coords.X, chunk->Coords.Y);
+            std::string name = "(" + std::to_string(key.first) + ", " + std::to_string(key.second) + ")";
+            // A chunk whose changes could not be stored stays in memory (out of every viewer's range,
+            // so the worker leaves it alone) and is saved again later; freeing it would lose them.
+            if (!terrainSubsystem->ChunkStore()->SaveChunk(*chunk))
+            {
+                stillKept.insert(key);
+                if (!keptChunks.count(key))
+                    Engine::Log::Warning("The chunk " + name + " left the view but could not be saved: it stays in "
+                                         "memory and saving it is tried again.");
+                continue;
+            }
+            if (keptChunks.count(key))
+                Engine::Log::Information("The chunk " + name + " has been saved after all and leaves memory.");
             for (BlockBehaviourSubsystem* handler : behaviourRegistry->AllBlockBehaviors())
                 handler->OnChunkDiscarding(*chunk);
-            terrainSubsystem->ChunkStore()->SaveChunk(*chunk);
             terrain->FreeChunk(chunk);
             changed = true;
         }
+        keptChunks = std::move(stillKept);
+        nextSaveRetryTime = Engine::Time::RealTime() + SaveRetrySeconds;
         for (const UpdateLocation& location : locations)
         {
             Engine::Point2 from = Terrain::ToChunk(Engine::Vector2(location.Center.X - location.ContentDistance,
@@ -587,21 +624,18 @@ namespace Game
         std::vector<TerrainChunk*> list = DetermineSynchronousUpdateChunks(position, camera.ViewDirection());
         if (list.empty())
             return;
-        updateEvent.Wait();
+        std::lock_guard updateLock(updateEvent);
+        std::lock_guard lock(chunkStatesLock);
+        threadUpdateParameters = updateParameters;
+        SendReceiveChunkStates();
+        SendReceiveChunkStatesThread();
+        for (TerrainChunk* chunk : list)
         {
-            std::lock_guard lock(chunkStatesLock);
-            threadUpdateParameters = updateParameters;
-            SendReceiveChunkStates();
-            SendReceiveChunkStatesThread();
-            for (TerrainChunk* chunk : list)
-            {
-                while (chunk->ThreadState < 9)
-                    UpdateChunkSingleStep(*chunk, sky->SkyLightValue());
-            }
-            SendReceiveChunkStatesThread();
-            SendReceiveChunkStates();
+            while (chunk->ThreadState < 9)
+                UpdateChunkSingleStep(*chunk, sky->SkyLightValue());
         }
-        updateEvent.Set();
+        SendReceiveChunkStatesThread();
+        SendReceiveChunkStates();
     }
 
     std::vector<TerrainChunk*> TerrainUpdater::DetermineSynchronousUpdateChunks(const Engine::Vector3& p,

@@ -5,7 +5,9 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -91,6 +93,9 @@ namespace Game
     {
     public:
         static inline bool LogStatistics = false;
+        // How long a chunk that left every viewer's range but could not be saved waits before the
+        // next try.
+        static inline double SaveRetrySeconds = 5.0;
 
         explicit TerrainUpdater(TerrainSubsystem* terrainSubsystem);
         ~TerrainUpdater();
@@ -156,6 +161,9 @@ namespace Game
         UpdateParameters updateParameters;
         UpdateParameters threadUpdateParameters;
         std::map<int, std::optional<UpdateLocation>> pendingLocations;
+        // The chunks out of range that are kept because their save failed, and when to try again.
+        std::set<std::pair<int, int>> keptChunks;
+        double nextSaveRetryTime = 0.0;
         std::atomic<bool> quitUpdateThread = false;
         bool unpauseRequested = false;
         int lastSkyLightValue = 0;

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <memory>
+#include <optional>
 #include <set>
+#include <tuple>
 #include <string_view>
 #include <vector>
 
@@ -445,6 +449,70 @@ TEST(FinishingSteps, GeneratedChunksCarryTreesLogsAndPlantsTheSameEveryTime)
     // Every content the generators place has a block class of its own.
     for (int content : contents)
         EXPECT_TRUE(content == 0 || Game::BlockRegistry::Block(content)->BlockIndex == content) << content;
+}
+
+TEST(FinishingSteps, TreesAcrossAChunkEdgeAreWholeOnBothSides)
+{
+    Fixture f;
+    // A 6 x 6 block of land dense with trees, made from its last chunk to its first
+    // (a chunk is made before the neighbours whose trees reach into it, and after others).
+    Engine::Point2 land(0, 0);
+    bool found = false;
+    for (int cz = -40; cz <= 40 && !found; ++cz)
+        for (int cx = -40; cx <= 60 && !found; ++cx)
+        {
+            float x = 16.0f * cx, z = 16.0f * cz;
+            if (f.Generator.ShoreDistance(x, z) > 40.0f && f.Generator.PatchDensity(x, z) > 0.8f &&
+                f.Generator.SurfaceHeight(x, z) > 68.0f && f.Generator.SurfaceHeight(x, z) < 90.0f)
+            {
+                land = Engine::Point2(cx, cz);
+                found = true;
+            }
+        }
+    ASSERT_TRUE(found);
+    constexpr int Size = 6;
+    std::vector<std::unique_ptr<TerrainChunk>> chunks(Size * Size);
+    for (int i = Size * Size; i-- > 0;)
+    {
+        auto chunk = std::make_unique<TerrainChunk>(nullptr, land.X + i % Size, land.Y + i / Size);
+        f.Generator.GenerateChunkPass1(*chunk);
+        f.Generator.GenerateChunkPass2(*chunk);
+        f.Generator.GenerateChunkPass3(*chunk);
+        f.Generator.GenerateChunkPass4(*chunk);
+        chunks[static_cast<std::size_t>(i)] = std::move(chunk);
+    }
+    auto cellAt = [&](int x, int y, int z) -> std::optional<int> {
+        int i = (x >> 4) - land.X, k = (z >> 4) - land.Y;
+        if (i < 0 || i >= Size || k < 0 || k >= Size || y < 0 || y > 255)
+            return std::nullopt;
+        return chunks[static_cast<std::size_t>(i + Size * k)]->ReadCellLocal(x & 15, y, z & 15);
+    };
+
+    // Every tree cell as the trees of the block paint it, in order of their chunks (by z, then x),
+    // and which of them lie outside the chunk the tree stands in.
+    std::map<std::tuple<int, int, int>, int> treeCells;
+    std::set<std::tuple<int, int, int>> acrossAnEdge;
+    for (const auto& chunk : chunks)
+        for (const Game::BrushPaint& paint : chunk->BrushPaints)
+            for (const Game::TerrainBrush::Cell& cell : *paint.Brush->Cells())
+            {
+                int x = paint.Position.X + cell.X, y = paint.Position.Y + cell.Y, z = paint.Position.Z + cell.Z;
+                treeCells[{x, y, z}] = cell.Value;
+                if ((x >> 4) != chunk->Coords.X || (z >> 4) != chunk->Coords.Y)
+                    acrossAnEdge.insert({x, y, z});
+            }
+    int inBlock = 0, whole = 0;
+    for (const auto& [x, y, z] : acrossAnEdge)
+    {
+        std::optional<int> value = cellAt(x, y, z);
+        if (!value)
+            continue;
+        ++inBlock;
+        whole += *value == treeCells[{x, y, z}];
+    }
+    EXPECT_GT(inBlock, 50) << "tree cells that reach into a neighbour of the block";
+    // (A few may be covered by a tree standing outside the block.)
+    EXPECT_GE(whole, inBlock * 95 / 100) << whole << " of " << inBlock << " are there";
 }
 
 TEST(FinishingSteps, EveryNoiseVersionFinishesItsChunksWithItsOwnSteps)

@@ -31,6 +31,8 @@ namespace
     const PinnedTerrain Pinned[] = {
         {"D", Game::TerrainGenerationMode::Continent, "1.32", 1234, -14, -14, 0x4E00BD7EC46E98AEull},
         {"D island", Game::TerrainGenerationMode::Island, "1.32", -99, -13, -13, 0xB67F581CD2E5756Cull},
+        // A forest whose trees reach across the edges of their chunks.
+        {"D forest", Game::TerrainGenerationMode::Continent, "1.32", 90210, 1, -5, 0x7416B289A0326C49ull},
         {"C", Game::TerrainGenerationMode::Continent, "1.31", 1234, -14, -14, 0xC488A8620C8E191Aull},
         {"B", Game::TerrainGenerationMode::Continent, "1.30", 1234, -14, -14, 0xE6E95C28ED287B51ull},
         {"A, format 29", Game::TerrainGenerationMode::Continent, "1.29", 1234, -8, -8, 0x3136771F5D4DBC2Dull},

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "engine/math/RandomGenerator.h"
@@ -342,4 +345,85 @@ TEST_F(LightPassTest, PropagationGivesTheBrightestPathEverywhere)
                 lit += expected[at(x, y, z)] > 0;
             }
     EXPECT_GT(lit, 2000);
+}
+
+TEST_F(LightPassTest, CellsTheMainThreadChangesWhileAWorkerLightsKeepTheirNewValues)
+{
+    // Ground up to y 63; a glass shaft open to the sky in column (3, 3); a closed stone room with a
+    // torch on its floor.
+    TerrainChunk* chunk = terrain.AllocateChunk(0, 0);
+    FillChunk(*chunk, 0, 63, Stone);
+    FillColumn(*chunk, 3, 3, 64, 79, Glass);
+    for (int x = 8; x <= 14; ++x)
+        for (int z = 8; z <= 14; ++z)
+            FillColumn(*chunk, x, z, 64, 72, x == 8 || x == 14 || z == 8 || z == 14 ? Stone : 0);
+    for (int x = 9; x <= 13; ++x)
+        for (int z = 9; z <= 13; ++z)
+            Set(x, 72, z, Stone);
+    Set(11, 65, 11, Torch);
+
+    // The cells the main thread keeps changing (only their data bits): the shaft, which the sky
+    // light step writes, and air around the torch, which the spread of its light writes.
+    struct Target
+    {
+        int X, Y, Z, Content;
+    };
+    std::vector<Target> targets;
+    for (int y = 64; y <= 79; ++y)
+        targets.push_back({3, y, 3, Glass});
+    for (int x = 10; x <= 12; ++x)
+        for (int z = 10; z <= 12; ++z)
+            for (int y = 66; y <= 67; ++y)
+                targets.push_back({x, y, z, 0});
+    std::vector<int> data(targets.size(), 1);
+    for (std::size_t i = 0; i < targets.size(); ++i)
+        Set(targets[i].X, targets[i].Y, targets[i].Z, CellValue::Make(targets[i].Content, 0, 1));
+
+    // The worker lights the chunk over and over, as the updater's steps 5 and 6 do.
+    std::atomic<bool> stop = false;
+    std::atomic<int> passes = 0;
+    std::thread worker([&] {
+        while (!stop.load())
+        {
+            pass.GenerateChunkSunLightAndHeight(*chunk, 15);
+            chunk->ThreadState = 6;
+            pass.LightSources.Clear();
+            pass.GenerateChunkLightSources(*chunk);
+            pass.PropagateLightSources();
+            chunk->ThreadState = 7;
+            passes.fetch_add(1);
+        }
+    });
+
+    // The main thread changes each cell in turn, as TerrainSubsystem::ChangeCell stores it, and
+    // finds the value it stored before still there.
+    int lost = 0;
+    auto start = std::chrono::steady_clock::now();
+    while (passes.load() < 300 && std::chrono::steady_clock::now() - start < std::chrono::seconds(3))
+    {
+        for (std::size_t i = 0; i < targets.size(); ++i)
+        {
+            const Target& t = targets[i];
+            int value = terrain.ReadCell(t.X, t.Y, t.Z);
+            if (CellValue::Content(value) != t.Content || CellValue::Data(value) != data[i])
+                ++lost;
+            data[i] = (data[i] + 1) & 0xFFFF;
+            terrain.WriteCellUnchecked(t.X, t.Y, t.Z, CellValue::Make(t.Content, 0, data[i]));
+        }
+    }
+    stop = true;
+    worker.join();
+    EXPECT_GT(passes.load(), 10);
+    EXPECT_EQ(lost, 0) << "changes undone by the light steps, over " << passes.load() << " passes";
+    for (std::size_t i = 0; i < targets.size(); ++i)
+        EXPECT_EQ(CellValue::Data(terrain.ReadCell(targets[i].X, targets[i].Y, targets[i].Z)), data[i]) << i;
+
+    // The chunk lit again (as a changed cell's chunk is) has its full light.
+    LightAll(15);
+    for (int y = 64; y <= 79; ++y)
+        EXPECT_EQ(Light(3, y, 3), 15) << y;
+    EXPECT_EQ(Light(11, 65, 11), 15);
+    EXPECT_EQ(Light(11, 66, 11), 14);
+    EXPECT_EQ(Light(10, 67, 12), 11);
+    EXPECT_EQ(Light(9, 71, 9), 5);
 }

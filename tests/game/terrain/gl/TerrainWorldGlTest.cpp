@@ -32,6 +32,7 @@
 #include "game/subsystems/world/DroppedItemSubsystem.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"
 #include "game/terrain/Terrain.h"
+#include "game/terrain/TerrainBrush.h"
 #include "game/terrain/TerrainChunkGeometry.h"
 #include "game/terrain/TerrainRenderer.h"
 #include "game/terrain/TerrainUpdater.h"
@@ -458,4 +459,61 @@ TEST_F(TerrainWorldGlTest, ALandscapeWithTreesByTheWaterShowsSkyWaterAndFoliage)
     EXPECT_GT(sky, Width);
     EXPECT_GT(water, 100);
     EXPECT_GT(green, 200);
+}
+
+TEST_F(TerrainWorldGlTest, ATreeStandingByAChunkEdgeIsWholeOnBothSides)
+{
+    world->FindSubsystem<AnimatedBlockTextures>(true)->IsDisabled = true;
+    world->FindSubsystem<SkySubsystem>(true)->VisibilityRange(24.0f);
+    // A tree of the world, near the origin, whose crown reaches at least six cells across the +x
+    // edge of its chunk (found on chunks made apart from the terrain).
+    const ContentGenerator& generator = *subsystem->ContentGenerator();
+    std::optional<BrushPaint> tree;
+    for (int n = 0; n < 400 && !tree; ++n)
+    {
+        int cx = n % 20 - 10, cz = n / 20 - 10;
+        TerrainChunk probe(nullptr, cx, cz);
+        generator.GenerateChunkPass1(probe);
+        generator.GenerateChunkPass2(probe);
+        generator.GenerateChunkPass3(probe);
+        generator.GenerateChunkPass4(probe);
+        for (const BrushPaint& paint : probe.BrushPaints)
+        {
+            int across = 0;
+            for (const TerrainBrush::Cell& cell : *paint.Brush->Cells())
+                across += (paint.Position.X + cell.X) >> 4 == cx + 1;
+            if (across >= 6)
+            {
+                tree = paint;
+                break;
+            }
+        }
+    }
+    ASSERT_TRUE(tree);
+
+    // Seen from the side, 14 cells towards -z, with the edge in the middle of the picture.
+    Vector3 base(static_cast<float>(tree->Position.X), static_cast<float>(tree->Position.Y),
+                 static_cast<float>(tree->Position.Z));
+    float edge = static_cast<float>(((tree->Position.X >> 4) + 1) * 16);
+    Vector3 target(edge, base.Y + 4.0f, base.Z + 0.5f);
+    Vector3 position = target + Vector3(0.0f, 3.0f, -14.0f);
+    GameTests::TestCamera camera(0, position, target, Vector3(0, 1, 0), 1.0f, static_cast<float>(Width) / Height);
+    auto image = FramesUntilComplete(camera);
+    Save(*image, "terrain_tree_edge.png");
+
+    // The cells of the tree are there on both sides of the edge (but for the few that a crown
+    // painted later may cover).
+    int beyond = 0, wholeBeyond = 0, inside = 0, wholeInside = 0;
+    for (const TerrainBrush::Cell& cell : *tree->Brush->Cells())
+    {
+        int x = tree->Position.X + cell.X, y = tree->Position.Y + cell.Y, z = tree->Position.Z + cell.Z;
+        bool same = terrain->ReadCell(x, y, z) == CellValue::WithLight(cell.Value, terrain->ReadCellLight(x, y, z));
+        if (x >> 4 == tree->Position.X >> 4)
+            ++inside, wholeInside += same;
+        else
+            ++beyond, wholeBeyond += same;
+    }
+    EXPECT_GE(beyond, 6);
+    EXPECT_GE(wholeInside * 10, inside * 9) << wholeInside << " of " << inside << " inside its chunk";
+    EXPECT_GE(wholeBeyond * 10, beyond * 9) << wholeBeyond << " of " << beyond << " beyond the chunk's edge";
 }

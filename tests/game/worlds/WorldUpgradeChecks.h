@@ -46,7 +46,7 @@ namespace UpgradeChecks
                   format == 29 ? Game::TerrainGenerationMode::Continent : Game::TerrainGenerationMode::FlatContinent);
         // Added by the last step (the settings' own default would be true).
         EXPECT_FALSE(settings.AdjustableFlag);
-        EXPECT_EQ(settings.TimeOfDayOffset, 0.125f);
+        EXPECT_EQ(settings.TimeOfYear, 0.125f);
         EXPECT_EQ(At(document, "/World/Subsystems/Values[@Name='GameInfo']/Value[@Name='AdjustableFlag']/@Type"),
                   "bool");
         ASSERT_EQ(info->PlayerInfos.size(), 1u);

@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/FileStorage.h"
@@ -33,16 +34,26 @@ namespace
     constexpr int RegionCount = 12;
 
     // Region file i of a generation: large and noisy enough that unpacking takes a while.
-    std::vector<std::uint8_t> Region(int i, int generation)
+    const std::vector<std::uint8_t>& Region(int i, int generation)
     {
-        std::vector<std::uint8_t> bytes(200000);
-        std::uint32_t state = static_cast<std::uint32_t>(i * 7919 + generation * 104729 + 1);
-        for (std::uint8_t& b : bytes)
+        static const auto regions = []
         {
-            state = state * 1664525u + 1013904223u;
-            b = static_cast<std::uint8_t>(state >> 24);
-        }
-        return bytes;
+            std::vector<std::vector<std::uint8_t>> all;
+            for (int g = 1; g <= 2; ++g)
+                for (int r = 0; r < RegionCount; ++r)
+                {
+                    std::vector<std::uint8_t> bytes(200000);
+                    std::uint32_t state = static_cast<std::uint32_t>(r * 7919 + g * 104729 + 1);
+                    for (std::uint8_t& b : bytes)
+                    {
+                        state = state * 1664525u + 1013904223u;
+                        b = static_cast<std::uint8_t>(state >> 24);
+                    }
+                    all.push_back(std::move(bytes));
+                }
+            return all;
+        }();
+        return regions[static_cast<std::size_t>((generation - 1) * RegionCount + i)];
     }
 
     void WriteRegions(const std::string& world, int generation)

@@ -100,11 +100,17 @@ namespace Game
         TimeOfDayMode = ReadEnumeration(tree, Keys::TimeOfDayMode, Game::TimeOfDayMode::Cycle);
         AdjustableFlag = tree.GetValue<bool>(Keys::AdjustableFlag, true);
         AdjustableValue = tree.GetValue<float>(Keys::AdjustableValue, 24.0f);
-        // Worlds saved before the time of year had its own key keep it under the old one.
+        // Worlds saved before the time of year had its own key keep it under the old one. A value
+        // that is not a finite number has no place in the year: it reads as a new world's start.
         if (tree.ContainsKey(Keys::TimeOfYear))
             TimeOfYear = tree.GetValue<float>(Keys::TimeOfYear);
         else
             TimeOfYear = tree.GetValue<float>(Keys::OldTimeOfYear, 0.125f);
+        if (!std::isfinite(TimeOfYear))
+        {
+            Engine::Log::Warning("The world's time of year is not a finite number; 0.125 is used instead.");
+            TimeOfYear = 0.125f;
+        }
         CreationModeSetting = ReadEnumeration(tree, Keys::CreationModeSetting, StartingConditions::Easy);
         for (std::size_t i = 0; i < AdjustableFlags.size(); ++i)
             AdjustableFlags[i] = tree.GetValue<bool>(Keys::AdjustableFlags[i], true);

@@ -290,6 +290,14 @@ TEST(WorldSettingsTest, AFileWithTheOldTimeOfYearKeyStillLoadsItsValue)
     WorldSettings again;
     again.Load(*ThroughXml(old));
     EXPECT_EQ(again.TimeOfYear, 0.875f);
+
+    // A stored value that is not a finite number reads as a new world's.
+    for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
+    {
+        old.SetValue(WorldSettings::Keys::TimeOfYear, bad);
+        again.Load(*ThroughXml(old));
+        EXPECT_EQ(again.TimeOfYear, 0.125f) << bad;
+    }
 }
 
 TEST(WorldSettingsTest, AFlatShapeFactorOutsideZeroToOneIsClampedWhenLoaded)

@@ -272,6 +272,10 @@ namespace Game
         entry->Name = CleanEntryName(name);
         if (entry->Name.size() > 0xFFFF)
             throw Engine::NotSupportedException("ZIP entry names are limited to 65535 bytes.");
+        // Names are UTF-8 text; other tools read a name without the UTF-8 flag in the old DOS code
+        // page, so the flag goes on every name that is not plain ASCII.
+        entry->Utf8Names = std::any_of(entry->Name.begin(), entry->Name.end(),
+                                       [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
         uint64_t before = TellP(*stream);
         entry->HeaderOffset = CheckedU32(before);
         entry->ModificationTime = ZipDateTime::Now();

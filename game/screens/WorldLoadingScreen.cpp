@@ -106,6 +106,11 @@ namespace Game
                                       throw Engine::ArgumentNullException("No world to load.");
                                   ProgressStatus::Set(TextTable::Get("WorldLoading.Upgrading"), 0.0f);
                                   WorldVersionManager::UpgradeWorld(prepared->DirectoryName);
+                                  // The upgrade may have repaired the world file: the session opens
+                                  // the world as it now is.
+                                  if (std::unique_ptr<WorldInfo> fresh =
+                                          WorldStore::GetWorldInfo(prepared->DirectoryName))
+                                      *prepared = *fresh;
                                   taskDone = true;
                               }
                               catch (...)

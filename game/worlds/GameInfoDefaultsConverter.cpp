@@ -22,7 +22,7 @@ namespace Game
         for (pugi::xml_node tree : TreesNamed(SubsystemsSection(root), WorldFile::GameInfoName))
         {
             AppendValue(tree, WorldSettings::Keys::AdjustableFlag, boolType.c_str(), falseText.c_str());
-            AppendValue(tree, WorldSettings::Keys::TimeOfDayOffset, floatType.c_str(), offsetText.c_str());
+            AppendValue(tree, WorldSettings::Keys::OldTimeOfYear, floatType.c_str(), offsetText.c_str());
         }
     }
 } // namespace Game

@@ -69,7 +69,7 @@ namespace Game
         static constexpr const char* IntegerTypeText = "int";
         static constexpr const char* OldStatisticsTreeName = "Statistics";
         static constexpr const char* StatisticsKey = "PlayerStatistics";
-        static constexpr const char* PlayerTemplateId = "2c4ee1d9-6b73-4f0e-9a51-4b1f0f2d7a61";
+        static constexpr const char* PlayerTemplateId = "c311f0a0-5d2e-4b7a-9e61-000000000201";
         static constexpr const char* PlayerTemplateName = "Player";
         static constexpr const char* RemovedValueName = "LookOrder";
 

@@ -1,6 +1,10 @@
 #include "game/worlds/WorldSettings.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Exceptions.h"
+#include "engine/platform/Log.h"
 #include "engine/serialization/TypeRegistration.h"
 #include "entity/ValueTree.h"
 
@@ -47,6 +51,20 @@ namespace Game
                 return defaultValue;
             return static_cast<E>(WorldSettings::ReadEnumerationValue(tree, key));
         }
+
+        // The flat generator turns the shape factor into shore noise octaves, an integer: a factor
+        // that is not a number or infinite has no such count. The world screens offer 0 to 1; a
+        // stored factor outside that range is clamped into it, and one that is not a finite number
+        // becomes 0, the factor of a world file without one (straight shores).
+        float SaneShapeFactor(float factor)
+        {
+            if (!std::isfinite(factor))
+            {
+                Engine::Log::Warning("The world's flat shape factor is not a finite number; 0 is used instead.");
+                return 0.0f;
+            }
+            return std::clamp(factor, 0.0f, 1.0f);
+        }
     } // namespace
 
     int32_t WorldSettings::ReadEnumerationValue(const Entities::ValueTree& tree, const char* key)
@@ -82,7 +100,17 @@ namespace Game
         TimeOfDayMode = ReadEnumeration(tree, Keys::TimeOfDayMode, Game::TimeOfDayMode::Cycle);
         AdjustableFlag = tree.GetValue<bool>(Keys::AdjustableFlag, true);
         AdjustableValue = tree.GetValue<float>(Keys::AdjustableValue, 24.0f);
-        TimeOfDayOffset = tree.GetValue<float>(Keys::TimeOfDayOffset, 0.125f);
+        // Worlds saved before the time of year had its own key keep it under the old one. A value
+        // that is not a finite number has no place in the year: it reads as a new world's start.
+        if (tree.ContainsKey(Keys::TimeOfYear))
+            TimeOfYear = tree.GetValue<float>(Keys::TimeOfYear);
+        else
+            TimeOfYear = tree.GetValue<float>(Keys::OldTimeOfYear, 0.125f);
+        if (!std::isfinite(TimeOfYear))
+        {
+            Engine::Log::Warning("The world's time of year is not a finite number; 0.125 is used instead.");
+            TimeOfYear = 0.125f;
+        }
         CreationModeSetting = ReadEnumeration(tree, Keys::CreationModeSetting, StartingConditions::Easy);
         for (std::size_t i = 0; i < AdjustableFlags.size(); ++i)
             AdjustableFlags[i] = tree.GetValue<bool>(Keys::AdjustableFlags[i], true);
@@ -91,7 +119,7 @@ namespace Game
         IslandSize = tree.GetValue<Engine::Vector2>(Keys::IslandSize, Engine::Vector2(200.0f, 200.0f));
         CreationValue = tree.GetValue<float>(Keys::CreationValue, 1.0f);
         TerrainLevel = tree.GetValue<int32_t>(Keys::TerrainLevel, 64);
-        FlatShapeFactor = tree.GetValue<float>(Keys::FlatShapeFactor, 0.0f);
+        FlatShapeFactor = SaneShapeFactor(tree.GetValue<float>(Keys::FlatShapeFactor, 0.0f));
         TerrainBlockIndex = tree.GetValue<int32_t>(Keys::TerrainBlockIndex, 8);
         TerrainOceanBlockIndex = tree.GetValue<int32_t>(Keys::TerrainOceanBlockIndex, 18);
         TemperatureOffset = tree.GetValue<float>(Keys::TemperatureOffset, 0.0f);
@@ -108,7 +136,11 @@ namespace Game
         tree.SetValue(Keys::TimeOfDayMode, TimeOfDayMode);
         tree.SetValue(Keys::AdjustableFlag, AdjustableFlag);
         tree.SetValue(Keys::AdjustableValue, AdjustableValue);
-        tree.SetValue(Keys::TimeOfDayOffset, TimeOfDayOffset);
+        tree.SetValue(Keys::TimeOfYear, TimeOfYear);
+        // A tree read from an older file may still hold the old key: it keeps the same value, so
+        // that no reader sees a stale one.
+        if (tree.ContainsKey(Keys::OldTimeOfYear))
+            tree.SetValue(Keys::OldTimeOfYear, TimeOfYear);
         for (std::size_t i = 0; i < AdjustableFlags.size(); ++i)
             tree.SetValue(Keys::AdjustableFlags[i], AdjustableFlags[i]);
         if (!adjustableOnly)
@@ -147,7 +179,7 @@ namespace Game
         {
             AdjustableFlag = other->AdjustableFlag;
             AdjustableValue = other->AdjustableValue;
-            TimeOfDayOffset = other->TimeOfDayOffset;
+            TimeOfYear = other->TimeOfYear;
         }
     }
 } // namespace Game

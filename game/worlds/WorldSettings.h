@@ -82,7 +82,9 @@ namespace Game
             static constexpr const char* TimeOfDayMode = "TimeOfDayMode";
             static constexpr const char* AdjustableFlag = "AdjustableFlag";
             static constexpr const char* AdjustableValue = "AdjustableValue";
-            static constexpr const char* TimeOfDayOffset = "TimeOfDayOffset";
+            static constexpr const char* TimeOfYear = "TimeOfYear";
+            // The name the time of year was stored under before it had its own; still read.
+            static constexpr const char* OldTimeOfYear = "TimeOfDayOffset";
             static constexpr const char* CreationModeSetting = "CreationModeSetting";
             static constexpr std::array<const char*, 5> AdjustableFlags = {
                 "AdjustableFlag1", "AdjustableFlag2", "AdjustableFlag3", "AdjustableFlag4", "AdjustableFlag5"};
@@ -112,8 +114,9 @@ namespace Game
         Game::TimeOfDayMode TimeOfDayMode = Game::TimeOfDayMode::Cycle;
         bool AdjustableFlag = true;
         float AdjustableValue = 24.0f;
-        // A phase in days; 0.125 is the sky's reference phase.
-        float TimeOfDayOffset = 0.125f;
+        // The season, 0..1 over a year: the terrain shifts column climates by it, and the sky, the
+        // time of day and the seasons follow it. A new world starts halfway into the first season.
+        float TimeOfYear = 0.125f;
         StartingConditions CreationModeSetting = StartingConditions::Easy;
         // The first one lets the weather bring precipitation; the second is asked when a player dies
         // in checkpoint mode.
@@ -132,9 +135,6 @@ namespace Game
         float FlatShapeFactor = 0.5f;
         int32_t TerrainBlockIndex = 8;
         int32_t TerrainOceanBlockIndex = 18;
-        // The season, 0..1 over a year; the terrain shifts column climates by it. Not yet stored with
-        // the world.
-        float TimeOfYear = 0.0f;
         // Shifts of the climate, in climate levels (0..15), and of the sea level, in cells.
         float TemperatureOffset = 0.0f;
         float HumidityOffset = 0.0f;
@@ -142,14 +142,16 @@ namespace Game
 
         // Fills every field from the tree; a missing key gets its load default (which differs from a
         // new record's for GameMode, IslandSize and FlatShapeFactor), except Name, which is required.
+        // A flat shape factor outside 0..1 is clamped into it, one that is not a finite number read
+        // as 0. The time of year comes from its own key, else from the key older files kept it under.
         void Load(const Entities::ValueTree& tree);
         // Writes the adjustable fields, and the creation fields too unless adjustableOnly is set; the
         // block texture and the palette come last in both forms. Existing keys are replaced.
         void Save(Entities::ValueTree& tree, bool adjustableOnly) const;
         // Back to the options a new world of the same terrain would start with: flat modes become
         // their noise twins, the environment, time of day, first three flags and flat terrain options
-        // are reset; with another record, its adjustable flag and value and its time-of-day phase are
-        // taken over.
+        // are reset; with another record, its adjustable flag and value and its time of year are taken
+        // over.
         void ResetOptions(const WorldSettings* other);
 
         // An enumeration value stored under the key, as its enumeration type or (in files written

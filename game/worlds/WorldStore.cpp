@@ -2,7 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <random>
 #include <sstream>
+#include <system_error>
+#include <utility>
 
 #include "engine/core/Exceptions.h"
 #include "engine/math/Vector3.h"
@@ -99,6 +105,114 @@ namespace Game
             }
         }
 
+        // True for a link of any kind, which is deleted itself and never followed.
+        bool IsLink(const std::string& path)
+        {
+            std::error_code error;
+            std::string mapped = FileStorage::MapPath(path, false);
+            return std::filesystem::symlink_status(mapped, error).type() == std::filesystem::file_type::symlink;
+        }
+
+        bool IsStagingName(std::string_view name)
+        {
+            return name.starts_with(WorldStore::StagingPrefix);
+        }
+
+        // A folder beside the worlds for work that must not show as a world until it is whole:
+        // "<prefix><kind>-<random>".
+        std::string NewStagingFolder(const std::string& parent, const char* kind)
+        {
+            static constexpr char digits[] = "0123456789abcdef";
+            std::random_device random;
+            for (;;)
+            {
+                std::string name = std::string(WorldStore::StagingPrefix) + kind + "-";
+                for (uint32_t bits = random(), i = 0; i < 8; ++i, bits >>= 4)
+                    name += digits[bits & 15];
+                std::string path = FileStorage::CombinePaths(parent, name);
+                if (!FileStorage::DirectoryExists(path) && !FileStorage::FileExists(path) && !IsLink(path))
+                {
+                    FileStorage::CreateDirectory(path);
+                    return path;
+                }
+            }
+        }
+
+        // Deletes the files below the folder that pass the filter (a link is deleted, never what it
+        // points to), and every sub-folder, deepest first; the folder itself stays.
+        void DeleteBelow(const std::string& directory, const WorldStore::FileFilter& filter)
+        {
+            // Read from the file system itself: a link (to a folder, to a file or to nothing) is an
+            // entry of its own, never the thing it names.
+            std::vector<std::pair<std::string, bool>> entries;
+            std::error_code error;
+            std::filesystem::directory_iterator it(FileStorage::MapPath(directory, false), error);
+            for (; !error && it != std::filesystem::directory_iterator(); it.increment(error))
+            {
+                std::error_code kindError;
+                bool folder = it->symlink_status(kindError).type() == std::filesystem::file_type::directory;
+                entries.emplace_back(it->path().filename().string(), folder);
+            }
+            if (error)
+                throw Engine::IOException("Could not list the folder " + directory + ": " + error.message());
+            for (const auto& [name, folder] : entries)
+            {
+                std::string path = FileStorage::CombinePaths(directory, name);
+                if (folder)
+                {
+                    DeleteBelow(path, filter);
+                    FileStorage::DeleteDirectory(path);
+                }
+                else if (!filter || filter(path))
+                    FileStorage::DeleteFile(path);
+            }
+        }
+
+        // The two folders trade places in one step where the file system can do it; elsewhere the
+        // first folder is moved aside under the second's parent as "<prefix>replaced-<name>" while the
+        // second takes its place, which the store's start puts back should the process stop between
+        // the two moves.
+        void SwapFolders(const std::string& staged, const std::string& directory)
+        {
+            std::string from = FileStorage::MapPath(staged, true);
+            std::string to = FileStorage::MapPath(directory, true);
+            if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0)
+                return;
+            std::string aside = FileStorage::CombinePaths(FileStorage::GetDirectoryName(directory),
+                                                          std::string(WorldStore::StagingPrefix) + "replaced-" +
+                                                              FileStorage::GetFileName(directory));
+            if (FileStorage::DirectoryExists(aside))
+                FileStorage::DeleteDirectoryRecursive(aside);
+            FileStorage::MoveDirectory(directory, aside);
+            try
+            {
+                FileStorage::MoveDirectory(staged, directory);
+            }
+            catch (...)
+            {
+                FileStorage::MoveDirectory(aside, directory);
+                throw;
+            }
+            FileStorage::MoveDirectory(aside, staged);
+        }
+
+        // Files below the folder whose names hold the staging prefix: what an extraction stopped
+        // half way leaves.
+        void ListStagingLeftovers(const std::string& directory, std::vector<std::string>& found)
+        {
+            for (const std::string& name : FileStorage::ListDirectoryNames(directory))
+            {
+                std::string sub = FileStorage::CombinePaths(directory, name);
+                if (name.find(WorldStore::StagingPrefix) != std::string::npos)
+                    found.push_back(sub);
+                else if (!IsLink(sub))
+                    ListStagingLeftovers(sub, found);
+            }
+            for (const std::string& name : FileStorage::ListFileNames(directory))
+                if (name.find(WorldStore::StagingPrefix) != std::string::npos)
+                    found.push_back(FileStorage::CombinePaths(directory, name));
+        }
+
         // The path of a file below the world folder, as an archive entry name.
         std::string EntryName(const std::string& directory, const std::string& path)
         {
@@ -133,6 +247,7 @@ namespace Game
         {
             Engine::Log::Warning(std::string("The worlds folder could not be prepared: ") + e.what());
         }
+        ClearLeftovers();
         std::vector<std::string> names;
         try
         {
@@ -155,6 +270,86 @@ namespace Game
         State().DefaultWorldNames = std::move(names);
     }
 
+    void WorldStore::ClearLeftovers()
+    {
+        if (!FileStorage::DirectoryExists(WorldsFolder))
+            return;
+        auto attempt = [](const std::string& what, const std::function<void()>& action)
+        {
+            try
+            {
+                action();
+            }
+            catch (const std::exception& e)
+            {
+                Engine::Log::Warning("Could not clear " + what + ": " + e.what());
+            }
+        };
+        std::vector<std::string> names;
+        attempt(WorldsFolder, [&] { names = FileStorage::ListDirectoryNames(WorldsFolder); });
+        const std::string replaced = std::string(StagingPrefix) + "replaced-";
+        for (const std::string& name : names)
+        {
+            std::string path = FileStorage::CombinePaths(WorldsFolder, name);
+            if (!IsStagingName(name))
+                continue;
+            attempt(path,
+                    [&]
+                    {
+                        // A world moved aside by a restore that stopped before its replacement took
+                        // its place goes back; any other staging folder is an unfinished import or
+                        // restore, or a replaced world.
+                        std::string world = FileStorage::CombinePaths(WorldsFolder, name.substr(replaced.size()));
+                        if (name.starts_with(replaced) && name.size() > replaced.size() &&
+                            !FileStorage::DirectoryExists(world) && !FileStorage::FileExists(world) && !IsLink(path))
+                        {
+                            Engine::Log::Warning("Putting back the world " + world + " that a restore had moved aside.");
+                            FileStorage::MoveDirectory(path, world);
+                            return;
+                        }
+                        Engine::Log::Information("Clearing the unfinished world work " + path + ".");
+                        FileStorage::DeleteDirectoryRecursive(path);
+                    });
+        }
+        attempt(WorldsFolder, [&] { names = FileStorage::ListDirectoryNames(WorldsFolder); });
+        for (const std::string& name : names)
+        {
+            std::string directory = FileStorage::CombinePaths(WorldsFolder, name);
+            if (IsStagingName(name) || IsLink(directory))
+                continue;
+            attempt(directory,
+                    [&]
+                    {
+                        std::vector<std::string> leftovers;
+                        ListStagingLeftovers(directory, leftovers);
+                        if (leftovers.empty())
+                            return;
+                        // A world that an earlier version imported in place and that stopped half
+                        // way: files cut short, no world file and nothing to keep.
+                        std::vector<std::string> files;
+                        ListFiles(directory, &files, nullptr, nullptr);
+                        bool keep = IsXmlFileWithRoot(FileStorage::CombinePaths(directory, WorldFile::FileName),
+                                                      WorldFile::RootElement) ||
+                                    IsXmlFileWithRoot(FileStorage::CombinePaths(directory, WorldFile::BackupFileName),
+                                                      WorldFile::RootElement) ||
+                                    std::any_of(files.begin(), files.end(), IsBackupFile);
+                        if (!keep)
+                        {
+                            Engine::Log::Information("Clearing the half imported world " + directory + ".");
+                            FileStorage::DeleteDirectoryRecursive(directory);
+                            return;
+                        }
+                        for (const std::string& leftover : leftovers)
+                        {
+                            if (FileStorage::DirectoryExists(leftover) && !IsLink(leftover))
+                                FileStorage::DeleteDirectoryRecursive(leftover);
+                            else
+                                FileStorage::DeleteFile(leftover);
+                        }
+                    });
+        }
+    }
+
     const std::vector<std::string>& WorldStore::DefaultWorldNames()
     {
         return State().DefaultWorldNames;
@@ -172,8 +367,13 @@ namespace Game
         if (!FileStorage::DirectoryExists(WorldsFolder))
             return;
         for (const std::string& name : FileStorage::ListDirectoryNames(WorldsFolder))
+        {
+            // Imports and restores under way, or stopped, are no worlds.
+            if (IsStagingName(name))
+                continue;
             if (std::unique_ptr<WorldInfo> info = GetWorldInfo(FileStorage::CombinePaths(WorldsFolder, name)))
                 list.push_back(std::move(info));
+        }
     }
 
     bool WorldStore::IsWorldNameValid(std::string_view name)
@@ -275,11 +475,10 @@ namespace Game
 
     void WorldStore::DeleteWorld(const std::string& directory)
     {
-        if (FileStorage::DirectoryExists(directory))
-        {
-            DeleteFiles(directory, nullptr);
-            FileStorage::DeleteDirectory(directory);
-        }
+        // Links inside are deleted, never followed; a world folder that is itself a link loses just
+        // the link.
+        if (FileStorage::DirectoryExists(directory) || IsLink(directory))
+            FileStorage::DeleteDirectoryRecursive(directory);
         WorldDeleted.Raise(directory);
     }
 
@@ -364,6 +563,10 @@ namespace Game
         for (const std::string& name : FileStorage::ListDirectoryNames(directory))
         {
             std::string sub = FileStorage::CombinePaths(directory, name);
+            // A link to a folder is not part of the world: its files are not listed, sized, packed
+            // or deleted.
+            if (IsLink(sub))
+                continue;
             ListFiles(sub, files, folders, filter);
             if (folders)
                 folders->push_back(sub);
@@ -380,13 +583,7 @@ namespace Game
 
     void WorldStore::DeleteFiles(const std::string& directory, const FileFilter& filter)
     {
-        std::vector<std::string> files;
-        std::vector<std::string> folders;
-        ListFiles(directory, &files, &folders, filter);
-        for (const std::string& file : files)
-            FileStorage::DeleteFile(file);
-        for (const std::string& folder : folders)
-            FileStorage::DeleteDirectory(folder);
+        DeleteBelow(directory, filter);
     }
 
     std::unique_ptr<WorldInfo> WorldStore::GetWorldInfo(const std::string& directory)
@@ -563,23 +760,25 @@ namespace Game
         if (WorldInfos().size() >= static_cast<std::size_t>(MaxWorldCount))
             throw Engine::InvalidOperationException("There can be no more than " + std::to_string(MaxWorldCount) +
                                                     " worlds.");
-        std::string directory = GetUniqueWorldDirectory();
-        FileStorage::CreateDirectory(directory);
+        // The world is unpacked into a staging folder of its own, which the world list passes over,
+        // and becomes the world in one move once whole.
+        if (!FileStorage::DirectoryExists(WorldsFolder))
+            FileStorage::CreateDirectory(WorldsFolder);
+        std::string staging = NewStagingFolder(WorldsFolder, "import");
         try
         {
-            UnpackArchive(directory, stream, true);
+            UnpackArchive(staging, stream, true);
+            if (!IsXmlFileWithRoot(FileStorage::CombinePaths(staging, WorldFile::FileName), WorldFile::RootElement))
+                throw Engine::InvalidOperationException("The archive holds no world.");
+            std::string directory = GetUniqueWorldDirectory();
+            FileStorage::MoveDirectory(staging, directory);
+            return directory;
         }
         catch (...)
         {
-            DeleteSilently(directory);
+            DeleteSilently(staging);
             throw;
         }
-        if (!IsXmlFileWithRoot(FileStorage::CombinePaths(directory, WorldFile::FileName), WorldFile::RootElement))
-        {
-            DeleteSilently(directory);
-            throw Engine::InvalidOperationException("The archive holds no world.");
-        }
-        return directory;
     }
 
     std::string WorldStore::GetBackupPath(const std::string& directory, const std::string& name)
@@ -621,9 +820,48 @@ namespace Game
     {
         if (!BackupExists(directory, name))
             return;
-        DeleteFiles(directory, [](const std::string& p) { return !IsBackupFile(p); });
-        std::unique_ptr<std::fstream> file = FileStorage::OpenFile(GetBackupPath(directory, name), 0);
-        UnpackArchive(directory, *file, false);
+        // The backup is unpacked and checked beside the world first; a damaged one throws and leaves
+        // the world as it was. Whole, it trades places with the world folder in one step, and the
+        // replaced files are deleted after.
+        std::string staging = NewStagingFolder(FileStorage::GetDirectoryName(directory), "restore");
+        try
+        {
+            {
+                std::unique_ptr<std::fstream> file = FileStorage::OpenFile(GetBackupPath(directory, name), 0);
+                UnpackArchive(staging, *file, false);
+            }
+            if (!IsXmlFileWithRoot(FileStorage::CombinePaths(staging, WorldFile::FileName), WorldFile::RootElement))
+                throw Engine::InvalidOperationException("The backup " + name + " holds no world.");
+            // Every backup stays with the world.
+            for (const std::string& backup : FileStorage::ListFileNames(directory))
+            {
+                std::string path = FileStorage::CombinePaths(directory, backup);
+                if (!IsBackupFile(path))
+                    continue;
+                std::string copy = FileStorage::CombinePaths(staging, backup);
+                std::error_code error;
+                std::filesystem::create_hard_link(FileStorage::MapPath(path, false), FileStorage::MapPath(copy, true),
+                                                  error);
+                if (error)
+                    FileStorage::CopyFile(path, copy);
+            }
+            SwapFolders(staging, directory);
+        }
+        catch (...)
+        {
+            DeleteSilently(staging);
+            throw;
+        }
+        // The staging folder now holds the replaced files; a failure here only leaves them for the
+        // store's next start to clear.
+        try
+        {
+            FileStorage::DeleteDirectoryRecursive(staging);
+        }
+        catch (const std::exception& e)
+        {
+            Engine::Log::Warning("The replaced files of " + directory + " could not be deleted: " + e.what());
+        }
     }
 
     void WorldStore::DeleteBackup(const std::string& directory, const std::string& name)

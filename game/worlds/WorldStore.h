@@ -41,6 +41,9 @@ namespace Game
         static constexpr const char* ArchiveContentFolder = "Content";
         static constexpr const char* TexturePackExtension = ".cwtex";
         static constexpr const char* SkinExtension = ".cwskin";
+        // Names of work not yet whole: a staging folder of an import or a restore in the worlds
+        // folder, a file being extracted inside a world. Never a world; cleared when the store starts.
+        static constexpr const char* StagingPrefix = ".partial-";
 
         using FileFilter = std::function<bool(const std::string& path)>;
 
@@ -60,13 +63,20 @@ namespace Game
         // Raised with the folder of a deleted world.
         static inline Engine::Event<const std::string&> WorldDeleted;
 
-        // Creates the worlds folder (kept out of cloud backups) and reads the default world names.
-        // Never fails: problems are logged.
+        // Creates the worlds folder (kept out of cloud backups), clears the leftovers of work a stop
+        // cut short (ClearLeftovers) and reads the default world names. Never fails: problems are
+        // logged.
         static void Initialize();
+        // Deletes the staging folders of imports and restores (putting back a world that a restore
+        // had moved aside and not replaced), the half-extracted files inside worlds, and the folders
+        // of worlds an earlier version imported in place and that were cut short (no world file, no
+        // backup). Problems are logged.
+        static void ClearLeftovers();
         static const std::vector<std::string>& DefaultWorldNames();
         // The world list as last refreshed.
         static const std::vector<std::unique_ptr<WorldInfo>>& WorldInfos();
-        // Rebuilds the world list from the sub-folders of the worlds folder, in listing order.
+        // Rebuilds the world list from the sub-folders of the worlds folder, in listing order;
+        // staging folders are passed over.
         static void RefreshWorldList();
 
         // 1 to 14 ASCII letters, digits and inner spaces.
@@ -81,7 +91,8 @@ namespace Game
         // Stores the adjustable settings (a new name among them) into a world's file; entering or
         // leaving checkpoint mode makes or drops the checkpoint backup.
         static void ChangeWorld(const std::string& directory, const WorldSettings& settings);
-        // Deletes the world folder with everything in it and raises WorldDeleted.
+        // Deletes the world folder with everything in it and raises WorldDeleted. Links are deleted,
+        // never what they point to.
         static void DeleteWorld(const std::string& directory);
         // Makes sure that the world folder has a readable world file: the backup world file, else one
         // made from the world template for an old world that still has its chunks file.
@@ -94,10 +105,11 @@ namespace Game
         // The file exists, parses as XML and its root element has that name.
         static bool IsXmlFileWithRoot(const std::string& path, const char* rootName);
         // Every file below the folder (deepest folders first) and every sub-folder (each after its own
-        // sub-folders); either list may be null.
+        // sub-folders); either list may be null. Links to folders are passed over.
         static void ListFiles(const std::string& directory, std::vector<std::string>* files,
                               std::vector<std::string>* folders, const FileFilter& filter);
-        // Deletes the listed files, then the listed sub-folders; the folder itself stays.
+        // Deletes the files that pass the filter and the sub-folders; the folder itself stays. A link
+        // (to a file or a folder) is deleted itself, never what it points to.
         static void DeleteFiles(const std::string& directory, const FileFilter& filter);
 
         // The description of a stored world; null for a folder that holds no file at all. A damaged
@@ -105,7 +117,8 @@ namespace Game
         static std::unique_ptr<WorldInfo> GetWorldInfo(const std::string& directory);
         static std::unique_ptr<WorldInfo> GetWorldInfo(const std::string& directory,
                                                        const WorldVersionManager::ConverterList& converters);
-        // A new world from a world archive; its folder.
+        // A new world from a world archive; its folder. The archive is unpacked into a staging
+        // folder that becomes the world in one move once it holds a world file.
         static std::string ImportWorld(std::iostream& stream);
         // The world folder and its content packs as a world archive.
         static void ExportWorld(const std::string& directory, std::iostream& stream);
@@ -118,7 +131,8 @@ namespace Game
         static std::string GetBackupPath(const std::string& directory, const std::string& name);
         static bool BackupExists(const std::string& directory, const std::string& name);
         static void CreateBackup(const std::string& directory, const std::string& name);
-        // Replaces every other file of the world by the backup's; every backup stays.
+        // Replaces every other file of the world by the backup's; every backup stays. The backup is
+        // unpacked and checked first: a damaged one is an error and leaves the world as it was.
         static void RestoreBackup(const std::string& directory, const std::string& name);
         static void DeleteBackup(const std::string& directory, const std::string& name);
     };

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "engine/core/Exceptions.h"
+#include "engine/platform/FileStorage.h"
 #include "engine/platform/Log.h"
 #include "game/common/CollectionHelpers.h"
 #include "game/shell/SettingsManager.h"
@@ -238,6 +239,14 @@ namespace Game
         std::unique_ptr<WorldInfo> info = WorldStore::GetWorldInfo(directory, converters);
         if (!info)
             throw Engine::InvalidOperationException("There is no world in " + directory + ".");
+        // A world file that a stop cut short, or that is damaged otherwise, gives way to the backup
+        // world file the last save kept (or to one rebuilt for the chunks) before anything reads it.
+        if (!WorldStore::IsXmlFileWithRoot(Engine::FileStorage::CombinePaths(directory, WorldFile::FileName),
+                                           WorldFile::RootElement))
+        {
+            WorldStore::RepairWorldFile(directory);
+            info = WorldStore::GetWorldInfo(directory, converters);
+        }
         if (info->FormatVersion == CurrentWorldFormatVersion())
         {
             // A step killed after its commit but before it deleted the files it replaced leaves them

@@ -50,7 +50,9 @@ namespace Game
         static void UpgradeWorldXml(pugi::xml_node root);
         static void UpgradeWorldXml(pugi::xml_node root, const ConverterList& converters);
         // Upgrades a stored world folder on disk. A world of the current format is never opened for
-        // writing; a failing step ends the upgrade with its error, the steps done before it stay.
+        // writing; a failing step ends the upgrade with its error, the steps done before it stay. A
+        // world file that cannot be read is repaired first (WorldStore::RepairWorldFile): the backup
+        // world file takes its place.
         static void UpgradeWorld(const std::string& directory);
         static void UpgradeWorld(const std::string& directory, const ConverterList& converters);
 

@@ -215,6 +215,57 @@ TEST(ZipArchive, NamesAndDosTimes)
     EXPECT_THROW(Game::ZipDateTime::Create(2023, 2, 29, 0, 0, 0), Engine::ArgumentOutOfRangeException);
 }
 
+TEST(ZipArchive, NamesBeyondAsciiCarryTheUtf8Flag)
+{
+    // Bit 11 of the general-purpose flags tells other tools that the name is UTF-8; without it they
+    // read the name in the old DOS code page.
+    struct Case
+    {
+        std::string Name;
+        bool Utf8;
+    };
+    const std::vector<Case> cases{{"plain/World.xml", false},
+                                  {"Welt \xC3\xA4\xC3\xB6\xC3\xBC.txt", true},
+                                  {"\xE4\xB8\x96\xE7\x95\x8C/a", true},
+                                  {"tilde~and space.bin", false}};
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const Case& c : cases)
+        files.emplace_back(c.Name, "data of " + c.Name);
+    std::string zip = MakeArchive(files);
+
+    // The local headers, in entry order.
+    size_t p = 0;
+    for (const Case& c : cases)
+    {
+        ASSERT_EQ(Get32(zip, p), 0x04034B50u) << c.Name;
+        EXPECT_EQ((Get16(zip, p + 6) & 0x0800) != 0, c.Utf8) << c.Name;
+        uint16_t nameLength = Get16(zip, p + 26);
+        EXPECT_EQ(zip.substr(p + 30, nameLength), c.Name);
+        p += 30 + nameLength + Get16(zip, p + 28) + Get32(zip, p + 18);
+    }
+    // The central directory records.
+    size_t end = EndRecordPosition(zip);
+    p = Get32(zip, end + 16);
+    for (const Case& c : cases)
+    {
+        ASSERT_EQ(Get32(zip, p), 0x02014B50u) << c.Name;
+        EXPECT_EQ((Get16(zip, p + 8) & 0x0800) != 0, c.Utf8) << c.Name;
+        uint16_t nameLength = Get16(zip, p + 28);
+        EXPECT_EQ(zip.substr(p + 46, nameLength), c.Name);
+        p += 46 + nameLength + Get16(zip, p + 30) + Get16(zip, p + 32);
+    }
+
+    // Reading is unchanged: the names and data come back as written.
+    std::stringstream stream(zip);
+    auto archive = ZipArchive::Open(stream, true);
+    std::map<std::string, std::string> contents;
+    for (const auto& entry : archive->ReadEntries())
+        contents[entry.Name] = Extract(*archive, entry);
+    ASSERT_EQ(contents.size(), cases.size());
+    for (const Case& c : cases)
+        EXPECT_EQ(contents[c.Name], "data of " + c.Name);
+}
+
 TEST(ZipArchive, CommentsAndTrailers)
 {
     std::string zip = MakeArchive({{"a", "alpha"}}, "hello");

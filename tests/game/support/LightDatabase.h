@@ -2,6 +2,7 @@
 
 // A template database of worlds that need no GL context, for tests and fuzz targets.
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -14,7 +15,8 @@ namespace GameTests
 {
     // The XML of a template database with the game's world template: the game clock, the game
     // information, the players and the update subsystem, then the given (template name, type name)
-    // subsystems; further template objects (entity templates) may follow it.
+    // subsystems (one named like a built-in one takes its place); further template objects (entity
+    // templates) may follow it.
     inline std::string LightDatabaseXml(const std::vector<std::pair<std::string, std::string>>& extra = {},
                                         const std::string& moreObjects = std::string())
     {
@@ -23,7 +25,15 @@ namespace GameTests
             {Game::WorldFile::GameInfoName, "Game::WorldInfoSubsystem"},
             {Game::WorldFile::PlayersName, "Game::PlayerRegistrySubsystem"},
             {"Update", "Game::UpdateSubsystem"}};
-        subsystems.insert(subsystems.end(), extra.begin(), extra.end());
+        for (const auto& [name, type] : extra)
+        {
+            auto same = std::find_if(subsystems.begin(), subsystems.end(),
+                                     [&name](const auto& built) { return built.first == name; });
+            if (same != subsystems.end())
+                same->second = type;
+            else
+                subsystems.emplace_back(name, type);
+        }
         std::string objects = R"(<Modules><Module Name="Engine"/></Modules>
   <Objects RootGuid="00000000-0000-0000-0000-0000000000ff">
     <ContainerTemplate Name=")" +

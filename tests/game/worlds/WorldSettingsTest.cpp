@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/core/Exceptions.h"
@@ -114,7 +116,7 @@ TEST(WorldSettingsTest, AFullSaveReadsBackThroughTheWorldFilesXml)
     settings.TimeOfDayMode = Game::TimeOfDayMode::Sunset;
     settings.AdjustableFlag = false;
     settings.AdjustableValue = 12.5f;
-    settings.TimeOfDayOffset = 0.375f;
+    settings.TimeOfYear = 0.375f;
     settings.CreationModeSetting = Game::StartingConditions::Hard;
     settings.AdjustableFlags = {false, true, false, true, false};
     settings.TerrainGenerationMode = Game::TerrainGenerationMode::FlatIsland;
@@ -146,7 +148,7 @@ TEST(WorldSettingsTest, AFullSaveReadsBackThroughTheWorldFilesXml)
     EXPECT_EQ(read.TimeOfDayMode, Game::TimeOfDayMode::Sunset);
     EXPECT_FALSE(read.AdjustableFlag);
     EXPECT_EQ(read.AdjustableValue, 12.5f);
-    EXPECT_EQ(read.TimeOfDayOffset, 0.375f);
+    EXPECT_EQ(read.TimeOfYear, 0.375f);
     EXPECT_EQ(read.CreationModeSetting, Game::StartingConditions::Hard);
     EXPECT_EQ(read.AdjustableFlags, settings.AdjustableFlags);
     EXPECT_EQ(read.TerrainGenerationMode, Game::TerrainGenerationMode::FlatIsland);
@@ -204,7 +206,7 @@ TEST(WorldSettingsTest, MissingKeysGetTheLoadDefaultsAndTheNameIsRequired)
     EXPECT_EQ(read.GameMode, Game::GameMode::Hard);
     EXPECT_EQ(read.IslandSize, Engine::Vector2(200.0f, 200.0f));
     EXPECT_EQ(read.FlatShapeFactor, 0.0f);
-    EXPECT_EQ(read.TimeOfDayOffset, 0.125f);
+    EXPECT_EQ(read.TimeOfYear, 0.125f);
     EXPECT_EQ(read.Palette.Colors, WorldPalette::DefaultColors);
 
     // Older files store enumerations as plain integers.
@@ -239,11 +241,88 @@ TEST(WorldSettingsTest, ResetOptions)
     WorldSettings other;
     other.AdjustableFlag = false;
     other.AdjustableValue = 3.0f;
-    other.TimeOfDayOffset = 0.5f;
+    other.TimeOfYear = 0.5f;
     settings.TerrainGenerationMode = Game::TerrainGenerationMode::FlatContinent;
     settings.ResetOptions(&other);
     EXPECT_EQ(settings.TerrainGenerationMode, Game::TerrainGenerationMode::Continent);
     EXPECT_FALSE(settings.AdjustableFlag);
     EXPECT_EQ(settings.AdjustableValue, 3.0f);
-    EXPECT_EQ(settings.TimeOfDayOffset, 0.5f);
+    EXPECT_EQ(settings.TimeOfYear, 0.5f);
+}
+
+TEST(WorldSettingsTest, TheTimeOfYearIsStoredAndReadBack)
+{
+    // A new world starts halfway into the first season, where the format step puts older worlds.
+    WorldSettings fresh;
+    EXPECT_EQ(fresh.TimeOfYear, 0.125f);
+
+    WorldSettings settings;
+    settings.Name = "Seasons";
+    settings.TimeOfYear = 0.625f;
+    for (bool adjustableOnly : {false, true})
+    {
+        Entities::ValueTree tree;
+        settings.Save(tree, adjustableOnly);
+        auto stored = ThroughXml(tree);
+        EXPECT_EQ(stored->GetValue<float>(WorldSettings::Keys::TimeOfYear), 0.625f);
+        WorldSettings read;
+        read.Load(*stored);
+        EXPECT_EQ(read.TimeOfYear, 0.625f) << adjustableOnly;
+    }
+}
+
+TEST(WorldSettingsTest, AFileWithTheOldTimeOfYearKeyStillLoadsItsValue)
+{
+    // Files of the current format written before the time of year had its own key.
+    Entities::ValueTree old;
+    old.SetValue(WorldSettings::Keys::Name, std::string("Old"));
+    old.SetValue(WorldSettings::Keys::OldTimeOfYear, 0.375f);
+    WorldSettings read;
+    read.Load(*ThroughXml(old));
+    EXPECT_EQ(read.TimeOfYear, 0.375f);
+
+    // Saved into the same tree (as a settings change does), both keys hold the new value, and the
+    // new key is the one read.
+    read.TimeOfYear = 0.875f;
+    read.Save(old, true);
+    EXPECT_EQ(old.GetValue<float>(WorldSettings::Keys::OldTimeOfYear), 0.875f);
+    EXPECT_EQ(old.GetValue<float>(WorldSettings::Keys::TimeOfYear), 0.875f);
+    WorldSettings again;
+    again.Load(*ThroughXml(old));
+    EXPECT_EQ(again.TimeOfYear, 0.875f);
+
+    // A stored value that is not a finite number reads as a new world's.
+    for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
+    {
+        old.SetValue(WorldSettings::Keys::TimeOfYear, bad);
+        again.Load(*ThroughXml(old));
+        EXPECT_EQ(again.TimeOfYear, 0.125f) << bad;
+    }
+}
+
+TEST(WorldSettingsTest, AFlatShapeFactorOutsideZeroToOneIsClampedWhenLoaded)
+{
+    constexpr float Nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float Infinity = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        float Stored;
+        float Loaded;
+    };
+    // Not finite: 0, as for a file without the key; finite: clamped to the screens' 0..1.
+    const Case cases[] = {{0.25f, 0.25f}, {0.0f, 0.0f},     {1.0f, 1.0f},       {Nan, 0.0f},        {Infinity, 0.0f},
+                          {-Infinity, 0.0f}, {2.5f, 1.0f}, {-1.0e20f, 0.0f},  {3.0e38f, 1.0f}};
+    for (const Case& c : cases)
+    {
+        WorldSettings settings;
+        settings.Name = "Flat";
+        settings.TerrainGenerationMode = Game::TerrainGenerationMode::FlatIsland;
+        settings.FlatShapeFactor = c.Stored;
+        Entities::ValueTree tree;
+        settings.Save(tree, false);
+        WorldSettings read;
+        read.Load(*ThroughXml(tree));
+        EXPECT_EQ(read.FlatShapeFactor, c.Loaded) << c.Stored;
+        EXPECT_TRUE(std::isfinite(read.FlatShapeFactor)) << c.Stored;
+    }
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -98,6 +100,37 @@ namespace
             archive->Close();
             stream.seekg(0);
             return stream;
+        }
+
+        // Every entry below the platform folder: a file with its bytes, a link with its target, a
+        // folder as "/".
+        static std::map<std::string, std::string> Snapshot(const fs::path& folder)
+        {
+            std::map<std::string, std::string> entries;
+            for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it)
+            {
+                std::string name = fs::relative(it->path(), folder).string();
+                if (it->is_symlink())
+                    entries[name] = "-> " + fs::read_symlink(it->path()).string();
+                else if (it->is_directory())
+                    entries[name] = "/";
+                else
+                {
+                    std::ifstream in(it->path(), std::ios::binary);
+                    entries[name] = std::string(std::istreambuf_iterator<char>(in), {});
+                }
+            }
+            return entries;
+        }
+
+        // The entries of the worlds folder whose names mark unfinished work.
+        std::vector<std::string> StagingEntries() const
+        {
+            std::vector<std::string> found;
+            for (const auto& entry : fs::directory_iterator(Platform(WorldStore::WorldsFolder)))
+                if (entry.path().filename().string().starts_with(WorldStore::StagingPrefix))
+                    found.push_back(entry.path().filename().string());
+            return found;
         }
 
         GameTests::UserDataFolder userData;
@@ -489,4 +522,179 @@ TEST_F(WorldStoreTest, DefaultWorldNamesComeFromTheContent)
     ASSERT_FALSE(WorldStore::DefaultWorldNames().empty());
     for (const std::string& name : WorldStore::DefaultWorldNames())
         EXPECT_TRUE(WorldStore::IsWorldNameValid(name)) << name;
+}
+
+TEST_F(WorldStoreTest, ADamagedBackupIsRefusedAndTheWorldStaysAsItWas)
+{
+    std::string world = Create("Careful");
+    FileStorage::CreateDirectory(world + "/Regions");
+    FileStorage::WriteAllText(world + "/Regions/Region.0.0", std::string(3000, 'b'));
+    WorldStore::CreateBackup(world, "Good");
+    const auto good = FileStorage::ReadAllBytes(WorldStore::GetBackupPath(world, "Good"));
+    FileStorage::WriteAllText(world + "/Regions/Region.0.0", "played since");
+
+    struct Case
+    {
+        const char* What;
+        std::vector<std::uint8_t> Bytes;
+    };
+    std::vector<std::uint8_t> cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(good.size() / 2));
+    std::vector<std::uint8_t> flipped = good;
+    flipped[60] ^= 0x55; // inside the first entry's data: its CRC-32 no longer matches
+    std::stringstream noWorld = Archive({{"Regions/Region.0.0", "only chunks"}});
+    std::string noWorldText = noWorld.str();
+    const Case cases[] = {
+        {"cut short", cut},
+        {"a flipped byte", flipped},
+        {"no world file", std::vector<std::uint8_t>(noWorldText.begin(), noWorldText.end())},
+        {"empty", {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.What);
+        FileStorage::WriteAllBytes(WorldStore::GetBackupPath(world, "Damaged"), c.Bytes);
+        auto before = Snapshot(Platform(world));
+        EXPECT_ANY_THROW(WorldStore::RestoreBackup(world, "Damaged"));
+        EXPECT_EQ(Snapshot(Platform(world)), before);
+        EXPECT_TRUE(StagingEntries().empty());
+        EXPECT_EQ(WorldStore::GetWorldInfo(world)->WorldSettings.Name, "Careful");
+    }
+
+    // The whole backup is restored, and every backup stays.
+    WorldStore::RestoreBackup(world, "Good");
+    EXPECT_EQ(FileStorage::ReadAllText(world + "/Regions/Region.0.0"), std::string(3000, 'b'));
+    EXPECT_EQ(FileStorage::ReadAllBytes(WorldStore::GetBackupPath(world, "Good")), good);
+    EXPECT_TRUE(WorldStore::BackupExists(world, "Damaged"));
+    EXPECT_TRUE(StagingEntries().empty());
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Careful"}));
+}
+
+TEST_F(WorldStoreTest, DeletingFollowsNoLinkOutOfTheWorld)
+{
+    // A folder and a file outside the worlds, and worlds holding links to them.
+    FileStorage::CreateDirectory("data:Elsewhere/Inner");
+    FileStorage::WriteAllText("data:Elsewhere/Inner/Keep.txt", "keep");
+    FileStorage::WriteAllText("data:Elsewhere/File.txt", "keep too");
+    const fs::path elsewhere = Platform("data:Elsewhere");
+    const auto outside = Snapshot(elsewhere);
+    auto addLinks = [&](const std::string& world)
+    {
+        FileStorage::CreateDirectory(world + "/Regions");
+        fs::create_directory_symlink(elsewhere, Platform(world) + "/Linked");
+        fs::create_directory_symlink(elsewhere / "Inner", Platform(world) + "/Regions/Nested");
+        fs::create_symlink(elsewhere / "File.txt", Platform(world) + "/LinkedFile.txt");
+    };
+
+    struct Case
+    {
+        const char* What;
+        std::function<void(const std::string&)> Delete;
+        bool FolderStays;
+    };
+    const Case cases[] = {
+        {"deleting the world", [](const std::string& w) { WorldStore::DeleteWorld(w); }, false},
+        {"deleting its files", [](const std::string& w) { WorldStore::DeleteFiles(w, nullptr); }, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.What);
+        std::string world = Create("Linked");
+        addLinks(world);
+        c.Delete(world);
+        EXPECT_EQ(Snapshot(elsewhere), outside);
+        EXPECT_EQ(fs::exists(Platform(world)), c.FolderStays);
+        if (c.FolderStays)
+            EXPECT_TRUE(fs::is_empty(Platform(world)));
+        WorldStore::DeleteWorld(world);
+    }
+
+    // The files of a world described, packed and restored leave the linked folders out, and the
+    // restore removes the links alone.
+    std::string world = Create("Packed");
+    addLinks(world);
+    std::stringstream archive;
+    WorldStore::ExportWorld(world, archive);
+    EXPECT_EQ(EntryNames(archive), (std::vector<std::string>{"LinkedFile.txt", "World.xml"}));
+    WorldStore::CreateBackup(world, "Plain");
+    WorldStore::RestoreBackup(world, "Plain");
+    EXPECT_EQ(Snapshot(elsewhere), outside);
+    EXPECT_FALSE(fs::exists(Platform(world) + "/Linked"));
+
+    // A world folder that is itself a link loses the link only.
+    fs::create_directory_symlink(elsewhere, Platform("data:Worlds/Pointer"));
+    WorldStore::DeleteWorld("data:Worlds/Pointer");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(Platform("data:Worlds/Pointer"))));
+    EXPECT_EQ(Snapshot(elsewhere), outside);
+}
+
+TEST_F(WorldStoreTest, AnImportShowsAsAWorldOnlyOnceWhole)
+{
+    // While the archive's content packs are taken in, the world's own files are already unpacked:
+    // the world list and the worlds folder show nothing of it yet.
+    Create("Existing");
+    std::vector<std::string> listed;
+    std::vector<std::string> folders;
+    WorldStore::Content().ImportItem = [&](std::istream&, const std::string&, const std::string&)
+    {
+        WorldStore::RefreshWorldList();
+        for (const auto& info : WorldStore::WorldInfos())
+            listed.push_back(info->WorldSettings.Name);
+        for (const std::string& name : FileStorage::ListDirectoryNames(WorldStore::WorldsFolder))
+            if (!name.starts_with(WorldStore::StagingPrefix))
+                folders.push_back(name);
+    };
+    auto archive = Archive({{"World.xml", validWorld}, {"Content/Skin.cwskin", "skin"}});
+    std::string imported = WorldStore::ImportWorld(archive);
+    EXPECT_EQ(listed, (std::vector<std::string>{"Existing"}));
+    EXPECT_EQ(folders.size(), 1u);
+    EXPECT_TRUE(StagingEntries().empty());
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Existing", "Imported"}));
+    EXPECT_EQ(WorldStore::GetWorldInfo(imported)->WorldSettings.Name, "Imported");
+}
+
+TEST_F(WorldStoreTest, LeftoversOfStoppedImportsAndRestoresAreClearedWhenTheStoreStarts)
+{
+    const std::string worlds = WorldStore::WorldsFolder;
+    auto writeWorld = [](const std::string& folder, const std::string& name)
+    {
+        FileStorage::CreateDirectory(folder);
+        std::string xml = validWorld;
+        xml.replace(xml.find("Imported"), 8, name);
+        FileStorage::WriteAllText(folder + "/" + WorldFile::FileName, xml);
+    };
+    const std::string kept = Create("Kept");
+    // An import stopped half way: a whole world file already, in its staging folder.
+    writeWorld(worlds + "/.partial-import-0a1b2c3d", "Half import");
+    FileStorage::WriteAllText(worlds + "/.partial-import-0a1b2c3d/Regions.partial-12345678", "cut");
+    // A restore stopped before the swap: the unpacked backup.
+    writeWorld(worlds + "/.partial-restore-89abcdef", "Half restore");
+    // A restore stopped between its two moves: the world moved aside, its replacement not yet in.
+    writeWorld(worlds + "/.partial-replaced-Aside", "Aside");
+    // A world imported in place by an earlier version, stopped while a file was being extracted.
+    FileStorage::CreateDirectory(worlds + "/Broken/Regions");
+    FileStorage::WriteAllText(worlds + "/Broken/Regions/Region.0.0", "r");
+    FileStorage::WriteAllText(worlds + "/Broken/World.xml.partial-0badf00d", "<Wor");
+    // A whole world with a file whose extraction was stopped.
+    writeWorld(worlds + "/Whole", "Whole");
+    FileStorage::CreateDirectory(worlds + "/Whole/Regions");
+    FileStorage::WriteAllText(worlds + "/Whole/Regions/Region.1.1.partial-deadbeef", "cut");
+    FileStorage::WriteAllText(worlds + "/Whole/Regions/Region.0.0", "whole");
+
+    // Unfinished work counts as no world.
+    EXPECT_EQ(Names(), (std::vector<std::string>{"", "Kept", "Whole"}));
+    EXPECT_EQ(WorldStore::WorldInfos().size(), 3u);
+
+    WorldStore::Initialize();
+    EXPECT_TRUE(StagingEntries().empty());
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Aside", "Kept", "Whole"}));
+    EXPECT_TRUE(FileStorage::DirectoryExists(worlds + "/Aside"));
+    EXPECT_FALSE(FileStorage::DirectoryExists(worlds + "/Broken"));
+    EXPECT_FALSE(FileStorage::FileExists(worlds + "/Whole/Regions/Region.1.1.partial-deadbeef"));
+    EXPECT_EQ(FileStorage::ReadAllText(worlds + "/Whole/Regions/Region.0.0"), "whole");
+
+    // A world moved aside whose replacement did take its place is deleted.
+    writeWorld(worlds + "/.partial-replaced-" + FileStorage::GetFileName(kept), "Old kept");
+    WorldStore::Initialize();
+    EXPECT_TRUE(StagingEntries().empty());
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Aside", "Kept", "Whole"}));
 }

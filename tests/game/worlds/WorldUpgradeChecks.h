@@ -10,6 +10,17 @@
 #include <pugixml.hpp>
 
 #include "engine/math/Vector3.h"
+#include "entity/Entity.h"
+#include "entity/EntityContainer.h"
+#include "entity/TemplateObject.h"
+#include "entity/ValueTree.h"
+#include "game/shell/GameSession.h"
+#include "game/subsystems/PlayerData.h"
+#include "entity/EntityTypes.h"
+#include "entity/Subsystem.h"
+#include "game/subsystems/PlayerRegistrySubsystem.h"
+#include "game/worlds/WorldFile.h"
+#include "game/subsystems/WorldInfoSubsystem.h"
 #include "engine/serialization/ValueTextConverter.h"
 #include "game/terrain/CompressedChunkStore.h"
 #include "game/terrain/TerrainChunk.h"
@@ -18,6 +29,10 @@
 #include "game/worlds/WorldSettings.h"
 #include "game/worlds/WorldStore.h"
 #include "game/worlds/WorldVersionManager.h"
+#include "engine/core/Exceptions.h"
+#include "engine/media/ContentCache.h"
+#include "tests/game/support/WorldTestSupport.h"
+#include "tests/support/ShippedContent.h"
 #include "tests/game/worlds/OldWorldBuilder.h"
 
 namespace UpgradeChecks
@@ -46,7 +61,7 @@ namespace UpgradeChecks
                   format == 29 ? Game::TerrainGenerationMode::Continent : Game::TerrainGenerationMode::FlatContinent);
         // Added by the last step (the settings' own default would be true).
         EXPECT_FALSE(settings.AdjustableFlag);
-        EXPECT_EQ(settings.TimeOfDayOffset, 0.125f);
+        EXPECT_EQ(settings.TimeOfYear, 0.125f);
         EXPECT_EQ(At(document, "/World/Subsystems/Values[@Name='GameInfo']/Value[@Name='AdjustableFlag']/@Type"),
                   "bool");
         ASSERT_EQ(info->PlayerInfos.size(), 1u);
@@ -127,9 +142,90 @@ namespace UpgradeChecks
         }
     }
 
+    // The player registry of a world without views, terrain or sky, which its player records need:
+    // it loads no records but keeps the saved records' keys and classes.
+    class PlayerRecords : public Game::PlayerRegistrySubsystem
+    {
+    public:
+        void Load(Entities::ValueTree& values) override
+        {
+            Entities::Subsystem::Load(values);
+            Classes.clear();
+            if (Entities::ValueTree* list = values.FindTree(Game::WorldFile::PlayersListKey))
+                for (const Entities::ValueTree::Entry& entry : *list)
+                    if (Entities::ValueTree* record = entry.Value.Tree())
+                        Classes.emplace_back(entry.Key, record->GetValue<int32_t>(Game::PlayerData::PlayerClassKey));
+        }
+        std::vector<std::pair<std::string, int32_t>> Classes;
+    };
+
+    // The test's template database: the light one with the player records above and an entity
+    // template named like the shipped player template and of its identifier, without components
+    // (which would need a whole game world): what the upgraded player entities must name to be
+    // loaded.
+    inline std::string ShippedPlayerTemplate();
+    inline GameTests::LightTemplates SessionTemplates()
+    {
+        static const bool registered = []
+        {
+            Entities::EntityTypes::RegisterSubsystem<PlayerRecords>("UpgradeChecks::PlayerRecords");
+            return true;
+        }();
+        (void)registered;
+        return GameTests::LightTemplates({{Game::WorldFile::PlayersName, "UpgradeChecks::PlayerRecords"}},
+                                         ShippedPlayerTemplate());
+    }
+
+    // An entity template named like the shipped player template and of its identifier, without
+    // components (which would need a whole game world), for the test's template database: what the
+    // upgraded player entities must name to be loaded.
+    inline std::string ShippedPlayerTemplate()
+    {
+        Tests::AddShippedContent();
+        pugi::xml_node root = Engine::ContentCache::GetXml("Templates/Database");
+        pugi::xml_node found = root.find_node(
+            [](pugi::xml_node node)
+            {
+                return std::string_view(node.name()) == "EntityTemplate" &&
+                       std::string_view(node.attribute("Name").value()) == "Player";
+            });
+        if (!found)
+            throw Engine::InvalidOperationException("The shipped templates hold no player template.");
+        return R"(<EntityTemplate Name="Player" Guid=")" + std::string(found.attribute("Guid").value()) + R"("/>)";
+    }
+
+    // The world opened by the game session as the game opens it: its settings, its player record
+    // and its entities, the player among them, none skipped. The test's template database must be
+    // SessionTemplates().
+    inline void ExpectOpensInTheSession(const std::string& directory)
+    {
+        GameTests::LogCapture log;
+        auto info = Game::WorldStore::GetWorldInfo(directory);
+        ASSERT_TRUE(info);
+        Game::GameSession::LoadWorld(*info, nullptr);
+        Entities::EntityContainer* container = Game::GameSession::Container();
+        ASSERT_NE(container, nullptr);
+        EXPECT_EQ(container->FindSubsystem<Game::WorldInfoSubsystem>(true)->WorldSettings->Name, "Old world");
+        EXPECT_EQ(container->FindSubsystem<PlayerRecords>(true)->Classes,
+                  (std::vector<std::pair<std::string, int32_t>>{{"1", 1}}));
+
+        std::vector<Entities::Entity*> found;
+        for (const auto& entity : container->Entities())
+            if (entity->Values().Template() && entity->Values().Template()->Name() == "Player")
+                found.push_back(entity.get());
+        EXPECT_EQ(container->Entities().Count(), 1);
+        ASSERT_EQ(found.size(), 1u) << "the upgraded world's player was not loaded";
+        Entities::ValueTree* frame = found[0]->Values().FindTree("Frame");
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->GetValue<Engine::Vector3>("Position"), Engine::Vector3(1.0f, 2.0f, 3.0f));
+        EXPECT_FALSE(log.Contains("Skipping a saved entity"));
+        Game::GameSession::CloseWorld();
+    }
+
     inline void ExpectUpgraded(const std::filesystem::path& folder, const std::string& directory, int format)
     {
         ExpectWorldFile(folder, directory, format);
+        ExpectOpensInTheSession(directory);
         ExpectChunks(directory, format);
         ExpectOnlyCurrentFiles(folder);
     }

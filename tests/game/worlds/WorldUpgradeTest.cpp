@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,7 +14,9 @@
 #include "engine/math/Vector3.h"
 #include "engine/platform/FileStorage.h"
 #include "engine/serialization/ValueTextConverter.h"
+#include "game/shell/GameSession.h"
 #include "game/terrain/CompressedChunkStore.h"
+#include "game/worlds/WorldFile.h"
 #include "game/terrain/TerrainChunk.h"
 #include "game/worlds/WorldFormatConverter.h"
 #include "game/worlds/WorldFormatNames.h"
@@ -53,7 +56,7 @@ namespace
         }
 
         GameTests::UserDataFolder userData;
-        GameTests::LightTemplates templates;
+        GameTests::LightTemplates templates = UpgradeChecks::SessionTemplates();
     };
 } // namespace
 
@@ -184,4 +187,48 @@ TEST_F(WorldUpgradeTest, AnImportedOldWorldUpgrades)
     std::string imported = Game::WorldStore::ImportWorld(archive);
     WorldVersionManager::UpgradeWorld(imported);
     UpgradeChecks::ExpectUpgraded(Folder(imported), imported, 12);
+}
+
+TEST_F(WorldUpgradeTest, AWorldWhoseWorldFileIsDamagedOpensFromTheBackupWorldFile)
+{
+    Game::WorldSettings settings;
+    settings.Name = "Saved twice";
+    const std::string directory = Game::WorldStore::CreateWorld(settings)->DirectoryName;
+    const std::string path = directory + "/" + Game::WorldFile::FileName;
+    const std::string good = FileStorage::ReadAllText(path);
+    struct Case
+    {
+        const char* What;
+        std::function<void()> Damage;
+    };
+    const Case cases[] = {
+        {"cut short", [&] { FileStorage::WriteAllText(path, good.substr(0, good.size() / 2)); }},
+        {"another document", [&] { FileStorage::WriteAllText(path, "<Settings/>"); }},
+        {"gone", [&] { FileStorage::DeleteFile(path); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.What);
+        FileStorage::WriteAllText(path, good);
+        Game::WorldStore::BackupWorldFile(directory);
+        c.Damage();
+        GameTests::LogCapture log;
+        // What the world loading screen does: upgrade, then open in the session.
+        ASSERT_NO_THROW(WorldVersionManager::UpgradeWorld(directory));
+        EXPECT_EQ(FileStorage::ReadAllText(path), good);
+        auto info = Game::WorldStore::GetWorldInfo(directory);
+        EXPECT_EQ(info->WorldSettings.Name, "Saved twice");
+        Game::GameSession::LoadWorld(*info, nullptr);
+        ASSERT_NE(Game::GameSession::Container(), nullptr);
+        EXPECT_EQ(Game::GameSession::WorldInfo()->WorldSettings.Name, "Saved twice");
+        Game::GameSession::CloseWorld();
+        EXPECT_TRUE(log.Contains("The world file is damaged or missing"));
+    }
+
+    // Without a backup world file there is nothing to open: a clear error, and no file is touched.
+    FileStorage::DeleteFile(directory + "/" + Game::WorldFile::BackupFileName);
+    FileStorage::WriteAllText(path, "damaged");
+    GameTests::LogCapture log;
+    EXPECT_THROW(WorldVersionManager::UpgradeWorld(directory), Engine::InvalidOperationException);
+    EXPECT_EQ(FileStorage::ReadAllText(path), "damaged");
 }

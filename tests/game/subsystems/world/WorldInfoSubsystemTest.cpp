@@ -40,7 +40,7 @@ TEST(WorldInfoSubsystemTest, SavesAndReadsBackItsValuesButNotTheFolder)
     EXPECT_EQ(info->DirectoryName, "data:Worlds/Test");
     EXPECT_EQ(info->WorldSettings->Name, "Test world");
     info->WorldSettings->GameMode = GameMode::Harsh;
-    info->WorldSettings->TimeOfDayOffset = 0.375f;
+    info->WorldSettings->TimeOfYear = 0.375f;
     info->StoredInt = -123456789;
     info->TotalGameTime(4321.25);
     Entities::ValueTree saved;
@@ -52,7 +52,7 @@ TEST(WorldInfoSubsystemTest, SavesAndReadsBackItsValuesButNotTheFolder)
     loaded->Load(saved);
     EXPECT_EQ(loaded->WorldSettings->Name, "Test world");
     EXPECT_EQ(loaded->WorldSettings->GameMode, GameMode::Harsh);
-    EXPECT_EQ(loaded->WorldSettings->TimeOfDayOffset, 0.375f);
+    EXPECT_EQ(loaded->WorldSettings->TimeOfYear, 0.375f);
     EXPECT_EQ(loaded->StoredInt, -123456789);
     EXPECT_EQ(loaded->TotalGameTime(), 4321.25);
     EXPECT_EQ(loaded->DirectoryName, "") << "the folder is where the world was found, never saved";

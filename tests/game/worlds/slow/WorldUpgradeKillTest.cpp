@@ -70,7 +70,7 @@ namespace
 TEST(WorldUpgradeKillTest, AKilledUpgradeFinishesWhenTheWorldIsOpenedAgain)
 {
     GameTests::UserDataFolder userData;
-    GameTests::LightTemplates templates;
+    GameTests::LightTemplates templates = UpgradeChecks::SessionTemplates();
     std::mt19937 random(20261217);
 
     const std::string timed = "data:Worlds/Timed";

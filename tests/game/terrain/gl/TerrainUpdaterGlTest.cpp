@@ -18,7 +18,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Time.h"
 #include "entity/ValueTree.h"
-#include "game/subsystems/BlockBehaviourSubsystem.h"
+#include "game/subsystems/blocks/BlockBehaviourSubsystem.h"
 #include "game/terrain/CompressedChunkStore.h"
 #include "game/terrain/TerrainUpdater.h"
 #include "tests/game/support/TestCamera.h"

@@ -45,12 +45,14 @@ namespace Game
     {
         // All items when they fit; else as many whole items as fit and half of the next, which shows
         // that the list scrolls. Half an item is the least the frame shows.
+        // The list's margin inside the frame comes on top, so that items that fit need no scrolling.
         float itemSize = list->ItemSize();
+        float margins = 2.0f * list->Margin().Y;
         auto n = static_cast<float>(list->Items().Count());
-        float height = std::min(0.5f, n) * itemSize;
-        for (int k = list->Items().Count(); k >= 0; --k)
+        float height = n > 0.0f ? 0.5f * itemSize + margins : 0.0f;
+        for (int k = list->Items().Count(); k >= 0 && n > 0.0f; --k)
         {
-            float h = std::min(static_cast<float>(k) + 0.5f, n) * itemSize;
+            float h = std::min(static_cast<float>(k) + 0.5f, n) * itemSize + margins;
             if (h <= largestHeight)
             {
                 height = h;

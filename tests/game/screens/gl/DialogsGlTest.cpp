@@ -145,9 +145,10 @@ TEST_F(DialogsGlTest, APickClosesTheListAMomentLaterAndATapBesideItAtOnce)
         return ListSelectionDialog::WithText("Choose", items, 60.0f, [](const ListItem& i) { return i.ToString(); },
                                              [&picked](const ListItem& i) { picked.push_back(i.ToString()); });
     };
-    // The frame fits three items, and six and a half of ten.
-    EXPECT_EQ(make(3)->ContentSize().Y, 180.0f);
-    EXPECT_EQ(make(10)->ContentSize().Y, 390.0f);
+    // The frame fits three items, and six and a half of ten, with the list's margin of 3 above and
+    // below.
+    EXPECT_EQ(make(3)->ContentSize().Y, 186.0f);
+    EXPECT_EQ(make(10)->ContentSize().Y, 396.0f);
     EXPECT_EQ(make(0)->ContentSize().Y, 0.0f);
 
     auto dialog = make(3);
@@ -175,6 +176,24 @@ TEST_F(DialogsGlTest, APickClosesTheListAMomentLaterAndATapBesideItAtOnce)
     EXPECT_EQ(picked.size(), 1u);
 }
 
+TEST_F(DialogsGlTest, AListThatFitsShowsEveryItemFromItsFirstFrameAndRestsUnscrolled)
+{
+    std::vector<ListItem> items = {ListItem(0), ListItem(1), ListItem(2)};
+    auto dialog = ListSelectionDialog::WithText(
+        "More", items, 60.0f, [](const ListItem& item) { return "entry " + std::to_string(*item.As<int>()); }, nullptr);
+    DialogManager::ShowDialog(nullptr, dialog);
+    // Shown and laid out once: every item already has its widget, measured.
+    Frame();
+    ListPanelWidget& list = dialog->List();
+    ASSERT_EQ(list.Children().Count(), 3);
+    for (WidgetBase* child : list.Children())
+        EXPECT_GT(child->ParentDesiredSize().X, 0.0f);
+    // At rest the three items show whole: the list has room for them and is not scrolled.
+    Frames(60);
+    EXPECT_GE(list.ActualSize().Y, 3 * 60.0f);
+    EXPECT_EQ(list.ScrollPosition(), 0.0f);
+}
+
 TEST_F(DialogsGlTest, TheMoreListOverTheGameMenuIsAnOpaqueBoxThatHoldsItsTitle)
 {
     UseTargetSize(1280, 720);
@@ -193,7 +212,7 @@ TEST_F(DialogsGlTest, TheMoreListOverTheGameMenuIsAnOpaqueBoxThatHoldsItsTitle)
                                               nullptr);
     DialogManager::ShowDialog(nullptr, more);
     Frames(12);
-    EXPECT_EQ(more->ContentSize().Y, 180.0f);
+    EXPECT_EQ(more->ContentSize().Y, 186.0f);
     auto with = Picture();
     Save(*with, "dialog_more_over_game_menu.png");
 
@@ -224,8 +243,8 @@ TEST_F(DialogsGlTest, TheGameModeChooserOffersFiveModesOrAllSix)
     EXPECT_EQ(GameModeDialog::Modes(true).size(), 6u);
     std::optional<GameMode> chosen;
     auto dialog = std::make_shared<GameModeDialog>("Mode", false, [&](GameMode mode) { chosen = mode; });
-    // At most 420 high: three items and half of the fourth.
-    EXPECT_EQ(dialog->ContentSize(), Engine::Vector2(750.0f, 336.0f));
+    // At most 420 high: three items and half of the fourth, and the list's margins.
+    EXPECT_EQ(dialog->ContentSize(), Engine::Vector2(750.0f, 342.0f));
     DialogManager::ShowDialog(nullptr, dialog);
     Frames(12);
     Save(*Picture(), "dialog_game_mode.png");

@@ -404,7 +404,7 @@ TEST_F(ScreensGlTest, TheNewWorldFormAndTheGameModeChooserKeepTheirTextsApartAtC
         EXPECT_TRUE(Inside(title.GlobalBounds(), chooser->Box().GlobalBounds()));
         EXPECT_TRUE(Inside(chooser->List().GlobalBounds(), chooser->Box().GlobalBounds()));
         // Whole items and half of the next show that the list scrolls.
-        float shown = chooser->ContentSize().Y / chooser->List().ItemSize();
+        float shown = chooser->List().ActualSize().Y / chooser->List().ItemSize();
         EXPECT_GE(shown, 2.5f);
         EXPECT_EQ(shown - std::floor(shown), 0.5f);
         Save(*Picture(), ("dialog_game_mode_" + std::to_string(size.Width) + "x" + std::to_string(size.Height) +

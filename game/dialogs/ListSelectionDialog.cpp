@@ -8,6 +8,8 @@
 #include "game/ui/WidgetInputState.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <pugixml.hpp>
 
 namespace Game
@@ -18,6 +20,7 @@ namespace Game
         : completion(std::move(completion))
     {
         LoadContents(*this, this, Engine::ContentCache::GetXml(LayoutName));
+        box = FindChild<CanvasWidget>(Children(), "Box");
         titleLabel = FindChild<LabelWidget>(Children(), "Title");
         list = FindChild<ListPanelWidget>(Children(), "List");
         listFrame = FindChild<CanvasWidget>(Children(), "ListFrame");
@@ -28,19 +31,64 @@ namespace Game
             list->ItemWidgetFactory(std::move(itemWidgetFactory));
         for (const ListItem& item : items)
             list->AddItem(item);
+        requestedSize = listFrame->Size();
+        FitFrame(requestedSize.Y);
+        PlaceBox(Engine::Vector2(std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()));
+    }
+
+    float ListSelectionDialog::FrameTop() const
+    {
+        return titleLabel->IsVisible() ? TitleBand : BoxPadding;
+    }
+
+    void ListSelectionDialog::FitFrame(float largestHeight)
+    {
         // All items when they fit; else as many whole items as fit and half of the next, which shows
-        // that the list scrolls.
+        // that the list scrolls. Half an item is the least the frame shows.
+        // The list's margin inside the frame comes on top, so that items that fit need no scrolling.
+        float itemSize = list->ItemSize();
+        float margins = 2.0f * list->Margin().Y;
         auto n = static_cast<float>(list->Items().Count());
-        float frameHeight = listFrame->Size().Y;
-        for (int k = list->Items().Count(); k >= 0; --k)
+        float height = n > 0.0f ? 0.5f * itemSize + margins : 0.0f;
+        for (int k = list->Items().Count(); k >= 0 && n > 0.0f; --k)
         {
-            float h = std::min(static_cast<float>(k) + 0.5f, n) * itemSize;
-            if (h <= frameHeight)
+            float h = std::min(static_cast<float>(k) + 0.5f, n) * itemSize + margins;
+            if (h <= largestHeight)
             {
-                listFrame->Size(Engine::Vector2(listFrame->Size().X, h));
+                height = h;
                 break;
             }
         }
+        listFrame->Size(Engine::Vector2(requestedSize.X, height));
+    }
+
+    void ListSelectionDialog::PlaceBox(Engine::Vector2 space)
+    {
+        Engine::Vector2 frame = listFrame->Size();
+        titleLabel->Size(Engine::Vector2(frame.X, -1.0f));
+        box->SetWidgetPosition(*listFrame, Engine::Vector2(BoxPadding, FrameTop()));
+        Engine::Vector2 size(frame.X + 2.0f * BoxPadding, FrameTop() + frame.Y + BoxPadding);
+        box->Size(size);
+        // Centred; but never over the screens' top bar, nor past the bottom edge.
+        float x = std::isfinite(space.X) ? std::max((space.X - size.X) / 2.0f, 0.0f) : 0.0f;
+        float y = 0.0f;
+        if (std::isfinite(space.Y))
+        {
+            y = std::max((space.Y - size.Y) / 2.0f, TopBarHeight);
+            y = std::max(std::min(y, space.Y - BottomMargin - size.Y), 0.0f);
+        }
+        SetWidgetPosition(*box, Engine::Vector2(x, y));
+    }
+
+    void ListSelectionDialog::MeasureOverride(Engine::Vector2 parentAvailableSize)
+    {
+        // The frame keeps to the screen: what does not fit scrolls.
+        float largest = requestedSize.Y;
+        if (std::isfinite(parentAvailableSize.Y))
+            largest = std::min(largest, parentAvailableSize.Y - TopBarHeight - BottomMargin - FrameTop() - BoxPadding);
+        FitFrame(largest);
+        PlaceBox(parentAvailableSize);
+        Dialog::MeasureOverride(parentAvailableSize);
     }
 
     std::shared_ptr<ListSelectionDialog> ListSelectionDialog::WithText(const std::string& title,
@@ -66,7 +114,9 @@ namespace Game
 
     void ListSelectionDialog::ContentSize(Engine::Vector2 value)
     {
-        listFrame->Size(value);
+        requestedSize = value;
+        FitFrame(value.Y);
+        PlaceBox(Engine::Vector2(std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()));
     }
 
     void ListSelectionDialog::Update()

@@ -4,6 +4,7 @@
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/math/Color.h"
 #include "engine/math/MathHelpers.h"
+#include "engine/media/data/GlyphFont.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Time.h"
 #include "engine/serialization/TextForms.h"
@@ -209,14 +210,38 @@ namespace Game
         return std::max(1, static_cast<int>(static_cast<float>(viewportWidth) / step));
     }
 
+    float PerformanceStats::TextScale(int viewportWidth, int viewportHeight)
+    {
+        // Whole pixels per font pixel, near the interface's own scale.
+        float k = 1.0f;
+        ScreenManager::InterfaceSize(static_cast<float>(viewportWidth), static_cast<float>(viewportHeight), k);
+        return Engine::MathHelpers::Round(std::clamp(k, 1.0f, 4.0f));
+    }
+
+    Engine::BoundingRectangle PerformanceStats::TextBounds(int viewportWidth, int viewportHeight,
+                                                           const std::string& text)
+    {
+        float k = 1.0f;
+        ScreenManager::InterfaceSize(static_cast<float>(viewportWidth), static_cast<float>(viewportHeight), k);
+        float textScale = TextScale(viewportWidth, viewportHeight);
+        Engine::Vector2 size(0.0f, 0.0f);
+        if (auto font = Engine::GlyphFont::DebugFont())
+            size = font->MeasureText(Engine::TextForms::Utf8ToUtf16(text), Engine::Vector2(textScale, textScale),
+                                     Engine::Vector2::Zero);
+        // At the right edge, below the band along the top where the interface keeps its bars and
+        // buttons (and a screen its top bar); never past the left or the bottom edge.
+        float right = static_cast<float>(viewportWidth) - TextMargin * k;
+        float left = std::max(right - size.X, 0.0f);
+        float top = std::max(std::min(TextTop * k, static_cast<float>(viewportHeight) - size.Y), 0.0f);
+        return Engine::BoundingRectangle(left, top, left + size.X, top + size.Y);
+    }
+
     void PerformanceStats::Draw()
     {
         State& s = S();
-        CanvasWidget* root = ScreenManager::RootWidget();
-        float scale = root ? root->GlobalScale() : 1.0f;
-        float textScale = Engine::MathHelpers::Round(std::clamp(scale, 1.0f, 4.0f));
         Engine::Viewport viewport = Engine::GraphicsDevice::Viewport();
         float width = static_cast<float>(viewport.Width), height = static_cast<float>(viewport.Height);
+        float textScale = TextScale(viewport.Width, viewport.Height);
         bool any = false;
         if (!s.renderer && (SettingsManager::DisplayStatisticsText() || SettingsManager::DisplayFrameTimeGraph()))
             s.renderer = std::make_unique<Engine::BatchRenderer2D>();
@@ -233,9 +258,9 @@ namespace Game
                               frame > 0.0f ? 1.0 / static_cast<double>(frame) : 0.0);
                 s.text = line;
             }
-            s.renderer->GetTextBatch()->QueueText(Engine::TextForms::Utf8ToUtf16(s.text), Engine::Vector2(width, 0.0f), 0.0f,
-                                                  TextColor, Engine::TextAnchor::Right,
-                                                  Engine::Vector2(textScale, textScale));
+            Engine::BoundingRectangle bounds = TextBounds(viewport.Width, viewport.Height, s.text);
+            s.renderer->GetTextBatch()->QueueText(Engine::TextForms::Utf8ToUtf16(s.text), bounds.Min, 0.0f, TextColor,
+                                                  Engine::TextAnchor::Default, Engine::Vector2(textScale, textScale));
             any = true;
         }
         if (SettingsManager::DisplayFrameTimeGraph())

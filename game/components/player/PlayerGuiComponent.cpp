@@ -49,6 +49,7 @@
 #include "game/ui/inventory/CraftingTablePanelWidget.h"
 #include "game/ui/inventory/CreativeInventoryWidget.h"
 #include "game/ui/inventory/HotBarWidget.h"
+#include "game/ui/panels/CanvasWidget.h"
 #include "game/ui/panels/ReversibleStackPanelWidget.h"
 #include "game/ui/views/GameViewWidget.h"
 #include "game/ui/WidgetInputState.h"
@@ -63,6 +64,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Game
 {
@@ -329,6 +331,7 @@ namespace Game
             rightControlsContainer->ActualSize().X * controlsSlideFactor, 0.0f, 0.0f));
 
         StepTransition(6.0f * dt);
+        KeepPanelsAboveTheBar();
 
         if (largeMessage)
         {
@@ -365,6 +368,20 @@ namespace Game
         if (!IsAddedToContainer() || (health != nullptr && health->Health() == 0.0f) ||
             (sleep != nullptr && sleep->SleepFactor() > 0.0f) || (sickness != nullptr && sickness->IsVomiting()))
             ModalPanelWidget(nullptr);
+    }
+
+    void PlayerGuiComponent::KeepPanelsAboveTheBar()
+    {
+        // An open panel is centred in the room above the quick-access bar's row, which stays whole
+        // and takes the items dropped on it; the row's height (its margin counted on both sides, a
+        // gap above it) comes from the last layout.
+        auto* room = dynamic_cast<CanvasWidget*>(modalContainer);
+        WidgetBase* row = shortcutInventoryWidget != nullptr ? shortcutInventoryWidget->ParentWidget() : nullptr;
+        if (room == nullptr || row == nullptr || guiRoot == nullptr)
+            return;
+        float reserved = row->IsVisible() ? row->ParentDesiredSize().Y + 2.0f * row->Margin().Y : 0.0f;
+        float height = std::max(guiRoot->ActualSize().Y - reserved, 0.0f);
+        room->Size(Engine::Vector2(std::numeric_limits<float>::infinity(), height));
     }
 
     void PlayerGuiComponent::RefreshVisibility(bool touch)

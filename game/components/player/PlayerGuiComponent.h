@@ -139,6 +139,7 @@ namespace Game
     private:
         void RefreshWidgets();
         // What the world's mode and the user's settings show of the interface.
+        void KeepPanelsAboveTheBar();
         void RefreshVisibility(bool touch);
         void HandleInput();
         // The buttons' actions, or their keys' in the frame's record.

@@ -211,7 +211,13 @@ namespace Game
     void ListPanelWidget::ArrangeOverride()
     {
         if (ActualSize() != lastActualSize)
-            widgetsDirty = true;
+        {
+            // A new size (a new list's first one among them) shows other items: their widgets are made
+            // and measured now, so that the frame draws them instead of what the old size showed.
+            widgetsDirty = false;
+            CreateListWidgets(Along(ActualSize()));
+            MeasureChildren(ActualSize(), itemSize);
+        }
         lastActualSize = ActualSize();
         float position = ScrollPosition();
         Vector2 size = ActualSize();

@@ -24,6 +24,8 @@
 #include "game/dialogs/DialogManager.h"
 #include "game/dialogs/GameMenuDialog.h"
 #include "game/online/ValueConversionHelper.h"
+#include "game/screens/ScreenManager.h"
+#include "game/shell/PerformanceStats.h"
 #include "game/shell/SettingsManager.h"
 #include "game/shell/TextTable.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
@@ -32,6 +34,7 @@
 #include "game/subsystems/world/WorldInfoSubsystem.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainSubsystem.h"
+#include "game/ui/controls/BevelledRectangleWidget.h"
 #include "game/ui/controls/ButtonWidget.h"
 #include "game/ui/controls/ValueBarWidget.h"
 #include "game/ui/inventory/CraftingTablePanelWidget.h"
@@ -88,6 +91,8 @@ namespace
             Engine::GraphicsDevice::HandleDeviceLost();
             Engine::GraphicsDevice::HandleDeviceReset();
             Engine::ContentCache::ReloadDeviceContent();
+            // The recipes name blocks of the shipped content, also when this test runs first.
+            GameTests::InitializeBlocks();
             CraftingRecipeBook::Initialize();
             std::string creature =
                 GameTests::CreatureTemplate("TestPlayer", 0x600, "Game::PlayerComponent", {},
@@ -163,19 +168,44 @@ namespace
                 });
         }
 
+        // Lays the view out at the window's size: in window points, or, as the game's screens do, at
+        // the interface's size and scale.
+        void Place()
+        {
+            if (!interfaceScale)
+            {
+                GameTests::PlaceView(*view, size);
+                return;
+            }
+            float k = 1.0f;
+            Vector2 units = ScreenManager::InterfaceSize(size.X, size.Y, k);
+            GameTests::PlaceView(*view, units, Engine::Matrix::CreateScale(k, k, 1.0f));
+        }
+
         void FrameBody()
         {
-            GameTests::PlaceView(*view, size);
+            Place();
             view->Update();
             // The walk updates the view's own input state first, once: a second update would
             // lose the gestures (clicks) of the frame.
             WidgetBase::UpdateWidgetsHierarchy(*view);
             DialogManager::Update();
             UpdateClockAndPlayer();
-            GameTests::PlaceView(*view, size);
+            Place();
             Engine::GraphicsDevice::RenderTarget(picture);
             Engine::GraphicsDevice::Clear(Engine::Color(77, 128, 204), 1.0f, 0);
             WidgetBase::DrawWidgetsHierarchy(*view);
+            // The game draws the statistics over the interface; a picture taken in the same frame
+            // keeps what lies under them.
+            if (drawStatistics)
+            {
+                if (saveAs)
+                {
+                    SavePicture("under_" + *saveAs);
+                    underStatistics = std::move(lastPicture);
+                }
+                PerformanceStats::Draw();
+            }
             if (saveAs)
             {
                 SavePicture(*saveAs);
@@ -301,6 +331,9 @@ namespace
         CraftingGridInventory* grid = nullptr;
         std::optional<std::string> saveAs;
         Vector2 size;
+        bool interfaceScale = false;
+        bool drawStatistics = false;
+        std::unique_ptr<Engine::Image> underStatistics;
         std::shared_ptr<Engine::RenderTarget> picture;
         std::unique_ptr<Engine::Image> lastPicture;
     };
@@ -366,6 +399,143 @@ TEST_F(InventorySdlTest, EOpensTheInventoryTheMouseCraftsAndEClosesIt)
     // The number keys pick the quick-access slot.
     Key(SDL_SCANCODE_3);
     EXPECT_EQ(inventory->ActiveSlotIndex(), 2);
+}
+
+TEST_F(InventorySdlTest, AnOpenInventoryLeavesTheQuickAccessBarWholeAndTakingDropsAtCommonSizes)
+{
+    int planks = BlockRegistry::FindByName("PlanksBlock", true)->BlockIndex;
+    struct Size
+    {
+        int Width;
+        int Height;
+    };
+    for (Size window : {Size{1280, 720}, Size{800, 600}, Size{1920, 1080}})
+    {
+        std::string name = std::to_string(window.Width) + "x" + std::to_string(window.Height);
+        SCOPED_TRACE(name);
+        interfaceScale = true;
+        SetWindowSize(window.Width, window.Height);
+        Key(SDL_SCANCODE_E);
+        FinishTransition();
+        Frames(2);
+        auto* panel = dynamic_cast<CraftingTablePanelWidget*>(gui->ModalPanelWidget());
+        ASSERT_NE(panel, nullptr);
+        HotBarWidget& bar = *gui->ShortcutInventoryWidget();
+        ASSERT_GE(bar.InventoryGrid().Children().Count(), 7);
+        // The panel and the bar, each whole on the screen and apart.
+        for (const WidgetBase* part : {static_cast<const WidgetBase*>(panel), static_cast<const WidgetBase*>(&bar)})
+        {
+            Engine::BoundingRectangle b = part->GlobalBounds();
+            EXPECT_TRUE(b.Min.X >= 0.0f && b.Min.Y >= 0.0f && b.Max.X <= size.X && b.Max.Y <= size.Y)
+                << part->Name() << " (" << b.Min.X << ", " << b.Min.Y << ") - (" << b.Max.X << ", " << b.Max.Y
+                << ")";
+        }
+        ExpectApart(*panel, bar);
+        Picture("inventory_open_" + name + ".png");
+
+        // Every quick-access tile takes an item dropped on it from the backpack.
+        for (int i = 0; i < bar.InventoryGrid().Children().Count(); ++i)
+        {
+            inventory->AddSlotItems(10, planks, 1);
+            Drag(Tile(panel->PlayerGrid(), 0), Tile(bar.InventoryGrid(), i));
+            EXPECT_EQ(inventory->GetSlotValue(i), planks) << "quick-access tile " << i;
+            EXPECT_EQ(inventory->GetSlotCount(i), 1) << "quick-access tile " << i;
+            EXPECT_EQ(inventory->GetSlotCount(10), 0);
+            inventory->RemoveSlotItems(i, inventory->GetSlotCount(i));
+        }
+        Key(SDL_SCANCODE_E);
+        FinishTransition();
+        ASSERT_EQ(gui->ModalPanelWidget(), nullptr);
+    }
+}
+
+TEST_F(InventorySdlTest, ACraftingTablesThreeByThreeGridKeepsClearOfTheResultAndTheBackpack)
+{
+    interfaceScale = true;
+    SetWindowSize(1280, 720);
+    Key(SDL_SCANCODE_E);
+    FinishTransition();
+    auto* panel = dynamic_cast<CraftingTablePanelWidget*>(gui->ModalPanelWidget());
+    ASSERT_NE(panel, nullptr);
+    // A table's grid is three tiles a side.
+    GridPanelWidget& crafting = panel->CraftingGrid();
+    crafting.RowsCount(3);
+    crafting.ColumnsCount(3);
+    while (crafting.Children().Count() < 9)
+        crafting.Children().Add(std::make_shared<ItemSlotWidget>());
+    for (int k = 0; k < 9; ++k)
+        crafting.SetWidgetCell(*crafting.Children()[k], Engine::Point2(k % 3, k / 3));
+    Frames(3);
+    std::vector<const WidgetBase*> parts;
+    for (const WidgetBase* child : panel->Children())
+        if (child->IsVisible() && dynamic_cast<const BevelledRectangleWidget*>(child) == nullptr)
+            parts.push_back(child);
+    ASSERT_GE(parts.size(), 7u);
+    for (size_t i = 0; i < parts.size(); ++i)
+        for (size_t j = i + 1; j < parts.size(); ++j)
+            ExpectApart(*parts[i], *parts[j]);
+    ExpectApart(*panel, *gui->ShortcutInventoryWidget());
+    Picture("inventory_table_grid.png");
+}
+
+TEST_F(InventorySdlTest, TheStatisticsLineStaysWholeOnTheScreenAndClearOfTheBarsAndButtons)
+{
+    bool saved = SettingsManager::DisplayStatisticsText();
+    interfaceScale = true;
+    const WidgetList& children = gui->GuiRoot()->Children();
+    // The second row of buttons shows too.
+    FindChild<ButtonWidget>(children, "MoreButton")->IsChecked(true);
+    struct Size
+    {
+        int Width;
+        int Height;
+    };
+    for (Size window : {Size{1280, 720}, Size{800, 600}, Size{1920, 1080}, Size{720, 1280}})
+    {
+        std::string name = std::to_string(window.Width) + "x" + std::to_string(window.Height);
+        SCOPED_TRACE(name);
+        SetWindowSize(window.Width, window.Height);
+        SettingsManager::DisplayStatisticsText(true);
+        drawStatistics = true;
+        Picture("statistics_" + name + ".png");
+        ASSERT_TRUE(underStatistics && lastPicture);
+        const auto& without = underStatistics;
+        ASSERT_FALSE(PerformanceStats::Text().empty());
+        Engine::BoundingRectangle line = PerformanceStats::TextBounds(window.Width, window.Height, PerformanceStats::Text());
+        auto describe = [](const Engine::BoundingRectangle& b)
+        {
+            return "(" + std::to_string(b.Min.X) + ", " + std::to_string(b.Min.Y) + ") - (" + std::to_string(b.Max.X) +
+                   ", " + std::to_string(b.Max.Y) + ")";
+        };
+        EXPECT_TRUE(line.Min.X >= 0.0f && line.Min.Y >= 0.0f && line.Max.X <= size.X && line.Max.Y <= size.Y)
+            << describe(line);
+        EXPECT_GT(line.Max.X - line.Min.X, 20.0f);
+        // Clear of the bars, the level and the buttons along the top.
+        for (const char* part : {"HealthBar", "FoodBar", "TemperatureBar", "StatLabel", "BackButton", "MenuButton",
+                                 "MoreButton", "CameraButton", "PhotoButton", "MessageWidget"})
+        {
+            auto* widget = FindChild<WidgetBase>(children, part);
+            ASSERT_NE(widget, nullptr) << part;
+            if (!widget->IsVisibleGlobal())
+                continue;
+            Engine::BoundingRectangle b = widget->GlobalBounds();
+            bool apart = b.Max.X <= line.Min.X || line.Max.X <= b.Min.X || b.Max.Y <= line.Min.Y || line.Max.Y <= b.Min.Y;
+            EXPECT_TRUE(apart) << "the statistics " << describe(line) << " are over " << part << " " << describe(b);
+        }
+        // What the line draws lies within its bounds: nothing is cut off at an edge.
+        int changed = 0, outside = 0;
+        for (int y = 0; y < window.Height; ++y)
+            for (int x = 0; x < window.Width; ++x)
+                if (lastPicture->GetPixel(x, y) != without->GetPixel(x, y))
+                {
+                    ++changed;
+                    if (x < line.Min.X - 1.0f || x > line.Max.X + 1.0f || y < line.Min.Y - 1.0f || y > line.Max.Y + 1.0f)
+                        ++outside;
+                }
+        EXPECT_GT(changed, 50);
+        EXPECT_EQ(outside, 0);
+    }
+    SettingsManager::DisplayStatisticsText(saved);
 }
 
 TEST_F(InventorySdlTest, TheHudKeepsItsPartsApartOnADesktopAndOnAPhone)

@@ -2,7 +2,9 @@
 // cancel input, dialogs stacked over one another closing one at a time with Escape, the list
 // selection dialog's delayed pick and fitted frame, the game-mode chooser, and the dialog that stops
 // the start-up work when a task fails.
+#include "engine/media/ContentCache.h"
 #include "game/dialogs/BusyDialog.h"
+#include "game/dialogs/GameMenuDialog.h"
 #include "game/dialogs/GameModeDialog.h"
 #include "game/dialogs/ListSelectionDialog.h"
 #include "game/dialogs/MessageDialog.h"
@@ -15,6 +17,7 @@
 #include "tests/game/screens/gl/InterfaceGlTest.h"
 
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 #include <algorithm>
 #include <optional>
@@ -142,9 +145,10 @@ TEST_F(DialogsGlTest, APickClosesTheListAMomentLaterAndATapBesideItAtOnce)
         return ListSelectionDialog::WithText("Choose", items, 60.0f, [](const ListItem& i) { return i.ToString(); },
                                              [&picked](const ListItem& i) { picked.push_back(i.ToString()); });
     };
-    // The frame fits three items, and six and a half of ten.
-    EXPECT_EQ(make(3)->ContentSize().Y, 180.0f);
-    EXPECT_EQ(make(10)->ContentSize().Y, 390.0f);
+    // The frame fits three items, and six and a half of ten, with the list's margin of 3 above and
+    // below.
+    EXPECT_EQ(make(3)->ContentSize().Y, 186.0f);
+    EXPECT_EQ(make(10)->ContentSize().Y, 396.0f);
     EXPECT_EQ(make(0)->ContentSize().Y, 0.0f);
 
     auto dialog = make(3);
@@ -172,13 +176,75 @@ TEST_F(DialogsGlTest, APickClosesTheListAMomentLaterAndATapBesideItAtOnce)
     EXPECT_EQ(picked.size(), 1u);
 }
 
+TEST_F(DialogsGlTest, AListThatFitsShowsEveryItemFromItsFirstFrameAndRestsUnscrolled)
+{
+    std::vector<ListItem> items = {ListItem(0), ListItem(1), ListItem(2)};
+    auto dialog = ListSelectionDialog::WithText(
+        "More", items, 60.0f, [](const ListItem& item) { return "entry " + std::to_string(*item.As<int>()); }, nullptr);
+    DialogManager::ShowDialog(nullptr, dialog);
+    // Shown and laid out once: every item already has its widget, measured.
+    Frame();
+    ListPanelWidget& list = dialog->List();
+    ASSERT_EQ(list.Children().Count(), 3);
+    for (WidgetBase* child : list.Children())
+        EXPECT_GT(child->ParentDesiredSize().X, 0.0f);
+    // At rest the three items show whole: the list has room for them and is not scrolled.
+    Frames(60);
+    EXPECT_GE(list.ActualSize().Y, 3 * 60.0f);
+    EXPECT_EQ(list.ScrollPosition(), 0.0f);
+}
+
+TEST_F(DialogsGlTest, TheMoreListOverTheGameMenuIsAnOpaqueBoxThatHoldsItsTitle)
+{
+    UseTargetSize(1280, 720);
+    // The game menu as the game lays it out, with its report on the world and the player.
+    auto menu = std::make_shared<Dialog>();
+    WidgetBase::LoadContents(*menu, menu.get(), Engine::ContentCache::GetXml(GameMenuDialog::LayoutName));
+    auto* report = FindChild<LabelWidget>(menu->Children(), "ReportLabel");
+    report->Text("Green Hills  -  Survival\nWalter");
+    DialogManager::ShowDialog(nullptr, menu);
+    Frames(12);
+    // Its more list: the help and the two controls pages.
+    std::vector<ListItem> items = {ListItem(0), ListItem(1), ListItem(2)};
+    const char* texts[] = {"Help", "Keyboard controls", "Game pad controls"};
+    auto more = ListSelectionDialog::WithText(TextTable::Get("GameMenu.More"), items, 60.0f,
+                                              [&](const ListItem& item) { return std::string(texts[*item.As<int>()]); },
+                                              nullptr);
+    DialogManager::ShowDialog(nullptr, more);
+    Frames(12);
+    EXPECT_EQ(more->ContentSize().Y, 186.0f);
+    auto with = Picture();
+    Save(*with, "dialog_more_over_game_menu.png");
+
+    const Engine::BoundingRectangle box = more->Box().GlobalBounds();
+    auto inside = [&](const Engine::BoundingRectangle& b)
+    { return b.Min.X >= box.Min.X && b.Min.Y >= box.Min.Y && b.Max.X <= box.Max.X && b.Max.Y <= box.Max.Y; };
+    EXPECT_TRUE(inside(more->TitleLabel().GlobalBounds())) << "the title is in the box";
+    EXPECT_TRUE(inside(more->List().GlobalBounds())) << "and so is the list";
+    EXPECT_TRUE(box.Max.Y <= 720.0f && box.Min.Y >= 0.0f);
+
+    // Nothing of the menu shows inside the box: without the menu's texts and buttons its pixels are
+    // the same.
+    for (WidgetBase* child : menu->Children())
+        child->IsVisible(false);
+    Frames(1);
+    auto without = Picture();
+    int differing = 0, total = 0;
+    for (int y = static_cast<int>(box.Min.Y) + 12; y < static_cast<int>(box.Max.Y) - 12; ++y)
+        for (int x = static_cast<int>(box.Min.X) + 12; x < static_cast<int>(box.Max.X) - 12; ++x, ++total)
+            differing += with->GetPixel(x, y) != without->GetPixel(x, y) ? 1 : 0;
+    EXPECT_GT(total, 10000);
+    EXPECT_EQ(differing, 0) << "of " << total << " pixels in the box, some show the menu behind";
+}
+
 TEST_F(DialogsGlTest, TheGameModeChooserOffersFiveModesOrAllSix)
 {
     EXPECT_EQ(GameModeDialog::Modes(false).size(), 5u);
     EXPECT_EQ(GameModeDialog::Modes(true).size(), 6u);
     std::optional<GameMode> chosen;
     auto dialog = std::make_shared<GameModeDialog>("Mode", false, [&](GameMode mode) { chosen = mode; });
-    EXPECT_EQ(dialog->ContentSize(), Engine::Vector2(750.0f, 420.0f));
+    // At most 420 high: three items and half of the fourth, and the list's margins.
+    EXPECT_EQ(dialog->ContentSize(), Engine::Vector2(750.0f, 342.0f));
     DialogManager::ShowDialog(nullptr, dialog);
     Frames(12);
     Save(*Picture(), "dialog_game_mode.png");

@@ -130,6 +130,14 @@ namespace InterfaceTests
 
         std::shared_ptr<Engine::Image> Picture() { return target->GetImage(); }
 
+        // Draws the interface into a target of another size from now on (a window of that size).
+        void UseTargetSize(int width, int height)
+        {
+            target->Dispose();
+            target = std::make_shared<Engine::RenderTarget>(width, height, 1, Engine::TextureFormat::Rgba8888,
+                                                            Engine::DepthFormat::Depth16);
+        }
+
         static void Save(const Engine::Image& image, const char* name)
         {
             std::ofstream out(name, std::ios::binary | std::ios::trunc);

@@ -47,6 +47,7 @@
 #include "game/ui/controls/ButtonWidget.h"
 #include "game/ui/controls/LabelWidget.h"
 #include "game/ui/controls/TextBoxWidget.h"
+#include "game/ui/panels/CanvasWidget.h"
 #include "game/ui/panels/ListPanelWidget.h"
 #include "game/ui/panels/ScrollPanelWidget.h"
 #include "game/ui/views/GameViewWidget.h"
@@ -299,6 +300,119 @@ TEST_F(ScreensGlTest, WorldCreationStartsFreshWithADefaultNameAndFollowsTheTyped
     Key(Key::Escape);
     ASSERT_TRUE(FramesUntil([&] { return ScreenManager::CurrentScreen() == worldList.get() && !worldList->IsRefreshing(); }));
     EXPECT_EQ(worldList->WorldsList().Items().Count(), 0);
+}
+
+namespace
+{
+    // Whether the first box lies wholly inside the second, give or take a unit of rounding.
+    bool Inside(const Engine::BoundingRectangle& inner, const Engine::BoundingRectangle& outer)
+    {
+        return inner.Min.X >= outer.Min.X - 1.0f && inner.Min.Y >= outer.Min.Y - 1.0f &&
+               inner.Max.X <= outer.Max.X + 1.0f && inner.Max.Y <= outer.Max.Y + 1.0f;
+    }
+
+    std::string Describe(const Engine::BoundingRectangle& b)
+    {
+        return "(" + std::to_string(b.Min.X) + ", " + std::to_string(b.Min.Y) + ") - (" + std::to_string(b.Max.X) +
+               ", " + std::to_string(b.Max.Y) + ")";
+    }
+
+    // The visible widgets below the container that draw something of their own: texts, buttons and
+    // text boxes (a button's own label is part of the button).
+    void CollectParts(ContainerWidget& container, std::vector<WidgetBase*>& parts)
+    {
+        for (WidgetBase* child : container.Children())
+        {
+            if (!child->IsVisible())
+                continue;
+            if (dynamic_cast<LabelWidget*>(child) || dynamic_cast<ButtonWidget*>(child) ||
+                dynamic_cast<TextBoxWidget*>(child))
+                parts.push_back(child);
+            else if (ContainerWidget* inner = child->AsContainer())
+                CollectParts(*inner, parts);
+        }
+    }
+
+    struct WindowSize
+    {
+        int Width;
+        int Height;
+    };
+    constexpr WindowSize CommonWindowSizes[] = {{1280, 720}, {800, 600}, {1920, 1080}, {1024, 576}};
+} // namespace
+
+TEST_F(ScreensGlTest, TheNewWorldFormAndTheGameModeChooserKeepTheirTextsApartAtCommonWindowSizes)
+{
+    ShowScreen(ScreenManager::WorldListScreenName);
+    Click(Child(*worldList, "NewWorldButton"));
+    ASSERT_TRUE(FramesUntil([&] { return ScreenManager::CurrentScreen() == creation.get() && !ScreenManager::IsTransitioning(); }));
+    auto* form = FindChild<CanvasWidget>(creation->Children(), "Form");
+    auto* topBar = FindChild<CanvasWidget>(creation->Children(), "TopBar");
+    ASSERT_NE(form, nullptr);
+    ASSERT_NE(topBar, nullptr);
+    LabelWidget* header = nullptr;
+    for (WidgetBase* child : topBar->Children())
+        if (auto* label = dynamic_cast<LabelWidget*>(child))
+            header = label;
+    ASSERT_NE(header, nullptr);
+    auto& invalid = Child<LabelWidget>(*creation, "InvalidName");
+    for (WindowSize size : CommonWindowSizes)
+    {
+        SCOPED_TRACE(std::to_string(size.Width) + "x" + std::to_string(size.Height));
+        UseTargetSize(size.Width, size.Height);
+        Engine::BoundingRectangle screen(0.0f, 0.0f, static_cast<float>(size.Width), static_cast<float>(size.Height));
+
+        // A name that is no world name: the message shows under the name box, over nothing else.
+        creation->Settings()->Name = "";
+        Frames(2);
+        ASSERT_TRUE(invalid.IsVisible());
+        std::vector<WidgetBase*> parts;
+        CollectParts(*form, parts);
+        EXPECT_GE(parts.size(), 10u);
+        for (WidgetBase* part : parts)
+        {
+            EXPECT_TRUE(Inside(part->GlobalBounds(), screen)) << Describe(part->GlobalBounds());
+            if (part != &invalid)
+                EXPECT_FALSE(WidgetBase::TestOverlap(invalid, *part))
+                    << "the invalid-name message " << Describe(invalid.GlobalBounds()) << " is over "
+                    << part->Name() << " " << Describe(part->GlobalBounds());
+        }
+        EXPECT_FALSE(WidgetBase::TestOverlap(*form, *topBar)) << "the form stays below the top bar";
+        Save(*Picture(), ("screen_world_creation_invalid_name_" + std::to_string(size.Width) + "x" +
+                          std::to_string(size.Height) + ".png").c_str());
+        creation->Settings()->Name = "My World";
+        Frames(2);
+        ASSERT_TRUE(Child(*creation, "Create").IsVisible());
+        EXPECT_FALSE(WidgetBase::TestOverlap(*form, Child(*creation, "Create")));
+
+        // The game-mode chooser: its title and its list in one box on the screen, below the top bar
+        // and its header.
+        Click(Child(*creation, "GameMode"));
+        ASSERT_TRUE(FramesUntil([] { return DialogManager::Dialogs().Count() == 1 &&
+                                            DialogManager::AnimationFactor(*DialogManager::Dialogs()[0]).value_or(0) >= 1.0f; }));
+        auto* chooser = dynamic_cast<ListSelectionDialog*>(DialogManager::Dialogs()[0].get());
+        ASSERT_NE(chooser, nullptr);
+        Frames(2);
+        LabelWidget& title = chooser->TitleLabel();
+        ASSERT_TRUE(title.IsVisible());
+        EXPECT_FALSE(WidgetBase::TestOverlap(title, *header))
+            << "the chooser's title " << Describe(title.GlobalBounds()) << " is over the header "
+            << Describe(header->GlobalBounds());
+        EXPECT_FALSE(WidgetBase::TestOverlap(chooser->Box(), *topBar))
+            << "the chooser " << Describe(chooser->Box().GlobalBounds()) << " covers the top bar";
+        EXPECT_TRUE(Inside(chooser->Box().GlobalBounds(), screen)) << Describe(chooser->Box().GlobalBounds());
+        EXPECT_TRUE(Inside(title.GlobalBounds(), chooser->Box().GlobalBounds()));
+        EXPECT_TRUE(Inside(chooser->List().GlobalBounds(), chooser->Box().GlobalBounds()));
+        // Whole items and half of the next show that the list scrolls.
+        float shown = chooser->List().ActualSize().Y / chooser->List().ItemSize();
+        EXPECT_GE(shown, 2.5f);
+        EXPECT_EQ(shown - std::floor(shown), 0.5f);
+        Save(*Picture(), ("dialog_game_mode_" + std::to_string(size.Width) + "x" + std::to_string(size.Height) +
+                          ".png").c_str());
+        Key(Key::Escape);
+        ASSERT_TRUE(FramesUntil([] { return DialogManager::Dialogs().Count() == 0; }));
+        Frames(12);
+    }
 }
 
 TEST_F(ScreensGlTest, CreatingAWorldStoresItAndLoadsIt)

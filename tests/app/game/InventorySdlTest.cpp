@@ -12,6 +12,7 @@
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/BlockType.h"
 #include "game/blocks/CraftingRecipeBook.h"
+#include "game/common/EnumHelpers.h"
 #include "game/components/BodyComponent.h"
 #include "game/components/CraftingGridInventory.h"
 #include "game/components/FluComponent.h"
@@ -38,6 +39,7 @@
 #include "game/ui/GridPanelWidget.h"
 #include "game/ui/HotBarWidget.h"
 #include "game/ui/ItemSlotWidget.h"
+#include "game/ui/LabelWidget.h"
 #include "game/ui/ValueBarWidget.h"
 #include "game/ui/WidgetInputState.h"
 #include "game/view/FrozenCamera.h"
@@ -57,6 +59,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -437,4 +440,22 @@ TEST_F(InventorySdlTest, EscapeOpensTheGameMenuAndHOpensTheKeyboardPage)
     Key(SDL_SCANCODE_H);
     Frames(12);
     EXPECT_EQ(DialogManager::Dialogs().Count(), 0) << "the same key closes it";
+}
+
+TEST_F(InventorySdlTest, TheGameMenuNamesTheWorldsModeAsTheWorldListDoes)
+{
+    WorldSettings& settings = *world->FindSubsystem<WorldInfoSubsystem>(true)->WorldSettings;
+    std::set<std::string> names;
+    for (GameMode mode : {GameMode::Creative, GameMode::Gentle, GameMode::Normal, GameMode::Hard, GameMode::Harsh,
+                          GameMode::Checkpoint})
+    {
+        settings.GameMode = mode;
+        // The world list and the world's settings show the mode by this name.
+        std::string name = TextTable::Get("GameMode." + EnumHelpers::GetName(mode));
+        names.insert(name);
+        GameMenuDialog menu(*playerComponent);
+        const std::string& report = FindChild<LabelWidget>(menu.Children(), "ReportLabel")->Text();
+        EXPECT_EQ(report.substr(0, report.find('\n')), settings.Name + "  -  " + name);
+    }
+    EXPECT_EQ(names.size(), 6u) << "each mode has a name of its own";
 }

@@ -79,7 +79,8 @@ namespace Engine
         for (int i = start; i < end; ++i)
         {
             char16_t c = text[i];
-            if (c == CarriageReturn || c == ZeroWidthSpace)
+            // A surrogate pair is one character: its first half gives the glyph.
+            if (c == CarriageReturn || c == ZeroWidthSpace || GlyphFont::IsPairTail(text, start, i))
                 continue;
             if (c == NoBreakSpace)
                 c = u' ';

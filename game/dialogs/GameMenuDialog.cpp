@@ -2,6 +2,7 @@
 
 #include "engine/media/ContentCache.h"
 #include "entity/EntityContainer.h"
+#include "game/common/EnumHelpers.h"
 #include "game/components/player/PlayerComponent.h"
 #include "game/dialogs/ControlsHelpDialog.h"
 #include "game/dialogs/DialogManager.h"
@@ -26,15 +27,10 @@ namespace Game
 {
     namespace
     {
-        const char* ModeTextName(GameMode mode)
+        // The mode's name as the world list and the world's settings show it.
+        std::string ModeText(GameMode mode)
         {
-            switch (mode)
-            {
-            case GameMode::Creative:
-                return "GameMenu.Creative";
-            default:
-                return "GameMenu.Survival";
-            }
+            return TextTable::Get("GameMode." + EnumHelpers::GetName(mode));
         }
     } // namespace
 
@@ -48,7 +44,7 @@ namespace Game
         std::string report;
         if (auto* worldInfo = owner.Container()->FindSubsystem<WorldInfoSubsystem>(false))
             report += worldInfo->WorldSettings->Name + "  -  " +
-                      TextTable::Get(ModeTextName(worldInfo->WorldSettings->GameMode));
+                      ModeText(worldInfo->WorldSettings->GameMode);
         if (owner.PlayerData() != nullptr)
             report += "\n" + owner.PlayerData()->Name();
         reportLabel->Text(report);

@@ -25,12 +25,13 @@ namespace Engine
                 throw IndexOutOfRangeException("The text range lies outside the text.");
         }
 
-        // How far the character at index i (not a line feed) moves the pen before spacing and
-        // scaling, kerned with the next character; false for characters that take no room.
-        bool Advance(const GlyphFont& font, std::u16string_view text, int i, float& advance)
+        // How far the character at index i (not a line feed) of a run that begins at start moves the
+        // pen before spacing and scaling, kerned with the next character; false for characters that
+        // take no room.
+        bool Advance(const GlyphFont& font, std::u16string_view text, int start, int i, float& advance)
         {
             char16_t c = text[i];
-            if (c == CarriageReturn || c == ZeroWidthSpace)
+            if (c == CarriageReturn || c == ZeroWidthSpace || GlyphFont::IsPairTail(text, start, i))
                 return false;
             if (c == NoBreakSpace)
                 c = u' ';
@@ -141,7 +142,7 @@ namespace Engine
                 continue;
             }
             float advance;
-            if (!Advance(*this, text, i, advance))
+            if (!Advance(*this, text, start, i, advance))
                 continue;
             x += advance + px;
             w = std::max(w, x);
@@ -175,7 +176,7 @@ namespace Engine
                 continue;
             }
             float advance;
-            if (!Advance(*this, text, i, advance))
+            if (!Advance(*this, text, start, i, advance))
                 continue;
             x += (advance + p) * s;
             if (x > maxWidth)

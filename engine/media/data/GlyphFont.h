@@ -58,6 +58,14 @@ namespace Engine
             return c > MaxGlyphCode ? *FallbackGlyph : *(*glyphs)[c];
         }
         float GetKerning(char16_t first, char16_t second) const;
+        // True when the unit at index i is the second half of a surrogate pair begun inside
+        // [start, i): the pair is one character (outside the font's table, so one fallback glyph),
+        // and its second half takes no room of its own.
+        static bool IsPairTail(std::u16string_view text, int start, int i)
+        {
+            return i > start && text[i] >= 0xDC00 && text[i] <= 0xDFFF && text[i - 1] >= 0xD800 &&
+                   text[i - 1] <= 0xDBFF;
+        }
         // Stores the amount truncated toward zero and saturated to the signed 16-bit range.
         void SetKerning(char16_t first, char16_t second, float amount);
 

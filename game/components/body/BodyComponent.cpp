@@ -32,6 +32,8 @@ namespace Game
         // The sounds of a body entering the two fluids.
         constexpr const char* Fluid18SplashSound = "Audio/Splashes/BodySplash";
         constexpr const char* Fluid92SplashSound = "Audio/Splashes/BodySizzle";
+        // The most steps a body's move of one frame is cut into.
+        constexpr float MaxSubSteps = 256.0f;
 
         // The sine of a game-time angle, reduced to one turn in double precision first so that the
         // float sine stays exact over long games.
@@ -125,8 +127,33 @@ namespace Game
 
     void BodyComponent::Velocity(const Engine::Vector3& value)
     {
-        float lengthSquared = value.LengthSquared();
-        velocity = lengthSquared > 625.0f ? value * (25.0f / std::sqrt(lengthSquared)) : value;
+        // Not-a-number counts as no speed on that axis; an infinite speed is the top speed along the
+        // infinite axes. The length is taken in double so that no large finite value overflows.
+        auto finite = [](float v) { return std::isnan(v) ? 0.0 : static_cast<double>(v); };
+        double x = finite(value.X), y = finite(value.Y), z = finite(value.Z);
+        if (std::isinf(x) || std::isinf(y) || std::isinf(z))
+        {
+            // Beyond any top speed: the length is cut to it below.
+            auto direction = [](double v) { return std::isinf(v) ? std::copysign(1000.0, v) : 0.0; };
+            x = direction(x);
+            y = direction(y);
+            z = direction(z);
+        }
+        double lengthSquared = x * x + y * y + z * z;
+        if (lengthSquared > 625.0)
+        {
+            double k = 25.0 / std::sqrt(lengthSquared);
+            x *= k;
+            y *= k;
+            z *= k;
+        }
+        velocity = Engine::Vector3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+    }
+
+    void BodyComponent::BoxSize(const Engine::Vector3& value)
+    {
+        auto size = [](float v) { return std::isfinite(v) && v > 0.0f ? v : 0.0f; };
+        boxSize = Engine::Vector3(size(value.X), size(value.Y), size(value.Z));
     }
 
     Engine::Vector3 BodyComponent::BoxSizeEffective() const
@@ -255,6 +282,9 @@ namespace Game
         if (speed > 0.0f && embeddedTime == 0.0f)
         {
             float limit = 0.45f * Engine::Vector3::MinElement(BoxSizeEffective()) / speed;
+            // A flat box (or none) would make the steps empty; at most MaxSubSteps steps a frame.
+            if (!(limit >= dt / MaxSubSteps))
+                limit = dt / MaxSubSteps;
             for (float remaining = dt; remaining > 0.0f;)
             {
                 float step = std::min(remaining, limit);

@@ -60,7 +60,9 @@ namespace Game
         Engine::Event<BodyComponent&> CollidedWithBody;
 
         Engine::Vector3 BoxSize() const { return boxSize; }
-        void BoxSize(const Engine::Vector3& value) { boxSize = value; }
+        // A size that is not a finite number of at least 0 (saved entities and templates are outside
+        // input) counts as 0 on that axis.
+        void BoxSize(const Engine::Vector3& value);
         float Mass() const { return mass; }
         void Mass(float value) { mass = value; }
         float Density() const { return density; }

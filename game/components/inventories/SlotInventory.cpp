@@ -76,7 +76,8 @@ namespace Game
 
     int SlotInventory::GetSlotCount(int slotIndex) const
     {
-        return IsSlotInRange(slotIndex) ? slots[static_cast<size_t>(slotIndex)].Count : 0;
+        // A count below zero (a damaged or edited world) reads as an empty slot.
+        return IsSlotInRange(slotIndex) ? std::max(slots[static_cast<size_t>(slotIndex)].Count, 0) : 0;
     }
 
     int SlotInventory::GetSlotCapacity(int slotIndex, int value) const
@@ -100,7 +101,7 @@ namespace Game
             throw Engine::InvalidOperationException("The items cannot be added to the inventory slot.");
         InventorySlot& slot = slots[static_cast<size_t>(slotIndex)];
         slot.Value = value;
-        slot.Count += count;
+        slot.Count = stored + count;
     }
 
     void SlotInventory::ProcessSlotItems(int slotIndex, int value, int count, int processCount, int& processedValue,
@@ -124,7 +125,8 @@ namespace Game
         int removed = std::min(count, GetSlotCount(slotIndex));
         // A negative request removes nothing: the count never grows through a removal.
         removed = std::max(removed, 0);
-        slots[static_cast<size_t>(slotIndex)].Count -= removed;
+        InventorySlot& slot = slots[static_cast<size_t>(slotIndex)];
+        slot.Count = GetSlotCount(slotIndex) - removed;
         return removed;
     }
 
@@ -200,8 +202,11 @@ namespace Game
         for (size_t i = 0; i < slots.size(); ++i)
             if (Entities::ValueTree* slot = saved.FindTree(SlotKeyPrefix + std::to_string(i)))
             {
-                slots[i].Value = slot->GetValue<int>(SlotValueKey);
-                slots[i].Count = slot->GetValue<int>(CountKey);
+                // A slot saved with no items (a damaged or edited world) loads empty.
+                int value = slot->GetValue<int>(SlotValueKey);
+                int stored = slot->GetValue<int>(CountKey);
+                if (stored > 0)
+                    slots[i] = InventorySlot{value, stored};
             }
     }
 

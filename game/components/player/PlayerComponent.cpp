@@ -269,8 +269,10 @@ namespace Game
             if (value != 0 && removed != 0)
             {
                 Engine::Vector3 forward = body->Matrix().Forward();
-                Engine::Vector3 position =
-                    body->Position() + Engine::Vector3(0.0f, 0.66f * body->BoxSize().Y, 0.0f) + forward * 0.25f;
+                // From two thirds of the body's height as it is now: a crouching player's is lower.
+                Engine::Vector3 position = body->Position() +
+                                           Engine::Vector3(0.0f, 0.66f * body->BoxSizeEffective().Y, 0.0f) +
+                                           forward * 0.25f;
                 Engine::Vector3 look =
                     CreatureModel() != nullptr
                         ? Engine::Matrix::CreateFromQuaternion(CreatureModel()->EyeRotation()).Forward()

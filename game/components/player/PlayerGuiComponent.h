@@ -211,7 +211,8 @@ namespace Game
         TouchInputWidget* lookPadWidget = nullptr;
         std::optional<ModalPanelTransition> transition;
         std::optional<LargeMessage> largeMessage;
-        float controlsSlideFactor = 0.0f;
+        // 1: the on-screen controls are out of sight, as at the start, until a touch brings them in.
+        float controlsSlideFactor = 1.0f;
         bool firstHintShown = false;
         bool secondHintShown = false;
     };

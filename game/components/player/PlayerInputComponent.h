@@ -84,7 +84,8 @@ namespace Game
         const PlayerInput& Input() const { return input; }
         void Input(const PlayerInput& value) { input = value; }
 
-        // The latest input came from the touch areas; true until a mouse or a stick moves.
+        // The latest input came from the touch areas: false until a touch arrives, and again once a
+        // mouse or a stick moves.
         bool IsControlledByTouch() const { return isControlledByTouch; }
         void IsControlledByTouch(bool value) { isControlledByTouch = value; }
         // No head-mounted device runs on this platform.
@@ -135,7 +136,8 @@ namespace Game
         float previousLeftTrigger = 0.0f;
         float previousRightTrigger = 0.0f;
         Engine::Vector2 vrLookFilter;
-        bool isControlledByTouch = true;
+        // The controls made for touch stay hidden until a touch arrives.
+        bool isControlledByTouch = false;
         std::int32_t linkedSlotIndex = 0;
     };
 } // namespace Game

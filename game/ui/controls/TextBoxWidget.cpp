@@ -29,6 +29,32 @@ namespace Game
         {
             return c <= 0x1F || (c >= 0x7F && c <= 0x9F);
         }
+
+        bool IsHighSurrogate(char16_t c)
+        {
+            return c >= 0xD800 && c <= 0xDBFF;
+        }
+
+        bool IsLowSurrogate(char16_t c)
+        {
+            return c >= 0xDC00 && c <= 0xDFFF;
+        }
+
+        // True when position lies between the two halves of a surrogate pair (one character outside
+        // the basic plane, such as an emoji), where the text must be neither cut nor entered.
+        bool SplitsPair(const std::u16string& text, size_t position)
+        {
+            return position > 0 && position < text.size() && IsHighSurrogate(text[position - 1]) &&
+                   IsLowSurrogate(text[position]);
+        }
+
+        // The length of the longest start of the text of at most limit units that keeps every pair whole.
+        size_t CutLength(const std::u16string& text, size_t limit)
+        {
+            if (text.size() <= limit)
+                return text.size();
+            return SplitsPair(text, limit) ? limit - 1 : limit;
+        }
     }
 
     TextBoxWidget::TextBoxWidget() : self(std::make_shared<TextBoxWidget*>(this))
@@ -54,8 +80,7 @@ namespace Game
 
     void TextBoxWidget::SetText(std::u16string value)
     {
-        if (value.size() > static_cast<size_t>(maxLength))
-            value.resize(static_cast<size_t>(maxLength));
+        value.resize(CutLength(value, static_cast<size_t>(maxLength)));
         if (value == text)
             return;
         text = std::move(value);
@@ -67,7 +92,7 @@ namespace Game
     {
         maxLength = std::max(value, 0);
         if (text.size() > static_cast<size_t>(maxLength))
-            SetText(text.substr(0, static_cast<size_t>(maxLength)));
+            SetText(text);
     }
 
     void TextBoxWidget::HasFocus(bool value)
@@ -94,6 +119,9 @@ namespace Game
     void TextBoxWidget::CaretPosition(std::int32_t value)
     {
         caretPosition = std::clamp(value, 0, static_cast<std::int32_t>(text.size()));
+        // The caret never stands inside a character: between the halves of a pair it goes before it.
+        if (SplitsPair(text, static_cast<size_t>(caretPosition)))
+            --caretPosition;
         caretMoveTime = Engine::Time::RealTime();
     }
 
@@ -109,24 +137,58 @@ namespace Game
         HasFocus(false);
     }
 
+    std::int32_t TextBoxWidget::CharacterBefore(std::int32_t position) const
+    {
+        if (position <= 0)
+            return 0;
+        return SplitsPair(text, static_cast<size_t>(position - 1)) ? position - 2 : position - 1;
+    }
+
+    std::int32_t TextBoxWidget::CharacterAfter(std::int32_t position) const
+    {
+        auto length = static_cast<std::int32_t>(text.size());
+        if (position >= length)
+            return length;
+        return SplitsPair(text, static_cast<size_t>(position + 1)) ? position + 2 : position + 1;
+    }
+
     void TextBoxWidget::InsertText(const std::u16string& inserted)
     {
         auto caret = static_cast<size_t>(caretPosition);
         std::u16string next = text;
+        bool fits;
         if (!overwriteMode)
         {
-            if (text.size() + inserted.size() > static_cast<size_t>(maxLength))
-                return;
-            next.insert(caret, inserted);
+            fits = text.size() + inserted.size() <= static_cast<size_t>(maxLength);
+            if (fits)
+                next.insert(caret, inserted);
         }
         else
         {
-            if (caret + inserted.size() > static_cast<size_t>(maxLength))
-                return;
-            next.replace(caret, std::min(inserted.size(), text.size() - caret), inserted);
+            fits = caret + inserted.size() <= static_cast<size_t>(maxLength);
+            // The overwritten part ends after a whole character.
+            size_t replaced = std::min(inserted.size(), text.size() - caret);
+            if (SplitsPair(text, caret + replaced))
+                ++replaced;
+            if (fits)
+                next.replace(caret, replaced, inserted);
         }
+        if (!fits)
+        {
+            // A keyboard sends a pair one half at a time: when the second half no longer fits, the
+            // first one, just typed, goes too.
+            if (!inserted.empty() && IsLowSurrogate(inserted.front()) && caret > 0 &&
+                IsHighSurrogate(text[caret - 1]) && !SplitsPair(text, caret))
+            {
+                std::int32_t before = caretPosition - 1;
+                SetText(std::u16string(text).erase(caret - 1, 1));
+                CaretPosition(before);
+            }
+            return;
+        }
+        std::int32_t caretAfter = caretPosition + static_cast<std::int32_t>(inserted.size());
         SetText(std::move(next));
-        CaretPosition(caretPosition + static_cast<std::int32_t>(inserted.size()));
+        CaretPosition(caretAfter);
     }
 
     void TextBoxWidget::Update()
@@ -148,15 +210,18 @@ namespace Game
                     InsertText(Engine::TextForms::Utf8ToUtf16(Engine::Clipboard::Text()));
                 else if (*key == Key::Backspace && caretPosition > 0)
                 {
-                    CaretPosition(caretPosition - 1);
-                    SetText(std::u16string(text).erase(static_cast<size_t>(caretPosition), 1));
+                    std::int32_t before = CharacterBefore(caretPosition);
+                    std::int32_t end = caretPosition;
+                    CaretPosition(before);
+                    SetText(std::u16string(text).erase(static_cast<size_t>(before), static_cast<size_t>(end - before)));
                 }
                 else if (*key == Key::Delete && caretPosition < length)
-                    SetText(std::u16string(text).erase(static_cast<size_t>(caretPosition), 1));
+                    SetText(std::u16string(text).erase(static_cast<size_t>(caretPosition),
+                                                       static_cast<size_t>(CharacterAfter(caretPosition) - caretPosition)));
                 else if (*key == Key::LeftArrow)
-                    CaretPosition(caretPosition - 1);
+                    CaretPosition(CharacterBefore(caretPosition));
                 else if (*key == Key::RightArrow)
-                    CaretPosition(caretPosition + 1);
+                    CaretPosition(CharacterAfter(caretPosition));
                 else if (*key == Key::Home)
                     CaretPosition(0);
                 else if (*key == Key::End)

@@ -79,6 +79,10 @@ namespace Game
     private:
         void SetText(std::u16string value);
         void InsertText(const std::u16string& inserted);
+        // The caret positions one character before and after a position: a surrogate pair (a
+        // character outside the basic plane, such as an emoji) counts as one.
+        std::int32_t CharacterBefore(std::int32_t position) const;
+        std::int32_t CharacterAfter(std::int32_t position) const;
         void OnTextEntered(const std::string& entered);
 
         std::shared_ptr<Engine::GlyphFont> font;

@@ -4,6 +4,7 @@
 #include "engine/graphics/BatchRenderer2D.h"
 #include "engine/graphics/SolidBatch2D.h"
 #include "engine/media/ContentCache.h"
+#include "engine/platform/Log.h"
 #include "entity/EntityContainer.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/BlockType.h"
@@ -25,6 +26,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <exception>
 #include <functional>
 #include <string>
 
@@ -166,43 +168,112 @@ namespace Game
             audio->PlaySound(name, 1.0f, 0.0f, 0.0f, 0.0f);
     }
 
+    namespace
+    {
+        // What a slot holds, read the way the widgets read it: a count of 0 or less is an empty slot.
+        struct SlotContents
+        {
+            int Value = 0;
+            int Count = 0;
+        };
+
+        SlotContents ReadSlot(const InventorySlots& inventory, int slot)
+        {
+            int count = inventory.GetSlotCount(slot);
+            if (count <= 0)
+                return {};
+            return {inventory.GetSlotValue(slot), count};
+        }
+
+        // Puts back what two slots held before a move that failed half-way; a slot that refuses is
+        // left as it is rather than losing more.
+        void RestoreSlot(InventorySlots& inventory, int slot, SlotContents contents)
+        {
+            try
+            {
+                SlotContents now = ReadSlot(inventory, slot);
+                if (now.Value == contents.Value && now.Count == contents.Count)
+                    return;
+                inventory.RemoveSlotItems(slot, now.Count);
+                if (contents.Count > 0)
+                    inventory.AddSlotItems(slot, contents.Value, contents.Count);
+            }
+            catch (const std::exception& e)
+            {
+                Engine::Log::Warning(std::string("An inventory slot could not be restored: ") + e.what());
+            }
+        }
+
+        // Runs a move of items between two slots; when it throws, both slots get back what they held
+        // and the error goes on to the caller.
+        template <typename Move>
+        bool RunMove(InventorySlots& source, int sourceSlot, InventorySlots& target, int targetSlot, Move move)
+        {
+            SlotContents sourceBefore = ReadSlot(source, sourceSlot);
+            SlotContents targetBefore = ReadSlot(target, targetSlot);
+            try
+            {
+                return move();
+            }
+            catch (...)
+            {
+                RestoreSlot(source, sourceSlot, sourceBefore);
+                if (&target != &source || targetSlot != sourceSlot)
+                    RestoreSlot(target, targetSlot, targetBefore);
+                throw;
+            }
+        }
+    } // namespace
+
     bool ItemSlotWidget::MoveItems(InventorySlots& source, int sourceSlot, InventorySlots& target, int targetSlot,
                                    int n)
     {
-        int value = source.GetSlotValue(sourceSlot);
-        int targetValue = target.GetSlotValue(targetSlot);
-        int sourceCount = source.GetSlotCount(sourceSlot);
-        int targetCount = target.GetSlotCount(targetSlot);
-        if (targetCount != 0 && value != targetValue)
+        SlotContents from = ReadSlot(source, sourceSlot);
+        SlotContents to = ReadSlot(target, targetSlot);
+        if (from.Count == 0 || (to.Count != 0 && from.Value != to.Value))
             return false;
-        int k = std::min({target.GetSlotCapacity(targetSlot, value) - targetCount, sourceCount, n});
+        int k = std::min({target.GetSlotCapacity(targetSlot, from.Value) - to.Count, from.Count, n});
         if (k <= 0)
             return false;
-        int removed = source.RemoveSlotItems(sourceSlot, k);
-        target.AddSlotItems(targetSlot, value, removed);
-        return true;
+        return RunMove(source, sourceSlot, target, targetSlot,
+                       [&]
+                       {
+                           int removed = source.RemoveSlotItems(sourceSlot, k);
+                           target.AddSlotItems(targetSlot, from.Value, removed);
+                           return true;
+                       });
     }
 
     bool ItemSlotWidget::HandleDragDrop(InventorySlots& source, int sourceSlot, int mode, InventorySlots& target,
                                         int targetSlot, bool processingOnly)
     {
-        int sourceValue = source.GetSlotValue(sourceSlot);
-        int targetValue = target.GetSlotValue(targetSlot);
-        int wholeCount = source.GetSlotCount(sourceSlot);
-        int sourceCount = mode == 1 ? std::min(wholeCount, 1) : wholeCount;
-        int targetCount = target.GetSlotCount(targetSlot);
+        SlotContents from = ReadSlot(source, sourceSlot);
+        SlotContents to = ReadSlot(target, targetSlot);
+        if (from.Count == 0)
+            return false;
+        int sourceValue = from.Value;
+        int targetValue = to.Value;
+        int wholeCount = from.Count;
+        int sourceCount = mode == 1 ? 1 : wholeCount;
+        int targetCount = to.Count;
         int capacity = target.GetSlotCapacity(targetSlot, sourceValue);
         int processCapacity = target.GetSlotProcessCapacity(targetSlot, sourceValue);
         if (processCapacity > 0)
         {
-            int removed = source.RemoveSlotItems(sourceSlot, std::min(sourceCount, processCapacity));
-            int processedValue = 0;
-            int processedCount = 0;
-            target.ProcessSlotItems(targetSlot, sourceValue, sourceCount, removed, processedValue, processedCount);
-            if (processedValue != 0 && processedCount != 0)
-                source.AddSlotItems(sourceSlot, processedValue,
-                                    std::min(source.GetSlotCapacity(sourceSlot, processedValue), processedCount));
-            return true;
+            return RunMove(source, sourceSlot, target, targetSlot,
+                           [&]
+                           {
+                               int removed = source.RemoveSlotItems(sourceSlot, std::min(sourceCount, processCapacity));
+                               int processedValue = 0;
+                               int processedCount = 0;
+                               target.ProcessSlotItems(targetSlot, sourceValue, sourceCount, removed, processedValue,
+                                                       processedCount);
+                               if (processedValue != 0 && processedCount != 0)
+                                   source.AddSlotItems(
+                                       sourceSlot, processedValue,
+                                       std::min(source.GetSlotCapacity(sourceSlot, processedValue), processedCount));
+                               return true;
+                           });
         }
         if (processingOnly)
             return false;
@@ -211,18 +282,26 @@ namespace Game
             int k = std::min(capacity - targetCount, sourceCount);
             if (k <= 0)
                 return false;
-            int removed = source.RemoveSlotItems(sourceSlot, k);
-            target.AddSlotItems(targetSlot, sourceValue, removed);
-            return true;
+            return RunMove(source, sourceSlot, target, targetSlot,
+                           [&]
+                           {
+                               int removed = source.RemoveSlotItems(sourceSlot, k);
+                               target.AddSlotItems(targetSlot, sourceValue, removed);
+                               return true;
+                           });
         }
         if (capacity >= sourceCount && source.GetSlotCapacity(sourceSlot, targetValue) >= targetCount &&
             sourceCount == wholeCount)
         {
-            target.RemoveSlotItems(targetSlot, targetCount);
-            source.RemoveSlotItems(sourceSlot, sourceCount);
-            target.AddSlotItems(targetSlot, sourceValue, sourceCount);
-            source.AddSlotItems(sourceSlot, targetValue, targetCount);
-            return true;
+            return RunMove(source, sourceSlot, target, targetSlot,
+                           [&]
+                           {
+                               target.RemoveSlotItems(targetSlot, targetCount);
+                               source.RemoveSlotItems(sourceSlot, sourceCount);
+                               target.AddSlotItems(targetSlot, sourceValue, sourceCount);
+                               source.AddSlotItems(sourceSlot, targetValue, targetCount);
+                               return true;
+                           });
         }
         return false;
     }
@@ -238,8 +317,17 @@ namespace Game
         const auto* data = std::any_cast<InventoryDragData>(&dragData);
         if (data == nullptr || inventory == nullptr || data->Inventory == nullptr)
             return;
-        if (HandleDragDrop(*data->Inventory, data->SlotIndex, data->DragMode, *inventory, slotIndex, processingOnly))
-            PlaySound(DropSoundName);
+        try
+        {
+            if (HandleDragDrop(*data->Inventory, data->SlotIndex, data->DragMode, *inventory, slotIndex,
+                               processingOnly))
+                PlaySound(DropSoundName);
+        }
+        catch (const std::exception& e)
+        {
+            // The move was undone: both slots hold what they held before the drop.
+            Engine::Log::Warning(std::string("The dragged items could not be dropped: ") + e.what());
+        }
     }
 
     void ItemSlotWidget::MeasureOverride(Vector2 parentAvailableSize)

@@ -70,7 +70,9 @@ namespace Game
         // holds the same item and has room; false when nothing moved.
         static bool MoveItems(InventorySlots& source, int sourceSlot, InventorySlots& target, int targetSlot, int n);
         // A drop of a drag (mode 0 the stack, 1 one item): processing, merging or swapping stacks;
-        // false when nothing changed.
+        // false when nothing changed. A slot whose count is 0 or less is empty. When an inventory
+        // throws half-way, both slots get back what they held and the error goes on; the widget's
+        // drop logs it and leaves the slots as they were.
         static bool HandleDragDrop(InventorySlots& source, int sourceSlot, int mode, InventorySlots& target,
                                    int targetSlot, bool processingOnly);
 

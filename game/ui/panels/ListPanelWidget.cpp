@@ -57,6 +57,11 @@ namespace Game
 
     void ListPanelWidget::ItemSize(float value)
     {
+        // Every index is found by dividing by the size: a layout's size of 0, below 0 or not a
+        // number takes one pixel, and a size beyond any screen is cut to one.
+        if (!(value >= MinItemSize))
+            value = MinItemSize;
+        value = std::min(value, MaxItemSize);
         if (value != itemSize)
         {
             itemSize = value;

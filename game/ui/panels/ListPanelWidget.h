@@ -42,8 +42,13 @@ namespace Game
         // Builds the widget of one item through the whole chain.
         std::shared_ptr<WidgetBase> CreateItemWidget(const ListItem& item) const;
 
+        // The size of an item is kept within these, in widget pixels.
+        static constexpr float MinItemSize = 1.0f;
+        static constexpr float MaxItemSize = 1.0e6f;
+
         float ItemSize() const { return itemSize; }
-        // A different value rebuilds the visible widgets at the next measure.
+        // A different value rebuilds the visible widgets at the next measure. Values outside
+        // MinItemSize..MaxItemSize (and not-a-number) take the nearest limit (the smaller for NaN).
         void ItemSize(float value);
         Engine::Color SelectionColor() const { return selectionColor; }
         void SelectionColor(Engine::Color value) { selectionColor = value; }

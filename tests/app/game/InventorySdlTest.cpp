@@ -12,6 +12,7 @@
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/BlockType.h"
 #include "game/blocks/CraftingRecipeBook.h"
+#include "game/common/EnumHelpers.h"
 #include "game/components/body/BodyComponent.h"
 #include "game/components/inventories/CraftingGridInventory.h"
 #include "game/components/inventories/PlayerInventory.h"
@@ -36,6 +37,7 @@
 #include "game/terrain/TerrainSubsystem.h"
 #include "game/ui/controls/BevelledRectangleWidget.h"
 #include "game/ui/controls/ButtonWidget.h"
+#include "game/ui/controls/LabelWidget.h"
 #include "game/ui/controls/ValueBarWidget.h"
 #include "game/ui/inventory/CraftingTablePanelWidget.h"
 #include "game/ui/inventory/HotBarWidget.h"
@@ -60,6 +62,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -607,4 +610,22 @@ TEST_F(InventorySdlTest, EscapeOpensTheGameMenuAndHOpensTheKeyboardPage)
     Key(SDL_SCANCODE_H);
     Frames(12);
     EXPECT_EQ(DialogManager::Dialogs().Count(), 0) << "the same key closes it";
+}
+
+TEST_F(InventorySdlTest, TheGameMenuNamesTheWorldsModeAsTheWorldListDoes)
+{
+    WorldSettings& settings = *world->FindSubsystem<WorldInfoSubsystem>(true)->WorldSettings;
+    std::set<std::string> names;
+    for (GameMode mode : {GameMode::Creative, GameMode::Gentle, GameMode::Normal, GameMode::Hard, GameMode::Harsh,
+                          GameMode::Checkpoint})
+    {
+        settings.GameMode = mode;
+        // The world list and the world's settings show the mode by this name.
+        std::string name = TextTable::Get("GameMode." + EnumHelpers::GetName(mode));
+        names.insert(name);
+        GameMenuDialog menu(*playerComponent);
+        const std::string& report = FindChild<LabelWidget>(menu.Children(), "ReportLabel")->Text();
+        EXPECT_EQ(report.substr(0, report.find('\n')), settings.Name + "  -  " + name);
+    }
+    EXPECT_EQ(names.size(), 6u) << "each mode has a name of its own";
 }

@@ -499,3 +499,34 @@ TEST_F(PlayerSdlTest, ShiftCrouchesVSwitchesTheCameraAndTheBarShowsHealth)
     EXPECT_EQ(left->HorizontalAlignment(), WidgetAlignment::Far);
     EXPECT_EQ(right->HorizontalAlignment(), WidgetAlignment::Near);
 }
+
+TEST_F(PlayerSdlTest, TheTouchControlsStayOutOfSightUntilAFingerTouchesTheView)
+{
+    // A world starts on a machine whose mouse has not moved yet: the controls made for touch (the
+    // Fly and Crouch buttons among them) are out of sight from the first frame on.
+    for (int i = 0; i < 3; ++i)
+    {
+        Frame();
+        EXPECT_FALSE(input->IsControlledByTouch()) << "frame " << i;
+        EXPECT_EQ(gui->ControlsSlideFactor(), 1.0f) << "frame " << i;
+    }
+    auto* right = FindChild<ContainerWidget>(gui->GuiRoot()->Children(), "RightControlsContainer");
+    EXPECT_FLOAT_EQ(right->RenderTransform().M41, right->ActualSize().X) << "slid out by its whole width";
+
+    // A finger on the view brings them in; the mouse moving sends them away again.
+    PushFinger(SDL_FINGERDOWN, 0.5f, 0.3f);
+    Frame();
+    PushFinger(SDL_FINGERUP, 0.5f, 0.3f);
+    Frame();
+    EXPECT_TRUE(input->IsControlledByTouch());
+    double start = Engine::Time::RealTime();
+    while (gui->ControlsSlideFactor() > 0.0f && Engine::Time::RealTime() - start < 3.0)
+    {
+        SDL_Delay(10);
+        Frame();
+    }
+    EXPECT_EQ(gui->ControlsSlideFactor(), 0.0f);
+    PushMouseMotion(5, 0);
+    Frame();
+    EXPECT_FALSE(input->IsControlledByTouch());
+}

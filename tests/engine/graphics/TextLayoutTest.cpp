@@ -52,6 +52,29 @@ TEST(TextLayoutTest, VisibleGlyphsGetQuadsAndBlanksOnlyAdvance)
     EXPECT_EQ(batch.TriangleIndices[11], 4);
 }
 
+TEST(TextLayoutTest, AnEmojiGetsOneFallbackQuadAndOneAdvance)
+{
+    // A font whose fallback is the visible 'A': every character it lacks draws as one 'A'.
+    std::vector<GlyphFont::GlyphPtr> glyphs{
+        std::make_shared<GlyphFont::Glyph>(u'A', Vector2(0, 0), Vector2(0.5f, 1), Vector2(1, 2), 10.0f),
+    };
+    auto font = std::make_shared<GlyphFont>();
+    font->Initialize(nullptr, std::make_shared<Image>(16, 16), glyphs, u'A', 12.0f, Vector2(0, 0), 1.0f);
+    TextBatch2D batch;
+    batch.Font = font;
+    batch.QueueText(u"A😀A", Vector2(0, 0), 0.0f, Color::White);
+    ASSERT_EQ(batch.TriangleVertices.Count(), 12) << "three characters, three quads";
+    EXPECT_EQ(Corner(batch, 1).X, 11.0f);
+    EXPECT_EQ(Corner(batch, 2).X, 21.0f);
+
+    // In world text too.
+    TextBatch3D world;
+    world.Font = font;
+    world.QueueText(u"😀😀", Vector3(0, 0, 0), Vector3(1, 0, 0), Vector3(0, 1, 0), Color::White);
+    ASSERT_EQ(world.TriangleVertices.Count(), 8);
+    EXPECT_FLOAT_EQ(Corner(world, 1).X, 11.0f);
+}
+
 TEST(TextLayoutTest, AnchorOffsetsPreferTheCentre)
 {
     auto owner = NewBatch();

@@ -129,3 +129,31 @@ TEST(GlyphFontTest, CloneSharesTablesButTakesNewMetrics)
     font->SetKerning(u'A', u'B', 4.0f);
     EXPECT_EQ(clone->GetKerning(u'A', u'B'), 4.0f);
 }
+
+TEST(GlyphFontTest, ASurrogatePairTakesTheRoomOfOneFallbackGlyph)
+{
+    // The fallback '_' is 10 wide; an emoji (two UTF-16 units) is one character the font lacks.
+    auto font = AsciiFont();
+    struct Case
+    {
+        std::u16string text;
+        float width;
+    };
+    const Case cases[] = {
+        {u"\U0001F600", 10.0f},
+        {u"A\U0001F600A", 30.0f},
+        {u"\U0001F600\U0001F600", 20.0f},
+        // Halves that make no pair are a fallback glyph each.
+        {u"A\xD83D", 20.0f},
+        {u"\xDE00\xD83D", 20.0f},
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(font->MeasureText(c.text, Vector2(1, 1), Vector2(0, 0)).X, c.width)
+            << c.text.size() << " units";
+    // A range that starts inside a pair measures the lone second half as a character of its own.
+    EXPECT_FLOAT_EQ(font->MeasureText(u"\U0001F600", 1, 1, Vector2(1, 1), Vector2(0, 0)).X, 10.0f);
+    // Fitting never ends a line between the halves of a pair.
+    EXPECT_EQ(font->FitText(u"\U0001F600\U0001F600", 10.0f, 1.0f, 0.0f), 2);
+    EXPECT_EQ(font->FitText(u"\U0001F600\U0001F600", 19.9f, 1.0f, 0.0f), 2);
+    EXPECT_EQ(font->FitText(u"\U0001F600\U0001F600", 20.0f, 1.0f, 0.0f), 4);
+}

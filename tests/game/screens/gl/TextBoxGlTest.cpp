@@ -151,6 +151,80 @@ TEST_F(TextBoxGlTest, TheLengthLimitRefusesTypingAndPastingAndCutsSetText)
     EXPECT_EQ(box->Text(), "");
 }
 
+TEST_F(TextBoxGlTest, AnEmojiIsOneCharacterToTheLimitTheCaretAndTheEditingKeys)
+{
+    // U+1F600, two UTF-16 units: the text never keeps one half of it (that would be invalid UTF-8).
+    const std::string smile = "\xF0\x9F\x98\x80";
+    struct Cut
+    {
+        int Limit;
+        std::string Given, Kept;
+    };
+    const Cut cuts[] = {
+        {3, "ab" + smile, "ab"},
+        {4, "ab" + smile + "c", "ab" + smile},
+        {1, smile, ""},
+        {2, smile + smile, smile},
+    };
+    for (const Cut& c : cuts)
+    {
+        box->MaxLength(100);
+        box->Text(c.Given);
+        box->MaxLength(c.Limit);
+        EXPECT_EQ(box->Text(), c.Kept) << "MaxLength " << c.Limit << " cuts " << c.Given.size() << " bytes";
+        box->Text(c.Given);
+        EXPECT_EQ(box->Text(), c.Kept) << "Text under limit " << c.Limit;
+    }
+
+    box->MaxLength(20);
+    box->Text("a" + smile + "b");
+    FocusForTyping();
+    ASSERT_EQ(box->CaretPosition(), 4);
+    // Two steps left from the end pass the b and then the whole emoji.
+    Key(Key::LeftArrow);
+    Key(Key::LeftArrow);
+    EXPECT_EQ(box->CaretPosition(), 1);
+    Type(u"X");
+    EXPECT_EQ(box->Text(), "aX" + smile + "b");
+    Key(Key::RightArrow);
+    EXPECT_EQ(box->CaretPosition(), 4);
+    Type(u"Y");
+    EXPECT_EQ(box->Text(), "aX" + smile + "Yb");
+    // Backspace behind the emoji and Delete before it remove it whole.
+    Key(Key::LeftArrow);
+    Key(Key::Backspace);
+    EXPECT_EQ(box->Text(), "aXYb");
+    box->Text("a" + smile + "b");
+    Key(Key::Home);
+    Key(Key::RightArrow);
+    Key(Key::Delete);
+    EXPECT_EQ(box->Text(), "ab");
+
+    // A caret put between the halves stands before the pair.
+    box->Text(smile);
+    box->CaretPosition(1);
+    EXPECT_EQ(box->CaretPosition(), 0);
+    // Typed as a keyboard sends it, one unit after the other, the emoji comes whole and the caret
+    // ends behind it; in overwrite mode a typed letter replaces the whole emoji.
+    box->Text("ab");
+    Key(Key::End);
+    Type(u"\U0001F600");
+    EXPECT_EQ(box->Text(), "ab" + smile);
+    EXPECT_EQ(box->CaretPosition(), 4);
+    box->OverwriteMode(true);
+    Key(Key::LeftArrow);
+    EXPECT_EQ(box->CaretPosition(), 2);
+    Type(u"c");
+    EXPECT_EQ(box->Text(), "abc");
+    // Typed with room for one unit only, neither half stays.
+    box->OverwriteMode(false);
+    box->MaxLength(4);
+    Key(Key::End);
+    Type(u"\U0001F600");
+    EXPECT_EQ(box->Text(), "abc");
+    EXPECT_EQ(box->CaretPosition(), 3);
+}
+
 TEST_F(TextBoxGlTest, EnterAndEscapeDropTheFocusFirst)
 {
     FocusForTyping();

@@ -12,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -247,4 +250,27 @@ TEST_F(PanelTest, OnlyTheVisibleItemsHaveWidgetsAndScrollingReusesThem)
     list.AddItem(std::string("extra"));
     Frame();
     EXPECT_EQ(built, afterFirst + 3);
+}
+
+TEST_F(PanelTest, AnItemSizeOfZeroOrNoNumberTakesOnePixelAndTheListStillLaysOut)
+{
+    // A layout's ItemSize is outside input: 0 used to divide the view into infinitely many items.
+    const float sizes[] = {0.0f, -5.0f, std::numeric_limits<float>::quiet_NaN(),
+                           std::numeric_limits<float>::infinity()};
+    for (float size : sizes)
+    {
+        int built = 0;
+        auto list = MakeList(300, built);
+        list->ItemSize(size);
+        EXPECT_GE(list->ItemSize(), ListPanelWidget::MinItemSize) << size;
+        EXPECT_LE(list->ItemSize(), ListPanelWidget::MaxItemSize) << size;
+        auto& placed = Place(list, LayoutDirection::Vertical);
+        // The 100 pixels of the view show at most 101 one-pixel cells, and a click finds an item.
+        EXPECT_LE(placed.Children().Count(), 101) << size;
+        EXPECT_GE(placed.Children().Count(), 1) << size;
+        EXPECT_TRUE(std::isfinite(placed.CalculateScrollAreaLength())) << size;
+        Click({100, 0});
+        EXPECT_EQ(placed.SelectedIndex(), std::optional<std::int32_t>(0)) << size;
+        root->Children().Clear();
+    }
 }

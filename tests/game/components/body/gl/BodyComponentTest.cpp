@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 
 #include "entity/EntityIdIndex.h"
 #include "game/blocks/BlockRegistry.h"
@@ -375,4 +376,74 @@ TEST(FrameComponent, ChangesRaiseEventsAndRebuildTheMatrixOnlyWhenTheValueDiffer
     frame.Rotation(Engine::Quaternion::CreateFromAxisAngle(Vector3(0.0f, 1.0f, 0.0f), 1.0f));
     EXPECT_EQ(frame.Matrix().Translation(), Vector3(1.0f, 2.0f, 3.0f));
     EXPECT_NE(frame.Matrix(), expected);
+}
+
+namespace
+{
+    // Bodies made from outside input: a template whose box has no height, and one with no size at all.
+    class OddBodyTest : public BodyWorldTest
+    {
+    protected:
+        std::string MoreTemplates() const override
+        {
+            return GameTests::BodyTemplate("Flat", 8, "0.5, 0, 0.5", false, 0.0f) +
+                   GameTests::BodyTemplate("Point", 9, "0, 0, 0", false, 0.0f);
+        }
+    };
+
+    bool IsFinite(const Vector3& v)
+    {
+        return std::isfinite(v.X) && std::isfinite(v.Y) && std::isfinite(v.Z);
+    }
+} // namespace
+
+TEST_F(OddBodyTest, AnInfiniteOrUndefinedSpeedBecomesTheTopSpeedOrNoneAndTheBodyMovesOn)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float diagonal = 25.0f / std::sqrt(2.0f);
+    struct Case
+    {
+        Vector3 Given, Kept;
+    } cases[] = {
+        {Vector3(inf, 0.0f, 0.0f), Vector3(25.0f, 0.0f, 0.0f)},
+        {Vector3(-inf, inf, 3.0f), Vector3(-diagonal, diagonal, 0.0f)},
+        {Vector3(nan, 4.0f, 0.0f), Vector3(0.0f, 4.0f, 0.0f)},
+        {Vector3(1.0e30f, 0.0f, -1.0e30f), Vector3(diagonal, 0.0f, -diagonal)},
+    };
+    BodyComponent& walker = AddBody("Walker", Vector3(0.5f, 5.0f, 0.5f));
+    for (const Case& c : cases)
+    {
+        walker.Velocity(c.Given);
+        EXPECT_NEAR(walker.Velocity().X, c.Kept.X, 1e-4f);
+        EXPECT_NEAR(walker.Velocity().Y, c.Kept.Y, 1e-4f);
+        EXPECT_NEAR(walker.Velocity().Z, c.Kept.Z, 1e-4f);
+    }
+    // Thrown up with an infinite speed the body rises at the top speed (about 5 s up and down), lands
+    // and can be moved again.
+    walker.Velocity(Vector3(0.0f, inf, 0.0f));
+    Steps(420);
+    ASSERT_TRUE(IsFinite(walker.Position()));
+    ASSERT_TRUE(IsFinite(walker.Velocity()));
+    EXPECT_FLOAT_EQ(walker.Position().Y, 5.0f) << "back on the ground";
+    walker.Velocity(Vector3(2.0f, 0.0f, 0.0f));
+    Step();
+    EXPECT_GT(walker.Position().X, 0.5f);
+}
+
+TEST_F(OddBodyTest, ABoxWithoutHeightOrSizeEndsEachStepAndFalls)
+{
+    BodyComponent& flat = AddBody("Flat", Vector3(0.5f, 8.0f, 0.5f));
+    BodyComponent& point = AddBody("Point", Vector3(2.5f, 8.0f, 0.5f));
+    EXPECT_EQ(flat.BoxSize(), Vector3(0.5f, 0.0f, 0.5f));
+    // Before, the steps of a frame shrank to nothing and the update never returned.
+    Steps(120);
+    for (BodyComponent* body : {&flat, &point})
+    {
+        ASSERT_TRUE(IsFinite(body->Position()));
+        EXPECT_NEAR(body->Position().Y, 5.0f, 1e-3f) << "it fell onto the ground";
+    }
+    // A size that is no number or below zero counts as none.
+    flat.BoxSize(Vector3(std::numeric_limits<float>::quiet_NaN(), -1.0f, std::numeric_limits<float>::infinity()));
+    EXPECT_EQ(flat.BoxSize(), Vector3(0.0f, 0.0f, 0.0f));
 }

@@ -14,6 +14,7 @@
 #include "game/blocks/CraftingRecipeBook.h"
 #include "game/components/inventories/CraftingGridInventory.h"
 #include "game/components/inventories/CreativeInventory.h"
+#include "game/components/inventories/InventorySlots.h"
 #include "game/components/inventories/PlayerInventory.h"
 #include "game/components/models/CreatureModelComponent.h"
 #include "game/components/player/MinerComponent.h"
@@ -27,6 +28,7 @@
 
 #include <pugixml.hpp>
 
+#include <any>
 #include <cstdio>
 #include <string>
 
@@ -443,6 +445,127 @@ TEST_F(InventoriesTest, DroppingAStackMergesSwapsOrRefuses)
     EXPECT_EQ(a.GetSlotValue(6), planks);
     EXPECT_EQ(a.GetSlotCount(6), 4);
     EXPECT_EQ(a.GetSlotCount(0), 0) << "the ingredients are used";
+}
+
+namespace
+{
+    // The slots of a real inventory, except that adding items fails the next Refusals times, as an
+    // inventory of a damaged world might: it shows what a failed drop leaves behind.
+    class RefusingSlots : public InventorySlots
+    {
+    public:
+        explicit RefusingSlots(InventorySlots& inner) : inner(inner) {}
+        int Refusals = 0;
+
+        Entities::EntityContainer* Container() const override { return inner.Container(); }
+        int SlotsCount() const override { return inner.SlotsCount(); }
+        int VisibleSlotsCount() const override { return inner.VisibleSlotsCount(); }
+        void VisibleSlotsCount(int value) override { inner.VisibleSlotsCount(value); }
+        int ActiveSlotIndex() const override { return inner.ActiveSlotIndex(); }
+        void ActiveSlotIndex(int value) override { inner.ActiveSlotIndex(value); }
+        int GetSlotValue(int slot) const override { return inner.GetSlotValue(slot); }
+        int GetSlotCount(int slot) const override { return inner.GetSlotCount(slot); }
+        int GetSlotCapacity(int slot, int value) const override { return inner.GetSlotCapacity(slot, value); }
+        int GetSlotProcessCapacity(int slot, int value) override { return inner.GetSlotProcessCapacity(slot, value); }
+        void AddSlotItems(int slot, int value, int count) override
+        {
+            if (Refusals > 0)
+            {
+                --Refusals;
+                throw Engine::InvalidOperationException("The slot refuses the items.");
+            }
+            inner.AddSlotItems(slot, value, count);
+        }
+        void ProcessSlotItems(int slot, int value, int count, int processCount, int& processedValue,
+                              int& processedCount) override
+        {
+            inner.ProcessSlotItems(slot, value, count, processCount, processedValue, processedCount);
+        }
+        int RemoveSlotItems(int slot, int count) override { return inner.RemoveSlotItems(slot, count); }
+        void DropAllItems(const Vector3& position) override { inner.DropAllItems(position); }
+
+    private:
+        InventorySlots& inner;
+    };
+} // namespace
+
+TEST_F(InventoriesTest, ASlotSavedWithNoItemsLoadsEmptyAndTakesADroppedStack)
+{
+    auto& a = *Add("Table")->FindComponent<CraftingGridInventory>(true);
+    a.AddSlotItems(3, granite, 7);
+    a.AddSlotItems(6, dirt, 2);
+    a.AddSlotItems(7, sand, 1);
+    // The world file says -3 and 0 items for two slots that name an item.
+    Entities::ValueTree saved;
+    Entities::EntityIdIndex ids;
+    a.Save(saved, ids);
+    Entities::ValueTree& slots = saved.GetTree(SlotInventory::SlotsKey);
+    slots.GetTree("Slot6").SetValue("Count", -3);
+    slots.GetTree("Slot7").SetValue("Count", 0);
+    saved.SetValue("SlotsCount", 11);
+    Entities::IdEntityIndex entityIndex;
+    a.Load(saved, entityIndex);
+    for (int slot : {6, 7})
+    {
+        EXPECT_EQ(a.GetSlotCount(slot), 0) << slot;
+        EXPECT_EQ(a.GetSlotValue(slot), 0) << slot;
+    }
+    EXPECT_EQ(a.GetSlotCount(3), 7);
+
+    // The whole stack dropped onto such a slot moves there, nothing lost.
+    EXPECT_TRUE(ItemSlotWidget::HandleDragDrop(a, 3, 0, a, 6, false));
+    EXPECT_EQ(a.GetSlotCount(3), 0);
+    EXPECT_EQ(a.GetSlotCount(6), 7);
+    EXPECT_EQ(a.GetSlotValue(6), granite);
+    EXPECT_TRUE(ItemSlotWidget::MoveItems(a, 6, a, 7, 1));
+    EXPECT_EQ(a.GetSlotCount(7), 1);
+    EXPECT_EQ(a.GetSlotValue(7), granite);
+}
+
+TEST_F(InventoriesTest, ADropThatFailsHalfWayLeavesBothStacksAsTheyWere)
+{
+    auto& a = *Add("Table")->FindComponent<CraftingGridInventory>(true);
+    RefusingSlots refusing(a);
+    struct Case
+    {
+        const char* What;
+        int TargetValue, TargetCount;
+    };
+    // Slot 3 holds 7 granite; slot 6 is empty, holds the same item or another one.
+    const Case cases[] = {{"onto an empty slot", 0, 0}, {"onto the same item", granite, 2}, {"swapping", dirt, 2}};
+    for (const Case& c : cases)
+    {
+        a.RemoveSlotItems(3, 40);
+        a.RemoveSlotItems(6, 40);
+        a.AddSlotItems(3, granite, 7);
+        if (c.TargetCount > 0)
+            a.AddSlotItems(6, c.TargetValue, c.TargetCount);
+        refusing.Refusals = 1;
+        EXPECT_THROW(ItemSlotWidget::HandleDragDrop(a, 3, 0, refusing, 6, false), Engine::InvalidOperationException)
+            << c.What;
+        EXPECT_EQ(a.GetSlotCount(3), 7) << c.What;
+        EXPECT_EQ(a.GetSlotValue(3), granite) << c.What;
+        EXPECT_EQ(a.GetSlotCount(6), c.TargetCount) << c.What;
+        EXPECT_EQ(a.GetSlotValue(6), c.TargetValue) << c.What;
+        // A split's single item too (it moves only onto an empty slot or the same item).
+        if (c.TargetValue != dirt)
+        {
+            refusing.Refusals = 1;
+            EXPECT_THROW(ItemSlotWidget::MoveItems(a, 3, refusing, 6, 1), Engine::InvalidOperationException)
+                << c.What;
+            EXPECT_EQ(a.GetSlotCount(3), 7) << c.What;
+            EXPECT_EQ(a.GetSlotCount(6), c.TargetCount) << c.What;
+        }
+    }
+
+    // Dropped on a slot widget, the failure stays in the widget: logged, the stacks unchanged.
+    a.RemoveSlotItems(6, 40);
+    ItemSlotWidget widget;
+    widget.AssignInventorySlot(&refusing, 6);
+    refusing.Refusals = 1;
+    EXPECT_NO_THROW(widget.DragDrop(nullptr, std::any(InventoryDragData{&a, 3, 0})));
+    EXPECT_EQ(a.GetSlotCount(3), 7);
+    EXPECT_EQ(a.GetSlotCount(6), 0);
 }
 
 TEST_F(InventoriesTest, PickingABlockPutsItIntoAQuickAccessSlotOfTheCreativeInventory)

@@ -249,3 +249,33 @@ TEST_F(MinerTest, ThePlayersInputPicksTheSlotDigsAtMostEveryThirdOfASecondAndDro
     EXPECT_EQ(inventory->GetSlotCount(9), 0);
     ASSERT_EQ(items->DroppedItems().size(), before + 1);
 }
+
+TEST_F(MinerTest, ADropLeavesFromTwoThirdsOfTheBodysHeightAsItIsNow)
+{
+    auto* input = body->Entity()->FindComponent<PlayerInputComponent>(true);
+    auto* items = world->FindSubsystem<DroppedItemSubsystem>(true);
+    struct Case
+    {
+        const char* What;
+        float Crouch;
+        float Height;
+    };
+    // The digger's box is 1.8 high standing and half that crouching.
+    const Case cases[] = {{"standing", 0.0f, 1.8f}, {"crouching", 1.0f, 0.9f}};
+    for (const Case& c : cases)
+    {
+        body->TargetCrouchFactor(c.Crouch);
+        body->CrouchFactor(c.Crouch);
+        inventory->AddSlotItems(0, Dirt, 2);
+        size_t before = items->DroppedItems().size();
+        PlayerInput drop;
+        drop.Drop = true;
+        MinerFrame();
+        input->Input(drop);
+        hub->Update(0.0f);
+        ASSERT_EQ(items->DroppedItems().size(), before + 1) << c.What;
+        EXPECT_NEAR(items->DroppedItems().back()->Position.Y, body->Position().Y + 0.66f * c.Height, 1e-4f)
+            << c.What;
+        EXPECT_EQ(items->DroppedItems().back()->Count, 2) << c.What;
+    }
+}

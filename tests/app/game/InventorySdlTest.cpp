@@ -88,6 +88,10 @@ namespace
             Engine::GraphicsDevice::HandleDeviceLost();
             Engine::GraphicsDevice::HandleDeviceReset();
             Engine::ContentCache::ReloadDeviceContent();
+            // The blocks and the recipes come from the shipped content, as the game's start-up makes
+            // them: no earlier test of this process has started the game (it plays in a process of
+            // its own).
+            GameTests::InitializeBlocks();
             CraftingRecipeBook::Initialize();
             std::string creature =
                 GameTests::CreatureTemplate("TestPlayer", 0x600, "Game::PlayerComponent", {},

@@ -15,8 +15,27 @@
 
 #include <pugixml.hpp>
 
+#include <string>
+
 namespace Game
 {
+    namespace
+    {
+        // The screens that the game is left for only for a while: each leads back into it, so the world
+        // stays open behind them.
+        bool LeadsBackIntoTheGame(const Screen* screen)
+        {
+            if (!screen)
+                return false;
+            std::string name = ScreenManager::GetScreenName(screen);
+            for (const char* kept : {ScreenManager::HelpScreenName, ScreenManager::HelpPageScreenName,
+                                     ScreenManager::BlockCatalogScreenName, ScreenManager::CreatureListScreenName})
+                if (name == kept)
+                    return true;
+            return false;
+        }
+    } // namespace
+
     GameScreen::GameScreen()
     {
         LoadContents(*this, this, Engine::ContentCache::GetXml(LayoutName));
@@ -43,6 +62,11 @@ namespace Game
         {
             container->FindSubsystem<AudioSubsystem>(true)->Mute();
             GameSession::SaveWorld(true, true);
+            // Leaving the game for any other screen leaves the world: it is released here, on the main
+            // thread while the graphics device lives, and is not saved again. (At the midpoint of a
+            // switch the current screen is already the one coming in.)
+            if (!LeadsBackIntoTheGame(ScreenManager::CurrentScreen()))
+                GameSession::CloseWorld();
         }
         SetCursorsVisible(true);
         MusicPlayer::CurrentMix(1);

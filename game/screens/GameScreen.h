@@ -8,7 +8,8 @@ namespace Game
     // views (named as the game session names it). It updates the world once per frame, saves it every
     // 300 seconds, when it is left (and waits) and when the application is deactivated, pauses the
     // world's sounds while another screen is shown, shows the pointer only while the player is not
-    // playing, and clears the screen under a full-resolution view.
+    // playing, and clears the screen under a full-resolution view. Left for a screen that does not
+    // lead back into the game (the help screens do), it closes the world once it is saved.
     class GameScreen : public Screen
     {
     public:

@@ -120,6 +120,10 @@ namespace Game
         // one-shot sounds are released, and the sounds pause while the window is in the background.
         Engine::Window::AddInitializeStep(&Engine::Mixer::Initialize);
         Engine::Window::AddBeforeFrameStep(&Engine::Mixer::Update);
+        // A world still open as the window closes is saved (unless the deactivation that comes first
+        // has just saved it) and released while the GL context and the audio device are still there,
+        // not among the static destructors after them.
+        Engine::Window::AddShutdownStep(&GameSession::SaveAndCloseWorld);
         // Interface sounds still playing are released while their device is open.
         Engine::Window::AddShutdownStep([] { SoundHelper::StopAll(); });
         Engine::Window::AddShutdownStep(&Engine::Mixer::Shutdown);

@@ -36,6 +36,8 @@ namespace Game
             std::unique_ptr<Entities::EntityContainer> Container;
             std::unique_ptr<Game::WorldInfo> WorldInfo;
             UpdateSubsystem* Updates = nullptr;
+            // The world has been updated since it was loaded or its last snapshot was taken.
+            bool RunSinceSave = false;
             // Set while no save task runs.
             Engine::WaitHandle SaveCompleted{false, true};
             std::thread SaveTask;
@@ -108,6 +110,7 @@ namespace Game
         state.Container = std::make_unique<Entities::EntityContainer>(types, data);
         state.Updates = state.Container->FindSubsystem<UpdateSubsystem>(true);
         state.WorldInfo = std::make_unique<Game::WorldInfo>(world);
+        state.RunSinceSave = false;
 
         const WorldSettings& settings = world.WorldSettings;
         Engine::Log::Information("Loaded world \"" + settings.Name + "\" (mode " +
@@ -126,6 +129,7 @@ namespace Game
         double start = Engine::Time::RealTime();
         // Taken here, on the main thread, so that the task never touches live game objects.
         auto snapshot = std::make_shared<Entities::ContainerData>(state.Container->Save());
+        state.RunSinceSave = false;
         state.SaveCompleted.Wait();
         state.SaveCompleted.Reset();
         if (state.SaveTask.joinable())
@@ -188,7 +192,10 @@ namespace Game
         Statics& state = State();
         // A container whose update subsystem could not be found is left loaded but not updated.
         if (state.Container && state.Updates)
+        {
+            state.RunSinceSave = true;
             state.Updates->Update();
+        }
     }
 
     void GameSession::CloseWorld()
@@ -201,6 +208,27 @@ namespace Game
         state.Container.reset();
         state.Updates = nullptr;
         state.WorldInfo.reset();
+        state.RunSinceSave = false;
         ReleaseUnusedMemory();
+    }
+
+    void GameSession::SaveAndCloseWorld()
+    {
+        Statics& state = State();
+        if (!state.Container)
+            return;
+        if (state.RunSinceSave)
+        {
+            try
+            {
+                SaveWorld(true, false);
+            }
+            catch (const std::exception& e)
+            {
+                Engine::Log::Error(std::string("The world could not be saved as the game ended: ") + e.what());
+            }
+        }
+        WaitForSave();
+        CloseWorld();
     }
 } // namespace Game

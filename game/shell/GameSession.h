@@ -49,6 +49,11 @@ namespace Game
         static void UpdateWorld();
         // Raises WorldClosing and disposes the container; a running save finishes on its own.
         static void CloseWorld();
+        // Ends the world as the game ends with it still open: saves it (waiting) unless it has not
+        // run since it was last saved or loaded, then closes it. A save that cannot start is logged;
+        // the world is closed all the same. No world: no-op. Main thread, while the graphics device
+        // lives.
+        static void SaveAndCloseWorld();
         // Waits until no save is running (tests, shutting down).
         static void WaitForSave();
     };

@@ -1,6 +1,6 @@
 #pragma once
 
-// SDL events as the platform layer gets them from a keyboard, a mouse and text input, made for the
+// SDL events as the platform layer gets them from a keyboard, a mouse, text input and the window, made for the
 // window of the running application, for tests to push into SDL's queue.
 #include "app/platform/ApplicationDelegate.h"
 
@@ -68,6 +68,16 @@ namespace Tests::SdlEvents
         event.wheel.windowID = WindowId();
         event.wheel.y = notches;
         event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+        return event;
+    }
+
+    // The window's close button pressed.
+    inline SDL_Event WindowClose()
+    {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.windowID = WindowId();
+        event.window.event = SDL_WINDOWEVENT_CLOSE;
         return event;
     }
 } // namespace Tests::SdlEvents

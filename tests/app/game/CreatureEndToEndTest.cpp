@@ -6,11 +6,13 @@
 // is on the screen (the same frame drawn without models shows the world behind it there). The player
 // leaves through the game menu and opens the world again: every creature is back where it stood, and
 // once its terrain is back it stands on the ground or floats again, none sent down into the water.
+// Then the player closes the window, and the game's process ends cleanly.
 //
 // The test does the setting up: it makes the world through the world store (as the world creation
 // screen would, with the day held), seeds the creature spawning's generator as the world opens and
-// runs the game clock at a fixed step of 1/60 s, so that the creatures' moves take the same game time
-// however slowly the frames come. (The creatures' own behaviours draw from generators seeded per
+// runs the game clock at a fixed step of 1/60 s (the driver holds every frame at 1/60 s for the game),
+// so that the creatures' moves and the mouse's turns take the same game time however slowly the frames
+// come. (The creatures' own behaviours draw from generators seeded per
 // process, so which way each one goes differs from run to run; what is checked holds for every run.
 // A creature that walks on beyond the loaded terrain waits at its edge, frozen: it is left out of the
 // checks of footing while it waits.)
@@ -302,7 +304,15 @@ namespace
     };
 } // namespace
 
+static void PlayCreatureScript();
+
+// The game ends as a player ends it: the window is closed with the world open.
 TEST(CreatureEndToEndTest, CreaturesSpawnByTheRulesRoamAreDrawnAndComeBackWhereTheyStood)
+{
+    ExpectPlayEndsCleanly(&PlayCreatureScript);
+}
+
+static void PlayCreatureScript()
 {
     Tests::TempFolder data;
     ASSERT_EQ(setenv("XDG_DATA_HOME", data.Path().c_str(), 1), 0);
@@ -313,9 +323,8 @@ TEST(CreatureEndToEndTest, CreaturesSpawnByTheRulesRoamAreDrawnAndComeBackWhereT
 
     // Once a frame, after the game has drawn: the clock at its fixed step (the clock lets go of a
     // fixed step after each one), the spawning's generator seeded as the world opens, and every new
-    // creature looked at where it was placed, before it has moved. The world stays loaded behind the
-    // world list (and is saved as the game screen is left): what it holds as it closes is what was
-    // saved.
+    // creature looked at where it was placed, before it has moved. Leaving the game screen saves the
+    // world and then closes it: what it holds as it closes is what was saved.
     int openings = 0;
     bool open = false;
     std::set<CreatureHub*> seen;
@@ -544,8 +553,7 @@ TEST(CreatureEndToEndTest, CreaturesSpawnByTheRulesRoamAreDrawnAndComeBackWhereT
                           float yaw = AngleBetween(std::atan2(-to.X, -to.Z) + Beside, std::atan2(-look.X, -look.Z));
                           float pitch = std::atan2(to.Y, Engine::Vector2(to.X, to.Z).Length()) -
                                         std::atan2(look.Y, Engine::Vector2(look.X, look.Z).Length());
-                          // An overshoot halves the step: the turn for a mouse move depends on the
-                          // frame's real duration.
+                          // An overshoot halves the step.
                           if (yaw * lastYaw < 0.0f)
                               gainX = std::max(gainX * 0.5f, 20.0f);
                           if (pitch * lastPitch < 0.0f)
@@ -558,8 +566,8 @@ TEST(CreatureEndToEndTest, CreaturesSpawnByTheRulesRoamAreDrawnAndComeBackWhereT
                                    std::to_string(Engine::Time::FrameDuration) + " s; " + std::to_string(targets) +
                                    " targets picked, " + std::to_string(framesWithout) + " frames without one";
                           // Within 4 degrees for two frames in a row: the creature stays well inside
-                          // the picture (the check below finds it where it is drawn), and a loaded
-                          // machine, whose frames vary in length, still gets there while it walks.
+                          // the picture (the check below finds it where it is drawn), and the aim
+                          // still gets there while it walks.
                           constexpr float Tolerance = 4.0f * Pi / 180.0f;
                           if (std::abs(yaw) < Tolerance && std::abs(pitch) < Tolerance)
                               return ++aimed >= 2;

@@ -1,6 +1,12 @@
-// Drives the whole game in the test's process as a person would: SDL events pushed into the queue
-// that the platform layer reads (mouse, keyboard, text), a script of steps checked once a frame after
-// the game has drawn, and the picture read back from the window to look at.
+// Drives the whole game as a person would: SDL events pushed into the queue that the platform layer
+// reads (mouse, keyboard, text, the window's close button), a script of steps checked once a frame
+// after the game has drawn, and the picture read back from the window to look at. The game runs in a
+// process of its own, which ends as the game ends for a player who closes the window.
+//
+// The same events make the same game on any machine: every frame lasts 1/60 s for the game (the
+// platform's frame duration, which the mouse's look rate, the camera and the fades use, as well as the
+// step of the game clock), however long it really took. A step waits for a state of the game (game
+// time among it); its limit in frames is so much game time, not a share of what a slow machine manages.
 #pragma once
 
 #include "app/platform/Application.h"
@@ -35,18 +41,26 @@
 
 #include <GLES2/gl2.h>
 #include <SDL.h>
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace GameTests
 {
-    // One step of a script: called once a frame until it answers true, at most MaxFrames times.
+    // The length of every frame for the game: the platform's frame duration and the clock's step.
+    constexpr float FrameSeconds = 1.0f / 60.0f;
+
+    // One step of a script: called once a frame until it answers true, at most MaxFrames times (at
+    // FrameSeconds of game time each).
     struct Step
     {
         std::string Name;
@@ -293,23 +307,41 @@ namespace GameTests
     }
 
     // Runs the game with the shipped content until the script has ended or a step gave up (then
-    // failure names it and e2e_failure.png shows the last picture); eachFrame runs first in every
-    // frame. Closes the world and waits for its save before it returns. Answers the frames run.
+    // failure names it and e2e_failure.png shows the last picture), and then closes the window as a
+    // player does, with the world still open; eachFrame runs first in every frame. The world must be
+    // saved and released as the window closes, while the GL context is still there. Answers the
+    // frames run.
     inline int RunScript(std::vector<Step>& script, std::string& failure, size_t& current,
                          const std::function<void()>& eachFrame = nullptr)
     {
         int frames = 0;
         current = 0;
         int stepFrames = 0;
+        bool closing = false;
+        auto closeWindow = [&closing]
+        {
+            closing = true;
+            Push(Tests::SdlEvents::WindowClose());
+        };
         App::Application::Register({});
         Engine::Window::Created.Add([] { Tests::AddShippedContent(); });
         Game::GameApp::Subscribe();
+        // After the platform has measured the frame and before the game runs it.
+        Engine::Window::AddBeforeFrameStep([] { Engine::Time::FrameDuration = FrameSeconds; });
+        int closings = 0;
+        auto closingToken = Game::GameSession::WorldClosing.Add(
+            [&closings](Entities::EntityContainer&)
+            {
+                ++closings;
+                EXPECT_TRUE(Engine::Window::IsCreated() && SDL_GL_GetCurrentContext() != nullptr)
+                    << "a world is released while its GL context is current";
+            });
         // The game's handler runs first in every frame: the script sees what the game has just drawn.
         auto token = Engine::Window::Frame.Add(
             [&]
             {
                 ++frames;
-                if (Engine::Time::FrameIndex < 1 || current >= script.size())
+                if (Engine::Time::FrameIndex < 1 || current >= script.size() || closing)
                     return;
                 if (eachFrame)
                     eachFrame();
@@ -319,19 +351,64 @@ namespace GameTests
                     ++current;
                     stepFrames = 0;
                     if (current == script.size())
-                        App::Application::Quit();
+                        closeWindow();
                 }
                 else if (++stepFrames >= step.MaxFrames)
                 {
                     failure = "gave up waiting for: " + step.Name;
                     SavePicture(ReadPicture(), "e2e_failure.png");
-                    App::Application::Quit();
+                    closeWindow();
                 }
             });
         Engine::Window::Run(0, 0, 0, Game::GameApp::Title);
         Engine::Window::Frame.Remove(token);
-        Game::GameSession::CloseWorld();
-        Game::GameSession::WaitForSave();
+        Game::GameSession::WorldClosing.Remove(closingToken);
+        EXPECT_TRUE(closing) << "the game ended before the script closed its window";
+        EXPECT_EQ(Game::GameSession::Container(), nullptr) << "the world is released as the window closes";
+        EXPECT_GT(closings, 0);
         return frames;
+    }
+
+    // Stderr without a report of the address, leak or undefined-behaviour sanitizer.
+    class NoSanitizerReport : public ::testing::MatcherInterface<const std::string&>
+    {
+    public:
+        bool MatchAndExplain(const std::string& output, ::testing::MatchResultListener*) const override
+        {
+            return output.find("Sanitizer") == std::string::npos && output.find("runtime error:") == std::string::npos;
+        }
+        void DescribeTo(std::ostream* os) const override { *os << "has no sanitizer report"; }
+        void DescribeNegationTo(std::ostream* os) const override { *os << "has a sanitizer report"; }
+    };
+
+    // Runs the play and answers the number of its failures, which go to stderr (the test program
+    // that runs only one test for another reports nothing itself).
+    inline int PlayAndReport(void (*play)())
+    {
+        ::testing::TestPartResultArray results;
+        {
+            ::testing::ScopedFakeTestPartResultReporter reporter(
+                ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &results);
+            play();
+        }
+        int failures = 0;
+        for (int i = 0; i < results.size(); ++i)
+            if (results.GetTestPartResult(i).failed())
+            {
+                ++failures;
+                std::cerr << results.GetTestPartResult(i) << std::endl;
+            }
+        return failures;
+    }
+
+    // Plays the game in a process of its own (the test program again, running only this test) and
+    // expects that process to end as the game ends for a player who closed the window: exit code 0,
+    // past the static destructors and the leak check, with no sanitizer report. The play's own
+    // failures are printed by that process and make its exit code 1.
+    inline void ExpectPlayEndsCleanly(void (*play)())
+    {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        EXPECT_EXIT(std::exit(PlayAndReport(play) > 0 ? 1 : 0), ::testing::ExitedWithCode(0),
+                    ::testing::MakeMatcher(new NoSanitizerReport));
     }
 } // namespace GameTests

@@ -1,7 +1,8 @@
 // The whole game in this process, offscreen, driven only through SDL's event queue as a player with a
 // mouse and a keyboard would drive it: it waits out the loading screen, creates a world from the
 // world creation screen, waits until the chunks around the view are drawn, looks at the picture,
-// leaves to the world list, opens the world again and finds the cells it changed as it left them.
+// leaves to the world list, opens the world again and finds the cells it changed as it left them, and
+// closes the window, after which the game's process ends cleanly.
 //
 // Two things a player cannot do yet are done by the test itself, inside the frame (after the game
 // has drawn and before the picture is presented): it reads the picture back with glReadPixels, and it
@@ -85,7 +86,15 @@ namespace
 
 } // namespace
 
+static void PlayGameScript();
+
+// The game ends as a player ends it: the window is closed with the world open.
 TEST(GameEndToEndTest, CreatesAWorldPlaysItLeavesAndFindsItAgainAsItWasLeft)
+{
+    ExpectPlayEndsCleanly(&PlayGameScript);
+}
+
+static void PlayGameScript()
 {
     Tests::TempFolder data;
     ASSERT_EQ(setenv("XDG_DATA_HOME", data.Path().c_str(), 1), 0);
@@ -168,7 +177,7 @@ TEST(GameEndToEndTest, CreatesAWorldPlaysItLeavesAndFindsItAgainAsItWasLeft)
                           return ChunksAroundComplete(eye);
                       }});
     int settle = 0;
-    // Chunks that were just drawn fade in.
+    // Chunks that were just drawn fade in: two seconds of the game's time.
     script.push_back({"a few more frames", 200, [&] { return ++settle > 120; }});
     script.push_back({"sky above, land below", 1,
                       [&]

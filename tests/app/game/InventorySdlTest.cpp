@@ -94,7 +94,9 @@ namespace
             Engine::GraphicsDevice::HandleDeviceLost();
             Engine::GraphicsDevice::HandleDeviceReset();
             Engine::ContentCache::ReloadDeviceContent();
-            // The recipes name blocks of the shipped content, also when this test runs first.
+            // The blocks and the recipes come from the shipped content, as the game's start-up makes
+            // them: no earlier test of this process has started the game (it plays in a process of
+            // its own).
             GameTests::InitializeBlocks();
             CraftingRecipeBook::Initialize();
             std::string creature =

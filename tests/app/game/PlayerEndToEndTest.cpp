@@ -2,12 +2,14 @@
 // event queue: the player lands on the ground, walks into a wall, jumps onto a step and walks off
 // it, digs a cell of the wall and collects what drops, places it on the ground elsewhere, leaves
 // through the game menu and opens the world again, standing where they stood, looking where they
-// looked, with the same inventory.
+// looked, with the same inventory. Then the player closes the window, and the game's process ends
+// cleanly.
 //
 // The test itself does the setting up: it makes the world through the world store (the world
 // creation screen has no choice of terrain yet), builds the wall and the step through the terrain
-// subsystem before the player acts, and runs the game clock at a fixed step of 1/60 s so that the
-// player's moves take the same game time however slowly the frames come.
+// subsystem before the player acts, and runs the game clock at a fixed step of 1/60 s (the driver
+// holds every frame at 1/60 s for the game) so that the player's moves and the mouse's turns take the
+// same game time however slowly the frames come.
 #include "entity/EntityContainer.h"
 #include "game/components/body/BodyComponent.h"
 #include "game/components/body/BodyMotionComponent.h"
@@ -38,6 +40,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -45,6 +48,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -97,7 +101,15 @@ namespace
     }
 } // namespace
 
+static void PlayPlayerScript();
+
+// The game ends as a player ends it: the window is closed with the world open.
 TEST(PlayerEndToEndTest, LandsWalksJumpsDigsCollectsPlacesAndIsFoundAgainAfterReopening)
+{
+    ExpectPlayEndsCleanly(&PlayPlayerScript);
+}
+
+static void PlayPlayerScript()
 {
     Tests::TempFolder data;
     ASSERT_EQ(setenv("XDG_DATA_HOME", data.Path().c_str(), 1), 0);
@@ -348,13 +360,32 @@ TEST(PlayerEndToEndTest, LandsWalksJumpsDigsCollectsPlacesAndIsFoundAgainAfterRe
                           return true;
                       }});
 
-    // The mouse looks down at the ground ahead; the right button places the dirt there.
+    // The mouse looks down at the ground ahead; the right button places the dirt there. Every other
+    // frame takes as long as on a loaded machine: each move of 8 pixels turns the look by the same
+    // angle, however long its frame took.
     int placedX = 0, placedZ = 0;
+    std::vector<float> pitches;
     script.push_back({"look down", 300,
-                      []
+                      [&]
                       {
-                          if (FirstPlayer()->BodyMotion()->LookAngles().Y < -0.7f)
+                          float pitch = FirstPlayer()->BodyMotion()->LookAngles().Y;
+                          pitches.push_back(pitch);
+                          if (pitch < -0.7f)
+                          {
+                              // The turn of each frame once the moves come one a frame.
+                              float least = 1e9f, most = 0.0f;
+                              for (std::size_t i = 3; i < pitches.size(); ++i)
+                              {
+                                  least = std::min(least, pitches[i - 1] - pitches[i]);
+                                  most = std::max(most, pitches[i - 1] - pitches[i]);
+                              }
+                              EXPECT_GE(pitches.size(), 6u);
+                              EXPECT_GT(least, 0.0f);
+                              EXPECT_LT(most, least * 1.01f) << "quick and slow frames turn the look alike";
                               return true;
+                          }
+                          if (pitches.size() % 2 == 0)
+                              std::this_thread::sleep_for(std::chrono::milliseconds(60));
                           PushMouseMotion(0, 8);
                           return false;
                       }});

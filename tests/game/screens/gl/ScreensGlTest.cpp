@@ -8,9 +8,11 @@
 #include "engine/media/ContentCache.h"
 #include "engine/media/data/ImageFileFormat.h"
 #include "engine/platform/FileStorage.h"
+#include "engine/platform/Log.h"
 #include "engine/platform/TextFormat.h"
 #include "engine/platform/Time.h"
 #include "engine/platform/TouchInput.h"
+#include "engine/platform/Window.h"
 #include "entity/Entity.h"
 #include "entity/EntityContainer.h"
 #include "entity/XmlHelpers.h"
@@ -66,7 +68,10 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -919,6 +924,104 @@ TEST_F(PlayerLifeGlTest, TheInterfacesHelpButtonAndTheGameMenuLeadToTheHelpAndBa
             return ScreenManager::CurrentScreen() == help.get() && !ScreenManager::IsTransitioning();
         }));
     backToTheGame();
+}
+
+namespace
+{
+    // Counts the saves that the game session reports in the log.
+    class SaveCounter : public Engine::ILogSink
+    {
+    public:
+        void Log(Engine::LogType, const std::string& message) override
+        {
+            if (message.rfind("World saved", 0) == 0)
+                ++saves;
+        }
+        int Saves() const { return saves; }
+
+    private:
+        std::atomic<int> saves{0};
+    };
+
+    // Counts the world's closings and whether a GL context was current at each.
+    struct ClosingWatch
+    {
+        ClosingWatch()
+        {
+            token = GameSession::WorldClosing.Add(
+                [this](Entities::EntityContainer&)
+                {
+                    ++Closings;
+                    WithContext += SDL_GL_GetCurrentContext() != nullptr ? 1 : 0;
+                });
+        }
+        ~ClosingWatch() { GameSession::WorldClosing.Remove(token); }
+
+        int Closings = 0;
+        int WithContext = 0;
+        std::uint64_t token = 0;
+    };
+} // namespace
+
+TEST_F(PlayerLifeGlTest, LeavingTheGameForTheWorldListSavesTheWorldOnceAndReleasesIt)
+{
+    PlayerData& player = OpenWorld(GameMode::Normal, true, TerrainGenerationMode::FlatContinent);
+    PlayUntilStanding(player);
+    int spawns = player.SpawnsCount();
+    auto counter = std::make_shared<SaveCounter>();
+    Engine::Log::AddLogSink(counter);
+    ClosingWatch watch;
+
+    ShowScreen(ScreenManager::WorldListScreenName);
+    EXPECT_EQ(GameSession::Container(), nullptr) << "the world is released as the game is left";
+    EXPECT_EQ(watch.Closings, 1);
+    EXPECT_EQ(watch.WithContext, 1) << "its GPU objects go while the GL context is there";
+    GameSession::WaitForSave();
+    EXPECT_EQ(counter->Saves(), 1);
+    // The window's deactivation (as when the game is closed) finds no world to save again.
+    Engine::Window::Deactivated.Raise();
+    GameSession::WaitForSave();
+    EXPECT_EQ(counter->Saves(), 1);
+    Engine::Log::RemoveLogSink(counter);
+
+    // What was saved as the game was left opens again, with the same player.
+    EXPECT_EQ(OpenAgain().SpawnsCount(), spawns);
+}
+
+TEST_F(PlayerLifeGlTest, AWorldStillOpenAsTheGameEndsIsSavedOnceAndReleased)
+{
+    struct Case
+    {
+        const char* Name;
+        // Frames of the world between the deactivation's save and the end.
+        int FramesAfterDeactivation;
+        int Saves;
+    };
+    for (const Case& c : {Case{"nothing ran since the deactivation saved it", 0, 1},
+                          Case{"the world ran on after the deactivation", 3, 2}})
+    {
+        SCOPED_TRACE(c.Name);
+        PlayerData& player = OpenWorld(GameMode::Normal, true, TerrainGenerationMode::FlatContinent);
+        PlayUntilStanding(player);
+        auto counter = std::make_shared<SaveCounter>();
+        Engine::Log::AddLogSink(counter);
+        {
+            ClosingWatch watch;
+            // As the window closes: it is deactivated, then its shutdown steps run.
+            Engine::Window::Deactivated.Raise();
+            Frames(c.FramesAfterDeactivation);
+            GameSession::SaveAndCloseWorld();
+            EXPECT_EQ(GameSession::Container(), nullptr);
+            EXPECT_EQ(watch.Closings, 1);
+            EXPECT_EQ(watch.WithContext, 1);
+        }
+        GameSession::WaitForSave();
+        EXPECT_EQ(counter->Saves(), c.Saves);
+        Engine::Log::RemoveLogSink(counter);
+        // No world: nothing to do.
+        GameSession::SaveAndCloseWorld();
+        ShowScreen(ScreenManager::WorldListScreenName);
+    }
 }
 
 namespace

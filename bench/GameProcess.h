@@ -84,9 +84,10 @@ namespace Bench
     }
 
     // Runs the game once per iteration and sets each counter of the names to the mean of its figure
-    // (the figures in the order of the names); an iteration's time is its first figure times the
-    // scale, in seconds.
-    inline void ReportGameFigures(benchmark::State& state, const std::vector<const char*>& names, double scale = 1.0)
+    // (the figures in the order of the names); an iteration's time, the row's time, is the figure at
+    // timeFigure (the first unless told) times the scale, in seconds.
+    inline void ReportGameFigures(benchmark::State& state, const std::vector<const char*>& names, double scale = 1.0,
+                                  std::size_t timeFigure = 0)
     {
         std::vector<double> sums(names.size(), 0.0), figures;
         int runs = 0;
@@ -94,7 +95,7 @@ namespace Bench
         {
             if (!RunGameProcess(state, names.size(), figures))
                 return;
-            state.SetIterationTime(figures[0] * scale);
+            state.SetIterationTime(figures[timeFigure] * scale);
             for (std::size_t i = 0; i < names.size(); ++i)
                 sums[i] += figures[i];
             ++runs;

@@ -9,6 +9,7 @@
 //                    and the software GL renderer that draws offscreen, too).
 // Each repetition runs the game in a process of its own (this program started with --game), so that
 // the start-up is a real one; the world is a new one each time, of a fixed seed.
+// The row's time is open_s, the wait for a new world; the other figures are its counters.
 //
 // Usage: tools/bench bench_shell [--benchmark_repetitions=N]
 #include "app/platform/Application.h"
@@ -236,8 +237,10 @@ namespace
 
     void BM_Game(benchmark::State& state)
     {
-        Bench::ReportGameFigures(state, {"startup_s", "open_s", "still_cpu_ms", "turning_cpu_ms", "still_process_cpu_ms",
-                                         "turning_process_cpu_ms"});
+        Bench::ReportGameFigures(state,
+                                 {"startup_s", "open_s", "still_cpu_ms", "turning_cpu_ms", "still_process_cpu_ms",
+                                  "turning_process_cpu_ms"},
+                                 1.0, 1);
     }
     BENCHMARK(BM_Game)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 } // namespace

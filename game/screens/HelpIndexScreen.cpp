@@ -37,10 +37,25 @@ namespace Game
             return result;
         }
 
+        // Every occurrence of what, left to right, becomes with (an empty what changes nothing).
         void ReplaceAll(std::string& text, std::string_view what, std::string_view with)
         {
-            for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
-                text.replace(at, what.size(), with);
+            if (what.empty())
+                return;
+            size_t at = text.find(what);
+            if (at == std::string::npos)
+                return;
+            std::string result;
+            result.reserve(text.size());
+            size_t done = 0;
+            for (; at != std::string::npos; at = text.find(what, done))
+            {
+                result.append(text, done, at - done);
+                result.append(with);
+                done = at + what.size();
+            }
+            result.append(text, done);
+            text = std::move(result);
         }
 
         bool IsExcluded(pugi::xml_node element, std::string_view platform)

@@ -18,12 +18,21 @@ namespace Game
             return table;
         }
 
-        std::string ReplaceLineBreaks(std::string text)
+        // Every line break mark becomes a line feed.
+        std::string ReplaceLineBreaks(std::string_view text)
         {
-            for (std::size_t at = text.find(LineBreakMark); at != std::string::npos;
-                 at = text.find(LineBreakMark, at + 1))
-                text.replace(at, LineBreakMark.size(), "\n");
-            return text;
+            std::string result;
+            result.reserve(text.size());
+            std::size_t from = 0;
+            for (std::size_t at = text.find(LineBreakMark); at != std::string_view::npos;
+                 at = text.find(LineBreakMark, from))
+            {
+                result.append(text.substr(from, at - from));
+                result.push_back('\n');
+                from = at + LineBreakMark.size();
+            }
+            result.append(text.substr(from));
+            return result;
         }
     } // namespace
 

@@ -64,6 +64,15 @@ namespace Game
         }
     };
 
+    // The cells around a cell whose neighbours (x and z within one, y within one) all lie in its own
+    // loaded chunk and within the world's layers: read straight from that chunk, with no checks.
+    struct TerrainMesher::ChunkCells
+    {
+        const int* cells;
+
+        int Read(int x, int y, int z) const { return cells[TerrainChunk::CellIndex(x & 15, y, z & 15)]; }
+    };
+
     namespace
     {
         const std::array<Engine::Vector2, 8> textureCorners = {
@@ -233,7 +242,7 @@ namespace Game
 
     // The 3 x 3 cells of the layer in front of a cell face, around the cell's neighbour across it:
     // every vertex of the face samples four of them, so each is read once per face.
-    struct TerrainMesher::FaceSamples
+    template <typename Cells> struct TerrainMesher::FaceSamples
     {
         int Light[3][3];
         int Shadow[3][3];
@@ -241,20 +250,21 @@ namespace Game
         int U;
         int V;
 
-        FaceSamples(const Neighbourhood& cells, int face, int x, int y, int z)
+        FaceSamples(const Cells& cells, int face, int x, int y, int z)
         {
             static const int axes[6][2] = {{0, 1}, {1, 2}, {0, 1}, {1, 2}, {0, 2}, {0, 2}};
             U = axes[face][0];
             V = axes[face][1];
             const int* d = faceDirections[face];
+            // One step along each in-plane axis.
+            const int ux = U == 0, uy = U == 1, uz = U == 2;
+            const int vx = V == 0, vy = V == 1, vz = V == 2;
+            const int x0 = x + d[0] - ux - vx, y0 = y + d[1] - uy - vy, z0 = z + d[2] - uz - vz;
             for (int i = 0; i < 3; ++i)
             {
                 for (int j = 0; j < 3; ++j)
                 {
-                    int p[3] = {x + d[0], y + d[1], z + d[2]};
-                    p[U] += i - 1;
-                    p[V] += j - 1;
-                    const int value = cells.Read(p[0], p[1], p[2]);
+                    const int value = cells.Read(x0 + i * ux + j * vx, y0 + i * uy + j * vy, z0 + i * uz + j * vz);
                     Light[i][j] = CellValue::Light(value);
                     Shadow[i][j] =
                         CellValue::Content(value) != 0 ? BlockRegistry::Block(value)->GetShadowStrength(value) : 0;
@@ -273,7 +283,7 @@ namespace Game
         }
     };
 
-    void TerrainMesher::SetupLitCornerVertex(int face, int vx, int vy, int vz, float height, int corner, int slot,
+    inline void TerrainMesher::SetupLitCornerVertex(int face, int vx, int vy, int vz, float height, int corner, int slot,
                                              Engine::Color color, int light, TerrainVertex& vertex)
     {
         const Engine::Color lit = ScaleRgb(color, LightingTables::FaceLightBrightness(16 * face + light));
@@ -292,7 +302,40 @@ namespace Game
                                      const Engine::Color* colors, int topSlot, const int* rotations,
                                      const SubsetsByFace& subsetsByFace)
     {
-        const Neighbourhood cells(*terrain, x, z);
+        // Most cells of a chunk lie away from its sides: their neighbours are read from the chunk
+        // directly, and a cell buried in its own content (no face can show) is done at once.
+        const int lx = x & 15, lz = z & 15;
+        if (lx > 0 && lx < 15 && lz > 0 && lz < 15 && y > 0 && y < 255)
+        {
+            if (const TerrainChunk* chunk = terrain->ChunkAtCoords(x >> 4, z >> 4))
+            {
+                const ChunkCells cells{chunk->Cells.data()};
+                // A lowered top shows even under the same content.
+                const bool lowered =
+                    heights && (heights[0] < 1.0f || heights[1] < 1.0f || heights[2] < 1.0f || heights[3] < 1.0f);
+                if (!block.ShowsFacesToSameContent && !lowered)
+                {
+                    const int* c = cells.cells + TerrainChunk::CellIndex(lx, y, lz);
+                    constexpr int dx = TerrainChunk::CellIndex(1, 0, 0), dz = TerrainChunk::CellIndex(0, 0, 1);
+                    const int own = block.BlockIndex;
+                    if (CellValue::Content(c[1]) == own && CellValue::Content(c[-1]) == own &&
+                        CellValue::Content(c[dx]) == own && CellValue::Content(c[-dx]) == own &&
+                        CellValue::Content(c[dz]) == own && CellValue::Content(c[-dz]) == own)
+                        return;
+                }
+                GenerateCubeFaces(cells, block, value, x, y, z, heights, colors, topSlot, rotations, subsetsByFace);
+                return;
+            }
+        }
+        GenerateCubeFaces(Neighbourhood(*terrain, x, z), block, value, x, y, z, heights, colors, topSlot, rotations,
+                          subsetsByFace);
+    }
+
+    template <typename Cells>
+    void TerrainMesher::GenerateCubeFaces(const Cells& cells, const BlockType& block, int value, int x, int y, int z,
+                                          const float* heights, const Engine::Color* colors, int topSlot,
+                                          const int* rotations, const SubsetsByFace& subsetsByFace)
+    {
         for (int face = 0; face < 6; ++face)
         {
             const int* d = faceDirections[face];
@@ -308,7 +351,7 @@ namespace Game
 
             const int slot = face == 4 && topSlot >= 0 ? topSlot : block.GetAtlasSlotOfFace(face, value);
             const int rotation = rotations ? rotations[face] : 0;
-            const FaceSamples samples(cells, face, x, y, z);
+            const FaceSamples<Cells> samples(cells, face, x, y, z);
             TerrainGeometrySubset& subset = *subsetsByFace[static_cast<std::size_t>(face)];
             int first;
             TerrainVertex* out = Grow(*subset.Vertices, 4, first);
@@ -370,7 +413,7 @@ namespace Game
         int first;
         TerrainVertex* out = Grow(*subset.Vertices, 4, first);
         // Height 0: the quad lies on the cell's floor, lit like the cell's top face.
-        const FaceSamples samples(cells, 4, x, y, z);
+        const FaceSamples<Neighbourhood> samples(cells, 4, x, y, z);
         static const int corners[4][3] = {{0, 1, 0}, {1, 1, 0}, {1, 1, 1}, {0, 1, 1}};
         for (int i = 0; i < 4; ++i)
         {

@@ -104,7 +104,8 @@ namespace Game
 
     private:
         struct Neighbourhood;
-        struct FaceSamples;
+        struct ChunkCells;
+        template <typename Cells> struct FaceSamples;
 
         // Level 0..15 of the vertex (vx, vy, vz) of a face: the brightest of the four cells touching it
         // in front of the face, darkened by their shadow strengths.
@@ -115,6 +116,11 @@ namespace Game
         void GenerateCube(const BlockType& block, int value, int x, int y, int z, const float* heights,
                           const Engine::Color* colors, int topSlot, const int* rotations,
                           const SubsetsByFace& subsetsByFace);
+        // The faces of a cube that show, with cells read through a Neighbourhood or ChunkCells.
+        template <typename Cells>
+        void GenerateCubeFaces(const Cells& cells, const BlockType& block, int value, int x, int y, int z,
+                               const float* heights, const Engine::Color* colors, int topSlot, const int* rotations,
+                               const SubsetsByFace& subsetsByFace);
         // Fills the face flags: whether a mesh triangle lying on each cell face may be drawn.
         void PrepareFaceFlags(int x, int y, int z);
         void AppendMesh(int x, int y, int z, const BlockMesh& mesh, Engine::Color color,

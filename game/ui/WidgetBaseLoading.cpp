@@ -109,10 +109,25 @@ namespace Game
             return type ? type->FullName : std::string(typeid(widget).name());
         }
 
+        // Every occurrence of from, left to right, becomes to (an empty from changes nothing).
         void ReplaceAll(std::string& text, std::string_view from, std::string_view to)
         {
-            for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-                text.replace(at, from.size(), to);
+            if (from.empty())
+                return;
+            size_t at = text.find(from);
+            if (at == std::string::npos)
+                return;
+            std::string result;
+            result.reserve(text.size());
+            size_t done = 0;
+            for (; at != std::string::npos; at = text.find(from, done))
+            {
+                result.append(text, done, at - done);
+                result.append(to);
+                done = at + from.size();
+            }
+            result.append(text, done);
+            text = std::move(result);
         }
 
         // A value of the type from an attribute's text.

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -137,7 +138,16 @@ namespace Game
         template <typename T> T* Find(const std::string& name, bool required) const
         {
             return static_cast<T*>(FindMatching(
-                name, [](WidgetBase& w) { return dynamic_cast<T*>(&w) != nullptr; }, required, typeid(T)));
+                name,
+                [](WidgetBase& w)
+                {
+                    // Every widget is one of WidgetBase's own bases.
+                    if constexpr (std::is_base_of_v<T, WidgetBase>)
+                        return true;
+                    else
+                        return dynamic_cast<T*>(&w) != nullptr;
+                },
+                required, typeid(T)));
         }
         template <typename T> T* Find(bool required) const { return Find<T>(std::string(), required); }
 

@@ -65,7 +65,7 @@ namespace Game
                 playerClass = classes.front().attribute(ValueAttribute).as_string();
         }
         if (playerClass.empty())
-            playerClass = Names::DefaultPlayerClassText;
+            playerClass = std::string(Names::DefaultPlayerClassText);
 
         // The player tree becomes the registry holding one record with all its old values.
         for (pugi::xml_node player : TreesNamed(subsystems, Names::OldPlayerTreeName))

@@ -73,7 +73,9 @@ namespace Engine
             case JWRN_MUST_RESYNC:
             case JWRN_BOGUS_PROGRESSION:
             case JWRN_NOT_SEQUENTIAL:
+                // Longjmps out and never returns.
                 (*info->err->error_exit)(info);
+                return;
             default:
                 info->err->num_warnings++;
             }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -64,8 +65,8 @@ namespace Game
     class SpawnRule
     {
     public:
-        SpawnRule(std::string name, SpawnLocation location, bool periodic, bool constant)
-            : Name(std::move(name)), Location(location), Periodic(periodic), Constant(constant)
+        SpawnRule(std::string_view name, SpawnLocation location, bool periodic, bool constant)
+            : Name(name), Location(location), Periodic(periodic), Constant(constant)
         {
         }
 

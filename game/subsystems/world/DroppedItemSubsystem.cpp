@@ -143,7 +143,7 @@ namespace Game
             item->Position = child->GetValue<Engine::Vector3>(PositionKey);
             item->Velocity = child->GetValue<Engine::Vector3>(VelocityKey);
             item->CreationTime = child->GetValue<double>(CreationTimeKey);
-            if (const Entities::AnyValue* matrix = child->Find(StuckMatrixKey))
+            if (child->Find(StuckMatrixKey) != nullptr)
                 item->StuckMatrix = child->GetValue<Engine::Matrix>(StuckMatrixKey);
             item->FireTestHash = static_cast<uint32_t>(Engine::MathHelpers::Hash(static_cast<int32_t>(++createdCount)));
             items.push_back(std::move(item));

@@ -25,6 +25,7 @@
 #include "game/worlds/WorldSettings.h"
 #include "game/worlds/WorldStore.h"
 #include "tests/game/support/WorldTestSupport.h"
+#include "tests/game/worlds/slow/ChildProcess.h"
 
 using Engine::FileStorage;
 using Game::WorldStore;
@@ -64,45 +65,6 @@ namespace
             FileStorage::WriteAllBytes(world + "/Regions/Region." + std::to_string(i), Region(i, generation));
     }
 
-    // Runs the work in a child process and kills it after the time given (never when negative);
-    // answers how long it ran.
-    std::chrono::microseconds RunInChild(const std::function<void()>& work, std::int64_t killAfter)
-    {
-        int ready[2];
-        EXPECT_EQ(pipe(ready), 0);
-        pid_t child = fork();
-        if (child == 0)
-        {
-            alarm(120);
-            close(ready[0]);
-            char byte = 1;
-            (void)!write(ready[1], &byte, 1);
-            try
-            {
-                work();
-            }
-            catch (...)
-            {
-                _exit(3);
-            }
-            _exit(0);
-        }
-        close(ready[1]);
-        char byte = 0;
-        EXPECT_EQ(read(ready[0], &byte, 1), 1);
-        close(ready[0]);
-        auto start = std::chrono::steady_clock::now();
-        if (killAfter >= 0)
-        {
-            std::this_thread::sleep_for(std::chrono::microseconds(killAfter));
-            ::kill(child, SIGKILL);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        if (WIFEXITED(status))
-            EXPECT_EQ(WEXITSTATUS(status), 0) << "the work failed in the child";
-        return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
-    }
 
     // The generation whose regions the world holds, all of them alike; -1 for a mixture.
     int Generation(const std::string& world)
@@ -152,7 +114,7 @@ TEST_F(WorldRestoreKillTest, AKilledRestoreLeavesAWorldThatOpens)
     const auto backup = FileStorage::ReadAllBytes(WorldStore::GetBackupPath(world, "Snap"));
 
     WriteRegions(world, 2);
-    std::chrono::microseconds span = RunInChild([&] { WorldStore::RestoreBackup(world, "Snap"); }, -1);
+    std::chrono::microseconds span = GameTests::RunInChild([&] { WorldStore::RestoreBackup(world, "Snap"); }, -1);
     ASSERT_EQ(Generation(world), 1);
 
     int before = 0;
@@ -162,7 +124,7 @@ TEST_F(WorldRestoreKillTest, AKilledRestoreLeavesAWorldThatOpens)
         SCOPED_TRACE("kill " + std::to_string(kill));
         WriteRegions(world, 2);
         // A third of the kills come after the restore ended.
-        RunInChild([&] { WorldStore::RestoreBackup(world, "Snap"); },
+        GameTests::RunInChild([&] { WorldStore::RestoreBackup(world, "Snap"); },
                    std::uniform_int_distribution<std::int64_t>(0, span.count() * 3 / 2)(random));
         // The next start of the game.
         WorldStore::Initialize();
@@ -199,7 +161,7 @@ TEST_F(WorldRestoreKillTest, AKilledImportLeavesNoWorldBehind)
         WorldStore::ImportWorld(stream);
     };
     WorldStore::RefreshWorldList();
-    std::chrono::microseconds span = RunInChild(import, -1);
+    std::chrono::microseconds span = GameTests::RunInChild(import, -1);
     WorldStore::RefreshWorldList();
     ASSERT_EQ(WorldStore::WorldInfos().size(), 2u);
 
@@ -208,7 +170,7 @@ TEST_F(WorldRestoreKillTest, AKilledImportLeavesNoWorldBehind)
         SCOPED_TRACE("kill " + std::to_string(kill));
         WorldStore::RefreshWorldList();
         std::size_t worlds = WorldStore::WorldInfos().size();
-        RunInChild(import, std::uniform_int_distribution<std::int64_t>(0, span.count() * 11 / 10)(random));
+        GameTests::RunInChild(import, std::uniform_int_distribution<std::int64_t>(0, span.count() * 11 / 10)(random));
         // Listed before the next start: either no new world or a whole one.
         WorldStore::RefreshWorldList();
         std::size_t listed = WorldStore::WorldInfos().size();

@@ -4,15 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <filesystem>
 #include <random>
 #include <string>
-#include <thread>
 
 #include "engine/platform/FileStorage.h"
 #include "game/worlds/WorldInfo.h"
@@ -21,51 +16,10 @@
 #include "tests/game/support/WorldTestSupport.h"
 #include "tests/game/worlds/OldWorldBuilder.h"
 #include "tests/game/worlds/WorldUpgradeChecks.h"
+#include "tests/game/worlds/slow/ChildProcess.h"
 
 using Engine::FileStorage;
 using Game::WorldVersionManager;
-
-namespace
-{
-    // Runs the upgrade in a child process; answers how long it took when it was not killed.
-    std::chrono::microseconds UpgradeInChild(const std::string& directory, std::int64_t killAfter)
-    {
-        int ready[2];
-        EXPECT_EQ(pipe(ready), 0);
-        pid_t child = fork();
-        if (child == 0)
-        {
-            alarm(120);
-            close(ready[0]);
-            char byte = 1;
-            (void)!write(ready[1], &byte, 1);
-            try
-            {
-                WorldVersionManager::UpgradeWorld(directory);
-            }
-            catch (...)
-            {
-                _exit(3);
-            }
-            _exit(0);
-        }
-        close(ready[1]);
-        char byte = 0;
-        EXPECT_EQ(read(ready[0], &byte, 1), 1);
-        close(ready[0]);
-        auto start = std::chrono::steady_clock::now();
-        if (killAfter >= 0)
-        {
-            std::this_thread::sleep_for(std::chrono::microseconds(killAfter));
-            ::kill(child, SIGKILL);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        if (WIFEXITED(status))
-            EXPECT_EQ(WEXITSTATUS(status), 0) << "the upgrade failed in the child";
-        return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
-    }
-} // namespace
 
 TEST(WorldUpgradeKillTest, AKilledUpgradeFinishesWhenTheWorldIsOpenedAgain)
 {
@@ -75,7 +29,7 @@ TEST(WorldUpgradeKillTest, AKilledUpgradeFinishesWhenTheWorldIsOpenedAgain)
 
     const std::string timed = "data:Worlds/Timed";
     OldWorlds::WriteWorld(FileStorage::MapPath(timed, false), timed, 0);
-    std::chrono::microseconds span = UpgradeInChild(timed, -1);
+    std::chrono::microseconds span = GameTests::RunInChild([&] { WorldVersionManager::UpgradeWorld(timed); }, -1);
     UpgradeChecks::ExpectUpgraded(FileStorage::MapPath(timed, false), timed, 0);
 
     int killedMidway = 0;
@@ -85,7 +39,8 @@ TEST(WorldUpgradeKillTest, AKilledUpgradeFinishesWhenTheWorldIsOpenedAgain)
         const std::string directory = "data:Worlds/Killed" + std::to_string(kill);
         std::filesystem::path folder = FileStorage::MapPath(directory, false);
         OldWorlds::WriteWorld(folder, directory, 0);
-        UpgradeInChild(directory, std::uniform_int_distribution<std::int64_t>(0, span.count() * 11 / 10)(random));
+        GameTests::RunInChild([&] { WorldVersionManager::UpgradeWorld(directory); },
+                              std::uniform_int_distribution<std::int64_t>(0, span.count() * 11 / 10)(random));
 
         auto info = Game::WorldStore::GetWorldInfo(directory);
         ASSERT_TRUE(info);

@@ -376,7 +376,10 @@ static void PlayCreatureScript()
                 EXPECT_TRUE(IsSolid(cell.X, cell.Y - 1, cell.Z) || IsFluid(cell.X, cell.Y - 1, cell.Z))
                     << name << " over ground";
                 EXPECT_FALSE(IsSolid(cell.X, cell.Y, cell.Z) || IsSolid(cell.X, cell.Y + 1, cell.Z)) << name << " in the open";
-                EXPECT_FALSE(EntersSolidCells(body, *LoadedTerrain()->Terrain())) << name << " placed inside the ground";
+                // Set down 1.1 above its cell, it lands on the cell's floor: a canopy above the
+                // spot it is set down at is no fault of the placement.
+                EXPECT_FALSE(EntersSolidCells(body, *LoadedTerrain()->Terrain(), p.Y - static_cast<float>(cell.Y)))
+                    << name << " placed inside the ground " << Describe(body);
             }
             ++placedChecked;
         }

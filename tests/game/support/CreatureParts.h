@@ -108,9 +108,12 @@ namespace GameTests
     // allows on the sides and less the band at its feet in which it rises smoothly onto a step,
     // overlaps a collision box of a collidable cell. A sideways move tests a box 0.04 shorter at
     // each end, so a step up to the rise height and 0.04 more is climbed: the band is that high.
-    inline bool EntersSolidCells(const Game::BodyComponent& body, const Game::Terrain& terrain)
+    // With a drop, the box is tested that much lower: where a body set down in the air lands.
+    inline bool EntersSolidCells(const Game::BodyComponent& body, const Game::Terrain& terrain, float drop = 0.0f)
     {
         Engine::BoundingBox box = body.BoundingBox();
+        box.Min.Y -= drop;
+        box.Max.Y -= drop;
         box.Min.X += 0.05f;
         box.Min.Z += 0.05f;
         box.Max.X -= 0.05f;

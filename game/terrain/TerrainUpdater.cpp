@@ -534,19 +534,26 @@ namespace Game
             if (UpdateLocation::IsChunkInRange(chunk->Center, locations))
                 continue;
             std::pair<int, int> key(chunk->Coords.X, chunk->Coords.Y);
-            std::string name = "(" + std::to_string(key.first) + ", " + std::to_string(key.second) + ")";
+            auto name = [&key]
+            {
+                std::string text = "(";
+                text += std::to_string(key.first);
+                text += ", ";
+                text += std::to_string(key.second);
+                return text + ")";
+            };
             // A chunk whose changes could not be stored stays in memory (out of every viewer's range,
             // so the worker leaves it alone) and is saved again later; freeing it would lose them.
             if (!terrainSubsystem->ChunkStore()->SaveChunk(*chunk))
             {
                 stillKept.insert(key);
                 if (!keptChunks.count(key))
-                    Engine::Log::Warning("The chunk " + name + " left the view but could not be saved: it stays in "
+                    Engine::Log::Warning("The chunk " + name() + " left the view but could not be saved: it stays in "
                                          "memory and saving it is tried again.");
                 continue;
             }
             if (keptChunks.count(key))
-                Engine::Log::Information("The chunk " + name + " has been saved after all and leaves memory.");
+                Engine::Log::Information("The chunk " + name() + " has been saved after all and leaves memory.");
             for (BlockBehaviourSubsystem* handler : behaviourRegistry->AllBlockBehaviors())
                 handler->OnChunkDiscarding(*chunk);
             terrain->FreeChunk(chunk);

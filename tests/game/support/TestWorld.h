@@ -95,7 +95,7 @@ namespace GameTests
         int guid = 0x11;
         for (const std::string& name : subsystems)
         {
-            char id[40];
+            char id[48];
             std::snprintf(id, sizeof id, "00000000-0000-0000-0000-0000000000%02x", guid++);
             objects +=
                 "<SubsystemTemplate Name=\"" + name.substr(name.rfind(':') == std::string::npos ? 0 : name.rfind(':') + 1) +

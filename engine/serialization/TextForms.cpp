@@ -182,6 +182,26 @@ namespace Engine::TextForms
         return text;
     }
 
+    void ReplaceAll(std::string& text, std::string_view what, std::string_view with)
+    {
+        if (what.empty())
+            return;
+        size_t at = text.find(what);
+        if (at == std::string::npos)
+            return;
+        std::string result;
+        result.reserve(text.size());
+        size_t done = 0;
+        for (; at != std::string::npos; at = text.find(what, done))
+        {
+            result.append(text, done, at - done);
+            result.append(with);
+            done = at + what.size();
+        }
+        result.append(text, done);
+        text = std::move(result);
+    }
+
     std::string FormatFloat(float value) { return FormatFloating(value); }
     std::string FormatDouble(double value) { return FormatFloating(value); }
     float ParseFloat(std::string_view text) { return ParseFloating<float>(text); }

@@ -64,4 +64,6 @@ namespace Engine::TextForms
 
     bool IsWhiteSpace(char c);
     std::string_view Trim(std::string_view text);
+    // Every occurrence of what, left to right, becomes with (an empty what changes nothing).
+    void ReplaceAll(std::string& text, std::string_view what, std::string_view with);
 }

@@ -37,27 +37,6 @@ namespace Game
             return result;
         }
 
-        // Every occurrence of what, left to right, becomes with (an empty what changes nothing).
-        void ReplaceAll(std::string& text, std::string_view what, std::string_view with)
-        {
-            if (what.empty())
-                return;
-            size_t at = text.find(what);
-            if (at == std::string::npos)
-                return;
-            std::string result;
-            result.reserve(text.size());
-            size_t done = 0;
-            for (; at != std::string::npos; at = text.find(what, done))
-            {
-                result.append(text, done, at - done);
-                result.append(with);
-                done = at + what.size();
-            }
-            result.append(text, done);
-            text = std::move(result);
-        }
-
         bool IsExcluded(pugi::xml_node element, std::string_view platform)
         {
             std::string_view list = element.attribute(ExcludedPlatformsAttribute).value();
@@ -133,11 +112,11 @@ namespace Game
                 break;
             text.remove_prefix(end + 1);
         }
-        ReplaceAll(result, LineBreakMarker, "\n");
-        ReplaceAll(result, ParagraphMarker, "\n\n");
+        Engine::TextForms::ReplaceAll(result, LineBreakMarker, "\n");
+        Engine::TextForms::ReplaceAll(result, ParagraphMarker, "\n\n");
         // The separators that the breaks left at the start and the end of lines.
-        ReplaceAll(result, "\n ", "\n");
-        ReplaceAll(result, " \n", "\n");
+        Engine::TextForms::ReplaceAll(result, "\n ", "\n");
+        Engine::TextForms::ReplaceAll(result, " \n", "\n");
         return result;
     }
 

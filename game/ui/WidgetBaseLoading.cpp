@@ -8,6 +8,7 @@
 #include "engine/core/Exceptions.h"
 #include "engine/platform/RunningPlatform.h"
 #include "engine/platform/Uri.h"
+#include "engine/serialization/TextForms.h"
 #include "engine/serialization/TypeCache.h"
 #include "engine/serialization/ValueTextConverter.h"
 #include "game/online/ValueConversionHelper.h"
@@ -109,27 +110,6 @@ namespace Game
             return type ? type->FullName : std::string(typeid(widget).name());
         }
 
-        // Every occurrence of from, left to right, becomes to (an empty from changes nothing).
-        void ReplaceAll(std::string& text, std::string_view from, std::string_view to)
-        {
-            if (from.empty())
-                return;
-            size_t at = text.find(from);
-            if (at == std::string::npos)
-                return;
-            std::string result;
-            result.reserve(text.size());
-            size_t done = 0;
-            for (; at != std::string::npos; at = text.find(from, done))
-            {
-                result.append(text, done, at - done);
-                result.append(to);
-                done = at + from.size();
-            }
-            result.append(text, done);
-            text = std::move(result);
-        }
-
         // A value of the type from an attribute's text.
         std::shared_ptr<void> ConvertText(Engine::Type type, std::string_view text)
         {
@@ -187,8 +167,8 @@ namespace Game
                 if (property->PropertyType == Engine::TypeOf<std::string>())
                 {
                     auto& s = *static_cast<std::string*>(value.get());
-                    ReplaceAll(s, Names::LineFeedEscape, "\n");
-                    ReplaceAll(s, Names::TabEscape, "\t");
+                    Engine::TextForms::ReplaceAll(s, Names::LineFeedEscape, "\n");
+                    Engine::TextForms::ReplaceAll(s, Names::TabEscape, "\t");
                 }
             }
             property->Set(runtime->CastTo(dynamic_cast<void*>(&widget), declaring), value.get());

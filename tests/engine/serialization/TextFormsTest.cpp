@@ -121,6 +121,25 @@ TEST(TextForms, IntegerParsing)
         EXPECT_THROW(TextForms::ParseInteger<std::int32_t>(bad), FormatException) << bad;
 }
 
+TEST(TextForms, ReplaceAllReplacesLeftToRightAndLeavesAnEmptySearchAlone)
+{
+    struct Case
+    {
+        std::string Text, What, With, Expected;
+    };
+    for (const Case& c : std::vector<Case>{{"a\\nb\\n", "\\n", "\n", "a\nb\n"},
+                                            {"aaa", "aa", "b", "ba"},
+                                            {"x", "x", "xx", "xx"},
+                                            {"abc", "", "z", "abc"},
+                                            {"abc", "d", "z", "abc"},
+                                            {"", "a", "b", ""}})
+    {
+        std::string text = c.Text;
+        Engine::TextForms::ReplaceAll(text, c.What, c.With);
+        EXPECT_EQ(text, c.Expected) << c.Text << " / " << c.What;
+    }
+}
+
 TEST(ValueTextConverter, PrimitiveRoundTrips)
 {
     auto check = [](auto value, const char* text)

@@ -108,12 +108,13 @@ namespace GameTests
     // allows on the sides and less the band at its feet in which it rises smoothly onto a step,
     // overlaps a collision box of a collidable cell. A sideways move tests a box 0.04 shorter at
     // each end, so a step up to the rise height and 0.04 more is climbed: the band is that high.
-    // With a drop, the box is tested that much lower: where a body set down in the air lands.
-    inline bool EntersSolidCells(const Game::BodyComponent& body, const Game::Terrain& terrain, float drop = 0.0f)
+    // With a shift, the box is tested moved by it (where a body set down in the air lands, say).
+    inline bool EntersSolidCells(const Game::BodyComponent& body, const Game::Terrain& terrain,
+                                 Engine::Vector3 shift = Engine::Vector3(0.0f, 0.0f, 0.0f))
     {
         Engine::BoundingBox box = body.BoundingBox();
-        box.Min.Y -= drop;
-        box.Max.Y -= drop;
+        box.Min += shift;
+        box.Max += shift;
         box.Min.X += 0.05f;
         box.Min.Z += 0.05f;
         box.Max.X -= 0.05f;

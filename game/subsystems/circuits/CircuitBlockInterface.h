@@ -1,9 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 namespace Game
 {
+    class CircuitElement;
+    class CircuitSubsystem;
     class TerrainSubsystem;
 
     // Which way signals pass through a connector: in, out, or both ways.
@@ -22,11 +25,24 @@ namespace Game
     public:
         virtual ~CircuitBlockInterface() = default;
 
+        // The element for a cell of this block; null when the value makes none. The subsystem owns it.
+        virtual std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x,
+                                                                     int y, int z) const;
+
         // The connector that the element on face of this cell has on connectorFace; none when it has
         // no connector there.
         virtual std::optional<CircuitConnectorType> GetConnectorType(TerrainSubsystem* terrain, int value, int face,
                                                                      int connectorFace, int x, int y, int z) const = 0;
         // Connection channels: two connectors join only when their masks share a bit.
         virtual int GetConnectionMask(int value) const = 0;
+    };
+
+    // Implemented by wire blocks: which faces of one cell belong to one wire domain.
+    class WireBlockInterface
+    {
+    public:
+        virtual ~WireBlockInterface() = default;
+        // A mask of faces 0..5 (bit i for face i) joined with face in one domain; 0 when face has no wire.
+        virtual int GetConnectedWireFaces(int value, int face) const = 0;
     };
 }

@@ -3,6 +3,7 @@
 #include "engine/core/Exceptions.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/subsystems/circuits/CircuitBlockInterface.h"
+#include "game/subsystems/circuits/CircuitElement.h"
 #include "game/terrain/CellFace.h"
 #include "game/terrain/Terrain.h"
 
@@ -132,4 +133,26 @@ namespace Game
             }
         }
     }
+}
+
+namespace Game
+{
+    class CircuitSubsystem::State
+    {
+    };
+
+    CircuitSubsystem::CircuitSubsystem() : state(std::make_unique<State>()) {}
+    CircuitSubsystem::~CircuitSubsystem() = default;
+
+    void CircuitSubsystem::Load(Entities::ValueTree& values)
+    {
+        Subsystem::Load(values);
+    }
+
+    void CircuitSubsystem::Save(Entities::ValueTree& values)
+    {
+        Subsystem::Save(values);
+    }
+
+    void CircuitSubsystem::Update(float) {}
 }

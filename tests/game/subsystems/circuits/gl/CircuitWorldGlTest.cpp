@@ -17,7 +17,14 @@
 #include "game/subsystems/circuits/CircuitSubsystem.h"
 #include "game/subsystems/circuits/WireElement.h"
 #include "game/subsystems/world/DroppedItemSubsystem.h"
+#include "engine/graphics/RenderTarget.h"
+#include "engine/media/data/Image.h"
+#include "engine/media/data/ImageFileFormat.h"
+#include "game/subsystems/sky/SkySubsystem.h"
+#include "tests/game/support/TestCamera.h"
 #include "tests/game/support/WorldGlTest.h"
+
+#include <fstream>
 
 using Game::CellFace;
 using Game::CellValue;
@@ -170,4 +177,43 @@ TEST_F(CircuitWorldGlTest, InteractingTurnsARotateableElementAndKeepsTheOtherDat
     // A cell without an element answers no interaction.
     hit.CellFace = CellFace(10, Y, 5, 4);
     EXPECT_FALSE(handler->OnInteract(hit, miner));
+}
+
+TEST_F(CircuitWorldGlTest, WiresAreDrawnAsThinRidgesAlongTheirSlabs)
+{
+    // A line on the floor that climbs the side of a block at its end, and a painted wire beside it.
+    Change(9, Y, 6, CellValue::Make(stone, 0, 0));
+    for (int x = 3; x <= 8; ++x)
+        Change(x, Y, 6, Wire(x == 8 ? 0x18 : 0x10));
+    for (int x = 3; x <= 8; ++x)
+        Change(x, Y, 8, Wire(0x10, 10));
+    const Engine::Color sky(120, 160, 220, 255);
+    GameTests::PlainSky(*world->FindSubsystem<Game::SkySubsystem>(true), sky);
+    constexpr int Size = 256;
+    auto target = std::make_shared<Engine::RenderTarget>(Size, Size, 1, Engine::TextureFormat::Rgba8888,
+                                                         Engine::DepthFormat::Depth16);
+    GameTests::TestCamera camera(0, Engine::Vector3(5.0f, Y + 3.0f, 7.0f), Engine::Vector3(6.5f, Y, 7.0f),
+                                 Engine::Vector3(0, 1, 0));
+    std::shared_ptr<Engine::Image> image;
+    for (int frame = 0; frame < 600 && terrain->ChunkAtCell(6, 7)->State < 9; ++frame)
+        image = TerrainFrame(camera, target, sky);
+    for (int frame = 0; frame < 30; ++frame)
+        image = TerrainFrame(camera, target, sky);
+    target->Dispose();
+    ASSERT_EQ(terrain->ChunkAtCell(6, 7)->State, 9);
+    {
+        std::ofstream out("circuit_wires.png", std::ios::binary | std::ios::trunc);
+        Engine::ImageFile::Save(*image, out, Engine::ImageFileFormat::Png, false);
+    }
+    auto pixel = [&](float x, float z)
+    {
+        const Engine::Vector2 p = camera.ToPixel(Engine::Vector3(x, Y + 1.0f / 64.0f, z), Size, Size);
+        return image->GetPixel(static_cast<int>(p.X), static_cast<int>(p.Y));
+    };
+    // On the middle of the wire its colour, a warm brown; beside it the grey stone.
+    const Engine::Color wire = pixel(5.5f, 6.5f), floor = pixel(5.5f, 6.2f), painted = pixel(5.5f, 8.5f);
+    EXPECT_GT(wire.R(), wire.B() + 15) << wire.ToString();
+    EXPECT_LT(std::abs(floor.R() - floor.B()), 15) << floor.ToString();
+    EXPECT_NE(painted, wire);
+    EXPECT_NE(painted, floor);
 }

@@ -300,3 +300,23 @@ TEST_F(WireDomainTest, RemovingTheJoiningWireOrABlockMidStepLeavesNothingDanglin
     Steps(20);
     EXPECT_EQ(SinkAt(-2, 1).Level, 0);
 }
+
+TEST_F(WireDomainTest, WiresThatDoNotConductTogetherFormSeparateDomainsWhereTheyTouch)
+{
+    // A floor and a ceiling slab in one cell meet at no edge.
+    Set(0, Y + 1, 0, Stone);
+    Place(0, 0, FaceConductorBlock::Index, Floor | 1 << 5);
+    // Wires of two colours side by side; an unpainted one joins either.
+    Place(3, 0, FaceConductorBlock::Index, FaceConductorBlock::SetColour(Floor, 2));
+    Place(4, 0, FaceConductorBlock::Index, FaceConductorBlock::SetColour(Floor, 5));
+    Place(3, 2, FaceConductorBlock::Index, FaceConductorBlock::SetColour(Floor, 2));
+    Place(4, 2, FaceConductorBlock::Index, Floor);
+    Steps(1);
+    ASSERT_NE(circuits.GetElement(0, Y, 0, 4), nullptr);
+    ASSERT_NE(circuits.GetElement(0, Y, 0, 5), nullptr);
+    EXPECT_NE(circuits.GetElement(0, Y, 0, 4), circuits.GetElement(0, Y, 0, 5));
+    ASSERT_NE(WireAt(3), nullptr);
+    EXPECT_NE(WireAt(3), WireAt(4));
+    EXPECT_TRUE(WireAt(3)->Connections().empty());
+    EXPECT_EQ(WireAt(3, 2), WireAt(4, 2));
+}

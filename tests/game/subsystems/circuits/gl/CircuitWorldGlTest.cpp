@@ -11,6 +11,7 @@
 
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/shapes/FaceConductorBlock.h"
+#include "game/components/body/BodyComponent.h"
 #include "game/components/player/MinerComponent.h"
 #include "game/subsystems/blocks/CircuitBlocksBehaviourSubsystem.h"
 #include "game/subsystems/circuits/CircuitElement.h"
@@ -38,6 +39,23 @@ namespace
     {
         return CellValue::Make(FaceConductorBlock::Index, 0, FaceConductorBlock::SetColour(mask, paint));
     }
+
+    // Notes which of its events reach it.
+    class RecordingElement : public Game::CircuitElement
+    {
+    public:
+        using CircuitElement::CircuitElement;
+        bool OnInteract(const Game::TerrainRaycastHit&, Game::MinerComponent&) override
+        {
+            ++Interactions;
+            return true;
+        }
+        void OnCollide(const CellFace&, float, Game::BodyComponent&) override { ++Collisions; }
+        void OnHitByProjectile(const CellFace&, Game::WorldItem&) override { ++Hits; }
+        void OnNeighborBlockChanged(const CellFace& face, int, int, int) override { NeighbourFaces.push_back(face.Face); }
+        int Interactions = 0, Collisions = 0, Hits = 0;
+        std::vector<int> NeighbourFaces;
+    };
 
     class CircuitWorldGlTest : public GameTests::WorldGlTest
     {
@@ -216,4 +234,29 @@ TEST_F(CircuitWorldGlTest, WiresAreDrawnAsThinRidgesAlongTheirSlabs)
     EXPECT_LT(std::abs(floor.R() - floor.B()), 15) << floor.ToString();
     EXPECT_NE(painted, wire);
     EXPECT_NE(painted, floor);
+}
+
+TEST_F(CircuitWorldGlTest, NeighbourChangesReachEveryElementOfACellAndTheOtherEventsTheLowestFacesOnly)
+{
+    auto owned4 = std::make_unique<RecordingElement>(*circuits, CellFace(12, Y, 5, 4));
+    auto owned2 = std::make_unique<RecordingElement>(*circuits, CellFace(12, Y, 5, 2));
+    RecordingElement& floor = *owned4;
+    RecordingElement& side = *owned2;
+    circuits->AddElement(std::move(owned4));
+    circuits->AddElement(std::move(owned2));
+
+    handler->OnNeighborBlockChanged(12, Y, 5, 12, Y + 1, 5);
+    EXPECT_EQ(side.NeighbourFaces, std::vector<int>{2});
+    EXPECT_EQ(floor.NeighbourFaces, std::vector<int>{4});
+
+    Game::MinerComponent miner;
+    Game::TerrainRaycastHit hit;
+    hit.CellFace = CellFace(12, Y, 5, 4);
+    EXPECT_TRUE(handler->OnInteract(hit, miner));
+    Game::BodyComponent body;
+    handler->OnCollide(CellFace(12, Y, 5, 4), 3.0f, body);
+    Game::DroppedItem item;
+    handler->OnHitByProjectile(CellFace(12, Y, 5, 4), item);
+    EXPECT_EQ(side.Interactions + side.Collisions + side.Hits, 3);
+    EXPECT_EQ(floor.Interactions + floor.Collisions + floor.Hits, 0);
 }

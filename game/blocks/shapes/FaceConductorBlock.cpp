@@ -123,10 +123,11 @@ namespace Game
 
     void FaceConductorBlock::Initialize()
     {
-        // A short flat piece, drawn at twice its size like the other small items.
+        // A short flat piece around the item's centre, drawn at twice its size like the other small
+        // items.
         ItemMesh.Vertices.Clear();
         ItemMesh.Indices.Clear();
-        AppendBox(ItemMesh, Engine::Vector3(-0.25f, -0.5f, -0.0625f), Engine::Vector3(0.25f, -0.5f + 0.0625f, 0.0625f));
+        AppendBox(ItemMesh, Engine::Vector3(-0.25f, -0.03125f, -0.0625f), Engine::Vector3(0.25f, 0.03125f, 0.0625f));
         ItemMesh.Trim();
     }
 

@@ -184,7 +184,10 @@ namespace
                 for (int x = 1; x <= RowLength; ++x)
                 {
                     const int kind = (x - 1) % 4;
-                    Place(x, 2 * row, kind == 0 ? NotContent : kind == 2 ? DelayContent : FaceConductorBlock::Index,
+                    Place(x, 2 * row,
+                          kind == 0   ? NotContent
+                          : kind == 2 ? DelayContent
+                                      : FaceConductorBlock::Index,
                           kind % 2 == 1 ? Floor : 0);
                     ++Elements;
                 }
@@ -226,7 +229,8 @@ namespace
         for (auto _ : state)
         {
             present = !present;
-            board.terrain.WriteCellUnchecked(0, Y, Rows, present ? CellValue::Make(FaceConductorBlock::Index, 0, Floor) : 0);
+            board.terrain.WriteCellUnchecked(0, Y, Rows,
+                                             present ? CellValue::Make(FaceConductorBlock::Index, 0, Floor) : 0);
             board.circuits.QueueChangedCell(0, Y, Rows);
             board.circuits.Update(CircuitSubsystem::StepDuration);
         }
@@ -239,4 +243,4 @@ namespace
         state.counters["elements"] = board.Elements;
     }
     BENCHMARK(BM_WireEdit)->Unit(benchmark::kMicrosecond);
-}
+} // namespace

@@ -58,7 +58,7 @@ namespace Game
                     mesh.Indices.Add(static_cast<std::uint16_t>(first + i));
             }
         }
-    }
+    } // namespace
 
     FaceConductorBlock::FaceConductorBlock()
     {
@@ -136,8 +136,8 @@ namespace Game
         return BoxesByMask[static_cast<std::size_t>(GetFaceMask(value))];
     }
 
-    void FaceConductorBlock::EmitTerrainGeometry(TerrainMesher& generator, TerrainGeometry& geometry, int value,
-                                                 int x, int y, int z) const
+    void FaceConductorBlock::EmitTerrainGeometry(TerrainMesher& generator, TerrainGeometry& geometry, int value, int x,
+                                                 int y, int z) const
     {
         const int mask = GetFaceMask(value);
         for (int i = 0; i < 6; ++i)
@@ -247,4 +247,4 @@ namespace Game
             result |= 1 << opposite;
         return result;
     }
-}
+} // namespace Game

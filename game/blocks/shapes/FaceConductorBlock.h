@@ -78,4 +78,4 @@ namespace Game
         // only through a slab between them.
         int GetConnectedWireFaces(int value, int face) const override;
     };
-}
+} // namespace Game

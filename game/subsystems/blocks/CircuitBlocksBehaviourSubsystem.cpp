@@ -17,7 +17,7 @@ namespace Game
                     return element;
             return nullptr;
         }
-    }
+    } // namespace
 
     void CircuitBlocksBehaviourSubsystem::Load(Entities::ValueTree& values)
     {
@@ -32,7 +32,8 @@ namespace Game
             std::span<BlockType* const> blocks = BlockRegistry::GetBlocks();
             for (std::size_t i = 0; i < blocks.size(); ++i)
                 // Unused indexes repeat entry 0, which is no circuit block.
-                if (blocks[i]->BlockIndex == static_cast<int>(i) && dynamic_cast<const CircuitBlockInterface*>(blocks[i]))
+                if (blocks[i]->BlockIndex == static_cast<int>(i) &&
+                    dynamic_cast<const CircuitBlockInterface*>(blocks[i]))
                     handledBlocks.push_back(static_cast<int>(i));
             handledBlocksKnown = true;
         }
@@ -91,4 +92,4 @@ namespace Game
         if (CircuitElement* element = FirstElement(*circuits, cellFace.X, cellFace.Y, cellFace.Z))
             element->OnHitByProjectile(cellFace, worldItem);
     }
-}
+} // namespace Game

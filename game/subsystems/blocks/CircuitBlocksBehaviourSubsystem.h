@@ -37,4 +37,4 @@ namespace Game
         mutable std::vector<int> handledBlocks;
         mutable bool handledBlocksKnown = false;
     };
-}
+} // namespace Game

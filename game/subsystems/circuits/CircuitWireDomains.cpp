@@ -94,4 +94,4 @@ namespace Game
             }
         }
     }
-}
+} // namespace Game

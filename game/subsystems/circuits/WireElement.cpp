@@ -57,4 +57,4 @@ namespace Game
             subsystem.WorldTerrain->DestroyCell(0, cellFace.X, cellFace.Y, cellFace.Z,
                                                 FaceConductorBlock::SetFaceMask(value, newMask), false, false);
     }
-}
+} // namespace Game

@@ -22,4 +22,4 @@ namespace Game
         // Drops the wire pieces of the cell that lost the block they lie on; the last one takes the cell.
         void OnNeighborBlockChanged(const CellFace& cellFace, int neighborX, int neighborY, int neighborZ) override;
     };
-}
+} // namespace Game

@@ -16,7 +16,7 @@ namespace
     {
         return CellValue::Make(FaceConductorBlock::Index, 0, FaceConductorBlock::SetColour(mask, paint));
     }
-}
+} // namespace
 
 TEST(FaceConductorBlockTest, SlabsConductAcrossTheCellsEdgesAndFacingSlabsOnlyThroughOneBetween)
 {
@@ -36,16 +36,19 @@ TEST(FaceConductorBlockTest, SlabsConductAcrossTheCellsEdgesAndFacingSlabsOnlyTh
 TEST(FaceConductorBlockTest, EachSlabHasItsBoxAtTheIndexOfItsFace)
 {
     FaceConductorBlock block;
-    const Engine::BoundingBox expected[6] = {
-        {Engine::Vector3(0, 0, 0), Engine::Vector3(1, 1, 0.05f)}, {Engine::Vector3(0, 0, 0), Engine::Vector3(0.05f, 1, 1)},
-        {Engine::Vector3(0, 0, 0.95f), Engine::Vector3(1, 1, 1)}, {Engine::Vector3(0.95f, 0, 0), Engine::Vector3(1, 1, 1)},
-        {Engine::Vector3(0, 0, 0), Engine::Vector3(1, 0.05f, 1)}, {Engine::Vector3(0, 0.95f, 0), Engine::Vector3(1, 1, 1)}};
+    const Engine::BoundingBox expected[6] = {{Engine::Vector3(0, 0, 0), Engine::Vector3(1, 1, 0.05f)},
+                                             {Engine::Vector3(0, 0, 0), Engine::Vector3(0.05f, 1, 1)},
+                                             {Engine::Vector3(0, 0, 0.95f), Engine::Vector3(1, 1, 1)},
+                                             {Engine::Vector3(0.95f, 0, 0), Engine::Vector3(1, 1, 1)},
+                                             {Engine::Vector3(0, 0, 0), Engine::Vector3(1, 0.05f, 1)},
+                                             {Engine::Vector3(0, 0.95f, 0), Engine::Vector3(1, 1, 1)}};
     auto boxes = block.GetCollisionBoxes(nullptr, Wire(0x15));
     ASSERT_EQ(boxes.size(), 6u);
     for (int i = 0; i < 6; ++i)
     {
         const bool present = (0x15 & (1 << i)) != 0;
-        const Engine::BoundingBox want = present ? expected[i] : Engine::BoundingBox(Engine::Vector3(0), Engine::Vector3(0));
+        const Engine::BoundingBox want =
+            present ? expected[i] : Engine::BoundingBox(Engine::Vector3(0), Engine::Vector3(0));
         for (int k = 0; k < 3; ++k)
         {
             EXPECT_NEAR((&boxes[i].Min.X)[k], (&want.Min.X)[k], 1e-6f) << i;

@@ -61,7 +61,10 @@ namespace
     class ShortLivedElement : public SourceElement
     {
     public:
-        ShortLivedElement(CircuitSubsystem& s, const CellFace& f, Terrain& terrain) : SourceElement(s, f, 15), terrain(terrain) {}
+        ShortLivedElement(CircuitSubsystem& s, const CellFace& f, Terrain& terrain)
+            : SourceElement(s, f, 15), terrain(terrain)
+        {
+        }
         bool Simulate() override
         {
             const CellFace& home = CellFaces().front();
@@ -180,7 +183,7 @@ namespace
         WireInTable wireBlock;
         CircuitSubsystem circuits;
     };
-}
+} // namespace
 
 TEST_F(WireDomainTest, CuttingTheMiddleSplitsTheDomainAndJoiningItAgainMergesIt)
 {

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/graphics/RenderTarget.h"
+#include "engine/media/data/Image.h"
+#include "engine/media/data/ImageFileFormat.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/shapes/FaceConductorBlock.h"
 #include "game/components/body/BodyComponent.h"
@@ -17,11 +20,8 @@
 #include "game/subsystems/circuits/CircuitElement.h"
 #include "game/subsystems/circuits/CircuitSubsystem.h"
 #include "game/subsystems/circuits/WireElement.h"
-#include "game/subsystems/world/DroppedItemSubsystem.h"
-#include "engine/graphics/RenderTarget.h"
-#include "engine/media/data/Image.h"
-#include "engine/media/data/ImageFileFormat.h"
 #include "game/subsystems/sky/SkySubsystem.h"
+#include "game/subsystems/world/DroppedItemSubsystem.h"
 #include "tests/game/support/TestCamera.h"
 #include "tests/game/support/WorldGlTest.h"
 
@@ -52,7 +52,10 @@ namespace
         }
         void OnCollide(const CellFace&, float, Game::BodyComponent&) override { ++Collisions; }
         void OnHitByProjectile(const CellFace&, Game::WorldItem&) override { ++Hits; }
-        void OnNeighborBlockChanged(const CellFace& face, int, int, int) override { NeighbourFaces.push_back(face.Face); }
+        void OnNeighborBlockChanged(const CellFace& face, int, int, int) override
+        {
+            NeighbourFaces.push_back(face.Face);
+        }
         int Interactions = 0, Collisions = 0, Hits = 0;
         std::vector<int> NeighbourFaces;
     };
@@ -105,7 +108,7 @@ namespace
         Game::CircuitBlocksBehaviourSubsystem* handler = nullptr;
         int stone = 0;
     };
-}
+} // namespace
 
 TEST_F(CircuitWorldGlTest, ATwoPieceWireCellLosingOneSupportDropsOnePieceAndTheLastTakesTheCell)
 {
@@ -143,8 +146,8 @@ TEST_F(CircuitWorldGlTest, PlacingASlabJoinsTheCellsOtherSlabsButNeverReplacesAS
         int X, Y, Face, Placed;
     };
     // The face hit on the block below the target cell, or beside it; the item is unpainted.
-    for (const Case& c : {Case{5, Y - 1, 4, Wire(0x11)}, Case{7, Y - 1, 4, 0}, Case{11, Y - 1, 4, Wire(0x10)},
-                          Case{8, Y, 1, 0}})
+    for (const Case& c :
+         {Case{5, Y - 1, 4, Wire(0x11)}, Case{7, Y - 1, 4, 0}, Case{11, Y - 1, 4, Wire(0x10)}, Case{8, Y, 1, 0}})
     {
         Game::TerrainRaycastHit hit;
         hit.CellFace = CellFace(c.X, c.Y, 5, c.Face);

@@ -22,6 +22,7 @@
 #include "game/blocks/models/StairBlockBase.h"
 #include "game/blocks/shapes/CrossSpriteBlock.h"
 #include "game/blocks/shapes/EighthLayerBlock.h"
+#include "game/blocks/shapes/FaceConductorBlock.h"
 #include "game/blocks/shapes/FluidLikeBlock.h"
 #include "game/blocks/shapes/InFluidBlock.h"
 #include "game/blocks/shapes/PaintableSixteenthLayerBlock.h"
@@ -175,6 +176,7 @@ namespace Game
                 Content<SpriteContentBlock<86>, CrossSpriteBlock>("Game::PitSpikesBlock"),
                 Content<FaceMountedModelBlock, BlockType>("Game::FaceMountedModelBlock"),
                 Content<SpriteContentBlock<132>, CrossSpriteBlock>("Game::OfferingBowlBlock"),
+                Content<FaceConductorBlock, BlockType>("Game::FaceConductorBlock"),
                 Content<SpriteContentBlock<258>, CrossSpriteBlock>("Game::SummitFlagBlock"),
                 Content<CubeContentBlock<87>, CubeBlock>("Game::PitCoverBlock"),
                 Content<CubeContentBlock<189>, CubeBlock>("Game::MarkerStoneBlock"),

@@ -250,3 +250,31 @@ TEST_F(GateBlocksTest, TheBatteryFeedsItsSidesAndTheBlockBelowAndKeepsItsLevelWh
     EXPECT_EQ(drops[0].Value, CellValue::Make(BatteryBlock::Index, 0, BatteryBlock::SetLevel(0, 7)));
     EXPECT_EQ(BatteryBlock::GetLevel(CellValue::Data(drops[0].Value)), 7);
 }
+
+TEST_F(GateBlocksTest, TheCircuitsJoinABatteryToAGateInputAndNotToItsOutput)
+{
+    BlockTests::MeshedCells cells;
+    CircuitSubsystem circuits;
+    circuits.WorldCells = &cells.Terrain;
+    // A NOT gate on the floor, turned 0: its input is on its +Z side, its output on its -Z side.
+    const int gate = CellValue::Make(NotGateBlock::Index, 0, GateBlock::SetDataFace(0, 4));
+    const int battery = CellValue::Make(BatteryBlock::Index, 0, 0);
+    cells.Set(4, 10, 4, gate);
+    cells.Set(4, 10, 5, battery);
+    std::vector<CircuitPath> paths;
+    circuits.FindPaths(4, 10, 4, 4, paths);
+    ASSERT_EQ(paths.size(), 1u);
+    EXPECT_EQ(paths[0].DX, 0);
+    EXPECT_EQ(paths[0].DY, 0);
+    EXPECT_EQ(paths[0].DZ, 1);
+    EXPECT_EQ(paths[0].NeighborFace, 4);
+    EXPECT_EQ(paths[0].ConnectorFace, 0);
+    EXPECT_EQ(paths[0].NeighborConnectorFace, 2);
+
+    // On the output side two outputs meet: no path.
+    cells.Set(4, 10, 5, 0);
+    cells.Set(4, 10, 3, battery);
+    paths.clear();
+    circuits.FindPaths(4, 10, 4, 4, paths);
+    EXPECT_TRUE(paths.empty());
+}

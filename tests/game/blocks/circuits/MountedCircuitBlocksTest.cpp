@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "game/blocks/circuits/TargetBlock.h"
 #include "game/terrain/CellFace.h"
 #include "game/terrain/CellValue.h"
+#include "game/terrain/TerrainChunkGeometry.h"
 #include "tests/game/blocks/BlockTestSupport.h"
 #include "tests/game/blocks/circuits/CircuitBlockTestSupport.h"
 
@@ -319,4 +321,68 @@ TEST_F(MountedCircuitBlocksTest, TheLightsAreCraftedFourAtATimeInEachColour)
         // A fresh sequence on every call.
         EXPECT_EQ(block.EnumerateOwnRecipes().size(), recipes.size());
     }
+}
+
+TEST_F(MountedCircuitBlocksTest, ATargetBoardIsOneSquareInThePlaneOfItsSupportSeenFromBothSides)
+{
+    BlockTests::MeshedCells cells;
+    auto& target = Block<TargetBlock>();
+    for (int face = 0; face < 4; ++face)
+    {
+        const int bright = CellValue::Make(TargetBlock::Index, 15, face);
+        cells.Set(5, 10, 6, bright);
+        auto geometry = cells.Emit(5, 10, 6);
+        const auto& vertices = *geometry->SubsetAlphaTest->Vertices;
+        const auto& indices = *geometry->SubsetAlphaTest->Indices;
+        ASSERT_EQ(vertices.Count(), 4) << face;
+        ASSERT_EQ(indices.Count(), 12) << face;
+        EXPECT_EQ(geometry->SubsetOpaque->Vertices->Count(), 0);
+        // Every corner lies in the plane of the supporting face: z = 6 for face 0, z = 7 for face 2,
+        // x = 5 for face 1, x = 6 for face 3.
+        for (int i = 0; i < 4; ++i)
+        {
+            const float plane = face == 0 ? vertices[i].Z - 6.0f
+                                : face == 2 ? vertices[i].Z - 7.0f
+                                : face == 1 ? vertices[i].X - 5.0f
+                                            : vertices[i].X - 6.0f;
+            EXPECT_EQ(plane, 0.0f) << face;
+        }
+        // The two windings: each triangle comes once each way round.
+        for (int t = 0; t < 2; ++t)
+        {
+            const int a = indices[6 * t], b = indices[6 * t + 1], c = indices[6 * t + 2];
+            const int d = indices[6 * t + 3], e = indices[6 * t + 4], f = indices[6 * t + 5];
+            EXPECT_EQ(std::set<int>({a, b, c}), std::set<int>({d, e, f}));
+            // (d, e, f) runs round the other way: it is a rotation of (c, b, a).
+            const bool reversed = (d == c && e == b && f == a) || (d == b && e == a && f == c) ||
+                                  (d == a && e == c && f == b);
+            EXPECT_TRUE(reversed) << face << " triangle " << t;
+        }
+        // In the dark the same square only has a darker colour.
+        const std::uint32_t brightColour = vertices[0].Color;
+        cells.Set(5, 10, 6, CellValue::Make(TargetBlock::Index, 0, face));
+        auto dark = cells.Emit(5, 10, 6);
+        ASSERT_EQ(dark->SubsetAlphaTest->Vertices->Count(), 4);
+        EXPECT_EQ((*dark->SubsetAlphaTest->Vertices)[0].X, vertices[0].X);
+        EXPECT_LT((*dark->SubsetAlphaTest->Vertices)[0].Color & 0xFF, brightColour & 0xFF);
+    }
+    EXPECT_EQ(target.AtlasSlot, 191);
+}
+
+TEST_F(MountedCircuitBlocksTest, AnUnlitBulbIsDrawnCutOutAndALitOneSolidInItsWarmColour)
+{
+    BlockTests::MeshedCells cells;
+    cells.Set(5, 10, 6, CellValue::Make(LampBlock::Index, 0, 4));
+    auto unlit = cells.Emit(5, 10, 6);
+    EXPECT_GT(unlit->SubsetAlphaTest->Vertices->Count(), 0);
+    const int socketVertices = unlit->SubsetOpaque->Vertices->Count();
+    EXPECT_GT(socketVertices, 0);
+    cells.Set(5, 10, 6, CellValue::Make(LampBlock::Index, 0, LampBlock::SetLightLevel(4, 1)));
+    auto lit = cells.Emit(5, 10, 6);
+    EXPECT_EQ(lit->SubsetAlphaTest->Vertices->Count(), 0);
+    EXPECT_GT(lit->SubsetOpaque->Vertices->Count(), socketVertices);
+    // A face of 6 or 7 draws nothing.
+    cells.Set(5, 10, 6, CellValue::Make(LampBlock::Index, 0, 6));
+    auto none = cells.Emit(5, 10, 6);
+    EXPECT_EQ(none->SubsetOpaque->Vertices->Count() + none->SubsetAlphaTest->Vertices->Count(), 0);
 }

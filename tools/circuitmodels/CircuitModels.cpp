@@ -26,7 +26,7 @@ namespace
     using Engine::Vector3;
     using Vertex = Tools::ModelVertex;
 
-    const std::array<Vector3, 6> FaceNormals{Vector3(0, 0, 1), Vector3(1, 0, 0),  Vector3(0, 0, -1),
+    const std::array<Vector3, 6> FaceNormals{Vector3(0, 0, 1),  Vector3(1, 0, 0), Vector3(0, 0, -1),
                                              Vector3(-1, 0, 0), Vector3(0, 1, 0), Vector3(0, -1, 0)};
 
     Vector3 Px(float x, float y, float z)
@@ -160,8 +160,8 @@ namespace
     void WriteGates(const std::string& folder)
     {
         static const std::array<const char*, 17> names{
-            "NotGate",      "AndGate",     "OrGate",        "XorGate",       "NandGate",        "NorGate",
-            "ChainDelay",   "AdjustableDelay", "Latch",     "MemoryBank",    "TruthTable",      "RealTimeClock",
+            "NotGate",         "AndGate",         "OrGate",          "XorGate",       "NandGate",   "NorGate",
+            "ChainDelay",      "AdjustableDelay", "Latch",           "MemoryBank",    "TruthTable", "RealTimeClock",
             "RandomGenerator", "DigitalToAnalog", "AnalogToDigital", "ToneGenerator", "Counter"};
         ModelWriter writer;
         for (std::size_t i = 0; i < names.size(); ++i)
@@ -299,7 +299,8 @@ namespace
             int Slot;
             float MarkerY;
         };
-        const Standing models[] = {{"StandingPost", 204, 12.0f}, {"StandingLantern", 228, 9.0f}, {"StandingObelisk", 252, 14.0f}};
+        const Standing models[] = {
+            {"StandingPost", 204, 12.0f}, {"StandingLantern", 228, 9.0f}, {"StandingObelisk", 252, 14.0f}};
         for (const Standing& m : models)
         {
             MeshBuilder visible, marker;

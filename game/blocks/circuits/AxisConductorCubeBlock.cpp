@@ -50,9 +50,8 @@ namespace Game
         return BlockPlacement{CellValue::Make(BlockIndex, 0, SetAxis(0, best)), hit.CellFace};
     }
 
-    std::optional<CircuitConnectorType> AxisConductorCubeBlock::GetConnectorType(TerrainSubsystem*, int value,
-                                                                                 int face, int connectorFace, int,
-                                                                                 int, int) const
+    std::optional<CircuitConnectorType> AxisConductorCubeBlock::GetConnectorType(TerrainSubsystem*, int value, int face,
+                                                                                 int connectorFace, int, int, int) const
     {
         if (face < 0 || face > 5 || !IsEndFace(CellValue::Data(value), face))
             return std::nullopt;

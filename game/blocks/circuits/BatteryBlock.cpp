@@ -41,8 +41,8 @@ namespace Game
         BlockRegistry::DrawMeshAsItem(renderer, ItemMesh, color, size, matrix, context);
     }
 
-    void BatteryBlock::EmitTerrainGeometry(TerrainMesher& generator, TerrainGeometry& geometry, int value, int x,
-                                           int y, int z) const
+    void BatteryBlock::EmitTerrainGeometry(TerrainMesher& generator, TerrainGeometry& geometry, int value, int x, int y,
+                                           int z) const
     {
         generator.GenerateMeshVertices(x, y, z, TerrainMesh, Engine::Color::White, std::nullopt,
                                        *geometry.SubsetOpaque);

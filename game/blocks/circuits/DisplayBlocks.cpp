@@ -47,8 +47,8 @@ namespace Game
         {
             std::vector<std::shared_ptr<CraftingRecipe>> recipes;
             for (int c = 0; c < LedPalette::Count; ++c)
-                recipes.push_back(Recipe({top[0], top[1], top[2], "", std::string(Pigment) + ":" + std::to_string(c), "",
-                                          Copper, Copper, Copper},
+                recipes.push_back(Recipe({top[0], top[1], top[2], "", std::string(Pigment) + ":" + std::to_string(c),
+                                          "", Copper, Copper, Copper},
                                          CellValue::Make(content, 0, LedBlock::SetColor(0, c)),
                                          LedPalette::Name(c) + " " + name));
             return recipes;
@@ -62,9 +62,7 @@ namespace Game
         }
     } // namespace
 
-    LedBlock::LedBlock() : MountedModelCircuitBlock(64, 0.25f, 2.0f, CircuitConnectorType::Input)
-    {
-    }
+    LedBlock::LedBlock() : MountedModelCircuitBlock(64, 0.25f, 2.0f, CircuitConnectorType::Input) {}
 
     int LedBlock::GetMountingFace(int value) const
     {
@@ -127,9 +125,7 @@ namespace Game
         }
     }
 
-    LevelLedBlock::LevelLedBlock() : MountedModelCircuitBlock(6, 0.25f, 2.0f, CircuitConnectorType::Input)
-    {
-    }
+    LevelLedBlock::LevelLedBlock() : MountedModelCircuitBlock(6, 0.25f, 2.0f, CircuitConnectorType::Input) {}
 
     int LevelLedBlock::GetMountingFace(int value) const
     {
@@ -168,9 +164,7 @@ namespace Game
         BuildItem(ItemMesh, {parts[0], parts[1]});
     }
 
-    LevelLampBlock::LevelLampBlock() : CoveringMountedModelCircuitBlock(6, 1.0f, 2.0f, CircuitConnectorType::Input)
-    {
-    }
+    LevelLampBlock::LevelLampBlock() : CoveringMountedModelCircuitBlock(6, 1.0f, 2.0f, CircuitConnectorType::Input) {}
 
     int LevelLampBlock::GetMountingFace(int value) const
     {
@@ -255,9 +249,7 @@ namespace Game
         BuildItem(ItemMesh, {Part{&panel}});
     }
 
-    BinaryDisplayBlock::BinaryDisplayBlock() : ColouredDisplayBlock(6, 7, DisplayModel, "BinaryDisplay")
-    {
-    }
+    BinaryDisplayBlock::BinaryDisplayBlock() : ColouredDisplayBlock(6, 7, DisplayModel, "BinaryDisplay") {}
 
     std::vector<std::shared_ptr<CraftingRecipe>> BinaryDisplayBlock::EnumerateOwnRecipes() const
     {

@@ -79,8 +79,8 @@ namespace Game
     BlockPlacement LampBlock::GetPlacement(TerrainSubsystem*, MinerComponent*, int value,
                                            const TerrainRaycastHit& hit) const
     {
-        return BlockPlacement{CellValue::Make(Index, 0, SetMountingFaceOfData(CellValue::Data(value), hit.CellFace.Face)),
-                              hit.CellFace};
+        return BlockPlacement{
+            CellValue::Make(Index, 0, SetMountingFaceOfData(CellValue::Data(value), hit.CellFace.Face)), hit.CellFace};
     }
 
     void LampBlock::CollectDrops(TerrainSubsystem*, int oldValue, int, int, Engine::GrowableList<BlockDropEntry>& drops,

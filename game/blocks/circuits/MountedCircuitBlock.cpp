@@ -32,9 +32,8 @@ namespace Game
         return Engine::Matrix::CreateRotationY(-pi / 2.0f) * Engine::Matrix::CreateRotationZ(pi / 2.0f);
     }
 
-    std::optional<CircuitConnectorType> MountedCircuitBlock::MountedConnector(int mountingFace, int face,
-                                                                              int connectorFace,
-                                                                              CircuitConnectorType type)
+    std::optional<CircuitConnectorType>
+    MountedCircuitBlock::MountedConnector(int mountingFace, int face, int connectorFace, CircuitConnectorType type)
     {
         if (face != mountingFace || mountingFace < 0 || mountingFace > 5 || connectorFace < 0 || connectorFace > 5)
             return std::nullopt;
@@ -45,16 +44,16 @@ namespace Game
 
     const std::array<Engine::Color, LedPalette::Count>& LedPalette::Colors()
     {
-        static const std::array<Engine::Color, Count> colors{
-            Engine::Color(255, 255, 255), Engine::Color(0, 255, 255), Engine::Color(255, 0, 0),
-            Engine::Color(0, 0, 255),     Engine::Color(255, 240, 0), Engine::Color(0, 255, 0),
-            Engine::Color(255, 120, 0),   Engine::Color(255, 0, 255)};
+        static const std::array<Engine::Color, Count> colors{Engine::Color(255, 255, 255), Engine::Color(0, 255, 255),
+                                                             Engine::Color(255, 0, 0),     Engine::Color(0, 0, 255),
+                                                             Engine::Color(255, 240, 0),   Engine::Color(0, 255, 0),
+                                                             Engine::Color(255, 120, 0),   Engine::Color(255, 0, 255)};
         return colors;
     }
 
     const std::array<std::string, LedPalette::Count>& LedPalette::Names()
     {
-        static const std::array<std::string, Count> names{"White", "Cyan", "Red", "Blue",
+        static const std::array<std::string, Count> names{"White",  "Cyan",  "Red",    "Blue",
                                                           "Yellow", "Green", "Orange", "Magenta"};
         return names;
     }

@@ -18,7 +18,8 @@ namespace Game
 
     bool MountedModelCircuitBlock::HasVariant(int index) const
     {
-        return index >= 0 && static_cast<std::size_t>(index) < IsBuilt.size() && IsBuilt[static_cast<std::size_t>(index)];
+        return index >= 0 && static_cast<std::size_t>(index) < IsBuilt.size() &&
+               IsBuilt[static_cast<std::size_t>(index)];
     }
 
     std::optional<CircuitConnectorType> MountedModelCircuitBlock::GetConnectorType(TerrainSubsystem*, int value,
@@ -28,8 +29,7 @@ namespace Game
         return MountedConnector(GetMountingFace(value), face, connectorFace, ConnectorKind);
     }
 
-    std::span<const Engine::BoundingBox> MountedModelCircuitBlock::GetCollisionBoxes(TerrainSubsystem*,
-                                                                                     int value) const
+    std::span<const Engine::BoundingBox> MountedModelCircuitBlock::GetCollisionBoxes(TerrainSubsystem*, int value) const
     {
         const int index = VariantIndex(value);
         if (!HasVariant(index))

@@ -27,8 +27,8 @@ namespace Game
         return Engine::Matrix::CreateTranslation(0.0f, 0.0625f * static_cast<float>(material), 0.0f);
     }
 
-    std::optional<CircuitConnectorType> CircuitPanelBlock::GetConnectorType(TerrainSubsystem*, int, int, int, int,
-                                                                            int, int) const
+    std::optional<CircuitConnectorType> CircuitPanelBlock::GetConnectorType(TerrainSubsystem*, int, int, int, int, int,
+                                                                            int) const
     {
         return CircuitConnectorType::Input;
     }
@@ -97,8 +97,8 @@ namespace Game
         const auto index = static_cast<std::size_t>(CellValue::Data(value) & 0x3F);
         if (index >= TerrainMeshes.size() || !HasTerrainMesh[index])
             return;
-        generator.GenerateShadedMeshVertices(x, y, z, TerrainMeshes[index], Engine::Color::White, std::nullopt,
-                                             nullptr, *geometry.SubsetOpaque);
+        generator.GenerateShadedMeshVertices(x, y, z, TerrainMeshes[index], Engine::Color::White, std::nullopt, nullptr,
+                                             *geometry.SubsetOpaque);
     }
 
     void CircuitPanelBlock::Initialize()
@@ -145,8 +145,8 @@ namespace Game
         const auto index = static_cast<std::size_t>(CellValue::Data(value));
         if (index >= TerrainMeshes.size() || !HasTerrainMesh[index])
             return;
-        generator.GenerateShadedMeshVertices(x, y, z, TerrainMeshes[index], Engine::Color::White, std::nullopt,
-                                             nullptr, *geometry.SubsetOpaque);
+        generator.GenerateShadedMeshVertices(x, y, z, TerrainMeshes[index], Engine::Color::White, std::nullopt, nullptr,
+                                             *geometry.SubsetOpaque);
     }
 
     void TerrainPanelBlock::Initialize()
@@ -159,7 +159,8 @@ namespace Game
                 {
                     const auto i = static_cast<std::size_t>(material + 4 * n + 8 * facing);
                     ModelBlockRecipe::AddPart(TerrainMeshes[i], meshes[n], CircuitPanelBlock::FacingMatrix(facing));
-                    TerrainMeshes[i].TransformTextureCoordinates(CircuitPanelBlock::MaterialShift(material), 1 << facing);
+                    TerrainMeshes[i].TransformTextureCoordinates(CircuitPanelBlock::MaterialShift(material),
+                                                                 1 << facing);
                     TerrainMeshes[i].Trim();
                     HasTerrainMesh[i] = true;
                 }

@@ -9,9 +9,8 @@
 
 namespace Game
 {
-    std::optional<CircuitConnectorType> StandingCircuitModelBlockBase::GetConnectorType(TerrainSubsystem*, int,
-                                                                                        int face, int, int, int,
-                                                                                        int) const
+    std::optional<CircuitConnectorType>
+    StandingCircuitModelBlockBase::GetConnectorType(TerrainSubsystem*, int, int face, int, int, int, int) const
     {
         if (face != 4)
             return std::nullopt;

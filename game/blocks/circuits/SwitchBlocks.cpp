@@ -18,9 +18,7 @@ namespace Game
         }
     } // namespace
 
-    SwitchBlock::SwitchBlock() : MountedModelCircuitBlock(12, 0.25f, 2.0f, CircuitConnectorType::Output)
-    {
-    }
+    SwitchBlock::SwitchBlock() : MountedModelCircuitBlock(12, 0.25f, 2.0f, CircuitConnectorType::Output) {}
 
     int SwitchBlock::GetMountingFace(int value) const
     {
@@ -45,14 +43,13 @@ namespace Game
         const ModelMeshSource lever = ModelBlockRecipe::GetMesh(ModelName, "Lever");
         for (int face = 0; face < 6; ++face)
             for (int on = 0; on < 2; ++on)
-                BuildVariant(2 * face + on, face,
-                             {Part{&body}, Part{&lever, Engine::Matrix::CreateRotationX(on != 0 ? -pi / 6.0f : pi / 6.0f)}});
+                BuildVariant(
+                    2 * face + on, face,
+                    {Part{&body}, Part{&lever, Engine::Matrix::CreateRotationX(on != 0 ? -pi / 6.0f : pi / 6.0f)}});
         BuildItem(ItemMesh, {Part{&body}, Part{&lever}});
     }
 
-    ButtonBlock::ButtonBlock() : MountedModelCircuitBlock(6, 0.25f, 2.0f, CircuitConnectorType::Output)
-    {
-    }
+    ButtonBlock::ButtonBlock() : MountedModelCircuitBlock(6, 0.25f, 2.0f, CircuitConnectorType::Output) {}
 
     int ButtonBlock::GetMountingFace(int value) const
     {
@@ -107,8 +104,7 @@ namespace Game
         BuildItem(ItemMesh, {Part{&trigger}});
     }
 
-    PressurePlateBlock::PressurePlateBlock()
-        : MountedModelCircuitBlock(16, 0.8125f, 2.0f, CircuitConnectorType::Output)
+    PressurePlateBlock::PressurePlateBlock() : MountedModelCircuitBlock(16, 0.8125f, 2.0f, CircuitConnectorType::Output)
     {
     }
 
@@ -133,8 +129,8 @@ namespace Game
     }
 
     std::unique_ptr<ParticleSystemBase> PressurePlateBlock::CreateDebrisParticles(TerrainSubsystem* terrain,
-                                                                                   const Engine::Vector3& position,
-                                                                                   int value, float strength) const
+                                                                                  const Engine::Vector3& position,
+                                                                                  int value, float strength) const
     {
         return std::make_unique<BlockDebrisParticleSystem>(
             terrain, position, strength, DebrisSize, Engine::Color::White,
@@ -187,8 +183,9 @@ namespace Game
                 const Engine::Vector3 a = Engine::Vector3::Transform(Engine::Vector3(-0.5f, 0.0f, -0.5f), m);
                 const Engine::Vector3 b = Engine::Vector3::Transform(Engine::Vector3(0.5f, 0.0625f, 0.5f), m);
                 const Engine::Vector3 lo = Engine::Vector3::Min(a, b), hi = Engine::Vector3::Max(a, b);
-                VariantBoxes[static_cast<std::size_t>(v)][0] = Engine::BoundingBox{
-                    Engine::Vector3(round(lo.X), round(lo.Y), round(lo.Z)), Engine::Vector3(round(hi.X), round(hi.Y), round(hi.Z))};
+                VariantBoxes[static_cast<std::size_t>(v)][0] =
+                    Engine::BoundingBox{Engine::Vector3(round(lo.X), round(lo.Y), round(lo.Z)),
+                                        Engine::Vector3(round(hi.X), round(hi.Y), round(hi.Z))};
             }
             BlockMesh& item = ItemMeshes[static_cast<std::size_t>(kind)];
             ModelBlockRecipe::AddPart(item, plate, Engine::Matrix::Identity);

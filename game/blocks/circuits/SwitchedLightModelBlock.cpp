@@ -15,9 +15,8 @@
 
 namespace Game
 {
-    std::optional<CircuitConnectorType> SwitchedLightModelBlock::GetConnectorType(TerrainSubsystem*, int, int face,
-                                                                                  int connectorFace, int, int,
-                                                                                  int) const
+    std::optional<CircuitConnectorType>
+    SwitchedLightModelBlock::GetConnectorType(TerrainSubsystem*, int, int face, int connectorFace, int, int, int) const
     {
         return MountedCircuitBlock::MountedConnector(4, face, connectorFace, CircuitConnectorType::Input);
     }
@@ -38,8 +37,8 @@ namespace Game
     }
 
     std::unique_ptr<ParticleSystemBase> SwitchedLightModelBlock::CreateDebrisParticles(TerrainSubsystem* terrain,
-                                                                                        const Engine::Vector3& position,
-                                                                                        int, float strength) const
+                                                                                       const Engine::Vector3& position,
+                                                                                       int, float strength) const
     {
         const Engine::Color tint = BlockTintMap::TintMap6.LookupAtCell(
             terrain ? terrain->Terrain() : nullptr, static_cast<int>(std::floor(position.X)),
@@ -57,7 +56,8 @@ namespace Game
                                                       int x, int y, int z) const
     {
         const Engine::Color tint = BlockTintMap::TintMap6.LookupAtCell(generator.Terrain(), x, y, z);
-        generator.GenerateMeshVertices(x, y, z, BasePartMesh, Engine::Color::White, std::nullopt, *geometry.SubsetOpaque);
+        generator.GenerateMeshVertices(x, y, z, BasePartMesh, Engine::Color::White, std::nullopt,
+                                       *geometry.SubsetOpaque);
         generator.GenerateMeshVertices(x, y, z, GetLit(CellValue::Data(value)) ? LightPartLitMesh : LightPartMesh,
                                        Engine::Color::White, std::nullopt, *geometry.SubsetOpaque);
         generator.GenerateMeshVertices(x, y, z, TintedPartMesh, tint, std::nullopt, *geometry.SubsetAlphaTest);

@@ -34,7 +34,8 @@ namespace Game
         return VariantBoxes[static_cast<std::size_t>(GetMountingFace(value))];
     }
 
-    BlockPlacement TargetBlock::GetPlacement(TerrainSubsystem*, MinerComponent*, int, const TerrainRaycastHit& hit) const
+    BlockPlacement TargetBlock::GetPlacement(TerrainSubsystem*, MinerComponent*, int,
+                                             const TerrainRaycastHit& hit) const
     {
         if (hit.CellFace.Face > 3)
             return BlockPlacement{};
@@ -61,11 +62,10 @@ namespace Game
             float X, Y, Z;
             int K;
         };
-        static constexpr Corner corners[4][4] = {
-            {{0, 0, 0, 0}, {1, 0, 0, 1}, {1, 1, 0, 2}, {0, 1, 0, 3}},
-            {{0, 0, 0, 0}, {0, 1, 0, 3}, {0, 1, 1, 2}, {0, 0, 1, 1}},
-            {{0, 0, 1, 0}, {1, 0, 1, 1}, {1, 1, 1, 2}, {0, 1, 1, 3}},
-            {{1, 0, 0, 0}, {1, 1, 0, 3}, {1, 1, 1, 2}, {1, 0, 1, 1}}};
+        static constexpr Corner corners[4][4] = {{{0, 0, 0, 0}, {1, 0, 0, 1}, {1, 1, 0, 2}, {0, 1, 0, 3}},
+                                                 {{0, 0, 0, 0}, {0, 1, 0, 3}, {0, 1, 1, 2}, {0, 0, 1, 1}},
+                                                 {{0, 0, 1, 0}, {1, 0, 1, 1}, {1, 1, 1, 2}, {0, 1, 1, 3}},
+                                                 {{1, 0, 0, 0}, {1, 1, 0, 3}, {1, 1, 1, 2}, {1, 0, 1, 1}}};
         int n = 0;
         TerrainVertex* vertices = TerrainMesher::AppendVertices(subset, 4, n);
         for (int i = 0; i < 4; ++i)

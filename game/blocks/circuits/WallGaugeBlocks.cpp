@@ -118,7 +118,8 @@ namespace Game
         const float k = Stretch(8.0f);
         generator.GenerateMeshVertices(x, y, z, BaseMesh, Engine::Color::White, m, *geometry.SubsetOpaque);
         generator.GenerateMeshVertices(x, y, z, MovingMesh, Engine::Color::White,
-                                       Matrix::CreateTranslation(0.0f, -PivotHeight, 0.0f) * Matrix::CreateScale(1.0f, k, 1.0f) *
+                                       Matrix::CreateTranslation(0.0f, -PivotHeight, 0.0f) *
+                                           Matrix::CreateScale(1.0f, k, 1.0f) *
                                            Matrix::CreateTranslation(0.0f, PivotHeight, 0.0f) * m,
                                        *geometry.SubsetOpaque);
         generator.GenerateWireVertices(value, x, y, z, variant, 0.2f, Engine::Vector2(0.0f, 0.0f),
@@ -129,8 +130,8 @@ namespace Game
                                       const Engine::Matrix& matrix, const BlockDrawContext* context) const
     {
         // The draw context carries no reading, so only the base is drawn.
-        const Engine::Matrix m = Engine::Matrix::CreateScale(3.0f * size) *
-                                 Engine::Matrix::CreateTranslation(0.0f, -0.15f, 0.0f) * matrix;
+        const Engine::Matrix m =
+            Engine::Matrix::CreateScale(3.0f * size) * Engine::Matrix::CreateTranslation(0.0f, -0.15f, 0.0f) * matrix;
         BlockRegistry::DrawMeshAsItem(renderer, BaseMesh, color, 1.0f, m, context);
     }
 
@@ -175,8 +176,8 @@ namespace Game
             auto q = [&](int x, int z) { return static_cast<float>(terrain.Humidity(x, z)); };
             h = Lerp(Lerp(q(ix, iz), q(ix, iz + 1), fz), Lerp(q(ix + 1, iz), q(ix + 1, iz + 1), fz), fx);
         }
-        const Engine::Matrix m = Engine::Matrix::CreateScale(7.0f * size) *
-                                 Engine::Matrix::CreateTranslation(0.0f, -0.1f, 0.0f) * matrix;
+        const Engine::Matrix m =
+            Engine::Matrix::CreateScale(7.0f * size) * Engine::Matrix::CreateTranslation(0.0f, -0.1f, 0.0f) * matrix;
         BlockRegistry::DrawMeshAsItem(renderer, BaseMesh, color, 1.0f, m, context);
         BlockRegistry::DrawMeshAsItem(renderer, MovingMesh, color, 1.0f,
                                       PivotInverse * Engine::Matrix::CreateRotationX(Angle(h)) * PivotTransform * m,

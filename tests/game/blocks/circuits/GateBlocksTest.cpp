@@ -52,7 +52,8 @@ TEST(MountedFaceMatrixTest, PutsTheModelBaseOnTheSupportedSideWithItsTopAlongThe
         const Vector3 origin = Vector3::Transform(Vector3(0.0f), m);
         const Vector3 up = Vector3::TransformNormal(Vector3(0, 1, 0), m);
         // The base lies in the middle of the side that touches the supporting cell, opposite face.
-        ExpectNear(origin, Vector3(0.5f) - 0.5f * CellFace::FaceToVector3(face), "origin of face " + std::to_string(face));
+        ExpectNear(origin, Vector3(0.5f) - 0.5f * CellFace::FaceToVector3(face),
+                   "origin of face " + std::to_string(face));
         ExpectNear(up, CellFace::FaceToVector3(face), "top of face " + std::to_string(face));
     }
     EXPECT_THROW(MountedCircuitBlock::FaceMatrix(6), Engine::IndexOutOfRangeException);
@@ -60,9 +61,10 @@ TEST(MountedFaceMatrixTest, PutsTheModelBaseOnTheSupportedSideWithItsTopAlongThe
 
 TEST(LedPaletteTest, HoldsTheEightColoursAndNamesInOrder)
 {
-    const std::vector<Engine::Color> expected{
-        Engine::Color(255, 255, 255), Engine::Color(0, 255, 255), Engine::Color(255, 0, 0),  Engine::Color(0, 0, 255),
-        Engine::Color(255, 240, 0),   Engine::Color(0, 255, 0),   Engine::Color(255, 120, 0), Engine::Color(255, 0, 255)};
+    const std::vector<Engine::Color> expected{Engine::Color(255, 255, 255), Engine::Color(0, 255, 255),
+                                              Engine::Color(255, 0, 0),     Engine::Color(0, 0, 255),
+                                              Engine::Color(255, 240, 0),   Engine::Color(0, 255, 0),
+                                              Engine::Color(255, 120, 0),   Engine::Color(255, 0, 255)};
     ASSERT_EQ(LedPalette::Colors().size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i)
     {
@@ -98,16 +100,15 @@ TEST_F(GateBlocksTest, EveryGateHasTheConnectorsOfItsTable)
         int Index;
         const char* Connectors;
     };
-    const std::vector<Case> cases{
-        {NotGateBlock::Index, "I.O..O"},        {AndGateBlock::Index, ".IOI.O"},
-        {OrGateBlock::Index, ".IOI.O"},         {XorGateBlock::Index, ".IOI.O"},
-        {NandGateBlock::Index, ".IOI.O"},       {NorGateBlock::Index, ".IOI.O"},
-        {ChainDelayBlock::Index, "I.O..O"},     {AdjustableDelayBlock::Index, "I.O..O"},
-        {LatchBlock::Index, "IIOI.O"},          {MemoryBankBlock::Index, "IIOI.I"},
-        {TruthTableBlock::Index, "IIII.O"},     {RealTimeClockBlock::Index, "OOOO.O"},
-        {RandomGeneratorBlock::Index, "I.O..O"}, {DigitalToAnalogBlock::Index, "IIII.O"},
-        {AnalogToDigitalBlock::Index, "OOOO.I"}, {ToneGeneratorBlock::Index, "IIII.I"},
-        {CounterBlock::Index, "OIOI.I"}};
+    const std::vector<Case> cases{{NotGateBlock::Index, "I.O..O"},         {AndGateBlock::Index, ".IOI.O"},
+                                  {OrGateBlock::Index, ".IOI.O"},          {XorGateBlock::Index, ".IOI.O"},
+                                  {NandGateBlock::Index, ".IOI.O"},        {NorGateBlock::Index, ".IOI.O"},
+                                  {ChainDelayBlock::Index, "I.O..O"},      {AdjustableDelayBlock::Index, "I.O..O"},
+                                  {LatchBlock::Index, "IIOI.O"},           {MemoryBankBlock::Index, "IIOI.I"},
+                                  {TruthTableBlock::Index, "IIII.O"},      {RealTimeClockBlock::Index, "OOOO.O"},
+                                  {RandomGeneratorBlock::Index, "I.O..O"}, {DigitalToAnalogBlock::Index, "IIII.O"},
+                                  {AnalogToDigitalBlock::Index, "OOOO.I"}, {ToneGeneratorBlock::Index, "IIII.I"},
+                                  {CounterBlock::Index, "OIOI.I"}};
     for (const Case& c : cases)
     {
         auto& gate = dynamic_cast<GateBlock&>(*BlockRegistry::GetBlocks()[static_cast<std::size_t>(c.Index)]);
@@ -124,8 +125,10 @@ TEST_F(GateBlocksTest, EveryGateHasTheConnectorsOfItsTable)
 TEST_F(GateBlocksTest, TheConnectorsTurnWithTheRotation)
 {
     auto& gate = Block<NotGateBlock>();
-    auto value = [](int face, int rotation)
-    { return CellValue::Make(NotGateBlock::Index, 0, GateBlock::SetRotation(GateBlock::SetDataFace(0, face), rotation)); };
+    auto value = [](int face, int rotation) {
+        return CellValue::Make(NotGateBlock::Index, 0,
+                               GateBlock::SetRotation(GateBlock::SetDataFace(0, face), rotation));
+    };
     // On the floor: rotation 0 takes its input from +Z and puts its outputs to -Z and the floor;
     // rotation 1 takes it from -X and puts it out to +X.
     EXPECT_EQ(Connectors(gate, value(4, 0), 4), "I.O..O");
@@ -174,8 +177,8 @@ TEST_F(GateBlocksTest, EachVariantLiesAgainstTheSupportWithItsTopConnectorWhereT
     for (int face = 0; face < 6; ++face)
         for (int rotation = 0; rotation < 4; ++rotation)
         {
-            const int value =
-                CellValue::Make(NotGateBlock::Index, 0, GateBlock::SetRotation(GateBlock::SetDataFace(0, face), rotation));
+            const int value = CellValue::Make(NotGateBlock::Index, 0,
+                                              GateBlock::SetRotation(GateBlock::SetDataFace(0, face), rotation));
             auto boxes = gate.GetCollisionBoxes(nullptr, value);
             ASSERT_EQ(boxes.size(), 1u);
             const Engine::BoundingBox box = boxes[0];
@@ -204,8 +207,8 @@ TEST_F(GateBlocksTest, EachVariantLiesAgainstTheSupportWithItsTopConnectorWhereT
 TEST_F(GateBlocksTest, AnAdjustableDelayDropsAnItemKeepingItsDelayWhenTheToolIsGoodEnough)
 {
     auto& gate = Block<AdjustableDelayBlock>();
-    const int value =
-        CellValue::Make(AdjustableDelayBlock::Index, 9, AdjustableDelayBlock::SetDelay(GateBlock::SetDataFace(2, 3), 200));
+    const int value = CellValue::Make(AdjustableDelayBlock::Index, 9,
+                                      AdjustableDelayBlock::SetDelay(GateBlock::SetDataFace(2, 3), 200));
     Engine::GrowableList<BlockDropEntry> drops;
     bool debris = false;
     gate.CollectDrops(nullptr, value, 0, gate.RequiredToolLevel, drops, debris);

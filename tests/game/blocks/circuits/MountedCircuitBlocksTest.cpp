@@ -36,7 +36,8 @@ namespace
 
         static MountedModelCircuitBlock& Mounted(int index)
         {
-            return dynamic_cast<MountedModelCircuitBlock&>(*BlockRegistry::GetBlocks()[static_cast<std::size_t>(index)]);
+            return dynamic_cast<MountedModelCircuitBlock&>(
+                *BlockRegistry::GetBlocks()[static_cast<std::size_t>(index)]);
         }
 
         static void ExpectBox(std::span<const Engine::BoundingBox> boxes, Vector3 min, Vector3 max)
@@ -58,13 +59,17 @@ namespace
         char Type;
         std::vector<int> Faces;
     };
-    const std::vector<Case> Cases{
-        {SwitchBlock::Index, 'O', {0, 1, 2, 3, 4, 5}},         {ButtonBlock::Index, 'O', {0, 1, 2, 3, 4, 5}},
-        {CellValueTriggerBlock::Index, 'I', {0, 1, 2, 3, 4, 5}}, {PressurePlateBlock::Index, 'O', {0, 1, 2, 3, 4, 5}},
-        {LedBlock::Index, 'I', {0, 1, 2, 3, 4, 5}},            {LevelLedBlock::Index, 'I', {0, 1, 2, 3, 4, 5}},
-        {LevelLampBlock::Index, 'I', {0, 1, 2, 3, 4, 5}},      {BinaryDisplayBlock::Index, 'I', {0, 1, 2, 3, 4, 5}},
-        {SevenSegmentDisplayBlock::Index, 'I', {0, 1, 2, 3}},  {LightSensorBlock::Index, 'O', {0, 1, 2, 3, 4, 5}},
-        {MotionDetectorBlock::Index, 'O', {0, 1, 2, 3, 4, 5}}};
+    const std::vector<Case> Cases{{SwitchBlock::Index, 'O', {0, 1, 2, 3, 4, 5}},
+                                  {ButtonBlock::Index, 'O', {0, 1, 2, 3, 4, 5}},
+                                  {CellValueTriggerBlock::Index, 'I', {0, 1, 2, 3, 4, 5}},
+                                  {PressurePlateBlock::Index, 'O', {0, 1, 2, 3, 4, 5}},
+                                  {LedBlock::Index, 'I', {0, 1, 2, 3, 4, 5}},
+                                  {LevelLedBlock::Index, 'I', {0, 1, 2, 3, 4, 5}},
+                                  {LevelLampBlock::Index, 'I', {0, 1, 2, 3, 4, 5}},
+                                  {BinaryDisplayBlock::Index, 'I', {0, 1, 2, 3, 4, 5}},
+                                  {SevenSegmentDisplayBlock::Index, 'I', {0, 1, 2, 3}},
+                                  {LightSensorBlock::Index, 'O', {0, 1, 2, 3, 4, 5}},
+                                  {MotionDetectorBlock::Index, 'O', {0, 1, 2, 3, 4, 5}}};
 } // namespace
 
 TEST_F(MountedCircuitBlocksTest, EachBlockIsPlacedOnTheClickedFaceLyingAgainstTheSupportWithItsConnectorsAroundIt)
@@ -76,8 +81,8 @@ TEST_F(MountedCircuitBlocksTest, EachBlockIsPlacedOnTheClickedFaceLyingAgainstTh
         const std::string name(BlockRegistry::ClassName(block));
         for (int face : c.Faces)
         {
-            BlockPlacement placement = block.GetPlacement(nullptr, &placer.miner, CellValue::Make(c.Index, 0, 0),
-                                                          Hit(2, 20, 3, face));
+            BlockPlacement placement =
+                block.GetPlacement(nullptr, &placer.miner, CellValue::Make(c.Index, 0, 0), Hit(2, 20, 3, face));
             ASSERT_EQ(CellValue::Content(placement.Value), c.Index) << name;
             EXPECT_EQ(placement.CellFace.Face, face);
             EXPECT_EQ(placement.CellFace.Y, 20);
@@ -131,7 +136,8 @@ TEST_F(MountedCircuitBlocksTest, LedsKeepTheirColourThroughPlacementAndDropsAndA
     auto& binary = Block<BinaryDisplayBlock>();
     EXPECT_EQ(binary.GetDisplayName(nullptr, CellValue::Make(BinaryDisplayBlock::Index, 0, LedBlock::SetColor(4, 3))),
               "Blue " + binary.DisplayName);
-    EXPECT_EQ(Block<LevelLedBlock>().EnumerateCatalogValues(), std::vector<int>{CellValue::Make(LevelLedBlock::Index, 0, 0)});
+    EXPECT_EQ(Block<LevelLedBlock>().EnumerateCatalogValues(),
+              std::vector<int>{CellValue::Make(LevelLedBlock::Index, 0, 0)});
 }
 
 TEST_F(MountedCircuitBlocksTest, ASevenSegmentDisplayGoesOnWallsOnly)
@@ -156,7 +162,8 @@ TEST_F(MountedCircuitBlocksTest, PanelsHideOnlyTheFaceOfTheirSupport)
         MountedModelCircuitBlock& block = Mounted(index);
         for (int face = 0; face < 4; ++face)
         {
-            const int value = block.GetPlacement(nullptr, nullptr, CellValue::Make(index, 0, 0), Hit(0, 9, 0, face)).Value;
+            const int value =
+                block.GetPlacement(nullptr, nullptr, CellValue::Make(index, 0, 0), Hit(0, 9, 0, face)).Value;
             for (int f = 0; f < 6; ++f)
                 EXPECT_EQ(block.SeeThroughFace(nullptr, f, value), f != CellFace::OppositeFace(face))
                     << BlockRegistry::ClassName(block) << face << f;
@@ -207,13 +214,16 @@ TEST_F(MountedCircuitBlocksTest, SwitchesStartOffAtFullLevelAndFlipTheirLever)
 TEST_F(MountedCircuitBlocksTest, PressurePlatesKeepTheirKindAndLieOneSixteenthThick)
 {
     auto& plate = Block<PressurePlateBlock>();
-    ExpectBox(plate.GetCollisionBoxes(nullptr, CellValue::Make(PressurePlateBlock::Index, 0, PressurePlateBlock::SetMountingFaceOfData(0, 4))),
+    ExpectBox(plate.GetCollisionBoxes(nullptr, CellValue::Make(PressurePlateBlock::Index, 0,
+                                                               PressurePlateBlock::SetMountingFaceOfData(0, 4))),
               Vector3(0, 0, 0), Vector3(1, 0.0625f, 1));
-    ExpectBox(plate.GetCollisionBoxes(nullptr, CellValue::Make(PressurePlateBlock::Index, 0, PressurePlateBlock::SetMountingFaceOfData(0, 0))),
+    ExpectBox(plate.GetCollisionBoxes(nullptr, CellValue::Make(PressurePlateBlock::Index, 0,
+                                                               PressurePlateBlock::SetMountingFaceOfData(0, 0))),
               Vector3(0, 0, 0), Vector3(1, 1, 0.0625f));
     EXPECT_TRUE(plate.GetCollisionBoxes(nullptr, CellValue::Make(PressurePlateBlock::Index, 0, 12)).empty());
 
-    const int placed = plate.GetPlacement(nullptr, nullptr, CellValue::Make(PressurePlateBlock::Index, 0, 1), Hit(0, 9, 0, 3)).Value;
+    const int placed =
+        plate.GetPlacement(nullptr, nullptr, CellValue::Make(PressurePlateBlock::Index, 0, 1), Hit(0, 9, 0, 3)).Value;
     EXPECT_EQ(PressurePlateBlock::GetKind(CellValue::Data(placed)), 1);
     EXPECT_EQ(plate.GetMountingFace(placed), 3);
     Engine::GrowableList<BlockDropEntry> drops;
@@ -223,8 +233,8 @@ TEST_F(MountedCircuitBlocksTest, PressurePlatesKeepTheirKindAndLieOneSixteenthTh
     EXPECT_EQ(drops[0].Value, CellValue::Make(PressurePlateBlock::Index, 0, 1));
     EXPECT_NE(plate.GetDisplayName(nullptr, CellValue::Make(PressurePlateBlock::Index, 0, 0)),
               plate.GetDisplayName(nullptr, CellValue::Make(PressurePlateBlock::Index, 0, 1)));
-    EXPECT_EQ(plate.EnumerateCatalogValues(),
-              (std::vector<int>{CellValue::Make(PressurePlateBlock::Index, 0, 0), CellValue::Make(PressurePlateBlock::Index, 0, 1)}));
+    EXPECT_EQ(plate.EnumerateCatalogValues(), (std::vector<int>{CellValue::Make(PressurePlateBlock::Index, 0, 0),
+                                                                CellValue::Make(PressurePlateBlock::Index, 0, 1)}));
     // Each kind's terrain mesh shows its own material's tile.
     for (int kind = 0; kind < 2; ++kind)
     {
@@ -275,9 +285,12 @@ TEST_F(MountedCircuitBlocksTest, ALampShinesAtTheLevelInItsDataAndKeepsOnlyItsCo
 TEST_F(MountedCircuitBlocksTest, ATargetHangsOnSideFacesOnlyAsASixteenthThickBoard)
 {
     auto& target = Block<TargetBlock>();
-    EXPECT_EQ(target.GetPlacement(nullptr, nullptr, CellValue::Make(TargetBlock::Index, 0, 0), Hit(0, 9, 0, 4)).Value, 0);
-    EXPECT_EQ(target.GetPlacement(nullptr, nullptr, CellValue::Make(TargetBlock::Index, 0, 0), Hit(0, 9, 0, 5)).Value, 0);
-    const int placed = target.GetPlacement(nullptr, nullptr, CellValue::Make(TargetBlock::Index, 7, 0x30), Hit(0, 9, 0, 2)).Value;
+    EXPECT_EQ(target.GetPlacement(nullptr, nullptr, CellValue::Make(TargetBlock::Index, 0, 0), Hit(0, 9, 0, 4)).Value,
+              0);
+    EXPECT_EQ(target.GetPlacement(nullptr, nullptr, CellValue::Make(TargetBlock::Index, 0, 0), Hit(0, 9, 0, 5)).Value,
+              0);
+    const int placed =
+        target.GetPlacement(nullptr, nullptr, CellValue::Make(TargetBlock::Index, 7, 0x30), Hit(0, 9, 0, 2)).Value;
     EXPECT_EQ(placed, CellValue::Make(TargetBlock::Index, 0, 2));
     ExpectBox(target.GetCollisionBoxes(nullptr, placed), Vector3(0, 0, 0.9375f), Vector3(1, 1, 1));
     EXPECT_EQ(Connectors(target, placed, 2), "OO.OOO");
@@ -341,7 +354,7 @@ TEST_F(MountedCircuitBlocksTest, ATargetBoardIsOneSquareInThePlaneOfItsSupportSe
         // x = 5 for face 1, x = 6 for face 3.
         for (int i = 0; i < 4; ++i)
         {
-            const float plane = face == 0 ? vertices[i].Z - 6.0f
+            const float plane = face == 0   ? vertices[i].Z - 6.0f
                                 : face == 2 ? vertices[i].Z - 7.0f
                                 : face == 1 ? vertices[i].X - 5.0f
                                             : vertices[i].X - 6.0f;
@@ -354,8 +367,8 @@ TEST_F(MountedCircuitBlocksTest, ATargetBoardIsOneSquareInThePlaneOfItsSupportSe
             const int d = indices[6 * t + 3], e = indices[6 * t + 4], f = indices[6 * t + 5];
             EXPECT_EQ(std::set<int>({a, b, c}), std::set<int>({d, e, f}));
             // (d, e, f) runs round the other way: it is a rotation of (c, b, a).
-            const bool reversed = (d == c && e == b && f == a) || (d == b && e == a && f == c) ||
-                                  (d == a && e == c && f == b);
+            const bool reversed =
+                (d == c && e == b && f == a) || (d == b && e == a && f == c) || (d == a && e == c && f == b);
             EXPECT_TRUE(reversed) << face << " triangle " << t;
         }
         // In the dark the same square only has a darker colour.

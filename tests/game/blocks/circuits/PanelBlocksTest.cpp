@@ -81,18 +81,20 @@ TEST_F(PanelBlocksTest, APanelFacesTheViewerKeepsItsMaterialAndSettingsAndOpensI
     const int placed = panel.GetPlacement(nullptr, &alongZ.miner, item, Hit(0, 9, 0, 1)).Value;
     EXPECT_EQ(CircuitPanelBlock::GetFacing(CellValue::Data(placed)), 2);
     EXPECT_EQ(CellValue::Data(placed) & ~0x38, 0x1C3);
-    EXPECT_EQ(CircuitPanelBlock::GetFacing(CellValue::Data(panel.GetPlacement(nullptr, &down.miner, item, Hit(0, 9, 0, 1)).Value)), 4);
+    EXPECT_EQ(CircuitPanelBlock::GetFacing(
+                  CellValue::Data(panel.GetPlacement(nullptr, &down.miner, item, Hit(0, 9, 0, 1)).Value)),
+              4);
 
     // Broken open, material 1, facing 3, setting A 5: the item keeps material and settings.
     Engine::GrowableList<BlockDropEntry> drops;
     bool debris = false;
-    panel.CollectDrops(nullptr, CellValue::Make(CircuitPanelBlock::Index, 0, 1 | 2 | (3 << 3) | (5 << 6)), 0, 0, drops, debris);
+    panel.CollectDrops(nullptr, CellValue::Make(CircuitPanelBlock::Index, 0, 1 | 2 | (3 << 3) | (5 << 6)), 0, 0, drops,
+                       debris);
     ASSERT_EQ(drops.Count(), 1);
     EXPECT_EQ(drops[0].Value, CellValue::Make(CircuitPanelBlock::Index, 0, 0x142));
-    EXPECT_EQ(panel.EnumerateCatalogValues(),
-              (std::vector<int>{CellValue::Make(CircuitPanelBlock::Index, 0, 0x1C0),
-                                CellValue::Make(CircuitPanelBlock::Index, 0, 0x1C2),
-                                CellValue::Make(CircuitPanelBlock::Index, 0, 0x1C4)}));
+    EXPECT_EQ(panel.EnumerateCatalogValues(), (std::vector<int>{CellValue::Make(CircuitPanelBlock::Index, 0, 0x1C0),
+                                                                CellValue::Make(CircuitPanelBlock::Index, 0, 0x1C2),
+                                                                CellValue::Make(CircuitPanelBlock::Index, 0, 0x1C4)}));
     EXPECT_NE(panel.GetDisplayName(nullptr, CellValue::Make(CircuitPanelBlock::Index, 0, 2)),
               panel.GetDisplayName(nullptr, CellValue::Make(CircuitPanelBlock::Index, 0, 4)));
     EXPECT_EQ(panel.GetDisplayName(nullptr, CellValue::Make(CircuitPanelBlock::Index, 0, 6)),

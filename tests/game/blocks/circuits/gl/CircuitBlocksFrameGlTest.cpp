@@ -20,10 +20,10 @@
 #include "game/blocks/circuits/GateBlocks.h"
 #include "game/blocks/circuits/LampBlock.h"
 #include "game/blocks/circuits/MountedTwoStateBlock.h"
+#include "game/blocks/circuits/PanelBlocks.h"
 #include "game/blocks/circuits/StandingCircuitModelBlocks.h"
 #include "game/blocks/circuits/SwitchBlocks.h"
 #include "game/blocks/circuits/SwitchedLightModelBlock.h"
-#include "game/blocks/circuits/PanelBlocks.h"
 #include "game/blocks/circuits/TargetBlock.h"
 #include "game/blocks/circuits/WallGaugeBlocks.h"
 #include "game/subsystems/sky/SkySubsystem.h"
@@ -111,8 +111,9 @@ namespace
             BlockPlacement placement = block.GetPlacement(terrainSubsystem, &placer.miner, item, hit);
             ASSERT_NE(placement.Value, 0) << BlockRegistry::ClassName(block);
             const Engine::Point3 d = CellFace::FaceToPoint3(face);
-            terrainSubsystem->ChangeCell(x + d.X, y + d.Y, z + d.Z,
-                                         CellValue::WithData(placement.Value, CellValue::Data(placement.Value) | setData));
+            terrainSubsystem->ChangeCell(
+                x + d.X, y + d.Y, z + d.Z,
+                CellValue::WithData(placement.Value, CellValue::Data(placement.Value) | setData));
         }
 
         std::shared_ptr<Engine::RenderTarget> target;
@@ -243,8 +244,8 @@ TEST_F(CircuitBlocksFrameGlTest, EachCircuitBlockShowsOnItsPostAndLooksUnlikeThe
     for (int i = 0; i < count; ++i)
         for (int y = 0; y < Size; ++y)
             for (int x = 0; x < Size; ++x)
-                mosaic.Pixels[static_cast<std::size_t>((i / columns * cell + y) * mosaic.Width + i % columns * cell + x)] =
-                    shots[static_cast<std::size_t>(i)]->GetPixel(x, y);
+                mosaic.Pixels[static_cast<std::size_t>((i / columns * cell + y) * mosaic.Width + i % columns * cell +
+                                                       x)] = shots[static_cast<std::size_t>(i)]->GetPixel(x, y);
     {
         std::ofstream out("circuit_blocks.png", std::ios::binary | std::ios::trunc);
         Engine::ImageFile::Save(mosaic, out, Engine::ImageFileFormat::Png, false);
@@ -267,7 +268,7 @@ TEST_F(CircuitBlocksFrameGlTest, EachCircuitBlockShowsOnItsPostAndLooksUnlikeThe
             if (CellValue::Content(pieces[static_cast<std::size_t>(i)].Item) !=
                 CellValue::Content(pieces[static_cast<std::size_t>(j)].Item))
                 EXPECT_GT(differing(*shots[static_cast<std::size_t>(i)], *shots[static_cast<std::size_t>(j)]), 20)
-                << "pieces " << j << " and " << i;
+                    << "pieces " << j << " and " << i;
     }
     // A switch on a wall shows its lever up when on and down when off.
     std::vector<std::size_t> switches;

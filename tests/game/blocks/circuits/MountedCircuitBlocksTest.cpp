@@ -15,6 +15,7 @@
 #include "game/blocks/circuits/LampBlock.h"
 #include "game/blocks/circuits/SwitchBlocks.h"
 #include "game/blocks/circuits/TargetBlock.h"
+#include "game/subsystems/particles/BlockDebrisParticleSystem.h"
 #include "game/terrain/CellFace.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/TerrainChunkGeometry.h"
@@ -235,6 +236,15 @@ TEST_F(MountedCircuitBlocksTest, PressurePlatesKeepTheirKindAndLieOneSixteenthTh
               plate.GetDisplayName(nullptr, CellValue::Make(PressurePlateBlock::Index, 0, 1)));
     EXPECT_EQ(plate.EnumerateCatalogValues(), (std::vector<int>{CellValue::Make(PressurePlateBlock::Index, 0, 0),
                                                                 CellValue::Make(PressurePlateBlock::Index, 0, 1)}));
+    // The debris of each kind takes its material's tile.
+    for (int kind = 0; kind < 2; ++kind)
+    {
+        auto debris = plate.CreateDebrisParticles(nullptr, Vector3(0.5f),
+                                                  CellValue::Make(PressurePlateBlock::Index, 0, kind), 1.0f);
+        auto* system = dynamic_cast<BlockDebrisParticleSystem*>(debris.get());
+        ASSERT_NE(system, nullptr);
+        EXPECT_EQ(system->AtlasSlot(), kind == 0 ? 4 : 1);
+    }
     // Each kind's terrain mesh shows its own material's tile.
     for (int kind = 0; kind < 2; ++kind)
     {

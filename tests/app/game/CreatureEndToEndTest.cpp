@@ -328,6 +328,7 @@ static void PlayCreatureScript()
     int openings = 0;
     bool open = false;
     std::set<CreatureHub*> seen;
+    std::map<CreatureHub*, bool> placedByRulesAtSpawn;
     int placedChecked = 0;
     std::vector<std::pair<std::string, Vector3>> saved, loaded;
     double loadedAt = -1.0;
@@ -349,6 +350,16 @@ static void PlayCreatureScript()
             ++openings;
             seen.clear();
             Spawning().Random().Seed(1507);
+            // The rules are judged as each creature is added, on the cells its spawn saw: lighting
+            // goes on in the terrain's worker, so a cave cell can get light from a neighbouring chunk
+            // between the spawn and the end of the frame.
+            if (openings == 1)
+                World().EntityAdded().Add(
+                    [&](Entities::EntityContainer&, const Entities::EntityEventArgs& added)
+                    {
+                        if (auto* hub = added.Entity->FindComponent<CreatureHub>())
+                            placedByRulesAtSpawn[hub] = PlacedByItsRules(Spawning(), *hub);
+                    });
             if (openings == 2)
             {
                 loaded = Placements();
@@ -366,7 +377,9 @@ static void PlayCreatureScript()
             Vector3 p = body.Position();
             Engine::Point3 cell = PlacementCell(p);
             EXPECT_TRUE(RulesOf().count(name)) << name << " is not a creature of the rules";
-            EXPECT_TRUE(PlacedByItsRules(Spawning(), *hub)) << name << " placed where no rule of it allows";
+            auto atSpawn = placedByRulesAtSpawn.find(hub);
+            EXPECT_TRUE(atSpawn != placedByRulesAtSpawn.end() ? atSpawn->second : PlacedByItsRules(Spawning(), *hub))
+                << name << " placed where no rule of it allows";
             EXPECT_NEAR(p.Y - 1.1f, static_cast<float>(cell.Y), 1e-3f) << name << " set down 1.1 above its cell";
             float fx = p.X - std::floor(p.X), fz = p.Z - std::floor(p.Z);
             EXPECT_TRUE(fx >= 0.4f && fx <= 0.6f && fz >= 0.4f && fz <= 0.6f) << name << " off the middle of its cell";

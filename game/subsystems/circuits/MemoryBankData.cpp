@@ -165,7 +165,7 @@ namespace Game
     {
         Subsystem::Load(values);
         // Read into a new table, so that a bad entry leaves the records as they were.
-        std::unordered_map<Engine::Point3, std::unique_ptr<MemoryBankData>, Point3Hash> loaded;
+        std::unordered_map<Engine::Point3, std::unique_ptr<MemoryBankData>, CircuitDataPointHash> loaded;
         if (const Entities::ValueTree* blocks = values.FindTree(BlocksKey))
             for (const std::string& key : blocks->Keys())
             {
@@ -219,7 +219,7 @@ namespace Game
     void TruthTableDataSubsystem::Load(Entities::ValueTree& values)
     {
         Subsystem::Load(values);
-        std::unordered_map<Engine::Point3, std::unique_ptr<TruthTableData>, Point3Hash> loaded;
+        std::unordered_map<Engine::Point3, std::unique_ptr<TruthTableData>, CircuitDataPointHash> loaded;
         if (const Entities::ValueTree* blocks = values.FindTree(BlocksKey))
             for (const std::string& key : blocks->Keys())
             {

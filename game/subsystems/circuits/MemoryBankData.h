@@ -55,7 +55,7 @@ namespace Game
         void LoadString(std::string_view text);
     };
 
-    struct Point3Hash
+    struct CircuitDataPointHash
     {
         size_t operator()(const Engine::Point3& p) const noexcept { return static_cast<size_t>(p.GetHashCode()); }
     };
@@ -75,7 +75,7 @@ namespace Game
         void Save(Entities::ValueTree& values) override;
 
     private:
-        std::unordered_map<Engine::Point3, std::unique_ptr<MemoryBankData>, Point3Hash> records;
+        std::unordered_map<Engine::Point3, std::unique_ptr<MemoryBankData>, CircuitDataPointHash> records;
     };
 
     // Keeps the data of the truth table cells of a world by cell point, saved with the world.
@@ -90,6 +90,6 @@ namespace Game
         void Save(Entities::ValueTree& values) override;
 
     private:
-        std::unordered_map<Engine::Point3, std::unique_ptr<TruthTableData>, Point3Hash> records;
+        std::unordered_map<Engine::Point3, std::unique_ptr<TruthTableData>, CircuitDataPointHash> records;
     };
 } // namespace Game

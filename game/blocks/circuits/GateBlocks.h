@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "game/blocks/circuits/GateBlock.h"
 
 namespace Game
@@ -10,6 +12,8 @@ namespace Game
     {
     public:
         static constexpr int Index = 270;
+        std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
+                                                             int z) const override;
         NotGateBlock() : GateBlock(GateModelName, "NotGate", 0.375f, Bottom, Top | In) {}
     };
 
@@ -17,6 +21,8 @@ namespace Game
     {
     public:
         static constexpr int Index = 271;
+        std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
+                                                             int z) const override;
         AndGateBlock() : GateBlock(GateModelName, "AndGate", 0.5f, Right | Left, Top | In) {}
     };
 
@@ -24,6 +30,8 @@ namespace Game
     {
     public:
         static constexpr int Index = 272;
+        std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
+                                                             int z) const override;
         OrGateBlock() : GateBlock(GateModelName, "OrGate", 0.375f, Right | Left, Top | In) {}
     };
 
@@ -31,6 +39,8 @@ namespace Game
     {
     public:
         static constexpr int Index = 273;
+        std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
+                                                             int z) const override;
         XorGateBlock() : GateBlock(GateModelName, "XorGate", 0.375f, Right | Left, Top | In) {}
     };
 
@@ -38,6 +48,8 @@ namespace Game
     {
     public:
         static constexpr int Index = 274;
+        std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
+                                                             int z) const override;
         NandGateBlock() : GateBlock(GateModelName, "NandGate", 0.5f, Right | Left, Top | In) {}
     };
 
@@ -45,6 +57,8 @@ namespace Game
     {
     public:
         static constexpr int Index = 275;
+        std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
+                                                             int z) const override;
         NorGateBlock() : GateBlock(GateModelName, "NorGate", 0.375f, Right | Left, Top | In) {}
     };
 
@@ -52,6 +66,8 @@ namespace Game
     {
     public:
         static constexpr int Index = 276;
+        std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
+                                                             int z) const override;
         ChainDelayBlock() : GateBlock(GateModelName, "ChainDelay", 0.375f, Bottom, Top | In) {}
     };
 
@@ -61,6 +77,8 @@ namespace Game
     {
     public:
         static constexpr int Index = 224;
+        std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
+                                                             int z) const override;
         AdjustableDelayBlock() : GateBlock(GateModelName, "AdjustableDelay", 0.375f, Bottom, Top | In) {}
 
         static int GetDelay(int data) { return (data >> 5) & 0xFF; }
@@ -75,6 +93,8 @@ namespace Game
     {
     public:
         static constexpr int Index = 277;
+        std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
+                                                             int z) const override;
         LatchBlock() : GateBlock(GateModelName, "Latch", 0.375f, Right | Bottom | Left, Top | In) {}
     };
 
@@ -82,6 +102,8 @@ namespace Game
     {
     public:
         static constexpr int Index = 278;
+        std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
+                                                             int z) const override;
         MemoryBankBlock() : GateBlock(GateModelName, "MemoryBank", 0.875f, Right | Bottom | Left | In, Top) {}
     };
 
@@ -89,6 +111,8 @@ namespace Game
     {
     public:
         static constexpr int Index = 279;
+        std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
+                                                             int z) const override;
         TruthTableBlock() : GateBlock(GateModelName, "TruthTable", 0.5f, Top | Right | Bottom | Left, In) {}
     };
 
@@ -96,6 +120,8 @@ namespace Game
     {
     public:
         static constexpr int Index = 280;
+        std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
+                                                             int z) const override;
         RealTimeClockBlock() : GateBlock(GateModelName, "RealTimeClock", 0.5f, 0, Top | Right | Bottom | Left | In) {}
     };
 
@@ -103,6 +129,8 @@ namespace Game
     {
     public:
         static constexpr int Index = 281;
+        std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
+                                                             int z) const override;
         RandomGeneratorBlock() : GateBlock(GateModelName, "RandomGenerator", 0.375f, Bottom, Top | In) {}
     };
 
@@ -110,6 +138,8 @@ namespace Game
     {
     public:
         static constexpr int Index = 282;
+        std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
+                                                             int z) const override;
         DigitalToAnalogBlock() : GateBlock(GateModelName, "DigitalToAnalog", 0.375f, Top | Right | Bottom | Left, In) {}
     };
 
@@ -117,6 +147,8 @@ namespace Game
     {
     public:
         static constexpr int Index = 283;
+        std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
+                                                             int z) const override;
         AnalogToDigitalBlock() : GateBlock(GateModelName, "AnalogToDigital", 0.375f, In, Top | Right | Bottom | Left) {}
     };
 
@@ -131,6 +163,8 @@ namespace Game
     {
     public:
         static constexpr int Index = 285;
+        std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
+                                                             int z) const override;
         CounterBlock() : GateBlock(GateModelName, "Counter", 0.5f, Right | Left | In, Top | Bottom) {}
     };
 } // namespace Game

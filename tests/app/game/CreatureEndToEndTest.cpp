@@ -187,9 +187,11 @@ namespace
     }
 
     // Nothing of the terrain (solid cells, plants and leaves alike) lies between the eye and the point.
-    bool InSight(const Vector3& eye, const Vector3& point)
+    // Nothing in between, not even grass; with throughPlants, only what a body collides with
+    // (trunks, leaves, ground) hides the point.
+    bool InSight(const Vector3& eye, const Vector3& point, bool throughPlants = false)
     {
-        return !LoadedTerrain()->Raycast(eye, point, true, true, nullptr).has_value();
+        return !LoadedTerrain()->Raycast(eye, point, !throughPlants, true, nullptr).has_value();
     }
 
     // Template name and position of every creature.
@@ -535,8 +537,11 @@ static void PlayCreatureScript()
                       [&]
                       {
                           Vector3 eye = ViewPosition();
+                          // After ten seconds without a walker in plain sight (a forest hides them
+                          // all), one seen between grass blades will do.
+                          const bool throughPlants = framesWithout > 600;
                           if (target && (!Spawning().Creatures().count(target) ||
-                                         !InSight(eye, BodyCentre(*target->Body()))))
+                                         !InSight(eye, BodyCentre(*target->Body()), throughPlants)))
                               target = nullptr;
                           if (!target)
                           {
@@ -545,7 +550,8 @@ static void PlayCreatureScript()
                               {
                                   Vector3 c = BodyCentre(*hub->Body());
                                   float d = Vector3::Distance(eye, c);
-                                  if (WalksOnLand(*hub) && d > 4.0f && d < 30.0f && d < best && InSight(eye, c))
+                                  if (WalksOnLand(*hub) && d > 4.0f && d < 30.0f && d < best &&
+                                      InSight(eye, c, throughPlants))
                                   {
                                       best = d;
                                       target = hub;
@@ -562,7 +568,7 @@ static void PlayCreatureScript()
                                           Vector3 c = BodyCentre(*hub->Body());
                                           aiming += " " + TemplateName(*hub) + " " +
                                                     std::to_string(Vector3::Distance(eye, c)) + " away" +
-                                                    (InSight(eye, c) ? "" : " hidden") + ",";
+                                                    (InSight(eye, c) ? "" : InSight(eye, c, true) ? " behind plants" : " hidden") + ",";
                                       }
                                   return false;
                               }

@@ -1,0 +1,107 @@
+// The circuit element each circuit block makes of its cell.
+#include "game/blocks/circuits/GateBlocks.h"
+#include "game/subsystems/circuits/ClockRandomElements.h"
+#include "game/subsystems/circuits/DelayElements.h"
+#include "game/subsystems/circuits/LatchCounterElements.h"
+#include "game/subsystems/circuits/LevelConverterElements.h"
+#include "game/subsystems/circuits/LogicGateElements.h"
+#include "game/subsystems/circuits/MemoryBankElements.h"
+
+namespace Game
+{
+    std::unique_ptr<CircuitElement> NotGateBlock::CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x,
+                                                                       int y, int z) const
+    {
+        return std::make_unique<NotGateElement>(subsystem, CellFace(x, y, z, GetMountingFace(value)));
+    }
+
+    std::unique_ptr<CircuitElement> AndGateBlock::CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x,
+                                                                       int y, int z) const
+    {
+        return std::make_unique<AndGateElement>(subsystem, CellFace(x, y, z, GetMountingFace(value)));
+    }
+
+    std::unique_ptr<CircuitElement> OrGateBlock::CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x,
+                                                                      int y, int z) const
+    {
+        return std::make_unique<OrGateElement>(subsystem, CellFace(x, y, z, GetMountingFace(value)));
+    }
+
+    std::unique_ptr<CircuitElement> XorGateBlock::CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x,
+                                                                       int y, int z) const
+    {
+        return std::make_unique<XorGateElement>(subsystem, CellFace(x, y, z, GetMountingFace(value)));
+    }
+
+    std::unique_ptr<CircuitElement> NandGateBlock::CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x,
+                                                                        int y, int z) const
+    {
+        return std::make_unique<NandGateElement>(subsystem, CellFace(x, y, z, GetMountingFace(value)));
+    }
+
+    std::unique_ptr<CircuitElement> NorGateBlock::CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x,
+                                                                       int y, int z) const
+    {
+        return std::make_unique<NorGateElement>(subsystem, CellFace(x, y, z, GetMountingFace(value)));
+    }
+
+    std::unique_ptr<CircuitElement> ChainDelayBlock::CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x,
+                                                                          int y, int z) const
+    {
+        return std::make_unique<ChainDelayElement>(subsystem, CellFace(x, y, z, GetMountingFace(value)));
+    }
+
+    std::unique_ptr<CircuitElement> AdjustableDelayBlock::CreateCircuitElement(CircuitSubsystem& subsystem, int value,
+                                                                               int x, int y, int z) const
+    {
+        return std::make_unique<AdjustableDelayElement>(subsystem, CellFace(x, y, z, GetMountingFace(value)));
+    }
+
+    std::unique_ptr<CircuitElement> LatchBlock::CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x,
+                                                                     int y, int z) const
+    {
+        return std::make_unique<LatchElement>(subsystem, CellFace(x, y, z, GetMountingFace(value)));
+    }
+
+    std::unique_ptr<CircuitElement> CounterBlock::CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x,
+                                                                       int y, int z) const
+    {
+        return std::make_unique<CounterElement>(subsystem, CellFace(x, y, z, GetMountingFace(value)));
+    }
+
+    std::unique_ptr<CircuitElement> MemoryBankBlock::CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x,
+                                                                          int y, int z) const
+    {
+        return std::make_unique<MemoryBankElement>(subsystem, CellFace(x, y, z, GetMountingFace(value)));
+    }
+
+    std::unique_ptr<CircuitElement> TruthTableBlock::CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x,
+                                                                          int y, int z) const
+    {
+        return std::make_unique<TruthTableElement>(subsystem, CellFace(x, y, z, GetMountingFace(value)));
+    }
+
+    std::unique_ptr<CircuitElement> RealTimeClockBlock::CreateCircuitElement(CircuitSubsystem& subsystem, int value,
+                                                                             int x, int y, int z) const
+    {
+        return std::make_unique<RealTimeClockElement>(subsystem, CellFace(x, y, z, GetMountingFace(value)));
+    }
+
+    std::unique_ptr<CircuitElement> RandomGeneratorBlock::CreateCircuitElement(CircuitSubsystem& subsystem, int value,
+                                                                               int x, int y, int z) const
+    {
+        return std::make_unique<RandomGeneratorElement>(subsystem, CellFace(x, y, z, GetMountingFace(value)));
+    }
+
+    std::unique_ptr<CircuitElement> DigitalToAnalogBlock::CreateCircuitElement(CircuitSubsystem& subsystem, int value,
+                                                                               int x, int y, int z) const
+    {
+        return std::make_unique<DigitalToAnalogElement>(subsystem, CellFace(x, y, z, GetMountingFace(value)));
+    }
+
+    std::unique_ptr<CircuitElement> AnalogToDigitalBlock::CreateCircuitElement(CircuitSubsystem& subsystem, int value,
+                                                                               int x, int y, int z) const
+    {
+        return std::make_unique<AnalogToDigitalElement>(subsystem, CellFace(x, y, z, GetMountingFace(value)));
+    }
+} // namespace Game

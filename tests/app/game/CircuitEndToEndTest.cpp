@@ -1,21 +1,23 @@
 // Circuits in a whole game, offscreen, driven only through SDL's event queue as a player with a mouse
 // and a keyboard would drive it: a creative world with flat terrain is made through the world
-// creation screen; the creative inventory's items are dragged onto the quick-access bar; a run of
-// wire and other blocks is placed on the ground by turning the view with the mouse until the
-// crosshair points at the wanted cell and clicking the right button; the world is left through the
-// game menu, opened again from the world list, and every placed cell and circuit element is found as
-// it was left.
+// creation screen; the creative panel's circuit blocks are dragged onto the quick-access bar; they
+// are placed on the ground by turning the view with the mouse until the crosshair points at the
+// wanted cell and clicking the right button: a switch, a run of wire and a lamp, and a clock whose
+// pulses reach a counter through a wire, with a display beside the counter. After a known number of
+// the circuits' steps the counter holds the number of the clock's pulses; the world is left through
+// the game menu, opened again from the world list, and every placed cell and circuit element is
+// found as it was left, the counter with its count.
 //
 // The world creation screen has no choice of terrain yet: the test writes flat terrain into the
 // settings record that the screen edits, before its create button is clicked. Everything else goes
 // through the platform layer's input. Every frame lasts 1/60 s for the game and the game clock runs
 // at that fixed step, so the circuits' steps (a hundredth of a second of game time each) and the
 // mouse's turns come out the same however slowly the frames come.
-#include "engine/math/MathHelpers.h"
 #include "engine/math/Ray3.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/media/data/Image.h"
+#include "engine/platform/Keyboard.h"
 #include "entity/EntityContainer.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/BlockType.h"
@@ -44,6 +46,7 @@
 #include "game/terrain/TerrainRaycastHit.h"
 #include "game/ui/ContainerWidget.h"
 #include "game/ui/controls/ButtonWidget.h"
+#include "game/ui/controls/TextBoxWidget.h"
 #include "game/ui/inventory/CreativeInventoryWidget.h"
 #include "game/ui/inventory/CreativeItemsPanelWidget.h"
 #include "game/ui/inventory/HotBarWidget.h"
@@ -447,6 +450,21 @@ static void PlayCircuitScript()
         return DialogManager::Dialogs().Count() == 1 ? dynamic_cast<GameModeDialog*>(DialogManager::Dialogs()[0].get())
                                                      : nullptr;
     };
+    // A seed of its own makes the same land every time.
+    AddTapUntil(
+        script, "the seed box", [&]() -> WidgetBase* { return creation() ? &creation()->SeedBox() : nullptr; },
+        [] { return Engine::Keyboard::OpenEntry() != nullptr; });
+    script.push_back({"type the seed", 30,
+                      []
+                      {
+                          for (int i = 0; i < 20; ++i)
+                              PushKey(SDL_SCANCODE_BACKSPACE);
+                          PushText("circuits");
+                          PushKey(SDL_SCANCODE_RETURN);
+                          return true;
+                      }});
+    script.push_back({"the seed is entered", 30,
+                      [&] { return !Engine::Keyboard::OpenEntry() && creation()->Settings()->Seed == "circuits"; }});
     AddTapUntil(
         script, "the game mode button",
         [&]() -> WidgetBase*
@@ -497,7 +515,13 @@ static void PlayCircuitScript()
                           S = static_cast<int>(p.Y);
                           x0 = static_cast<int>(std::floor(p.X));
                           z0 = static_cast<int>(std::floor(p.Z));
-                          EXPECT_EQ(CellValue::Content(Cell(x0, S - 1, z0)), Grass);
+                          // Grass ahead, with nothing on it, where the circuits go.
+                          for (int x = x0; x <= x0 + 8; ++x)
+                              for (int z = z0 - 3; z <= z0 + 3; ++z)
+                              {
+                                  EXPECT_EQ(CellValue::Content(Cell(x, S - 1, z)), Grass) << x << ", " << z;
+                                  EXPECT_EQ(CellValue::Content(Cell(x, S, z)), 0) << x << ", " << z;
+                              }
                           return true;
                       }});
     picture("e2e_circuit_world.png");
@@ -582,34 +606,119 @@ static void PlayCircuitScript()
         placeOnGround("wire at " + std::to_string(dz), WireSlot, 3, dz);
     placeOnGround("lamp", LampSlot, 3, 2);
 
-    // Further ahead, the clock, a wire, the counter and the display.
+    script.push_back({"the first circuit is drawn", 600, [&] { return meshed(x0 + 3, S, z0); }});
+    AddWait(script, "it fades in", 30);
+    picture("e2e_circuit_placed.png");
+
+    // The second circuit, further ahead: the clock's top connector (looking along +x as it is
+    // placed, its top points along +x) feeds a wire that leads to the counter's up input (its left,
+    // along +z), and the counter's count (its top, along +x) shows on the display beside it.
     const int clockX = 5, clockZ = 1, counterX = 6, counterZ = 0;
     placeOnGround("display", DisplaySlot, counterX + 1, counterZ);
     placeOnGround("clock", ClockSlot, clockX, clockZ);
     placeOnGround("wire to the counter", WireSlot, clockX + 1, clockZ);
     placeOnGround("counter", CounterSlot, counterX, counterZ);
-    script.push_back({"the placed cells are drawn", 3000, [&] { return meshed(x0 + 3, S, z0) && ChunksSettled(); }});
-    AddWait(script, "the placed cells fade in", 30);
-    picture("e2e_circuit_placed.png");
+    auto clockElement = [&] { return Circuits().GetElement(x0 + clockX, S, z0 + clockZ, 4); };
+    auto counterElement = [&] { return Circuits().GetElement(x0 + counterX, S, z0 + counterZ, 4); };
+    // The counter's count, as it keeps it for its cell.
+    auto count = [&]() -> std::optional<int>
+    {
+        std::optional<float> stored =
+            Circuits().TryGetStoredElementValue(Engine::Point3(x0 + counterX, S, z0 + counterZ));
+        if (!stored)
+            return std::nullopt;
+        return static_cast<int>(std::lround(std::abs(*stored) * 15.0f));
+    };
+    // The clock's output towards the wire, watched every frame from the moment the counter is there:
+    // the up input is counted on its rising edges, the first one if it is high from the start.
+    struct Watch
+    {
+        bool On = false;
+        bool High = false;
+        int Edges = 0;
+        int StableFrames = 0;
+        int FirstStep = 0;
+        int Frames = 0;
+    } watch;
+    script.push_back({"the clock and the counter are linked", 60,
+                      [&]
+                      {
+                          if (!clockElement() || !counterElement())
+                              return false;
+                          EXPECT_EQ(GateBlock::GetRotation(CellValue::Data(Cell(x0 + clockX, S, z0 + clockZ))), 1)
+                              << "placed looking along +x";
+                          EXPECT_EQ(GateBlock::GetRotation(CellValue::Data(Cell(x0 + counterX, S, z0 + counterZ))), 1);
+                          watch.On = true;
+                          watch.High = CircuitElement::IsHigh(clockElement()->GetOutputVoltage(1));
+                          watch.Edges = watch.High ? 1 : 0;
+                          watch.FirstStep = Circuits().CurrentStep();
+                          return true;
+                      }});
+    auto observe = [&]
+    {
+        if (!watch.On || !GameSession::Container() || !Playing() || !clockElement())
+            return;
+        ++watch.Frames;
+        bool high = CircuitElement::IsHigh(clockElement()->GetOutputVoltage(1));
+        watch.StableFrames = high == watch.High ? watch.StableFrames + 1 : 0;
+        if (high && !watch.High)
+            ++watch.Edges;
+        watch.High = high;
+    };
+    // 2500 steps of the circuits: 25 s of game time, 1500 frames.
+    constexpr int Steps = 2500;
+    int stepsFrames = 0;
+    script.push_back({"2500 circuit steps", 1600,
+                      [&]
+                      {
+                          stepsFrames = watch.Frames;
+                          return Circuits().CurrentStep() - watch.FirstStep >= Steps;
+                      }});
+    script.push_back({"the counter has counted the clock's pulses", 60,
+                      [&]
+                      {
+                          // The counter hears of a change the step after the clock makes it.
+                          if (watch.StableFrames < 2)
+                              return false;
+                          EXPECT_NEAR(stepsFrames, Steps * 60 / 100, 2) << "a frame is 1/60 s of game time";
+                          EXPECT_GE(watch.Edges, 4)
+                              << "the clock's lowest bits turn over every 16 ticks of 1200/4096 s";
+                          EXPECT_EQ(count(), watch.Edges % 16);
+                          return true;
+                      }});
+    // A look at the display, which shows the count in its four lights.
+    AddAim(
+        script, "aim at the display", turn,
+        [&]
+        {
+            return Vector3(static_cast<float>(x0 + counterX + 1) + 0.5f, static_cast<float>(S) + 0.05f,
+                           static_cast<float>(z0 + counterZ) + 0.5f);
+        },
+        [&](const TerrainRaycastHit& hit)
+        { return hit.CellFace.X == x0 + counterX + 1 && hit.CellFace.Y == S && hit.CellFace.Z == z0 + counterZ; });
+    picture("e2e_circuit_counter.png");
 
-    // What the world holds as it is left.
+    // What the world holds as it is left; the clock's output has just fallen, so that it stays low
+    // until the world is open again and the counter does not count on.
     struct Kept
     {
         int X, Y, Z, Value;
     };
     std::vector<Kept> left;
-    script.push_back({"leave with Escape", 1,
+    std::optional<int> leftCount;
+    script.push_back({"the clock's output falls", 600,
                       [&]
                       {
+                          if (watch.High || watch.StableFrames != 0)
+                              return false;
                           for (int dz = -2; dz <= 2; ++dz)
                               left.push_back({x0 + 3, S, z0 + dz, WithoutLight(Cell(x0 + 3, S, z0 + dz))});
                           for (auto [dx, dz] : {std::pair{clockX, clockZ}, std::pair{clockX + 1, clockZ},
                                                 std::pair{counterX, counterZ}, std::pair{counterX + 1, counterZ}})
                               left.push_back({x0 + dx, S, z0 + dz, WithoutLight(Cell(x0 + dx, S, z0 + dz))});
-                          EXPECT_EQ(GateBlock::GetRotation(CellValue::Data(Cell(x0 + clockX, S, z0 + clockZ))), 1)
-                              << "placed looking along +x";
-                          EXPECT_EQ(GateBlock::GetRotation(CellValue::Data(Cell(x0 + counterX, S, z0 + counterZ))), 1);
-                          EXPECT_FALSE(SwitchBlock::IsOn(Cell(x0 + 3, S, z0 - 2))) << "a switch is placed off";
+                          leftCount = count();
+
+                          watch.On = false;
                           PushKey(SDL_SCANCODE_ESCAPE);
                           return true;
                       }});
@@ -618,14 +727,16 @@ static void PlayCircuitScript()
                       [&] { return IdleWorldList() && worldList()->WorldsList().Items().Count() == 1; }});
     AddOpenOnlyWorld(script);
     script.push_back({"the player is in the world again", 6000, Playing});
-    script.push_back(
-        {"the wires are built again", 600, [&] { return Circuits().GetElement(x0 + 3, S, z0, 4) != nullptr; }});
-    script.push_back({"every cell as it was left", 1,
+    script.push_back({"the circuits are built again", 600, [&] { return clockElement() && counterElement(); }});
+    script.push_back({"every cell and element as it was left", 1,
                       [&]
                       {
                           for (const Kept& cell : left)
                               EXPECT_EQ(WithoutLight(Cell(cell.X, cell.Y, cell.Z)), cell.Value)
                                   << cell.X << ", " << cell.Y << ", " << cell.Z;
+
+                          EXPECT_EQ(count(), leftCount) << "the counter keeps its count";
+                          EXPECT_FALSE(CircuitElement::IsHigh(clockElement()->GetOutputVoltage(1)));
                           // The run of wire is one domain.
                           CircuitElement* run = Circuits().GetElement(x0 + 3, S, z0 - 1, 4);
                           EXPECT_NE(run, nullptr);
@@ -641,8 +752,9 @@ static void PlayCircuitScript()
     size_t current = 0;
     // The clock keeps a fixed step for one update only: it is set again before every frame.
     int frames = RunScript(script, failure, current,
-                           []
+                           [&]
                            {
+                               observe();
                                if (GameSession::Container())
                                    GameSession::Container()->FindSubsystem<GameClockSubsystem>(true)->FixedTimeStep(
                                        1.0f / 60.0f);

@@ -70,6 +70,7 @@
 #include "game/terrain/TerrainSubsystem.h"
 #include "game/view/DrawSubsystem.h"
 #include "game/view/GameViewsSubsystem.h"
+#include "game/view/GlowSubsystem.h"
 #include "game/view/ModelDrawSubsystem.h"
 #include "game/view/MovingBlocksSubsystem.h"
 #include "game/view/PaletteSubsystem.h"
@@ -88,6 +89,7 @@ namespace Game
             EntityTypes::RegisterSubsystem<WorldInfoSubsystem>("Game::WorldInfoSubsystem");
             EntityTypes::RegisterSubsystem<GameViewsSubsystem>("Game::GameViewsSubsystem");
             EntityTypes::RegisterSubsystem<DrawSubsystem>("Game::DrawSubsystem");
+            EntityTypes::RegisterSubsystem<GlowSubsystem>("Game::GlowSubsystem");
             EntityTypes::RegisterSubsystem<SeasonSubsystem>("Game::SeasonSubsystem");
             EntityTypes::RegisterSubsystem<TimeOfDaySubsystem>("Game::TimeOfDaySubsystem");
             EntityTypes::RegisterSubsystem<WeatherSubsystem>("Game::WeatherSubsystem");

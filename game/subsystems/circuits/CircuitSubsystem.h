@@ -3,6 +3,8 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/math/Point3.h"
@@ -13,6 +15,7 @@ namespace Game
 {
     class AudioSubsystem;
     class CircuitElement;
+    class CircuitStepSet;
     class GameClockSubsystem;
     class Terrain;
     class TerrainChunk;
@@ -93,6 +96,11 @@ namespace Game
         // A float per cell that elements keep across being rebuilt; saved with the world.
         std::optional<float> TryGetStoredElementValue(const Engine::Point3& point) const;
         void SetStoredElementValue(const Engine::Point3& point, float value);
+        // The saved text of the stored values: "x,y,z,value;" per entry, at most MaxSavedValues of
+        // them. Reading adds to the values held; a malformed entry raises a format error.
+        void ReadStoredValues(std::string_view text);
+        std::string WriteStoredValues() const;
+        static constexpr int MaxSavedValues = 501;
 
         // The connector face's direction in the frame of an element on the mounting face turned by
         // rotation (0..3); none where the connector face is the mounting face. In is never turned.
@@ -103,8 +111,22 @@ namespace Game
         // terrain worker may call it while the main thread runs the circuits.
         void FindPaths(int x, int y, int z, int face, std::vector<CircuitPath>& list) const;
 
+        // The wire domains with a face within one cell of the changed wire cells: removed, then
+        // rebuilt. Run by each step's cell processing.
+        void RemoveWireElements();
+        void CreateWireElements();
+
     private:
         class State;
         std::unique_ptr<State> state;
+
+        static constexpr const char* StoredValuesKey = "StoredElementValues";
+
+        void ProcessCellChanges();
+
+        // Wire domains are handled apart from the other elements when their cells change.
+        static bool IsWireElement(const CircuitElement& element);
+        std::unique_ptr<CircuitStepSet> AcquireStepSet();
+        void ReleaseStepSet(std::unique_ptr<CircuitStepSet> set);
     };
 }

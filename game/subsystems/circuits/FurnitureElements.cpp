@@ -1,6 +1,7 @@
 #include "game/subsystems/circuits/FurnitureElements.h"
 
 #include "game/blocks/BlockRegistry.h"
+#include "game/blocks/models/DesignBlock.h"
 #include "game/blocks/VoxelDesign.h"
 #include "game/subsystems/blocks/VoxelDesignSubsystem.h"
 #include "game/subsystems/circuits/CircuitWorld.h"
@@ -12,7 +13,9 @@ namespace Game
     {
         std::shared_ptr<VoxelDesign> DesignOf(const VoxelDesignSubsystem& designs, int value)
         {
-            return designs.GetDesign((CellValue::Data(value) >> 2) & 0x3FF);
+            if (CellValue::Content(value) != DesignBlock::Index)
+                return nullptr;
+            return designs.GetDesign(DesignBlock::GetDesignIndex(CellValue::Data(value)));
         }
 
         bool IsWire(int value)
@@ -56,8 +59,12 @@ namespace Game
         const auto design = DesignOf(CircuitWorld::Find<VoxelDesignSubsystem>(subsystem), value);
         if (!design)
             return faces;
-        const int rotation = CellValue::Data(value) & 3;
-        const int mask = GetConnectorFaceMask(*design);
+        return MaskFaces(point, GetConnectorFaceMask(*design), DesignBlock::GetRotation(CellValue::Data(value)));
+    }
+
+    std::vector<Game::CellFace> FurnitureElement::MaskFaces(const Engine::Point3& point, int mask, int rotation)
+    {
+        std::vector<Game::CellFace> faces;
         for (int i = 0; i < 6; ++i)
         {
             const int j = i < 4 ? (i - rotation + 4) % 4 : i;

@@ -19,6 +19,10 @@ namespace Game
         FurnitureElement(CircuitSubsystem& subsystem, const Engine::Point3& point);
         // The faces of the design cell at the point; none without a registered design.
         static std::vector<Game::CellFace> GetFaces(CircuitSubsystem& subsystem, const Engine::Point3& point);
+        // The faces of a cell at that rotation whose design sides (mask bit per side 0..5) carry
+        // connectors: side j of the design turned by the rotation faces side i of the cell, and the
+        // element sits on the opposite face.
+        static std::vector<Game::CellFace> MaskFaces(const Engine::Point3& point, int mask, int rotation);
         // Bit f set when the design's outer layer on side f holds a wire.
         static int GetConnectorFaceMask(const VoxelDesign& design);
 

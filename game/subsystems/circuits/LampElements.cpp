@@ -52,9 +52,12 @@ namespace Game
         point = &glow->AddGlowPoint();
         const Game::CellFace& home = CellFaces()[0];
         const int data = CellValue::Data(CircuitWorld::ReadCell(OwnerSubsystem(), home.X, home.Y, home.Z));
-        const int face = data & 7;
+        // Faces 6 and 7 do not exist; such a cell shows its light as if on the floor.
+        int face = data & 7;
+        if (face > 5)
+            face = 4;
         litColor = CircuitLightColors[static_cast<std::size_t>((data >> 3) & 7)];
-        const Engine::Vector3 n = Game::CellFace::FaceToVector3(std::min(face, 5));
+        const Engine::Vector3 n = Game::CellFace::FaceToVector3(face);
         point->Position = CircuitWorld::Centre(home) - 0.4375f * n;
         point->Forward = n;
         point->Up = face < 4 ? Engine::Vector3::UnitY : Engine::Vector3::UnitX;

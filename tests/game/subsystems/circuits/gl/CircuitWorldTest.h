@@ -79,7 +79,8 @@ namespace CircuitTests
         void Link(Game::CircuitElement& source, Game::CircuitElement& target, int targetConnectorFace = 0)
         {
             Game::CircuitConnection in;
-            in.CellFace = target.CellFaces()[0];
+            // A design cell without connector sides has no faces: its links start nowhere in particular.
+            in.CellFace = target.CellFaces().empty() ? Game::CellFace() : target.CellFaces()[0];
             in.ConnectorFace = targetConnectorFace;
             in.ConnectorType = Game::CircuitConnectorType::Input;
             in.NeighborElement = &source;

@@ -195,3 +195,17 @@ TEST_F(LampElementsTest, SevenSegmentDisplayShowsEachLevelAsOneDigit)
     EXPECT_FLOAT_EQ(1.0625f, p[0]->Position.Z) << "just off the post";
     EXPECT_FLOAT_EQ(1.35f, p[6]->Size);
 }
+
+TEST_F(LampElementsTest, LedOnACellNamingAFaceThatDoesNotExistLightsAsOnTheFloor)
+{
+    // Data bits 0-2 hold 7, which names no face: the light sits as if on the floor.
+    SetCell(0, Y, 0, CellValue::Make(Granite, 0, 3 << 3 | 7));
+    LedElement& led = Add<LedElement>(CellFace(0, Y, 0, 4));
+    TestSource& source = Source(CellFace(1, Y, 0, 4), 1.0f);
+    Link(source, led);
+    circuits->QueueElement(led, circuits->CurrentStep() + 1);
+    Steps(1);
+    ASSERT_NE(nullptr, led.Point());
+    EXPECT_EQ(CircuitLightColors[3], led.Point()->Color);
+    EXPECT_FLOAT_EQ(Y + 0.0625f, led.Point()->Position.Y);
+}

@@ -1,11 +1,18 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 #include "entity/Subsystem.h"
+#include "game/view/Drawable.h"
+
+namespace Engine
+{
+    class BatchRenderer3D;
+}
 
 namespace Game
 {
@@ -26,8 +33,11 @@ namespace Game
         int Type = 0;
     };
 
-    // The glow points of a world, owned here and handed out to the elements that light them.
-    class GlowSubsystem : public Entities::Subsystem
+    // The glow points of a world, owned here and handed out to the elements that light them, and
+    // drawn after the terrain: a round light fades from its colour in the middle to nothing at its
+    // rim; a display bar is a soft-edged bar along its right and up vectors. Lights add to what is
+    // behind them and are hidden by what stands in front.
+    class GlowSubsystem : public Entities::Subsystem, public Drawable
     {
     public:
         GlowSubsystem();
@@ -41,7 +51,11 @@ namespace Game
         // The points that are drawn: those whose colour is not transparent.
         int LitCount() const;
 
+        std::span<const int> DrawOrders() const override;
+        void Draw(Camera& camera, int drawOrder) override;
+
     private:
         std::vector<std::unique_ptr<GlowPoint>> points;
+        std::unique_ptr<Engine::BatchRenderer3D> renderer;
     };
 }

@@ -1,5 +1,6 @@
-// The mounted and rotateable element bases, as this branch's tests need them until the circuit core
-// brings its own: remove this file when game/subsystems/circuits/CircuitElement.cpp defines them.
+// The mounted and rotateable element bases: a mounted element breaks its cell when the block behind it
+// stops carrying it; a rotateable one keeps its rotation in data bits 0-1 and turns on interaction.
+// The circuit core's CircuitElement.cpp is their home; when it defines them, this file goes.
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/BlockType.h"
 #include "game/subsystems/circuits/CircuitElement.h"

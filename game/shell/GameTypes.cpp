@@ -47,6 +47,9 @@
 #include "game/subsystems/blocks/BlocksTextureSubsystem.h"
 #include "game/subsystems/blocks/FireBehaviourSubsystem.h"
 #include "game/subsystems/blocks/Fluid18BehaviourSubsystem.h"
+#include "game/subsystems/blocks/BlockEntitiesSubsystem.h"
+#include "game/subsystems/blocks/CellPowerSubsystem.h"
+#include "game/subsystems/blocks/TemperatureSubsystem.h"
 #include "game/subsystems/blocks/VoxelDesignSubsystem.h"
 #include "game/subsystems/circuits/CircuitSubsystem.h"
 #include "game/subsystems/particles/ParticleSubsystem.h"
@@ -101,6 +104,9 @@ namespace Game
             EntityTypes::RegisterSubsystem<DroppedItemSubsystem>("Game::DroppedItemSubsystem");
             EntityTypes::RegisterSubsystem<ItemScannerSubsystem>("Game::ItemScannerSubsystem");
             EntityTypes::RegisterSubsystem<VoxelDesignSubsystem>("Game::VoxelDesignSubsystem");
+            EntityTypes::RegisterSubsystem<BlockEntitiesSubsystem>("Game::BlockEntitiesSubsystem");
+            EntityTypes::RegisterSubsystem<CellPowerSubsystem>("Game::CellPowerSubsystem");
+            EntityTypes::RegisterSubsystem<TemperatureSubsystem>("Game::TemperatureSubsystem");
             EntityTypes::RegisterSubsystem<BlockBehaviourRegistry>("Game::BlockBehaviourRegistry");
             EntityTypes::RegisterSubsystem<BlocksTextureSubsystem>("Game::BlocksTextureSubsystem");
             EntityTypes::RegisterSubsystem<AnimatedBlockTextures>("Game::AnimatedBlockTextures");

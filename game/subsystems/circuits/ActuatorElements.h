@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/math/Point3.h"
 #include "game/subsystems/circuits/CircuitElement.h"
 
 namespace Game
@@ -17,5 +18,19 @@ namespace Game
     private:
         int lastEdgeStep;
         float inputState;
+    };
+
+    // Passes a power level 0..8 to the cell power subsystem for its cell, from its strongest input:
+    // 8/15 gives 1, full voltage 8. It covers the six faces of its cell.
+    class CellPowerElement : public CircuitElement
+    {
+    public:
+        CellPowerElement(CircuitSubsystem& subsystem, const Engine::Point3& point);
+        bool Simulate() override;
+        static int PowerLevel(float voltage);
+        int LastLevel() const { return lastLevel; }
+
+    private:
+        int lastLevel = -1;
     };
 }

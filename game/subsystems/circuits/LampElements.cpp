@@ -1,8 +1,11 @@
 #include "game/subsystems/circuits/LampElements.h"
 
 #include <algorithm>
+#include <vector>
 #include <cmath>
 
+#include "entity/Entity.h"
+#include "game/subsystems/blocks/BlockEntitiesSubsystem.h"
 #include "game/subsystems/circuits/CircuitWorld.h"
 #include "game/terrain/CellValue.h"
 #include "game/view/GlowSubsystem.h"
@@ -82,6 +85,48 @@ namespace Game
         voltage = CountHighInputs() > 0 ? 1.0f : 0.0f;
         if (point && IsHigh(voltage) != IsHigh(previous))
             point->Color = IsHigh(voltage) ? litColor : Engine::Color::Transparent;
+        return false;
+    }
+
+    namespace
+    {
+        std::vector<Game::CellFace> CellFacesOf(const Engine::Point3& point)
+        {
+            std::vector<Game::CellFace> faces;
+            for (int face = 0; face < 6; ++face)
+                faces.emplace_back(point.X, point.Y, point.Z, face);
+            return faces;
+        }
+    }
+
+    BlockEntityTriggerElement::BlockEntityTriggerElement(CircuitSubsystem& subsystem, const Engine::Point3& point)
+        : CircuitElement(subsystem, CellFacesOf(point)),
+          blockEntities(&CircuitWorld::Find<BlockEntitiesSubsystem>(subsystem))
+    {
+    }
+
+    bool BlockEntityTriggerElement::Simulate()
+    {
+        if (CountHighInputs() <= 0)
+        {
+            armed = true;
+            return false;
+        }
+        if (!armed)
+            return false;
+        const double now = CircuitWorld::GameTime(OwnerSubsystem());
+        if (lastTriggerTime && now - *lastTriggerTime <= 0.1)
+            return false;
+        armed = false;
+        lastTriggerTime = now;
+        const Game::CellFace& home = CellFaces()[0];
+        if (Entities::Entity* entity = blockEntities->GetBlockEntity(Engine::Point3(home.X, home.Y, home.Z)))
+            for (const auto& component : entity->Components())
+                if (auto* trigger = dynamic_cast<BlockEntityTrigger*>(component.get()))
+                {
+                    trigger->Trigger();
+                    break;
+                }
         return false;
     }
 }

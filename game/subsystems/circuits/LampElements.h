@@ -1,12 +1,15 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "engine/math/Color.h"
+#include "engine/math/Point3.h"
 #include "game/subsystems/circuits/CircuitElement.h"
 
 namespace Game
 {
+    class BlockEntitiesSubsystem;
     class GlowPoint;
     class GlowSubsystem;
 
@@ -44,5 +47,21 @@ namespace Game
         GlowPoint* point = nullptr;
         float voltage = 0.0f;
         Engine::Color litColor;
+    };
+
+    // Fires the trigger of the block entity kept for its cell when an input rises, at most once per
+    // 0.1 s of game time; a rise during that time fires when the element is next simulated with the
+    // input still high. It covers the six faces of its cell.
+    class BlockEntityTriggerElement : public CircuitElement
+    {
+    public:
+        BlockEntityTriggerElement(CircuitSubsystem& subsystem, const Engine::Point3& point);
+        bool Simulate() override;
+        bool Armed() const { return armed; }
+
+    private:
+        BlockEntitiesSubsystem* blockEntities;
+        bool armed = true;
+        std::optional<double> lastTriggerTime;
     };
 }

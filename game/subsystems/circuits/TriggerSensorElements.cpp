@@ -3,12 +3,38 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/subsystems/blocks/TemperatureSubsystem.h"
 #include "game/subsystems/circuits/CircuitWorld.h"
 #include "game/subsystems/world/DroppedItemSubsystem.h"
 #include "game/terrain/Terrain.h"
 
 namespace Game
 {
+    ThermometerElement::ThermometerElement(CircuitSubsystem& subsystem, const Game::CellFace& cellFace)
+        : CircuitElement(subsystem, cellFace), temperature(&CircuitWorld::Find<TemperatureSubsystem>(subsystem))
+    {
+    }
+
+    float ThermometerElement::GetOutputVoltage(int) const
+    {
+        return outputVoltage;
+    }
+
+    int ThermometerElement::PollSteps() const
+    {
+        return CircuitWorld::SpreadPollSteps(this, 0.5f);
+    }
+
+    bool ThermometerElement::Simulate()
+    {
+        const float previous = outputVoltage;
+        const Game::CellFace& home = CellFaces()[0];
+        const int t = temperature->GetTemperature(home.X, home.Y, home.Z);
+        outputVoltage = std::clamp(static_cast<float>(t) / 15.0f, 0.0f, 1.0f);
+        OwnerSubsystem().QueueElement(*this, OwnerSubsystem().CurrentStep() + PollSteps());
+        return outputVoltage != previous;
+    }
+
     HumiditySensorElement::HumiditySensorElement(CircuitSubsystem& subsystem, const Game::CellFace& cellFace)
         : CircuitElement(subsystem, cellFace)
     {

@@ -4,6 +4,23 @@
 
 namespace Game
 {
+    class TemperatureSubsystem;
+
+    // The temperature of its cell over 15 as a voltage (0 and below is 0, 15 and above 1), polled
+    // about every half second, spread per element.
+    class ThermometerElement : public CircuitElement
+    {
+    public:
+        ThermometerElement(CircuitSubsystem& subsystem, const Game::CellFace& cellFace);
+        float GetOutputVoltage(int connectorFace) const override;
+        bool Simulate() override;
+        int PollSteps() const;
+
+    private:
+        TemperatureSubsystem* temperature;
+        float outputVoltage = 0.0f;
+    };
+
     // The humidity of its cell's column (0..15) as a voltage; read when it is simulated.
     class HumiditySensorElement : public CircuitElement
     {

@@ -48,7 +48,8 @@ namespace CircuitTests
         std::vector<std::string> Subsystems() const override
         {
             auto names = GameTests::AllWorldSubsystems();
-            names.push_back("GlowSubsystem");
+            for (const char* name : {"GlowSubsystem", "CellPowerSubsystem", "TemperatureSubsystem", "BlockEntitiesSubsystem"})
+                names.push_back(name);
             return names;
         }
 

@@ -49,6 +49,7 @@
 #include "game/subsystems/blocks/Fluid18BehaviourSubsystem.h"
 #include "game/subsystems/blocks/BlockEntitiesSubsystem.h"
 #include "game/subsystems/blocks/CellPowerSubsystem.h"
+#include "game/subsystems/blocks/SignSubsystem.h"
 #include "game/subsystems/blocks/TemperatureSubsystem.h"
 #include "game/subsystems/blocks/VoxelDesignSubsystem.h"
 #include "game/subsystems/circuits/CircuitSubsystem.h"
@@ -107,6 +108,7 @@ namespace Game
             EntityTypes::RegisterSubsystem<BlockEntitiesSubsystem>("Game::BlockEntitiesSubsystem");
             EntityTypes::RegisterSubsystem<CellPowerSubsystem>("Game::CellPowerSubsystem");
             EntityTypes::RegisterSubsystem<TemperatureSubsystem>("Game::TemperatureSubsystem");
+            EntityTypes::RegisterSubsystem<SignSubsystem>("Game::SignSubsystem");
             EntityTypes::RegisterSubsystem<BlockBehaviourRegistry>("Game::BlockBehaviourRegistry");
             EntityTypes::RegisterSubsystem<BlocksTextureSubsystem>("Game::BlocksTextureSubsystem");
             EntityTypes::RegisterSubsystem<AnimatedBlockTextures>("Game::AnimatedBlockTextures");

@@ -1,10 +1,16 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
+#include "engine/math/Color.h"
 #include "engine/math/Point3.h"
 #include "game/subsystems/circuits/CircuitElement.h"
 
 namespace Game
 {
+    class SignData;
+
     // Writes whether any input is high into data bit 0 of its cell, on every simulation that comes
     // at least ten steps after the last edge of its input; an earlier one waits for that moment.
     class DataBitActuatorElement : public CircuitElement
@@ -32,5 +38,27 @@ namespace Game
 
     private:
         int lastLevel = -1;
+    };
+
+    // Shows the text of the sign in its cell to every player when an input rises, at most once per
+    // half second of game time.
+    class SignMessageElement : public CircuitElement
+    {
+    public:
+        SignMessageElement(CircuitSubsystem& subsystem, const Game::CellFace& cellFace);
+        bool Simulate() override;
+        // The sign's lines on one line each, without trailing empty lines or carriage returns.
+        static std::string MessageText(const SignData& sign);
+        // The first line's colour (the message colour for an uncoloured sign), brightened to full.
+        static Engine::Color MessageColor(const SignData& sign);
+        bool Armed() const { return armed; }
+        const std::optional<double>& LastShown() const { return lastShown; }
+        // The last message shown, for the tests.
+        const std::string& LastText() const { return lastText; }
+
+    private:
+        bool armed = true;
+        std::optional<double> lastShown;
+        std::string lastText;
     };
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/blocks/VoxelDesign.h"
 #include "game/blocks/models/DesignBlock.h"
 #include "game/components/player/MinerComponent.h"
@@ -56,9 +58,13 @@ namespace
         int Shown(int x, int z) const { return DesignBlock::GetDesignIndex(CellValue::Data(Cell(x, Y, z))); }
         void Wait(float seconds)
         {
-            clock->FixedTimeStep(seconds);
-            clock->TimeSpeed(1.0f);
-            clock->Update();
+            // The clock takes at most 0.1 s a step.
+            for (; seconds > 0.0f; seconds -= 0.1f)
+            {
+                clock->FixedTimeStep(std::min(seconds, 0.1f));
+                clock->TimeSpeed(1.0f);
+                clock->Update();
+            }
         }
 
         VoxelDesignSubsystem* designs = nullptr;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <set>
 #include <string>
@@ -49,9 +51,13 @@ namespace
         // Lets game time pass.
         void Wait(float seconds)
         {
-            clock->FixedTimeStep(seconds);
-            clock->TimeSpeed(1.0f);
-            clock->Update();
+            // The clock takes at most 0.1 s a step.
+            for (; seconds > 0.0f; seconds -= 0.1f)
+            {
+                clock->FixedTimeStep(std::min(seconds, 0.1f));
+                clock->TimeSpeed(1.0f);
+                clock->Update();
+            }
         }
         ToneGeneratorElement* tone = nullptr;
         TestSource* instrument = nullptr;

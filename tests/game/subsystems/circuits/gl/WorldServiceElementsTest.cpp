@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "entity/Component.h"
 #include "entity/EntityTypes.h"
 #include "game/components/BlockEntityComponent.h"
 #include "game/subsystems/blocks/BlockEntitiesSubsystem.h"
 #include "game/subsystems/blocks/CellPowerSubsystem.h"
+#include "game/subsystems/blocks/SignSubsystem.h"
 #include "game/subsystems/circuits/ActuatorElements.h"
 #include "game/subsystems/circuits/LampElements.h"
 #include "game/subsystems/circuits/TriggerSensorElements.h"
@@ -49,9 +52,13 @@ namespace
         }
         void Wait(float seconds)
         {
-            clock->FixedTimeStep(seconds);
-            clock->TimeSpeed(1.0f);
-            clock->Update();
+            // The clock takes at most 0.1 s a step.
+            for (; seconds > 0.0f; seconds -= 0.1f)
+            {
+                clock->FixedTimeStep(std::min(seconds, 0.1f));
+                clock->TimeSpeed(1.0f);
+                clock->Update();
+            }
         }
         static float Level(int level) { return static_cast<float>(level) / 15.0f; }
     };
@@ -161,4 +168,85 @@ TEST_F(WorldServiceElementsTest, BlockEntityTriggerFiresOnceForEachRiseAtMostEve
     EXPECT_FALSE(lone.Armed());
     EXPECT_EQ(2, trigger->Count);
     (void)world->RemoveEntity(*entity, true);
+}
+
+TEST_F(WorldServiceElementsTest, SignMessageTextAndColourComeFromTheSign)
+{
+    const struct
+    {
+        std::array<std::string, 4> lines;
+        const char* text;
+    } texts[] = {
+        {{"Hello", "", "", ""}, "Hello"},
+        {{"Two", "lines", "", ""}, "Two\nlines"},
+        {{"", "Gap", "", "end"}, "\nGap\n\nend"},
+        {{"Dos\r", "line\r", "", ""}, "Dos\nline"},
+        {{"", "", "", ""}, ""},
+    };
+    for (const auto& t : texts)
+    {
+        SignData sign;
+        sign.Lines = t.lines;
+        EXPECT_EQ(t.text, SignMessageElement::MessageText(sign));
+    }
+    const struct
+    {
+        Engine::Color first;
+        Engine::Color shown;
+    } colours[] = {
+        {SignData::DefaultTextColor, Engine::Color::White},
+        {Engine::Color(128, 0, 0), Engine::Color(255, 0, 0)},
+        {Engine::Color(40, 80, 20), Engine::Color(127, 255, 63)},
+        {Engine::Color(0, 0, 0, 128), Engine::Color::White},
+    };
+    for (const auto& c : colours)
+    {
+        SignData sign;
+        sign.Colors[0] = c.first;
+        const Engine::Color shown = SignMessageElement::MessageColor(sign);
+        EXPECT_NEAR(c.shown.R(), shown.R(), 1);
+        EXPECT_NEAR(c.shown.G(), shown.G(), 1);
+        EXPECT_NEAR(c.shown.B(), shown.B(), 1);
+    }
+}
+
+TEST_F(WorldServiceElementsTest, SignMessageShowsOncePerRiseAndAtMostEveryHalfSecond)
+{
+    auto* signs = world->FindSubsystem<SignSubsystem>(true);
+    signs->SetSignData(Engine::Point3(2, Y, 2), {"Welcome", "home", "", ""}, {}, "");
+    SignMessageElement& element = Add<SignMessageElement>(CellFace(2, Y, 2, 0));
+    TestSource& source = Source(CellFace(3, Y, 2, 4), 0.0f);
+    Link(source, element);
+    Steps(2);
+    EXPECT_FALSE(element.LastShown());
+    SetVoltage(source, 1.0f);
+    Steps(1);
+    ASSERT_TRUE(element.LastShown());
+    EXPECT_EQ("Welcome\nhome", element.LastText());
+    const double first = *element.LastShown();
+    // A fall and a rise 0.3 s later show nothing; the same after 0.6 s shows it again.
+    SetVoltage(source, 0.0f);
+    Steps(1);
+    Wait(0.3f);
+    SetVoltage(source, 1.0f);
+    Steps(1);
+    EXPECT_EQ(first, *element.LastShown());
+    EXPECT_TRUE(element.Armed());
+    SetVoltage(source, 0.0f);
+    Steps(1);
+    Wait(0.3f);
+    SetVoltage(source, 1.0f);
+    Steps(1);
+    EXPECT_GT(*element.LastShown(), first);
+    EXPECT_FALSE(element.Armed());
+
+    // A cell without a sign shows nothing and still waits for its input to fall.
+    SignMessageElement& bare = Add<SignMessageElement>(CellFace(6, Y, 6, 0));
+    Link(source, bare);
+    Wait(1.0f);
+    circuits->QueueElement(bare, circuits->CurrentStep() + 1);
+    Steps(1);
+    EXPECT_TRUE(bare.LastShown());
+    EXPECT_TRUE(bare.LastText().empty());
+    EXPECT_FALSE(bare.Armed());
 }

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/Color.h"
 #include "game/subsystems/circuits/CircuitWorld.h"
+#include "game/subsystems/particles/NoteParticleSystem.h"
+#include "game/subsystems/particles/ParticleSubsystem.h"
 #include "game/subsystems/world/NoiseSubsystem.h"
 
 namespace Game
@@ -64,7 +67,8 @@ namespace Game
     }
 
     ToneGeneratorElement::ToneGeneratorElement(CircuitSubsystem& subsystem, const Game::CellFace& cellFace)
-        : RotateableElement(subsystem, cellFace), noise(&CircuitWorld::Find<NoiseSubsystem>(subsystem))
+        : RotateableElement(subsystem, cellFace), noise(&CircuitWorld::Find<NoiseSubsystem>(subsystem)),
+          particles(&CircuitWorld::Find<ParticleSubsystem>(subsystem))
     {
     }
 
@@ -102,6 +106,13 @@ namespace Game
                 const float pitch = std::clamp(std::log(tone->PitchFactor) / std::log(2.0f), -1.0f, 1.0f);
                 CircuitWorld::PlaySound(circuits, tone->Name, v, pitch, position, 0.5f + 5.0f * v);
                 noise->MakeNoise(position, volume >= 8 ? 0.5f : 0.25f, 2.0f + 18.0f * v);
+                // Each note rises on its own and its system ends when it has faded.
+                const Engine::Vector3 n = Game::CellFace::FaceToVector3(home.Face);
+                auto notes =
+                    std::make_unique<NoteParticleSystem>(circuits.WorldTerrain, CircuitWorld::Centre(home) - 0.2f * n, n);
+                const float hue = 22.5f * static_cast<float>(note) + random.Float(0.0f, 22.0f);
+                notes->AddNote(Engine::Color(Engine::Color::HsvToRgb(Engine::Vector3(hue, 0.5f + v / 2.0f, 1.0f))));
+                particles->AddParticleSystem(std::move(notes));
                 lastTone = tone;
                 lastVolume = v;
             }

@@ -4,17 +4,20 @@
 #include <optional>
 #include <string>
 
+#include "engine/math/RandomGenerator.h"
 #include "game/subsystems/circuits/CircuitElement.h"
 
 namespace Game
 {
     class NoiseSubsystem;
+    class ParticleSubsystem;
 
     // Plays a note when its instrument input rises from level 0. Its inputs, by connector direction:
     // instrument (in or bottom; 0 is silent), note (right; 0..14, 15 none), octave (left; 2 without a
     // link) and volume (top; 15 without a link). A melodic note plays the recorded sample nearest
     // above half its frequency at a pitch factor; the drum kit plays one drum per note 0..9. Each note
-    // is also a noise that creatures hear. No outputs.
+    // is also a noise that creatures hear and a coloured note rising from its face (hue by note,
+    // saturation by volume). No outputs.
     class ToneGeneratorElement : public RotateableElement
     {
     public:
@@ -51,6 +54,8 @@ namespace Game
 
     private:
         NoiseSubsystem* noise;
+        ParticleSubsystem* particles;
+        Engine::RandomGenerator random;
         int previousInstrument = 0;
         double nextAllowedTime = 0.0;
         std::optional<Tone> lastTone;

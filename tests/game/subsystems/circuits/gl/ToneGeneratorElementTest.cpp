@@ -10,6 +10,8 @@
 
 #include "game/subsystems/circuits/CircuitWorld.h"
 #include "game/subsystems/circuits/ToneGeneratorElement.h"
+#include "game/subsystems/particles/NoteParticleSystem.h"
+#include "game/subsystems/particles/ParticleSubsystem.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/terrain/CellValue.h"
 #include "tests/game/subsystems/circuits/gl/CircuitWorldTest.h"
@@ -185,4 +187,32 @@ TEST_F(ToneGeneratorTest, EveryToneAndCircuitSoundIsShipped)
                     EXPECT_TRUE(sounds.contains(chosen->Name)) << chosen->Name;
     for (const char* name : {CircuitWorld::ClickSound, CircuitWorld::PlateSound, CircuitWorld::DetectSound})
         EXPECT_TRUE(sounds.contains(name)) << name;
+}
+
+TEST_F(ToneGeneratorTest, EachNoteRisesAsAColouredNoteThatFades)
+{
+    auto* particles = world->FindSubsystem<ParticleSubsystem>(true);
+    Steps(2);
+    const std::size_t before = particles->ParticleSystems().size();
+    Level(*note, 0);
+    Level(*instrument, 4);
+    ASSERT_EQ(before + 1, particles->ParticleSystems().size());
+    auto* notes = dynamic_cast<NoteParticleSystem*>(particles->ParticleSystems().back().get());
+    ASSERT_NE(nullptr, notes);
+    ASSERT_EQ(1, notes->ActiveCount());
+    // Note 0 has a red to orange hue (0 to 22 degrees), saturation 1 at full volume.
+    const Engine::Color c = std::find_if(notes->Particles().begin(), notes->Particles().end(),
+                                         [](const auto& p) { return p.IsActive; })->Color;
+    EXPECT_GT(c.R(), 200);
+    EXPECT_LT(c.B(), 40);
+    const Engine::Vector3 start = notes->Particles()[0].Position;
+    EXPECT_FLOAT_EQ(0.5f, start.X);
+    EXPECT_FLOAT_EQ(Y + 0.3f, start.Y) << "a fifth of a cell above the floor's middle";
+    int steps = 0;
+    while (!notes->Simulate(0.1f) && steps < 100)
+        ++steps;
+    // The note fades in a second and a half (a step more or less as the tenths add up).
+    EXPECT_GE(steps, 14);
+    EXPECT_LE(steps, 15);
+    EXPECT_GT(notes->Particles()[0].Position.Y, start.Y);
 }

@@ -1,8 +1,8 @@
 // Makes the sounds of the circuits, the same bytes on every build: mono 16-bit PCM at 22050 Hz.
 //
-// - Circuits/Click.wav: the click of switches, buttons and design cells; Circuits/Plate.wav: a
-//   pressure plate pressed or let go (the game plays it at two pitches); Circuits/Detect.wav: the
-//   chirp of a motion detector that sees something.
+// - Circuits/Plate.wav: a pressure plate pressed or let go (the game plays it at two pitches);
+//   Circuits/Detect.wav: the chirp of a motion detector that sees something. (The switches and
+//   buttons click with the interface's click.)
 // - Tones/<Instrument><i>.wav: one note of an instrument, recorded at 523.25 x 2^(i - 5) Hz (i = 4 is
 //   the C below the middle one of the tone generator, 5 that C, 6 and 7 the octaves above); the
 //   tone generator plays the nearest sample above half a note's frequency at a pitch factor. A note
@@ -158,22 +158,6 @@ namespace
         return ToSound(out, 0.75);
     }
 
-    // A short bright tick with a body under it.
-    std::shared_ptr<Engine::SoundData> Click()
-    {
-        const int count = Frequency * 6 / 100;
-        std::vector<double> out(static_cast<size_t>(count), 0.0);
-        Tools::Random random{0xC11Cu};
-        for (int i = 0; i < count; ++i)
-        {
-            const double t = static_cast<double>(i) / Frequency;
-            out[static_cast<size_t>(i)] = std::exp(-150.0 * t) * (0.6 * random.Range(-1.0, 1.0) +
-                                                                  std::sin(2.0 * Pi * 2400.0 * t)) +
-                                          0.5 * std::exp(-60.0 * t) * std::sin(2.0 * Pi * 700.0 * t);
-        }
-        return ToSound(out, 0.6);
-    }
-
     // A dull wooden thud of a plate going down.
     std::shared_ptr<Engine::SoundData> Plate()
     {
@@ -217,8 +201,7 @@ int main(int argc, char** argv)
     }
     const std::string folder = argv[1];
     const char* tool = "cw_circuitsounds";
-    if (!Tools::SaveWav(Click(), (folder + "/Circuits/Click.wav").c_str(), tool) ||
-        !Tools::SaveWav(Plate(), (folder + "/Circuits/Plate.wav").c_str(), tool) ||
+    if (!Tools::SaveWav(Plate(), (folder + "/Circuits/Plate.wav").c_str(), tool) ||
         !Tools::SaveWav(Detect(), (folder + "/Circuits/Detect.wav").c_str(), tool))
         return 1;
     std::uint32_t seed = 0x70E5u;

@@ -14,8 +14,8 @@ namespace Game
     // and the other subsystems of the same container.
     namespace CircuitWorld
     {
-        // The click of switches, buttons and design cells.
-        inline constexpr const char* ClickSound = "Audio/Circuits/Click";
+        // The click of switches, buttons and design cells: the same as a gate's turn.
+        inline constexpr const char* ClickSound = "Audio/UI/Click";
         inline constexpr const char* PlateSound = "Audio/Circuits/Plate";
         inline constexpr const char* DetectSound = "Audio/Circuits/Detect";
 

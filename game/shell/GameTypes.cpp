@@ -48,6 +48,10 @@
 #include "game/subsystems/blocks/CircuitBlocksBehaviourSubsystem.h"
 #include "game/subsystems/blocks/FireBehaviourSubsystem.h"
 #include "game/subsystems/blocks/Fluid18BehaviourSubsystem.h"
+#include "game/subsystems/blocks/BlockEntitiesSubsystem.h"
+#include "game/subsystems/blocks/CellPowerSubsystem.h"
+#include "game/subsystems/blocks/SignSubsystem.h"
+#include "game/subsystems/blocks/TemperatureSubsystem.h"
 #include "game/subsystems/blocks/VoxelDesignSubsystem.h"
 #include "game/subsystems/circuits/CircuitSubsystem.h"
 #include "game/subsystems/circuits/MemoryBankData.h"
@@ -72,6 +76,7 @@
 #include "game/terrain/TerrainSubsystem.h"
 #include "game/view/DrawSubsystem.h"
 #include "game/view/GameViewsSubsystem.h"
+#include "game/view/GlowSubsystem.h"
 #include "game/view/ModelDrawSubsystem.h"
 #include "game/view/MovingBlocksSubsystem.h"
 #include "game/view/PaletteSubsystem.h"
@@ -90,6 +95,7 @@ namespace Game
             EntityTypes::RegisterSubsystem<WorldInfoSubsystem>("Game::WorldInfoSubsystem");
             EntityTypes::RegisterSubsystem<GameViewsSubsystem>("Game::GameViewsSubsystem");
             EntityTypes::RegisterSubsystem<DrawSubsystem>("Game::DrawSubsystem");
+            EntityTypes::RegisterSubsystem<GlowSubsystem>("Game::GlowSubsystem");
             EntityTypes::RegisterSubsystem<SeasonSubsystem>("Game::SeasonSubsystem");
             EntityTypes::RegisterSubsystem<TimeOfDaySubsystem>("Game::TimeOfDaySubsystem");
             EntityTypes::RegisterSubsystem<WeatherSubsystem>("Game::WeatherSubsystem");
@@ -101,6 +107,10 @@ namespace Game
             EntityTypes::RegisterSubsystem<DroppedItemSubsystem>("Game::DroppedItemSubsystem");
             EntityTypes::RegisterSubsystem<ItemScannerSubsystem>("Game::ItemScannerSubsystem");
             EntityTypes::RegisterSubsystem<VoxelDesignSubsystem>("Game::VoxelDesignSubsystem");
+            EntityTypes::RegisterSubsystem<BlockEntitiesSubsystem>("Game::BlockEntitiesSubsystem");
+            EntityTypes::RegisterSubsystem<CellPowerSubsystem>("Game::CellPowerSubsystem");
+            EntityTypes::RegisterSubsystem<TemperatureSubsystem>("Game::TemperatureSubsystem");
+            EntityTypes::RegisterSubsystem<SignSubsystem>("Game::SignSubsystem");
             EntityTypes::RegisterSubsystem<BlockBehaviourRegistry>("Game::BlockBehaviourRegistry");
             EntityTypes::RegisterSubsystem<BlocksTextureSubsystem>("Game::BlocksTextureSubsystem");
             EntityTypes::RegisterSubsystem<AnimatedBlockTextures>("Game::AnimatedBlockTextures");

@@ -1,0 +1,21 @@
+#include "game/subsystems/blocks/CellPowerSubsystem.h"
+
+#include <algorithm>
+
+namespace Game
+{
+    void CellPowerSubsystem::SetPower(const Engine::Point3& point, int level)
+    {
+        level = std::clamp(level, 0, 8);
+        if (level == 0)
+            levels.erase(point);
+        else
+            levels[point] = level;
+    }
+
+    int CellPowerSubsystem::GetPower(const Engine::Point3& point) const
+    {
+        auto it = levels.find(point);
+        return it == levels.end() ? 0 : it->second;
+    }
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "game/subsystems/circuits/CircuitElement.h"
+
+namespace Game
+{
+    class TemperatureSubsystem;
+
+    // The temperature of its cell over 15 as a voltage (0 and below is 0, 15 and above 1), polled
+    // about every half second, spread per element.
+    class ThermometerElement : public CircuitElement
+    {
+    public:
+        ThermometerElement(CircuitSubsystem& subsystem, const Game::CellFace& cellFace);
+        float GetOutputVoltage(int connectorFace) const override;
+        bool Simulate() override;
+        int PollSteps() const;
+
+    private:
+        TemperatureSubsystem* temperature;
+        float outputVoltage = 0.0f;
+    };
+
+    // The humidity of its cell's column (0..15) as a voltage; read when it is simulated.
+    class HumiditySensorElement : public CircuitElement
+    {
+    public:
+        HumiditySensorElement(CircuitSubsystem& subsystem, const Game::CellFace& cellFace);
+        float GetOutputVoltage(int connectorFace) const override;
+        bool Simulate() override;
+
+    private:
+        float outputVoltage = 0.0f;
+    };
+
+    // A board that a projectile strikes: a 0.5 s pulse whose level is 15 at the centre of the face
+    // down to 8 at its rim. Hits during the pulse are ignored.
+    class TargetElement : public MountedElement
+    {
+    public:
+        TargetElement(CircuitSubsystem& subsystem, const Game::CellFace& cellFace);
+        float GetOutputVoltage(int connectorFace) const override;
+        bool Simulate() override;
+        void OnHitByProjectile(const Game::CellFace& cellFace, WorldItem& worldItem) override;
+        int Hit() const { return hit; }
+
+    private:
+        float outputVoltage = 0.0f;
+        int hit = 0;
+    };
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <array>
 
 #include "game/blocks/BlockMesh.h"
@@ -16,6 +18,8 @@ namespace Game
     {
     public:
         static constexpr int Index = 138;
+        std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
+                                                             int z) const override;
         static constexpr const char* ModelName = "Models/Circuits/Battery";
         static constexpr const char* MeshName = "Battery";
 

@@ -1,11 +1,22 @@
 // The circuit element each circuit block makes of its cell.
+#include "game/blocks/circuits/BatteryBlock.h"
+#include "game/blocks/circuits/DisplayBlocks.h"
 #include "game/blocks/circuits/GateBlocks.h"
+#include "game/blocks/circuits/LampBlock.h"
+#include "game/blocks/circuits/SwitchBlocks.h"
+#include "game/blocks/circuits/TargetBlock.h"
 #include "game/subsystems/circuits/ClockRandomElements.h"
 #include "game/subsystems/circuits/DelayElements.h"
+#include "game/subsystems/circuits/GlowDisplayElements.h"
+#include "game/subsystems/circuits/LampElements.h"
 #include "game/subsystems/circuits/LatchCounterElements.h"
 #include "game/subsystems/circuits/LevelConverterElements.h"
 #include "game/subsystems/circuits/LogicGateElements.h"
 #include "game/subsystems/circuits/MemoryBankElements.h"
+#include "game/subsystems/circuits/SensorElements.h"
+#include "game/subsystems/circuits/SourceElements.h"
+#include "game/subsystems/circuits/ToneGeneratorElement.h"
+#include "game/subsystems/circuits/TriggerSensorElements.h"
 
 namespace Game
 {
@@ -103,5 +114,90 @@ namespace Game
                                                                                int x, int y, int z) const
     {
         return std::make_unique<AnalogToDigitalElement>(subsystem, CellFace(x, y, z, GetMountingFace(value)));
+    }
+
+    std::unique_ptr<CircuitElement> ToneGeneratorBlock::CreateCircuitElement(CircuitSubsystem& subsystem, int value,
+                                                                             int x, int y, int z) const
+    {
+        return std::make_unique<ToneGeneratorElement>(subsystem, CellFace(x, y, z, GetMountingFace(value)));
+    }
+
+    std::unique_ptr<CircuitElement> BatteryBlock::CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x,
+                                                                       int y, int z) const
+    {
+        (void)value;
+        return std::make_unique<BatteryElement>(subsystem, CellFace(x, y, z, 4));
+    }
+
+    std::unique_ptr<CircuitElement> LampBlock::CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x,
+                                                                    int y, int z) const
+    {
+        return std::make_unique<LampElement>(subsystem, CellFace(x, y, z, GetMountingFace(value)), value);
+    }
+
+    std::unique_ptr<CircuitElement> SwitchBlock::CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x,
+                                                                      int y, int z) const
+    {
+        return std::make_unique<SwitchElement>(subsystem, CellFace(x, y, z, GetMountingFace(value)), value);
+    }
+
+    std::unique_ptr<CircuitElement> ButtonBlock::CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x,
+                                                                      int y, int z) const
+    {
+        return std::make_unique<ButtonElement>(subsystem, CellFace(x, y, z, GetMountingFace(value)), value);
+    }
+
+    std::unique_ptr<CircuitElement> PressurePlateBlock::CreateCircuitElement(CircuitSubsystem& subsystem, int value,
+                                                                             int x, int y, int z) const
+    {
+        return std::make_unique<PressurePlateElement>(subsystem, CellFace(x, y, z, GetMountingFace(value)));
+    }
+
+    std::unique_ptr<CircuitElement> LedBlock::CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
+                                                                   int z) const
+    {
+        return std::make_unique<LedElement>(subsystem, CellFace(x, y, z, GetMountingFace(value)));
+    }
+
+    std::unique_ptr<CircuitElement> LevelLedBlock::CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x,
+                                                                        int y, int z) const
+    {
+        return std::make_unique<LevelLedElement>(subsystem, CellFace(x, y, z, GetMountingFace(value)));
+    }
+
+    std::unique_ptr<CircuitElement> LevelLampBlock::CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x,
+                                                                         int y, int z) const
+    {
+        return std::make_unique<LevelLampElement>(subsystem, CellFace(x, y, z, GetMountingFace(value)));
+    }
+
+    std::unique_ptr<CircuitElement> BinaryDisplayBlock::CreateCircuitElement(CircuitSubsystem& subsystem, int value,
+                                                                             int x, int y, int z) const
+    {
+        return std::make_unique<BinaryDisplayElement>(subsystem, CellFace(x, y, z, GetMountingFace(value)));
+    }
+
+    std::unique_ptr<CircuitElement> SevenSegmentDisplayBlock::CreateCircuitElement(CircuitSubsystem& subsystem,
+                                                                                   int value, int x, int y, int z) const
+    {
+        return std::make_unique<SevenSegmentDisplayElement>(subsystem, CellFace(x, y, z, GetMountingFace(value)));
+    }
+
+    std::unique_ptr<CircuitElement> LightSensorBlock::CreateCircuitElement(CircuitSubsystem& subsystem, int value,
+                                                                           int x, int y, int z) const
+    {
+        return std::make_unique<LightSensorElement>(subsystem, CellFace(x, y, z, GetMountingFace(value)));
+    }
+
+    std::unique_ptr<CircuitElement> MotionDetectorBlock::CreateCircuitElement(CircuitSubsystem& subsystem, int value,
+                                                                              int x, int y, int z) const
+    {
+        return std::make_unique<MotionDetectorElement>(subsystem, CellFace(x, y, z, GetMountingFace(value)));
+    }
+
+    std::unique_ptr<CircuitElement> TargetBlock::CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x,
+                                                                      int y, int z) const
+    {
+        return std::make_unique<TargetElement>(subsystem, CellFace(x, y, z, GetMountingFace(value)));
     }
 } // namespace Game

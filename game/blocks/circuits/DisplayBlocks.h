@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <array>
 
 #include "game/blocks/circuits/MountedModelCircuitBlock.h"
@@ -16,6 +18,8 @@ namespace Game
     {
     public:
         static constexpr int Index = 152;
+        std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
+                                                             int z) const override;
         static constexpr const char* ModelName = "Models/Circuits/Displays";
 
         LedBlock();
@@ -45,6 +49,8 @@ namespace Game
     {
     public:
         static constexpr int Index = 254;
+        std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
+                                                             int z) const override;
         LevelLedBlock();
         int GetMountingFace(int value) const override;
         int VariantIndex(int value) const override;
@@ -60,6 +66,8 @@ namespace Game
     {
     public:
         static constexpr int Index = 253;
+        std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
+                                                             int z) const override;
         LevelLampBlock();
         int GetMountingFace(int value) const override;
         int VariantIndex(int value) const override;
@@ -95,6 +103,8 @@ namespace Game
     {
     public:
         static constexpr int Index = 182;
+        std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
+                                                             int z) const override;
         BinaryDisplayBlock();
         std::vector<std::shared_ptr<CraftingRecipe>> EnumerateOwnRecipes() const override;
         BlockPlacement GetPlacement(TerrainSubsystem* terrain, MinerComponent* miner, int value,
@@ -106,6 +116,8 @@ namespace Game
     {
     public:
         static constexpr int Index = 185;
+        std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
+                                                             int z) const override;
         SevenSegmentDisplayBlock();
         std::vector<std::shared_ptr<CraftingRecipe>> EnumerateOwnRecipes() const override;
         // Nothing is placed on a floor or a ceiling.
@@ -132,6 +144,8 @@ namespace Game
     {
     public:
         static constexpr int Index = 286;
+        std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
+                                                             int z) const override;
         LightSensorBlock() : MountedSensorBlock("Models/Circuits/LightSensor", "LightSensor") {}
     };
 
@@ -139,6 +153,8 @@ namespace Game
     {
     public:
         static constexpr int Index = 287;
+        std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
+                                                             int z) const override;
         MotionDetectorBlock() : MountedSensorBlock("Models/Circuits/MotionDetector", "MotionDetector") {}
     };
 } // namespace Game

@@ -156,6 +156,8 @@ namespace Game
     {
     public:
         static constexpr int Index = 284;
+        std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
+                                                             int z) const override;
         ToneGeneratorBlock() : GateBlock(GateModelName, "ToneGenerator", 0.5f, Top | Right | Bottom | Left | In, 0) {}
     };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <array>
 #include <optional>
 
@@ -17,6 +19,8 @@ namespace Game
     {
     public:
         static constexpr int Index = 139;
+        std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
+                                                             int z) const override;
         static constexpr const char* ModelName = "Models/Circuits/Lamp";
         static constexpr Engine::Color DefaultSocketColor{118, 56, 32};
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <array>
 #include <string>
 
@@ -14,6 +16,8 @@ namespace Game
     {
     public:
         static constexpr int Index = 288;
+        std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
+                                                             int z) const override;
         static constexpr const char* ModelName = "Models/Circuits/Switch";
 
         SwitchBlock();
@@ -39,6 +43,8 @@ namespace Game
     {
     public:
         static constexpr int Index = 289;
+        std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
+                                                             int z) const override;
         ButtonBlock();
         static int GetLevel(int data) { return 15 - ((data >> 3) & 15); }
         static int SetLevel(int data, int level) { return (data & ~0x78) | ((15 - (level & 15)) << 3); }
@@ -70,6 +76,8 @@ namespace Game
     {
     public:
         static constexpr int Index = 144;
+        std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
+                                                             int z) const override;
         static constexpr std::array<int, 2> AtlasSlots{4, 1};
 
         PressurePlateBlock();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <array>
 
 #include "game/blocks/circuits/MountedCircuitBlock.h"
@@ -14,6 +16,8 @@ namespace Game
     {
     public:
         static constexpr int Index = 199;
+        std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
+                                                             int z) const override;
 
         TargetBlock();
         std::array<std::array<Engine::BoundingBox, 1>, 4> VariantBoxes{};

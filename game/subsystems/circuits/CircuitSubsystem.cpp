@@ -457,7 +457,12 @@ namespace Game
                 s.WireCells[p] = true;
             else if (const auto* circuitBlock = dynamic_cast<const CircuitBlockInterface*>(block))
             {
-                if (auto element = circuitBlock->CreateCircuitElement(*this, value, p.X, p.Y, p.Z))
+                auto element = circuitBlock->CreateCircuitElement(*this, value, p.X, p.Y, p.Z);
+                // Data naming a face that does not exist makes nothing that could join a circuit.
+                if (element && std::any_of(element->CellFaces().begin(), element->CellFaces().end(),
+                                           [](const CellFace& f) { return f.Face < 0 || f.Face > 5; }))
+                    element.reset();
+                if (element)
                 {
                     auto existing = std::find_if(s.ElementsToAdd.begin(), s.ElementsToAdd.end(),
                                                  [&](const auto& e) { return e.first == p; });

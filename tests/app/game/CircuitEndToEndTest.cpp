@@ -2,11 +2,12 @@
 // and a keyboard would drive it: a creative world with flat terrain is made through the world
 // creation screen; the creative panel's circuit blocks are dragged onto the quick-access bar; they
 // are placed on the ground by turning the view with the mouse until the crosshair points at the
-// wanted cell and clicking the right button: a switch, a run of wire and a lamp, and a clock whose
-// pulses reach a counter through a wire, with a display beside the counter. After a known number of
-// the circuits' steps the counter holds the number of the clock's pulses; the world is left through
-// the game menu, opened again from the world list, and every placed cell and circuit element is
-// found as it was left, the counter with its count.
+// wanted cell and clicking the right button. A switch, a run of wire and a lamp: the right button on
+// the switch lights the lamp, whose bulb then shows brighter on the screen, and dims it again. A
+// clock whose pulses reach a counter through a wire, with a display beside the counter: after a known
+// number of the circuits' steps the counter holds the number of the clock's pulses. The world is left
+// through the game menu and opened again from the world list, and every placed cell and circuit
+// element is found as it was left: the switch on, the lamp lit, the counter with its count.
 //
 // The world creation screen has no choice of terrain yet: the test writes flat terrain into the
 // settings record that the screen edits, before its create button is clicked. Everything else goes
@@ -606,9 +607,98 @@ static void PlayCircuitScript()
         placeOnGround("wire at " + std::to_string(dz), WireSlot, 3, dz);
     placeOnGround("lamp", LampSlot, 3, 2);
 
-    script.push_back({"the first circuit is drawn", 600, [&] { return meshed(x0 + 3, S, z0); }});
-    AddWait(script, "it fades in", 30);
-    picture("e2e_circuit_placed.png");
+    auto lampLevel = [&] { return LampBlock::GetLightLevel(CellValue::Data(Cell(x0 + 3, S, z0 + 2))); };
+    auto switchOn = [&] { return SwitchBlock::IsOn(Cell(x0 + 3, S, z0 - 2)); };
+    // The middle of the lamp's bulb.
+    auto bulb = [&]
+    {
+        return Vector3(static_cast<float>(x0 + 3) + 0.5f, static_cast<float>(S) + 0.55f,
+                       static_cast<float>(z0 + 2) + 0.5f);
+    };
+    // The mean brightness of the pixels around the middle of the bulb on the screen.
+    auto lampBrightness = [&](const Engine::Image& image)
+    {
+        Vector3 p = FirstView()->ActiveCamera()->WorldToScreen(bulb(), Engine::Matrix::Identity);
+        int cx = static_cast<int>(p.X), cy = static_cast<int>(p.Y);
+        float sum = 0.0f;
+        int n = 0;
+        for (int y = cy - 8; y <= cy + 8; ++y)
+            for (int x = cx - 8; x <= cx + 8; ++x)
+                if (x >= 0 && y >= 0 && x < image.Width && y < image.Height)
+                {
+                    Engine::Color c = image.GetPixel(x, y);
+                    sum += (static_cast<float>(c.R()) + static_cast<float>(c.G()) + static_cast<float>(c.B())) / 3.0f;
+                    ++n;
+                }
+        EXPECT_EQ(n, 17 * 17) << "the lamp is on the screen";
+        return n > 0 ? sum / static_cast<float>(n) : 0.0f;
+    };
+    // Each picture of the lamp is taken looking at its bulb, once its chunk is drawn as its cells are.
+    std::vector<float> brightness;
+    auto pictureOfLamp = [&](const char* name, std::function<bool()> ready)
+    {
+        // The crosshair a little beside the bulb, which it would cover.
+        AddAim(
+            script, std::string("look at the lamp for ") + name, turn,
+            [&] { return bulb() + Vector3(0.0f, 0.3f, -1.0f); }, [](const TerrainRaycastHit&) { return true; });
+        script.push_back({std::string("the lamp is drawn for ") + name, 600,
+                          [&, ready] { return ready() && meshed(x0 + 3, S, z0 + 2); }});
+        // Changed chunks fade in.
+        AddWait(script, std::string("a few frames for ") + name, 30);
+        script.push_back({std::string("picture ") + name, 1,
+                          [&, name]
+                          {
+                              Engine::Image image = ReadPicture();
+                              SavePicture(image, name);
+                              brightness.push_back(lampBrightness(image));
+                              return true;
+                          }});
+    };
+    pictureOfLamp("e2e_circuit_lamp_off.png",
+                  [&]
+                  {
+                      EXPECT_FALSE(switchOn()) << "a switch is placed off";
+                      return lampLevel() == 0;
+                  });
+
+    // The right button on the switch turns it on: the lamp lights; again, it goes dark.
+    auto switchTarget = [&]
+    {
+        int value = Cell(x0 + 3, S, z0 - 2);
+        auto boxes = BlockRegistry::Block(value)->GetInteractionBoxes(LoadedTerrain(), value);
+        Vector3 middle = boxes.empty() ? Vector3(0.5f, 0.1f, 0.5f) : (boxes[0].Min + boxes[0].Max) * 0.5f;
+        return Vector3(static_cast<float>(x0 + 3), static_cast<float>(S), static_cast<float>(z0 - 2)) + middle;
+    };
+    // An empty hand places nothing where the switch would not take the click.
+    AddSelectSlot(script, 6);
+    script.push_back({"the hand is empty", 1,
+                      []
+                      {
+                          EXPECT_EQ(Inventory().GetSlotValue(6), 0);
+                          return true;
+                      }});
+    auto toggle = [&](const std::string& name, std::function<bool()> done)
+    {
+        AddAim(script, "aim at the switch to " + name, turn, switchTarget,
+               [&](const TerrainRaycastHit& hit)
+               { return hit.CellFace.X == x0 + 3 && hit.CellFace.Y == S && hit.CellFace.Z == z0 - 2; });
+        AddRightClickUntil(script, name, done);
+    };
+    toggle("turn the switch on", switchOn);
+    pictureOfLamp("e2e_circuit_lamp_on.png", [&] { return lampLevel() == 15; });
+    toggle("turn the switch off", [&] { return !switchOn(); });
+    pictureOfLamp("e2e_circuit_lamp_off_again.png", [&] { return lampLevel() == 0; });
+    script.push_back({"the lit lamp is brighter on the screen", 1,
+                      [&]
+                      {
+                          EXPECT_GT(brightness.at(1), brightness.at(0) + 50.0f) << "lit against dark";
+                          EXPECT_GT(brightness.at(1), brightness.at(2) + 50.0f) << "lit against dark again";
+                          EXPECT_NEAR(brightness.at(2), brightness.at(0), 5.0f) << "dark as before";
+                          return true;
+                      }});
+    // On again, as the world is left.
+    toggle("turn the switch on again", switchOn);
+    script.push_back({"the lamp lights again", 60, [&] { return lampLevel() == 15; }});
 
     // The second circuit, further ahead: the clock's top connector (looking along +x as it is
     // placed, its top points along +x) feeds a wire that leads to the counter's up input (its left,
@@ -717,7 +807,8 @@ static void PlayCircuitScript()
                                                 std::pair{counterX, counterZ}, std::pair{counterX + 1, counterZ}})
                               left.push_back({x0 + dx, S, z0 + dz, WithoutLight(Cell(x0 + dx, S, z0 + dz))});
                           leftCount = count();
-
+                          EXPECT_TRUE(switchOn());
+                          EXPECT_EQ(lampLevel(), 15);
                           watch.On = false;
                           PushKey(SDL_SCANCODE_ESCAPE);
                           return true;
@@ -734,15 +825,20 @@ static void PlayCircuitScript()
                           for (const Kept& cell : left)
                               EXPECT_EQ(WithoutLight(Cell(cell.X, cell.Y, cell.Z)), cell.Value)
                                   << cell.X << ", " << cell.Y << ", " << cell.Z;
-
+                          EXPECT_TRUE(switchOn()) << "the switch stays on";
+                          EXPECT_EQ(lampLevel(), 15) << "the lamp stays lit";
                           EXPECT_EQ(count(), leftCount) << "the counter keeps its count";
                           EXPECT_FALSE(CircuitElement::IsHigh(clockElement()->GetOutputVoltage(1)));
-                          // The run of wire is one domain.
+                          // The run of wire is one domain, which the switch drives high.
                           CircuitElement* run = Circuits().GetElement(x0 + 3, S, z0 - 1, 4);
                           EXPECT_NE(run, nullptr);
                           for (int dz = 0; dz <= 1; ++dz)
                               EXPECT_EQ(Circuits().GetElement(x0 + 3, S, z0 + dz, 4), run) << "the wire at " << dz;
                           EXPECT_NE(Circuits().GetElement(x0 + clockX + 1, S, z0 + clockZ, 4), nullptr);
+                          EXPECT_NE(Circuits().GetElement(x0 + 3, S, z0 - 2, 4), nullptr) << "the switch";
+                          EXPECT_NE(Circuits().GetElement(x0 + 3, S, z0 + 2, 4), nullptr) << "the lamp";
+                          EXPECT_NE(Circuits().GetElement(x0 + counterX + 1, S, z0 + counterZ, 4), nullptr)
+                              << "the display";
                           return true;
                       }});
     script.push_back({"the chunks around are drawn again", 20000, ChunksSettled});

@@ -1,11 +1,12 @@
 // Circuits in a whole game, offscreen, driven only through SDL's event queue as a player with a mouse
 // and a keyboard would drive it: a creative world with flat terrain is made through the world
 // creation screen; the creative panel's circuit blocks are dragged onto the quick-access bar; they
-// are placed on the ground by turning the view with the mouse until the crosshair points at the
-// wanted cell and clicking the right button. A switch, a run of wire and a lamp: the right button on
-// the switch lights the lamp, whose bulb then shows brighter on the screen, and dims it again. A
-// clock whose pulses reach a counter through a wire, with a display beside the counter: after a known
-// number of the circuits' steps the counter holds the number of the clock's pulses. The world is left
+// are placed by turning the view with the mouse until the crosshair points at the wanted cell face
+// and clicking the right button. A switch, a run of wire and a lamp: the right button on the switch
+// lights the lamp, whose bulb then shows brighter on the screen, and dims it again. A clock whose
+// pulses reach a counter through a wire, and a wire from the counter up a column of planks to a
+// seven-segment display hung on it: after a known number of the circuits' steps the counter holds
+// the number of the clock's pulses and the display lights that digit's segments. The world is left
 // through the game menu and opened again from the world list, and every placed cell and circuit
 // element is found as it was left: the switch on, the lamp lit, the counter with its count.
 //
@@ -25,6 +26,7 @@
 #include "game/blocks/circuits/GateBlock.h"
 #include "game/blocks/circuits/LampBlock.h"
 #include "game/blocks/circuits/SwitchBlocks.h"
+#include "game/blocks/shapes/FaceConductorBlock.h"
 #include "game/components/body/BodyComponent.h"
 #include "game/components/inventories/CreativeInventory.h"
 #include "game/components/inventories/InventorySlots.h"
@@ -39,6 +41,7 @@
 #include "game/screens/WorldListScreen.h"
 #include "game/subsystems/circuits/CircuitElement.h"
 #include "game/subsystems/circuits/CircuitSubsystem.h"
+#include "game/subsystems/circuits/GlowDisplayElements.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/Terrain.h"
@@ -55,6 +58,7 @@
 #include "game/ui/panels/GridPanelWidget.h"
 #include "game/ui/panels/ListPanelWidget.h"
 #include "game/view/Camera.h"
+#include "game/view/GlowSubsystem.h"
 #include "game/worlds/WorldSettings.h"
 #include "tests/app/game/GameDriver.h"
 #include "tests/support/TempFolder.h"
@@ -528,11 +532,12 @@ static void PlayCircuitScript()
     picture("e2e_circuit_world.png");
 
     // The items from the creative panel, E opens it: the switch, the wire and the lamp of the first
-    // circuit, the clock, the counter and the display of the second.
+    // circuit, the clock, the counter and the display of the second; planks for the display's wall.
     // (The blocks are known once the game has started.)
     const std::vector<std::pair<const char*, const char*>> items = {
         {"switch", "SwitchBlock"},       {"wire", "FaceConductorBlock"}, {"lamp", "LampBlock"},
-        {"clock", "RealTimeClockBlock"}, {"counter", "CounterBlock"},    {"display", "BinaryDisplayBlock"}};
+        {"clock", "RealTimeClockBlock"}, {"counter", "CounterBlock"},    {"display", "SevenSegmentDisplayBlock"},
+        {"planks", "PlanksBlock"}};
     std::vector<int> values(items.size());
     enum Slot
     {
@@ -541,36 +546,45 @@ static void PlayCircuitScript()
         LampSlot,
         ClockSlot,
         CounterSlot,
-        DisplaySlot
+        DisplaySlot,
+        PlanksSlot
     };
     auto contentOf = [&values](Slot slot) { return CellValue::Content(values[static_cast<size_t>(slot)]); };
-    script.push_back({"open the creative panel", 120,
-                      [&items, &values, frame = std::make_shared<int>(0)]
-                      {
-                          for (size_t i = 0; i < items.size(); ++i)
-                              values[i] = CatalogValue(items[i].second);
-                          if (CreativePanel() && !ScreenManager::IsTransitioning())
-                              return true;
-                          if ((*frame)++ % 30 == 0)
-                              PushKey(SDL_SCANCODE_E);
-                          return false;
-                      }});
-    AddWait(script, "the panel settles", 30);
+    auto openPanel = [&]
+    {
+        script.push_back({"open the creative panel", 120,
+                          [&items, &values, frame = std::make_shared<int>(0)]
+                          {
+                              for (size_t i = 0; i < items.size(); ++i)
+                                  values[i] = CatalogValue(items[i].second);
+                              if (CreativePanel() && !ScreenManager::IsTransitioning())
+                                  return true;
+                              if ((*frame)++ % 30 == 0)
+                                  PushKey(SDL_SCANCODE_E);
+                              return false;
+                          }});
+        AddWait(script, "the panel settles", 30);
+    };
+    auto closePanel = [&]
+    {
+        script.push_back({"close the creative panel", 120,
+                          [frame = std::make_shared<int>(0)]
+                          {
+                              if (!CreativePanel())
+                                  return true;
+                              if ((*frame)++ % 30 == 0)
+                                  PushKey(SDL_SCANCODE_E);
+                              return false;
+                          }});
+    };
+    openPanel();
     for (size_t i = 0; i < items.size(); ++i)
     {
         AddTakeFromCatalogue(
             script, items[i].first, [&values, i] { return values[i]; }, static_cast<int>(i));
     }
     picture("e2e_circuit_inventory.png");
-    script.push_back({"close the creative panel", 120,
-                      [frame = std::make_shared<int>(0)]
-                      {
-                          if (!CreativePanel())
-                              return true;
-                          if ((*frame)++ % 30 == 0)
-                              PushKey(SDL_SCANCODE_E);
-                          return false;
-                      }});
+    closePanel();
 
     auto turn = std::make_shared<MouseTurn>();
     // Places the item of the slot on the ground's top at (x0 + dx, S, z0 + dz).
@@ -592,6 +606,20 @@ static void PlayCircuitScript()
                            [&, dx, dz, slot]
                            { return CellValue::Content(Cell(x0 + dx, S, z0 + dz)) == contentOf(slot); });
     };
+    // Places the item of the slot against the face of the cell (x0 + dx, y, z0 + dz), aiming at the
+    // point; done once placed answers true.
+    auto placeAgainst = [&](const std::string& what, Slot slot, int dx, std::function<int()> y, int dz, int face,
+                            std::function<Vector3()> point, std::function<bool()> placed)
+    {
+        AddSelectSlot(script, slot);
+        AddAim(script, "aim for the " + what, turn, point,
+               [&, dx, y, dz, face](const TerrainRaycastHit& hit)
+               {
+                   return hit.CellFace.X == x0 + dx && hit.CellFace.Y == y() && hit.CellFace.Z == z0 + dz &&
+                          hit.CellFace.Face == face;
+               });
+        AddRightClickUntil(script, "place the " + what, placed);
+    };
     // The chunk of the cell is drawn from its cells as they are now.
     auto meshed = [](int x, int y, int z)
     {
@@ -601,18 +629,20 @@ static void PlayCircuitScript()
         return chunk->State == 9 && !chunk->NewGeometryData.load() && slice.GeneratedHash == slice.ContentsHash;
     };
 
-    // The first circuit, across the view three cells ahead: a switch, three cells of wire and a lamp.
-    placeOnGround("switch", SwitchSlot, 3, -2);
+    // The first circuit, across the view two cells ahead: a switch, three cells of wire and a lamp.
+    // (The second comes further ahead, within the reach of the player's arm.)
+    const int firstX = 2;
+    placeOnGround("switch", SwitchSlot, firstX, -2);
     for (int dz = -1; dz <= 1; ++dz)
-        placeOnGround("wire at " + std::to_string(dz), WireSlot, 3, dz);
-    placeOnGround("lamp", LampSlot, 3, 2);
+        placeOnGround("wire at " + std::to_string(dz), WireSlot, firstX, dz);
+    placeOnGround("lamp", LampSlot, firstX, 2);
 
-    auto lampLevel = [&] { return LampBlock::GetLightLevel(CellValue::Data(Cell(x0 + 3, S, z0 + 2))); };
-    auto switchOn = [&] { return SwitchBlock::IsOn(Cell(x0 + 3, S, z0 - 2)); };
+    auto lampLevel = [&] { return LampBlock::GetLightLevel(CellValue::Data(Cell(x0 + firstX, S, z0 + 2))); };
+    auto switchOn = [&] { return SwitchBlock::IsOn(Cell(x0 + firstX, S, z0 - 2)); };
     // The middle of the lamp's bulb.
     auto bulb = [&]
     {
-        return Vector3(static_cast<float>(x0 + 3) + 0.5f, static_cast<float>(S) + 0.55f,
+        return Vector3(static_cast<float>(x0 + firstX) + 0.5f, static_cast<float>(S) + 0.55f,
                        static_cast<float>(z0 + 2) + 0.5f);
     };
     // The mean brightness of the pixels around the middle of the bulb on the screen.
@@ -642,7 +672,7 @@ static void PlayCircuitScript()
             script, std::string("look at the lamp for ") + name, turn,
             [&] { return bulb() + Vector3(0.0f, 0.3f, -1.0f); }, [](const TerrainRaycastHit&) { return true; });
         script.push_back({std::string("the lamp is drawn for ") + name, 600,
-                          [&, ready] { return ready() && meshed(x0 + 3, S, z0 + 2); }});
+                          [&, ready] { return ready() && meshed(x0 + firstX, S, z0 + 2); }});
         // Changed chunks fade in.
         AddWait(script, std::string("a few frames for ") + name, 30);
         script.push_back({std::string("picture ") + name, 1,
@@ -664,24 +694,18 @@ static void PlayCircuitScript()
     // The right button on the switch turns it on: the lamp lights; again, it goes dark.
     auto switchTarget = [&]
     {
-        int value = Cell(x0 + 3, S, z0 - 2);
+        int value = Cell(x0 + firstX, S, z0 - 2);
         auto boxes = BlockRegistry::Block(value)->GetInteractionBoxes(LoadedTerrain(), value);
         Vector3 middle = boxes.empty() ? Vector3(0.5f, 0.1f, 0.5f) : (boxes[0].Min + boxes[0].Max) * 0.5f;
-        return Vector3(static_cast<float>(x0 + 3), static_cast<float>(S), static_cast<float>(z0 - 2)) + middle;
+        return Vector3(static_cast<float>(x0 + firstX), static_cast<float>(S), static_cast<float>(z0 - 2)) + middle;
     };
-    // An empty hand places nothing where the switch would not take the click.
-    AddSelectSlot(script, 6);
-    script.push_back({"the hand is empty", 1,
-                      []
-                      {
-                          EXPECT_EQ(Inventory().GetSlotValue(6), 0);
-                          return true;
-                      }});
+    // The switch in the hand: a click on a placed switch works it and places nothing.
+    AddSelectSlot(script, SwitchSlot);
     auto toggle = [&](const std::string& name, std::function<bool()> done)
     {
         AddAim(script, "aim at the switch to " + name, turn, switchTarget,
                [&](const TerrainRaycastHit& hit)
-               { return hit.CellFace.X == x0 + 3 && hit.CellFace.Y == S && hit.CellFace.Z == z0 - 2; });
+               { return hit.CellFace.X == x0 + firstX && hit.CellFace.Y == S && hit.CellFace.Z == z0 - 2; });
         AddRightClickUntil(script, name, done);
     };
     toggle("turn the switch on", switchOn);
@@ -702,9 +726,48 @@ static void PlayCircuitScript()
 
     // The second circuit, further ahead: the clock's top connector (looking along +x as it is
     // placed, its top points along +x) feeds a wire that leads to the counter's up input (its left,
-    // along +z), and the counter's count (its top, along +x) shows on the display beside it.
-    const int clockX = 5, clockZ = 1, counterX = 6, counterZ = 0;
-    placeOnGround("display", DisplaySlot, counterX + 1, counterZ);
+    // along +z), and the counter's count (its top, along +x) goes along a wire on the ground and up
+    // the side of a column of two planks, on whose upper block hangs the display, facing the player.
+    // The far cells come first, so that nothing stands in the way of the aim.
+    const int clockX = 4, clockZ = 1, counterX = 5, counterZ = 0, wallX = 7;
+    placeOnGround("planks", PlanksSlot, wallX, counterZ);
+    placeAgainst(
+        "planks above", PlanksSlot, wallX, [&] { return S; }, counterZ, 4,
+        [&]
+        {
+            return Vector3(static_cast<float>(x0 + wallX) + 0.5f, static_cast<float>(S + 1),
+                           static_cast<float>(z0 + counterZ) + 0.5f);
+        },
+        [&] { return CellValue::Content(Cell(x0 + wallX, S + 1, z0 + counterZ)) == contentOf(PlanksSlot); });
+    placeOnGround("wire to the display", WireSlot, wallX - 1, counterZ);
+    placeAgainst(
+        "wire up the planks", WireSlot, wallX, [&] { return S; }, counterZ, 3,
+        [&]
+        {
+            return Vector3(static_cast<float>(x0 + wallX), static_cast<float>(S) + 0.5f,
+                           static_cast<float>(z0 + counterZ) + 0.5f);
+        },
+        [&] { return FaceConductorBlock::HasFace(Cell(x0 + wallX - 1, S, z0 + counterZ), 3); });
+    placeAgainst(
+        "display", DisplaySlot, wallX, [&] { return S + 1; }, counterZ, 3,
+        [&]
+        {
+            return Vector3(static_cast<float>(x0 + wallX), static_cast<float>(S) + 1.5f,
+                           static_cast<float>(z0 + counterZ) + 0.5f);
+        },
+        [&] { return CellValue::Content(Cell(x0 + wallX - 1, S + 1, z0 + counterZ)) == contentOf(DisplaySlot); });
+    auto displayElement = [&] { return Circuits().GetElement(x0 + wallX - 1, S + 1, z0 + counterZ, 3); };
+    // The segments that the display lights, as a mask of the segments' bits.
+    auto litSegments = [&]
+    {
+        auto* display = dynamic_cast<SevenSegmentDisplayElement*>(displayElement());
+        int mask = 0;
+        if (display)
+            for (size_t i = 0; i < display->Points().size(); ++i)
+                if (display->Points()[i]->Color.A() > 0)
+                    mask |= 1 << i;
+        return display ? std::optional<int>(mask) : std::nullopt;
+    };
     placeOnGround("clock", ClockSlot, clockX, clockZ);
     placeOnGround("wire to the counter", WireSlot, clockX + 1, clockZ);
     placeOnGround("counter", CounterSlot, counterX, counterZ);
@@ -774,18 +837,19 @@ static void PlayCircuitScript()
                           EXPECT_GE(watch.Edges, 4)
                               << "the clock's lowest bits turn over every 16 ticks of 1200/4096 s";
                           EXPECT_EQ(count(), watch.Edges % 16);
+                          EXPECT_EQ(litSegments(), SevenSegmentDisplayElement::SegmentMasks[watch.Edges % 16])
+                              << "the display shows the count";
                           return true;
                       }});
-    // A look at the display, which shows the count in its four lights.
+    // A look at the display, which shows the count as a digit; the crosshair a little below it.
     AddAim(
-        script, "aim at the display", turn,
+        script, "look at the display", turn,
         [&]
         {
-            return Vector3(static_cast<float>(x0 + counterX + 1) + 0.5f, static_cast<float>(S) + 0.05f,
+            return Vector3(static_cast<float>(x0 + wallX), static_cast<float>(S) + 1.1f,
                            static_cast<float>(z0 + counterZ) + 0.5f);
         },
-        [&](const TerrainRaycastHit& hit)
-        { return hit.CellFace.X == x0 + counterX + 1 && hit.CellFace.Y == S && hit.CellFace.Z == z0 + counterZ; });
+        [](const TerrainRaycastHit&) { return true; });
     picture("e2e_circuit_counter.png");
 
     // What the world holds as it is left; the clock's output has just fallen, so that it stays low
@@ -802,10 +866,12 @@ static void PlayCircuitScript()
                           if (watch.High || watch.StableFrames != 0)
                               return false;
                           for (int dz = -2; dz <= 2; ++dz)
-                              left.push_back({x0 + 3, S, z0 + dz, WithoutLight(Cell(x0 + 3, S, z0 + dz))});
-                          for (auto [dx, dz] : {std::pair{clockX, clockZ}, std::pair{clockX + 1, clockZ},
-                                                std::pair{counterX, counterZ}, std::pair{counterX + 1, counterZ}})
-                              left.push_back({x0 + dx, S, z0 + dz, WithoutLight(Cell(x0 + dx, S, z0 + dz))});
+                              left.push_back({x0 + firstX, S, z0 + dz, WithoutLight(Cell(x0 + firstX, S, z0 + dz))});
+                          for (auto [dx, dz] :
+                               {std::pair{clockX, clockZ}, std::pair{clockX + 1, clockZ}, std::pair{counterX, counterZ},
+                                std::pair{wallX - 1, counterZ}, std::pair{wallX, counterZ}})
+                              for (int y = S; y <= S + 1; ++y)
+                                  left.push_back({x0 + dx, y, z0 + dz, WithoutLight(Cell(x0 + dx, y, z0 + dz))});
                           leftCount = count();
                           EXPECT_TRUE(switchOn());
                           EXPECT_EQ(lampLevel(), 15);
@@ -830,15 +896,16 @@ static void PlayCircuitScript()
                           EXPECT_EQ(count(), leftCount) << "the counter keeps its count";
                           EXPECT_FALSE(CircuitElement::IsHigh(clockElement()->GetOutputVoltage(1)));
                           // The run of wire is one domain, which the switch drives high.
-                          CircuitElement* run = Circuits().GetElement(x0 + 3, S, z0 - 1, 4);
+                          CircuitElement* run = Circuits().GetElement(x0 + firstX, S, z0 - 1, 4);
                           EXPECT_NE(run, nullptr);
+                          if (run)
+                              EXPECT_TRUE(CircuitElement::IsHigh(run->GetOutputVoltage(0)));
                           for (int dz = 0; dz <= 1; ++dz)
-                              EXPECT_EQ(Circuits().GetElement(x0 + 3, S, z0 + dz, 4), run) << "the wire at " << dz;
+                              EXPECT_EQ(Circuits().GetElement(x0 + firstX, S, z0 + dz, 4), run) << "the wire at " << dz;
                           EXPECT_NE(Circuits().GetElement(x0 + clockX + 1, S, z0 + clockZ, 4), nullptr);
-                          EXPECT_NE(Circuits().GetElement(x0 + 3, S, z0 - 2, 4), nullptr) << "the switch";
-                          EXPECT_NE(Circuits().GetElement(x0 + 3, S, z0 + 2, 4), nullptr) << "the lamp";
-                          EXPECT_NE(Circuits().GetElement(x0 + counterX + 1, S, z0 + counterZ, 4), nullptr)
-                              << "the display";
+                          EXPECT_NE(Circuits().GetElement(x0 + firstX, S, z0 - 2, 4), nullptr) << "the switch";
+                          EXPECT_NE(Circuits().GetElement(x0 + firstX, S, z0 + 2, 4), nullptr) << "the lamp";
+                          EXPECT_NE(displayElement(), nullptr) << "the display";
                           return true;
                       }});
     script.push_back({"the chunks around are drawn again", 20000, ChunksSettled});

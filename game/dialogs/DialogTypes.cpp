@@ -1,12 +1,14 @@
 #include "game/dialogs/DialogTypes.h"
 
 #include "engine/serialization/TypeRegistration.h"
+#include "game/dialogs/BlockSettingsDialog.h"
 #include "game/dialogs/BusyDialog.h"
 #include "game/dialogs/ControlsHelpDialog.h"
 #include "game/dialogs/GameMenuDialog.h"
 #include "game/dialogs/GameModeDialog.h"
 #include "game/dialogs/ListSelectionDialog.h"
 #include "game/dialogs/MessageDialog.h"
+#include "game/dialogs/SettingDialog.h"
 #include "game/dialogs/SpawnDialog.h"
 
 namespace Game
@@ -31,5 +33,8 @@ namespace Game
             .Factory(nullptr)
             .Commit();
         TypeRegistration<GameMenuDialog>("Game::GameMenuDialog").Base<Dialog>().Factory(nullptr).Commit();
+        // Made by the block handlers with a value and a completion: no factory.
+        TypeRegistration<SettingDialog>("Game::SettingDialog").Base<Dialog>().Factory(nullptr).Commit();
+        TypeRegistration<BlockSettingsDialog>("Game::BlockSettingsDialog").Base<Dialog>().Factory(nullptr).Commit();
     }
 } // namespace Game

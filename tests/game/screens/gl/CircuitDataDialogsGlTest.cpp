@@ -212,3 +212,31 @@ TEST_F(CircuitDataDialogsGlTest, CancellingTheTruthTableReportsFalseAndLeavesItA
     EXPECT_EQ(results, (std::vector<bool>{false, false}));
     EXPECT_EQ(table.SaveString(), "3" + Zeros(15));
 }
+
+TEST_F(CircuitDataDialogsGlTest, TheBoxBeingTypedInKeepsThePlayersSpellingWhileItMeansTheSame)
+{
+    MemoryBankRecord bank;
+    auto dialog = std::make_shared<MemoryBankDialog>(nullptr, bank);
+    Show(dialog);
+    Click(dialog->ModeButton());
+    // Typing "10": the zero at the end means nothing yet, but the player has just typed it.
+    dialog->WholeText().HasFocus(true);
+    dialog->WholeText().Text("1");
+    Frame();
+    dialog->WholeText().Text("10");
+    Frame();
+    EXPECT_EQ(dialog->WholeText().Text(), "10");
+    dialog->WholeText().Text("10b");
+    Frame();
+    EXPECT_EQ(dialog->WholeText().Text(), "10b");
+    EXPECT_EQ(dialog->Working().Read(2), 11);
+    // Once the player leaves it, it shows the copy's own text.
+    dialog->WholeText().HasFocus(false);
+    Frame();
+    EXPECT_EQ(dialog->WholeText().Text(), "10B");
+    dialog->Row(0).HasFocus(true);
+    dialog->Row(0).Text("10b0");
+    Frame();
+    EXPECT_EQ(dialog->Row(0).Text(), "10b0");
+    Key(Engine::Key::Escape);
+}

@@ -5,6 +5,18 @@
 #include <vector>
 
 #include "engine/serialization/TypeRegistration.h"
+#include "game/blocks/circuits/AxisConductorCubeBlock.h"
+#include "game/blocks/circuits/BatteryBlock.h"
+#include "game/blocks/circuits/DisplayBlocks.h"
+#include "game/blocks/circuits/GateBlocks.h"
+#include "game/blocks/circuits/LampBlock.h"
+#include "game/blocks/circuits/MountedTwoStateBlock.h"
+#include "game/blocks/circuits/PanelBlocks.h"
+#include "game/blocks/circuits/StandingCircuitModelBlocks.h"
+#include "game/blocks/circuits/SwitchBlocks.h"
+#include "game/blocks/circuits/SwitchedLightModelBlock.h"
+#include "game/blocks/circuits/TargetBlock.h"
+#include "game/blocks/circuits/WallGaugeBlocks.h"
 #include "game/blocks/cubes/AxisCubeBlock.h"
 #include "game/blocks/cubes/CornerTintedCubeBlock.h"
 #include "game/blocks/cubes/CubeBlock.h"
@@ -22,6 +34,7 @@
 #include "game/blocks/models/StairBlockBase.h"
 #include "game/blocks/shapes/CrossSpriteBlock.h"
 #include "game/blocks/shapes/EighthLayerBlock.h"
+#include "game/blocks/shapes/FaceConductorBlock.h"
 #include "game/blocks/shapes/FluidLikeBlock.h"
 #include "game/blocks/shapes/InFluidBlock.h"
 #include "game/blocks/shapes/PaintableSixteenthLayerBlock.h"
@@ -93,6 +106,16 @@ namespace Game
             Family<CropSpriteBlock, CrossSpriteBlock>("Game::CropSpriteBlock");
             Family<FlaggedSpriteBlock, CrossSpriteBlock>("Game::FlaggedSpriteBlock");
             Family<SingleDropSpriteBlock, CrossSpriteBlock>("Game::SingleDropSpriteBlock");
+            // The circuit blocks.
+            Family<MountedCircuitBlock, BlockType>("Game::MountedCircuitBlock");
+            Family<GateBlock, MountedCircuitBlock>("Game::GateBlock");
+            Family<MountedModelCircuitBlock, MountedCircuitBlock>("Game::MountedModelCircuitBlock");
+            Family<CoveringMountedModelCircuitBlock, MountedModelCircuitBlock>("Game::CoveringMountedModelCircuitBlock");
+            Family<ColouredDisplayBlock, CoveringMountedModelCircuitBlock>("Game::ColouredDisplayBlock");
+            Family<MountedSensorBlock, MountedModelCircuitBlock>("Game::MountedSensorBlock");
+            Family<AxisConductorCubeBlock, CubeBlock>("Game::AxisConductorCubeBlock");
+            Family<StandingCircuitModelBlockBase, BlockType>("Game::StandingCircuitModelBlockBase");
+            Family<WallGaugeBlockBase, BlockType>("Game::WallGaugeBlockBase");
             return {
                 Content<AirBlock, InvisibleBlock>("Game::AirBlock"),
                 Content<BedrockBlock, CubeBlock>("Game::BedrockBlock"),
@@ -175,6 +198,7 @@ namespace Game
                 Content<SpriteContentBlock<86>, CrossSpriteBlock>("Game::PitSpikesBlock"),
                 Content<FaceMountedModelBlock, BlockType>("Game::FaceMountedModelBlock"),
                 Content<SpriteContentBlock<132>, CrossSpriteBlock>("Game::OfferingBowlBlock"),
+                Content<FaceConductorBlock, BlockType>("Game::FaceConductorBlock"),
                 Content<SpriteContentBlock<258>, CrossSpriteBlock>("Game::SummitFlagBlock"),
                 Content<CubeContentBlock<87>, CubeBlock>("Game::PitCoverBlock"),
                 Content<CubeContentBlock<189>, CubeBlock>("Game::MarkerStoneBlock"),
@@ -211,6 +235,55 @@ namespace Game
                 Content<ShellItemBlock, ItemModelBlock>("Game::ShellItemBlock"),
                 Content<FeatherItemBlock, ItemModelBlock>("Game::FeatherItemBlock"),
                 Content<TwineItemBlock, ItemModelBlock>("Game::TwineItemBlock"),
+                // The circuit blocks.
+                Content<NotGateBlock, GateBlock>("Game::NotGateBlock"),
+                Content<AndGateBlock, GateBlock>("Game::AndGateBlock"),
+                Content<OrGateBlock, GateBlock>("Game::OrGateBlock"),
+                Content<XorGateBlock, GateBlock>("Game::XorGateBlock"),
+                Content<NandGateBlock, GateBlock>("Game::NandGateBlock"),
+                Content<NorGateBlock, GateBlock>("Game::NorGateBlock"),
+                Content<ChainDelayBlock, GateBlock>("Game::ChainDelayBlock"),
+                Content<AdjustableDelayBlock, GateBlock>("Game::AdjustableDelayBlock"),
+                Content<LatchBlock, GateBlock>("Game::LatchBlock"),
+                Content<MemoryBankBlock, GateBlock>("Game::MemoryBankBlock"),
+                Content<TruthTableBlock, GateBlock>("Game::TruthTableBlock"),
+                Content<RealTimeClockBlock, GateBlock>("Game::RealTimeClockBlock"),
+                Content<RandomGeneratorBlock, GateBlock>("Game::RandomGeneratorBlock"),
+                Content<DigitalToAnalogBlock, GateBlock>("Game::DigitalToAnalogBlock"),
+                Content<AnalogToDigitalBlock, GateBlock>("Game::AnalogToDigitalBlock"),
+                Content<ToneGeneratorBlock, GateBlock>("Game::ToneGeneratorBlock"),
+                Content<CounterBlock, GateBlock>("Game::CounterBlock"),
+                Content<BatteryBlock, BlockType>("Game::BatteryBlock"),
+                Content<SwitchBlock, MountedModelCircuitBlock>("Game::SwitchBlock"),
+                Content<ButtonBlock, MountedModelCircuitBlock>("Game::ButtonBlock"),
+                Content<CellValueTriggerBlock, MountedModelCircuitBlock>("Game::CellValueTriggerBlock"),
+                Content<PressurePlateBlock, MountedModelCircuitBlock>("Game::PressurePlateBlock"),
+                Content<LedBlock, MountedModelCircuitBlock>("Game::LedBlock"),
+                Content<LevelLedBlock, MountedModelCircuitBlock>("Game::LevelLedBlock"),
+                Content<LevelLampBlock, CoveringMountedModelCircuitBlock>("Game::LevelLampBlock"),
+                Content<BinaryDisplayBlock, ColouredDisplayBlock>("Game::BinaryDisplayBlock"),
+                Content<SevenSegmentDisplayBlock, ColouredDisplayBlock>("Game::SevenSegmentDisplayBlock"),
+                Content<LightSensorBlock, MountedSensorBlock>("Game::LightSensorBlock"),
+                Content<MotionDetectorBlock, MountedSensorBlock>("Game::MotionDetectorBlock"),
+                Content<LampBlock, MountedCircuitBlock>("Game::LampBlock"),
+                Content<TargetBlock, MountedCircuitBlock>("Game::TargetBlock"),
+                Content<AxisConductorCube168Block, AxisConductorCubeBlock>("Game::AxisConductorCube168Block"),
+                Content<AxisConductorCube184Block, AxisConductorCubeBlock>("Game::AxisConductorCube184Block"),
+                Content<AxisConductorCube216Block, AxisConductorCubeBlock>("Game::AxisConductorCube216Block"),
+                Content<AxisConductorCube152Block, AxisConductorCubeBlock>("Game::AxisConductorCube152Block"),
+                Content<AxisConductorCube136Block, AxisConductorCubeBlock>("Game::AxisConductorCube136Block"),
+                Content<MountedTwoStateBlock, MountedCircuitBlock>("Game::MountedTwoStateBlock"),
+                Content<SwitchedLightModelBlock, BlockType>("Game::SwitchedLightModelBlock"),
+                Content<ColumnGaugeBlock, WallGaugeBlockBase>("Game::ColumnGaugeBlock"),
+                Content<DialGaugeBlock, WallGaugeBlockBase>("Game::DialGaugeBlock"),
+                Content<CircuitPanelBlock, BlockType>("Game::CircuitPanelBlock"),
+                Content<TerrainPanelBlock, BlockType>("Game::TerrainPanelBlock"),
+                Content<StandingCircuitModelABlock, StandingCircuitModelBlockBase>("Game::StandingCircuitModelABlock"),
+                Content<StandingCircuitModelBBlock, StandingCircuitModelBlockBase>("Game::StandingCircuitModelBBlock"),
+                Content<StandingCircuitModelCBlock, StandingCircuitModelBlockBase>("Game::StandingCircuitModelCBlock"),
+                Content<StandingCircuitModelAShiftedBlock, StandingCircuitModelBlockBase>("Game::StandingCircuitModelAShiftedBlock"),
+                Content<StandingCircuitModelBShiftedBlock, StandingCircuitModelBlockBase>("Game::StandingCircuitModelBShiftedBlock"),
+                Content<StandingCircuitModelCShiftedBlock, StandingCircuitModelBlockBase>("Game::StandingCircuitModelCShiftedBlock"),
             };
         }
     } // namespace

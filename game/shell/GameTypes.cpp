@@ -45,11 +45,13 @@
 #include "game/subsystems/blocks/AttachedBlockBehaviourSubsystem.h"
 #include "game/subsystems/blocks/BlockBehaviourRegistry.h"
 #include "game/subsystems/blocks/BlocksTextureSubsystem.h"
+#include "game/subsystems/blocks/CircuitBlocksBehaviourSubsystem.h"
 #include "game/subsystems/blocks/CircuitSettingEditBehaviour.h"
 #include "game/subsystems/blocks/FireBehaviourSubsystem.h"
 #include "game/subsystems/blocks/Fluid18BehaviourSubsystem.h"
 #include "game/subsystems/blocks/VoxelDesignSubsystem.h"
 #include "game/subsystems/circuits/CircuitSubsystem.h"
+#include "game/subsystems/circuits/MemoryBankData.h"
 #include "game/subsystems/particles/ParticleSubsystem.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/subsystems/sky/SeasonSubsystem.h"
@@ -106,6 +108,9 @@ namespace Game
             EntityTypes::RegisterSubsystem<AnimatedBlockTextures>("Game::AnimatedBlockTextures");
             EntityTypes::RegisterSubsystem<PaletteSubsystem>("Game::PaletteSubsystem");
             EntityTypes::RegisterSubsystem<CircuitSubsystem>("Game::CircuitSubsystem");
+            EntityTypes::RegisterSubsystem<MemoryBankDataSubsystem>("Game::MemoryBankDataSubsystem");
+            EntityTypes::RegisterSubsystem<TruthTableDataSubsystem>("Game::TruthTableDataSubsystem");
+            EntityTypes::RegisterSubsystem<CircuitBlocksBehaviourSubsystem>("Game::CircuitBlocksBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<AttachedBlockBehaviourSubsystem>("Game::AttachedBlockBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<TerrainSubsystem>("Game::TerrainSubsystem");
             EntityTypes::RegisterSubsystem<AudioSubsystem>("Game::AudioSubsystem");

@@ -1493,6 +1493,185 @@ namespace
         return tile;
     }
 
+    // The circuit tiles: circuit boards, labelled gate tops, batteries, switches, lights and sensors.
+    // Labels use a 3 x 5 pixel font of capitals and digits.
+    const std::array<std::uint16_t, 36>& GlyphRows()
+    {
+        // Fifteen bits a glyph, row by row from the top, three bits a row (the high bit is the left).
+        static const std::array<std::uint16_t, 36> glyphs{
+            0x7B6F, 0x2C97, 0x73E7, 0x72CF, 0x5BC9, 0x79CF, 0x79EF, 0x7292, 0x7BEF, 0x7BCF,
+            0x2BED, 0x6BAE, 0x3923, 0x6B6E, 0x79A7, 0x79A4, 0x396B, 0x5BED, 0x7497, 0x126A,
+            0x5BAD, 0x4927, 0x5FED, 0x6B6D, 0x2B6A, 0x6BA4, 0x2B73, 0x6BAD, 0x388E, 0x7492,
+            0x5B6F, 0x5B6A, 0x5BFD, 0x5AAD, 0x5A92, 0x72A7};                                // U-Z
+        return glyphs;
+    }
+
+    void Label(Tile& tile, const char* text, int top, Color ink)
+    {
+        int length = 0;
+        while (text[length] != 0)
+            ++length;
+        int x0 = (Size - (4 * length - 1)) / 2;
+        for (int i = 0; i < length; ++i)
+        {
+            char c = text[i];
+            int index = c >= '0' && c <= '9' ? c - '0' : (c >= 'A' && c <= 'Z' ? 10 + c - 'A' : -1);
+            if (index < 0)
+                continue;
+            std::uint16_t bits = GlyphRows()[static_cast<std::size_t>(index)];
+            for (int row = 0; row < 5; ++row)
+                for (int column = 0; column < 3; ++column)
+                    if ((bits >> (14 - (3 * row + column)) & 1) != 0)
+                        tile.At(x0 + 4 * i + column, top + row) = ink;
+        }
+    }
+
+    // A green circuit board with copper traces and solder dots.
+    Tile CircuitBoard()
+    {
+        Tile tile = Grain(801, {{22, 86, 48}, {26, 96, 54}, {30, 104, 60}}, 4, 0.3f);
+        for (int i = 0; i < Size; ++i)
+        {
+            tile.At(i, 4) = Color(176, 136, 62);
+            tile.At(11, i) = Color(176, 136, 62);
+        }
+        for (int k = 0; k < 6; ++k)
+            tile.At(static_cast<int>(Random(802, k, 0) * 16.0f), static_cast<int>(Random(803, k, 0) * 16.0f)) =
+                Color(210, 210, 200);
+        return tile;
+    }
+
+    // A gate's top: a dark board of its own hue with a rim and the gate's label in light ink.
+    Tile GateTop(const char* label, Color hue)
+    {
+        Tile tile;
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+            {
+                bool rim = x == 0 || y == 0 || x == Size - 1 || y == Size - 1;
+                float shade = 0.9f + 0.1f * Random(811, x, y);
+                tile.At(x, y) = rim ? Color(200, 200, 190)
+                                    : Color(static_cast<int>(static_cast<float>(hue.R()) * shade),
+                                            static_cast<int>(static_cast<float>(hue.G()) * shade),
+                                            static_cast<int>(static_cast<float>(hue.B()) * shade));
+            }
+        // A small arrow at the top edge marks the gate's top connector.
+        tile.At(7, 2) = tile.At(8, 2) = Color(250, 250, 240);
+        tile.At(6, 3) = tile.At(7, 3) = tile.At(8, 3) = tile.At(9, 3) = Color(250, 250, 240);
+        Label(tile, label, 6, Color(250, 250, 240));
+        return tile;
+    }
+
+    Tile Flat(Color color, std::uint32_t seed, float variation)
+    {
+        Tile tile;
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+            {
+                float shade = 1.0f - variation + variation * Random(seed, x, y);
+                tile.At(x, y) = Color(static_cast<int>(static_cast<float>(color.R()) * shade),
+                                      static_cast<int>(static_cast<float>(color.G()) * shade),
+                                      static_cast<int>(static_cast<float>(color.B()) * shade));
+            }
+        return tile;
+    }
+
+    // A seven-segment digit 8 in dark red on black.
+    Tile SevenSegment()
+    {
+        Tile tile = Flat(Color(24, 24, 28), 821, 0.2f);
+        Color segment(120, 30, 30);
+        for (int i = 5; i <= 10; ++i)
+            tile.At(i, 2) = tile.At(i, 7) = tile.At(i, 13) = segment;
+        for (int j = 3; j <= 12; ++j)
+            if (j != 7)
+                tile.At(4, j) = tile.At(11, j) = segment;
+        return tile;
+    }
+
+    Tile BatterySide()
+    {
+        Tile tile;
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+                tile.At(x, y) = y < 5 ? Color(206, 170, 40) : Color(40, 40, 44);
+        Label(tile, "9", 8, Color(230, 230, 220));
+        // A plus sign in the yellow band.
+        tile.At(7, 1) = tile.At(7, 2) = tile.At(7, 3) = tile.At(6, 2) = tile.At(8, 2) = Color(40, 40, 44);
+        return tile;
+    }
+
+    Tile BatteryTop()
+    {
+        Tile tile = Flat(Color(180, 180, 176), 831, 0.15f);
+        return tile;
+    }
+
+    Tile Dots(Color background, Color dot, int count, std::uint32_t seed)
+    {
+        Tile tile = Flat(background, seed, 0.15f);
+        int step = Size / count;
+        for (int i = 0; i < count; ++i)
+        {
+            int cx = step * i + step / 2 - 1;
+            for (int dy = 0; dy < 3; ++dy)
+                for (int dx = 0; dx < 3; ++dx)
+                    tile.At(cx + dx, 7 + dy) = dot;
+        }
+        return tile;
+    }
+
+    // Diagonal warning stripes.
+    Tile Stripes(Color a, Color b)
+    {
+        Tile tile;
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+                tile.At(x, y) = ((x + y) / 4) % 2 == 0 ? a : b;
+        return tile;
+    }
+
+    // A round face of rings on a plain ground: a target board, a sensor's eye or a lens.
+    Tile Rings(Color ground, const std::vector<Color>& rings, float width)
+    {
+        Tile tile;
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+            {
+                float dx = static_cast<float>(x) - 7.5f, dy = static_cast<float>(y) - 7.5f;
+                int ring = static_cast<int>(std::sqrt(dx * dx + dy * dy) / width);
+                tile.At(x, y) = ring < static_cast<int>(rings.size()) ? rings[static_cast<std::size_t>(ring)] : ground;
+            }
+        return tile;
+    }
+
+    // A white gauge face with a dark rim and tick marks along one side.
+    Tile GaugeFace()
+    {
+        Tile tile = Flat(Color(236, 234, 226), 883, 0.06f);
+        for (int i = 0; i < Size; ++i)
+        {
+            tile.At(i, 0) = tile.At(i, Size - 1) = tile.At(0, i) = tile.At(Size - 1, i) = Color(50, 50, 54);
+            if (i % 3 == 1)
+                tile.At(2, i) = tile.At(3, i) = Color(30, 30, 30);
+        }
+        return tile;
+    }
+
+    // A panel front: a framed board of the material's colour with a round indicator in the middle.
+    Tile PanelFront(Color material)
+    {
+        Tile tile = Flat(material, 886, 0.15f);
+        for (int i = 0; i < Size; ++i)
+            tile.At(i, 0) = tile.At(i, Size - 1) = tile.At(0, i) = tile.At(Size - 1, i) = Color(40, 40, 40);
+        for (int y = 6; y < 10; ++y)
+            for (int x = 6; x < 10; ++x)
+                tile.At(x, y) = Color(230, 220, 120);
+        return tile;
+    }
+
+    void PlaceCircuitTiles(Engine::Image& atlas);
+
     void Place(Engine::Image& atlas, int slot, const Tile& tile)
     {
         int ox = (slot % 16) * Size, oy = (slot / 16) * Size;
@@ -1517,6 +1696,77 @@ namespace
             for (int column = -1; column <= 1; ++column)
                 // Slot centre + c + 16 r shows a surface that flows along (c, r).
                 Place(atlas, centre + column + 16 * row, tile(column, row));
+    }
+
+    void PlaceCircuitTiles(Engine::Image& atlas)
+    {
+        Place(atlas, 150, CircuitBoard());
+        // The gate tops.
+        struct GateLabel
+        {
+            int Slot;
+            const char* Text;
+            Color Hue;
+        };
+        const GateLabel gates[] = {
+            {151, "NOT", Color(60, 60, 120)},   {220, "AND", Color(40, 80, 140)},   {153, "OR", Color(40, 110, 120)},
+            {154, "XOR", Color(90, 50, 130)},   {155, "NAND", Color(30, 60, 100)},  {156, "NOR", Color(30, 90, 90)},
+            {157, "DLY", Color(110, 80, 30)},   {158, "ADJ", Color(130, 70, 20)},   {159, "SR", Color(120, 40, 40)},
+            {138, "MEM", Color(50, 50, 50)},    {139, "TT", Color(80, 80, 30)},     {142, "CLK", Color(30, 100, 50)},
+            {143, "RND", Color(110, 40, 100)},  {221, "DA", Color(100, 60, 60)},    {166, "AD", Color(60, 100, 60)},
+            {167, "TONE", Color(140, 40, 80)},  {196, "CNT", Color(60, 90, 40)}};
+        for (const GateLabel& gate : gates)
+            Place(atlas, gate.Slot, GateTop(gate.Text, gate.Hue));
+        Place(atlas, 169, SevenSegment());
+        Place(atlas, 170, BatterySide());
+        Place(atlas, 171, BatteryTop());
+        // Switch base and lever, button cap, trigger.
+        Place(atlas, 172, Flat(Color(120, 120, 118), 841, 0.2f));
+        Place(atlas, 173, Flat(Color(150, 110, 60), 842, 0.25f));
+        Place(atlas, 175, Flat(Color(200, 40, 36), 843, 0.2f));
+        Place(atlas, 197, Stripes(Color(230, 150, 20), Color(30, 30, 30)));
+        // The lamp: the unlit bulb, the lit bulb and the socket.
+        Place(atlas, 192, Flat(Color(200, 200, 190), 851, 0.1f));
+        Place(atlas, 140, Flat(Color(255, 252, 220), 852, 0.05f));
+        Place(atlas, 174, Flat(Color(210, 210, 205), 853, 0.3f));
+        // The LEDs' body and lens, the lamp panel, the binary display, the two sensors, the target.
+        Place(atlas, 185, Flat(Color(52, 52, 56), 861, 0.2f));
+        Place(atlas, 186, Flat(Color(240, 240, 240), 862, 0.1f));
+        Place(atlas, 187, Flat(Color(226, 222, 200), 863, 0.12f));
+        Place(atlas, 188, Dots(Color(28, 28, 32), Color(110, 110, 100), 4, 864));
+        Place(atlas, 189, Rings(Color(52, 52, 56), {Color(250, 220, 60), Color(200, 160, 30)}, 2.5f));
+        Place(atlas, 190, Rings(Color(52, 52, 56), {Color(20, 20, 24), Color(140, 30, 30), Color(90, 90, 96)}, 2.0f));
+        // The signal flag's cloth, and the standing models' tiles with their darker shifted twins four
+        // columns to the left.
+        Place(atlas, 198, Stripes(Color(220, 40, 40), Color(240, 240, 230)));
+        Place(atlas, 204, Grain(871, {{150, 110, 70}, {166, 124, 80}, {180, 138, 92}}, 4, 0.4f));
+        Place(atlas, 200, Grain(872, {{70, 52, 36}, {82, 62, 42}, {94, 72, 50}}, 4, 0.4f));
+        Place(atlas, 228, Dots(Color(60, 60, 64), Color(250, 200, 90), 2, 873));
+        Place(atlas, 224, Dots(Color(30, 30, 34), Color(120, 200, 250), 2, 874));
+        Place(atlas, 252, Grain(875, {{200, 200, 196}, {214, 214, 210}, {226, 226, 222}}, 4, 0.3f));
+        Place(atlas, 248, Grain(876, {{40, 40, 46}, {50, 50, 58}, {62, 62, 70}}, 4, 0.3f));
+        // The glow plant's leaves (greys for the climate tint) and its bloom.
+        Place(atlas, 199, Greyed(Leaves(877, {{60, 128, 40}, {74, 146, 48}, {90, 160, 60}}, 0.1f)));
+        Place(atlas, 206, Rings(Color(250, 230, 150), {Color(255, 255, 220), Color(255, 244, 190)}, 2.5f));
+        // The gauges' face with its scale, the column's liquid and the dial's needle.
+        Place(atlas, 207, GaugeFace());
+        Place(atlas, 212, Flat(Color(40, 110, 220), 881, 0.15f));
+        Place(atlas, 213, Flat(Color(210, 30, 30), 882, 0.1f));
+        // The panels' fronts in their three materials (one row apart) and the terrain panel's grid.
+        Place(atlas, 215, PanelFront(Color(150, 108, 62)));
+        Place(atlas, 231, PanelFront(Color(130, 130, 126)));
+        Place(atlas, 247, PanelFront(Color(96, 100, 110)));
+        Place(atlas, 214, Dots(Color(70, 74, 80), Color(30, 30, 34), 4, 884));
+        Place(atlas, 230, Dots(Color(120, 90, 60), Color(40, 30, 20), 4, 885));
+        // The end faces of the conductor cubes: a metal core in a dark sleeve.
+        Place(atlas, 168, Rings(Color(40, 36, 32), {Color(200, 120, 60), Color(170, 96, 44), Color(90, 60, 40)}, 2.2f));
+        Place(atlas, 184, Rings(Color(40, 40, 44), {Color(220, 220, 226), Color(180, 180, 190), Color(90, 90, 96)}, 2.2f));
+        Place(atlas, 216, Rings(Color(44, 40, 30), {Color(250, 210, 80), Color(210, 170, 50), Color(110, 90, 40)}, 2.2f));
+        Place(atlas, 152, Rings(Color(36, 40, 40), {Color(190, 200, 196), Color(150, 160, 158), Color(80, 86, 86)}, 2.2f));
+        Place(atlas, 191, Rings(Color(236, 226, 200),
+                                {Color(210, 30, 30), Color(240, 240, 230), Color(210, 30, 30), Color(240, 240, 230),
+                                 Color(210, 30, 30)},
+                                1.6f));
     }
 
     void WritePreview(const Engine::Image& atlas, const char* path, int scale)
@@ -1681,6 +1931,7 @@ int main(int argc, char** argv)
         Place(atlas, 245, Twine());
         // The dressed stone of a dark rim, told apart from its plain basalt slabs.
         Place(atlas, 246, Dressed(Basalt()));
+        PlaceCircuitTiles(atlas);
         PlaceFluid(atlas, 210, Water);
         PlaceFluid(atlas, 218, Magma);
 

@@ -16,6 +16,7 @@ namespace Game
     class AudioSubsystem;
     class CircuitElement;
     class CircuitStepSet;
+    struct CellFace;
     class GameClockSubsystem;
     class Terrain;
     class TerrainChunk;
@@ -123,6 +124,8 @@ namespace Game
         static constexpr const char* StoredValuesKey = "StoredElementValues";
 
         void ProcessCellChanges();
+        // Appends to group the faces of the wire domain of start that this rebuild has not visited yet.
+        void FindWireDomain(const CellFace& start, std::vector<CellFace>& group);
 
         // Wire domains are handled apart from the other elements when their cells change.
         static bool IsWireElement(const CircuitElement& element);

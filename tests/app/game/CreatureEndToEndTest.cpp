@@ -187,9 +187,11 @@ namespace
     }
 
     // Nothing of the terrain (solid cells, plants and leaves alike) lies between the eye and the point.
-    bool InSight(const Vector3& eye, const Vector3& point)
+    // Nothing in between, not even grass; with throughPlants, only what a body collides with
+    // (trunks, leaves, ground) hides the point.
+    bool InSight(const Vector3& eye, const Vector3& point, bool throughPlants = false)
     {
-        return !LoadedTerrain()->Raycast(eye, point, true, true, nullptr).has_value();
+        return !LoadedTerrain()->Raycast(eye, point, !throughPlants, true, nullptr).has_value();
     }
 
     // Template name and position of every creature.
@@ -328,6 +330,7 @@ static void PlayCreatureScript()
     int openings = 0;
     bool open = false;
     std::set<CreatureHub*> seen;
+    std::map<CreatureHub*, bool> placedByRulesAtSpawn;
     int placedChecked = 0;
     std::vector<std::pair<std::string, Vector3>> saved, loaded;
     double loadedAt = -1.0;
@@ -349,6 +352,16 @@ static void PlayCreatureScript()
             ++openings;
             seen.clear();
             Spawning().Random().Seed(1507);
+            // The rules are judged as each creature is added, on the cells its spawn saw: lighting
+            // goes on in the terrain's worker, so a cave cell can get light from a neighbouring chunk
+            // between the spawn and the end of the frame.
+            if (openings == 1)
+                World().EntityAdded().Add(
+                    [&](Entities::EntityContainer&, const Entities::EntityEventArgs& added)
+                    {
+                        if (auto* hub = added.Entity->FindComponent<CreatureHub>())
+                            placedByRulesAtSpawn[hub] = PlacedByItsRules(Spawning(), *hub);
+                    });
             if (openings == 2)
             {
                 loaded = Placements();
@@ -366,7 +379,9 @@ static void PlayCreatureScript()
             Vector3 p = body.Position();
             Engine::Point3 cell = PlacementCell(p);
             EXPECT_TRUE(RulesOf().count(name)) << name << " is not a creature of the rules";
-            EXPECT_TRUE(PlacedByItsRules(Spawning(), *hub)) << name << " placed where no rule of it allows";
+            auto atSpawn = placedByRulesAtSpawn.find(hub);
+            EXPECT_TRUE(atSpawn != placedByRulesAtSpawn.end() ? atSpawn->second : PlacedByItsRules(Spawning(), *hub))
+                << name << " placed where no rule of it allows";
             EXPECT_NEAR(p.Y - 1.1f, static_cast<float>(cell.Y), 1e-3f) << name << " set down 1.1 above its cell";
             float fx = p.X - std::floor(p.X), fz = p.Z - std::floor(p.Z);
             EXPECT_TRUE(fx >= 0.4f && fx <= 0.6f && fz >= 0.4f && fz <= 0.6f) << name << " off the middle of its cell";
@@ -522,8 +537,11 @@ static void PlayCreatureScript()
                       [&]
                       {
                           Vector3 eye = ViewPosition();
+                          // After ten seconds without a walker in plain sight (a forest hides them
+                          // all), one seen between grass blades will do.
+                          const bool throughPlants = framesWithout > 600;
                           if (target && (!Spawning().Creatures().count(target) ||
-                                         !InSight(eye, BodyCentre(*target->Body()))))
+                                         !InSight(eye, BodyCentre(*target->Body()), throughPlants)))
                               target = nullptr;
                           if (!target)
                           {
@@ -532,7 +550,8 @@ static void PlayCreatureScript()
                               {
                                   Vector3 c = BodyCentre(*hub->Body());
                                   float d = Vector3::Distance(eye, c);
-                                  if (WalksOnLand(*hub) && d > 4.0f && d < 30.0f && d < best && InSight(eye, c))
+                                  if (WalksOnLand(*hub) && d > 4.0f && d < 30.0f && d < best &&
+                                      InSight(eye, c, throughPlants))
                                   {
                                       best = d;
                                       target = hub;
@@ -549,7 +568,7 @@ static void PlayCreatureScript()
                                           Vector3 c = BodyCentre(*hub->Body());
                                           aiming += " " + TemplateName(*hub) + " " +
                                                     std::to_string(Vector3::Distance(eye, c)) + " away" +
-                                                    (InSight(eye, c) ? "" : " hidden") + ",";
+                                                    (InSight(eye, c) ? "" : InSight(eye, c, true) ? " behind plants" : " hidden") + ",";
                                       }
                                   return false;
                               }

@@ -20,6 +20,7 @@
 #include "game/blocks/BlockClasses.h"
 #include "game/blocks/BlockMesh.h"
 #include "game/blocks/BlockRegistry.h"
+#include "game/blocks/circuits/PanelBlocks.h"
 #include "game/blocks/cubes/PaintableCubeBlock.h"
 #include "game/blocks/cubes/TintedCubeBlock.h"
 #include "game/blocks/items/PlantingItemBlock.h"
@@ -31,6 +32,7 @@
 #include "game/blocks/shapes/WallPlaneBlock.h"
 #include "game/shell/FrameTaskQueue.h"
 #include "game/shell/LightingTables.h"
+#include "game/subsystems/circuits/CircuitBlockInterface.h"
 #include "game/terrain/CellValue.h"
 #include "tests/engine/graphics/gl/GraphicsGlFixture.h"
 #include "tests/game/blocks/BlockTestSupport.h"
@@ -171,6 +173,18 @@ TEST_F(BlockDrawingGlTest, TheAtlasDrawsEverySlotItsBlocksUseAndTellsThemApart)
                 TileLook look = Look(*image, slot);
                 EXPECT_GE(look.Opaque, 16) << name << " slot " << slot;
                 EXPECT_EQ(look.Translucent, 0) << name << " slot " << slot;
+            }
+            continue;
+        }
+        // The circuit blocks (and the wall panel, the circuit panel's terrain form) are models and
+        // conductors told apart by their shapes and labels (the circuit blocks' frame test looks at
+        // them); their tiles are painted whole, but they are no materials for the comparison below.
+        if (dynamic_cast<Game::CircuitBlockInterface*>(block) || dynamic_cast<Game::TerrainPanelBlock*>(block))
+        {
+            for (int slot : slots)
+            {
+                TileLook look = Look(*image, slot);
+                EXPECT_EQ(look.Opaque + look.Translucent, 256) << name << " slot " << slot;
             }
             continue;
         }
@@ -407,9 +421,10 @@ TEST_F(BlockDrawingGlTest, ModelPartsShareVerticesAndCheckTheirLayout)
 TEST_F(BlockDrawingGlTest, IconsOfEveryBlock)
 {
     std::vector<int> contents;
-    // Air and fire have no item drawing.
+    // Air, fire and the wall panel of old ruins have no item drawing.
     for (const Game::BlockClass& blockClass : Game::BlockClasses::All())
-        if (blockClass.Index != 0 && blockClass.Index != Game::SideQuadBlock::Index)
+        if (blockClass.Index != 0 && blockClass.Index != Game::SideQuadBlock::Index &&
+            blockClass.Index != Game::TerrainPanelBlock::Index)
             contents.push_back(blockClass.Index);
     constexpr int cell = 48, columns = 8;
     const int rows = (static_cast<int>(contents.size()) + columns - 1) / columns;

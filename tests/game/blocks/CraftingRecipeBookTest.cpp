@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Exceptions.h"
 #include "entity/XmlHelpers.h"
@@ -141,7 +143,12 @@ TEST_F(CraftingRecipeBookTest, DocumentLoadsAndOrdersByFilledCells)
                     Description="two" a="dirt" B="sand">
               "aB"
             </Recipe>)");
-    auto recipes = CraftingRecipeBook::Recipes();
+    // The document's recipes, in the book's order among the blocks' own recipes (which the circuit
+    // lights add).
+    std::vector<std::shared_ptr<CraftingRecipe>> recipes;
+    for (const std::shared_ptr<CraftingRecipe>& recipe : CraftingRecipeBook::Recipes())
+        if (recipe->Description == "one" || recipe->Description == "two" || recipe->Description == "four")
+            recipes.push_back(recipe);
     ASSERT_EQ(recipes.size(), 3u);
     const CraftingRecipe& four = *recipes[0];
     EXPECT_EQ(four.Description, "four");
@@ -259,4 +266,10 @@ TEST_F(CraftingRecipeBookTest, ShippedRecipesCraftTheBuiltBlocks)
         EXPECT_EQ(recipe->ResultValue, Content(c.Result)) << c.Result;
         EXPECT_EQ(recipe->ResultCount, c.Count) << c.Result;
     }
+    // The lights' own recipes: a crystal over a carpet scrap of the colour, on three copper lumps.
+    std::shared_ptr<CraftingRecipe> led =
+        Find(At({{1, "rawcrystal:0"}, {4, "carpet:2"}, {6, "copperlump:0"}, {7, "copperlump:0"}, {8, "copperlump:0"}}));
+    ASSERT_NE(led, nullptr);
+    EXPECT_EQ(led->ResultValue, Game::CellValue::Make(Content("LedBlock"), 0, 2 << 3));
+    EXPECT_EQ(led->ResultCount, 4);
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
+#include <set>
 
 #include "game/blocks/shapes/FaceConductorBlock.h"
 #include "game/subsystems/circuits/CircuitBlockInterface.h"
@@ -282,4 +284,40 @@ TEST(CircuitTablesTest, ConnectorDirections)
         EXPECT_EQ(faces.size(), 4u);
         EXPECT_EQ(CircuitSubsystem::ConnectorFaceTable[static_cast<std::size_t>(5 * f + 4)], CellFace::OppositeFace(f));
     }
+}
+
+namespace
+{
+    // The game's wire block in place of the test conductor.
+    class RealWire : public BlockRegistry
+    {
+    public:
+        RealWire()
+        {
+            wire.BlockIndex = FaceConductorBlock::Index;
+            blockLookup[FaceConductorBlock::Index] = &wire;
+        }
+        FaceConductorBlock wire;
+    };
+}
+
+TEST_F(WireEmitterTest, TheWireBlockDrawsEachOfItsSlabsAndTheirRidgesMeetInTheInnerCorner)
+{
+    RealWire real;
+    // Slabs on the floor and against the -X side of one cell (faces 4 and 1), beside a lone cell.
+    Wire(5, 10, 5, (1 << 4) | (1 << 1));
+    auto geometry = std::make_unique<TerrainGeometry>();
+    real.wire.EmitTerrainGeometry(wires, *geometry, Cell(5, 10, 5), 5, 10, 5);
+    TerrainGeometrySubset& opaque = *geometry->SubsetOpaque;
+    // Per slab one piece towards the other and three caps.
+    ASSERT_EQ(opaque.Vertices->Count(), 2 * (6 + 9));
+    const Engine::Vector3 corner(5.0f + 1.0f / 32.0f, 10.0f + 1.0f / 32.0f, 5.5f);
+    ExpectNear(Position((*opaque.Vertices)[5]), corner);
+    ExpectNear(Position((*opaque.Vertices)[15 + 5]), corner);
+
+    // Another content draws nothing; neither does a wire cell whose slabs are all gone.
+    geometry = std::make_unique<TerrainGeometry>();
+    real.wire.EmitTerrainGeometry(wires, *geometry, CellValue::Make(Stone, 15, 0x12), 5, 10, 5);
+    real.wire.EmitTerrainGeometry(wires, *geometry, CellValue::Make(FaceConductorBlock::Index, 15, 0), 5, 10, 5);
+    EXPECT_EQ(geometry->SubsetOpaque->Vertices->Count(), 0);
 }

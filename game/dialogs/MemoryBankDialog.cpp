@@ -17,18 +17,20 @@ namespace Game
 {
     namespace
     {
-        // The text padded with '0' to the length, in capitals.
-        std::string Padded(std::string text, std::size_t length)
+        // The text without blanks, in capitals, padded with '0' to the length.
+        std::string Padded(std::string_view typed, std::size_t length)
         {
-            for (char& c : text)
-                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            std::string text;
+            for (char c : typed)
+                if (!std::isspace(static_cast<unsigned char>(c)))
+                    text += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
             if (text.size() < length)
                 text.append(length - text.size(), '0');
             return text;
         }
     } // namespace
 
-    MemoryBankDialog::MemoryBankDialog(Completion onDone, MemoryBankRecord& bank)
+    MemoryBankDialog::MemoryBankDialog(Completion onDone, MemoryBankData& bank)
         : completion(std::move(onDone)), target(&bank), working(bank.Copy())
     {
         LoadContents(*this, this, Engine::ContentCache::GetXml(LayoutName));
@@ -57,7 +59,7 @@ namespace Game
             // Each row stands for its own cells: a short row does not move the rows after it.
             for (TextBoxWidget* row : rows)
                 text += Padded(row->Text(), RowLength).substr(0, RowLength);
-        MemoryBankRecord loaded;
+        MemoryBankData loaded;
         try
         {
             loaded.LoadString(text);

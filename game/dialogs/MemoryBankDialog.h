@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/dialogs/CircuitDataRecords.h"
 #include "game/dialogs/Dialog.h"
+#include "game/subsystems/circuits/MemoryBankData.h"
 
 #include <array>
 #include <functional>
@@ -27,9 +27,9 @@ namespace Game
         using Completion = std::function<void()>;
 
         // The bank must outlive the dialog.
-        MemoryBankDialog(Completion completion, MemoryBankRecord& target);
+        MemoryBankDialog(Completion completion, MemoryBankData& target);
 
-        const MemoryBankRecord& Working() const { return working; }
+        const MemoryBankData& Working() const { return working; }
         WidgetBase& TextPanel() const { return *textPanel; }
         WidgetBase& GridPanel() const { return *gridPanel; }
         ButtonWidget& OkButton() const { return *okButton; }
@@ -52,8 +52,8 @@ namespace Game
         ButtonWidget* modeButton;
         std::array<TextBoxWidget*, Rows> rows{};
         TextBoxWidget* wholeText;
-        MemoryBankRecord* target;
-        MemoryBankRecord working;
+        MemoryBankData* target;
+        MemoryBankData working;
         bool updating = false;
         bool dismissed = false;
     };

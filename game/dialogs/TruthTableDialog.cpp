@@ -22,7 +22,7 @@ namespace Game
         constexpr Engine::Color UnlitColor{150, 156, 166, 255};
     } // namespace
 
-    TruthTableDialog::TruthTableDialog(Completion onDone, TruthTableRecord& table)
+    TruthTableDialog::TruthTableDialog(Completion onDone, TruthTableData& table)
         : completion(std::move(onDone)), target(&table), working(table.Copy())
     {
         LoadContents(*this, this, Engine::ContentCache::GetXml(LayoutName));
@@ -42,7 +42,7 @@ namespace Game
     {
         if (updating)
             return;
-        TruthTableRecord loaded;
+        TruthTableData loaded;
         try
         {
             loaded.LoadString(wholeText->Text());

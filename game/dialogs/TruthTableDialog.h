@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/dialogs/CircuitDataRecords.h"
 #include "game/dialogs/Dialog.h"
+#include "game/subsystems/circuits/MemoryBankData.h"
 
 #include <array>
 #include <functional>
@@ -24,9 +24,9 @@ namespace Game
         using Completion = std::function<void(bool)>;
 
         // The table must outlive the dialog.
-        TruthTableDialog(Completion completion, TruthTableRecord& target);
+        TruthTableDialog(Completion completion, TruthTableData& target);
 
-        const TruthTableRecord& Working() const { return working; }
+        const TruthTableData& Working() const { return working; }
         WidgetBase& TextPanel() const { return *textPanel; }
         WidgetBase& GridPanel() const { return *gridPanel; }
         ButtonWidget& OkButton() const { return *okButton; }
@@ -49,8 +49,8 @@ namespace Game
         ButtonWidget* modeButton;
         std::array<ButtonWidget*, Entries> entries{};
         TextBoxWidget* wholeText;
-        TruthTableRecord* target;
-        TruthTableRecord working;
+        TruthTableData* target;
+        TruthTableData working;
         bool updating = false;
         bool dismissed = false;
     };

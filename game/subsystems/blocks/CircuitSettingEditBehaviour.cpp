@@ -1,6 +1,8 @@
 #include "game/subsystems/blocks/CircuitSettingEditBehaviour.h"
 
 #include "entity/EntityContainer.h"
+#include "game/blocks/BlockRegistry.h"
+#include "game/blocks/circuits/MountedCircuitBlock.h"
 #include "game/components/inventories/InventorySlots.h"
 #include "game/components/player/PlayerComponent.h"
 #include "game/components/player/PlayerGuiComponent.h"
@@ -37,7 +39,10 @@ namespace Game
         if (circuits == nullptr)
             return;
         // The element lies on the face the gate had when the dialog opened.
-        if (CircuitElement* element = circuits->GetElement(x, y, z, CircuitSetting::MountingFace(value)))
+        const auto* gate = dynamic_cast<const MountedCircuitBlock*>(BlockRegistry::Block(CircuitSetting::Content));
+        if (gate == nullptr)
+            return;
+        if (CircuitElement* element = circuits->GetElement(x, y, z, gate->GetMountingFace(value)))
             circuits->QueueElement(*element, circuits->CurrentStep() + 1);
     }
 

@@ -20,8 +20,6 @@ namespace Game
         static constexpr int Get(int data) { return (data >> Shift) & 0xFF; }
         // The data with the setting's low 8 bits put in; data bits 0-4 and 13-17 kept.
         static constexpr int Set(int data, int setting) { return (data & ~Mask) | ((setting & 0xFF) << Shift); }
-        // The face that a gate lies on: data bits 2-4.
-        static constexpr int MountingFace(int value) { return (static_cast<int>(static_cast<std::uint32_t>(value) >> 14) >> 2) & 7; }
     };
 
     class CircuitSettingEditBehaviour;

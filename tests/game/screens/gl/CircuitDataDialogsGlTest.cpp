@@ -1,6 +1,5 @@
 // The memory bank and truth table editors with their shipped layouts and the real widgets: rows,
 // the whole text and the entry toggles editing one copy, the mode button, and OK and cancel.
-#include "game/dialogs/CircuitDataRecords.h"
 #include "game/dialogs/MemoryBankDialog.h"
 #include "game/dialogs/TruthTableDialog.h"
 #include "game/screens/Screen.h"
@@ -42,32 +41,9 @@ namespace
     std::string Zeros(std::size_t n) { return std::string(n, '0'); }
 } // namespace
 
-TEST(CircuitDataRecords, TextFormsRoundTripAndRefuseWhatIsNoHexadecimal)
-{
-    MemoryBankRecord bank;
-    EXPECT_EQ(bank.SaveString(), "");
-    EXPECT_EQ(bank.SaveString(false), Zeros(256));
-    bank.LoadString("1aF");
-    EXPECT_EQ(bank.Read(0), 1);
-    EXPECT_EQ(bank.Read(1), 10);
-    EXPECT_EQ(bank.Read(2), 15);
-    EXPECT_EQ(bank.SaveString(), "1AF");
-    // A bad text changes nothing.
-    EXPECT_THROW(bank.LoadString("12G"), Engine::FormatException);
-    EXPECT_THROW(bank.LoadString(std::string(257, '1')), Engine::FormatException);
-    EXPECT_EQ(bank.SaveString(), "1AF");
-
-    TruthTableRecord table;
-    table.LoadString("0F3");
-    EXPECT_EQ(table.SaveString(), "0F3" + Zeros(13));
-    EXPECT_THROW(table.LoadString(std::string(17, '0')), Engine::FormatException);
-    EXPECT_THROW(table.LoadString("-1"), Engine::FormatException);
-    EXPECT_EQ(table.Levels[1], 15);
-}
-
 TEST_F(CircuitDataDialogsGlTest, TheMemoryBanksRowsAndWholeTextEditOneCopy)
 {
-    MemoryBankRecord bank;
+    MemoryBankData bank;
     bank.LoadString("0123456789ABCDEF" "F");
     bank.LastOutput = 9;
     int completions = 0;
@@ -104,6 +80,11 @@ TEST_F(CircuitDataDialogsGlTest, TheMemoryBanksRowsAndWholeTextEditOneCopy)
     EXPECT_EQ(dialog->Working().Read(48), 7);
     EXPECT_EQ(dialog->Working().Read(49), 7);
     EXPECT_EQ(dialog->Row(3).Text(), "77" + Zeros(14));
+    // Blanks in a row are not cells: the row keeps its place.
+    dialog->Row(3).Text(" 7 7 ");
+    Frame();
+    EXPECT_EQ(dialog->Row(3).Text(), "77" + Zeros(14));
+    EXPECT_EQ(dialog->Row(5).Text(), "9" + Zeros(15));
 
     // The mode button shows the text view and back.
     Click(dialog->ModeButton());
@@ -124,7 +105,7 @@ TEST_F(CircuitDataDialogsGlTest, TheMemoryBanksRowsAndWholeTextEditOneCopy)
 
 TEST_F(CircuitDataDialogsGlTest, CancellingTheMemoryBankLeavesItAsItWas)
 {
-    MemoryBankRecord bank;
+    MemoryBankData bank;
     bank.LoadString("5");
     int completions = 0;
     for (bool byKey : {false, true})
@@ -146,7 +127,7 @@ TEST_F(CircuitDataDialogsGlTest, CancellingTheMemoryBankLeavesItAsItWas)
 
 TEST_F(CircuitDataDialogsGlTest, TruthTableEntriesToggleBetweenOffAndFullAndTheTextSetsAnyLevel)
 {
-    TruthTableRecord table;
+    TruthTableData table;
     table.Levels[2] = 7;
     table.Levels[9] = 15;
     std::vector<bool> results;
@@ -194,7 +175,7 @@ TEST_F(CircuitDataDialogsGlTest, TruthTableEntriesToggleBetweenOffAndFullAndTheT
 
 TEST_F(CircuitDataDialogsGlTest, CancellingTheTruthTableReportsFalseAndLeavesItAsItWas)
 {
-    TruthTableRecord table;
+    TruthTableData table;
     table.Levels[0] = 3;
     std::vector<bool> results;
     for (bool byKey : {false, true})
@@ -215,7 +196,7 @@ TEST_F(CircuitDataDialogsGlTest, CancellingTheTruthTableReportsFalseAndLeavesItA
 
 TEST_F(CircuitDataDialogsGlTest, TheBoxBeingTypedInKeepsThePlayersSpellingWhileItMeansTheSame)
 {
-    MemoryBankRecord bank;
+    MemoryBankData bank;
     auto dialog = std::make_shared<MemoryBankDialog>(nullptr, bank);
     Show(dialog);
     Click(dialog->ModeButton());

@@ -90,6 +90,8 @@ namespace
 
 TEST_F(CircuitSettingEditGlTest, TheHandlerServesTheGateAndFindsItsWorld)
 {
+    // The gate's item can be edited from the player's interface.
+    EXPECT_TRUE(BlockRegistry::Block(Gate)->IsEditable);
     auto* registry = world->FindSubsystem<BlockBehaviourRegistry>(true);
     const auto& handlers = registry->GetBlockBehaviors(Gate);
     EXPECT_NE(std::find(handlers.begin(), handlers.end(), behaviour), handlers.end());
@@ -116,7 +118,6 @@ TEST_F(CircuitSettingEditGlTest, SettingArithmeticKeepsEveryOtherBit)
         EXPECT_EQ(CircuitSetting::Set(c.data, c.setting), c.expected) << c.data << " " << c.setting;
         EXPECT_EQ(CircuitSetting::Get(c.expected), c.setting & 0xFF);
     }
-    EXPECT_EQ(CircuitSetting::MountingFace(CellValue::Make(Gate, 15, GateData(5, 3, 255, 0x1F))), 5);
 }
 
 TEST_F(CircuitSettingEditGlTest, APlacedGateIsRewrittenAndItsElementRunsInTheNextStep)

@@ -5,10 +5,10 @@
 #include "game/dialogs/DialogManager.h"
 #include "game/shell/TextTable.h"
 #include "game/terrain/CellValue.h"
+#include "game/ui/WidgetInputState.h"
 #include "game/ui/controls/ButtonWidget.h"
 #include "game/ui/controls/LabelWidget.h"
 #include "game/ui/controls/SliderWidget.h"
-#include "game/ui/WidgetInputState.h"
 
 #include <pugixml.hpp>
 

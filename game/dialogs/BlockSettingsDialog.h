@@ -33,7 +33,8 @@ namespace Game
         // loaded later is seen).
         static std::array<std::string, 4> ChoiceNames();
         // The data with the three settings put in (each cut to its field); every other bit kept.
-        static std::int32_t ComposeData(std::int32_t data, std::int32_t first, std::int32_t second, std::int32_t choice);
+        static std::int32_t ComposeData(std::int32_t data, std::int32_t first, std::int32_t second,
+                                        std::int32_t choice);
 
         std::int32_t First() const { return first; }
         std::int32_t Second() const { return second; }

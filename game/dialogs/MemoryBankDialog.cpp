@@ -4,9 +4,9 @@
 #include "engine/media/ContentCache.h"
 #include "game/dialogs/DialogManager.h"
 #include "game/shell/TextTable.h"
+#include "game/ui/WidgetInputState.h"
 #include "game/ui/controls/ButtonWidget.h"
 #include "game/ui/controls/TextBoxWidget.h"
-#include "game/ui/WidgetInputState.h"
 
 #include <pugixml.hpp>
 

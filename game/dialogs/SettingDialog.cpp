@@ -2,10 +2,10 @@
 
 #include "engine/media/ContentCache.h"
 #include "game/dialogs/DialogManager.h"
+#include "game/ui/WidgetInputState.h"
 #include "game/ui/controls/ButtonWidget.h"
 #include "game/ui/controls/LabelWidget.h"
 #include "game/ui/controls/SliderWidget.h"
-#include "game/ui/WidgetInputState.h"
 
 #include <pugixml.hpp>
 

@@ -4,10 +4,10 @@
 #include "engine/media/ContentCache.h"
 #include "game/dialogs/DialogManager.h"
 #include "game/shell/TextTable.h"
+#include "game/ui/WidgetInputState.h"
 #include "game/ui/controls/BevelledButtonWidget.h"
 #include "game/ui/controls/ButtonWidget.h"
 #include "game/ui/controls/TextBoxWidget.h"
-#include "game/ui/WidgetInputState.h"
 
 #include <pugixml.hpp>
 
@@ -64,7 +64,8 @@ namespace Game
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         // While the player types in it, the box keeps the player's spelling as long as it says
         // what the copy holds.
-        if (!wholeText->HasFocus() || shown.size() > text.size() || shown + std::string(text.size() - shown.size(), '0') != text)
+        if (!wholeText->HasFocus() || shown.size() > text.size() ||
+            shown + std::string(text.size() - shown.size(), '0') != text)
             wholeText->Text(text);
         updating = false;
 

@@ -81,8 +81,7 @@ namespace Game
 
     namespace
     {
-        template <class Handler>
-        void ShowSettingDialog(PlayerComponent& player, int value, Handler handler)
+        template <class Handler> void ShowSettingDialog(PlayerComponent& player, int value, Handler handler)
         {
             auto dialog = std::make_shared<SettingDialog>(CircuitSetting::Get(CellValue::Data(value)),
                                                           [handler](std::int32_t setting) { handler.Apply(setting); });

@@ -25,8 +25,8 @@ namespace Game
     class CircuitSettingEditBehaviour;
 
     // Writes a setting confirmed for a placed block back into its cell, from the value the cell had
-    // when the dialog opened (only while the cell still holds that block), and queues the cell's circuit element for the next step so that it
-    // runs with the new setting.
+    // when the dialog opened (only while the cell still holds that block), and queues the cell's circuit element for
+    // the next step so that it runs with the new setting.
     class BlockSettingEditHandler
     {
     public:

@@ -2,8 +2,8 @@
 
 #include "engine/media/ContentCache.h"
 #include "game/shell/SoundHelper.h"
-#include "game/ui/controls/LabelWidget.h"
 #include "game/ui/WidgetInputState.h"
+#include "game/ui/controls/LabelWidget.h"
 
 #include <pugixml.hpp>
 
@@ -66,16 +66,46 @@ namespace Game
         value = c;
     }
 
-    std::string SliderWidget::Text() const { return label->Text(); }
-    void SliderWidget::Text(const std::string& v) { label->Text(v); }
-    std::shared_ptr<Engine::GlyphFont> SliderWidget::Font() const { return label->Font(); }
-    void SliderWidget::Font(std::shared_ptr<Engine::GlyphFont> v) { label->Font(std::move(v)); }
-    Engine::Color SliderWidget::TextColor() const { return label->Color(); }
-    void SliderWidget::TextColor(Engine::Color v) { label->Color(v); }
-    bool SliderWidget::IsLabelVisible() const { return labelCanvas->IsVisible(); }
-    void SliderWidget::IsLabelVisible(bool v) { labelCanvas->IsVisible(v); }
-    float SliderWidget::LabelWidth() const { return labelCanvas->Size().X; }
-    void SliderWidget::LabelWidth(float v) { labelCanvas->Size(Vector2(v, labelCanvas->Size().Y)); }
+    std::string SliderWidget::Text() const
+    {
+        return label->Text();
+    }
+    void SliderWidget::Text(const std::string& v)
+    {
+        label->Text(v);
+    }
+    std::shared_ptr<Engine::GlyphFont> SliderWidget::Font() const
+    {
+        return label->Font();
+    }
+    void SliderWidget::Font(std::shared_ptr<Engine::GlyphFont> v)
+    {
+        label->Font(std::move(v));
+    }
+    Engine::Color SliderWidget::TextColor() const
+    {
+        return label->Color();
+    }
+    void SliderWidget::TextColor(Engine::Color v)
+    {
+        label->Color(v);
+    }
+    bool SliderWidget::IsLabelVisible() const
+    {
+        return labelCanvas->IsVisible();
+    }
+    void SliderWidget::IsLabelVisible(bool v)
+    {
+        labelCanvas->IsVisible(v);
+    }
+    float SliderWidget::LabelWidth() const
+    {
+        return labelCanvas->Size().X;
+    }
+    void SliderWidget::LabelWidth(float v)
+    {
+        labelCanvas->Size(Vector2(v, labelCanvas->Size().Y));
+    }
 
     void SliderWidget::MeasureOverride(Vector2 parentAvailableSize)
     {
@@ -97,10 +127,11 @@ namespace Game
         float trackLength = MainAxis(track->ActualSize());
         float thumbLength = MainAxis(thumb->ActualSize());
         float f = maxValue > minValue ? (value - minValue) / (maxValue - minValue) : 0.0f;
-        Vector2 position =
-            layoutDirection == 0
-                ? Vector2(f * (trackLength - thumbLength), std::max((ActualSize().Y - thumb->ActualSize().Y) / 2.0f, 0.0f))
-                : Vector2(std::max(ActualSize().X - thumb->ActualSize().X, 0.0f) / 2.0f, f * (trackLength - thumbLength));
+        Vector2 position = layoutDirection == 0
+                               ? Vector2(f * (trackLength - thumbLength),
+                                         std::max((ActualSize().Y - thumb->ActualSize().Y) / 2.0f, 0.0f))
+                               : Vector2(std::max(ActualSize().X - thumb->ActualSize().X, 0.0f) / 2.0f,
+                                         f * (trackLength - thumbLength));
         track->SetWidgetPosition(*thumb, position);
         CanvasWidget::ArrangeOverride();
     }

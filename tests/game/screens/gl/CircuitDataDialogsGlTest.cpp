@@ -28,8 +28,7 @@ namespace
             Frame();
         }
 
-        template <class T>
-        void Show(const std::shared_ptr<T>& dialog)
+        template <class T> void Show(const std::shared_ptr<T>& dialog)
         {
             DialogManager::ShowDialog(nullptr, dialog);
             Frames(12);
@@ -38,13 +37,17 @@ namespace
         std::shared_ptr<Screen> screen = std::make_shared<Screen>();
     };
 
-    std::string Zeros(std::size_t n) { return std::string(n, '0'); }
+    std::string Zeros(std::size_t n)
+    {
+        return std::string(n, '0');
+    }
 } // namespace
 
 TEST_F(CircuitDataDialogsGlTest, TheMemoryBanksRowsAndWholeTextEditOneCopy)
 {
     MemoryBankData bank;
-    bank.LoadString("0123456789ABCDEF" "F");
+    bank.LoadString("0123456789ABCDEF"
+                    "F");
     bank.LastOutput = 9;
     int completions = 0;
     auto dialog = std::make_shared<MemoryBankDialog>([&] { ++completions; }, bank);

@@ -5,10 +5,10 @@
 #include "game/blocks/BlockRegistry.h"
 #include "game/components/inventories/SlotInventory.h"
 #include "game/components/player/PlayerComponent.h"
-#include "game/subsystems/blocks/CircuitSettingEditBehaviour.h"
 #include "game/dialogs/BlockSettingsDialog.h"
 #include "game/dialogs/SettingDialog.h"
 #include "game/screens/Screen.h"
+#include "game/subsystems/blocks/CircuitSettingEditBehaviour.h"
 #include "game/terrain/CellValue.h"
 #include "game/ui/controls/ButtonWidget.h"
 #include "game/ui/controls/LabelWidget.h"
@@ -47,8 +47,7 @@ namespace
             Frame();
         }
 
-        template <class T>
-        void Show(const std::shared_ptr<T>& dialog)
+        template <class T> void Show(const std::shared_ptr<T>& dialog)
         {
             DialogManager::ShowDialog(nullptr, dialog);
             Frames(12);
@@ -257,7 +256,9 @@ TEST_F(CircuitDialogsGlTest, EditingAGateItemOpensTheSettingDialogAndOkRewritesT
         <ParameterSet Name="Slots" Guid="00000000-0000-0000-0000-000000000314"/>
       </ComponentTemplate>
     </EntityTemplate>)";
-    auto world = GameTests::BuildWorld({"UpdateSubsystem", "PlayerRegistrySubsystem", "GameClockSubsystem", "WorldInfoSubsystem"}, "data:Worlds/Chest", chestTemplate);
+    auto world = GameTests::BuildWorld(
+        {"UpdateSubsystem", "PlayerRegistrySubsystem", "GameClockSubsystem", "WorldInfoSubsystem"}, "data:Worlds/Chest",
+        chestTemplate);
     auto chest = GameTests::CreateEntity(*world, "Chest");
     auto* inventory = chest->FindComponent<PlainSlotInventory>(true);
     const int gate = CellValue::Make(CircuitSetting::Content, 0, 1 | (4 << 2) | (10 << 5) | (1 << 13));
@@ -283,7 +284,8 @@ TEST_F(CircuitDialogsGlTest, EditingAGateItemOpensTheSettingDialogAndOkRewritesT
     ASSERT_NE(dialog, nullptr);
     Click(dialog->PlusButton());
     Click(dialog->OkButton());
-    EXPECT_EQ(inventory->GetSlotValue(1), CellValue::Make(CircuitSetting::Content, 0, 1 | (4 << 2) | (11 << 5) | (1 << 13)));
+    EXPECT_EQ(inventory->GetSlotValue(1),
+              CellValue::Make(CircuitSetting::Content, 0, 1 | (4 << 2) | (11 << 5) | (1 << 13)));
     EXPECT_EQ(inventory->GetSlotCount(1), 3);
     world->Dispose();
 }

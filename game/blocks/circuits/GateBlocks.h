@@ -61,11 +61,7 @@ namespace Game
     {
     public:
         static constexpr int Index = 224;
-        // Its delay is set in the setting dialog, on a placed gate or on the item.
-        AdjustableDelayBlock() : GateBlock(GateModelName, "AdjustableDelay", 0.375f, Bottom, Top | In)
-        {
-            IsEditable = true;
-        }
+        AdjustableDelayBlock() : GateBlock(GateModelName, "AdjustableDelay", 0.375f, Bottom, Top | In) {}
 
         static int GetDelay(int data) { return (data >> 5) & 0xFF; }
         static int SetDelay(int data, int delay) { return (data & ~0x1FE0) | ((delay & 0xFF) << 5); }

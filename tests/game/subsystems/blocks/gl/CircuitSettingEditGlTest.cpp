@@ -90,8 +90,6 @@ namespace
 
 TEST_F(CircuitSettingEditGlTest, TheHandlerServesTheGateAndFindsItsWorld)
 {
-    // The gate's item can be edited from the player's interface.
-    EXPECT_TRUE(BlockRegistry::Block(Gate)->IsEditable);
     auto* registry = world->FindSubsystem<BlockBehaviourRegistry>(true);
     const auto& handlers = registry->GetBlockBehaviors(Gate);
     EXPECT_NE(std::find(handlers.begin(), handlers.end(), behaviour), handlers.end());

@@ -2,6 +2,7 @@
 
 #include "engine/core/Exceptions.h"
 #include "engine/media/ContentCache.h"
+#include "game/dialogs/CircuitDataViews.h"
 #include "game/dialogs/DialogManager.h"
 #include "game/shell/TextTable.h"
 #include "game/ui/WidgetInputState.h"
@@ -91,24 +92,7 @@ namespace Game
             wholeText->Text(working.SaveString());
         updating = false;
 
-        if (textPanel->IsVisible())
-        {
-            modeButton->Text(TextTable::Get("MemoryBank.AsRows"));
-            if (modeButton->IsClicked())
-            {
-                textPanel->IsVisible(false);
-                gridPanel->IsVisible(true);
-            }
-        }
-        else
-        {
-            modeButton->Text(TextTable::Get("CircuitData.AsText"));
-            if (modeButton->IsClicked())
-            {
-                textPanel->IsVisible(true);
-                gridPanel->IsVisible(false);
-            }
-        }
+        UpdateCircuitDataViewMode(*modeButton, *textPanel, *gridPanel, "MemoryBank.AsRows");
         if (okButton->IsClicked())
         {
             target->Data = working.Data;

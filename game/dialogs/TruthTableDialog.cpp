@@ -2,6 +2,7 @@
 
 #include "engine/core/Exceptions.h"
 #include "engine/media/ContentCache.h"
+#include "game/dialogs/CircuitDataViews.h"
 #include "game/dialogs/DialogManager.h"
 #include "game/shell/TextTable.h"
 #include "game/ui/WidgetInputState.h"
@@ -81,24 +82,7 @@ namespace Game
                 bevelled->CenterColor(lit ? LitColor : UnlitColor);
         }
 
-        if (textPanel->IsVisible())
-        {
-            modeButton->Text(TextTable::Get("TruthTable.AsTable"));
-            if (modeButton->IsClicked())
-            {
-                textPanel->IsVisible(false);
-                gridPanel->IsVisible(true);
-            }
-        }
-        else
-        {
-            modeButton->Text(TextTable::Get("CircuitData.AsText"));
-            if (modeButton->IsClicked())
-            {
-                textPanel->IsVisible(true);
-                gridPanel->IsVisible(false);
-            }
-        }
+        UpdateCircuitDataViewMode(*modeButton, *textPanel, *gridPanel, "TruthTable.AsTable");
         if (okButton->IsClicked())
         {
             target->Levels = working.Levels;

@@ -14,6 +14,7 @@
 #include "game/ui/controls/LabelWidget.h"
 #include "game/ui/controls/SliderWidget.h"
 #include "tests/game/screens/gl/InterfaceGlTest.h"
+#include "tests/game/support/ChestTemplate.h"
 #include "tests/game/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -246,19 +247,9 @@ TEST_F(CircuitDialogsGlTest, ASliderKeepsItsValueInItsRangeWhateverItsStep)
 
 TEST_F(CircuitDialogsGlTest, EditingAGateItemOpensTheSettingDialogAndOkRewritesTheStack)
 {
-    constexpr const char* chestTemplate = R"(
-    <EntityTemplate Name="Chest" Guid="00000000-0000-0000-0000-000000000311">
-      <ComponentTemplate Name="Inventory" Guid="00000000-0000-0000-0000-000000000313">
-        <Parameter Name="TypeName" Value="Game::PlainSlotInventory" Type="string"/>
-        <Parameter Name="Optional" Value="false" Type="bool"/>
-        <Parameter Name="Order" Value="0" Type="int"/>
-        <Parameter Name="SlotsCount" Value="4" Type="int"/>
-        <ParameterSet Name="Slots" Guid="00000000-0000-0000-0000-000000000314"/>
-      </ComponentTemplate>
-    </EntityTemplate>)";
     auto world = GameTests::BuildWorld(
         {"UpdateSubsystem", "PlayerRegistrySubsystem", "GameClockSubsystem", "WorldInfoSubsystem"}, "data:Worlds/Chest",
-        chestTemplate);
+        GameTests::ChestTemplate);
     auto chest = GameTests::CreateEntity(*world, "Chest");
     auto* inventory = chest->FindComponent<PlainSlotInventory>(true);
     const int gate = CellValue::Make(CircuitSetting::Content, 0, 1 | (4 << 2) | (10 << 5) | (1 << 13));

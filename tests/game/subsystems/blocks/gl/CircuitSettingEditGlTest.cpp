@@ -1,6 +1,7 @@
 // The adjustable delay gate's setting written back after the setting dialog: into a placed gate's
 // cell (with its circuit element queued for the next step) and into an inventory slot, in a world
 // of every subsystem with the game's block table.
+#include "tests/game/support/ChestTemplate.h"
 #include "tests/game/support/WorldGlTest.h"
 
 #include "entity/EntityContainer.h"
@@ -21,16 +22,6 @@ using namespace Game;
 
 namespace
 {
-    constexpr const char* ChestTemplate = R"(
-    <EntityTemplate Name="Chest" Guid="00000000-0000-0000-0000-000000000311">
-      <ComponentTemplate Name="Inventory" Guid="00000000-0000-0000-0000-000000000313">
-        <Parameter Name="TypeName" Value="Game::PlainSlotInventory" Type="string"/>
-        <Parameter Name="Optional" Value="false" Type="bool"/>
-        <Parameter Name="Order" Value="0" Type="int"/>
-        <Parameter Name="SlotsCount" Value="4" Type="int"/>
-        <ParameterSet Name="Slots" Guid="00000000-0000-0000-0000-000000000314"/>
-      </ComponentTemplate>
-    </EntityTemplate>)";
 
     constexpr int Gate = CircuitSetting::Content;
     constexpr int Granite = 3;
@@ -65,7 +56,7 @@ namespace
         void SetUp() override
         {
             WorldGlTest::SetUp();
-            world = GameTests::BuildWorld(GameTests::AllWorldSubsystems(), "data:Worlds/Settings", ChestTemplate);
+            world = GameTests::BuildWorld(GameTests::AllWorldSubsystems(), "data:Worlds/Settings", GameTests::ChestTemplate);
             terrainSubsystem = world->FindSubsystem<TerrainSubsystem>(true);
             terrain = terrainSubsystem->Terrain();
             behaviour = world->FindSubsystem<CircuitSettingEditBehaviour>(true);

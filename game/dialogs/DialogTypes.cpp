@@ -1,13 +1,17 @@
 #include "game/dialogs/DialogTypes.h"
 
 #include "engine/serialization/TypeRegistration.h"
+#include "game/dialogs/BlockSettingsDialog.h"
 #include "game/dialogs/BusyDialog.h"
 #include "game/dialogs/ControlsHelpDialog.h"
 #include "game/dialogs/GameMenuDialog.h"
 #include "game/dialogs/GameModeDialog.h"
 #include "game/dialogs/ListSelectionDialog.h"
+#include "game/dialogs/MemoryBankDialog.h"
 #include "game/dialogs/MessageDialog.h"
+#include "game/dialogs/SettingDialog.h"
 #include "game/dialogs/SpawnDialog.h"
+#include "game/dialogs/TruthTableDialog.h"
 
 namespace Game
 {
@@ -31,5 +35,10 @@ namespace Game
             .Factory(nullptr)
             .Commit();
         TypeRegistration<GameMenuDialog>("Game::GameMenuDialog").Base<Dialog>().Factory(nullptr).Commit();
+        // Made by the block handlers with a value and a completion: no factory.
+        TypeRegistration<SettingDialog>("Game::SettingDialog").Base<Dialog>().Factory(nullptr).Commit();
+        TypeRegistration<BlockSettingsDialog>("Game::BlockSettingsDialog").Base<Dialog>().Factory(nullptr).Commit();
+        TypeRegistration<MemoryBankDialog>("Game::MemoryBankDialog").Base<Dialog>().Factory(nullptr).Commit();
+        TypeRegistration<TruthTableDialog>("Game::TruthTableDialog").Base<Dialog>().Factory(nullptr).Commit();
     }
 } // namespace Game

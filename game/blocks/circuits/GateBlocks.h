@@ -79,7 +79,11 @@ namespace Game
         static constexpr int Index = 224;
         std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
                                                              int z) const override;
-        AdjustableDelayBlock() : GateBlock(GateModelName, "AdjustableDelay", 0.375f, Bottom, Top | In) {}
+        AdjustableDelayBlock() : GateBlock(GateModelName, "AdjustableDelay", 0.375f, Bottom, Top | In)
+        {
+            // Its delay is set in the settings dialog.
+            IsEditable = true;
+        }
 
         static int GetDelay(int data) { return (data >> 5) & 0xFF; }
         static int SetDelay(int data, int delay) { return (data & ~0x1FE0) | ((delay & 0xFF) << 5); }

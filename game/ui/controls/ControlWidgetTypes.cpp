@@ -12,6 +12,7 @@
 #include "game/ui/controls/BevelledButtonWidget.h"
 #include "game/ui/controls/ClickableWidget.h"
 #include "game/ui/controls/ImageWidget.h"
+#include "game/ui/controls/SliderWidget.h"
 #include "game/ui/controls/SmallMessageWidget.h"
 #include "game/ui/controls/TextBoxWidget.h"
 #include "game/ui/controls/TouchInputWidget.h"
@@ -130,6 +131,21 @@ namespace Game
             TypeRegistration<TouchInputWidget> r("Game::TouchInputWidget");
             r.Base<WidgetBase>();
             CW_CONTROL_PROPERTY(r, TouchInputWidget, float, AnchorRange);
+        }
+        {
+            TypeRegistration<SliderWidget> r("Game::SliderWidget");
+            r.Base<CanvasWidget>();
+            CW_CONTROL_PROPERTY(r, SliderWidget, float, MinValue);
+            CW_CONTROL_PROPERTY(r, SliderWidget, float, MaxValue);
+            CW_CONTROL_PROPERTY(r, SliderWidget, float, Granularity);
+            CW_CONTROL_PROPERTY(r, SliderWidget, float, Value);
+            CW_CONTROL_PROPERTY(r, SliderWidget, std::int32_t, LayoutDirection);
+            CW_CONTROL_PROPERTY(r, SliderWidget, std::string, SoundName);
+            CW_CONTROL_PROPERTY(r, SliderWidget, std::string, Text);
+            CW_CONTROL_PROPERTY(r, SliderWidget, FontPointer, Font);
+            CW_CONTROL_PROPERTY(r, SliderWidget, Color, TextColor);
+            CW_CONTROL_PROPERTY(r, SliderWidget, bool, IsLabelVisible);
+            CW_CONTROL_PROPERTY(r, SliderWidget, float, LabelWidth);
         }
         TypeRegistration<SmallMessageWidget>("Game::SmallMessageWidget").Base<StackPanelWidget>().Commit();
         {

@@ -66,7 +66,7 @@ namespace GameTests
             "Fluid18BehaviourSubsystem", "SkySubsystem",         "ParticleSubsystem",      "ExplosionSubsystem",
             "FireBehaviourSubsystem", "DroppedItemSubsystem",
             "BlockBehaviourRegistry", "BlocksTextureSubsystem",  "AnimatedBlockTextures",  "PaletteSubsystem",
-            "CircuitSubsystem",       "AttachedBlockBehaviourSubsystem", "TerrainSubsystem",
+            "CircuitSubsystem",       "CircuitSettingEditBehaviour", "AttachedBlockBehaviourSubsystem", "TerrainSubsystem",
             "AudioSubsystem",         "BodyTrackingSubsystem",   "MovingBlocksSubsystem",  "BlockSoundSubsystem",
             "PlayerStatisticsStore",  "NoiseSubsystem",          "ItemScannerSubsystem",   "VoxelDesignSubsystem",
             "ShadowSubsystem",        "ModelDrawSubsystem"};

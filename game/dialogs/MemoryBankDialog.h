@@ -1,0 +1,60 @@
+#pragma once
+
+#include "game/dialogs/Dialog.h"
+#include "game/subsystems/circuits/MemoryBankData.h"
+
+#include <array>
+#include <functional>
+
+namespace Game
+{
+    class ButtonWidget;
+    class TextBoxWidget;
+
+    // Edits the 256 cells of a memory bank on a copy, as 16 rows of 16 hexadecimal digits or as one
+    // text of all of them; a mode button switches between the two views, which edit the same copy.
+    // OK copies the cells into the bank, hides the dialog and runs the completion; the cancel button
+    // or the cancel input hide it and leave the bank as it was. A row stands for its own 16 cells
+    // whatever its length (missing digits read 0), and a text that is not hexadecimal is not taken.
+    class MemoryBankDialog : public Dialog
+    {
+    public:
+        static constexpr const char* LayoutName = "Dialogs/MemoryBankDialog";
+        static constexpr int Rows = 16;
+        static constexpr int RowLength = 16;
+        static constexpr int Cells = Rows * RowLength;
+
+        using Completion = std::function<void()>;
+
+        // The bank must outlive the dialog.
+        MemoryBankDialog(Completion completion, MemoryBankData& target);
+
+        const MemoryBankData& Working() const { return working; }
+        WidgetBase& TextPanel() const { return *textPanel; }
+        WidgetBase& GridPanel() const { return *gridPanel; }
+        ButtonWidget& OkButton() const { return *okButton; }
+        ButtonWidget& CancelButton() const { return *cancelButton; }
+        ButtonWidget& ModeButton() const { return *modeButton; }
+        TextBoxWidget& Row(int i) const { return *rows[static_cast<std::size_t>(i)]; }
+        TextBoxWidget& WholeText() const { return *wholeText; }
+
+        void Update() override;
+
+    private:
+        void TextChanged(TextBoxWidget& sender);
+        void Dismiss(bool confirmed);
+
+        Completion completion;
+        WidgetBase* textPanel;
+        WidgetBase* gridPanel;
+        ButtonWidget* okButton;
+        ButtonWidget* cancelButton;
+        ButtonWidget* modeButton;
+        std::array<TextBoxWidget*, Rows> rows{};
+        TextBoxWidget* wholeText;
+        MemoryBankData* target;
+        MemoryBankData working;
+        bool updating = false;
+        bool dismissed = false;
+    };
+} // namespace Game

@@ -1,0 +1,66 @@
+#include "game/dialogs/SettingDialog.h"
+
+#include "engine/media/ContentCache.h"
+#include "game/dialogs/DialogManager.h"
+#include "game/ui/WidgetInputState.h"
+#include "game/ui/controls/ButtonWidget.h"
+#include "game/ui/controls/LabelWidget.h"
+#include "game/ui/controls/SliderWidget.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <string>
+
+namespace Game
+{
+    SettingDialog::SettingDialog(std::int32_t initialValue, Completion onDone)
+        : completion(std::move(onDone)), value(initialValue)
+    {
+        LoadContents(*this, this, Engine::ContentCache::GetXml(LayoutName));
+        slider = FindChild<SliderWidget>(Children(), "Slider");
+        minusButton = FindChild<ButtonWidget>(Children(), "MinusButton");
+        plusButton = FindChild<ButtonWidget>(Children(), "PlusButton");
+        valueLabel = FindChild<LabelWidget>(Children(), "ValueLabel");
+        okButton = FindChild<ButtonWidget>(Children(), "OkButton");
+        cancelButton = FindChild<ButtonWidget>(Children(), "CancelButton");
+        Refresh();
+    }
+
+    void SettingDialog::Update()
+    {
+        if (slider->IsSliding())
+            value = static_cast<std::int32_t>(slider->Value());
+        const auto low = static_cast<std::int32_t>(slider->MinValue());
+        const auto high = static_cast<std::int32_t>(slider->MaxValue());
+        if (minusButton->IsClicked())
+            value = std::max(value - 1, low);
+        if (plusButton->IsClicked())
+            value = std::min(value + 1, high);
+        WidgetInputState& input = Input();
+        if (okButton->IsClicked())
+            Dismiss(value);
+        else if (input.Cancel() || input.Back() || cancelButton->IsClicked())
+            Dismiss(std::nullopt);
+        Refresh();
+    }
+
+    void SettingDialog::Refresh()
+    {
+        slider->Value(static_cast<float>(value));
+        minusButton->IsEnabled(slider->MinValue() < static_cast<float>(value));
+        plusButton->IsEnabled(static_cast<float>(value) < slider->MaxValue());
+        valueLabel->Text(std::to_string(value));
+    }
+
+    void SettingDialog::Dismiss(std::optional<std::int32_t> result)
+    {
+        // The hiding dialog sees no more input, but a second report must never reach the owner.
+        if (dismissed)
+            return;
+        dismissed = true;
+        DialogManager::HideDialog(this);
+        if (completion && result)
+            completion(*result);
+    }
+} // namespace Game

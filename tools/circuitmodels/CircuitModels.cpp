@@ -176,7 +176,7 @@ namespace
             writer.AddMesh(names[i], gate);
         }
         MeshBuilder digits;
-        digits.Box(Px(-6, 0, -7), Px(6, 1.5f, 7), Tile::Slot(SevenSegmentSlot), Tile::Slot(BoardSlot));
+        digits.Box(Px(-6, 0, -7), Px(6, 0.75f, 7), Tile::Slot(SevenSegmentSlot), Tile::Slot(BoardSlot));
         writer.AddMesh("SevenSegmentDisplay", digits);
         writer.Save(folder + "/Gates.dae");
     }
@@ -240,13 +240,15 @@ namespace
         }
     }
 
+    // The lights of the displays glow one sixteenth of a cell in front of their support: every
+    // display stays thinner than that, or its own face would hide them.
     void WriteDisplays(const std::string& folder)
     {
         MeshBuilder ledBody, ledLens, levelLamp, binary;
-        ledBody.Box(Px(-2, 0, -2), Px(2, 1.5f, 2), Tile::Slot(LedBodySlot));
-        ledLens.Box(Px(-1.25f, 1.5f, -1.25f), Px(1.25f, 3.5f, 1.25f), Tile::Slot(LedLensSlot));
-        levelLamp.Box(Px(-7, 0, -7), Px(7, 1, 7), Tile::Slot(LevelLampSlot), Tile::Slot(LedBodySlot));
-        binary.Box(Px(-7, 0, -7), Px(7, 1, 7), Tile::Slot(BinaryDisplaySlot), Tile::Slot(LedBodySlot));
+        ledBody.Box(Px(-2, 0, -2), Px(2, 0.5f, 2), Tile::Slot(LedBodySlot));
+        ledLens.Box(Px(-1.25f, 0.5f, -1.25f), Px(1.25f, 0.875f, 1.25f), Tile::Slot(LedLensSlot));
+        levelLamp.Box(Px(-7, 0, -7), Px(7, 0.75f, 7), Tile::Slot(LevelLampSlot), Tile::Slot(LedBodySlot));
+        binary.Box(Px(-7, 0, -7), Px(7, 0.75f, 7), Tile::Slot(BinaryDisplaySlot), Tile::Slot(LedBodySlot));
         ModelWriter writer;
         writer.AddMesh("LedBody", ledBody);
         writer.AddMesh("LedLens", ledLens);

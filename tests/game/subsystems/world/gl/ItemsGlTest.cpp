@@ -38,6 +38,7 @@
 #include "game/terrain/CellValue.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainChunk.h"
+#include "tests/game/support/ChestTemplate.h"
 #include "tests/game/support/WorldGlTest.h"
 
 using namespace Game;
@@ -65,7 +66,7 @@ namespace
         int LastProcessCount = -1;
     };
 
-    const char* EntityTemplates = R"(
+    const char* CarrierTemplate = R"(
     <EntityTemplate Name="Carrier" Guid="00000000-0000-0000-0000-000000000301">
       <ComponentTemplate Name="Frame" Guid="00000000-0000-0000-0000-000000000302">
         <Parameter Name="TypeName" Value="Game::FrameComponent" Type="string"/>
@@ -81,15 +82,6 @@ namespace
         <Parameter Name="SlotsCount" Value="16" Type="int"/>
         <Parameter Name="ActiveSlotIndex" Value="7" Type="int"/>
         <ParameterSet Name="Slots" Guid="00000000-0000-0000-0000-000000000304"/>
-      </ComponentTemplate>
-    </EntityTemplate>
-    <EntityTemplate Name="Chest" Guid="00000000-0000-0000-0000-000000000311">
-      <ComponentTemplate Name="Inventory" Guid="00000000-0000-0000-0000-000000000313">
-        <Parameter Name="TypeName" Value="Game::PlainSlotInventory" Type="string"/>
-        <Parameter Name="Optional" Value="false" Type="bool"/>
-        <Parameter Name="Order" Value="0" Type="int"/>
-        <Parameter Name="SlotsCount" Value="4" Type="int"/>
-        <ParameterSet Name="Slots" Guid="00000000-0000-0000-0000-000000000314"/>
       </ComponentTemplate>
     </EntityTemplate>)";
 
@@ -117,7 +109,8 @@ namespace
             ASSERT_EQ(BlockRegistry::Block(Granite)->DisplayName, "Granite");
             std::vector<std::string> names = GameTests::AllWorldSubsystems();
             names.insert(names.end() - 1, "ItemsTest::Loader");
-            world = GameTests::BuildWorld(names, "data:Worlds/Items", EntityTemplates);
+            world = GameTests::BuildWorld(names, "data:Worlds/Items",
+                                          std::string(CarrierTemplate) + GameTests::ChestTemplate);
             terrainSubsystem = world->FindSubsystem<TerrainSubsystem>(true);
             terrain = terrainSubsystem->Terrain();
             items = world->FindSubsystem<DroppedItemSubsystem>(true);
@@ -364,7 +357,8 @@ TEST_F(ItemsGlTest, TossAndExpiry)
         EXPECT_GE(tossed.Velocity.Y, 1.0f);
         EXPECT_LE(tossed.Velocity.Y, 1.2f);
         EXPECT_LE(std::abs(tossed.Velocity.X), 0.5f);
-        DroppedItem& spark = items->AddDroppedItem(Experience, 1, Vector3(0.5f, 10.0f, 0.5f), std::nullopt, std::nullopt);
+        DroppedItem& spark =
+            items->AddDroppedItem(Experience, 1, Vector3(0.5f, 10.0f, 0.5f), std::nullopt, std::nullopt);
         EXPECT_EQ(spark.Velocity.Y, 3.0f);
         float sideways = std::hypot(spark.Velocity.X, spark.Velocity.Z);
         EXPECT_GE(sideways, 1.499f);

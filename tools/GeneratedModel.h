@@ -2,6 +2,7 @@
 
 #include "engine/graphics/VertexDeclaration.h"
 #include "engine/math/BoundingBox.h"
+#include "engine/math/Matrix.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/media/data/ModelData.h"
@@ -78,4 +79,36 @@ namespace Tools
         if (!out)
             throw std::runtime_error("cannot write " + path);
     }
+
+    // A model of meshes that each hang on a bone of their name under one root bone.
+    class ModelWriter
+    {
+    public:
+        // Mesh is any builder with Vertices (ModelVertex) and Indices (16-bit); the bone's transform
+        // places the mesh.
+        template <class Mesh>
+        void AddMesh(const std::string& name, const Mesh& mesh,
+                     const Engine::Matrix& boneTransform = Engine::Matrix::Identity)
+        {
+            if (model.Bones.empty())
+            {
+                Engine::ModelBoneData root;
+                root.ParentBoneIndex = -1;
+                root.Name = "Root";
+                root.Transform = Engine::Matrix::Identity;
+                model.Bones.push_back(root);
+            }
+            Engine::ModelBoneData bone;
+            bone.ParentBoneIndex = 0;
+            bone.Name = name;
+            bone.Transform = boneTransform;
+            model.Bones.push_back(bone);
+            Tools::AddMesh(model, name, static_cast<int>(model.Bones.size() - 1), mesh.Vertices, mesh.Indices);
+        }
+
+        void Save(const std::string& path) const { SaveCollada(model, path); }
+
+    private:
+        Engine::ModelData model;
+    };
 } // namespace Tools

@@ -176,33 +176,7 @@ namespace
         }
     };
 
-    class ModelWriter
-    {
-    public:
-        void AddMesh(const std::string& name, const MeshBuilder& mesh)
-        {
-            if (model.Bones.empty())
-            {
-                Engine::ModelBoneData root;
-                root.ParentBoneIndex = -1;
-                root.Name = "Root";
-                root.Transform = Engine::Matrix::Identity;
-                model.Bones.push_back(root);
-            }
-            Engine::ModelBoneData bone;
-            bone.ParentBoneIndex = 0;
-            bone.Name = name;
-            bone.Transform = Engine::Matrix::Identity;
-            model.Bones.push_back(bone);
-
-            Tools::AddMesh(model, name, static_cast<int>(model.Bones.size() - 1), mesh.Vertices, mesh.Indices);
-        }
-
-        void Save(const std::string& path) const { Tools::SaveCollada(model, path); }
-
-    private:
-        Engine::ModelData model;
-    };
+    using Tools::ModelWriter;
 
     // Atlas slots of the plain models' own tiles (painted by cw_blockatlas) and of the materials
     // they borrow.

@@ -109,34 +109,7 @@ namespace
         }
     };
 
-    class ModelWriter
-    {
-    public:
-        // The mesh on a bone of its name, placed by the bone's transform.
-        void AddMesh(const std::string& name, const MeshBuilder& mesh,
-                     const Engine::Matrix& boneTransform = Engine::Matrix::Identity)
-        {
-            if (model.Bones.empty())
-            {
-                Engine::ModelBoneData root;
-                root.ParentBoneIndex = -1;
-                root.Name = "Root";
-                root.Transform = Engine::Matrix::Identity;
-                model.Bones.push_back(root);
-            }
-            Engine::ModelBoneData bone;
-            bone.ParentBoneIndex = 0;
-            bone.Name = name;
-            bone.Transform = boneTransform;
-            model.Bones.push_back(bone);
-            Tools::AddMesh(model, name, static_cast<int>(model.Bones.size() - 1), mesh.Vertices, mesh.Indices);
-        }
-
-        void Save(const std::string& path) const { Tools::SaveCollada(model, path); }
-
-    private:
-        Engine::ModelData model;
-    };
+    using Tools::ModelWriter;
 
     // The circuit tiles painted by cw_blockatlas.
     constexpr int BoardSlot = 150;

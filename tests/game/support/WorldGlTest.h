@@ -22,6 +22,7 @@
 #include "game/terrain/TerrainChunk.h"
 #include "game/terrain/TerrainSubsystem.h"
 #include "game/view/Camera.h"
+#include "game/worlds/WorldSettings.h"
 #include "tests/engine/graphics/gl/GraphicsGlFixture.h"
 #include "tests/game/support/TestView.h"
 #include "tests/game/support/TestWorld.h"
@@ -29,6 +30,8 @@
 
 namespace GameTests
 {
+    inline void PlainSky(Game::SkySubsystem& sky, Engine::Color color);
+
     // The shipped content is registered first, so that fixtures can hold game views as members.
     class WorldGlTest : public GraphicsTests::GraphicsGlTest, private WithShippedContent
     {
@@ -60,6 +63,52 @@ namespace GameTests
             world = BuildWorld(AllWorldSubsystems(), directory, "", overrides);
             terrainSubsystem = world->FindSubsystem<Game::TerrainSubsystem>(true);
             terrain = terrainSubsystem->Terrain();
+        }
+
+        // A flat world under a plain sky of the colour.
+        void OpenFlatWorld(const std::string& directory, Engine::Color sky)
+        {
+            Game::WorldSettings settings;
+            settings.TerrainGenerationMode = Game::TerrainGenerationMode::FlatContinent;
+            auto info = std::make_shared<Entities::ValueTree>();
+            settings.Save(*info, false);
+            Entities::ValueTree overrides;
+            overrides.SetValue("WorldInfoSubsystem", info);
+            OpenWorld(directory, &overrides);
+            PlainSky(*world->FindSubsystem<Game::SkySubsystem>(true), sky);
+        }
+
+        // Whether the chunks over the cells from (x0, z0) to (x1, z1) have the geometry of their
+        // current cells.
+        bool ChunksComplete(int x0, int z0, int x1, int z1) const
+        {
+            for (int x = x0; x <= x1 + 16; x += 16)
+                for (int z = z0; z <= z1 + 16; z += 16)
+                {
+                    Game::TerrainChunk* chunk = terrain->ChunkAtCell(std::min(x, x1), std::min(z, z1));
+                    if (!chunk || chunk->State < 9)
+                        return false;
+                }
+            return true;
+        }
+
+        // Terrain frames until those chunks are complete, then the given number more (for the fade-in
+        // of new chunks).
+        void FramesUntilMeshed(Game::Camera& camera, const std::shared_ptr<Engine::RenderTarget>& target,
+                               Engine::Color clear, int x0, int z0, int x1, int z1, int more)
+        {
+            for (int frame = 0; frame < 3000; ++frame)
+            {
+                TerrainFrame(camera, target, clear);
+                if (frame > 2 && ChunksComplete(x0, z0, x1, z1))
+                {
+                    for (int i = 0; i < more; ++i)
+                        TerrainFrame(camera, target, clear);
+                    return;
+                }
+            }
+            ADD_FAILURE() << "the chunks from (" << x0 << ", " << z0 << ") to (" << x1 << ", " << z1
+                          << ") never completed";
         }
 
         // One frame of 1/60 s: the terrain's update, then both its draw orders into the target, cleared

@@ -71,15 +71,7 @@ namespace
             WorldGlTest::SetUp();
             target = std::make_shared<Engine::RenderTarget>(Size, Size, 1, Engine::TextureFormat::Rgba8888,
                                                             Engine::DepthFormat::Depth16);
-            // A flat world.
-            Game::WorldSettings settings;
-            settings.TerrainGenerationMode = TerrainGenerationMode::FlatContinent;
-            auto info = std::make_shared<Entities::ValueTree>();
-            settings.Save(*info, false);
-            Entities::ValueTree overrides;
-            overrides.SetValue("WorldInfoSubsystem", info);
-            OpenWorld("data:Worlds/BlockRow", &overrides);
-            GameTests::PlainSky(*world->FindSubsystem<SkySubsystem>(true), SkyColor);
+            OpenFlatWorld("data:Worlds/BlockRow", SkyColor);
         }
 
         void TearDown() override
@@ -91,34 +83,9 @@ namespace
 
         std::shared_ptr<Engine::Image> Frame(Camera& camera) { return TerrainFrame(camera, target, SkyColor); }
 
-        bool ChunksComplete(int x0, int z0, int x1, int z1)
-        {
-            for (int x = x0; x <= x1 + 16; x += 16)
-                for (int z = z0; z <= z1 + 16; z += 16)
-                {
-                    TerrainChunk* chunk = terrain->ChunkAtCell(std::min(x, x1), std::min(z, z1));
-                    if (!chunk || chunk->State < 9)
-                        return false;
-                }
-            return true;
-        }
-
-        // Frames until the chunks over the cells from (x0, z0) to (x1, z1) have the geometry of their
-        // current cells, then the given number more (for the fade-in of new chunks).
         void FramesUntilMeshed(Camera& camera, int x0, int z0, int x1, int z1, int more)
         {
-            for (int frame = 0; frame < 3000; ++frame)
-            {
-                Frame(camera);
-                if (frame > 2 && ChunksComplete(x0, z0, x1, z1))
-                {
-                    for (int i = 0; i < more; ++i)
-                        Frame(camera);
-                    return;
-                }
-            }
-            ADD_FAILURE() << "the chunks from (" << x0 << ", " << z0 << ") to (" << x1 << ", " << z1
-                          << ") never completed";
+            WorldGlTest::FramesUntilMeshed(camera, target, SkyColor, x0, z0, x1, z1, more);
         }
 
         // The camera in front of the cell (on its -Z side), a little above it, looking at its middle.

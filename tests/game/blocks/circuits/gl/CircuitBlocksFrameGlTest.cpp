@@ -60,14 +60,7 @@ namespace
             WorldGlTest::SetUp();
             target = std::make_shared<Engine::RenderTarget>(Size, Size, 1, Engine::TextureFormat::Rgba8888,
                                                             Engine::DepthFormat::Depth16);
-            Game::WorldSettings settings;
-            settings.TerrainGenerationMode = TerrainGenerationMode::FlatContinent;
-            auto info = std::make_shared<Entities::ValueTree>();
-            settings.Save(*info, false);
-            Entities::ValueTree overrides;
-            overrides.SetValue("WorldInfoSubsystem", info);
-            OpenWorld("data:Worlds/CircuitBlocks", &overrides);
-            GameTests::PlainSky(*world->FindSubsystem<SkySubsystem>(true), SkyColor);
+            OpenFlatWorld("data:Worlds/CircuitBlocks", SkyColor);
         }
 
         void TearDown() override
@@ -81,24 +74,7 @@ namespace
 
         void FramesUntilMeshed(Camera& camera, int x0, int z0, int x1, int z1, int more)
         {
-            for (int frame = 0; frame < 3000; ++frame)
-            {
-                Frame(camera);
-                bool complete = frame > 2;
-                for (int x = x0; x <= x1 + 16 && complete; x += 16)
-                    for (int z = z0; z <= z1 + 16 && complete; z += 16)
-                    {
-                        TerrainChunk* chunk = terrain->ChunkAtCell(std::min(x, x1), std::min(z, z1));
-                        complete = chunk && chunk->State >= 9;
-                    }
-                if (complete)
-                {
-                    for (int i = 0; i < more; ++i)
-                        Frame(camera);
-                    return;
-                }
-            }
-            ADD_FAILURE() << "the chunks never completed";
+            WorldGlTest::FramesUntilMeshed(camera, target, SkyColor, x0, z0, x1, z1, more);
         }
 
         // Places the item value as a player clicking that face of the post cell does.

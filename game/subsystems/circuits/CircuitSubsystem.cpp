@@ -462,15 +462,9 @@ namespace Game
                 if (element && std::any_of(element->CellFaces().begin(), element->CellFaces().end(),
                                            [](const CellFace& f) { return f.Face < 0 || f.Face > 5; }))
                     element.reset();
+                // Each pending cell comes once, so it adds at most one element.
                 if (element)
-                {
-                    auto existing = std::find_if(s.ElementsToAdd.begin(), s.ElementsToAdd.end(),
-                                                 [&](const auto& e) { return e.first == p; });
-                    if (existing != s.ElementsToAdd.end())
-                        existing->second = std::move(element);
-                    else
-                        s.ElementsToAdd.emplace_back(p, std::move(element));
-                }
+                    s.ElementsToAdd.emplace_back(p, std::move(element));
             }
         }
         RemoveWireElements();

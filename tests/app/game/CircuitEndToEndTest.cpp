@@ -885,29 +885,40 @@ static void PlayCircuitScript()
     AddOpenOnlyWorld(script);
     script.push_back({"the player is in the world again", 6000, Playing});
     script.push_back({"the circuits are built again", 600, [&] { return clockElement() && counterElement(); }});
-    script.push_back({"every cell and element as it was left", 1,
-                      [&]
-                      {
-                          for (const Kept& cell : left)
-                              EXPECT_EQ(WithoutLight(Cell(cell.X, cell.Y, cell.Z)), cell.Value)
-                                  << cell.X << ", " << cell.Y << ", " << cell.Z;
-                          EXPECT_TRUE(switchOn()) << "the switch stays on";
-                          EXPECT_EQ(lampLevel(), 15) << "the lamp stays lit";
-                          EXPECT_EQ(count(), leftCount) << "the counter keeps its count";
-                          EXPECT_FALSE(CircuitElement::IsHigh(clockElement()->GetOutputVoltage(1)));
-                          // The run of wire is one domain, which the switch drives high.
-                          CircuitElement* run = Circuits().GetElement(x0 + firstX, S, z0 - 1, 4);
-                          EXPECT_NE(run, nullptr);
-                          if (run)
-                              EXPECT_TRUE(CircuitElement::IsHigh(run->GetOutputVoltage(0)));
-                          for (int dz = 0; dz <= 1; ++dz)
-                              EXPECT_EQ(Circuits().GetElement(x0 + firstX, S, z0 + dz, 4), run) << "the wire at " << dz;
-                          EXPECT_NE(Circuits().GetElement(x0 + clockX + 1, S, z0 + clockZ, 4), nullptr);
-                          EXPECT_NE(Circuits().GetElement(x0 + firstX, S, z0 - 2, 4), nullptr) << "the switch";
-                          EXPECT_NE(Circuits().GetElement(x0 + firstX, S, z0 + 2, 4), nullptr) << "the lamp";
-                          EXPECT_NE(displayElement(), nullptr) << "the display";
-                          return true;
-                      }});
+    // The game clock goes on while the world opens, so the clock may have risen once (a period is
+    // about 4.7 s) by the time its circuit is built again: the counter then counts that edge.
+    bool clockWasHigh = false;
+    int steadyFrames = 0;
+    script.push_back(
+        {"every cell and element as it was left", 60,
+         [&]
+         {
+             // The counter hears of a change the step after the clock makes it.
+             const bool clockHigh = CircuitElement::IsHigh(clockElement()->GetOutputVoltage(1));
+             steadyFrames = clockHigh == clockWasHigh ? steadyFrames + 1 : 0;
+             clockWasHigh = clockHigh;
+             if (steadyFrames < 2)
+                 return false;
+             for (const Kept& cell : left)
+                 EXPECT_EQ(WithoutLight(Cell(cell.X, cell.Y, cell.Z)), cell.Value)
+                     << cell.X << ", " << cell.Y << ", " << cell.Z;
+             EXPECT_TRUE(switchOn()) << "the switch stays on";
+             EXPECT_EQ(lampLevel(), 15) << "the lamp stays lit";
+             EXPECT_EQ(count(), leftCount ? std::optional<int>((*leftCount + (clockHigh ? 1 : 0)) % 16) : std::nullopt)
+                 << "the counter keeps its count (and counts a clock that rose as the world opened)";
+             // The run of wire is one domain, which the switch drives high.
+             CircuitElement* run = Circuits().GetElement(x0 + firstX, S, z0 - 1, 4);
+             EXPECT_NE(run, nullptr);
+             if (run)
+                 EXPECT_TRUE(CircuitElement::IsHigh(run->GetOutputVoltage(0)));
+             for (int dz = 0; dz <= 1; ++dz)
+                 EXPECT_EQ(Circuits().GetElement(x0 + firstX, S, z0 + dz, 4), run) << "the wire at " << dz;
+             EXPECT_NE(Circuits().GetElement(x0 + clockX + 1, S, z0 + clockZ, 4), nullptr);
+             EXPECT_NE(Circuits().GetElement(x0 + firstX, S, z0 - 2, 4), nullptr) << "the switch";
+             EXPECT_NE(Circuits().GetElement(x0 + firstX, S, z0 + 2, 4), nullptr) << "the lamp";
+             EXPECT_NE(displayElement(), nullptr) << "the display";
+             return true;
+         }});
     script.push_back({"the chunks around are drawn again", 20000, ChunksSettled});
     AddWait(script, "the chunks fade in", 30);
     picture("e2e_circuit_reopened.png");

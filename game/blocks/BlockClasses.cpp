@@ -13,6 +13,7 @@
 #include "game/blocks/circuits/MountedTwoStateBlock.h"
 #include "game/blocks/circuits/PanelBlocks.h"
 #include "game/blocks/circuits/StandingCircuitModelBlocks.h"
+#include "game/blocks/circuits/SurfaceBlocks.h"
 #include "game/blocks/circuits/SwitchBlocks.h"
 #include "game/blocks/circuits/SwitchedLightModelBlock.h"
 #include "game/blocks/circuits/TargetBlock.h"
@@ -116,6 +117,9 @@ namespace Game
             Family<AxisConductorCubeBlock, CubeBlock>("Game::AxisConductorCubeBlock");
             Family<StandingCircuitModelBlockBase, BlockType>("Game::StandingCircuitModelBlockBase");
             Family<WallGaugeBlockBase, BlockType>("Game::WallGaugeBlockBase");
+            Family<SurfaceBlockBase, BlockType>("Game::SurfaceBlockBase");
+            Family<StandingSurfaceBlockBase, SurfaceBlockBase>("Game::StandingSurfaceBlockBase");
+            Family<WallSurfaceBlockBase, SurfaceBlockBase>("Game::WallSurfaceBlockBase");
             return {
                 Content<AirBlock, InvisibleBlock>("Game::AirBlock"),
                 Content<BedrockBlock, CubeBlock>("Game::BedrockBlock"),
@@ -284,6 +288,10 @@ namespace Game
                 Content<StandingCircuitModelAShiftedBlock, StandingCircuitModelBlockBase>("Game::StandingCircuitModelAShiftedBlock"),
                 Content<StandingCircuitModelBShiftedBlock, StandingCircuitModelBlockBase>("Game::StandingCircuitModelBShiftedBlock"),
                 Content<StandingCircuitModelCShiftedBlock, StandingCircuitModelBlockBase>("Game::StandingCircuitModelCShiftedBlock"),
+                Content<StandingSurfaceABlock, StandingSurfaceBlockBase>("Game::StandingSurfaceABlock"),
+                Content<WallSurfaceABlock, WallSurfaceBlockBase>("Game::WallSurfaceABlock"),
+                Content<StandingSurfaceBBlock, StandingSurfaceBlockBase>("Game::StandingSurfaceBBlock"),
+                Content<WallSurfaceBBlock, WallSurfaceBlockBase>("Game::WallSurfaceBBlock"),
             };
         }
     } // namespace

@@ -1672,6 +1672,34 @@ namespace
 
     void PlaceCircuitTiles(Engine::Image& atlas);
 
+    // The signpost's board: pale, knot-free boards laid across with dark seams between them.
+    Tile SignBoard()
+    {
+        const Palette palette{{196, 162, 110}, {208, 176, 122}, {220, 190, 136}, {230, 204, 150}};
+        Tile tile;
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+            {
+                int board = y / 8;
+                if (y % 8 == 7)
+                {
+                    tile.At(x, y) = Color(120, 88, 50);
+                    continue;
+                }
+                float t = 0.4f * Random(891, board, 0, 1) + 0.35f * Smooth(892, x, y / 2, 4) + 0.25f * Random(893, x, y);
+                tile.At(x, y) = Pick(palette, t);
+            }
+        return tile;
+    }
+
+    // The notice board's slate: dark green-grey, with chalk dust.
+    Tile NoticeSlate()
+    {
+        Tile tile = Grain(894, {{34, 52, 48}, {40, 60, 55}, {46, 68, 62}, {54, 76, 70}}, 4, 0.35f);
+        Speckle(tile, 895, 0.05f, Color(150, 166, 160), 1);
+        return tile;
+    }
+
     void Place(Engine::Image& atlas, int slot, const Tile& tile)
     {
         int ox = (slot % 16) * Size, oy = (slot / 16) * Size;
@@ -1931,6 +1959,10 @@ int main(int argc, char** argv)
         Place(atlas, 245, Twine());
         // The dressed stone of a dark rim, told apart from its plain basalt slabs.
         Place(atlas, 246, Dressed(Basalt()));
+        // The surface boards: the signpost's wood and the notice board's slate, and the slate painted.
+        Place(atlas, 65, SignBoard());
+        Place(atlas, 67, NoticeSlate());
+        Place(atlas, 63, Painted(NoticeSlate()));
         PlaceCircuitTiles(atlas);
         PlaceFluid(atlas, 210, Water);
         PlaceFluid(atlas, 218, Magma);

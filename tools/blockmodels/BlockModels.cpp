@@ -362,6 +362,56 @@ namespace
         }
     }
 
+    // A flat quad facing +Z at depth z, from (x0, y0) to (x1, y1), its texture coordinates running
+    // over the whole unit square (u to the right, v downwards): the writing surface of a board.
+    void WritingSurface(MeshBuilder& mesh, float x0, float y0, float x1, float y1, float z)
+    {
+        const Vector3 n(0, 0, 1);
+        // Clockwise seen from the front (+Z).
+        const std::array<Vector3, 4> corners{Vector3(x0, y0, z), Vector3(x0, y1, z), Vector3(x1, y1, z),
+                                             Vector3(x1, y0, z)};
+        const std::array<Vector2, 4> uvs{Vector2(0, 1), Vector2(0, 0), Vector2(1, 0), Vector2(1, 1)};
+        auto base = static_cast<std::uint16_t>(mesh.Vertices.size());
+        for (std::size_t i = 0; i < 4; ++i)
+            mesh.Vertices.push_back(Vertex{corners[i], n, uvs[i]});
+        for (int k : {0, 1, 2, 0, 2, 3})
+            mesh.Indices.push_back(static_cast<std::uint16_t>(base + k));
+    }
+
+    // The two surface boards: a board (also hung on walls by itself), its stand, and the writing
+    // surface just in front of the board's +Z face. Textured on the tile at the atlas origin; their
+    // blocks move the board and the stand onto their own tiles.
+    void WriteSurfaceModels(const std::string& folder)
+    {
+        constexpr float front = 1.5f / 16.0f + 1.0f / 256.0f;
+        {
+            // A signpost: a wide board on one post.
+            MeshBuilder board, stand, surface;
+            board.Box(Sixteenths(-7, 9, -0.5f), Sixteenths(7, 16, 1.5f), OriginTile);
+            stand.Box(Sixteenths(-1, 0, -0.25f), Sixteenths(1, 9, 1.25f), OriginTile);
+            WritingSurface(surface, -6.5f / 16.0f, 9.5f / 16.0f, 6.5f / 16.0f, 15.5f / 16.0f, front);
+            ModelWriter writer;
+            writer.AddMesh("Board", board);
+            writer.AddMesh("Stand", stand);
+            writer.AddMesh("Surface", surface);
+            writer.Save(folder + "/Signpost.dae");
+        }
+        {
+            // A notice board: a taller board with a ledge along its top, on two legs.
+            MeshBuilder board, stand, surface;
+            board.Box(Sixteenths(-7.5f, 5, -0.5f), Sixteenths(7.5f, 14, 1.5f), OriginTile);
+            board.Box(Sixteenths(-8, 14, -0.5f), Sixteenths(8, 15, 2.5f), OriginTile);
+            stand.Box(Sixteenths(-6.5f, 0, -0.25f), Sixteenths(-5, 5, 1.25f), OriginTile);
+            stand.Box(Sixteenths(5, 0, -0.25f), Sixteenths(6.5f, 5, 1.25f), OriginTile);
+            WritingSurface(surface, -7.0f / 16.0f, 5.5f / 16.0f, 7.0f / 16.0f, 13.5f / 16.0f, front);
+            ModelWriter writer;
+            writer.AddMesh("Board", board);
+            writer.AddMesh("Stand", stand);
+            writer.AddMesh("Surface", surface);
+            writer.Save(folder + "/NoticeBoard.dae");
+        }
+    }
+
     // The item-only models, centred on the origin. The lump and the nugget serve several items each,
     // whose blocks move the texture coordinates onto the tile of each item's material: the lump is
     // textured one column and one row before the atlas (so its moves land on the painted tiles), the
@@ -459,6 +509,7 @@ int main(int argc, char** argv)
         WriteTorch(folder);
         WriteSeaCreatures(folder);
         WriteItemModels(folder);
+        WriteSurfaceModels(folder);
         return 0;
     }
     catch (const std::exception& e)

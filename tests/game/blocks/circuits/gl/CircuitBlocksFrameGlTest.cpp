@@ -22,6 +22,7 @@
 #include "game/blocks/circuits/MountedTwoStateBlock.h"
 #include "game/blocks/circuits/PanelBlocks.h"
 #include "game/blocks/circuits/StandingCircuitModelBlocks.h"
+#include "game/blocks/circuits/SurfaceBlocks.h"
 #include "game/blocks/circuits/SwitchBlocks.h"
 #include "game/blocks/circuits/SwitchedLightModelBlock.h"
 #include "game/blocks/circuits/TargetBlock.h"
@@ -164,6 +165,12 @@ TEST_F(CircuitBlocksFrameGlTest, EachCircuitBlockShowsOnItsPostAndLooksUnlikeThe
         {CellValue::Make(ColumnGaugeBlock::Index, 0, 0), 2},
         {CellValue::Make(DialGaugeBlock::Index, 0, 0), 2},
         {CellValue::Make(CircuitPanelBlock::Index, 0, 0x1C2), 4, Pi},
+        // The surface boards turned to the camera, on the posts and on their sides, plain and painted.
+        {CellValue::Make(StandingSurfaceABlock::Index, 0, 0), 4, Pi},
+        {CellValue::Make(StandingSurfaceABlock::Index, 0, 0), 2, Pi},
+        {CellValue::Make(StandingSurfaceBBlock::Index, 0, 0), 4, Pi},
+        {CellValue::Make(StandingSurfaceBBlock::Index, 0, 0), 2, Pi},
+        {CellValue::Make(StandingSurfaceBBlock::Index, 0, StandingSurfaceBlockBase::SetColour(0, 10)), 4, Pi},
     };
     // Posts of granite in a row along +x, two cells apart, reused in batches (the terrain meshes only
     // what is near the camera); the pieces go on their tops or on their -Z sides, which face the

@@ -2,7 +2,10 @@
 // of the board, and from it 80 rows of 80 gates and delays in turn (a NOT gate, a wire, a one-step
 // delay, a wire, ...), each wire between two of them its own wire domain: about 12,800 elements, of
 // which 6,400 wire domains. The clock turns every 4 steps, so waves run down every row all the time.
-// The gates and delays are the benchmark's own small elements: a NOT gate and a one-step delay.
+// The gates and delays are the benchmark's own small elements: a NOT gate and a one-step delay. The
+// same board is built a second time of the game's own elements (its NOT gate and chain delay, which
+// here waits 20 steps), with the same figures under the names BM_GameGatesStep and
+// BM_GameGatesWireEdit.
 // Run: tools/bench bench_circuits (or build/release/bench/bench_circuits after a Release build with
 // CW_BENCH=ON).
 // BM_Step: one simulation step of the running board. BM_WireEdit: one step in which a wire cell in the
@@ -15,6 +18,8 @@
 
 #include "game/blocks/shapes/FaceConductorBlock.h"
 #include "game/shell/LightingTables.h"
+#include "game/subsystems/circuits/DelayElements.h"
+#include "game/subsystems/circuits/LogicGateElements.h"
 #include "game/subsystems/circuits/CircuitBlockInterface.h"
 #include "game/subsystems/circuits/CircuitElement.h"
 #include "game/subsystems/circuits/CircuitSubsystem.h"
@@ -112,6 +117,32 @@ namespace
         bool output = false;
     };
 
+    // The game's NOT gate and chain delay, counted like the benchmark's own.
+    class GameNotElement : public NotGateElement
+    {
+    public:
+        using NotGateElement::NotGateElement;
+        bool Simulate() override
+        {
+            ++simulations;
+            return NotGateElement::Simulate();
+        }
+    };
+
+    class GameDelayElement : public ChainDelayElement
+    {
+    public:
+        using ChainDelayElement::ChainDelayElement;
+        bool Simulate() override
+        {
+            ++simulations;
+            return ChainDelayElement::Simulate();
+        }
+    };
+
+    // Which elements the board's gates and delays are made of.
+    bool gameElements = false;
+
     // Lying on the floor: gates take their input from -X and give their output to +X; the clock puts
     // its output on every side.
     class BoardBlock : public Testing::TestBlock, public CircuitBlockInterface
@@ -122,9 +153,11 @@ namespace
         {
             const CellFace face(x, y, z, 4);
             if (BlockIndex == NotContent)
-                return std::make_unique<NotElement>(s, face);
+                return gameElements ? std::unique_ptr<CircuitElement>(std::make_unique<GameNotElement>(s, face))
+                                    : std::make_unique<NotElement>(s, face);
             if (BlockIndex == DelayContent)
-                return std::make_unique<DelayElement>(s, face);
+                return gameElements ? std::unique_ptr<CircuitElement>(std::make_unique<GameDelayElement>(s, face))
+                                    : std::make_unique<DelayElement>(s, face);
             return std::make_unique<ClockElement>(s, face);
         }
         std::optional<CircuitConnectorType> GetConnectorType(TerrainSubsystem*, int, int face, int connectorFace, int,
@@ -160,8 +193,9 @@ namespace
         CircuitSubsystem circuits;
         int Elements = 0;
 
-        Board()
+        explicit Board(bool ofGameElements)
         {
+            gameElements = ofGameElements;
             LightingTables::Initialize();
             blocks.Add(Stone);
             blocks.Add<BoardBlock>(NotContent);
@@ -204,15 +238,22 @@ namespace
         }
     };
 
-    Board& GetBoard()
+    // Each board is built when its first benchmark runs; the block table's elements are made while
+    // it is built, so the two never mix.
+    Board& GetBoard(bool ofGameElements)
     {
-        static Board board;
+        if (ofGameElements)
+        {
+            static Board gameBoard(true);
+            return gameBoard;
+        }
+        static Board board(false);
         return board;
     }
 
-    void BM_Step(benchmark::State& state)
+    void Step(benchmark::State& state, bool ofGameElements)
     {
-        Board& board = GetBoard();
+        Board& board = GetBoard(ofGameElements);
         const long long before = simulations;
         for (auto _ : state)
             board.circuits.Update(CircuitSubsystem::StepDuration);
@@ -220,11 +261,21 @@ namespace
         state.counters["gate runs/step"] =
             static_cast<double>(simulations - before) / static_cast<double>(state.iterations());
     }
+    void BM_Step(benchmark::State& state)
+    {
+        Step(state, false);
+    }
     BENCHMARK(BM_Step)->Unit(benchmark::kMicrosecond);
 
-    void BM_WireEdit(benchmark::State& state)
+    void BM_GameGatesStep(benchmark::State& state)
     {
-        Board& board = GetBoard();
+        Step(state, true);
+    }
+    BENCHMARK(BM_GameGatesStep)->Unit(benchmark::kMicrosecond);
+
+    void WireEdit(benchmark::State& state, bool ofGameElements)
+    {
+        Board& board = GetBoard(ofGameElements);
         bool present = true;
         for (auto _ : state)
         {
@@ -242,5 +293,16 @@ namespace
         }
         state.counters["elements"] = board.Elements;
     }
+
+    void BM_WireEdit(benchmark::State& state)
+    {
+        WireEdit(state, false);
+    }
     BENCHMARK(BM_WireEdit)->Unit(benchmark::kMicrosecond);
+
+    void BM_GameGatesWireEdit(benchmark::State& state)
+    {
+        WireEdit(state, true);
+    }
+    BENCHMARK(BM_GameGatesWireEdit)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -48,6 +48,8 @@
 #include "game/subsystems/blocks/CircuitBlocksBehaviourSubsystem.h"
 #include "game/subsystems/blocks/CircuitSettingEditBehaviour.h"
 #include "game/subsystems/blocks/FireBehaviourSubsystem.h"
+#include "game/subsystems/blocks/FuseBehaviourSubsystem.h"
+#include "game/subsystems/blocks/MountedTwoStateBehaviourSubsystem.h"
 #include "game/subsystems/blocks/Fluid18BehaviourSubsystem.h"
 #include "game/subsystems/blocks/BlockEntitiesSubsystem.h"
 #include "game/subsystems/blocks/CellPowerSubsystem.h"
@@ -122,6 +124,8 @@ namespace Game
             EntityTypes::RegisterSubsystem<MemoryBankDataSubsystem>("Game::MemoryBankDataSubsystem");
             EntityTypes::RegisterSubsystem<TruthTableDataSubsystem>("Game::TruthTableDataSubsystem");
             EntityTypes::RegisterSubsystem<CircuitBlocksBehaviourSubsystem>("Game::CircuitBlocksBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<MountedTwoStateBehaviourSubsystem>("Game::MountedTwoStateBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<FuseBehaviourSubsystem>("Game::FuseBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<AttachedBlockBehaviourSubsystem>("Game::AttachedBlockBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<StairsBehaviourSubsystem>("Game::StairsBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<TerrainSubsystem>("Game::TerrainSubsystem");

@@ -3,8 +3,14 @@
 #include "game/blocks/circuits/DisplayBlocks.h"
 #include "game/blocks/circuits/GateBlocks.h"
 #include "game/blocks/circuits/LampBlock.h"
+#include "game/blocks/circuits/MountedTwoStateBlock.h"
+#include "game/blocks/circuits/PanelBlocks.h"
+#include "game/blocks/circuits/StandingCircuitModelBlocks.h"
 #include "game/blocks/circuits/SwitchBlocks.h"
+#include "game/blocks/circuits/SwitchedLightModelBlock.h"
 #include "game/blocks/circuits/TargetBlock.h"
+#include "game/blocks/circuits/WallGaugeBlocks.h"
+#include "game/subsystems/circuits/ActuatorElements.h"
 #include "game/subsystems/circuits/ClockRandomElements.h"
 #include "game/subsystems/circuits/DelayElements.h"
 #include "game/subsystems/circuits/GlowDisplayElements.h"
@@ -13,10 +19,12 @@
 #include "game/subsystems/circuits/LevelConverterElements.h"
 #include "game/subsystems/circuits/LogicGateElements.h"
 #include "game/subsystems/circuits/MemoryBankElements.h"
+#include "game/subsystems/circuits/OpenCloseElements.h"
 #include "game/subsystems/circuits/SensorElements.h"
 #include "game/subsystems/circuits/SourceElements.h"
 #include "game/subsystems/circuits/ToneGeneratorElement.h"
 #include "game/subsystems/circuits/TriggerSensorElements.h"
+#include "game/terrain/CellValue.h"
 
 namespace Game
 {
@@ -199,5 +207,50 @@ namespace Game
                                                                       int y, int z) const
     {
         return std::make_unique<TargetElement>(subsystem, CellFace(x, y, z, GetMountingFace(value)));
+    }
+
+    std::unique_ptr<CircuitElement> CellValueTriggerBlock::CreateCircuitElement(CircuitSubsystem& subsystem, int value,
+                                                                                int x, int y, int z) const
+    {
+        return std::make_unique<CellValueTriggerElement>(subsystem, CellFace(x, y, z, GetMountingFace(value)));
+    }
+
+    std::unique_ptr<CircuitElement> ColumnGaugeBlock::CreateCircuitElement(CircuitSubsystem& subsystem, int value,
+                                                                           int x, int y, int z) const
+    {
+        return std::make_unique<ThermometerElement>(subsystem, CellFace(x, y, z, CellValue::Data(value) & 3));
+    }
+
+    std::unique_ptr<CircuitElement> DialGaugeBlock::CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x,
+                                                                         int y, int z) const
+    {
+        return std::make_unique<HumiditySensorElement>(subsystem, CellFace(x, y, z, CellValue::Data(value) & 3));
+    }
+
+    std::unique_ptr<CircuitElement> SwitchedLightModelBlock::CreateCircuitElement(CircuitSubsystem& subsystem,
+                                                                                  int value, int x, int y, int z) const
+    {
+        return std::make_unique<DataBitActuatorElement>(subsystem, CellFace(x, y, z, 4), value);
+    }
+
+    std::unique_ptr<CircuitElement> CircuitPanelBlock::CreateCircuitElement(CircuitSubsystem& subsystem, int value,
+                                                                            int x, int y, int z) const
+    {
+        (void)value;
+        return std::make_unique<CellPowerElement>(subsystem, Engine::Point3(x, y, z));
+    }
+
+    std::unique_ptr<CircuitElement> MountedTwoStateBlock::CreateCircuitElement(CircuitSubsystem& subsystem, int value,
+                                                                               int x, int y, int z) const
+    {
+        return std::make_unique<OpenStateElement>(subsystem, CellFace(x, y, z, GetMountingFace(value)));
+    }
+
+    std::unique_ptr<CircuitElement> StandingCircuitModelBlockBase::CreateCircuitElement(CircuitSubsystem& subsystem,
+                                                                                        int value, int x, int y,
+                                                                                        int z) const
+    {
+        (void)value;
+        return std::make_unique<HandlerTriggerElement>(subsystem, CellFace(x, y, z, 4));
     }
 } // namespace Game

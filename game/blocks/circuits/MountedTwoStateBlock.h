@@ -29,6 +29,8 @@ namespace Game
         static int SetMountingFaceOfData(int data, int face) { return (data & ~0xE) | ((((face + 2) % 6) & 7) << 1); }
 
         int GetMountingFace(int value) const override;
+        std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
+                                                             int z) const override;
         std::optional<CircuitConnectorType> GetConnectorType(TerrainSubsystem* terrain, int value, int face,
                                                              int connectorFace, int x, int y, int z) const override;
 

@@ -46,6 +46,9 @@ namespace Game
         std::optional<CircuitConnectorType> GetConnectorType(TerrainSubsystem* terrain, int value, int face,
                                                              int connectorFace, int x, int y, int z) const override;
         int GetConnectionMask(int value) const override;
+        // One element over the six faces of the cell.
+        std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
+                                                             int z) const override;
 
         bool SeeThroughFace(TerrainMesher* context, int face, int value) const override;
         BlockPlacement GetPlacement(TerrainSubsystem* terrain, MinerComponent* miner, int value,

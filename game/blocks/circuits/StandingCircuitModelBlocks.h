@@ -37,6 +37,9 @@ namespace Game
         std::optional<CircuitConnectorType> GetConnectorType(TerrainSubsystem* terrain, int value, int face,
                                                              int connectorFace, int x, int y, int z) const override;
         int GetConnectionMask(int value) const override;
+        // An input-only element on the bottom face that asks the fuse handler to light its cell.
+        std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
+                                                             int z) const override;
 
         std::span<const Engine::BoundingBox> GetCollisionBoxes(TerrainSubsystem* terrain, int value) const override;
         void DrawAsItem(Engine::BatchRenderer3D& renderer, int value, Engine::Color color, float size,

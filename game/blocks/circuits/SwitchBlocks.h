@@ -62,6 +62,8 @@ namespace Game
     public:
         static constexpr int Index = 290;
         CellValueTriggerBlock();
+        std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
+                                                             int z) const override;
         int GetMountingFace(int value) const override;
         // The whole data: any bit above the face leaves the value without geometry or boxes.
         int VariantIndex(int value) const override;

@@ -27,6 +27,9 @@ namespace Game
         std::optional<CircuitConnectorType> GetConnectorType(TerrainSubsystem* terrain, int value, int face,
                                                              int connectorFace, int x, int y, int z) const override;
         int GetConnectionMask(int value) const override;
+        // Starts with the lit state of the value.
+        std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
+                                                             int z) const override;
 
         int GetEmittedLight(int value) const override;
         int GetShadowStrength(int value) const override;

@@ -59,6 +59,9 @@ namespace Game
         // The stretch of the column for a level (0 at 1.02, 20 and above at 3.91).
         static float Stretch(float level);
 
+        // The gauge's reading element on the face it hangs on.
+        std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
+                                                             int z) const override;
         void DrawAsItem(Engine::BatchRenderer3D& renderer, int value, Engine::Color color, float size,
                         const Engine::Matrix& matrix, const BlockDrawContext* context) const override;
         void EmitTerrainGeometry(TerrainMesher& generator, TerrainGeometry& geometry, int value, int x, int y,
@@ -81,6 +84,9 @@ namespace Game
         // The turn of the needle for a humidity 0..15: +1.5 rad at 0, -1.5 rad at 15.
         static float Angle(float humidity);
 
+        // The gauge's reading element on the face it hangs on.
+        std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
+                                                             int z) const override;
         void DrawAsItem(Engine::BatchRenderer3D& renderer, int value, Engine::Color color, float size,
                         const Engine::Matrix& matrix, const BlockDrawContext* context) const override;
         void EmitTerrainGeometry(TerrainMesher& generator, TerrainGeometry& geometry, int value, int x, int y,

@@ -38,6 +38,8 @@
 #include "game/subsystems/sky/WeatherSubsystem.h"
 #include "game/subsystems/world/PlayerData.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"
+#include "game/ui/views/GameViewWidget.h"
+#include "game/view/Camera.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/TerrainSubsystem.h"
 #include "game/ui/ContainerWidget.h"
@@ -457,10 +459,10 @@ namespace Game
         inventoryButton->IsChecked(IsInventoryVisible());
         clothingButton->IsChecked(IsClothingVisible());
 
-        // The edit button while the held item can be edited; otherwise the crouch button. Without a
-        // rider nothing can be mounted, so the mount button stays hidden and the crouch button takes
-        // its place (else an edit would hide the crouch button for good).
-        if (IsActiveSlotEditable())
+        // The edit button while the held item or the targeted cell can be edited; otherwise the
+        // crouch button. Without a rider nothing can be mounted, so the mount button stays hidden and
+        // the crouch button takes its place (else an edit would hide the crouch button for good).
+        if (IsActiveSlotEditable() || TargetedCell())
         {
             editButton->IsVisible(true);
             crouchButton->IsVisible(false);
@@ -483,6 +485,20 @@ namespace Game
             return false;
         int value = inventory->GetSlotValue(inventory->ActiveSlotIndex());
         return BlockRegistry::Block(CellValue::Content(value))->IsEditable;
+    }
+
+    std::optional<TerrainRaycastHit> PlayerGuiComponent::TargetedCell() const
+    {
+        MinerComponent* miner = player != nullptr ? player->Miner() : nullptr;
+        GameViewWidget* view = player != nullptr ? player->ViewWidget() : nullptr;
+        Camera* camera = view != nullptr ? view->ActiveCamera() : nullptr;
+        if (miner == nullptr || camera == nullptr)
+            return std::nullopt;
+        std::optional<TerrainRaycastHit> hit =
+            miner->RaycastTerrain(Engine::Ray3(camera->ViewPosition(), camera->ViewDirection()), 1);
+        if (!hit || !BlockRegistry::Block(CellValue::Content(hit->Value))->IsEditable)
+            return std::nullopt;
+        return hit;
     }
 
     void PlayerGuiComponent::ShowMessage(const std::string& textName)
@@ -595,7 +611,18 @@ namespace Game
 
     void PlayerGuiComponent::EditItem()
     {
-        if (blockBehaviours == nullptr || !IsActiveSlotEditable())
+        if (blockBehaviours == nullptr)
+            return;
+        // A targeted cell comes first: its handlers are asked in order until one edits it.
+        if (std::optional<TerrainRaycastHit> target = TargetedCell())
+        {
+            const CellFace& cell = target->CellFace;
+            for (BlockBehaviourSubsystem* handler : blockBehaviours->HandlersOf(CellValue::Content(target->Value)))
+                if (handler->OnEditBlock(cell.X, cell.Y, cell.Z, target->Value, *player))
+                    return;
+            return;
+        }
+        if (!IsActiveSlotEditable())
             return;
         InventorySlots* inventory = player->Miner()->Inventory();
         int slot = inventory->ActiveSlotIndex();

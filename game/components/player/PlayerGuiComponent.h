@@ -3,6 +3,7 @@
 #include "engine/math/Color.h"
 #include "entity/Component.h"
 #include "game/shell/Updatable.h"
+#include "game/terrain/TerrainRaycastHit.h"
 
 #include <memory>
 #include <optional>
@@ -93,6 +94,8 @@ namespace Game
         bool IsInventoryVisible() const { return ModalPanelWidget() != nullptr && !IsClothingVisible(); }
         // The held item's block can be edited.
         bool IsActiveSlotEditable() const;
+        // The cell of an editable block under the crosshair of the player's view, within reach.
+        std::optional<TerrainRaycastHit> TargetedCell() const;
         // A dialog is shown over the player's interface.
         virtual bool IsPlayerDialogShown() const;
 
@@ -116,6 +119,7 @@ namespace Game
         void LookPadWidget(TouchInputWidget* value) { lookPadWidget = value; }
         ContainerWidget* ControlsPanel() const { return controlsPanel; }
         ValueBarWidget* HealthBar() const { return healthBar; }
+        ButtonWidget* EditButton() const { return editButton; }
         void HealthBar(ValueBarWidget* value) { healthBar = value; }
         ValueBarWidget* FoodBar() const { return foodBar; }
         void FoodBar(ValueBarWidget* value) { foodBar = value; }

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/subsystems/blocks/FuseBehaviourSubsystem.h"
 #include "game/subsystems/blocks/TemperatureSubsystem.h"
 #include "game/subsystems/circuits/CircuitWorld.h"
 #include "game/subsystems/world/DroppedItemSubsystem.h"
+#include "game/subsystems/world/ExplosionSubsystem.h"
 #include "game/terrain/Terrain.h"
 
 namespace Game
@@ -98,5 +100,44 @@ namespace Game
             OwnerSubsystem().QueueElement(*this, OwnerSubsystem().CurrentStep() + 50);
         }
         return outputVoltage != previous;
+    }
+
+    HandlerTriggerElement::HandlerTriggerElement(CircuitSubsystem& subsystem, const Game::CellFace& cellFace)
+        : CircuitElement(subsystem, cellFace)
+    {
+    }
+
+    bool HandlerTriggerElement::Simulate()
+    {
+        if (CountHighInputs() > 0)
+        {
+            const Game::CellFace& home = CellFaces()[0];
+            (void)CircuitWorld::Find<FuseBehaviourSubsystem>(OwnerSubsystem()).Ignite(home.X, home.Y, home.Z);
+        }
+        return false;
+    }
+
+    CellValueTriggerElement::CellValueTriggerElement(CircuitSubsystem& subsystem, const Game::CellFace& cellFace)
+        : MountedElement(subsystem, cellFace)
+    {
+    }
+
+    bool CellValueTriggerElement::Trigger()
+    {
+        const Game::CellFace& home = CellFaces()[0];
+        return CircuitWorld::Find<ExplosionSubsystem>(OwnerSubsystem())
+            .TryExplodeBlock(home.X, home.Y, home.Z, TriggerValue);
+    }
+
+    bool CellValueTriggerElement::Simulate()
+    {
+        if (CountHighInputs() > 0)
+            (void)Trigger();
+        return false;
+    }
+
+    void CellValueTriggerElement::OnHitByProjectile(const Game::CellFace&, WorldItem&)
+    {
+        (void)Trigger();
     }
 }

@@ -48,4 +48,27 @@ namespace Game
         float outputVoltage = 0.0f;
         int hit = 0;
     };
+
+    // An input-only element that asks the fuse handler to light the fuse of its cell's block on
+    // every simulation while any input is high.
+    class HandlerTriggerElement : public CircuitElement
+    {
+    public:
+        HandlerTriggerElement(CircuitSubsystem& subsystem, const Game::CellFace& cellFace);
+        bool Simulate() override;
+    };
+
+    // A mounted trigger that asks the explosion subsystem to set off the charge of content 147 at
+    // its cell while any input is high and whenever a projectile strikes it.
+    class CellValueTriggerElement : public MountedElement
+    {
+    public:
+        static constexpr int TriggerValue = 147;
+
+        CellValueTriggerElement(CircuitSubsystem& subsystem, const Game::CellFace& cellFace);
+        bool Simulate() override;
+        void OnHitByProjectile(const Game::CellFace& cellFace, WorldItem& worldItem) override;
+        // True when an explosion was queued.
+        bool Trigger();
+    };
 }

@@ -24,15 +24,18 @@
 #include "game/dialogs/ControlsHelpDialog.h"
 #include "game/dialogs/DialogManager.h"
 #include "game/dialogs/GameMenuDialog.h"
+#include "game/dialogs/SettingDialog.h"
 #include "game/online/ValueConversionHelper.h"
 #include "game/screens/ScreenManager.h"
 #include "game/shell/PerformanceStats.h"
 #include "game/shell/SettingsManager.h"
 #include "game/shell/TextTable.h"
+#include "game/subsystems/blocks/CircuitSettingEditBehaviour.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/subsystems/world/PlayerData.h"
 #include "game/subsystems/world/PlayerRegistrySubsystem.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"
+#include "game/terrain/CellValue.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainSubsystem.h"
 #include "game/ui/controls/BevelledRectangleWidget.h"
@@ -630,4 +633,56 @@ TEST_F(InventorySdlTest, TheGameMenuNamesTheWorldsModeAsTheWorldListDoes)
         EXPECT_EQ(report.substr(0, report.find('\n')), settings.Name + "  -  " + name);
     }
     EXPECT_EQ(names.size(), 6u) << "each mode has a name of its own";
+}
+
+TEST_F(InventorySdlTest, GEditsTheTargetedGateAndOtherwiseTheHeldOne)
+{
+    constexpr int Gate = CircuitSetting::Content;
+    // A gate with the setting s lying on the floor a few steps ahead, the camera looking down at it.
+    auto gateValue = [](int setting) { return CellValue::Make(Gate, 0, (4 << 2) | (setting << 5)); };
+    Terrain& terrain = *world->FindSubsystem<TerrainSubsystem>(true)->Terrain();
+    terrain.WriteCellUnchecked(8, 65, 5, gateValue(37));
+    view->FindCamera<FrozenCamera>(true)->SetupView(eye, Vector3(0, -5, -3), Vector3(0, 1, 0));
+    inventory->RemoveSlotItems(0, 100);
+    inventory->AddSlotItems(0, gateValue(9), 1);
+    Frames(2);
+    std::optional<TerrainRaycastHit> target = gui->TargetedCell();
+    ASSERT_TRUE(target.has_value());
+    EXPECT_EQ(target->CellFace.Y, 65);
+    EXPECT_EQ(target->CellFace.Z, 5);
+    EXPECT_TRUE(gui->EditButton()->IsVisible());
+
+    auto settingDialog = []() -> SettingDialog*
+    {
+        return DialogManager::Dialogs().Count() == 1 ? dynamic_cast<SettingDialog*>(DialogManager::Dialogs()[0].get())
+                                                     : nullptr;
+    };
+    Key(SDL_SCANCODE_G);
+    Frames(12);
+    SettingDialog* dialog = settingDialog();
+    ASSERT_NE(dialog, nullptr) << "G opens the placed gate's setting";
+    EXPECT_EQ(dialog->Value(), 37) << "the placed gate comes before the held one";
+    Picture("edit_placed_gate.png");
+    DialogManager::HideAllDialogs();
+    Frames(12);
+
+    // Looking at the stone floor, which cannot be edited: the held gate is edited.
+    terrain.WriteCellUnchecked(8, 65, 5, 0);
+    Frames(2);
+    EXPECT_FALSE(gui->TargetedCell().has_value());
+    Key(SDL_SCANCODE_G);
+    Frames(2);
+    dialog = settingDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->Value(), 9);
+    DialogManager::HideAllDialogs();
+    Frames(12);
+
+    // Neither: nothing opens, and the crouch button keeps its place.
+    inventory->RemoveSlotItems(0, 100);
+    Frames(2);
+    EXPECT_FALSE(gui->EditButton()->IsVisible());
+    Key(SDL_SCANCODE_G);
+    Frames(2);
+    EXPECT_EQ(DialogManager::Dialogs().Count(), 0);
 }

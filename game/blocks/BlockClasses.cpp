@@ -28,11 +28,16 @@
 #include "game/blocks/items/ItemModelBlock.h"
 #include "game/blocks/items/PlantingItemBlock.h"
 #include "game/blocks/models/FaceMountedModelBlock.h"
+#include "game/blocks/models/FourFacingTwoLayerModelBlock.h"
 #include "game/blocks/models/GrowingModelBlock.h"
 #include "game/blocks/models/HalfBlockBase.h"
 #include "game/blocks/models/ModelMeshBlock.h"
 #include "game/blocks/models/PlainModelBlocks.h"
+#include "game/blocks/models/RandomTiltModelBlock.h"
+#include "game/blocks/models/ScaledVariantModelBlock.h"
 #include "game/blocks/models/StairBlockBase.h"
+#include "game/blocks/models/TiltedTwoPartModelBlock.h"
+#include "game/blocks/models/TrackedTwoFacingBlock.h"
 #include "game/blocks/shapes/CrossSpriteBlock.h"
 #include "game/blocks/shapes/EighthLayerBlock.h"
 #include "game/blocks/shapes/FaceConductorBlock.h"
@@ -201,11 +206,11 @@ namespace Game
                 Content<WallPlaneBlock, BlockType>("Game::WallPlaneBlock"),
                 Content<SpriteContentBlock<86>, CrossSpriteBlock>("Game::PitSpikesBlock"),
                 Content<FaceMountedModelBlock, BlockType>("Game::FaceMountedModelBlock"),
-                Content<SpriteContentBlock<132>, CrossSpriteBlock>("Game::OfferingBowlBlock"),
+                Content<FourFacingTwoLayerModelBlock, BlockType>("Game::FourFacingTwoLayerModelBlock"),
                 Content<FaceConductorBlock, BlockType>("Game::FaceConductorBlock"),
                 Content<SpriteContentBlock<258>, CrossSpriteBlock>("Game::SummitFlagBlock"),
                 Content<CubeContentBlock<87>, CubeBlock>("Game::PitCoverBlock"),
-                Content<CubeContentBlock<189>, CubeBlock>("Game::MarkerStoneBlock"),
+                Content<RandomTiltModelBlock, BlockType>("Game::RandomTiltModelBlock"),
                 Content<CubeContentBlock<190>, CubeBlock>("Game::BuriedBoardsBlock"),
                 Content<CubeContentBlock<217>, CubeBlock>("Game::RimStoneBlock"),
                 Content<CubeContentBlock<136>, CubeBlock>("Game::RimStoneSlabBlock"),
@@ -292,6 +297,10 @@ namespace Game
                 Content<WallSurfaceABlock, WallSurfaceBlockBase>("Game::WallSurfaceABlock"),
                 Content<StandingSurfaceBBlock, StandingSurfaceBlockBase>("Game::StandingSurfaceBBlock"),
                 Content<WallSurfaceBBlock, WallSurfaceBlockBase>("Game::WallSurfaceBBlock"),
+                // A camp banner, a campfire and a wild hive.
+                Content<TrackedTwoFacingBlock, BlockType>("Game::TrackedTwoFacingBlock"),
+                Content<ScaledVariantModelBlock, BlockType>("Game::ScaledVariantModelBlock"),
+                Content<TiltedTwoPartModelBlock, BlockType>("Game::TiltedTwoPartModelBlock"),
             };
         }
     } // namespace

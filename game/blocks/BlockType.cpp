@@ -102,7 +102,8 @@ namespace Game
                 .Property("RotPeriod", &BlockType::RotPeriod)
                 .Property("SicknessProbability", &BlockType::SicknessProbability)
                 .Property("Density", &BlockType::Density)
-                .Property("ProjectileTipOffset", &BlockType::ProjectileTipOffset);
+                .Property("ProjectileTipOffset", &BlockType::ProjectileTipOffset)
+                .Property("GroundType", &BlockType::GroundType);
             return r.Commit();
         }
     } // namespace
@@ -154,6 +155,10 @@ namespace Game
         return true;
     }
     bool BlockType::ShouldAvoid(int) const
+    {
+        return false;
+    }
+    bool BlockType::IsActive(int) const
     {
         return false;
     }

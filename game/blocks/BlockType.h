@@ -166,6 +166,9 @@ namespace Game
         int CatalogOrder = 0;
         // A held item of the block can be edited (its handlers answer the edit button).
         bool IsEditable = false;
+        // The kind of ground the block is: 1 for the soft ground that stones standing on it sink
+        // into and lean on (the marker stones); 0 for everything else.
+        int GroundType = 0;
 
         // The block classes' entry in the type registry: the base fields that the property table sets
         // by name (every public field above but Random, the ray flags and the three inventory fields,
@@ -185,6 +188,8 @@ namespace Game
         virtual bool IsInteractive(TerrainSubsystem* terrain, int value) const;
         virtual bool IsSwapAnimationNeeded(int oldValue, int newValue) const;
         virtual bool ShouldAvoid(int value) const;
+        // The block is busy doing something (a fire burning); none is by default.
+        virtual bool IsActive(int value) const;
         virtual float GetNutritionalValue(int value) const;
         virtual int GetEmittedLight(int value) const;
         // Boxes in cell units relative to the cell's corner; the block keeps the storage.

@@ -1367,6 +1367,122 @@ namespace
         return tile;
     }
 
+    // --- Outdoor models: marker stones, offering bowl, camp banner, campfire, wild hive -----------
+
+    // Weathered rose granite with pale lichen spots and two carved lines across it.
+    Tile MarkerStone()
+    {
+        Tile tile = Grain(971, {{148, 108, 140}, {160, 120, 152}, {172, 132, 164}, {184, 144, 174}}, 4, 0.35f);
+        for (int x = 0; x < Size; ++x)
+        {
+            tile.At(x, 4) = Color(112, 78, 106);
+            tile.At(x, 5) = Color(206, 170, 198);
+            tile.At(x, 11) = Color(112, 78, 106);
+            tile.At(x, 12) = Color(206, 170, 198);
+        }
+        Speckle(tile, 972, 0.05f, Color(178, 190, 120), 1);
+        Speckle(tile, 973, 0.03f, Color(116, 122, 136), 2);
+        return tile;
+    }
+
+    // Thick moss: greens in soft clumps with dark hollows and a few bright tips.
+    Tile Moss()
+    {
+        Tile tile = Grain(974, {{50, 92, 36}, {62, 110, 42}, {76, 126, 50}, {92, 142, 58}}, 8, 0.4f);
+        Speckle(tile, 975, 0.07f, Color(34, 62, 26), 1);
+        Speckle(tile, 976, 0.04f, Color(140, 182, 84), 2);
+        return tile;
+    }
+
+    // Glazed blue-green clay with a pale rim band and dark glaze runs.
+    Tile GlazedClay()
+    {
+        Tile tile = Grain(977, {{44, 104, 124}, {54, 118, 138}, {66, 132, 152}, {80, 146, 164}}, 4, 0.3f);
+        for (int x = 0; x < Size; ++x)
+        {
+            tile.At(x, 0) = Color(150, 196, 206);
+            tile.At(x, 1) = Color(118, 170, 184);
+            if (Random(978, x, 0) < 0.35f)
+                for (int y = 2; y < 2 + static_cast<int>(Random(979, x, 1) * 6.0f); ++y)
+                    tile.At(x, y) = Color(34, 82, 100);
+        }
+        return tile;
+    }
+
+    // Red woollen cloth in vertical weave with a yellow band.
+    Tile BannerCloth()
+    {
+        Tile tile = Grain(981, {{160, 30, 36}, {174, 38, 42}, {188, 46, 48}}, 2, 0.5f);
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+            {
+                if (x % 4 == 3)
+                    tile.At(x, y) = Color(138, 24, 30);
+                if (y >= 6 && y <= 8)
+                    tile.At(x, y) = (x + y) % 3 == 0 ? Color(226, 176, 40) : Color(244, 198, 60);
+            }
+        return tile;
+    }
+
+    // Charred logs: black bark split by glowing orange and yellow cracks along the grain.
+    Tile CharredLog()
+    {
+        Tile tile = Grain(982, {{46, 38, 34}, {56, 46, 40}, {68, 54, 46}}, 4, 0.5f);
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+            {
+                float glow = Smooth(983, x, y, 4);
+                if (x % 3 != 0 && glow > 0.55f)
+                    tile.At(x, y) = glow > 0.75f ? Color(252, 200, 80) : Color(236, 118, 36);
+            }
+        return tile;
+    }
+
+    // Coiled straw of a skep: golden rows with dark binding between them.
+    Tile Skep()
+    {
+        const Palette straw{{178, 132, 58}, {194, 146, 66}, {208, 160, 76}, {220, 174, 88}};
+        Tile tile;
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+            {
+                if (y % 4 == 3)
+                {
+                    tile.At(x, y) = (x + y / 4 * 2) % 5 == 0 ? Color(150, 108, 48) : Color(116, 80, 34);
+                    continue;
+                }
+                float t = 0.6f * Smooth(985, x, y, 4) + 0.4f * Random(986, x, y);
+                tile.At(x, y) = Pick(straw, t);
+            }
+        return tile;
+    }
+
+    // Honeycomb: amber cells with darker walls.
+    Tile Comb()
+    {
+        Tile tile;
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+            {
+                int row = y / 4;
+                int cx = (x + (row % 2) * 2) % 4, cy = y % 4;
+                bool wall = cx == 0 || cy == 0;
+                tile.At(x, y) = wall ? Color(160, 100, 22) : (Random(987, x, y) < 0.5f ? Color(236, 170, 40) : Color(248, 190, 58));
+            }
+        return tile;
+    }
+
+    // A peeled pole: pale wood with long grain streaks.
+    Tile BannerPole()
+    {
+        Tile tile = Grain(988, {{176, 146, 104}, {190, 160, 116}, {202, 172, 128}}, 2, 0.3f);
+        for (int y = 0; y < Size; ++y)
+            for (int x : {2, 7, 12})
+                if (Random(989, x, y) < 0.75f)
+                    tile.At(x, y) = Color(148, 118, 80);
+        return tile;
+    }
+
     // Slate: dark blue-grey stone with pale curved flake edges.
     Tile Slate()
     {
@@ -1963,6 +2079,16 @@ int main(int argc, char** argv)
         Place(atlas, 65, SignBoard());
         Place(atlas, 67, NoticeSlate());
         Place(atlas, 63, Painted(NoticeSlate()));
+        // The outdoor models: marker stones and their moss, the offering bowl, the camp banner's cloth
+        // and pole, the campfire's logs and the wild hive's skep and comb.
+        Place(atlas, 97, MarkerStone());
+        Place(atlas, 102, Moss());
+        Place(atlas, 109, GlazedClay());
+        Place(atlas, 117, BannerCloth());
+        Place(atlas, 118, CharredLog());
+        Place(atlas, 122, Skep());
+        Place(atlas, 123, Comb());
+        Place(atlas, 124, BannerPole());
         PlaceCircuitTiles(atlas);
         PlaceFluid(atlas, 210, Water);
         PlaceFluid(atlas, 218, Magma);

@@ -112,6 +112,8 @@ namespace
         // Added to y before texturing: 0.5 for the item models, which are centred on the origin
         // rather than standing on y = 0.
         float TextureYOffset = 0.0f;
+        // Added to z before texturing, for models authored lying down that their blocks stand up.
+        float TextureZOffset = 0.0f;
 
     private:
         // The position in the cell (x and z moved by 0.5) seen on the face, in tile units: u runs to
@@ -119,7 +121,7 @@ namespace
         // +X and +Z.
         Vector2 TextureCoordinates(const Vector3& p, int face, int column, int row) const
         {
-            float x = p.X + 0.5f, y = p.Y + TextureYOffset, z = p.Z + 0.5f;
+            float x = p.X + 0.5f, y = p.Y + TextureYOffset, z = p.Z + 0.5f + TextureZOffset;
             float u = 0.0f, v = 0.0f;
             switch (face)
             {
@@ -490,6 +492,113 @@ namespace
             writer.Save(folder + "/Twine.dae");
         }
     }
+
+    // Tiles of the outdoor models below (painted by cw_blockatlas).
+    constexpr int MarkerStoneSlot = 97;
+    constexpr int MossSlot = 102;
+    constexpr int BowlClaySlot = 109;
+    constexpr int BannerClothSlot = 117;
+    constexpr int CharredLogSlot = 118;
+    constexpr int SkepSlot = 122;
+    constexpr int CombSlot = 123;
+    constexpr int BannerPoleSlot = 124;
+
+    // The marker stones: four carved shapes, thin along Z so that their faces turn to whoever sets
+    // them, and a mossy mound that the second four kinds add at their foot.
+    void WriteMarkerStones(const std::string& folder)
+    {
+        MeshBuilder slab, cross, low, obelisk, mound;
+        // A headstone with a stepped, rounded top.
+        slab.Box(Sixteenths(-5, 0, -1.5f), Sixteenths(5, 11, 1.5f), MarkerStoneSlot);
+        slab.Box(Sixteenths(-4, 11, -1.5f), Sixteenths(4, 13, 1.5f), MarkerStoneSlot);
+        slab.Box(Sixteenths(-2, 13, -1.5f), Sixteenths(2, 14, 1.5f), MarkerStoneSlot);
+        // A tall cross.
+        cross.Box(Sixteenths(-1.25f, 0, -1.25f), Sixteenths(1.25f, 14, 1.25f), MarkerStoneSlot);
+        cross.Box(Sixteenths(-5, 8.5f, -1.25f), Sixteenths(-1.25f, 11, 1.25f), MarkerStoneSlot);
+        cross.Box(Sixteenths(1.25f, 8.5f, -1.25f), Sixteenths(5, 11, 1.25f), MarkerStoneSlot);
+        // A low, wide block with a raised step.
+        low.Box(Sixteenths(-6, 0, -2.5f), Sixteenths(6, 6, 2.5f), MarkerStoneSlot);
+        low.Box(Sixteenths(-4.5f, 6, -2), Sixteenths(4.5f, 8, 2), MarkerStoneSlot);
+        // A slim obelisk with a pointed cap.
+        obelisk.Box(Sixteenths(-2.5f, 0, -2.5f), Sixteenths(2.5f, 9, 2.5f), MarkerStoneSlot);
+        obelisk.Box(Sixteenths(-1.75f, 9, -1.75f), Sixteenths(1.75f, 14, 1.75f), MarkerStoneSlot);
+        obelisk.Box(Sixteenths(-1, 14, -1), Sixteenths(1, 15.5f, 1), MarkerStoneSlot);
+        // Moss spreading in front of the stone, a tuft on it, and a thinner patch behind.
+        mound.Box(Sixteenths(-6.5f, 0, 2.5f), Sixteenths(6.5f, 1.5f, 7), MossSlot);
+        mound.Box(Sixteenths(-2.5f, 1.5f, 3.5f), Sixteenths(1.5f, 3, 6), MossSlot);
+        mound.Box(Sixteenths(-4.5f, 0, -6), Sixteenths(4.5f, 1, -2.5f), MossSlot);
+        ModelWriter writer;
+        writer.AddMesh("MarkerStone1", slab);
+        writer.AddMesh("MarkerStone2", cross);
+        writer.AddMesh("MarkerStone3", low);
+        writer.AddMesh("MarkerStone4", obelisk);
+        writer.AddMesh("MarkerMound", mound);
+        writer.Save(folder + "/MarkerStones.dae");
+    }
+
+    // The offering bowl: open at the top (its block draws the inner faces glowing), with a spout on
+    // its +Z side.
+    void WriteOfferingBowl(const std::string& folder)
+    {
+        MeshBuilder bowl;
+        bowl.Box(Sixteenths(-4, 0, -4), Sixteenths(4, 3.5f, 4), 0x2F,
+                 {BowlClaySlot, BowlClaySlot, BowlClaySlot, BowlClaySlot, BowlClaySlot, BowlClaySlot});
+        bowl.Box(Sixteenths(-1, 2, 4), Sixteenths(1, 3, 6.5f), BowlClaySlot);
+        ModelWriter writer;
+        writer.AddMesh("OfferingBowl", bowl);
+        writer.Save(folder + "/OfferingBowl.dae");
+    }
+
+    // The camp banner: a pole with a knob and a cloth flying towards +Z, the cloth's faces along X.
+    void WriteCampBanner(const std::string& folder)
+    {
+        MeshBuilder banner;
+        banner.Box(Sixteenths(-0.75f, 0, -0.75f), Sixteenths(0.75f, 11.5f, 0.75f), BannerPoleSlot);
+        banner.Box(Sixteenths(-1.1f, 11.5f, -1.1f), Sixteenths(1.1f, 12.5f, 1.1f), BannerPoleSlot);
+        banner.Box(Sixteenths(-0.25f, 5.5f, 0.75f), Sixteenths(0.25f, 11, 7.5f), BannerClothSlot);
+        ModelWriter writer;
+        writer.AddMesh("CampBanner", banner);
+        writer.Save(folder + "/CampBanner.dae");
+    }
+
+    // The campfire, small: its block scales it up three to four times. Two crossed logs on a bed of
+    // embers, and a flame of two tiers.
+    void WriteCampfire(const std::string& folder)
+    {
+        MeshBuilder logs, flames;
+        logs.Box(Sixteenths(-2, 0, -0.5f), Sixteenths(2, 0.75f, 0.5f), CharredLogSlot);
+        logs.Box(Sixteenths(-0.5f, 0.75f, -2), Sixteenths(0.5f, 1.5f, 2), CharredLogSlot);
+        logs.Box(Sixteenths(-1.5f, 0, -1.5f), Sixteenths(-0.5f, 0.4f, -0.5f), CharredLogSlot);
+        logs.Box(Sixteenths(0.5f, 0, 0.5f), Sixteenths(1.5f, 0.4f, 1.5f), CharredLogSlot);
+        flames.Box(Sixteenths(-1.25f, 1, -1.25f), Sixteenths(1.25f, 2.75f, 1.25f), FlameSlot);
+        flames.Box(Sixteenths(-0.75f, 2.75f, -0.75f), Sixteenths(0.75f, 4, 0.75f), FlameSlot);
+        ModelWriter writer;
+        writer.AddMesh("CampfireFlames", flames);
+        writer.AddMesh("CampfireLogs", logs);
+        writer.Save(folder + "/Campfire.dae");
+    }
+
+    // The wild hive, authored lying down with its top towards +Z and its door towards -Y: its block
+    // stands it up with a quarter turn about X, so the door faces +Z in the cell.
+    void WriteWildHive(const std::string& folder)
+    {
+        MeshBuilder skep, comb;
+        for (MeshBuilder* mesh : {&skep, &comb})
+        {
+            mesh->TextureYOffset = 0.5f;
+            mesh->TextureZOffset = -0.5f;
+        }
+        skep.Box(Sixteenths(-5, -5, 0), Sixteenths(5, 5, 7), SkepSlot);
+        skep.Box(Sixteenths(-3.5f, -3.5f, 7), Sixteenths(3.5f, 3.5f, 10), SkepSlot);
+        skep.Box(Sixteenths(-1.5f, -1.5f, 10), Sixteenths(1.5f, 1.5f, 11.5f), SkepSlot);
+        // The comb bulging out of the door, and a cluster of bees above it.
+        comb.Box(Sixteenths(-2, -6, 0.5f), Sixteenths(2, -5, 3), CombSlot);
+        comb.Box(Sixteenths(-3.5f, -5.8f, 4), Sixteenths(-1.5f, -5, 5.5f), CombSlot);
+        ModelWriter writer;
+        writer.AddMesh("HiveSkep", skep);
+        writer.AddMesh("HiveComb", comb);
+        writer.Save(folder + "/WildHive.dae");
+    }
 } // namespace
 
 int main(int argc, char** argv)
@@ -510,6 +619,11 @@ int main(int argc, char** argv)
         WriteSeaCreatures(folder);
         WriteItemModels(folder);
         WriteSurfaceModels(folder);
+        WriteMarkerStones(folder);
+        WriteOfferingBowl(folder);
+        WriteCampBanner(folder);
+        WriteCampfire(folder);
+        WriteWildHive(folder);
         return 0;
     }
     catch (const std::exception& e)

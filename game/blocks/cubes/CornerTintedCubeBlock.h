@@ -12,6 +12,8 @@ namespace Game
     {
     public:
         static constexpr int Index = 8;
+        // Soft ground: marker stones standing on it lean.
+        CornerTintedCubeBlock() { GroundType = 1; }
         // The climate colours of the grass; the tinted plants share them.
         static const BlockTintMap& TintMap;
 

@@ -93,6 +93,8 @@ namespace Game
     {
     public:
         static constexpr int Index = 2;
+        // Soft ground: marker stones standing on it lean.
+        DirtBlock() { GroundType = 1; }
     };
 
     // Content 6: the covering of shore ground in cool columns.
@@ -100,6 +102,8 @@ namespace Game
     {
     public:
         static constexpr int Index = 6;
+        // Soft ground: marker stones standing on it lean.
+        GravelBlock() { GroundType = 1; }
     };
 
     // Content 7: the covering of shore and desert ground.
@@ -107,6 +111,8 @@ namespace Game
     {
     public:
         static constexpr int Index = 7;
+        // Soft ground: marker stones standing on it lean.
+        SandBlock() { GroundType = 1; }
     };
 
     // Content 62: frozen water and frozen tops.

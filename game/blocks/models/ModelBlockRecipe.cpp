@@ -95,6 +95,12 @@ namespace Game
         target.Trim();
     }
 
+    void ModelBlockRecipe::DrawnWhole(BlockMesh& mesh)
+    {
+        mesh.Sides.reset();
+        mesh.Trim();
+    }
+
     Engine::Vector3 ModelBlockRecipe::ViewDirection(const MinerComponent* miner)
     {
         const CreatureHub* creature = miner ? miner->Creature() : nullptr;

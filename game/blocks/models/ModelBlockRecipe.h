@@ -70,6 +70,9 @@ namespace Game
         // let the mesher drop faces its neighbours hide.
         static std::unique_ptr<BlockMesh> OnSlot(const BlockMesh& scratch, int slot);
         static void OnSlot(const BlockMesh& scratch, int slot, BlockMesh& target);
+        // Finishes a mesh that the mesher draws whole, whatever its neighbours hide: no triangle
+        // sides, and the lists' spare room released.
+        static void DrawnWhole(BlockMesh& mesh);
 
         // The direction the placing creature looks, from its creature model's eye rotation; straight
         // ahead (-Z) when the miner has no creature model.

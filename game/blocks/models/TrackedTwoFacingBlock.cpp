@@ -94,9 +94,10 @@ namespace Game
         Entities::EntityContainer* container = miner ? miner->Container() : nullptr;
         if (!container)
             throw Engine::InvalidOperationException("A camp banner is placed only by a creature in a world.");
-        auto* tracked = container->FindSubsystem<TrackedPositionsSubsystem>(true);
+        // A world without the banners' handler keeps no list of them, so it sets no limit.
+        auto* tracked = container->FindSubsystem<TrackedPositionsSubsystem>(false);
         PlayerComponent* player = miner->Player();
-        return Place(value, hit, ModelBlockRecipe::ViewDirection(miner), tracked->PointsCount(),
+        return Place(value, hit, ModelBlockRecipe::ViewDirection(miner), tracked ? tracked->PointsCount() : 0,
                      player ? player->PlayerGui() : nullptr);
     }
 } // namespace Game

@@ -12,6 +12,7 @@
 #include "game/subsystems/world/DroppedItemSubsystem.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"
 #include "game/worlds/WorldSettings.h"
+#include "game/terrain/CellValue.h"
 
 #include <cmath>
 
@@ -208,6 +209,20 @@ TEST_F(MinerTest, PlacingPutsTheHeldBlockAgainstTheFaceButNotIntoTheBody)
     EXPECT_FALSE(miner->Place(*under));
     EXPECT_EQ(terrain->ReadCellContent(0, 5, 0), 0);
     EXPECT_EQ(inventory->GetSlotCount(0), 2);
+}
+
+// A camp banner counts the banners of the world through their handler; a world without that
+// handler sets no limit, and placing one works instead of stopping the game.
+TEST_F(MinerTest, ABannerIsPlacedInAWorldThatKeepsNoListOfBanners)
+{
+    settings->GameMode = GameMode::Normal;
+    const int banner = CellValue::Make(167, 0, 0);
+    inventory->AddSlotItems(0, banner, 1);
+    auto ground = miner->RaycastTerrain(Ray3(eye, Vector3::Normalize(Vector3(0, -1.6f, 2.0f))), 1);
+    ASSERT_TRUE(ground);
+    EXPECT_TRUE(miner->Place(*ground));
+    EXPECT_EQ(terrain->ReadCellContent(0, 5, 2), 167);
+    EXPECT_EQ(inventory->GetSlotCount(0), 0);
 }
 
 TEST_F(MinerTest, ThePlayersInputPicksTheSlotDigsAtMostEveryThirdOfASecondAndDrops)

@@ -9,6 +9,7 @@
 #include "game/blocks/circuits/BatteryBlock.h"
 #include "game/blocks/circuits/DisplayBlocks.h"
 #include "game/blocks/circuits/GateBlocks.h"
+#include "game/blocks/circuits/HingedHatchBlocks.h"
 #include "game/blocks/circuits/LampBlock.h"
 #include "game/blocks/circuits/MountedTwoStateBlock.h"
 #include "game/blocks/circuits/PanelBlocks.h"
@@ -116,6 +117,7 @@ namespace Game
             Family<AxisConductorCubeBlock, CubeBlock>("Game::AxisConductorCubeBlock");
             Family<StandingCircuitModelBlockBase, BlockType>("Game::StandingCircuitModelBlockBase");
             Family<WallGaugeBlockBase, BlockType>("Game::WallGaugeBlockBase");
+            Family<HingedHatchBlockBase, BlockType>("Game::HingedHatchBlockBase");
             return {
                 Content<AirBlock, InvisibleBlock>("Game::AirBlock"),
                 Content<BedrockBlock, CubeBlock>("Game::BedrockBlock"),
@@ -284,6 +286,8 @@ namespace Game
                 Content<StandingCircuitModelAShiftedBlock, StandingCircuitModelBlockBase>("Game::StandingCircuitModelAShiftedBlock"),
                 Content<StandingCircuitModelBShiftedBlock, StandingCircuitModelBlockBase>("Game::StandingCircuitModelBShiftedBlock"),
                 Content<StandingCircuitModelCShiftedBlock, StandingCircuitModelBlockBase>("Game::StandingCircuitModelCShiftedBlock"),
+                Content<HingedHatchABlock, HingedHatchBlockBase>("Game::HingedHatchABlock"),
+                Content<HingedHatchBBlock, HingedHatchBlockBase>("Game::HingedHatchBBlock"),
             };
         }
     } // namespace

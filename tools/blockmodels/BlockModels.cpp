@@ -362,6 +362,35 @@ namespace
         }
     }
 
+    // Tiles of the hatches (painted by cw_blockatlas).
+    constexpr int WoodenHatchSlot = 26;
+    constexpr int IronHatchSlot = 27;
+    constexpr int IronHandleSlot = 31;
+
+    // The hatches: a panel two pixels thick lying on y = 0 over the whole footprint, hinged along its
+    // -Z edge (the hinge line runs at y = 1/16, z = -7/16, through the middle of the panel's edge),
+    // so that it stays inside the cell closed and open. The wooden one shows the gaps of its tile
+    // (cut out by the alpha test); the iron plate is thinner, with a low handle near its free edge
+    // that keeps within the two pixels.
+    void WriteHatches(const std::string& folder)
+    {
+        {
+            MeshBuilder hatch;
+            hatch.Box(Sixteenths(-8, 0, -8), Sixteenths(8, 2, 8), WoodenHatchSlot);
+            ModelWriter writer;
+            writer.AddMesh("Hatch", hatch);
+            writer.Save(folder + "/WoodenHatch.dae");
+        }
+        {
+            MeshBuilder hatch;
+            hatch.Box(Sixteenths(-8, 0, -8), Sixteenths(8, 1.5f, 8), IronHatchSlot);
+            hatch.Box(Sixteenths(-3, 1.5f, 3.5f), Sixteenths(3, 2, 5.5f), IronHandleSlot);
+            ModelWriter writer;
+            writer.AddMesh("Hatch", hatch);
+            writer.Save(folder + "/IronHatch.dae");
+        }
+    }
+
     // The item-only models, centred on the origin. The lump and the nugget serve several items each,
     // whose blocks move the texture coordinates onto the tile of each item's material: the lump is
     // textured one column and one row before the atlas (so its moves land on the painted tiles), the
@@ -457,6 +486,7 @@ int main(int argc, char** argv)
         WritePlainModels(folder);
         WritePlantModels(folder);
         WriteTorch(folder);
+        WriteHatches(folder);
         WriteSeaCreatures(folder);
         WriteItemModels(folder);
         return 0;

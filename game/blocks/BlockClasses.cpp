@@ -9,6 +9,7 @@
 #include "game/blocks/circuits/BatteryBlock.h"
 #include "game/blocks/circuits/DisplayBlocks.h"
 #include "game/blocks/circuits/GateBlocks.h"
+#include "game/blocks/circuits/HingedHatchBlocks.h"
 #include "game/blocks/circuits/LampBlock.h"
 #include "game/blocks/circuits/MountedTwoStateBlock.h"
 #include "game/blocks/circuits/PanelBlocks.h"
@@ -125,6 +126,7 @@ namespace Game
             Family<SurfaceBlockBase, BlockType>("Game::SurfaceBlockBase");
             Family<StandingSurfaceBlockBase, SurfaceBlockBase>("Game::StandingSurfaceBlockBase");
             Family<WallSurfaceBlockBase, SurfaceBlockBase>("Game::WallSurfaceBlockBase");
+            Family<HingedHatchBlockBase, BlockType>("Game::HingedHatchBlockBase");
             return {
                 Content<AirBlock, InvisibleBlock>("Game::AirBlock"),
                 Content<BedrockBlock, CubeBlock>("Game::BedrockBlock"),
@@ -301,6 +303,8 @@ namespace Game
                 Content<TrackedTwoFacingBlock, BlockType>("Game::TrackedTwoFacingBlock"),
                 Content<ScaledVariantModelBlock, BlockType>("Game::ScaledVariantModelBlock"),
                 Content<TiltedTwoPartModelBlock, BlockType>("Game::TiltedTwoPartModelBlock"),
+                Content<HingedHatchABlock, HingedHatchBlockBase>("Game::HingedHatchABlock"),
+                Content<HingedHatchBBlock, HingedHatchBlockBase>("Game::HingedHatchBBlock"),
             };
         }
     } // namespace

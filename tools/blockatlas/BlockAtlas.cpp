@@ -1786,6 +1786,62 @@ namespace
         return tile;
     }
 
+    // The wooden trapdoor: a dark frame two pixels wide around three boards with open gaps between
+    // them (cut out, so the hatch shows what lies below), held by a cross bar down the middle, with
+    // a nail at each corner. The two rows at each edge stay solid: the panel's thin sides show them.
+    Tile WoodenHatch()
+    {
+        const Palette frame{{96, 66, 36}, {108, 76, 42}, {118, 84, 48}};
+        const Palette boards{{150, 110, 64}, {164, 122, 72}, {178, 134, 82}};
+        Tile tile;
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+            {
+                const bool edge = x < 2 || x > 13 || y < 2 || y > 13;
+                const bool bar = x == 7 || x == 8;
+                if (edge || bar)
+                    tile.At(x, y) = Pick(frame, 0.6f * Random(261, x, y) + 0.4f * Smooth(262, x, y, 4));
+                else if (y == 5 || y == 10)
+                    tile.At(x, y) = Color(0, 0, 0, 0);
+                else
+                    tile.At(x, y) = Pick(boards, 0.5f * Random(263, 0, y / 4) + 0.3f * Smooth(264, x, y, 4) +
+                                                     0.2f * Random(265, x, y));
+            }
+        for (int x : {1, 14})
+            for (int y : {1, 14})
+                tile.At(x, y) = Color(60, 58, 56);
+        return tile;
+    }
+
+    // The iron hatch: a blue-grey plate with a darker rim, two seams across it and rivets along the
+    // seams and the rim.
+    Tile IronHatch()
+    {
+        Tile tile = Grain(271, {{120, 128, 140}, {132, 140, 152}, {144, 152, 164}}, 4, 0.35f);
+        const Color rim(72, 78, 88), seam(92, 98, 110), rivet(196, 202, 212), shadow(60, 64, 72);
+        for (int i = 0; i < Size; ++i)
+        {
+            tile.At(i, 0) = tile.At(i, Size - 1) = tile.At(0, i) = tile.At(Size - 1, i) = rim;
+            tile.At(i, 5) = tile.At(i, 10) = seam;
+        }
+        for (int y : {2, 7, 12})
+            for (int x : {2, 7, 12})
+            {
+                tile.At(x, y) = rivet;
+                tile.At(x + 1, y + 1) = shadow;
+            }
+        return tile;
+    }
+
+    // The iron hatch's handle: dark, nearly black iron.
+    Tile IronHandle()
+    {
+        Tile tile = Flat(Color(58, 60, 68), 281, 0.2f);
+        for (int x = 0; x < Size; ++x)
+            tile.At(x, 3) = Color(92, 96, 106);
+        return tile;
+    }
+
     void PlaceCircuitTiles(Engine::Image& atlas);
 
     // The signpost's board: pale, knot-free boards laid across with dark seams between them.
@@ -2089,6 +2145,10 @@ int main(int argc, char** argv)
         Place(atlas, 122, Skep());
         Place(atlas, 123, Comb());
         Place(atlas, 124, BannerPole());
+        // The hatches.
+        Place(atlas, 26, WoodenHatch());
+        Place(atlas, 27, IronHatch());
+        Place(atlas, 31, IronHandle());
         PlaceCircuitTiles(atlas);
         PlaceFluid(atlas, 210, Water);
         PlaceFluid(atlas, 218, Magma);

@@ -411,6 +411,32 @@ namespace
             writer.AddMesh("Stand", stand);
             writer.AddMesh("Surface", surface);
             writer.Save(folder + "/NoticeBoard.dae");
+    // Tiles of the hatches (painted by cw_blockatlas).
+    constexpr int WoodenHatchSlot = 26;
+    constexpr int IronHatchSlot = 27;
+    constexpr int IronHandleSlot = 31;
+
+    // The hatches: a panel two pixels thick lying on y = 0 over the whole footprint, hinged along its
+    // -Z edge (the hinge line runs at y = 1/16, z = -7/16, through the middle of the panel's edge),
+    // so that it stays inside the cell closed and open. The wooden one shows the gaps of its tile
+    // (cut out by the alpha test); the iron plate is thinner, with a low handle near its free edge
+    // that keeps within the two pixels.
+    void WriteHatches(const std::string& folder)
+    {
+        {
+            MeshBuilder hatch;
+            hatch.Box(Sixteenths(-8, 0, -8), Sixteenths(8, 2, 8), WoodenHatchSlot);
+            ModelWriter writer;
+            writer.AddMesh("Hatch", hatch);
+            writer.Save(folder + "/WoodenHatch.dae");
+        }
+        {
+            MeshBuilder hatch;
+            hatch.Box(Sixteenths(-8, 0, -8), Sixteenths(8, 1.5f, 8), IronHatchSlot);
+            hatch.Box(Sixteenths(-3, 1.5f, 3.5f), Sixteenths(3, 2, 5.5f), IronHandleSlot);
+            ModelWriter writer;
+            writer.AddMesh("Hatch", hatch);
+            writer.Save(folder + "/IronHatch.dae");
         }
     }
 
@@ -616,6 +642,7 @@ int main(int argc, char** argv)
         WritePlainModels(folder);
         WritePlantModels(folder);
         WriteTorch(folder);
+        WriteHatches(folder);
         WriteSeaCreatures(folder);
         WriteItemModels(folder);
         WriteSurfaceModels(folder);

@@ -8,6 +8,8 @@
 // - Footsteps/<Material>.wav: one step on it (softer and shorter than the blow); Footsteps/Hoof.wav:
 //   the clop of a galloping hoof;
 // - BlockPlaced.wav: a block set into the world; PickableCollected.wav: an item picked up;
+// - HatchOpen.wav and HatchClose.wav: a hatch swinging up on its hinge (a creak rising into a
+//   knock) and falling shut (a lower, heavier knock);
 // - Splashes/BodySplash.wav and Splashes/BodySizzle.wav: a body falling into water or magma;
 // - BodyStuck.wav: a body stuck in a solid block;
 // - Swing.wav: an arm swung at a creature; Strike.wav: a blow that lands;
@@ -337,6 +339,13 @@ namespace
         // Placing a block: a short firm thump; picking up an item: a rising two-note blip.
         add({.File = "BlockPlaced.wav", .Seed = 0xB10C4u, .Seconds = 0.1, .Gain = 0.65, .Fast = 0.2, .Slow = 0.02,
              .NoiseDecay = 45.0, .Tone1 = 170.0, .Tone2 = 260.0, .ToneGain = 0.7, .ToneDecay = 40.0, .Glide = -1.0});
+        // A hatch: opening creaks up into a light knock, closing falls into a heavier, lower one.
+        add({.File = "HatchOpen.wav", .Seed = 0x4A7C0u, .Seconds = 0.22, .Gain = 0.6, .Fast = 0.3, .Slow = 0.05,
+             .NoiseGain = 0.4, .NoiseDecay = 14.0, .Attack = 0.03, .Tone1 = 260.0, .Tone2 = 430.0, .ToneGain = 0.7,
+             .ToneDecay = 22.0, .Glide = 1.5});
+        add({.File = "HatchClose.wav", .Seed = 0x4A7C1u, .Seconds = 0.2, .Gain = 0.7, .Fast = 0.25, .Slow = 0.03,
+             .NoiseGain = 0.5, .NoiseDecay = 35.0, .Tone1 = 150.0, .Tone2 = 240.0, .ToneGain = 0.8,
+             .ToneDecay = 30.0, .Glide = -1.2});
         add({.File = "PickableCollected.wav", .Seed = 0xC0113u, .Seconds = 0.12, .Gain = 0.5, .NoiseGain = 0.0,
              .Tone1 = 880.0, .Tone2 = 1320.0, .ToneGain = 1.0, .ToneDecay = 20.0, .Glide = 4.0});
         // Bodies: a splash with bubbles, a long hiss with crackle, a dull stuck thud.

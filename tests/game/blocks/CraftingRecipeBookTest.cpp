@@ -258,6 +258,8 @@ TEST_F(CraftingRecipeBookTest, ShippedRecipesCraftTheBuiltBlocks)
          "StairBlock69Slot", 4},
         {At({{0, "granite:0"}, {1, "granite:0"}, {3, "granite:0"}, {4, "granite:0"}}), "StoneBrickBlock", 4},
         {At({{4, "clay:0"}, {5, "dirt:0"}}), "MudBlock", 2},
+        {At({{3, "planks:0"}, {4, "planks:0"}, {5, "planks:0"}, {6, "planks:0"}, {7, "planks:0"}, {8, "planks:0"}}),
+         "HingedHatchABlock", 2},
     };
     for (const Case& c : cases)
     {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/math/MathHelpers.h"
+#include "game/blocks/BlockMesh.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/CraftingRecipe.h"
 #include "game/blocks/PaintableBlockInterface.h"
@@ -360,12 +361,31 @@ TEST_F(DesignBlockTest, ItemViewScaleFitsTheFilledBox)
     EXPECT_FLOAT_EQ(block->GetIconViewScale(ValueOf(*d, 0), &context), block->IconViewScale);
 }
 
+namespace
+{
+    // The triangles of a design's meshes as they stand: a caller that gets the meshes while another
+    // thread still builds them sees fewer.
+    int MeshedIndices(const DesignGeometry& geometry)
+    {
+        int n = 0;
+        for (const auto* meshes : {&geometry.OpaqueMeshes, &geometry.CutoutMeshes})
+            for (const auto& mesh : *meshes)
+                if (mesh)
+                    n += mesh->Indices.Count();
+        return n;
+    }
+} // namespace
+
 // The terrain worker meshes design cells while the main thread registers and frees designs and
 // draws them: the slots and each design's lazily built meshes and masks are shared between the two.
+// Each round both threads ask a new design for its meshes at once; each must get them whole.
 TEST_F(DesignBlockTest, MeshingOnAWorkerWhileTheMainThreadAddsDesigns)
 {
-    constexpr int Rounds = 300;
+    constexpr int Rounds = 40;
+    constexpr int N = 10;
     std::atomic<int> published{-1};
+    std::atomic<int> taken{-1};
+    std::atomic<int> workerSaw{-1};
     std::atomic<bool> done{false};
     std::atomic<int> meshed{0};
     Game::TerrainGeometry workerGeometry;
@@ -384,6 +404,9 @@ TEST_F(DesignBlockTest, MeshingOnAWorkerWhileTheMainThreadAddsDesigns)
                 last = value;
                 for (auto& subset : workerGeometry.Subsets)
                     subset->Clear();
+                taken.store(value);
+                if (auto design = DesignBlock::GetDesign(&designs, value))
+                    workerSaw.store(MeshedIndices(design->GetGeometry()));
                 block->EmitTerrainGeometry(designMesher, workerGeometry, value, 2, Y, 2);
                 block->SeeThroughFace(&designMesher, 0, value);
                 meshed.fetch_add(1);
@@ -392,23 +415,31 @@ TEST_F(DesignBlockTest, MeshingOnAWorkerWhileTheMainThreadAddsDesigns)
     std::vector<std::shared_ptr<VoxelDesign>> kept;
     for (int round = 0; round < Rounds; ++round)
     {
+        // A chequered cube of two contents, different every round, with many faces to merge.
         auto d = std::make_shared<VoxelDesign>(nullptr);
-        // The first nine cells spell the round in binary, so that every design is new.
-        std::vector<int> cells(27, 0);
-        for (int i = 0; i < 27; ++i)
-            if (i < 9 ? ((round + 1) >> i & 1) != 0 : (i * 7 + round) % 3 != 0)
+        std::vector<int> cells(N * N * N, 0);
+        for (int i = 0; i < N * N * N; ++i)
+            if (i < 8 ? ((round + 1) >> i & 1) != 0 : (i * 7 + i / N + round) % 3 != 0)
                 cells[static_cast<std::size_t>(i)] = Granite + (i + round) % 2;
-        d->SetValues(3, cells);
+        d->SetValues(N, cells);
         EXPECT_EQ(designs.AddDesign(d), d) << "round " << round;
         const int value = ValueOf(*d, round % 4);
         published.store(value);
+        while (taken.load() != value)
+            std::this_thread::yield();
         // The main thread asks the same new design for what the worker builds.
-        d->GetGeometry();
+        const int mainSaw = MeshedIndices(d->GetGeometry());
         d->GetOpaqueFaceMask();
         d->GetTransparentFaceMask();
-        if (round % 50 == 49)
+        while (meshed.load() <= round)
+            std::this_thread::yield();
+        const int whole = MeshedIndices(d->GetGeometry());
+        EXPECT_GT(whole, 0);
+        EXPECT_EQ(mainSaw, whole) << "round " << round;
+        EXPECT_EQ(workerSaw.load(), whole) << "round " << round;
+        if (round % 10 == 9)
         {
-            // Frees every slot that nothing keeps while the worker may hold one of them.
+            // Frees every slot that nothing keeps while the worker may still hold one of them.
             kept.clear();
             designs.CollectUnusedDesigns();
         }
@@ -417,7 +448,7 @@ TEST_F(DesignBlockTest, MeshingOnAWorkerWhileTheMainThreadAddsDesigns)
     }
     done.store(true);
     worker.join();
-    EXPECT_GT(meshed.load(), 0);
+    EXPECT_EQ(meshed.load(), Rounds);
 }
 
 namespace

@@ -28,6 +28,7 @@
 #include "game/blocks/cubes/TintedCubeBlock.h"
 #include "game/blocks/items/ItemModelBlock.h"
 #include "game/blocks/items/PlantingItemBlock.h"
+#include "game/blocks/models/DesignBlock.h"
 #include "game/blocks/models/FaceMountedModelBlock.h"
 #include "game/blocks/models/FourFacingTwoLayerModelBlock.h"
 #include "game/blocks/models/GrowingModelBlock.h"
@@ -289,6 +290,7 @@ namespace Game
                 Content<DialGaugeBlock, WallGaugeBlockBase>("Game::DialGaugeBlock"),
                 Content<CircuitPanelBlock, BlockType>("Game::CircuitPanelBlock"),
                 Content<TerrainPanelBlock, BlockType>("Game::TerrainPanelBlock"),
+                Content<DesignBlock, BlockType>("Game::DesignBlock"),
                 Content<StandingCircuitModelABlock, StandingCircuitModelBlockBase>("Game::StandingCircuitModelABlock"),
                 Content<StandingCircuitModelBBlock, StandingCircuitModelBlockBase>("Game::StandingCircuitModelBBlock"),
                 Content<StandingCircuitModelCBlock, StandingCircuitModelBlockBase>("Game::StandingCircuitModelCBlock"),

@@ -10,6 +10,7 @@
 #include "entity/ValueTree.h"
 #include "game/blocks/BlockMesh.h"
 #include "game/blocks/BlockRegistry.h"
+#include "game/blocks/BlockType.h"
 #include "game/blocks/PaintableBlockInterface.h"
 
 namespace Game
@@ -121,6 +122,7 @@ namespace Game
 
     void VoxelDesign::ClearCaches()
     {
+        std::lock_guard lock(cacheMutex);
         cachedHash.reset();
         geometry.reset();
         cachedBox.reset();
@@ -240,6 +242,7 @@ namespace Game
 
     int VoxelDesign::GetHash() const
     {
+        std::lock_guard lock(cacheMutex);
         if (!cachedHash)
         {
             uint32_t h = static_cast<uint32_t>(resolution) + 16u * static_cast<uint32_t>(interactionMode);
@@ -274,6 +277,7 @@ namespace Game
 
     int VoxelDesign::GetHeightCoverage() const
     {
+        std::lock_guard lock(cacheMutex);
         if (!cachedHeightCoverage)
         {
             int n = resolution;
@@ -303,6 +307,7 @@ namespace Game
 
     int VoxelDesign::GetMainValue() const
     {
+        std::lock_guard lock(cacheMutex);
         if (mainValue == 0)
         {
             int n = resolution;
@@ -362,6 +367,7 @@ namespace Game
 
     int VoxelDesign::GetOpaqueFaceMask() const
     {
+        std::lock_guard lock(cacheMutex);
         if (opaqueFaceMask < 0 || transparentFaceMask < 0)
             ComputeFaceMasks();
         return opaqueFaceMask;
@@ -369,6 +375,7 @@ namespace Game
 
     int VoxelDesign::GetTransparentFaceMask() const
     {
+        std::lock_guard lock(cacheMutex);
         if (opaqueFaceMask < 0 || transparentFaceMask < 0)
             ComputeFaceMasks();
         return transparentFaceMask;
@@ -391,12 +398,24 @@ namespace Game
                        : "Switches through " + count + " designs when used, together with the connected ones.";
         }
         case InteractionCircuitA:
-            return "Works as an electric switch.";
-        case InteractionCircuitB:
             return "Works as an electric button.";
+        case InteractionCircuitB:
+            return "Works as an electric switch.";
         default:
             return noInteraction;
         }
+    }
+
+    std::string VoxelDesign::DefaultName() const
+    {
+        const int main = GetMainValue();
+        if (main == 0)
+            return "Design";
+        const BlockType* block = BlockRegistry::Block(main);
+        // A design cell inside a design would ask its own kind for a name again.
+        if (!block || block->BlockIndex != (main & 0x3FF) || block->BlockIndex == 227)
+            return "Design";
+        return block->GetDisplayName(nullptr, main) + " Design";
     }
 
     std::vector<std::shared_ptr<VoxelDesign>> VoxelDesign::GetChain()

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -42,6 +43,9 @@ namespace Game
     // each axis. Everything derived from the cells (hash, box, masks, meshes, boxes) is cached until
     // the cells change. A design is always held by shared pointers; Next is weak, so that chains
     // that loop back to their start free themselves.
+    //
+    // A registered design is not changed; the terrain worker meshes it while the main thread draws
+    // or asks it, so its derived data is built once under its own lock.
     class VoxelDesign : public std::enable_shared_from_this<VoxelDesign>
     {
     public:
@@ -111,6 +115,9 @@ namespace Game
         int GetOpaqueFaceMask() const;
         int GetTransparentFaceMask() const;
         std::string GetDescription() const;
+        // The name shown for a design without one: its main block's name followed by "Design", or
+        // "Design" alone for a design with no main block.
+        std::string DefaultName() const;
         const DesignGeometry& GetGeometry() const;
         // Rotation 0..3 about the vertical axis through the cell's centre; index-out-of-range error
         // otherwise.
@@ -157,6 +164,8 @@ namespace Game
         int resolution = 0;
         int interactionMode = 0;
 
+        // Guards the caches below; recursive because some builds ask for others (the box).
+        mutable std::recursive_mutex cacheMutex;
         mutable std::unique_ptr<DesignGeometry> geometry;
         mutable std::unique_ptr<std::array<std::vector<Engine::BoundingBox>, 4>> collisionBoxes;
         mutable std::unique_ptr<std::array<std::vector<Engine::BoundingBox>, 4>> interactionBoxes;

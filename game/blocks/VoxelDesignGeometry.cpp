@@ -283,6 +283,7 @@ namespace Game
 
     Engine::Box VoxelDesign::GetBox() const
     {
+        std::lock_guard lock(cacheMutex);
         if (!cachedBox)
         {
             int n = resolution;
@@ -293,6 +294,7 @@ namespace Game
 
     const DesignGeometry& VoxelDesign::GetGeometry() const
     {
+        std::lock_guard lock(cacheMutex);
         if (!geometry)
             BuildGeometry();
         return *geometry;
@@ -355,6 +357,7 @@ namespace Game
 
     std::span<const Engine::BoundingBox> VoxelDesign::GetCollisionBoxes(int rotation) const
     {
+        std::lock_guard lock(cacheMutex);
         CheckRotation(rotation);
         if (!collisionBoxes)
             BuildBoxes();
@@ -363,6 +366,7 @@ namespace Game
 
     std::span<const Engine::BoundingBox> VoxelDesign::GetInteractionBoxes(int rotation) const
     {
+        std::lock_guard lock(cacheMutex);
         CheckRotation(rotation);
         if (!interactionBoxes)
             BuildBoxes();
@@ -371,6 +375,7 @@ namespace Game
 
     std::span<const Engine::BoundingBox> VoxelDesign::GetEffectBoxes(int rotation) const
     {
+        std::lock_guard lock(cacheMutex);
         CheckRotation(rotation);
         if (!effectBoxes)
             BuildEffectBoxes();

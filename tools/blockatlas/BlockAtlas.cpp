@@ -728,6 +728,22 @@ namespace
         return tile;
     }
 
+    // A design without its design: a light frame around a four-by-four grid of small coloured voxels.
+    Tile DesignVoxels()
+    {
+        Tile tile = Transparent();
+        const Color frame(214, 208, 196), shade(168, 160, 148);
+        const Color voxels[4] = {Color(196, 84, 64), Color(76, 140, 196), Color(228, 188, 76), Color(96, 168, 92)};
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+            {
+                const bool edge = x == 0 || y == 0 || x == 15 || y == 15;
+                const bool line = x % 4 == 0 || y % 4 == 0;
+                tile.At(x, y) = edge ? shade : line ? frame : voxels[(x / 4 + 2 * (y / 4)) % 4];
+            }
+        return tile;
+    }
+
     // A woven mat of dry and green grass.
     Tile GrassMat()
     {
@@ -2082,6 +2098,7 @@ int main(int argc, char** argv)
         Place(atlas, 119, Tuft(339, {{30, 120, 60}, {40, 138, 70}, {50, 152, 80}}, 6, 8, 13));
         Place(atlas, 120, Flower(340, Color(240, 236, 250), Color(200, 80, 160), 11));
         Place(atlas, 121, Cactus());
+        Place(atlas, 125, DesignVoxels());
         Place(atlas, 127, Ivy());
         Place(atlas, 128, GrassMat());
         Place(atlas, 129, Spikes());

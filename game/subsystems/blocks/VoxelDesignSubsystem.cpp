@@ -36,13 +36,24 @@ namespace Game
     } // namespace
 
     VoxelDesignSubsystem::VoxelDesignSubsystem() = default;
-    VoxelDesignSubsystem::~VoxelDesignSubsystem() = default;
+    VoxelDesignSubsystem::~VoxelDesignSubsystem()
+    {
+        if (registeredTerrain)
+            DesignBlock::SetDesignsOf(registeredTerrain, nullptr);
+    }
 
     std::shared_ptr<VoxelDesign> VoxelDesignSubsystem::GetDesign(int index) const
     {
         if (index < 0 || index >= SlotsCount)
             return nullptr;
+        std::lock_guard lock(slotsMutex);
         return designs[static_cast<std::size_t>(index)];
+    }
+
+    std::span<const int> VoxelDesignSubsystem::HandledBlocks() const
+    {
+        static constexpr int handled[] = {DesignBlock::Index};
+        return handled;
     }
 
     std::shared_ptr<VoxelDesign> VoxelDesignSubsystem::FindDesign(const VoxelDesign& design) const
@@ -106,7 +117,10 @@ namespace Game
     {
         if (index < 0 || index >= SlotsCount)
             throw Engine::IndexOutOfRangeException("A design slot is 0 to 1023.");
-        designs[static_cast<std::size_t>(index)] = design;
+        {
+            std::lock_guard lock(slotsMutex);
+            designs[static_cast<std::size_t>(index)] = design;
+        }
         design->Index = index;
         design->UseCount = 0;
     }
@@ -136,12 +150,16 @@ namespace Game
             for (std::shared_ptr<VoxelDesign> n = d->Next(); n && !n->IsMarked; n = n->Next())
                 n->IsMarked = true;
         }
-        for (auto& d : designs)
-            if (d && !d->IsMarked && !d->DesignSet)
-            {
-                d->Index = -1;
-                d.reset();
-            }
+        std::vector<std::shared_ptr<VoxelDesign>> freed;
+        {
+            std::lock_guard lock(slotsMutex);
+            for (auto& d : designs)
+                if (d && !d->IsMarked && !d->DesignSet)
+                    freed.push_back(std::move(d));
+        }
+        // A freed design may still be drawn by the worker, which holds its own reference.
+        for (const auto& d : freed)
+            d->Index = -1;
     }
 
     DesignSet* VoxelDesignSubsystem::AddDesignSet(const std::string& name, const std::string* info)
@@ -372,6 +390,9 @@ namespace Game
     {
         BlockBehaviourSubsystem::Load(values);
         Entities::EntityContainer* container = Container();
+        // The design cells of this world find their designs through its terrain.
+        registeredTerrain = TerrainSubsystem();
+        DesignBlock::SetDesignsOf(registeredTerrain, this);
         audio = container->FindSubsystem<AudioSubsystem>(true);
         blockSounds = container->FindSubsystem<BlockSoundSubsystem>(true);
         itemScanner = container->FindSubsystem<ItemScannerSubsystem>(true);
@@ -383,6 +404,7 @@ namespace Game
             {
                 if (d->Index < 0 || d->Index >= SlotsCount)
                     throw Engine::IndexOutOfRangeException("A saved design's slot lies outside 0 to 1023.");
+                std::lock_guard lock(slotsMutex);
                 designs[static_cast<std::size_t>(d->Index)] = d;
             }
         if (const Entities::ValueTree* sets = values.FindTree(DesignSetsKey))
@@ -410,6 +432,11 @@ namespace Game
 
     void VoxelDesignSubsystem::Dispose()
     {
+        if (registeredTerrain)
+        {
+            DesignBlock::SetDesignsOf(registeredTerrain, nullptr);
+            registeredTerrain = nullptr;
+        }
         if (subscribed)
         {
             itemScanner->ItemsScanned.Remove(itemsScannedToken);

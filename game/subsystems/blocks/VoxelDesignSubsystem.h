@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -50,7 +51,9 @@ namespace Game
     // the slot in its data. Equal designs are shared; designs that neither a block in the terrain, an
     // item, a used chain member nor a set keeps are freed when slots run short or the world is
     // saved. It handles the design block's events (use counts, effects) and switches design blocks
-    // to the next design of their chain when used. Main thread only.
+    // to the next design of their chain when used. Main thread only, but for GetDesign: the terrain
+    // worker asks it for the designs of the cells it meshes, so the slots change and are read under
+    // a lock.
     class VoxelDesignSubsystem : public BlockBehaviourSubsystem
     {
     public:
@@ -111,7 +114,7 @@ namespace Game
         // designs, an invalid-operation error, with the sets added so far kept.
         static int LoadDesignSets(VoxelDesignSubsystem* target, const Entities::ValueTree& tree);
 
-        std::span<const int> HandledBlocks() const override { return {}; }
+        std::span<const int> HandledBlocks() const override;
         void Load(Entities::ValueTree& values) override;
         void Save(Entities::ValueTree& values) override;
         void Dispose() override;
@@ -159,8 +162,12 @@ namespace Game
         ParticleSubsystem* particles = nullptr;
         std::vector<std::unique_ptr<DesignSet>> designSets;
         std::array<std::shared_ptr<VoxelDesign>, SlotsCount> designs;
+        // Held while a slot is written on the main thread and while GetDesign reads one.
+        mutable std::mutex slotsMutex;
         std::map<Engine::Point3, std::vector<EffectParticleSystem*>, CellOrder> effectSystems;
         std::uint64_t itemsScannedToken = 0;
         bool subscribed = false;
+        // The terrain under which the design block finds these slots, while registered.
+        Game::TerrainSubsystem* registeredTerrain = nullptr;
     };
 } // namespace Game

@@ -22,6 +22,7 @@
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/circuits/HingedHatchBlocks.h"
 #include "game/blocks/circuits/PanelBlocks.h"
+#include "game/blocks/models/DesignBlock.h"
 #include "game/blocks/cubes/PaintableCubeBlock.h"
 #include "game/blocks/cubes/TintedCubeBlock.h"
 #include "game/blocks/items/PlantingItemBlock.h"
@@ -422,10 +423,11 @@ TEST_F(BlockDrawingGlTest, ModelPartsShareVerticesAndCheckTheirLayout)
 TEST_F(BlockDrawingGlTest, IconsOfEveryBlock)
 {
     std::vector<int> contents;
-    // Air, fire and the wall panel of old ruins have no item drawing.
+    // Air, fire and the wall panel of old ruins have no item drawing; a design item draws the design
+    // its world keeps, and there is no world here.
     for (const Game::BlockClass& blockClass : Game::BlockClasses::All())
         if (blockClass.Index != 0 && blockClass.Index != Game::SideQuadBlock::Index &&
-            blockClass.Index != Game::TerrainPanelBlock::Index)
+            blockClass.Index != Game::TerrainPanelBlock::Index && blockClass.Index != Game::DesignBlock::Index)
             contents.push_back(blockClass.Index);
     constexpr int cell = 48, columns = 8;
     const int rows = (static_cast<int>(contents.size()) + columns - 1) / columns;

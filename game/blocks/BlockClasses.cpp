@@ -29,6 +29,8 @@
 #include "game/blocks/models/FaceMountedModelBlock.h"
 #include "game/blocks/models/GrowingModelBlock.h"
 #include "game/blocks/models/HalfBlockBase.h"
+#include "game/blocks/models/HingedDoorBlockBase.h"
+#include "game/blocks/models/HingedPanelBlockBase.h"
 #include "game/blocks/models/ModelMeshBlock.h"
 #include "game/blocks/models/PlainModelBlocks.h"
 #include "game/blocks/models/StairBlockBase.h"
@@ -116,6 +118,9 @@ namespace Game
             Family<AxisConductorCubeBlock, CubeBlock>("Game::AxisConductorCubeBlock");
             Family<StandingCircuitModelBlockBase, BlockType>("Game::StandingCircuitModelBlockBase");
             Family<WallGaugeBlockBase, BlockType>("Game::WallGaugeBlockBase");
+            // Doors and gates.
+            Family<HingedDoorBlockBase, BlockType>("Game::HingedDoorBlockBase");
+            Family<HingedPanelBlockBase, BlockType>("Game::HingedPanelBlockBase");
             return {
                 Content<AirBlock, InvisibleBlock>("Game::AirBlock"),
                 Content<BedrockBlock, CubeBlock>("Game::BedrockBlock"),
@@ -284,6 +289,12 @@ namespace Game
                 Content<StandingCircuitModelAShiftedBlock, StandingCircuitModelBlockBase>("Game::StandingCircuitModelAShiftedBlock"),
                 Content<StandingCircuitModelBShiftedBlock, StandingCircuitModelBlockBase>("Game::StandingCircuitModelBShiftedBlock"),
                 Content<StandingCircuitModelCShiftedBlock, StandingCircuitModelBlockBase>("Game::StandingCircuitModelCShiftedBlock"),
+                // Doors and gates.
+                Content<HingedDoorABlock, HingedDoorBlockBase>("Game::HingedDoorABlock"),
+                Content<HingedDoorBBlock, HingedDoorBlockBase>("Game::HingedDoorBBlock"),
+                Content<HingedDoorCBlock, HingedDoorBlockBase>("Game::HingedDoorCBlock"),
+                Content<HingedPanelABlock, HingedPanelBlockBase>("Game::HingedPanelABlock"),
+                Content<HingedPanelBBlock, HingedPanelBlockBase>("Game::HingedPanelBBlock"),
             };
         }
     } // namespace

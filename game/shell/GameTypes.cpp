@@ -47,6 +47,8 @@
 #include "game/subsystems/blocks/BlocksTextureSubsystem.h"
 #include "game/subsystems/blocks/CircuitBlocksBehaviourSubsystem.h"
 #include "game/subsystems/blocks/CircuitSettingEditBehaviour.h"
+#include "game/subsystems/blocks/DoorBehaviourSubsystem.h"
+#include "game/subsystems/blocks/GateBehaviourSubsystem.h"
 #include "game/subsystems/blocks/FireBehaviourSubsystem.h"
 #include "game/subsystems/blocks/Fluid18BehaviourSubsystem.h"
 #include "game/subsystems/blocks/BlockEntitiesSubsystem.h"
@@ -122,6 +124,8 @@ namespace Game
             EntityTypes::RegisterSubsystem<TruthTableDataSubsystem>("Game::TruthTableDataSubsystem");
             EntityTypes::RegisterSubsystem<CircuitBlocksBehaviourSubsystem>("Game::CircuitBlocksBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<AttachedBlockBehaviourSubsystem>("Game::AttachedBlockBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<DoorBehaviourSubsystem>("Game::DoorBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<GateBehaviourSubsystem>("Game::GateBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<TerrainSubsystem>("Game::TerrainSubsystem");
             EntityTypes::RegisterSubsystem<AudioSubsystem>("Game::AudioSubsystem");
             EntityTypes::RegisterSubsystem<BodyTrackingSubsystem>("Game::BodyTrackingSubsystem");

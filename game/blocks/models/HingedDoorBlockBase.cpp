@@ -115,12 +115,15 @@ namespace Game
         const Engine::Point3 step = CellFace::FaceToPoint3(hit.CellFace.Face);
         // The neighbour beside the hinge of an unmirrored door: across face (r + 3) mod 4.
         const Engine::Point3 side = CellFace::FaceToPoint3((rotation + 3) & 3);
-        const int x = hit.CellFace.X + step.X + side.X;
-        const int y = hit.CellFace.Y + step.Y + side.Y;
-        const int z = hit.CellFace.Z + step.Z + side.Z;
+        const int tx = hit.CellFace.X + step.X, ty = hit.CellFace.Y + step.Y, tz = hit.CellFace.Z + step.Z;
+        const Terrain* cells = terrain ? terrain->Terrain() : nullptr;
+        // A door set on top of another would be taken for that door's upper half and break both
+        // doors: it is not placed at all.
+        if (cells && IsTopHalf(*cells, tx, ty, tz))
+            return BlockPlacement();
         int data = rotation;
         // Against a neighbour that lets no light through the door is mirrored, its hinge beside it.
-        if (terrain && terrain->Terrain() && !BlockRegistry::Block(terrain->Terrain()->ReadCell(x, y, z))->IsTransparent)
+        if (cells && !BlockRegistry::Block(cells->ReadCell(tx + side.X, ty + side.Y, tz + side.Z))->IsTransparent)
             data |= 8;
         BlockPlacement placement;
         placement.Value = CellValue::Make(BlockIndex, 0, data);

@@ -202,6 +202,23 @@ TEST_F(DoorsAndGatesGlTest, PlacementHingesDoorsAndGatesBesideTheirNeighbours)
               CellValue::Make(door.BlockIndex, 0, 3));
 }
 
+TEST_F(DoorsAndGatesGlTest, ADoorIsNotPlacedOnTopOfAnotherDoor)
+{
+    // Placed, a door on a door would count as the upper half of the door below it: the doors' lower
+    // halves both stand on a door and fall, and two doors would give one item.
+    const int door = Door(HingedDoorABlock::Index, 0);
+    Change(0, Y, 0, door);
+    Settle();
+    ASSERT_EQ(Cell(0, Y + 1, 0), door);
+    auto& block = dynamic_cast<HingedDoorBlockBase&>(*BlockRegistry::GetBlocks()[HingedDoorABlock::Index]);
+    Placer placer(0.0f);
+    EXPECT_EQ(block.GetPlacement(terrainSubsystem, &placer.miner, door, Hit(0, Y + 1, 0, 4)).Value, 0)
+        << "on the upper half's top";
+    // Beside it, or on the ground, it is placed as ever.
+    EXPECT_NE(block.GetPlacement(terrainSubsystem, &placer.miner, door, Hit(2, Y - 1, 0, 4)).Value, 0);
+    EXPECT_NE(block.GetPlacement(terrainSubsystem, &placer.miner, door, Hit(0, Y + 1, 0, 1)).Value, 0);
+}
+
 TEST_F(DoorsAndGatesGlTest, InteractionTogglesUnwiredDoorsAndGates)
 {
     Change(0, Y, 0, Door(HingedDoorBBlock::Index, 2));

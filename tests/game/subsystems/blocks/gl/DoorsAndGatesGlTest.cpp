@@ -3,6 +3,7 @@
 // the hand, and a switch opening them through the real circuit subsystem with its rate limit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "game/components/creatures/CreatureHub.h"
 #include "game/components/models/CreatureModelComponent.h"
 #include "game/components/player/MinerComponent.h"
+#include "game/subsystems/blocks/BlockBehaviourRegistry.h"
 #include "game/subsystems/blocks/DoorBehaviourSubsystem.h"
 #include "game/subsystems/blocks/GateBehaviourSubsystem.h"
 #include "game/subsystems/circuits/OpenCloseElements.h"
@@ -236,6 +238,25 @@ TEST_F(DoorsAndGatesGlTest, InteractionTogglesUnwiredDoorsAndGates)
     }
     EXPECT_FALSE(doors->IsCircuitConnected(0, Y, 0));
     EXPECT_FALSE(gates->IsCircuitConnected(2, Y, 0));
+
+    // The miner reaches them through the registry: each door and gate content has its handler.
+    auto* registry = world->FindSubsystem<BlockBehaviourRegistry>(true);
+    auto has = [&](int content, BlockBehaviourSubsystem* handler)
+    {
+        const auto& list = registry->HandlersOf(content);
+        return std::find(list.begin(), list.end(), handler) != list.end();
+    };
+    for (int content : {HingedDoorABlock::Index, HingedDoorBBlock::Index, HingedDoorCBlock::Index})
+    {
+        EXPECT_TRUE(has(content, doors)) << content;
+        EXPECT_FALSE(has(content, gates)) << content;
+    }
+    for (int content : {HingedPanelABlock::Index, HingedPanelBBlock::Index})
+    {
+        EXPECT_TRUE(has(content, gates)) << content;
+        EXPECT_FALSE(has(content, doors)) << content;
+    }
+    EXPECT_FALSE(has(Granite, doors));
 }
 
 TEST_F(DoorsAndGatesGlTest, WiredDoorsAndGatesRefuseTheHandButTheHandOperableOnes)

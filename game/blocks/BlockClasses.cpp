@@ -33,6 +33,8 @@
 #include "game/blocks/models/FourFacingTwoLayerModelBlock.h"
 #include "game/blocks/models/GrowingModelBlock.h"
 #include "game/blocks/models/HalfBlockBase.h"
+#include "game/blocks/models/HingedDoorBlockBase.h"
+#include "game/blocks/models/HingedPanelBlockBase.h"
 #include "game/blocks/models/ModelMeshBlock.h"
 #include "game/blocks/models/PlainModelBlocks.h"
 #include "game/blocks/models/RandomTiltModelBlock.h"
@@ -128,6 +130,9 @@ namespace Game
             Family<StandingSurfaceBlockBase, SurfaceBlockBase>("Game::StandingSurfaceBlockBase");
             Family<WallSurfaceBlockBase, SurfaceBlockBase>("Game::WallSurfaceBlockBase");
             Family<HingedHatchBlockBase, BlockType>("Game::HingedHatchBlockBase");
+            // Doors and gates.
+            Family<HingedDoorBlockBase, BlockType>("Game::HingedDoorBlockBase");
+            Family<HingedPanelBlockBase, BlockType>("Game::HingedPanelBlockBase");
             return {
                 Content<AirBlock, InvisibleBlock>("Game::AirBlock"),
                 Content<BedrockBlock, CubeBlock>("Game::BedrockBlock"),
@@ -307,6 +312,12 @@ namespace Game
                 Content<TiltedTwoPartModelBlock, BlockType>("Game::TiltedTwoPartModelBlock"),
                 Content<HingedHatchABlock, HingedHatchBlockBase>("Game::HingedHatchABlock"),
                 Content<HingedHatchBBlock, HingedHatchBlockBase>("Game::HingedHatchBBlock"),
+                // Doors and gates.
+                Content<HingedDoorABlock, HingedDoorBlockBase>("Game::HingedDoorABlock"),
+                Content<HingedDoorBBlock, HingedDoorBlockBase>("Game::HingedDoorBBlock"),
+                Content<HingedDoorCBlock, HingedDoorBlockBase>("Game::HingedDoorCBlock"),
+                Content<HingedPanelABlock, HingedPanelBlockBase>("Game::HingedPanelABlock"),
+                Content<HingedPanelBBlock, HingedPanelBlockBase>("Game::HingedPanelBBlock"),
             };
         }
     } // namespace

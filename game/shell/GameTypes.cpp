@@ -48,6 +48,8 @@
 #include "game/subsystems/blocks/CircuitBlocksBehaviourSubsystem.h"
 #include "game/subsystems/blocks/TrapdoorBehaviourSubsystem.h"
 #include "game/subsystems/blocks/CircuitSettingEditBehaviour.h"
+#include "game/subsystems/blocks/DoorBehaviourSubsystem.h"
+#include "game/subsystems/blocks/GateBehaviourSubsystem.h"
 #include "game/subsystems/blocks/FireBehaviourSubsystem.h"
 #include "game/subsystems/blocks/FuseBehaviourSubsystem.h"
 #include "game/subsystems/blocks/MountedTwoStateBehaviourSubsystem.h"
@@ -130,6 +132,8 @@ namespace Game
             EntityTypes::RegisterSubsystem<TrapdoorBehaviourSubsystem>("Game::TrapdoorBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<AttachedBlockBehaviourSubsystem>("Game::AttachedBlockBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<StairsBehaviourSubsystem>("Game::StairsBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<DoorBehaviourSubsystem>("Game::DoorBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<GateBehaviourSubsystem>("Game::GateBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<TerrainSubsystem>("Game::TerrainSubsystem");
             EntityTypes::RegisterSubsystem<AudioSubsystem>("Game::AudioSubsystem");
             EntityTypes::RegisterSubsystem<BodyTrackingSubsystem>("Game::BodyTrackingSubsystem");

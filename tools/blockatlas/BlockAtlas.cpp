@@ -1809,6 +1809,11 @@ namespace
     {
         const Palette frame{{96, 66, 36}, {108, 76, 42}, {118, 84, 48}};
         const Palette boards{{150, 110, 64}, {164, 122, 72}, {178, 134, 82}};
+    // The doors and gates. A door's two tiles are its lower and upper halves as seen from the front.
+    // Vertical boards of a warm wood with dark seams, for the plank door and the field gate.
+    Tile DoorBoards(std::uint32_t seed)
+    {
+        const Palette palette{{150, 98, 52}, {164, 110, 60}, {178, 122, 68}, {190, 134, 78}};
         Tile tile;
         for (int y = 0; y < Size; ++y)
             for (int x = 0; x < Size; ++x)
@@ -1845,6 +1850,84 @@ namespace
             {
                 tile.At(x, y) = rivet;
                 tile.At(x + 1, y + 1) = shadow;
+                int board = x / 4;
+                float t = 0.55f * Random(seed, board, 0, 1) + 0.25f * Smooth(seed + 1, board * 4, y, 4) +
+                          0.2f * Random(seed + 2, x, y);
+                tile.At(x, y) = x % 4 == 3 ? Color(92, 60, 30) : Pick(palette, t);
+            }
+        return tile;
+    }
+
+    // The plank door: boards held by two dark cross braces, the lower half with an iron handle, the
+    // upper with a four-paned window that one sees through.
+    Tile PlankDoor(bool upper)
+    {
+        Tile tile = DoorBoards(901);
+        const Color brace(110, 72, 38), iron(52, 50, 48);
+        for (int x = 0; x < Size; ++x)
+        {
+            int row = upper ? 2 : 12;
+            tile.At(x, row) = tile.At(x, row + 1) = brace;
+        }
+        if (upper)
+        {
+            for (int y = 6; y <= 12; ++y)
+                for (int x = 4; x <= 11; ++x)
+                {
+                    bool frame = x == 4 || x == 11 || y == 6 || y == 12 || x == 7 || x == 8 || y == 9;
+                    tile.At(x, y) = frame ? brace : Color::Transparent;
+                }
+        }
+        else
+        {
+            tile.At(2, 2) = tile.At(2, 3) = tile.At(3, 3) = iron;
+            for (int x = 0; x < Size; ++x)
+                tile.At(x, 5) = brace;
+        }
+        return tile;
+    }
+
+    // The iron door: grey plates with a seam and rivets along the edges; a dark slit in the upper half.
+    Tile IronDoor(bool upper)
+    {
+        Tile tile = Flat(Color(150, 154, 160), 911, 0.12f);
+        const Color rivet(204, 208, 214), seam(86, 90, 96);
+        for (int i = 0; i < Size; ++i)
+        {
+            tile.At(0, i) = tile.At(Size - 1, i) = seam;
+            tile.At(i, upper ? 0 : Size - 1) = seam;
+        }
+        for (int y = 2; y < Size; y += 4)
+        {
+            tile.At(2, y) = rivet;
+            tile.At(Size - 3, y) = rivet;
+        }
+        if (upper)
+            for (int x = 4; x <= 11; ++x)
+                tile.At(x, 6) = tile.At(x, 7) = Color(24, 24, 28);
+        else
+            for (int x = 0; x < Size; ++x)
+                tile.At(x, 8) = seam;
+        return tile;
+    }
+
+    // Bars of dark iron with open gaps: solid at both edges and in the middle (where the narrow sides
+    // and the top of a bar take their texture), with cross bars at the edges and through the middle.
+    Tile IronBars(Color iron, std::uint32_t seed)
+    {
+        Tile tile = Transparent();
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+            {
+                bool bar = x == 0 || x == 1 || x == 4 || x == 7 || x == 8 || x == 11 || x == 14 || x == 15;
+                bool cross = y == 0 || y == 1 || y == 7 || y == 8 || y == 14 || y == 15;
+                if (bar || cross)
+                {
+                    float shade = 0.85f + 0.15f * Random(seed, x, y);
+                    tile.At(x, y) = Color(static_cast<int>(static_cast<float>(iron.R()) * shade),
+                                          static_cast<int>(static_cast<float>(iron.G()) * shade),
+                                          static_cast<int>(static_cast<float>(iron.B()) * shade));
+                }
             }
         return tile;
     }
@@ -1856,6 +1939,19 @@ namespace
         for (int x = 0; x < Size; ++x)
             tile.At(x, 3) = Color(92, 96, 106);
         return tile;
+    void Place(Engine::Image& atlas, int slot, const Tile& tile);
+
+    void PlaceDoorTiles(Engine::Image& atlas)
+    {
+        Place(atlas, 5, PlankDoor(false));
+        Place(atlas, 6, PlankDoor(true));
+        Place(atlas, 8, IronDoor(false));
+        Place(atlas, 10, IronDoor(true));
+        Place(atlas, 12, IronBars(Color(70, 72, 78), 921));
+        Place(atlas, 13, IronBars(Color(70, 72, 78), 922));
+        Place(atlas, 14, DoorBoards(931));
+        // Drawn light: the iron gate's block darkens it.
+        Place(atlas, 21, IronBars(Color(236, 236, 240), 941));
     }
 
     void PlaceCircuitTiles(Engine::Image& atlas);
@@ -2167,6 +2263,7 @@ int main(int argc, char** argv)
         Place(atlas, 27, IronHatch());
         Place(atlas, 31, IronHandle());
         PlaceCircuitTiles(atlas);
+        PlaceDoorTiles(atlas);
         PlaceFluid(atlas, 210, Water);
         PlaceFluid(atlas, 218, Magma);
 

@@ -624,6 +624,59 @@ namespace
         writer.AddMesh("HiveSkep", skep);
         writer.AddMesh("HiveComb", comb);
         writer.Save(folder + "/WildHive.dae");
+    // Tiles of the doors and gates (painted by cw_blockatlas): a door's lower and upper halves.
+    constexpr int PlankDoorSlots[2] = {5, 6};
+    constexpr int IronDoorSlots[2] = {8, 10};
+    constexpr int BarredDoorSlots[2] = {12, 13};
+
+    // A door: a panel two cells high and two sixteenths thick, centred on z = 0 and filling x from
+    // -0.5 to 0.5. Its blocks keep these atlas coordinates: each half shows its own tile, and the top
+    // takes the lower tile's middle rows.
+    void WriteDoor(const std::string& folder, const std::string& name, const int (&slots)[2])
+    {
+        MeshBuilder panel;
+        const float t = 1.0f / 16.0f;
+        const int lower = slots[0], upper = slots[1];
+        panel.Box(Vector3(-0.5f, 0.0f, -t), Vector3(0.5f, 1.0f, t), 0x2F, {lower, lower, lower, lower, lower, lower});
+        panel.TextureYOffset = -1.0f;
+        panel.Box(Vector3(-0.5f, 1.0f, -t), Vector3(0.5f, 2.0f, t), 0x1F, {upper, upper, upper, upper, lower, upper});
+        ModelWriter writer;
+        writer.AddMesh("Panel", panel);
+        writer.Save(folder + "/" + name + ".dae");
+    }
+
+    // The gates stand across the middle of the cell (centred on z = 0, x from -0.5 to 0.5): a post at
+    // each end and the rails between them, textured on the tile at the atlas origin, which the block
+    // moves onto its own tile.
+    void WriteGates(const std::string& folder)
+    {
+        {
+            // The field gate: two stiles and three boards.
+            MeshBuilder posts, rails;
+            const float t = 1.0f / 16.0f, r = 1.0f / 32.0f, inner = 0.375f;
+            posts.Box(Vector3(-0.5f, 0.0f, -t), Vector3(-inner, 1.0f, t), OriginTile);
+            posts.Box(Vector3(inner, 0.0f, -t), Vector3(0.5f, 1.0f, t), OriginTile);
+            for (float y : {3.0f, 8.0f, 13.0f})
+                rails.Box(Vector3(-inner, y / 16.0f, -r), Vector3(inner, (y + 2.5f) / 16.0f, r), 0x3F & ~0x0A,
+                          {OriginTile, OriginTile, OriginTile, OriginTile, OriginTile, OriginTile});
+            ModelWriter writer;
+            writer.AddMesh("Post", posts);
+            writer.AddMesh("Rail", rails);
+            writer.Save(folder + "/FieldGate.dae");
+        }
+        {
+            // The iron gate: two slim posts and one sheet of bars between them, a single face that the
+            // block adds again turned round.
+            MeshBuilder posts, rails;
+            const float t = 0.0443f, inner = 0.5f - 2.0f * t;
+            posts.Box(Vector3(-0.5f, 0.0f, -t), Vector3(-inner, 1.0f, t), OriginTile);
+            posts.Box(Vector3(inner, 0.0f, -t), Vector3(0.5f, 1.0f, t), OriginTile);
+            rails.Face(Vector3(-inner, 0.0f, 0.0f), Vector3(inner, 1.0f, 0.0f), 0, OriginTile);
+            ModelWriter writer;
+            writer.AddMesh("Post", posts);
+            writer.AddMesh("Rail", rails);
+            writer.Save(folder + "/IronGate.dae");
+        }
     }
 } // namespace
 
@@ -651,6 +704,10 @@ int main(int argc, char** argv)
         WriteCampBanner(folder);
         WriteCampfire(folder);
         WriteWildHive(folder);
+        WriteDoor(folder, "PlankDoor", PlankDoorSlots);
+        WriteDoor(folder, "IronDoor", IronDoorSlots);
+        WriteDoor(folder, "BarredDoor", BarredDoorSlots);
+        WriteGates(folder);
         return 0;
     }
     catch (const std::exception& e)

@@ -21,6 +21,8 @@
 #include "game/blocks/BlockMesh.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/circuits/HingedHatchBlocks.h"
+#include "game/blocks/models/HingedDoorBlockBase.h"
+#include "game/blocks/models/HingedPanelBlockBase.h"
 #include "game/blocks/circuits/PanelBlocks.h"
 #include "game/blocks/models/DesignBlock.h"
 #include "game/blocks/cubes/PaintableCubeBlock.h"
@@ -174,6 +176,17 @@ TEST_F(BlockDrawingGlTest, TheAtlasDrawsEverySlotItsBlocksUseAndTellsThemApart)
             {
                 TileLook look = Look(*image, slot);
                 EXPECT_GE(look.Opaque, 16) << name << " slot " << slot;
+                EXPECT_EQ(look.Translucent, 0) << name << " slot " << slot;
+            }
+            continue;
+        }
+        // Doors and gates are cut out of their tiles (bars, windows): drawn pixels are opaque.
+        if (dynamic_cast<Game::HingedDoorBlockBase*>(block) || dynamic_cast<Game::HingedPanelBlockBase*>(block))
+        {
+            for (int slot : slots)
+            {
+                TileLook look = Look(*image, slot);
+                EXPECT_GE(look.Opaque, 64) << name << " slot " << slot;
                 EXPECT_EQ(look.Translucent, 0) << name << " slot " << slot;
             }
             continue;

@@ -1809,11 +1809,6 @@ namespace
     {
         const Palette frame{{96, 66, 36}, {108, 76, 42}, {118, 84, 48}};
         const Palette boards{{150, 110, 64}, {164, 122, 72}, {178, 134, 82}};
-    // The doors and gates. A door's two tiles are its lower and upper halves as seen from the front.
-    // Vertical boards of a warm wood with dark seams, for the plank door and the field gate.
-    Tile DoorBoards(std::uint32_t seed)
-    {
-        const Palette palette{{150, 98, 52}, {164, 110, 60}, {178, 122, 68}, {190, 134, 78}};
         Tile tile;
         for (int y = 0; y < Size; ++y)
             for (int x = 0; x < Size; ++x)
@@ -1850,6 +1845,28 @@ namespace
             {
                 tile.At(x, y) = rivet;
                 tile.At(x + 1, y + 1) = shadow;
+            }
+        return tile;
+    }
+
+    // The iron hatch's handle: dark, nearly black iron.
+    Tile IronHandle()
+    {
+        Tile tile = Flat(Color(58, 60, 68), 281, 0.2f);
+        for (int x = 0; x < Size; ++x)
+            tile.At(x, 3) = Color(92, 96, 106);
+        return tile;
+    }
+
+    // The doors and gates. A door's two tiles are its lower and upper halves as seen from the front.
+    // Vertical boards of a warm wood with dark seams, for the plank door and the field gate.
+    Tile DoorBoards(std::uint32_t seed)
+    {
+        const Palette palette{{150, 98, 52}, {164, 110, 60}, {178, 122, 68}, {190, 134, 78}};
+        Tile tile;
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+            {
                 int board = x / 4;
                 float t = 0.55f * Random(seed, board, 0, 1) + 0.25f * Smooth(seed + 1, board * 4, y, 4) +
                           0.2f * Random(seed + 2, x, y);
@@ -1932,13 +1949,6 @@ namespace
         return tile;
     }
 
-    // The iron hatch's handle: dark, nearly black iron.
-    Tile IronHandle()
-    {
-        Tile tile = Flat(Color(58, 60, 68), 281, 0.2f);
-        for (int x = 0; x < Size; ++x)
-            tile.At(x, 3) = Color(92, 96, 106);
-        return tile;
     void Place(Engine::Image& atlas, int slot, const Tile& tile);
 
     void PlaceDoorTiles(Engine::Image& atlas)

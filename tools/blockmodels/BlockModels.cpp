@@ -411,6 +411,9 @@ namespace
             writer.AddMesh("Stand", stand);
             writer.AddMesh("Surface", surface);
             writer.Save(folder + "/NoticeBoard.dae");
+        }
+    }
+
     // Tiles of the hatches (painted by cw_blockatlas).
     constexpr int WoodenHatchSlot = 26;
     constexpr int IronHatchSlot = 27;
@@ -624,6 +627,8 @@ namespace
         writer.AddMesh("HiveSkep", skep);
         writer.AddMesh("HiveComb", comb);
         writer.Save(folder + "/WildHive.dae");
+    }
+
     // Tiles of the doors and gates (painted by cw_blockatlas): a door's lower and upper halves.
     constexpr int PlankDoorSlots[2] = {5, 6};
     constexpr int IronDoorSlots[2] = {8, 10};

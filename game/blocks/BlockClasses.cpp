@@ -20,18 +20,22 @@
 #include "game/blocks/cubes/AxisCubeBlock.h"
 #include "game/blocks/cubes/CornerTintedCubeBlock.h"
 #include "game/blocks/cubes/CubeBlock.h"
+#include "game/blocks/cubes/FacingCubeBlocks.h"
 #include "game/blocks/cubes/LowTopCubeBlock.h"
 #include "game/blocks/cubes/PaintableCubeBlock.h"
 #include "game/blocks/cubes/PlainContentBlock.h"
 #include "game/blocks/cubes/TintedCubeBlock.h"
 #include "game/blocks/items/ItemModelBlock.h"
 #include "game/blocks/items/PlantingItemBlock.h"
+#include "game/blocks/models/ConnectingPostBlocks.h"
 #include "game/blocks/models/FaceMountedModelBlock.h"
 #include "game/blocks/models/GrowingModelBlock.h"
 #include "game/blocks/models/HalfBlockBase.h"
 #include "game/blocks/models/ModelMeshBlock.h"
 #include "game/blocks/models/PlainModelBlocks.h"
+#include "game/blocks/models/RaisedTintedLayerBlock.h"
 #include "game/blocks/models/StairBlockBase.h"
+#include "game/blocks/models/WallMountedModelBlock.h"
 #include "game/blocks/shapes/CrossSpriteBlock.h"
 #include "game/blocks/shapes/EighthLayerBlock.h"
 #include "game/blocks/shapes/FaceConductorBlock.h"
@@ -116,6 +120,10 @@ namespace Game
             Family<AxisConductorCubeBlock, CubeBlock>("Game::AxisConductorCubeBlock");
             Family<StandingCircuitModelBlockBase, BlockType>("Game::StandingCircuitModelBlockBase");
             Family<WallGaugeBlockBase, BlockType>("Game::WallGaugeBlockBase");
+            // Wall-mounted flat models and the fences and walls.
+            Family<WallMountedModelBlockBase, BlockType>("Game::WallMountedModelBlockBase");
+            Family<ConnectingPostBlockBase, BlockType>("Game::ConnectingPostBlockBase");
+            Family<StoneWallPostBlockBase, ConnectingPostBlockBase>("Game::StoneWallPostBlockBase");
             return {
                 Content<AirBlock, InvisibleBlock>("Game::AirBlock"),
                 Content<BedrockBlock, CubeBlock>("Game::BedrockBlock"),
@@ -284,6 +292,17 @@ namespace Game
                 Content<StandingCircuitModelAShiftedBlock, StandingCircuitModelBlockBase>("Game::StandingCircuitModelAShiftedBlock"),
                 Content<StandingCircuitModelBShiftedBlock, StandingCircuitModelBlockBase>("Game::StandingCircuitModelBShiftedBlock"),
                 Content<StandingCircuitModelCShiftedBlock, StandingCircuitModelBlockBase>("Game::StandingCircuitModelCShiftedBlock"),
+                // Facing cubes, wall-mounted models, fences and walls, and the raised leaf mat.
+                Content<FourFacingCubeBlock, CubeBlock>("Game::FourFacingCubeBlock"),
+                Content<SixFacingCubeBlock, CubeBlock>("Game::SixFacingCubeBlock"),
+                Content<WallMountedModelABlock, WallMountedModelBlockBase>("Game::WallMountedModelABlock"),
+                Content<WallMountedModelBBlock, WallMountedModelBlockBase>("Game::WallMountedModelBBlock"),
+                Content<ConnectingPostABlock, ConnectingPostBlockBase>("Game::ConnectingPostABlock"),
+                Content<ConnectingPostBBlock, ConnectingPostBlockBase>("Game::ConnectingPostBBlock"),
+                Content<ConnectingPostCBlock, StoneWallPostBlockBase>("Game::ConnectingPostCBlock"),
+                Content<ConnectingPostDBlock, StoneWallPostBlockBase>("Game::ConnectingPostDBlock"),
+                Content<ConnectingPostEBlock, StoneWallPostBlockBase>("Game::ConnectingPostEBlock"),
+                Content<RaisedTintedLayerBlock, BlockType>("Game::RaisedTintedLayerBlock"),
             };
         }
     } // namespace

@@ -46,6 +46,7 @@
 #include "game/subsystems/blocks/BlockBehaviourRegistry.h"
 #include "game/subsystems/blocks/BlocksTextureSubsystem.h"
 #include "game/subsystems/blocks/CircuitBlocksBehaviourSubsystem.h"
+#include "game/subsystems/blocks/ConnectingPostBehaviourSubsystem.h"
 #include "game/subsystems/blocks/CircuitSettingEditBehaviour.h"
 #include "game/subsystems/blocks/FireBehaviourSubsystem.h"
 #include "game/subsystems/blocks/Fluid18BehaviourSubsystem.h"
@@ -121,6 +122,7 @@ namespace Game
             EntityTypes::RegisterSubsystem<MemoryBankDataSubsystem>("Game::MemoryBankDataSubsystem");
             EntityTypes::RegisterSubsystem<TruthTableDataSubsystem>("Game::TruthTableDataSubsystem");
             EntityTypes::RegisterSubsystem<CircuitBlocksBehaviourSubsystem>("Game::CircuitBlocksBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<ConnectingPostBehaviourSubsystem>("Game::ConnectingPostBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<AttachedBlockBehaviourSubsystem>("Game::AttachedBlockBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<TerrainSubsystem>("Game::TerrainSubsystem");
             EntityTypes::RegisterSubsystem<AudioSubsystem>("Game::AudioSubsystem");

@@ -22,6 +22,7 @@
 #include "game/blocks/cubes/AxisCubeBlock.h"
 #include "game/blocks/cubes/CornerTintedCubeBlock.h"
 #include "game/blocks/cubes/CubeBlock.h"
+#include "game/blocks/cubes/FacingCubeBlocks.h"
 #include "game/blocks/cubes/LowTopCubeBlock.h"
 #include "game/blocks/cubes/PaintableCubeBlock.h"
 #include "game/blocks/cubes/PlainContentBlock.h"
@@ -29,6 +30,7 @@
 #include "game/blocks/items/ItemModelBlock.h"
 #include "game/blocks/items/PlantingItemBlock.h"
 #include "game/blocks/models/DesignBlock.h"
+#include "game/blocks/models/ConnectingPostBlocks.h"
 #include "game/blocks/models/FaceMountedModelBlock.h"
 #include "game/blocks/models/FourFacingTwoLayerModelBlock.h"
 #include "game/blocks/models/GrowingModelBlock.h"
@@ -42,6 +44,9 @@
 #include "game/blocks/models/StairBlockBase.h"
 #include "game/blocks/models/TiltedTwoPartModelBlock.h"
 #include "game/blocks/models/TrackedTwoFacingBlock.h"
+#include "game/blocks/models/RaisedTintedLayerBlock.h"
+#include "game/blocks/models/StairBlockBase.h"
+#include "game/blocks/models/WallMountedModelBlock.h"
 #include "game/blocks/shapes/CrossSpriteBlock.h"
 #include "game/blocks/shapes/EighthLayerBlock.h"
 #include "game/blocks/shapes/FaceConductorBlock.h"
@@ -133,6 +138,10 @@ namespace Game
             // Doors and gates.
             Family<HingedDoorBlockBase, BlockType>("Game::HingedDoorBlockBase");
             Family<HingedPanelBlockBase, BlockType>("Game::HingedPanelBlockBase");
+            // Wall-mounted flat models and the fences and walls.
+            Family<WallMountedModelBlockBase, BlockType>("Game::WallMountedModelBlockBase");
+            Family<ConnectingPostBlockBase, BlockType>("Game::ConnectingPostBlockBase");
+            Family<StoneWallPostBlockBase, ConnectingPostBlockBase>("Game::StoneWallPostBlockBase");
             return {
                 Content<AirBlock, InvisibleBlock>("Game::AirBlock"),
                 Content<BedrockBlock, CubeBlock>("Game::BedrockBlock"),
@@ -318,6 +327,17 @@ namespace Game
                 Content<HingedDoorCBlock, HingedDoorBlockBase>("Game::HingedDoorCBlock"),
                 Content<HingedPanelABlock, HingedPanelBlockBase>("Game::HingedPanelABlock"),
                 Content<HingedPanelBBlock, HingedPanelBlockBase>("Game::HingedPanelBBlock"),
+                // Facing cubes, wall-mounted models, fences and walls, and the raised leaf mat.
+                Content<FourFacingCubeBlock, CubeBlock>("Game::FourFacingCubeBlock"),
+                Content<SixFacingCubeBlock, CubeBlock>("Game::SixFacingCubeBlock"),
+                Content<WallMountedModelABlock, WallMountedModelBlockBase>("Game::WallMountedModelABlock"),
+                Content<WallMountedModelBBlock, WallMountedModelBlockBase>("Game::WallMountedModelBBlock"),
+                Content<ConnectingPostABlock, ConnectingPostBlockBase>("Game::ConnectingPostABlock"),
+                Content<ConnectingPostBBlock, ConnectingPostBlockBase>("Game::ConnectingPostBBlock"),
+                Content<ConnectingPostCBlock, StoneWallPostBlockBase>("Game::ConnectingPostCBlock"),
+                Content<ConnectingPostDBlock, StoneWallPostBlockBase>("Game::ConnectingPostDBlock"),
+                Content<ConnectingPostEBlock, StoneWallPostBlockBase>("Game::ConnectingPostEBlock"),
+                Content<RaisedTintedLayerBlock, BlockType>("Game::RaisedTintedLayerBlock"),
             };
         }
     } // namespace

@@ -47,6 +47,7 @@
 #include "game/subsystems/blocks/BlocksTextureSubsystem.h"
 #include "game/subsystems/blocks/CircuitBlocksBehaviourSubsystem.h"
 #include "game/subsystems/blocks/TrapdoorBehaviourSubsystem.h"
+#include "game/subsystems/blocks/ConnectingPostBehaviourSubsystem.h"
 #include "game/subsystems/blocks/CircuitSettingEditBehaviour.h"
 #include "game/subsystems/blocks/DoorBehaviourSubsystem.h"
 #include "game/subsystems/blocks/GateBehaviourSubsystem.h"
@@ -130,6 +131,7 @@ namespace Game
             EntityTypes::RegisterSubsystem<MountedTwoStateBehaviourSubsystem>("Game::MountedTwoStateBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<FuseBehaviourSubsystem>("Game::FuseBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<TrapdoorBehaviourSubsystem>("Game::TrapdoorBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<ConnectingPostBehaviourSubsystem>("Game::ConnectingPostBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<AttachedBlockBehaviourSubsystem>("Game::AttachedBlockBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<StairsBehaviourSubsystem>("Game::StairsBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<DoorBehaviourSubsystem>("Game::DoorBehaviourSubsystem");

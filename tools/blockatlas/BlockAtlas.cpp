@@ -1625,6 +1625,196 @@ namespace
         return tile;
     }
 
+    // --- Facing cubes, wall models, fences and the leaf canopy ------------------------------------
+
+    // Dressed stone with a chiselled border, lit on its upper left: pale jade for the carved block,
+    // purple porphyry for the spout block.
+    const Palette jade{{134, 174, 136}, {144, 184, 146}, {154, 194, 156}, {164, 204, 166}};
+    const Palette porphyry{{104, 58, 72}, {116, 64, 80}, {128, 72, 88}, {138, 80, 96}};
+
+    Tile DressedStone(std::uint32_t seed, const Palette& palette)
+    {
+        Tile tile = Grain(seed, palette, 4, 0.3f);
+        for (int i = 0; i < Size; ++i)
+        {
+            tile.At(i, 0) = Shade(palette.back(), 1.15f);
+            tile.At(0, i) = Shade(palette.back(), 1.15f);
+            tile.At(i, 15) = Shade(palette.front(), 0.7f);
+            tile.At(15, i) = Shade(palette.front(), 0.7f);
+        }
+        return tile;
+    }
+
+    // A groove cut into stone: dark in the cut, light on its lower edge.
+    void Groove(Tile& tile, int x, int y)
+    {
+        tile.At(x, y) = Color(70, 64, 58);
+        if (tile.Get(x, y + 1) != Color(70, 64, 58))
+            tile.At(x, y + 1) = Color(182, 176, 166);
+    }
+
+    // The front of the carved stone: a face with deep eyes, a nose and a wide mouth.
+    Tile CarvedStoneFront()
+    {
+        Tile tile = DressedStone(301, jade);
+        for (int y = 4; y < 7; ++y)
+            for (int x : {4, 5, 6, 9, 10, 11})
+                tile.At(x, y) = Color(46, 42, 38);
+        for (int y = 7; y < 10; ++y)
+            Groove(tile, 7 + (y == 9 ? 1 : 0), y);
+        for (int x = 4; x < 12; ++x)
+            Groove(tile, x, 11);
+        Groove(tile, 3, 10);
+        Groove(tile, 12, 10);
+        return tile;
+    }
+
+    // Its back: a carved ring.
+    Tile CarvedStoneBack()
+    {
+        Tile tile = DressedStone(302, jade);
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+            {
+                float dx = static_cast<float>(x) - 7.5f, dy = static_cast<float>(y) - 7.5f;
+                float d = std::sqrt(dx * dx + dy * dy);
+                if (d > 3.6f && d < 4.6f)
+                    Groove(tile, x, y);
+            }
+        return tile;
+    }
+
+    // Its sides: two courses of dressed stone.
+    Tile CarvedStoneSide()
+    {
+        Tile tile = DressedStone(303, jade);
+        for (int x = 1; x < 15; ++x)
+            Groove(tile, x, 7);
+        return tile;
+    }
+
+    // The front of the spout block: a dark round opening with a lit rim in porphyry.
+    Tile SpoutFront()
+    {
+        Tile tile = DressedStone(304, porphyry);
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+            {
+                float dx = static_cast<float>(x) - 7.5f, dy = static_cast<float>(y) - 7.5f;
+                float d = std::sqrt(dx * dx + dy * dy);
+                if (d < 3.2f)
+                    tile.At(x, y) = d < 2.2f ? Color(18, 16, 16) : Color(40, 36, 34);
+                else if (d < 4.4f)
+                    tile.At(x, y) = dy < 0.0f ? Color(170, 104, 122) : Color(70, 36, 48);
+            }
+        return tile;
+    }
+
+    // Iron bars, light so that the railing's dark tint leaves them iron grey: upright bars every four
+    // pixels (the post stands on columns 7 and 8) between two bands, open in between.
+    Tile IronBars()
+    {
+        Tile tile;
+        const Palette iron{{196, 198, 204}, {210, 212, 218}, {224, 226, 232}};
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+            {
+                bool bar = x % 4 == 3 || x % 4 == 0;
+                bool band = y == 2 || y == 3 || y == 12 || y == 13;
+                if (bar || band)
+                    tile.At(x, y) = Pick(iron, Random(311, x, y));
+            }
+        return tile;
+    }
+
+    // A painted tile that keeps its material's holes.
+    Tile PaintedCutout(const Tile& material)
+    {
+        Tile tile = Painted(material);
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+                if (material.Get(x, y).A() == 0)
+                    tile.At(x, y) = Color(0, 0, 0, 0);
+        return tile;
+    }
+
+    // A small picture of green hills under a blue sky in a wooden frame (the painting covers the
+    // tile but its outer pixel).
+    Tile Painting()
+    {
+        Tile tile;
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+            {
+                float hill = 9.0f + 2.0f * std::sin(static_cast<float>(x) * 0.55f) + 1.0f * std::sin(static_cast<float>(x) * 1.3f);
+                Color c;
+                if (static_cast<float>(y) >= hill)
+                    c = Pick({{56, 118, 48}, {70, 138, 56}, {88, 156, 64}}, Random(321, x, y));
+                else
+                    c = Pick({{120, 170, 220}, {134, 182, 228}, {150, 194, 236}}, 0.3f * Random(322, x, y) + 0.7f * static_cast<float>(y) / 10.0f);
+                tile.At(x, y) = c;
+            }
+        // A yellow sun and a white cloud.
+        for (int y = 3; y < 5; ++y)
+            for (int x = 10; x < 12; ++x)
+                tile.At(x, y) = Color(250, 222, 90);
+        for (int x = 3; x < 7; ++x)
+            tile.At(x, 4) = Color(240, 244, 248);
+        for (int i = 0; i < Size; ++i)
+        {
+            for (int edge : {0, 1, 14, 15})
+            {
+                Color frame = edge == 1 || edge == 14 ? Color(150, 104, 50) : Color(112, 74, 34);
+                tile.At(i, edge) = frame;
+                tile.At(edge, i) = frame;
+            }
+        }
+        return tile;
+    }
+
+    // A round shield of blue and white boards with an iron rim and a grey boss in the middle.
+    Tile Shield()
+    {
+        Tile tile;
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+            {
+                float dx = static_cast<float>(x) - 7.5f, dy = static_cast<float>(y) - 7.5f;
+                float d = std::max(std::fabs(dx), std::fabs(dy)) * 0.6f + (std::fabs(dx) + std::fabs(dy)) * 0.4f;
+                bool blue = (x < 8) == (y < 8);
+                Color c = blue ? Pick({{40, 70, 150}, {48, 80, 164}, {56, 90, 176}}, Random(331, x / 2, y))
+                              : Pick({{214, 216, 222}, {226, 228, 232}, {236, 238, 242}}, Random(332, x / 2, y));
+                if (d > 6.4f)
+                    c = Color(96, 98, 104);
+                if (d < 2.0f)
+                    c = d < 1.2f ? Color(200, 202, 208) : Color(128, 130, 136);
+                tile.At(x, y) = c;
+            }
+        return tile;
+    }
+
+    // Leaves and twigs in greys for the climate tint, with gaps that show through.
+    Tile LeafCanopy()
+    {
+        Tile tile;
+        const Palette leaves{{150, 150, 150}, {176, 176, 176}, {200, 200, 200}, {226, 226, 226}};
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+            {
+                float t = 0.6f * Smooth(341, x, y, 4) + 0.4f * Random(341, x, y);
+                if (t < 0.3f)
+                    continue;
+                tile.At(x, y) = Pick(leaves, (t - 0.3f) / 0.7f);
+            }
+        // Twigs across, in a darker grey.
+        for (int x = 0; x < Size; ++x)
+        {
+            tile.At(x, (x / 2 + 3) % Size) = Color(104, 100, 96);
+            tile.At(x, (13 - x / 3) % Size) = Color(104, 100, 96);
+        }
+        return tile;
+    }
+
     // The circuit tiles: circuit boards, labelled gate tops, batteries, switches, lights and sensors.
     // Labels use a 3 x 5 pixel font of capitals and digits.
     const std::array<std::uint16_t, 36>& GlyphRows()
@@ -2233,6 +2423,19 @@ int main(int argc, char** argv)
         Place(atlas, 136, Spoilt(GourdSkin(gourd, Color(170, 118, 36), true, 292), 294));
         Place(atlas, 137, Spoilt(GourdStem(stem), 295));
         Place(atlas, 43, Thorns());
+        // The carved stone and the spout block, the wall painting and shield, the iron railing and
+        // the leaf canopy.
+        Place(atlas, 27, CarvedStoneFront());
+        Place(atlas, 26, CarvedStoneBack());
+        Place(atlas, 48, CarvedStoneSide());
+        Place(atlas, 49, DressedStone(305, jade));
+        Place(atlas, 62, DressedStone(306, porphyry));
+        Place(atlas, 52, SpoutFront());
+        Place(atlas, 44, IronBars());
+        Place(atlas, 47, PaintedCutout(IronBars()));
+        Place(atlas, 54, Painting());
+        Place(atlas, 55, Shield());
+        Place(atlas, 60, LeafCanopy());
         // The wall plants, the crop (its first stage shows the sprout of slot 11), the sea life, the
         // torch, the carpet and the item materials.
         Place(atlas, 29, Crop(1));
@@ -2269,8 +2472,8 @@ int main(int argc, char** argv)
         Place(atlas, 123, Comb());
         Place(atlas, 124, BannerPole());
         // The hatches.
-        Place(atlas, 26, WoodenHatch());
-        Place(atlas, 27, IronHatch());
+        Place(atlas, 71, WoodenHatch());
+        Place(atlas, 76, IronHatch());
         Place(atlas, 31, IronHandle());
         PlaceCircuitTiles(atlas);
         PlaceDoorTiles(atlas);

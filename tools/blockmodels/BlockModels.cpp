@@ -327,6 +327,84 @@ namespace
         writer.Save(folder + "/Torch.dae");
     }
 
+    // Tiles of the wall models and the leaf canopy (painted by cw_blockatlas).
+    constexpr int PaintingSlot = 54;
+    constexpr int ShieldSlot = 55;
+    constexpr int CanopySlot = 60;
+
+    // The flat models that hang on a wall, each one mesh named Panel: its back lies on z = -depth
+    // and its front faces +Z, so that the block can set the back against the wall.
+    void WriteWallModels(const std::string& folder)
+    {
+        {
+            // A framed picture, one pixel thick, a pixel in from the cell's edges.
+            MeshBuilder painting;
+            painting.Box(Sixteenths(-7, 1, -1), Sixteenths(7, 15, 0), PaintingSlot);
+            ModelWriter writer;
+            writer.AddMesh("Panel", painting);
+            writer.Save(folder + "/WallPainting.dae");
+        }
+        {
+            // A round shield: a wide band with narrower caps above and below, and a boss in front.
+            MeshBuilder shield;
+            shield.Box(Sixteenths(-6, 4, -1.5f), Sixteenths(6, 12, -0.5f), ShieldSlot);
+            shield.Box(Sixteenths(-4, 12, -1.5f), Sixteenths(4, 14, -0.5f), ShieldSlot);
+            shield.Box(Sixteenths(-4, 2, -1.5f), Sixteenths(4, 4, -0.5f), ShieldSlot);
+            shield.Box(Sixteenths(-1, 7, -0.5f), Sixteenths(1, 9, 0.5f), ShieldSlot);
+            ModelWriter writer;
+            writer.AddMesh("Panel", shield);
+            writer.Save(folder + "/WallShield.dae");
+        }
+    }
+
+    // The fences and walls: each model holds a Post in the middle of the cell and a Rail that leads
+    // from the post to the cell's +X side, textured on the tile at the atlas origin (the blocks move
+    // them onto their own and their painted tiles).
+    void WritePostModels(const std::string& folder)
+    {
+        {
+            // A square wooden post with two rails.
+            MeshBuilder post, rail;
+            post.Box(Sixteenths(-2, 0, -2), Sixteenths(2, 16, 2), OriginTile);
+            rail.Box(Sixteenths(2, 6, -1), Sixteenths(8, 9, 1), OriginTile);
+            rail.Box(Sixteenths(2, 12, -1), Sixteenths(8, 15, 1), OriginTile);
+            ModelWriter writer;
+            writer.AddMesh("Post", post);
+            writer.AddMesh("Rail", rail);
+            writer.Save(folder + "/WoodenFence.dae");
+        }
+        {
+            // A slim iron post; the rail is one sheet of bars, which the block shows from both sides.
+            MeshBuilder post, rail;
+            post.Box(Sixteenths(-1, 0, -1), Sixteenths(1, 16, 1), OriginTile);
+            rail.Face(Sixteenths(1, 0, 0), Sixteenths(8, 16, 0), 0, OriginTile);
+            ModelWriter writer;
+            writer.AddMesh("Post", post);
+            writer.AddMesh("Rail", rail);
+            writer.Save(folder + "/IronRailing.dae");
+        }
+        {
+            // A thick pillar the height of the cell and a lower, thinner run of wall.
+            MeshBuilder post, rail;
+            post.Box(Sixteenths(-4, 0, -4), Sixteenths(4, 16, 4), OriginTile);
+            rail.Box(Sixteenths(4, 0, -3), Sixteenths(8, 13, 3), OriginTile);
+            ModelWriter writer;
+            writer.AddMesh("Post", post);
+            writer.AddMesh("Rail", rail);
+            writer.Save(folder + "/StoneWall.dae");
+        }
+    }
+
+    // A thin mat of leaves three pixels thick covering the cell; its block raises it high in the cell.
+    void WriteCanopyModel(const std::string& folder)
+    {
+        MeshBuilder layer;
+        layer.Box(Sixteenths(-8, 0, -8), Sixteenths(8, 3, 8), CanopySlot);
+        ModelWriter writer;
+        writer.AddMesh("Layer", layer);
+        writer.Save(folder + "/RaisedLayer.dae");
+    }
+
     // The two sea creatures that lie against a face of a water cell, each with a flat stone that only
     // its item shows. The starfish is textured on the tile 15 columns and 3 rows before the one it
     // shows: its block moves the texture coordinates by that much.
@@ -415,8 +493,8 @@ namespace
     }
 
     // Tiles of the hatches (painted by cw_blockatlas).
-    constexpr int WoodenHatchSlot = 26;
-    constexpr int IronHatchSlot = 27;
+    constexpr int WoodenHatchSlot = 71;
+    constexpr int IronHatchSlot = 76;
     constexpr int IronHandleSlot = 31;
 
     // The hatches: a panel two pixels thick lying on y = 0 over the whole footprint, hinged along its
@@ -713,6 +791,9 @@ int main(int argc, char** argv)
         WriteDoor(folder, "IronDoor", IronDoorSlots);
         WriteDoor(folder, "BarredDoor", BarredDoorSlots);
         WriteGates(folder);
+        WriteWallModels(folder);
+        WritePostModels(folder);
+        WriteCanopyModel(folder);
         return 0;
     }
     catch (const std::exception& e)

@@ -23,6 +23,8 @@
 #include "game/blocks/circuits/HingedHatchBlocks.h"
 #include "game/blocks/models/HingedDoorBlockBase.h"
 #include "game/blocks/models/HingedPanelBlockBase.h"
+#include "game/blocks/models/ConnectingPostBlocks.h"
+#include "game/blocks/models/RaisedTintedLayerBlock.h"
 #include "game/blocks/circuits/PanelBlocks.h"
 #include "game/blocks/models/DesignBlock.h"
 #include "game/blocks/cubes/PaintableCubeBlock.h"
@@ -155,9 +157,10 @@ TEST_F(BlockDrawingGlTest, TheAtlasDrawsEverySlotItsBlocksUseAndTellsThemApart)
     std::map<std::string, Vector4> means;
     for (const auto& [name, slots] : SlotsByBlock())
     {
-        // Plants, leaves, fire, the thorn bush, seeds, flat items, the wall plane and the hatches
-        // (the gaps between a trapdoor's boards) are cut out of their tiles: each pixel is drawn
-        // whole or not at all, and they are no tiling materials for the comparison below.
+        // Plants, leaves, fire, the thorn bush, seeds, flat items, the wall plane, the hatches (the gaps
+        // between a trapdoor's boards), the fences and walls and the leaf canopy are cut out of their
+        // tiles (or borrow a material's): each pixel is drawn whole or not at all, and they are no
+        // tiling materials for the comparison below.
         Game::BlockType* block = BlockRegistry::FindByName(name, true);
         // A water plant's sprite is cut out; its other tiles are the water's, tested with the water.
         if (auto* plant = dynamic_cast<Game::FluidPlantBlock*>(block))
@@ -170,7 +173,8 @@ TEST_F(BlockDrawingGlTest, TheAtlasDrawsEverySlotItsBlocksUseAndTellsThemApart)
         if (dynamic_cast<Game::CrossSpriteBlock*>(block) || dynamic_cast<Game::TintedCubeBlock*>(block) ||
             dynamic_cast<Game::SideQuadBlock*>(block) || dynamic_cast<Game::ModelMeshBlock*>(block) ||
             dynamic_cast<Game::PlantingItemBlock*>(block) || dynamic_cast<Game::FlatItemBlock*>(block) ||
-            dynamic_cast<Game::WallPlaneBlock*>(block) || dynamic_cast<Game::HingedHatchBlockBase*>(block))
+            dynamic_cast<Game::WallPlaneBlock*>(block) || dynamic_cast<Game::HingedHatchBlockBase*>(block) ||
+            dynamic_cast<Game::ConnectingPostBlockBase*>(block) || dynamic_cast<Game::RaisedTintedLayerBlock*>(block))
         {
             for (int slot : slots)
             {

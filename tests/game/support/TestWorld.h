@@ -66,7 +66,8 @@ namespace GameTests
             "Fluid18BehaviourSubsystem", "SkySubsystem",         "ParticleSubsystem",      "ExplosionSubsystem",
             "FireBehaviourSubsystem", "DroppedItemSubsystem",
             "BlockBehaviourRegistry", "BlocksTextureSubsystem",  "AnimatedBlockTextures",  "PaletteSubsystem",
-            "CircuitSubsystem",       "CircuitSettingEditBehaviour", "AttachedBlockBehaviourSubsystem", "TerrainSubsystem",
+            "CircuitSubsystem",       "CircuitSettingEditBehaviour", "AttachedBlockBehaviourSubsystem",
+            "ConnectingPostBehaviourSubsystem", "TerrainSubsystem",
             "AudioSubsystem",         "BodyTrackingSubsystem",   "MovingBlocksSubsystem",  "BlockSoundSubsystem",
             "PlayerStatisticsStore",  "NoiseSubsystem",          "ItemScannerSubsystem",   "VoxelDesignSubsystem",
             "ShadowSubsystem",        "ModelDrawSubsystem"};

@@ -311,8 +311,8 @@ TEST_F(HingedHatchBlocksTest, DropsAreThePlainHatchAndTheTwoHatchesLookDifferent
         return n;
     };
     EXPECT_EQ(inTile(wood.ItemMesh, wood.AtlasSlot), wood.ItemMesh.Vertices.Count());
-    EXPECT_EQ(wood.AtlasSlot, 26);
-    EXPECT_EQ(iron.AtlasSlot, 27);
+    EXPECT_EQ(wood.AtlasSlot, 71);
+    EXPECT_EQ(iron.AtlasSlot, 76);
     EXPECT_GT(inTile(iron.ItemMesh, iron.AtlasSlot), 0);
     EXPECT_GT(inTile(iron.ItemMesh, 31), 0);
     EXPECT_GT(iron.ItemMesh.Vertices.Count(), wood.ItemMesh.Vertices.Count());

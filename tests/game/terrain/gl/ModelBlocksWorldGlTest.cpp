@@ -1,6 +1,8 @@
 // Half blocks, stairs and the plain model blocks standing in a generated world: what the mesher
 // makes of them next to real neighbours, and a small scene of them drawn through the terrain
-// renderer (saved as model_blocks_scene.png and model_blocks_scene_above.png in the working folder).
+// renderer (saved as model_blocks_scene.png and model_blocks_scene_above.png in the working folder);
+// fences and walls that join their neighbours as they are built, with the facing cubes, wall models
+// and leaf canopies beside them (fences_and_walls_scene.png and fences_and_walls_scene_above.png).
 
 #include <gtest/gtest.h>
 
@@ -14,9 +16,13 @@
 #include "engine/media/data/ImageFileFormat.h"
 #include "engine/platform/Time.h"
 #include "game/blocks/BlockRegistry.h"
+#include "game/blocks/cubes/FacingCubeBlocks.h"
+#include "game/blocks/models/ConnectingPostBlocks.h"
 #include "game/blocks/models/HalfBlockBase.h"
 #include "game/blocks/models/PlainModelBlocks.h"
+#include "game/blocks/models/RaisedTintedLayerBlock.h"
 #include "game/blocks/models/StairBlockBase.h"
+#include "game/blocks/models/WallMountedModelBlock.h"
 #include "game/generation/ContentGenerator.h"
 #include "game/subsystems/sky/SkySubsystem.h"
 #include "game/terrain/CellValue.h"
@@ -148,4 +154,95 @@ TEST_F(ModelBlocksWorldGlTest, ModelBlocksAreMeshedAgainstTheirNeighboursAndDraw
     Engine::Vector2 plain = camera.ToPixel(Vector3(x0 + 6.5f, y + 0.25f, static_cast<float>(z0)), Width, Height);
     EXPECT_NE(image->GetPixel(static_cast<int>(painted.X), static_cast<int>(painted.Y)),
               image->GetPixel(static_cast<int>(plain.X), static_cast<int>(plain.Y)));
+}
+
+TEST_F(ModelBlocksWorldGlTest, FencesAndWallsJoinTheirNeighboursAsTheyAreBuilt)
+{
+    const Engine::Point3 origin = SceneOrigin();
+    const int x0 = origin.X, z0 = origin.Z, y0 = origin.Y;
+    GameTests::TestCamera camera(0, Vector3(x0 + 3.5f, y0 + 3.8f, z0 - 3.0f), Vector3(x0 + 3.5f, y0 + 0.8f, z0 + 2.5f),
+                                 Vector3(0, 1, 0), 1.0f, static_cast<float>(Width) / Height);
+    FramesUntilMeshed(camera, x0 - 1, z0 - 1, x0 + 8, z0 + 6);
+    // Clear the air between the camera and the scene of the crowns of nearby trees.
+    for (int clear = y0 + 1; clear <= y0 + 8; ++clear)
+        Floor(x0 - 3, z0 - 6, x0 + 10, z0 + 7, clear, 0);
+    Floor(x0 - 1, z0 - 1, x0 + 8, z0 + 6, y0, CellValue::Make(Planks, 0, 0));
+    const int y = y0 + 1;
+    const int fence = ConnectingPostABlock::Index, railing = ConnectingPostBBlock::Index;
+    const int wall = ConnectingPostCBlock::Index, brickWall = ConnectingPostDBlock::Index;
+    // The connections of a post once the terrain has told the neighbours of the changed cells (as
+    // its update does each frame; a post changed by that is a changed cell in turn).
+    auto connections = [&](int x, int z)
+    {
+        terrainSubsystem->ProcessModifiedCells();
+        terrainSubsystem->ProcessModifiedCells();
+        return ConnectingPostBlockBase::GetConnections(CellValue::Data(terrain->ReadCell(x, y, z)));
+    };
+
+    // A run of fence along +X: each post joins the ones beside it, the ends only inwards.
+    for (int x = x0; x <= x0 + 3; ++x)
+        Set(x, y, z0 + 1, CellValue::Make(fence, 0, 0));
+    EXPECT_EQ(connections(x0, z0 + 1), 0b0001);
+    EXPECT_EQ(connections(x0 + 1, z0 + 1), 0b0011);
+    EXPECT_EQ(connections(x0 + 3, z0 + 1), 0b0010);
+    // A granite block beside the fence's end is not joined; a wall beside it joins both.
+    Set(x0 + 4, y, z0 + 1, CellValue::Make(Granite, 0, 0));
+    EXPECT_EQ(connections(x0 + 3, z0 + 1), 0b0010);
+    Set(x0 + 4, y, z0 + 2, CellValue::Make(wall, 0, 0));
+    EXPECT_EQ(connections(x0 + 4, z0 + 2), 0b1000) << "the granite block on -Z";
+    Set(x0 + 3, y, z0 + 2, CellValue::Make(railing, 0, 0));
+    EXPECT_EQ(connections(x0 + 3, z0 + 2), 0b1001) << "the wall on +X and the fence on -Z";
+    EXPECT_EQ(connections(x0 + 4, z0 + 2), 0b1010);
+    EXPECT_EQ(connections(x0 + 3, z0 + 1), 0b0110);
+    // Taking the railing away again unjoins its neighbours; painting a post keeps its joins.
+    Set(x0 + 3, y, z0 + 2, 0);
+    EXPECT_EQ(connections(x0 + 3, z0 + 1), 0b0010);
+    EXPECT_EQ(connections(x0 + 4, z0 + 2), 0b1000);
+    auto& fenceBlock = dynamic_cast<ConnectingPostBlockBase&>(*BlockRegistry::Block(fence));
+    Set(x0 + 1, y, z0 + 1, fenceBlock.Paint(terrainSubsystem, terrain->ReadCell(x0 + 1, y, z0 + 1), 4));
+    EXPECT_EQ(connections(x0 + 1, z0 + 1), 0b0011);
+    EXPECT_EQ(fenceBlock.GetPaintColor(terrain->ReadCell(x0 + 1, y, z0 + 1)), 4);
+    // A joined post emits its rails: more than the post alone.
+    EXPECT_GT(Opaque(x0 + 1, y, z0 + 1), Opaque(x0, y, z0 + 1));
+
+    // A stone brick wall around a corner, a painted railing, the facing cubes, a painting and a
+    // shield on the granite block's sides, and leaf canopies over the back.
+    for (int z = z0 + 3; z <= z0 + 5; ++z)
+        Set(x0 + 6, y, z, CellValue::Make(brickWall, 0, 0));
+    Set(x0 + 7, y, z0 + 3, CellValue::Make(brickWall, 0, 0));
+    EXPECT_EQ(connections(x0 + 6, z0 + 3), 0b0101);
+    Set(x0 + 1, y, z0 + 3, CellValue::Make(railing, 0, ConnectingPostBlockBase::SetColour(0, 9)));
+    Set(x0 + 2, y, z0 + 3, CellValue::Make(railing, 0, 0));
+    Set(x0, y, z0 + 3, CellValue::Make(ConnectingPostEBlock::Index, 0, 0));
+    EXPECT_EQ(connections(x0 + 1, z0 + 3), 0b0011);
+    Set(x0, y, z0 + 5, CellValue::Make(FourFacingCubeBlock::Index, 0, 2));
+    Set(x0 + 1, y, z0 + 5, CellValue::Make(SixFacingCubeBlock::Index, 0, 2));
+    Set(x0 + 4, y, z0, CellValue::Make(WallMountedModelABlock::Index, 0, 2));
+    Set(x0 + 5, y, z0 + 1, CellValue::Make(WallMountedModelBBlock::Index, 0, 1));
+    for (int x = x0 + 2; x <= x0 + 4; ++x)
+        Set(x, y + 1, z0 + 5, CellValue::Make(RaisedTintedLayerBlock::Index, 0, 0));
+
+    auto image = FramesUntilMeshed(camera, x0 - 1, z0 - 1, x0 + 8, z0 + 6);
+    {
+        std::ofstream out("fences_and_walls_scene.png", std::ios::binary | std::ios::trunc);
+        Engine::ImageFile::Save(*image, out, Engine::ImageFileFormat::Png, false);
+    }
+    // The same from above the far side, where the walls' corner and the canopies show.
+    {
+        GameTests::TestCamera above(0, Vector3(x0 + 3.5f, y0 + 5.0f, z0 + 8.5f), Vector3(x0 + 3.5f, y0 + 0.5f, z0 + 2.0f),
+                                    Vector3(0, 1, 0), 1.0f, static_cast<float>(Width) / Height);
+        auto view = Frame(above);
+        std::ofstream out("fences_and_walls_scene_above.png", std::ios::binary | std::ios::trunc);
+        Engine::ImageFile::Save(*view, out, Engine::ImageFileFormat::Png, false);
+    }
+    // The blocks show where they stand: the fence's rail between its posts, the painting and the
+    // carved stone's front are drawn over the sky and floor.
+    auto pixel = [&](const Vector3& p)
+    {
+        Engine::Vector2 at = camera.ToPixel(p, Width, Height);
+        return image->GetPixel(static_cast<int>(at.X), static_cast<int>(at.Y));
+    };
+    EXPECT_NE(pixel(Vector3(x0 + 2.8f, y + 0.85f, z0 + 1.5f)), pixel(Vector3(x0 + 2.8f, y + 0.3f, z0 + 1.5f)))
+        << "the upper rail against the gap below it";
+    EXPECT_NE(pixel(Vector3(x0 + 4.5f, y + 0.5f, static_cast<float>(z0) + 0.95f)), SkyColor);
 }

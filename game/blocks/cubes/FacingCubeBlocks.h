@@ -1,0 +1,51 @@
+#pragma once
+
+#include "game/blocks/cubes/CubeBlock.h"
+
+namespace Game
+{
+    // Full cubes with a front face that looks back at the player who placed them; the facing is
+    // kept in the data bits and chooses the tile of each face.
+
+    // Turns about the vertical axis only. The whole data value is the facing r, the side face that
+    // is the front; the face opposite it is the back. A value above 3 is read as 3.
+    class FourFacingCubeBlock final : public CubeBlock
+    {
+    public:
+        static constexpr int Index = 370;
+        static constexpr int FrontSlot = 27;
+        static constexpr int BackSlot = 26;
+        static constexpr int SideSlot = 48;
+        static constexpr int TopSlot = 49;
+
+        int GetAtlasSlotOfFace(int face, int value) const override;
+        BlockPlacement GetPlacement(TerrainSubsystem* terrain, MinerComponent* miner, int value,
+                                    const TerrainRaycastHit& hit) const override;
+    };
+
+    // Faces any of the six directions. Data bits 0-2: the facing f, the cell face that is the front;
+    // bits 3 and 4: two flags kept for the block's handlers (the block reads neither); bits 5-17
+    // unused. A facing of 6 or 7 names no face, and every face then shows the plain tile.
+    class SixFacingCubeBlock final : public CubeBlock
+    {
+    public:
+        static constexpr int Index = 216;
+        static constexpr int FrontSlot = 52;
+        static constexpr int OtherSlot = 62;
+
+        static int GetFacing(int data) { return data & 7; }
+        static int SetFacing(int data, int facing) { return (data & ~7) | (facing & 7); }
+        static bool GetFirstFlag(int data) { return (data & 8) != 0; }
+        static int SetFirstFlag(int data, bool flag) { return flag ? data | 8 : data & ~8; }
+        static bool GetSecondFlag(int data) { return (data & 16) != 0; }
+        static int SetSecondFlag(int data, bool flag) { return flag ? data | 16 : data & ~16; }
+
+        // The face the view direction points away from most: the front looks back at the viewer,
+        // upwards and downwards too. Ties go to the lower face number.
+        static int FacingTowardsViewer(const Engine::Vector3& direction);
+
+        int GetAtlasSlotOfFace(int face, int value) const override;
+        BlockPlacement GetPlacement(TerrainSubsystem* terrain, MinerComponent* miner, int value,
+                                    const TerrainRaycastHit& hit) const override;
+    };
+} // namespace Game

@@ -4,6 +4,7 @@
 
 #include "engine/math/MathHelpers.h"
 #include "game/blocks/BlockRegistry.h"
+#include "game/blocks/models/HingedPanelBlockBase.h"
 #include "game/blocks/models/ModelBlockRecipe.h"
 #include "game/subsystems/particles/ParticleSystemBase.h"
 #include "game/terrain/CellValue.h"
@@ -63,8 +64,10 @@ namespace Game
 
     bool ConnectingPostBlockBase::ShouldConnectTo(int neighbourValue) const
     {
-        return dynamic_cast<const ConnectingPostBlockBase*>(BlockRegistry::Block(CellValue::Content(neighbourValue))) !=
-               nullptr;
+        // Posts join posts and gates, whichever way a gate is turned.
+        const BlockType* neighbour = BlockRegistry::Block(CellValue::Content(neighbourValue));
+        return dynamic_cast<const ConnectingPostBlockBase*>(neighbour) != nullptr ||
+               dynamic_cast<const HingedPanelBlockBase*>(neighbour) != nullptr;
     }
 
     void ConnectingPostBlockBase::Initialize()

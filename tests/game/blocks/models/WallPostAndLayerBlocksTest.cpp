@@ -11,6 +11,7 @@
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/BlockTintMap.h"
 #include "game/blocks/models/ConnectingPostBlocks.h"
+#include "game/blocks/models/HingedPanelBlockBase.h"
 #include "game/blocks/models/ModelBlockRecipe.h"
 #include "game/blocks/models/RaisedTintedLayerBlock.h"
 #include "game/blocks/models/WallMountedModelBlock.h"
@@ -280,6 +281,9 @@ TEST_F(WallPostAndLayerBlocksTest, PostsJoinPostsAndWallsJoinSolidBlocksToo)
         {CellValue::Make(wall.BlockIndex, 0, 3), true, true},
         {CellValue::Make(Game::WallMountedModelABlock::Index, 0, 1), false, false},
         {CellValue::Make(Game::RaisedTintedLayerBlock::Index, 0, 0), false, false},
+        // Gates, whichever way they are turned, open or closed.
+        {CellValue::Make(Game::HingedPanelABlock::Index, 0, 0), true, true},
+        {CellValue::Make(Game::HingedPanelBBlock::Index, 0, 3 | 4), true, true},
     };
     for (const Case& c : cases)
     {

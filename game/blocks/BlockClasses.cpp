@@ -27,8 +27,10 @@
 #include "game/blocks/cubes/PaintableCubeBlock.h"
 #include "game/blocks/cubes/PlainContentBlock.h"
 #include "game/blocks/cubes/TintedCubeBlock.h"
+#include "game/blocks/items/BodyTextureItemBlock.h"
 #include "game/blocks/items/ItemModelBlock.h"
 #include "game/blocks/items/PlantingItemBlock.h"
+#include "game/blocks/items/ShellModelItemBlocks.h"
 #include "game/blocks/models/DesignBlock.h"
 #include "game/blocks/models/ConnectingPostBlocks.h"
 #include "game/blocks/models/FaceMountedModelBlock.h"
@@ -38,6 +40,7 @@
 #include "game/blocks/models/HingedDoorBlockBase.h"
 #include "game/blocks/models/HingedPanelBlockBase.h"
 #include "game/blocks/models/ModelMeshBlock.h"
+#include "game/blocks/models/PaintFilledShellBlock.h"
 #include "game/blocks/models/PlainModelBlocks.h"
 #include "game/blocks/models/RandomTiltModelBlock.h"
 #include "game/blocks/models/ScaledVariantModelBlock.h"
@@ -114,6 +117,9 @@ namespace Game
             Family<TransformedItemModelBlock, BlockType>("Game::TransformedItemModelBlock");
             Family<NamedMeshItemModelBlock, BlockType>("Game::NamedMeshItemModelBlock");
             Family<ItemModelBlock, BlockType>("Game::ItemModelBlock");
+            // The pails.
+            Family<NoTerrainItemBlockBase, BlockType>("Game::NoTerrainItemBlockBase");
+            Family<FilledShellBlockBase, NoTerrainItemBlockBase>("Game::FilledShellBlockBase");
             Family<ModelMeshBlock, BlockType>("Game::ModelMeshBlock");
             Family<GrowingModelBlock, BlockType>("Game::GrowingModelBlock");
             Family<FlatItemBlock, BlockType>("Game::FlatItemBlock");
@@ -261,6 +267,19 @@ namespace Game
                 Content<ShellItemBlock, ItemModelBlock>("Game::ShellItemBlock"),
                 Content<FeatherItemBlock, ItemModelBlock>("Game::FeatherItemBlock"),
                 Content<TwineItemBlock, ItemModelBlock>("Game::TwineItemBlock"),
+                // The pails: empty, of water, magma, milk, sour milk, soup, spoilt soup, paint cleaner
+                // and paint.
+                Content<EmptyShellItemBlock, NoTerrainItemBlockBase>("Game::EmptyShellItemBlock"),
+                Content<FilledShell189TintedBlock, FilledShellBlockBase>("Game::FilledShell189TintedBlock"),
+                Content<FilledShell141Block, FilledShellBlockBase>("Game::FilledShell141Block"),
+                Content<FilledShell15Block, FilledShellBlockBase>("Game::FilledShell15Block"),
+                Content<FilledShell160Block, FilledShellBlockBase>("Game::FilledShell160Block"),
+                Content<FilledShell113TintedBlock, FilledShellBlockBase>("Game::FilledShell113TintedBlock"),
+                Content<FilledShell160TintedBlock, FilledShellBlockBase>("Game::FilledShell160TintedBlock"),
+                Content<FilledShell189Block, FilledShellBlockBase>("Game::FilledShell189Block"),
+                Content<PaintFilledShellBlock, NoTerrainItemBlockBase>("Game::PaintFilledShellBlock"),
+                // Clothing.
+                Content<BodyTextureItemBlock, BlockType>("Game::BodyTextureItemBlock"),
                 // The circuit blocks.
                 Content<NotGateBlock, GateBlock>("Game::NotGateBlock"),
                 Content<AndGateBlock, GateBlock>("Game::AndGateBlock"),

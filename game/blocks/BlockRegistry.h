@@ -98,6 +98,10 @@ namespace Game
                                    float size, const Engine::Matrix& matrix, const BlockDrawContext* context);
         static void DrawMeshAsItem(Engine::BatchRenderer3D& renderer, const BlockMesh& mesh, float size,
                                    const Engine::Matrix& matrix, const BlockDrawContext* context);
+        // The same with a texture of its own in place of the atlas.
+        static void DrawTexturedMeshAsItem(Engine::BatchRenderer3D& renderer, const BlockMesh& mesh,
+                                           const std::shared_ptr<Engine::Texture>& texture, Engine::Color color,
+                                           float size, const Engine::Matrix& matrix, const BlockDrawContext* context);
         // The slab extruded from the opaque pixels of one atlas slot, built once per texture and slot.
         // A texture that keeps no image of its own must match the shipped atlas in size.
         static std::shared_ptr<const BlockMesh> GetSpriteItemMesh(const std::shared_ptr<Engine::Texture>& texture,

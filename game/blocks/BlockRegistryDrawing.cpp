@@ -228,11 +228,19 @@ namespace Game
     void BlockRegistry::DrawMeshAsItem(Engine::BatchRenderer3D& renderer, const BlockMesh& mesh, Engine::Color color,
                                        float size, const Engine::Matrix& matrix, const BlockDrawContext* context)
     {
+        DrawTexturedMeshAsItem(renderer, mesh, AtlasTexture(Or(context)), color, size, matrix, context);
+    }
+
+    void BlockRegistry::DrawTexturedMeshAsItem(Engine::BatchRenderer3D& renderer, const BlockMesh& mesh,
+                                               const std::shared_ptr<Engine::Texture>& texture, Engine::Color color,
+                                               float size, const Engine::Matrix& matrix,
+                                               const BlockDrawContext* context)
+    {
         const BlockDrawContext& drawContext = Or(context);
         float light = LightFactor(drawContext);
         Engine::Vector4 unshaded(color);
         Engine::Vector4 shaded(unshaded.X * light, unshaded.Y * light, unshaded.Z * light, unshaded.W);
-        Engine::TexturedBatch3D* batch = ItemBatch(renderer, AtlasTexture(drawContext));
+        Engine::TexturedBatch3D* batch = ItemBatch(renderer, texture);
 
         Engine::Matrix m = matrix;
         if (drawContext.ExtraTransform)

@@ -2299,6 +2299,41 @@ namespace
         std::ofstream out(path, std::ios::binary);
         Engine::ImageFile::Save(preview, out, Engine::ImageFileFormat::Png, true);
     }
+    // The pails: the green enamelled tin of the pail with its rolled rim and a seam, and the tiles of what they hold:
+    // still water in opaque greys for its tint, magma, a curdled pale tile for spoilt fills (tinted
+    // for soup) and a smooth broth in light greys for the soup's tint.
+    void PlacePailTiles(Engine::Image& atlas)
+    {
+        Tile tin = Grain(1341, {{46, 104, 92}, {54, 118, 104}, {62, 132, 116}, {72, 146, 128}}, 4, 0.3f);
+        for (int x = 0; x < Size; ++x)
+        {
+            tin.At(x, 0) = Color(214, 220, 218);
+            tin.At(x, 1) = Color(30, 70, 62);
+            tin.At(x, 10) = Color(40, 86, 76);
+            tin.At(x, 15) = Color(28, 60, 54);
+        }
+        for (int y = 2; y < 15; ++y)
+            tin.At(7, y) = Color(44, 96, 84);
+        Place(atlas, 205, tin);
+        Tile ripples = Water(0, 0);
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+                ripples.At(x, y) = Color(ripples.Get(x, y).R(), ripples.Get(x, y).G(), ripples.Get(x, y).B());
+        Place(atlas, 222, ripples);
+        Place(atlas, 141, Magma(0, 0));
+        Tile curdled = Grain(1342, {{168, 176, 150}, {186, 192, 166}, {204, 208, 184}, {222, 224, 204}}, 3, 0.2f);
+        Speckle(curdled, 1343, 0.12f, Color(132, 142, 108), 1);
+        Speckle(curdled, 1344, 0.06f, Color(240, 240, 226), 2);
+        Place(atlas, 160, curdled);
+        Place(atlas, 223, Grain(1345, {{214, 214, 214}, {226, 226, 226}, {238, 238, 238}, {250, 250, 250}}, 4, 0.25f));
+        // The clothes' scraps when one is torn apart: woven cloth.
+        Tile cloth = Grain(1346, {{70, 52, 120}, {82, 62, 136}, {94, 72, 150}}, 4, 0.3f);
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+                if ((x + y) % 4 == 0)
+                    cloth.At(x, y) = Color(54, 40, 98);
+        Place(atlas, 132, cloth);
+    }
 } // namespace
 
 int main(int argc, char** argv)
@@ -2479,6 +2514,7 @@ int main(int argc, char** argv)
         PlaceDoorTiles(atlas);
         PlaceFluid(atlas, 210, Water);
         PlaceFluid(atlas, 218, Magma);
+        PlacePailTiles(atlas);
 
         std::ofstream out(argv[1], std::ios::binary);
         Engine::ImageFile::Save(atlas, out, Engine::ImageFileFormat::Png, true);

@@ -600,6 +600,46 @@ namespace
         }
     }
 
+    // The pails: a tin pail (its own tile, kept as authored) with a wire handle, and the fill inside
+    // it, a top face on the tile at the atlas origin that each pail moves onto the tile of what it
+    // holds. The empty pail has a model of its own with the shell alone.
+    constexpr int PailTinSlot = 205;
+
+    void PailShell(MeshBuilder& shell)
+    {
+        const float w = 3.5f, t = 0.75f, h = 8.0f;
+        shell.Box(Sixteenths(-w, 0, -w), Sixteenths(w, 1, w), PailTinSlot);
+        shell.Box(Sixteenths(-w, 1, -w), Sixteenths(w, h, -w + t), PailTinSlot);
+        shell.Box(Sixteenths(-w, 1, w - t), Sixteenths(w, h, w), PailTinSlot);
+        shell.Box(Sixteenths(-w, 1, -w + t), Sixteenths(-w + t, h, w - t), PailTinSlot);
+        shell.Box(Sixteenths(w - t, 1, -w + t), Sixteenths(w, h, w - t), PailTinSlot);
+        // The handle: two lugs and the bar over the top.
+        shell.Box(Sixteenths(-w - 0.5f, 5, -0.4f), Sixteenths(-w, 10, 0.4f), PailTinSlot);
+        shell.Box(Sixteenths(w, 5, -0.4f), Sixteenths(w + 0.5f, 10, 0.4f), PailTinSlot);
+        shell.Box(Sixteenths(-w - 0.5f, 10, -0.4f), Sixteenths(w + 0.5f, 10.6f, 0.4f), PailTinSlot);
+    }
+
+    void WritePails(const std::string& folder)
+    {
+        {
+            MeshBuilder shell, fill;
+            PailShell(shell);
+            fill.Box(Sixteenths(-2.75f, 1, -2.75f), Sixteenths(2.75f, 6.5f, 2.75f), 0x10,
+                     {OriginTile, OriginTile, OriginTile, OriginTile, OriginTile, OriginTile});
+            ModelWriter writer;
+            writer.AddMesh("PailShell", shell);
+            writer.AddMesh("PailFill", fill);
+            writer.Save(folder + "/Pail.dae");
+        }
+        {
+            MeshBuilder shell;
+            PailShell(shell);
+            ModelWriter writer;
+            writer.AddMesh("PailShell", shell);
+            writer.Save(folder + "/EmptyPail.dae");
+        }
+    }
+
     // Tiles of the outdoor models below (painted by cw_blockatlas).
     constexpr int MarkerStoneSlot = 97;
     constexpr int MossSlot = 102;
@@ -781,6 +821,7 @@ int main(int argc, char** argv)
         WriteHatches(folder);
         WriteSeaCreatures(folder);
         WriteItemModels(folder);
+        WritePails(folder);
         WriteSurfaceModels(folder);
         WriteMarkerStones(folder);
         WriteOfferingBowl(folder);

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "engine/media/ContentCache.h"
@@ -140,6 +142,11 @@ namespace
                 auto design = std::make_shared<VoxelDesign>(nullptr);
                 design->SetValues(n, cells);
                 design = designs.AddDesign(design);
+                // The design cells must reach their design through the world, or they mesh nothing.
+                if (!design || DesignBlock::GetDesign(DesignBlock::DesignsOf(&world),
+                                                      CellValue::Make(DesignBlock::Index, 0,
+                                                                      DesignBlock::SetDesignData(0, design->Index, 0, false))) != design)
+                    throw std::runtime_error("a design of the benchmark is not found in its slots");
                 for (int r = 0; r < 4; ++r)
                     designValues.push_back(CellValue::Make(
                         DesignBlock::Index, 0,

@@ -95,7 +95,8 @@ namespace
                     Generate(*terrain.AllocateChunk(cx, cz));
             centre = terrain.ChunkAtCoords(0, 0);
             // The fences join their neighbours as the posts' handler would set them.
-            const auto& fence = dynamic_cast<const ConnectingPostBlockBase&>(*BlockRegistry::Block(ConnectingPostABlock::Index));
+            const auto& fence =
+                dynamic_cast<const ConnectingPostBlockBase&>(*BlockRegistry::Block(ConnectingPostABlock::Index));
             for (TerrainChunk* chunk : *terrain.AllChunks())
                 for (int x = 0; x < 16; ++x)
                     for (int z = 0; z < 16; ++z)
@@ -104,7 +105,8 @@ namespace
                         const int value = terrain.ReadCell(wx, Ground + 1, wz);
                         if (CellValue::Content(value) != ConnectingPostABlock::Index)
                             continue;
-                        const int mask = ConnectingPostBehaviourSubsystem::ConnectionsAt(fence, terrain, wx, Ground + 1, wz);
+                        const int mask =
+                            ConnectingPostBehaviourSubsystem::ConnectionsAt(fence, terrain, wx, Ground + 1, wz);
                         chunk->WriteCellLocal(x, Ground + 1, z,
                                               CellValue::WithData(value, ConnectingPostBlockBase::SetConnections(
                                                                              CellValue::Data(value), mask)));
@@ -143,14 +145,16 @@ namespace
                 design->SetValues(n, cells);
                 design = designs.AddDesign(design);
                 // The design cells must reach their design through the world, or they mesh nothing.
-                if (!design || DesignBlock::GetDesign(DesignBlock::DesignsOf(&world),
-                                                      CellValue::Make(DesignBlock::Index, 0,
-                                                                      DesignBlock::SetDesignData(0, design->Index, 0, false))) != design)
+                if (!design || DesignBlock::GetDesign(
+                                   DesignBlock::DesignsOf(&world),
+                                   CellValue::Make(DesignBlock::Index, 0,
+                                                   DesignBlock::SetDesignData(0, design->Index, 0, false))) != design)
                     throw std::runtime_error("a design of the benchmark is not found in its slots");
                 for (int r = 0; r < 4; ++r)
-                    designValues.push_back(CellValue::Make(
-                        DesignBlock::Index, 0,
-                        DesignBlock::SetDesignData(r, design->Index, design->GetHeightCoverage(), design->HasEffectBoxes())));
+                    designValues.push_back(
+                        CellValue::Make(DesignBlock::Index, 0,
+                                        DesignBlock::SetDesignData(r, design->Index, design->GetHeightCoverage(),
+                                                                   design->HasEffectBoxes())));
             };
             add(4,
                 [](int x, int y, int z)
@@ -197,14 +201,15 @@ namespace
                         chunk.WriteCellLocal(x, Ground + 1, z, CellValue::Make(ConnectingPostABlock::Index, 0, 0));
                         break;
                     case 2:
-                        chunk.WriteCellLocal(
-                            x, Ground + 1, z,
-                            CellValue::Make(HingedPanelABlock::Index, 0,
-                                            HingedPanelBlockBase::SetOpen(HingedPanelBlockBase::SetRotation(0, turn), open)));
+                        chunk.WriteCellLocal(x, Ground + 1, z,
+                                             CellValue::Make(HingedPanelABlock::Index, 0,
+                                                             HingedPanelBlockBase::SetOpen(
+                                                                 HingedPanelBlockBase::SetRotation(0, turn), open)));
                         break;
                     case 3:
-                        chunk.WriteCellLocal(x, Ground + 1, z,
-                                             CellValue::Make(HingedHatchABlock::Index, 0, static_cast<int>((h >> 8) & 15)));
+                        chunk.WriteCellLocal(
+                            x, Ground + 1, z,
+                            CellValue::Make(HingedHatchABlock::Index, 0, static_cast<int>((h >> 8) & 15)));
                         break;
                     default:
                         chunk.WriteCellLocal(x, Ground + 1, z,

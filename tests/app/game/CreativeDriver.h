@@ -130,7 +130,7 @@ namespace GameTests::Creative
     // The steps of one tap (a press, a release the next frame, then frames to see its effect) on the
     // widget that find answers, made again every ten frames until done answers true.
     inline void AddTapUntil(std::vector<Step>& script, const std::string& name, std::function<WidgetBase*()> find,
-                     std::function<bool()> done, int maxFrames = 300)
+                            std::function<bool()> done, int maxFrames = 300)
     {
         auto frame = std::make_shared<int>(0);
         auto target = std::make_shared<Vector2>();
@@ -161,7 +161,7 @@ namespace GameTests::Creative
     // A drag with the left button from one widget to another in small moves, made again until done
     // answers true.
     inline void AddDragUntil(std::vector<Step>& script, const std::string& name, std::function<WidgetBase*()> from,
-                      std::function<WidgetBase*()> to, std::function<bool()> done)
+                             std::function<WidgetBase*()> to, std::function<bool()> done)
     {
         auto frame = std::make_shared<int>(0);
         auto a = std::make_shared<Vector2>();
@@ -201,7 +201,7 @@ namespace GameTests::Creative
     // category buttons step to the item's category, the page button turns to its page, and its tile
     // is dragged onto the bar.
     inline void AddTakeFromCatalogue(std::vector<Step>& script, const std::string& what, std::function<int()> value,
-                              int barSlot)
+                                     int barSlot)
     {
         auto wantedCategory = [value]() -> int
         {
@@ -286,7 +286,7 @@ namespace GameTests::Creative
     // ray from the eye finds the wanted cell face. A move shows in the view a frame or two later; the
     // next one comes after it.
     inline void AddAim(std::vector<Step>& script, const std::string& name, std::shared_ptr<MouseTurn> turn,
-                std::function<Vector3()> target, std::function<bool(const TerrainRaycastHit&)> wanted)
+                       std::function<Vector3()> target, std::function<bool(const TerrainRaycastHit&)> wanted)
     {
         auto frame = std::make_shared<int>(0);
         auto before = std::make_shared<Vector2>();
@@ -395,8 +395,7 @@ namespace GameTests::Creative
         script.push_back({"the world list is shown", 3000, [] { return IdleWorldList() != nullptr; }});
         AddTapUntil(
             script, "the new world button",
-            []() -> WidgetBase*
-            {
+            []() -> WidgetBase* {
                 return IdleWorldList() ? FindChild<ButtonWidget>(IdleWorldList()->Children(), "NewWorldButton")
                                        : nullptr;
             },
@@ -409,7 +408,8 @@ namespace GameTests::Creative
         };
         // A seed of its own makes the same land every time.
         AddTapUntil(
-            script, "the seed box", [creation]() -> WidgetBase* { return creation() ? &creation()->SeedBox() : nullptr; },
+            script, "the seed box",
+            [creation]() -> WidgetBase* { return creation() ? &creation()->SeedBox() : nullptr; },
             [] { return Engine::Keyboard::OpenEntry() != nullptr; });
         script.push_back({"type the seed", 30,
                           [seed]
@@ -420,9 +420,9 @@ namespace GameTests::Creative
                               PushKey(SDL_SCANCODE_RETURN);
                               return true;
                           }});
-        script.push_back({"the seed is entered", 30,
-                          [creation, seed]
-                          { return !Engine::Keyboard::OpenEntry() && creation()->Settings()->Seed == seed; }});
+        script.push_back({"the seed is entered", 30, [creation, seed] {
+                              return !Engine::Keyboard::OpenEntry() && creation()->Settings()->Seed == seed;
+                          }});
         AddTapUntil(
             script, "the game mode button",
             [creation]() -> WidgetBase*

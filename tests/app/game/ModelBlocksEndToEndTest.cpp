@@ -142,8 +142,7 @@ namespace
                               const float slideAside = aside - SlideSeconds * Vector3::Dot(v, right);
                               if (std::abs(slideAhead) > Near || std::abs(slideAside) > Near)
                               {
-                                  keys->Set(slideAhead > Near, slideAhead < -Near, slideAside < -Near,
-                                            slideAside > Near);
+                                  keys->Set(slideAhead > Near, slideAhead < -Near, slideAside<-Near, slideAside> Near);
                                   return false;
                               }
                               if (keys->Forward || keys->Back || keys->Left || keys->Right)
@@ -155,7 +154,7 @@ namespace
                                   return false;
                               if (std::abs(ahead) < tolerance && std::abs(aside) < tolerance)
                                   return true;
-                              keys->Set(ahead > tolerance, ahead < -tolerance, aside < -tolerance, aside > tolerance);
+                              keys->Set(ahead > tolerance, ahead < -tolerance, aside<-tolerance, aside> tolerance);
                               return false;
                           }});
     }
@@ -247,9 +246,8 @@ static void PlayModelBlocksScript()
                            { return Content(x0 + dx, S, z0 + dz) == CellValue::Content(values->at(slot)); });
     };
     // The path runs along the middle of the cells at z0, clear of the open door's panel at their side.
-    AddWalkTo(
-        script, "to the middle of the cell", keys,
-        [&] { return Engine::Vector2(static_cast<float>(x0) + 0.5f, static_cast<float>(z0) + 0.5f); });
+    AddWalkTo(script, "to the middle of the cell", keys,
+              [&] { return Engine::Vector2(static_cast<float>(x0) + 0.5f, static_cast<float>(z0) + 0.5f); });
 
     // The door, three cells ahead across the path: its two halves stand closed, the panel at the side
     // of the cell towards the player (rotation 3, its front towards -x).
@@ -262,16 +260,18 @@ static void PlayModelBlocksScript()
                           if (Content(x0 + doorX, S + 1, z0) != PlankDoor)
                               return false;
                           EXPECT_EQ(Cell(x0 + doorX, S + 1, z0), Cell(x0 + doorX, S, z0)) << "both halves alike";
-                          EXPECT_EQ(HingedDoorBlockBase::GetRotation(Data(x0 + doorX, S, z0)), 3) << "facing the player";
+                          EXPECT_EQ(HingedDoorBlockBase::GetRotation(Data(x0 + doorX, S, z0)), 3)
+                              << "facing the player";
                           EXPECT_FALSE(doorOpen());
                           return true;
                       }});
     // A click of the right button on the door opens it, with the door still in the hand.
     auto clickDoor = [&](const std::string& name, std::function<bool()> done)
     {
-        AddAim(script, "aim at the door to " + name, turn, [&] { return InteractionMiddle(x0 + doorX, S, z0); },
-               [&](const TerrainRaycastHit& hit)
-               { return hit.CellFace.X == x0 + doorX && hit.CellFace.Y == S && hit.CellFace.Z == z0; });
+        AddAim(
+            script, "aim at the door to " + name, turn, [&] { return InteractionMiddle(x0 + doorX, S, z0); },
+            [&](const TerrainRaycastHit& hit)
+            { return hit.CellFace.X == x0 + doorX && hit.CellFace.Y == S && hit.CellFace.Z == z0; });
         AddRightClickUntil(script, name, done);
     };
     clickDoor("open the door", doorOpen);
@@ -306,12 +306,11 @@ static void PlayModelBlocksScript()
                           keys->Set(false, true, false, false);
                           return Body().Position().X < static_cast<float>(x0 + doorX) - 1.0f;
                       }});
-    AddWalkTo(
-        script, "in front of the door", keys,
-        [&] { return Engine::Vector2(static_cast<float>(x0) + 1.5f, static_cast<float>(z0) + 0.5f); });
+    AddWalkTo(script, "in front of the door", keys,
+              [&] { return Engine::Vector2(static_cast<float>(x0) + 1.5f, static_cast<float>(z0) + 0.5f); });
     clickDoor("close the door", [&] { return !doorOpen(); });
-    script.push_back({"both halves closed", 30,
-                      [&] { return !HingedDoorBlockBase::GetOpen(Data(x0 + doorX, S + 1, z0)); }});
+    script.push_back(
+        {"both halves closed", 30, [&] { return !HingedDoorBlockBase::GetOpen(Data(x0 + doorX, S + 1, z0)); }});
     faceAlongX("look at the closed door", 3.5f, 1.0f);
     script.push_back({"the closed door is drawn", 600, [&] { return Meshed(x0 + doorX, S, z0); }});
     AddWait(script, "the closed door fades in", 30);
@@ -365,9 +364,11 @@ static void PlayModelBlocksScript()
                           return true;
                       }});
     AddAim(
-        script, "look at the fences", turn, [&] { return CellPoint(x0 + 2, S, z0 + fenceZ, Vector3(0.0f, 0.6f, 0.5f)); },
+        script, "look at the fences", turn,
+        [&] { return CellPoint(x0 + 2, S, z0 + fenceZ, Vector3(0.0f, 0.6f, 0.5f)); },
         [](const TerrainRaycastHit&) { return true; });
-    script.push_back({"the fences are drawn", 600, [&] { return Meshed(x0, S, z0 + fenceZ) && Meshed(x0 + 3, S, z0 + fenceZ); }});
+    script.push_back(
+        {"the fences are drawn", 600, [&] { return Meshed(x0, S, z0 + fenceZ) && Meshed(x0 + 3, S, z0 + fenceZ); }});
     AddWait(script, "the fences fade in", 30);
     picture("e2e_models_fences.png");
 
@@ -456,8 +457,7 @@ static void PlayModelBlocksScript()
                           return true;
                       }});
     AddAim(
-        script, "look down at the trapdoor", turn,
-        [&] { return underFoot; },
+        script, "look down at the trapdoor", turn, [&] { return underFoot; },
         [&](const TerrainRaycastHit& hit)
         { return hit.CellFace.X == x0 + holeX && hit.CellFace.Y == S - 1 && hit.CellFace.Z == z0 + holeZ; });
     script.push_back({"before the click", 1,
@@ -493,7 +493,9 @@ static void PlayModelBlocksScript()
     script.push_back({"leave the world", 1,
                       [&]
                       {
-                          auto keep = [&](int x, int y, int z) { left.push_back({x, y, z, WithoutLight(Cell(x, y, z))}); };
+                          auto keep = [&](int x, int y, int z) {
+                              left.push_back({x, y, z, WithoutLight(Cell(x, y, z))});
+                          };
                           keep(x0 + doorX, S, z0);
                           keep(x0 + doorX, S + 1, z0);
                           for (int dx = 0; dx < 4; ++dx)

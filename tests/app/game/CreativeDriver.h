@@ -1,0 +1,497 @@
+// What the end-to-end tests in a creative world share: a flat creative world made through the world
+// creation screen, items taken from the creative panel onto the quick-access bar by clicking its
+// category and page buttons and dragging, the view turned with the captured mouse until the
+// crosshair finds the wanted cell face, and clicks of the right button. Everything goes through
+// SDL's event queue; the checks read the game's state.
+#pragma once
+
+#include "engine/math/Ray3.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "engine/platform/Keyboard.h"
+#include "entity/EntityContainer.h"
+#include "game/blocks/BlockRegistry.h"
+#include "game/blocks/BlockType.h"
+#include "game/components/inventories/CreativeInventory.h"
+#include "game/components/inventories/InventorySlots.h"
+#include "game/components/player/MinerComponent.h"
+#include "game/components/player/PlayerComponent.h"
+#include "game/components/player/PlayerGuiComponent.h"
+#include "game/dialogs/DialogManager.h"
+#include "game/dialogs/GameModeDialog.h"
+#include "game/screens/ScreenManager.h"
+#include "game/screens/WorldCreationScreen.h"
+#include "game/screens/WorldListScreen.h"
+#include "game/terrain/CellValue.h"
+#include "game/terrain/Terrain.h"
+#include "game/terrain/TerrainRaycastHit.h"
+#include "game/ui/ContainerWidget.h"
+#include "game/ui/controls/ButtonWidget.h"
+#include "game/ui/controls/TextBoxWidget.h"
+#include "game/ui/inventory/CreativeInventoryWidget.h"
+#include "game/ui/inventory/CreativeItemsPanelWidget.h"
+#include "game/ui/inventory/HotBarWidget.h"
+#include "game/ui/inventory/ItemSlotWidget.h"
+#include "game/ui/panels/GridPanelWidget.h"
+#include "game/ui/panels/ListPanelWidget.h"
+#include "game/view/Camera.h"
+#include "game/worlds/WorldSettings.h"
+#include "tests/app/game/GameDriver.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <numbers>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace GameTests::Creative
+{
+    using namespace Game;
+    using Engine::Vector2;
+    using Engine::Vector3;
+
+    // The first widget of the class in the tree under root, depth first.
+    template <typename T> inline T* FindByClass(WidgetBase& root)
+    {
+        if (auto* found = dynamic_cast<T*>(&root))
+            return found;
+        if (ContainerWidget* container = root.AsContainer())
+            for (WidgetBase* child : container->Children())
+                if (T* found = FindByClass<T>(*child))
+                    return found;
+        return nullptr;
+    }
+
+    inline PlayerGuiComponent* Gui()
+    {
+        return FirstPlayer() ? FirstPlayer()->PlayerGui() : nullptr;
+    }
+
+    inline InventorySlots& Inventory()
+    {
+        return *FirstPlayer()->Miner()->Inventory();
+    }
+
+    // The creative panel while it is open.
+    inline CreativeInventoryWidget* CreativePanel()
+    {
+        return Gui() ? dynamic_cast<CreativeInventoryWidget*>(Gui()->ModalPanelWidget()) : nullptr;
+    }
+
+    inline ItemSlotWidget& BarTile(int index)
+    {
+        return *dynamic_cast<ItemSlotWidget*>(Gui()->ShortcutInventoryWidget()->InventoryGrid().Children()[index]);
+    }
+
+    inline int Cell(int x, int y, int z)
+    {
+        return LoadedTerrain()->Terrain()->ReadCell(x, y, z);
+    }
+
+    // The cell's value without its light: what a block keeps of itself.
+    inline int WithoutLight(int value)
+    {
+        return CellValue::WithLight(value, 0);
+    }
+
+    // The catalogue value that the creative inventory lists first for the block.
+    inline int CatalogValue(const char* blockName)
+    {
+        return BlockRegistry::FindByName(blockName, true)->EnumerateCatalogValues().at(0);
+    }
+
+    inline float WrapAngle(float a)
+    {
+        while (a > std::numbers::pi_v<float>)
+            a -= 2.0f * std::numbers::pi_v<float>;
+        while (a < -std::numbers::pi_v<float>)
+            a += 2.0f * std::numbers::pi_v<float>;
+        return a;
+    }
+
+    inline Engine::Ray3 CrosshairRay()
+    {
+        Camera& camera = *FirstView()->ActiveCamera();
+        return Engine::Ray3(camera.ViewPosition(), camera.ViewDirection());
+    }
+
+    // What the crosshair points at, as the player's right button would find it.
+    inline std::optional<TerrainRaycastHit> CrosshairHit()
+    {
+        return FirstPlayer()->Miner()->RaycastTerrain(CrosshairRay(), 1);
+    }
+
+    // The steps of one tap (a press, a release the next frame, then frames to see its effect) on the
+    // widget that find answers, made again every ten frames until done answers true.
+    inline void AddTapUntil(std::vector<Step>& script, const std::string& name, std::function<WidgetBase*()> find,
+                            std::function<bool()> done, int maxFrames = 300)
+    {
+        auto frame = std::make_shared<int>(0);
+        auto target = std::make_shared<Vector2>();
+        script.push_back({name, maxFrames,
+                          [frame, target, find, done]
+                          {
+                              if (done())
+                                  return true;
+                              int k = (*frame)++ % 10;
+                              if (k == 0)
+                              {
+                                  WidgetBase* widget = find();
+                                  if (!widget || !widget->IsVisibleGlobal() || !widget->IsEnabledGlobal())
+                                  {
+                                      *frame = 0;
+                                      return false;
+                                  }
+                                  *target = Centre(*widget);
+                                  PushMouse(SDL_MOUSEMOTION, *target);
+                                  PushMouse(SDL_MOUSEBUTTONDOWN, *target);
+                              }
+                              else if (k == 1)
+                                  PushMouse(SDL_MOUSEBUTTONUP, *target);
+                              return false;
+                          }});
+    }
+
+    // A drag with the left button from one widget to another in small moves, made again until done
+    // answers true.
+    inline void AddDragUntil(std::vector<Step>& script, const std::string& name, std::function<WidgetBase*()> from,
+                             std::function<WidgetBase*()> to, std::function<bool()> done)
+    {
+        auto frame = std::make_shared<int>(0);
+        auto a = std::make_shared<Vector2>();
+        auto b = std::make_shared<Vector2>();
+        script.push_back({name, 300,
+                          [=]
+                          {
+                              if (done())
+                                  return true;
+                              constexpr int moves = 12;
+                              int k = (*frame)++ % 30;
+                              if (k == 0)
+                              {
+                                  WidgetBase* source = from();
+                                  WidgetBase* target = to();
+                                  if (!source || !target)
+                                  {
+                                      *frame = 0;
+                                      return false;
+                                  }
+                                  *a = Centre(*source);
+                                  *b = Centre(*target);
+                                  PushMouse(SDL_MOUSEMOTION, *a);
+                              }
+                              else if (k == 1)
+                                  PushMouse(SDL_MOUSEBUTTONDOWN, *a);
+                              else if (k >= 2 && k < 2 + moves)
+                                  PushMouse(SDL_MOUSEMOTION,
+                                            *a + (*b - *a) * (static_cast<float>(k - 1) / static_cast<float>(moves)));
+                              else if (k == 3 + moves)
+                                  PushMouse(SDL_MOUSEBUTTONUP, *b);
+                              return false;
+                          }});
+    }
+
+    // The steps that take the item value from the open creative panel onto the quick-access tile: the
+    // category buttons step to the item's category, the page button turns to its page, and its tile
+    // is dragged onto the bar.
+    inline void AddTakeFromCatalogue(std::vector<Step>& script, const std::string& what, std::function<int()> value,
+                                     int barSlot)
+    {
+        auto wantedCategory = [value]() -> int
+        {
+            int v = value();
+            const std::string category = BlockRegistry::Block(v)->GetCategory(v);
+            const auto& categories = CreativePanel()->Categories();
+            for (size_t i = 0; i < categories.size(); ++i)
+                if (categories[i].Name == category)
+                    return static_cast<int>(i);
+            ADD_FAILURE() << "no category " << category << " in the creative panel";
+            return 0;
+        };
+        auto items = [] { return FindByClass<CreativeItemsPanelWidget>(*CreativePanel()); };
+        // The place of the item in its category's list of slots, and that slot.
+        auto position = [value, items]() -> int
+        {
+            CreativeItemsPanelWidget* panel = items();
+            CreativeInventory& creative = CreativePanel()->Component();
+            const std::vector<int>& slots = panel->SlotIndices();
+            for (size_t i = 0; i < slots.size(); ++i)
+                if (creative.GetSlotValue(slots[i]) == value())
+                    return static_cast<int>(i);
+            return -1;
+        };
+        auto perPage = [items] { return items()->Grid().ColumnsCount() * items()->Grid().RowsCount(); };
+        auto categoryShown = [wantedCategory, position]
+        { return CreativePanel()->Component().CategoryIndex() == wantedCategory() && position() >= 0; };
+        AddTapUntil(
+            script, "step to the category of the " + what,
+            [wantedCategory]() -> WidgetBase*
+            {
+                CreativeInventoryWidget* panel = CreativePanel();
+                if (panel->Component().CategoryIndex() < wantedCategory())
+                    return &panel->NextCategoryButton();
+                return &panel->PreviousCategoryButton();
+            },
+            categoryShown, 1200);
+        auto tile = [items, position, perPage]() -> ItemSlotWidget*
+        {
+            int k = position() % perPage();
+            return dynamic_cast<ItemSlotWidget*>(items()->Grid().Children()[k]);
+        };
+        auto pageShown = [items, position, perPage, tile]
+        {
+            CreativeItemsPanelWidget* panel = items();
+            int p = position();
+            return CreativePanel()->Component().PageIndex() == p / perPage() && tile()->Inventory() != nullptr &&
+                   tile()->SlotIndex() == panel->SlotIndices()[static_cast<size_t>(p)];
+        };
+        AddTapUntil(
+            script, "turn to the page of the " + what,
+            [position, perPage]() -> WidgetBase*
+            {
+                CreativeInventoryWidget* panel = CreativePanel();
+                if (panel->Component().PageIndex() < position() / perPage())
+                    return &panel->PageDownButton();
+                return &panel->PageUpButton();
+            },
+            pageShown, 1200);
+        AddDragUntil(
+            script, "drag the " + what + " onto the bar", [tile]() -> WidgetBase* { return tile(); },
+            [barSlot]() -> WidgetBase* { return &BarTile(barSlot); },
+            [value, barSlot] { return Inventory().GetSlotValue(barSlot) == value(); });
+    }
+
+    // How far the view turns for a pixel of the captured mouse's motion, left and right (yaw) and up
+    // and down (pitch): measured once, from a move of its own.
+    struct MouseTurn
+    {
+        float YawPerPixel = 0.0f;
+        float PitchPerPixel = 0.0f;
+    };
+
+    // The view's heading and pitch, in radians.
+    inline Vector2 ViewAngles()
+    {
+        Vector3 d = FirstView()->ActiveCamera()->ViewDirection();
+        return Vector2(std::atan2(d.Z, d.X), std::asin(std::clamp(d.Y, -1.0f, 1.0f)));
+    }
+
+    // Turns the view with the captured mouse until the crosshair points at the target point and the
+    // ray from the eye finds the wanted cell face. A move shows in the view a frame or two later; the
+    // next one comes after it.
+    inline void AddAim(std::vector<Step>& script, const std::string& name, std::shared_ptr<MouseTurn> turn,
+                       std::function<Vector3()> target, std::function<bool(const TerrainRaycastHit&)> wanted)
+    {
+        auto frame = std::make_shared<int>(0);
+        auto before = std::make_shared<Vector2>();
+        auto lastError = std::make_shared<float>(1e9f);
+        auto worse = std::make_shared<int>(0);
+        constexpr int CalibrationPixels = 20;
+        script.push_back({name, 600,
+                          [=]
+                          {
+                              int k = (*frame)++ % 4;
+                              if (k != 0)
+                                  return false;
+                              Vector2 angles = ViewAngles();
+                              if (turn->YawPerPixel == 0.0f || turn->PitchPerPixel == 0.0f)
+                              {
+                                  // A move of its own, towards the horizon; measured when it shows.
+                                  if (*frame > 1)
+                                  {
+                                      float yaw = WrapAngle(angles.X - before->X), pitch = angles.Y - before->Y;
+                                      if (std::abs(yaw) > 1e-4f && std::abs(pitch) > 1e-4f)
+                                      {
+                                          turn->YawPerPixel = yaw / CalibrationPixels;
+                                          turn->PitchPerPixel = pitch / CalibrationPixels;
+                                          return false;
+                                      }
+                                  }
+                                  *before = angles;
+                                  PushMouseMotion(CalibrationPixels, CalibrationPixels);
+                                  return false;
+                              }
+                              Vector3 w = Vector3::Normalize(target() - FirstView()->ActiveCamera()->ViewPosition());
+                              float yawError = WrapAngle(std::atan2(w.Z, w.X) - angles.X);
+                              float pitchError = std::asin(std::clamp(w.Y, -1.0f, 1.0f)) - angles.Y;
+                              // Moves that lead away mean a measure spoilt by some other motion: measured again.
+                              float error = std::abs(yawError) + std::abs(pitchError);
+                              *worse = error > *lastError ? *worse + 1 : 0;
+                              *lastError = error;
+                              if (*worse >= 3)
+                              {
+                                  *turn = MouseTurn();
+                                  *worse = 0;
+                                  *lastError = 1e9f;
+                                  return false;
+                              }
+                              if (std::abs(yawError) < 0.003f && std::abs(pitchError) < 0.003f)
+                              {
+                                  std::optional<TerrainRaycastHit> hit = CrosshairHit();
+                                  if (hit && wanted(*hit))
+                                      return true;
+                              }
+                              auto pixels = [](float error, float perPixel)
+                              { return static_cast<int>(std::clamp(std::round(error / perPixel), -100.0f, 100.0f)); };
+                              int dx = pixels(yawError, turn->YawPerPixel),
+                                  dy = pixels(pitchError, turn->PitchPerPixel);
+                              if (dx != 0 || dy != 0)
+                                  PushMouseMotion(dx, dy);
+                              return false;
+                          }});
+    }
+
+    // A click of the right button of the captured mouse, made again every 20 frames until done.
+    inline void AddRightClickUntil(std::vector<Step>& script, const std::string& name, std::function<bool()> done)
+    {
+        auto frame = std::make_shared<int>(0);
+        script.push_back({name, 200,
+                          [frame, done]
+                          {
+                              if (done())
+                                  return true;
+                              int k = (*frame)++ % 20;
+                              if (k == 0)
+                                  PushMouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT);
+                              else if (k == 1)
+                                  PushMouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT);
+                              return false;
+                          }});
+    }
+
+    // The key of a quick-access slot picks it.
+    inline void AddSelectSlot(std::vector<Step>& script, int slot)
+    {
+        auto frame = std::make_shared<int>(0);
+        script.push_back({"pick quick-access slot " + std::to_string(slot + 1), 60,
+                          [frame, slot]
+                          {
+                              if (Inventory().ActiveSlotIndex() == slot)
+                                  return true;
+                              if ((*frame)++ % 10 == 0)
+                                  PushKey(static_cast<SDL_Scancode>(SDL_SCANCODE_1 + slot));
+                              return false;
+                          }});
+    }
+
+    inline void AddWait(std::vector<Step>& script, const std::string& name, int frames)
+    {
+        auto frame = std::make_shared<int>(0);
+        script.push_back({name, frames + 1, [frame, frames] { return ++*frame > frames; }});
+    }
+    // The steps that make a creative world of flat terrain with the seed through the world creation
+    // screen, in the creative mode picked from the game mode dialog, and wait for the player in it
+    // with the chunks around drawn. The screen has no choice of terrain yet: flat terrain is written
+    // into the settings record that it edits, before its create button is clicked.
+    inline void AddMakeFlatCreativeWorld(std::vector<Step>& script, const std::string& seed)
+    {
+        auto creation = [] { return Shown<WorldCreationScreen>(); };
+        script.push_back({"the world list is shown", 3000, [] { return IdleWorldList() != nullptr; }});
+        AddTapUntil(
+            script, "the new world button",
+            []() -> WidgetBase* {
+                return IdleWorldList() ? FindChild<ButtonWidget>(IdleWorldList()->Children(), "NewWorldButton")
+                                       : nullptr;
+            },
+            [creation] { return creation() != nullptr && creation()->Settings() != nullptr; });
+        auto modeDialog = []
+        {
+            return DialogManager::Dialogs().Count() == 1
+                       ? dynamic_cast<GameModeDialog*>(DialogManager::Dialogs()[0].get())
+                       : nullptr;
+        };
+        // A seed of its own makes the same land every time.
+        AddTapUntil(
+            script, "the seed box",
+            [creation]() -> WidgetBase* { return creation() ? &creation()->SeedBox() : nullptr; },
+            [] { return Engine::Keyboard::OpenEntry() != nullptr; });
+        script.push_back({"type the seed", 30,
+                          [seed]
+                          {
+                              for (int i = 0; i < 20; ++i)
+                                  PushKey(SDL_SCANCODE_BACKSPACE);
+                              PushText(seed.c_str());
+                              PushKey(SDL_SCANCODE_RETURN);
+                              return true;
+                          }});
+        script.push_back({"the seed is entered", 30, [creation, seed] {
+                              return !Engine::Keyboard::OpenEntry() && creation()->Settings()->Seed == seed;
+                          }});
+        AddTapUntil(
+            script, "the game mode button",
+            [creation]() -> WidgetBase*
+            {
+                return creation() && DialogManager::Dialogs().Count() == 0
+                           ? FindChild<ButtonWidget>(creation()->Children(), "GameMode")
+                           : nullptr;
+            },
+            [modeDialog] { return modeDialog() != nullptr && modeDialog()->List().Children().Count() > 0; });
+        AddTapUntil(
+            script, "the creative mode in the dialog",
+            [modeDialog]() -> WidgetBase*
+            {
+                GameModeDialog* dialog = modeDialog();
+                if (!dialog || !DialogManager::AnimationFactor(*dialog).has_value() ||
+                    *DialogManager::AnimationFactor(*dialog) < 1.0f)
+                    return nullptr;
+                // The modes are listed creative first.
+                EXPECT_EQ(*dialog->List().Items()[0].As<GameMode>(), GameMode::Creative);
+                return dialog->List().Children()[0];
+            },
+            [creation] {
+                return DialogManager::Dialogs().Count() == 0 && creation()->Settings()->GameMode == GameMode::Creative;
+            });
+        script.push_back({"flat terrain", 1,
+                          [creation]
+                          {
+                              creation()->Settings()->TerrainGenerationMode = TerrainGenerationMode::FlatContinent;
+                              return true;
+                          }});
+        AddTapUntil(
+            script, "the create button",
+            [creation]() -> WidgetBase*
+            { return creation() ? FindChild<ButtonWidget>(creation()->Children(), "Create") : nullptr; },
+            [] { return Shown<WorldCreationScreen>() == nullptr && !ScreenManager::IsTransitioning(); });
+        script.push_back({"the player is in the world", 6000, Playing});
+        script.push_back({"the chunks around are drawn", 20000, ChunksSettled});
+    }
+
+    // The steps that open the creative panel with E and take each block (by class name) onto the
+    // quick-access tile of its index; values receives the catalogue value of each (known once the
+    // game has started), and the panel is closed again with E.
+    inline void AddTakeBlocks(std::vector<Step>& script, const std::vector<std::string>& blocks,
+                              std::shared_ptr<std::vector<int>> values)
+    {
+        values->assign(blocks.size(), 0);
+        script.push_back({"open the creative panel", 120,
+                          [blocks, values, frame = std::make_shared<int>(0)]
+                          {
+                              for (size_t i = 0; i < blocks.size(); ++i)
+                                  (*values)[i] = CatalogValue(blocks[i].c_str());
+                              if (CreativePanel() && !ScreenManager::IsTransitioning())
+                                  return true;
+                              if ((*frame)++ % 30 == 0)
+                                  PushKey(SDL_SCANCODE_E);
+                              return false;
+                          }});
+        AddWait(script, "the panel settles", 30);
+        for (size_t i = 0; i < blocks.size(); ++i)
+            AddTakeFromCatalogue(
+                script, blocks[i], [values, i] { return (*values)[i]; }, static_cast<int>(i));
+        script.push_back({"close the creative panel", 120,
+                          [frame = std::make_shared<int>(0)]
+                          {
+                              if (!CreativePanel())
+                                  return true;
+                              if ((*frame)++ % 30 == 0)
+                                  PushKey(SDL_SCANCODE_E);
+                              return false;
+                          }});
+    }
+} // namespace GameTests::Creative

@@ -29,6 +29,8 @@
 #include "game/blocks/cubes/TintedCubeBlock.h"
 #include "game/blocks/items/ItemModelBlock.h"
 #include "game/blocks/items/PlantingItemBlock.h"
+#include "game/blocks/items/TwoSlotItemBlocks.h"
+#include "game/blocks/items/TwoToneItemBlocks.h"
 #include "game/blocks/models/DesignBlock.h"
 #include "game/blocks/models/ConnectingPostBlocks.h"
 #include "game/blocks/models/FaceMountedModelBlock.h"
@@ -114,6 +116,15 @@ namespace Game
             Family<TransformedItemModelBlock, BlockType>("Game::TransformedItemModelBlock");
             Family<NamedMeshItemModelBlock, BlockType>("Game::NamedMeshItemModelBlock");
             Family<ItemModelBlock, BlockType>("Game::ItemModelBlock");
+            Family<TwoToneModelItemBlockBase, BlockType>("Game::TwoToneModelItemBlockBase");
+            Family<TwoSlotModelBlockBase, BlockType>("Game::TwoSlotModelBlockBase");
+            Family<TwoSlotModelABlockBase, TwoSlotModelBlockBase>("Game::TwoSlotModelABlockBase");
+            Family<TwoSlotModelBBlockBase, TwoSlotModelBlockBase>("Game::TwoSlotModelBBlockBase");
+            Family<TwoSlotModelCBlockBase, TwoSlotModelBlockBase>("Game::TwoSlotModelCBlockBase");
+            Family<TwoSlotModelDBlockBase, TwoSlotModelBlockBase>("Game::TwoSlotModelDBlockBase");
+            Family<TwoSlotModelEBlockBase, TwoSlotModelBlockBase>("Game::TwoSlotModelEBlockBase");
+            Family<TwoSlotModelGBlockBase, TwoSlotModelBlockBase>("Game::TwoSlotModelGBlockBase");
+            Family<TwoSlotModelHBlockBase, TwoSlotModelBlockBase>("Game::TwoSlotModelHBlockBase");
             Family<ModelMeshBlock, BlockType>("Game::ModelMeshBlock");
             Family<GrowingModelBlock, BlockType>("Game::GrowingModelBlock");
             Family<FlatItemBlock, BlockType>("Game::FlatItemBlock");
@@ -261,6 +272,27 @@ namespace Game
                 Content<ShellItemBlock, ItemModelBlock>("Game::ShellItemBlock"),
                 Content<FeatherItemBlock, ItemModelBlock>("Game::FeatherItemBlock"),
                 Content<TwineItemBlock, ItemModelBlock>("Game::TwineItemBlock"),
+                // Thin two-tone items, flat items, and the fitted items shown in several materials.
+                Content<TwoToneModelItemABlock, TwoToneModelItemBlockBase>("Game::TwoToneModelItemABlock"),
+                Content<TwoToneModelItemBBlock, TwoToneModelItemBlockBase>("Game::TwoToneModelItemBBlock"),
+                Content<TwoToneModelItemCBlock, TwoToneModelItemBlockBase>("Game::TwoToneModelItemCBlock"),
+                Content<TwoToneModelItemDBlock, TwoToneModelItemBlockBase>("Game::TwoToneModelItemDBlock"),
+                Content<TwoToneModelItemEBlock, TwoToneModelItemBlockBase>("Game::TwoToneModelItemEBlock"),
+                Content<PlainItemABlock, FlatItemBlock>("Game::PlainItemABlock"),
+                Content<PlainItemBBlock, FlatItemBlock>("Game::PlainItemBBlock"),
+                Content<PlainItemCBlock, FlatItemBlock>("Game::PlainItemCBlock"),
+                Content<TwoSlotModelA79Block, TwoSlotModelABlockBase>("Game::TwoSlotModelA79Block"),
+                Content<TwoSlotModelA182Block, TwoSlotModelABlockBase>("Game::TwoSlotModelA182Block"),
+                Content<TwoSlotModelB63Block, TwoSlotModelBBlockBase>("Game::TwoSlotModelB63Block"),
+                Content<TwoSlotModelC182Block, TwoSlotModelCBlockBase>("Game::TwoSlotModelC182Block"),
+                Content<TwoSlotModelD4Block, TwoSlotModelDBlockBase>("Game::TwoSlotModelD4Block"),
+                Content<TwoSlotModelE63Block, TwoSlotModelEBlockBase>("Game::TwoSlotModelE63Block"),
+                Content<TwoSlotModelG1Block, TwoSlotModelGBlockBase>("Game::TwoSlotModelG1Block"),
+                Content<TwoSlotModelG4Block, TwoSlotModelGBlockBase>("Game::TwoSlotModelG4Block"),
+                Content<TwoSlotModelH79Block, TwoSlotModelHBlockBase>("Game::TwoSlotModelH79Block"),
+                Content<TwoSlotModelFBlock, TwoSlotModelBlockBase>("Game::TwoSlotModelFBlock"),
+                Content<TwoSlotModelIBlock, TwoSlotModelBlockBase>("Game::TwoSlotModelIBlock"),
+                Content<OneSlotModelBlock, TwoSlotModelBlockBase>("Game::OneSlotModelBlock"),
                 // The circuit blocks.
                 Content<NotGateBlock, GateBlock>("Game::NotGateBlock"),
                 Content<AndGateBlock, GateBlock>("Game::AndGateBlock"),

@@ -31,6 +31,8 @@
 #include "game/blocks/items/ItemModelBlock.h"
 #include "game/blocks/items/PlantingItemBlock.h"
 #include "game/blocks/items/ShellModelItemBlocks.h"
+#include "game/blocks/items/TwoSlotItemBlocks.h"
+#include "game/blocks/items/TwoToneItemBlocks.h"
 #include "game/blocks/models/DesignBlock.h"
 #include "game/blocks/models/ConnectingPostBlocks.h"
 #include "game/blocks/models/FaceMountedModelBlock.h"
@@ -120,6 +122,15 @@ namespace Game
             // The pails.
             Family<NoTerrainItemBlockBase, BlockType>("Game::NoTerrainItemBlockBase");
             Family<FilledShellBlockBase, NoTerrainItemBlockBase>("Game::FilledShellBlockBase");
+            Family<TwoToneModelItemBlockBase, BlockType>("Game::TwoToneModelItemBlockBase");
+            Family<TwoSlotModelBlockBase, BlockType>("Game::TwoSlotModelBlockBase");
+            Family<TwoSlotModelABlockBase, TwoSlotModelBlockBase>("Game::TwoSlotModelABlockBase");
+            Family<TwoSlotModelBBlockBase, TwoSlotModelBlockBase>("Game::TwoSlotModelBBlockBase");
+            Family<TwoSlotModelCBlockBase, TwoSlotModelBlockBase>("Game::TwoSlotModelCBlockBase");
+            Family<TwoSlotModelDBlockBase, TwoSlotModelBlockBase>("Game::TwoSlotModelDBlockBase");
+            Family<TwoSlotModelEBlockBase, TwoSlotModelBlockBase>("Game::TwoSlotModelEBlockBase");
+            Family<TwoSlotModelGBlockBase, TwoSlotModelBlockBase>("Game::TwoSlotModelGBlockBase");
+            Family<TwoSlotModelHBlockBase, TwoSlotModelBlockBase>("Game::TwoSlotModelHBlockBase");
             Family<ModelMeshBlock, BlockType>("Game::ModelMeshBlock");
             Family<GrowingModelBlock, BlockType>("Game::GrowingModelBlock");
             Family<FlatItemBlock, BlockType>("Game::FlatItemBlock");
@@ -280,6 +291,27 @@ namespace Game
                 Content<PaintFilledShellBlock, NoTerrainItemBlockBase>("Game::PaintFilledShellBlock"),
                 // Clothing.
                 Content<BodyTextureItemBlock, BlockType>("Game::BodyTextureItemBlock"),
+                // Thin two-tone items, flat items, and the fitted items shown in several materials.
+                Content<TwoToneModelItemABlock, TwoToneModelItemBlockBase>("Game::TwoToneModelItemABlock"),
+                Content<TwoToneModelItemBBlock, TwoToneModelItemBlockBase>("Game::TwoToneModelItemBBlock"),
+                Content<TwoToneModelItemCBlock, TwoToneModelItemBlockBase>("Game::TwoToneModelItemCBlock"),
+                Content<TwoToneModelItemDBlock, TwoToneModelItemBlockBase>("Game::TwoToneModelItemDBlock"),
+                Content<TwoToneModelItemEBlock, TwoToneModelItemBlockBase>("Game::TwoToneModelItemEBlock"),
+                Content<PlainItemABlock, FlatItemBlock>("Game::PlainItemABlock"),
+                Content<PlainItemBBlock, FlatItemBlock>("Game::PlainItemBBlock"),
+                Content<PlainItemCBlock, FlatItemBlock>("Game::PlainItemCBlock"),
+                Content<TwoSlotModelA79Block, TwoSlotModelABlockBase>("Game::TwoSlotModelA79Block"),
+                Content<TwoSlotModelA182Block, TwoSlotModelABlockBase>("Game::TwoSlotModelA182Block"),
+                Content<TwoSlotModelB63Block, TwoSlotModelBBlockBase>("Game::TwoSlotModelB63Block"),
+                Content<TwoSlotModelC182Block, TwoSlotModelCBlockBase>("Game::TwoSlotModelC182Block"),
+                Content<TwoSlotModelD4Block, TwoSlotModelDBlockBase>("Game::TwoSlotModelD4Block"),
+                Content<TwoSlotModelE63Block, TwoSlotModelEBlockBase>("Game::TwoSlotModelE63Block"),
+                Content<TwoSlotModelG1Block, TwoSlotModelGBlockBase>("Game::TwoSlotModelG1Block"),
+                Content<TwoSlotModelG4Block, TwoSlotModelGBlockBase>("Game::TwoSlotModelG4Block"),
+                Content<TwoSlotModelH79Block, TwoSlotModelHBlockBase>("Game::TwoSlotModelH79Block"),
+                Content<TwoSlotModelFBlock, TwoSlotModelBlockBase>("Game::TwoSlotModelFBlock"),
+                Content<TwoSlotModelIBlock, TwoSlotModelBlockBase>("Game::TwoSlotModelIBlock"),
+                Content<OneSlotModelBlock, TwoSlotModelBlockBase>("Game::OneSlotModelBlock"),
                 // The circuit blocks.
                 Content<NotGateBlock, GateBlock>("Game::NotGateBlock"),
                 Content<AndGateBlock, GateBlock>("Game::AndGateBlock"),

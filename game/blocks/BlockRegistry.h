@@ -13,6 +13,7 @@
 namespace Engine
 {
     class Texture;
+    class RasterizerState;
 }
 
 namespace Game
@@ -102,12 +103,23 @@ namespace Game
         static void DrawTexturedMeshAsItem(Engine::BatchRenderer3D& renderer, const BlockMesh& mesh,
                                            const std::shared_ptr<Engine::Texture>& texture, Engine::Color color,
                                            float size, const Engine::Matrix& matrix, const BlockDrawContext* context);
+        // Draws only the triangles that face the viewer: a thin shape whose mesh holds a turned-round
+        // copy shows that copy from behind.
+        static void DrawOneSidedMeshAsItem(Engine::BatchRenderer3D& renderer, const BlockMesh& mesh,
+                                           Engine::Color color, float size, const Engine::Matrix& matrix,
+                                           const BlockDrawContext* context);
         // The slab extruded from the opaque pixels of one atlas slot, built once per texture and slot.
         // A texture that keeps no image of its own must match the shipped atlas in size.
         static std::shared_ptr<const BlockMesh> GetSpriteItemMesh(const std::shared_ptr<Engine::Texture>& texture,
                                                                   int slot);
         // The atlas texture a drawing uses: that of the context's world, else the shipped one.
         static std::shared_ptr<Engine::Texture> AtlasTexture(const BlockDrawContext& context);
+
+    private:
+        static void DrawMeshAsItem(Engine::BatchRenderer3D& renderer, const BlockMesh& mesh,
+                                   const std::shared_ptr<Engine::Texture>& texture, Engine::Color color, float size,
+                                   const Engine::Matrix& matrix, const BlockDrawContext* context,
+                                   const std::shared_ptr<Engine::RasterizerState>& rasterizer);
 
     protected:
         // Every entry of 0..1023: the table's entries, then entry 0 (null before the table exists).

@@ -6,6 +6,7 @@
 
 #include "engine/core/Exceptions.h"
 #include "engine/graphics/BatchRenderer3D.h"
+#include "engine/graphics/RenderState.h"
 #include "engine/graphics/SamplerState.h"
 #include "engine/graphics/Texture.h"
 #include "engine/math/Rectangle.h"
@@ -55,10 +56,12 @@ namespace Game
         }
 
         // Items are opaque or cut out: alpha-tested, point-sampled pixel art.
+        // Items are drawn from both sides unless a culling state is given.
         Engine::TexturedBatch3D* ItemBatch(Engine::BatchRenderer3D& renderer,
-                                           const std::shared_ptr<Engine::Texture>& texture)
+                                           const std::shared_ptr<Engine::Texture>& texture,
+                                           const std::shared_ptr<Engine::RasterizerState>& rasterizer = nullptr)
         {
-            return renderer.GetTexturedBatch(texture, true, 0, nullptr, nullptr, nullptr,
+            return renderer.GetTexturedBatch(texture, true, 0, nullptr, rasterizer, nullptr,
                                              Engine::SamplerState::PointClamp());
         }
 
@@ -228,7 +231,7 @@ namespace Game
     void BlockRegistry::DrawMeshAsItem(Engine::BatchRenderer3D& renderer, const BlockMesh& mesh, Engine::Color color,
                                        float size, const Engine::Matrix& matrix, const BlockDrawContext* context)
     {
-        DrawTexturedMeshAsItem(renderer, mesh, AtlasTexture(Or(context)), color, size, matrix, context);
+        DrawMeshAsItem(renderer, mesh, AtlasTexture(Or(context)), color, size, matrix, context, nullptr);
     }
 
     void BlockRegistry::DrawTexturedMeshAsItem(Engine::BatchRenderer3D& renderer, const BlockMesh& mesh,
@@ -236,11 +239,28 @@ namespace Game
                                                float size, const Engine::Matrix& matrix,
                                                const BlockDrawContext* context)
     {
+        DrawMeshAsItem(renderer, mesh, texture, color, size, matrix, context, nullptr);
+    }
+
+    void BlockRegistry::DrawOneSidedMeshAsItem(Engine::BatchRenderer3D& renderer, const BlockMesh& mesh,
+                                               Engine::Color color, float size, const Engine::Matrix& matrix,
+                                               const BlockDrawContext* context)
+    {
+        // Model triangles run clockwise seen from their front.
+        DrawMeshAsItem(renderer, mesh, AtlasTexture(Or(context)), color, size, matrix, context,
+                       Engine::RasterizerState::CullCounterClockwise());
+    }
+
+    void BlockRegistry::DrawMeshAsItem(Engine::BatchRenderer3D& renderer, const BlockMesh& mesh,
+                                       const std::shared_ptr<Engine::Texture>& texture, Engine::Color color,
+                                       float size, const Engine::Matrix& matrix, const BlockDrawContext* context,
+                                       const std::shared_ptr<Engine::RasterizerState>& rasterizer)
+    {
         const BlockDrawContext& drawContext = Or(context);
         float light = LightFactor(drawContext);
         Engine::Vector4 unshaded(color);
         Engine::Vector4 shaded(unshaded.X * light, unshaded.Y * light, unshaded.Z * light, unshaded.W);
-        Engine::TexturedBatch3D* batch = ItemBatch(renderer, texture);
+        Engine::TexturedBatch3D* batch = ItemBatch(renderer, texture, rasterizer);
 
         Engine::Matrix m = matrix;
         if (drawContext.ExtraTransform)

@@ -1625,6 +1625,107 @@ namespace
         return tile;
     }
 
+    // --- Thin items and flat items -----------------------------------------------------------------
+
+    // Parchment: creamy skin with a darker rim and faint ruled lines of brown writing.
+    Tile Parchment()
+    {
+        Tile tile = Grain(801, {{222, 204, 160}, {230, 214, 170}, {238, 222, 182}}, 4, 0.3f);
+        for (int y = 3; y < 14; y += 3)
+            for (int x = 2; x < 14; ++x)
+                if (Random(802, x, y) < 0.7f)
+                    tile.At(x, y) = Color(120, 92, 60);
+        for (int i = 0; i < Size; ++i)
+        {
+            tile.At(i, 0) = tile.At(i, Size - 1) = Color(190, 164, 118);
+            tile.At(0, i) = tile.At(Size - 1, i) = Color(190, 164, 118);
+        }
+        return tile;
+    }
+
+    // A broad leaf: deep green with a pale midrib down the middle and veins slanting from it.
+    Tile BroadLeaf()
+    {
+        Tile tile = Grain(811, {{46, 112, 40}, {54, 126, 46}, {62, 138, 52}}, 4, 0.3f);
+        for (int y = 0; y < Size; ++y)
+        {
+            tile.At(7, y) = tile.At(8, y) = Color(150, 196, 110);
+            for (int k = 1; k < 6; ++k)
+                if ((y + k) % 4 == 0)
+                {
+                    tile.At(7 - k, y) = Color(96, 160, 80);
+                    tile.At(8 + k, y) = Color(96, 160, 80);
+                }
+        }
+        return tile;
+    }
+
+    // Woven red cloth with a yellow stripe along the hoist.
+    Tile PennantCloth()
+    {
+        Tile tile;
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+                tile.At(x, y) = (x + y) % 2 == 0 ? Color(196, 44, 40) : Color(178, 36, 34);
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < 3; ++x)
+                tile.At(x, y) = x == 2 ? Color(200, 150, 30) : Color(236, 196, 60);
+        return tile;
+    }
+
+    // A candle stub: a cream column with a dark wick and a yellow flame.
+    Tile Candle()
+    {
+        Tile tile = Transparent();
+        for (int y = 6; y < 15; ++y)
+            for (int x = 5; x < 11; ++x)
+                tile.At(x, y) = x == 5 ? Color(212, 198, 156) : (x > 8 ? Color(226, 214, 176) : Color(244, 236, 204));
+        for (int x = 4; x < 12; ++x)
+            tile.At(x, 15) = Color(150, 120, 80);
+        tile.At(7, 5) = tile.At(8, 5) = Color(40, 34, 30);
+        for (int y = 1; y < 5; ++y)
+            for (int x = 7 - (y > 2 ? 1 : 0); x < 9 + (y > 2 ? 1 : 0); ++x)
+                tile.At(x, y) = y < 3 ? Color(255, 236, 120) : Color(248, 170, 50);
+        return tile;
+    }
+
+    // A leather pouch: a round brown bag gathered at the neck with a pale thong.
+    Tile Pouch()
+    {
+        Tile tile = Transparent();
+        for (int y = 5; y < 15; ++y)
+            for (int x = 2; x < 14; ++x)
+            {
+                float dx = static_cast<float>(x) - 7.5f, dy = static_cast<float>(y) - 10.0f;
+                if (dx * dx / 36.0f + dy * dy / 25.0f <= 1.0f)
+                    tile.At(x, y) = dx + dy < -2.0f ? Color(160, 104, 56) : (dx + dy > 4.0f ? Color(104, 64, 32) : Color(134, 84, 44));
+            }
+        for (int y = 1; y < 5; ++y)
+            for (int x = 6 - (y == 1 ? 1 : 0); x < 10 + (y == 1 ? 1 : 0); ++x)
+                tile.At(x, y) = Color(134, 84, 44);
+        for (int x = 4; x < 12; ++x)
+            tile.At(x, 5) = Color(232, 216, 170);
+        return tile;
+    }
+
+    // A rolled bandage: a white roll seen from its end, its loose end trailing down.
+    Tile Bandage()
+    {
+        Tile tile = Transparent();
+        for (int y = 2; y < 12; ++y)
+            for (int x = 2; x < 12; ++x)
+            {
+                float dx = static_cast<float>(x) - 6.5f, dy = static_cast<float>(y) - 6.5f;
+                float d = std::sqrt(dx * dx + dy * dy);
+                if (d <= 4.8f)
+                    tile.At(x, y) = d < 1.2f ? Color(150, 140, 130) : ((static_cast<int>(d * 1.6f) % 2) == 0 ? Color(246, 244, 238) : Color(214, 210, 200));
+            }
+        for (int y = 8; y < 15; ++y)
+            for (int x = 10; x < 14; ++x)
+                tile.At(x, y) = x == 13 ? Color(214, 210, 200) : Color(246, 244, 238);
+        return tile;
+    }
+
     // --- Facing cubes, wall models, fences and the leaf canopy ------------------------------------
 
     // Dressed stone with a chiselled border, lit on its upper left: pale jade for the carved block,
@@ -2510,6 +2611,13 @@ int main(int argc, char** argv)
         Place(atlas, 71, WoodenHatch());
         Place(atlas, 76, IronHatch());
         Place(atlas, 31, IronHandle());
+        // The thin items' tiles and the flat items.
+        Place(atlas, 32, Parchment());
+        Place(atlas, 82, BroadLeaf());
+        Place(atlas, 83, PennantCloth());
+        Place(atlas, 126, Candle());
+        Place(atlas, 130, Pouch());
+        Place(atlas, 131, Bandage());
         PlaceCircuitTiles(atlas);
         PlaceDoorTiles(atlas);
         PlaceFluid(atlas, 210, Water);

@@ -18,6 +18,7 @@
 #include "engine/media/data/collada/ModelFile.h"
 #include "tools/GeneratedModel.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -801,6 +802,239 @@ namespace
             writer.Save(folder + "/IronGate.dae");
         }
     }
+
+    // A quad given by its corners (clockwise seen from its front) and the texture coordinates of the
+    // corners in tile units on the tile at (column, row): one side only, for the thin items that
+    // their blocks add again turned round.
+    void Sheet(MeshBuilder& mesh, const std::array<Vector3, 4>& corners, const std::array<Vector2, 4>& uvs, int column,
+               int row)
+    {
+        Vector3 n = Vector3::Cross(corners[2] - corners[0], corners[1] - corners[0]);
+        n = Vector3::Normalize(n);
+        auto base = static_cast<std::uint16_t>(mesh.Vertices.size());
+        for (std::size_t i = 0; i < 4; ++i)
+            mesh.Vertices.push_back(Vertex{corners[i], n,
+                                           Vector2((static_cast<float>(column) + uvs[i].X) / 16.0f,
+                                                   (static_cast<float>(row) + uvs[i].Y) / 16.0f)});
+        for (int k : {0, 1, 2, 0, 2, 3})
+            mesh.Indices.push_back(static_cast<std::uint16_t>(base + k));
+    }
+
+    // Tiles of the thin two-tone items (painted by cw_blockatlas): their models keep atlas
+    // coordinates.
+    constexpr int ParchmentSlot = 32;
+    constexpr int BroadLeafSlot = 82;
+    constexpr int PennantSlot = 83;
+
+    // The thin items, one-sided sheets whose fronts face +Z. Each is centred on the origin after its
+    // block's offset: the parchment and the letter at the origin, the leaf 0.2 higher, the pennant
+    // (drawn at half the others' scale, so twice their size) 0.4 higher, and the card, drawn nine
+    // times its size, 0.04 higher.
+    void WriteTwoToneItems(const std::string& folder)
+    {
+        auto save = [&](const std::string& name, const std::string& meshName, const MeshBuilder& mesh)
+        {
+            ModelWriter writer;
+            writer.AddMesh(meshName, mesh);
+            writer.Save(folder + "/" + name + ".dae");
+        };
+        const int pc = ParchmentSlot % 16, pr = ParchmentSlot / 16;
+        {
+            // The parchment: a sheet in three strips, its two side strips curling back.
+            MeshBuilder sheet;
+            const float xs[4] = {-0.36f, -0.14f, 0.14f, 0.36f}, zs[4] = {-0.12f, 0.0f, 0.0f, -0.12f};
+            for (int i = 0; i < 3; ++i)
+            {
+                float u0 = static_cast<float>(i) / 3.0f, u1 = static_cast<float>(i + 1) / 3.0f;
+                Sheet(sheet,
+                      {Vector3(xs[i], -0.42f, zs[i]), Vector3(xs[i], 0.42f, zs[i]), Vector3(xs[i + 1], 0.42f, zs[i + 1]),
+                       Vector3(xs[i + 1], -0.42f, zs[i + 1])},
+                      {Vector2(u0, 1), Vector2(u0, 0), Vector2(u1, 0), Vector2(u1, 1)}, pc, pr);
+            }
+            save("Parchment", "Parchment", sheet);
+        }
+        {
+            // The letter: folded down the middle and standing open, the fold towards the front.
+            MeshBuilder letter;
+            Sheet(letter,
+                  {Vector3(-0.34f, -0.28f, -0.2f), Vector3(-0.34f, 0.28f, -0.2f), Vector3(0.0f, 0.28f, 0.12f),
+                   Vector3(0.0f, -0.28f, 0.12f)},
+                  {Vector2(0, 0.85f), Vector2(0, 0.15f), Vector2(0.5f, 0.15f), Vector2(0.5f, 0.85f)}, pc, pr);
+            Sheet(letter,
+                  {Vector3(0.0f, -0.28f, 0.12f), Vector3(0.0f, 0.28f, 0.12f), Vector3(0.34f, 0.28f, -0.2f),
+                   Vector3(0.34f, -0.28f, -0.2f)},
+                  {Vector2(0.5f, 0.85f), Vector2(0.5f, 0.15f), Vector2(1, 0.15f), Vector2(1, 0.85f)}, pc, pr);
+            save("FoldedLetter", "FoldedLetter", letter);
+        }
+        {
+            // The leaf: a pointed blade in two halves that rise a little from the midrib, and its stalk.
+            MeshBuilder leaf;
+            const int c = BroadLeafSlot % 16, r = BroadLeafSlot / 16;
+            const float y = 0.2f;
+            const Vector3 tip(0.0f, y + 0.42f, 0.0f), stalk(0.0f, y - 0.3f, 0.0f);
+            Sheet(leaf, {stalk, Vector3(-0.26f, y - 0.02f, 0.08f), Vector3(-0.14f, y + 0.26f, 0.06f), tip},
+                  {Vector2(0.5f, 1), Vector2(0, 0.5f), Vector2(0.15f, 0.15f), Vector2(0.5f, 0)}, c, r);
+            Sheet(leaf, {stalk, tip, Vector3(0.14f, y + 0.26f, 0.06f), Vector3(0.26f, y - 0.02f, 0.08f)},
+                  {Vector2(0.5f, 1), Vector2(0.5f, 0), Vector2(0.85f, 0.15f), Vector2(1, 0.5f)}, c, r);
+            Sheet(leaf,
+                  {Vector3(-0.02f, y - 0.42f, 0.0f), Vector3(-0.02f, y - 0.3f, 0.0f), Vector3(0.02f, y - 0.3f, 0.0f),
+                   Vector3(0.02f, y - 0.42f, 0.0f)},
+                  {Vector2(0.45f, 1), Vector2(0.45f, 0.9f), Vector2(0.55f, 0.9f), Vector2(0.55f, 1)}, c, r);
+            save("BroadLeaf", "BroadLeaf", leaf);
+        }
+        {
+            // The pennant: a long cloth tapering from its hoist to the tip, with one wave in it.
+            MeshBuilder pennant;
+            const int c = PennantSlot % 16, r = PennantSlot / 16;
+            const float y = 0.4f;
+            Sheet(pennant,
+                  {Vector3(-0.84f, y - 0.4f, 0.0f), Vector3(-0.84f, y + 0.4f, 0.0f), Vector3(0.0f, y + 0.26f, 0.18f),
+                   Vector3(0.0f, y - 0.16f, 0.18f)},
+                  {Vector2(0, 1), Vector2(0, 0), Vector2(0.5f, 0.1f), Vector2(0.5f, 0.9f)}, c, r);
+            Sheet(pennant,
+                  {Vector3(0.0f, y - 0.16f, 0.18f), Vector3(0.0f, y + 0.26f, 0.18f), Vector3(0.88f, y + 0.1f, 0.0f),
+                   Vector3(0.88f, y + 0.02f, 0.0f)},
+                  {Vector2(0.5f, 0.9f), Vector2(0.5f, 0.1f), Vector2(1, 0.45f), Vector2(1, 0.55f)}, c, r);
+            save("Pennant", "Panel", pennant);
+        }
+        {
+            // The card: tiny and upright.
+            MeshBuilder card;
+            const float y = 0.04f;
+            Sheet(card,
+                  {Vector3(-0.033f, y - 0.046f, 0.0f), Vector3(-0.033f, y + 0.046f, 0.0f),
+                   Vector3(0.033f, y + 0.046f, 0.0f), Vector3(0.033f, y - 0.046f, 0.0f)},
+                  {Vector2(0, 1), Vector2(0, 0), Vector2(1, 0), Vector2(1, 1)}, pc, pr);
+            save("PlayingCard", "PlayingCard", card);
+        }
+    }
+
+    // The fitted items: each model holds the iron Fitting and the Inlay of a material (the seal a
+    // Stamp instead, the key no inlay), standing on y = 0 in the cell and textured on the tile at the
+    // atlas origin, which their blocks move onto the painted iron bars and the material's tile. The
+    // fitting takes only a bar of its tile (pixel columns 3 and 4), so no hole of the bars shows.
+    void WriteTwoSlotItems(const std::string& folder)
+    {
+        auto fittingOnBar = [](MeshBuilder& mesh)
+        {
+            for (Vertex& v : mesh.Vertices)
+                v.TextureCoordinates.X = (3.25f + 1.5f * std::clamp(v.TextureCoordinates.X * 16.0f, 0.0f, 1.0f)) / 256.0f;
+        };
+        auto save = [&](const std::string& name, MeshBuilder& fitting, MeshBuilder* inlay, const char* inlayName)
+        {
+            fittingOnBar(fitting);
+            ModelWriter writer;
+            writer.AddMesh("Fitting", fitting);
+            if (inlay != nullptr)
+                writer.AddMesh(inlayName, *inlay);
+            writer.Save(folder + "/" + name + ".dae");
+        };
+        auto S = [](float x, float y, float z) { return Sixteenths(x, y, z); };
+        // A square loop in the XY plane between x0..x1 and y0..y1, t thick and d deep.
+        auto loop = [&](MeshBuilder& mesh, float x0, float x1, float y0, float y1, float t, float d)
+        {
+            mesh.Box(S(x0, y0, -d), S(x1, y0 + t, d), OriginTile);
+            mesh.Box(S(x0, y1 - t, -d), S(x1, y1, d), OriginTile);
+            mesh.Box(S(x0, y0 + t, -d), S(x0 + t, y1 - t, d), OriginTile);
+            mesh.Box(S(x1 - t, y0 + t, -d), S(x1, y1 - t, d), OriginTile);
+        };
+        {
+            // The amulet: a loop above a bail, and a disc hanging below.
+            MeshBuilder fitting, inlay;
+            loop(fitting, -2, 2, 10.5f, 14, 1, 0.5f);
+            fitting.Box(S(-1, 9, -0.75f), S(1, 10.5f, 0.75f), OriginTile);
+            fitting.Box(S(-4, 2, -0.5f), S(4, 2.5f, 0.5f), OriginTile);
+            inlay.Box(S(-4, 2.5f, -0.75f), S(4, 9, 0.75f), OriginTile);
+            inlay.Box(S(-3, 1.5f, -0.75f), S(3, 2, 0.75f), OriginTile);
+            save("Amulet", fitting, &inlay, "Inlay");
+        }
+        {
+            // The ring: an upright band with a stone set on top.
+            MeshBuilder fitting, inlay;
+            loop(fitting, -4, 4, 2, 10, 1.5f, 1.25f);
+            fitting.Box(S(-2.5f, 10, -1.5f), S(2.5f, 10.75f, 1.5f), OriginTile);
+            inlay.Box(S(-2, 10.75f, -1.25f), S(2, 13.5f, 1.25f), OriginTile);
+            save("Ring", fitting, &inlay, "Inlay");
+        }
+        {
+            // The brooch: a wide flat frame round a proud oval, and its pin behind.
+            MeshBuilder fitting, inlay;
+            loop(fitting, -6, 6, 3.5f, 12.5f, 1.25f, 0.5f);
+            fitting.Box(S(-7, 7.5f, -1.25f), S(7, 8.25f, -0.5f), OriginTile);
+            inlay.Box(S(-4.75f, 4.75f, -0.5f), S(4.75f, 11.25f, 1), OriginTile);
+            inlay.Box(S(-3.5f, 5.75f, 1), S(3.5f, 10.25f, 1.5f), OriginTile);
+            save("Brooch", fitting, &inlay, "Inlay");
+        }
+        {
+            // The casket: a body and its lid, iron corners, a band round the lid and a lock in front.
+            MeshBuilder fitting, inlay;
+            inlay.Box(S(-5, 3, -3.5f), S(5, 8.5f, 3.5f), OriginTile);
+            inlay.Box(S(-5.25f, 8.5f, -3.75f), S(5.25f, 11, 3.75f), OriginTile);
+            for (float x : {-5.5f, 4.5f})
+                for (float z : {-4.0f, 3.0f})
+                    fitting.Box(S(x, 3, z), S(x + 1, 8.5f, z + 1), OriginTile);
+            fitting.Box(S(-5.5f, 8.25f, -4), S(5.5f, 8.75f, 4), OriginTile);
+            fitting.Box(S(-1, 6.5f, 3.5f), S(1, 9, 4.25f), OriginTile);
+            save("Casket", fitting, &inlay, "Inlay");
+        }
+        {
+            // The tablet: an upright frame with its writing slate inside.
+            MeshBuilder fitting, inlay;
+            loop(fitting, -5, 5, 2, 14, 1, 0.75f);
+            inlay.Box(S(-4, 3, -0.5f), S(4, 13, 0.5f), OriginTile);
+            save("Tablet", fitting, &inlay, "Inlay");
+        }
+        {
+            // The grindstone: a thick wheel on an axle along X, with a crank at one end.
+            MeshBuilder fitting, inlay;
+            inlay.Box(S(-1.5f, 2, -4), S(1.5f, 12, 4), OriginTile);
+            inlay.Box(S(-1.5f, 3, -5), S(1.5f, 11, 5), OriginTile);
+            fitting.Box(S(-5, 6.25f, -0.75f), S(5, 7.75f, 0.75f), OriginTile);
+            fitting.Box(S(5, 6.25f, -0.75f), S(6, 11, 0.75f), OriginTile);
+            fitting.Box(S(6, 9.5f, -0.5f), S(8, 10.5f, 0.5f), OriginTile);
+            save("Grindstone", fitting, &inlay, "Inlay");
+        }
+        {
+            // The figurine: a little standing figure with its arms out, on an iron base.
+            MeshBuilder fitting, inlay;
+            fitting.Box(S(-4, 1, -3), S(4, 2.5f, 3), OriginTile);
+            inlay.Box(S(-1.5f, 2.5f, -1), S(1.5f, 10, 1), OriginTile);
+            inlay.Box(S(-4, 7.5f, -0.75f), S(4, 9, 0.75f), OriginTile);
+            inlay.Box(S(-1.25f, 10, -1.25f), S(1.25f, 13, 1.25f), OriginTile);
+            save("Figurine", fitting, &inlay, "Inlay");
+        }
+        {
+            // The bracelet: a wide band lying flat, with a plate of the material on each side.
+            MeshBuilder fitting, inlay;
+            fitting.Box(S(-5, 5, -5), S(5, 9, -4), OriginTile);
+            fitting.Box(S(-5, 5, 4), S(5, 9, 5), OriginTile);
+            fitting.Box(S(-5, 5, -4), S(-4, 9, 4), OriginTile);
+            fitting.Box(S(4, 5, -4), S(5, 9, 4), OriginTile);
+            inlay.Box(S(-3, 5.5f, 5), S(3, 8.5f, 5.75f), OriginTile);
+            inlay.Box(S(-3, 5.5f, -5.75f), S(3, 8.5f, -5), OriginTile);
+            inlay.Box(S(5, 5.5f, -3), S(5.75f, 8.5f, 3), OriginTile);
+            inlay.Box(S(-5.75f, 5.5f, -3), S(-5, 8.5f, 3), OriginTile);
+            save("Bracelet", fitting, &inlay, "Inlay");
+        }
+        {
+            // The seal: a turned handle with a knob, and the stamp below it.
+            MeshBuilder fitting, stamp;
+            fitting.Box(S(-1, 6, -1), S(1, 12, 1), OriginTile);
+            fitting.Box(S(-2, 12, -2), S(2, 14.5f, 2), OriginTile);
+            fitting.Box(S(-2, 5, -2), S(2, 6, 2), OriginTile);
+            stamp.Box(S(-3, 1.5f, -3), S(3, 5, 3), OriginTile);
+            save("Seal", fitting, &stamp, "Stamp");
+        }
+        {
+            // The key: a square bow, a long shank and a toothed bit.
+            MeshBuilder fitting;
+            loop(fitting, -2.5f, 2.5f, 10, 15, 1.25f, 0.5f);
+            fitting.Box(S(-0.6f, 2, -0.5f), S(0.6f, 10, 0.5f), OriginTile);
+            fitting.Box(S(0.6f, 2, -0.5f), S(3.5f, 3.5f, 0.5f), OriginTile);
+            fitting.Box(S(0.6f, 4.5f, -0.5f), S(2.5f, 5.75f, 0.5f), OriginTile);
+            save("Key", fitting, nullptr, nullptr);
+        }
+    }
 } // namespace
 
 int main(int argc, char** argv)
@@ -835,6 +1069,8 @@ int main(int argc, char** argv)
         WriteWallModels(folder);
         WritePostModels(folder);
         WriteCanopyModel(folder);
+        WriteTwoToneItems(folder);
+        WriteTwoSlotItems(folder);
         return 0;
     }
     catch (const std::exception& e)

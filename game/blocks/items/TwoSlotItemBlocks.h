@@ -1,0 +1,235 @@
+#pragma once
+
+#include "game/blocks/BlockMesh.h"
+#include "game/blocks/BlockType.h"
+
+namespace Game
+{
+    // Items drawn from a model of two meshes, each textured from a tile of its own: the iron
+    // fitting (the model's first mesh, on the painted iron of slot 47) and the inlay (its second
+    // mesh) in a material chosen per member, so that one model shows in several materials. The
+    // models are textured on the tile at the atlas origin; each mesh is moved onto its slot in a
+    // mesh of its own before the two are joined. No terrain geometry; the data bits change nothing;
+    // drawn at twice the size asked for.
+    class TwoSlotModelBlockBase : public BlockType
+    {
+    public:
+        static constexpr const char* FirstMeshName = "Fitting";
+        static constexpr const char* SecondMeshName = "Inlay";
+        static constexpr int FittingSlot = 47;
+
+        // A second mesh name of nullptr builds the fitting alone.
+        TwoSlotModelBlockBase(const char* modelName, int firstSlot, int secondSlot,
+                              const char* secondMeshName = SecondMeshName);
+
+        BlockMesh ItemMesh;
+        int FirstSlot;
+        int SecondSlot;
+        const char* ModelName;
+        const char* SecondMesh;
+
+        void Initialize() override;
+        void EmitTerrainGeometry(TerrainMesher& generator, TerrainGeometry& geometry, int value, int x, int y,
+                                 int z) const override;
+        void DrawAsItem(Engine::BatchRenderer3D& renderer, int value, Engine::Color color, float size,
+                        const Engine::Matrix& matrix, const BlockDrawContext* context) const override;
+    };
+
+    // The models, each shown in the materials of its members.
+    // An amulet: a loop and a hanging disc.
+    class TwoSlotModelABlockBase : public TwoSlotModelBlockBase
+    {
+    public:
+        TwoSlotModelABlockBase(int firstSlot, int secondSlot)
+            : TwoSlotModelBlockBase("Models/Amulet", firstSlot, secondSlot)
+        {
+        }
+    };
+
+    // A ring with a stone set on it.
+    class TwoSlotModelBBlockBase : public TwoSlotModelBlockBase
+    {
+    public:
+        TwoSlotModelBBlockBase(int firstSlot, int secondSlot)
+            : TwoSlotModelBlockBase("Models/Ring", firstSlot, secondSlot)
+        {
+        }
+    };
+
+    // A brooch: a flat frame round an oval inlay, with its pin.
+    class TwoSlotModelCBlockBase : public TwoSlotModelBlockBase
+    {
+    public:
+        TwoSlotModelCBlockBase(int firstSlot, int secondSlot)
+            : TwoSlotModelBlockBase("Models/Brooch", firstSlot, secondSlot)
+        {
+        }
+    };
+
+    // A casket: iron corners, bands and lock on a body of the material.
+    class TwoSlotModelDBlockBase : public TwoSlotModelBlockBase
+    {
+    public:
+        TwoSlotModelDBlockBase(int firstSlot, int secondSlot)
+            : TwoSlotModelBlockBase("Models/Casket", firstSlot, secondSlot)
+        {
+        }
+    };
+
+    // A writing tablet in an iron frame.
+    class TwoSlotModelEBlockBase : public TwoSlotModelBlockBase
+    {
+    public:
+        TwoSlotModelEBlockBase(int firstSlot, int secondSlot)
+            : TwoSlotModelBlockBase("Models/Tablet", firstSlot, secondSlot)
+        {
+        }
+    };
+
+    // A figurine carved from the material on an iron stand.
+    class TwoSlotModelGBlockBase : public TwoSlotModelBlockBase
+    {
+    public:
+        TwoSlotModelGBlockBase(int firstSlot, int secondSlot)
+            : TwoSlotModelBlockBase("Models/Figurine", firstSlot, secondSlot)
+        {
+        }
+    };
+
+    // A bracelet: a wide iron band with inlaid plates.
+    class TwoSlotModelHBlockBase : public TwoSlotModelBlockBase
+    {
+    public:
+        TwoSlotModelHBlockBase(int firstSlot, int secondSlot)
+            : TwoSlotModelBlockBase("Models/Bracelet", firstSlot, secondSlot)
+        {
+        }
+    };
+
+    // The members: a model and the tile of its inlay (79 green stem, 63 pale slate, 182 silver ore,
+    // 4 planks, 1 granite). Those with a content index are items of the game.
+    template <typename TBase, int TSecondSlot> class TwoSlotModelMember : public TBase
+    {
+    public:
+        TwoSlotModelMember() : TBase(TwoSlotModelBlockBase::FittingSlot, TSecondSlot) {}
+    };
+
+    // Content 428.
+    class TwoSlotModelA79Block final : public TwoSlotModelMember<TwoSlotModelABlockBase, 79>
+    {
+    public:
+        static constexpr int Index = 428;
+    };
+    // Content 429.
+    class TwoSlotModelA182Block final : public TwoSlotModelMember<TwoSlotModelABlockBase, 182>
+    {
+    public:
+        static constexpr int Index = 429;
+    };
+    class TwoSlotModelA63Block final : public TwoSlotModelMember<TwoSlotModelABlockBase, 63>
+    {
+    };
+    // Content 430.
+    class TwoSlotModelB63Block final : public TwoSlotModelMember<TwoSlotModelBBlockBase, 63>
+    {
+    public:
+        static constexpr int Index = 430;
+    };
+    class TwoSlotModelB79Block final : public TwoSlotModelMember<TwoSlotModelBBlockBase, 79>
+    {
+    };
+    class TwoSlotModelB182Block final : public TwoSlotModelMember<TwoSlotModelBBlockBase, 182>
+    {
+    };
+    // Content 431.
+    class TwoSlotModelC182Block final : public TwoSlotModelMember<TwoSlotModelCBlockBase, 182>
+    {
+    public:
+        static constexpr int Index = 431;
+    };
+    class TwoSlotModelC79Block final : public TwoSlotModelMember<TwoSlotModelCBlockBase, 79>
+    {
+    };
+    class TwoSlotModelC63Block final : public TwoSlotModelMember<TwoSlotModelCBlockBase, 63>
+    {
+    };
+    // Content 432.
+    class TwoSlotModelD4Block final : public TwoSlotModelMember<TwoSlotModelDBlockBase, 4>
+    {
+    public:
+        static constexpr int Index = 432;
+    };
+    class TwoSlotModelD79Block final : public TwoSlotModelMember<TwoSlotModelDBlockBase, 79>
+    {
+    };
+    class TwoSlotModelD63Block final : public TwoSlotModelMember<TwoSlotModelDBlockBase, 63>
+    {
+    };
+    class TwoSlotModelD182Block final : public TwoSlotModelMember<TwoSlotModelDBlockBase, 182>
+    {
+    };
+    // Content 433.
+    class TwoSlotModelE63Block final : public TwoSlotModelMember<TwoSlotModelEBlockBase, 63>
+    {
+    public:
+        static constexpr int Index = 433;
+    };
+    // Content 434.
+    class TwoSlotModelG1Block final : public TwoSlotModelMember<TwoSlotModelGBlockBase, 1>
+    {
+    public:
+        static constexpr int Index = 434;
+    };
+    // Content 435.
+    class TwoSlotModelG4Block final : public TwoSlotModelMember<TwoSlotModelGBlockBase, 4>
+    {
+    public:
+        static constexpr int Index = 435;
+    };
+    class TwoSlotModelG79Block final : public TwoSlotModelMember<TwoSlotModelGBlockBase, 79>
+    {
+    };
+    class TwoSlotModelG63Block final : public TwoSlotModelMember<TwoSlotModelGBlockBase, 63>
+    {
+    };
+    class TwoSlotModelG182Block final : public TwoSlotModelMember<TwoSlotModelGBlockBase, 182>
+    {
+    };
+    // Content 436.
+    class TwoSlotModelH79Block final : public TwoSlotModelMember<TwoSlotModelHBlockBase, 79>
+    {
+    public:
+        static constexpr int Index = 436;
+    };
+    class TwoSlotModelH63Block final : public TwoSlotModelMember<TwoSlotModelHBlockBase, 63>
+    {
+    };
+    class TwoSlotModelH182Block final : public TwoSlotModelMember<TwoSlotModelHBlockBase, 182>
+    {
+    };
+
+    // Content 437: a grindstone, a granite wheel on an iron axle and handle.
+    class TwoSlotModelFBlock final : public TwoSlotModelBlockBase
+    {
+    public:
+        static constexpr int Index = 437;
+        TwoSlotModelFBlock() : TwoSlotModelBlockBase("Models/Grindstone", FittingSlot, 1) {}
+    };
+
+    // Content 438: a seal, an iron handle with a granite stamp (a second mesh of its own name).
+    class TwoSlotModelIBlock final : public TwoSlotModelBlockBase
+    {
+    public:
+        static constexpr int Index = 438;
+        static constexpr const char* StampMeshName = "Stamp";
+        TwoSlotModelIBlock() : TwoSlotModelBlockBase("Models/Seal", FittingSlot, 1, StampMeshName) {}
+    };
+
+    // Content 439: an iron key, the fitting alone.
+    class OneSlotModelBlock final : public TwoSlotModelBlockBase
+    {
+    public:
+        static constexpr int Index = 439;
+        OneSlotModelBlock() : TwoSlotModelBlockBase("Models/Key", FittingSlot, -1, nullptr) {}
+    };
+} // namespace Game

@@ -1,0 +1,270 @@
+// Pictures of the thin two-tone items, the flat items and the fitted items: every one as an
+// inventory icon in a grid, a thin item seen from the front and from behind, and an item held in
+// front of the eye as the first-person view shows it. With CW_ITEM_PICTURES set to a folder, the
+// pictures are saved there.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/graphics/BatchRenderer3D.h"
+#include "engine/graphics/GraphicsDevice.h"
+#include "engine/graphics/RenderTarget.h"
+#include "engine/media/data/ImageFileFormat.h"
+#include "game/blocks/BlockRegistry.h"
+#include "game/blocks/items/TwoSlotItemBlocks.h"
+#include "game/blocks/items/TwoToneItemBlocks.h"
+#include "game/shell/LightingTables.h"
+#include "game/terrain/CellValue.h"
+#include "tests/engine/graphics/gl/GraphicsGlFixture.h"
+#include "tests/game/blocks/BlockTestSupport.h"
+
+namespace
+{
+    using Engine::Color;
+    using Engine::Matrix;
+    using Game::BlockRegistry;
+
+    const Color Background(40, 40, 48, 255);
+
+    // A picture drawn offscreen and read back; the top of the picture in its first row.
+    class Picture
+    {
+    public:
+        Picture(int width, int height) : Width(width), Height(height)
+        {
+            target = std::make_shared<Engine::RenderTarget>(width, height, 1, Engine::TextureFormat::Rgba8888,
+                                                            Engine::DepthFormat::Depth16);
+            Engine::GraphicsDevice::RenderTarget(target);
+            Engine::GraphicsDevice::Clear(Background, 1.0f);
+        }
+        ~Picture()
+        {
+            Engine::GraphicsDevice::RenderTarget(nullptr);
+            target->Dispose();
+        }
+
+        void Finish(Engine::BatchRenderer3D& renderer, const Matrix& projection, const char* name)
+        {
+            renderer.Flush(projection, true);
+            Pixels.resize(static_cast<std::size_t>(Width * Height));
+            target->GetData(Pixels, 0, Engine::Rectangle(0, 0, Width, Height));
+            if (const char* folder = std::getenv("CW_ITEM_PICTURES"))
+            {
+                std::ofstream out(std::filesystem::path(folder) / name, std::ios::binary);
+                target->Save(out, Engine::ImageFileFormat::Png, false);
+            }
+        }
+
+        // x to the right, y upwards from the bottom row.
+        Color At(int x, int y) const { return Pixels[static_cast<std::size_t>((Height - 1 - y) * Width + x)]; }
+
+        int Width, Height;
+        std::vector<Color> Pixels;
+
+    private:
+        std::shared_ptr<Engine::RenderTarget> target;
+    };
+
+    int Difference(Color a, Color b)
+    {
+        return std::abs(a.R() - b.R()) + std::abs(a.G() - b.G()) + std::abs(a.B() - b.B());
+    }
+
+    class ItemModelPicturesGlTest : public GraphicsTests::GraphicsGlTest
+    {
+    protected:
+        void SetUp() override
+        {
+            GraphicsGlTest::SetUp();
+            Game::LightingTables::Initialize();
+            BlockTests::LoadShippedBlocks();
+        }
+        Engine::BatchRenderer3D renderer;
+    };
+
+    // An item to draw: a block of the table, or a fitted item that has no content yet.
+    struct Item
+    {
+        Game::BlockType* Block;
+        int Value;
+    };
+} // namespace
+
+TEST_F(ItemModelPicturesGlTest, EveryItemAsAnIconInAGridDiffersFromEmptyAndFromItsNeighbours)
+{
+    std::vector<Item> items;
+    for (int content = 420; content <= 439; ++content)
+        items.push_back({BlockRegistry::Block(content), Game::CellValue::Make(content, 0, 0)});
+    // The members of the fitted models that have no content index yet, built on their own.
+    std::vector<std::unique_ptr<Game::TwoSlotModelBlockBase>> others;
+    others.push_back(std::make_unique<Game::TwoSlotModelA63Block>());
+    others.push_back(std::make_unique<Game::TwoSlotModelB79Block>());
+    others.push_back(std::make_unique<Game::TwoSlotModelB182Block>());
+    others.push_back(std::make_unique<Game::TwoSlotModelC79Block>());
+    others.push_back(std::make_unique<Game::TwoSlotModelC63Block>());
+    others.push_back(std::make_unique<Game::TwoSlotModelD79Block>());
+    others.push_back(std::make_unique<Game::TwoSlotModelD63Block>());
+    others.push_back(std::make_unique<Game::TwoSlotModelD182Block>());
+    others.push_back(std::make_unique<Game::TwoSlotModelG79Block>());
+    others.push_back(std::make_unique<Game::TwoSlotModelG63Block>());
+    others.push_back(std::make_unique<Game::TwoSlotModelG182Block>());
+    others.push_back(std::make_unique<Game::TwoSlotModelH63Block>());
+    others.push_back(std::make_unique<Game::TwoSlotModelH182Block>());
+    for (auto& block : others)
+    {
+        block->Initialize();
+        items.push_back({block.get(), 0});
+    }
+
+    constexpr int cell = 64, columns = 8;
+    const int rows = (static_cast<int>(items.size()) + columns - 1) / columns;
+    Picture picture(cell * columns, cell * rows);
+    const Matrix turn = Matrix::CreateRotationY(0.6f) * Matrix::CreateRotationX(0.45f);
+    Game::BlockDrawContext icon;
+    icon.Mode = 3;
+    for (std::size_t i = 0; i < items.size(); ++i)
+    {
+        float x = (static_cast<float>(i % columns) + 0.5f) * cell;
+        float y = (static_cast<float>(rows - 1 - static_cast<int>(i / columns)) + 0.5f) * cell;
+        items[i].Block->DrawAsItem(renderer, items[i].Value, Color::White, 30.0f,
+                                   turn * Matrix::CreateTranslation(x, y, 0.0f), &icon);
+    }
+    picture.Finish(renderer,
+                   Matrix::CreateOrthographicOffCenter(0.0f, static_cast<float>(picture.Width), 0.0f,
+                                                       static_cast<float>(picture.Height), -100.0f, 100.0f),
+                   "item_icons.png");
+
+    // Cell i, pixel (dx, dy) from its lower left corner.
+    auto at = [&](std::size_t i, int dx, int dy)
+    {
+        int x = static_cast<int>(i % columns) * cell + dx;
+        int y = (rows - 1 - static_cast<int>(i / columns)) * cell + dy;
+        return picture.At(x, y);
+    };
+    for (std::size_t i = 0; i < items.size(); ++i)
+    {
+        const std::string name = items[i].Block->DisplayName.empty() ? "a member without content"
+                                                                      : items[i].Block->DisplayName;
+        int drawn = 0, edge = 0;
+        for (int dy = 0; dy < cell; ++dy)
+            for (int dx = 0; dx < cell; ++dx)
+            {
+                bool set = at(i, dx, dy) != Background;
+                drawn += set ? 1 : 0;
+                edge += set && (dx == 0 || dy == 0 || dx == cell - 1 || dy == cell - 1) ? 1 : 0;
+            }
+        // Well drawn, and inside its cell.
+        EXPECT_GT(drawn, 150) << i << " " << name;
+        EXPECT_EQ(edge, 0) << i << " " << name;
+        // Told apart from the icon before it in the grid.
+        if (i > 0)
+        {
+            int differing = 0;
+            for (int dy = 0; dy < cell; ++dy)
+                for (int dx = 0; dx < cell; ++dx)
+                    differing += Difference(at(i, dx, dy), at(i - 1, dx, dy)) > 30 ? 1 : 0;
+            EXPECT_GT(differing, 60) << i << " " << name;
+        }
+    }
+    // Members of one model differ only in their inlay's tile, and that shows: the reed and the
+    // silver ore amulets, the wooden and the granite figurines.
+    auto index = [&](int content) { return static_cast<std::size_t>(content - 420); };
+    for (auto [a, b] : {std::pair{428, 429}, std::pair{434, 435}})
+    {
+        int differing = 0;
+        for (int dy = 0; dy < cell; ++dy)
+            for (int dx = 0; dx < cell; ++dx)
+                differing += Difference(at(index(a), dx, dy), at(index(b), dx, dy)) > 30 ? 1 : 0;
+        EXPECT_GT(differing, 40) << a << " and " << b;
+    }
+}
+
+TEST_F(ItemModelPicturesGlTest, ThinItemsShowTheirBackColourFromBehind)
+{
+    struct Case
+    {
+        int Content;
+        float Size;
+    };
+    for (const Case& c : {Case{420, 60.0f}, Case{422, 60.0f}, Case{423, 100.0f}, Case{424, 30.0f}})
+    {
+        auto& block = dynamic_cast<Game::TwoToneModelItemBlockBase&>(*BlockRegistry::Block(c.Content));
+        // The mean colour of the drawn pixels seen from the front and from behind.
+        Engine::Vector3 mean[2];
+        for (int side = 0; side < 2; ++side)
+        {
+            Picture picture(160, 160);
+            Game::BlockDrawContext context;
+            context.Mode = 3;
+            block.DrawAsItem(renderer, Game::CellValue::Make(c.Content, 0, 0), Color::White, c.Size,
+                             Matrix::CreateRotationY(side == 0 ? 0.0f : 3.14159265f) *
+                                 Matrix::CreateTranslation(80.0f, 80.0f, 0.0f),
+                             &context);
+            const std::string name = "thin_item_" + std::to_string(c.Content) + (side == 0 ? "_front.png" : "_back.png");
+            picture.Finish(renderer, Matrix::CreateOrthographicOffCenter(0.0f, 160.0f, 0.0f, 160.0f, -200.0f, 200.0f),
+                           name.c_str());
+            int count = 0;
+            Engine::Vector3 sum(0.0f);
+            for (const Color& p : picture.Pixels)
+                if (p != Background)
+                {
+                    sum = sum + Engine::Vector3(p.R(), p.G(), p.B());
+                    ++count;
+                }
+            ASSERT_GT(count, 200) << c.Content << " side " << side;
+            mean[side] = sum / static_cast<float>(count);
+        }
+        // The tile times the front colour from the front, times the back colour from behind.
+        const Color front = block.FrontColor, back = block.BackColor;
+        auto brightness = [](const Engine::Vector3& v) { return v.X + v.Y + v.Z; };
+        const float expected = static_cast<float>(back.R() + back.G() + back.B()) /
+                               static_cast<float>(front.R() + front.G() + front.B());
+        EXPECT_NEAR(brightness(mean[1]) / brightness(mean[0]), expected, 0.2f * expected) << c.Content;
+        if (back.B() > back.R())
+            EXPECT_GT(mean[1].Z / mean[1].X, 1.15f * mean[0].Z / mean[0].X) << c.Content;
+    }
+}
+
+TEST_F(ItemModelPicturesGlTest, AnItemHeldInTheFirstPersonView)
+{
+    // The eye at the origin looking along -Z; the hand holds the item low on the right, turned a
+    // little towards the eye, as the first-person view draws a held item.
+    constexpr int width = 320, height = 200;
+    const Matrix projection = Matrix::CreatePerspectiveFieldOfView(1.1f, static_cast<float>(width) / height, 0.05f, 10.0f);
+    struct Held
+    {
+        int Content;
+        const char* File;
+    };
+    std::vector<int> counts;
+    for (const Held& held : {Held{432, "held_casket.png"}, Held{423, "held_pennant.png"}, Held{439, "held_key.png"}})
+    {
+        Picture picture(width, height);
+        Game::BlockDrawContext hand;
+        hand.Mode = 1;
+        Game::BlockType& block = *BlockRegistry::Block(held.Content);
+        const Matrix placement = Matrix::CreateRotationY(-0.5f) * Matrix::CreateRotationX(0.2f) *
+                                 Matrix::CreateTranslation(0.34f, -0.26f, -0.75f);
+        block.DrawAsItem(renderer, Game::CellValue::Make(held.Content, 0, 0), Color::White, block.InHandScale, placement,
+                         &hand);
+        picture.Finish(renderer, projection, held.File);
+        // Drawn in the lower right of the view, and nowhere in its upper left.
+        int lowerRight = 0, upperLeft = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (picture.At(x, y) != Background)
+                {
+                    lowerRight += x >= width / 2 && y < height / 2 ? 1 : 0;
+                    upperLeft += x < width / 3 && y >= height * 2 / 3 ? 1 : 0;
+                }
+        EXPECT_GT(lowerRight, 300) << held.Content;
+        EXPECT_EQ(upperLeft, 0) << held.Content;
+        counts.push_back(lowerRight);
+    }
+}

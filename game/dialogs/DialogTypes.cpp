@@ -4,6 +4,7 @@
 #include "game/dialogs/BlockSettingsDialog.h"
 #include "game/dialogs/BusyDialog.h"
 #include "game/dialogs/ControlsHelpDialog.h"
+#include "game/dialogs/DesignDialog.h"
 #include "game/dialogs/GameMenuDialog.h"
 #include "game/dialogs/GameModeDialog.h"
 #include "game/dialogs/ListSelectionDialog.h"
@@ -39,6 +40,7 @@ namespace Game
         TypeRegistration<SettingDialog>("Game::SettingDialog").Base<Dialog>().Factory(nullptr).Commit();
         TypeRegistration<BlockSettingsDialog>("Game::BlockSettingsDialog").Base<Dialog>().Factory(nullptr).Commit();
         TypeRegistration<MemoryBankDialog>("Game::MemoryBankDialog").Base<Dialog>().Factory(nullptr).Commit();
+        TypeRegistration<DesignDialog>("Game::DesignDialog").Base<Dialog>().Factory(nullptr).Commit();
         TypeRegistration<TruthTableDialog>("Game::TruthTableDialog").Base<Dialog>().Factory(nullptr).Commit();
     }
 } // namespace Game

@@ -21,6 +21,7 @@
 #include "game/components/creatures/SteeringComponent.h"
 #include "game/components/inventories/CraftingGridInventory.h"
 #include "game/components/inventories/CreativeInventory.h"
+#include "game/components/inventories/DesignSetInventory.h"
 #include "game/components/inventories/LayeredSlotsInventory.h"
 #include "game/components/inventories/PlayerInventory.h"
 #include "game/components/models/CreatureModelB.h"
@@ -185,6 +186,7 @@ namespace Game
             EntityTypes::RegisterComponent<BreatheBehaviour>("Game::BreatheBehaviour");
             EntityTypes::RegisterComponent<CraftingGridInventory>("Game::CraftingGridInventory");
             EntityTypes::RegisterComponent<CreativeInventory>("Game::CreativeInventory");
+            EntityTypes::RegisterComponent<DesignSetInventory>("Game::DesignSetInventory");
             EntityTypes::RegisterComponent<VitalStatsComponent>("Game::VitalStatsComponent");
             EntityTypes::RegisterComponent<SicknessComponent>("Game::SicknessComponent");
             EntityTypes::RegisterComponent<FluComponent>("Game::FluComponent");

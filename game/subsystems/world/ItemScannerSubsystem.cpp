@@ -2,6 +2,7 @@
 
 #include "entity/Entity.h"
 #include "entity/EntityContainer.h"
+#include "game/components/inventories/DesignSetInventory.h"
 #include "game/components/inventories/InventorySlots.h"
 #include "game/subsystems/world/DroppedItemSubsystem.h"
 
@@ -15,7 +16,9 @@ namespace Game
             return items;
         for (const std::shared_ptr<Entities::Entity>& entity : container->Entities())
             for (const std::shared_ptr<Entities::Component>& component : entity->Components())
-                if (auto* slots = dynamic_cast<InventorySlots*>(component.get()))
+                // The design set inventory only mirrors the designs; it holds none of them.
+                if (auto* slots = dynamic_cast<InventorySlots*>(component.get());
+                    slots && !dynamic_cast<DesignSetInventory*>(component.get()))
                     for (int i = 0; i < slots->SlotsCount(); ++i)
                         if (int count = slots->GetSlotCount(i); count > 0)
                             items.push_back({slots->GetSlotValue(i), count});

@@ -19,6 +19,7 @@
 #include "game/ui/controls/ValueBarWidget.h"
 #include "game/ui/DragHostWidget.h"
 #include "game/ui/inventory/BlockIconWidget.h"
+#include "game/ui/views/VoxelDesignViewWidget.h"
 #include "game/ui/inventory/CraftingTablePanelWidget.h"
 #include "game/ui/inventory/CreativeInventoryWidget.h"
 #include "game/ui/inventory/CreativeItemsPanelWidget.h"
@@ -171,6 +172,12 @@ namespace Game
             CW_CONTROL_PROPERTY(r, BlockIconWidget, int, Value);
             CW_CONTROL_PROPERTY(r, BlockIconWidget, Vector2, Size);
             CW_CONTROL_PROPERTY(r, BlockIconWidget, float, IconScale);
+        }
+        {
+            TypeRegistration<VoxelDesignViewWidget> r("Game::VoxelDesignViewWidget");
+            r.Base<WidgetBase>();
+            CW_CONTROL_PROPERTY(r, VoxelDesignViewWidget, Vector2, Size);
+            CW_CONTROL_PROPERTY(r, VoxelDesignViewWidget, int, ViewMode);
         }
         TypeRegistration<DragHostWidget>("Game::DragHostWidget").Base<ContainerWidget>().Commit();
         TypeRegistration<ItemSlotWidget>("Game::ItemSlotWidget").Base<CanvasWidget>().Commit();

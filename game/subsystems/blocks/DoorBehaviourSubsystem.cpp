@@ -5,6 +5,7 @@
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/models/HingedDoorBlockBase.h"
 #include "game/subsystems/audio/AudioSubsystem.h"
+#include "game/subsystems/blocks/HingedBlockBehaviour.h"
 #include "game/subsystems/circuits/CircuitElement.h"
 #include "game/subsystems/circuits/CircuitSubsystem.h"
 #include "game/terrain/CellValue.h"
@@ -27,8 +28,6 @@ namespace Game
         {
             return dynamic_cast<const HingedDoorBlockBase*>(BlockRegistry::Block(value)) != nullptr;
         }
-
-        constexpr int OpenBit = 1 << 16;
     } // namespace
 
     void DoorBehaviourSubsystem::Load(Entities::ValueTree& values)
@@ -42,11 +41,7 @@ namespace Game
     {
         if (!handledBlocksKnown)
         {
-            std::span<BlockType* const> blocks = BlockRegistry::GetBlocks();
-            for (std::size_t i = 0; i < blocks.size(); ++i)
-                // Unused indexes repeat entry 0, which is no door.
-                if (blocks[i]->BlockIndex == static_cast<int>(i) && IsDoor(static_cast<int>(i)))
-                    handledBlocks.push_back(static_cast<int>(i));
+            handledBlocks = HingedBlockBehaviour::ContentsOfKind(&IsDoor);
             handledBlocksKnown = true;
         }
         return handledBlocks;
@@ -57,12 +52,8 @@ namespace Game
         const int value = TerrainSubsystem()->Terrain()->ReadCell(x, y, z);
         if (!IsDoor(value))
             return false;
-        TerrainSubsystem()->ChangeCell(x, y, z, open ? value | OpenBit : value & ~OpenBit);
-        if (audio)
-            audio->PlayPositionedSound(open ? OpenSoundName : CloseSoundName, 0.7f, SoundRandom().Float(-0.1f, 0.1f),
-                                       Engine::Vector3(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f,
-                                                       static_cast<float>(z) + 0.5f),
-                                       4.0f, true);
+        HingedBlockBehaviour::SetOpen(*TerrainSubsystem(), audio, SoundRandom(), value, x, y, z, open, OpenSoundName,
+                                      CloseSoundName);
         return true;
     }
 

@@ -24,6 +24,7 @@
 #include "game/view/PaletteSubsystem.h"
 #include "tests/engine/graphics/gl/GraphicsGlFixture.h"
 #include "tests/game/blocks/BlockTestSupport.h"
+#include "tests/game/blocks/items/IconGrid.h"
 
 namespace
 {
@@ -283,35 +284,11 @@ TEST_F(ClothingIconsGlTest, EveryPieceIsDrawnAndToldApartFromItsNeighbours)
     values.push_back(CellValue::Make(203, 0, 1 | (11 << 12)));
     values.push_back(CellValue::Make(203, 0, 2 | (6 << 12)));
     constexpr int cell = 64, columns = 7;
-    const int rows = (static_cast<int>(values.size()) + columns - 1) / columns;
-    const int width = cell * columns, height = cell * rows;
-    auto target = std::make_shared<Engine::RenderTarget>(width, height, 1, Engine::TextureFormat::Rgba8888,
-                                                         Engine::DepthFormat::Depth16);
-    Engine::GraphicsDevice::RenderTarget(target);
-    const Color background(40, 40, 48, 255);
-    Engine::GraphicsDevice::Clear(background, 1.0f);
     Engine::Matrix turn = Engine::Matrix::CreateRotationY(0.5f) * Engine::Matrix::CreateRotationX(0.3f);
-    Game::BlockDrawContext icon;
-    icon.Mode = 3;
-    Engine::BatchRenderer3D renderer;
-    for (std::size_t i = 0; i < values.size(); ++i)
-    {
-        float x = (static_cast<float>(i % columns) + 0.5f) * cell, y = (static_cast<float>(i / columns) + 0.5f) * cell;
-        Engine::Matrix matrix = turn * Engine::Matrix::CreateTranslation(x, height - y, 0.0f);
-        BlockRegistry::Block(values[i])->DrawAsItem(renderer, values[i], Color::White, 20.0f, matrix, &icon);
-    }
-    renderer.Flush(Engine::Matrix::CreateOrthographicOffCenter(0.0f, static_cast<float>(width), 0.0f,
-                                                               static_cast<float>(height), -100.0f, 100.0f),
-                   true);
-    std::vector<Color> pixels(static_cast<std::size_t>(width * height));
-    target->GetData(pixels, 0, Engine::Rectangle(0, 0, width, height));
-    if (const char* path = std::getenv("CW_CLOTHING_ICONS"))
-    {
-        std::ofstream out(path, std::ios::binary);
-        target->Save(out, Engine::ImageFileFormat::Png, false);
-    }
-    Engine::GraphicsDevice::RenderTarget(nullptr);
-    target->Dispose();
+    const GameTests::IconGrid grid = GameTests::DrawIconGrid(values, turn, 20.0f, cell, columns, "CW_CLOTHING_ICONS");
+    const int width = grid.Width;
+    const Color background = grid.Background;
+    const std::vector<Color>& pixels = grid.Pixels;
 
     std::vector<std::array<double, 4>> looks(values.size());
     for (std::size_t i = 0; i < values.size(); ++i)

@@ -28,6 +28,7 @@
 #include "game/view/PaletteSubsystem.h"
 #include "tests/engine/graphics/gl/GraphicsGlFixture.h"
 #include "tests/game/blocks/BlockTestSupport.h"
+#include "tests/game/blocks/items/IconGrid.h"
 
 namespace
 {
@@ -241,36 +242,12 @@ TEST_F(PailIconsGlTest, EveryPailIsDrawnAndToldApartFromItsNeighbours)
         CellValue::Make(129, 0, 0), CellValue::Make(129, 0, 3), CellValue::Make(129, 0, 6), CellValue::Make(129, 0, 9),
         CellValue::Make(129, 0, 12), CellValue::Make(129, 0, 15)};
     constexpr int cell = 64, columns = 7;
-    const int rows = (static_cast<int>(values.size()) + columns - 1) / columns;
-    const int width = cell * columns, height = cell * rows;
-    auto target = std::make_shared<Engine::RenderTarget>(width, height, 1, Engine::TextureFormat::Rgba8888,
-                                                         Engine::DepthFormat::Depth16);
-    Engine::GraphicsDevice::RenderTarget(target);
-    const Color background(40, 40, 48, 255);
-    Engine::GraphicsDevice::Clear(background, 1.0f);
     // Seen from a little above, so the fill inside the pail shows.
     Engine::Matrix turn = Engine::Matrix::CreateRotationY(0.6f) * Engine::Matrix::CreateRotationX(0.7f);
-    Game::BlockDrawContext icon;
-    icon.Mode = 3;
-    Engine::BatchRenderer3D renderer;
-    for (std::size_t i = 0; i < values.size(); ++i)
-    {
-        float x = (static_cast<float>(i % columns) + 0.5f) * cell, y = (static_cast<float>(i / columns) + 0.5f) * cell;
-        Engine::Matrix matrix = turn * Engine::Matrix::CreateTranslation(x, height - y, 0.0f);
-        BlockRegistry::Block(values[i])->DrawAsItem(renderer, values[i], Color::White, 34.0f, matrix, &icon);
-    }
-    renderer.Flush(Engine::Matrix::CreateOrthographicOffCenter(0.0f, static_cast<float>(width), 0.0f,
-                                                               static_cast<float>(height), -100.0f, 100.0f),
-                   true);
-    std::vector<Color> pixels(static_cast<std::size_t>(width * height));
-    target->GetData(pixels, 0, Engine::Rectangle(0, 0, width, height));
-    if (const char* path = std::getenv("CW_PAIL_ICONS"))
-    {
-        std::ofstream out(path, std::ios::binary);
-        target->Save(out, Engine::ImageFileFormat::Png, false);
-    }
-    Engine::GraphicsDevice::RenderTarget(nullptr);
-    target->Dispose();
+    const GameTests::IconGrid grid = GameTests::DrawIconGrid(values, turn, 34.0f, cell, columns, "CW_PAIL_ICONS");
+    const int width = grid.Width;
+    const Color background = grid.Background;
+    const std::vector<Color>& pixels = grid.Pixels;
 
     std::vector<IconLook> looks(values.size());
     for (std::size_t i = 0; i < values.size(); ++i)

@@ -17,11 +17,13 @@
 #include "game/blocks/circuits/HingedHatchBlocks.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/TerrainSubsystem.h"
+#include "tests/game/blocks/FrameMosaic.h"
 #include "tests/game/blocks/circuits/CircuitBlockTestSupport.h"
 #include "tests/game/support/TestCamera.h"
 #include "tests/game/support/WorldGlTest.h"
 
 using namespace Game;
+using namespace GameTests;
 using Engine::Color;
 using Engine::Vector3;
 
@@ -32,11 +34,6 @@ namespace
     constexpr int PostY = 120;
     constexpr int Granite = 3;
     constexpr float Pi = 3.14159265f;
-
-    int Distance(Color a, Color b)
-    {
-        return std::abs(a.R() - b.R()) + std::abs(a.G() - b.G()) + std::abs(a.B() - b.B());
-    }
 
     // One shot: which hatch, placed on which face of the post and where on it, and opened or not.
     struct Piece
@@ -133,28 +130,9 @@ TEST_F(HatchFrameGlTest, EachHatchShowsOnItsPostAndTheTwoKindsAndTheirStatesLook
     }
 
     // Mosaic of the shots, four to a row: the wooden and the iron hatch side by side.
-    const int columns = 4, cell = Size + 2;
-    const int rows = (count + columns - 1) / columns;
-    Engine::Image mosaic(columns * cell, rows * cell);
-    std::fill(mosaic.Pixels.begin(), mosaic.Pixels.end(), Color(60, 60, 60));
-    for (int i = 0; i < count; ++i)
-        for (int y = 0; y < Size; ++y)
-            for (int x = 0; x < Size; ++x)
-                mosaic.Pixels[static_cast<std::size_t>((i / columns * cell + y) * mosaic.Width + i % columns * cell +
-                                                       x)] = shots[static_cast<std::size_t>(i)]->GetPixel(x, y);
-    {
-        std::ofstream out("hatches.png", std::ios::binary | std::ios::trunc);
-        Engine::ImageFile::Save(mosaic, out, Engine::ImageFileFormat::Png, false);
-    }
+    SaveMosaic(shots, Size, 4, "hatches.png");
 
-    auto differing = [](const Engine::Image& a, const Engine::Image& b)
-    {
-        int n = 0;
-        for (int y = 0; y < Size; ++y)
-            for (int x = 0; x < Size; ++x)
-                n += Distance(a.GetPixel(x, y), b.GetPixel(x, y)) > 30;
-        return n;
-    };
+    auto differing = [](const Engine::Image& a, const Engine::Image& b) { return DifferingPixels(a, b, Size); };
     for (int i = 0; i < count; ++i)
     {
         EXPECT_GT(differing(*shots[static_cast<std::size_t>(i)], *bare), Size * Size / 100) << "piece " << i;

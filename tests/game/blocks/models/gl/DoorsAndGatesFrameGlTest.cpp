@@ -22,11 +22,13 @@
 #include "game/terrain/TerrainSubsystem.h"
 #include "game/subsystems/sky/SkySubsystem.h"
 #include "game/worlds/WorldSettings.h"
+#include "tests/game/blocks/FrameMosaic.h"
 #include "tests/game/blocks/circuits/CircuitBlockTestSupport.h"
 #include "tests/game/support/TestCamera.h"
 #include "tests/game/support/WorldGlTest.h"
 
 using namespace Game;
+using namespace GameTests;
 using Engine::Color;
 using Engine::Vector3;
 
@@ -36,11 +38,6 @@ namespace
     const Color SkyColor(120, 170, 230, 255);
     constexpr int FloorY = 120;
     constexpr int Granite = 3;
-
-    int Distance(Color a, Color b)
-    {
-        return std::abs(a.R() - b.R()) + std::abs(a.G() - b.G()) + std::abs(a.B() - b.B());
-    }
 
     class DoorsAndGatesFrameGlTest : public GameTests::WorldGlTest
     {
@@ -165,28 +162,9 @@ TEST_F(DoorsAndGatesFrameGlTest, EachDoorAndGateShowsAndLooksUnlikeTheOthers)
     }
 
     // Mosaic of the shots, five to a row.
-    const int columns = 5, cell = Size + 2;
-    const int rows = (count + columns - 1) / columns;
-    Engine::Image mosaic(columns * cell, rows * cell);
-    std::fill(mosaic.Pixels.begin(), mosaic.Pixels.end(), Color(60, 60, 60));
-    for (int i = 0; i < count; ++i)
-        for (int y = 0; y < Size; ++y)
-            for (int x = 0; x < Size; ++x)
-                mosaic.Pixels[static_cast<std::size_t>((i / columns * cell + y) * mosaic.Width + i % columns * cell +
-                                                       x)] = shots[static_cast<std::size_t>(i)]->GetPixel(x, y);
-    {
-        std::ofstream out("doors_and_gates.png", std::ios::binary | std::ios::trunc);
-        Engine::ImageFile::Save(mosaic, out, Engine::ImageFileFormat::Png, false);
-    }
+    SaveMosaic(shots, Size, 5, "doors_and_gates.png");
 
-    auto differing = [](const Engine::Image& a, const Engine::Image& b)
-    {
-        int n = 0;
-        for (int y = 0; y < Size; ++y)
-            for (int x = 0; x < Size; ++x)
-                n += Distance(a.GetPixel(x, y), b.GetPixel(x, y)) > 30;
-        return n;
-    };
+    auto differing = [](const Engine::Image& a, const Engine::Image& b) { return DifferingPixels(a, b, Size); };
     // Each piece changes its slab's picture; every two pieces differ (open from closed, one kind from
     // another, the painted gate from the plain one).
     for (int i = 0; i < count; ++i)

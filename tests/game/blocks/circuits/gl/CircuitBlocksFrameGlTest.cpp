@@ -33,6 +33,7 @@
 #include "game/terrain/TerrainChunk.h"
 #include "game/terrain/TerrainSubsystem.h"
 #include "game/worlds/WorldSettings.h"
+#include "tests/game/blocks/BlockFrameGlTest.h"
 #include "tests/game/blocks/FrameMosaic.h"
 #include "tests/game/blocks/circuits/CircuitBlockTestSupport.h"
 #include "tests/game/support/TestCamera.h"
@@ -50,30 +51,17 @@ namespace
     constexpr int PostY = 120;
     constexpr int Granite = 3;
 
-    class CircuitBlocksFrameGlTest : public GameTests::WorldGlTest
+    class CircuitBlocksFrameGlTest : public GameTests::BlockFrameGlTest
     {
     protected:
+        CircuitBlocksFrameGlTest() : BlockFrameGlTest(Size, SkyColor) {}
+
         void SetUp() override
         {
-            WorldGlTest::SetUp();
-            target = std::make_shared<Engine::RenderTarget>(Size, Size, 1, Engine::TextureFormat::Rgba8888,
-                                                            Engine::DepthFormat::Depth16);
+            BlockFrameGlTest::SetUp();
             OpenFlatWorld("data:Worlds/CircuitBlocks", SkyColor);
         }
 
-        void TearDown() override
-        {
-            CloseWorld();
-            target->Dispose();
-            WorldGlTest::TearDown();
-        }
-
-        std::shared_ptr<Engine::Image> Frame(Camera& camera) { return TerrainFrame(camera, target, SkyColor); }
-
-        void FramesUntilMeshed(Camera& camera, int x0, int z0, int x1, int z1, int more)
-        {
-            WorldGlTest::FramesUntilMeshed(camera, target, SkyColor, x0, z0, x1, z1, more);
-        }
 
         // Places the item value as a player clicking that face of the post cell does.
         void PlaceOn(int x, int y, int z, int face, int item, float yaw, int setData)
@@ -90,7 +78,6 @@ namespace
                 CellValue::WithData(placement.Value, CellValue::Data(placement.Value) | setData));
         }
 
-        std::shared_ptr<Engine::RenderTarget> target;
     };
 
     // One shot: which block, placed how.

@@ -17,6 +17,7 @@
 #include "game/blocks/circuits/HingedHatchBlocks.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/TerrainSubsystem.h"
+#include "tests/game/blocks/BlockFrameGlTest.h"
 #include "tests/game/blocks/FrameMosaic.h"
 #include "tests/game/blocks/circuits/CircuitBlockTestSupport.h"
 #include "tests/game/support/TestCamera.h"
@@ -44,30 +45,17 @@ namespace
         bool Open;
     };
 
-    class HatchFrameGlTest : public GameTests::WorldGlTest
+    class HatchFrameGlTest : public GameTests::BlockFrameGlTest
     {
     protected:
+        HatchFrameGlTest() : BlockFrameGlTest(Size, SkyColor) {}
+
         void SetUp() override
         {
-            WorldGlTest::SetUp();
-            target = std::make_shared<Engine::RenderTarget>(Size, Size, 1, Engine::TextureFormat::Rgba8888,
-                                                            Engine::DepthFormat::Depth16);
+            BlockFrameGlTest::SetUp();
             OpenFlatWorld("data:Worlds/Hatches", SkyColor);
         }
 
-        void TearDown() override
-        {
-            CloseWorld();
-            target->Dispose();
-            WorldGlTest::TearDown();
-        }
-
-        std::shared_ptr<Engine::Image> Frame(Camera& camera) { return TerrainFrame(camera, target, SkyColor); }
-
-        void FramesUntilMeshed(Camera& camera, int x0, int z0, int x1, int z1, int more)
-        {
-            WorldGlTest::FramesUntilMeshed(camera, target, SkyColor, x0, z0, x1, z1, more);
-        }
 
         // Places the hatch as a player looking along +Z at that face of the post cell does.
         void PlaceOn(int x, int y, int z, const Piece& piece)
@@ -84,7 +72,6 @@ namespace
             terrainSubsystem->ChangeCell(x + d.X, y + d.Y, z + d.Z, CellValue::WithData(placement.Value, data));
         }
 
-        std::shared_ptr<Engine::RenderTarget> target;
     };
 } // namespace
 

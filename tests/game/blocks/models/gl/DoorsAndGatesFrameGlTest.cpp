@@ -22,6 +22,7 @@
 #include "game/terrain/TerrainSubsystem.h"
 #include "game/subsystems/sky/SkySubsystem.h"
 #include "game/worlds/WorldSettings.h"
+#include "tests/game/blocks/BlockFrameGlTest.h"
 #include "tests/game/blocks/FrameMosaic.h"
 #include "tests/game/blocks/circuits/CircuitBlockTestSupport.h"
 #include "tests/game/support/TestCamera.h"
@@ -39,14 +40,14 @@ namespace
     constexpr int FloorY = 120;
     constexpr int Granite = 3;
 
-    class DoorsAndGatesFrameGlTest : public GameTests::WorldGlTest
+    class DoorsAndGatesFrameGlTest : public GameTests::BlockFrameGlTest
     {
     protected:
+        DoorsAndGatesFrameGlTest() : BlockFrameGlTest(Size, SkyColor) {}
+
         void SetUp() override
         {
-            WorldGlTest::SetUp();
-            target = std::make_shared<Engine::RenderTarget>(Size, Size, 1, Engine::TextureFormat::Rgba8888,
-                                                            Engine::DepthFormat::Depth16);
+            BlockFrameGlTest::SetUp();
             // A flat world of every subsystem and the handlers of the circuits, doors and gates.
             Game::WorldSettings settings;
             settings.TerrainGenerationMode = Game::TerrainGenerationMode::FlatContinent;
@@ -63,19 +64,6 @@ namespace
             GameTests::PlainSky(*world->FindSubsystem<Game::SkySubsystem>(true), SkyColor);
         }
 
-        void TearDown() override
-        {
-            CloseWorld();
-            target->Dispose();
-            WorldGlTest::TearDown();
-        }
-
-        std::shared_ptr<Engine::Image> Frame(Camera& camera) { return TerrainFrame(camera, target, SkyColor); }
-
-        void FramesUntilMeshed(Camera& camera, int x0, int z0, int x1, int z1, int more)
-        {
-            WorldGlTest::FramesUntilMeshed(camera, target, SkyColor, x0, z0, x1, z1, more);
-        }
 
         // Places the item on top of the slab cell as a player looking along the yaw does, then sets
         // data bits (the open bit) in both halves as the handler would.
@@ -91,7 +79,6 @@ namespace
             terrainSubsystem->ChangeCell(x, y + 1, z, value);
         }
 
-        std::shared_ptr<Engine::RenderTarget> target;
     };
 
     struct Piece

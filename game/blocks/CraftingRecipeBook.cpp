@@ -238,6 +238,33 @@ namespace Game
         return CellValue::Make(block->BlockIndex, 0, data);
     }
 
+    bool CraftingRecipeBook::ReadTwoItemGrid(std::span<const std::string> grid, std::span<const int> contents,
+                                             std::span<std::optional<int>> values)
+    {
+        if (std::count_if(grid.begin(), grid.end(), [](const std::string& cell) { return !cell.empty(); }) != 2)
+            return false;
+        std::fill(values.begin(), values.end(), std::nullopt);
+        for (const std::string& cell : grid)
+        {
+            if (cell.empty())
+                continue;
+            std::string name;
+            std::optional<int> data;
+            SplitIngredientStringName(cell, name, data);
+            for (std::size_t i = 0; i < contents.size() && i < values.size(); ++i)
+            {
+                // A block without a crafting id (an unused content) is never an ingredient.
+                const std::string& id = BlockRegistry::Block(contents[i])->CraftingId;
+                if (!id.empty() && name == id)
+                {
+                    values[i] = CellValue::Make(contents[i], 0, data.value_or(0));
+                    break;
+                }
+            }
+        }
+        return true;
+    }
+
     void CraftingRecipeBook::SplitIngredientStringName(std::string_view ingredient, std::string& craftingId,
                                                        std::optional<int>& data)
     {

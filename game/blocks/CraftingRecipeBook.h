@@ -46,6 +46,11 @@ namespace Game
         // "craftingId" or "craftingId:data"; text after a second colon is ignored.
         static void SplitIngredientStringName(std::string_view ingredient, std::string& craftingId,
                                               std::optional<int>& data);
+        // For the blocks' own two-item recipes: false unless the grid holds exactly two items; else
+        // values[i] is the grid's item of contents[i] (matched by crafting id; data 0 when not given),
+        // or none when the grid holds no item of it.
+        static bool ReadTwoItemGrid(std::span<const std::string> grid, std::span<const int> contents,
+                                    std::span<std::optional<int>> values);
         // Whether the pattern, shifted anywhere inside the grid and possibly mirrored, equals it.
         static bool MatchRecipe(std::span<const std::string> pattern, std::span<const std::string> grid);
         // The pattern shifted (and mirrored) into result; false when an ingredient would leave the grid.

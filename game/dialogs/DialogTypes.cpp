@@ -3,6 +3,7 @@
 #include "engine/serialization/TypeRegistration.h"
 #include "game/dialogs/BlockSettingsDialog.h"
 #include "game/dialogs/BusyDialog.h"
+#include "game/dialogs/CircuitDataDialog.h"
 #include "game/dialogs/ControlsHelpDialog.h"
 #include "game/dialogs/DesignDialog.h"
 #include "game/dialogs/GameMenuDialog.h"
@@ -39,8 +40,12 @@ namespace Game
         // Made by the block handlers with a value and a completion: no factory.
         TypeRegistration<SettingDialog>("Game::SettingDialog").Base<Dialog>().Factory(nullptr).Commit();
         TypeRegistration<BlockSettingsDialog>("Game::BlockSettingsDialog").Base<Dialog>().Factory(nullptr).Commit();
-        TypeRegistration<MemoryBankDialog>("Game::MemoryBankDialog").Base<Dialog>().Factory(nullptr).Commit();
+        TypeRegistration<CircuitDataDialog>("Game::CircuitDataDialog").Base<Dialog>().Factory(nullptr).Commit();
+        TypeRegistration<MemoryBankDialog>("Game::MemoryBankDialog").Base<CircuitDataDialog>().Factory(nullptr).Commit();
         TypeRegistration<DesignDialog>("Game::DesignDialog").Base<Dialog>().Factory(nullptr).Commit();
-        TypeRegistration<TruthTableDialog>("Game::TruthTableDialog").Base<Dialog>().Factory(nullptr).Commit();
+        TypeRegistration<TruthTableDialog>("Game::TruthTableDialog")
+            .Base<CircuitDataDialog>()
+            .Factory(nullptr)
+            .Commit();
     }
 } // namespace Game

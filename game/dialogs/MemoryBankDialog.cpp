@@ -1,15 +1,8 @@
 #include "game/dialogs/MemoryBankDialog.h"
 
 #include "engine/core/Exceptions.h"
-#include "engine/media/ContentCache.h"
-#include "game/dialogs/CircuitDataViews.h"
-#include "game/dialogs/DialogManager.h"
-#include "game/shell/TextTable.h"
-#include "game/ui/WidgetInputState.h"
 #include "game/ui/controls/ButtonWidget.h"
 #include "game/ui/controls/TextBoxWidget.h"
-
-#include <pugixml.hpp>
 
 #include <cctype>
 #include <string>
@@ -32,18 +25,10 @@ namespace Game
     } // namespace
 
     MemoryBankDialog::MemoryBankDialog(Completion onDone, MemoryBankData& bank)
-        : completion(std::move(onDone)), target(&bank), working(bank.Copy())
+        : CircuitDataDialog(LayoutName), completion(std::move(onDone)), target(&bank), working(bank.Copy())
     {
-        LoadContents(*this, this, Engine::ContentCache::GetXml(LayoutName));
-        textPanel = FindChild<WidgetBase>(Children(), "TextPanel");
-        gridPanel = FindChild<WidgetBase>(Children(), "GridPanel");
-        okButton = FindChild<ButtonWidget>(Children(), "OkButton");
-        cancelButton = FindChild<ButtonWidget>(Children(), "CancelButton");
-        modeButton = FindChild<ButtonWidget>(Children(), "ModeButton");
         for (int i = 0; i < Rows; ++i)
             rows[static_cast<std::size_t>(i)] = FindChild<TextBoxWidget>(Children(), "Row" + std::to_string(i));
-        wholeText = FindChild<TextBoxWidget>(Children(), "WholeText");
-        textPanel->IsVisible(false);
         for (TextBoxWidget* row : rows)
             row->TextChanged.Add([this](TextBoxWidget& sender) { TextChanged(sender); });
         wholeText->TextChanged.Add([this](TextBoxWidget& sender) { TextChanged(sender); });
@@ -92,22 +77,16 @@ namespace Game
             wholeText->Text(working.SaveString());
         updating = false;
 
-        UpdateCircuitDataViewMode(*modeButton, *textPanel, *gridPanel, "MemoryBank.AsRows");
-        if (okButton->IsClicked())
-        {
-            target->Data = working.Data;
-            Dismiss(true);
-        }
-        else if (Input().Cancel() || cancelButton->IsClicked())
-            Dismiss(false);
+        UpdateButtons("MemoryBank.AsRows");
     }
 
-    void MemoryBankDialog::Dismiss(bool confirmed)
+    void MemoryBankDialog::Apply()
     {
-        if (dismissed)
-            return;
-        dismissed = true;
-        DialogManager::HideDialog(this);
+        target->Data = working.Data;
+    }
+
+    void MemoryBankDialog::Dismissed(bool confirmed)
+    {
         if (confirmed && completion)
             completion();
     }

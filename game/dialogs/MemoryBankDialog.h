@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/dialogs/Dialog.h"
+#include "game/dialogs/CircuitDataDialog.h"
 #include "game/subsystems/circuits/MemoryBankData.h"
 
 #include <array>
@@ -8,15 +8,12 @@
 
 namespace Game
 {
-    class ButtonWidget;
-    class TextBoxWidget;
-
     // Edits the 256 cells of a memory bank on a copy, as 16 rows of 16 hexadecimal digits or as one
     // text of all of them; a mode button switches between the two views, which edit the same copy.
     // OK copies the cells into the bank, hides the dialog and runs the completion; the cancel button
     // or the cancel input hide it and leave the bank as it was. A row stands for its own 16 cells
     // whatever its length (missing digits read 0), and a text that is not hexadecimal is not taken.
-    class MemoryBankDialog : public Dialog
+    class MemoryBankDialog : public CircuitDataDialog
     {
     public:
         static constexpr const char* LayoutName = "Dialogs/MemoryBankDialog";
@@ -30,31 +27,18 @@ namespace Game
         MemoryBankDialog(Completion completion, MemoryBankData& target);
 
         const MemoryBankData& Working() const { return working; }
-        WidgetBase& TextPanel() const { return *textPanel; }
-        WidgetBase& GridPanel() const { return *gridPanel; }
-        ButtonWidget& OkButton() const { return *okButton; }
-        ButtonWidget& CancelButton() const { return *cancelButton; }
-        ButtonWidget& ModeButton() const { return *modeButton; }
         TextBoxWidget& Row(int i) const { return *rows[static_cast<std::size_t>(i)]; }
-        TextBoxWidget& WholeText() const { return *wholeText; }
 
         void Update() override;
 
     private:
         void TextChanged(TextBoxWidget& sender);
-        void Dismiss(bool confirmed);
+        void Apply() override;
+        void Dismissed(bool confirmed) override;
 
         Completion completion;
-        WidgetBase* textPanel;
-        WidgetBase* gridPanel;
-        ButtonWidget* okButton;
-        ButtonWidget* cancelButton;
-        ButtonWidget* modeButton;
         std::array<TextBoxWidget*, Rows> rows{};
-        TextBoxWidget* wholeText;
         MemoryBankData* target;
         MemoryBankData working;
-        bool updating = false;
-        bool dismissed = false;
     };
 } // namespace Game

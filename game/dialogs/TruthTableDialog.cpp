@@ -1,16 +1,9 @@
 #include "game/dialogs/TruthTableDialog.h"
 
 #include "engine/core/Exceptions.h"
-#include "engine/media/ContentCache.h"
-#include "game/dialogs/CircuitDataViews.h"
-#include "game/dialogs/DialogManager.h"
-#include "game/shell/TextTable.h"
-#include "game/ui/WidgetInputState.h"
 #include "game/ui/controls/BevelledButtonWidget.h"
 #include "game/ui/controls/ButtonWidget.h"
 #include "game/ui/controls/TextBoxWidget.h"
-
-#include <pugixml.hpp>
 
 #include <cctype>
 #include <string>
@@ -24,18 +17,10 @@ namespace Game
     } // namespace
 
     TruthTableDialog::TruthTableDialog(Completion onDone, TruthTableData& table)
-        : completion(std::move(onDone)), target(&table), working(table.Copy())
+        : CircuitDataDialog(LayoutName), completion(std::move(onDone)), target(&table), working(table.Copy())
     {
-        LoadContents(*this, this, Engine::ContentCache::GetXml(LayoutName));
-        textPanel = FindChild<WidgetBase>(Children(), "TextPanel");
-        gridPanel = FindChild<WidgetBase>(Children(), "GridPanel");
-        okButton = FindChild<ButtonWidget>(Children(), "OkButton");
-        cancelButton = FindChild<ButtonWidget>(Children(), "CancelButton");
-        modeButton = FindChild<ButtonWidget>(Children(), "ModeButton");
         for (int i = 0; i < Entries; ++i)
             entries[static_cast<std::size_t>(i)] = FindChild<ButtonWidget>(Children(), "Entry" + std::to_string(i));
-        wholeText = FindChild<TextBoxWidget>(Children(), "WholeText");
-        textPanel->IsVisible(false);
         wholeText->TextChanged.Add([this](TextBoxWidget&) { TextChanged(); });
     }
 
@@ -82,22 +67,16 @@ namespace Game
                 bevelled->CenterColor(lit ? LitColor : UnlitColor);
         }
 
-        UpdateCircuitDataViewMode(*modeButton, *textPanel, *gridPanel, "TruthTable.AsTable");
-        if (okButton->IsClicked())
-        {
-            target->Levels = working.Levels;
-            Dismiss(true);
-        }
-        else if (Input().Cancel() || cancelButton->IsClicked())
-            Dismiss(false);
+        UpdateButtons("TruthTable.AsTable");
     }
 
-    void TruthTableDialog::Dismiss(bool confirmed)
+    void TruthTableDialog::Apply()
     {
-        if (dismissed)
-            return;
-        dismissed = true;
-        DialogManager::HideDialog(this);
+        target->Levels = working.Levels;
+    }
+
+    void TruthTableDialog::Dismissed(bool confirmed)
+    {
         if (completion)
             completion(confirmed);
     }

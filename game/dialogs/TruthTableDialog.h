@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/dialogs/Dialog.h"
+#include "game/dialogs/CircuitDataDialog.h"
 #include "game/subsystems/circuits/MemoryBankData.h"
 
 #include <array>
@@ -8,14 +8,11 @@
 
 namespace Game
 {
-    class ButtonWidget;
-    class TextBoxWidget;
-
     // Edits the 16 output levels of a truth table on a copy, as a grid of entries that switch a level
     // between off and full (lit while not 0) or as a text of 16 hexadecimal digits, where any level
     // can be written; a mode button switches between the two views. OK copies the levels into the
     // table; OK, the cancel button and the cancel input hide the dialog and report whether it was OK.
-    class TruthTableDialog : public Dialog
+    class TruthTableDialog : public CircuitDataDialog
     {
     public:
         static constexpr const char* LayoutName = "Dialogs/TruthTableDialog";
@@ -27,31 +24,18 @@ namespace Game
         TruthTableDialog(Completion completion, TruthTableData& target);
 
         const TruthTableData& Working() const { return working; }
-        WidgetBase& TextPanel() const { return *textPanel; }
-        WidgetBase& GridPanel() const { return *gridPanel; }
-        ButtonWidget& OkButton() const { return *okButton; }
-        ButtonWidget& CancelButton() const { return *cancelButton; }
-        ButtonWidget& ModeButton() const { return *modeButton; }
         ButtonWidget& Entry(int i) const { return *entries[static_cast<std::size_t>(i)]; }
-        TextBoxWidget& WholeText() const { return *wholeText; }
 
         void Update() override;
 
     private:
         void TextChanged();
-        void Dismiss(bool confirmed);
+        void Apply() override;
+        void Dismissed(bool confirmed) override;
 
         Completion completion;
-        WidgetBase* textPanel;
-        WidgetBase* gridPanel;
-        ButtonWidget* okButton;
-        ButtonWidget* cancelButton;
-        ButtonWidget* modeButton;
         std::array<ButtonWidget*, Entries> entries{};
-        TextBoxWidget* wholeText;
         TruthTableData* target;
         TruthTableData working;
-        bool updating = false;
-        bool dismissed = false;
     };
 } // namespace Game

@@ -254,30 +254,15 @@ namespace Game
     {
         if (heatLevel < 1.0f)
             return nullptr;
-        int present = 0;
-        for (const std::string& ingredient : ingredients)
-            present += ingredient.empty() ? 0 : 1;
-        if (present != 2)
+        std::array<std::optional<int>, 3> values;
+        const std::array<int, 3> contents{Index, DyeContent, RemoverContent};
+        if (!CraftingRecipeBook::ReadTwoItemGrid(ingredients, contents, values))
             return nullptr;
         const BlockType& dyeBlock = *BlockRegistry::Block(DyeContent);
         const BlockType& removerBlock = *BlockRegistry::Block(RemoverContent);
-        std::optional<int> item, dye, remover;
-        for (const std::string& ingredient : ingredients)
-        {
-            if (ingredient.empty())
-                continue;
-            std::string name;
-            std::optional<int> data;
-            CraftingRecipeBook::SplitIngredientStringName(ingredient, name, data);
-            // A block without a crafting id (an unused content) is never an ingredient.
-            auto is = [&name](const BlockType& block) { return !block.CraftingId.empty() && name == block.CraftingId; };
-            if (is(*this))
-                item = CellValue::Make(Index, 0, data.value_or(0));
-            else if (is(dyeBlock))
-                dye = CellValue::Make(DyeContent, 0, data.value_or(0));
-            else if (is(removerBlock))
-                remover = CellValue::Make(RemoverContent, 0, data.value_or(0));
-        }
+        const std::optional<int>& item = values[0];
+        const std::optional<int>& dye = values[1];
+        const std::optional<int>& remover = values[2];
         if (!item)
             return nullptr;
         const int itemData = CellValue::Data(*item);

@@ -88,32 +88,15 @@ namespace Game
     {
         if (heatLevel < 1.0f)
             return nullptr;
-        int given = 0;
-        for (const std::string& ingredient : ingredients)
-            if (!ingredient.empty())
-                ++given;
-        if (given != 2)
+        std::array<std::optional<int>, 3> values;
+        const std::array<int, 3> contents{Index, PaintContent, CleanerContent};
+        if (!CraftingRecipeBook::ReadTwoItemGrid(ingredients, contents, values))
             return nullptr;
-
         const BlockType& paintBlock = *BlockRegistry::Block(PaintContent);
         const BlockType& cleanerBlock = *BlockRegistry::Block(CleanerContent);
-        std::optional<int> layer, paint, cleaner;
-        for (const std::string& ingredient : ingredients)
-        {
-            if (ingredient.empty())
-                continue;
-            std::string name;
-            std::optional<int> data;
-            CraftingRecipeBook::SplitIngredientStringName(ingredient, name, data);
-            // A block without a crafting id (an unused content) is never an ingredient.
-            auto is = [&name](const BlockType& block) { return !block.CraftingId.empty() && name == block.CraftingId; };
-            if (is(*this))
-                layer = CellValue::Make(Index, 0, data.value_or(0));
-            else if (is(paintBlock))
-                paint = CellValue::Make(PaintContent, 0, data.value_or(0));
-            else if (is(cleanerBlock))
-                cleaner = CellValue::Make(CleanerContent, 0, data.value_or(0));
-        }
+        const std::optional<int>& layer = values[0];
+        const std::optional<int>& paint = values[1];
+        const std::optional<int>& cleaner = values[2];
         if (!layer)
             return nullptr;
 

@@ -326,8 +326,22 @@ namespace GameTests
         App::Application::Register({});
         Engine::Window::Created.Add([] { Tests::AddShippedContent(); });
         Game::GameApp::Subscribe();
-        // After the platform has measured the frame and before the game runs it.
-        Engine::Window::AddBeforeFrameStep([] { Engine::Time::FrameDuration = FrameSeconds; });
+        // After the platform has measured the frame and before the game runs it, the frame clock
+        // moves on by one fixed step: what the game times by it (a press held long enough to be a
+        // hold, key repeats, periodic events) comes out the same on a slow machine as on a fast one.
+        // Actions queued for a moment of real time still run by the real clock.
+        static double clock;
+        clock = -1.0;
+        Engine::Window::AddBeforeFrameStep(
+            []
+            {
+                if (clock < 0.0)
+                    clock = Engine::Time::FrameStartTime;
+                Engine::Time::PreviousFrameStartTime = clock;
+                clock += FrameSeconds;
+                Engine::Time::FrameStartTime = clock;
+                Engine::Time::FrameDuration = FrameSeconds;
+            });
         int closings = 0;
         auto closingToken = Game::GameSession::WorldClosing.Add(
             [&closings](Entities::EntityContainer&)

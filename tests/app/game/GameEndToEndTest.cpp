@@ -231,16 +231,7 @@ static void PlayGameScript()
                           SavePicture(ReadPicture(), "e2e_world_list.png");
                           return true;
                       }});
-    // The first tap on the world selects it, the second opens it.
-    for (const char* tap : {"select the world", "open the world"})
-        click(tap,
-              [&]() -> WidgetBase*
-              {
-                  if (!worldList())
-                      return nullptr;
-                  ListPanelWidget& list = worldList()->WorldsList();
-                  return list.Children().Count() > 0 ? list.Children()[0] : nullptr;
-              });
+    AddOpenOnlyWorld(script);
     script.push_back({"the world is played again", 3000, playing});
     script.push_back({"the changed cells are as they were left", 6000,
                       [&]

@@ -30,6 +30,7 @@
 #include "game/blocks/items/BodyTextureItemBlock.h"
 #include "game/blocks/items/ItemModelBlock.h"
 #include "game/blocks/items/LevelMorphItemBlocks.h"
+#include "game/blocks/items/LoadedItemBlockBase.h"
 #include "game/blocks/items/PlantingItemBlock.h"
 #include "game/blocks/items/ShellModelItemBlocks.h"
 #include "game/blocks/items/TwoSlotItemBlocks.h"
@@ -134,7 +135,8 @@ namespace Game
             Family<TwoSlotModelEBlockBase, TwoSlotModelBlockBase>("Game::TwoSlotModelEBlockBase");
             Family<TwoSlotModelGBlockBase, TwoSlotModelBlockBase>("Game::TwoSlotModelGBlockBase");
             Family<TwoSlotModelHBlockBase, TwoSlotModelBlockBase>("Game::TwoSlotModelHBlockBase");
-            Family<LevelMorphItemBlockBase, BlockType>("Game::LevelMorphItemBlockBase");
+            Family<LoadedItemBlockBase, BlockType>("Game::LoadedItemBlockBase");
+            Family<LevelMorphItemBlockBase, LoadedItemBlockBase>("Game::LevelMorphItemBlockBase");
             Family<ModelMeshBlock, BlockType>("Game::ModelMeshBlock");
             Family<GrowingModelBlock, BlockType>("Game::GrowingModelBlock");
             Family<FlatItemBlock, BlockType>("Game::FlatItemBlock");
@@ -320,7 +322,7 @@ namespace Game
                 Content<VariantTableModelItemBlock, BlockType>("Game::VariantTableModelItemBlock"),
                 Content<LevelMorphItemBlock191, LevelMorphItemBlockBase>("Game::LevelMorphItemBlock191"),
                 Content<LevelMorphItemBlock200, LevelMorphItemBlockBase>("Game::LevelMorphItemBlock200"),
-                Content<TwoPoseItemBlock212, BlockType>("Game::TwoPoseItemBlock212"),
+                Content<TwoPoseItemBlock212, LoadedItemBlockBase>("Game::TwoPoseItemBlock212"),
                 // The circuit blocks.
                 Content<NotGateBlock, GateBlock>("Game::NotGateBlock"),
                 Content<AndGateBlock, GateBlock>("Game::AndGateBlock"),

@@ -1152,6 +1152,20 @@ namespace
             Beam(mesh, points[i], points[i + 1], side, halfSide, halfOther, halfOther, slot);
     }
 
+    // A bow's model: its stock if it has one, its limbs and string at rest and fully drawn.
+    void SaveBow(const std::string& path, const MeshBuilder* stock, const MeshBuilder& limbs, const MeshBuilder& string,
+                 const MeshBuilder& drawnLimbs, const MeshBuilder& drawnString)
+    {
+        ModelWriter writer;
+        if (stock != nullptr)
+            writer.AddMesh("Stock", *stock);
+        writer.AddMesh("Limbs", limbs);
+        writer.AddMesh("String", string);
+        writer.AddMesh("LimbsDrawn", drawnLimbs);
+        writer.AddMesh("StringDrawn", drawnString);
+        writer.Save(path);
+    }
+
     // The bow, upright in the YZ plane beside the arrow's path (x = 0), its string towards +Z: at
     // rest, and fully drawn with the string pulled back to the arrow's nock and the limbs bent after
     // it. The pairs hold the same vertices in the same order, so that the block can blend them.
@@ -1179,12 +1193,7 @@ namespace
         string(restString, 0.47f, 0.04f, -0.15f, 0.04f, 0.04f);
         limbs(drawn, {0.33f, -0.1f, 0.4f, -0.02f, 0.43f, 0.2f}, {-0.01f, -0.1f, -0.08f, -0.02f, -0.11f, 0.2f});
         string(drawnString, 0.43f, 0.2f, -0.11f, 0.2f, 0.58f);
-        ModelWriter writer;
-        writer.AddMesh("Limbs", rest);
-        writer.AddMesh("String", restString);
-        writer.AddMesh("LimbsDrawn", drawn);
-        writer.AddMesh("StringDrawn", drawnString);
-        writer.Save(folder + "/Bow.dae");
+        SaveBow(folder + "/Bow.dae", nullptr, rest, restString, drawn, drawnString);
     }
 
     // The crossbow, lying along Z with its prod across the front and the bolt's groove on top (the
@@ -1214,13 +1223,7 @@ namespace
         strung(string, 0.29f, -0.27f, -0.27f);
         bent(prodDrawn, 0.14f, -0.28f, 0.25f, -0.19f);
         strung(stringDrawn, 0.25f, -0.19f, 0.235f);
-        ModelWriter writer;
-        writer.AddMesh("Stock", stock);
-        writer.AddMesh("Limbs", prod);
-        writer.AddMesh("String", string);
-        writer.AddMesh("LimbsDrawn", prodDrawn);
-        writer.AddMesh("StringDrawn", stringDrawn);
-        writer.Save(folder + "/Crossbow.dae");
+        SaveBow(folder + "/Crossbow.dae", &stock, prod, string, prodDrawn, stringDrawn);
     }
 
     // The hand cannon, its muzzle towards -Z: the barrel with its bands, the wooden forestock and

@@ -1,8 +1,5 @@
 #include "game/blocks/items/LevelMorphItemBlocks.h"
 
-#include <algorithm>
-
-#include "engine/core/Exceptions.h"
 #include "engine/math/MathHelpers.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/items/VariantTableModelItemBlock.h"
@@ -18,21 +15,7 @@ namespace Game
         {
             return Engine::Matrix::CreateRotationX(-Engine::MathHelpers::Pi / 2.0f);
         }
-        constexpr int CounterMask = 0xFF << 22;
     } // namespace
-
-    int LoadedItemData::SetAttachment(int data, std::optional<int> attachment)
-    {
-        if (attachment && (*attachment < 0 || *attachment > MaxAttachment))
-            throw Engine::ArgumentOutOfRangeException("An arrow number must lie in 0..14.");
-        return (data & ~0xF0) | (((attachment ? *attachment + 1 : 0) & 0xF) << 4);
-    }
-
-    int LoadedItemData::SetCounter(int value, int n)
-    {
-        int counter = std::clamp(n, 0, 0xFF);
-        return (value & ~CounterMask) | (counter << 22);
-    }
 
     LevelMorphItemBlockBase::LevelMorphItemBlockBase(int content, const char* modelName, const char* stockMeshName,
                                                      const Engine::Matrix& offset)
@@ -65,8 +48,6 @@ namespace Game
         BlockType::Initialize();
     }
 
-    void LevelMorphItemBlockBase::EmitTerrainGeometry(TerrainMesher&, TerrainGeometry&, int, int, int, int) const {}
-
     void LevelMorphItemBlockBase::DrawAsItem(Engine::BatchRenderer3D& renderer, int value, Engine::Color color,
                                              float size, const Engine::Matrix& matrix,
                                              const BlockDrawContext* context) const
@@ -81,16 +62,6 @@ namespace Game
             BlockRegistry::Block(arrowValue)
                 ->DrawAsItem(renderer, arrowValue, color, size, AttachmentMatrix(level, size) * matrix, context);
         }
-    }
-
-    int LevelMorphItemBlockBase::GetDataCounter(int value) const
-    {
-        return LoadedItemData::GetCounter(value);
-    }
-
-    int LevelMorphItemBlockBase::SetDataCounter(int value, int n) const
-    {
-        return LoadedItemData::SetCounter(value, n);
     }
 
     bool LevelMorphItemBlockBase::IsSwapAnimationNeeded(int oldValue, int newValue) const

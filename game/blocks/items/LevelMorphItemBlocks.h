@@ -1,45 +1,20 @@
 #pragma once
 
 #include <array>
-#include <optional>
 
 #include "engine/math/Matrix.h"
 #include "game/blocks/BlockMesh.h"
-#include "game/blocks/BlockType.h"
+#include "game/blocks/items/LoadedItemBlockBase.h"
 
 namespace Game
 {
-    // The data bits that the bows and the hand cannon share: an optional loaded arrow in bits 4-7
-    // (0: none; n = 1..15: the arrow of content-192 data n - 1) and a wear counter of 8 bits in
-    // bits 8-15. Their handlers read and write them through these.
-    struct LoadedItemData
-    {
-        // The largest arrow number the field holds.
-        static constexpr int MaxAttachment = 14;
-
-        static constexpr std::optional<int> GetAttachment(int data)
-        {
-            int n = (data >> 4) & 0xF;
-            return n == 0 ? std::nullopt : std::optional<int>(n - 1);
-        }
-        // An arrow number outside 0..MaxAttachment is an argument error: it would be stored as
-        // another arrow or as none.
-        static int SetAttachment(int data, std::optional<int> attachment);
-
-        // The wear counter of an item value, 0..255.
-        static int GetCounter(int value) { return (value >> 22) & 0xFF; }
-        // The value with its counter set to n clamped to 0..255, every other bit kept.
-        static int SetCounter(int value, int n);
-    };
-
     // The bows: item-only blocks whose look has sixteen levels of draw in data bits 0-3, each level's
     // mesh the rest mesh blended towards the fully drawn one by level / 15. A loaded arrow (an
     // arrow value of content 192) is drawn with the bow, laid along -Z at a place that the member
-    // chooses from the level and the size. No terrain geometry.
+    // chooses from the level and the size.
     //
-    // Data bits: 0-3 level; 4-7 the loaded arrow (see LoadedItemData); 8-15 wear counter; 16-17
-    // unused, kept.
-    class LevelMorphItemBlockBase : public BlockType
+    // Data bits: 0-3 level; 4-7 the loaded arrow; 8-15 wear counter; 16-17 unused, kept.
+    class LevelMorphItemBlockBase : public LoadedItemBlockBase
     {
     public:
         static constexpr int LevelCount = 16;
@@ -57,11 +32,6 @@ namespace Game
 
         static constexpr int GetLevel(int data) { return data & 0xF; }
         static constexpr int SetLevel(int data, int level) { return (data & ~0xF) | (level & 0xF); }
-        static constexpr std::optional<int> GetAttachment(int data) { return LoadedItemData::GetAttachment(data); }
-        static int SetAttachment(int data, std::optional<int> attachment)
-        {
-            return LoadedItemData::SetAttachment(data, attachment);
-        }
 
         // The member's content index, which its held values carry.
         int Content;
@@ -74,12 +44,8 @@ namespace Game
         virtual Engine::Matrix AttachmentMatrix(int level, float size) const = 0;
 
         void Initialize() override;
-        void EmitTerrainGeometry(TerrainMesher& generator, TerrainGeometry& geometry, int value, int x, int y,
-                                 int z) const override;
         void DrawAsItem(Engine::BatchRenderer3D& renderer, int value, Engine::Color color, float size,
                         const Engine::Matrix& matrix, const BlockDrawContext* context) const override;
-        int GetDataCounter(int value) const override;
-        int SetDataCounter(int value, int n) const override;
         // Drawing or loosening the bow is shown at once; taking another item, or loading, changing or
         // shooting the arrow, plays the swap.
         bool IsSwapAnimationNeeded(int oldValue, int newValue) const override;

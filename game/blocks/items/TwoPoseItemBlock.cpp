@@ -21,23 +21,11 @@ namespace Game
         BlockType::Initialize();
     }
 
-    void TwoPoseItemBlock212::EmitTerrainGeometry(TerrainMesher&, TerrainGeometry&, int, int, int, int) const {}
-
     void TwoPoseItemBlock212::DrawAsItem(Engine::BatchRenderer3D& renderer, int value, Engine::Color color, float size,
                                          const Engine::Matrix& matrix, const BlockDrawContext* context) const
     {
         const BlockMesh& mesh = GetPose(CellValue::Data(value)) ? TurnedMesh : RestMesh;
         BlockRegistry::DrawMeshAsItem(renderer, mesh, color, 2.0f * size, matrix, context);
-    }
-
-    int TwoPoseItemBlock212::GetDataCounter(int value) const
-    {
-        return LoadedItemData::GetCounter(value);
-    }
-
-    int TwoPoseItemBlock212::SetDataCounter(int value, int n) const
-    {
-        return LoadedItemData::SetCounter(value, n);
     }
 
     bool TwoPoseItemBlock212::IsSwapAnimationNeeded(int oldValue, int newValue) const

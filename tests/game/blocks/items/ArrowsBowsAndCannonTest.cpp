@@ -236,9 +236,9 @@ TEST(LoadedItemDataTest, TheLoadedArrowIsStoredPlusOneInBitsFourToSeven)
     for (const Case& c : {Case{0, 14, 0xF0}, Case{0, 0, 0x10}, Case{0x3FF0F, 3, 0x3FF4F}, Case{0xF5, std::nullopt, 0x05},
                           Case{0x3FFFF, std::nullopt, 0x3FF0F}})
     {
-        const int set = Game::LoadedItemData::SetAttachment(c.Data, c.Attachment);
+        const int set = Game::LoadedItemBlockBase::SetAttachment(c.Data, c.Attachment);
         EXPECT_EQ(set, c.Result) << c.Data;
-        EXPECT_EQ(Game::LoadedItemData::GetAttachment(set), c.Attachment) << c.Data;
+        EXPECT_EQ(Game::LoadedItemBlockBase::GetAttachment(set), c.Attachment) << c.Data;
         EXPECT_EQ(LevelMorphItemBlockBase::SetAttachment(c.Data, c.Attachment), c.Result);
         EXPECT_EQ(TwoPoseItemBlock212::SetAttachment(c.Data, c.Attachment), c.Result);
     }
@@ -252,7 +252,7 @@ TEST(LoadedItemDataTest, AnArrowNumberTheFieldCannotHoldIsRefused)
     // 15 would be stored as none and 16 as arrow 0: a loaded arrow would vanish or change.
     for (int attachment : {15, 16, -1, 1000})
     {
-        EXPECT_THROW(Game::LoadedItemData::SetAttachment(0x2A3, attachment), Engine::ArgumentOutOfRangeException)
+        EXPECT_THROW(Game::LoadedItemBlockBase::SetAttachment(0x2A3, attachment), Engine::ArgumentOutOfRangeException)
             << attachment;
         EXPECT_THROW(TwoPoseItemBlock212::SetAttachment(0x2A3, attachment), Engine::ArgumentOutOfRangeException);
         EXPECT_THROW(LevelMorphItemBlockBase::SetAttachment(0x2A3, attachment), Engine::ArgumentOutOfRangeException);

@@ -29,10 +29,14 @@
 #include "game/blocks/cubes/TintedCubeBlock.h"
 #include "game/blocks/items/BodyTextureItemBlock.h"
 #include "game/blocks/items/ItemModelBlock.h"
+#include "game/blocks/items/LevelMorphItemBlocks.h"
+#include "game/blocks/items/LoadedItemBlockBase.h"
 #include "game/blocks/items/PlantingItemBlock.h"
 #include "game/blocks/items/ShellModelItemBlocks.h"
 #include "game/blocks/items/TwoSlotItemBlocks.h"
+#include "game/blocks/items/TwoPoseItemBlock.h"
 #include "game/blocks/items/TwoToneItemBlocks.h"
+#include "game/blocks/items/VariantTableModelItemBlock.h"
 #include "game/blocks/models/DesignBlock.h"
 #include "game/blocks/models/ConnectingPostBlocks.h"
 #include "game/blocks/models/FaceMountedModelBlock.h"
@@ -131,6 +135,8 @@ namespace Game
             Family<TwoSlotModelEBlockBase, TwoSlotModelBlockBase>("Game::TwoSlotModelEBlockBase");
             Family<TwoSlotModelGBlockBase, TwoSlotModelBlockBase>("Game::TwoSlotModelGBlockBase");
             Family<TwoSlotModelHBlockBase, TwoSlotModelBlockBase>("Game::TwoSlotModelHBlockBase");
+            Family<LoadedItemBlockBase, BlockType>("Game::LoadedItemBlockBase");
+            Family<LevelMorphItemBlockBase, LoadedItemBlockBase>("Game::LevelMorphItemBlockBase");
             Family<ModelMeshBlock, BlockType>("Game::ModelMeshBlock");
             Family<GrowingModelBlock, BlockType>("Game::GrowingModelBlock");
             Family<FlatItemBlock, BlockType>("Game::FlatItemBlock");
@@ -312,6 +318,11 @@ namespace Game
                 Content<TwoSlotModelFBlock, TwoSlotModelBlockBase>("Game::TwoSlotModelFBlock"),
                 Content<TwoSlotModelIBlock, TwoSlotModelBlockBase>("Game::TwoSlotModelIBlock"),
                 Content<OneSlotModelBlock, TwoSlotModelBlockBase>("Game::OneSlotModelBlock"),
+                // The arrows and bolts, the bows that shoot them, and the hand cannon.
+                Content<VariantTableModelItemBlock, BlockType>("Game::VariantTableModelItemBlock"),
+                Content<LevelMorphItemBlock191, LevelMorphItemBlockBase>("Game::LevelMorphItemBlock191"),
+                Content<LevelMorphItemBlock200, LevelMorphItemBlockBase>("Game::LevelMorphItemBlock200"),
+                Content<TwoPoseItemBlock212, LoadedItemBlockBase>("Game::TwoPoseItemBlock212"),
                 // The circuit blocks.
                 Content<NotGateBlock, GateBlock>("Game::NotGateBlock"),
                 Content<AndGateBlock, GateBlock>("Game::AndGateBlock"),

@@ -2435,6 +2435,33 @@ namespace
                     cloth.At(x, y) = Color(54, 40, 98);
         Place(atlas, 132, cloth);
     }
+
+    // The arrow shaft: pale, straight-grained wood, with darker lines running down it.
+    Tile ArrowShaft()
+    {
+        Tile tile = Grain(1501, {{206, 176, 128}, {216, 188, 140}, {226, 200, 154}}, 2, 0.3f);
+        for (int y = 0; y < Size; ++y)
+            for (int x : {2, 7, 12})
+                if (Random(1502, x, y) < 0.8f)
+                    tile.At(x, y) = Color(184, 150, 104);
+        return tile;
+    }
+
+    // Bow wood: dark red-brown heartwood, polished, with a pale edge of sapwood down one side and
+    // darker streaks along the grain.
+    Tile BowWood()
+    {
+        Tile tile = Grain(1503, {{100, 46, 28}, {114, 56, 34}, {128, 66, 40}}, 2, 0.35f);
+        for (int y = 0; y < Size; ++y)
+        {
+            for (int x : {4, 10})
+                if (Random(1504, x, y) < 0.75f)
+                    tile.At(x, y) = Color(78, 34, 20);
+            tile.At(14, y) = Color(196, 150, 96);
+            tile.At(15, y) = Color(178, 130, 80);
+        }
+        return tile;
+    }
 } // namespace
 
 int main(int argc, char** argv)
@@ -2618,6 +2645,8 @@ int main(int argc, char** argv)
         Place(atlas, 126, Candle());
         Place(atlas, 130, Pouch());
         Place(atlas, 131, Bandage());
+        Place(atlas, 239, ArrowShaft());
+        Place(atlas, 249, BowWood());
         PlaceCircuitTiles(atlas);
         PlaceDoorTiles(atlas);
         PlaceFluid(atlas, 210, Water);

@@ -1035,6 +1035,222 @@ namespace
             save("Key", fitting, nullptr, nullptr);
         }
     }
+
+    // A solid of six four-sided faces between a bottom quad and a top quad whose corners go round
+    // in the same order, every face showing the whole tile at (column, row): beams at any angle,
+    // blades and points. Faces wind clockwise seen from outside; each vertex takes its face's normal.
+    void Frustum(MeshBuilder& mesh, const std::array<Vector3, 4>& bottom, const std::array<Vector3, 4>& top, int column,
+                 int row)
+    {
+        Vector3 centre(0.0f);
+        for (std::size_t i = 0; i < 4; ++i)
+            centre = centre + (bottom[i] + top[i]) * 0.125f;
+        auto face = [&](std::array<Vector3, 4> q)
+        {
+            std::array<Vector2, 4> uv{Vector2(0, 1), Vector2(1, 1), Vector2(1, 0), Vector2(0, 0)};
+            Vector3 n = Vector3::Cross(q[2] - q[0], q[1] - q[0]) + Vector3::Cross(q[3] - q[0], q[2] - q[0]);
+            const Vector3 middle = (q[0] + q[1] + q[2] + q[3]) * 0.25f;
+            if (Vector3::Dot(n, middle - centre) < 0.0f)
+                n = n * -1.0f;
+            n = Vector3::Normalize(n);
+            if (Vector3::Dot(Vector3::Cross(q[1] - q[0], q[2] - q[0]), n) > 0.0f)
+            {
+                std::swap(q[1], q[3]);
+                std::swap(uv[1], uv[3]);
+            }
+            auto base = static_cast<std::uint16_t>(mesh.Vertices.size());
+            for (std::size_t i = 0; i < 4; ++i)
+                mesh.Vertices.push_back(Vertex{q[i], n,
+                                               Vector2((static_cast<float>(column) + uv[i].X) / 16.0f,
+                                                       (static_cast<float>(row) + uv[i].Y) / 16.0f)});
+            for (int k : {0, 1, 2, 0, 2, 3})
+                mesh.Indices.push_back(static_cast<std::uint16_t>(base + k));
+        };
+        for (std::size_t i = 0; i < 4; ++i)
+            face({bottom[i], bottom[(i + 1) % 4], top[(i + 1) % 4], top[i]});
+        face(bottom);
+        face(top);
+    }
+
+    // A beam from a to b, its section 2 x halfSide along side (made square to the beam) and
+    // 2 x halfOther across both, lengthened by overlap at each end so that bent chains close.
+    void Beam(MeshBuilder& mesh, Vector3 a, Vector3 b, const Vector3& side, float halfSide, float halfOther,
+              float overlap, int slot)
+    {
+        const Vector3 along = Vector3::Normalize(b - a);
+        a = a - along * overlap;
+        b = b + along * overlap;
+        const Vector3 other = Vector3::Normalize(Vector3::Cross(along, side)) * halfOther;
+        const Vector3 across = Vector3::Normalize(Vector3::Cross(other, along)) * halfSide;
+        std::array<Vector3, 4> section{across + other, across - other, across * -1.0f - other,
+                                       across * -1.0f + other};
+        std::array<Vector3, 4> bottom, top;
+        for (std::size_t i = 0; i < 4; ++i)
+        {
+            bottom[i] = a + section[i];
+            top[i] = b + section[i];
+        }
+        Frustum(mesh, bottom, top, slot % 16, slot / 16);
+    }
+
+    // A box-shaped piece along Y from y0 to y1 whose half widths in x and z go from (x0, z0) at the
+    // bottom to (x1, z1) at the top, on the tile at the atlas origin (the arrows' blocks move each
+    // part onto a tile of its own).
+    void Taper(MeshBuilder& mesh, float y0, float y1, float x0, float z0, float x1, float z1)
+    {
+        Frustum(mesh, {Vector3(-x0, y0, -z0), Vector3(x0, y0, -z0), Vector3(x0, y0, z0), Vector3(-x0, y0, z0)},
+                {Vector3(-x1, y1, -z1), Vector3(x1, y1, -z1), Vector3(x1, y1, z1), Vector3(-x1, y1, z1)}, 0, 0);
+    }
+
+    // Tiles of the bows and the hand cannon, whose models keep atlas coordinates.
+    constexpr int BowWoodSlot = 249;
+    constexpr int PaleIronSlot = 174;
+    constexpr int GunIronSlot = 172;
+    constexpr int BrassSlot = 46;
+
+    // The arrows and bolts, pointing up along +Y and centred on the origin: four heads, two shafts
+    // and two fletchings, which their block joins three at a time, each on a tile of its own.
+    void WriteArrows(const std::string& folder)
+    {
+        MeshBuilder pointed, fire, bolt, blast, longShaft, shortShaft, feathers, vanes;
+        // A flat leaf-shaped blade on a socket.
+        Taper(pointed, 0.25f, 0.29f, 0.03f, 0.03f, 0.075f, 0.02f);
+        Taper(pointed, 0.29f, 0.42f, 0.075f, 0.02f, 0.004f, 0.004f);
+        // A bundle of tinder bound round the tip, and the point through it.
+        Taper(fire, 0.15f, 0.31f, 0.065f, 0.065f, 0.065f, 0.065f);
+        Taper(fire, 0.31f, 0.41f, 0.035f, 0.035f, 0.004f, 0.004f);
+        // A square point, and a round-shouldered charge with a short cap.
+        Taper(bolt, 0.16f, 0.2f, 0.045f, 0.045f, 0.048f, 0.048f);
+        Taper(bolt, 0.2f, 0.31f, 0.048f, 0.048f, 0.004f, 0.004f);
+        Taper(blast, 0.13f, 0.17f, 0.035f, 0.035f, 0.075f, 0.075f);
+        Taper(blast, 0.17f, 0.27f, 0.075f, 0.075f, 0.075f, 0.075f);
+        Taper(blast, 0.27f, 0.33f, 0.075f, 0.075f, 0.02f, 0.02f);
+        Taper(longShaft, -0.4f, 0.27f, 0.025f, 0.025f, 0.025f, 0.025f);
+        Taper(shortShaft, -0.27f, 0.18f, 0.03f, 0.03f, 0.03f, 0.03f);
+        // Two crossed vanes narrowing towards the head.
+        Taper(feathers, -0.38f, -0.15f, 0.1f, 0.007f, 0.03f, 0.007f);
+        Taper(feathers, -0.38f, -0.15f, 0.007f, 0.1f, 0.007f, 0.03f);
+        Taper(vanes, -0.27f, -0.13f, 0.085f, 0.009f, 0.03f, 0.009f);
+        Taper(vanes, -0.27f, -0.13f, 0.009f, 0.085f, 0.009f, 0.03f);
+        ModelWriter writer;
+        writer.AddMesh("PointedHead", pointed);
+        writer.AddMesh("FireHead", fire);
+        writer.AddMesh("BoltHead", bolt);
+        writer.AddMesh("BlastHead", blast);
+        writer.AddMesh("LongShaft", longShaft);
+        writer.AddMesh("ShortShaft", shortShaft);
+        writer.AddMesh("Feathers", feathers);
+        writer.AddMesh("Vanes", vanes);
+        writer.Save(folder + "/Arrows.dae");
+    }
+
+    // A bent bow or string: beams through the points in order.
+    void Chain(MeshBuilder& mesh, const std::vector<Vector3>& points, const Vector3& side, float halfSide,
+               float halfOther, int slot)
+    {
+        for (std::size_t i = 0; i + 1 < points.size(); ++i)
+            Beam(mesh, points[i], points[i + 1], side, halfSide, halfOther, halfOther, slot);
+    }
+
+    // A bow's model: its stock if it has one, its limbs and string at rest and fully drawn.
+    void SaveBow(const std::string& path, const MeshBuilder* stock, const MeshBuilder& limbs, const MeshBuilder& string,
+                 const MeshBuilder& drawnLimbs, const MeshBuilder& drawnString)
+    {
+        ModelWriter writer;
+        if (stock != nullptr)
+            writer.AddMesh("Stock", *stock);
+        writer.AddMesh("Limbs", limbs);
+        writer.AddMesh("String", string);
+        writer.AddMesh("LimbsDrawn", drawnLimbs);
+        writer.AddMesh("StringDrawn", drawnString);
+        writer.Save(path);
+    }
+
+    // The bow, upright in the YZ plane beside the arrow's path (x = 0), its string towards +Z: at
+    // rest, and fully drawn with the string pulled back to the arrow's nock and the limbs bent after
+    // it. The pairs hold the same vertices in the same order, so that the block can blend them.
+    // Authored standing on y = 0 (its block lowers it by half a cell): the grip is at 0.66, the arrow
+    // rests at 0.7.
+    void WriteBow(const std::string& folder)
+    {
+        const Vector3 side(1.0f, 0.0f, 0.0f);
+        const float x = 0.05f, lift = 0.5f;
+        auto p = [&](float y, float z) { return Vector3(x, y + lift, z); };
+        auto s = [&](float y, float z) { return Vector3(0.02f, y + lift, z); };
+        auto limbs = [&](MeshBuilder& mesh, const std::array<float, 6>& upper, const std::array<float, 6>& lower)
+        {
+            // The grip, bound in twine, then each limb from the grip to its tip.
+            Beam(mesh, p(0.08f, -0.14f), p(0.24f, -0.14f), side, 0.03f, 0.03f, 0.0f, TwineSlot);
+            Chain(mesh, {p(0.24f, -0.14f), p(upper[0], upper[1]), p(upper[2], upper[3]), p(upper[4], upper[5])}, side,
+                  0.025f, 0.02f, BowWoodSlot);
+            Chain(mesh, {p(0.08f, -0.14f), p(lower[0], lower[1]), p(lower[2], lower[3]), p(lower[4], lower[5])}, side,
+                  0.025f, 0.02f, BowWoodSlot);
+        };
+        auto string = [&](MeshBuilder& mesh, float topY, float topZ, float bottomY, float bottomZ, float nockZ)
+        { Chain(mesh, {s(topY, topZ), s(0.2f, nockZ), s(bottomY, bottomZ)}, side, 0.008f, 0.008f, TwineSlot); };
+        MeshBuilder rest, restString, drawn, drawnString;
+        limbs(rest, {0.33f, -0.12f, 0.41f, -0.07f, 0.47f, 0.04f}, {-0.01f, -0.12f, -0.09f, -0.07f, -0.15f, 0.04f});
+        string(restString, 0.47f, 0.04f, -0.15f, 0.04f, 0.04f);
+        limbs(drawn, {0.33f, -0.1f, 0.4f, -0.02f, 0.43f, 0.2f}, {-0.01f, -0.1f, -0.08f, -0.02f, -0.11f, 0.2f});
+        string(drawnString, 0.43f, 0.2f, -0.11f, 0.2f, 0.58f);
+        SaveBow(folder + "/Bow.dae", nullptr, rest, restString, drawn, drawnString);
+    }
+
+    // The crossbow, lying along Z with its prod across the front and the bolt's groove on top (the
+    // bolt lies at y = 0.1): the stock, and the prod and string at rest and fully drawn back to the
+    // bolt's nock, each pair with the same vertices in the same order.
+    void WriteCrossbow(const std::string& folder)
+    {
+        const Vector3 up(0.0f, 1.0f, 0.0f);
+        MeshBuilder stock, prod, string, prodDrawn, stringDrawn;
+        Beam(stock, Vector3(0.0f, 0.01f, -0.32f), Vector3(0.0f, 0.01f, 0.3f), up, 0.04f, 0.035f, 0.0f, BowWoodSlot);
+        Beam(stock, Vector3(0.0f, -0.035f, 0.22f), Vector3(0.0f, -0.035f, 0.38f), up, 0.085f, 0.045f, 0.0f,
+             BowWoodSlot);
+        Beam(stock, Vector3(0.0f, -0.06f, 0.08f), Vector3(0.0f, -0.06f, 0.11f), up, 0.03f, 0.01f, 0.0f, PaleIronSlot);
+        Beam(stock, Vector3(0.0f, 0.04f, -0.34f), Vector3(0.0f, 0.04f, -0.26f), up, 0.04f, 0.05f, 0.0f, PaleIronSlot);
+        auto bent = [&](MeshBuilder& mesh, float midX, float midZ, float tipX, float tipZ)
+        {
+            for (float sign : {-1.0f, 1.0f})
+                Chain(mesh, {Vector3(0.0f, 0.06f, -0.3f), Vector3(sign * midX, 0.06f, midZ), Vector3(sign * tipX, 0.06f, tipZ)},
+                      up, 0.02f, 0.015f, PaleIronSlot);
+        };
+        auto strung = [&](MeshBuilder& mesh, float tipX, float tipZ, float nockZ)
+        {
+            Chain(mesh, {Vector3(-tipX, 0.08f, tipZ), Vector3(0.0f, 0.08f, nockZ), Vector3(tipX, 0.08f, tipZ)}, up,
+                  0.008f, 0.008f, TwineSlot);
+        };
+        bent(prod, 0.15f, -0.31f, 0.29f, -0.27f);
+        strung(string, 0.29f, -0.27f, -0.27f);
+        bent(prodDrawn, 0.14f, -0.28f, 0.25f, -0.19f);
+        strung(stringDrawn, 0.25f, -0.19f, 0.235f);
+        SaveBow(folder + "/Crossbow.dae", &stock, prod, string, prodDrawn, stringDrawn);
+    }
+
+    // The hand cannon, its muzzle towards -Z: the barrel with its bands, the wooden forestock and
+    // the grip; and the hammer on a bone at its pivot behind the breech, leaning forward onto the
+    // pan, so that a turn about X in its own frame cocks it back.
+    void WriteHandCannon(const std::string& folder)
+    {
+        const Vector3 side(1.0f, 0.0f, 0.0f);
+        MeshBuilder barrel, hammer;
+        Beam(barrel, Vector3(0.0f, 0.05f, -0.4f), Vector3(0.0f, 0.05f, 0.08f), side, 0.05f, 0.05f, 0.0f, GunIronSlot);
+        for (float z : {-0.39f, 0.05f})
+            Beam(barrel, Vector3(0.0f, 0.05f, z - 0.03f), Vector3(0.0f, 0.05f, z + 0.03f), side, 0.062f, 0.062f, 0.0f,
+                 BrassSlot);
+        Beam(barrel, Vector3(0.0f, -0.025f, -0.3f), Vector3(0.0f, -0.025f, 0.08f), side, 0.045f, 0.025f, 0.0f,
+             BowWoodSlot);
+        Beam(barrel, Vector3(0.0f, 0.02f, 0.06f), Vector3(0.0f, -0.2f, 0.34f), side, 0.042f, 0.055f, 0.03f,
+             BowWoodSlot);
+        Beam(barrel, Vector3(0.0f, 0.105f, 0.0f), Vector3(0.0f, 0.105f, 0.06f), side, 0.03f, 0.012f, 0.0f, BrassSlot);
+        Beam(hammer, Vector3(0.0f, 0.0f, 0.0f), Vector3(0.0f, 0.19f, -0.07f), side, 0.022f, 0.022f, 0.01f,
+             PaleIronSlot);
+        Beam(hammer, Vector3(0.0f, 0.15f, -0.06f), Vector3(0.0f, 0.2f, -0.14f), side, 0.035f, 0.03f, 0.0f,
+             PaleIronSlot);
+        ModelWriter writer;
+        writer.AddMesh("Barrel", barrel);
+        writer.AddMesh("Hammer", hammer, Engine::Matrix::CreateTranslation(0.0f, 0.09f, 0.12f));
+        writer.Save(folder + "/HandCannon.dae");
+    }
 } // namespace
 
 int main(int argc, char** argv)
@@ -1071,6 +1287,10 @@ int main(int argc, char** argv)
         WriteCanopyModel(folder);
         WriteTwoToneItems(folder);
         WriteTwoSlotItems(folder);
+        WriteArrows(folder);
+        WriteBow(folder);
+        WriteCrossbow(folder);
+        WriteHandCannon(folder);
         return 0;
     }
     catch (const std::exception& e)

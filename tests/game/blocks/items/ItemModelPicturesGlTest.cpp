@@ -1,7 +1,7 @@
-// Pictures of the thin two-tone items, the flat items and the fitted items: every one as an
-// inventory icon in a grid, a thin item seen from the front and from behind, and an item held in
-// front of the eye as the first-person view shows it. With CW_ITEM_PICTURES set to a folder, the
-// pictures are saved there.
+// Pictures of the thin two-tone items, the flat items, the fitted items, the arrows, the bows and
+// the hand cannon: every one as an inventory icon in a grid, a thin item seen from the front and
+// from behind, and items held in front of the eye as the first-person view shows them. With
+// CW_ITEM_PICTURES set to a folder, the pictures are saved there.
 
 #include <gtest/gtest.h>
 
@@ -121,6 +121,18 @@ TEST_F(ItemModelPicturesGlTest, EveryItemAsAnIconInAGridDiffersFromEmptyAndFromI
         block->Initialize();
         items.push_back({block.get(), 0});
     }
+    // Every kind of arrow and bolt; the hand cannon at rest; the bow unloosed, then drawn with an
+    // arrow, then half drawn; the crossbow at rest, then drawn with a bolt; the cannon cocked.
+    const std::size_t firstArrow = items.size();
+    for (int value : BlockRegistry::Block(192)->EnumerateCatalogValues())
+        items.push_back({BlockRegistry::Block(value), value});
+    const std::size_t cannonAtRest = items.size();
+    for (int value : {Game::CellValue::Make(212, 0, 0), Game::CellValue::Make(191, 0, 0x00),
+                      Game::CellValue::Make(191, 0, 0x1F), Game::CellValue::Make(191, 0, 0x2A),
+                      Game::CellValue::Make(200, 0, 0x00), Game::CellValue::Make(200, 0, 0x6F),
+                      Game::CellValue::Make(212, 0, 4)})
+        items.push_back({BlockRegistry::Block(value), value});
+    const std::size_t cannonCocked = items.size() - 1;
 
     constexpr int cell = 64, columns = 8;
     const int rows = (static_cast<int>(items.size()) + columns - 1) / columns;
@@ -183,6 +195,20 @@ TEST_F(ItemModelPicturesGlTest, EveryItemAsAnIconInAGridDiffersFromEmptyAndFromI
                 differing += Difference(at(index(a), dx, dy), at(index(b), dx, dy)) > 30 ? 1 : 0;
         EXPECT_GT(differing, 40) << a << " and " << b;
     }
+    // The arrows are told apart from each other by their heads and fletchings, and the cocked
+    // hammer of the cannon shows.
+    auto differing = [&](std::size_t a, std::size_t b)
+    {
+        int count = 0;
+        for (int dy = 0; dy < cell; ++dy)
+            for (int dx = 0; dx < cell; ++dx)
+                count += Difference(at(a, dx, dy), at(b, dx, dy)) > 30 ? 1 : 0;
+        return count;
+    };
+    for (std::size_t a = firstArrow; a < firstArrow + 9; ++a)
+        for (std::size_t b = a + 1; b < firstArrow + 9; ++b)
+            EXPECT_GT(differing(a, b), 40) << "arrows " << a - firstArrow << " and " << b - firstArrow;
+    EXPECT_GT(differing(cannonAtRest, cannonCocked), 20);
 }
 
 TEST_F(ItemModelPicturesGlTest, ThinItemsShowTheirBackColourFromBehind)
@@ -241,9 +267,12 @@ TEST_F(ItemModelPicturesGlTest, AnItemHeldInTheFirstPersonView)
     {
         int Content;
         const char* File;
+        int Data = 0;
     };
     std::vector<int> counts;
-    for (const Held& held : {Held{432, "held_casket.png"}, Held{423, "held_pennant.png"}, Held{439, "held_key.png"}})
+    for (const Held& held : {Held{432, "held_casket.png"}, Held{423, "held_pennant.png"}, Held{439, "held_key.png"},
+                             Held{191, "held_bow.png", 0x2A}, Held{200, "held_crossbow.png", 0x6F},
+                             Held{212, "held_hand_cannon.png", 4}})
     {
         Picture picture(width, height);
         Game::BlockDrawContext hand;
@@ -251,7 +280,7 @@ TEST_F(ItemModelPicturesGlTest, AnItemHeldInTheFirstPersonView)
         Game::BlockType& block = *BlockRegistry::Block(held.Content);
         const Matrix placement = Matrix::CreateRotationY(-0.5f) * Matrix::CreateRotationX(0.2f) *
                                  Matrix::CreateTranslation(0.34f, -0.26f, -0.75f);
-        block.DrawAsItem(renderer, Game::CellValue::Make(held.Content, 0, 0), Color::White, block.InHandScale, placement,
+        block.DrawAsItem(renderer, Game::CellValue::Make(held.Content, 0, held.Data), Color::White, block.InHandScale, placement,
                          &hand);
         picture.Finish(renderer, projection, held.File);
         // Drawn in the lower right of the view, and nowhere in its upper left.

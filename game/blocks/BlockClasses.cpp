@@ -28,11 +28,13 @@
 #include "game/blocks/cubes/PlainContentBlock.h"
 #include "game/blocks/cubes/TintedCubeBlock.h"
 #include "game/blocks/items/BodyTextureItemBlock.h"
+#include "game/blocks/items/FlatPictureItemBlocks.h"
 #include "game/blocks/items/ItemModelBlock.h"
 #include "game/blocks/items/LevelMorphItemBlocks.h"
 #include "game/blocks/items/LoadedItemBlockBase.h"
 #include "game/blocks/items/PlantingItemBlock.h"
 #include "game/blocks/items/ShellModelItemBlocks.h"
+#include "game/blocks/items/TargetPointerItemBlock.h"
 #include "game/blocks/items/TwoSlotItemBlocks.h"
 #include "game/blocks/items/TwoPoseItemBlock.h"
 #include "game/blocks/items/TwoToneItemBlocks.h"
@@ -400,6 +402,11 @@ namespace Game
                 Content<ConnectingPostDBlock, StoneWallPostBlockBase>("Game::ConnectingPostDBlock"),
                 Content<ConnectingPostEBlock, StoneWallPostBlockBase>("Game::ConnectingPostEBlock"),
                 Content<RaisedTintedLayerBlock, BlockType>("Game::RaisedTintedLayerBlock"),
+                // The banner compass and the items drawn as flat pictures.
+                Content<TargetPointerItemBlock, BlockType>("Game::TargetPointerItemBlock"),
+                Content<DerivedItemBlock, FlatSpriteItemBlock>("Game::DerivedItemBlock"),
+                Content<TintedItemBlock, FlatSpriteItemBlock>("Game::TintedItemBlock"),
+                Content<FlatTextureItemBlock, BlockType>("Game::FlatTextureItemBlock"),
             };
         }
     } // namespace

@@ -59,6 +59,7 @@
 #include "game/subsystems/blocks/BlockEntitiesSubsystem.h"
 #include "game/subsystems/blocks/CellPowerSubsystem.h"
 #include "game/subsystems/blocks/SignSubsystem.h"
+#include "game/subsystems/blocks/SpawnPointBehaviourSubsystem.h"
 #include "game/subsystems/blocks/StairsBehaviourSubsystem.h"
 #include "game/subsystems/blocks/TemperatureSubsystem.h"
 #include "game/subsystems/blocks/VoxelDesignSubsystem.h"
@@ -137,6 +138,7 @@ namespace Game
             EntityTypes::RegisterSubsystem<StairsBehaviourSubsystem>("Game::StairsBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<DoorBehaviourSubsystem>("Game::DoorBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<GateBehaviourSubsystem>("Game::GateBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<SpawnPointBehaviourSubsystem>("Game::SpawnPointBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<TerrainSubsystem>("Game::TerrainSubsystem");
             EntityTypes::RegisterSubsystem<AudioSubsystem>("Game::AudioSubsystem");
             EntityTypes::RegisterSubsystem<BodyTrackingSubsystem>("Game::BodyTrackingSubsystem");

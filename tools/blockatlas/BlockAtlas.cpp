@@ -1726,6 +1726,99 @@ namespace
         return tile;
     }
 
+    // The banner compass's model tile: a cream dial in pixels 0..11 of both axes with a brass ring, a
+    // tick at each quarter and a red mark at its top edge (the compass's -Z side); beside it, four
+    // pixels wide from the top, patches of polished brass, the needle's red, the needle's steel, and
+    // dark brass, which also fills the bottom rows.
+    Tile CompassTile()
+    {
+        Tile tile;
+        const Color darkBrass(132, 96, 34), brass(214, 172, 74), shine(240, 210, 120);
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+                tile.At(x, y) = darkBrass;
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 12; ++x)
+            {
+                float dx = static_cast<float>(x) - 5.5f, dy = static_cast<float>(y) - 5.5f;
+                float d = std::sqrt(dx * dx + dy * dy);
+                Color c = Color(238, 230, 204);
+                if (d > 5.0f)
+                    c = brass;
+                else if (d > 4.2f)
+                    c = Color(150, 120, 64);
+                else if ((x + y) % 5 == 0)
+                    c = Color(226, 216, 186);
+                tile.At(x, y) = c;
+            }
+        // Ticks at the quarters, the red mark at the top.
+        tile.At(5, 8) = tile.At(6, 8) = Color(70, 60, 50);
+        tile.At(2, 5) = tile.At(2, 6) = Color(70, 60, 50);
+        tile.At(9, 5) = tile.At(9, 6) = Color(70, 60, 50);
+        for (int y = 1; y < 4; ++y)
+            for (int x = 5 - (y == 3 ? 1 : 0); x < 7 + (y == 3 ? 1 : 0); ++x)
+                tile.At(x, y) = Color(200, 40, 36);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 12; x < 16; ++x)
+            {
+                tile.At(x, y) = (x + y) % 3 == 0 ? shine : brass;
+                tile.At(x, y + 4) = y == 0 ? Color(236, 70, 56) : Color(208, 44, 38);
+                tile.At(x, y + 8) = y == 0 ? Color(190, 200, 214) : Color(140, 150, 168);
+            }
+        return tile;
+    }
+
+    // A pine cone standing on its stalk end: rows of brown scales with pale tips, narrowing upwards.
+    Tile PineCone()
+    {
+        Tile tile = Transparent();
+        const Color dark(92, 56, 28), mid(138, 88, 44), tip(196, 150, 96);
+        for (int y = 2; y < 15; ++y)
+        {
+            float t = static_cast<float>(y - 2) / 12.0f;
+            int half = static_cast<int>(std::lround(1.5f + 4.0f * std::sin(3.14159265f * (0.2f + 0.75f * t))));
+            for (int x = 8 - half; x < 8 + half; ++x)
+            {
+                // Scales in staggered rows of three pixels.
+                int row = (y - 2) / 2, col = (x + (row % 2) * 2) / 3;
+                bool edge = ((y - 2) % 2 == 1) || ((x + (row % 2) * 2) % 3 == 0);
+                Color c = edge ? dark : ((col + row) % 2 == 0 ? mid : Shade(mid, 1.12f));
+                if (!edge && (y - 2) % 2 == 0 && (x + (row % 2) * 2) % 3 == 1)
+                    c = tip;
+                tile.At(x, y) = c;
+            }
+        }
+        tile.At(7, 15) = tile.At(8, 15) = Color(110, 84, 50);
+        return tile;
+    }
+
+    // A rounded pebble of frosted sea glass, pale aqua, lighter on its upper left with a bright
+    // glint and a few frosted specks.
+    Tile SeaGlass()
+    {
+        Tile tile = Transparent();
+        const Palette glass{{150, 200, 186}, {172, 218, 204}, {194, 232, 220}, {216, 244, 236}};
+        for (int y = 3; y < 14; ++y)
+            for (int x = 2; x < 14; ++x)
+            {
+                float dx = static_cast<float>(x) - 7.5f, dy = static_cast<float>(y) - 8.3f;
+                float r = dx * dx / 34.0f + dy * dy / 25.0f;
+                if (r > 1.0f)
+                    continue;
+                float light = std::clamp(0.75f - 0.09f * (dx + dy) - 0.35f * r + 0.15f * Random(255, x, y), 0.0f, 0.999f);
+                tile.At(x, y) = Pick(glass, light);
+            }
+        tile.At(5, 6) = tile.At(6, 6) = tile.At(5, 7) = Color(250, 255, 252);
+        for (int i = 0; i < 5; ++i)
+        {
+            std::uint32_t h = Hash(256, static_cast<std::uint32_t>(i));
+            int x = 4 + static_cast<int>(h % 8), y = 6 + static_cast<int>((h >> 8) % 6);
+            if (tile.Get(x, y).A() != 0)
+                tile.At(x, y) = Color(236, 250, 246);
+        }
+        return tile;
+    }
+
     // --- Facing cubes, wall models, fences and the leaf canopy ------------------------------------
 
     // Dressed stone with a chiselled border, lit on its upper left: pale jade for the carved block,
@@ -2647,6 +2740,10 @@ int main(int argc, char** argv)
         Place(atlas, 131, Bandage());
         Place(atlas, 239, ArrowShaft());
         Place(atlas, 249, BowWood());
+        // The banner compass's model tile, the pine cone and the sea glass.
+        Place(atlas, 253, CompassTile());
+        Place(atlas, 254, PineCone());
+        Place(atlas, 255, SeaGlass());
         PlaceCircuitTiles(atlas);
         PlaceDoorTiles(atlas);
         PlaceFluid(atlas, 210, Water);

@@ -1251,6 +1251,76 @@ namespace
         writer.AddMesh("Hammer", hammer, Engine::Matrix::CreateTranslation(0.0f, 0.09f, 0.12f));
         writer.Save(folder + "/HandCannon.dae");
     }
+
+    // The banner compass's tile (painted by cw_blockatlas): a dial face in pixels 0..11 of both axes,
+    // and beside it, four pixels wide, patches of brass, the needle's red and steel, and dark brass.
+    constexpr int CompassSlot = 253;
+
+    // A rectangle of a tile's pixels: from (X0, Y0) to (X1, Y1), y running down the tile.
+    struct PixelRect
+    {
+        float X0, Y0, X1, Y1;
+    };
+
+    // A box whose faces each show a rectangle of the slot's tile stretched over the face: the top the
+    // first rectangle (its top edge towards -Z), the other faces the second.
+    void PixelBox(MeshBuilder& mesh, const Vector3& min, const Vector3& max, int slot, const PixelRect& top,
+                  const PixelRect& sides)
+    {
+        for (int face = 0; face < 6; ++face)
+        {
+            const std::size_t first = mesh.Vertices.size();
+            mesh.Face(min, max, face, slot);
+            Vector2 lo(1e9f, 1e9f), hi(-1e9f, -1e9f);
+            for (std::size_t i = first; i < mesh.Vertices.size(); ++i)
+            {
+                lo = Vector2::Min(lo, mesh.Vertices[i].TextureCoordinates);
+                hi = Vector2::Max(hi, mesh.Vertices[i].TextureCoordinates);
+            }
+            const PixelRect& r = face == 4 ? top : sides;
+            // A quarter of a pixel in from the rectangle's edges, so that no neighbouring patch shows.
+            const float x0 = r.X0 + 0.25f, x1 = r.X1 - 0.25f, y0 = r.Y0 + 0.25f, y1 = r.Y1 - 0.25f;
+            const float column = static_cast<float>(slot % 16 * 16), row = static_cast<float>(slot / 16 * 16);
+            for (std::size_t i = first; i < mesh.Vertices.size(); ++i)
+            {
+                Vector2& uv = mesh.Vertices[i].TextureCoordinates;
+                float tu = hi.X > lo.X ? (uv.X - lo.X) / (hi.X - lo.X) : 0.0f;
+                float tv = hi.Y > lo.Y ? (uv.Y - lo.Y) / (hi.Y - lo.Y) : 0.0f;
+                uv = Vector2((column + x0 + tu * (x1 - x0)) / 256.0f, (row + y0 + tv * (y1 - y0)) / 256.0f);
+            }
+        }
+    }
+
+    // The banner compass, an item drawn six times its model's size: a flat square case with a raised
+    // brass rim round its dial and a hanging bow on its -Z side, and the needle, a mesh of its own that
+    // its item turns about the vertical: red towards -Z (the bow) at rest, steel towards +Z, on a brass
+    // pivot. Centred on the origin; one unit of the helper below is a sixteenth of the drawn item.
+    void WriteBannerCompass(const std::string& folder)
+    {
+        auto C = [](float x, float y, float z) { return Vector3(x, y, z) / 96.0f; };
+        const PixelRect dial{0, 0, 12, 12}, brass{12, 0, 16, 4}, red{12, 4, 16, 8}, steel{12, 8, 16, 12},
+            darkBrass{12, 12, 16, 16};
+        MeshBuilder body, needle;
+        PixelBox(body, C(-7, -1.5f, -7), C(7, 0.5f, 7), CompassSlot, dial, darkBrass);
+        PixelBox(body, C(-7, 0.5f, -7), C(7, 1.5f, -6), CompassSlot, brass, brass);
+        PixelBox(body, C(-7, 0.5f, 6), C(7, 1.5f, 7), CompassSlot, brass, brass);
+        PixelBox(body, C(-7, 0.5f, -6), C(-6, 1.5f, 6), CompassSlot, brass, brass);
+        PixelBox(body, C(6, 0.5f, -6), C(7, 1.5f, 6), CompassSlot, brass, brass);
+        // The bow: a bar held out from the rim by two short posts.
+        PixelBox(body, C(-2.5f, -0.5f, -9.5f), C(2.5f, 0.5f, -8.5f), CompassSlot, brass, brass);
+        PixelBox(body, C(-2.5f, -0.5f, -8.5f), C(-1.5f, 0.5f, -7), CompassSlot, brass, brass);
+        PixelBox(body, C(1.5f, -0.5f, -8.5f), C(2.5f, 0.5f, -7), CompassSlot, brass, brass);
+        // The needle tapers to its two points.
+        PixelBox(needle, C(-1, 0.6f, -3), C(1, 1.1f, 0), CompassSlot, red, red);
+        PixelBox(needle, C(-0.5f, 0.6f, -5.5f), C(0.5f, 1.1f, -3), CompassSlot, red, red);
+        PixelBox(needle, C(-1, 0.6f, 0), C(1, 1.1f, 3), CompassSlot, steel, steel);
+        PixelBox(needle, C(-0.5f, 0.6f, 3), C(0.5f, 1.1f, 5), CompassSlot, steel, steel);
+        PixelBox(needle, C(-0.75f, 1.1f, -0.75f), C(0.75f, 1.4f, 0.75f), CompassSlot, brass, brass);
+        ModelWriter writer;
+        writer.AddMesh("Case", body);
+        writer.AddMesh("Needle", needle);
+        writer.Save(folder + "/BannerCompass.dae");
+    }
 } // namespace
 
 int main(int argc, char** argv)
@@ -1291,6 +1361,7 @@ int main(int argc, char** argv)
         WriteBow(folder);
         WriteCrossbow(folder);
         WriteHandCannon(folder);
+        WriteBannerCompass(folder);
         return 0;
     }
     catch (const std::exception& e)

@@ -6,7 +6,9 @@
 // - Cracks1.png .. Cracks8.png: the eight stages of the cracks over a block being dug, 32 x 32 and
 //   tiling, dark crack lines that grow from the middle outwards stage by stage;
 // - Gui/Crosshair.png and Gui/AimMarker.png: the small crosshair in the middle of the view and the
-//   ring with a dot that marks where an aimed throw or shot goes.
+//   ring with a dot that marks where an aimed throw or shot goes;
+// - Items/Ember.png: the ember item's picture, 16 x 16 pixel art of a glowing coal, opaque inside
+//   its outline (the item drawer cuts the rest away).
 // Usage: cw_fxart <texture folder>   (the folder of "Textures"; its sub-folders must exist)
 #include "engine/math/Color.h"
 #include "engine/media/data/Image.h"
@@ -147,6 +149,31 @@ namespace
             }
         return image;
     }
+
+    // A lumpy coal glowing from within: a white-hot core through yellow and orange to a dark red rim,
+    // with darker cracks of ash across it, on a transparent ground.
+    Engine::Image Ember()
+    {
+        Engine::Image image(16, 16, Engine::Color(0, 0, 0, 0));
+        const Engine::Color shades[] = {Engine::Color(120, 26, 12), Engine::Color(196, 58, 16),
+                                        Engine::Color(240, 118, 28), Engine::Color(255, 190, 60),
+                                        Engine::Color(255, 240, 170)};
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+            {
+                double dx = x + 0.5 - 8.0, dy = y + 0.5 - 8.6;
+                // An outline that bulges and dents with the noise.
+                double r = std::hypot(dx / 1.1, dy) / (6.4 + 1.4 * (Noise(x / 3.0, y / 3.0, 71) - 0.5));
+                if (r > 1.0)
+                    continue;
+                double heat = std::clamp(1.0 - r + 0.35 * (Noise(x / 2.0, y / 2.0, 72) - 0.5), 0.0, 0.999);
+                Engine::Color c = shades[static_cast<int>(heat * 5.0)];
+                if (std::abs(Noise(x / 2.5, y / 2.5, 73) - 0.5) < 0.04 && r > 0.3)
+                    c = Engine::Color(70, 20, 14);
+                image.SetPixel(x, y, c);
+            }
+        return image;
+    }
 }
 
 int main(int argc, char** argv)
@@ -167,5 +194,6 @@ int main(int argc, char** argv)
                             "cw_fxart");
     ok = ok && Tools::SavePng(Crosshair(), (folder + "/Gui/Crosshair.png").c_str(), "cw_fxart");
     ok = ok && Tools::SavePng(AimMarker(), (folder + "/Gui/AimMarker.png").c_str(), "cw_fxart");
+    ok = ok && Tools::SavePng(Ember(), (folder + "/Items/Ember.png").c_str(), "cw_fxart");
     return ok ? 0 : 1;
 }

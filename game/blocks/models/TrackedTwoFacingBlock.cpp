@@ -9,7 +9,7 @@
 #include "game/components/player/MinerComponent.h"
 #include "game/components/player/PlayerComponent.h"
 #include "game/components/player/PlayerGuiComponent.h"
-#include "game/subsystems/blocks/TrackedPositionsSubsystem.h"
+#include "game/subsystems/blocks/SpawnPointBehaviourSubsystem.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/TerrainChunkGeometry.h"
 #include "game/terrain/TerrainMesher.h"
@@ -94,10 +94,9 @@ namespace Game
         Entities::EntityContainer* container = miner ? miner->Container() : nullptr;
         if (!container)
             throw Engine::InvalidOperationException("A camp banner is placed only by a creature in a world.");
-        // A world without the banners' handler keeps no list of them, so it sets no limit.
-        auto* tracked = container->FindSubsystem<TrackedPositionsSubsystem>(false);
+        auto* spawnPoints = container->FindSubsystem<SpawnPointBehaviourSubsystem>(true);
         PlayerComponent* player = miner->Player();
-        return Place(value, hit, ModelBlockRecipe::ViewDirection(miner), tracked ? tracked->PointsCount() : 0,
+        return Place(value, hit, ModelBlockRecipe::ViewDirection(miner), spawnPoints->PointsCount(),
                      player ? player->PlayerGui() : nullptr);
     }
 } // namespace Game

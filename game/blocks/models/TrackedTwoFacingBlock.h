@@ -11,8 +11,8 @@ namespace Game
     class PlayerGuiComponent;
 
     // Content 167: a camp banner, a pole with a cloth, that marks where players come back into the
-    // world. The world's tracked-positions handler lists the banners' cells; once it holds 8, no more
-    // can be set up, and a player who tries is told why. The whole data word is the facing: 0 shows
+    // world. The world's spawn point handler lists the banners' cells; once it holds 8, no more can be
+    // set up, and a player who tries is told why. The whole data word is the facing: 0 shows
     // the model as it is, 1 turned a quarter turn about the vertical; any other value is neither
     // drawn nor solid. The cloth is drawn from both sides.
     class TrackedTwoFacingBlock final : public BlockType
@@ -42,7 +42,7 @@ namespace Game
         void DrawAsItem(Engine::BatchRenderer3D& renderer, int value, Engine::Color color, float size,
                         const Engine::Matrix& matrix, const BlockDrawContext* context) const override;
         std::span<const Engine::BoundingBox> GetCollisionBoxes(TerrainSubsystem* terrain, int value) const override;
-        // Finds the world's tracked-positions handler (an error when the world has none).
+        // Finds the world's spawn point handler (an error when the world has none).
         BlockPlacement GetPlacement(TerrainSubsystem* terrain, MinerComponent* miner, int value,
                                     const TerrainRaycastHit& hit) const override;
     };

@@ -29,8 +29,10 @@
 #include "game/blocks/models/DesignBlock.h"
 #include "game/blocks/cubes/PaintableCubeBlock.h"
 #include "game/blocks/cubes/TintedCubeBlock.h"
+#include "game/blocks/cubes/CubeBlock.h"
 #include "game/blocks/items/LevelMorphItemBlocks.h"
 #include "game/blocks/items/PlantingItemBlock.h"
+#include "game/blocks/items/TargetPointerItemBlock.h"
 #include "game/blocks/items/TwoPoseItemBlock.h"
 #include "game/blocks/items/TwoSlotItemBlocks.h"
 #include "game/blocks/items/TwoToneItemBlocks.h"
@@ -164,7 +166,9 @@ TEST_F(BlockDrawingGlTest, TheAtlasDrawsEverySlotItsBlocksUseAndTellsThemApart)
     {
         // Plants, leaves, fire, the thorn bush, seeds, flat items, the wall plane, the hatches (the gaps
         // between a trapdoor's boards), the fences and walls, the leaf canopy, the thin and fitted
-        // item models, the arrows, the bows and the hand cannon are cut out of their tiles (or borrow a material's, or part of a tile): each pixel is drawn whole or not at all, and they are no
+        // item models, the arrows, the bows, the hand cannon, the flat sprite items and the banner
+        // compass are cut out of their tiles (or borrow a material's, or part of a tile): each pixel is
+        // drawn whole or not at all, and they are no
         // tiling materials for the comparison below.
         Game::BlockType* block = BlockRegistry::FindByName(name, true);
         // A water plant's sprite is cut out; its other tiles are the water's, tested with the water.
@@ -182,7 +186,8 @@ TEST_F(BlockDrawingGlTest, TheAtlasDrawsEverySlotItsBlocksUseAndTellsThemApart)
             dynamic_cast<Game::ConnectingPostBlockBase*>(block) || dynamic_cast<Game::RaisedTintedLayerBlock*>(block) ||
             dynamic_cast<Game::TwoToneModelItemBlockBase*>(block) || dynamic_cast<Game::TwoSlotModelBlockBase*>(block) ||
             dynamic_cast<Game::VariantTableModelItemBlock*>(block) || dynamic_cast<Game::LevelMorphItemBlockBase*>(block) ||
-            dynamic_cast<Game::TwoPoseItemBlock212*>(block))
+            dynamic_cast<Game::TwoPoseItemBlock212*>(block) ||
+            dynamic_cast<Game::FlatSpriteItemBlock*>(block) || dynamic_cast<Game::TargetPointerItemBlock*>(block))
         {
             for (int slot : slots)
             {

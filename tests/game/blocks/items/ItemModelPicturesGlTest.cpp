@@ -1,6 +1,7 @@
-// Pictures of the thin two-tone items, the flat items, the fitted items, the arrows, the bows and
-// the hand cannon: every one as an inventory icon in a grid, a thin item seen from the front and
-// from behind, and items held in front of the eye as the first-person view shows them. With
+// Pictures of the thin two-tone items, the flat items, the fitted items, the arrows, the bows, the
+// hand cannon, the banner compass and the flat pictures: every one as an inventory icon in a grid, a
+// thin item seen from the front and from behind, and items held in front of the eye as the
+// first-person view shows them. With
 // CW_ITEM_PICTURES set to a folder, the pictures are saved there.
 
 #include <gtest/gtest.h>
@@ -88,11 +89,13 @@ namespace
         Engine::BatchRenderer3D renderer;
     };
 
-    // An item to draw: a block of the table, or a fitted item that has no content yet.
+    // An item to draw: a block of the table, or a fitted item that has no content yet; and the
+    // fewest pixels its icon covers.
     struct Item
     {
         Game::BlockType* Block;
         int Value;
+        int MinDrawn = 150;
     };
 } // namespace
 
@@ -133,6 +136,10 @@ TEST_F(ItemModelPicturesGlTest, EveryItemAsAnIconInAGridDiffersFromEmptyAndFromI
                       Game::CellValue::Make(212, 0, 4)})
         items.push_back({BlockRegistry::Block(value), value});
     const std::size_t cannonCocked = items.size() - 1;
+    // The banner compass, the pine cone, the sea glass and the ember, whose picture is drawn at less
+    // than a fifth of the size asked for.
+    for (int content = 456; content <= 459; ++content)
+        items.push_back({BlockRegistry::Block(content), Game::CellValue::Make(content, 0, 0), content == 459 ? 20 : 150});
 
     constexpr int cell = 64, columns = 8;
     const int rows = (static_cast<int>(items.size()) + columns - 1) / columns;
@@ -172,7 +179,7 @@ TEST_F(ItemModelPicturesGlTest, EveryItemAsAnIconInAGridDiffersFromEmptyAndFromI
                 edge += set && (dx == 0 || dy == 0 || dx == cell - 1 || dy == cell - 1) ? 1 : 0;
             }
         // Well drawn, and inside its cell.
-        EXPECT_GT(drawn, 150) << i << " " << name;
+        EXPECT_GT(drawn, items[i].MinDrawn) << i << " " << name;
         EXPECT_EQ(edge, 0) << i << " " << name;
         // Told apart from the icon before it in the grid.
         if (i > 0)
@@ -272,7 +279,8 @@ TEST_F(ItemModelPicturesGlTest, AnItemHeldInTheFirstPersonView)
     std::vector<int> counts;
     for (const Held& held : {Held{432, "held_casket.png"}, Held{423, "held_pennant.png"}, Held{439, "held_key.png"},
                              Held{191, "held_bow.png", 0x2A}, Held{200, "held_crossbow.png", 0x6F},
-                             Held{212, "held_hand_cannon.png", 4}})
+                             Held{212, "held_hand_cannon.png", 4},
+                             Held{456, "held_compass.png"}, Held{457, "held_pine_cone.png"}, Held{459, "held_ember.png"}})
     {
         Picture picture(width, height);
         Game::BlockDrawContext hand;

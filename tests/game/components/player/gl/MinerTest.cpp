@@ -9,12 +9,14 @@
 #include "game/components/player/MinerComponent.h"
 #include "game/components/player/PlayerComponent.h"
 #include "game/components/player/PlayerInputComponent.h"
+#include "game/subsystems/blocks/SpawnPointBehaviourSubsystem.h"
 #include "game/subsystems/world/DroppedItemSubsystem.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"
 #include "game/worlds/WorldSettings.h"
 #include "game/terrain/CellValue.h"
 
 #include <cmath>
+#include <vector>
 
 using namespace Game;
 using Engine::Ray3;
@@ -30,6 +32,14 @@ namespace
     class MinerTest : public GameTests::BodyWorldTest
     {
     protected:
+        // The banners' handler besides the whole world's.
+        std::vector<std::string> Subsystems() const override
+        {
+            std::vector<std::string> names = GameTests::AllWorldSubsystems();
+            names.push_back("SpawnPointBehaviourSubsystem");
+            return names;
+        }
+
         std::string MoreTemplates() const override
         {
             auto component = [](const char* name, int guid, const char* type, const std::string& parameters = "")
@@ -211,18 +221,37 @@ TEST_F(MinerTest, PlacingPutsTheHeldBlockAgainstTheFaceButNotIntoTheBody)
     EXPECT_EQ(inventory->GetSlotCount(0), 2);
 }
 
-// A camp banner counts the banners of the world through their handler; a world without that
-// handler sets no limit, and placing one works instead of stopping the game.
-TEST_F(MinerTest, ABannerIsPlacedInAWorldThatKeepsNoListOfBanners)
+// A camp banner set up by the player is listed by the world's banner handler; with eight listed, the
+// ninth is refused and stays in the hand, and once one is taken down the next one goes up.
+TEST_F(MinerTest, BannersAreListedAndTheNinthIsRefused)
 {
     settings->GameMode = GameMode::Normal;
+    auto* spawnPoints = world->FindSubsystem<SpawnPointBehaviourSubsystem>(true);
     const int banner = CellValue::Make(167, 0, 0);
-    inventory->AddSlotItems(0, banner, 1);
-    auto ground = miner->RaycastTerrain(Ray3(eye, Vector3::Normalize(Vector3(0, -1.6f, 2.0f))), 1);
-    ASSERT_TRUE(ground);
-    EXPECT_TRUE(miner->Place(*ground));
+    inventory->AddSlotItems(0, banner, 3);
+    auto ahead = miner->RaycastTerrain(Ray3(eye, Vector3::Normalize(Vector3(0, -1.6f, 2.0f))), 1);
+    auto behind = miner->RaycastTerrain(Ray3(eye, Vector3::Normalize(Vector3(0, -1.6f, -2.0f))), 1);
+    ASSERT_TRUE(ahead);
+    ASSERT_TRUE(behind);
+    ASSERT_EQ(behind->CellFace.Point(), Engine::Point3(0, 4, -2));
+    EXPECT_TRUE(miner->Place(*ahead));
     EXPECT_EQ(terrain->ReadCellContent(0, 5, 2), 167);
-    EXPECT_EQ(inventory->GetSlotCount(0), 0);
+    EXPECT_EQ(inventory->GetSlotCount(0), 2);
+    EXPECT_EQ(spawnPoints->Points(), std::vector<Vector3>{Vector3(0, 5, 2)});
+
+    // Seven more set up elsewhere make eight: the next is refused, nothing is taken from the hand.
+    for (int i = 0; i < 7; ++i)
+        terrainSubsystem->ChangeCell(-12 + 3 * i, 5, -12, banner);
+    ASSERT_EQ(spawnPoints->PointsCount(), 8);
+    EXPECT_FALSE(miner->Place(*behind));
+    EXPECT_EQ(terrain->ReadCellContent(0, 5, -2), 0);
+    EXPECT_EQ(inventory->GetSlotCount(0), 2);
+
+    terrainSubsystem->ChangeCell(-12, 5, -12, 0);
+    EXPECT_TRUE(miner->Place(*behind));
+    EXPECT_EQ(terrain->ReadCellContent(0, 5, -2), 167);
+    EXPECT_EQ(inventory->GetSlotCount(0), 1);
+    EXPECT_EQ(spawnPoints->Points().back(), Vector3(0, 5, -2));
 }
 
 TEST_F(MinerTest, ThePlayersInputPicksTheSlotDigsAtMostEveryThirdOfASecondAndDrops)

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <memory>
+
+#include "game/blocks/cubes/CubeBlock.h"
+
+namespace Engine
+{
+    class Texture;
+}
+
+namespace Game
+{
+    // Items that are only carried and show as a flat picture in hands, inventories and on the ground.
+
+    // Content 457: a pine cone, a plain item-only block drawn flat from its atlas tile.
+    class DerivedItemBlock final : public FlatSpriteItemBlock
+    {
+    public:
+        static constexpr int Index = 457;
+    };
+
+    // Content 458: a piece of sea glass, drawn flat from its atlas tile with a fixed pale tint
+    // multiplied into the draw colour.
+    class TintedItemBlock final : public FlatSpriteItemBlock
+    {
+    public:
+        static constexpr int Index = 458;
+        static constexpr Engine::Color Tint{248, 255, 232, 255};
+
+        // The colour the tile is drawn in for a draw colour: each channel times the tint's.
+        static Engine::Color DrawColor(Engine::Color color) { return color * Tint; }
+
+        void DrawAsItem(Engine::BatchRenderer3D& renderer, int value, Engine::Color color, float size,
+                        const Engine::Matrix& matrix, const BlockDrawContext* context) const override;
+    };
+
+    // Content 459: an ember, drawn as a small flat picture of a texture of its own (not the atlas),
+    // unlit, so that it glows in the dark as brightly as in daylight. No terrain geometry; the data
+    // bits are not read.
+    class FlatTextureItemBlock final : public BlockType
+    {
+    public:
+        static constexpr int Index = 459;
+        static constexpr const char* TextureName = "Textures/Items/Ember";
+        // The picture's size against the size asked for.
+        static constexpr float PictureScale = 0.18f;
+
+        // Null until Initialize, then kept for the life of the block.
+        std::shared_ptr<Engine::Texture> ItemTexture;
+
+        // The base's checks first, then the texture (a missing texture is an error).
+        void Initialize() override;
+        void EmitTerrainGeometry(TerrainMesher& generator, TerrainGeometry& geometry, int value, int x, int y,
+                                 int z) const override;
+        void DrawAsItem(Engine::BatchRenderer3D& renderer, int value, Engine::Color color, float size,
+                        const Engine::Matrix& matrix, const BlockDrawContext* context) const override;
+    };
+} // namespace Game

@@ -29,9 +29,12 @@
 #include "game/blocks/models/DesignBlock.h"
 #include "game/blocks/cubes/PaintableCubeBlock.h"
 #include "game/blocks/cubes/TintedCubeBlock.h"
+#include "game/blocks/items/ConfiguredModelItemBlocks.h"
+#include "game/blocks/items/ItemModelBlock.h"
 #include "game/blocks/items/PlantingItemBlock.h"
 #include "game/blocks/items/TwoSlotItemBlocks.h"
 #include "game/blocks/items/TwoToneItemBlocks.h"
+#include "game/blocks/items/VariantTableItemBlock.h"
 #include "game/blocks/models/ModelMeshBlock.h"
 #include "game/blocks/shapes/CrossSpriteBlock.h"
 #include "game/blocks/shapes/FluidLikeBlock.h"
@@ -161,7 +164,8 @@ TEST_F(BlockDrawingGlTest, TheAtlasDrawsEverySlotItsBlocksUseAndTellsThemApart)
     {
         // Plants, leaves, fire, the thorn bush, seeds, flat items, the wall plane, the hatches (the gaps
         // between a trapdoor's boards), the fences and walls, the leaf canopy and the thin and fitted
-        // item models are cut out of their tiles (or borrow a material's, or part of a tile): each pixel is drawn whole or not at all, and they are no
+        // item models, the configured items and ingots (which borrow materials' tiles) and the blasting
+        // charges are cut out of their tiles (or borrow a material's, or part of a tile): each pixel is drawn whole or not at all, and they are no
         // tiling materials for the comparison below.
         Game::BlockType* block = BlockRegistry::FindByName(name, true);
         // A water plant's sprite is cut out; its other tiles are the water's, tested with the water.
@@ -177,7 +181,9 @@ TEST_F(BlockDrawingGlTest, TheAtlasDrawsEverySlotItsBlocksUseAndTellsThemApart)
             dynamic_cast<Game::PlantingItemBlock*>(block) || dynamic_cast<Game::FlatItemBlock*>(block) ||
             dynamic_cast<Game::WallPlaneBlock*>(block) || dynamic_cast<Game::HingedHatchBlockBase*>(block) ||
             dynamic_cast<Game::ConnectingPostBlockBase*>(block) || dynamic_cast<Game::RaisedTintedLayerBlock*>(block) ||
-            dynamic_cast<Game::TwoToneModelItemBlockBase*>(block) || dynamic_cast<Game::TwoSlotModelBlockBase*>(block))
+            dynamic_cast<Game::TwoToneModelItemBlockBase*>(block) || dynamic_cast<Game::TwoSlotModelBlockBase*>(block) ||
+            dynamic_cast<Game::ConfiguredModelItemBlockBase*>(block) || dynamic_cast<Game::TintedIngotItemBlock*>(block) ||
+            dynamic_cast<Game::VariantTableItemBlock*>(block))
         {
             for (int slot : slots)
             {

@@ -1,4 +1,5 @@
-// Pictures of the thin two-tone items, the flat items and the fitted items: every one as an
+// Pictures of the thin two-tone items, the flat items, the fitted items, the configured items, the
+// ingots and the blasting charges: every one as an
 // inventory icon in a grid, a thin item seen from the front and from behind, and an item held in
 // front of the eye as the first-person view shows it. With CW_ITEM_PICTURES set to a folder, the
 // pictures are saved there.
@@ -99,7 +100,7 @@ namespace
 TEST_F(ItemModelPicturesGlTest, EveryItemAsAnIconInAGridDiffersFromEmptyAndFromItsNeighbours)
 {
     std::vector<Item> items;
-    for (int content = 420; content <= 439; ++content)
+    for (int content = 420; content <= 455; ++content)
         items.push_back({BlockRegistry::Block(content), Game::CellValue::Make(content, 0, 0)});
     // The members of the fitted models that have no content index yet, built on their own.
     std::vector<std::unique_ptr<Game::TwoSlotModelBlockBase>> others;
@@ -121,6 +122,9 @@ TEST_F(ItemModelPicturesGlTest, EveryItemAsAnIconInAGridDiffersFromEmptyAndFromI
         block->Initialize();
         items.push_back({block.get(), 0});
     }
+    // The three kinds of blasting charge, and a kind the charges do not know.
+    for (int kind : {0, 1, 2, 5})
+        items.push_back({BlockRegistry::Block(214), Game::CellValue::Make(214, 0, kind)});
 
     constexpr int cell = 64, columns = 8;
     const int rows = (static_cast<int>(items.size()) + columns - 1) / columns;
@@ -175,7 +179,9 @@ TEST_F(ItemModelPicturesGlTest, EveryItemAsAnIconInAGridDiffersFromEmptyAndFromI
     // Members of one model differ only in their inlay's tile, and that shows: the reed and the
     // silver ore amulets, the wooden and the granite figurines.
     auto index = [&](int content) { return static_cast<std::size_t>(content - 420); };
-    for (auto [a, b] : {std::pair{428, 429}, std::pair{434, 435}})
+    // So do the configured items of one model and tile that differ by their tint alone, and the ingots.
+    for (auto [a, b] : {std::pair{428, 429}, std::pair{434, 435}, std::pair{442, 444}, std::pair{445, 446},
+                        std::pair{448, 449}, std::pair{451, 452}, std::pair{454, 455}})
     {
         int differing = 0;
         for (int dy = 0; dy < cell; ++dy)
@@ -243,7 +249,9 @@ TEST_F(ItemModelPicturesGlTest, AnItemHeldInTheFirstPersonView)
         const char* File;
     };
     std::vector<int> counts;
-    for (const Held& held : {Held{432, "held_casket.png"}, Held{423, "held_pennant.png"}, Held{439, "held_key.png"}})
+    for (const Held& held : {Held{432, "held_casket.png"}, Held{423, "held_pennant.png"}, Held{439, "held_key.png"},
+                             Held{440, "held_lantern.png"}, Held{455, "held_copper_ingot.png"},
+                             Held{214, "held_blasting_keg.png"}})
     {
         Picture picture(width, height);
         Game::BlockDrawContext hand;

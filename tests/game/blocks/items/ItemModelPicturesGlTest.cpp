@@ -22,6 +22,8 @@
 #include "game/blocks/items/TwoToneItemBlocks.h"
 #include "game/shell/LightingTables.h"
 #include "game/terrain/CellValue.h"
+#include "game/ui/inventory/BlockIconWidget.h"
+#include "game/ui/panels/CanvasWidget.h"
 #include "tests/engine/graphics/gl/GraphicsGlFixture.h"
 #include "tests/game/blocks/BlockTestSupport.h"
 
@@ -275,4 +277,76 @@ TEST_F(ItemModelPicturesGlTest, AnItemHeldInTheFirstPersonView)
         EXPECT_EQ(upperLeft, 0) << held.Content;
         counts.push_back(lowerRight);
     }
+}
+
+TEST_F(ItemModelPicturesGlTest, IconWidgetsDrawTheirItemsInsideTheirOwnRectangles)
+{
+    // Icons of several shapes and sizes in a canvas as an inventory lays them out: model items,
+    // the two ingots and flat charges. Each is drawn inside its rectangle, about its middle, and
+    // nothing is drawn outside the rectangles.
+    struct Slot
+    {
+        int Value;
+        Engine::Vector2 Position;
+        Engine::Vector2 Size;
+        float IconScale;
+    };
+    const Slot slots[] = {
+        {Game::CellValue::Make(440, 15, 0), Engine::Vector2(10.0f, 10.0f), Engine::Vector2(40.0f, 60.0f), 1.0f},
+        {Game::CellValue::Make(447, 15, 0), Engine::Vector2(70.0f, 10.0f), Engine::Vector2(60.0f, 60.0f), 1.0f},
+        {Game::CellValue::Make(454, 15, 0), Engine::Vector2(150.0f, 20.0f), Engine::Vector2(60.0f, 40.0f), 1.0f},
+        {Game::CellValue::Make(214, 15, 0), Engine::Vector2(230.0f, 10.0f), Engine::Vector2(60.0f, 60.0f), 1.0f},
+        {Game::CellValue::Make(214, 15, 2), Engine::Vector2(310.0f, 10.0f), Engine::Vector2(60.0f, 60.0f), 0.6f},
+        {Game::CellValue::Make(450, 15, 0), Engine::Vector2(390.0f, 10.0f), Engine::Vector2(60.0f, 60.0f), 1.0f},
+    };
+    constexpr int width = 470, height = 80;
+    auto canvas = std::make_shared<Game::CanvasWidget>();
+    std::vector<std::shared_ptr<Game::BlockIconWidget>> icons;
+    for (const Slot& slot : slots)
+    {
+        auto icon = std::make_shared<Game::BlockIconWidget>();
+        icon->Size(slot.Size);
+        icon->IconScale(slot.IconScale);
+        icon->Value(slot.Value);
+        canvas->Children().Add(icon);
+        Game::CanvasWidget::SetPosition(*icon, slot.Position);
+        icons.push_back(icon);
+    }
+    Game::WidgetBase::LayoutWidgetsHierarchy(*canvas, Engine::Vector2(width, height));
+    Picture picture(width, height);
+    Game::WidgetBase::DrawWidgetsHierarchy(*canvas);
+    picture.Finish(renderer, Matrix::Identity, "icon_widgets.png");
+
+    // Rows of the picture from the top, as the interface counts them.
+    auto at = [&](int x, int y) { return picture.At(x, height - 1 - y); };
+    for (const Slot& slot : slots)
+    {
+        const int x0 = static_cast<int>(slot.Position.X), y0 = static_cast<int>(slot.Position.Y);
+        const int x1 = x0 + static_cast<int>(slot.Size.X), y1 = y0 + static_cast<int>(slot.Size.Y);
+        int drawn = 0;
+        Engine::Vector2 sum(0.0f);
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (at(x, y) != Background)
+                {
+                    ++drawn;
+                    sum = sum + Engine::Vector2(static_cast<float>(x), static_cast<float>(y));
+                }
+        ASSERT_GT(drawn, 100) << slot.Value;
+        const Engine::Vector2 middle = sum / static_cast<float>(drawn);
+        const Engine::Vector2 centre = slot.Position + slot.Size * 0.5f;
+        EXPECT_NEAR(middle.X, centre.X, 8.0f) << slot.Value;
+        EXPECT_NEAR(middle.Y, centre.Y, 10.0f) << slot.Value;
+    }
+    int outside = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            bool inside = false;
+            for (const Slot& slot : slots)
+                inside = inside || (x >= slot.Position.X && x < slot.Position.X + slot.Size.X && y >= slot.Position.Y &&
+                                    y < slot.Position.Y + slot.Size.Y);
+            outside += !inside && at(x, y) != Background ? 1 : 0;
+        }
+    EXPECT_EQ(outside, 0);
 }

@@ -52,7 +52,7 @@ namespace Game
 
     // The members: constructor only. Their names, descriptions and the rest come from the property table.
 
-    // Content 440: a hand lantern.
+    // Content 440: a hand lantern, brass round a lit glass.
     class ConfiguredItemA1Block final : public ConfiguredModelItemBlockBase
     {
     public:
@@ -63,7 +63,7 @@ namespace Game
         }
     };
 
-    // Content 441: a flask of milk (the flask on the iron handle's tile, tinted cream).
+    // Content 441: a milk flask (the flask moved onto the clay and iron tiles, tinted cream).
     class ConfiguredItemB1Block final : public ConfiguredModelItemBlockBase
     {
     public:
@@ -75,7 +75,7 @@ namespace Game
         }
     };
 
-    // Content 442: a flask of herb tonic (the coal ore's tile, tinted mint green).
+    // Content 442: a flask of herb tonic (moved onto the curds and coal ore tiles, tinted mint green).
     class ConfiguredItemB2Block final : public ConfiguredModelItemBlockBase
     {
     public:
@@ -87,7 +87,7 @@ namespace Game
         }
     };
 
-    // Content 443: a flask as its model is textured.
+    // Content 443: a leather flask, the flask as its model is textured.
     class ConfiguredItemB3Block final : public ConfiguredModelItemBlockBase
     {
     public:
@@ -98,7 +98,7 @@ namespace Game
         }
     };
 
-    // Content 444: a flask on the same tile as the tonic, untinted.
+    // Content 444: a whey flask, on the same tiles as the tonic, untinted.
     class ConfiguredItemB4Block final : public ConfiguredModelItemBlockBase
     {
     public:
@@ -110,31 +110,31 @@ namespace Game
         }
     };
 
-    // Content 445: a bowl tinted rose.
+    // Content 445: a slate bowl tinted rose.
     class ConfiguredItemC1Block final : public ConfiguredModelItemBlockBase
     {
     public:
         static constexpr int Index = 445;
         ConfiguredItemC1Block()
-            : ConfiguredModelItemBlockBase(ConfiguredItemModels::C, Engine::Matrix::Identity, Engine::Color(224, 170, 164),
-                                           239)
+            : ConfiguredModelItemBlockBase(ConfiguredItemModels::C, Engine::Matrix::Identity,
+                                           Engine::Color(224, 170, 164), 239)
         {
         }
     };
 
-    // Content 446: a bowl tinted dark brown.
+    // Content 446: a slate bowl tinted dark brown.
     class ConfiguredItemC2Block final : public ConfiguredModelItemBlockBase
     {
     public:
         static constexpr int Index = 446;
         ConfiguredItemC2Block()
-            : ConfiguredModelItemBlockBase(ConfiguredItemModels::C, Engine::Matrix::Identity, Engine::Color(150, 69, 15),
-                                           239)
+            : ConfiguredModelItemBlockBase(ConfiguredItemModels::C, Engine::Matrix::Identity,
+                                           Engine::Color(150, 69, 15), 239)
         {
         }
     };
 
-    // Content 447: a bowl on another tile, 15 columns left and 7 rows down of the bowl's own.
+    // Content 447: a pale bowl on the curds' tile, 15 columns left and 7 rows down of the slate's.
     class ConfiguredItemC3Block final : public ConfiguredModelItemBlockBase
     {
     public:
@@ -146,7 +146,7 @@ namespace Game
         }
     };
 
-    // Content 448: a sack as its model is textured.
+    // Content 448: a burlap sack, the sack as its model is textured.
     class ConfiguredItemD1Block final : public ConfiguredModelItemBlockBase
     {
     public:
@@ -157,19 +157,19 @@ namespace Game
         }
     };
 
-    // Content 449: a sack tinted ochre.
+    // Content 449: a grain sack, tinted ochre.
     class ConfiguredItemD2Block final : public ConfiguredModelItemBlockBase
     {
     public:
         static constexpr int Index = 449;
         ConfiguredItemD2Block()
-            : ConfiguredModelItemBlockBase(ConfiguredItemModels::D, Engine::Matrix::Identity, Engine::Color(155, 122, 51),
-                                           240)
+            : ConfiguredModelItemBlockBase(ConfiguredItemModels::D, Engine::Matrix::Identity,
+                                           Engine::Color(155, 122, 51), 240)
         {
         }
     };
 
-    // Content 450: a sack on the tile left of the sack's own.
+    // Content 450: a grey felt sack, on the tiles one column left of the burlap's.
     class ConfiguredItemD3Block final : public ConfiguredModelItemBlockBase
     {
     public:
@@ -181,7 +181,7 @@ namespace Game
         }
     };
 
-    // Content 451: a basket as its model is textured.
+    // Content 451: a pale basket, the basket as its model is textured.
     class ConfiguredItemE1Block final : public ConfiguredModelItemBlockBase
     {
     public:
@@ -192,19 +192,20 @@ namespace Game
         }
     };
 
-    // Content 452: a basket tinted rust.
+    // Content 452: a basket dyed rust.
     class ConfiguredItemE2Block final : public ConfiguredModelItemBlockBase
     {
     public:
         static constexpr int Index = 452;
         ConfiguredItemE2Block()
-            : ConfiguredModelItemBlockBase(ConfiguredItemModels::E, Engine::Matrix::Identity, Engine::Color(160, 80, 40),
-                                           241)
+            : ConfiguredModelItemBlockBase(ConfiguredItemModels::E, Engine::Matrix::Identity,
+                                           Engine::Color(160, 80, 40), 241)
         {
         }
     };
 
-    // Content 453: a basket on the tile 2 columns left and 2 rows down of the basket's own.
+    // Content 453: a brown wicker basket with an iron handle, on the tiles 2 columns left and 2
+    // rows down of the pale one's.
     class ConfiguredItemE3Block final : public ConfiguredModelItemBlockBase
     {
     public:

@@ -77,8 +77,10 @@ namespace
         const Color white = Color::White;
         return {
             {440, typeid(ConfiguredItemA1Block), M::A, Vector2(0.0f, 0.0f), white, 246, "Hand Lantern"},
-            {441, typeid(ConfiguredItemB1Block), M::B, Vector2(0.5625f, -0.875f), Color(241, 231, 214), 247, "Milk Flask"},
-            {442, typeid(ConfiguredItemB2Block), M::B, Vector2(-0.375f, -0.25f), Color(192, 255, 212), shared, "Tonic Flask"},
+            {441, typeid(ConfiguredItemB1Block), M::B, Vector2(0.5625f, -0.875f), Color(241, 231, 214), 247,
+             "Milk Flask"},
+            {442, typeid(ConfiguredItemB2Block), M::B, Vector2(-0.375f, -0.25f), Color(192, 255, 212), shared,
+             "Tonic Flask"},
             {443, typeid(ConfiguredItemB3Block), M::B, Vector2(0.0f, 0.0f), white, 242, "Leather Flask"},
             {444, typeid(ConfiguredItemB4Block), M::B, Vector2(-0.375f, -0.25f), white, shared, "Whey Flask"},
             {445, typeid(ConfiguredItemC1Block), M::C, Vector2(0.0f, 0.0f), Color(224, 170, 164), 239, "Rose Bowl"},
@@ -160,7 +162,8 @@ TEST_F(ConfiguredAndTintedItemsTest, TheBowlOnAnotherTileMovesItsTextureFifteenC
     ASSERT_EQ(plain.ItemMesh.Vertices.Count(), moved.ItemMesh.Vertices.Count());
     for (int i = 0; i < plain.ItemMesh.Vertices.Count(); ++i)
     {
-        const Vector2 a = plain.ItemMesh.Vertices[i].TextureCoordinates, b = moved.ItemMesh.Vertices[i].TextureCoordinates;
+        const Vector2 a = plain.ItemMesh.Vertices[i].TextureCoordinates,
+                      b = moved.ItemMesh.Vertices[i].TextureCoordinates;
         EXPECT_NEAR(b.X - a.X, -0.9375f, 1e-6f) << i;
         EXPECT_NEAR(b.Y - a.Y, 0.4375f, 1e-6f) << i;
         // From the bowl's tile in the last column to the first column, seven rows down.
@@ -350,7 +353,8 @@ TEST(VariantTableItemDataTest, TheKindIsDataBitsZeroToThreeAndTheOtherBitsStay)
         int Variant;
         int Data2; // the data with variant 2 written
     };
-    const Case cases[] = {{0, 0, 2}, {1, 1, 2}, {0x25, 5, 0x22}, {0xF, 15, 2}, {0x3FFF0, 0, 0x3FFF2}, {0x3FFFF, 15, 0x3FFF2}};
+    const Case cases[] = {
+        {0, 0, 2}, {1, 1, 2}, {0x25, 5, 0x22}, {0xF, 15, 2}, {0x3FFF0, 0, 0x3FFF2}, {0x3FFFF, 15, 0x3FFF2}};
     for (const Case& c : cases)
     {
         EXPECT_EQ(VariantTableItemBlock::GetVariant(c.Data), c.Variant) << c.Data;
@@ -375,8 +379,12 @@ TEST_F(ConfiguredAndTintedItemsTest, EachKindOfChargeAnswersFromItsTableAndUnkno
         float Scale;
     };
     const Case cases[] = {
-        {0, 236, "Blasting Keg", 80.0f, 1.0f}, {1, 237, "Sodden Keg", 0.0f, 0.95f}, {2, 238, "Firecrackers", 3.6f, 0.85f},
-        {3, 229, "", 0.0f, 1.0f},              {5, 229, "", 0.0f, 1.0f},            {15, 229, "", 0.0f, 1.0f},
+        {0, 236, "Blasting Keg", 80.0f, 1.0f},
+        {1, 237, "Sodden Keg", 0.0f, 0.95f},
+        {2, 238, "Firecrackers", 3.6f, 0.85f},
+        {3, 229, "", 0.0f, 1.0f},
+        {5, 229, "", 0.0f, 1.0f},
+        {15, 229, "", 0.0f, 1.0f},
     };
     for (const Case& c : cases)
         for (int high : {0, 0x10, 0x3FFF0})

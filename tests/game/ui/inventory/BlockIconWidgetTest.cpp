@@ -248,9 +248,10 @@ TEST_F(BlockIconWidgetTest, TheOrthographicBoxIsFittedIntoTheWidgetAroundItsCent
         ASSERT_EQ(icon->ActualSize(), c.Size);
         const Matrix toClip = icon->ViewToClip(Width, Height);
         const Vector2 centre = c.Position + c.Size * 0.5f;
-        auto at = [&](float x, float y) { return ToScreen(Vector3::Transform(Vector3(x, y, 0.0f), toClip), Width, Height); };
-        const std::string where = std::to_string(c.Size.X) + "x" + std::to_string(c.Size.Y) + " scale " +
-                                  std::to_string(c.IconScale);
+        auto at = [&](float x, float y)
+        { return ToScreen(Vector3::Transform(Vector3(x, y, 0.0f), toClip), Width, Height); };
+        const std::string where =
+            std::to_string(c.Size.X) + "x" + std::to_string(c.Size.Y) + " scale " + std::to_string(c.IconScale);
         ExpectNear(at(0.0f, 0.0f), centre, where);
         ExpectNear(at(1.8f, 0.0f), centre + Vector2(c.Half, 0.0f), where);
         ExpectNear(at(-1.8f, 0.0f), centre - Vector2(c.Half, 0.0f), where);
@@ -263,7 +264,8 @@ TEST_F(BlockIconWidgetTest, TheOrthographicBoxIsFittedIntoTheWidgetAroundItsCent
 TEST_F(BlockIconWidgetTest, TheDepthRangeIsShiftedByTheDepthOffset)
 {
     auto icon = Placed(Vector2(10.0f, 10.0f), Vector2(40.0f, 40.0f));
-    auto depth = [&](float viewZ) { return Vector3::Transform(Vector3(0.0f, 0.0f, viewZ), icon->ViewToClip(Width, Height)).Z; };
+    auto depth = [&](float viewZ)
+    { return Vector3::Transform(Vector3(0.0f, 0.0f, viewZ), icon->ViewToClip(Width, Height)).Z; };
     // The box reaches from 10 in front of the view point to 10 behind it, moved back by the offset.
     for (float offset : {1.0f, 0.0f, 2.5f})
     {

@@ -29,6 +29,7 @@
 #include "game/blocks/cubes/TintedCubeBlock.h"
 #include "game/blocks/items/BodyTextureItemBlock.h"
 #include "game/blocks/items/FlatPictureItemBlocks.h"
+#include "game/blocks/items/ConfiguredModelItemBlocks.h"
 #include "game/blocks/items/ItemModelBlock.h"
 #include "game/blocks/items/LevelMorphItemBlocks.h"
 #include "game/blocks/items/LoadedItemBlockBase.h"
@@ -39,6 +40,7 @@
 #include "game/blocks/items/TwoPoseItemBlock.h"
 #include "game/blocks/items/TwoToneItemBlocks.h"
 #include "game/blocks/items/VariantTableModelItemBlock.h"
+#include "game/blocks/items/VariantTableItemBlock.h"
 #include "game/blocks/models/DesignBlock.h"
 #include "game/blocks/models/ConnectingPostBlocks.h"
 #include "game/blocks/models/FaceMountedModelBlock.h"
@@ -125,6 +127,7 @@ namespace Game
             Family<TransformedItemModelBlock, BlockType>("Game::TransformedItemModelBlock");
             Family<NamedMeshItemModelBlock, BlockType>("Game::NamedMeshItemModelBlock");
             Family<ItemModelBlock, BlockType>("Game::ItemModelBlock");
+            Family<TintedIngotItemBlock, ItemModelBlock>("Game::TintedIngotItemBlock");
             // The pails.
             Family<NoTerrainItemBlockBase, BlockType>("Game::NoTerrainItemBlockBase");
             Family<FilledShellBlockBase, NoTerrainItemBlockBase>("Game::FilledShellBlockBase");
@@ -139,6 +142,7 @@ namespace Game
             Family<TwoSlotModelHBlockBase, TwoSlotModelBlockBase>("Game::TwoSlotModelHBlockBase");
             Family<LoadedItemBlockBase, BlockType>("Game::LoadedItemBlockBase");
             Family<LevelMorphItemBlockBase, LoadedItemBlockBase>("Game::LevelMorphItemBlockBase");
+            Family<ConfiguredModelItemBlockBase, BlockType>("Game::ConfiguredModelItemBlockBase");
             Family<ModelMeshBlock, BlockType>("Game::ModelMeshBlock");
             Family<GrowingModelBlock, BlockType>("Game::GrowingModelBlock");
             Family<FlatItemBlock, BlockType>("Game::FlatItemBlock");
@@ -325,6 +329,24 @@ namespace Game
                 Content<LevelMorphItemBlock191, LevelMorphItemBlockBase>("Game::LevelMorphItemBlock191"),
                 Content<LevelMorphItemBlock200, LevelMorphItemBlockBase>("Game::LevelMorphItemBlock200"),
                 Content<TwoPoseItemBlock212, LoadedItemBlockBase>("Game::TwoPoseItemBlock212"),
+                // Lanterns, flasks, bowls, sacks and baskets; two ingots; the blasting charges.
+                Content<ConfiguredItemA1Block, ConfiguredModelItemBlockBase>("Game::ConfiguredItemA1Block"),
+                Content<ConfiguredItemB1Block, ConfiguredModelItemBlockBase>("Game::ConfiguredItemB1Block"),
+                Content<ConfiguredItemB2Block, ConfiguredModelItemBlockBase>("Game::ConfiguredItemB2Block"),
+                Content<ConfiguredItemB3Block, ConfiguredModelItemBlockBase>("Game::ConfiguredItemB3Block"),
+                Content<ConfiguredItemB4Block, ConfiguredModelItemBlockBase>("Game::ConfiguredItemB4Block"),
+                Content<ConfiguredItemC1Block, ConfiguredModelItemBlockBase>("Game::ConfiguredItemC1Block"),
+                Content<ConfiguredItemC2Block, ConfiguredModelItemBlockBase>("Game::ConfiguredItemC2Block"),
+                Content<ConfiguredItemC3Block, ConfiguredModelItemBlockBase>("Game::ConfiguredItemC3Block"),
+                Content<ConfiguredItemD1Block, ConfiguredModelItemBlockBase>("Game::ConfiguredItemD1Block"),
+                Content<ConfiguredItemD2Block, ConfiguredModelItemBlockBase>("Game::ConfiguredItemD2Block"),
+                Content<ConfiguredItemD3Block, ConfiguredModelItemBlockBase>("Game::ConfiguredItemD3Block"),
+                Content<ConfiguredItemE1Block, ConfiguredModelItemBlockBase>("Game::ConfiguredItemE1Block"),
+                Content<ConfiguredItemE2Block, ConfiguredModelItemBlockBase>("Game::ConfiguredItemE2Block"),
+                Content<ConfiguredItemE3Block, ConfiguredModelItemBlockBase>("Game::ConfiguredItemE3Block"),
+                Content<GreyTintedModelItemBlock, TintedIngotItemBlock>("Game::GreyTintedModelItemBlock"),
+                Content<ReddishTintedModelItemBlock, TintedIngotItemBlock>("Game::ReddishTintedModelItemBlock"),
+                Content<VariantTableItemBlock, FlatSpriteItemBlock>("Game::VariantTableItemBlock"),
                 // The circuit blocks.
                 Content<NotGateBlock, GateBlock>("Game::NotGateBlock"),
                 Content<AndGateBlock, GateBlock>("Game::AndGateBlock"),

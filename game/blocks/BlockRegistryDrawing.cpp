@@ -48,6 +48,12 @@ namespace Game
             return LightingTables::LightIntensity(context.Light);
         }
 
+        // A corner of a cube or a flat quad through the context's extra transform, when it has one.
+        Engine::Vector3 Extra(const BlockDrawContext& context, const Engine::Vector3& p)
+        {
+            return context.ExtraTransform ? Engine::Vector3::Transform(p, *context.ExtraTransform) : p;
+        }
+
         const Engine::Vector4& SlotRect(int slot)
         {
             if (slot < 0 || slot > 255)
@@ -151,7 +157,7 @@ namespace Game
         {
             Engine::Vector3 p = centre + halfRight * static_cast<float>(c.X) + halfUp * static_cast<float>(c.Y) +
                                 halfBackward * static_cast<float>(c.Z);
-            return drawContext.ExtraTransform ? Engine::Vector3::Transform(p, *drawContext.ExtraTransform) : p;
+            return Extra(drawContext, p);
         };
         const Engine::Vector3 outward[6] = {backward, right, -backward, -right, up, -up};
 
@@ -206,11 +212,14 @@ namespace Game
         float extent = 0.85f * size;
         Engine::Vector3 centre = matrix.Translation();
         Engine::Vector3 a = first * extent, b = second * extent;
-        // The texture's left edge lies along the first axis, its top along the second.
+        // The texture's left edge lies along the first axis, its top along the second. Like the
+        // cube's corners, the quad's go on through the extra transform (a block icon's way to its
+        // place in the interface).
         ItemBatch(renderer, drawnTexture)
-            ->QueueQuad(centre + a + b, centre - a + b, centre - a - b, centre + a - b, Engine::Vector2(rect.X, rect.Y),
-                        Engine::Vector2(rect.Z, rect.Y), Engine::Vector2(rect.Z, rect.W),
-                        Engine::Vector2(rect.X, rect.W), color);
+            ->QueueQuad(Extra(drawContext, centre + a + b), Extra(drawContext, centre - a + b),
+                        Extra(drawContext, centre - a - b), Extra(drawContext, centre + a - b),
+                        Engine::Vector2(rect.X, rect.Y), Engine::Vector2(rect.Z, rect.Y),
+                        Engine::Vector2(rect.Z, rect.W), Engine::Vector2(rect.X, rect.W), color);
     }
 
     void BlockRegistry::DrawExtrudedSprite(Engine::BatchRenderer3D& renderer, int value, float size,

@@ -1819,6 +1819,111 @@ namespace
         return tile;
     }
 
+    // --- The blasting charges and the unknown item ----------------------------------------------
+
+    // A keg standing upright: bulging staves between two dark iron hoops, the lid's fuse sticking
+    // up. A powder keg is warm oak with a red band; a sodden one is grey-blue, dark with water,
+    // dripping from its foot.
+    Tile Keg(bool sodden)
+    {
+        Tile tile = Transparent();
+        const Color staves[3] = {sodden ? Color(84, 92, 104) : Color(150, 96, 50),
+                                 sodden ? Color(96, 106, 118) : Color(172, 112, 60),
+                                 sodden ? Color(70, 78, 90) : Color(132, 84, 44)};
+        const Color hoop = sodden ? Color(40, 46, 54) : Color(54, 54, 60);
+        for (int y = 3; y < 15; ++y)
+        {
+            const int bulge = y >= 6 && y <= 11 ? 1 : 0;
+            for (int x = 3 - bulge; x < 13 + bulge; ++x)
+            {
+                Color c = staves[static_cast<std::size_t>((x + 1) / 3 % 3)];
+                if ((x + 1) % 3 == 0)
+                    c = Shade(c, 0.8f);
+                if (x == 3 - bulge)
+                    c = Shade(c, 0.75f);
+                if (x == 12 + bulge)
+                    c = Shade(c, 1.15f);
+                tile.At(x, y) = c;
+            }
+        }
+        for (int x = 3; x < 13; ++x)
+        {
+            tile.At(x, 3) = Shade(staves[1], 1.2f);
+            tile.At(x, 14) = Shade(staves[2], 0.8f);
+        }
+        for (int y : {4, 12})
+            for (int x = 2; x < 14; ++x)
+                if (tile.Get(x, y).A() != 0)
+                    tile.At(x, y) = hoop;
+        if (!sodden)
+            for (int y = 7; y < 10; ++y)
+                for (int x = 2; x < 14; ++x)
+                    if (tile.Get(x, y).A() != 0)
+                        tile.At(x, y) = y == 8 ? Color(210, 40, 32) : Color(176, 30, 26);
+        // The fuse.
+        tile.At(8, 2) = tile.At(8, 1) = sodden ? Color(60, 66, 74) : Color(40, 34, 30);
+        tile.At(9, 0) = sodden ? Color(60, 66, 74) : Color(40, 34, 30);
+        if (sodden)
+        {
+            for (int y = 5; y < 14; y += 3)
+                tile.At(5 + y % 4, y) = Color(150, 190, 230);
+            tile.At(4, 15) = tile.At(11, 15) = Color(120, 170, 220);
+        }
+        return tile;
+    }
+
+    // A bundle of firecrackers: three red paper tubes tied with a gold band, their fuses twisted
+    // into one that is burning at its tip.
+    Tile Firecracker()
+    {
+        Tile tile = Transparent();
+        for (int tube = 0; tube < 3; ++tube)
+        {
+            const int x0 = 3 + 4 * tube, top = tube == 1 ? 4 : 5;
+            for (int y = top; y < 15; ++y)
+                for (int x = x0; x < x0 + 3; ++x)
+                    tile.At(x, y) = x == x0 ? Color(150, 20, 24) : (x == x0 + 2 ? Color(236, 70, 60) : Color(206, 36, 36));
+            for (int x = x0; x < x0 + 3; ++x)
+            {
+                tile.At(x, top) = Color(232, 220, 190);
+                tile.At(x, 14) = Color(120, 16, 20);
+            }
+            tile.At(x0 + 1, top - 1) = Color(60, 50, 40);
+        }
+        for (int x = 3; x < 14; ++x)
+            for (int y = 9; y < 11; ++y)
+                if (tile.Get(x, y).A() != 0)
+                    tile.At(x, y) = y == 9 ? Color(250, 214, 80) : Color(214, 170, 50);
+        tile.At(7, 3) = tile.At(8, 2) = tile.At(9, 2) = Color(60, 50, 40);
+        tile.At(10, 1) = Color(255, 236, 120);
+        tile.At(9, 0) = tile.At(11, 0) = tile.At(11, 2) = Color(255, 170, 40);
+        return tile;
+    }
+
+    // The look of an item whose kind is not known: a plain grey tile with a darker question mark.
+    Tile UnknownItem()
+    {
+        Tile tile;
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+                tile.At(x, y) = Shade(Color(150, 150, 150), 0.94f + 0.08f * Random(1601, x, y));
+        const Color mark(70, 70, 74);
+        for (int i = 0; i < Size; ++i)
+        {
+            tile.At(i, 0) = tile.At(0, i) = Color(176, 176, 176);
+            tile.At(i, Size - 1) = tile.At(Size - 1, i) = Color(112, 112, 112);
+        }
+        // The question mark: a hook over a stem, and its dot.
+        for (int x = 6; x < 10; ++x)
+            tile.At(x, 3) = mark;
+        tile.At(5, 4) = tile.At(10, 4) = tile.At(10, 5) = tile.At(10, 6) = mark;
+        tile.At(9, 7) = tile.At(8, 8) = tile.At(8, 9) = tile.At(8, 10) = mark;
+        tile.At(7, 8) = tile.At(7, 9) = tile.At(7, 10) = mark;
+        for (int y = 12; y < 14; ++y)
+            tile.At(7, y) = tile.At(8, y) = mark;
+        return tile;
+    }
+
     // --- Facing cubes, wall models, fences and the leaf canopy ------------------------------------
 
     // Dressed stone with a chiselled border, lit on its upper left: pale jade for the carved block,
@@ -2744,6 +2849,11 @@ int main(int argc, char** argv)
         Place(atlas, 253, CompassTile());
         Place(atlas, 254, PineCone());
         Place(atlas, 255, SeaGlass());
+        // The three blasting charges, and the tile of an item whose kind is unknown.
+        Place(atlas, 236, Keg(false));
+        Place(atlas, 237, Keg(true));
+        Place(atlas, 238, Firecracker());
+        Place(atlas, 229, UnknownItem());
         PlaceCircuitTiles(atlas);
         PlaceDoorTiles(atlas);
         PlaceFluid(atlas, 210, Water);

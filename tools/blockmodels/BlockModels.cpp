@@ -1321,6 +1321,122 @@ namespace
         writer.AddMesh("Needle", needle);
         writer.Save(folder + "/BannerCompass.dae");
     }
+
+    // The configured items' models, centred on the origin and textured on painted tiles. Each model's
+    // members move all its texture coordinates by whole tiles, so every tile a model uses has
+    // painted tiles at those moves too: the flask's body and stopper (the leather and basalt tiles)
+    // land on clay and iron, and on curds and coal ore; the bowl's slate on curds; the sack's brown
+    // cloth and cream cord one tile left on grey cloth and white cord; the basket's pale weave and
+    // brass handle two tiles left and two rows down on brown wood and dark iron.
+    constexpr int LanternBrassSlot = 46;
+    constexpr int LanternGlassSlot = 140;
+    constexpr int FlaskBodySlot = 230;
+    constexpr int FlaskStopperSlot = 246;
+    constexpr int BowlSlot = 63;
+    constexpr int SackSlot = 173;
+    constexpr int SackCordSlot = 187;
+    constexpr int BasketSlot = 174;
+    constexpr int BasketHandleSlot = 46;
+    // The ingot, a quarter of a cell above the origin (its blocks lower it), on the white tile.
+    constexpr int IngotSlot = 186;
+
+    void WriteConfiguredItems(const std::string& folder)
+    {
+        auto S = [](float x, float y, float z) { return Sixteenths(x, y, z); };
+        auto save = [&](const std::string& name, MeshBuilder& mesh)
+        {
+            ModelWriter writer;
+            writer.AddMesh(name, mesh);
+            writer.Save(folder + "/" + name + ".dae");
+        };
+        {
+            // The lantern: a lit glass between a brass base and cap, four corner posts and a ring,
+            // 1.5 sixteenths lower than the numbers say so that it hangs about the origin.
+            auto L = [&](float x, float y, float z) { return S(x, y - 1.5f, z); };
+            MeshBuilder lantern;
+            lantern.TextureYOffset = 0.5f;
+            lantern.Box(L(-2, -3, -2), L(2, 2.5f, 2), LanternGlassSlot);
+            lantern.Box(L(-3, -4, -3), L(3, -3, 3), LanternBrassSlot);
+            lantern.Box(L(-3, 2.5f, -3), L(3, 3.5f, 3), LanternBrassSlot);
+            lantern.Box(L(-1.5f, 3.5f, -1.5f), L(1.5f, 4.25f, 1.5f), LanternBrassSlot);
+            for (float x : {-3.0f, 2.25f})
+                for (float z : {-3.0f, 2.25f})
+                    lantern.Box(L(x, -3, z), L(x + 0.75f, 2.5f, z + 0.75f), LanternBrassSlot);
+            lantern.Box(L(-2.25f, 4.25f, -0.4f), L(-1.5f, 6.5f, 0.4f), LanternBrassSlot);
+            lantern.Box(L(1.5f, 4.25f, -0.4f), L(2.25f, 6.5f, 0.4f), LanternBrassSlot);
+            lantern.Box(L(-2.25f, 6.5f, -0.4f), L(2.25f, 7.25f, 0.4f), LanternBrassSlot);
+            save("HandLantern", lantern);
+        }
+        {
+            // The flask: a round-shouldered body, a narrow neck and a stopper.
+            MeshBuilder flask;
+            flask.TextureYOffset = 0.5f;
+            flask.Box(S(-3.5f, -5, -2.5f), S(3.5f, 0.5f, 2.5f), FlaskBodySlot);
+            flask.Box(S(-2.5f, -5, -3.5f), S(2.5f, 0.5f, 2.5f), FlaskBodySlot);
+            flask.Box(S(-2.5f, -5, 2.5f), S(2.5f, 0.5f, 3.5f), FlaskBodySlot);
+            flask.Box(S(-2.5f, 0.5f, -2), S(2.5f, 1.75f, 2), FlaskBodySlot);
+            flask.Box(S(-1, 1.75f, -1), S(1, 4, 1), FlaskBodySlot);
+            flask.Box(S(-1.5f, 4, -1.5f), S(1.5f, 4.75f, 1.5f), FlaskBodySlot);
+            flask.Box(S(-1.25f, 4.75f, -1.25f), S(1.25f, 6.5f, 1.25f), FlaskStopperSlot);
+            save("Flask", flask);
+        }
+        {
+            // The bowl: a wide, shallow bowl on a foot ring, open at the top.
+            MeshBuilder bowl;
+            bowl.TextureYOffset = 0.5f;
+            bowl.Box(S(-2.25f, -3, -2.25f), S(2.25f, -2, 2.25f), BowlSlot);
+            bowl.Box(S(-3.5f, -2, -3.5f), S(3.5f, -1, 3.5f), BowlSlot);
+            const float w = 4.75f, t = 1.0f;
+            bowl.Box(S(-w, -1, -w), S(w, 2, -w + t), BowlSlot);
+            bowl.Box(S(-w, -1, w - t), S(w, 2, w), BowlSlot);
+            bowl.Box(S(-w, -1, -w + t), S(-w + t, 2, w - t), BowlSlot);
+            bowl.Box(S(w - t, -1, -w + t), S(w, 2, w - t), BowlSlot);
+            save("Bowl", bowl);
+        }
+        {
+            // The sack: a plump bag, gathered at the neck and tied with a cord, its top flaring.
+            // Its numbers stand a sixteenth lower than it hangs, about the origin.
+            auto U = [&](float x, float y, float z) { return S(x, y + 1.0f, z); };
+            MeshBuilder sack;
+            sack.TextureYOffset = 0.5f;
+            sack.Box(U(-4, -6, -3.5f), U(4, 0, 3.5f), SackSlot);
+            sack.Box(U(-3.5f, -6.5f, -3), U(3.5f, 1, 3), SackSlot);
+            sack.Box(U(-1.75f, 1, -1.5f), U(1.75f, 3, 1.5f), SackSlot);
+            sack.Box(U(-2.25f, 1.5f, -2), U(2.25f, 2.25f, 2), SackCordSlot);
+            sack.Box(U(-2.75f, 3, -2.25f), U(2.75f, 4.5f, 2.25f), SackSlot);
+            sack.Box(U(2.25f, 0.25f, 1), U(3, 1.75f, 1.75f), SackCordSlot);
+            save("GrainSack", sack);
+        }
+        {
+            // The basket: woven walls in bands round an open top, and an arched handle across it.
+            MeshBuilder basket;
+            basket.TextureYOffset = 0.5f;
+            basket.Box(S(-4.5f, -5, -3.5f), S(4.5f, -4, 3.5f), BasketSlot);
+            const float w = 5.0f, d = 4.0f;
+            for (int band = 0; band < 3; ++band)
+            {
+                const float y0 = -4.0f + 1.75f * static_cast<float>(band), y1 = y0 + 1.5f;
+                const float out = band % 2 == 0 ? 0.0f : 0.25f;
+                basket.Box(S(-w - out, y0, -d - out), S(w + out, y1, -d + 0.75f), BasketSlot);
+                basket.Box(S(-w - out, y0, d - 0.75f), S(w + out, y1, d + out), BasketSlot);
+                basket.Box(S(-w - out, y0, -d + 0.75f), S(-w + 0.75f, y1, d - 0.75f), BasketSlot);
+                basket.Box(S(w - 0.75f, y0, -d + 0.75f), S(w + out, y1, d - 0.75f), BasketSlot);
+            }
+            basket.Box(S(-w, 1.25f, -0.5f), S(-w + 0.75f, 5, 0.5f), BasketHandleSlot);
+            basket.Box(S(w - 0.75f, 1.25f, -0.5f), S(w, 5, 0.5f), BasketHandleSlot);
+            basket.Box(S(-w, 5, -0.5f), S(w, 5.75f, 0.5f), BasketHandleSlot);
+            save("WickerBasket", basket);
+        }
+        {
+            // The ingot: a bar with sloping sides, narrower on top.
+            MeshBuilder ingot;
+            ingot.TextureYOffset = 0.5f;
+            ingot.Box(S(-5, 2, -2.5f), S(5, 4, 2.5f), IngotSlot);
+            ingot.Box(S(-4.25f, 4, -1.75f), S(4.25f, 5.5f, 1.75f), IngotSlot);
+            ingot.Box(S(-3.5f, 5.5f, -1), S(3.5f, 6, 1), IngotSlot);
+            save("Ingot", ingot);
+        }
+    }
 } // namespace
 
 int main(int argc, char** argv)
@@ -1362,6 +1478,7 @@ int main(int argc, char** argv)
         WriteCrossbow(folder);
         WriteHandCannon(folder);
         WriteBannerCompass(folder);
+        WriteConfiguredItems(folder);
         return 0;
     }
     catch (const std::exception& e)

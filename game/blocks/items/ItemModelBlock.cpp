@@ -1,8 +1,5 @@
 #include "game/blocks/items/ItemModelBlock.h"
 
-#include "engine/core/Exceptions.h"
-#include "engine/graphics/Model.h"
-#include "engine/media/ContentCache.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/models/ModelBlockRecipe.h"
 
@@ -44,13 +41,8 @@ namespace Game
     void TransformedItemModelBlock::Initialize()
     {
         // The model's first mesh, whatever its name.
-        auto model = Engine::ContentCache::Get<std::shared_ptr<Engine::Model>>(UseSecondModel ? SecondModelName
-                                                                                              : FirstModelName);
-        if (model->Meshes().Count() == 0)
-            throw Engine::InvalidOperationException("The item model has no mesh.");
-        const Engine::ModelMesh& mesh = *model->Meshes()[0];
-        ModelMeshSource source{model, mesh.MeshParts()[0].get(), BlockMesh::AbsoluteTransformModelBone(*mesh.ParentBone)};
-        AppendPart(ItemMesh, source, MeshTransform, ModelColor);
+        AppendPart(ItemMesh, ModelBlockRecipe::FirstMesh(UseSecondModel ? SecondModelName : FirstModelName),
+                   MeshTransform, ModelColor);
         ItemMesh.TransformTextureCoordinates(TextureTransform, -1);
         ItemMesh.Trim();
         BlockType::Initialize();
@@ -74,8 +66,8 @@ namespace Game
     }
 
     ItemModelBlock::ItemModelBlock(const char* modelName, const char* meshName, const Engine::Vector3& offset,
-                                   float itemScale)
-        : Offset(offset), ItemScale(itemScale), modelName(modelName), meshName(meshName)
+                                   float itemScale, Engine::Color tint)
+        : Offset(offset), ItemScale(itemScale), Tint(tint), modelName(modelName), meshName(meshName)
     {
     }
 
@@ -89,8 +81,8 @@ namespace Game
 
     void ItemModelBlock::Initialize()
     {
-        AppendPart(ItemMesh, ModelBlockRecipe::GetMesh(modelName, meshName), Matrix::CreateTranslation(Offset));
-        ItemMesh.Trim();
+        AppendPart(ItemMesh, ModelBlockRecipe::GetMesh(modelName, meshName), Matrix::CreateTranslation(Offset), Tint);
+        ModelBlockRecipe::DrawnWhole(ItemMesh);
         BlockType::Initialize();
     }
 

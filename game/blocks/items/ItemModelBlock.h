@@ -53,14 +53,17 @@ namespace Game
         void Initialize() override;
     };
 
-    // A model of its own, moved by an offset and drawn at a scale of its own.
+    // A model of its own, moved by an offset, baked in a tint (the colour its vertices are shaded
+    // from) and drawn at a scale of its own.
     class ItemModelBlock : public BlockType
     {
     public:
-        ItemModelBlock(const char* modelName, const char* meshName, const Engine::Vector3& offset, float itemScale);
+        ItemModelBlock(const char* modelName, const char* meshName, const Engine::Vector3& offset, float itemScale,
+                       Engine::Color tint = Engine::Color::White);
 
         Engine::Vector3 Offset;
         float ItemScale;
+        Engine::Color Tint;
         BlockMesh ItemMesh;
 
         void DrawAsItem(Engine::BatchRenderer3D& renderer, int value, Engine::Color color, float size,
@@ -185,5 +188,32 @@ namespace Game
     public:
         static constexpr int Index = 343;
         TwineItemBlock() : ItemModelBlock("Models/Twine", "Twine", Engine::Vector3(0.0f), 2.5f) {}
+    };
+
+    // Bars cast from one ingot model, a quarter of a cell lower than it stands and told apart only
+    // by the tint baked into them.
+    class TintedIngotItemBlock : public ItemModelBlock
+    {
+    public:
+        explicit TintedIngotItemBlock(Engine::Color tint)
+            : ItemModelBlock("Models/Ingot", "Ingot", Engine::Vector3(0.0f, -0.25f, 0.0f), 2.0f, tint)
+        {
+        }
+    };
+
+    // Content 454: an iron ingot, the ingot tinted dark grey.
+    class GreyTintedModelItemBlock final : public TintedIngotItemBlock
+    {
+    public:
+        static constexpr int Index = 454;
+        GreyTintedModelItemBlock() : TintedIngotItemBlock(Engine::Color(0.3f, 0.3f, 0.3f)) {}
+    };
+
+    // Content 455: a copper ingot, the ingot tinted dark red-brown.
+    class ReddishTintedModelItemBlock final : public TintedIngotItemBlock
+    {
+    public:
+        static constexpr int Index = 455;
+        ReddishTintedModelItemBlock() : TintedIngotItemBlock(Engine::Color(0.4f, 0.2f, 0.2f)) {}
     };
 } // namespace Game

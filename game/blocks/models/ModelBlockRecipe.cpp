@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Exceptions.h"
 #include "engine/graphics/Model.h"
 #include "engine/math/Quaternion.h"
 #include "engine/media/ContentCache.h"
@@ -29,6 +30,18 @@ namespace Game
         Engine::ModelMesh* mesh = source.Model->FindMesh(meshName, true);
         source.Part = mesh->MeshParts()[0].get();
         source.BoneTransform = BlockMesh::AbsoluteTransformModelBone(*mesh->ParentBone);
+        return source;
+    }
+
+    ModelMeshSource ModelBlockRecipe::FirstMesh(const std::string& modelName)
+    {
+        ModelMeshSource source;
+        source.Model = Engine::ContentCache::Get<std::shared_ptr<Engine::Model>>(modelName);
+        if (source.Model->Meshes().Count() == 0)
+            throw Engine::InvalidOperationException("The model " + modelName + " has no mesh.");
+        const Engine::ModelMesh& mesh = *source.Model->Meshes()[0];
+        source.Part = mesh.MeshParts()[0].get();
+        source.BoneTransform = BlockMesh::AbsoluteTransformModelBone(*mesh.ParentBone);
         return source;
     }
 

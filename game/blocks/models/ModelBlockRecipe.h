@@ -45,6 +45,8 @@ namespace Game
     public:
         // The named model and its named mesh; a name the content lacks is an error.
         static ModelMeshSource GetMesh(const std::string& modelName, const std::string& meshName);
+        // The named model's first mesh, whatever its name; a model without meshes is an error.
+        static ModelMeshSource FirstMesh(const std::string& modelName);
 
         // Appends the mesh's part under its bone transform times the placement.
         static void AddPart(BlockMesh& target, const ModelMeshSource& source, const Engine::Matrix& placement,

@@ -170,7 +170,12 @@ namespace Game
             TypeRegistration<BlockIconWidget> r("Game::BlockIconWidget");
             r.Base<WidgetBase>();
             CW_CONTROL_PROPERTY(r, BlockIconWidget, int, Value);
+            CW_CONTROL_PROPERTY(r, BlockIconWidget, int, Contents);
+            CW_CONTROL_PROPERTY(r, BlockIconWidget, int, Light);
+            CW_CONTROL_PROPERTY(r, BlockIconWidget, int, Data);
             CW_CONTROL_PROPERTY(r, BlockIconWidget, Vector2, Size);
+            CW_CONTROL_PROPERTY(r, BlockIconWidget, float, DepthOffset);
+            CW_CONTROL_PROPERTY(r, BlockIconWidget, Color, Color);
             CW_CONTROL_PROPERTY(r, BlockIconWidget, float, IconScale);
         }
         {

@@ -6,7 +6,9 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
+#include <vector>
 
 #include "engine/core/Exceptions.h"
 #include "engine/graphics/BatchRenderer3D.h"
@@ -30,12 +32,15 @@
 #include "game/blocks/cubes/PaintableCubeBlock.h"
 #include "game/blocks/cubes/TintedCubeBlock.h"
 #include "game/blocks/cubes/CubeBlock.h"
+#include "game/blocks/items/ConfiguredModelItemBlocks.h"
+#include "game/blocks/items/ItemModelBlock.h"
 #include "game/blocks/items/LevelMorphItemBlocks.h"
 #include "game/blocks/items/PlantingItemBlock.h"
 #include "game/blocks/items/TargetPointerItemBlock.h"
 #include "game/blocks/items/TwoPoseItemBlock.h"
 #include "game/blocks/items/TwoSlotItemBlocks.h"
 #include "game/blocks/items/TwoToneItemBlocks.h"
+#include "game/blocks/items/VariantTableItemBlock.h"
 #include "game/blocks/items/VariantTableModelItemBlock.h"
 #include "game/blocks/models/ModelMeshBlock.h"
 #include "game/blocks/shapes/CrossSpriteBlock.h"
@@ -166,8 +171,9 @@ TEST_F(BlockDrawingGlTest, TheAtlasDrawsEverySlotItsBlocksUseAndTellsThemApart)
     {
         // Plants, leaves, fire, the thorn bush, seeds, flat items, the wall plane, the hatches (the gaps
         // between a trapdoor's boards), the fences and walls, the leaf canopy, the thin and fitted
-        // item models, the arrows, the bows, the hand cannon, the flat sprite items and the banner
-        // compass are cut out of their tiles (or borrow a material's, or part of a tile): each pixel is
+        // item models, the arrows, the bows, the hand cannon, the flat sprite items, the banner
+        // compass, the configured items and ingots (which borrow materials' tiles) and the blasting
+        // charges are cut out of their tiles (or borrow a material's, or part of a tile): each pixel is
         // drawn whole or not at all, and they are no
         // tiling materials for the comparison below.
         Game::BlockType* block = BlockRegistry::FindByName(name, true);
@@ -187,7 +193,9 @@ TEST_F(BlockDrawingGlTest, TheAtlasDrawsEverySlotItsBlocksUseAndTellsThemApart)
             dynamic_cast<Game::TwoToneModelItemBlockBase*>(block) || dynamic_cast<Game::TwoSlotModelBlockBase*>(block) ||
             dynamic_cast<Game::VariantTableModelItemBlock*>(block) || dynamic_cast<Game::LevelMorphItemBlockBase*>(block) ||
             dynamic_cast<Game::TwoPoseItemBlock212*>(block) ||
-            dynamic_cast<Game::FlatSpriteItemBlock*>(block) || dynamic_cast<Game::TargetPointerItemBlock*>(block))
+            dynamic_cast<Game::FlatSpriteItemBlock*>(block) || dynamic_cast<Game::TargetPointerItemBlock*>(block) ||
+            dynamic_cast<Game::ConfiguredModelItemBlockBase*>(block) || dynamic_cast<Game::TintedIngotItemBlock*>(block) ||
+            dynamic_cast<Game::VariantTableItemBlock*>(block))
         {
             for (int slot : slots)
             {
@@ -301,6 +309,37 @@ TEST_F(BlockDrawingGlTest, CubeFacesShowTheirSlotsAndTheUpperPartOfTheSides)
         EXPECT_EQ(QuadRect(q), upper) << q;
     for (int q : {2, 3})
         EXPECT_EQ(QuadRect(q), slot) << q;
+}
+
+TEST_F(BlockDrawingGlTest, FlatQuadsGoThroughTheExtraTransformLikeCubeCorners)
+{
+    // A block icon carries its items to their place in the interface through the extra transform:
+    // a flat quad's corners go through it as a cube's do.
+    Game::BlockDrawContext icon;
+    icon.Mode = 3;
+    const Engine::Matrix extra = Engine::Matrix::CreateScale(10.0f, -10.0f, 0.5f) *
+                                 Engine::Matrix::CreateTranslation(100.0f, 50.0f, 0.25f);
+    const Engine::Matrix matrix = Engine::Matrix::CreateTranslation(0.1f, 0.2f, 0.0f);
+    std::vector<Vector3> plain;
+    for (bool withExtra : {false, true})
+    {
+        icon.ExtraTransform = withExtra ? std::optional<Engine::Matrix>(extra) : std::nullopt;
+        renderer.Clear();
+        BlockRegistry::DrawFlatBlock(renderer, 2, 1.0f, matrix, nullptr, Color::White, false, &icon);
+        ASSERT_EQ(Batch().TriangleVertices.Count(), 4);
+        for (int i = 0; i < 4; ++i)
+        {
+            const Vector3 p = Batch().TriangleVertices[i].Position;
+            if (!withExtra)
+                plain.push_back(p);
+            else
+                EXPECT_NEAR((p - Vector3::Transform(plain[static_cast<std::size_t>(i)], extra)).Length(), 0.0f, 1e-4f)
+                    << i;
+        }
+    }
+    // The quad 1.7 wide about (0.1, 0.2) lands 17 wide about (101, 48).
+    EXPECT_NEAR(std::abs(Batch().TriangleVertices[0].Position.X - 101.0f), 8.5f, 1e-4f);
+    EXPECT_NEAR(std::abs(Batch().TriangleVertices[0].Position.Y - 48.0f), 8.5f, 1e-4f);
 }
 
 TEST_F(BlockDrawingGlTest, LightAndFlatItems)

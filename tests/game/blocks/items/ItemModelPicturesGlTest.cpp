@@ -1,7 +1,7 @@
 // Pictures of the thin two-tone items, the flat items, the fitted items, the arrows, the bows, the
-// hand cannon, the banner compass and the flat pictures: every one as an inventory icon in a grid, a
-// thin item seen from the front and from behind, and items held in front of the eye as the
-// first-person view shows them. With
+// hand cannon, the banner compass, the flat pictures, the configured items, the ingots and the
+// blasting charges: every one as an inventory icon in a grid, a thin item seen from the front and
+// from behind, and items held in front of the eye as the first-person view shows them. With
 // CW_ITEM_PICTURES set to a folder, the pictures are saved there.
 
 #include <gtest/gtest.h>
@@ -22,6 +22,8 @@
 #include "game/blocks/items/TwoToneItemBlocks.h"
 #include "game/shell/LightingTables.h"
 #include "game/terrain/CellValue.h"
+#include "game/ui/inventory/BlockIconWidget.h"
+#include "game/ui/panels/CanvasWidget.h"
 #include "tests/engine/graphics/gl/GraphicsGlFixture.h"
 #include "tests/game/blocks/BlockTestSupport.h"
 
@@ -102,7 +104,7 @@ namespace
 TEST_F(ItemModelPicturesGlTest, EveryItemAsAnIconInAGridDiffersFromEmptyAndFromItsNeighbours)
 {
     std::vector<Item> items;
-    for (int content = 420; content <= 439; ++content)
+    for (int content = 420; content <= 455; ++content)
         items.push_back({BlockRegistry::Block(content), Game::CellValue::Make(content, 0, 0)});
     // The members of the fitted models that have no content index yet, built on their own.
     std::vector<std::unique_ptr<Game::TwoSlotModelBlockBase>> others;
@@ -140,6 +142,9 @@ TEST_F(ItemModelPicturesGlTest, EveryItemAsAnIconInAGridDiffersFromEmptyAndFromI
     // than a fifth of the size asked for.
     for (int content = 456; content <= 459; ++content)
         items.push_back({BlockRegistry::Block(content), Game::CellValue::Make(content, 0, 0), content == 459 ? 20 : 150});
+    // The three kinds of blasting charge, and a kind the charges do not know.
+    for (int kind : {0, 1, 2, 5})
+        items.push_back({BlockRegistry::Block(214), Game::CellValue::Make(214, 0, kind)});
 
     constexpr int cell = 64, columns = 8;
     const int rows = (static_cast<int>(items.size()) + columns - 1) / columns;
@@ -194,7 +199,9 @@ TEST_F(ItemModelPicturesGlTest, EveryItemAsAnIconInAGridDiffersFromEmptyAndFromI
     // Members of one model differ only in their inlay's tile, and that shows: the reed and the
     // silver ore amulets, the wooden and the granite figurines.
     auto index = [&](int content) { return static_cast<std::size_t>(content - 420); };
-    for (auto [a, b] : {std::pair{428, 429}, std::pair{434, 435}})
+    // So do the configured items of one model and tile that differ by their tint alone, and the ingots.
+    for (auto [a, b] : {std::pair{428, 429}, std::pair{434, 435}, std::pair{442, 444}, std::pair{445, 446},
+                        std::pair{448, 449}, std::pair{451, 452}, std::pair{454, 455}})
     {
         int differing = 0;
         for (int dy = 0; dy < cell; ++dy)
@@ -280,7 +287,9 @@ TEST_F(ItemModelPicturesGlTest, AnItemHeldInTheFirstPersonView)
     for (const Held& held : {Held{432, "held_casket.png"}, Held{423, "held_pennant.png"}, Held{439, "held_key.png"},
                              Held{191, "held_bow.png", 0x2A}, Held{200, "held_crossbow.png", 0x6F},
                              Held{212, "held_hand_cannon.png", 4},
-                             Held{456, "held_compass.png"}, Held{457, "held_pine_cone.png"}, Held{459, "held_ember.png"}})
+                             Held{456, "held_compass.png"}, Held{457, "held_pine_cone.png"}, Held{459, "held_ember.png"},
+                             Held{440, "held_lantern.png"}, Held{455, "held_copper_ingot.png"},
+                             Held{214, "held_blasting_keg.png"}})
     {
         Picture picture(width, height);
         Game::BlockDrawContext hand;
@@ -304,4 +313,76 @@ TEST_F(ItemModelPicturesGlTest, AnItemHeldInTheFirstPersonView)
         EXPECT_EQ(upperLeft, 0) << held.Content;
         counts.push_back(lowerRight);
     }
+}
+
+TEST_F(ItemModelPicturesGlTest, IconWidgetsDrawTheirItemsInsideTheirOwnRectangles)
+{
+    // Icons of several shapes and sizes in a canvas as an inventory lays them out: model items,
+    // the two ingots and flat charges. Each is drawn inside its rectangle, about its middle, and
+    // nothing is drawn outside the rectangles.
+    struct Slot
+    {
+        int Value;
+        Engine::Vector2 Position;
+        Engine::Vector2 Size;
+        float IconScale;
+    };
+    const Slot slots[] = {
+        {Game::CellValue::Make(440, 15, 0), Engine::Vector2(10.0f, 10.0f), Engine::Vector2(40.0f, 60.0f), 1.0f},
+        {Game::CellValue::Make(447, 15, 0), Engine::Vector2(70.0f, 10.0f), Engine::Vector2(60.0f, 60.0f), 1.0f},
+        {Game::CellValue::Make(454, 15, 0), Engine::Vector2(150.0f, 20.0f), Engine::Vector2(60.0f, 40.0f), 1.0f},
+        {Game::CellValue::Make(214, 15, 0), Engine::Vector2(230.0f, 10.0f), Engine::Vector2(60.0f, 60.0f), 1.0f},
+        {Game::CellValue::Make(214, 15, 2), Engine::Vector2(310.0f, 10.0f), Engine::Vector2(60.0f, 60.0f), 0.6f},
+        {Game::CellValue::Make(450, 15, 0), Engine::Vector2(390.0f, 10.0f), Engine::Vector2(60.0f, 60.0f), 1.0f},
+    };
+    constexpr int width = 470, height = 80;
+    auto canvas = std::make_shared<Game::CanvasWidget>();
+    std::vector<std::shared_ptr<Game::BlockIconWidget>> icons;
+    for (const Slot& slot : slots)
+    {
+        auto icon = std::make_shared<Game::BlockIconWidget>();
+        icon->Size(slot.Size);
+        icon->IconScale(slot.IconScale);
+        icon->Value(slot.Value);
+        canvas->Children().Add(icon);
+        Game::CanvasWidget::SetPosition(*icon, slot.Position);
+        icons.push_back(icon);
+    }
+    Game::WidgetBase::LayoutWidgetsHierarchy(*canvas, Engine::Vector2(width, height));
+    Picture picture(width, height);
+    Game::WidgetBase::DrawWidgetsHierarchy(*canvas);
+    picture.Finish(renderer, Matrix::Identity, "icon_widgets.png");
+
+    // Rows of the picture from the top, as the interface counts them.
+    auto at = [&](int x, int y) { return picture.At(x, height - 1 - y); };
+    for (const Slot& slot : slots)
+    {
+        const int x0 = static_cast<int>(slot.Position.X), y0 = static_cast<int>(slot.Position.Y);
+        const int x1 = x0 + static_cast<int>(slot.Size.X), y1 = y0 + static_cast<int>(slot.Size.Y);
+        int drawn = 0;
+        Engine::Vector2 sum(0.0f);
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (at(x, y) != Background)
+                {
+                    ++drawn;
+                    sum = sum + Engine::Vector2(static_cast<float>(x), static_cast<float>(y));
+                }
+        ASSERT_GT(drawn, 100) << slot.Value;
+        const Engine::Vector2 middle = sum / static_cast<float>(drawn);
+        const Engine::Vector2 centre = slot.Position + slot.Size * 0.5f;
+        EXPECT_NEAR(middle.X, centre.X, 8.0f) << slot.Value;
+        EXPECT_NEAR(middle.Y, centre.Y, 10.0f) << slot.Value;
+    }
+    int outside = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+        {
+            bool inside = false;
+            for (const Slot& slot : slots)
+                inside = inside || (x >= slot.Position.X && x < slot.Position.X + slot.Size.X && y >= slot.Position.Y &&
+                                    y < slot.Position.Y + slot.Size.Y);
+            outside += !inside && at(x, y) != Background ? 1 : 0;
+        }
+    EXPECT_EQ(outside, 0);
 }

@@ -110,9 +110,17 @@ namespace Game
             return dynamic_cast<const T*>(camera) != nullptr;
         }
 
-        bool IsPressed(const ButtonWidget* button, bool key)
+        // A click that lands on the open panel is the panel's, not that of a button of the display
+        // that the panel covers.
+        bool IsPressed(const ButtonWidget* button, bool key, WidgetBase* panel)
         {
-            return key || (button != nullptr && button->IsVisibleGlobal() && button->IsClicked());
+            if (key)
+                return true;
+            if (button == nullptr || !button->IsVisibleGlobal() || !button->IsClicked())
+                return false;
+            const auto& click = button->Input().Click();
+            return panel == nullptr || !click || !panel->IsVisibleGlobal() ||
+                   WidgetBase::HitTestGlobal(panel, nullptr, click->End) == nullptr;
         }
     } // namespace
 
@@ -687,33 +695,34 @@ namespace Game
 
     void PlayerGuiComponent::HandleButtons(const PlayerInput& input)
     {
+        WidgetBase* panel = ModalPanelWidget();
         bool creative = worldInfo != nullptr && worldInfo->WorldSettings->GameMode == GameMode::Creative;
         if (input.ToggleKeyboardDialog)
             ToggleDialog(dialogA, true);
         if (input.ToggleGamepadDialog)
             ToggleDialog(dialogB, false);
         // The menu button leads to the help, whose back returns to the game.
-        if (IsPressed(menuButton, false))
+        if (IsPressed(menuButton, false, panel))
             ScreenManager::SwitchScreen(ScreenManager::HelpScreenName);
-        if (IsPressed(inventoryButton, input.ToggleInventory))
+        if (IsPressed(inventoryButton, input.ToggleInventory, panel))
             ToggleInventory();
-        if (IsPressed(crouchButton, input.ToggleCrouch))
+        if (IsPressed(crouchButton, input.ToggleCrouch, panel))
             ToggleCrouch();
-        if (IsPressed(editButton, input.EditItem))
+        if (IsPressed(editButton, input.EditItem, panel))
             EditItem();
-        if (IsPressed(flyButton, input.ToggleFly) && creative)
+        if (IsPressed(flyButton, input.ToggleFly, panel) && creative)
             ToggleFlight();
-        if (IsPressed(cameraButton, input.SwitchCamera))
+        if (IsPressed(cameraButton, input.SwitchCamera, panel))
             SwitchCamera();
-        if (IsPressed(photoButton, input.TakePhoto))
+        if (IsPressed(photoButton, input.TakePhoto, panel))
             TakePhoto();
-        if (IsPressed(lightningButton, input.Lightning) && creative)
+        if (IsPressed(lightningButton, input.Lightning, panel) && creative)
             StrikeLightning();
-        if (IsPressed(weatherButtonA, input.ToggleWeatherA) && creative)
+        if (IsPressed(weatherButtonA, input.ToggleWeatherA, panel) && creative)
             ToggleWeather(false);
-        if (IsPressed(weatherButtonB, input.ToggleWeatherB) && creative)
+        if (IsPressed(weatherButtonB, input.ToggleWeatherB, panel) && creative)
             ToggleWeather(true);
-        if (IsPressed(timeOfDayButton, input.SkipTimeOfDay) && timeOfDayButton->IsVisible())
+        if (IsPressed(timeOfDayButton, input.SkipTimeOfDay, panel) && timeOfDayButton->IsVisible())
             SkipTimeOfDay();
     }
 
@@ -745,7 +754,7 @@ namespace Game
         // back key (Escape gives both) or the button opens the game menu.
         bool firstBackKey = view != nullptr && view->Input().Back();
         bool secondBackKey = view != nullptr && view->Input().Cancel();
-        bool backButtonClicked = IsPressed(backButton, false);
+        bool backButtonClicked = IsPressed(backButton, false, ModalPanelWidget());
         if (ModalPanelWidget() != nullptr)
         {
             if (firstBackKey || secondBackKey || backButtonClicked)

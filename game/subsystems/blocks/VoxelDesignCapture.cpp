@@ -5,6 +5,7 @@
 #include <map>
 
 #include "entity/EntityContainer.h"
+#include "game/blocks/items/ItemModelBlock.h"
 #include "game/blocks/models/DesignBlock.h"
 #include "game/blocks/VoxelDesign.h"
 #include "game/components/body/BodyComponent.h"
@@ -21,6 +22,8 @@
 #include "game/subsystems/world/WorldInfoSubsystem.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/Terrain.h"
+#include "game/terrain/TerrainRaycastHit.h"
+#include "game/ui/views/GameViewWidget.h"
 #include "game/terrain/TerrainSubsystem.h"
 #include "game/worlds/WorldSettings.h"
 
@@ -129,14 +132,33 @@ namespace Game
         OpenCaptureDialog(capture);
     }
 
+    bool VoxelDesignSubsystem::OnUse(const Engine::Ray3& ray, MinerComponent& miner)
+    {
+        if (CellValue::Content(miner.ActiveBlockValue()) != ChiselItemBlock::Index)
+            return false;
+        std::optional<TerrainRaycastHit> hit = miner.RaycastTerrain(ray, 1);
+        if (!hit)
+            return false;
+        if (blockSounds)
+            blockSounds->PlayImpactSound(hit->Value, hit->HitPoint(), 1.0f);
+        CaptureFromTerrain(hit->CellFace, ray.Direction, miner);
+        return true;
+    }
+
     void VoxelDesignSubsystem::OpenCaptureDialog(const std::shared_ptr<Capture>& capture)
     {
         auto dialog = std::make_shared<DesignDialog>(capture->Design,
                                                      [this, capture](bool confirmed) { ConfirmCapture(capture, confirmed); });
         if (CaptureDialogPresenter)
+        {
             CaptureDialogPresenter(dialog);
-        else
-            DialogManager::ShowDialog(nullptr, dialog);
+            return;
+        }
+        // Over the capturing player's view, which then frees the pointer for the dialog; without one
+        // over the screen.
+        MinerComponent& miner = *capture->Miner;
+        PlayerComponent* player = miner.Player() ? miner.Player() : dynamic_cast<PlayerComponent*>(miner.Creature());
+        DialogManager::ShowDialog(player ? player->ViewWidget() : nullptr, dialog);
     }
 
     void VoxelDesignSubsystem::ConfirmCapture(const std::shared_ptr<Capture>& capture, bool confirmed)

@@ -9,6 +9,7 @@
 #include "engine/serialization/TextForms.h"
 #include "entity/EntityContainer.h"
 #include "entity/ValueTree.h"
+#include "game/blocks/items/ItemModelBlock.h"
 #include "game/blocks/models/DesignBlock.h"
 #include "game/blocks/VoxelDesign.h"
 #include "game/subsystems/audio/AudioSubsystem.h"
@@ -52,7 +53,8 @@ namespace Game
 
     std::span<const int> VoxelDesignSubsystem::HandledBlocks() const
     {
-        static constexpr int handled[] = {DesignBlock::Index};
+        // The chisel makes designs (OnUse).
+        static constexpr int handled[] = {DesignBlock::Index, ChiselItemBlock::Index};
         return handled;
     }
 

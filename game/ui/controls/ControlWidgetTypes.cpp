@@ -23,6 +23,8 @@
 #include "game/ui/inventory/CraftingTablePanelWidget.h"
 #include "game/ui/inventory/CreativeInventoryWidget.h"
 #include "game/ui/inventory/CreativeItemsPanelWidget.h"
+#include "game/ui/inventory/DesignSetItemWidget.h"
+#include "game/ui/inventory/DesignSetsPanelWidget.h"
 #include "game/ui/inventory/HotBarWidget.h"
 #include "game/ui/inventory/ItemSlotWidget.h"
 #include "game/ui/panels/ListPanelWidget.h"
@@ -197,6 +199,14 @@ namespace Game
             .Factory(nullptr)
             .Commit();
         TypeRegistration<CreativeItemsPanelWidget>("Game::CreativeItemsPanelWidget")
+            .Base<CanvasWidget>()
+            .Factory(nullptr)
+            .Commit();
+        TypeRegistration<DesignSetsPanelWidget>("Game::DesignSetsPanelWidget")
+            .Base<CanvasWidget>()
+            .Factory(nullptr)
+            .Commit();
+        TypeRegistration<DesignSetItemWidget>("Game::DesignSetItemWidget")
             .Base<CanvasWidget>()
             .Factory(nullptr)
             .Commit();

@@ -4,12 +4,14 @@
 #include "entity/Entity.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/components/inventories/CreativeInventory.h"
+#include "game/components/inventories/DesignSetInventory.h"
 #include "game/components/player/PlayerComponent.h"
 #include "game/dialogs/DialogManager.h"
 #include "game/dialogs/ListSelectionDialog.h"
 #include "game/ui/controls/ButtonWidget.h"
 #include "game/ui/controls/LabelWidget.h"
 #include "game/ui/inventory/CreativeItemsPanelWidget.h"
+#include "game/ui/inventory/DesignSetsPanelWidget.h"
 #include "game/ui/views/GameViewWidget.h"
 #include "game/ui/WidgetInputState.h"
 
@@ -35,6 +37,13 @@ namespace Game
         panelsContainer->Children().Add(items);
         for (const std::string& name : BlockRegistry::GetCategories())
             categories.push_back(Category{name, items.get()});
+        if (owner.FindComponent<DesignSetInventory>(false) != nullptr)
+        {
+            auto designs = std::make_shared<DesignSetsPanelWidget>(*this);
+            designs->IsVisible(false);
+            panelsContainer->Children().Add(designs);
+            categories.push_back(Category{DesignsCategoryName, designs.get()});
+        }
         categories.push_back(Category{ExtraSlotsCategoryName, items.get()});
         const std::pair<const char*, Engine::Color> colours[] = {{"Minerals", Engine::Color(128, 128, 128)},
                                                                  {"Electrics", Engine::Color(128, 140, 255)},

@@ -21,13 +21,16 @@ namespace Game
 
     // The creative catalogue's panel: controls to step through the block categories (or pick one
     // from a list), a page row, and the page panel of the current category. The category and the
-    // page live in the player's creative inventory, so they survive closing the panel.
+    // page live in the player's creative inventory, so they survive closing the panel. A player with
+    // a design set inventory also finds the page of their own designs among the categories.
     class CreativeInventoryWidget : public CanvasWidget
     {
     public:
         static constexpr const char* LayoutName = "Widgets/CreativeInventory";
         // The last category: the user slots beyond the quick-access bar.
         static constexpr const char* ExtraSlotsCategoryName = "Extra Slots";
+        // The category before it: the player's own designs, in their sets.
+        static constexpr const char* DesignsCategoryName = "My Designs";
 
         struct Category
         {

@@ -23,13 +23,7 @@ namespace Game
     {
         LoadContents(*this, this, Engine::ContentCache::GetXml(LayoutName));
         grid = FindChild<GridPanelWidget>(Children(), "InventoryGrid");
-        for (int r = 0; r < grid->RowsCount(); ++r)
-            for (int c = 0; c < grid->ColumnsCount(); ++c)
-            {
-                auto slot = std::make_shared<ItemSlotWidget>();
-                grid->Children().Add(slot);
-                grid->SetWidgetCell(*slot, Engine::Point2(c, r));
-            }
+        ItemSlotWidget::FillGrid(*grid);
     }
 
     void CreativeItemsPanelWidget::Update()

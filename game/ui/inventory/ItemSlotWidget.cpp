@@ -9,6 +9,7 @@
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/BlockType.h"
 #include "game/components/inventories/CreativeInventory.h"
+#include "game/components/inventories/DesignSetInventory.h"
 #include "game/components/inventories/InventorySlots.h"
 #include "game/components/player/PlayerComponent.h"
 #include "game/components/player/PlayerInputComponent.h"
@@ -20,6 +21,7 @@
 #include "game/ui/controls/LabelWidget.h"
 #include "game/ui/DrawContext.h"
 #include "game/ui/inventory/BlockIconWidget.h"
+#include "game/ui/panels/GridPanelWidget.h"
 #include "game/ui/views/GameViewWidget.h"
 #include "game/ui/WidgetInputState.h"
 
@@ -109,7 +111,9 @@ namespace Game
 
     bool ItemSlotWidget::IsUnlimited() const
     {
-        return dynamic_cast<const CreativeInventory*>(inventory) != nullptr;
+        // The catalogue and the player's designs never run out: no counts.
+        return dynamic_cast<const CreativeInventory*>(inventory) != nullptr ||
+               dynamic_cast<const DesignSetInventory*>(inventory) != nullptr;
     }
 
     GameViewWidget* ItemSlotWidget::FindGameView()
@@ -304,6 +308,17 @@ namespace Game
                            });
         }
         return false;
+    }
+
+    void ItemSlotWidget::FillGrid(GridPanelWidget& grid)
+    {
+        for (int r = 0; r < grid.RowsCount(); ++r)
+            for (int c = 0; c < grid.ColumnsCount(); ++c)
+            {
+                auto slot = std::make_shared<ItemSlotWidget>();
+                grid.Children().Add(slot);
+                grid.SetWidgetCell(*slot, Engine::Point2(c, r));
+            }
     }
 
     void ItemSlotWidget::DragOver(WidgetBase*, const std::any& dragData)

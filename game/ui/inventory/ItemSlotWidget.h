@@ -12,6 +12,7 @@ namespace Game
     class BlockIconWidget;
     class DragHostWidget;
     class GameViewWidget;
+    class GridPanelWidget;
     class ImageWidget;
     class InventorySlots;
     class LabelWidget;
@@ -66,6 +67,8 @@ namespace Game
         // Whether the player's input names this slot as the split source.
         bool IsSplitSource() const;
 
+        // Fills every cell of the grid with a new unbound slot widget, rows outer and columns inner.
+        static void FillGrid(GridPanelWidget& grid);
         // Moves up to n items of the source slot onto the target slot when the target is empty or
         // holds the same item and has room; false when nothing moved.
         static bool MoveItems(InventorySlots& source, int sourceSlot, InventorySlots& target, int targetSlot, int n);

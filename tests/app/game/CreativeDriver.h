@@ -462,28 +462,23 @@ namespace GameTests::Creative
         script.push_back({"the chunks around are drawn", 20000, ChunksSettled});
     }
 
-    // The steps that open the creative panel with E and take each block (by class name) onto the
-    // quick-access tile of its index; values receives the catalogue value of each (known once the
-    // game has started), and the panel is closed again with E.
-    inline void AddTakeBlocks(std::vector<Step>& script, const std::vector<std::string>& blocks,
-                              std::shared_ptr<std::vector<int>> values)
+    // The step that presses E until the creative panel is open and stands.
+    inline void AddOpenCreativePanel(std::vector<Step>& script, const std::string& name)
     {
-        values->assign(blocks.size(), 0);
-        script.push_back({"open the creative panel", 120,
-                          [blocks, values, frame = std::make_shared<int>(0)]
+        script.push_back({name, 120,
+                          [frame = std::make_shared<int>(0)]
                           {
-                              for (size_t i = 0; i < blocks.size(); ++i)
-                                  (*values)[i] = CatalogValue(blocks[i].c_str());
                               if (CreativePanel() && !ScreenManager::IsTransitioning())
                                   return true;
                               if ((*frame)++ % 30 == 0)
                                   PushKey(SDL_SCANCODE_E);
                               return false;
                           }});
-        AddWait(script, "the panel settles", 30);
-        for (size_t i = 0; i < blocks.size(); ++i)
-            AddTakeFromCatalogue(
-                script, blocks[i], [values, i] { return (*values)[i]; }, static_cast<int>(i));
+    }
+
+    // The step that presses E until the creative panel is closed.
+    inline void AddCloseCreativePanel(std::vector<Step>& script)
+    {
         script.push_back({"close the creative panel", 120,
                           [frame = std::make_shared<int>(0)]
                           {
@@ -493,5 +488,27 @@ namespace GameTests::Creative
                                   PushKey(SDL_SCANCODE_E);
                               return false;
                           }});
+    }
+
+    // The steps that open the creative panel with E and take each block (by class name) onto the
+    // quick-access tile of its index; values receives the catalogue value of each (known once the
+    // game has started), and the panel is closed again with E.
+    inline void AddTakeBlocks(std::vector<Step>& script, const std::vector<std::string>& blocks,
+                              std::shared_ptr<std::vector<int>> values)
+    {
+        values->assign(blocks.size(), 0);
+        script.push_back({"the catalogue values of the blocks", 1,
+                          [blocks, values]
+                          {
+                              for (size_t i = 0; i < blocks.size(); ++i)
+                                  (*values)[i] = CatalogValue(blocks[i].c_str());
+                              return true;
+                          }});
+        AddOpenCreativePanel(script, "open the creative panel");
+        AddWait(script, "the panel settles", 30);
+        for (size_t i = 0; i < blocks.size(); ++i)
+            AddTakeFromCatalogue(
+                script, blocks[i], [values, i] { return (*values)[i]; }, static_cast<int>(i));
+        AddCloseCreativePanel(script);
     }
 } // namespace GameTests::Creative

@@ -51,7 +51,7 @@
 #include "game/view/FrozenCamera.h"
 #include "game/view/GameViewsSubsystem.h"
 #include "game/worlds/WorldSettings.h"
-#include "tests/app/game/PlayerViewTest.h"
+#include "tests/app/game/InventoryViewTest.h"
 #include "tests/game/support/CreatureTemplate.h"
 #include "tests/game/support/TestView.h"
 #include "tests/game/support/TestWorld.h"
@@ -75,275 +75,30 @@ using Engine::Vector3;
 
 namespace
 {
-    std::string Component(const char* name, int guid, const char* type, const std::string& parameters)
-    {
-        return GameTests::ComponentTemplate(name, guid, type, guid & 0xFF, parameters);
-    }
-
     // A player entity (a whole creature with the control, interface and input components, a miner, a
     // backpack of 26 slots and the own 2 x 2 crafting grid) whose view fills the window and looks
     // along -Z over a stone floor.
-    class InventorySdlTest : public GameTests::PlayerViewTest
+    class InventorySdlTest : public GameTests::InventoryViewTest
     {
     protected:
         void SetUp() override
         {
-            InputAppTest::SetUp();
-            // No dialog of an earlier test stays.
-            DialogManager::Reset();
-            // Every test launches the application anew, with a new GL context: what an earlier test
-            // made (shaders, buffers, content) is made again in it, as after a device reset, or
-            // nothing draws.
-            Engine::GraphicsDevice::HandleDeviceLost();
-            Engine::GraphicsDevice::HandleDeviceReset();
-            Engine::ContentCache::ReloadDeviceContent();
-            // The blocks and the recipes come from the shipped content, as the game's start-up makes
-            // them: no earlier test of this process has started the game (it plays in a process of
-            // its own).
-            GameTests::InitializeBlocks();
-            CraftingRecipeBook::Initialize();
-            std::string creature =
-                GameTests::CreatureTemplate("TestPlayer", 0x600, "Game::PlayerComponent", {},
-                                            {"Game::PlayerGuiComponent", "Game::PlayerInputComponent"});
-            std::string templates = creature.substr(0, creature.rfind("</EntityTemplate>"));
-            templates += Component("Inventory", 0x620, "Game::PlayerInventory",
-                                   "<Parameter Name=\"SlotsCount\" Value=\"26\" Type=\"int\"/>"
-                                   "<Parameter Name=\"ActiveSlotIndex\" Value=\"0\" Type=\"int\"/>"
-                                   "<ParameterSet Name=\"Slots\" Guid=\"00000000-0000-0000-0000-000000000621\"/>") +
-                         Component("CraftingGrid", 0x622, "Game::CraftingGridInventory",
-                                   "<Parameter Name=\"SlotsCount\" Value=\"6\" Type=\"int\"/>"
-                                   "<ParameterSet Name=\"Slots\" Guid=\"00000000-0000-0000-0000-000000000623\"/>") +
-                         Component("Miner", 0x624, "Game::MinerComponent",
-                                   "<Parameter Name=\"MeleePower\" Value=\"1\" Type=\"float\"/>"
-                                   "<Parameter Name=\"AutoInteractRate\" Value=\"0\" Type=\"float\"/>") +
-                         Component("VitalStats", 0x625, "Game::VitalStatsComponent",
-                                   "<Parameter Name=\"Food\" Value=\"0.7\" Type=\"float\"/>"
-                                   "<Parameter Name=\"Stamina\" Value=\"1\" Type=\"float\"/>"
-                                   "<Parameter Name=\"Sleep\" Value=\"1\" Type=\"float\"/>"
-                                   "<Parameter Name=\"Temperature\" Value=\"12\" Type=\"float\"/>"
-                                   "<Parameter Name=\"Wetness\" Value=\"0\" Type=\"float\"/>") +
-                         Component("Sickness", 0x626, "Game::SicknessComponent",
-                                   "<Parameter Name=\"SicknessTime\" Value=\"0\" Type=\"float\"/>") +
-                         Component("Flu", 0x627, "Game::FluComponent",
-                                   "<Parameter Name=\"ChillTime\" Value=\"0\" Type=\"float\"/>"
-                                   "<Parameter Name=\"FluTime\" Value=\"0\" Type=\"float\"/>") +
-                         "</EntityTemplate>";
-            SetUpPlayer(templates, WidgetInputDevices::Keyboard | WidgetInputDevices::Mouse,
-                        [](Entities::EntityContainer& w)
-                        { w.FindSubsystem<WorldInfoSubsystem>(true)->WorldSettings->GameMode = GameMode::Normal; });
+            PrepareView();
+            std::string templates = PlayerTemplates(
+                Component("Inventory", 0x620, "Game::PlayerInventory",
+                          "<Parameter Name=\"SlotsCount\" Value=\"26\" Type=\"int\"/>"
+                          "<Parameter Name=\"ActiveSlotIndex\" Value=\"0\" Type=\"int\"/>"
+                          "<ParameterSet Name=\"Slots\" Guid=\"00000000-0000-0000-0000-000000000621\"/>") +
+                Component("CraftingGrid", 0x622, "Game::CraftingGridInventory",
+                          "<Parameter Name=\"SlotsCount\" Value=\"6\" Type=\"int\"/>"
+                          "<ParameterSet Name=\"Slots\" Guid=\"00000000-0000-0000-0000-000000000623\"/>"));
+            OpenView(templates, GameMode::Normal);
             inventory = playerComponent->Entity()->FindComponent<PlayerInventory>(true);
             grid = playerComponent->Entity()->FindComponent<CraftingGridInventory>(true);
-            view->FindCamera<FrozenCamera>(true)->SetupView(eye, Vector3(0, -0.3f, -1), Vector3(0, 1, 0));
-            SetWindowSize(1280, 720);
-        }
-
-        void TearDown() override
-        {
-            DialogManager::Reset();
-            picture.reset();
-            PlayerViewTest::TearDown();
-        }
-
-        // The window takes the size, for the pointer's positions; the offscreen surface keeps the size
-        // it was made with, so the view is drawn into a picture of the window's size instead.
-        void SetWindowSize(int width, int height)
-        {
-            SDL_SetWindowSize(App::ApplicationDelegate::Window(), width, height);
-            size = Vector2(static_cast<float>(width), static_cast<float>(height));
-            picture = std::make_shared<Engine::RenderTarget>(width, height, 1, Engine::TextureFormat::Rgba8888,
-                                                             Engine::DepthFormat::Depth24Stencil8);
-            for (int i = 0; i < 3; ++i)
-                Frame();
-        }
-
-        // One frame of the game's order: the view laid out at the window's size, its devices and
-        // widgets, the dialogs, the game clock, the player's components in their update order; then
-        // the view drawn.
-        void Frame()
-        {
-            RunFrame(
-                [&]
-                {
-                    // The window's frame swallows errors: they fail the test here instead.
-                    try
-                    {
-                        FrameBody();
-                    }
-                    catch (const std::exception& e)
-                    {
-                        ADD_FAILURE() << "frame: " << e.what();
-                    }
-                });
-        }
-
-        // Lays the view out at the window's size: in window points, or, as the game's screens do, at
-        // the interface's size and scale.
-        void Place()
-        {
-            if (!interfaceScale)
-            {
-                GameTests::PlaceView(*view, size);
-                return;
-            }
-            float k = 1.0f;
-            Vector2 units = ScreenManager::InterfaceSize(size.X, size.Y, k);
-            GameTests::PlaceView(*view, units, Engine::Matrix::CreateScale(k, k, 1.0f));
-        }
-
-        void FrameBody()
-        {
-            Place();
-            view->Update();
-            // The walk updates the view's own input state first, once: a second update would
-            // lose the gestures (clicks) of the frame.
-            WidgetBase::UpdateWidgetsHierarchy(*view);
-            DialogManager::Update();
-            UpdateClockAndPlayer();
-            Place();
-            Engine::GraphicsDevice::RenderTarget(picture);
-            Engine::GraphicsDevice::Clear(Engine::Color(77, 128, 204), 1.0f, 0);
-            WidgetBase::DrawWidgetsHierarchy(*view);
-            // The game draws the statistics over the interface; a picture taken in the same frame
-            // keeps what lies under them.
-            if (drawStatistics)
-            {
-                if (saveAs)
-                {
-                    SavePicture("under_" + *saveAs);
-                    underStatistics = std::move(lastPicture);
-                }
-                PerformanceStats::Draw();
-            }
-            if (saveAs)
-            {
-                SavePicture(*saveAs);
-                saveAs.reset();
-            }
-            Engine::GraphicsDevice::RenderTarget(nullptr);
-        }
-
-        void Frames(int n)
-        {
-            for (int i = 0; i < n; ++i)
-                Frame();
-        }
-
-        void Key(SDL_Scancode key)
-        {
-            PushKey(SDL_KEYDOWN, key);
-            Frame();
-            PushKey(SDL_KEYUP, key);
-            Frame();
-        }
-
-        void FinishTransition()
-        {
-            PlayerViewTest::FinishTransition([this] { Frame(); });
-            Frame();
-        }
-
-        static void PushMotion(Vector2 at, bool leftDown)
-        {
-            SDL_Event event{};
-            event.type = SDL_MOUSEMOTION;
-            event.motion.windowID = WindowId();
-            event.motion.x = static_cast<int>(at.X);
-            event.motion.y = static_cast<int>(at.Y);
-            event.motion.state = leftDown ? SDL_BUTTON_LMASK : 0;
-            ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
-        }
-
-        static void PushButton(Vector2 at, bool down)
-        {
-            SDL_Event event{};
-            event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-            event.button.windowID = WindowId();
-            event.button.button = SDL_BUTTON_LEFT;
-            event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-            event.button.clicks = 1;
-            event.button.x = static_cast<int>(at.X);
-            event.button.y = static_cast<int>(at.Y);
-            ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
-        }
-
-        // The middle of a widget in window points.
-        static Vector2 Centre(const WidgetBase& widget) { return widget.WidgetToScreen(widget.ActualSize() / 2.0f); }
-
-        // Presses on one widget, moves to the other in small steps and lets go there.
-        void Drag(const WidgetBase& from, const WidgetBase& to)
-        {
-            Vector2 a = Centre(from), b = Centre(to);
-            PushMotion(a, false);
-            Frame();
-            PushButton(a, true);
-            Frame();
-            const int steps = 12;
-            for (int i = 1; i <= steps; ++i)
-            {
-                PushMotion(a + (b - a) * (static_cast<float>(i) / steps), true);
-                Frame();
-            }
-            Frame();
-            PushButton(b, false);
-            Frames(3);
-        }
-
-        void Click(const WidgetBase& widget)
-        {
-            Vector2 at = Centre(widget);
-            PushMotion(at, false);
-            Frame();
-            PushButton(at, true);
-            Frame();
-            PushButton(at, false);
-            Frames(2);
-        }
-
-        static ItemSlotWidget& Tile(GridPanelWidget& grid, int index)
-        {
-            return *dynamic_cast<ItemSlotWidget*>(grid.Children()[index]);
-        }
-
-        void SavePicture(const std::string& name)
-        {
-            int width = picture->Width(), height = picture->Height();
-            std::vector<std::uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-            glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-            Engine::Image image(width, height);
-            for (int y = 0; y < height; ++y)
-                for (int x = 0; x < width; ++x)
-                {
-                    // A render target's rows come top row first.
-                    const std::uint8_t* p =
-                        &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
-                    image.SetPixel(x, y, Engine::Color(p[0], p[1], p[2], std::uint8_t{255}));
-                }
-            lastPicture = std::make_unique<Engine::Image>(image);
-            std::ofstream out(name, std::ios::binary | std::ios::trunc);
-            Engine::ImageFile::Save(image, out, Engine::ImageFileFormat::Png, false);
-        }
-
-        void Picture(const std::string& name)
-        {
-            saveAs = name;
-            Frame();
-        }
-
-        // The widgets' screen boxes must not overlap.
-        static void ExpectApart(const WidgetBase& a, const WidgetBase& b)
-        {
-            EXPECT_FALSE(WidgetBase::TestOverlap(a, b)) << a.Name() << " overlaps " << b.Name();
         }
 
         PlayerInventory* inventory = nullptr;
         CraftingGridInventory* grid = nullptr;
-        std::optional<std::string> saveAs;
-        Vector2 size;
-        bool interfaceScale = false;
-        bool drawStatistics = false;
-        std::unique_ptr<Engine::Image> underStatistics;
-        std::shared_ptr<Engine::RenderTarget> picture;
-        std::unique_ptr<Engine::Image> lastPicture;
     };
 } // namespace
 

@@ -3,10 +3,13 @@
 // through the world creation screen. A plank door is placed ahead; a click of the right button opens
 // it, the player walks through its cell and back, a second click closes it and the player walking
 // into it is stopped by it. A row of wooden fences is placed beside the path: each post joins its
-// neighbours in the row. A one-cell hole is dug, a wooden trapdoor hung under the top of the hole
+// neighbours in the row. Two granite blocks stacked beside the path are struck with the chisel: the
+// design dialog opens on them, its buttons grow and turn the design and OK makes it; the design's
+// items are picked up, the design is found on the designs page of the creative window and its
+// block is placed. A one-cell hole is dug, a wooden trapdoor hung under the top of the hole
 // against its far side; the player walks onto it and stands on it, a click opens it and the player
 // falls into the hole. The world is left through the game menu and opened again from the world
-// list, and every placed cell is found as it was left.
+// list, and every placed cell is found as it was left, the design block with its design.
 //
 // Every frame lasts 1/60 s for the game and the game clock runs at that fixed step, so the walks, the
 // falls and the mouse's turns come out the same however slowly the frames come.
@@ -14,9 +17,15 @@
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/BlockType.h"
 #include "game/blocks/circuits/HingedHatchBlocks.h"
+#include "game/blocks/items/ItemModelBlock.h"
+#include "game/blocks/VoxelDesign.h"
+#include "game/blocks/models/DesignBlock.h"
 #include "game/blocks/models/ConnectingPostBlocks.h"
 #include "game/blocks/models/HingedDoorBlockBase.h"
 #include "game/components/body/BodyComponent.h"
+#include "game/dialogs/DesignDialog.h"
+#include "game/subsystems/blocks/VoxelDesignSubsystem.h"
+#include "game/ui/inventory/DesignSetsPanelWidget.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/terrain/CellFace.h"
 #include "game/terrain/CellValue.h"
@@ -51,6 +60,7 @@ namespace
     constexpr int PlankDoor = HingedDoorABlock::Index;
     constexpr int WoodenFence = ConnectingPostABlock::Index;
     constexpr int WoodenTrapdoor = HingedHatchABlock::Index;
+    constexpr int Granite = 3;
 
     BodyComponent& Body()
     {
@@ -205,16 +215,23 @@ static void PlayModelBlocksScript()
     {
         DoorSlot,
         FenceSlot,
-        TrapdoorSlot
+        TrapdoorSlot,
+        GraniteSlot,
+        ChiselSlot,
+        // The design items that the chisel drops at the player are picked up into the next slot.
+        DesignSlot
     };
     auto values = std::make_shared<std::vector<int>>();
-    AddTakeBlocks(script, {"HingedDoorABlock", "ConnectingPostABlock", "HingedHatchABlock"}, values);
-    script.push_back({"the blocks are the plank door, the wooden fence and the wooden trapdoor", 1,
+    AddTakeBlocks(script, {"HingedDoorABlock", "ConnectingPostABlock", "HingedHatchABlock", "GraniteBlock", "ChiselItemBlock"},
+                  values);
+    script.push_back({"the blocks are the plank door, the wooden fence, the wooden trapdoor, granite and the chisel", 1,
                       [values]
                       {
                           EXPECT_EQ(CellValue::Content(values->at(DoorSlot)), PlankDoor);
                           EXPECT_EQ(CellValue::Content(values->at(FenceSlot)), WoodenFence);
                           EXPECT_EQ(CellValue::Content(values->at(TrapdoorSlot)), WoodenTrapdoor);
+                          EXPECT_EQ(CellValue::Content(values->at(GraniteSlot)), Granite);
+                          EXPECT_EQ(CellValue::Content(values->at(ChiselSlot)), ChiselItemBlock::Index);
                           return true;
                       }});
 
@@ -230,8 +247,12 @@ static void PlayModelBlocksScript()
             [](const TerrainRaycastHit&) { return true; });
     };
     // Places the item of the slot on the ground's top at (x0 + dx, S, z0 + dz).
-    auto placeOnGround = [&](const std::string& what, Slot slot, int dx, int dz)
+    // The cell's value tells that the item stands there; by default its content is the item's.
+    auto placeOnGround = [&](const std::string& what, Slot slot, int dx, int dz,
+                             std::function<bool(int)> placed = nullptr)
     {
+        if (!placed)
+            placed = [values, slot](int value) { return CellValue::Content(value) == CellValue::Content(values->at(slot)); };
         AddSelectSlot(script, slot);
         AddAim(
             script, "aim at the ground for the " + what, turn,
@@ -242,8 +263,7 @@ static void PlayModelBlocksScript()
                        hit.CellFace.Face == 4;
             });
         AddRightClickUntil(script, "place the " + what,
-                           [&, dx, dz, slot, values]
-                           { return Content(x0 + dx, S, z0 + dz) == CellValue::Content(values->at(slot)); });
+                           [&, dx, dz, placed] { return placed(Cell(x0 + dx, S, z0 + dz)); });
     };
     // The path runs along the middle of the cells at z0, clear of the open door's panel at their side.
     AddWalkTo(script, "to the middle of the cell", keys,
@@ -371,6 +391,158 @@ static void PlayModelBlocksScript()
         {"the fences are drawn", 600, [&] { return Meshed(x0, S, z0 + fenceZ) && Meshed(x0 + 3, S, z0 + fenceZ); }});
     AddWait(script, "the fences fade in", 30);
     picture("e2e_models_fences.png");
+
+    // A design. Two granite blocks stacked right of the path are struck with the chisel: the design
+    // dialog opens on them. Its + button grows the cube and its turn button turns the design; OK
+    // makes it. The player picks up the design's items; the design is found on the designs page of the
+    // creative window, and its block is placed on the ground beside the granite.
+    const int stackX = 4, stackZ = 2, designX = 3, designZ = 2;
+    AddWalkTo(script, "back to the path", keys,
+              [&] { return Engine::Vector2(static_cast<float>(x0) + 1.5f, static_cast<float>(z0) + 0.5f); });
+    placeOnGround("granite", GraniteSlot, stackX, stackZ);
+    AddAim(
+        script, "aim at the top of the granite", turn,
+        [&] { return CellPoint(x0 + stackX, S, z0 + stackZ, Vector3(0.5f, 1.0f, 0.5f)); },
+        [&](const TerrainRaycastHit& hit)
+        {
+            return hit.CellFace.X == x0 + stackX && hit.CellFace.Y == S && hit.CellFace.Z == z0 + stackZ &&
+                   hit.CellFace.Face == 4;
+        });
+    AddRightClickUntil(script, "stack the second granite", [&] { return Content(x0 + stackX, S + 1, z0 + stackZ) == Granite; });
+    AddSelectSlot(script, ChiselSlot);
+    AddAim(
+        script, "aim at the upper granite", turn,
+        [&] { return CellPoint(x0 + stackX, S + 1, z0 + stackZ, Vector3(0.0f, 0.5f, 0.5f)); },
+        [&](const TerrainRaycastHit& hit)
+        { return hit.CellFace.X == x0 + stackX && hit.CellFace.Y == S + 1 && hit.CellFace.Z == z0 + stackZ; });
+    auto designDialog = []() -> DesignDialog*
+    {
+        auto dialogs = DialogManager::Dialogs();
+        for (std::int32_t i = 0; i < dialogs.Count(); ++i)
+            if (auto* dialog = dynamic_cast<DesignDialog*>(dialogs[i].get()))
+                return dialog;
+        return nullptr;
+    };
+    // A button of the design dialog once the dialog stands.
+    auto dialogButton = [designDialog](ButtonWidget& (DesignDialog::*button)() const)
+    {
+        return [designDialog, button]() -> WidgetBase*
+        {
+            DesignDialog* dialog = designDialog();
+            if (!dialog || DialogManager::AnimationFactor(*dialog).value_or(0.0f) < 1.0f)
+                return nullptr;
+            return &(dialog->*button)();
+        };
+    };
+    AddRightClickUntil(script, "strike the granite with the chisel", [designDialog] { return designDialog() != nullptr; });
+    std::shared_ptr<VoxelDesign> editing;
+    std::vector<int> grown;
+    script.push_back({"the dialog shows the two granite blocks", 120,
+                      [&]
+                      {
+                          DesignDialog* dialog = designDialog();
+                          if (!dialog || DialogManager::AnimationFactor(*dialog).value_or(0.0f) < 1.0f)
+                              return false;
+                          editing = dialog->Design();
+                          EXPECT_EQ(editing->Resolution(), 2);
+                          EXPECT_EQ(std::count(editing->Values().begin(), editing->Values().end(), Granite), 2);
+                          return true;
+                      }});
+    AddTapUntil(script, "grow the design's cube", dialogButton(&DesignDialog::GrowButton),
+                [&] { return editing->Resolution() > 2; });
+    script.push_back({"the grown design", 1,
+                      [&]
+                      {
+                          grown.assign(editing->Values().begin(), editing->Values().end());
+                          return true;
+                      }});
+    AddTapUntil(script, "turn the design", dialogButton(&DesignDialog::RotateButton),
+                [&]
+                {
+                    return editing->Resolution() != static_cast<int>(std::cbrt(static_cast<double>(grown.size())) + 0.5) ||
+                           !std::equal(grown.begin(), grown.end(), editing->Values().begin(), editing->Values().end());
+                });
+    picture("e2e_models_design_dialog.png");
+    std::shared_ptr<VoxelDesign> made;
+    auto designs = [] { return GameSession::Container()->FindSubsystem<VoxelDesignSubsystem>(true); };
+    AddTapUntil(script, "OK makes the design", dialogButton(&DesignDialog::OkButton),
+                [&]
+                {
+                    if (designDialog() || editing->Index < 0)
+                        return false;
+                    made = designs()->GetDesign(editing->Index);
+                    return made != nullptr;
+                });
+    std::vector<int> madeValues;
+    int madeResolution = 0;
+    script.push_back({"the design is grown, with the two granite blocks", 1,
+                      [&]
+                      {
+                          madeResolution = made->Resolution();
+                          EXPECT_GT(madeResolution, 2);
+                          EXPECT_EQ(std::count(made->Values().begin(), made->Values().end(), Granite), 2);
+                          madeValues.assign(made->Values().begin(), made->Values().end());
+                          EXPECT_EQ(Content(x0 + stackX, S, z0 + stackZ), Granite) << "the granite stays in the creative mode";
+                          return true;
+                      }});
+    auto isMade = [&](int value)
+    {
+        return CellValue::Content(value) == DesignBlock::Index &&
+               DesignSetsPanelWidget::DesignIndexOf(value) == made->Index;
+    };
+    AddOpenCreativePanel(script, "open the creative panel for the design");
+    auto designsCategory = []
+    {
+        const auto& categories = CreativePanel()->Categories();
+        for (size_t i = 0; i < categories.size(); ++i)
+            if (categories[i].Name == CreativeInventoryWidget::DesignsCategoryName)
+                return static_cast<int>(i);
+        ADD_FAILURE() << "no designs page in the creative panel";
+        return 0;
+    };
+    // The arrow keys step through the categories one at a time.
+    script.push_back({"step to the designs page", 1200,
+                      [designsCategory, frame = std::make_shared<int>(0), shown = std::make_shared<int>(0)]
+                      {
+                          const int index = CreativePanel()->Component().CategoryIndex();
+                          const int wanted = designsCategory();
+                          *shown = index == wanted ? *shown + 1 : 0;
+                          if (*shown >= 20)
+                              return true;
+                          if (index != wanted && (*frame)++ % 15 == 0)
+                              PushKey(index < wanted ? SDL_SCANCODE_RIGHT : SDL_SCANCODE_LEFT);
+                          return false;
+                      }});
+    auto designTile = [&]() -> WidgetBase*
+    {
+        DesignSetsPanelWidget* page = FindByClass<DesignSetsPanelWidget>(*CreativePanel());
+        if (!page || !page->IsVisibleGlobal())
+            return nullptr;
+        for (WidgetBase* child : page->SlotsGrid().Children())
+            if (auto* tile = dynamic_cast<ItemSlotWidget*>(child);
+                tile && tile->Inventory() && isMade(tile->Inventory()->GetSlotValue(tile->SlotIndex())))
+                return tile;
+        return nullptr;
+    };
+    script.push_back({"the design is on the designs page, in no set", 120,
+                      [&]
+                      {
+                          EXPECT_GT(Gui()->ShortcutInventoryWidget()->InventoryGrid().Children().Count(), DesignSlot);
+                          return designTile() != nullptr;
+                      }});
+    AddWait(script, "the designs page settles", 10);
+    picture("e2e_models_design_page.png");
+    script.push_back({"the design's items are in the hand's reach", 300,
+                      [&] { return isMade(Inventory().GetSlotValue(DesignSlot)); }});
+    AddCloseCreativePanel(script);
+    placeOnGround("design", DesignSlot, designX, designZ, isMade);
+    AddAim(
+        script, "look at the design", turn,
+        [&] { return CellPoint(x0 + designX, S, z0 + designZ, Vector3(0.5f, 0.3f, 0.5f)); },
+        [](const TerrainRaycastHit&) { return true; });
+    script.push_back({"the design is drawn", 600, [&] { return Meshed(x0 + designX, S, z0 + designZ); }});
+    AddWait(script, "the design fades in", 30);
+    picture("e2e_models_design.png");
 
     // A one-cell hole two cells to the right of the path, dug with the left button.
     const int holeX = 1, holeZ = 2;
@@ -503,6 +675,10 @@ static void PlayModelBlocksScript()
                           keep(x0 + holeX, S - 1, z0 + holeZ);
                           keep(x0 + holeX, S, z0 + holeZ);
                           keep(x0 + holeX, S - 2, z0 + holeZ);
+                          keep(x0 + stackX, S, z0 + stackZ);
+                          keep(x0 + stackX, S + 1, z0 + stackZ);
+                          keep(x0 + designX, S, z0 + designZ);
+                          made.reset();
                           PushKey(SDL_SCANCODE_ESCAPE);
                           return true;
                       }});
@@ -514,7 +690,7 @@ static void PlayModelBlocksScript()
     script.push_back({"every placed cell as it was left", 1,
                       [&]
                       {
-                          EXPECT_EQ(left.size(), 9u);
+                          EXPECT_EQ(left.size(), 12u);
                           for (const Kept& cell : left)
                               EXPECT_EQ(WithoutLight(Cell(cell.X, cell.Y, cell.Z)), cell.Value)
                                   << cell.X << ", " << cell.Y << ", " << cell.Z;
@@ -522,6 +698,17 @@ static void PlayModelBlocksScript()
                           EXPECT_FALSE(doorOpen()) << "the door stays closed";
                           EXPECT_TRUE(HingedHatchBlockBase::GetOpen(hatchData())) << "the trapdoor stays open";
                           EXPECT_EQ(ConnectingPostBlockBase::GetConnections(Data(x0 + 1, S, z0 + fenceZ)), 3);
+                          // The design block names its design, as it was made.
+                          const int value = Cell(x0 + designX, S, z0 + designZ);
+                          EXPECT_EQ(CellValue::Content(value), DesignBlock::Index);
+                          std::shared_ptr<VoxelDesign> design = designs()->GetDesign(DesignSetsPanelWidget::DesignIndexOf(value));
+                          EXPECT_NE(design, nullptr);
+                          if (design)
+                          {
+                              EXPECT_EQ(design->Resolution(), madeResolution);
+                              EXPECT_TRUE(std::equal(madeValues.begin(), madeValues.end(), design->Values().begin(),
+                                                     design->Values().end()));
+                          }
                           return true;
                       }});
     script.push_back({"the chunks around are drawn again", 20000, ChunksSettled});

@@ -28,9 +28,11 @@
 #include "game/blocks/cubes/PlainContentBlock.h"
 #include "game/blocks/cubes/TintedCubeBlock.h"
 #include "game/blocks/items/BodyTextureItemBlock.h"
+#include "game/blocks/items/CompositeModelItemBlock.h"
 #include "game/blocks/items/ItemModelBlock.h"
 #include "game/blocks/items/PlantingItemBlock.h"
 #include "game/blocks/items/ShellModelItemBlocks.h"
+#include "game/blocks/items/TemplateDefinedItemBlock.h"
 #include "game/blocks/items/TwoSlotItemBlocks.h"
 #include "game/blocks/items/TwoToneItemBlocks.h"
 #include "game/blocks/models/DesignBlock.h"
@@ -312,6 +314,22 @@ namespace Game
                 Content<TwoSlotModelFBlock, TwoSlotModelBlockBase>("Game::TwoSlotModelFBlock"),
                 Content<TwoSlotModelIBlock, TwoSlotModelBlockBase>("Game::TwoSlotModelIBlock"),
                 Content<OneSlotModelBlock, TwoSlotModelBlockBase>("Game::OneSlotModelBlock"),
+                Content<TwoSlotModelA63Block, TwoSlotModelABlockBase>("Game::TwoSlotModelA63Block"),
+                Content<TwoSlotModelB79Block, TwoSlotModelBBlockBase>("Game::TwoSlotModelB79Block"),
+                Content<TwoSlotModelB182Block, TwoSlotModelBBlockBase>("Game::TwoSlotModelB182Block"),
+                Content<TwoSlotModelC79Block, TwoSlotModelCBlockBase>("Game::TwoSlotModelC79Block"),
+                Content<TwoSlotModelC63Block, TwoSlotModelCBlockBase>("Game::TwoSlotModelC63Block"),
+                Content<TwoSlotModelD79Block, TwoSlotModelDBlockBase>("Game::TwoSlotModelD79Block"),
+                Content<TwoSlotModelD63Block, TwoSlotModelDBlockBase>("Game::TwoSlotModelD63Block"),
+                Content<TwoSlotModelD182Block, TwoSlotModelDBlockBase>("Game::TwoSlotModelD182Block"),
+                Content<TwoSlotModelG79Block, TwoSlotModelGBlockBase>("Game::TwoSlotModelG79Block"),
+                Content<TwoSlotModelG63Block, TwoSlotModelGBlockBase>("Game::TwoSlotModelG63Block"),
+                Content<TwoSlotModelG182Block, TwoSlotModelGBlockBase>("Game::TwoSlotModelG182Block"),
+                Content<TwoSlotModelH63Block, TwoSlotModelHBlockBase>("Game::TwoSlotModelH63Block"),
+                Content<TwoSlotModelH182Block, TwoSlotModelHBlockBase>("Game::TwoSlotModelH182Block"),
+                // The eggs of the creatures, and the game pieces.
+                Content<TemplateDefinedItemBlock, BlockType>("Game::TemplateDefinedItemBlock"),
+                Content<CompositeModelItemBlock, BlockType>("Game::CompositeModelItemBlock"),
                 // The circuit blocks.
                 Content<NotGateBlock, GateBlock>("Game::NotGateBlock"),
                 Content<AndGateBlock, GateBlock>("Game::AndGateBlock"),

@@ -23,6 +23,8 @@
 #include "game/blocks/models/DesignBlock.h"
 #include "game/blocks/models/HingedDoorBlockBase.h"
 #include "game/blocks/models/HingedPanelBlockBase.h"
+#include "game/shell/ContentTableManager.h"
+#include "game/shell/GameTypes.h"
 #include "game/shell/LightingTables.h"
 #include "game/shell/SettingsManager.h"
 #include "game/subsystems/blocks/ConnectingPostBehaviourSubsystem.h"
@@ -65,6 +67,10 @@ namespace
             BlockRegistry::CreateBlocks(BlockClasses::All());
             BlockRegistry::LoadProperties(
                 Engine::ContentCache::Get<std::string>(std::string(BlockRegistry::PropertiesContentName)));
+            // The eggs read their kinds from the template database.
+            RegisterGameTypes();
+            if (!ContentTableManager::IsLoaded())
+                ContentTableManager::Initialize();
             for (BlockType* block : BlockRegistry::GetBlocks())
                 block->Initialize();
             return true;

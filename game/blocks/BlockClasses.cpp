@@ -30,12 +30,14 @@
 #include "game/blocks/items/BodyTextureItemBlock.h"
 #include "game/blocks/items/FlatPictureItemBlocks.h"
 #include "game/blocks/items/ConfiguredModelItemBlocks.h"
+#include "game/blocks/items/CompositeModelItemBlock.h"
 #include "game/blocks/items/ItemModelBlock.h"
 #include "game/blocks/items/LevelMorphItemBlocks.h"
 #include "game/blocks/items/LoadedItemBlockBase.h"
 #include "game/blocks/items/PlantingItemBlock.h"
 #include "game/blocks/items/ShellModelItemBlocks.h"
 #include "game/blocks/items/TargetPointerItemBlock.h"
+#include "game/blocks/items/TemplateDefinedItemBlock.h"
 #include "game/blocks/items/TwoSlotItemBlocks.h"
 #include "game/blocks/items/TwoPoseItemBlock.h"
 #include "game/blocks/items/TwoToneItemBlocks.h"
@@ -347,6 +349,22 @@ namespace Game
                 Content<GreyTintedModelItemBlock, TintedIngotItemBlock>("Game::GreyTintedModelItemBlock"),
                 Content<ReddishTintedModelItemBlock, TintedIngotItemBlock>("Game::ReddishTintedModelItemBlock"),
                 Content<VariantTableItemBlock, FlatSpriteItemBlock>("Game::VariantTableItemBlock"),
+                Content<TwoSlotModelA63Block, TwoSlotModelABlockBase>("Game::TwoSlotModelA63Block"),
+                Content<TwoSlotModelB79Block, TwoSlotModelBBlockBase>("Game::TwoSlotModelB79Block"),
+                Content<TwoSlotModelB182Block, TwoSlotModelBBlockBase>("Game::TwoSlotModelB182Block"),
+                Content<TwoSlotModelC79Block, TwoSlotModelCBlockBase>("Game::TwoSlotModelC79Block"),
+                Content<TwoSlotModelC63Block, TwoSlotModelCBlockBase>("Game::TwoSlotModelC63Block"),
+                Content<TwoSlotModelD79Block, TwoSlotModelDBlockBase>("Game::TwoSlotModelD79Block"),
+                Content<TwoSlotModelD63Block, TwoSlotModelDBlockBase>("Game::TwoSlotModelD63Block"),
+                Content<TwoSlotModelD182Block, TwoSlotModelDBlockBase>("Game::TwoSlotModelD182Block"),
+                Content<TwoSlotModelG79Block, TwoSlotModelGBlockBase>("Game::TwoSlotModelG79Block"),
+                Content<TwoSlotModelG63Block, TwoSlotModelGBlockBase>("Game::TwoSlotModelG63Block"),
+                Content<TwoSlotModelG182Block, TwoSlotModelGBlockBase>("Game::TwoSlotModelG182Block"),
+                Content<TwoSlotModelH63Block, TwoSlotModelHBlockBase>("Game::TwoSlotModelH63Block"),
+                Content<TwoSlotModelH182Block, TwoSlotModelHBlockBase>("Game::TwoSlotModelH182Block"),
+                // The eggs of the creatures, and the game pieces.
+                Content<TemplateDefinedItemBlock, BlockType>("Game::TemplateDefinedItemBlock"),
+                Content<CompositeModelItemBlock, BlockType>("Game::CompositeModelItemBlock"),
                 // The circuit blocks.
                 Content<NotGateBlock, GateBlock>("Game::NotGateBlock"),
                 Content<AndGateBlock, GateBlock>("Game::AndGateBlock"),

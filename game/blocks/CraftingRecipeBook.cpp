@@ -279,11 +279,45 @@ namespace Game
 
     bool CraftingRecipeBook::MatchRecipe(std::span<const std::string> pattern, std::span<const std::string> grid)
     {
+        // A placed pattern fills exactly as many cells as it has, and the grid must hold exactly those:
+        // a pattern with another number of ingredients never matches, and one with some matches only
+        // where its filled cells cover the grid's, so at one shift unmirrored and one mirrored.
+        const std::size_t patternCells = std::min<std::size_t>(pattern.size(), 9);
+        const std::size_t gridCells = std::min<std::size_t>(grid.size(), 9);
+        int count = 0;
+        for (std::size_t i = 0; i < patternCells; ++i)
+            count += pattern[i].empty() ? 0 : 1;
+        for (std::size_t i = 0; i < gridCells; ++i)
+            count -= grid[i].empty() ? 0 : 1;
+        if (count != 0)
+            return false;
+        // The first column and row of the filled cells, and the last column.
+        struct Span
+        {
+            int MinX = 2, MaxX = 0, MinY = 2;
+            bool Any = false;
+        };
+        auto span = [](std::span<const std::string> cells, std::size_t n)
+        {
+            Span s;
+            for (std::size_t i = 0; i < n; ++i)
+                if (!cells[i].empty())
+                {
+                    const int x = static_cast<int>(i % 3), y = static_cast<int>(i / 3);
+                    s.MinX = std::min(s.MinX, x), s.MaxX = std::max(s.MaxX, x), s.MinY = std::min(s.MinY, y);
+                    s.Any = true;
+                }
+            return s;
+        };
+        const Span p = span(pattern, patternCells), g = span(grid, gridCells);
         std::array<std::string, 9> placed;
         for (bool mirror : {false, true})
             for (int shiftY = -4; shiftY <= 2; ++shiftY)
                 for (int shiftX = -4; shiftX <= 2; ++shiftX)
                 {
+                    if (p.Any &&
+                        (shiftY != g.MinY - p.MinY || shiftX != (mirror ? g.MinX - 2 + p.MaxX : g.MinX - p.MinX)))
+                        continue;
                     if (!TransformRecipe(placed, pattern, shiftX, shiftY, mirror))
                         continue;
                     bool all = true;

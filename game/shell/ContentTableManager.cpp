@@ -87,6 +87,11 @@ namespace Game
         return State().Database;
     }
 
+    bool ContentTableManager::IsLoaded()
+    {
+        return State().Database != nullptr;
+    }
+
     const std::vector<std::shared_ptr<Entities::ValueTree>>& ContentTableManager::TemplateValueTrees()
     {
         return State().Trees;

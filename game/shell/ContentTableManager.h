@@ -39,6 +39,8 @@ namespace Game
 
         // The database with its template types; invalid-operation error before Initialize.
         static const std::shared_ptr<Entities::TemplateTypeSet>& Database();
+        // Whether a database is loaded.
+        static bool IsLoaded();
         // Every entity template's parameter tree, in database order.
         static const std::vector<std::shared_ptr<Entities::ValueTree>>& TemplateValueTrees();
 

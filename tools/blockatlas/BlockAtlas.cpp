@@ -2660,6 +2660,20 @@ namespace
         }
         return tile;
     }
+
+    // The eggs' shell, speckled, and the game pieces' smooth lacquer, both in pale greys for the
+    // tints of the kinds of egg and of the pieces' colours.
+    void PlaceEggAndPieceTiles(Engine::Image& atlas)
+    {
+        Tile shell = Grain(1401, {{228, 228, 228}, {236, 236, 236}, {244, 244, 244}, {250, 250, 250}}, 4, 0.25f);
+        Speckle(shell, 1402, 0.1f, Color(148, 148, 148), 1);
+        Speckle(shell, 1403, 0.04f, Color(102, 102, 102), 2);
+        Place(atlas, 250, shell);
+        Tile lacquer = Grain(1404, {{222, 222, 222}, {232, 232, 232}, {242, 242, 242}}, 4, 0.12f);
+        for (int x = 0; x < Size; ++x)
+            lacquer.At(x, 2) = Color(252, 252, 252);
+        Place(atlas, 251, lacquer);
+    }
 } // namespace
 
 int main(int argc, char** argv)
@@ -2859,6 +2873,7 @@ int main(int argc, char** argv)
         PlaceFluid(atlas, 210, Water);
         PlaceFluid(atlas, 218, Magma);
         PlacePailTiles(atlas);
+        PlaceEggAndPieceTiles(atlas);
 
         std::ofstream out(argv[1], std::ios::binary);
         Engine::ImageFile::Save(atlas, out, Engine::ImageFileFormat::Png, true);

@@ -1437,6 +1437,125 @@ namespace
             save("Ingot", ingot);
         }
     }
+
+    // The egg: centred on the origin, an ovoid of stacked layers whose cross-sections are rough
+    // octagons, broadest below the middle. Its texture coordinates cover one whole tile (0..1), which
+    // the block scales and moves onto the tile and the span of tiles that each kind of egg chooses.
+    void WriteEgg(const std::string& folder)
+    {
+        MeshBuilder egg;
+        egg.TextureYOffset = 0.5f;
+        struct Layer
+        {
+            float Bottom, Top, HalfWidth;
+        };
+        for (const Layer& layer : {Layer{-4.0f, -3.25f, 1.5f}, Layer{-3.25f, -2.25f, 2.5f}, Layer{-2.25f, 0.25f, 3.0f},
+                                   Layer{0.25f, 1.75f, 2.75f}, Layer{1.75f, 3.0f, 2.25f}, Layer{3.0f, 3.75f, 1.5f},
+                                   Layer{3.75f, 4.25f, 0.75f}})
+        {
+            const float w = layer.HalfWidth, n = 0.7f * layer.HalfWidth;
+            egg.BoxOnTile(Sixteenths(-w, layer.Bottom, -n), Sixteenths(w, layer.Top, n), 0, 0);
+            egg.BoxOnTile(Sixteenths(-n, layer.Bottom, -w), Sixteenths(n, layer.Top, w), 0, 0);
+        }
+        // From sixteenths of the tile at the atlas origin to tile units.
+        for (Vertex& v : egg.Vertices)
+            v.TextureCoordinates = v.TextureCoordinates * 16.0f;
+        ModelWriter writer;
+        writer.AddMesh("Egg", egg);
+        writer.Save(folder + "/Egg.dae");
+    }
+
+    // The game pieces: standing on y = 0, a wooden Base (its block scales it across to make it
+    // narrow or wide), the Band round the foot of the body, and the eight bodies above it, all in
+    // atlas coordinates of their own tiles. The bodies and the band are on the pale lacquer tile,
+    // which their block tints.
+    constexpr int LacquerSlot = 251;
+
+    void WriteGamePieces(const std::string& folder)
+    {
+        auto S = [](float x, float y, float z) { return Sixteenths(x, y, z); };
+        // A layer of a round body: a rough octagon of two crossed boxes.
+        auto round = [&](MeshBuilder& mesh, float bottom, float top, float w)
+        {
+            const float n = 0.7f * w;
+            mesh.Box(S(-w, bottom, -n), S(w, top, n), LacquerSlot);
+            mesh.Box(S(-n, bottom, -w), S(n, top, w), LacquerSlot);
+        };
+        ModelWriter writer;
+        {
+            MeshBuilder base, band;
+            base.Box(S(-5, 0, -5), S(5, 1.5f, 5), PlanksSlot);
+            band.Box(S(-2.75f, 1.5f, -2.75f), S(2.75f, 2.5f, 2.75f), LacquerSlot);
+            writer.AddMesh("Base", base);
+            writer.AddMesh("Band", band);
+        }
+        {
+            MeshBuilder ball;
+            round(ball, 2.5f, 3.5f, 1.5f);
+            round(ball, 3.5f, 4.5f, 2.5f);
+            round(ball, 4.5f, 6.5f, 3.0f);
+            round(ball, 6.5f, 7.5f, 2.5f);
+            round(ball, 7.5f, 8.5f, 1.5f);
+            writer.AddMesh("Ball", ball);
+        }
+        {
+            MeshBuilder cube;
+            cube.Box(S(-2.5f, 2.5f, -2.5f), S(2.5f, 7.5f, 2.5f), LacquerSlot);
+            writer.AddMesh("Cube", cube);
+        }
+        {
+            // A tall slim column with a cap.
+            MeshBuilder column;
+            column.Box(S(-1.25f, 2.5f, -1.25f), S(1.25f, 10, 1.25f), LacquerSlot);
+            column.Box(S(-1.75f, 10, -1.75f), S(1.75f, 11, 1.75f), LacquerSlot);
+            writer.AddMesh("Column", column);
+        }
+        {
+            // A stepped pyramid.
+            MeshBuilder pyramid;
+            pyramid.Box(S(-3, 2.5f, -3), S(3, 4, 3), LacquerSlot);
+            pyramid.Box(S(-2.25f, 4, -2.25f), S(2.25f, 5.5f, 2.25f), LacquerSlot);
+            pyramid.Box(S(-1.5f, 5.5f, -1.5f), S(1.5f, 7, 1.5f), LacquerSlot);
+            pyramid.Box(S(-0.75f, 7, -0.75f), S(0.75f, 8.5f, 0.75f), LacquerSlot);
+            writer.AddMesh("Pyramid", pyramid);
+        }
+        {
+            // A flat four-pointed star standing upright, a square heart turned across it.
+            MeshBuilder star;
+            star.Box(S(-0.9f, 2.5f, -0.75f), S(0.9f, 10, 0.75f), LacquerSlot);
+            star.Box(S(-4, 5.5f, -0.75f), S(4, 7, 0.75f), LacquerSlot);
+            star.Box(S(-2, 4.25f, -1), S(2, 8.25f, 1), LacquerSlot);
+            writer.AddMesh("Star", star);
+        }
+        {
+            // An upright square ring.
+            MeshBuilder ring;
+            ring.Box(S(-3, 2.5f, -0.75f), S(3, 3.75f, 0.75f), LacquerSlot);
+            ring.Box(S(-3, 7.75f, -0.75f), S(3, 9, 0.75f), LacquerSlot);
+            ring.Box(S(-3, 3.75f, -0.75f), S(-1.75f, 7.75f, 0.75f), LacquerSlot);
+            ring.Box(S(1.75f, 3.75f, -0.75f), S(3, 7.75f, 0.75f), LacquerSlot);
+            writer.AddMesh("Ring", ring);
+        }
+        {
+            // A post with two crossed arms near its top, one along each axis.
+            MeshBuilder cross;
+            cross.Box(S(-0.75f, 2.5f, -0.75f), S(0.75f, 10.5f, 0.75f), LacquerSlot);
+            cross.Box(S(-3.5f, 7, -0.6f), S(3.5f, 8.25f, 0.6f), LacquerSlot);
+            cross.Box(S(-0.6f, 7, -3.5f), S(0.6f, 8.25f, 3.5f), LacquerSlot);
+            writer.AddMesh("Cross", cross);
+        }
+        {
+            // A low drum with four prongs round its rim and a jewel in the middle.
+            MeshBuilder crown;
+            crown.Box(S(-2.75f, 2.5f, -2.75f), S(2.75f, 5.5f, 2.75f), LacquerSlot);
+            for (float x : {-2.75f, 1.5f})
+                for (float z : {-2.75f, 1.5f})
+                    crown.Box(S(x, 5.5f, z), S(x + 1.25f, 8, z + 1.25f), LacquerSlot);
+            crown.Box(S(-0.75f, 5.5f, -0.75f), S(0.75f, 6.75f, 0.75f), LacquerSlot);
+            writer.AddMesh("Crown", crown);
+        }
+        writer.Save(folder + "/GamePiece.dae");
+    }
 } // namespace
 
 int main(int argc, char** argv)
@@ -1479,6 +1598,8 @@ int main(int argc, char** argv)
         WriteHandCannon(folder);
         WriteBannerCompass(folder);
         WriteConfiguredItems(folder);
+        WriteEgg(folder);
+        WriteGamePieces(folder);
         return 0;
     }
     catch (const std::exception& e)

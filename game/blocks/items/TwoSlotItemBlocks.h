@@ -107,7 +107,7 @@ namespace Game
     };
 
     // The members: a model and the tile of its inlay (79 green stem, 63 pale slate, 182 silver ore,
-    // 4 planks, 1 granite). Those with a content index are items of the game.
+    // 4 planks, 1 granite), each an item of the game with a content index of its own.
     template <typename TBase, int TSecondSlot> class TwoSlotModelMember : public TBase
     {
     public:
@@ -126,8 +126,11 @@ namespace Game
     public:
         static constexpr int Index = 429;
     };
+    // Content 461.
     class TwoSlotModelA63Block final : public TwoSlotModelMember<TwoSlotModelABlockBase, 63>
     {
+    public:
+        static constexpr int Index = 461;
     };
     // Content 430.
     class TwoSlotModelB63Block final : public TwoSlotModelMember<TwoSlotModelBBlockBase, 63>
@@ -135,11 +138,17 @@ namespace Game
     public:
         static constexpr int Index = 430;
     };
+    // Content 462.
     class TwoSlotModelB79Block final : public TwoSlotModelMember<TwoSlotModelBBlockBase, 79>
     {
+    public:
+        static constexpr int Index = 462;
     };
+    // Content 463.
     class TwoSlotModelB182Block final : public TwoSlotModelMember<TwoSlotModelBBlockBase, 182>
     {
+    public:
+        static constexpr int Index = 463;
     };
     // Content 431.
     class TwoSlotModelC182Block final : public TwoSlotModelMember<TwoSlotModelCBlockBase, 182>
@@ -147,11 +156,17 @@ namespace Game
     public:
         static constexpr int Index = 431;
     };
+    // Content 464.
     class TwoSlotModelC79Block final : public TwoSlotModelMember<TwoSlotModelCBlockBase, 79>
     {
+    public:
+        static constexpr int Index = 464;
     };
+    // Content 465.
     class TwoSlotModelC63Block final : public TwoSlotModelMember<TwoSlotModelCBlockBase, 63>
     {
+    public:
+        static constexpr int Index = 465;
     };
     // Content 432.
     class TwoSlotModelD4Block final : public TwoSlotModelMember<TwoSlotModelDBlockBase, 4>
@@ -159,14 +174,23 @@ namespace Game
     public:
         static constexpr int Index = 432;
     };
+    // Content 466.
     class TwoSlotModelD79Block final : public TwoSlotModelMember<TwoSlotModelDBlockBase, 79>
     {
+    public:
+        static constexpr int Index = 466;
     };
+    // Content 467.
     class TwoSlotModelD63Block final : public TwoSlotModelMember<TwoSlotModelDBlockBase, 63>
     {
+    public:
+        static constexpr int Index = 467;
     };
+    // Content 468.
     class TwoSlotModelD182Block final : public TwoSlotModelMember<TwoSlotModelDBlockBase, 182>
     {
+    public:
+        static constexpr int Index = 468;
     };
     // Content 433.
     class TwoSlotModelE63Block final : public TwoSlotModelMember<TwoSlotModelEBlockBase, 63>
@@ -186,14 +210,23 @@ namespace Game
     public:
         static constexpr int Index = 435;
     };
+    // Content 469.
     class TwoSlotModelG79Block final : public TwoSlotModelMember<TwoSlotModelGBlockBase, 79>
     {
+    public:
+        static constexpr int Index = 469;
     };
+    // Content 470.
     class TwoSlotModelG63Block final : public TwoSlotModelMember<TwoSlotModelGBlockBase, 63>
     {
+    public:
+        static constexpr int Index = 470;
     };
+    // Content 471.
     class TwoSlotModelG182Block final : public TwoSlotModelMember<TwoSlotModelGBlockBase, 182>
     {
+    public:
+        static constexpr int Index = 471;
     };
     // Content 436.
     class TwoSlotModelH79Block final : public TwoSlotModelMember<TwoSlotModelHBlockBase, 79>
@@ -201,11 +234,17 @@ namespace Game
     public:
         static constexpr int Index = 436;
     };
+    // Content 472.
     class TwoSlotModelH63Block final : public TwoSlotModelMember<TwoSlotModelHBlockBase, 63>
     {
+    public:
+        static constexpr int Index = 472;
     };
+    // Content 473.
     class TwoSlotModelH182Block final : public TwoSlotModelMember<TwoSlotModelHBlockBase, 182>
     {
+    public:
+        static constexpr int Index = 473;
     };
 
     // Content 437: a grindstone, a granite wheel on an iron axle and handle.

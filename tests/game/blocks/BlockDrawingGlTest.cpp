@@ -38,6 +38,8 @@
 #include "game/blocks/items/PlantingItemBlock.h"
 #include "game/blocks/items/TargetPointerItemBlock.h"
 #include "game/blocks/items/TwoPoseItemBlock.h"
+#include "game/blocks/items/CompositeModelItemBlock.h"
+#include "game/blocks/items/TemplateDefinedItemBlock.h"
 #include "game/blocks/items/TwoSlotItemBlocks.h"
 #include "game/blocks/items/TwoToneItemBlocks.h"
 #include "game/blocks/items/VariantTableItemBlock.h"
@@ -54,6 +56,7 @@
 #include "game/terrain/CellValue.h"
 #include "tests/engine/graphics/gl/GraphicsGlFixture.h"
 #include "tests/game/blocks/BlockTestSupport.h"
+#include "tests/game/support/ShippedTemplates.h"
 
 namespace
 {
@@ -205,6 +208,19 @@ TEST_F(BlockDrawingGlTest, TheAtlasDrawsEverySlotItsBlocksUseAndTellsThemApart)
             }
             continue;
         }
+        // The eggs' shell and the game pieces' lacquer are opaque greys for the tints of the kinds of
+        // egg and of the pieces' colours, not materials.
+        if (dynamic_cast<Game::TemplateDefinedItemBlock*>(block) || dynamic_cast<Game::CompositeModelItemBlock*>(block))
+        {
+            for (int slot : slots)
+            {
+                TileLook look = Look(*image, slot);
+                EXPECT_EQ(look.Opaque, 256) << name << " slot " << slot;
+                EXPECT_NEAR(look.Mean.X, look.Mean.Y, 3.0f) << name << " slot " << slot;
+                EXPECT_NEAR(look.Mean.Y, look.Mean.Z, 3.0f) << name << " slot " << slot;
+            }
+            continue;
+        }
         // Doors and gates are cut out of their tiles (bars, windows): drawn pixels are opaque.
         if (dynamic_cast<Game::HingedDoorBlockBase*>(block) || dynamic_cast<Game::HingedPanelBlockBase*>(block))
         {
@@ -271,7 +287,7 @@ TEST_F(BlockDrawingGlTest, TheAtlasDrawsEverySlotItsBlocksUseAndTellsThemApart)
             EXPECT_GT(distance, 20.0f) << a->first << " and " << b->first;
         }
     // Unused slots stay empty.
-    EXPECT_EQ(Look(*image, 250).Opaque + Look(*image, 250).Translucent, 0);
+    EXPECT_EQ(Look(*image, 232).Opaque + Look(*image, 232).Translucent, 0);
 }
 
 TEST_F(BlockDrawingGlTest, CubeFacesShowTheirSlotsAndTheUpperPartOfTheSides)
@@ -562,8 +578,11 @@ TEST_F(BlockDrawingGlTest, StartUpStepsBuildTheTableAndDeviceResetsDropSpriteMes
     Game::BlockRegistry::CreateBlocks(std::vector<Game::BlockClass>{Game::BlockClasses::All()[0]});
     Game::FrameTaskQueue::Reset();
     BlockRegistry::Initialize();
-    while (Game::FrameTaskQueue::Run())
     {
+        GameTests::ShippedTemplatesForBlocks templates;
+        while (Game::FrameTaskQueue::Run())
+        {
+        }
     }
     int highest = 0;
     for (const Game::BlockClass& blockClass : Game::BlockClasses::All())

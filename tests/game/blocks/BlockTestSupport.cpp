@@ -12,6 +12,7 @@
 #include "game/shell/LightingTables.h"
 #include "game/shell/SettingsManager.h"
 #include "game/terrain/CellValue.h"
+#include "tests/game/support/ShippedTemplates.h"
 #include "tests/support/GlTestContext.h"
 
 namespace BlockTests
@@ -42,6 +43,7 @@ namespace BlockTests
             return;
         // Model blocks build their meshes from models, whose buffers need the GL context.
         Tests::GlTestContext context;
+        GameTests::ShippedTemplatesForBlocks templates;
         for (Game::BlockType* block : Game::BlockRegistry::GetBlocks())
                 block->Initialize();
     }

@@ -2,7 +2,7 @@
 
 // Entity templates of the shipped template database, as XML to add to a test world's own templates
 // (BuildWorld's entityTemplates): creatures exactly as the game ships them, in a world of the test's
-// subsystems.
+// subsystems. And the shipped database itself while the blocks initialise.
 
 #include <sstream>
 #include <string>
@@ -12,6 +12,8 @@
 
 #include "engine/core/Exceptions.h"
 #include "engine/media/ContentCache.h"
+#include "game/shell/ContentTableManager.h"
+#include "game/shell/GameTypes.h"
 
 namespace GameTests
 {
@@ -31,4 +33,29 @@ namespace GameTests
         }
         return xml.str();
     }
+
+    // While it lives, the game's template database is the shipped one, unless one was loaded before
+    // (which it leaves alone): the eggs read their kinds from it as the blocks initialise, as they do
+    // in the game, which loads the templates first. The shipped content must be registered.
+    class ShippedTemplatesForBlocks
+    {
+    public:
+        ShippedTemplatesForBlocks() : loaded(!Game::ContentTableManager::IsLoaded())
+        {
+            if (!loaded)
+                return;
+            Game::RegisterGameTypes();
+            Game::ContentTableManager::Initialize();
+        }
+        ~ShippedTemplatesForBlocks()
+        {
+            if (loaded)
+                Game::ContentTableManager::Reset();
+        }
+        ShippedTemplatesForBlocks(const ShippedTemplatesForBlocks&) = delete;
+        ShippedTemplatesForBlocks& operator=(const ShippedTemplatesForBlocks&) = delete;
+
+    private:
+        bool loaded;
+    };
 } // namespace GameTests

@@ -25,6 +25,7 @@
 #include "game/terrain/TerrainSubsystem.h"
 #include "game/worlds/WorldFormatVersions.h"
 #include "tests/entity/TestDatabase.h"
+#include "tests/game/support/ShippedTemplates.h"
 #include "tests/support/ShippedContent.h"
 
 #include <cstdio>
@@ -50,6 +51,7 @@ namespace GameTests
         Game::LightingTables::Initialize();
         Game::FrameTaskQueue::Reset();
         Game::BlockRegistry::Initialize();
+        ShippedTemplatesForBlocks templates;
         while (Game::FrameTaskQueue::Run())
         {
         }

@@ -1,8 +1,8 @@
-// Pictures of the thin two-tone items, the flat items, the fitted items, the arrows, the bows, the
-// hand cannon, the banner compass, the flat pictures, the configured items, the ingots and the
-// blasting charges: every one as an inventory icon in a grid, a thin item seen from the front and
-// from behind, and items held in front of the eye as the first-person view shows them. With
-// CW_ITEM_PICTURES set to a folder, the pictures are saved there.
+// Pictures of the thin two-tone items, the flat items, the fitted items, the eggs, the game pieces,
+// the arrows, the bows, the hand cannon, the banner compass, the flat pictures, the configured items,
+// the ingots and the blasting charges: every one as an inventory icon in a grid, a thin item seen
+// from the front and from behind, and items held in front of the eye as the first-person view shows
+// them. With CW_ITEM_PICTURES set to a folder, the pictures are saved there.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +18,8 @@
 #include "engine/graphics/RenderTarget.h"
 #include "engine/media/data/ImageFileFormat.h"
 #include "game/blocks/BlockRegistry.h"
+#include "game/blocks/items/CompositeModelItemBlock.h"
+#include "game/blocks/items/TemplateDefinedItemBlock.h"
 #include "game/blocks/items/TwoSlotItemBlocks.h"
 #include "game/blocks/items/TwoToneItemBlocks.h"
 #include "game/shell/LightingTables.h"
@@ -91,8 +93,7 @@ namespace
         Engine::BatchRenderer3D renderer;
     };
 
-    // An item to draw: a block of the table, or a fitted item that has no content yet; and the
-    // fewest pixels its icon covers.
+    // An item to draw: a block of the table and a value of it; and the fewest pixels its icon covers.
     struct Item
     {
         Game::BlockType* Block;
@@ -104,28 +105,26 @@ namespace
 TEST_F(ItemModelPicturesGlTest, EveryItemAsAnIconInAGridDiffersFromEmptyAndFromItsNeighbours)
 {
     std::vector<Item> items;
+    auto add = [&](int value) { items.push_back({BlockRegistry::Block(value), value}); };
     for (int content = 420; content <= 455; ++content)
-        items.push_back({BlockRegistry::Block(content), Game::CellValue::Make(content, 0, 0)});
-    // The members of the fitted models that have no content index yet, built on their own.
-    std::vector<std::unique_ptr<Game::TwoSlotModelBlockBase>> others;
-    others.push_back(std::make_unique<Game::TwoSlotModelA63Block>());
-    others.push_back(std::make_unique<Game::TwoSlotModelB79Block>());
-    others.push_back(std::make_unique<Game::TwoSlotModelB182Block>());
-    others.push_back(std::make_unique<Game::TwoSlotModelC79Block>());
-    others.push_back(std::make_unique<Game::TwoSlotModelC63Block>());
-    others.push_back(std::make_unique<Game::TwoSlotModelD79Block>());
-    others.push_back(std::make_unique<Game::TwoSlotModelD63Block>());
-    others.push_back(std::make_unique<Game::TwoSlotModelD182Block>());
-    others.push_back(std::make_unique<Game::TwoSlotModelG79Block>());
-    others.push_back(std::make_unique<Game::TwoSlotModelG63Block>());
-    others.push_back(std::make_unique<Game::TwoSlotModelG182Block>());
-    others.push_back(std::make_unique<Game::TwoSlotModelH63Block>());
-    others.push_back(std::make_unique<Game::TwoSlotModelH182Block>());
-    for (auto& block : others)
-    {
-        block->Initialize();
-        items.push_back({block.get(), 0});
-    }
+        add(Game::CellValue::Make(content, 0, 0));
+    // The other members of the fitted models.
+    for (int content = 461; content <= 473; ++content)
+        add(Game::CellValue::Make(content, 0, 0));
+    // An egg of each kind.
+    const auto& eggs = dynamic_cast<Game::TemplateDefinedItemBlock&>(*BlockRegistry::Block(Game::TemplateDefinedItemBlock::Index));
+    ASSERT_GT(eggs.Entries().Count(), 0);
+    for (int kind = 0; kind < eggs.Entries().Count(); ++kind)
+        add(Game::CellValue::Make(eggs.Index, 0, Game::TemplateDefinedItemBlock::SetIndex(0, kind)));
+    // A game piece of each shape, each in another colour, base and band.
+    using Game::CompositeModelItemBlock;
+    for (int shape = 0; shape < 8; ++shape)
+        add(Game::CellValue::Make(
+            CompositeModelItemBlock::Index, 0,
+            CompositeModelItemBlock::SetColour(
+                CompositeModelItemBlock::SetMarked(
+                    CompositeModelItemBlock::SetWide(CompositeModelItemBlock::SetShape(0, shape), shape & 1), (shape & 2) != 0),
+                shape)));
     // Every kind of arrow and bolt; the hand cannon at rest; the bow unloosed, then drawn with an
     // arrow, then half drawn; the crossbow at rest, then drawn with a bolt; the cannon cocked.
     const std::size_t firstArrow = items.size();
@@ -173,8 +172,7 @@ TEST_F(ItemModelPicturesGlTest, EveryItemAsAnIconInAGridDiffersFromEmptyAndFromI
     };
     for (std::size_t i = 0; i < items.size(); ++i)
     {
-        const std::string name = items[i].Block->DisplayName.empty() ? "a member without content"
-                                                                      : items[i].Block->DisplayName;
+        const std::string name = items[i].Block->GetDisplayName(nullptr, items[i].Value);
         int drawn = 0, edge = 0;
         for (int dy = 0; dy < cell; ++dy)
             for (int dx = 0; dx < cell; ++dx)
@@ -197,11 +195,19 @@ TEST_F(ItemModelPicturesGlTest, EveryItemAsAnIconInAGridDiffersFromEmptyAndFromI
         }
     }
     // Members of one model differ only in their inlay's tile, and that shows: the reed and the
-    // silver ore amulets, the wooden and the granite figurines.
-    auto index = [&](int content) { return static_cast<std::size_t>(content - 420); };
-    // So do the configured items of one model and tile that differ by their tint alone, and the ingots.
-    for (auto [a, b] : {std::pair{428, 429}, std::pair{434, 435}, std::pair{442, 444}, std::pair{445, 446},
-                        std::pair{448, 449}, std::pair{451, 452}, std::pair{454, 455}})
+    // silver ore amulets, the wooden and the granite figurines, the reed and the slate brooches. So do
+    // the configured items of one model and tile that differ by their tint alone, and the ingots.
+    auto index = [&](int content)
+    {
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (items[i].Value == content)
+                return i;
+        ADD_FAILURE() << content;
+        return std::size_t{0};
+    };
+    for (auto [a, b] : {std::pair{428, 429}, std::pair{434, 435}, std::pair{464, 465}, std::pair{461, 428},
+                        std::pair{442, 444}, std::pair{445, 446}, std::pair{448, 449}, std::pair{451, 452},
+                        std::pair{454, 455}})
     {
         int differing = 0;
         for (int dy = 0; dy < cell; ++dy)
@@ -279,26 +285,29 @@ TEST_F(ItemModelPicturesGlTest, AnItemHeldInTheFirstPersonView)
     const Matrix projection = Matrix::CreatePerspectiveFieldOfView(1.1f, static_cast<float>(width) / height, 0.05f, 10.0f);
     struct Held
     {
-        int Content;
+        int Value;
         const char* File;
-        int Data = 0;
     };
     std::vector<int> counts;
+    const int bigEgg = Game::CellValue::Make(Game::TemplateDefinedItemBlock::Index, 0,
+                                             Game::TemplateDefinedItemBlock::SetIndex(0, 5));
+    const int crownPiece = Game::CellValue::Make(Game::CompositeModelItemBlock::Index, 0, 0xFF);
+    using Game::CellValue;
     for (const Held& held : {Held{432, "held_casket.png"}, Held{423, "held_pennant.png"}, Held{439, "held_key.png"},
-                             Held{191, "held_bow.png", 0x2A}, Held{200, "held_crossbow.png", 0x6F},
-                             Held{212, "held_hand_cannon.png", 4},
-                             Held{456, "held_compass.png"}, Held{457, "held_pine_cone.png"}, Held{459, "held_ember.png"},
-                             Held{440, "held_lantern.png"}, Held{455, "held_copper_ingot.png"},
-                             Held{214, "held_blasting_keg.png"}})
+                             Held{467, "held_slate_casket.png"}, Held{bigEgg, "held_egg.png"},
+                             Held{crownPiece, "held_game_piece.png"}, Held{CellValue::Make(191, 0, 0x2A), "held_bow.png"},
+                             Held{CellValue::Make(200, 0, 0x6F), "held_crossbow.png"},
+                             Held{CellValue::Make(212, 0, 4), "held_hand_cannon.png"}, Held{456, "held_compass.png"},
+                             Held{457, "held_pine_cone.png"}, Held{459, "held_ember.png"}, Held{440, "held_lantern.png"},
+                             Held{455, "held_copper_ingot.png"}, Held{214, "held_blasting_keg.png"}})
     {
         Picture picture(width, height);
         Game::BlockDrawContext hand;
         hand.Mode = 1;
-        Game::BlockType& block = *BlockRegistry::Block(held.Content);
+        Game::BlockType& block = *BlockRegistry::Block(held.Value);
         const Matrix placement = Matrix::CreateRotationY(-0.5f) * Matrix::CreateRotationX(0.2f) *
                                  Matrix::CreateTranslation(0.34f, -0.26f, -0.75f);
-        block.DrawAsItem(renderer, Game::CellValue::Make(held.Content, 0, held.Data), Color::White, block.InHandScale, placement,
-                         &hand);
+        block.DrawAsItem(renderer, held.Value, Color::White, block.InHandScale, placement, &hand);
         picture.Finish(renderer, projection, held.File);
         // Drawn in the lower right of the view, and nowhere in its upper left.
         int lowerRight = 0, upperLeft = 0;
@@ -309,8 +318,8 @@ TEST_F(ItemModelPicturesGlTest, AnItemHeldInTheFirstPersonView)
                     lowerRight += x >= width / 2 && y < height / 2 ? 1 : 0;
                     upperLeft += x < width / 3 && y >= height * 2 / 3 ? 1 : 0;
                 }
-        EXPECT_GT(lowerRight, 300) << held.Content;
-        EXPECT_EQ(upperLeft, 0) << held.Content;
+        EXPECT_GT(lowerRight, 300) << held.File;
+        EXPECT_EQ(upperLeft, 0) << held.File;
         counts.push_back(lowerRight);
     }
 }

@@ -50,7 +50,7 @@ namespace
         return Vector3::Cross(b - a, c - a);
     }
 
-    // Every class of the fitted items, built on its own whether or not the game gives it a content.
+    // Every class of the fitted items, built on its own, and the content the game gives it.
     struct TwoSlotCase
     {
         const char* Name;
@@ -58,7 +58,7 @@ namespace
         const char* Model;
         int FirstSlot;
         int SecondSlot;
-        int Content; // 0: none yet
+        int Content;
     };
 
     template <typename T> std::function<std::unique_ptr<Game::TwoSlotModelBlockBase>()> Maker()
@@ -71,28 +71,28 @@ namespace
         using namespace Game;
         return {
             {"A79", Maker<TwoSlotModelA79Block>(), "Models/Amulet", 47, 79, 428},
-            {"A63", Maker<TwoSlotModelA63Block>(), "Models/Amulet", 47, 63, 0},
+            {"A63", Maker<TwoSlotModelA63Block>(), "Models/Amulet", 47, 63, 461},
             {"A182", Maker<TwoSlotModelA182Block>(), "Models/Amulet", 47, 182, 429},
-            {"B79", Maker<TwoSlotModelB79Block>(), "Models/Ring", 47, 79, 0},
+            {"B79", Maker<TwoSlotModelB79Block>(), "Models/Ring", 47, 79, 462},
             {"B63", Maker<TwoSlotModelB63Block>(), "Models/Ring", 47, 63, 430},
-            {"B182", Maker<TwoSlotModelB182Block>(), "Models/Ring", 47, 182, 0},
-            {"C79", Maker<TwoSlotModelC79Block>(), "Models/Brooch", 47, 79, 0},
-            {"C63", Maker<TwoSlotModelC63Block>(), "Models/Brooch", 47, 63, 0},
+            {"B182", Maker<TwoSlotModelB182Block>(), "Models/Ring", 47, 182, 463},
+            {"C79", Maker<TwoSlotModelC79Block>(), "Models/Brooch", 47, 79, 464},
+            {"C63", Maker<TwoSlotModelC63Block>(), "Models/Brooch", 47, 63, 465},
             {"C182", Maker<TwoSlotModelC182Block>(), "Models/Brooch", 47, 182, 431},
             {"D4", Maker<TwoSlotModelD4Block>(), "Models/Casket", 47, 4, 432},
-            {"D79", Maker<TwoSlotModelD79Block>(), "Models/Casket", 47, 79, 0},
-            {"D63", Maker<TwoSlotModelD63Block>(), "Models/Casket", 47, 63, 0},
-            {"D182", Maker<TwoSlotModelD182Block>(), "Models/Casket", 47, 182, 0},
+            {"D79", Maker<TwoSlotModelD79Block>(), "Models/Casket", 47, 79, 466},
+            {"D63", Maker<TwoSlotModelD63Block>(), "Models/Casket", 47, 63, 467},
+            {"D182", Maker<TwoSlotModelD182Block>(), "Models/Casket", 47, 182, 468},
             {"E63", Maker<TwoSlotModelE63Block>(), "Models/Tablet", 47, 63, 433},
             {"F", Maker<TwoSlotModelFBlock>(), "Models/Grindstone", 47, 1, 437},
             {"G4", Maker<TwoSlotModelG4Block>(), "Models/Figurine", 47, 4, 435},
             {"G1", Maker<TwoSlotModelG1Block>(), "Models/Figurine", 47, 1, 434},
-            {"G79", Maker<TwoSlotModelG79Block>(), "Models/Figurine", 47, 79, 0},
-            {"G63", Maker<TwoSlotModelG63Block>(), "Models/Figurine", 47, 63, 0},
-            {"G182", Maker<TwoSlotModelG182Block>(), "Models/Figurine", 47, 182, 0},
+            {"G79", Maker<TwoSlotModelG79Block>(), "Models/Figurine", 47, 79, 469},
+            {"G63", Maker<TwoSlotModelG63Block>(), "Models/Figurine", 47, 63, 470},
+            {"G182", Maker<TwoSlotModelG182Block>(), "Models/Figurine", 47, 182, 471},
             {"H79", Maker<TwoSlotModelH79Block>(), "Models/Bracelet", 47, 79, 436},
-            {"H63", Maker<TwoSlotModelH63Block>(), "Models/Bracelet", 47, 63, 0},
-            {"H182", Maker<TwoSlotModelH182Block>(), "Models/Bracelet", 47, 182, 0},
+            {"H63", Maker<TwoSlotModelH63Block>(), "Models/Bracelet", 47, 63, 472},
+            {"H182", Maker<TwoSlotModelH182Block>(), "Models/Bracelet", 47, 182, 473},
             {"I", Maker<TwoSlotModelIBlock>(), "Models/Seal", 47, 1, 438},
             {"OneSlot", Maker<OneSlotModelBlock>(), "Models/Key", 47, -1, 439},
         };
@@ -255,15 +255,13 @@ TEST_F(TwoToneAndTwoSlotItemsTest, FittedItemsMoveEachMeshOntoItsOwnTile)
             EXPECT_GE(v.TextureCoordinates.Y, move.Y) << i;
             EXPECT_LE(v.TextureCoordinates.Y, move.Y + 1.0f / 16.0f) << i;
         }
-        if (c.Content != 0)
-        {
-            Game::BlockType* shipped = BlockRegistry::Block(c.Content);
-            ASSERT_NE(shipped, nullptr);
-            const Game::BlockType& shippedType = *shipped;
-            const Game::BlockType& builtType = *block;
-            EXPECT_EQ(typeid(shippedType), typeid(builtType));
-            EXPECT_EQ(shipped->BlockIndex, c.Content);
-        }
+        // Every class is an item of the game at its content.
+        Game::BlockType* shipped = BlockRegistry::Block(c.Content);
+        ASSERT_NE(shipped, nullptr);
+        const Game::BlockType& shippedType = *shipped;
+        const Game::BlockType& builtType = *block;
+        EXPECT_EQ(typeid(shippedType), typeid(builtType));
+        EXPECT_EQ(shipped->BlockIndex, c.Content);
     }
 }
 
@@ -365,6 +363,11 @@ TEST_F(TwoToneAndTwoSlotItemsTest, EachItemHasItsContentNameAndTile)
         {432, "Wooden Casket", 4},      {433, "Slate Tablet", 63},     {434, "Granite Figurine", 1},
         {435, "Wooden Figurine", 4},    {436, "Reed Bracelet", 79},    {437, "Grindstone", 1},
         {438, "Seal", 1},               {439, "Iron Key", 47},
+        {461, "Slate Amulet", 63},      {462, "Reed Ring", 79},        {463, "Silver Ore Ring", 182},
+        {464, "Reed Brooch", 79},       {465, "Slate Brooch", 63},     {466, "Reed Casket", 79},
+        {467, "Slate Casket", 63},      {468, "Silver Ore Casket", 182}, {469, "Reed Figurine", 79},
+        {470, "Slate Figurine", 63},    {471, "Silver Ore Figurine", 182}, {472, "Slate Bracelet", 63},
+        {473, "Silver Ore Bracelet", 182},
     };
     for (const Case& c : cases)
     {

@@ -23,9 +23,7 @@ namespace
         void SetUp() override
         {
             InterfaceGlTest::SetUp();
-            ScreenManager::AddScreen("S", screen);
-            ScreenManager::SwitchScreen("S");
-            Frame();
+            ShowScreen(screen);
         }
 
         template <class T> void Show(const std::shared_ptr<T>& dialog)

@@ -43,9 +43,7 @@ namespace
                 return true;
             }();
             (void)blocks;
-            ScreenManager::AddScreen("S", screen);
-            ScreenManager::SwitchScreen("S");
-            Frame();
+            ShowScreen(screen);
         }
 
         template <class T> void Show(const std::shared_ptr<T>& dialog)

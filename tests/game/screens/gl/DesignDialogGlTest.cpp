@@ -61,9 +61,7 @@ namespace
                 return true;
             }();
             (void)blocks;
-            ScreenManager::AddScreen("S", screen);
-            ScreenManager::SwitchScreen("S");
-            Frame();
+            ShowScreen(screen);
         }
 
         std::shared_ptr<DesignDialog> Show(std::shared_ptr<VoxelDesign> design,

@@ -36,9 +36,7 @@ namespace
         void SetUp() override
         {
             InterfaceGlTest::SetUp();
-            ScreenManager::AddScreen("S", screen);
-            ScreenManager::SwitchScreen("S");
-            Frame();
+            ShowScreen(screen);
         }
 
         std::shared_ptr<MessageDialog> Show(const std::string& button1, const std::string& button2,

@@ -88,9 +88,7 @@ namespace
         {
             InterfaceGlTest::SetUp();
             setenv("XDG_DATA_HOME", data.Path().c_str(), 1);
-            ScreenManager::AddScreen("S", screen);
-            ScreenManager::SwitchScreen("S");
-            Frame();
+            ShowScreen(screen);
             Engine::FileStorage::CreateDirectory(TexturePackManager::FolderName);
             std::istringstream png(Png(16));
             pack = TexturePackManager::ImportPack("Stone", png);

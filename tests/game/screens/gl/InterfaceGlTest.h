@@ -76,6 +76,14 @@ namespace InterfaceTests
             InputTest::TearDown();
         }
 
+        // Makes the screen the current one, under the name "S", and runs a frame.
+        void ShowScreen(const std::shared_ptr<Game::Screen>& shown)
+        {
+            Game::ScreenManager::AddScreen("S", shown);
+            Game::ScreenManager::SwitchScreen("S");
+            Frame();
+        }
+
         // One frame of the game's interface.
         void Frame(const std::function<void()>& events = nullptr)
         {

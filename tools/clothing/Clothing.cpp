@@ -7,8 +7,9 @@
 #include "engine/math/Color.h"
 #include "engine/media/data/Image.h"
 #include "tools/GeneratedImage.h"
-#include <algorithm>
+#include "tools/SkinTiles.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -18,21 +19,8 @@ namespace
 {
     using Engine::Color;
 
-    enum Tile : int
-    {
-        Face = 0,
-        HeadBack = 1,
-        HeadSide = 2,
-        Hair = 3,
-        ShirtFront = 4,
-        ShirtBack = 5,
-        ShirtSide = 6,
-        Shoulders = 7,
-        TrousersFront = 11,
-        TrousersSide = 12,
-        TrousersTop = 13,
-        Sole = 14,
-    };
+    using SkinSheet::Tile;
+    using enum SkinSheet::Tile;
 
     // A deterministic value in 0..1 for a pixel.
     float Noise(std::uint32_t seed, int x, int y)

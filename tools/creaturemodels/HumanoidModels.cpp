@@ -30,6 +30,7 @@
 #include "tools/GeneratedImage.h"
 #include "tools/GeneratedModel.h"
 #include "tools/GeneratedRandom.h"
+#include "tools/SkinTiles.h"
 
 #include <algorithm>
 #include <array>
@@ -46,26 +47,8 @@ namespace
     using Engine::Vector2;
     using Engine::Vector3;
 
-    // The tiles of a skin sheet.
-    enum Tile : int
-    {
-        Face = 0,
-        HeadBack = 1,
-        HeadSide = 2,
-        Hair = 3,
-        ShirtFront = 4,
-        ShirtBack = 5,
-        ShirtSide = 6,
-        Shoulders = 7,
-        Sleeve = 8,
-        SleeveTop = 9,
-        Palm = 10,
-        TrousersFront = 11,
-        TrousersSide = 12,
-        TrousersTop = 13,
-        Sole = 14,
-        Chin = 15,
-    };
+    using SkinSheet::Tile;
+    using enum SkinSheet::Tile;
 
     // Tiles of a box's faces in the order front (-Z), back (+Z), left (-X), right (+X), top, bottom.
     using Tiles = std::array<int, 6>;

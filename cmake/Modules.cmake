@@ -80,7 +80,23 @@ set(CW_TEST_ENV
   "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=1:intercept_tls_get_addr=0"
   "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
   "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
-  "CW_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  "CW_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+  # The software renderer draws on the test's own thread: its worker threads bought no time when
+  # the tests already share the cores, and cost a quarter more processor time.
+  "LP_NUM_THREADS=0")
+
+# Without the times of an earlier run (a fresh build), ctest starts the tests in the order they are
+# declared, and a long test started last keeps one core busy alone at the end. The drawing, slow and
+# fuzz tests are the long ones: they start first.
+function(cw_test_cost name)
+  set(cost 0)
+  if("gl" IN_LIST ARGN OR "slow" IN_LIST ARGN)
+    set(cost 100)
+  elseif("fuzz" IN_LIST ARGN)
+    set(cost 50)
+  endif()
+  set_tests_properties(${name} PROPERTIES COST ${cost})
+endfunction()
 
 # One precompiled header shared by every test program (GoogleTest and the standard library).
 function(cw_test_precompiled_header)
@@ -125,6 +141,7 @@ function(cw_test name)
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 ${T_ARGS})
   set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "${CW_TEST_ENV}" WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  cw_test_cost(${name} ${T_LABELS})
 endfunction()
 
 # cw_fuzz(<name> SOURCE <file> MODULES <modules>... [RUNS <n>] [LIBS <libs>...])
@@ -150,6 +167,7 @@ function(cw_fuzz name)
   endif()
   add_test(NAME ${name} COMMAND sh -c "mkdir -p '${work}' && exec \"$0\" \"$@\"" $<TARGET_FILE:${name}> ${args})
   set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 600 ENVIRONMENT "${CW_TEST_ENV}")
+  cw_test_cost(${name} fuzz)
 endfunction()
 
 # cw_bench(<name> DIR <bench folder> MODULES <modules>... [LIBS <libs>...])

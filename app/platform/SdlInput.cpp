@@ -334,7 +334,10 @@ namespace App
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP:
-            HandleFinger(event);
+            // Fingers that SDL makes up from the mouse (where its hint is forced on from outside) are
+            // not taken twice: the mouse's left button is already a touch of its own.
+            if (event.tfinger.touchId != SDL_MOUSE_TOUCHID)
+                HandleFinger(event);
             return true;
         case SDL_MOUSEMOTION:
         case SDL_MOUSEBUTTONDOWN:

@@ -26,11 +26,11 @@ namespace
         return std::vector<TouchLocation>(view.begin(), view.end());
     }
 
-    void PushFinger(Uint32 type, SDL_FingerID finger, float x, float y)
+    void PushFinger(Uint32 type, SDL_FingerID finger, float x, float y, SDL_TouchID device = 1)
     {
         SDL_Event event{};
         event.type = type;
-        event.tfinger.touchId = 1;
+        event.tfinger.touchId = device;
         event.tfinger.fingerId = finger;
         event.tfinger.x = x;
         event.tfinger.y = y;
@@ -139,8 +139,10 @@ TEST_F(InputSdlTest, LeftButtonIsATouchAndAMouseClick)
     Vector2 scale = PixelScale();
     PushMouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 20);
     PushMouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 12, 22);
-    // Mouse reports made up from touches are not taken twice.
+    // Mouse reports made up from touches, and touches made up from the mouse, are not taken twice.
     PushMouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 1, 1, SDL_TOUCH_MOUSEID);
+    PushFinger(SDL_FINGERDOWN, 0, 0.5f, 0.5f, SDL_MOUSE_TOUCHID);
+    PushFinger(SDL_FINGERUP, 0, 0.5f, 0.5f, SDL_MOUSE_TOUCHID);
     RunFrame(
         [&]
         {

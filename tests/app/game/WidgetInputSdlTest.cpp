@@ -28,6 +28,12 @@ namespace
             state = std::make_shared<WidgetInputState>(WidgetInputDevices::All);
             root->OwnInput(state);
             WidgetBase::LayoutWidgetsHierarchy(*root, DrawableSize());
+            // The pointer shows and is not captured (whatever an earlier test left), and rests where
+            // the buttons are pressed.
+            SDL_Event motion = Tests::SdlEvents::MouseMotion(40, 30, 0, 0);
+            ASSERT_EQ(SDL_PushEvent(&motion), 1) << SDL_GetError();
+            for (int i = 0; i < 2; ++i)
+                RunFrame([this] { WidgetBase::UpdateWidgetsHierarchy(*root); });
         }
 
         // A button event at a point of the window: D and U the left button going down and up, R and r
@@ -35,9 +41,9 @@ namespace
         static void Push(char e)
         {
             const bool down = e == 'D' || e == 'R';
-            SDL_Event event = Tests::SdlEvents::MouseButton(down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP,
-                                                            e == 'D' || e == 'U' ? SDL_BUTTON_LEFT : SDL_BUTTON_RIGHT,
-                                                            40, 30);
+            SDL_Event event =
+                Tests::SdlEvents::MouseButton(down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP,
+                                              e == 'D' || e == 'U' ? SDL_BUTTON_LEFT : SDL_BUTTON_RIGHT, 40, 30);
             ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
         }
 

@@ -296,7 +296,8 @@ TEST_F(WidgetInputTest, AClickOfOneButtonWhileTheOtherIsHeldIsReportedInOneFrame
         bool Special;
     };
     double t = 0.0;
-    for (Case c : {Case{MouseButton::Right, MouseButton::Left, false}, Case{MouseButton::Left, MouseButton::Right, true}})
+    for (Case c :
+         {Case{MouseButton::Right, MouseButton::Left, false}, Case{MouseButton::Left, MouseButton::Right, true}})
     {
         SCOPED_TRACE(c.Special ? "secondary click, primary held" : "primary click, secondary held");
         Frame(t += 1.0,

@@ -8,9 +8,12 @@
 #include "engine/platform/InputDevices.h"
 #include "engine/platform/Keyboard.h"
 #include "engine/platform/Mouse.h"
+#include "engine/platform/Time.h"
 #include "engine/platform/TouchInput.h"
 #include "engine/platform/Window.h"
 
+#include <array>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -22,6 +25,8 @@ namespace App
     {
         // Wheel movement per notch.
         constexpr int WheelNotch = 120;
+        // SDL's button numbers run from 1 (left) to 5 (second extra button).
+        constexpr std::size_t ButtonSlots = 8;
 
         struct InputState
         {
@@ -37,6 +42,13 @@ namespace App
             bool mouseTouchDown = false;
             bool startedControllers = false;
             std::optional<Engine::Event<>::Token> frameEndToken;
+            // Mouse motion and button events held back for later frames, in their order (see
+            // IsEarlyPress).
+            std::deque<SDL_Event> heldBack;
+            // Per SDL button: the frame in which it last went down, and the first frame in which it
+            // may go down again (the one after the frame that shows its last release).
+            std::array<int, ButtonSlots> pressFrame{};
+            std::array<int, ButtonSlots> nextPressFrame{};
         };
 
         InputState& State()
@@ -156,6 +168,20 @@ namespace App
 
         void HandleMouseButton(const SDL_MouseButtonEvent& button, bool down)
         {
+            InputState& state = State();
+            if (button.button < ButtonSlots)
+            {
+                // The devices show a press and a release in the same frame as a press in that frame
+                // and a release in the next: the button may go down again only after that.
+                const int frame = Engine::Time::FrameIndex;
+                if (down)
+                    state.pressFrame[button.button] = frame;
+                else
+                {
+                    const int shown = state.pressFrame[button.button] == frame ? frame + 1 : frame;
+                    state.nextPressFrame[button.button] = shown + 1;
+                }
+            }
             Engine::Vector2 position = MousePixels(button.x, button.y);
             if (auto engineButton = ToMouseButton(button.button))
             {
@@ -166,7 +192,6 @@ namespace App
             }
             // While the pointer is captured it has no place on the screen: the left button digs along
             // the crosshair and is no touch. A touch begun before the capture still ends.
-            InputState& state = State();
             if (button.button == SDL_BUTTON_LEFT)
             {
                 if (down && !state.relativeMode)
@@ -179,6 +204,41 @@ namespace App
                     state.mouseTouchDown = false;
                     Engine::TouchInput::ProcessTouchReleased(SdlInput::MouseTouchId, position);
                 }
+            }
+        }
+
+        // The mouse devices keep one state per button and frame: a press that comes after a release
+        // the frames have not shown yet would merge with the press before it, and a click would be
+        // lost (two quick clicks in one long frame). Such a press waits for a later frame, and so does
+        // every mouse event after it, so that they keep their order.
+        bool IsEarlyPress(const SDL_Event& event)
+        {
+            if (event.type != SDL_MOUSEBUTTONDOWN || event.button.button >= ButtonSlots)
+                return false;
+            // A press never waits more than two frames, also when the frame clock was set back.
+            const int wait = State().nextPressFrame[event.button.button] - Engine::Time::FrameIndex;
+            return wait > 0 && wait <= 2;
+        }
+
+        void HandleMouseEvent(const SDL_Event& event)
+        {
+            if (event.type == SDL_MOUSEMOTION)
+                HandleMouseMotion(event.motion);
+            else
+                HandleMouseButton(event.button, event.type == SDL_MOUSEBUTTONDOWN);
+        }
+
+        // Hands on the held-back events that the next frame can show.
+        void ReleaseHeldBack()
+        {
+            InputState& state = State();
+            while (!state.heldBack.empty())
+            {
+                SDL_Event event = state.heldBack.front();
+                if (IsEarlyPress(event))
+                    break;
+                state.heldBack.pop_front();
+                HandleMouseEvent(event);
             }
         }
 
@@ -235,6 +295,8 @@ namespace App
                 state.relativeMode = relative;
                 SDL_SetRelativeMouseMode(relative ? SDL_TRUE : SDL_FALSE);
             }
+            // The frame clock has moved on: what was held back may count in the next frame.
+            ReleaseHeldBack();
         }
     }
 
@@ -272,16 +334,21 @@ namespace App
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP:
-            HandleFinger(event);
+            // Fingers that SDL makes up from the mouse (where its hint is forced on from outside) are
+            // not taken twice: the mouse's left button is already a touch of its own.
+            if (event.tfinger.touchId != SDL_MOUSE_TOUCHID)
+                HandleFinger(event);
             return true;
         case SDL_MOUSEMOTION:
-            if (event.motion.which != SDL_TOUCH_MOUSEID)
-                HandleMouseMotion(event.motion);
-            return true;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            if (event.button.which != SDL_TOUCH_MOUSEID)
-                HandleMouseButton(event.button, event.type == SDL_MOUSEBUTTONDOWN);
+            // Reports made up from touches are not taken twice (the fingers arrive themselves).
+            if ((event.type == SDL_MOUSEMOTION ? event.motion.which : event.button.which) == SDL_TOUCH_MOUSEID)
+                return true;
+            if (!state.heldBack.empty() || IsEarlyPress(event))
+                state.heldBack.push_back(event);
+            else
+                HandleMouseEvent(event);
             return true;
         case SDL_MOUSEWHEEL:
             if (event.wheel.which != SDL_TOUCH_MOUSEID)
@@ -326,6 +393,9 @@ namespace App
             state.relativeMode = false;
         }
         state.mouseTouchDown = false;
+        state.heldBack.clear();
+        state.pressFrame.fill(0);
+        state.nextPressFrame.fill(0);
         Engine::GamePadInput::SetPlatform(nullptr);
         if (state.gamePads)
             state.gamePads->CloseAll();

@@ -116,7 +116,10 @@ namespace Game
                     mouseHold = true;
             }
         }
-        if (!held0 && !held1)
+        // A gesture belongs to the button that began it and ends when that button is let go, whatever
+        // the other button does: a click of one button while the other is held is reported once, and
+        // a drag ends (and drops) when its own button comes up.
+        if (!(mousePressButton == PrimaryButton ? held0 : held1))
         {
             mouseDrag = false;
             mouseHold = false;

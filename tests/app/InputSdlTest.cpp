@@ -6,6 +6,7 @@
 #include "engine/platform/Mouse.h"
 #include "engine/platform/TouchInput.h"
 
+#include <string>
 #include <vector>
 
 using Engine::Key;
@@ -25,11 +26,11 @@ namespace
         return std::vector<TouchLocation>(view.begin(), view.end());
     }
 
-    void PushFinger(Uint32 type, SDL_FingerID finger, float x, float y)
+    void PushFinger(Uint32 type, SDL_FingerID finger, float x, float y, SDL_TouchID device = 1)
     {
         SDL_Event event{};
         event.type = type;
-        event.tfinger.touchId = 1;
+        event.tfinger.touchId = device;
         event.tfinger.fingerId = finger;
         event.tfinger.x = x;
         event.tfinger.y = y;
@@ -138,8 +139,10 @@ TEST_F(InputSdlTest, LeftButtonIsATouchAndAMouseClick)
     Vector2 scale = PixelScale();
     PushMouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 20);
     PushMouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 12, 22);
-    // Mouse reports made up from touches are not taken twice.
+    // Mouse reports made up from touches, and touches made up from the mouse, are not taken twice.
     PushMouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 1, 1, SDL_TOUCH_MOUSEID);
+    PushFinger(SDL_FINGERDOWN, 0, 0.5f, 0.5f, SDL_MOUSE_TOUCHID);
+    PushFinger(SDL_FINGERUP, 0, 0.5f, 0.5f, SDL_MOUSE_TOUCHID);
     RunFrame(
         [&]
         {
@@ -163,6 +166,55 @@ TEST_F(InputSdlTest, LeftButtonIsATouchAndAMouseClick)
             EXPECT_EQ(TouchInput::TouchLocations().Count(), 0);
             EXPECT_FALSE(Engine::Mouse::IsMouseButtonUpOnce(Engine::MouseButton::Left));
         });
+}
+
+// Two quick clicks that reach one frame are two clicks for the devices: the second press waits
+// until a frame has shown the button up. Per frame, the mouse: D went down, U came up, H held, - up;
+// the touch of the left button: P pressed, M held, R released, - none.
+TEST_F(InputSdlTest, APressAfterAReleaseWaitsForAFrameThatShowsTheButtonUp)
+{
+    struct Case
+    {
+        std::vector<std::string> pumps;
+        std::string mouse;
+        std::string touch;
+    };
+    const Case cases[] = {
+        {{"DUDU"}, "DUDU-", "PRPR-"},
+        {{"D", "UDU"}, "DUDU-", "PRPR-"},
+        {{"DUD", "U"}, "DUDU-", "PRPR-"},
+        {{"DU", "DU", "DU"}, "DUDUDU-", "PRPRPR-"},
+        // A press after a release that a frame has already shown is taken at once.
+        {{"D", "", "UD", "U"}, "DHUDU-", "PMRPR-"},
+    };
+    for (const Case& c : cases)
+    {
+        std::string mouse, touch;
+        for (size_t frame = 0; frame < c.mouse.size(); ++frame)
+        {
+            if (frame < c.pumps.size())
+                for (char e : c.pumps[frame])
+                    PushMouseButton(e == 'D' ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 10, 20);
+            RunFrame(
+                [&]
+                {
+                    using Engine::Mouse;
+                    using Engine::MouseButton;
+                    mouse += Mouse::IsMouseButtonDownOnce(MouseButton::Left) ? 'D'
+                             : Mouse::IsMouseButtonUpOnce(MouseButton::Left) ? 'U'
+                             : Mouse::IsMouseButtonDown(MouseButton::Left)   ? 'H'
+                                                                             : '-';
+                    std::vector<TouchLocation> touches = Touches();
+                    EXPECT_LE(touches.size(), 1u);
+                    touch += touches.empty() ? '-' : "PMR"[static_cast<int>(touches[0].State)];
+                });
+        }
+        std::string pumps;
+        for (const std::string& pump : c.pumps)
+            pumps += pump + "|";
+        EXPECT_EQ(mouse, c.mouse) << pumps;
+        EXPECT_EQ(touch, c.touch) << pumps;
+    }
 }
 
 TEST_F(InputSdlTest, MovementAndWheelLastOneFrame)

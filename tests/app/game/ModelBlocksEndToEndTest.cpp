@@ -5,11 +5,12 @@
 // into it is stopped by it. A row of wooden fences is placed beside the path: each post joins its
 // neighbours in the row. Two granite blocks stacked beside the path are struck with the chisel: the
 // design dialog opens on them, its buttons grow and turn the design and OK makes it; the design's
-// items are picked up, the design is found on the designs page of the creative window and its
-// block is placed. A one-cell hole is dug, a wooden trapdoor hung under the top of the hole
-// against its far side; the player walks onto it and stands on it, a click opens it and the player
-// falls into the hole. The world is left through the game menu and opened again from the world
-// list, and every placed cell is found as it was left, the design block with its design.
+// items are picked up, the design is found on the designs page of the creative window and dragged
+// from there onto the quick-access bar, and its block is placed from both tiles. A one-cell hole is
+// dug, a wooden trapdoor hung under the top of the hole against its far side; the player walks onto
+// it and stands on it, a click opens it and the player falls into the hole. The world is left
+// through the game menu and opened again from the world list, and every placed cell is found as it
+// was left, the design blocks with their design.
 //
 // Every frame lasts 1/60 s for the game and the game clock runs at that fixed step, so the walks, the
 // falls and the mouse's turns come out the same however slowly the frames come.
@@ -219,7 +220,9 @@ static void PlayModelBlocksScript()
         GraniteSlot,
         ChiselSlot,
         // The design items that the chisel drops at the player are picked up into the next slot.
-        DesignSlot
+        DesignSlot,
+        // The design's tile on the designs page is dragged onto the next one.
+        DraggedDesignSlot
     };
     auto values = std::make_shared<std::vector<int>>();
     AddTakeBlocks(script, {"HingedDoorABlock", "ConnectingPostABlock", "HingedHatchABlock", "GraniteBlock", "ChiselItemBlock"},
@@ -534,13 +537,28 @@ static void PlayModelBlocksScript()
     picture("e2e_models_design_page.png");
     script.push_back({"the design's items are in the hand's reach", 300,
                       [&] { return isMade(Inventory().GetSlotValue(DesignSlot)); }});
+    script.push_back({"the bar's tile for the dragged design is empty", 1,
+                      [&]
+                      {
+                          EXPECT_GT(Gui()->ShortcutInventoryWidget()->InventoryGrid().Children().Count(),
+                                    DraggedDesignSlot);
+                          EXPECT_EQ(Inventory().GetSlotValue(DraggedDesignSlot), 0);
+                          return true;
+                      }});
+    AddDragUntil(script, "drag the design from its page onto the bar", designTile,
+                 []() -> WidgetBase* { return &BarTile(DraggedDesignSlot); },
+                 [&] { return isMade(Inventory().GetSlotValue(DraggedDesignSlot)); });
     AddCloseCreativePanel(script);
     placeOnGround("design", DesignSlot, designX, designZ, isMade);
+    // The design dragged onto the bar is placed beside it.
+    const int draggedX = designX - 1;
+    placeOnGround("dragged design", DraggedDesignSlot, draggedX, designZ, isMade);
     AddAim(
         script, "look at the design", turn,
-        [&] { return CellPoint(x0 + designX, S, z0 + designZ, Vector3(0.5f, 0.3f, 0.5f)); },
+        [&] { return CellPoint(x0 + designX, S, z0 + designZ, Vector3(0.0f, 0.3f, 0.5f)); },
         [](const TerrainRaycastHit&) { return true; });
-    script.push_back({"the design is drawn", 600, [&] { return Meshed(x0 + designX, S, z0 + designZ); }});
+    script.push_back({"the designs are drawn", 600,
+                      [&] { return Meshed(x0 + designX, S, z0 + designZ) && Meshed(x0 + draggedX, S, z0 + designZ); }});
     AddWait(script, "the design fades in", 30);
     picture("e2e_models_design.png");
 
@@ -678,6 +696,7 @@ static void PlayModelBlocksScript()
                           keep(x0 + stackX, S, z0 + stackZ);
                           keep(x0 + stackX, S + 1, z0 + stackZ);
                           keep(x0 + designX, S, z0 + designZ);
+                          keep(x0 + draggedX, S, z0 + designZ);
                           made.reset();
                           PushKey(SDL_SCANCODE_ESCAPE);
                           return true;
@@ -690,7 +709,7 @@ static void PlayModelBlocksScript()
     script.push_back({"every placed cell as it was left", 1,
                       [&]
                       {
-                          EXPECT_EQ(left.size(), 12u);
+                          EXPECT_EQ(left.size(), 13u);
                           for (const Kept& cell : left)
                               EXPECT_EQ(WithoutLight(Cell(cell.X, cell.Y, cell.Z)), cell.Value)
                                   << cell.X << ", " << cell.Y << ", " << cell.Z;

@@ -285,6 +285,95 @@ TEST_F(WidgetInputTest, MouseHeldStillHoldsAndAPlainReleaseClicks)
     EXPECT_FALSE(state->Click().has_value());
 }
 
+// A player who keeps one button down (still using an item, say) and clicks the other gets one click,
+// not one in every frame until the first button is let go.
+TEST_F(WidgetInputTest, AClickOfOneButtonWhileTheOtherIsHeldIsReportedInOneFrame)
+{
+    struct Case
+    {
+        MouseButton Held;
+        MouseButton Clicked;
+        bool Special;
+    };
+    double t = 0.0;
+    for (Case c :
+         {Case{MouseButton::Right, MouseButton::Left, false}, Case{MouseButton::Left, MouseButton::Right, true}})
+    {
+        SCOPED_TRACE(c.Special ? "secondary click, primary held" : "primary click, secondary held");
+        Frame(t += 1.0,
+              [&]
+              {
+                  Engine::Mouse::ProcessMouseMove({20, 20});
+                  Engine::Mouse::ProcessMouseDown(c.Held, {20, 20});
+              });
+        Next();
+        Frame(t += 0.1,
+              [&]
+              {
+                  Engine::Mouse::ProcessMouseMove({40, 40});
+                  Engine::Mouse::ProcessMouseDown(c.Clicked, {40, 40});
+              });
+        EXPECT_EQ(state->Tap(), Vector2(40.0f, 40.0f));
+        Next();
+        Frame(t += 0.1, [&] { Engine::Mouse::ProcessMouseUp(c.Clicked, {40, 40}); });
+        ExpectSegment(c.Special ? state->SpecialClick() : state->Click(), {40.0f, 40.0f}, {40.0f, 40.0f});
+        Next();
+        int clickFrames = 0;
+        for (int i = 0; i < 5; ++i)
+        {
+            Frame(t += 0.1);
+            clickFrames += state->Click() || state->SpecialClick() ? 1 : 0;
+            EXPECT_EQ(state->Press(), Vector2(40.0f, 40.0f)) << "the other button is still down";
+            Next();
+        }
+        EXPECT_EQ(clickFrames, 0) << "the click is reported in its own frame only";
+        // The held button's press was taken over by the click: its release clicks nothing.
+        Frame(t += 0.1, [&] { Engine::Mouse::ProcessMouseUp(c.Held, {40, 40}); });
+        EXPECT_FALSE(state->Click().has_value());
+        EXPECT_FALSE(state->SpecialClick().has_value());
+        Next();
+    }
+}
+
+// A drag with the primary button ends when that button comes up, also while the secondary one is
+// held: the drag host sees no drag position in the next frame and drops.
+TEST_F(WidgetInputTest, ADragEndsWhenItsButtonComesUpWhileTheOtherIsHeld)
+{
+    Frame(0.0,
+          []
+          {
+              Engine::Mouse::ProcessMouseMove({20, 20});
+              Engine::Mouse::ProcessMouseDown(MouseButton::Right, {20, 20});
+          });
+    Next();
+    Frame(0.1,
+          []
+          {
+              Engine::Mouse::ProcessMouseMove({50, 50});
+              Engine::Mouse::ProcessMouseDown(MouseButton::Left, {50, 50});
+          });
+    Next();
+    Frame(0.2, [] { Engine::Mouse::ProcessMouseMove({80, 50}); });
+    EXPECT_EQ(state->Drag(), Vector2(50.0f, 50.0f));
+    EXPECT_EQ(state->DragMode(), 0);
+    Next();
+    Frame(0.3, [] { Engine::Mouse::ProcessMouseMove({90, 50}); });
+    EXPECT_EQ(state->Drag(), Vector2(90.0f, 50.0f));
+    Next();
+    Frame(0.4, [] { Engine::Mouse::ProcessMouseUp(MouseButton::Left, {90, 50}); });
+    ExpectSegment(state->Click(), {50.0f, 50.0f}, {90.0f, 50.0f});
+    Next();
+    for (int i = 0; i < 3; ++i)
+    {
+        Frame(0.5 + 0.1 * i, [i] { Engine::Mouse::ProcessMouseMove({100 + 10 * i, 50}); });
+        EXPECT_FALSE(state->Drag().has_value()) << "frame " << i << " after the release";
+        EXPECT_FALSE(state->Hold().has_value());
+        EXPECT_FALSE(state->Click().has_value());
+        EXPECT_TRUE(state->Press().has_value()) << "the secondary button is still down";
+        Next();
+    }
+}
+
 TEST_F(WidgetInputTest, PadButtonsBecomeCommandsAndTheTriggerMakesSpecialClicks)
 {
     Engine::GamePadState& pad = Pad(0);

@@ -197,7 +197,7 @@ namespace Game
                 info.ForEachMember = [](const void* container, const std::function<bool(const std::string&, const JsonValue&)>& visit)
                 {
                     for (const auto& [key, value] : *static_cast<const M*>(container))
-                        if (!visit(key, BoxTyped(value)))
+                        if (!visit(key, JsonReflection::BoxTyped(value)))
                             return;
                 };
                 info.AddMember = [](void* container, const std::string& key, const void* item)

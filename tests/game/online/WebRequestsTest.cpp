@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/platform/UrlLauncher.h"
+#include "game/online/JsonLibrary.h"
 #include "game/online/UrlHelpers.h"
 #include "game/online/WebRequests.h"
 #include "tests/game/online/OnlineTestSupport.h"
@@ -340,4 +341,23 @@ TEST(WebRequestsOpenUrlTest, TheBrowserStartsWithTheAddressAsOneArgumentAndNoShe
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_EQ(text.str(), "https://example.com/a;$(touch%20x)&c='1'\n");
+}
+
+TEST_F(WebRequestsTest, AJsonReplyParsesIntoValues)
+{
+    Outcome outcome;
+    auto task = WebRequests::Post(server.Address("/echo"), {}, {{"Content-Type", "application/json"}},
+                                  std::make_shared<std::istringstream>("{\"a\": [1, 2]}"), nullptr, outcome.OnSuccess(),
+                                  outcome.OnFailure());
+    Finish(task, outcome);
+    ASSERT_TRUE(outcome.Succeeded()) << outcome.Message();
+    Game::JsonValue reply = UrlHelpers::ParseJson(outcome.Reply());
+    const auto& object = *reply.AsObject();
+    EXPECT_EQ(object["method"].AsText(), "POST");
+    EXPECT_EQ(object["length"].AsInt64(), 13);
+    EXPECT_EQ(object["body"].AsText(), "{\"a\": [1, 2]}");
+    EXPECT_EQ(UrlHelpers::ParseJson(std::string_view("{\"x\": \"\\u00e9\"}")).AsObject()->Get("x").AsText(), "\xC3\xA9");
+    EXPECT_THROW(UrlHelpers::ParseJson(std::string_view("<html>")), Game::JsonSerializationException);
+    std::vector<std::uint8_t> invalid{'"', 0xFF, '"'};
+    EXPECT_THROW(UrlHelpers::ParseJson(invalid), Engine::FormatException);
 }

@@ -26,9 +26,10 @@ namespace Game
     {
         Engine::Point2 savedWindowPosition;
         Engine::Point2 savedWindowSize;
-        // Placeholders of our own until a real service is set: they never resolve.
-        constexpr const char* DefaultCommunityServiceAddress = "https://community.cellworld.example/service";
-        constexpr const char* DefaultDiagnosticsHost = "diagnostics.cellworld.example";
+        // Placeholders of our own until a real service is set: names under .invalid never exist, and
+        // the online services do not even look them up.
+        constexpr const char* DefaultCommunityServiceAddress = "https://community.cellworld.invalid/service";
+        constexpr const char* DefaultDiagnosticsHost = "diagnostics.cellworld.invalid";
     } // namespace
 
     float SettingsManager::SoundsVolumeValue = 0.5f;

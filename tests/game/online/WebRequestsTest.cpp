@@ -9,6 +9,7 @@
 #include "game/online/JsonLibrary.h"
 #include "game/online/UrlHelpers.h"
 #include "game/online/WebRequests.h"
+#include "game/shell/SettingsManager.h"
 #include "tests/game/online/OnlineTestSupport.h"
 #include "tests/support/OnlineTestServer.h"
 #include "tests/support/TempFolder.h"
@@ -252,8 +253,9 @@ TEST_F(WebRequestsTest, RefusedAddressesAndBadHeadersFailWithoutARequest)
         std::string messagePart;
     };
     const Case cases[] = {
-        {"http://example.com/world.zip", {}, "is refused"},
-        {"http://10.1.2.3/world.zip", {}, "is refused"},
+        // Names under .invalid never resolve, so even a request that went out would reach nobody.
+        {"http://content.invalid/world.zip", {}, "is refused"},
+        {"http://127.0.0.1.invalid/world.zip", {}, "is refused"},
         {"file:///etc/passwd", {}, "is refused"},
         {"not an address", {}, "is refused"},
         {server.Address("/echo"), {{"X-Bad", "a\r\nX-Injected: 1"}}, "is not valid"},
@@ -275,7 +277,7 @@ TEST(WebRequestsNetworkTest, WithoutANetworkARequestFailsAtOnce)
 {
     OnlineTests::OnlineScope scope(false);
     Outcome outcome;
-    auto task = WebRequests::Get("https://example.com/", {}, {}, nullptr, outcome.OnSuccess(), outcome.OnFailure());
+    auto task = WebRequests::Get("https://content.invalid/", {}, {}, nullptr, outcome.OnSuccess(), outcome.OnFailure());
     ASSERT_TRUE(PumpUntil([&] { return outcome.Done(); }, std::chrono::seconds(5)));
     EXPECT_TRUE(outcome.FailedWith<Engine::InvalidOperationException>());
     EXPECT_EQ(outcome.Message(), WebRequests::NoNetworkMessage);
@@ -360,4 +362,24 @@ TEST_F(WebRequestsTest, AJsonReplyParsesIntoValues)
     EXPECT_THROW(UrlHelpers::ParseJson(std::string_view("<html>")), Game::JsonSerializationException);
     std::vector<std::uint8_t> invalid{'"', 0xFF, '"'};
     EXPECT_THROW(UrlHelpers::ParseJson(invalid), Engine::FormatException);
+}
+
+TEST(WebRequestsNetworkTest, NamesUnderInvalidAreNeverLookedUp)
+{
+    OnlineTests::OnlineScope scope;
+    for (std::string host : {"community.cellworld.invalid", "INVALID", "a.Invalid."})
+        EXPECT_TRUE(WebRequests::IsInvalidHost(host)) << host;
+    for (std::string host : {"invalid.example", "127.0.0.1", "notinvalid"})
+        EXPECT_FALSE(WebRequests::IsInvalidHost(host)) << host;
+    // The placeholder service address of the settings is such a name.
+    Game::SettingsManager::ResetToDefaults();
+    Outcome outcome;
+    auto start = std::chrono::steady_clock::now();
+    auto task = WebRequests::Get(Game::SettingsManager::CommunityServiceAddress(), {}, {}, nullptr, outcome.OnSuccess(),
+                                 outcome.OnFailure());
+    ASSERT_TRUE(PumpUntil([&] { return outcome.Done(); }, std::chrono::seconds(5)));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_TRUE(outcome.FailedWith<Engine::IOException>()) << outcome.Message();
+    EXPECT_NE(outcome.Message().find("names no real host"), std::string::npos) << outcome.Message();
+    task.wait();
 }

@@ -108,6 +108,10 @@ public:
         CW_SETTING(int, LayoutOptionC)
         CW_SETTING(int, LayoutOptionD)
         CW_SETTING(bool, DisplaySwitch)
+        // The online services' addresses: the community content service, and the diagnostics
+        // collection host ("host" or "host:port").
+        CW_SETTING(std::string, CommunityServiceAddress)
+        CW_SETTING(std::string, DiagnosticsHost)
 #undef CW_SETTING
 
         // Stores every default directly (no change event).

@@ -11,6 +11,7 @@
 #include "game/dialogs/ContentKindDialog.h"
 #include "game/dialogs/ExternalContentProviderDialog.h"
 #include "game/dialogs/GameModeDialog.h"
+#include "game/dialogs/DownloadContentDialog.h"
 #include "game/dialogs/ProgressDialog.h"
 #include "game/dialogs/ListSelectionDialog.h"
 #include "game/dialogs/MemoryBankDialog.h"
@@ -40,6 +41,7 @@ namespace Game
             .Factory(nullptr)
             .Commit();
         TypeRegistration<ProgressDialog>("Game::ProgressDialog").Base<Dialog>().Factory(nullptr).Commit();
+        TypeRegistration<DownloadContentDialog>("Game::DownloadContentDialog").Base<Dialog>().Factory(nullptr).Commit();
         TypeRegistration<CommunityUserDialog>("Game::CommunityUserDialog").Base<Dialog>().Factory(nullptr).Commit();
         // Made by the player's interface, never by a layout: no factory.
         TypeRegistration<ControlsHelpDialog>("Game::ControlsHelpDialog").Base<Dialog>().Factory(nullptr).Commit();

@@ -10,6 +10,7 @@
 #include "game/worlds/WorldSettings.h"
 #include "game/worlds/WorldStore.h"
 #include "tests/game/online/OnlineTestSupport.h"
+#include "tests/game/online/WorldArchives.h"
 #include "tests/game/support/WorldTestSupport.h"
 #include "tests/support/OnlineTestServer.h"
 
@@ -20,6 +21,8 @@ using Game::ExternalContentType;
 using Game::WorldStore;
 using OnlineTests::Outcome;
 using OnlineTests::PumpUntil;
+using OnlineTests::WorldArchive;
+using OnlineTests::WorldNames;
 
 namespace
 {
@@ -65,28 +68,6 @@ namespace
             PumpUntil([] { return false; }, std::chrono::milliseconds(100));
         }
 
-        // A world made by the world store, as the archive its export writes.
-        static std::vector<std::uint8_t> WorldArchive(const std::string& name)
-        {
-            Game::WorldSettings settings;
-            settings.Name = name;
-            settings.Seed = "ab";
-            std::string directory = WorldStore::CreateWorld(settings)->DirectoryName;
-            std::stringstream archive;
-            WorldStore::ExportWorld(directory, archive);
-            WorldStore::DeleteWorld(directory);
-            std::string bytes = archive.str();
-            return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
-        }
-
-        static std::vector<std::string> WorldNames()
-        {
-            WorldStore::RefreshWorldList();
-            std::vector<std::string> names;
-            for (const auto& info : WorldStore::WorldInfos())
-                names.push_back(info->WorldSettings.Name);
-            return names;
-        }
 
         // The number of times the text occurs in the server's state.
         int InState(const std::string& text) const

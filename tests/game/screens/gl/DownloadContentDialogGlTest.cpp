@@ -15,6 +15,7 @@
 #include "game/worlds/WorldInfo.h"
 #include "game/worlds/WorldSettings.h"
 #include "game/worlds/WorldStore.h"
+#include "tests/game/online/WorldArchives.h"
 #include "tests/game/screens/gl/InterfaceGlTest.h"
 #include "tests/game/support/WorldTestSupport.h"
 #include "tests/support/OnlineTestServer.h"
@@ -25,6 +26,8 @@
 
 using namespace Game;
 using InterfaceTests::InterfaceGlTest;
+using OnlineTests::WorldArchive;
+using OnlineTests::WorldNames;
 
 namespace
 {
@@ -52,27 +55,6 @@ namespace
             InterfaceGlTest::TearDown();
         }
 
-        static std::vector<std::uint8_t> WorldArchive(const std::string& name)
-        {
-            WorldSettings settings;
-            settings.Name = name;
-            settings.Seed = "ab";
-            std::string directory = WorldStore::CreateWorld(settings)->DirectoryName;
-            std::stringstream archive;
-            WorldStore::ExportWorld(directory, archive);
-            WorldStore::DeleteWorld(directory);
-            std::string bytes = archive.str();
-            return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
-        }
-
-        static std::vector<std::string> WorldNames()
-        {
-            WorldStore::RefreshWorldList();
-            std::vector<std::string> names;
-            for (const auto& info : WorldStore::WorldInfos())
-                names.push_back(info->WorldSettings.Name);
-            return names;
-        }
 
         template <typename T>
         static std::shared_ptr<T> Shown()

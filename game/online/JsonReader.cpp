@@ -2,6 +2,8 @@
 
 #include "game/online/JsonLibrary.h"
 
+#include "engine/serialization/TextForms.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -47,30 +49,6 @@ namespace Game
 
         // White space that a \u escape may carry around its hexadecimal digits.
         bool IsPaddingSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-        void AppendUtf8(std::string& out, std::uint32_t code)
-        {
-            if (code < 0x80)
-                out += static_cast<char>(code);
-            else if (code < 0x800)
-            {
-                out += static_cast<char>(0xC0 | (code >> 6));
-                out += static_cast<char>(0x80 | (code & 0x3F));
-            }
-            else if (code < 0x10000)
-            {
-                out += static_cast<char>(0xE0 | (code >> 12));
-                out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-                out += static_cast<char>(0x80 | (code & 0x3F));
-            }
-            else
-            {
-                out += static_cast<char>(0xF0 | (code >> 18));
-                out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-                out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-                out += static_cast<char>(0x80 | (code & 0x3F));
-            }
-        }
 
         class Parser
         {
@@ -348,32 +326,13 @@ namespace Game
                     if (position == text.size())
                         return FailString("the text ends inside an escape");
                     char letter = data[position++];
+                    if (char decoded = JsonLibrary::UnescapeLetter(letter))
+                    {
+                        result += decoded;
+                        continue;
+                    }
                     switch (letter)
                     {
-                    case '"':
-                        result += '"';
-                        break;
-                    case '\\':
-                        result += '\\';
-                        break;
-                    case '/':
-                        result += '/';
-                        break;
-                    case 'b':
-                        result += '\b';
-                        break;
-                    case 'f':
-                        result += '\f';
-                        break;
-                    case 'n':
-                        result += '\n';
-                        break;
-                    case 'r':
-                        result += '\r';
-                        break;
-                    case 't':
-                        result += '\t';
-                        break;
                     case 'u':
                     {
                         std::uint32_t code = 0;
@@ -389,12 +348,16 @@ namespace Game
                                 !ReadHex4(position + 2, low) || low < 0xDC00 || low > 0xDFFF)
                                 return FailString("a high surrogate escape must be followed by a low surrogate escape");
                             position += 6;
-                            AppendUtf8(result, 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00));
+                            const char16_t pair[] = {static_cast<char16_t>(code), static_cast<char16_t>(low)};
+                            result += Engine::TextForms::Utf16ToUtf8(std::u16string_view(pair, 2));
                         }
                         else if (code >= 0xDC00 && code <= 0xDFFF)
                             return FailString("a low surrogate escape has no high surrogate before it");
                         else
-                            AppendUtf8(result, code);
+                        {
+                            const char16_t unit = static_cast<char16_t>(code);
+                            result += Engine::TextForms::Utf16ToUtf8(std::u16string_view(&unit, 1));
+                        }
                         break;
                     }
                     default:

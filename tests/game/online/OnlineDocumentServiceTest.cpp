@@ -167,6 +167,8 @@ TEST_F(OnlineDocumentServiceTest, AFailedDownloadKeepsTheOldDocument)
         {"cut", MakeZip({{"News.xml", News(std::string(5000, 'x'))}})},
         {"", {notZip.begin(), notZip.end()}},
         {"", MakeZip({{"Elsewhere.xml", News("")}})},
+        // An entry past the size a document may have is not read at all.
+        {"", MakeZip({{"News.xml", News(std::string(OnlineDocumentService::MaxEntrySize, 'x'))}})},
     };
     for (const Case& c : cases)
     {

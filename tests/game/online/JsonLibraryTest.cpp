@@ -46,6 +46,17 @@ namespace
     {
         int Field = 0;
     };
+
+    // A registered type with no members.
+    Engine::Type UnmappableType()
+    {
+        static const Engine::Type type = []
+        {
+            Engine::TypeRegistration<Unmappable>("JsonTests::Unmappable");
+            return Engine::RequireType<Unmappable>();
+        }();
+        return type;
+    }
 } // namespace
 
 // ---- writer
@@ -90,12 +101,7 @@ TEST(JsonWriterTest, WritesEachKindInCompactForm)
 TEST(JsonWriterTest, AValueTheStrategyCannotMapFailsTheWholeText)
 {
     RefusingStrategy refusing;
-    static const Engine::Type type = []
-    {
-        Engine::TypeRegistration<Unmappable>("JsonTests::Unmappable");
-        return Engine::RequireType<Unmappable>();
-    }();
-    JsonValue unmappable(JsonObjectRef{std::make_shared<Unmappable>(), type});
+    JsonValue unmappable(JsonObjectRef{std::make_shared<Unmappable>(), UnmappableType()});
     // A reference of a type with no container description goes to the strategy, which refuses it,
     // also deep inside an object.
     auto deep = Object({{"a", Array({1, JsonValue(Object({{"b", unmappable}}))})}});
@@ -404,4 +410,37 @@ TEST(JsonReaderTest, WriterAndReaderRoundTripEveryKind)
     EXPECT_EQ(Write(read), text);
     // A whole float is written without a point and so comes back as an integer of the same value.
     EXPECT_EQ(JsonLibrary::DeserializeObject(Write(JsonValue(3.0))), JsonValue(std::int64_t{3}));
+}
+
+// Small objects find repeated names among the members read so far, large ones through their index:
+// both keep the last value at the first position.
+TEST(JsonReaderTest, RepeatedNamesInSmallAndLargeObjects)
+{
+    for (int count : {3, 33, 100})
+    {
+        std::string text = "{";
+        for (int i = 0; i < count; ++i)
+            text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+        text += "\"k1\":\"again\",\"k" + std::to_string(count - 1) + "\":[]}";
+        JsonValue value = JsonLibrary::DeserializeObject(text);
+        const JsonObject& object = *value.AsObject();
+        ASSERT_EQ(object.Count(), count) << count;
+        EXPECT_EQ(object.At(1), JsonValue("again")) << count;
+        EXPECT_EQ(object.Get("k1"), JsonValue("again")) << count;
+        EXPECT_EQ(object.At(count - 1).Kind(), JsonKind::Array) << count;
+        EXPECT_EQ(object.Get("k0"), JsonValue(std::int64_t{0})) << count;
+    }
+}
+
+TEST(JsonWriterTest, TheCurrentStrategyServesCallsWithoutOne)
+{
+    JsonValue value(JsonObjectRef{std::make_shared<Unmappable>(), UnmappableType()});
+    EXPECT_EQ(JsonLibrary::SerializeObject(value), std::optional<std::string>("{}"));
+    RefusingStrategy refusing;
+    JsonLibrary::CurrentStrategy(&refusing);
+    EXPECT_EQ(&JsonLibrary::CurrentStrategy(), &refusing);
+    EXPECT_FALSE(JsonLibrary::SerializeObject(value).has_value());
+    JsonLibrary::CurrentStrategy(nullptr);
+    EXPECT_EQ(&JsonLibrary::CurrentStrategy(), &MemberMappingStrategy::Default());
+    EXPECT_EQ(JsonLibrary::SerializeObject(value), std::optional<std::string>("{}"));
 }

@@ -11,6 +11,7 @@
 #include "game/dialogs/ContentKindDialog.h"
 #include "game/dialogs/ExternalContentProviderDialog.h"
 #include "game/dialogs/GameModeDialog.h"
+#include "game/dialogs/DownloadContentDialog.h"
 #include "game/dialogs/ProgressDialog.h"
 #include "game/dialogs/PublishLinkDialog.h"
 #include "game/dialogs/RateDialog.h"
@@ -43,6 +44,7 @@ namespace Game
             .Factory(nullptr)
             .Commit();
         TypeRegistration<ProgressDialog>("Game::ProgressDialog").Base<Dialog>().Factory(nullptr).Commit();
+        TypeRegistration<DownloadContentDialog>("Game::DownloadContentDialog").Base<Dialog>().Factory(nullptr).Commit();
         TypeRegistration<CommunityUserDialog>("Game::CommunityUserDialog").Base<Dialog>().Factory(nullptr).Commit();
         TypeRegistration<PublishLinkDialog>("Game::PublishLinkDialog").Base<Dialog>().Factory(nullptr).Commit();
         TypeRegistration<RateDialog>("Game::RateDialog").Base<Dialog>().Factory(nullptr).Commit();

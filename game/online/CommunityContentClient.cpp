@@ -84,6 +84,16 @@ namespace Game
             return std::make_exception_ptr(Engine::InvalidOperationException(CommunityContentClient::NoNetworkMessage));
         }
 
+        // Common step 2: without a network the failure is called at once and nothing is sent.
+        bool ReportedNoNetwork(const CommunityContentClient::Failure& failure)
+        {
+            if (WebRequests::IsNetworkAvailable())
+                return false;
+            if (failure)
+                failure(NoNetworkError());
+            return true;
+        }
+
         WebParameters WithCommonPairs(WebParameters pairs)
         {
             pairs.emplace_back(BuildNumberKey, std::to_string(WorldVersionManager::VersionNumber[2]));
@@ -269,12 +279,8 @@ namespace Game
                                       ListSuccess success, Failure failure)
     {
         progress = OrNew(std::move(progress));
-        if (!WebRequests::IsNetworkAvailable())
-        {
-            if (failure)
-                failure(NoNetworkError());
+        if (ReportedNoNetwork(failure))
             return;
-        }
         WebParameters pairs{{ActionKey, ListAction}, {CursorKey, cursor},   {UserKey, user},     {SearchKey, search},
                             {KindKey, kind},         {SortKey, sort},       {PeriodKey, period}, {FilterKey, filter}};
         PostToService(std::move(pairs), progress,
@@ -332,12 +338,8 @@ namespace Game
                                         std::shared_ptr<CancellableProgress> progress, Done success, Failure failure)
     {
         progress = OrNew(std::move(progress));
-        if (!WebRequests::IsNetworkAvailable())
-        {
-            if (failure)
-                failure(NoNetworkError());
+        if (ReportedNoNetwork(failure))
             return;
-        }
         PostToService({{ActionKey, DeleteAction}, {UserKey, user}, {AddressKey, address}}, progress,
                       [success](std::vector<std::uint8_t>) {
                           if (success)
@@ -353,12 +355,8 @@ namespace Game
                                               Done success, Failure failure)
     {
         progress = OrNew(std::move(progress));
-        if (!WebRequests::IsNetworkAvailable())
-        {
-            if (failure)
-                failure(NoNetworkError());
+        if (ReportedNoNetwork(failure))
             return;
-        }
         std::string key = MakeFeedbackKey(address.value_or(std::string()), feedbackKind, user);
         {
             State& s = S();
@@ -439,12 +437,8 @@ namespace Game
                                           Done success, Failure failure)
     {
         progress = OrNew(std::move(progress));
-        if (!WebRequests::IsNetworkAvailable())
-        {
-            if (failure)
-                failure(NoNetworkError());
+        if (ReportedNoNetwork(failure))
             return;
-        }
         WebRequests::Get(
             address, {}, {}, progress,
             [address, name, kind, user, progress, success, failure](std::vector<std::uint8_t> bytes)
@@ -510,12 +504,8 @@ namespace Game
                                          Done success, Failure failure)
     {
         progress = OrNew(std::move(progress));
-        if (!WebRequests::IsNetworkAvailable())
-        {
-            if (failure)
-                failure(NoNetworkError());
+        if (ReportedNoNetwork(failure))
             return;
-        }
         VerifyLink(
             address, name, kind, progress,
             [address, name, kind, user, progress, success, failure](std::vector<std::uint8_t> bytes)

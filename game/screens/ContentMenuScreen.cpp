@@ -2,6 +2,8 @@
 
 #include "engine/media/ContentCache.h"
 #include "engine/platform/Log.h"
+#include "game/dialogs/DialogManager.h"
+#include "game/dialogs/DownloadContentDialog.h"
 #include "game/screens/ScreenManager.h"
 #include "game/shell/SettingsManager.h"
 #include "game/ui/controls/ButtonWidget.h"
@@ -43,13 +45,15 @@ namespace Game
         cloudButton->IsEnabled(IsRegistered(ScreenManager::CloudBrowserScreenName));
         communityButton->IsEnabled(SettingsManager::CommunityContentMode() != 0 &&
                                    IsRegistered(ScreenManager::CommunityContentScreenName));
-        linkDownloadButton->IsEnabled(false);
+        linkDownloadButton->IsEnabled(true);
         installedContentButton->IsEnabled(IsRegistered(ScreenManager::InstalledContentScreenName));
 
         if (cloudButton->IsClicked())
             SwitchIfRegistered(ScreenManager::CloudBrowserScreenName);
         if (communityButton->IsClicked())
             SwitchIfRegistered(ScreenManager::CommunityContentScreenName);
+        if (linkDownloadButton->IsClicked())
+            DialogManager::ShowDialog(nullptr, std::make_shared<DownloadContentDialog>());
         if (installedContentButton->IsClicked())
             SwitchIfRegistered(ScreenManager::InstalledContentScreenName);
         WidgetInputState& input = Input();

@@ -43,7 +43,7 @@ namespace Game
             .Base<ListSelectionDialog>()
             .Factory(nullptr)
             .Commit();
-        TypeRegistration<ProgressDialog>("Game::ProgressDialog").Base<Dialog>().Factory(nullptr).Commit();
+        TypeRegistration<ProgressDialog>("Game::ProgressDialog").Base<BusyDialog>().Factory(nullptr).Commit();
         TypeRegistration<DownloadContentDialog>("Game::DownloadContentDialog").Base<Dialog>().Factory(nullptr).Commit();
         TypeRegistration<CommunityUserDialog>("Game::CommunityUserDialog").Base<Dialog>().Factory(nullptr).Commit();
         TypeRegistration<PublishLinkDialog>("Game::PublishLinkDialog").Base<Dialog>().Factory(nullptr).Commit();

@@ -5,10 +5,10 @@
 #include "engine/platform/FileStorage.h"
 #include "game/dialogs/ContentKindDialog.h"
 #include "game/dialogs/DialogManager.h"
+#include "game/dialogs/DownloadContentDialog.h"
 #include "game/dialogs/MessageDialog.h"
 #include "game/dialogs/ProgressDialog.h"
 #include "game/online/CommunityContentClient.h"
-#include "game/online/UrlHelpers.h"
 #include "game/shell/ExternalContentManager.h"
 #include "game/shell/TextTable.h"
 #include "game/ui/controls/ButtonWidget.h"
@@ -72,14 +72,8 @@ namespace Game
 
     std::string PublishLinkDialog::NameFromLink(const std::string& link)
     {
-        std::string text = link;
-        std::size_t ampersand = text.find('&');
-        if (ampersand != std::string::npos && ampersand > 0)
-            text.resize(ampersand);
-        std::size_t question = text.find('?');
-        if (question != std::string::npos && question > 0)
-            text.resize(question);
-        return Engine::FileStorage::GetFileName(UrlHelpers::Unescape(text));
+        // The link is cut and decoded as the download dialog cuts an address.
+        return Engine::FileStorage::GetFileName(DownloadContentDialog::CleanAddress(link));
     }
 
     void PublishLinkDialog::Update()

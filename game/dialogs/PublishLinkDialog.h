@@ -25,6 +25,8 @@ namespace Game
         // An empty link or name leaves its box empty; a name given overrides the one proposed.
         PublishLinkDialog(const std::string& user, const std::string& link, const std::string& name);
 
+        // The identifier of the user who publishes.
+        const std::string& User() const { return user; }
         ExternalContentType Kind() const { return kind; }
         void Kind(ExternalContentType value) { kind = value; }
 

@@ -3,6 +3,7 @@
 #include "engine/media/ContentCache.h"
 #include "engine/platform/Dispatcher.h"
 #include "engine/platform/FileStorage.h"
+#include "engine/serialization/TextForms.h"
 #include "game/dialogs/ContentKindDialog.h"
 #include "game/dialogs/DialogManager.h"
 #include "game/dialogs/DownloadContentDialog.h"
@@ -21,35 +22,6 @@
 
 namespace Game
 {
-    namespace
-    {
-        std::string Trim(const std::string& text)
-        {
-            const char* space = " \t\r\n\f\v";
-            std::size_t first = text.find_first_not_of(space);
-            if (first == std::string::npos)
-                return std::string();
-            return text.substr(first, text.find_last_not_of(space) - first + 1);
-        }
-
-        std::string ErrorText(const std::exception_ptr& error)
-        {
-            try
-            {
-                if (error)
-                    std::rethrow_exception(error);
-            }
-            catch (const std::exception& e)
-            {
-                return e.what();
-            }
-            catch (...)
-            {
-            }
-            return std::string();
-        }
-    } // namespace
-
     PublishLinkDialog::PublishLinkDialog(const std::string& user, const std::string& link, const std::string& name)
         : user(user), kind(ExternalContentType::TexturePack)
     {
@@ -78,8 +50,8 @@ namespace Game
 
     void PublishLinkDialog::Update()
     {
-        std::string link = Trim(linkBox->Text());
-        std::string name = Trim(nameBox->Text());
+        std::string link(Engine::TextForms::Trim(linkBox->Text()));
+        std::string name(Engine::TextForms::Trim(nameBox->Text()));
         kindLabel->Text(ExternalContentManager::GetEntryTypeDescription(kind));
         std::shared_ptr<Subtexture> icon = ExternalContentManager::GetEntryTypeIcon(kind);
         if (icon != kindIcon->Subtexture())
@@ -105,10 +77,7 @@ namespace Game
         DialogManager::ShowDialog(parent, progress);
         // The player may close this dialog while the request runs: the callbacks reach it only while
         // it still exists.
-        std::weak_ptr<Dialog> self;
-        for (const std::shared_ptr<Dialog>& shown : DialogManager::Dialogs())
-            if (shown.get() == this)
-                self = shown;
+        std::weak_ptr<Dialog> self = ShownSelf();
         CommunityContentClient::Publish(
             link, name, kind, user, progress->Progress(),
             [self, parent, progress]
@@ -134,7 +103,8 @@ namespace Game
                         DialogManager::HideDialog(progress.get());
                         DialogManager::ShowDialog(parent, std::make_shared<MessageDialog>(
                                                               TextTable::Get("PublishLink.FailedTitle"),
-                                                              ErrorText(error), TextTable::Get("Common.Ok"),
+                                                              ErrorText(error, TextTable::Get("PublishLink.FailedText")),
+                                                              TextTable::Get("Common.Ok"),
                                                               std::string(), nullptr));
                     },
                     false);

@@ -26,8 +26,14 @@ namespace Game
         void Message(const std::string& value);
         // What the work behind the dialog reports its progress to, and is cancelled through.
         const std::shared_ptr<CancellableProgress>& Progress() const { return progress; }
+        // Null is an ArgumentNullException.
+        void Progress(std::shared_ptr<CancellableProgress> value);
 
         void Update() override;
+
+    protected:
+        // A dialog of another layout with the same two labels, "Title" and "Message".
+        BusyDialog(const char* layoutName, const std::string& title, const std::string& message);
 
     private:
         LabelWidget* titleLabel;

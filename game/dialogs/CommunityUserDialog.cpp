@@ -4,6 +4,7 @@
 #include "engine/platform/Clipboard.h"
 #include "game/dialogs/DialogManager.h"
 #include "game/dialogs/ListSelectionDialog.h"
+#include "game/dialogs/PublishLinkDialog.h"
 #include "game/shell/CommunityUser.h"
 #include "game/shell/TextTable.h"
 #include "game/ui/controls/ButtonWidget.h"
@@ -74,6 +75,9 @@ namespace Game
         }
         if (copyButton->IsClicked() && user)
             Engine::Clipboard::Text(user->Id);
+        if (publishButton->IsClicked() && user)
+            DialogManager::ShowDialog(ParentWidget(),
+                                      std::make_shared<PublishLinkDialog>(user->Id, std::string(), std::string()));
         if (Input().Cancel() || closeButton->IsClicked())
             DialogManager::HideDialog(this);
     }

@@ -1,5 +1,7 @@
 #include "game/dialogs/Dialog.h"
 
+#include "game/dialogs/DialogManager.h"
+
 #include <limits>
 
 namespace Game
@@ -9,5 +11,31 @@ namespace Game
         IsHitTestVisible(true);
         constexpr float Fill = std::numeric_limits<float>::infinity();
         Size(Engine::Vector2(Fill, Fill));
+    }
+
+    std::weak_ptr<Dialog> Dialog::ShownSelf() const
+    {
+        for (const std::shared_ptr<Dialog>& shown : DialogManager::Dialogs())
+            if (shown.get() == this)
+                return shown;
+        return {};
+    }
+
+    std::string Dialog::ErrorText(const std::exception_ptr& error, const std::string& fallback)
+    {
+        try
+        {
+            if (error)
+                std::rethrow_exception(error);
+        }
+        catch (const std::exception& e)
+        {
+            if (*e.what())
+                return e.what();
+        }
+        catch (...)
+        {
+        }
+        return fallback;
     }
 } // namespace Game

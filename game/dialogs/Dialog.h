@@ -2,6 +2,10 @@
 
 #include "game/ui/panels/CanvasWidget.h"
 
+#include <exception>
+#include <memory>
+#include <string>
+
 namespace Game
 {
     // The base of every modal window: a canvas that, unless its layout gives it a size, fills the
@@ -12,5 +16,11 @@ namespace Game
     {
     public:
         Dialog();
+
+        // This dialog as the dialog manager holds it while it is shown (empty otherwise), for
+        // callbacks that may arrive after the player closed it.
+        std::weak_ptr<Dialog> ShownSelf() const;
+        // The message of an error for a message box; the fallback when it has none.
+        static std::string ErrorText(const std::exception_ptr& error, const std::string& fallback);
     };
 } // namespace Game

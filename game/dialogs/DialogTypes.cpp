@@ -13,6 +13,9 @@
 #include "game/dialogs/GameModeDialog.h"
 #include "game/dialogs/DownloadContentDialog.h"
 #include "game/dialogs/ProgressDialog.h"
+#include "game/dialogs/PublishLinkDialog.h"
+#include "game/dialogs/RateDialog.h"
+#include "game/dialogs/ReportDialog.h"
 #include "game/dialogs/ListSelectionDialog.h"
 #include "game/dialogs/MemoryBankDialog.h"
 #include "game/dialogs/MessageDialog.h"
@@ -40,9 +43,12 @@ namespace Game
             .Base<ListSelectionDialog>()
             .Factory(nullptr)
             .Commit();
-        TypeRegistration<ProgressDialog>("Game::ProgressDialog").Base<Dialog>().Factory(nullptr).Commit();
+        TypeRegistration<ProgressDialog>("Game::ProgressDialog").Base<BusyDialog>().Factory(nullptr).Commit();
         TypeRegistration<DownloadContentDialog>("Game::DownloadContentDialog").Base<Dialog>().Factory(nullptr).Commit();
         TypeRegistration<CommunityUserDialog>("Game::CommunityUserDialog").Base<Dialog>().Factory(nullptr).Commit();
+        TypeRegistration<PublishLinkDialog>("Game::PublishLinkDialog").Base<Dialog>().Factory(nullptr).Commit();
+        TypeRegistration<RateDialog>("Game::RateDialog").Base<Dialog>().Factory(nullptr).Commit();
+        TypeRegistration<ReportDialog>("Game::ReportDialog").Base<Dialog>().Factory(nullptr).Commit();
         // Made by the player's interface, never by a layout: no factory.
         TypeRegistration<ControlsHelpDialog>("Game::ControlsHelpDialog").Base<Dialog>().Factory(nullptr).Commit();
         TypeRegistration<KeyboardHelpDialog>("Game::KeyboardHelpDialog")

@@ -3,6 +3,7 @@
 #include "engine/media/ContentCache.h"
 #include "engine/platform/Dispatcher.h"
 #include "engine/platform/FileStorage.h"
+#include "engine/serialization/TextForms.h"
 #include "game/dialogs/ContentKindDialog.h"
 #include "game/dialogs/DialogManager.h"
 #include "game/dialogs/MessageDialog.h"
@@ -24,37 +25,11 @@ namespace Game
 {
     namespace
     {
-        std::string Trim(const std::string& text)
-        {
-            size_t start = text.find_first_not_of(" \t\r\n");
-            if (start == std::string::npos)
-                return {};
-            size_t end = text.find_last_not_of(" \t\r\n");
-            return text.substr(start, end - start + 1);
-        }
-
         // Kinds whose items are stored under a name the player gives: the packs. A world takes the
         // name its archive carries.
         bool TypeNeedsName(ExternalContentType type)
         {
             return ExternalContentManager::IsPackFile(type);
-        }
-
-        std::string ErrorText(const std::exception_ptr& error)
-        {
-            try
-            {
-                std::rethrow_exception(error);
-            }
-            catch (const std::exception& e)
-            {
-                if (*e.what())
-                    return e.what();
-            }
-            catch (...)
-            {
-            }
-            return TextTable::Get("DownloadContent.NotImportable");
         }
     } // namespace
 
@@ -100,8 +75,8 @@ namespace Game
 
     void DownloadContentDialog::Update()
     {
-        std::string address = Trim(addressBox->Text());
-        std::string name = Trim(nameBox->Text());
+        std::string address(Engine::TextForms::Trim(addressBox->Text()));
+        std::string name(Engine::TextForms::Trim(nameBox->Text()));
         ExternalContentType current = Type();
         std::string typeName = ExternalContentManager::GetEntryTypeDescription(current);
         if (typeLabel->Text() != typeName)
@@ -150,16 +125,13 @@ namespace Game
     void DownloadContentDialog::StartDownload(const std::string& address, const std::string& name)
     {
         // This dialog as the manager holds it, so that late callbacks never reach a dialog that went.
-        std::weak_ptr<Dialog> self;
-        for (const std::shared_ptr<Dialog>& shown : DialogManager::Dialogs())
-            if (shown.get() == this)
-                self = shown;
+        std::weak_ptr<Dialog> self = ShownSelf();
         auto progress = std::make_shared<ProgressDialog>(TextTable::Get("DownloadContent.Downloading"), false);
         DialogManager::ShowDialog(ParentWidget(), progress);
 
         auto fail = [self, progress](const std::exception_ptr& error)
         {
-            std::string text = ErrorText(error);
+            std::string text = ErrorText(error, TextTable::Get("DownloadContent.NotImportable"));
             Engine::Dispatcher::Dispatch(
                 [self, progress, text]
                 {

@@ -4,6 +4,7 @@
 #include "engine/graphics/Texture.h"
 #include "engine/media/ContentCache.h"
 #include "engine/platform/TextFormat.h"
+#include "game/common/LocalTimeFormat.h"
 #include "game/dialogs/DialogManager.h"
 #include "game/dialogs/ListSelectionDialog.h"
 #include "game/dialogs/MessageDialog.h"
@@ -25,7 +26,6 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <ctime>
 
 namespace Game
 {
@@ -34,16 +34,6 @@ namespace Game
         constexpr std::int32_t TexturePackType = static_cast<std::int32_t>(ExternalContentType::TexturePack);
         constexpr std::int32_t SkinType = static_cast<std::int32_t>(ExternalContentType::Skin);
         constexpr std::int32_t DesignPackType = static_cast<std::int32_t>(ExternalContentType::DesignPack);
-
-        std::string LocalTimeText(std::chrono::system_clock::time_point time)
-        {
-            std::time_t t = std::chrono::system_clock::to_time_t(time);
-            std::tm local{};
-            localtime_r(&t, &local);
-            char text[32];
-            std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
-            return text;
-        }
 
         std::shared_ptr<InstalledContentItem> ItemOf(const ListItem& item)
         {
@@ -73,7 +63,7 @@ namespace Game
             if (item.IsBuiltIn)
                 return std::string();
             std::string text =
-                Engine::TextFormat::Format(TextTable::Get("InstalledContent.DateFormat"), LocalTimeText(item.FileDate));
+                Engine::TextFormat::Format(TextTable::Get("InstalledContent.DateFormat"), FormatLocalTime(item.FileDate));
             if (item.WorldCount > 0)
                 text += Engine::TextFormat::Format(TextTable::Get("InstalledContent.WorldsFormat"), item.WorldCount);
             return text;
@@ -115,57 +105,48 @@ namespace Game
         WorldStore::RefreshWorldList();
         const auto& worlds = WorldStore::WorldInfos();
         std::vector<std::shared_ptr<InstalledContentItem>> items;
-        if (filter == 0 || filter == TexturePackType)
+        // Every name of a manager, built in or not, with the worlds that use it.
+        auto addPacks = [&](const std::vector<std::string>& names, std::int32_t type, auto isBuiltIn, auto displayName, auto date, auto uses)
         {
-            TexturePackManager::UpdatePackList();
-            for (const std::string& name : TexturePackManager::PackNames())
+            for (const std::string& name : names)
             {
                 auto item = std::make_shared<InstalledContentItem>();
                 item->Name = name;
-                item->IsBuiltIn = TexturePackManager::IsBuiltIn(name);
-                item->Type = TexturePackType;
-                item->DisplayName = TexturePackManager::GetDisplayName(name);
-                item->FileDate = TexturePackManager::GetCreationDate(name);
+                item->IsBuiltIn = isBuiltIn(name);
+                item->Type = type;
+                item->DisplayName = displayName(name);
+                item->FileDate = date(name);
                 item->WorldCount = static_cast<std::int32_t>(
-                    std::count_if(worlds.begin(), worlds.end(),
-                                  [&](const auto& world) { return world->WorldSettings.BlocksTextureName == name; }));
+                    std::count_if(worlds.begin(), worlds.end(), [&](const auto& world) { return uses(*world, name); }));
                 items.push_back(item);
             }
+        };
+        if (filter == 0 || filter == TexturePackType)
+        {
+            TexturePackManager::UpdatePackList();
+            addPacks(TexturePackManager::PackNames(), TexturePackType, &TexturePackManager::IsBuiltIn,
+                     &TexturePackManager::GetDisplayName, &TexturePackManager::GetCreationDate,
+                     [](const WorldInfo& world, const std::string& name)
+                     { return world.WorldSettings.BlocksTextureName == name; });
         }
         if (filter == 0 || filter == SkinType)
         {
             SkinPackManager::UpdatePackList();
-            for (const std::string& name : SkinPackManager::PackNames())
-            {
-                auto item = std::make_shared<InstalledContentItem>();
-                item->Name = name;
-                item->IsBuiltIn = SkinPackManager::IsBuiltIn(name);
-                item->Type = SkinType;
-                item->DisplayName = SkinPackManager::GetDisplayName(name);
-                item->FileDate = SkinPackManager::GetCreationDate(name);
-                item->WorldCount = static_cast<std::int32_t>(std::count_if(
-                    worlds.begin(), worlds.end(),
-                    [&](const auto& world)
-                    {
-                        return std::any_of(world->PlayerInfos.begin(), world->PlayerInfos.end(),
-                                           [&](const PlayerInfo& p) { return p.CharacterSkinName == name; });
-                    }));
-                items.push_back(item);
-            }
+            addPacks(SkinPackManager::PackNames(), SkinType, &SkinPackManager::IsBuiltIn,
+                     &SkinPackManager::GetDisplayName, &SkinPackManager::GetCreationDate,
+                     [](const WorldInfo& world, const std::string& name)
+                     {
+                         return std::any_of(world.PlayerInfos.begin(), world.PlayerInfos.end(),
+                                            [&](const PlayerInfo& p) { return p.CharacterSkinName == name; });
+                     });
         }
         if (filter == 0 || filter == DesignPackType)
         {
+            // Design packs are never built in, and worlds do not record which they used.
             DesignPackManager::UpdatePackList();
-            for (const std::string& name : DesignPackManager::PackNames())
-            {
-                auto item = std::make_shared<InstalledContentItem>();
-                item->Name = name;
-                item->IsBuiltIn = false;
-                item->Type = DesignPackType;
-                item->DisplayName = DesignPackManager::GetDisplayName(name);
-                item->FileDate = DesignPackManager::GetCreationDate(name);
-                items.push_back(item);
-            }
+            addPacks(DesignPackManager::PackNames(), DesignPackType, [](const std::string&) { return false; },
+                     &DesignPackManager::GetDisplayName, &DesignPackManager::GetCreationDate,
+                     [](const WorldInfo&, const std::string&) { return false; });
         }
         std::stable_sort(items.begin(), items.end(),
                          [](const auto& a, const auto& b)
@@ -279,7 +260,7 @@ namespace Game
                                                           DesignPackManager::LoadPackByName(nullptr, item->Name));
             if (!item->Name.empty())
                 text += Engine::TextFormat::Format(TextTable::Get("InstalledContent.DateFormat"),
-                                                   LocalTimeText(item->FileDate));
+                                                   FormatLocalTime(item->FileDate));
             details->Text(text);
         }
         else

@@ -6,6 +6,7 @@
 #include "engine/platform/TextFormat.h"
 #include "game/common/DataSizeFormat.h"
 #include "game/common/EnumHelpers.h"
+#include "game/common/LocalTimeFormat.h"
 #include "game/dialogs/BusyDialog.h"
 #include "game/dialogs/DialogManager.h"
 #include "game/dialogs/MessageDialog.h"
@@ -31,12 +32,7 @@ namespace Game
         {
             if (time == std::chrono::system_clock::time_point::min())
                 return TextTable::Get("WorldList.NeverSaved");
-            std::time_t t = std::chrono::system_clock::to_time_t(time);
-            std::tm local{};
-            localtime_r(&t, &local);
-            char text[32];
-            std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
-            return text;
+            return FormatLocalTime(time);
         }
     }
 

@@ -1,7 +1,7 @@
 #include "game/ui/controls/LinkLabelWidget.h"
 
 #include "engine/media/ContentCache.h"
-#include "engine/platform/WebBrowser.h"
+#include "engine/platform/UrlLauncher.h"
 #include "game/ui/controls/ClickableWidget.h"
 #include "game/ui/controls/LabelWidget.h"
 
@@ -98,6 +98,6 @@ namespace Game
     void LinkLabelWidget::Update()
     {
         if (!url.empty() && clickProbe->IsClicked())
-            Engine::WebBrowser::OpenUrl(url);
+            Engine::UrlLauncher::Open(url);
     }
 } // namespace Game

@@ -6,6 +6,7 @@
 #include "game/dialogs/ExternalContentProviderDialog.h"
 #include "game/dialogs/ListSelectionDialog.h"
 #include "game/dialogs/ProgressDialog.h"
+#include "game/dialogs/PublishLinkDialog.h"
 #include "game/online/CancellableProgress.h"
 #include "game/online/ExternalContentProvider.h"
 #include "game/online/FolderContentProvider.h"
@@ -16,6 +17,7 @@
 #include "game/ui/controls/ButtonWidget.h"
 #include "game/ui/controls/ImageWidget.h"
 #include "game/ui/controls/LabelWidget.h"
+#include "game/ui/controls/TextBoxWidget.h"
 #include "game/ui/panels/ListPanelWidget.h"
 #include "game/ui/WidgetInputState.h"
 #include "tests/game/screens/gl/InterfaceGlTest.h"
@@ -201,6 +203,18 @@ TEST_F(CommunityDialogsGlTest, TheUserDialogCutsLongTextsAndFollowsASwitchOfUser
                                            "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9!"),
               "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3"
               "\xa9\xc3\xa9\xc3\xa9...");
+
+    // Publish opens the publish dialog for the current user, empty, over the same parent.
+    Click(dialog->PublishButton());
+    auto* publish = Top<PublishLinkDialog>();
+    ASSERT_NE(publish, nullptr);
+    EXPECT_EQ(publish->User(), "short-id");
+    EXPECT_EQ(publish->LinkBox().Text(), "");
+    EXPECT_EQ(publish->ParentWidget(), dialog->ParentWidget());
+    Frames(12);
+    Key(Key::Escape);
+    Frames(12);
+    ASSERT_EQ(Top<CommunityUserDialog>(), dialog.get());
 
     // The close button and the cancel key close it.
     Click(dialog->CloseButton());

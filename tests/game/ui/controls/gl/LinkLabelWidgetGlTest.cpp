@@ -2,7 +2,7 @@
 // seen by its owner in the frame of the click, an address opened in the browser only when one is
 // set and only for http and https, and a layout without its label or probe refused.
 #include "engine/media/ContentCache.h"
-#include "engine/platform/WebBrowser.h"
+#include "engine/platform/UrlLauncher.h"
 #include "entity/XmlHelpers.h"
 #include "game/ui/controls/ClickableWidget.h"
 #include "game/ui/controls/LabelWidget.h"
@@ -46,12 +46,11 @@ namespace
         void SetUp() override
         {
             InterfaceGlTest::SetUp();
-            Engine::WebBrowser::SetLauncher(
-                [this](const std::vector<std::string>& arguments)
-                {
-                    launched.push_back(arguments);
-                    return true;
-                });
+            Engine::UrlLauncher::Launcher = [this](const std::vector<std::string>& arguments)
+            {
+                launched.push_back(arguments);
+                return true;
+            };
             auto document = Entities::XmlHelpers::LoadXmlFromString(Layout, false);
             WidgetBase::LoadContents(*screen, document.Root());
             screen->link = FindChild<LinkLabelWidget>(screen->Children(), "Link");
@@ -60,7 +59,7 @@ namespace
 
         void TearDown() override
         {
-            Engine::WebBrowser::SetLauncher(nullptr);
+            Engine::UrlLauncher::Launcher = nullptr;
             InterfaceGlTest::TearDown();
         }
 

@@ -4,6 +4,7 @@
 #include "engine/math/MathHelpers.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Time.h"
+#include "game/screens/CloudBrowserScreen.h"
 #include "game/screens/GameScreen.h"
 #include "game/screens/HelpIndexScreen.h"
 #include "game/screens/HelpPageScreen.h"
@@ -285,6 +286,7 @@ namespace Game
         addStep(GameScreenName, [] { return std::make_shared<GameScreen>(); });
         addStep(HelpScreenName, [] { return std::make_shared<HelpIndexScreen>(); });
         addStep(HelpPageScreenName, [] { return std::make_shared<HelpPageScreen>(); });
+        addStep(CloudBrowserScreenName, [] { return std::make_shared<CloudBrowserScreen>(); });
         SwitchScreen(LoadingScreenName);
     }
 

@@ -46,6 +46,10 @@ namespace Game
         static constexpr const char* WorldPropertiesScreenName = WorldListScreenName;
         static constexpr const char* WorldOptionsScreenName = WorldListScreenName;
         static constexpr const char* PlayerEditScreenName = WorldListScreenName;
+        // The folders of a cloud storage provider.
+        static constexpr const char* CloudBrowserScreenName = "CloudBrowser";
+        // The content menu, where the cloud browser is left to; not built yet either.
+        static constexpr const char* ContentMenuScreenName = WorldListScreenName;
 
         static CanvasWidget* RootWidget();
         static Screen* CurrentScreen();

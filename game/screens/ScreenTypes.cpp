@@ -1,6 +1,7 @@
 #include "game/screens/ScreenTypes.h"
 
 #include "engine/serialization/TypeRegistration.h"
+#include "game/screens/CloudBrowserScreen.h"
 #include "game/screens/GameScreen.h"
 #include "game/screens/HelpIndexScreen.h"
 #include "game/screens/HelpPageScreen.h"
@@ -23,5 +24,6 @@ namespace Game
         TypeRegistration<GameScreen>("Game::GameScreen").Base<Screen>().Factory(nullptr).Commit();
         TypeRegistration<HelpIndexScreen>("Game::HelpIndexScreen").Base<Screen>().Factory(nullptr).Commit();
         TypeRegistration<HelpPageScreen>("Game::HelpPageScreen").Base<Screen>().Factory(nullptr).Commit();
+        TypeRegistration<CloudBrowserScreen>("Game::CloudBrowserScreen").Base<Screen>().Factory(nullptr).Commit();
     }
 }

@@ -299,9 +299,16 @@ namespace Game
                     throw Engine::InvalidOperationException(UnsupportedTypeMessage);
                 Engine::Dispatcher::Dispatch([busy] { busy->Message(ExportingText); });
                 job->Stream = Engine::FileStorage::OpenFile(job->Path, 0);
+                auto failed = [fail](const std::exception_ptr& error)
+                {
+                    if (error)
+                        fail(error);
+                    else
+                        fail(std::make_exception_ptr(Engine::InvalidOperationException("The export was given up.")));
+                };
                 provider->Upload(
                     uploadName, *job->Stream, busy->Progress(),
-                    [job, busy](const std::string& link)
+                    [job, busy, provider, uploadName, failed]
                     {
                         std::int64_t length = 0;
                         if (job->Stream)
@@ -311,20 +318,24 @@ namespace Game
                             length = static_cast<std::int64_t>(job->Stream->tellg());
                         }
                         job->CleanUp();
-                        Hide(busy);
-                        if (link.empty())
+                        if (!provider->SupportsLinks())
+                        {
+                            Hide(busy);
                             Show(std::make_shared<MessageDialog>(
                                 "Exported", "The export is done (" + FormatDataSize(length, 3) + ").", "OK", "", nullptr));
-                        else
-                            Show(std::make_shared<ShareLinkDialog>(link));
+                            return;
+                        }
+                        // A provider that shares files tells the link of the upload.
+                        provider->Link(
+                            uploadName, busy->Progress(),
+                            [busy](const std::string& link)
+                            {
+                                Hide(busy);
+                                Show(std::make_shared<ShareLinkDialog>(link));
+                            },
+                            failed);
                     },
-                    [fail](const std::exception_ptr& error)
-                    {
-                        if (error)
-                            fail(error);
-                        else
-                            fail(std::make_exception_ptr(Engine::InvalidOperationException("The export was given up.")));
-                    });
+                    failed);
             }
             catch (...)
             {

@@ -26,6 +26,11 @@ namespace Game
     {
         Engine::Point2 savedWindowPosition;
         Engine::Point2 savedWindowSize;
+
+        // The cloud storage service's public addresses.
+        constexpr const char* DefaultCloudApiAddress = "https://api.dropboxapi.com";
+        constexpr const char* DefaultCloudContentAddress = "https://content.dropboxapi.com";
+        constexpr const char* DefaultCloudSignInAddress = "https://www.dropbox.com/oauth2/authorize";
     } // namespace
 
     float SettingsManager::SoundsVolumeValue = 0.5f;
@@ -75,6 +80,10 @@ namespace Game
     int SettingsManager::LayoutOptionCValue = 5;
     int SettingsManager::LayoutOptionDValue = 8;
     bool SettingsManager::DisplaySwitchValue = false;
+    std::string SettingsManager::CloudApiAddressValue = DefaultCloudApiAddress;
+    std::string SettingsManager::CloudContentAddressValue = DefaultCloudContentAddress;
+    std::string SettingsManager::CloudSignInAddressValue = DefaultCloudSignInAddress;
+    std::string SettingsManager::CloudAppKeyValue = std::string();
 
     void SettingsManager::SoundsVolume(float value)
     {
@@ -341,6 +350,26 @@ namespace Game
         DisplaySwitchValue = value;
     }
 
+    void SettingsManager::CloudApiAddress(std::string value)
+    {
+        CloudApiAddressValue = std::move(value);
+    }
+
+    void SettingsManager::CloudContentAddress(std::string value)
+    {
+        CloudContentAddressValue = std::move(value);
+    }
+
+    void SettingsManager::CloudSignInAddress(std::string value)
+    {
+        CloudSignInAddressValue = std::move(value);
+    }
+
+    void SettingsManager::CloudAppKey(std::string value)
+    {
+        CloudAppKeyValue = std::move(value);
+    }
+
     void SettingsManager::ResetToDefaults()
     {
         SoundsVolumeValue = 0.5f;
@@ -390,6 +419,10 @@ namespace Game
         LayoutOptionCValue = 5;
         LayoutOptionDValue = 8;
         DisplaySwitchValue = false;
+        CloudApiAddressValue = DefaultCloudApiAddress;
+        CloudContentAddressValue = DefaultCloudContentAddress;
+        CloudSignInAddressValue = DefaultCloudSignInAddress;
+        CloudAppKeyValue = std::string();
     }
 
     namespace
@@ -484,6 +517,10 @@ namespace Game
                 CW_ACCESSOR(int, LayoutOptionC),
                 CW_ACCESSOR(int, LayoutOptionD),
                 CW_ACCESSOR(bool, DisplaySwitch),
+                CW_ACCESSOR(std::string, CloudApiAddress),
+                CW_ACCESSOR(std::string, CloudContentAddress),
+                CW_ACCESSOR(std::string, CloudSignInAddress),
+                CW_ACCESSOR(std::string, CloudAppKey),
             };
             return accessors;
         }
@@ -603,6 +640,7 @@ namespace Game
             std::unique_ptr<std::fstream> stream = Engine::FileStorage::OpenFile(FilePath, 0);
             document = Entities::XmlHelpers::LoadXml(*stream);
         }
+        bool tokenMoved = false;
         for (pugi::xml_node element = document.Root().first_child(); element; element = element.next_sibling())
         {
             if (element.type() != pugi::node_element)
@@ -613,8 +651,10 @@ namespace Game
                 std::string value = Entities::XmlHelpers::GetAttributeValue<std::string>(element, ValueAttribute);
                 if (name == "CloudAccessToken")
                 {
-                    // An old settings file may still hold it: it moves to the credential store.
+                    // An old settings file may still hold it: it moves to the credential store, and
+                    // the file is rewritten without it below.
                     CloudAccessToken(value);
+                    tokenMoved = true;
                     continue;
                 }
                 const Accessor* found = nullptr;
@@ -628,6 +668,18 @@ namespace Game
             catch (const std::exception& e)
             {
                 Engine::Log::Warning("Setting \"" + name + "\" was not loaded: " + e.what());
+            }
+        }
+        if (tokenMoved)
+        {
+            try
+            {
+                Save();
+            }
+            catch (const std::exception& e)
+            {
+                Engine::Log::Warning(std::string("The settings could not be rewritten without the access token: ") +
+                                     e.what());
             }
         }
         Engine::Log::Information("Settings loaded.");

@@ -31,6 +31,9 @@ namespace Game
         constexpr const char* DefaultCloudApiAddress = "https://api.dropboxapi.com";
         constexpr const char* DefaultCloudContentAddress = "https://content.dropboxapi.com";
         constexpr const char* DefaultCloudSignInAddress = "https://www.dropbox.com/oauth2/authorize";
+        // Placeholders of our own until a real service is set: they never resolve.
+        constexpr const char* DefaultCommunityServiceAddress = "https://community.cellworld.example/service";
+        constexpr const char* DefaultDiagnosticsHost = "diagnostics.cellworld.example";
     } // namespace
 
     float SettingsManager::SoundsVolumeValue = 0.5f;
@@ -84,6 +87,8 @@ namespace Game
     std::string SettingsManager::CloudContentAddressValue = DefaultCloudContentAddress;
     std::string SettingsManager::CloudSignInAddressValue = DefaultCloudSignInAddress;
     std::string SettingsManager::CloudAppKeyValue = std::string();
+    std::string SettingsManager::CommunityServiceAddressValue = DefaultCommunityServiceAddress;
+    std::string SettingsManager::DiagnosticsHostValue = DefaultDiagnosticsHost;
 
     void SettingsManager::SoundsVolume(float value)
     {
@@ -370,6 +375,16 @@ namespace Game
         CloudAppKeyValue = std::move(value);
     }
 
+    void SettingsManager::CommunityServiceAddress(std::string value)
+    {
+        CommunityServiceAddressValue = value;
+    }
+
+    void SettingsManager::DiagnosticsHost(std::string value)
+    {
+        DiagnosticsHostValue = value;
+    }
+
     void SettingsManager::ResetToDefaults()
     {
         SoundsVolumeValue = 0.5f;
@@ -423,6 +438,8 @@ namespace Game
         CloudContentAddressValue = DefaultCloudContentAddress;
         CloudSignInAddressValue = DefaultCloudSignInAddress;
         CloudAppKeyValue = std::string();
+        CommunityServiceAddressValue = DefaultCommunityServiceAddress;
+        DiagnosticsHostValue = DefaultDiagnosticsHost;
     }
 
     namespace
@@ -521,6 +538,8 @@ namespace Game
                 CW_ACCESSOR(std::string, CloudContentAddress),
                 CW_ACCESSOR(std::string, CloudSignInAddress),
                 CW_ACCESSOR(std::string, CloudAppKey),
+                CW_ACCESSOR(std::string, CommunityServiceAddress),
+                CW_ACCESSOR(std::string, DiagnosticsHost),
             };
             return accessors;
         }

@@ -110,6 +110,10 @@ public:
         CW_SETTING(std::string, CloudContentAddress)
         CW_SETTING(std::string, CloudSignInAddress)
         CW_SETTING(std::string, CloudAppKey)
+        // The online services' addresses: the community content service, and the diagnostics
+        // collection host ("host" or "host:port").
+        CW_SETTING(std::string, CommunityServiceAddress)
+        CW_SETTING(std::string, DiagnosticsHost)
 #undef CW_SETTING
 
         // Stores every default directly (no change event).

@@ -33,29 +33,13 @@ namespace Game
 
         constexpr auto Folder = static_cast<std::int32_t>(ExternalContentType::Directory);
 
-        std::string Message(const std::exception_ptr& error)
-        {
-            try
-            {
-                std::rethrow_exception(error);
-            }
-            catch (const std::exception& e)
-            {
-                return e.what();
-            }
-            catch (...)
-            {
-                return "Unknown error.";
-            }
-        }
-
         // The common error dialog; a null error is a request the player gave up, which needs no word.
         void ShowError(const std::exception_ptr& error)
         {
             if (!error)
                 return;
             DialogManager::ShowDialog(nullptr, std::make_shared<MessageDialog>(TextTable::Get("CloudBrowser.Error"),
-                                                                               Message(error),
+                                                                               ExternalContentManager::ErrorText(error),
                                                                                TextTable::Get("Common.Ok"),
                                                                                std::string(), nullptr));
         }

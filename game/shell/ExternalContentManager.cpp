@@ -10,6 +10,7 @@
 #include "game/dialogs/MessageDialog.h"
 #include "game/dialogs/ProviderSelectionDialog.h"
 #include "game/dialogs/ShareLinkDialog.h"
+#include "game/online/DropboxExternalContentProvider.h"
 #include "game/online/FolderContentProvider.h"
 #include "game/worlds/WorldInfo.h"
 #include "game/shell/DesignPackManager.h"
@@ -183,31 +184,23 @@ namespace Game
 
     namespace
     {
+        std::vector<std::unique_ptr<ExternalContentProvider>> GameProviders()
+        {
+            std::vector<std::unique_ptr<ExternalContentProvider>> list;
+            list.push_back(std::make_unique<FolderContentProvider>());
+            list.push_back(std::make_unique<DropboxExternalContentProvider>());
+            return list;
+        }
+
         std::vector<std::unique_ptr<ExternalContentProvider>>& ProviderList()
         {
-            static std::vector<std::unique_ptr<ExternalContentProvider>> providers = []
-            {
-                std::vector<std::unique_ptr<ExternalContentProvider>> list;
-                list.push_back(std::make_unique<FolderContentProvider>());
-                return list;
-            }();
+            static std::vector<std::unique_ptr<ExternalContentProvider>> providers = GameProviders();
             return providers;
         }
 
         std::string Message(const std::exception_ptr& error)
         {
-            try
-            {
-                std::rethrow_exception(error);
-            }
-            catch (const std::exception& e)
-            {
-                return e.what();
-            }
-            catch (...)
-            {
-                return "Unknown error.";
-            }
+            return ExternalContentManager::ErrorText(error);
         }
 
         // Dialogs are shown and hidden on the main thread, whichever thread asks.
@@ -344,6 +337,22 @@ namespace Game
         }
     } // namespace
 
+    std::string ExternalContentManager::ErrorText(const std::exception_ptr& error)
+    {
+        try
+        {
+            std::rethrow_exception(error);
+        }
+        catch (const std::exception& e)
+        {
+            return e.what();
+        }
+        catch (...)
+        {
+            return "Unknown error.";
+        }
+    }
+
     const std::vector<std::unique_ptr<ExternalContentProvider>>& ExternalContentManager::Providers()
     {
         return ProviderList();
@@ -357,6 +366,11 @@ namespace Game
     void ExternalContentManager::ReplaceProviders(std::vector<std::unique_ptr<ExternalContentProvider>> providers)
     {
         ProviderList() = std::move(providers);
+    }
+
+    void ExternalContentManager::RestoreProviders()
+    {
+        ProviderList() = GameProviders();
     }
 
     void ExternalContentManager::RunAfterSignIn(ExternalContentProvider* provider, bool ask, std::function<void()> action)

@@ -109,6 +109,25 @@ def _arguments(request, from_header):
     return arguments, None
 
 
+def _checked(request, from_header):
+    """(arguments, None) for a request with a good token and arguments, else (None, error reply)."""
+    error = _authorised(request)
+    if error:
+        return None, error
+    return _arguments(request, from_header)
+
+
+def _existing_file(request, from_header):
+    """(state, arguments, None) for a checked request naming a stored file, else (None, None, error)."""
+    arguments, error = _checked(request, from_header)
+    if error:
+        return None, None, error
+    state = _state(request)
+    if arguments["path"] not in state["files"]:
+        return None, None, _error(409, "path/not_found/")
+    return state, arguments, None
+
+
 def _file_entry(path, data_b64):
     return {".tag": "file", "name": path.rsplit("/", 1)[-1], "path_lower": path.lower(), "path_display": path,
             "id": "id:" + path, "client_modified": FILE_TIME, "server_modified": FILE_TIME,
@@ -121,10 +140,7 @@ def _folder_entry(path):
 
 
 def list_folder(request):
-    error = _authorised(request)
-    if error:
-        return error
-    arguments, error = _arguments(request, False)
+    arguments, error = _checked(request, False)
     if error:
         return error
     state = _state(request)
@@ -148,26 +164,17 @@ def list_folder(request):
 
 
 def download(request):
-    error = _authorised(request)
+    state, arguments, error = _existing_file(request, True)
     if error:
         return error
-    arguments, error = _arguments(request, True)
-    if error:
-        return error
-    state = _state(request)
     path = arguments["path"]
-    if path not in state["files"]:
-        return _error(409, "path/not_found/")
     result = json.dumps(_file_entry(path, state["files"][path]))
     return 200, {"Content-Type": "application/octet-stream", "Dropbox-API-Result": result}, base64.b64decode(
         state["files"][path])
 
 
 def upload(request):
-    error = _authorised(request)
-    if error:
-        return error
-    arguments, error = _arguments(request, True)
+    arguments, error = _checked(request, True)
     if error:
         return error
     if (_header(request, "Content-Type") or "") != "application/octet-stream":
@@ -194,16 +201,10 @@ def upload(request):
 
 
 def create_shared_link(request):
-    error = _authorised(request)
+    state, arguments, error = _existing_file(request, False)
     if error:
         return error
-    arguments, error = _arguments(request, False)
-    if error:
-        return error
-    state = _state(request)
     path = arguments["path"]
-    if path not in state["files"]:
-        return _error(409, "path/not_found/")
     host = _header(request, "Host") or "127.0.0.1"
     url = "http://%s/s/%d/%s?dl=0" % (host, len(state["links"]) + 1, urllib.parse.quote(path.rsplit("/", 1)[-1]))
     state["links"].append({"path": path, "url": url, "short_url": arguments.get("short_url")})

@@ -1,7 +1,9 @@
 // The cloud browser with the shipped layouts, driven by mouse input: folders open on a second tap and
 // the up button goes back; the open button downloads a file and imports it; entries of no known kind
 // are left out, folders come first and a folder lists at most 1000 entries; signing out returns to
-// the root with an empty list; a provider without links hides the link button.
+// the root with an empty list; a provider without links hides the link button. Against the cloud
+// service of the local test server: signing in through the browser (played by the test), browsing,
+// downloading, and uploading a pack through the export.
 #include "engine/media/data/Image.h"
 #include "engine/media/data/ImageFileFormat.h"
 #include "engine/platform/FileStorage.h"
@@ -9,11 +11,17 @@
 #include "game/dialogs/DialogManager.h"
 #include "game/dialogs/MessageDialog.h"
 #include "game/dialogs/ShareLinkDialog.h"
+#include "engine/platform/UrlLauncher.h"
+#include "game/dialogs/ListSelectionDialog.h"
+#include "game/online/DropboxExternalContentProvider.h"
 #include "game/online/ExternalContentProvider.h"
+#include "game/online/LoopbackRedirectReceiver.h"
+#include "game/online/WebRequests.h"
 #include "game/online/FolderContentProvider.h"
 #include "game/screens/CloudBrowserScreen.h"
 #include "game/screens/ScreenManager.h"
 #include "game/shell/ExternalContentManager.h"
+#include "game/shell/SettingsManager.h"
 #include "game/shell/TextTable.h"
 #include "game/shell/TextureAtlas.h"
 #include "game/shell/TexturePackManager.h"
@@ -21,6 +29,8 @@
 #include "game/ui/controls/LabelWidget.h"
 #include "game/ui/panels/ListPanelWidget.h"
 #include "tests/game/screens/gl/InterfaceGlTest.h"
+#include "tests/support/CloudSignInBrowser.h"
+#include "tests/support/OnlineTestServer.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -92,24 +102,16 @@ namespace
 
         void TearDown() override
         {
-            std::vector<std::unique_ptr<ExternalContentProvider>> providers;
-            providers.push_back(std::make_unique<FolderContentProvider>());
-            ExternalContentManager::ReplaceProviders(std::move(providers));
+            ExternalContentManager::RestoreProviders();
             unsetenv("XDG_DATA_HOME");
             InterfaceGlTest::TearDown();
         }
 
-        // Frames until no dialog is shown and nothing fades (at most 10 s of real time: downloads
-        // and imports run on threads of their own).
+        // Frames until no dialog is shown and nothing fades.
         bool Settle()
         {
-            double start = Engine::Time::RealTime();
             auto settled = [] { return DialogManager::Dialogs().Count() == 0 && !ScreenManager::IsTransitioning(); };
-            while (!settled() && Engine::Time::RealTime() - start < 10.0)
-            {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                Frame();
-            }
+            FramesWithin(settled);
             // The shade of the last dialog fades out over a few frames.
             Frames(15);
             return settled();
@@ -192,14 +194,8 @@ TEST_F(CloudBrowserGlTest, ABrokenDownloadIsReportedAndInstallsNothing)
     Show(&provider);
     Tap(0);
     Click(screen->OpenButton());
-    MessageDialog* error = nullptr;
-    ASSERT_TRUE(FramesUntil(
-        [&]
-        {
-            auto dialogs = DialogManager::Dialogs();
-            error = dialogs.Count() > 0 ? dynamic_cast<MessageDialog*>(dialogs[dialogs.Count() - 1].get()) : nullptr;
-            return error != nullptr;
-        }));
+    auto* error = Top<MessageDialog>();
+    ASSERT_NE(error, nullptr);
     EXPECT_EQ(error->TitleLabel().Text(), TextTable::Get("CloudBrowser.Error"));
     EXPECT_FALSE(Engine::FileStorage::FileExists(TexturePackManager::GetFileName("Broken.cwtex")));
     EXPECT_EQ(screen->Path(), "/") << "the screen keeps its state";
@@ -246,14 +242,8 @@ TEST_F(CloudBrowserGlTest, SigningOutReturnsToTheRootWithAnEmptyListAndLinksAreS
     EXPECT_TRUE(screen->LinkButton().IsVisible());
     EXPECT_TRUE(screen->LinkButton().IsEnabled());
     Click(screen->LinkButton());
-    ShareLinkDialog* shared = nullptr;
-    ASSERT_TRUE(FramesUntil(
-        [&]
-        {
-            auto dialogs = DialogManager::Dialogs();
-            shared = dialogs.Count() > 0 ? dynamic_cast<ShareLinkDialog*>(dialogs[dialogs.Count() - 1].get()) : nullptr;
-            return shared != nullptr;
-        }));
+    auto* shared = Top<ShareLinkDialog>();
+    ASSERT_NE(shared, nullptr);
     EXPECT_EQ(shared->Link(), "https://example.invalid/shared/Packs/Moss.cwtex");
     Frames(12);
     Click(shared->Button1());
@@ -278,4 +268,85 @@ TEST(CloudBrowserPaths, TheParentOfAPath)
     for (const Case& c : {Case{"/", "/"}, Case{"/Packs", "/"}, Case{"/Packs/", "/"}, Case{"/a/b/c", "/a/b"},
                           Case{"Packs", "/"}, Case{"", "/"}})
         EXPECT_EQ(CloudBrowserScreen::ParentPath(c.Path), c.Parent) << c.Path;
+}
+
+TEST_F(CloudBrowserGlTest, SignsInBrowsesDownloadsAndUploadsWithTheCloudService)
+{
+    Tests::OnlineTestServer server;
+    SettingsManager::CloudApiAddress(server.BaseAddress());
+    SettingsManager::CloudContentAddress(server.BaseAddress());
+    SettingsManager::CloudSignInAddress(server.Address("/oauth2/authorize"));
+    SettingsManager::CloudAppKey("test-app-key");
+    SettingsManager::CloudAccessToken("");
+    WebRequests::NetworkProbe = [] { return true; };
+    std::vector<std::string> opened;
+    Engine::UrlLauncher::Launcher = [&](const std::vector<std::string>& arguments)
+    {
+        opened.push_back(arguments.back());
+        return true;
+    };
+    std::vector<std::unique_ptr<ExternalContentProvider>> providers;
+    providers.push_back(std::make_unique<FolderContentProvider>());
+    providers.push_back(std::make_unique<DropboxExternalContentProvider>());
+    auto* cloud = static_cast<DropboxExternalContentProvider*>(providers.back().get());
+    ExternalContentManager::ReplaceProviders(std::move(providers));
+    auto until = [&](const std::function<bool()>& condition) { return FramesWithin(condition, 20.0); };
+
+    Show(cloud);
+    EXPECT_EQ(Listed().size(), 0u) << "signed out";
+    EXPECT_TRUE(screen->LinkButton().IsVisible());
+    // The sign-in button opens the sign-in page in the browser; the browser comes back to the game.
+    Click(screen->LoginButton());
+    ASSERT_TRUE(until([&] { return !opened.empty(); }));
+    Tests::FollowCloudSignIn(server, opened.back(), LoopbackRedirectReceiver::FragmentPath);
+    ASSERT_TRUE(until([&] { return cloud->IsLoggedIn() && Listed().size() == 3; }));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"/Empty", "/Packs", "/Island.cwworld"}));
+    EXPECT_EQ(screen->LoginButton().Text(), TextTable::Get("CloudBrowser.SignOut"));
+
+    // Into the packs; the text file is left out.
+    Tap(1);
+    Tap(1);
+    ASSERT_TRUE(until([&] { return Listed().size() == 2; }));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(screen->Path(), "/Packs");
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"/Packs/Moss.cwtex", "/Packs/Stone.cwtex"}));
+    Tap(1);
+    Save(*Picture(), "screen_cloud_browser_signed_in.png");
+
+    // Download: the pack arrives and is installed.
+    Click(screen->OpenButton());
+    ASSERT_TRUE(until([&] { return Engine::FileStorage::FileExists(TexturePackManager::GetFileName("Stone.cwtex")); }));
+    ASSERT_TRUE(Settle());
+
+    // Upload: the installed pack is exported to the cloud, which gives its link.
+    ExternalContentManager::ExportItem(ExternalContentType::TexturePack, "Stone.cwtex");
+    auto* choice = Top<ListSelectionDialog>();
+    ASSERT_NE(choice, nullptr);
+    Frames(12);
+    ASSERT_EQ(choice->List().Children().Count(), 2);
+    Click(*choice->List().Children()[1]);
+    auto* shared = Top<ShareLinkDialog>();
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(shared->Link(), server.BaseAddress() + "/s/1/Stone.cwtex?dl=1");
+    EXPECT_NE(server.State().find("\"path\": \"/Stone.cwtex\""), std::string::npos) << server.State().substr(0, 400);
+    Frames(12);
+    Click(shared->Button1());
+    ASSERT_TRUE(Settle());
+
+    // Up at the root, the upload is listed.
+    Click(screen->UpButton());
+    ASSERT_TRUE(until([&] { return Listed().size() == 4; }));
+    EXPECT_EQ(Listed().back(), "/Stone.cwtex");
+    ASSERT_TRUE(Settle());
+
+    // Signing out forgets the token and empties the list.
+    Click(screen->LoginButton());
+    ASSERT_TRUE(Settle());
+    EXPECT_FALSE(cloud->IsLoggedIn());
+    EXPECT_EQ(Listed().size(), 0u);
+
+    Engine::UrlLauncher::Launcher = nullptr;
+    WebRequests::NetworkProbe = nullptr;
+    SettingsManager::ResetToDefaults();
 }

@@ -116,31 +116,9 @@ namespace
 
         void TearDown() override
         {
-            std::vector<std::unique_ptr<ExternalContentProvider>> providers;
-            providers.push_back(std::make_unique<FolderContentProvider>());
-            ExternalContentManager::ReplaceProviders(std::move(providers));
+            ExternalContentManager::RestoreProviders();
             unsetenv("XDG_DATA_HOME");
             InterfaceGlTest::TearDown();
-        }
-
-        // The top dialog once it is of the type, after at most 10 s: the export runs on a task of
-        // its own, which a busy machine may hold up for longer than a count of quick frames lasts.
-        template <typename T> T* Top()
-        {
-            T* found = nullptr;
-            double start = Engine::Time::RealTime();
-            auto check = [&]
-            {
-                auto dialogs = DialogManager::Dialogs();
-                found = dialogs.Count() > 0 ? dynamic_cast<T*>(dialogs[dialogs.Count() - 1].get()) : nullptr;
-                return found != nullptr;
-            };
-            while (!check() && Engine::Time::RealTime() - start < 10.0)
-            {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                Frame();
-            }
-            return found;
         }
 
         // Picks the first provider of the shown list.
@@ -162,14 +140,14 @@ namespace
 TEST_F(ExportGlTest, APackGoesIntoTheExportsFolderAndTheResultSaysHowLargeItWas)
 {
     ASSERT_NE(ExternalContentManager::DefaultProvider(), nullptr);
-    EXPECT_EQ(ExternalContentManager::Providers().size(), 1u);
+    EXPECT_GE(ExternalContentManager::Providers().size(), 1u);
     EXPECT_FALSE(ExternalContentManager::DefaultProvider()->RequiresLogin());
 
     ExternalContentManager::ExportItem(ExternalContentType::TexturePack, pack);
     auto* list = Top<ListSelectionDialog>();
     ASSERT_NE(list, nullptr);
     Frames(12);
-    ASSERT_EQ(list->List().Items().Count(), 1);
+    ASSERT_EQ(list->List().Items().Count(), static_cast<int>(ExternalContentManager::Providers().size()));
     PickFirstProvider();
     // No question: the folder needs no sign-in. A busy dialog while it runs, then the result.
     auto* result = Top<MessageDialog>();

@@ -20,6 +20,7 @@
 #include "engine/platform/Time.h"
 #include "engine/platform/Utilities.h"
 #include "engine/platform/Window.h"
+#include "game/online/WebRequests.h"
 #include "game/shell/DeviceQueries.h"
 #include "game/shell/ExceptionReporter.h"
 #include "game/shell/SettingsManager.h"
@@ -283,7 +284,7 @@ namespace Game
                 hints.ai_socktype = SOCK_STREAM;
                 hints.ai_protocol = IPPROTO_TCP;
                 addrinfo* found = nullptr;
-                if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) == 0 && found)
+                if (!WebRequests::IsInvalidHost(host) && getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) == 0 && found)
                 {
                     int socket = ::socket(found->ai_family, found->ai_socktype | SOCK_CLOEXEC, found->ai_protocol);
                     if (socket >= 0)

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/online/JsonLibrary.h"
+
 namespace Game
 {
     namespace
@@ -172,6 +174,16 @@ namespace Game
             if (pair.first == key)
                 return &pair.second;
         return nullptr;
+    }
+
+    JsonValue UrlHelpers::ParseJson(std::string_view text)
+    {
+        return JsonLibrary::DeserializeObject(text);
+    }
+
+    JsonValue UrlHelpers::ParseJson(std::span<const std::uint8_t> bytes)
+    {
+        return ParseJson(Utf8ToText(bytes));
     }
 
     std::string UrlHelpers::Utf8ToText(std::span<const std::uint8_t> bytes)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Exceptions.h"
+#include "game/online/JsonValue.h"
 
 namespace Game
 {
@@ -56,6 +57,11 @@ namespace Game
         static WebParameters ParseQuery(std::span<const std::uint8_t> bytes);
         // The value of the first pair with the key, or null.
         static const std::string* Find(const WebParameters& parameters, std::string_view key);
+
+        // The JSON value of a reply (JsonLibrary::DeserializeObject): a text that does not read is a
+        // JsonSerializationException; the bytes form refuses invalid UTF-8 with a format error first.
+        static JsonValue ParseJson(std::string_view text);
+        static JsonValue ParseJson(std::span<const std::uint8_t> bytes);
 
         // The bytes as text; invalid UTF-8 is a format error.
         static std::string Utf8ToText(std::span<const std::uint8_t> bytes);

@@ -178,6 +178,9 @@ namespace Game
             if (!WebRequests::IsAllowedAddress(address))
                 throw Engine::ArgumentException("The address \"" + address +
                                                 "\" is refused: only https addresses, or http to this machine, are fetched.");
+            if (std::optional<Engine::Uri> uri = Engine::Uri::TryCreate(address);
+                uri && WebRequests::IsInvalidHost(uri->Host()))
+                throw Engine::IOException("The address \"" + address + "\" names no real host.");
             std::string url = address;
             if (!parameters.empty())
                 url += (address.find('?') == std::string::npos ? "?" : "&") + WebRequests::FormatParameters(parameters);
@@ -320,6 +323,16 @@ namespace Game
         if (uri->Scheme() == "https")
             return true;
         return uri->Scheme() == "http" && IsLoopbackHost(uri->Host());
+    }
+
+    bool WebRequests::IsInvalidHost(std::string_view host)
+    {
+        std::string lower(host);
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        while (lower.ends_with("."))
+            lower.pop_back();
+        return lower == "invalid" || lower.ends_with(".invalid");
     }
 
     WebRequests::Task WebRequests::Get(const std::string& address, const WebParameters& parameters,

@@ -58,6 +58,9 @@ namespace Game
 
         // True when a request may go to the address: https anywhere, http only to the machine itself.
         static bool IsAllowedAddress(const std::string& address);
+        // Whether the host is a name under .invalid, which by definition exists nowhere: requests to
+        // it fail at once without a lookup (the placeholder addresses of the settings are such names).
+        static bool IsInvalidHost(std::string_view host);
 
         // The question behind IsNetworkAvailable; by default whether an interface other than the
         // loopback one is up. Tests put their own answer here.

@@ -7,9 +7,9 @@
 #include "game/common/DataSizeFormat.h"
 #include "game/dialogs/BusyDialog.h"
 #include "game/dialogs/DialogManager.h"
+#include "game/dialogs/ExternalContentProviderDialog.h"
 #include "game/dialogs/ListSelectionDialog.h"
 #include "game/dialogs/MessageDialog.h"
-#include "game/dialogs/ProviderSelectionDialog.h"
 #include "game/dialogs/ShareLinkDialog.h"
 #include "game/online/ExternalContentProvider.h"
 #include "game/screens/ScreenManager.h"
@@ -284,14 +284,14 @@ namespace Game
         if (providerButton->IsClicked())
         {
             std::weak_ptr<CloudBrowserScreen*> weak = self;
-            DialogManager::ShowDialog(nullptr,
-                                      ProviderSelectionDialog::Create(TextTable::Get("CloudBrowser.ChooseProvider"), true,
-                                                                      [weak](ExternalContentProvider* chosen)
-                                                                      {
-                                                                          auto screen = weak.lock();
-                                                                          if (chosen && screen && *screen)
-                                                                              (*screen)->ChooseProvider(chosen);
-                                                                      }));
+            DialogManager::ShowDialog(nullptr, std::make_shared<ExternalContentProviderDialog>(
+                                                   TextTable::Get("CloudBrowser.ChooseProvider"), false,
+                                                   [weak](ExternalContentProvider* chosen)
+                                                   {
+                                                       auto screen = weak.lock();
+                                                       if (chosen && screen && *screen)
+                                                           (*screen)->ChooseProvider(chosen);
+                                                   }));
         }
         if (upButton->IsClicked() && loggedIn)
             SetPath(ParentPath(path));

@@ -5,9 +5,11 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Time.h"
 #include "game/screens/CloudBrowserScreen.h"
+#include "game/screens/ContentMenuScreen.h"
 #include "game/screens/GameScreen.h"
 #include "game/screens/HelpIndexScreen.h"
 #include "game/screens/HelpPageScreen.h"
+#include "game/screens/InstalledContentScreen.h"
 #include "game/screens/LoadingScreen.h"
 #include "game/screens/WorldCreationScreen.h"
 #include "game/screens/WorldListScreen.h"
@@ -286,6 +288,8 @@ namespace Game
         addStep(GameScreenName, [] { return std::make_shared<GameScreen>(); });
         addStep(HelpScreenName, [] { return std::make_shared<HelpIndexScreen>(); });
         addStep(HelpPageScreenName, [] { return std::make_shared<HelpPageScreen>(); });
+        addStep(ContentMenuScreenName, [] { return std::make_shared<ContentMenuScreen>(); });
+        addStep(InstalledContentScreenName, [] { return std::make_shared<InstalledContentScreen>(); });
         addStep(CloudBrowserScreenName, [] { return std::make_shared<CloudBrowserScreen>(); });
         SwitchScreen(LoadingScreenName);
     }

@@ -2,9 +2,11 @@
 
 #include "engine/serialization/TypeRegistration.h"
 #include "game/screens/CloudBrowserScreen.h"
+#include "game/screens/ContentMenuScreen.h"
 #include "game/screens/GameScreen.h"
 #include "game/screens/HelpIndexScreen.h"
 #include "game/screens/HelpPageScreen.h"
+#include "game/screens/InstalledContentScreen.h"
 #include "game/screens/LoadingScreen.h"
 #include "game/screens/WorldCreationScreen.h"
 #include "game/screens/WorldListScreen.h"
@@ -25,5 +27,10 @@ namespace Game
         TypeRegistration<HelpIndexScreen>("Game::HelpIndexScreen").Base<Screen>().Factory(nullptr).Commit();
         TypeRegistration<HelpPageScreen>("Game::HelpPageScreen").Base<Screen>().Factory(nullptr).Commit();
         TypeRegistration<CloudBrowserScreen>("Game::CloudBrowserScreen").Base<Screen>().Factory(nullptr).Commit();
+        TypeRegistration<ContentMenuScreen>("Game::ContentMenuScreen").Base<Screen>().Factory(nullptr).Commit();
+        TypeRegistration<InstalledContentScreen>("Game::InstalledContentScreen")
+            .Base<Screen>()
+            .Factory(nullptr)
+            .Commit();
     }
 }

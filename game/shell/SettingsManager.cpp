@@ -31,9 +31,10 @@ namespace Game
         constexpr const char* DefaultCloudApiAddress = "https://api.dropboxapi.com";
         constexpr const char* DefaultCloudContentAddress = "https://content.dropboxapi.com";
         constexpr const char* DefaultCloudSignInAddress = "https://www.dropbox.com/oauth2/authorize";
-        // Placeholders of our own until a real service is set: they never resolve.
-        constexpr const char* DefaultCommunityServiceAddress = "https://community.cellworld.example/service";
-        constexpr const char* DefaultDiagnosticsHost = "diagnostics.cellworld.example";
+        // Placeholders of our own until a real service is set: names under .invalid never exist, and
+        // the online services do not even look them up.
+        constexpr const char* DefaultCommunityServiceAddress = "https://community.cellworld.invalid/service";
+        constexpr const char* DefaultDiagnosticsHost = "diagnostics.cellworld.invalid";
     } // namespace
 
     float SettingsManager::SoundsVolumeValue = 0.5f;

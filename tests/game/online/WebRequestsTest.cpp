@@ -6,8 +6,10 @@
 #include <sstream>
 
 #include "engine/platform/UrlLauncher.h"
+#include "game/online/JsonLibrary.h"
 #include "game/online/UrlHelpers.h"
 #include "game/online/WebRequests.h"
+#include "game/shell/SettingsManager.h"
 #include "tests/game/online/OnlineTestSupport.h"
 #include "tests/support/OnlineTestServer.h"
 #include "tests/support/TempFolder.h"
@@ -251,8 +253,9 @@ TEST_F(WebRequestsTest, RefusedAddressesAndBadHeadersFailWithoutARequest)
         std::string messagePart;
     };
     const Case cases[] = {
-        {"http://example.com/world.zip", {}, "is refused"},
-        {"http://10.1.2.3/world.zip", {}, "is refused"},
+        // Names under .invalid never resolve, so even a request that went out would reach nobody.
+        {"http://content.invalid/world.zip", {}, "is refused"},
+        {"http://127.0.0.1.invalid/world.zip", {}, "is refused"},
         {"file:///etc/passwd", {}, "is refused"},
         {"not an address", {}, "is refused"},
         {server.Address("/echo"), {{"X-Bad", "a\r\nX-Injected: 1"}}, "is not valid"},
@@ -274,7 +277,7 @@ TEST(WebRequestsNetworkTest, WithoutANetworkARequestFailsAtOnce)
 {
     OnlineTests::OnlineScope scope(false);
     Outcome outcome;
-    auto task = WebRequests::Get("https://example.com/", {}, {}, nullptr, outcome.OnSuccess(), outcome.OnFailure());
+    auto task = WebRequests::Get("https://content.invalid/", {}, {}, nullptr, outcome.OnSuccess(), outcome.OnFailure());
     ASSERT_TRUE(PumpUntil([&] { return outcome.Done(); }, std::chrono::seconds(5)));
     EXPECT_TRUE(outcome.FailedWith<Engine::InvalidOperationException>());
     EXPECT_EQ(outcome.Message(), WebRequests::NoNetworkMessage);
@@ -340,4 +343,43 @@ TEST(WebRequestsOpenUrlTest, TheBrowserStartsWithTheAddressAsOneArgumentAndNoShe
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_EQ(text.str(), "https://example.com/a;$(touch%20x)&c='1'\n");
+}
+
+TEST_F(WebRequestsTest, AJsonReplyParsesIntoValues)
+{
+    Outcome outcome;
+    auto task = WebRequests::Post(server.Address("/echo"), {}, {{"Content-Type", "application/json"}},
+                                  std::make_shared<std::istringstream>("{\"a\": [1, 2]}"), nullptr, outcome.OnSuccess(),
+                                  outcome.OnFailure());
+    Finish(task, outcome);
+    ASSERT_TRUE(outcome.Succeeded()) << outcome.Message();
+    Game::JsonValue reply = UrlHelpers::ParseJson(outcome.Reply());
+    const auto& object = *reply.AsObject();
+    EXPECT_EQ(object["method"].AsText(), "POST");
+    EXPECT_EQ(object["length"].AsInt64(), 13);
+    EXPECT_EQ(object["body"].AsText(), "{\"a\": [1, 2]}");
+    EXPECT_EQ(UrlHelpers::ParseJson(std::string_view("{\"x\": \"\\u00e9\"}")).AsObject()->Get("x").AsText(), "\xC3\xA9");
+    EXPECT_THROW(UrlHelpers::ParseJson(std::string_view("<html>")), Game::JsonSerializationException);
+    std::vector<std::uint8_t> invalid{'"', 0xFF, '"'};
+    EXPECT_THROW(UrlHelpers::ParseJson(invalid), Engine::FormatException);
+}
+
+TEST(WebRequestsNetworkTest, NamesUnderInvalidAreNeverLookedUp)
+{
+    OnlineTests::OnlineScope scope;
+    for (std::string host : {"community.cellworld.invalid", "INVALID", "a.Invalid."})
+        EXPECT_TRUE(WebRequests::IsInvalidHost(host)) << host;
+    for (std::string host : {"invalid.example", "127.0.0.1", "notinvalid"})
+        EXPECT_FALSE(WebRequests::IsInvalidHost(host)) << host;
+    // The placeholder service address of the settings is such a name.
+    Game::SettingsManager::ResetToDefaults();
+    Outcome outcome;
+    auto start = std::chrono::steady_clock::now();
+    auto task = WebRequests::Get(Game::SettingsManager::CommunityServiceAddress(), {}, {}, nullptr, outcome.OnSuccess(),
+                                 outcome.OnFailure());
+    ASSERT_TRUE(PumpUntil([&] { return outcome.Done(); }, std::chrono::seconds(5)));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_TRUE(outcome.FailedWith<Engine::IOException>()) << outcome.Message();
+    EXPECT_NE(outcome.Message().find("names no real host"), std::string::npos) << outcome.Message();
+    task.wait();
 }

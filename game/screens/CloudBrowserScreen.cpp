@@ -5,11 +5,11 @@
 #include "engine/platform/FileStorage.h"
 #include "engine/platform/TextFormat.h"
 #include "game/common/DataSizeFormat.h"
-#include "game/dialogs/BusyDialog.h"
 #include "game/dialogs/DialogManager.h"
 #include "game/dialogs/ExternalContentProviderDialog.h"
 #include "game/dialogs/ListSelectionDialog.h"
 #include "game/dialogs/MessageDialog.h"
+#include "game/dialogs/ProgressDialog.h"
 #include "game/dialogs/ShareLinkDialog.h"
 #include "game/online/ExternalContentProvider.h"
 #include "game/screens/ScreenManager.h"
@@ -139,7 +139,7 @@ namespace Game
         std::uint64_t generation = ++listing;
         if (!provider || !provider->IsLoggedIn())
             return;
-        auto busy = std::make_shared<BusyDialog>(std::string(), TextTable::Get("CloudBrowser.Listing"));
+        auto busy = std::make_shared<ProgressDialog>(TextTable::Get("CloudBrowser.Listing"), false);
         DialogManager::ShowDialog(nullptr, busy);
         std::weak_ptr<CloudBrowserScreen*> weak = self;
         provider->List(
@@ -179,7 +179,7 @@ namespace Game
 
     void CloudBrowserScreen::Download(const ExternalContentEntry& entry)
     {
-        auto busy = std::make_shared<BusyDialog>(std::string(), TextTable::Get("CloudBrowser.Downloading"));
+        auto busy = std::make_shared<ProgressDialog>(TextTable::Get("CloudBrowser.Downloading"), false);
         DialogManager::ShowDialog(nullptr, busy);
         auto type = static_cast<ExternalContentType>(entry.Type);
         std::string name = FileNameOfPath(entry.Path);
@@ -187,7 +187,7 @@ namespace Game
             entry.Path, busy->Progress(),
             [busy, type, name](std::shared_ptr<std::iostream> data)
             {
-                busy->Message(TextTable::Get("CloudBrowser.Importing"));
+                busy->Title(TextTable::Get("CloudBrowser.Importing"));
                 // The import checks the file as any import does; it runs on a thread of its own and
                 // reports back to the main thread.
                 ExternalContentManager::ImportItemAsync(
@@ -304,7 +304,7 @@ namespace Game
         }
         if (linkButton->IsClicked() && selected && provider && IsImportable(selected->Type))
         {
-            auto busy = std::make_shared<BusyDialog>(std::string(), TextTable::Get("CloudBrowser.Linking"));
+            auto busy = std::make_shared<ProgressDialog>(TextTable::Get("CloudBrowser.Linking"), false);
             DialogManager::ShowDialog(nullptr, busy);
             provider->Link(
                 selected->Path, busy->Progress(),

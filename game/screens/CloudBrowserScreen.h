@@ -18,7 +18,7 @@ namespace Game
     // a tap selects an entry, a second tap on a folder opens it; the open button opens the selected
     // folder or downloads the selected file and imports it; the link button fetches a link to share
     // the selected file. The player can pick another provider, sign in and out, and go up a folder.
-    // Every request runs under a busy dialog whose progress cancels it; failures show a message.
+    // Every request runs under a progress dialog whose cancel button stops it; failures show a message.
     // Every visit starts at the root; the listing is reloaded whenever the path, the provider or the
     // sign-in changes.
     class CloudBrowserScreen : public Screen

@@ -10,6 +10,7 @@
 #include "engine/platform/Time.h"
 #include "game/dialogs/DialogManager.h"
 #include "game/dialogs/MessageDialog.h"
+#include "game/dialogs/ProgressDialog.h"
 #include "game/dialogs/ShareLinkDialog.h"
 #include "engine/platform/UrlLauncher.h"
 #include "game/dialogs/ListSelectionDialog.h"
@@ -102,6 +103,10 @@ namespace
 
         void TearDown() override
         {
+            Engine::UrlLauncher::Launcher = nullptr;
+            WebRequests::NetworkProbe = nullptr;
+            SettingsManager::CloudAccessToken("");
+            SettingsManager::ResetToDefaults();
             ExternalContentManager::RestoreProviders();
             unsetenv("XDG_DATA_HOME");
             InterfaceGlTest::TearDown();
@@ -137,8 +142,32 @@ namespace
             ASSERT_TRUE(Settle());
         }
 
+        // The cloud storage of the test server as the second provider, with the fixture's own token
+        // when signed in; the browser it opens is the list of opened addresses.
+        DropboxExternalContentProvider* UseCloudService(const Tests::OnlineTestServer& server, bool signedIn)
+        {
+            SettingsManager::CloudApiAddress(server.BaseAddress());
+            SettingsManager::CloudContentAddress(server.BaseAddress());
+            SettingsManager::CloudSignInAddress(server.Address("/oauth2/authorize"));
+            SettingsManager::CloudAppKey("test-app-key");
+            SettingsManager::CloudAccessToken(signedIn ? "fixture-token" : "");
+            WebRequests::NetworkProbe = [] { return true; };
+            Engine::UrlLauncher::Launcher = [this](const std::vector<std::string>& arguments)
+            {
+                opened.push_back(arguments.back());
+                return true;
+            };
+            std::vector<std::unique_ptr<ExternalContentProvider>> providers;
+            providers.push_back(std::make_unique<FolderContentProvider>());
+            providers.push_back(std::make_unique<DropboxExternalContentProvider>());
+            auto* cloud = static_cast<DropboxExternalContentProvider*>(providers.back().get());
+            ExternalContentManager::ReplaceProviders(std::move(providers));
+            return cloud;
+        }
+
         Tests::TempFolder data;
         std::shared_ptr<CloudBrowserScreen> screen;
+        std::vector<std::string> opened;
     };
 } // namespace
 
@@ -273,23 +302,7 @@ TEST(CloudBrowserPaths, TheParentOfAPath)
 TEST_F(CloudBrowserGlTest, SignsInBrowsesDownloadsAndUploadsWithTheCloudService)
 {
     Tests::OnlineTestServer server;
-    SettingsManager::CloudApiAddress(server.BaseAddress());
-    SettingsManager::CloudContentAddress(server.BaseAddress());
-    SettingsManager::CloudSignInAddress(server.Address("/oauth2/authorize"));
-    SettingsManager::CloudAppKey("test-app-key");
-    SettingsManager::CloudAccessToken("");
-    WebRequests::NetworkProbe = [] { return true; };
-    std::vector<std::string> opened;
-    Engine::UrlLauncher::Launcher = [&](const std::vector<std::string>& arguments)
-    {
-        opened.push_back(arguments.back());
-        return true;
-    };
-    std::vector<std::unique_ptr<ExternalContentProvider>> providers;
-    providers.push_back(std::make_unique<FolderContentProvider>());
-    providers.push_back(std::make_unique<DropboxExternalContentProvider>());
-    auto* cloud = static_cast<DropboxExternalContentProvider*>(providers.back().get());
-    ExternalContentManager::ReplaceProviders(std::move(providers));
+    DropboxExternalContentProvider* cloud = UseCloudService(server, false);
     auto until = [&](const std::function<bool()>& condition) { return FramesWithin(condition, 20.0); };
 
     Show(cloud);
@@ -345,8 +358,48 @@ TEST_F(CloudBrowserGlTest, SignsInBrowsesDownloadsAndUploadsWithTheCloudService)
     ASSERT_TRUE(Settle());
     EXPECT_FALSE(cloud->IsLoggedIn());
     EXPECT_EQ(Listed().size(), 0u);
+}
 
-    Engine::UrlLauncher::Launcher = nullptr;
-    WebRequests::NetworkProbe = nullptr;
-    SettingsManager::ResetToDefaults();
+TEST_F(CloudBrowserGlTest, AListingThatALaterOneReplacedIsDropped)
+{
+    Tests::OnlineTestServer server;
+    DropboxExternalContentProvider* cloud = UseCloudService(server, true);
+    for (int i = 0; i < 40; ++i)
+        server.Request("PUT", "/_cloud/file?path=/Big/Pack%20" + std::to_string(100 + i) + ".cwtex", "p",
+                       "application/octet-stream");
+    // Each 1024 bytes of a listing come late: the big folder's listing takes far longer than the root's.
+    server.SetFailure("/2/files/list_folder", "slow:100");
+    Show(cloud);
+    ASSERT_EQ(Listed().size(), 4u);
+    screen->SetPath("/Big");
+    Frame();
+    screen->SetPath("/");
+    Frame();
+    ASSERT_TRUE(Settle());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Frames(5);
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"/Big", "/Empty", "/Packs", "/Island.cwworld"}))
+        << "the big folder's late answer is not added to the root's";
+}
+
+TEST_F(CloudBrowserGlTest, TheProgressDialogCancelsADownload)
+{
+    Tests::OnlineTestServer server;
+    DropboxExternalContentProvider* cloud = UseCloudService(server, true);
+    server.SetFailure("/2/files/download", "slow:3000");
+    Show(cloud);
+    Tap(1);
+    Tap(1);
+    ASSERT_TRUE(Settle());
+    ASSERT_EQ(screen->Path(), "/Packs");
+    Tap(1);
+    Click(screen->OpenButton());
+    auto* progress = Top<ProgressDialog>();
+    ASSERT_NE(progress, nullptr);
+    Frames(12);
+    Click(progress->CancelButton());
+    auto* error = Top<MessageDialog>();
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(error->TitleLabel().Text(), TextTable::Get("CloudBrowser.Error"));
+    EXPECT_FALSE(Engine::FileStorage::FileExists(TexturePackManager::GetFileName("Stone.cwtex")));
 }

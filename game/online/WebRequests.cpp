@@ -13,7 +13,7 @@
 #include "engine/platform/Dispatcher.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Uri.h"
-#include "engine/platform/WebBrowser.h"
+#include "engine/platform/UrlLauncher.h"
 #include "game/shell/ExceptionReporter.h"
 
 namespace Game
@@ -421,7 +421,7 @@ namespace Game
         try
         {
             std::string url = address.starts_with("http") ? address : "http://" + address;
-            if (!Engine::WebBrowser::OpenUrl(url))
+            if (!Engine::UrlLauncher::Open(url))
                 Engine::Log::Warning("The address \"" + address + "\" could not be opened in the browser.");
         }
         catch (const std::exception& error)

@@ -48,7 +48,7 @@ namespace Game
         // Whether the machine has a network connection: asked on a worker and answered within 2000 ms;
         // an unanswered or failing question counts as available.
         static bool IsNetworkAvailable();
-        // Opens the address in the desktop's browser (Engine::WebBrowser: http and https only); an
+        // Opens the address in the desktop's browser (Engine::UrlLauncher: http and https only); an
         // address without a scheme is taken as http. Refused addresses and failures are logged.
         static void OpenUrl(const std::string& address);
         static std::string FormatParameters(const WebParameters& parameters)

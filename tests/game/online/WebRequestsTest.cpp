@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/platform/WebBrowser.h"
+#include "engine/platform/UrlLauncher.h"
 #include "game/online/JsonLibrary.h"
 #include "game/online/UrlHelpers.h"
 #include "game/online/WebRequests.h"
@@ -305,18 +305,17 @@ TEST(WebRequestsNetworkTest, AnUnansweredNetworkQuestionCountsAsAvailable)
 TEST(WebRequestsOpenUrlTest, OnlyHttpAndHttpsAddressesReachTheBrowser)
 {
     std::vector<std::vector<std::string>> launched;
-    Engine::WebBrowser::SetLauncher(
-        [&](const std::vector<std::string>& arguments)
-        {
-            launched.push_back(arguments);
-            return true;
-        });
+    Engine::UrlLauncher::Launcher = [&](const std::vector<std::string>& arguments)
+    {
+        launched.push_back(arguments);
+        return true;
+    };
     WebRequests::OpenUrl("https://example.com/page?a=1");
     WebRequests::OpenUrl("example.com/help");
     WebRequests::OpenUrl("httpx://example.com/");
     WebRequests::OpenUrl("https://example.com/\n--flag");
     WebRequests::OpenUrl("https://");
-    Engine::WebBrowser::SetLauncher(nullptr);
+    Engine::UrlLauncher::Launcher = nullptr;
     EXPECT_EQ(launched, (std::vector<std::vector<std::string>>{{"xdg-open", "https://example.com/page?a=1"},
                                                               {"xdg-open", "http://example.com/help"}}));
 }

@@ -1,6 +1,7 @@
 #include "engine/media/ContentPackages.h"
 
 #include "engine/media/ContentCache.h"
+#include "engine/serialization/TextForms.h"
 
 #include <string>
 
@@ -19,13 +20,10 @@ namespace Engine
         {
             auto digit = [](char c) -> int
             {
-                if (c >= '0' && c <= '9')
-                    return c - '0';
-                if (c >= 'a' && c <= 'f')
-                    return c - 'a' + 10;
-                if (c >= 'A' && c <= 'F')
-                    return c - 'A' + 10;
-                throw InvalidOperationException("The content key setting is not hexadecimal.");
+                int value = TextForms::HexDigitValue(c);
+                if (value < 0)
+                    throw InvalidOperationException("The content key setting is not hexadecimal.");
+                return value;
             };
             std::vector<std::uint8_t> bytes;
             for (std::size_t i = 0; i + 1 < text.size(); i += 2)

@@ -1,21 +1,13 @@
 #include "engine/serialization/Guid.h"
 
 #include "engine/core/Exceptions.h"
+#include "engine/serialization/TextForms.h"
 
 namespace Engine
 {
     namespace
     {
-        int HexValue(char c)
-        {
-            if (c >= '0' && c <= '9')
-                return c - '0';
-            if (c >= 'a' && c <= 'f')
-                return c - 'a' + 10;
-            if (c >= 'A' && c <= 'F')
-                return c - 'A' + 10;
-            return -1;
-        }
+        int HexValue(char c) { return Engine::TextForms::HexDigitValue(c); }
     }
 
     std::string Guid::ToString() const

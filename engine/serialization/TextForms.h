@@ -43,6 +43,18 @@ namespace Engine::TextForms
             return static_cast<T>(ParseUnsigned(text, std::numeric_limits<T>::max()));
     }
 
+    // The value of one hexadecimal digit (either letter case), or -1 for any other character.
+    inline int HexDigitValue(char c)
+    {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    }
+
     // The true word or the false word.
     inline std::string_view FormatBool(bool value) { return value ? TrueWord : FalseWord; }
     // Compares with the true word, then the false word, ignoring letter case and without trimming;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/online/JsonLibrary.h"
+#include "engine/serialization/TextForms.h"
 
 namespace Game
 {
@@ -14,16 +15,7 @@ namespace Game
                    c == '.' || c == '_' || c == '~';
         }
 
-        int HexValue(char c)
-        {
-            if (c >= '0' && c <= '9')
-                return c - '0';
-            if (c >= 'a' && c <= 'f')
-                return c - 'a' + 10;
-            if (c >= 'A' && c <= 'F')
-                return c - 'A' + 10;
-            return -1;
-        }
+        int HexValue(char c) { return Engine::TextForms::HexDigitValue(c); }
 
         bool IsValidUtf8(std::string_view text)
         {

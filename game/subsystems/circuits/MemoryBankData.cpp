@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Exceptions.h"
+#include "engine/serialization/TextForms.h"
 #include "entity/ValueTree.h"
 
 namespace Game
@@ -16,16 +17,7 @@ namespace Game
     {
         constexpr char Digits[] = "0123456789ABCDEF";
 
-        int HexValue(char c)
-        {
-            if (c >= '0' && c <= '9')
-                return c - '0';
-            if (c >= 'a' && c <= 'f')
-                return c - 'a' + 10;
-            if (c >= 'A' && c <= 'F')
-                return c - 'A' + 10;
-            return -1;
-        }
+        int HexValue(char c) { return Engine::TextForms::HexDigitValue(c); }
 
         bool IsBlank(char c)
         {

@@ -7,7 +7,15 @@
 #include "game/dialogs/ControlsHelpDialog.h"
 #include "game/dialogs/DesignDialog.h"
 #include "game/dialogs/GameMenuDialog.h"
+#include "game/dialogs/CommunityUserDialog.h"
+#include "game/dialogs/ContentKindDialog.h"
+#include "game/dialogs/ExternalContentProviderDialog.h"
 #include "game/dialogs/GameModeDialog.h"
+#include "game/dialogs/DownloadContentDialog.h"
+#include "game/dialogs/ProgressDialog.h"
+#include "game/dialogs/PublishLinkDialog.h"
+#include "game/dialogs/RateDialog.h"
+#include "game/dialogs/ReportDialog.h"
 #include "game/dialogs/ListSelectionDialog.h"
 #include "game/dialogs/MemoryBankDialog.h"
 #include "game/dialogs/MessageDialog.h"
@@ -26,6 +34,21 @@ namespace Game
         TypeRegistration<SpawnDialog>("Game::SpawnDialog").Base<BusyDialog>().Commit();
         TypeRegistration<ListSelectionDialog>("Game::ListSelectionDialog").Base<Dialog>().Commit();
         TypeRegistration<GameModeDialog>("Game::GameModeDialog").Base<ListSelectionDialog>().Commit();
+        // The choosers and the progress dialog are made with their callers' titles and completions.
+        TypeRegistration<ContentKindDialog>("Game::ContentKindDialog")
+            .Base<ListSelectionDialog>()
+            .Factory(nullptr)
+            .Commit();
+        TypeRegistration<ExternalContentProviderDialog>("Game::ExternalContentProviderDialog")
+            .Base<ListSelectionDialog>()
+            .Factory(nullptr)
+            .Commit();
+        TypeRegistration<ProgressDialog>("Game::ProgressDialog").Base<Dialog>().Factory(nullptr).Commit();
+        TypeRegistration<DownloadContentDialog>("Game::DownloadContentDialog").Base<Dialog>().Factory(nullptr).Commit();
+        TypeRegistration<CommunityUserDialog>("Game::CommunityUserDialog").Base<Dialog>().Factory(nullptr).Commit();
+        TypeRegistration<PublishLinkDialog>("Game::PublishLinkDialog").Base<Dialog>().Factory(nullptr).Commit();
+        TypeRegistration<RateDialog>("Game::RateDialog").Base<Dialog>().Factory(nullptr).Commit();
+        TypeRegistration<ReportDialog>("Game::ReportDialog").Base<Dialog>().Factory(nullptr).Commit();
         // Made by the player's interface, never by a layout: no factory.
         TypeRegistration<ControlsHelpDialog>("Game::ControlsHelpDialog").Base<Dialog>().Factory(nullptr).Commit();
         TypeRegistration<KeyboardHelpDialog>("Game::KeyboardHelpDialog")

@@ -21,6 +21,10 @@ namespace Game
         virtual ~ExternalContentProvider() = default;
 
         virtual std::string DisplayName() const = 0;
+        // A line about the provider under its name in the provider chooser.
+        virtual std::string Description() const { return std::string(); }
+        // Whether it can give a link under which what it holds is shared.
+        virtual bool SupportsLinks() const { return false; }
         virtual bool RequiresLogin() const = 0;
         virtual bool IsLoggedIn() const = 0;
         virtual void Login(std::shared_ptr<CancellableProgress> progress, std::function<void()> success,

@@ -4,9 +4,11 @@
 #include "engine/math/MathHelpers.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Time.h"
+#include "game/screens/ContentMenuScreen.h"
 #include "game/screens/GameScreen.h"
 #include "game/screens/HelpIndexScreen.h"
 #include "game/screens/HelpPageScreen.h"
+#include "game/screens/InstalledContentScreen.h"
 #include "game/screens/LoadingScreen.h"
 #include "game/screens/WorldCreationScreen.h"
 #include "game/screens/WorldListScreen.h"
@@ -285,6 +287,8 @@ namespace Game
         addStep(GameScreenName, [] { return std::make_shared<GameScreen>(); });
         addStep(HelpScreenName, [] { return std::make_shared<HelpIndexScreen>(); });
         addStep(HelpPageScreenName, [] { return std::make_shared<HelpPageScreen>(); });
+        addStep(ContentMenuScreenName, [] { return std::make_shared<ContentMenuScreen>(); });
+        addStep(InstalledContentScreenName, [] { return std::make_shared<InstalledContentScreen>(); });
         SwitchScreen(LoadingScreenName);
     }
 

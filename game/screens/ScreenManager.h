@@ -41,6 +41,12 @@ namespace Game
         // Not registered until the reference screens come; the help index hides its way to them.
         static constexpr const char* BlockCatalogScreenName = "BlockCatalog";
         static constexpr const char* CreatureListScreenName = "CreatureList";
+        // The menu of extra content and the list of installed content.
+        static constexpr const char* ContentMenuScreenName = "ContentMenu";
+        static constexpr const char* InstalledContentScreenName = "InstalledContent";
+        // The content browsers: the content menu offers them once they are registered.
+        static constexpr const char* CommunityContentScreenName = "CommunityContent";
+        static constexpr const char* CloudBrowserScreenName = "CloudBrowser";
         // Screens that are not built yet: until they are, the game goes to the world list instead.
         static constexpr const char* TitleScreenName = WorldListScreenName;
         static constexpr const char* WorldPropertiesScreenName = WorldListScreenName;

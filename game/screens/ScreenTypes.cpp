@@ -1,9 +1,11 @@
 #include "game/screens/ScreenTypes.h"
 
 #include "engine/serialization/TypeRegistration.h"
+#include "game/screens/ContentMenuScreen.h"
 #include "game/screens/GameScreen.h"
 #include "game/screens/HelpIndexScreen.h"
 #include "game/screens/HelpPageScreen.h"
+#include "game/screens/InstalledContentScreen.h"
 #include "game/screens/LoadingScreen.h"
 #include "game/screens/WorldCreationScreen.h"
 #include "game/screens/WorldListScreen.h"
@@ -23,5 +25,10 @@ namespace Game
         TypeRegistration<GameScreen>("Game::GameScreen").Base<Screen>().Factory(nullptr).Commit();
         TypeRegistration<HelpIndexScreen>("Game::HelpIndexScreen").Base<Screen>().Factory(nullptr).Commit();
         TypeRegistration<HelpPageScreen>("Game::HelpPageScreen").Base<Screen>().Factory(nullptr).Commit();
+        TypeRegistration<ContentMenuScreen>("Game::ContentMenuScreen").Base<Screen>().Factory(nullptr).Commit();
+        TypeRegistration<InstalledContentScreen>("Game::InstalledContentScreen")
+            .Base<Screen>()
+            .Factory(nullptr)
+            .Commit();
     }
 }

@@ -8,7 +8,7 @@
 #include "game/dialogs/DialogManager.h"
 #include "game/dialogs/ListSelectionDialog.h"
 #include "game/dialogs/MessageDialog.h"
-#include "game/dialogs/ProviderSelectionDialog.h"
+#include "game/dialogs/ExternalContentProviderDialog.h"
 #include "game/dialogs/ShareLinkDialog.h"
 #include "game/online/FolderContentProvider.h"
 #include "game/worlds/WorldInfo.h"
@@ -393,7 +393,7 @@ namespace Game
     void ExternalContentManager::ExportItem(ExternalContentType type, const std::string& name)
     {
         DialogManager::ShowDialog(
-            nullptr, ProviderSelectionDialog::Create(
+            nullptr, std::make_shared<ExternalContentProviderDialog>(
                          "Export to", false,
                          [type, name](ExternalContentProvider* provider)
                          {

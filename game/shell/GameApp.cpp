@@ -11,6 +11,8 @@
 #include "engine/platform/Window.h"
 #include "game/dialogs/DialogManager.h"
 #include "game/dialogs/MessageDialog.h"
+#include "game/online/CommunityContentClient.h"
+#include "game/online/DiagnosticsReport.h"
 #include "game/online/ValueConversionHelper.h"
 #include "game/screens/ScreenManager.h"
 #include "game/shell/DeviceQueries.h"
@@ -172,9 +174,11 @@ namespace Game
         DisplayDensity::Initialize();
         Engine::Log::Information(SystemInformation());
         SettingsManager::Initialize();
+        DiagnosticsReport::SendsReports = true;
         // Brightness comes from the settings.
         LightingTables::Initialize();
         WorldStore::Initialize();
+        CommunityContentClient::Initialize();
         // Layouts name their texts by key.
         TextTable::Load();
         ValueConversionHelper::SetTextLookup([](std::string_view key) { return TextTable::Get(key); });

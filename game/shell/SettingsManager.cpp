@@ -26,6 +26,10 @@ namespace Game
     {
         Engine::Point2 savedWindowPosition;
         Engine::Point2 savedWindowSize;
+        // Placeholders of our own until a real service is set: names under .invalid never exist, and
+        // the online services do not even look them up.
+        constexpr const char* DefaultCommunityServiceAddress = "https://community.cellworld.invalid/service";
+        constexpr const char* DefaultDiagnosticsHost = "diagnostics.cellworld.invalid";
     } // namespace
 
     float SettingsManager::SoundsVolumeValue = 0.5f;
@@ -75,6 +79,8 @@ namespace Game
     int SettingsManager::LayoutOptionCValue = 5;
     int SettingsManager::LayoutOptionDValue = 8;
     bool SettingsManager::DisplaySwitchValue = false;
+    std::string SettingsManager::CommunityServiceAddressValue = DefaultCommunityServiceAddress;
+    std::string SettingsManager::DiagnosticsHostValue = DefaultDiagnosticsHost;
 
     void SettingsManager::SoundsVolume(float value)
     {
@@ -341,6 +347,16 @@ namespace Game
         DisplaySwitchValue = value;
     }
 
+    void SettingsManager::CommunityServiceAddress(std::string value)
+    {
+        CommunityServiceAddressValue = value;
+    }
+
+    void SettingsManager::DiagnosticsHost(std::string value)
+    {
+        DiagnosticsHostValue = value;
+    }
+
     void SettingsManager::ResetToDefaults()
     {
         SoundsVolumeValue = 0.5f;
@@ -390,6 +406,8 @@ namespace Game
         LayoutOptionCValue = 5;
         LayoutOptionDValue = 8;
         DisplaySwitchValue = false;
+        CommunityServiceAddressValue = DefaultCommunityServiceAddress;
+        DiagnosticsHostValue = DefaultDiagnosticsHost;
     }
 
     namespace
@@ -484,6 +502,8 @@ namespace Game
                 CW_ACCESSOR(int, LayoutOptionC),
                 CW_ACCESSOR(int, LayoutOptionD),
                 CW_ACCESSOR(bool, DisplaySwitch),
+                CW_ACCESSOR(std::string, CommunityServiceAddress),
+                CW_ACCESSOR(std::string, DiagnosticsHost),
             };
             return accessors;
         }

@@ -94,6 +94,10 @@ public:
         CW_SETTING(std::string, ActiveUserId)
         CW_SETTING(std::string, LastLaunchedVersion)
         CW_SETTING(int, MenuOptionA)
+        // The community content mode is kept under the menu option's name: 0 turns the community
+        // content browser off; 1 and 2 choose the mode sent with the community list requests.
+        static int CommunityContentMode() { return MenuOptionA(); }
+        static void CommunityContentMode(int value) { MenuOptionA(value); }
         CW_SETTING(bool, TerrainUpdateSwitch)
         CW_SETTING(int, MenuOptionB)
         CW_SETTING(bool, DisplayStatisticsText)
@@ -104,6 +108,10 @@ public:
         CW_SETTING(int, LayoutOptionC)
         CW_SETTING(int, LayoutOptionD)
         CW_SETTING(bool, DisplaySwitch)
+        // The online services' addresses: the community content service, and the diagnostics
+        // collection host ("host" or "host:port").
+        CW_SETTING(std::string, CommunityServiceAddress)
+        CW_SETTING(std::string, DiagnosticsHost)
 #undef CW_SETTING
 
         // Stores every default directly (no change event).

@@ -2,7 +2,9 @@
 // - Background.png: a 128 x 128 seamless tile for the screens' backdrop, a dark blue-grey with a
 //   faint diagonal weave and fine grain, so that large areas do not look flat;
 // - Click.wav: the short click of buttons and lists, a decaying band of filtered noise over a
-//   quick low tone, 40 ms at 22050 Hz, faded in and out so that it starts and ends on silence.
+//   quick low tone, 40 ms at 22050 Hz, faded in and out so that it starts and ends on silence;
+// - Star.png: one five-pointed star of the star rating, 64 x 64 (a power of two, so that the rating
+//   can repeat it), white with soft edges on a transparent ground; the widget tints it.
 // Usage: cw_uiart <texture folder> <sound folder>
 #include "engine/math/Color.h"
 #include "engine/media/data/Image.h"
@@ -94,6 +96,51 @@ namespace
     }
 }
 
+namespace
+{
+    // Whether the point lies inside a five-pointed star of the outer and inner radii about the
+    // centre, its top point straight up.
+    bool InsideStar(double x, double y, double cx, double cy, double outer, double inner)
+    {
+        double px[10], py[10];
+        for (int i = 0; i < 10; ++i)
+        {
+            double r = i % 2 == 0 ? outer : inner;
+            double a = -Pi / 2.0 + i * Pi / 5.0;
+            px[i] = cx + r * std::cos(a);
+            py[i] = cy + r * std::sin(a);
+        }
+        bool inside = false;
+        for (int i = 0, j = 9; i < 10; j = i++)
+            if ((py[i] > y) != (py[j] > y) && x < (px[j] - px[i]) * (y - py[i]) / (py[j] - py[i]) + px[i])
+                inside = !inside;
+        return inside;
+    }
+
+    Engine::Image Star()
+    {
+        constexpr int Size = 64;
+        constexpr int Samples = 4;
+        Engine::Image image(Size, Size, Engine::Color(0, 0, 0, 0));
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+            {
+                int hits = 0;
+                for (int sy = 0; sy < Samples; ++sy)
+                    for (int sx = 0; sx < Samples; ++sx)
+                        hits += InsideStar(x + (sx + 0.5) / Samples, y + (sy + 0.5) / Samples, 32.0, 34.0, 29.0, 12.0)
+                                    ? 1
+                                    : 0;
+                if (hits > 0)
+                {
+                    auto a = static_cast<std::uint8_t>(std::lround(255.0 * hits / (Samples * Samples)));
+                    image.SetPixel(x, y, Engine::Color(std::uint8_t{255}, std::uint8_t{255}, std::uint8_t{255}, a));
+                }
+            }
+        return image;
+    }
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 3)
@@ -104,6 +151,8 @@ int main(int argc, char** argv)
     std::string textures = argv[1];
     std::string sounds = argv[2];
     if (!Tools::SavePng(Background(), (textures + "/Background.png").c_str(), "cw_uiart"))
+        return 1;
+    if (!Tools::SavePng(Star(), (textures + "/Star.png").c_str(), "cw_uiart"))
         return 1;
     if (!Tools::SaveWav(Click(), (sounds + "/Click.wav").c_str(), "cw_uiart"))
         return 1;

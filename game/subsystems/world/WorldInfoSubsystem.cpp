@@ -2,7 +2,13 @@
 
 #include "entity/EntityContainer.h"
 #include "entity/ValueTree.h"
+#include "game/online/CommunityContentClient.h"
+#include "game/shell/CommunityUser.h"
+#include "game/shell/SkinPackManager.h"
+#include "game/shell/TexturePackManager.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
+#include "game/subsystems/world/PlayerData.h"
+#include "game/subsystems/world/PlayerRegistrySubsystem.h"
 #include "game/worlds/WorldSettings.h"
 
 namespace Game
@@ -47,9 +53,39 @@ namespace Game
         }
     }
 
+    std::vector<ContentReference> WorldInfoSubsystem::ContentReferences() const
+    {
+        std::vector<ContentReference> references;
+        auto add = [&](ExternalContentType kind, const std::string& name, std::string displayName)
+        {
+            std::optional<std::string> address = CommunityContentClient::GetSourceAddress(kind, name);
+            if (address && !address->empty())
+                references.push_back({*address, std::move(displayName), static_cast<std::int32_t>(kind)});
+        };
+        add(ExternalContentType::World, DirectoryName, WorldSettings->Name);
+        if (!WorldSettings->BlocksTextureName.empty())
+            add(ExternalContentType::TexturePack, WorldSettings->BlocksTextureName,
+                TexturePackManager::GetDisplayName(WorldSettings->BlocksTextureName));
+        if (PlayerRegistrySubsystem* registry = Container() ? Container()->FindSubsystem<PlayerRegistrySubsystem>(false)
+                                                            : nullptr)
+        {
+            for (const auto& player : registry->Players())
+                if (player && !SkinPackManager::IsBuiltIn(player->AppearanceName()))
+                    add(ExternalContentType::Skin, player->AppearanceName(),
+                        SkinPackManager::GetDisplayName(player->AppearanceName()));
+        }
+        return references;
+    }
+
     void WorldInfoSubsystem::SendCommunityFeedback()
     {
-        // There is no community service to tell yet: the world only counts the occasions.
+        std::shared_ptr<CommunityUser> user = CommunityUser::Current();
+        if (!user)
+            return;
         ++communityFeedbackCount;
+        double gameTime = gameClock ? gameClock->GameTime() : totalGameTime;
+        for (const ContentReference& reference : ContentReferences())
+            CommunityContentClient::Feedback(reference.Address, user->Id, gameTime, nullptr, [] {},
+                                             [](const std::exception_ptr&) {});
     }
 } // namespace Game

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "entity/Subsystem.h"
 #include "game/shell/Updatable.h"
@@ -17,6 +18,15 @@ namespace Game
     // (the terrain generators and the day cycle among them). Starts with the settings of a new world,
     // seed 0 and no time played. The time of day is not advanced here: it follows the game time
     // through the time of day subsystem, by the world's time of day mode and offset.
+    // A piece of downloaded community content that a world uses: where it came from, its name to show,
+    // and its kind (2 world, 3 block atlas, 4 character appearance).
+    struct ContentReference
+    {
+        std::string Address;
+        std::string DisplayName;
+        std::int32_t Kind = 0;
+    };
+
     class WorldInfoSubsystem : public Entities::Subsystem, public Updatable
     {
     public:
@@ -49,6 +59,9 @@ namespace Game
         void TimeSinceLastUpdate(float value) { timeSinceLastUpdate = value; }
         // How often the community feedback was sent while this world was open.
         int CommunityFeedbackCount() const { return communityFeedbackCount; }
+        // The downloaded community content the world uses, in order: the world itself, its block
+        // atlas, then the custom appearances of its players; only content with a source address.
+        std::vector<ContentReference> ContentReferences() const;
 
         // Never null.
         std::shared_ptr<Game::WorldSettings> WorldSettings;
@@ -61,6 +74,7 @@ namespace Game
         // Game time after which a world counts as played.
         static constexpr double FeedbackGameTime = 600.0;
 
+        // With a current community user: one feedback report for each content reference.
         void SendCommunityFeedback();
 
         GameClockSubsystem* gameClock = nullptr;

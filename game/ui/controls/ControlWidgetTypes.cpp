@@ -10,10 +10,13 @@
 #include "game/shell/Subtexture.h"
 #include "game/shell/TextureAtlas.h"
 #include "game/ui/controls/BevelledButtonWidget.h"
+#include "game/ui/controls/CheckBoxWidget.h"
 #include "game/ui/controls/ClickableWidget.h"
 #include "game/ui/controls/ImageWidget.h"
+#include "game/ui/controls/LinkLabelWidget.h"
 #include "game/ui/controls/SliderWidget.h"
 #include "game/ui/controls/SmallMessageWidget.h"
+#include "game/ui/controls/StarRatingWidget.h"
 #include "game/ui/controls/TextBoxWidget.h"
 #include "game/ui/controls/TouchInputWidget.h"
 #include "game/ui/controls/ValueBarWidget.h"
@@ -149,6 +152,31 @@ namespace Game
             CW_CONTROL_PROPERTY(r, SliderWidget, Color, TextColor);
             CW_CONTROL_PROPERTY(r, SliderWidget, bool, IsLabelVisible);
             CW_CONTROL_PROPERTY(r, SliderWidget, float, LabelWidth);
+        }
+        {
+            TypeRegistration<CheckBoxWidget> r("Game::CheckBoxWidget");
+            r.Base<CanvasWidget>();
+            CW_CONTROL_PROPERTY(r, CheckBoxWidget, std::string, Text);
+            CW_CONTROL_PROPERTY(r, CheckBoxWidget, bool, IsChecked);
+        }
+        {
+            TypeRegistration<LinkLabelWidget> r("Game::LinkLabelWidget");
+            r.Base<ContainerWidget>();
+            CW_CONTROL_PROPERTY(r, LinkLabelWidget, std::string, Text);
+            CW_CONTROL_PROPERTY(r, LinkLabelWidget, FontPointer, Font);
+            CW_CONTROL_PROPERTY(r, LinkLabelWidget, Color, Color);
+            CW_CONTROL_PROPERTY(r, LinkLabelWidget, Engine::TextAnchor, TextAnchor);
+            CW_CONTROL_PROPERTY(r, LinkLabelWidget, Vector2, LabelSize);
+            CW_CONTROL_PROPERTY(r, LinkLabelWidget, bool, DropShadow);
+            CW_CONTROL_PROPERTY(r, LinkLabelWidget, std::string, Url);
+        }
+        {
+            TypeRegistration<StarRatingWidget> r("Game::StarRatingWidget");
+            r.Base<WidgetBase>();
+            CW_CONTROL_PROPERTY(r, StarRatingWidget, float, Rating);
+            CW_CONTROL_PROPERTY(r, StarRatingWidget, float, StarSize);
+            CW_CONTROL_PROPERTY(r, StarRatingWidget, Color, ActiveColor);
+            CW_CONTROL_PROPERTY(r, StarRatingWidget, Color, InactiveColor);
         }
         TypeRegistration<SmallMessageWidget>("Game::SmallMessageWidget").Base<StackPanelWidget>().Commit();
         {

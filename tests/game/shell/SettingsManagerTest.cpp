@@ -83,6 +83,8 @@ TEST_F(SettingsManagerTest, EverySettingSurvivesTheFileAndTheTokenStaysOutOfIt)
     SettingsManager::HoldDuration(0.75f);
     SettingsManager::LayoutOptionD(9);
     SettingsManager::DisplaySwitch(true);
+    SettingsManager::CommunityServiceAddress("https://community.example/a?b=1&c=2");
+    SettingsManager::DiagnosticsHost("collect.example:4000");
     SettingsManager::CloudAccessToken("secret-token");
     SettingsManager::Save();
 
@@ -93,7 +95,7 @@ TEST_F(SettingsManagerTest, EverySettingSurvivesTheFileAndTheTokenStaysOutOfIt)
     int elements = 0;
     for (pugi::xml_node e = document.Root().first_child(); e; e = e.next_sibling())
         ++elements;
-    EXPECT_EQ(elements, 47);
+    EXPECT_EQ(elements, 49);
     EXPECT_STREQ(document.Root().first_child().attribute("Name").value(), "SoundsVolume");
 
     // The token lives in a file only its owner may read.
@@ -116,6 +118,8 @@ TEST_F(SettingsManagerTest, EverySettingSurvivesTheFileAndTheTokenStaysOutOfIt)
     EXPECT_EQ(SettingsManager::HoldDuration(), 0.75f);
     EXPECT_EQ(SettingsManager::LayoutOptionD(), 9);
     EXPECT_TRUE(SettingsManager::DisplaySwitch());
+    EXPECT_EQ(SettingsManager::CommunityServiceAddress(), "https://community.example/a?b=1&c=2");
+    EXPECT_EQ(SettingsManager::DiagnosticsHost(), "collect.example:4000");
     EXPECT_EQ(SettingsManager::CloudAccessToken(), "secret-token");
 
     // Signing out removes the token.

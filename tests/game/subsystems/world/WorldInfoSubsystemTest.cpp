@@ -8,6 +8,7 @@
 #include "engine/platform/Time.h"
 #include "entity/EntityContainer.h"
 #include "entity/ValueTree.h"
+#include "game/shell/CommunityUser.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"
 #include "game/worlds/WorldSettings.h"
@@ -63,6 +64,8 @@ TEST(WorldInfoSubsystemTest, CountsTheTimePlayedAndSendsTheFeedbackOnceAfterTenM
 {
     float savedDuration = Engine::Time::FrameDuration;
     Engine::Time::FrameDuration = 0.1f;
+    // The feedback goes out for a signed-in community user.
+    CommunityUser::ReplaceUsers({std::make_shared<CommunityUser>("player-1", "One")});
     auto world = NewWorld();
     auto* clock = world->FindSubsystem<GameClockSubsystem>(true);
     auto* info = world->FindSubsystem<WorldInfoSubsystem>(true);
@@ -87,4 +90,5 @@ TEST(WorldInfoSubsystemTest, CountsTheTimePlayedAndSendsTheFeedbackOnceAfterTenM
     EXPECT_GE(sentAt, 600.0);
     EXPECT_LT(sentAt, 600.1);
     Engine::Time::FrameDuration = savedDuration;
+    CommunityUser::UseInstallationUsers();
 }

@@ -1,0 +1,435 @@
+// The reader of JsonLibrary: a tokenizer and a recursive-descent parser over the text's bytes (UTF-8).
+
+#include "game/online/JsonLibrary.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace Game
+{
+    namespace
+    {
+        enum class Token
+        {
+            None = 0,
+            CurlyOpen = 1,
+            CurlyClose = 2,
+            SquareOpen = 3,
+            SquareClose = 4,
+            Colon = 5,
+            Comma = 6,
+            String = 7,
+            Number = 8,
+            True = 9,
+            False = 10,
+            Null = 11,
+        };
+
+        bool IsWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+        bool IsNumberCharacter(char c) { return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E'; }
+
+        // White space that a \u escape may carry around its hexadecimal digits.
+        bool IsPaddingSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+        void AppendUtf8(std::string& out, std::uint32_t code)
+        {
+            if (code < 0x80)
+                out += static_cast<char>(code);
+            else if (code < 0x800)
+            {
+                out += static_cast<char>(0xC0 | (code >> 6));
+                out += static_cast<char>(0x80 | (code & 0x3F));
+            }
+            else if (code < 0x10000)
+            {
+                out += static_cast<char>(0xE0 | (code >> 12));
+                out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+                out += static_cast<char>(0x80 | (code & 0x3F));
+            }
+            else
+            {
+                out += static_cast<char>(0xF0 | (code >> 18));
+                out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+                out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+                out += static_cast<char>(0x80 | (code & 0x3F));
+            }
+        }
+
+        class Parser
+        {
+        public:
+            explicit Parser(std::string_view text) : text(text) {}
+
+            JsonValue ParseValue()
+            {
+                switch (LookAhead())
+                {
+                case Token::String:
+                    return ParseString();
+                case Token::Number:
+                    return ParseNumber();
+                case Token::CurlyOpen:
+                    return ParseObject();
+                case Token::SquareOpen:
+                    return ParseArray();
+                case Token::True:
+                    NextToken();
+                    return JsonValue(true);
+                case Token::False:
+                    NextToken();
+                    return JsonValue(false);
+                case Token::Null:
+                    NextToken();
+                    return JsonValue();
+                default:
+                    return Fail(position < text.size() ? "no value starts here" : "the text ends where a value should start");
+                }
+            }
+
+            bool Success() const { return success; }
+            const char* Error() const { return error; }
+            std::size_t ErrorPosition() const { return errorPosition; }
+
+        private:
+            JsonValue Fail(const char* message)
+            {
+                if (success)
+                {
+                    success = false;
+                    error = message;
+                    errorPosition = position;
+                }
+                return JsonValue();
+            }
+
+            void SkipWhiteSpace()
+            {
+                while (position < text.size() && IsWhiteSpace(text[position]))
+                    ++position;
+            }
+
+            Token NextToken()
+            {
+                SkipWhiteSpace();
+                if (position == text.size())
+                    return Token::None;
+                char c = text[position++];
+                switch (c)
+                {
+                case '{':
+                    return Token::CurlyOpen;
+                case '}':
+                    return Token::CurlyClose;
+                case '[':
+                    return Token::SquareOpen;
+                case ']':
+                    return Token::SquareClose;
+                case ',':
+                    return Token::Comma;
+                case '"':
+                    return Token::String;
+                case ':':
+                    return Token::Colon;
+                case '-':
+                    return Token::Number;
+                default:
+                    if (c >= '0' && c <= '9')
+                        return Token::Number;
+                    break;
+                }
+                --position;
+                std::string_view rest = text.substr(position);
+                if (rest.starts_with("false"))
+                {
+                    position += 5;
+                    return Token::False;
+                }
+                if (rest.starts_with("true"))
+                {
+                    position += 4;
+                    return Token::True;
+                }
+                if (rest.starts_with("null"))
+                {
+                    position += 4;
+                    return Token::Null;
+                }
+                return Token::None;
+            }
+
+            Token LookAhead()
+            {
+                std::size_t saved = position;
+                Token token = NextToken();
+                position = saved;
+                return token;
+            }
+
+            bool Enter()
+            {
+                if (++depth > JsonLibrary::MaxDepth)
+                {
+                    Fail("objects and arrays are nested too deeply");
+                    return false;
+                }
+                return true;
+            }
+
+            JsonValue ParseObject()
+            {
+                if (!Enter())
+                    return JsonValue();
+                auto object = std::make_shared<JsonObject>();
+                NextToken();
+                while (true)
+                {
+                    switch (LookAhead())
+                    {
+                    case Token::None:
+                        return Fail(position < text.size() ? "an object member cannot start here" : "the text ends inside an object");
+                    case Token::Comma:
+                        NextToken();
+                        continue;
+                    case Token::CurlyClose:
+                        NextToken();
+                        --depth;
+                        return JsonValue(std::move(object));
+                    default:
+                        break;
+                    }
+                    JsonValue name = ParseString();
+                    if (!success)
+                        return JsonValue();
+                    if (NextToken() != Token::Colon)
+                        return Fail("a colon must follow the member name");
+                    JsonValue value = ParseValue();
+                    if (!success)
+                        return JsonValue();
+                    object->Set(*name.TryGet<std::string>(), std::move(value));
+                }
+            }
+
+            JsonValue ParseArray()
+            {
+                if (!Enter())
+                    return JsonValue();
+                auto array = std::make_shared<JsonArray>();
+                NextToken();
+                while (true)
+                {
+                    switch (LookAhead())
+                    {
+                    case Token::None:
+                        return Fail(position < text.size() ? "an array item cannot start here" : "the text ends inside an array");
+                    case Token::Comma:
+                        NextToken();
+                        continue;
+                    case Token::SquareClose:
+                        NextToken();
+                        --depth;
+                        return JsonValue(std::move(array));
+                    default:
+                        break;
+                    }
+                    JsonValue value = ParseValue();
+                    if (!success)
+                        return JsonValue();
+                    array->Add(std::move(value));
+                }
+            }
+
+            // Reads four characters as a hexadecimal number (white space around the digits allowed).
+            bool ReadHex4(std::size_t at, std::uint32_t& code) const
+            {
+                std::string_view digits = text.substr(at, 4);
+                while (!digits.empty() && IsPaddingSpace(digits.front()))
+                    digits.remove_prefix(1);
+                while (!digits.empty() && IsPaddingSpace(digits.back()))
+                    digits.remove_suffix(1);
+                if (digits.empty())
+                    return false;
+                auto result = std::from_chars(digits.data(), digits.data() + digits.size(), code, 16);
+                return result.ec == std::errc() && result.ptr == digits.data() + digits.size();
+            }
+
+            JsonValue ParseString()
+            {
+                SkipWhiteSpace();
+                // The opening quotation mark, or for a member name whatever character stands there
+                // (a whole UTF-8 sequence).
+                if (position < text.size() && static_cast<unsigned char>(text[position++]) >= 0xC0)
+                    while (position < text.size() && (static_cast<unsigned char>(text[position]) & 0xC0) == 0x80)
+                        ++position;
+                std::string result;
+                const char* data = text.data();
+                while (true)
+                {
+                    std::size_t runStart = position;
+                    while (position < text.size() && data[position] != '"' && data[position] != '\\')
+                        ++position;
+                    result.append(data + runStart, position - runStart);
+                    if (position == text.size())
+                        return Fail("the text ends inside a string");
+                    if (data[position++] == '"')
+                        return JsonValue(std::move(result));
+                    if (position == text.size())
+                        return Fail("the text ends inside an escape");
+                    char letter = data[position++];
+                    switch (letter)
+                    {
+                    case '"':
+                        result += '"';
+                        break;
+                    case '\\':
+                        result += '\\';
+                        break;
+                    case '/':
+                        result += '/';
+                        break;
+                    case 'b':
+                        result += '\b';
+                        break;
+                    case 'f':
+                        result += '\f';
+                        break;
+                    case 'n':
+                        result += '\n';
+                        break;
+                    case 'r':
+                        result += '\r';
+                        break;
+                    case 't':
+                        result += '\t';
+                        break;
+                    case 'u':
+                    {
+                        std::uint32_t code = 0;
+                        if (text.size() - position < 4)
+                            return Fail("a \\u escape needs four hexadecimal digits");
+                        if (!ReadHex4(position, code))
+                            return Fail("a \\u escape needs four hexadecimal digits");
+                        position += 4;
+                        if (code >= 0xD800 && code <= 0xDBFF)
+                        {
+                            std::uint32_t low = 0;
+                            if (text.size() - position < 6 || text[position] != '\\' || text[position + 1] != 'u' ||
+                                !ReadHex4(position + 2, low) || low < 0xDC00 || low > 0xDFFF)
+                                return Fail("a high surrogate escape must be followed by a low surrogate escape");
+                            position += 6;
+                            AppendUtf8(result, 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00));
+                        }
+                        else if (code >= 0xDC00 && code <= 0xDFFF)
+                            return Fail("a low surrogate escape has no high surrogate before it");
+                        else
+                            AppendUtf8(result, code);
+                        break;
+                    }
+                    default:
+                        // An unknown escape letter is dropped with its reverse solidus.
+                        break;
+                    }
+                }
+            }
+
+            JsonValue ParseNumber()
+            {
+                SkipWhiteSpace();
+                std::size_t start = position;
+                while (position < text.size() && IsNumberCharacter(text[position]))
+                    ++position;
+                std::string_view token = text.substr(start, position - start);
+                bool negative = false;
+                if (!token.empty() && (token.front() == '-' || token.front() == '+'))
+                {
+                    negative = token.front() == '-';
+                    token.remove_prefix(1);
+                }
+                else if (!token.empty() && (token.back() == '-' || token.back() == '+'))
+                {
+                    negative = token.back() == '-';
+                    token.remove_suffix(1);
+                }
+                if (token.empty() || token.front() == '+' || token.front() == '-')
+                    return FailAt(start, "not a number");
+                const char* first = token.data();
+                const char* last = first + token.size();
+                if (token.find_first_of(".eE") != std::string_view::npos)
+                {
+                    double value = 0.0;
+                    auto result = std::from_chars(first, last, value, std::chars_format::general);
+                    if (result.ptr != last)
+                        return FailAt(start, "not a number");
+                    if (result.ec == std::errc::result_out_of_range)
+                    {
+                        // Too small rounds to zero (or a subnormal); too large cannot be held.
+                        value = std::strtod(std::string(token).c_str(), nullptr);
+                        if (std::isinf(value))
+                            return FailAt(start, "the number is too large");
+                    }
+                    else if (result.ec != std::errc())
+                        return FailAt(start, "not a number");
+                    return JsonValue(negative ? -value : value);
+                }
+                std::uint64_t magnitude = 0;
+                auto result = std::from_chars(first, last, magnitude, 10);
+                if (result.ptr != last || (result.ec != std::errc() && result.ec != std::errc::result_out_of_range))
+                    return FailAt(start, "not a number");
+                constexpr std::uint64_t limit = 9223372036854775807ull;
+                if (result.ec == std::errc::result_out_of_range || magnitude > limit + (negative ? 1u : 0u))
+                    return FailAt(start, "the integer is outside the 64-bit range");
+                auto value = negative ? static_cast<std::int64_t>(0u - magnitude) : static_cast<std::int64_t>(magnitude);
+                return JsonValue(value);
+            }
+
+            JsonValue FailAt(std::size_t at, const char* message)
+            {
+                std::size_t end = position;
+                position = at;
+                Fail(message);
+                position = end;
+                return JsonValue();
+            }
+
+            std::string_view text;
+            std::size_t position = 0;
+            bool success = true;
+            int depth = 0;
+            const char* error = nullptr;
+            std::size_t errorPosition = 0;
+        };
+    } // namespace
+
+    bool JsonLibrary::TryDeserializeObject(std::string_view text, JsonValue& value, std::string* error)
+    {
+        Parser parser(text);
+        value = parser.ParseValue();
+        if (parser.Success())
+            return true;
+        value = JsonValue();
+        if (error)
+            *error = std::string(parser.Error()) + " (at byte " + std::to_string(parser.ErrorPosition()) + ")";
+        return false;
+    }
+
+    bool JsonLibrary::TryDeserializeObject(const std::string* text, JsonValue& value, std::string* error)
+    {
+        if (!text)
+        {
+            value = JsonValue();
+            return true;
+        }
+        return TryDeserializeObject(std::string_view(*text), value, error);
+    }
+
+    JsonValue JsonLibrary::DeserializeObject(std::string_view text)
+    {
+        JsonValue value;
+        std::string error;
+        if (!TryDeserializeObject(text, value, &error))
+            throw JsonSerializationException("Invalid JSON text: " + error);
+        return value;
+    }
+} // namespace Game

@@ -1,0 +1,239 @@
+#!/usr/bin/env python3
+"""The local web server of the online tests.
+
+Binds 127.0.0.1 on a free port (or --port), prints "PORT <n>" as its first line of standard output and
+serves until it is terminated or its standard input closes. Handlers come from the modules beside this
+file: every module with a register(router) function adds its routes with router.add(method,
+path_prefix, handler). A handler gets the request (.method, .path, .query, .headers, .body,
+.server_state, .base_address) and returns (status, headers, body bytes).
+
+Built-in routes:
+  POST /_control   {"fail": {"path_prefix": P, "mode": M}} makes later requests under P fail:
+                   "status:<code>" answers that status, "malformed" answers 200 with a body that is
+                   neither XML nor JSON, "slow:<ms>" sends the headers at once and then each 1024-byte
+                   piece of the body after a pause of <ms>, "cut" sends the headers and half of the body
+                   and closes the connection. {"fail": null} or {"clear": true} ends every failure.
+  GET  /_state     the shared server state as JSON (byte values appear as "<n bytes>").
+  ANY  /echo       the request as JSON: method, path, query, headers, body (text) and body length.
+  GET  /bytes      ?size=N gives N bytes (byte i is i % 251); &nolength=1 leaves out the length.
+  GET  /status     ?code=C&text=T answers status C with the body T.
+"""
+
+import argparse
+import importlib.util
+import json
+import os
+import socket
+import sys
+import threading
+import time
+import urllib.parse
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+NO_LENGTH_HEADER = "X-Test-No-Length"
+
+
+class Request:
+    def __init__(self, method, path, query, headers, body, server_state, base_address):
+        self.method = method
+        self.path = path
+        self.query = query
+        self.headers = headers
+        self.body = body
+        self.server_state = server_state
+        self.base_address = base_address
+
+
+class Router:
+    def __init__(self):
+        self.routes = []
+
+    def add(self, method, path_prefix, handler):
+        self.routes.append((method.upper(), path_prefix, handler))
+
+    def find(self, method, path):
+        best = None
+        for route_method, prefix, handler in self.routes:
+            if route_method not in (method, "*") or not path.startswith(prefix):
+                continue
+            if best is None or len(prefix) > len(best[0]):
+                best = (prefix, handler)
+        return best[1] if best else None
+
+
+class ServerState:
+    def __init__(self):
+        self.lock = threading.RLock()
+        self.data = {}
+        self.failures = []
+
+    def failure_for(self, path):
+        with self.lock:
+            matching = [f for f in self.failures if path.startswith(f["path_prefix"])]
+        if not matching:
+            return None
+        return max(matching, key=lambda f: len(f["path_prefix"]))["mode"]
+
+
+def state_json(state):
+    def default(value):
+        if isinstance(value, (bytes, bytearray)):
+            return "<%d bytes>" % len(value)
+        return str(value)
+
+    with state.lock:
+        return json.dumps(state.data, default=default, sort_keys=True).encode("utf-8")
+
+
+def make_handler(router, state):
+    class Handler(BaseHTTPRequestHandler):
+        protocol_version = "HTTP/1.0"
+        server_version = "CellworldTestServer/1"
+
+        def log_message(self, format, *args):
+            pass
+
+        def handle_any(self):
+            parsed = urllib.parse.urlsplit(self.path)
+            path = parsed.path
+            query = dict(urllib.parse.parse_qsl(parsed.query, keep_blank_values=True))
+            length = int(self.headers.get("Content-Length") or 0)
+            body = self.rfile.read(length) if length > 0 else b""
+            headers = {k: v for k, v in self.headers.items()}
+            host = self.headers.get("Host") or "127.0.0.1:%d" % self.server.server_address[1]
+            request = Request(self.command, path, query, headers, body, state.data, "http://" + host)
+            try:
+                status, reply_headers, reply_body = self.route(request)
+            except Exception as error:  # a broken handler answers 500 and keeps the server running
+                status, reply_headers, reply_body = 500, {"Content-Type": "text/plain"}, ("handler error: %r" % error).encode()
+            mode = state.failure_for(path) if not path.startswith("/_") else None
+            self.reply(status, reply_headers, reply_body, mode)
+
+        def route(self, request):
+            if request.path == "/_control" and request.method == "POST":
+                command = json.loads(request.body.decode("utf-8") or "{}")
+                with state.lock:
+                    if command.get("clear") or ("fail" in command and command["fail"] is None):
+                        state.failures = []
+                    elif command.get("fail"):
+                        fail = command["fail"]
+                        state.failures = [f for f in state.failures if f["path_prefix"] != fail["path_prefix"]]
+                        state.failures.append({"path_prefix": fail["path_prefix"], "mode": fail["mode"]})
+                return 200, {"Content-Type": "text/plain"}, b"OK"
+            if request.path == "/_state" and request.method == "GET":
+                return 200, {"Content-Type": "application/json"}, state_json(state)
+            handler = router.find(request.method, request.path)
+            if handler is None:
+                return 404, {"Content-Type": "text/plain"}, b"Nothing here"
+            with state.lock:
+                return handler(request)
+
+        def reply(self, status, headers, body, mode):
+            if mode and mode.startswith("status:"):
+                status, headers, body = int(mode[7:]), {"Content-Type": "text/plain"}, b"Injected failure"
+            elif mode == "malformed":
+                status, headers, body = 200, {"Content-Type": "text/plain"}, b"<<< this is not a reply { ]"
+            no_length = headers.pop(NO_LENGTH_HEADER, None) is not None
+            self.send_response(status)
+            for key, value in headers.items():
+                self.send_header(key, value)
+            if not no_length:
+                self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            try:
+                if mode == "cut":
+                    self.wfile.write(body[: len(body) // 2])
+                    self.wfile.flush()
+                    self.connection.shutdown(socket.SHUT_RDWR)
+                    self.close_connection = True
+                elif mode and mode.startswith("slow:"):
+                    pause = int(mode[5:]) / 1000.0
+                    self.wfile.flush()
+                    for offset in range(0, max(len(body), 1), 1024):
+                        time.sleep(pause)
+                        self.wfile.write(body[offset : offset + 1024])
+                        self.wfile.flush()
+                else:
+                    self.wfile.write(body)
+            except (BrokenPipeError, ConnectionResetError):
+                pass  # the client went away (a cancelled request)
+
+        do_GET = handle_any
+        do_POST = handle_any
+        do_PUT = handle_any
+        do_DELETE = handle_any
+
+    return Handler
+
+
+def builtin_routes(router):
+    def echo(request):
+        reply = {
+            "method": request.method,
+            "path": request.path,
+            "query": request.query,
+            "headers": request.headers,
+            "body": request.body.decode("utf-8", "replace"),
+            "length": len(request.body),
+        }
+        return 200, {"Content-Type": "application/json"}, json.dumps(reply, sort_keys=True).encode("utf-8")
+
+    def data(request):
+        size = int(request.query.get("size", "0"))
+        body = bytes(i % 251 for i in range(size))
+        headers = {"Content-Type": "application/octet-stream"}
+        if request.query.get("nolength"):
+            headers[NO_LENGTH_HEADER] = "1"
+        return 200, headers, body
+
+    def status(request):
+        return int(request.query.get("code", "500")), {"Content-Type": "text/plain"}, request.query.get("text", "").encode("utf-8")
+
+    router.add("*", "/echo", echo)
+    router.add("GET", "/bytes", data)
+    router.add("GET", "/status", status)
+
+
+def load_modules(router, folder):
+    for name in sorted(os.listdir(folder)):
+        if not name.endswith(".py") or name == os.path.basename(__file__):
+            continue
+        spec = importlib.util.spec_from_file_location("online_" + name[:-3], os.path.join(folder, name))
+        module = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(module)
+        if hasattr(module, "register"):
+            module.register(router)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--port", type=int, default=0)
+    arguments = parser.parse_args()
+
+    router = Router()
+    state = ServerState()
+    builtin_routes(router)
+    load_modules(router, os.path.dirname(os.path.abspath(__file__)))
+
+    server = ThreadingHTTPServer(("127.0.0.1", arguments.port), make_handler(router, state))
+    server.daemon_threads = True
+    print("PORT %d" % server.server_address[1], flush=True)
+
+    def watch_input():
+        # The test that started the server is gone when its end of standard input closes.
+        try:
+            while sys.stdin.buffer.read(1024):
+                pass
+        except OSError:
+            pass
+        os._exit(0)
+
+    threading.Thread(target=watch_input, daemon=True).start()
+    try:
+        server.serve_forever()
+    except KeyboardInterrupt:
+        pass
+
+
+if __name__ == "__main__":
+    main()

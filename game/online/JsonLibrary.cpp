@@ -270,6 +270,29 @@ namespace Game
         return (strategy ? *strategy : CurrentStrategy()).DeserializeObject(parsed, targetType);
     }
 
+    char JsonLibrary::UnescapeLetter(char letter)
+    {
+        switch (letter)
+        {
+        case '"':
+        case '\\':
+        case '/':
+            return letter;
+        case 'b':
+            return '\b';
+        case 'f':
+            return '\f';
+        case 'n':
+            return '\n';
+        case 'r':
+            return '\r';
+        case 't':
+            return '\t';
+        default:
+            return 0;
+        }
+    }
+
     std::string JsonLibrary::DecodeEscapes(std::string_view text)
     {
         std::string result;
@@ -284,31 +307,10 @@ namespace Game
             }
             if (i + 2 < text.size())
             {
+                // The form feed and solidus escapes are not decoded here: the letter is kept.
                 char next = text[++i];
-                switch (next)
-                {
-                case '"':
-                    result += '"';
-                    break;
-                case '\\':
-                    result += '\\';
-                    break;
-                case 't':
-                    result += '\t';
-                    break;
-                case 'b':
-                    result += '\b';
-                    break;
-                case 'n':
-                    result += '\n';
-                    break;
-                case 'r':
-                    result += '\r';
-                    break;
-                default:
-                    result += next;
-                    break;
-                }
+                char decoded = next == 'f' || next == '/' ? 0 : UnescapeLetter(next);
+                result += decoded ? decoded : next;
             }
             else if (i + 1 < text.size())
                 result += text[++i];

@@ -68,5 +68,8 @@ namespace Game
         // any other escape. An escape in the last two characters of the text is not decoded: its
         // reverse solidus is dropped.
         static std::string DecodeEscapes(std::string_view text);
+        // The character that the reader's escape letter stands for (\" \\ \/ \b \f \n \r \t), or 0 for
+        // any other letter.
+        static char UnescapeLetter(char letter);
     };
 } // namespace Game

@@ -2,6 +2,8 @@
 
 #include "game/online/JsonLibrary.h"
 
+#include "engine/serialization/TextForms.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -9,6 +11,20 @@
 
 namespace Game
 {
+    // Hands the reader's gathered members to an object: the names are known to be distinct.
+    struct JsonObjectBuilder
+    {
+        static void Adopt(JsonObject& object, std::vector<JsonObject::Member>& members, std::size_t from)
+        {
+            object.members.reserve(object.members.size() + members.size() - from);
+            for (std::size_t i = from; i < members.size(); ++i)
+                object.members.push_back(std::move(members[i]));
+            members.resize(from);
+            if (object.members.size() > JsonObject::IndexThreshold)
+                object.BuildIndex();
+        }
+    };
+
     namespace
     {
         enum class Token
@@ -33,30 +49,6 @@ namespace Game
 
         // White space that a \u escape may carry around its hexadecimal digits.
         bool IsPaddingSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-        void AppendUtf8(std::string& out, std::uint32_t code)
-        {
-            if (code < 0x80)
-                out += static_cast<char>(code);
-            else if (code < 0x800)
-            {
-                out += static_cast<char>(0xC0 | (code >> 6));
-                out += static_cast<char>(0x80 | (code & 0x3F));
-            }
-            else if (code < 0x10000)
-            {
-                out += static_cast<char>(0xE0 | (code >> 12));
-                out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-                out += static_cast<char>(0x80 | (code & 0x3F));
-            }
-            else
-            {
-                out += static_cast<char>(0xF0 | (code >> 18));
-                out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-                out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-                out += static_cast<char>(0x80 | (code & 0x3F));
-            }
-        }
 
         class Parser
         {
@@ -178,37 +170,76 @@ namespace Game
                 return true;
             }
 
+            // Members and items are gathered on one stack shared by all levels, and each container
+            // is made at its final size once it is complete.
             JsonValue ParseObject()
             {
                 if (!Enter())
                     return JsonValue();
-                auto object = std::make_shared<JsonObject>();
                 NextToken();
+                std::size_t base = members.size();
+                std::shared_ptr<JsonObject> large;
                 while (true)
                 {
                     switch (LookAhead())
                     {
                     case Token::None:
+                        members.resize(base);
                         return Fail(position < text.size() ? "an object member cannot start here" : "the text ends inside an object");
                     case Token::Comma:
                         NextToken();
                         continue;
                     case Token::CurlyClose:
+                    {
                         NextToken();
                         --depth;
+                        auto object = large ? std::move(large) : std::make_shared<JsonObject>();
+                        JsonObjectBuilder::Adopt(*object, members, base);
                         return JsonValue(std::move(object));
+                    }
                     default:
                         break;
                     }
-                    JsonValue name = ParseString();
-                    if (!success)
+                    std::string name;
+                    if (!ParseString(name))
+                    {
+                        members.resize(base);
                         return JsonValue();
+                    }
                     if (NextToken() != Token::Colon)
+                    {
+                        members.resize(base);
                         return Fail("a colon must follow the member name");
+                    }
                     JsonValue value = ParseValue();
                     if (!success)
+                    {
+                        members.resize(base);
                         return JsonValue();
-                    object->Set(*name.TryGet<std::string>(), std::move(value));
+                    }
+                    if (large)
+                    {
+                        large->Set(name, std::move(value));
+                        continue;
+                    }
+                    // A repeated name keeps its last value.
+                    bool replaced = false;
+                    for (std::size_t i = base; i < members.size(); ++i)
+                        if (members[i].first == name)
+                        {
+                            members[i].second = std::move(value);
+                            replaced = true;
+                            break;
+                        }
+                    if (replaced)
+                        continue;
+                    members.emplace_back(std::move(name), std::move(value));
+                    if (members.size() - base > LinearMemberLimit)
+                    {
+                        // Past this many members the object's own index finds repeated names.
+                        large = std::make_shared<JsonObject>();
+                        JsonObjectBuilder::Adopt(*large, members, base);
+                    }
                 }
             }
 
@@ -216,28 +247,38 @@ namespace Game
             {
                 if (!Enter())
                     return JsonValue();
-                auto array = std::make_shared<JsonArray>();
                 NextToken();
+                std::size_t base = items.size();
                 while (true)
                 {
                     switch (LookAhead())
                     {
                     case Token::None:
+                        items.resize(base);
                         return Fail(position < text.size() ? "an array item cannot start here" : "the text ends inside an array");
                     case Token::Comma:
                         NextToken();
                         continue;
                     case Token::SquareClose:
+                    {
                         NextToken();
                         --depth;
+                        auto array = std::make_shared<JsonArray>(items.size() - base);
+                        for (std::size_t i = base; i < items.size(); ++i)
+                            array->Add(std::move(items[i]));
+                        items.resize(base);
                         return JsonValue(std::move(array));
+                    }
                     default:
                         break;
                     }
                     JsonValue value = ParseValue();
                     if (!success)
+                    {
+                        items.resize(base);
                         return JsonValue();
-                    array->Add(std::move(value));
+                    }
+                    items.push_back(std::move(value));
                 }
             }
 
@@ -257,13 +298,20 @@ namespace Game
 
             JsonValue ParseString()
             {
+                std::string result;
+                if (!ParseString(result))
+                    return JsonValue();
+                return JsonValue(std::move(result));
+            }
+
+            bool ParseString(std::string& result)
+            {
                 SkipWhiteSpace();
                 // The opening quotation mark, or for a member name whatever character stands there
                 // (a whole UTF-8 sequence).
                 if (position < text.size() && static_cast<unsigned char>(text[position++]) >= 0xC0)
                     while (position < text.size() && (static_cast<unsigned char>(text[position]) & 0xC0) == 0x80)
                         ++position;
-                std::string result;
                 const char* data = text.data();
                 while (true)
                 {
@@ -272,59 +320,44 @@ namespace Game
                         ++position;
                     result.append(data + runStart, position - runStart);
                     if (position == text.size())
-                        return Fail("the text ends inside a string");
+                        return FailString("the text ends inside a string");
                     if (data[position++] == '"')
-                        return JsonValue(std::move(result));
+                        return true;
                     if (position == text.size())
-                        return Fail("the text ends inside an escape");
+                        return FailString("the text ends inside an escape");
                     char letter = data[position++];
+                    if (char decoded = JsonLibrary::UnescapeLetter(letter))
+                    {
+                        result += decoded;
+                        continue;
+                    }
                     switch (letter)
                     {
-                    case '"':
-                        result += '"';
-                        break;
-                    case '\\':
-                        result += '\\';
-                        break;
-                    case '/':
-                        result += '/';
-                        break;
-                    case 'b':
-                        result += '\b';
-                        break;
-                    case 'f':
-                        result += '\f';
-                        break;
-                    case 'n':
-                        result += '\n';
-                        break;
-                    case 'r':
-                        result += '\r';
-                        break;
-                    case 't':
-                        result += '\t';
-                        break;
                     case 'u':
                     {
                         std::uint32_t code = 0;
                         if (text.size() - position < 4)
-                            return Fail("a \\u escape needs four hexadecimal digits");
+                            return FailString("a \\u escape needs four hexadecimal digits");
                         if (!ReadHex4(position, code))
-                            return Fail("a \\u escape needs four hexadecimal digits");
+                            return FailString("a \\u escape needs four hexadecimal digits");
                         position += 4;
                         if (code >= 0xD800 && code <= 0xDBFF)
                         {
                             std::uint32_t low = 0;
                             if (text.size() - position < 6 || text[position] != '\\' || text[position + 1] != 'u' ||
                                 !ReadHex4(position + 2, low) || low < 0xDC00 || low > 0xDFFF)
-                                return Fail("a high surrogate escape must be followed by a low surrogate escape");
+                                return FailString("a high surrogate escape must be followed by a low surrogate escape");
                             position += 6;
-                            AppendUtf8(result, 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00));
+                            const char16_t pair[] = {static_cast<char16_t>(code), static_cast<char16_t>(low)};
+                            result += Engine::TextForms::Utf16ToUtf8(std::u16string_view(pair, 2));
                         }
                         else if (code >= 0xDC00 && code <= 0xDFFF)
-                            return Fail("a low surrogate escape has no high surrogate before it");
+                            return FailString("a low surrogate escape has no high surrogate before it");
                         else
-                            AppendUtf8(result, code);
+                        {
+                            const char16_t unit = static_cast<char16_t>(code);
+                            result += Engine::TextForms::Utf16ToUtf8(std::u16string_view(&unit, 1));
+                        }
                         break;
                     }
                     default:
@@ -384,6 +417,12 @@ namespace Game
                 return JsonValue(value);
             }
 
+            bool FailString(const char* message)
+            {
+                Fail(message);
+                return false;
+            }
+
             JsonValue FailAt(std::size_t at, const char* message)
             {
                 std::size_t end = position;
@@ -393,7 +432,11 @@ namespace Game
                 return JsonValue();
             }
 
+            static constexpr std::size_t LinearMemberLimit = 32;
+
             std::string_view text;
+            std::vector<JsonObject::Member> members;
+            std::vector<JsonValue> items;
             std::size_t position = 0;
             bool success = true;
             int depth = 0;

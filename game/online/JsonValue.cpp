@@ -11,9 +11,10 @@ namespace Game
 {
     std::string JsonDecimal::ToString() const
     {
-        bool negative = Units < 0;
-        unsigned __int128 magnitude = negative ? static_cast<unsigned __int128>(-(Units + 1)) + 1u
-                                               : static_cast<unsigned __int128>(Units);
+        __int128 units = Units();
+        bool negative = units < 0;
+        unsigned __int128 magnitude = negative ? static_cast<unsigned __int128>(-(units + 1)) + 1u
+                                               : static_cast<unsigned __int128>(units);
         std::string digits;
         do
         {
@@ -114,7 +115,7 @@ namespace Game
                 using T = std::decay_t<decltype(value)>;
                 if constexpr (std::is_same_v<T, JsonDecimal>)
                 {
-                    double result = static_cast<double>(value.Units);
+                    double result = static_cast<double>(value.Units());
                     for (int i = 0; i < value.Scale; ++i)
                         result /= 10.0;
                     return result;

@@ -21,12 +21,24 @@ namespace Game
     // after the point (0 to 28). 1.50 is {150, 2}.
     struct JsonDecimal
     {
-        __int128 Units = 0;
-        std::uint8_t Scale = 0;
+        JsonDecimal() = default;
+        JsonDecimal(__int128 units, std::uint8_t scale)
+            : low(static_cast<std::uint64_t>(units)), high(static_cast<std::int64_t>(units >> 64)), Scale(scale)
+        {
+        }
 
+        __int128 Units() const { return static_cast<__int128>(static_cast<unsigned __int128>(high) << 64 | low); }
         // Digits, a point and the fraction digits the value carries ("-1.50"); no exponent.
         std::string ToString() const;
         bool operator==(const JsonDecimal&) const = default;
+
+    private:
+        // Two halves rather than one 128-bit integer, so that a JSON value needs no 16-byte alignment.
+        std::uint64_t low = 0;
+        std::int64_t high = 0;
+
+    public:
+        std::uint8_t Scale = 0;
     };
 
     // An object of a registered type that the writer does not know by itself (a record, a
@@ -153,6 +165,8 @@ namespace Game
         OrdinalIgnoreCase, // ASCII letters only
     };
 
+    struct JsonObjectBuilder;
+
     // A JSON object: members by text key, enumerated in the order in which they were added. Keys
     // are looked up through a hash index once an object has more than a few members.
     class JsonObject
@@ -203,7 +217,8 @@ namespace Game
         std::optional<std::string> ToString() const;
 
     private:
-        static constexpr std::size_t IndexThreshold = 8;
+        friend struct JsonObjectBuilder;
+        static constexpr std::size_t IndexThreshold = 16;
 
         int Find(std::string_view key) const;
         std::size_t HashOf(std::string_view key) const;

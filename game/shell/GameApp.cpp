@@ -13,6 +13,7 @@
 #include "game/dialogs/MessageDialog.h"
 #include "game/online/CommunityContentClient.h"
 #include "game/online/DiagnosticsReport.h"
+#include "game/online/OnlineDocumentService.h"
 #include "game/online/ValueConversionHelper.h"
 #include "game/screens/ScreenManager.h"
 #include "game/shell/DeviceQueries.h"
@@ -174,6 +175,7 @@ namespace Game
         DisplayDensity::Initialize();
         Engine::Log::Information(SystemInformation());
         SettingsManager::Initialize();
+        OnlineDocumentService::CheckVersion();
         DiagnosticsReport::SendsReports = true;
         // Brightness comes from the settings.
         LightingTables::Initialize();
@@ -223,6 +225,7 @@ namespace Game
             ScreenManager::Update();
             DialogManager::Update();
             MusicPlayer::Update();
+            OnlineDocumentService::Update();
             PerformanceStats::Update();
             ScreenCapture::Update();
         }

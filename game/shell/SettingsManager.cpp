@@ -30,6 +30,7 @@ namespace Game
         // the online services do not even look them up.
         constexpr const char* DefaultCommunityServiceAddress = "https://community.cellworld.invalid/service";
         constexpr const char* DefaultDiagnosticsHost = "diagnostics.cellworld.invalid";
+        constexpr const char* DefaultOnlineDocumentAddress = "https://news.cellworld.invalid/news.zip";
     } // namespace
 
     float SettingsManager::SoundsVolumeValue = 0.5f;
@@ -81,6 +82,7 @@ namespace Game
     bool SettingsManager::DisplaySwitchValue = false;
     std::string SettingsManager::CommunityServiceAddressValue = DefaultCommunityServiceAddress;
     std::string SettingsManager::DiagnosticsHostValue = DefaultDiagnosticsHost;
+    std::string SettingsManager::OnlineDocumentAddressValue = DefaultOnlineDocumentAddress;
 
     void SettingsManager::SoundsVolume(float value)
     {
@@ -357,6 +359,11 @@ namespace Game
         DiagnosticsHostValue = value;
     }
 
+    void SettingsManager::OnlineDocumentAddress(std::string value)
+    {
+        OnlineDocumentAddressValue = value;
+    }
+
     void SettingsManager::ResetToDefaults()
     {
         SoundsVolumeValue = 0.5f;
@@ -408,6 +415,7 @@ namespace Game
         DisplaySwitchValue = false;
         CommunityServiceAddressValue = DefaultCommunityServiceAddress;
         DiagnosticsHostValue = DefaultDiagnosticsHost;
+        OnlineDocumentAddressValue = DefaultOnlineDocumentAddress;
     }
 
     namespace
@@ -504,6 +512,7 @@ namespace Game
                 CW_ACCESSOR(bool, DisplaySwitch),
                 CW_ACCESSOR(std::string, CommunityServiceAddress),
                 CW_ACCESSOR(std::string, DiagnosticsHost),
+                CW_ACCESSOR(std::string, OnlineDocumentAddress),
             };
             return accessors;
         }

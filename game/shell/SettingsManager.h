@@ -112,6 +112,8 @@ public:
         // collection host ("host" or "host:port").
         CW_SETTING(std::string, CommunityServiceAddress)
         CW_SETTING(std::string, DiagnosticsHost)
+        // Where the online document (the news of the title screen) is downloaded from.
+        CW_SETTING(std::string, OnlineDocumentAddress)
 #undef CW_SETTING
 
         // Stores every default directly (no change event).

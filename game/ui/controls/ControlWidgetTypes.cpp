@@ -31,6 +31,7 @@
 #include "game/ui/inventory/HotBarWidget.h"
 #include "game/ui/inventory/ItemSlotWidget.h"
 #include "game/ui/panels/ListPanelWidget.h"
+#include "game/ui/panels/NewsPanelWidget.h"
 #include "game/ui/panels/ReversibleStackPanelWidget.h"
 #include "game/ui/panels/ScrollPanelWidget.h"
 #include "game/ui/WidgetTypes.h"
@@ -215,6 +216,7 @@ namespace Game
             CW_CONTROL_PROPERTY(r, VoxelDesignViewWidget, int, ViewMode);
         }
         TypeRegistration<DragHostWidget>("Game::DragHostWidget").Base<ContainerWidget>().Commit();
+        TypeRegistration<NewsPanelWidget>("Game::NewsPanelWidget").Base<CanvasWidget>().Commit();
         TypeRegistration<ItemSlotWidget>("Game::ItemSlotWidget").Base<CanvasWidget>().Commit();
         TypeRegistration<HotBarWidget>("Game::HotBarWidget").Base<CanvasWidget>().Commit();
         // The inventory panels are made for their inventories, never by a layout: no factory.

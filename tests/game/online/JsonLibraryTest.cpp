@@ -405,3 +405,23 @@ TEST(JsonReaderTest, WriterAndReaderRoundTripEveryKind)
     // A whole float is written without a point and so comes back as an integer of the same value.
     EXPECT_EQ(JsonLibrary::DeserializeObject(Write(JsonValue(3.0))), JsonValue(std::int64_t{3}));
 }
+
+// Small objects find repeated names among the members read so far, large ones through their index:
+// both keep the last value at the first position.
+TEST(JsonReaderTest, RepeatedNamesInSmallAndLargeObjects)
+{
+    for (int count : {3, 33, 100})
+    {
+        std::string text = "{";
+        for (int i = 0; i < count; ++i)
+            text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+        text += "\"k1\":\"again\",\"k" + std::to_string(count - 1) + "\":[]}";
+        JsonValue value = JsonLibrary::DeserializeObject(text);
+        const JsonObject& object = *value.AsObject();
+        ASSERT_EQ(object.Count(), count) << count;
+        EXPECT_EQ(object.At(1), JsonValue("again")) << count;
+        EXPECT_EQ(object.Get("k1"), JsonValue("again")) << count;
+        EXPECT_EQ(object.At(count - 1).Kind(), JsonKind::Array) << count;
+        EXPECT_EQ(object.Get("k0"), JsonValue(std::int64_t{0})) << count;
+    }
+}

@@ -85,6 +85,7 @@ TEST_F(SettingsManagerTest, EverySettingSurvivesTheFileAndTheTokenStaysOutOfIt)
     SettingsManager::DisplaySwitch(true);
     SettingsManager::CommunityServiceAddress("https://community.example/a?b=1&c=2");
     SettingsManager::DiagnosticsHost("collect.example:4000");
+    SettingsManager::OnlineDocumentAddress("http://127.0.0.1:8123/files/news.zip");
     SettingsManager::CloudAccessToken("secret-token");
     SettingsManager::Save();
 
@@ -95,7 +96,7 @@ TEST_F(SettingsManagerTest, EverySettingSurvivesTheFileAndTheTokenStaysOutOfIt)
     int elements = 0;
     for (pugi::xml_node e = document.Root().first_child(); e; e = e.next_sibling())
         ++elements;
-    EXPECT_EQ(elements, 49);
+    EXPECT_EQ(elements, 50);
     EXPECT_STREQ(document.Root().first_child().attribute("Name").value(), "SoundsVolume");
 
     // The token lives in a file only its owner may read.
@@ -120,6 +121,7 @@ TEST_F(SettingsManagerTest, EverySettingSurvivesTheFileAndTheTokenStaysOutOfIt)
     EXPECT_TRUE(SettingsManager::DisplaySwitch());
     EXPECT_EQ(SettingsManager::CommunityServiceAddress(), "https://community.example/a?b=1&c=2");
     EXPECT_EQ(SettingsManager::DiagnosticsHost(), "collect.example:4000");
+    EXPECT_EQ(SettingsManager::OnlineDocumentAddress(), "http://127.0.0.1:8123/files/news.zip");
     EXPECT_EQ(SettingsManager::CloudAccessToken(), "secret-token");
 
     // Signing out removes the token.

@@ -4,6 +4,7 @@
 #include "engine/math/MathHelpers.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Time.h"
+#include "game/screens/CloudBrowserScreen.h"
 #include "game/screens/ContentMenuScreen.h"
 #include "game/screens/GameScreen.h"
 #include "game/screens/HelpIndexScreen.h"
@@ -289,6 +290,7 @@ namespace Game
         addStep(HelpPageScreenName, [] { return std::make_shared<HelpPageScreen>(); });
         addStep(ContentMenuScreenName, [] { return std::make_shared<ContentMenuScreen>(); });
         addStep(InstalledContentScreenName, [] { return std::make_shared<InstalledContentScreen>(); });
+        addStep(CloudBrowserScreenName, [] { return std::make_shared<CloudBrowserScreen>(); });
         SwitchScreen(LoadingScreenName);
     }
 

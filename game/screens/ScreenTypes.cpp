@@ -1,6 +1,7 @@
 #include "game/screens/ScreenTypes.h"
 
 #include "engine/serialization/TypeRegistration.h"
+#include "game/screens/CloudBrowserScreen.h"
 #include "game/screens/ContentMenuScreen.h"
 #include "game/screens/GameScreen.h"
 #include "game/screens/HelpIndexScreen.h"
@@ -25,6 +26,7 @@ namespace Game
         TypeRegistration<GameScreen>("Game::GameScreen").Base<Screen>().Factory(nullptr).Commit();
         TypeRegistration<HelpIndexScreen>("Game::HelpIndexScreen").Base<Screen>().Factory(nullptr).Commit();
         TypeRegistration<HelpPageScreen>("Game::HelpPageScreen").Base<Screen>().Factory(nullptr).Commit();
+        TypeRegistration<CloudBrowserScreen>("Game::CloudBrowserScreen").Base<Screen>().Factory(nullptr).Commit();
         TypeRegistration<ContentMenuScreen>("Game::ContentMenuScreen").Base<Screen>().Factory(nullptr).Commit();
         TypeRegistration<InstalledContentScreen>("Game::InstalledContentScreen")
             .Base<Screen>()

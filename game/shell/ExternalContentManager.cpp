@@ -10,6 +10,7 @@
 #include "game/dialogs/MessageDialog.h"
 #include "game/dialogs/ExternalContentProviderDialog.h"
 #include "game/dialogs/ShareLinkDialog.h"
+#include "game/online/DropboxExternalContentProvider.h"
 #include "game/online/FolderContentProvider.h"
 #include "game/worlds/WorldInfo.h"
 #include "game/shell/DesignPackManager.h"
@@ -183,31 +184,23 @@ namespace Game
 
     namespace
     {
+        std::vector<std::unique_ptr<ExternalContentProvider>> GameProviders()
+        {
+            std::vector<std::unique_ptr<ExternalContentProvider>> list;
+            list.push_back(std::make_unique<FolderContentProvider>());
+            list.push_back(std::make_unique<DropboxExternalContentProvider>());
+            return list;
+        }
+
         std::vector<std::unique_ptr<ExternalContentProvider>>& ProviderList()
         {
-            static std::vector<std::unique_ptr<ExternalContentProvider>> providers = []
-            {
-                std::vector<std::unique_ptr<ExternalContentProvider>> list;
-                list.push_back(std::make_unique<FolderContentProvider>());
-                return list;
-            }();
+            static std::vector<std::unique_ptr<ExternalContentProvider>> providers = GameProviders();
             return providers;
         }
 
         std::string Message(const std::exception_ptr& error)
         {
-            try
-            {
-                std::rethrow_exception(error);
-            }
-            catch (const std::exception& e)
-            {
-                return e.what();
-            }
-            catch (...)
-            {
-                return "Unknown error.";
-            }
+            return ExternalContentManager::ErrorText(error);
         }
 
         // Dialogs are shown and hidden on the main thread, whichever thread asks.
@@ -299,9 +292,16 @@ namespace Game
                     throw Engine::InvalidOperationException(UnsupportedTypeMessage);
                 Engine::Dispatcher::Dispatch([busy] { busy->Message(ExportingText); });
                 job->Stream = Engine::FileStorage::OpenFile(job->Path, 0);
+                auto failed = [fail](const std::exception_ptr& error)
+                {
+                    if (error)
+                        fail(error);
+                    else
+                        fail(std::make_exception_ptr(Engine::InvalidOperationException("The export was given up.")));
+                };
                 provider->Upload(
                     uploadName, *job->Stream, busy->Progress(),
-                    [job, busy](const std::string& link)
+                    [job, busy, provider, uploadName, failed]
                     {
                         std::int64_t length = 0;
                         if (job->Stream)
@@ -311,20 +311,24 @@ namespace Game
                             length = static_cast<std::int64_t>(job->Stream->tellg());
                         }
                         job->CleanUp();
-                        Hide(busy);
-                        if (link.empty())
+                        if (!provider->SupportsLinks())
+                        {
+                            Hide(busy);
                             Show(std::make_shared<MessageDialog>(
                                 "Exported", "The export is done (" + FormatDataSize(length, 3) + ").", "OK", "", nullptr));
-                        else
-                            Show(std::make_shared<ShareLinkDialog>(link));
+                            return;
+                        }
+                        // A provider that shares files tells the link of the upload.
+                        provider->Link(
+                            uploadName, busy->Progress(),
+                            [busy](const std::string& link)
+                            {
+                                Hide(busy);
+                                Show(std::make_shared<ShareLinkDialog>(link));
+                            },
+                            failed);
                     },
-                    [fail](const std::exception_ptr& error)
-                    {
-                        if (error)
-                            fail(error);
-                        else
-                            fail(std::make_exception_ptr(Engine::InvalidOperationException("The export was given up.")));
-                    });
+                    failed);
             }
             catch (...)
             {
@@ -332,6 +336,22 @@ namespace Game
             }
         }
     } // namespace
+
+    std::string ExternalContentManager::ErrorText(const std::exception_ptr& error)
+    {
+        try
+        {
+            std::rethrow_exception(error);
+        }
+        catch (const std::exception& e)
+        {
+            return e.what();
+        }
+        catch (...)
+        {
+            return "Unknown error.";
+        }
+    }
 
     const std::vector<std::unique_ptr<ExternalContentProvider>>& ExternalContentManager::Providers()
     {
@@ -346,6 +366,11 @@ namespace Game
     void ExternalContentManager::ReplaceProviders(std::vector<std::unique_ptr<ExternalContentProvider>> providers)
     {
         ProviderList() = std::move(providers);
+    }
+
+    void ExternalContentManager::RestoreProviders()
+    {
+        ProviderList() = GameProviders();
     }
 
     void ExternalContentManager::RunAfterSignIn(ExternalContentProvider* provider, bool ask, std::function<void()> action)

@@ -68,12 +68,18 @@ namespace Game
         // find the packs' files, imports install the packs an archive brings (packs only).
         static void ConnectWorldArchives();
 
-        // The providers, made on first use: the exports folder in the user data.
+        // The message of an error a provider or an import reported ("Unknown error." for one that is
+        // no standard exception); the error must not be null.
+        static std::string ErrorText(const std::exception_ptr& error);
+
+        // The providers, made on first use: the exports folder in the user data, then the cloud storage.
         static const std::vector<std::unique_ptr<ExternalContentProvider>>& Providers();
         // The first provider, or null.
         static ExternalContentProvider* DefaultProvider();
         // Puts other providers in place of the list (tests).
         static void ReplaceProviders(std::vector<std::unique_ptr<ExternalContentProvider>> providers);
+        // Puts the game's own providers back in place of the list (tests).
+        static void RestoreProviders();
 
         // Runs the action once the user is signed in to the provider: at once when no sign-in is needed
         // or the user is signed in; else after a sign-in behind a busy dialog, first asking the user

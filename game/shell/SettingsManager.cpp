@@ -26,6 +26,11 @@ namespace Game
     {
         Engine::Point2 savedWindowPosition;
         Engine::Point2 savedWindowSize;
+
+        // The cloud storage service's public addresses.
+        constexpr const char* DefaultCloudApiAddress = "https://api.dropboxapi.com";
+        constexpr const char* DefaultCloudContentAddress = "https://content.dropboxapi.com";
+        constexpr const char* DefaultCloudSignInAddress = "https://www.dropbox.com/oauth2/authorize";
         // Placeholders of our own until a real service is set: names under .invalid never exist, and
         // the online services do not even look them up.
         constexpr const char* DefaultCommunityServiceAddress = "https://community.cellworld.invalid/service";
@@ -80,6 +85,10 @@ namespace Game
     int SettingsManager::LayoutOptionCValue = 5;
     int SettingsManager::LayoutOptionDValue = 8;
     bool SettingsManager::DisplaySwitchValue = false;
+    std::string SettingsManager::CloudApiAddressValue = DefaultCloudApiAddress;
+    std::string SettingsManager::CloudContentAddressValue = DefaultCloudContentAddress;
+    std::string SettingsManager::CloudSignInAddressValue = DefaultCloudSignInAddress;
+    std::string SettingsManager::CloudAppKeyValue = std::string();
     std::string SettingsManager::CommunityServiceAddressValue = DefaultCommunityServiceAddress;
     std::string SettingsManager::DiagnosticsHostValue = DefaultDiagnosticsHost;
     std::string SettingsManager::OnlineDocumentAddressValue = DefaultOnlineDocumentAddress;
@@ -349,6 +358,26 @@ namespace Game
         DisplaySwitchValue = value;
     }
 
+    void SettingsManager::CloudApiAddress(std::string value)
+    {
+        CloudApiAddressValue = std::move(value);
+    }
+
+    void SettingsManager::CloudContentAddress(std::string value)
+    {
+        CloudContentAddressValue = std::move(value);
+    }
+
+    void SettingsManager::CloudSignInAddress(std::string value)
+    {
+        CloudSignInAddressValue = std::move(value);
+    }
+
+    void SettingsManager::CloudAppKey(std::string value)
+    {
+        CloudAppKeyValue = std::move(value);
+    }
+
     void SettingsManager::CommunityServiceAddress(std::string value)
     {
         CommunityServiceAddressValue = value;
@@ -413,6 +442,10 @@ namespace Game
         LayoutOptionCValue = 5;
         LayoutOptionDValue = 8;
         DisplaySwitchValue = false;
+        CloudApiAddressValue = DefaultCloudApiAddress;
+        CloudContentAddressValue = DefaultCloudContentAddress;
+        CloudSignInAddressValue = DefaultCloudSignInAddress;
+        CloudAppKeyValue = std::string();
         CommunityServiceAddressValue = DefaultCommunityServiceAddress;
         DiagnosticsHostValue = DefaultDiagnosticsHost;
         OnlineDocumentAddressValue = DefaultOnlineDocumentAddress;
@@ -510,6 +543,10 @@ namespace Game
                 CW_ACCESSOR(int, LayoutOptionC),
                 CW_ACCESSOR(int, LayoutOptionD),
                 CW_ACCESSOR(bool, DisplaySwitch),
+                CW_ACCESSOR(std::string, CloudApiAddress),
+                CW_ACCESSOR(std::string, CloudContentAddress),
+                CW_ACCESSOR(std::string, CloudSignInAddress),
+                CW_ACCESSOR(std::string, CloudAppKey),
                 CW_ACCESSOR(std::string, CommunityServiceAddress),
                 CW_ACCESSOR(std::string, DiagnosticsHost),
                 CW_ACCESSOR(std::string, OnlineDocumentAddress),
@@ -632,6 +669,7 @@ namespace Game
             std::unique_ptr<std::fstream> stream = Engine::FileStorage::OpenFile(FilePath, 0);
             document = Entities::XmlHelpers::LoadXml(*stream);
         }
+        bool tokenMoved = false;
         for (pugi::xml_node element = document.Root().first_child(); element; element = element.next_sibling())
         {
             if (element.type() != pugi::node_element)
@@ -642,8 +680,10 @@ namespace Game
                 std::string value = Entities::XmlHelpers::GetAttributeValue<std::string>(element, ValueAttribute);
                 if (name == "CloudAccessToken")
                 {
-                    // An old settings file may still hold it: it moves to the credential store.
+                    // An old settings file may still hold it: it moves to the credential store, and
+                    // the file is rewritten without it below.
                     CloudAccessToken(value);
+                    tokenMoved = true;
                     continue;
                 }
                 const Accessor* found = nullptr;
@@ -657,6 +697,18 @@ namespace Game
             catch (const std::exception& e)
             {
                 Engine::Log::Warning("Setting \"" + name + "\" was not loaded: " + e.what());
+            }
+        }
+        if (tokenMoved)
+        {
+            try
+            {
+                Save();
+            }
+            catch (const std::exception& e)
+            {
+                Engine::Log::Warning(std::string("The settings could not be rewritten without the access token: ") +
+                                     e.what());
             }
         }
         Engine::Log::Information("Settings loaded.");

@@ -108,6 +108,12 @@ public:
         CW_SETTING(int, LayoutOptionC)
         CW_SETTING(int, LayoutOptionD)
         CW_SETTING(bool, DisplaySwitch)
+        // The cloud storage service: its API and content addresses, its sign-in page and the
+        // application key the game signs in with (empty: none configured, so no sign-in).
+        CW_SETTING(std::string, CloudApiAddress)
+        CW_SETTING(std::string, CloudContentAddress)
+        CW_SETTING(std::string, CloudSignInAddress)
+        CW_SETTING(std::string, CloudAppKey)
         // The online services' addresses: the community content service, and the diagnostics
         // collection host ("host" or "host:port").
         CW_SETTING(std::string, CommunityServiceAddress)

@@ -96,7 +96,7 @@ TEST_F(SettingsManagerTest, EverySettingSurvivesTheFileAndTheTokenStaysOutOfIt)
     int elements = 0;
     for (pugi::xml_node e = document.Root().first_child(); e; e = e.next_sibling())
         ++elements;
-    EXPECT_EQ(elements, 50);
+    EXPECT_EQ(elements, 54) << "the 47 settings of the game, the cloud service's four, the other online services' two and the online document's one";
     EXPECT_STREQ(document.Root().first_child().attribute("Name").value(), "SoundsVolume");
 
     // The token lives in a file only its owner may read.
@@ -229,4 +229,33 @@ TEST(CredentialStoreTest, AnUnreadableStoreCountsAsEmpty)
     GameTests::LogCapture log;
     EXPECT_EQ(Game::CredentialStore::Read("B"), "");
     EXPECT_TRUE(log.Contains("counts as empty"));
+}
+
+TEST_F(SettingsManagerTest, ATokenFoundInAnOldSettingsFileLeavesTheFileAtOnce)
+{
+    WriteFile(R"(<Setting Name="CloudAccessToken" Value="old-token"/><Setting Name="MusicVolume" Value="0.25"/>)");
+    SettingsManager::Load();
+    // No save is needed: the file is rewritten as soon as the token has moved, so a game that stops
+    // before its next save does not leave the token readable there.
+    EXPECT_EQ(FileText().find("old-token"), std::string::npos);
+    EXPECT_NE(FileText().find("MusicVolume"), std::string::npos);
+    EXPECT_EQ(SettingsManager::CloudAccessToken(), "old-token");
+    EXPECT_EQ(SettingsManager::MusicVolume(), 0.25f);
+    SettingsManager::CloudAccessToken("");
+}
+
+TEST_F(SettingsManagerTest, TheCloudServiceAddressesAreSettings)
+{
+    EXPECT_EQ(SettingsManager::CloudApiAddress(), "https://api.dropboxapi.com");
+    EXPECT_EQ(SettingsManager::CloudSignInAddress().rfind("https://", 0), 0u);
+    EXPECT_EQ(SettingsManager::CloudAppKey(), "");
+    SettingsManager::CloudApiAddress("http://127.0.0.1:8080");
+    SettingsManager::CloudContentAddress("http://127.0.0.1:8081");
+    SettingsManager::CloudAppKey("key");
+    SettingsManager::Save();
+    SettingsManager::ResetToDefaults();
+    SettingsManager::Load();
+    EXPECT_EQ(SettingsManager::CloudApiAddress(), "http://127.0.0.1:8080");
+    EXPECT_EQ(SettingsManager::CloudContentAddress(), "http://127.0.0.1:8081");
+    EXPECT_EQ(SettingsManager::CloudAppKey(), "key");
 }

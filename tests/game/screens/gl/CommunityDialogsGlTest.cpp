@@ -49,8 +49,22 @@ namespace
         {
             success();
         }
-        void Upload(const std::string&, std::istream&, std::shared_ptr<CancellableProgress>,
-                    std::function<void(const std::string&)>, Failure) override
+        bool SupportsListing() const override { return false; }
+        void Logout() override {}
+        void List(const std::string&, std::shared_ptr<CancellableProgress>,
+                  std::function<void(const ExternalContentEntry&)>, Failure) override
+        {
+        }
+        void Download(const std::string&, std::shared_ptr<CancellableProgress>,
+                      std::function<void(std::shared_ptr<std::iostream>)>, Failure) override
+        {
+        }
+        void Upload(const std::string&, std::istream&, std::shared_ptr<CancellableProgress>, std::function<void()>,
+                    Failure) override
+        {
+        }
+        void Link(const std::string&, std::shared_ptr<CancellableProgress>, std::function<void(const std::string&)>,
+                  Failure) override
         {
         }
 

@@ -7,6 +7,7 @@
 #include "game/dialogs/BusyDialog.h"
 #include "game/dialogs/ListSelectionDialog.h"
 #include "game/dialogs/MessageDialog.h"
+#include "game/dialogs/ShareLinkDialog.h"
 #include "game/online/CancellableProgress.h"
 #include "game/online/ExternalContentProvider.h"
 #include "game/online/FolderContentProvider.h"
@@ -53,7 +54,26 @@ namespace
     {
     public:
         std::string DisplayName() const override { return "Test cloud"; }
+        std::string Description() const override { return "A cloud of the test."; }
         bool RequiresLogin() const override { return true; }
+        bool SupportsListing() const override { return false; }
+        bool SupportsLinks() const override { return true; }
+        void Logout() override { loggedIn = false; }
+        void List(const std::string&, std::shared_ptr<CancellableProgress>,
+                  std::function<void(const ExternalContentEntry&)>, Failure failure) override
+        {
+            failure(std::make_exception_ptr(Engine::InvalidOperationException("No listing here.")));
+        }
+        void Download(const std::string&, std::shared_ptr<CancellableProgress>,
+                      std::function<void(std::shared_ptr<std::iostream>)>, Failure failure) override
+        {
+            failure(std::make_exception_ptr(Engine::InvalidOperationException("No downloads here.")));
+        }
+        void Link(const std::string& path, std::shared_ptr<CancellableProgress>,
+                  std::function<void(const std::string& link)> success, Failure) override
+        {
+            success("https://example.invalid/shared/" + path);
+        }
         bool IsLoggedIn() const override { return loggedIn; }
         void Login(std::shared_ptr<CancellableProgress> progress, std::function<void()> success, Failure) override
         {
@@ -63,7 +83,7 @@ namespace
             success();
         }
         void Upload(const std::string& name, std::istream& stream, std::shared_ptr<CancellableProgress>,
-                    std::function<void(const std::string& link)> success, Failure failure) override
+                    std::function<void()> success, Failure failure) override
         {
             uploadedName = name;
             uploaded.assign(std::istreambuf_iterator<char>(stream), {});
@@ -71,7 +91,7 @@ namespace
             if (fail)
                 failure(std::make_exception_ptr(Engine::IOException("The line went down.")));
             else
-                success("https://example.invalid/shared/1");
+                success();
             done = true;
         }
 
@@ -96,31 +116,9 @@ namespace
 
         void TearDown() override
         {
-            std::vector<std::unique_ptr<ExternalContentProvider>> providers;
-            providers.push_back(std::make_unique<FolderContentProvider>());
-            ExternalContentManager::ReplaceProviders(std::move(providers));
+            ExternalContentManager::RestoreProviders();
             unsetenv("XDG_DATA_HOME");
             InterfaceGlTest::TearDown();
-        }
-
-        // The top dialog once it is of the type, after at most 10 s: the export runs on a task of
-        // its own, which a busy machine may hold up for longer than a count of quick frames lasts.
-        template <typename T> T* Top()
-        {
-            T* found = nullptr;
-            double start = Engine::Time::RealTime();
-            auto check = [&]
-            {
-                auto dialogs = DialogManager::Dialogs();
-                found = dialogs.Count() > 0 ? dynamic_cast<T*>(dialogs[dialogs.Count() - 1].get()) : nullptr;
-                return found != nullptr;
-            };
-            while (!check() && Engine::Time::RealTime() - start < 10.0)
-            {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                Frame();
-            }
-            return found;
         }
 
         // Picks the first provider of the shown list.
@@ -142,14 +140,14 @@ namespace
 TEST_F(ExportGlTest, APackGoesIntoTheExportsFolderAndTheResultSaysHowLargeItWas)
 {
     ASSERT_NE(ExternalContentManager::DefaultProvider(), nullptr);
-    EXPECT_EQ(ExternalContentManager::Providers().size(), 1u);
+    EXPECT_GE(ExternalContentManager::Providers().size(), 1u);
     EXPECT_FALSE(ExternalContentManager::DefaultProvider()->RequiresLogin());
 
     ExternalContentManager::ExportItem(ExternalContentType::TexturePack, pack);
     auto* list = Top<ListSelectionDialog>();
     ASSERT_NE(list, nullptr);
     Frames(12);
-    ASSERT_EQ(list->List().Items().Count(), 1);
+    ASSERT_EQ(list->List().Items().Count(), static_cast<int>(ExternalContentManager::Providers().size()));
     PickFirstProvider();
     // No question: the folder needs no sign-in. A busy dialog while it runs, then the result.
     auto* result = Top<MessageDialog>();
@@ -235,7 +233,7 @@ TEST(FolderContentProvider, TakesOnlyPlainFileNamesAndStopsWhenCancelled)
         std::string error;
         bool succeeded = false;
         provider.Upload(
-            name, stream, progress, [&](const std::string& link) { succeeded = link.empty(); },
+            name, stream, progress, [&] { succeeded = true; },
             [&](const std::exception_ptr& e)
             {
                 try
@@ -254,7 +252,7 @@ TEST(FolderContentProvider, TakesOnlyPlainFileNamesAndStopsWhenCancelled)
     EXPECT_EQ(progress->Total(), 200000.0f);
     EXPECT_EQ(progress->Completed(), 200000.0f);
     EXPECT_EQ(Engine::FileStorage::ReadAllBytes("data:Exports/World One.cwworld").size(), 200000u);
-    for (const char* bad : {"", ".", "..", "../Settings.xml", "a/b", "a\\b", "data:x", "line\nbreak"})
+    for (const char* bad : {"", "/", ".", "..", "../Settings.xml", "a/../../x", "a\\b", "data:x", "line\nbreak"})
         EXPECT_NE(upload(bad), "ok") << bad;
     auto cancelled = std::make_shared<CancellableProgress>();
     cancelled->Cancellation.Cancel();
@@ -262,4 +260,81 @@ TEST(FolderContentProvider, TakesOnlyPlainFileNamesAndStopsWhenCancelled)
     EXPECT_EQ(Engine::FileStorage::ListFileNames("data:Exports"), (std::vector<std::string>{"World One.cwworld"}))
         << "nothing half-written is left";
     unsetenv("XDG_DATA_HOME");
+}
+
+TEST(FolderContentProvider, ListsDownloadsAndUploadsIntoSubfoldersButHasNoLinks)
+{
+    Tests::TempFolder data;
+    setenv("XDG_DATA_HOME", data.Path().c_str(), 1);
+    FolderContentProvider provider;
+    std::string error;
+    auto failed = [&](const std::exception_ptr& e)
+    {
+        try
+        {
+            std::rethrow_exception(e);
+        }
+        catch (const std::exception& x)
+        {
+            error = x.what();
+        }
+    };
+    // Nothing exported yet: an empty root.
+    bool listed = false;
+    provider.List("/", nullptr, [&](const ExternalContentEntry& root) { listed = root.Children.empty(); }, failed);
+    EXPECT_TRUE(listed);
+
+    std::istringstream pack("pack bytes");
+    bool uploaded = false;
+    provider.Upload("/Packs/Stone.cwtex", pack, nullptr, [&] { uploaded = true; }, failed);
+    ASSERT_TRUE(uploaded) << error;
+    std::istringstream notes("notes");
+    provider.Upload("notes.txt", notes, nullptr, [&] { uploaded = true; }, failed);
+
+    ExternalContentEntry root, packs;
+    provider.List("", nullptr, [&](const ExternalContentEntry& e) { root = e; }, failed);
+    ASSERT_EQ(root.Children.size(), 2u);
+    EXPECT_EQ(root.Children[0].Path, "/Packs");
+    EXPECT_EQ(root.Children[0].Type, 1);
+    EXPECT_EQ(root.Children[1].Path, "/notes.txt");
+    EXPECT_EQ(root.Children[1].Type, 0) << "an extension of no known kind";
+    EXPECT_EQ(root.Children[1].Size, 5);
+    provider.List("/Packs", nullptr, [&](const ExternalContentEntry& e) { packs = e; }, failed);
+    ASSERT_EQ(packs.Children.size(), 1u);
+    EXPECT_EQ(packs.Children[0].Path, "/Packs/Stone.cwtex");
+    EXPECT_EQ(packs.Children[0].Type, static_cast<int>(ExternalContentType::TexturePack));
+    EXPECT_GT(packs.Children[0].Time, ExternalContentEntry::DefaultTime());
+
+    std::string downloaded;
+    provider.Download("/Packs/Stone.cwtex", nullptr,
+                      [&](std::shared_ptr<std::iostream> d) { downloaded.assign(std::istreambuf_iterator<char>(*d), {}); },
+                      failed);
+    EXPECT_EQ(downloaded, "pack bytes");
+    provider.Download("/../Settings.xml", nullptr, [&](std::shared_ptr<std::iostream>) { downloaded = "escaped"; },
+                      failed);
+    EXPECT_EQ(downloaded, "pack bytes");
+    EXPECT_EQ(error, "A path must stay inside the exports folder.");
+
+    EXPECT_FALSE(provider.SupportsLinks());
+    provider.Link("/notes.txt", nullptr, [&](const std::string&) { error = "linked"; }, failed);
+    EXPECT_EQ(error, "Files in the exports folder have no links to share.");
+    unsetenv("XDG_DATA_HOME");
+}
+
+TEST_F(ExportGlTest, AnUploadToAProviderThatSharesFilesEndsWithItsLink)
+{
+    auto owned = std::make_unique<TestProvider>();
+    TestProvider* provider = owned.get();
+    provider->loggedIn = true;
+    std::vector<std::unique_ptr<ExternalContentProvider>> providers;
+    providers.push_back(std::move(owned));
+    ExternalContentManager::ReplaceProviders(std::move(providers));
+
+    ExternalContentManager::ExportItem(ExternalContentType::TexturePack, pack);
+    PickFirstProvider();
+    auto* shared = Top<ShareLinkDialog>();
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(provider->uploadedName, pack);
+    EXPECT_EQ(shared->Link(), "https://example.invalid/shared/" + pack) << "the link of the file just uploaded";
+    EXPECT_EQ(provider->uploaded, Png(16));
 }

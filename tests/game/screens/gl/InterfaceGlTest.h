@@ -8,6 +8,7 @@
 #include "engine/media/data/ImageFileFormat.h"
 #include "engine/platform/Dispatcher.h"
 #include "engine/platform/TextEntry.h"
+#include "engine/platform/Time.h"
 #include "game/dialogs/DialogManager.h"
 #include "game/online/ValueConversionHelper.h"
 #include "game/screens/ScreenManager.h"
@@ -21,9 +22,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <thread>
 
 namespace InterfaceTests
 {
@@ -114,6 +117,34 @@ namespace InterfaceTests
             for (int i = 0; i < count && !condition(); ++i)
                 Frame();
             return condition();
+        }
+
+        // Frames until the condition holds, for at most the seconds of real time, pausing a little
+        // before each: work on other threads (requests, imports) may take longer than a count of
+        // quick frames lasts on a busy machine. Whether it holds.
+        bool FramesWithin(const std::function<bool()>& condition, double seconds = 10.0)
+        {
+            double start = Engine::Time::RealTime();
+            while (!condition() && Engine::Time::RealTime() - start < seconds)
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                Frame();
+            }
+            return condition();
+        }
+
+        // The top dialog once it is of the type (within 10 s), or null.
+        template <typename T> T* Top()
+        {
+            T* found = nullptr;
+            FramesWithin(
+                [&]
+                {
+                    auto dialogs = Game::DialogManager::Dialogs();
+                    found = dialogs.Count() > 0 ? dynamic_cast<T*>(dialogs[dialogs.Count() - 1].get()) : nullptr;
+                    return found != nullptr;
+                });
+            return found;
         }
 
         // A click of the mouse in the middle of the widget, over two frames.

@@ -1,0 +1,263 @@
+// The online services in the whole game, offscreen, driven only through SDL's event queue against
+// the local test server, whose address the settings file names before the game starts: from the
+// title menu through the content menu to the community content screen, a download that breaks off
+// halfway (a message says so and no world is left behind), a slow one cancelled midway (it leaves
+// nothing either), the same download whole, the world found
+// in the world list and played. The game's frames last a fixed step; every step is bounded in frames
+// and the whole run in time.
+#include "engine/platform/Time.h"
+#include "game/dialogs/DialogManager.h"
+#include "game/dialogs/MessageDialog.h"
+#include "game/dialogs/ProgressDialog.h"
+#include "game/online/WebRequests.h"
+#include "game/screens/CommunityContentScreen.h"
+#include "game/screens/ContentMenuScreen.h"
+#include "game/ui/controls/LabelWidget.h"
+#include "game/worlds/WorldInfo.h"
+#include "game/worlds/WorldSettings.h"
+#include "game/worlds/WorldStore.h"
+#include "tests/app/game/GameDriver.h"
+#include "tests/support/OnlineTestServer.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace Game;
+using namespace GameTests;
+
+namespace
+{
+    // The settings file of a player whose game talks to the test server.
+    void WriteOnlineSettings(const std::filesystem::path& dataHome, const std::string& community)
+    {
+        std::filesystem::create_directories(dataHome / "cellworld");
+        std::ofstream settings(dataHome / "cellworld" / "Settings.xml");
+        settings << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Settings>\n"
+                    "  <Setting Name=\"VisibilityRange\" Value=\"48\" />\n"
+                    "  <Setting Name=\"MenuOptionA\" Value=\"2\" />\n"
+                    "  <Setting Name=\"CommunityServiceAddress\" Value=\""
+                 << community << "\" />\n</Settings>\n";
+    }
+
+    CommunityContentScreen* IdleCommunity()
+    {
+        CommunityContentScreen* screen = Shown<CommunityContentScreen>();
+        return screen && screen->PendingRequests() == 0 && DialogManager::Dialogs().Count() == 0 ? screen : nullptr;
+    }
+
+    MessageDialog* TopMessage()
+    {
+        auto dialogs = DialogManager::Dialogs();
+        return dialogs.Count() > 0 ? dynamic_cast<MessageDialog*>(dialogs[dialogs.Count() - 1].get()) : nullptr;
+    }
+
+    std::vector<std::string> StoredWorlds()
+    {
+        WorldStore::RefreshWorldList();
+        std::vector<std::string> names;
+        for (const auto& info : WorldStore::WorldInfos())
+            names.push_back(info->WorldSettings.Name);
+        return names;
+    }
+
+    // The shown item widget of the community list's first entry.
+    WidgetBase* FirstEntryWidget()
+    {
+        CommunityContentScreen* screen = IdleCommunity();
+        if (!screen || screen->ContentList().Items().Count() == 0)
+            return nullptr;
+        ListItem first = screen->ContentList().Items()[0];
+        for (const auto& child : screen->ContentList().Children())
+        {
+            const auto* tag = std::any_cast<ListItem>(&child->Tag());
+            if (tag && *tag == first)
+                return child;
+        }
+        return nullptr;
+    }
+} // namespace
+
+static void PlayOnlineScript();
+
+TEST(OnlineEndToEndTest, DownloadsAWorldFromTheCommunityAfterACutOffTryAndPlaysIt)
+{
+    ExpectPlayEndsCleanly(&PlayOnlineScript);
+}
+
+static void PlayOnlineScript()
+{
+    Tests::OnlineTestServer server;
+    Tests::TempFolder data;
+    ASSERT_EQ(setenv("XDG_DATA_HOME", data.Path().c_str(), 1), 0);
+    WriteOnlineSettings(data.Path(), server.Address("/community"));
+    // The machine's network state: the test server is all the network there is.
+    WebRequests::NetworkProbe = [] { return true; };
+    auto started = std::chrono::steady_clock::now();
+
+    std::vector<Step> script;
+    std::string failure;
+
+    script.push_back({"the title menu is shown", 3000, [] { return IdleTitleMenu() != nullptr; }});
+    AddPicture(script, "e2e_online_title.png");
+    // The world the community shares: one the world store made, as its export writes it.
+    script.push_back({"the shared world is on the server", 1,
+                      [&server]
+                      {
+                          WorldSettings settings;
+                          settings.Name = "Sky Island";
+                          settings.Seed = "sky";
+                          std::string directory = WorldStore::CreateWorld(settings)->DirectoryName;
+                          std::stringstream archive;
+                          WorldStore::ExportWorld(directory, archive);
+                          WorldStore::DeleteWorld(directory);
+                          server.PutFile("SkyIsland.cwworld", archive.str());
+                          return StoredWorlds().empty();
+                      }});
+    AddFromTitleMenu(script, ScreenManager::ContentMenuScreenName);
+    AddTapUntil(
+        script, "the community button",
+        []() -> WidgetBase*
+        {
+            auto* menu = Shown<ContentMenuScreen>();
+            return menu ? &menu->CommunityButton() : nullptr;
+        },
+        [] { return Shown<CommunityContentScreen>() != nullptr; });
+    script.push_back({"the community lists its items", 1200,
+                      []
+                      {
+                          CommunityContentScreen* screen = IdleCommunity();
+                          return screen && screen->ContentList().Items().Count() == 3;
+                      }});
+    AddPicture(script, "e2e_online_community.png");
+    AddTapUntil(script, "select the shared world", FirstEntryWidget,
+                []
+                {
+                    CommunityContentScreen* screen = IdleCommunity();
+                    return screen && screen->DownloadButton().IsEnabled();
+                });
+
+    // The download breaks off halfway: a message says so and nothing is installed.
+    script.push_back({"the server cuts downloads short", 1,
+                      [&server]
+                      {
+                          server.SetFailure("/files/", "cut");
+                          return true;
+                      }});
+    AddTapUntil(
+        script, "download, cut short",
+        []() -> WidgetBase* { return IdleCommunity() ? &IdleCommunity()->DownloadButton() : nullptr; },
+        [] { return TopMessage() != nullptr; }, 1800);
+    AddPicture(script, "e2e_online_download_failed.png");
+    script.push_back({"nothing was installed", 1,
+                      []
+                      {
+                          EXPECT_FALSE(TopMessage()->TextLabel().Text().empty());
+                          EXPECT_TRUE(StoredWorlds().empty());
+                          return true;
+                      }});
+    AddTapUntil(
+        script, "the message's OK", []() -> WidgetBase* { return TopMessage() ? &TopMessage()->Button1() : nullptr; },
+        [] { return IdleCommunity() != nullptr; });
+
+    // A slow download cancelled midway: its progress dialog goes, no message, nothing installed.
+    script.push_back({"the server sends files slowly", 1,
+                      [&server]
+                      {
+                          server.SetFailure("/files/", "slow:3000");
+                          return true;
+                      }});
+    auto progress = []
+    {
+        auto dialogs = DialogManager::Dialogs();
+        return dialogs.Count() == 1 ? dynamic_cast<ProgressDialog*>(dialogs[0].get()) : nullptr;
+    };
+    AddTapUntil(
+        script, "download, slowly",
+        []() -> WidgetBase* { return IdleCommunity() ? &IdleCommunity()->DownloadButton() : nullptr; },
+        [progress] { return progress() != nullptr; });
+    AddPicture(script, "e2e_online_download_progress.png");
+    AddTapUntil(
+        script, "cancel the download",
+        [progress]() -> WidgetBase* { return progress() ? &progress()->CancelButton() : nullptr; },
+        [] { return IdleCommunity() != nullptr; }, 1200);
+    script.push_back({"the cancelled download left nothing", 1,
+                      []
+                      {
+                          EXPECT_TRUE(StoredWorlds().empty());
+                          return true;
+                      }});
+
+    // Whole this time.
+    script.push_back({"the server serves whole files again", 1,
+                      [&server]
+                      {
+                          server.ClearFailures();
+                          return true;
+                      }});
+    auto downloaded = std::make_shared<bool>(false);
+    AddTapUntil(
+        script, "download",
+        [downloaded]() -> WidgetBase* { return IdleCommunity() && !*downloaded ? &IdleCommunity()->DownloadButton() : nullptr; },
+        [downloaded]
+        {
+            // A tap sets the download off: its progress dialog covers the screen until it ends.
+            if (DialogManager::Dialogs().Count() > 0)
+                *downloaded = true;
+            return *downloaded && IdleCommunity() != nullptr;
+        },
+        1800);
+    script.push_back({"the world is installed", 1,
+                      []
+                      {
+                          EXPECT_EQ(StoredWorlds(), std::vector<std::string>{"Sky Island"});
+                          return true;
+                      }});
+
+    // Back to the title menu, and on to the world list, which lists it.
+    script.push_back({"back to the content menu", 1,
+                      []
+                      {
+                          PushKey(SDL_SCANCODE_ESCAPE);
+                          return true;
+                      }});
+    script.push_back({"the content menu", 120, [] { return Shown<ContentMenuScreen>() != nullptr; }});
+    script.push_back({"back to the title menu", 1,
+                      []
+                      {
+                          PushKey(SDL_SCANCODE_ESCAPE);
+                          return true;
+                      }});
+    AddToWorldList(script, 120);
+    script.push_back({"the downloaded world is listed", 600,
+                      [] { return IdleWorldList() && IdleWorldList()->WorldsList().Items().Count() == 1; }});
+    AddPicture(script, "e2e_online_world_list.png");
+    AddOpenOnlyWorld(script);
+    script.push_back({"the downloaded world is played", 6000, Playing});
+    int settle = 0;
+    script.push_back({"a few frames in the world", 200, [&settle] { return ++settle > 60; }});
+    AddPicture(script, "e2e_online_world.png");
+    script.push_back({"the game menu with Escape", 1,
+                      []
+                      {
+                          PushKey(SDL_SCANCODE_ESCAPE);
+                          return true;
+                      }});
+    AddQuitThroughGameMenu(script);
+    script.push_back({"the title menu again", 600, [] { return IdleTitleMenu() != nullptr; }});
+
+    size_t current = 0;
+    int frames = RunScript(script, failure, current);
+    WebRequests::NetworkProbe = nullptr;
+    EXPECT_EQ(failure, "") << "after " << frames << " frames";
+    EXPECT_EQ(current, script.size());
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::minutes(8));
+}

@@ -5,7 +5,15 @@
 // nothing either), the same download whole, the world found
 // in the world list and played. The game's frames last a fixed step; every step is bounded in frames
 // and the whole run in time.
+#include "engine/platform/FileStorage.h"
 #include "engine/platform/Time.h"
+#include "engine/platform/UrlLauncher.h"
+#include "game/dialogs/ExternalContentProviderDialog.h"
+#include "game/online/ExternalContentProvider.h"
+#include "game/online/LoopbackRedirectReceiver.h"
+#include "game/screens/CloudBrowserScreen.h"
+#include "game/shell/TexturePackManager.h"
+#include "tests/support/CloudSignInBrowser.h"
 #include "game/dialogs/DialogManager.h"
 #include "game/dialogs/MessageDialog.h"
 #include "game/dialogs/ProgressDialog.h"
@@ -37,13 +45,18 @@ using namespace GameTests;
 namespace
 {
     // The settings file of a player whose game talks to the test server.
-    void WriteOnlineSettings(const std::filesystem::path& dataHome, const std::string& community)
+    void WriteOnlineSettings(const std::filesystem::path& dataHome, const std::string& community,
+                             const Tests::OnlineTestServer& server)
     {
         std::filesystem::create_directories(dataHome / "cellworld");
         std::ofstream settings(dataHome / "cellworld" / "Settings.xml");
         settings << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Settings>\n"
                     "  <Setting Name=\"VisibilityRange\" Value=\"48\" />\n"
                     "  <Setting Name=\"MenuOptionA\" Value=\"2\" />\n"
+                    "  <Setting Name=\"CloudApiAddress\" Value=\""
+                 << server.BaseAddress() << "\" />\n  <Setting Name=\"CloudContentAddress\" Value=\"" << server.BaseAddress()
+                 << "\" />\n  <Setting Name=\"CloudSignInAddress\" Value=\"" << server.Address("/oauth2/authorize")
+                 << "\" />\n  <Setting Name=\"CloudAppKey\" Value=\"test-app-key\" />\n"
                     "  <Setting Name=\"CommunityServiceAddress\" Value=\""
                  << community << "\" />\n</Settings>\n";
     }
@@ -98,7 +111,14 @@ static void PlayOnlineScript()
     Tests::OnlineTestServer server;
     Tests::TempFolder data;
     ASSERT_EQ(setenv("XDG_DATA_HOME", data.Path().c_str(), 1), 0);
-    WriteOnlineSettings(data.Path(), server.Address("/community"));
+    WriteOnlineSettings(data.Path(), server.Address("/community"), server);
+    // The browser the game opens the cloud's sign-in page in: the test walks the page itself.
+    auto opened = std::make_shared<std::vector<std::string>>();
+    Engine::UrlLauncher::Launcher = [opened](const std::vector<std::string>& arguments)
+    {
+        opened->push_back(arguments.back());
+        return true;
+    };
     // The machine's network state: the test server is all the network there is.
     WebRequests::NetworkProbe = [] { return true; };
     auto started = std::chrono::steady_clock::now();
@@ -252,11 +272,82 @@ static void PlayOnlineScript()
                           return true;
                       }});
     AddQuitThroughGameMenu(script);
-    script.push_back({"the title menu again", 600, [] { return IdleTitleMenu() != nullptr; }});
+    // The cloud storage: chosen in the cloud browser, signed in to through the browser, a folder
+    // opened and a pack downloaded into the game.
+    AddFromTitleMenu(script, ScreenManager::ContentMenuScreenName, 600);
+    AddTapUntil(
+        script, "the cloud button",
+        []() -> WidgetBase*
+        {
+            auto* menu = Shown<ContentMenuScreen>();
+            return menu ? &menu->CloudButton() : nullptr;
+        },
+        [] { return Shown<CloudBrowserScreen>() != nullptr; });
+    auto cloud = [] { return DialogManager::Dialogs().Count() == 0 ? Shown<CloudBrowserScreen>() : nullptr; };
+    auto chooser = []
+    {
+        auto dialogs = DialogManager::Dialogs();
+        return dialogs.Count() == 1 ? dynamic_cast<ExternalContentProviderDialog*>(dialogs[0].get()) : nullptr;
+    };
+    AddTapUntil(
+        script, "the provider button", [cloud]() -> WidgetBase* { return cloud() ? &cloud()->ProviderButton() : nullptr; },
+        [chooser] { return chooser() != nullptr && DialogManager::AnimationFactor(*chooser()).value_or(0.0f) >= 1.0f; });
+    AddTapUntil(
+        script, "the cloud provider",
+        [chooser]() -> WidgetBase*
+        { return chooser() && chooser()->List().Children().Count() == 2 ? chooser()->List().Children()[1] : nullptr; },
+        [cloud] { return cloud() && cloud()->Provider() && cloud()->Provider()->RequiresLogin(); });
+    AddTapUntil(
+        script, "sign in", [cloud]() -> WidgetBase* { return cloud() ? &cloud()->LoginButton() : nullptr; },
+        [opened] { return !opened->empty(); });
+    script.push_back({"the browser signs in", 1,
+                      [&server, opened]
+                      {
+                          Tests::FollowCloudSignIn(server, opened->back(), LoopbackRedirectReceiver::FragmentPath);
+                          return true;
+                      }});
+    script.push_back({"the cloud's root is listed", 1200,
+                      [cloud] { return cloud() && cloud()->EntriesList().Items().Count() == 3; }});
+    AddPicture(script, "e2e_online_cloud.png");
+    AddTapUntil(
+        script, "open the packs folder",
+        [cloud]() -> WidgetBase*
+        { return cloud() && cloud()->EntriesList().Children().Count() > 1 ? cloud()->EntriesList().Children()[1] : nullptr; },
+        [cloud] { return cloud() && cloud()->Path() == "/Packs" && cloud()->EntriesList().Items().Count() == 2; },
+        1200);
+    AddTapUntil(
+        script, "select the stone pack",
+        [cloud]() -> WidgetBase*
+        { return cloud() && cloud()->EntriesList().Children().Count() > 1 ? cloud()->EntriesList().Children()[1] : nullptr; },
+        [cloud] { return cloud() && cloud()->OpenButton().IsVisible() && cloud()->OpenButton().IsEnabled(); });
+    AddTapUntil(
+        script, "download the stone pack",
+        [cloud]() -> WidgetBase* { return cloud() ? &cloud()->OpenButton() : nullptr; },
+        [cloud]
+        {
+            return cloud() && Engine::FileStorage::FileExists(TexturePackManager::GetFileName("Stone.cwtex"));
+        },
+        1800);
+    AddPicture(script, "e2e_online_cloud_downloaded.png");
+    script.push_back({"back to the content menu from the cloud", 1,
+                      []
+                      {
+                          PushKey(SDL_SCANCODE_ESCAPE);
+                          return true;
+                      }});
+    script.push_back({"the content menu again", 120, [] { return Shown<ContentMenuScreen>() != nullptr; }});
+    script.push_back({"back to the title menu from the content menu", 1,
+                      []
+                      {
+                          PushKey(SDL_SCANCODE_ESCAPE);
+                          return true;
+                      }});
+    script.push_back({"the title menu at the end", 600, [] { return IdleTitleMenu() != nullptr; }});
 
     size_t current = 0;
     int frames = RunScript(script, failure, current);
     WebRequests::NetworkProbe = nullptr;
+    Engine::UrlLauncher::Launcher = nullptr;
     EXPECT_EQ(failure, "") << "after " << frames << " frames";
     EXPECT_EQ(current, script.size());
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::minutes(8));

@@ -2,8 +2,9 @@
 // the local test server, whose address the settings file names before the game starts: from the
 // title menu through the content menu to the community content screen, a download that breaks off
 // halfway (a message says so and no world is left behind), a slow one cancelled midway (it leaves
-// nothing either), the same download whole, the world found
-// in the world list and played. The game's frames last a fixed step; every step is bounded in frames
+// nothing either), the same download whole, the world found in the world list and played; then the
+// cloud storage chosen in the cloud browser, signed in to through a stand-in for the browser, a
+// folder opened, a pack downloaded, and the pack uploaded back from the installed content. The game's frames last a fixed step; every step is bounded in frames
 // and the whole run in time.
 #include "engine/platform/FileStorage.h"
 #include "engine/platform/Time.h"
@@ -11,7 +12,9 @@
 #include "game/dialogs/ExternalContentProviderDialog.h"
 #include "game/online/ExternalContentProvider.h"
 #include "game/online/LoopbackRedirectReceiver.h"
+#include "game/dialogs/ShareLinkDialog.h"
 #include "game/screens/CloudBrowserScreen.h"
+#include "game/screens/InstalledContentScreen.h"
 #include "game/shell/TexturePackManager.h"
 #include "tests/support/CloudSignInBrowser.h"
 #include "game/dialogs/DialogManager.h"
@@ -336,6 +339,83 @@ static void PlayOnlineScript()
                           return true;
                       }});
     script.push_back({"the content menu again", 120, [] { return Shown<ContentMenuScreen>() != nullptr; }});
+
+    // The pack uploaded from the installed content to the cloud, which gives its link.
+    AddTapUntil(
+        script, "the installed content button",
+        []() -> WidgetBase*
+        {
+            auto* menu = Shown<ContentMenuScreen>();
+            return menu ? &menu->InstalledContentButton() : nullptr;
+        },
+        [] { return Shown<InstalledContentScreen>() != nullptr; });
+    auto installed = [] { return DialogManager::Dialogs().Count() == 0 ? Shown<InstalledContentScreen>() : nullptr; };
+    auto stoneWidget = [installed]() -> WidgetBase*
+    {
+        if (!installed())
+            return nullptr;
+        for (WidgetBase* child : installed()->ContentList().Children())
+        {
+            const auto* tag = std::any_cast<ListItem>(&child->Tag());
+            const auto* item = tag ? tag->As<std::shared_ptr<InstalledContentItem>>() : nullptr;
+            if (item && (*item)->Name == "Stone.cwtex")
+                return child;
+        }
+        return nullptr;
+    };
+    // Built-in items come first: the wheel over the list brings the pack into view.
+    auto wheelFrame = std::make_shared<int>(0);
+    script.push_back({"scroll to the downloaded pack", 600,
+                      [installed, stoneWidget, wheelFrame]
+                      {
+                          if (stoneWidget())
+                              return true;
+                          if (installed() && (*wheelFrame)++ % 5 == 0)
+                          {
+                              PushMouse(SDL_MOUSEMOTION, Centre(installed()->ContentList()));
+                              Push(Tests::SdlEvents::Wheel(-2));
+                          }
+                          return false;
+                      }});
+    AddTapUntil(script, "select the downloaded pack", stoneWidget,
+                [installed] { return installed() && installed()->UploadButton().IsEnabledGlobal(); });
+    AddTapUntil(
+        script, "upload", [installed]() -> WidgetBase* { return installed() ? &installed()->UploadButton() : nullptr; },
+        [chooser] { return chooser() != nullptr && DialogManager::AnimationFactor(*chooser()).value_or(0.0f) >= 1.0f; });
+    auto shareDialog = []
+    {
+        auto dialogs = DialogManager::Dialogs();
+        return dialogs.Count() == 1 ? dynamic_cast<ShareLinkDialog*>(dialogs[0].get()) : nullptr;
+    };
+    AddTapUntil(
+        script, "upload to the cloud",
+        [chooser]() -> WidgetBase*
+        { return chooser() && chooser()->List().Children().Count() == 2 ? chooser()->List().Children()[1] : nullptr; },
+        [shareDialog] { return shareDialog() != nullptr; }, 1800);
+    int linkFrames = 0;
+    script.push_back({"the link stands", 300,
+                      [shareDialog, &linkFrames]
+                      {
+                          return shareDialog() && DialogManager::AnimationFactor(*shareDialog()).value_or(0.0f) >= 1.0f &&
+                                 ++linkFrames > 20;
+                      }});
+    AddPicture(script, "e2e_online_cloud_uploaded.png");
+    script.push_back({"the cloud received the pack", 1,
+                      [&server]
+                      {
+                          EXPECT_NE(server.State().find("\"path\": \"/Stone.cwtex\""), std::string::npos);
+                          return true;
+                      }});
+    AddTapUntil(
+        script, "close the link", [shareDialog]() -> WidgetBase* { return shareDialog() ? &shareDialog()->Button1() : nullptr; },
+        [installed] { return installed() != nullptr; });
+    script.push_back({"back from the installed content", 1,
+                      []
+                      {
+                          PushKey(SDL_SCANCODE_ESCAPE);
+                          return true;
+                      }});
+    script.push_back({"the content menu once more", 120, [] { return Shown<ContentMenuScreen>() != nullptr; }});
     script.push_back({"back to the title menu from the content menu", 1,
                       []
                       {

@@ -13,6 +13,12 @@
 #include "game/online/ExternalContentProvider.h"
 #include "game/online/LoopbackRedirectReceiver.h"
 #include "game/dialogs/ShareLinkDialog.h"
+#include "game/dialogs/CommunityUserDialog.h"
+#include "game/dialogs/ContentKindDialog.h"
+#include "game/dialogs/PublishLinkDialog.h"
+#include "game/online/CommunityContentClient.h"
+#include "engine/platform/Keyboard.h"
+#include "game/ui/controls/TextBoxWidget.h"
 #include "game/screens/CloudBrowserScreen.h"
 #include "game/screens/InstalledContentScreen.h"
 #include "game/shell/TexturePackManager.h"
@@ -128,6 +134,7 @@ static void PlayOnlineScript()
 
     std::vector<Step> script;
     std::string failure;
+    std::vector<std::uint8_t> harbour;
 
     script.push_back({"the title menu is shown", 3000, [] { return IdleTitleMenu() != nullptr; }});
     AddPicture(script, "e2e_online_title.png");
@@ -275,6 +282,136 @@ static void PlayOnlineScript()
                           return true;
                       }});
     AddQuitThroughGameMenu(script);
+    // A world published: the account dialog's publish, the link typed in, the world kind chosen; the
+    // service receives the link, whose archive is the one the world store exported, by its hash.
+    script.push_back({"the world to publish is on the server", 1,
+                      [&server, &harbour]
+                      {
+                          WorldSettings settings;
+                          settings.Name = "Harbour";
+                          settings.Seed = "harbour";
+                          std::string directory = WorldStore::CreateWorld(settings)->DirectoryName;
+                          std::stringstream archive;
+                          WorldStore::ExportWorld(directory, archive);
+                          WorldStore::DeleteWorld(directory);
+                          std::string bytes = archive.str();
+                          harbour.assign(bytes.begin(), bytes.end());
+                          server.PutFile("Harbour.cwworld", harbour);
+                          return true;
+                      }});
+    AddFromTitleMenu(script, ScreenManager::ContentMenuScreenName, 600);
+    AddTapUntil(
+        script, "the community button again",
+        []() -> WidgetBase*
+        {
+            auto* menu = Shown<ContentMenuScreen>();
+            return menu ? &menu->CommunityButton() : nullptr;
+        },
+        [] { return IdleCommunity() != nullptr; });
+    auto accountDialog = []
+    {
+        auto dialogs = DialogManager::Dialogs();
+        auto* dialog = dialogs.Count() == 1 ? dynamic_cast<CommunityUserDialog*>(dialogs[0].get()) : nullptr;
+        return dialog && DialogManager::AnimationFactor(*dialog).value_or(0.0f) >= 1.0f ? dialog : nullptr;
+    };
+    auto publishDialog = []
+    {
+        auto dialogs = DialogManager::Dialogs();
+        auto* dialog = dialogs.Count() > 0 ? dynamic_cast<PublishLinkDialog*>(dialogs[dialogs.Count() - 1].get()) : nullptr;
+        return dialog && DialogManager::AnimationFactor(*dialog).value_or(0.0f) >= 1.0f ? dialog : nullptr;
+    };
+    AddTapUntil(
+        script, "the account button",
+        []() -> WidgetBase* { return IdleCommunity() ? &IdleCommunity()->AccountButton() : nullptr; },
+        [accountDialog] { return accountDialog() != nullptr; });
+    AddTapUntil(
+        script, "the account's publish button",
+        [accountDialog]() -> WidgetBase* { return accountDialog() ? &accountDialog()->PublishButton() : nullptr; },
+        [publishDialog] { return publishDialog() != nullptr; });
+    std::string link = server.Address("/files/Harbour.cwworld");
+    AddTapUntil(
+        script, "the link box",
+        [publishDialog]() -> WidgetBase* { return publishDialog() ? &publishDialog()->LinkBox() : nullptr; },
+        [] { return Engine::Keyboard::OpenEntry() != nullptr; });
+    script.push_back({"type the link", 30,
+                      [link]
+                      {
+                          // A text event holds a few characters at a time, as typing sends them.
+                          for (std::size_t at = 0; at < link.size(); at += 16)
+                              PushText(link.substr(at, 16).c_str());
+                          PushKey(SDL_SCANCODE_RETURN);
+                          return true;
+                      }});
+    script.push_back({"the link is in its box, the name proposed", 120,
+                      [publishDialog, link]
+                      {
+                          return !Engine::Keyboard::OpenEntry() && publishDialog() &&
+                                 publishDialog()->LinkBox().Text() == link && publishDialog()->NameBox().Text() == "Harbour";
+                      }});
+    auto kindDialog = []
+    {
+        auto dialogs = DialogManager::Dialogs();
+        auto* dialog = dialogs.Count() > 0 ? dynamic_cast<ContentKindDialog*>(dialogs[dialogs.Count() - 1].get()) : nullptr;
+        return dialog && DialogManager::AnimationFactor(*dialog).value_or(0.0f) >= 1.0f ? dialog : nullptr;
+    };
+    AddTapUntil(
+        script, "the kind button",
+        [publishDialog]() -> WidgetBase* { return publishDialog() ? &publishDialog()->KindButton() : nullptr; },
+        [kindDialog] { return kindDialog() != nullptr; });
+    AddTapUntil(
+        script, "the world kind",
+        [kindDialog]() -> WidgetBase*
+        {
+            if (!kindDialog())
+                return nullptr;
+            for (WidgetBase* child : kindDialog()->List().Children())
+            {
+                const auto* tag = std::any_cast<ListItem>(&child->Tag());
+                const auto* kind = tag ? tag->As<ExternalContentType>() : nullptr;
+                if (kind && *kind == ExternalContentType::World)
+                    return child;
+            }
+            return nullptr;
+        },
+        [publishDialog] { return publishDialog() && publishDialog()->Kind() == ExternalContentType::World; });
+    AddPicture(script, "e2e_online_publish.png");
+    AddTapUntil(
+        script, "publish",
+        [publishDialog]() -> WidgetBase* { return publishDialog() ? &publishDialog()->PublishButton() : nullptr; },
+        [] { return TopMessage() != nullptr && !dynamic_cast<PublishLinkDialog*>(TopMessage()); }, 1800);
+    script.push_back({"the service has the published world", 1,
+                      [&server, &harbour, link]
+                      {
+                          std::string state = server.State();
+                          EXPECT_NE(state.find("\"Url\": \"" + link + "\""), std::string::npos) << state.substr(0, 600);
+                          EXPECT_NE(state.find("\"Hash\": \"" + CommunityContentClient::ComputeHash(harbour) + "\""),
+                                    std::string::npos)
+                              << "the published link leads to the archive the world store exported";
+                          EXPECT_NE(state.find("\"Type\": \"World\""), std::string::npos);
+                          return true;
+                      }});
+    AddTapUntil(
+        script, "the publish message's OK",
+        []() -> WidgetBase* { return TopMessage() ? &TopMessage()->Button1() : nullptr; },
+        [accountDialog] { return accountDialog() != nullptr; });
+    AddTapUntil(
+        script, "close the account dialog",
+        [accountDialog]() -> WidgetBase* { return accountDialog() ? &accountDialog()->CloseButton() : nullptr; },
+        [] { return IdleCommunity() != nullptr; });
+    script.push_back({"back to the content menu from the community", 1,
+                      []
+                      {
+                          PushKey(SDL_SCANCODE_ESCAPE);
+                          return true;
+                      }});
+    script.push_back({"the content menu after publishing", 120, [] { return Shown<ContentMenuScreen>() != nullptr; }});
+    script.push_back({"back to the title menu after publishing", 1,
+                      []
+                      {
+                          PushKey(SDL_SCANCODE_ESCAPE);
+                          return true;
+                      }});
+
     // The cloud storage: chosen in the cloud browser, signed in to through the browser, a folder
     // opened and a pack downloaded into the game.
     AddFromTitleMenu(script, ScreenManager::ContentMenuScreenName, 600);

@@ -2,8 +2,9 @@
 // the local test server, whose address the settings file names before the game starts: from the
 // title menu through the content menu to the community content screen, a download that breaks off
 // halfway (a message says so and no world is left behind), a slow one cancelled midway (it leaves
-// nothing either), the same download whole, the world found in the world list and played; then the
-// cloud storage chosen in the cloud browser, signed in to through a stand-in for the browser, a
+// nothing either), the same download whole, the world found in the world list and played; a world
+// published through the account dialog, whose link the service receives; then the cloud storage
+// chosen in the cloud browser, signed in to through a stand-in for the browser, a
 // folder opened, a pack downloaded, and the pack uploaded back from the installed content. The game's frames last a fixed step; every step is bounded in frames
 // and the whole run in time.
 #include "engine/platform/FileStorage.h"
@@ -110,7 +111,7 @@ namespace
 
 static void PlayOnlineScript();
 
-TEST(OnlineEndToEndTest, DownloadsAWorldFromTheCommunityAfterACutOffTryAndPlaysIt)
+TEST(OnlineEndToEndTest, DownloadsPlaysAndPublishesCommunityWorldsAndExchangesPacksWithTheCloud)
 {
     ExpectPlayEndsCleanly(&PlayOnlineScript);
 }
@@ -374,6 +375,10 @@ static void PlayOnlineScript()
             return nullptr;
         },
         [publishDialog] { return publishDialog() && publishDialog()->Kind() == ExternalContentType::World; });
+    auto publishFrames = std::make_shared<int>(0);
+    script.push_back({"the kind chooser has gone", 300,
+                      [publishDialog, publishFrames]
+                      { return DialogManager::Dialogs().Count() == 2 && publishDialog() && ++*publishFrames > 20; }});
     AddPicture(script, "e2e_online_publish.png");
     AddTapUntil(
         script, "publish",

@@ -4,9 +4,9 @@
 // halfway (a message says so and no world is left behind), a slow one cancelled midway (it leaves
 // nothing either), the same download whole, the world found in the world list and played; a world
 // published through the account dialog, whose link the service receives; then the cloud storage
-// chosen in the cloud browser, signed in to through a stand-in for the browser, a
-// folder opened, a pack downloaded, and the pack uploaded back from the installed content. The game's frames last a fixed step; every step is bounded in frames
-// and the whole run in time.
+// chosen in the cloud browser, signed in to through a stand-in for the browser, a folder opened, a
+// pack downloaded, and the pack uploaded back from the installed content. The game's frames last a
+// fixed step; every step is bounded in frames and the whole run in time.
 #include "engine/platform/FileStorage.h"
 #include "engine/platform/Time.h"
 #include "engine/platform/UrlLauncher.h"

@@ -77,6 +77,24 @@ namespace
         return screen && screen->PendingRequests() == 0 && DialogManager::Dialogs().Count() == 0 ? screen : nullptr;
     }
 
+    // A step that presses Escape, which leaves the shown screen for the one it goes back to.
+    void AddBackKey(std::vector<Step>& script, const std::string& name)
+    {
+        script.push_back({name, 1,
+                          []
+                          {
+                              PushKey(SDL_SCANCODE_ESCAPE);
+                              return true;
+                          }});
+    }
+
+    // The steps that go back from the screen to the content menu with Escape.
+    void AddBackToContentMenu(std::vector<Step>& script, const std::string& from)
+    {
+        AddBackKey(script, "back from " + from);
+        script.push_back({"the content menu after " + from, 120, [] { return Shown<ContentMenuScreen>() != nullptr; }});
+    }
+
     MessageDialog* TopMessage()
     {
         auto dialogs = DialogManager::Dialogs();
@@ -254,19 +272,8 @@ static void PlayOnlineScript()
                       }});
 
     // Back to the title menu, and on to the world list, which lists it.
-    script.push_back({"back to the content menu", 1,
-                      []
-                      {
-                          PushKey(SDL_SCANCODE_ESCAPE);
-                          return true;
-                      }});
-    script.push_back({"the content menu", 120, [] { return Shown<ContentMenuScreen>() != nullptr; }});
-    script.push_back({"back to the title menu", 1,
-                      []
-                      {
-                          PushKey(SDL_SCANCODE_ESCAPE);
-                          return true;
-                      }});
+    AddBackToContentMenu(script, "the community");
+    AddBackKey(script, "back to the title menu");
     AddToWorldList(script, 120);
     script.push_back({"the downloaded world is listed", 600,
                       [] { return IdleWorldList() && IdleWorldList()->WorldsList().Items().Count() == 1; }});
@@ -276,12 +283,7 @@ static void PlayOnlineScript()
     int settle = 0;
     script.push_back({"a few frames in the world", 200, [&settle] { return ++settle > 60; }});
     AddPicture(script, "e2e_online_world.png");
-    script.push_back({"the game menu with Escape", 1,
-                      []
-                      {
-                          PushKey(SDL_SCANCODE_ESCAPE);
-                          return true;
-                      }});
+    AddBackKey(script, "the game menu with Escape");
     AddQuitThroughGameMenu(script);
     // A world published: the account dialog's publish, the link typed in, the world kind chosen; the
     // service receives the link, whose archive is the one the world store exported, by its hash.
@@ -403,19 +405,8 @@ static void PlayOnlineScript()
         script, "close the account dialog",
         [accountDialog]() -> WidgetBase* { return accountDialog() ? &accountDialog()->CloseButton() : nullptr; },
         [] { return IdleCommunity() != nullptr; });
-    script.push_back({"back to the content menu from the community", 1,
-                      []
-                      {
-                          PushKey(SDL_SCANCODE_ESCAPE);
-                          return true;
-                      }});
-    script.push_back({"the content menu after publishing", 120, [] { return Shown<ContentMenuScreen>() != nullptr; }});
-    script.push_back({"back to the title menu after publishing", 1,
-                      []
-                      {
-                          PushKey(SDL_SCANCODE_ESCAPE);
-                          return true;
-                      }});
+    AddBackToContentMenu(script, "the community after publishing");
+    AddBackKey(script, "back to the title menu after publishing");
 
     // The cloud storage: chosen in the cloud browser, signed in to through the browser, a folder
     // opened and a pack downloaded into the game.
@@ -474,13 +465,7 @@ static void PlayOnlineScript()
         },
         1800);
     AddPicture(script, "e2e_online_cloud_downloaded.png");
-    script.push_back({"back to the content menu from the cloud", 1,
-                      []
-                      {
-                          PushKey(SDL_SCANCODE_ESCAPE);
-                          return true;
-                      }});
-    script.push_back({"the content menu again", 120, [] { return Shown<ContentMenuScreen>() != nullptr; }});
+    AddBackToContentMenu(script, "the cloud browser");
 
     // The pack uploaded from the installed content to the cloud, which gives its link.
     AddTapUntil(
@@ -551,19 +536,8 @@ static void PlayOnlineScript()
     AddTapUntil(
         script, "close the link", [shareDialog]() -> WidgetBase* { return shareDialog() ? &shareDialog()->Button1() : nullptr; },
         [installed] { return installed() != nullptr; });
-    script.push_back({"back from the installed content", 1,
-                      []
-                      {
-                          PushKey(SDL_SCANCODE_ESCAPE);
-                          return true;
-                      }});
-    script.push_back({"the content menu once more", 120, [] { return Shown<ContentMenuScreen>() != nullptr; }});
-    script.push_back({"back to the title menu from the content menu", 1,
-                      []
-                      {
-                          PushKey(SDL_SCANCODE_ESCAPE);
-                          return true;
-                      }});
+    AddBackToContentMenu(script, "the installed content");
+    AddBackKey(script, "back to the title menu from the content menu");
     script.push_back({"the title menu at the end", 600, [] { return IdleTitleMenu() != nullptr; }});
 
     size_t current = 0;

@@ -1,5 +1,6 @@
 // The game as a player meets it, in a Release build, offscreen:
-//   startup_s        process start to the first interactive screen (the world list, read and shown);
+//   startup_s        process start to the first interactive screen (the title menu, shown), from
+//                    which the run goes on to the world list;
 //   open_s           choosing a world to the first frame in which every chunk within the default
 //                    view distance (128 cells) around the view is drawn;
 //   still_cpu_ms     main-thread CPU time of one in-game frame, the view standing still;
@@ -22,6 +23,7 @@
 #include "game/dialogs/DialogManager.h"
 #include "game/screens/GameScreen.h"
 #include "game/screens/ScreenManager.h"
+#include "game/screens/TitleMenuScreen.h"
 #include "game/screens/WorldListScreen.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/GameSession.h"
@@ -154,11 +156,18 @@ namespace
                 {
                 case Phase::Starting:
                 {
+                    if (dynamic_cast<TitleMenuScreen*>(ScreenManager::CurrentScreen()) &&
+                        !ScreenManager::IsTransitioning())
+                    {
+                        if (startup == 0.0)
+                            startup = Seconds(processStart, Clock::now());
+                        ScreenManager::SwitchScreen(ScreenManager::WorldListScreenName);
+                        return;
+                    }
                     auto* list = dynamic_cast<WorldListScreen*>(ScreenManager::CurrentScreen());
                     if (!list || ScreenManager::IsTransitioning() || list->IsRefreshing() ||
                         DialogManager::Dialogs().Count() != 0)
                         return;
-                    startup = Seconds(processStart, Clock::now());
                     std::shared_ptr<WorldInfo> world = Bench::CreateWorld();
                     chosen = Clock::now();
                     list->Play(world);

@@ -10,7 +10,9 @@
 #include "game/screens/HelpIndexScreen.h"
 #include "game/screens/HelpPageScreen.h"
 #include "game/screens/InstalledContentScreen.h"
+#include "game/screens/CommunityContentScreen.h"
 #include "game/screens/LoadingScreen.h"
+#include "game/screens/TitleMenuScreen.h"
 #include "game/screens/WorldCreationScreen.h"
 #include "game/screens/WorldListScreen.h"
 #include "game/screens/WorldLoadingScreen.h"
@@ -282,6 +284,7 @@ namespace Game
         // loading screen is shown.
         auto addStep = [](const char* name, auto make)
         { FrameTaskQueue::Add(std::string("Screen ") + name, [name, make] { AddScreen(name, make()); }); };
+        addStep(TitleScreenName, [] { return std::make_shared<TitleMenuScreen>(); });
         addStep(WorldListScreenName, [] { return std::make_shared<WorldListScreen>(); });
         addStep(WorldCreationScreenName, [] { return std::make_shared<WorldCreationScreen>(); });
         addStep(WorldLoadingScreenName, [] { return std::make_shared<WorldLoadingScreen>(); });
@@ -291,6 +294,7 @@ namespace Game
         addStep(ContentMenuScreenName, [] { return std::make_shared<ContentMenuScreen>(); });
         addStep(InstalledContentScreenName, [] { return std::make_shared<InstalledContentScreen>(); });
         addStep(CloudBrowserScreenName, [] { return std::make_shared<CloudBrowserScreen>(); });
+        addStep(CommunityContentScreenName, [] { return std::make_shared<CommunityContentScreen>(); });
         SwitchScreen(LoadingScreenName);
     }
 

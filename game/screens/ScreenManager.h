@@ -47,8 +47,9 @@ namespace Game
         // The content browsers: the content menu offers them once they are registered.
         static constexpr const char* CommunityContentScreenName = "CommunityContent";
         static constexpr const char* CloudBrowserScreenName = "CloudBrowser";
+        // The home screen, shown once start-up has finished.
+        static constexpr const char* TitleScreenName = "TitleMenu";
         // Screens that are not built yet: until they are, the game goes to the world list instead.
-        static constexpr const char* TitleScreenName = WorldListScreenName;
         static constexpr const char* WorldPropertiesScreenName = WorldListScreenName;
         static constexpr const char* WorldOptionsScreenName = WorldListScreenName;
         static constexpr const char* PlayerEditScreenName = WorldListScreenName;

@@ -210,9 +210,6 @@ namespace Game
             ScreenManager::SwitchScreen(ScreenManager::WorldPropertiesScreenName,
                                         {(*world)->DirectoryName, (*world)->WorldSettings});
         }
-        // Until the title screen is built, the way to the extra content starts here.
-        if (FindChild<ButtonWidget>(Children(), "ContentButton")->IsClicked())
-            ScreenManager::SwitchScreen(ScreenManager::ContentMenuScreenName);
         WidgetInputState& input = Input();
         if (input.Back() || input.Cancel() || FindChild<ButtonWidget>(Children(), "TopBar.Back")->IsClicked())
         {

@@ -92,6 +92,7 @@ namespace Game
     std::string SettingsManager::CommunityServiceAddressValue = DefaultCommunityServiceAddress;
     std::string SettingsManager::DiagnosticsHostValue = DefaultDiagnosticsHost;
     std::string SettingsManager::OnlineDocumentAddressValue = DefaultOnlineDocumentAddress;
+    int SettingsManager::TitleVisitCountValue = 0;
 
     void SettingsManager::SoundsVolume(float value)
     {
@@ -393,6 +394,11 @@ namespace Game
         OnlineDocumentAddressValue = value;
     }
 
+    void SettingsManager::TitleVisitCount(int value)
+    {
+        TitleVisitCountValue = value;
+    }
+
     void SettingsManager::ResetToDefaults()
     {
         SoundsVolumeValue = 0.5f;
@@ -449,6 +455,7 @@ namespace Game
         CommunityServiceAddressValue = DefaultCommunityServiceAddress;
         DiagnosticsHostValue = DefaultDiagnosticsHost;
         OnlineDocumentAddressValue = DefaultOnlineDocumentAddress;
+        TitleVisitCountValue = 0;
     }
 
     namespace
@@ -550,6 +557,7 @@ namespace Game
                 CW_ACCESSOR(std::string, CommunityServiceAddress),
                 CW_ACCESSOR(std::string, DiagnosticsHost),
                 CW_ACCESSOR(std::string, OnlineDocumentAddress),
+                CW_ACCESSOR(int, TitleVisitCount),
             };
             return accessors;
         }

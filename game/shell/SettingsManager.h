@@ -120,6 +120,8 @@ public:
         CW_SETTING(std::string, DiagnosticsHost)
         // Where the online document (the news of the title screen) is downloaded from.
         CW_SETTING(std::string, OnlineDocumentAddress)
+        // How many times the title menu has been entered, counted up to 3.
+        CW_SETTING(int, TitleVisitCount)
 #undef CW_SETTING
 
         // Stores every default directly (no change event).

@@ -489,6 +489,7 @@ static void PlayCircuitScript()
                           return true;
                       }});
     AddQuitThroughGameMenu(script);
+    AddToWorldList(script);
     script.push_back({"the world list again", 600,
                       [&] { return IdleWorldList() && worldList()->WorldsList().Items().Count() == 1; }});
     AddOpenOnlyWorld(script);

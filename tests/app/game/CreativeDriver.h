@@ -127,37 +127,6 @@ namespace GameTests::Creative
         return FirstPlayer()->Miner()->RaycastTerrain(CrosshairRay(), 1);
     }
 
-    // The steps of one tap (a press, a release the next frame, then frames to see its effect) on the
-    // widget that find answers, made again every ten frames until done answers true.
-    inline void AddTapUntil(std::vector<Step>& script, const std::string& name, std::function<WidgetBase*()> find,
-                            std::function<bool()> done, int maxFrames = 300)
-    {
-        auto frame = std::make_shared<int>(0);
-        auto target = std::make_shared<Vector2>();
-        script.push_back({name, maxFrames,
-                          [frame, target, find, done]
-                          {
-                              if (done())
-                                  return true;
-                              int k = (*frame)++ % 10;
-                              if (k == 0)
-                              {
-                                  WidgetBase* widget = find();
-                                  if (!widget || !widget->IsVisibleGlobal() || !widget->IsEnabledGlobal())
-                                  {
-                                      *frame = 0;
-                                      return false;
-                                  }
-                                  *target = Centre(*widget);
-                                  PushMouse(SDL_MOUSEMOTION, *target);
-                                  PushMouse(SDL_MOUSEBUTTONDOWN, *target);
-                              }
-                              else if (k == 1)
-                                  PushMouse(SDL_MOUSEBUTTONUP, *target);
-                              return false;
-                          }});
-    }
-
     // A drag with the left button from one widget to another in small moves, made again until done
     // answers true.
     inline void AddDragUntil(std::vector<Step>& script, const std::string& name, std::function<WidgetBase*()> from,
@@ -392,7 +361,7 @@ namespace GameTests::Creative
     inline void AddMakeFlatCreativeWorld(std::vector<Step>& script, const std::string& seed)
     {
         auto creation = [] { return Shown<WorldCreationScreen>(); };
-        script.push_back({"the world list is shown", 3000, [] { return IdleWorldList() != nullptr; }});
+        AddToWorldList(script);
         AddTapUntil(
             script, "the new world button",
             []() -> WidgetBase* {

@@ -405,7 +405,7 @@ static void PlayCreatureScript()
     };
 
     // A generated world of the continent generator, the day held, in creative mode.
-    script.push_back({"the world list is shown", 3000, [] { return IdleWorldList() != nullptr; }});
+    AddToWorldList(script);
     script.push_back({"a generated world is made", 1,
                       []
                       {
@@ -417,11 +417,12 @@ static void PlayCreatureScript()
                           settings.TimeOfDayMode = TimeOfDayMode::Day;
                           settings.TerrainGenerationMode = TerrainGenerationMode::Continent;
                           WorldStore::CreateWorld(settings);
-                          // Back leaves for the title screen, which is the world list again: it reads the
-                          // worlds anew.
+                          // Back leaves for the title menu; the world list read from there again reads
+                          // the worlds anew.
                           PushKey(SDL_SCANCODE_ESCAPE);
                           return true;
                       }});
+    AddToWorldList(script);
     script.push_back({"the world is listed", 600,
                       [] { return IdleWorldList() && IdleWorldList()->WorldsList().Items().Count() == 1; }});
     AddOpenOnlyWorld(script);
@@ -658,6 +659,7 @@ static void PlayCreatureScript()
                           return true;
                       }});
     AddQuitThroughGameMenu(script);
+    AddToWorldList(script);
     script.push_back({"the world list again", 600,
                       [] { return IdleWorldList() && IdleWorldList()->WorldsList().Items().Count() == 1; }});
     AddOpenOnlyWorld(script);

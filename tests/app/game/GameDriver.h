@@ -22,6 +22,7 @@
 #include "game/dialogs/GameMenuDialog.h"
 #include "game/screens/GameScreen.h"
 #include "game/screens/ScreenManager.h"
+#include "game/screens/TitleMenuScreen.h"
 #include "game/screens/WorldListScreen.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/GameSession.h"
@@ -128,7 +129,7 @@ namespace GameTests
     }
 
     // The steps that wait for the game menu (opened by the script before them) to stand, then press
-    // and release its quit button, which saves the world and leaves for the world list. A press that
+    // and release its quit button, which saves the world and leaves for the title menu. A press that
     // the menu did not take as a click (seen now and then, offscreen) is made again after ten frames.
     inline void AddQuitThroughGameMenu(std::vector<Step>& script)
     {
@@ -169,11 +170,72 @@ namespace GameTests
         return dynamic_cast<T*>(Game::ScreenManager::CurrentScreen());
     }
 
+    // The steps of one tap (a press, a release the next frame, then frames to see its effect) on the
+    // widget that find answers, made again every ten frames until done answers true.
+    inline void AddTapUntil(std::vector<Step>& script, const std::string& name, std::function<Game::WidgetBase*()> find,
+                            std::function<bool()> done, int maxFrames = 300)
+    {
+        auto frame = std::make_shared<int>(0);
+        auto target = std::make_shared<Engine::Vector2>();
+        script.push_back({name, maxFrames,
+                          [frame, target, find, done]
+                          {
+                              if (done())
+                                  return true;
+                              int k = (*frame)++ % 10;
+                              if (k == 0)
+                              {
+                                  Game::WidgetBase* widget = find();
+                                  if (!widget || !widget->IsVisibleGlobal() || !widget->IsEnabledGlobal())
+                                  {
+                                      *frame = 0;
+                                      return false;
+                                  }
+                                  *target = Centre(*widget);
+                                  PushMouse(SDL_MOUSEMOTION, *target);
+                                  PushMouse(SDL_MOUSEBUTTONDOWN, *target);
+                              }
+                              else if (k == 1)
+                                  PushMouse(SDL_MOUSEBUTTONUP, *target);
+                              return false;
+                          }});
+    }
+
+    // The title menu once it is shown with no dialog over it; else null.
+    inline Game::TitleMenuScreen* IdleTitleMenu()
+    {
+        Game::TitleMenuScreen* title = Shown<Game::TitleMenuScreen>();
+        return title && Game::DialogManager::Dialogs().Count() == 0 ? title : nullptr;
+    }
+
+    // The steps that wait for the title menu (after start-up, or after leaving a world or the world
+    // list) and tap its button of the named screen until that screen is shown.
+    inline void AddFromTitleMenu(std::vector<Step>& script, const char* screenName, int maxFrames = 3000)
+    {
+        script.push_back({"the title menu is shown", maxFrames, [] { return IdleTitleMenu() != nullptr; }});
+        AddTapUntil(
+            script, std::string("the title menu's ") + screenName + " button",
+            [screenName]() -> Game::WidgetBase*
+            { return IdleTitleMenu() ? Game::FindChild<Game::ButtonWidget>(IdleTitleMenu()->Children(), screenName) : nullptr; },
+            [screenName]
+            {
+                return !Game::ScreenManager::IsTransitioning() &&
+                       Game::ScreenManager::GetScreenName(Game::ScreenManager::CurrentScreen()) == screenName;
+            });
+    }
+
     // The world list once it is shown, has read the worlds and has no dialog over it; else null.
     inline Game::WorldListScreen* IdleWorldList()
     {
         Game::WorldListScreen* list = Shown<Game::WorldListScreen>();
         return list && !list->IsRefreshing() && Game::DialogManager::Dialogs().Count() == 0 ? list : nullptr;
+    }
+
+    // The steps that go from the title menu to the world list and wait for it to have read the worlds.
+    inline void AddToWorldList(std::vector<Step>& script, int maxFrames = 3000)
+    {
+        AddFromTitleMenu(script, Game::ScreenManager::WorldListScreenName, maxFrames);
+        script.push_back({"the world list is shown", 600, [] { return IdleWorldList() != nullptr; }});
     }
 
     // The steps that open the one world of the world list: the first tap on it selects it, the second

@@ -154,6 +154,7 @@ static void PlayGameScript()
     auto creation = [] { return Shown<WorldCreationScreen>(); };
     auto playing = [] { return Shown<GameScreen>() && GameSession::Container() && ViewPosition() != Vector3(0.0f); };
 
+    AddToWorldList(script);
     script.push_back({"the loading screen is done and the world list is shown", 3000, [&] {
                           return worldList() && !worldList()->IsRefreshing() && DialogManager::Dialogs().Count() == 0;
                       }});
@@ -216,6 +217,7 @@ static void PlayGameScript()
                           return true;
                       }});
     AddQuitThroughGameMenu(script);
+    AddToWorldList(script);
     script.push_back({"the world list shows the world", 600,
                       [&]
                       {

@@ -702,6 +702,7 @@ static void PlayModelBlocksScript()
                           return true;
                       }});
     AddQuitThroughGameMenu(script);
+    AddToWorldList(script);
     script.push_back({"the world list again", 600,
                       [] { return IdleWorldList() && IdleWorldList()->WorldsList().Items().Count() == 1; }});
     AddOpenOnlyWorld(script);

@@ -123,7 +123,7 @@ static void PlayPlayerScript()
     auto openFromList = [&script] { AddOpenOnlyWorld(script); };
 
     // The world: flat, normal mode (digging takes time and drops what is dug).
-    script.push_back({"the world list is shown", 3000, [&] { return listIdle(); }});
+    AddToWorldList(script);
     script.push_back({"a flat world is made", 1,
                       [&]
                       {
@@ -134,11 +134,12 @@ static void PlayPlayerScript()
                           settings.GameMode = GameMode::Normal;
                           settings.TerrainGenerationMode = TerrainGenerationMode::FlatContinent;
                           WorldStore::CreateWorld(settings);
-                          // Back leaves for the title screen, which is the world list again: it reads the
-                          // worlds anew.
+                          // Back leaves for the title menu; the world list read from there again reads
+                          // the worlds anew.
                           PushKey(SDL_SCANCODE_ESCAPE);
                           return true;
                       }});
+    AddToWorldList(script);
     script.push_back({"the world is listed", 600, [&] { return listIdle() && worldList()->WorldsList().Items().Count() == 1; }});
     openFromList();
     script.push_back({"the player is in the world", 6000, Playing});
@@ -436,6 +437,7 @@ static void PlayPlayerScript()
                           return true;
                       }});
     AddQuitThroughGameMenu(script);
+    AddToWorldList(script);
     script.push_back({"the world list again", 600, [&] { return listIdle() && worldList()->WorldsList().Items().Count() == 1; }});
     openFromList();
     script.push_back({"the player is in the world again", 6000, Playing});

@@ -96,7 +96,7 @@ TEST_F(SettingsManagerTest, EverySettingSurvivesTheFileAndTheTokenStaysOutOfIt)
     int elements = 0;
     for (pugi::xml_node e = document.Root().first_child(); e; e = e.next_sibling())
         ++elements;
-    EXPECT_EQ(elements, 54) << "the 47 settings of the game, the cloud service's four and the other online services' three";
+    EXPECT_EQ(elements, 55) << "the 47 settings of the game, the cloud service's four, the other online services' two, the online document's one and the title menu's visit count";
     EXPECT_STREQ(document.Root().first_child().attribute("Name").value(), "SoundsVolume");
 
     // The token lives in a file only its owner may read.

@@ -46,15 +46,18 @@ def handle_list(request, form, community):
     kind = form.get("Type", "")
     user = form.get("UserId", "")
     search = form.get("Search", "").lower()
+    address = form.get("Filter", "")
     selected = [
         item for item in items
         if (not kind or item["Type"] == kind)
         and (not user or item.get("UserId") == user)
         and (not search or search in item["Name"].lower())
+        and (not address or full_address(request, item["Url"]) == address)
     ]
+    page_size = int(community.get("page_size", PAGE_SIZE))
     start = int(form.get("Cursor") or 0)
-    page = selected[start : start + PAGE_SIZE]
-    cursor = str(start + PAGE_SIZE) if start + PAGE_SIZE < len(selected) else ""
+    page = selected[start : start + page_size]
+    cursor = str(start + page_size) if start + page_size < len(selected) else ""
     lines = ['<?xml version="1.0" encoding="utf-8"?>', "<List Cursor=%s>" % quoteattr(cursor)]
     for item in page:
         attributes = ["Type", "Name", "Url", "Version", "Size", "UserText", "Rating"]
@@ -115,6 +118,19 @@ def service(request):
     return action(request, form, community)
 
 
+def control(request):
+    """POST /_community with JSON {"page_size": n, "items": [...]}: a page size of the test's own, and
+    items added to the list."""
+    import json
+
+    community = community_state(request.server_state)
+    body = json.loads(request.body.decode("utf-8") or "{}")
+    if "page_size" in body:
+        community["page_size"] = int(body["page_size"])
+    community["items"].extend(dict(item) for item in body.get("items", []))
+    return text_reply(200, "OK")
+
+
 def store_file(request):
     files = request.server_state.setdefault("files", {})
     files[request.path[len("/_files/"):]] = bytes(request.body)
@@ -131,5 +147,6 @@ def serve_file(request):
 
 def register(router):
     router.add("POST", "/community", service)
+    router.add("POST", "/_community", control)
     router.add("POST", "/_files/", store_file)
     router.add("GET", "/files/", serve_file)

@@ -111,6 +111,7 @@ namespace
             creation = std::make_shared<WorldCreationScreen>();
             loading = std::make_shared<WorldLoadingScreen>();
             game = std::make_shared<GameScreen>();
+            ScreenManager::AddScreen(ScreenManager::TitleScreenName, titleMenu);
             ScreenManager::AddScreen(ScreenManager::WorldListScreenName, worldList);
             ScreenManager::AddScreen(ScreenManager::WorldCreationScreenName, creation);
             ScreenManager::AddScreen(ScreenManager::WorldLoadingScreenName, loading);
@@ -156,6 +157,8 @@ namespace
         std::shared_ptr<WorldListScreen> worldList;
         std::shared_ptr<WorldCreationScreen> creation;
         std::shared_ptr<WorldLoadingScreen> loading;
+        // A stand-in for the title menu, where start-up and a quit from the game end.
+        std::shared_ptr<Screen> titleMenu = std::make_shared<Screen>();
         std::shared_ptr<GameScreen> game;
         std::shared_ptr<HelpIndexScreen> help;
         std::shared_ptr<HelpPageScreen> helpPage;
@@ -480,7 +483,7 @@ TEST_F(ScreensGlTest, TheLoadingScreenFirstOnlyShowsItselfThenWorksTheStepsOffAn
     EXPECT_EQ(ScreenManager::CurrentScreen(), screen.get());
     MusicPlayer::CurrentMix(0);
     ASSERT_TRUE(FramesUntil([&] { return ScreenManager::CurrentScreen() != screen.get(); }, 3000));
-    EXPECT_EQ(ScreenManager::CurrentScreen(), worldList.get()) << "the title screen is the world list for now";
+    EXPECT_EQ(ScreenManager::CurrentScreen(), titleMenu.get()) << "start-up ends on the title menu";
     EXPECT_EQ(MusicPlayer::CurrentMix(), 1);
     FrameTaskQueue::Reset();
 }
@@ -1117,7 +1120,7 @@ TEST_F(PlayerLifeGlTest, ADeathLeadsToTheMenuTheCheckpointOrARespawnByTheWorldsM
             // The way on is the menu's quit, which leaves the world.
             ASSERT_TRUE(FramesUntil([&] { return DialogManager::AnimationFactor(*menu).value_or(0.0f) >= 1.0f; }, 60));
             Click(*FindChild<ButtonWidget>(menu->Children(), "QuitButton"));
-            EXPECT_TRUE(FramesUntil([&] { return ScreenManager::CurrentScreen() == worldList.get(); }, 5));
+            EXPECT_TRUE(FramesUntil([&] { return ScreenManager::CurrentScreen() == titleMenu.get(); }, 5));
             break;
         }
         case Outcome::Checkpoint:

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "game/screens/Screen.h"
+
+#include <functional>
+#include <string>
+
+namespace Engine
+{
+    struct Matrix;
+}
+
+namespace Game
+{
+    // The game's home screen, shown once start-up has finished: the version line, the gently pulsing
+    // logo, the news panel and four buttons, each named after the screen it opens (the world list,
+    // the help, the content menu and the settings menu). A button whose screen is not in the game
+    // does nothing but write so to the log. Escape asks the window to close.
+    class TitleMenuScreen : public Screen
+    {
+    public:
+        static constexpr const char* LayoutName = "Screens/TitleMenuScreen";
+        // The settings menu is not in the game yet: its button stays a no-op until it is registered.
+        static constexpr const char* SettingsMenuScreenName = "SettingsMenu";
+        // How many entries to the screen, counted across runs, call FirstVisitsAction.
+        static constexpr int FirstVisits = 3;
+
+        TitleMenuScreen();
+
+        void Enter(const ScreenParameters& parameters) override;
+        void Update() override;
+
+        const std::string& VersionText() const { return versionText; }
+
+        // The logo's scale at that frame time: 1 + 0.02 sin(1.5 t), t taken modulo 10000 s.
+        static float LogoScale(double frameTime);
+        // The logo's transform for that scale: about the centre of a logo of that size.
+        static Engine::Matrix LogoTransform(float scale, float width, float height);
+
+        // Called on each of the first three entries ever made to the screen; nothing by default.
+        static inline std::function<void()> FirstVisitsAction;
+
+    private:
+        std::string versionText;
+    };
+} // namespace Game

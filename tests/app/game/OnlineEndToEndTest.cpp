@@ -1,0 +1,550 @@
+// The online services in the whole game, offscreen, driven only through SDL's event queue against
+// the local test server, whose address the settings file names before the game starts: from the
+// title menu through the content menu to the community content screen, a download that breaks off
+// halfway (a message says so and no world is left behind), a slow one cancelled midway (it leaves
+// nothing either), the same download whole, the world found in the world list and played; a world
+// published through the account dialog, whose link the service receives; then the cloud storage
+// chosen in the cloud browser, signed in to through a stand-in for the browser, a folder opened, a
+// pack downloaded, and the pack uploaded back from the installed content. The game's frames last a
+// fixed step; every step is bounded in frames and the whole run in time.
+#include "engine/platform/FileStorage.h"
+#include "engine/platform/Time.h"
+#include "engine/platform/UrlLauncher.h"
+#include "game/dialogs/ExternalContentProviderDialog.h"
+#include "game/online/ExternalContentProvider.h"
+#include "game/online/LoopbackRedirectReceiver.h"
+#include "game/dialogs/ShareLinkDialog.h"
+#include "game/dialogs/CommunityUserDialog.h"
+#include "game/dialogs/ContentKindDialog.h"
+#include "game/dialogs/PublishLinkDialog.h"
+#include "game/online/CommunityContentClient.h"
+#include "engine/platform/Keyboard.h"
+#include "game/ui/controls/TextBoxWidget.h"
+#include "game/screens/CloudBrowserScreen.h"
+#include "game/screens/InstalledContentScreen.h"
+#include "game/shell/TexturePackManager.h"
+#include "tests/support/CloudSignInBrowser.h"
+#include "game/dialogs/DialogManager.h"
+#include "game/dialogs/MessageDialog.h"
+#include "game/dialogs/ProgressDialog.h"
+#include "game/online/WebRequests.h"
+#include "game/screens/CommunityContentScreen.h"
+#include "game/screens/ContentMenuScreen.h"
+#include "game/ui/controls/LabelWidget.h"
+#include "game/worlds/WorldInfo.h"
+#include "game/worlds/WorldSettings.h"
+#include "game/worlds/WorldStore.h"
+#include "tests/app/game/GameDriver.h"
+#include "tests/support/OnlineTestServer.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace Game;
+using namespace GameTests;
+
+namespace
+{
+    // The settings file of a player whose game talks to the test server.
+    void WriteOnlineSettings(const std::filesystem::path& dataHome, const std::string& community,
+                             const Tests::OnlineTestServer& server)
+    {
+        std::filesystem::create_directories(dataHome / "cellworld");
+        std::ofstream settings(dataHome / "cellworld" / "Settings.xml");
+        settings << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Settings>\n"
+                    "  <Setting Name=\"VisibilityRange\" Value=\"48\" />\n"
+                    "  <Setting Name=\"MenuOptionA\" Value=\"2\" />\n"
+                    "  <Setting Name=\"CloudApiAddress\" Value=\""
+                 << server.BaseAddress() << "\" />\n  <Setting Name=\"CloudContentAddress\" Value=\"" << server.BaseAddress()
+                 << "\" />\n  <Setting Name=\"CloudSignInAddress\" Value=\"" << server.Address("/oauth2/authorize")
+                 << "\" />\n  <Setting Name=\"CloudAppKey\" Value=\"test-app-key\" />\n"
+                    "  <Setting Name=\"CommunityServiceAddress\" Value=\""
+                 << community << "\" />\n</Settings>\n";
+    }
+
+    CommunityContentScreen* IdleCommunity()
+    {
+        CommunityContentScreen* screen = Shown<CommunityContentScreen>();
+        return screen && screen->PendingRequests() == 0 && DialogManager::Dialogs().Count() == 0 ? screen : nullptr;
+    }
+
+    // A step that presses Escape, which leaves the shown screen for the one it goes back to.
+    void AddBackKey(std::vector<Step>& script, const std::string& name)
+    {
+        script.push_back({name, 1,
+                          []
+                          {
+                              PushKey(SDL_SCANCODE_ESCAPE);
+                              return true;
+                          }});
+    }
+
+    // The steps that go back from the screen to the content menu with Escape.
+    void AddBackToContentMenu(std::vector<Step>& script, const std::string& from)
+    {
+        AddBackKey(script, "back from " + from);
+        script.push_back({"the content menu after " + from, 120, [] { return Shown<ContentMenuScreen>() != nullptr; }});
+    }
+
+    MessageDialog* TopMessage()
+    {
+        auto dialogs = DialogManager::Dialogs();
+        return dialogs.Count() > 0 ? dynamic_cast<MessageDialog*>(dialogs[dialogs.Count() - 1].get()) : nullptr;
+    }
+
+    std::vector<std::string> StoredWorlds()
+    {
+        WorldStore::RefreshWorldList();
+        std::vector<std::string> names;
+        for (const auto& info : WorldStore::WorldInfos())
+            names.push_back(info->WorldSettings.Name);
+        return names;
+    }
+
+    // The shown item widget of the community list's first entry.
+    WidgetBase* FirstEntryWidget()
+    {
+        CommunityContentScreen* screen = IdleCommunity();
+        if (!screen || screen->ContentList().Items().Count() == 0)
+            return nullptr;
+        ListItem first = screen->ContentList().Items()[0];
+        for (const auto& child : screen->ContentList().Children())
+        {
+            const auto* tag = std::any_cast<ListItem>(&child->Tag());
+            if (tag && *tag == first)
+                return child;
+        }
+        return nullptr;
+    }
+} // namespace
+
+static void PlayOnlineScript();
+
+TEST(OnlineEndToEndTest, DownloadsPlaysAndPublishesCommunityWorldsAndExchangesPacksWithTheCloud)
+{
+    ExpectPlayEndsCleanly(&PlayOnlineScript);
+}
+
+static void PlayOnlineScript()
+{
+    Tests::OnlineTestServer server;
+    Tests::TempFolder data;
+    ASSERT_EQ(setenv("XDG_DATA_HOME", data.Path().c_str(), 1), 0);
+    WriteOnlineSettings(data.Path(), server.Address("/community"), server);
+    // The browser the game opens the cloud's sign-in page in: the test walks the page itself.
+    auto opened = std::make_shared<std::vector<std::string>>();
+    Engine::UrlLauncher::Launcher = [opened](const std::vector<std::string>& arguments)
+    {
+        opened->push_back(arguments.back());
+        return true;
+    };
+    // The machine's network state: the test server is all the network there is.
+    WebRequests::NetworkProbe = [] { return true; };
+    auto started = std::chrono::steady_clock::now();
+
+    std::vector<Step> script;
+    std::string failure;
+    std::vector<std::uint8_t> harbour;
+
+    script.push_back({"the title menu is shown", 3000, [] { return IdleTitleMenu() != nullptr; }});
+    AddPicture(script, "e2e_online_title.png");
+    // The world the community shares: one the world store made, as its export writes it.
+    script.push_back({"the shared world is on the server", 1,
+                      [&server]
+                      {
+                          WorldSettings settings;
+                          settings.Name = "Sky Island";
+                          settings.Seed = "sky";
+                          std::string directory = WorldStore::CreateWorld(settings)->DirectoryName;
+                          std::stringstream archive;
+                          WorldStore::ExportWorld(directory, archive);
+                          WorldStore::DeleteWorld(directory);
+                          server.PutFile("SkyIsland.cwworld", archive.str());
+                          return StoredWorlds().empty();
+                      }});
+    AddFromTitleMenu(script, ScreenManager::ContentMenuScreenName);
+    AddTapUntil(
+        script, "the community button",
+        []() -> WidgetBase*
+        {
+            auto* menu = Shown<ContentMenuScreen>();
+            return menu ? &menu->CommunityButton() : nullptr;
+        },
+        [] { return Shown<CommunityContentScreen>() != nullptr; });
+    script.push_back({"the community lists its items", 1200,
+                      []
+                      {
+                          CommunityContentScreen* screen = IdleCommunity();
+                          return screen && screen->ContentList().Items().Count() == 3;
+                      }});
+    AddPicture(script, "e2e_online_community.png");
+    AddTapUntil(script, "select the shared world", FirstEntryWidget,
+                []
+                {
+                    CommunityContentScreen* screen = IdleCommunity();
+                    return screen && screen->DownloadButton().IsEnabled();
+                });
+
+    // The download breaks off halfway: a message says so and nothing is installed.
+    script.push_back({"the server cuts downloads short", 1,
+                      [&server]
+                      {
+                          server.SetFailure("/files/", "cut");
+                          return true;
+                      }});
+    AddTapUntil(
+        script, "download, cut short",
+        []() -> WidgetBase* { return IdleCommunity() ? &IdleCommunity()->DownloadButton() : nullptr; },
+        [] { return TopMessage() != nullptr; }, 1800);
+    AddPicture(script, "e2e_online_download_failed.png");
+    script.push_back({"nothing was installed", 1,
+                      []
+                      {
+                          EXPECT_FALSE(TopMessage()->TextLabel().Text().empty());
+                          EXPECT_TRUE(StoredWorlds().empty());
+                          return true;
+                      }});
+    AddTapUntil(
+        script, "the message's OK", []() -> WidgetBase* { return TopMessage() ? &TopMessage()->Button1() : nullptr; },
+        [] { return IdleCommunity() != nullptr; });
+
+    // A slow download cancelled midway: its progress dialog goes, no message, nothing installed.
+    script.push_back({"the server sends files slowly", 1,
+                      [&server]
+                      {
+                          server.SetFailure("/files/", "slow:3000");
+                          return true;
+                      }});
+    auto progress = []
+    {
+        auto dialogs = DialogManager::Dialogs();
+        return dialogs.Count() == 1 ? dynamic_cast<ProgressDialog*>(dialogs[0].get()) : nullptr;
+    };
+    AddTapUntil(
+        script, "download, slowly",
+        []() -> WidgetBase* { return IdleCommunity() ? &IdleCommunity()->DownloadButton() : nullptr; },
+        [progress] { return progress() != nullptr; });
+    AddPicture(script, "e2e_online_download_progress.png");
+    AddTapUntil(
+        script, "cancel the download",
+        [progress]() -> WidgetBase* { return progress() ? &progress()->CancelButton() : nullptr; },
+        [] { return IdleCommunity() != nullptr; }, 1200);
+    script.push_back({"the cancelled download left nothing", 1,
+                      []
+                      {
+                          EXPECT_TRUE(StoredWorlds().empty());
+                          return true;
+                      }});
+
+    // Whole this time.
+    script.push_back({"the server serves whole files again", 1,
+                      [&server]
+                      {
+                          server.ClearFailures();
+                          return true;
+                      }});
+    auto downloaded = std::make_shared<bool>(false);
+    AddTapUntil(
+        script, "download",
+        [downloaded]() -> WidgetBase* { return IdleCommunity() && !*downloaded ? &IdleCommunity()->DownloadButton() : nullptr; },
+        [downloaded]
+        {
+            // A tap sets the download off: its progress dialog covers the screen until it ends.
+            if (DialogManager::Dialogs().Count() > 0)
+                *downloaded = true;
+            return *downloaded && IdleCommunity() != nullptr;
+        },
+        1800);
+    script.push_back({"the world is installed", 1,
+                      []
+                      {
+                          EXPECT_EQ(StoredWorlds(), std::vector<std::string>{"Sky Island"});
+                          return true;
+                      }});
+
+    // Back to the title menu, and on to the world list, which lists it.
+    AddBackToContentMenu(script, "the community");
+    AddBackKey(script, "back to the title menu");
+    AddToWorldList(script, 120);
+    script.push_back({"the downloaded world is listed", 600,
+                      [] { return IdleWorldList() && IdleWorldList()->WorldsList().Items().Count() == 1; }});
+    AddPicture(script, "e2e_online_world_list.png");
+    AddOpenOnlyWorld(script);
+    script.push_back({"the downloaded world is played", 6000, Playing});
+    int settle = 0;
+    script.push_back({"a few frames in the world", 200, [&settle] { return ++settle > 60; }});
+    AddPicture(script, "e2e_online_world.png");
+    AddBackKey(script, "the game menu with Escape");
+    AddQuitThroughGameMenu(script);
+    // A world published: the account dialog's publish, the link typed in, the world kind chosen; the
+    // service receives the link, whose archive is the one the world store exported, by its hash.
+    script.push_back({"the world to publish is on the server", 1,
+                      [&server, &harbour]
+                      {
+                          WorldSettings settings;
+                          settings.Name = "Harbour";
+                          settings.Seed = "harbour";
+                          std::string directory = WorldStore::CreateWorld(settings)->DirectoryName;
+                          std::stringstream archive;
+                          WorldStore::ExportWorld(directory, archive);
+                          WorldStore::DeleteWorld(directory);
+                          std::string bytes = archive.str();
+                          harbour.assign(bytes.begin(), bytes.end());
+                          server.PutFile("Harbour.cwworld", harbour);
+                          return true;
+                      }});
+    AddFromTitleMenu(script, ScreenManager::ContentMenuScreenName, 600);
+    AddTapUntil(
+        script, "the community button again",
+        []() -> WidgetBase*
+        {
+            auto* menu = Shown<ContentMenuScreen>();
+            return menu ? &menu->CommunityButton() : nullptr;
+        },
+        [] { return IdleCommunity() != nullptr; });
+    auto accountDialog = []
+    {
+        auto dialogs = DialogManager::Dialogs();
+        auto* dialog = dialogs.Count() == 1 ? dynamic_cast<CommunityUserDialog*>(dialogs[0].get()) : nullptr;
+        return dialog && DialogManager::AnimationFactor(*dialog).value_or(0.0f) >= 1.0f ? dialog : nullptr;
+    };
+    auto publishDialog = []
+    {
+        auto dialogs = DialogManager::Dialogs();
+        auto* dialog = dialogs.Count() > 0 ? dynamic_cast<PublishLinkDialog*>(dialogs[dialogs.Count() - 1].get()) : nullptr;
+        return dialog && DialogManager::AnimationFactor(*dialog).value_or(0.0f) >= 1.0f ? dialog : nullptr;
+    };
+    AddTapUntil(
+        script, "the account button",
+        []() -> WidgetBase* { return IdleCommunity() ? &IdleCommunity()->AccountButton() : nullptr; },
+        [accountDialog] { return accountDialog() != nullptr; });
+    AddTapUntil(
+        script, "the account's publish button",
+        [accountDialog]() -> WidgetBase* { return accountDialog() ? &accountDialog()->PublishButton() : nullptr; },
+        [publishDialog] { return publishDialog() != nullptr; });
+    std::string link = server.Address("/files/Harbour.cwworld");
+    AddTapUntil(
+        script, "the link box",
+        [publishDialog]() -> WidgetBase* { return publishDialog() ? &publishDialog()->LinkBox() : nullptr; },
+        [] { return Engine::Keyboard::OpenEntry() != nullptr; });
+    script.push_back({"type the link", 30,
+                      [link]
+                      {
+                          // A text event holds a few characters at a time, as typing sends them.
+                          for (std::size_t at = 0; at < link.size(); at += 16)
+                              PushText(link.substr(at, 16).c_str());
+                          PushKey(SDL_SCANCODE_RETURN);
+                          return true;
+                      }});
+    script.push_back({"the link is in its box, the name proposed", 120,
+                      [publishDialog, link]
+                      {
+                          return !Engine::Keyboard::OpenEntry() && publishDialog() &&
+                                 publishDialog()->LinkBox().Text() == link && publishDialog()->NameBox().Text() == "Harbour";
+                      }});
+    auto kindDialog = []
+    {
+        auto dialogs = DialogManager::Dialogs();
+        auto* dialog = dialogs.Count() > 0 ? dynamic_cast<ContentKindDialog*>(dialogs[dialogs.Count() - 1].get()) : nullptr;
+        return dialog && DialogManager::AnimationFactor(*dialog).value_or(0.0f) >= 1.0f ? dialog : nullptr;
+    };
+    AddTapUntil(
+        script, "the kind button",
+        [publishDialog]() -> WidgetBase* { return publishDialog() ? &publishDialog()->KindButton() : nullptr; },
+        [kindDialog] { return kindDialog() != nullptr; });
+    AddTapUntil(
+        script, "the world kind",
+        [kindDialog]() -> WidgetBase*
+        {
+            if (!kindDialog())
+                return nullptr;
+            for (WidgetBase* child : kindDialog()->List().Children())
+            {
+                const auto* tag = std::any_cast<ListItem>(&child->Tag());
+                const auto* kind = tag ? tag->As<ExternalContentType>() : nullptr;
+                if (kind && *kind == ExternalContentType::World)
+                    return child;
+            }
+            return nullptr;
+        },
+        [publishDialog] { return publishDialog() && publishDialog()->Kind() == ExternalContentType::World; });
+    auto publishFrames = std::make_shared<int>(0);
+    script.push_back({"the kind chooser has gone", 300,
+                      [publishDialog, publishFrames]
+                      { return DialogManager::Dialogs().Count() == 2 && publishDialog() && ++*publishFrames > 20; }});
+    AddPicture(script, "e2e_online_publish.png");
+    AddTapUntil(
+        script, "publish",
+        [publishDialog]() -> WidgetBase* { return publishDialog() ? &publishDialog()->PublishButton() : nullptr; },
+        [] { return TopMessage() != nullptr && !dynamic_cast<PublishLinkDialog*>(TopMessage()); }, 1800);
+    script.push_back({"the service has the published world", 1,
+                      [&server, &harbour, link]
+                      {
+                          std::string state = server.State();
+                          EXPECT_NE(state.find("\"Url\": \"" + link + "\""), std::string::npos) << state.substr(0, 600);
+                          EXPECT_NE(state.find("\"Hash\": \"" + CommunityContentClient::ComputeHash(harbour) + "\""),
+                                    std::string::npos)
+                              << "the published link leads to the archive the world store exported";
+                          EXPECT_NE(state.find("\"Type\": \"World\""), std::string::npos);
+                          return true;
+                      }});
+    AddTapUntil(
+        script, "the publish message's OK",
+        []() -> WidgetBase* { return TopMessage() ? &TopMessage()->Button1() : nullptr; },
+        [accountDialog] { return accountDialog() != nullptr; });
+    AddTapUntil(
+        script, "close the account dialog",
+        [accountDialog]() -> WidgetBase* { return accountDialog() ? &accountDialog()->CloseButton() : nullptr; },
+        [] { return IdleCommunity() != nullptr; });
+    AddBackToContentMenu(script, "the community after publishing");
+    AddBackKey(script, "back to the title menu after publishing");
+
+    // The cloud storage: chosen in the cloud browser, signed in to through the browser, a folder
+    // opened and a pack downloaded into the game.
+    AddFromTitleMenu(script, ScreenManager::ContentMenuScreenName, 600);
+    AddTapUntil(
+        script, "the cloud button",
+        []() -> WidgetBase*
+        {
+            auto* menu = Shown<ContentMenuScreen>();
+            return menu ? &menu->CloudButton() : nullptr;
+        },
+        [] { return Shown<CloudBrowserScreen>() != nullptr; });
+    auto cloud = [] { return DialogManager::Dialogs().Count() == 0 ? Shown<CloudBrowserScreen>() : nullptr; };
+    auto chooser = []
+    {
+        auto dialogs = DialogManager::Dialogs();
+        return dialogs.Count() == 1 ? dynamic_cast<ExternalContentProviderDialog*>(dialogs[0].get()) : nullptr;
+    };
+    AddTapUntil(
+        script, "the provider button", [cloud]() -> WidgetBase* { return cloud() ? &cloud()->ProviderButton() : nullptr; },
+        [chooser] { return chooser() != nullptr && DialogManager::AnimationFactor(*chooser()).value_or(0.0f) >= 1.0f; });
+    AddTapUntil(
+        script, "the cloud provider",
+        [chooser]() -> WidgetBase*
+        { return chooser() && chooser()->List().Children().Count() == 2 ? chooser()->List().Children()[1] : nullptr; },
+        [cloud] { return cloud() && cloud()->Provider() && cloud()->Provider()->RequiresLogin(); });
+    AddTapUntil(
+        script, "sign in", [cloud]() -> WidgetBase* { return cloud() ? &cloud()->LoginButton() : nullptr; },
+        [opened] { return !opened->empty(); });
+    script.push_back({"the browser signs in", 1,
+                      [&server, opened]
+                      {
+                          Tests::FollowCloudSignIn(server, opened->back(), LoopbackRedirectReceiver::FragmentPath);
+                          return true;
+                      }});
+    script.push_back({"the cloud's root is listed", 1200,
+                      [cloud] { return cloud() && cloud()->EntriesList().Items().Count() == 3; }});
+    AddPicture(script, "e2e_online_cloud.png");
+    AddTapUntil(
+        script, "open the packs folder",
+        [cloud]() -> WidgetBase*
+        { return cloud() && cloud()->EntriesList().Children().Count() > 1 ? cloud()->EntriesList().Children()[1] : nullptr; },
+        [cloud] { return cloud() && cloud()->Path() == "/Packs" && cloud()->EntriesList().Items().Count() == 2; },
+        1200);
+    AddTapUntil(
+        script, "select the stone pack",
+        [cloud]() -> WidgetBase*
+        { return cloud() && cloud()->EntriesList().Children().Count() > 1 ? cloud()->EntriesList().Children()[1] : nullptr; },
+        [cloud] { return cloud() && cloud()->OpenButton().IsVisible() && cloud()->OpenButton().IsEnabled(); });
+    AddTapUntil(
+        script, "download the stone pack",
+        [cloud]() -> WidgetBase* { return cloud() ? &cloud()->OpenButton() : nullptr; },
+        [cloud]
+        {
+            return cloud() && Engine::FileStorage::FileExists(TexturePackManager::GetFileName("Stone.cwtex"));
+        },
+        1800);
+    AddPicture(script, "e2e_online_cloud_downloaded.png");
+    AddBackToContentMenu(script, "the cloud browser");
+
+    // The pack uploaded from the installed content to the cloud, which gives its link.
+    AddTapUntil(
+        script, "the installed content button",
+        []() -> WidgetBase*
+        {
+            auto* menu = Shown<ContentMenuScreen>();
+            return menu ? &menu->InstalledContentButton() : nullptr;
+        },
+        [] { return Shown<InstalledContentScreen>() != nullptr; });
+    auto installed = [] { return DialogManager::Dialogs().Count() == 0 ? Shown<InstalledContentScreen>() : nullptr; };
+    auto stoneWidget = [installed]() -> WidgetBase*
+    {
+        if (!installed())
+            return nullptr;
+        for (WidgetBase* child : installed()->ContentList().Children())
+        {
+            const auto* tag = std::any_cast<ListItem>(&child->Tag());
+            const auto* item = tag ? tag->As<std::shared_ptr<InstalledContentItem>>() : nullptr;
+            if (item && (*item)->Name == "Stone.cwtex")
+                return child;
+        }
+        return nullptr;
+    };
+    // Built-in items come first: the wheel over the list brings the pack into view.
+    auto wheelFrame = std::make_shared<int>(0);
+    script.push_back({"scroll to the downloaded pack", 600,
+                      [installed, stoneWidget, wheelFrame]
+                      {
+                          if (stoneWidget())
+                              return true;
+                          if (installed() && (*wheelFrame)++ % 5 == 0)
+                          {
+                              PushMouse(SDL_MOUSEMOTION, Centre(installed()->ContentList()));
+                              Push(Tests::SdlEvents::Wheel(-2));
+                          }
+                          return false;
+                      }});
+    AddTapUntil(script, "select the downloaded pack", stoneWidget,
+                [installed] { return installed() && installed()->UploadButton().IsEnabledGlobal(); });
+    AddTapUntil(
+        script, "upload", [installed]() -> WidgetBase* { return installed() ? &installed()->UploadButton() : nullptr; },
+        [chooser] { return chooser() != nullptr && DialogManager::AnimationFactor(*chooser()).value_or(0.0f) >= 1.0f; });
+    auto shareDialog = []
+    {
+        auto dialogs = DialogManager::Dialogs();
+        return dialogs.Count() == 1 ? dynamic_cast<ShareLinkDialog*>(dialogs[0].get()) : nullptr;
+    };
+    AddTapUntil(
+        script, "upload to the cloud",
+        [chooser]() -> WidgetBase*
+        { return chooser() && chooser()->List().Children().Count() == 2 ? chooser()->List().Children()[1] : nullptr; },
+        [shareDialog] { return shareDialog() != nullptr; }, 1800);
+    int linkFrames = 0;
+    script.push_back({"the link stands", 300,
+                      [shareDialog, &linkFrames]
+                      {
+                          return shareDialog() && DialogManager::AnimationFactor(*shareDialog()).value_or(0.0f) >= 1.0f &&
+                                 ++linkFrames > 20;
+                      }});
+    AddPicture(script, "e2e_online_cloud_uploaded.png");
+    script.push_back({"the cloud received the pack", 1,
+                      [&server]
+                      {
+                          EXPECT_NE(server.State().find("\"path\": \"/Stone.cwtex\""), std::string::npos);
+                          return true;
+                      }});
+    AddTapUntil(
+        script, "close the link", [shareDialog]() -> WidgetBase* { return shareDialog() ? &shareDialog()->Button1() : nullptr; },
+        [installed] { return installed() != nullptr; });
+    AddBackToContentMenu(script, "the installed content");
+    AddBackKey(script, "back to the title menu from the content menu");
+    script.push_back({"the title menu at the end", 600, [] { return IdleTitleMenu() != nullptr; }});
+
+    size_t current = 0;
+    int frames = RunScript(script, failure, current);
+    WebRequests::NetworkProbe = nullptr;
+    Engine::UrlLauncher::Launcher = nullptr;
+    EXPECT_EQ(failure, "") << "after " << frames << " frames";
+    EXPECT_EQ(current, script.size());
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::minutes(8));
+}

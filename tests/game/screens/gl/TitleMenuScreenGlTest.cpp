@@ -1,0 +1,153 @@
+// The title menu with its shipped layout: each button switches to the screen it is named after (the
+// settings menu, not in the game yet, is refused), the first-visits action runs on the first three
+// entries ever made, also counted across a save and a load of the settings, and the logo pulses
+// about its centre between 0.98 and 1.02.
+#include "engine/math/Matrix.h"
+#include "engine/math/Vector2.h"
+#include "game/screens/TitleMenuScreen.h"
+#include "game/shell/SettingsManager.h"
+#include "game/ui/controls/ButtonWidget.h"
+#include "game/ui/controls/LabelWidget.h"
+#include "game/worlds/WorldVersionManager.h"
+#include "tests/game/screens/gl/InterfaceGlTest.h"
+#include "tests/game/support/WorldTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <numbers>
+#include <string>
+
+using namespace Game;
+using InterfaceTests::InterfaceGlTest;
+
+namespace
+{
+    class TitleMenuScreenGlTest : public InterfaceGlTest
+    {
+    protected:
+        void SetUp() override
+        {
+            InterfaceGlTest::SetUp();
+            SettingsManager::TitleVisitCount(0);
+            TitleMenuScreen::FirstVisitsAction = [this] { ++actions; };
+            title = std::make_shared<TitleMenuScreen>();
+            ScreenManager::AddScreen(ScreenManager::TitleScreenName, title);
+            for (const char* name : {ScreenManager::WorldListScreenName, ScreenManager::HelpScreenName,
+                                     ScreenManager::ContentMenuScreenName})
+                ScreenManager::AddScreen(name, std::make_shared<Screen>());
+        }
+
+        void TearDown() override
+        {
+            InterfaceGlTest::TearDown();
+            TitleMenuScreen::FirstVisitsAction = nullptr;
+            SettingsManager::TitleVisitCount(0);
+        }
+
+        void Switch(const std::string& name)
+        {
+            ScreenManager::SwitchScreen(name);
+            ASSERT_TRUE(FramesUntil([] { return !ScreenManager::IsTransitioning(); }));
+            Frames(2);
+        }
+
+        ButtonWidget& Button(const char* name) { return *FindChild<ButtonWidget>(title->Children(), name); }
+
+        GameTests::UserDataFolder data;
+        std::shared_ptr<TitleMenuScreen> title;
+        int actions = 0;
+    };
+} // namespace
+
+TEST_F(TitleMenuScreenGlTest, EachButtonOpensTheScreenItIsNamedAfter)
+{
+    for (const char* name : {ScreenManager::WorldListScreenName, ScreenManager::HelpScreenName,
+                             ScreenManager::ContentMenuScreenName})
+    {
+        Switch(ScreenManager::TitleScreenName);
+        Click(Button(name));
+        ASSERT_TRUE(FramesUntil([] { return !ScreenManager::IsTransitioning(); }));
+        EXPECT_EQ(ScreenManager::GetScreenName(ScreenManager::CurrentScreen()), name);
+    }
+}
+
+TEST_F(TitleMenuScreenGlTest, TheSettingsButtonDoesNothingWhileTheSettingsMenuIsNotInTheGame)
+{
+    Switch(ScreenManager::TitleScreenName);
+    Save(*Picture(), "screen_title_menu.png");
+    EXPECT_EQ(FindChild<LabelWidget>(title->Children(), "VersionLabel")->Text(),
+              "Version " + WorldVersionManager::Version());
+    Click(Button(TitleMenuScreen::SettingsMenuScreenName));
+    Frames(20);
+    EXPECT_EQ(ScreenManager::CurrentScreen(), title.get());
+    EXPECT_FALSE(ScreenManager::IsTransitioning());
+
+    // Once a settings menu is there, the same button leads to it.
+    auto settings = std::make_shared<Screen>();
+    ScreenManager::AddScreen(TitleMenuScreen::SettingsMenuScreenName, settings);
+    Click(Button(TitleMenuScreen::SettingsMenuScreenName));
+    ASSERT_TRUE(FramesUntil([] { return !ScreenManager::IsTransitioning(); }));
+    EXPECT_EQ(ScreenManager::CurrentScreen(), settings.get());
+}
+
+TEST_F(TitleMenuScreenGlTest, TheFirstThreeEntriesEverMadeRunTheFirstVisitsAction)
+{
+    Switch(ScreenManager::TitleScreenName);
+    Switch(ScreenManager::WorldListScreenName);
+    Switch(ScreenManager::TitleScreenName);
+    EXPECT_EQ(actions, 2);
+    EXPECT_EQ(SettingsManager::TitleVisitCount(), 2);
+    // The count is kept with the settings: after a restart the third entry is the last that acts.
+    SettingsManager::Save();
+    SettingsManager::TitleVisitCount(0);
+    SettingsManager::Load();
+    EXPECT_EQ(SettingsManager::TitleVisitCount(), 2);
+    for (int i = 0; i < 3; ++i)
+    {
+        Switch(ScreenManager::WorldListScreenName);
+        Switch(ScreenManager::TitleScreenName);
+    }
+    EXPECT_EQ(actions, 3);
+    EXPECT_EQ(SettingsManager::TitleVisitCount(), TitleMenuScreen::FirstVisits);
+    SettingsManager::Save();
+    SettingsManager::Load();
+    Switch(ScreenManager::WorldListScreenName);
+    Switch(ScreenManager::TitleScreenName);
+    EXPECT_EQ(actions, 3);
+}
+
+TEST_F(TitleMenuScreenGlTest, TheLogoPulsesAboutItsCentreWithinTwoPercent)
+{
+    struct Case
+    {
+        double time;
+        float scale;
+    };
+    const double quarter = std::numbers::pi / 3.0; // 1.5 t = pi / 2
+    for (const Case& c : {Case{0.0, 1.0f}, Case{2.0 * std::numbers::pi / 3.0, 1.0f}, Case{quarter, 1.02f},
+                          Case{3.0 * quarter, 0.98f}, Case{10000.0 + quarter, 1.02f}})
+        EXPECT_NEAR(TitleMenuScreen::LogoScale(c.time), c.scale, 2e-4f) << c.time;
+    for (double t = 0.0; t < 20.0; t += 0.037)
+    {
+        float s = TitleMenuScreen::LogoScale(t);
+        EXPECT_GE(s, 0.98f - 1e-6f);
+        EXPECT_LE(s, 1.02f + 1e-6f);
+    }
+
+    // The logo of the screen: its centre stays where it is, its corner moves by the scale.
+    Switch(ScreenManager::TitleScreenName);
+    WidgetBase& logo = *FindChild<WidgetBase>(title->Children(), "Logo");
+    Engine::Vector2 size = logo.ActualSize();
+    ASSERT_GT(size.X, 0.0f);
+    Engine::Matrix transform = logo.RenderTransform();
+    float s = TitleMenuScreen::LogoScale(Engine::Time::FrameStartTime);
+    Engine::Vector2 centre = Engine::Vector2::Transform(size / 2.0f, transform);
+    EXPECT_NEAR(centre.X, size.X / 2.0f, 1e-3f);
+    EXPECT_NEAR(centre.Y, size.Y / 2.0f, 1e-3f);
+    Engine::Vector2 corner = Engine::Vector2::Transform(Engine::Vector2(0.0f, 0.0f), transform);
+    EXPECT_NEAR(corner.X, size.X / 2.0f * (1.0f - s), 1e-3f);
+    EXPECT_NEAR(corner.Y, size.Y / 2.0f * (1.0f - s), 1e-3f);
+}

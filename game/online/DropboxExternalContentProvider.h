@@ -33,7 +33,7 @@ namespace Game
         struct PendingSignIn
         {
             std::function<void()> Success;
-            Failure Failure;
+            ExternalContentProvider::Failure Failure;
             std::shared_ptr<CancellableProgress> Progress;
             bool Started = false;
             std::string State;

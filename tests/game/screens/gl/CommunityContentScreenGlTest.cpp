@@ -167,9 +167,12 @@ namespace
         }
 
         // A click near the left end of the widget, away from a link in its middle.
-        void ClickLeftEnd(WidgetBase& widget)
+        // A click on the list's row at its far end, away from anything the row holds.
+        void ClickRowFarEnd(WidgetBase& row)
         {
-            Engine::Vector2 c = widget.WidgetToScreen(Engine::Vector2(8.0f, widget.ActualSize().Y / 2.0f));
+            WidgetBase& list = screen->ContentList();
+            float y = row.WidgetToScreen(Engine::Vector2(0.0f, row.ActualSize().Y / 2.0f)).Y;
+            Engine::Vector2 c(list.WidgetToScreen(Engine::Vector2(list.ActualSize().X - 8.0f, 0.0f)).X, y);
             Engine::Point2 at(static_cast<int>(c.X), static_cast<int>(c.Y));
             Frame(
                 [at]
@@ -241,7 +244,7 @@ TEST_F(CommunityContentScreenGlTest, TheLoadMoreRowAppendsTheNextPageAndIsNeverS
     // Tapping the row beside its link selects nothing: the download stays off.
     WidgetBase* row = ItemWidget(2);
     ASSERT_NE(row, nullptr);
-    ClickLeftEnd(*row);
+    ClickRowFarEnd(*row);
     Frames(2);
     EXPECT_TRUE(screen->ContentList().SelectedItem().IsNull());
     EXPECT_FALSE(screen->DownloadButton().IsEnabled());

@@ -201,6 +201,15 @@ namespace Tests
         return reply.Body;
     }
 
+    int OnlineTestServer::CountInState(const std::string& text) const
+    {
+        std::string state = State();
+        int count = 0;
+        for (size_t at = state.find(text); at != std::string::npos; at = state.find(text, at + 1))
+            ++count;
+        return count;
+    }
+
     void OnlineTestServer::PutFile(const std::string& name, std::string_view bytes) const
     {
         if (Request("POST", "/_files/" + name, bytes, "application/octet-stream").Status != 200)

@@ -40,6 +40,8 @@ namespace Tests
         void ClearFailures() const;
         // What the server received, as JSON text.
         std::string State() const;
+        // How many times the text stands in the server's state.
+        int CountInState(const std::string& text) const;
         // Stores a file that GET /files/<name> then serves.
         void PutFile(const std::string& name, const std::vector<std::uint8_t>& bytes) const;
         void PutFile(const std::string& name, std::string_view bytes) const;

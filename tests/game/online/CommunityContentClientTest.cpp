@@ -70,14 +70,7 @@ namespace
 
 
         // The number of times the text occurs in the server's state.
-        int InState(const std::string& text) const
-        {
-            std::string state = server.State();
-            int count = 0;
-            for (size_t at = state.find(text); at != std::string::npos; at = state.find(text, at + 1))
-                ++count;
-            return count;
-        }
+        int InState(const std::string& text) const { return server.CountInState(text); }
 
         GameTests::UserDataFolder userData;
         GameTests::LightTemplates templates;

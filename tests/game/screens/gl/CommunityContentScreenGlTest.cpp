@@ -90,14 +90,7 @@ namespace
         // How many list requests the server received.
         int ListRequests() const { return InState("\"Action\": \"list\""); }
 
-        int InState(const std::string& text) const
-        {
-            std::string state = server.State();
-            int count = 0;
-            for (size_t at = state.find(text); at != std::string::npos; at = state.find(text, at + 1))
-                ++count;
-            return count;
-        }
+        int InState(const std::string& text) const { return server.CountInState(text); }
 
         void Control(const std::string& json) const
         {

@@ -120,14 +120,7 @@ namespace
         }
 
         // How many times the text is in what the server received.
-        int InState(const std::string& text) const
-        {
-            std::string state = server.State();
-            int count = 0;
-            for (size_t at = state.find(text); at != std::string::npos; at = state.find(text, at + 1))
-                ++count;
-            return count;
-        }
+        int InState(const std::string& text) const { return server.CountInState(text); }
 
         // Frames until no dialog but the given ones is shown and the server has had time to answer.
         void Settle()

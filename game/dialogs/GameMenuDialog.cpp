@@ -7,6 +7,8 @@
 #include "game/dialogs/ControlsHelpDialog.h"
 #include "game/dialogs/DialogManager.h"
 #include "game/dialogs/ListSelectionDialog.h"
+#include "game/dialogs/RateDialog.h"
+#include "game/shell/CommunityUser.h"
 #include "game/screens/Screen.h"
 #include "game/screens/ScreenManager.h"
 #include "game/shell/TextTable.h"
@@ -31,6 +33,20 @@ namespace Game
         std::string ModeText(GameMode mode)
         {
             return TextTable::Get("GameMode." + EnumHelpers::GetName(mode));
+        }
+
+        // The users of the loaded world other than the current community user; none without one.
+        std::vector<WorldUserEntry> OtherWorldUsers(const PlayerComponent& player)
+        {
+            std::vector<WorldUserEntry> others;
+            std::shared_ptr<CommunityUser> current = CommunityUser::Current();
+            auto* worldInfo = player.Container() ? player.Container()->FindSubsystem<WorldInfoSubsystem>(false) : nullptr;
+            if (!current || !worldInfo)
+                return others;
+            for (const WorldUserEntry& user : worldInfo->Users())
+                if (user.Id != current->Id)
+                    others.push_back(user);
+            return others;
         }
     } // namespace
 
@@ -61,6 +77,27 @@ namespace Game
             };
             auto entries = std::make_shared<std::vector<Entry>>();
             ContainerWidget* parent = ParentWidget();
+            if (std::vector<WorldUserEntry> others = OtherWorldUsers(*player); !others.empty())
+                entries->push_back({TextTable::Get("GameMenu.RateUser"), [parent, others]
+                                    {
+                                        std::vector<ListItem> users;
+                                        for (const WorldUserEntry& user : others)
+                                            users.emplace_back(user);
+                                        DialogManager::ShowDialog(
+                                            parent, ListSelectionDialog::WithText(
+                                                        TextTable::Get("GameMenu.RateUserTitle"), users, 60.0f,
+                                                        [](const ListItem& item)
+                                                        { return item.As<WorldUserEntry>()->DisplayName; },
+                                                        [parent](const ListItem& item)
+                                                        {
+                                                            const auto* user = item.As<WorldUserEntry>();
+                                                            std::shared_ptr<CommunityUser> current = CommunityUser::Current();
+                                                            if (user && current)
+                                                                DialogManager::ShowDialog(
+                                                                    parent, std::make_shared<RateDialog>(
+                                                                                user->Id, user->DisplayName, current->Id));
+                                                        }));
+                                    }});
             if (ScreenManager::FindScreen<Screen>(ScreenManager::HelpScreenName) != nullptr)
                 entries->push_back({TextTable::Get("GameMenu.Help"),
                                     [] { ScreenManager::SwitchScreen(ScreenManager::HelpScreenName); }});

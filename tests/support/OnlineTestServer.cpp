@@ -56,7 +56,28 @@ namespace Tests
 
     OnlineTestServer::OnlineTestServer()
     {
+        Start(0);
+    }
+
+    void OnlineTestServer::GoDown()
+    {
+        Stop();
+    }
+
+    void OnlineTestServer::ComeBack()
+    {
+        if (pid > 0)
+            return;
+        int previous = port;
+        Start(previous);
+        if (port != previous)
+            throw std::runtime_error("The test server came back on another port.");
+    }
+
+    void OnlineTestServer::Start(int wanted)
+    {
         std::string script = ScriptPath();
+        std::string portArgument = "--port=" + std::to_string(wanted);
         int toServer[2];
         int fromServer[2];
         if (pipe2(toServer, O_CLOEXEC) != 0)
@@ -72,7 +93,7 @@ namespace Tests
         posix_spawn_file_actions_adddup2(&actions, toServer[0], 0);
         posix_spawn_file_actions_adddup2(&actions, fromServer[1], 1);
         std::string python = "python3";
-        char* argv[] = {python.data(), script.data(), nullptr};
+        char* argv[] = {python.data(), script.data(), portArgument.data(), nullptr};
         int spawned = posix_spawnp(&pid, "python3", &actions, nullptr, argv, environ);
         posix_spawn_file_actions_destroy(&actions);
         close(toServer[0]);

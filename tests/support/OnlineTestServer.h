@@ -46,6 +46,11 @@ namespace Tests
         void PutFile(const std::string& name, const std::vector<std::uint8_t>& bytes) const;
         void PutFile(const std::string& name, std::string_view bytes) const;
 
+        // Stops the server: requests then find nothing listening, as when a service is down.
+        void GoDown();
+        // Starts it again on the same port, with nothing received and no files stored.
+        void ComeBack();
+
         // One request to the server (HTTP/1.0, the connection closes after the reply).
         Reply Request(const std::string& method, const std::string& path, std::string_view body = {},
                       const std::string& contentType = {}) const;
@@ -54,6 +59,7 @@ namespace Tests
         static std::string ScriptPath();
 
     private:
+        void Start(int wanted);
         void Stop();
 
         pid_t pid = -1;

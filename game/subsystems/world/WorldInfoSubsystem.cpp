@@ -28,6 +28,15 @@ namespace Game
         DirectoryName = values.GetValue<std::string>(DirectoryKey, "");
         StoredInt = values.GetValue<int32_t>(SeedKey, 0);
         totalGameTime = values.GetValue<double>("TotalGameTime", 0.0);
+        users.clear();
+        if (Entities::ValueTree* list = values.FindTree(UsersKey))
+            for (const auto& entry : *list)
+                if (const Entities::ValueTree* user = entry.Value.Tree())
+                    AddUser(user->GetValue<std::string>("Id", ""), user->GetValue<std::string>("Name", ""));
+        // Whoever opens the world is one of its users from now on.
+        if (Container())
+            if (std::shared_ptr<CommunityUser> current = CommunityUser::Current())
+                AddUser(current->Id, current->Name);
     }
 
     void WorldInfoSubsystem::Save(Entities::ValueTree& values)
@@ -36,6 +45,25 @@ namespace Game
         WorldSettings->Save(values, false);
         values.SetValue(SeedKey, StoredInt);
         values.SetValue("TotalGameTime", totalGameTime);
+        auto list = std::make_shared<Entities::ValueTree>();
+        for (size_t i = 0; i < users.size(); ++i)
+        {
+            auto user = std::make_shared<Entities::ValueTree>();
+            user->SetValue("Id", users[i].Id);
+            user->SetValue("Name", users[i].DisplayName);
+            list->SetValue(std::to_string(i), std::move(user));
+        }
+        values.SetValue(UsersKey, std::move(list));
+    }
+
+    void WorldInfoSubsystem::AddUser(const std::string& id, const std::string& displayName)
+    {
+        if (id.empty())
+            return;
+        for (const WorldUserEntry& user : users)
+            if (user.Id == id)
+                return;
+        users.push_back({id, displayName});
     }
 
     void WorldInfoSubsystem::Update(float dt)

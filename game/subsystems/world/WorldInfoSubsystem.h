@@ -27,6 +27,15 @@ namespace Game
         std::int32_t Kind = 0;
     };
 
+    // A community user who has played the world: their identifier and the name the community shows.
+    struct WorldUserEntry
+    {
+        std::string Id;
+        std::string DisplayName;
+
+        friend bool operator==(const WorldUserEntry&, const WorldUserEntry&) = default;
+    };
+
     class WorldInfoSubsystem : public Entities::Subsystem, public Updatable
     {
     public:
@@ -63,6 +72,14 @@ namespace Game
         // atlas, then the custom appearances of its players; only content with a source address.
         std::vector<ContentReference> ContentReferences() const;
 
+        // The community users who have played the world, each once, in the order they first came;
+        // saved with the world, so a shared world carries the users who played it before.
+        const std::vector<WorldUserEntry>& Users() const { return users; }
+        // Adds the user unless their identifier is listed already; an empty identifier is ignored.
+        void AddUser(const std::string& id, const std::string& displayName);
+        // The key of the user list among the world's values.
+        static constexpr const char* UsersKey = "Users";
+
         // Never null.
         std::shared_ptr<Game::WorldSettings> WorldSettings;
         // The world seed, made from the settings' seed text when the world was created.
@@ -78,6 +95,7 @@ namespace Game
         void SendCommunityFeedback();
 
         GameClockSubsystem* gameClock = nullptr;
+        std::vector<WorldUserEntry> users;
         int communityFeedbackCount = 0;
         double totalGameTime = 0.0;
         std::optional<double> lastUpdateTime;

@@ -37,6 +37,19 @@
 #include "tests/app/game/GameDriver.h"
 #include "tests/support/OnlineTestServer.h"
 #include "tests/support/TempFolder.h"
+#include "entity/ValueTree.h"
+#include "game/dialogs/GameMenuDialog.h"
+#include "game/dialogs/ListSelectionDialog.h"
+#include "game/dialogs/RateDialog.h"
+#include "game/dialogs/ReportDialog.h"
+#include "game/subsystems/world/WorldInfoSubsystem.h"
+#include "game/ui/controls/ButtonWidget.h"
+#include "game/ui/controls/CheckBoxWidget.h"
+#include "game/ui/controls/LinkLabelWidget.h"
+#include "game/worlds/WorldFile.h"
+#include "game/shell/TextTable.h"
+
+#include <pugixml.hpp>
 
 #include <gtest/gtest.h>
 
@@ -110,6 +123,49 @@ namespace
         return names;
     }
 
+    // Adds a community user to the users of a stored world, as if they had played it.
+    void AddWorldUser(const std::string& directory, const std::string& id, const std::string& name)
+    {
+        std::string path = FileStorage::GetSystemPath(FileStorage::CombinePaths(directory, WorldFile::FileName));
+        pugi::xml_document document;
+        ASSERT_TRUE(document.load_file(path.c_str()));
+        pugi::xml_node gameInfo = document.document_element().child("Values").find_child_by_attribute(
+            "Values", "Name", WorldFile::GameInfoName);
+        ASSERT_TRUE(gameInfo);
+        Entities::ValueTree values;
+        values.Load(gameInfo);
+        auto user = std::make_shared<Entities::ValueTree>();
+        user->SetValue("Id", id);
+        user->SetValue("Name", name);
+        auto users = std::make_shared<Entities::ValueTree>();
+        users->SetValue("0", std::move(user));
+        values.SetValue(WorldInfoSubsystem::UsersKey, std::move(users));
+        while (pugi::xml_node child = gameInfo.first_child())
+            gameInfo.remove_child(child);
+        values.Save(gameInfo);
+        ASSERT_TRUE(document.save_file(path.c_str()));
+    }
+
+    // The top dialog when it is a T that has come to stand; else null.
+    template <typename T> T* Standing()
+    {
+        auto dialogs = DialogManager::Dialogs();
+        auto* dialog = dialogs.Count() > 0 ? dynamic_cast<T*>(dialogs[dialogs.Count() - 1].get()) : nullptr;
+        return dialog && DialogManager::AnimationFactor(*dialog).value_or(0.0f) >= 1.0f ? dialog : nullptr;
+    }
+
+    // The shown row of a list selection dialog whose text is the given one.
+    WidgetBase* ListRow(const std::string& text)
+    {
+        auto* list = Standing<ListSelectionDialog>();
+        if (!list)
+            return nullptr;
+        for (WidgetBase* child : list->List().Children())
+            if (auto* label = dynamic_cast<LabelWidget*>(child); label && label->Text() == text)
+                return child;
+        return nullptr;
+    }
+
     // The shown item widget of the community list's first entry.
     WidgetBase* FirstEntryWidget()
     {
@@ -157,6 +213,73 @@ static void PlayOnlineScript()
 
     script.push_back({"the title menu is shown", 3000, [] { return IdleTitleMenu() != nullptr; }});
     AddPicture(script, "e2e_online_title.png");
+
+    // The service down, then answering with an error status, then with a list that is no list: each
+    // time the community screen says so in a message of its own, and the player goes back.
+    auto messages = std::make_shared<std::vector<std::string>>();
+    script.push_back({"the service is down", 1,
+                      [&server]
+                      {
+                          server.GoDown();
+                          return true;
+                      }});
+    AddFromTitleMenu(script, ScreenManager::ContentMenuScreenName);
+    auto addFailedVisit = [&script, messages](const std::string& name, const char* picture)
+    {
+        AddTapUntil(
+            script, "the community button, " + name,
+            []() -> WidgetBase*
+            {
+                auto* menu = Shown<ContentMenuScreen>();
+                return menu && DialogManager::Dialogs().Count() == 0 ? &menu->CommunityButton() : nullptr;
+            },
+            [] { return Shown<CommunityContentScreen>() && TopMessage() != nullptr; }, 1200);
+        AddPicture(script, picture);
+        script.push_back({"the message says why, " + name, 1,
+                          [messages]
+                          {
+                              messages->push_back(TopMessage()->TextLabel().Text());
+                              EXPECT_FALSE(messages->back().empty());
+                              return true;
+                          }});
+        AddTapUntil(
+            script, "the message's OK, " + name,
+            []() -> WidgetBase* { return TopMessage() ? &TopMessage()->Button1() : nullptr; },
+            [] { return Shown<CommunityContentScreen>() && DialogManager::Dialogs().Count() == 0; });
+        AddBackToContentMenu(script, "the community, " + name);
+    };
+    addFailedVisit("the service down", "e2e_online_service_down.png");
+    script.push_back({"the service answers with an error status", 1,
+                      [&server]
+                      {
+                          server.ComeBack();
+                          server.SetFailure("/community", "status:500");
+                          return true;
+                      }});
+    addFailedVisit("an error status", "e2e_online_error_status.png");
+    script.push_back({"the service answers with a malformed list", 1,
+                      [&server]
+                      {
+                          server.ClearFailures();
+                          server.SetFailure("/community", "malformed");
+                          return true;
+                      }});
+    addFailedVisit("a malformed list", "e2e_online_malformed.png");
+    script.push_back({"the service answers well again", 1,
+                      [&server, messages]
+                      {
+                          server.ClearFailures();
+                          // Three different troubles, three different messages.
+                          EXPECT_EQ(messages->size(), 3u);
+                          if (messages->size() == 3)
+                          {
+                              EXPECT_NE((*messages)[0], (*messages)[1]);
+                              EXPECT_NE((*messages)[1], (*messages)[2]);
+                          }
+                          EXPECT_TRUE(StoredWorlds().empty());
+                          return true;
+                      }});
+    AddBackKey(script, "back to the title menu after the failures");
     // The world the community shares: one the world store made, as its export writes it.
     script.push_back({"the shared world is on the server", 1,
                       [&server]
@@ -165,6 +288,8 @@ static void PlayOnlineScript()
                           settings.Name = "Sky Island";
                           settings.Seed = "sky";
                           std::string directory = WorldStore::CreateWorld(settings)->DirectoryName;
+                          // Its maker played it: the player here can rate them from the game menu.
+                          AddWorldUser(directory, "maker-17", "Skyfarer");
                           std::stringstream archive;
                           WorldStore::ExportWorld(directory, archive);
                           WorldStore::DeleteWorld(directory);
@@ -283,6 +408,71 @@ static void PlayOnlineScript()
     int settle = 0;
     script.push_back({"a few frames in the world", 200, [&settle] { return ++settle > 60; }});
     AddPicture(script, "e2e_online_world.png");
+
+    // The world's maker rated from the game menu, then reported through the rating's report link.
+    auto openRating = [&script](const std::string& name)
+    {
+        AddBackKey(script, "the game menu with Escape, " + name);
+        AddTapUntil(
+            script, "the game menu's more button, " + name,
+            []() -> WidgetBase*
+            {
+                auto* menu = Standing<GameMenuDialog>();
+                return menu ? FindChild<ButtonWidget>(menu->Children(), "MoreButton") : nullptr;
+            },
+            [] { return ListRow(TextTable::Get("GameMenu.RateUser")) != nullptr; });
+        AddTapUntil(
+            script, "rate a player, " + name, [] { return ListRow(TextTable::Get("GameMenu.RateUser")); },
+            [] { return ListRow("Skyfarer") != nullptr; });
+        AddTapUntil(script, "the world's maker, " + name, [] { return ListRow("Skyfarer"); },
+                    [] { return Standing<RateDialog>() != nullptr; });
+    };
+    openRating("to rate");
+    AddTapUntil(
+        script, "the stars",
+        []() -> WidgetBase* { return Standing<RateDialog>() ? &Standing<RateDialog>()->Rating() : nullptr; },
+        [] { return Standing<RateDialog>() && Standing<RateDialog>()->RateButton().IsEnabled(); });
+    AddPicture(script, "e2e_online_rate.png");
+    AddTapUntil(
+        script, "rate",
+        []() -> WidgetBase* { return Standing<RateDialog>() ? &Standing<RateDialog>()->RateButton() : nullptr; },
+        [&server] { return DialogManager::Dialogs().Count() == 0 && server.CountInState("maker-17") > 0; }, 1200);
+    script.push_back({"the service has the rating", 1,
+                      [&server]
+                      {
+                          std::string state = server.State();
+                          // The middle of the five stars was tapped.
+                          EXPECT_NE(state.find("\"FeedbackValue\": \"3\""), std::string::npos) << state.substr(0, 800);
+                          return true;
+                      }});
+    openRating("to report");
+    AddTapUntil(
+        script, "the report link",
+        []() -> WidgetBase* { return Standing<RateDialog>() ? &Standing<RateDialog>()->ReportLink() : nullptr; },
+        [] { return Standing<ReportDialog>() != nullptr; });
+    auto reason = std::make_shared<std::string>();
+    AddTapUntil(
+        script, "a reason",
+        [reason]() -> WidgetBase*
+        {
+            auto* report = Standing<ReportDialog>();
+            if (!report || report->Choices().empty())
+                return nullptr;
+            *reason = std::any_cast<std::string>(report->Choices().front()->Tag());
+            return report->Choices().front();
+        },
+        [] { return Standing<ReportDialog>() && Standing<ReportDialog>()->SendButton().IsEnabled(); });
+    AddPicture(script, "e2e_online_report.png");
+    AddTapUntil(
+        script, "send the report",
+        []() -> WidgetBase* { return Standing<ReportDialog>() ? &Standing<ReportDialog>()->SendButton() : nullptr; },
+        [] { return Standing<MessageDialog>() != nullptr; });
+    AddTapUntil(
+        script, "yes, report it",
+        []() -> WidgetBase* { return Standing<MessageDialog>() ? &Standing<MessageDialog>()->Button1() : nullptr; },
+        [&server, reason]
+        { return DialogManager::Dialogs().Count() == 0 && !reason->empty() && server.CountInState(*reason) > 0; },
+        1200);
     AddBackKey(script, "the game menu with Escape");
     AddQuitThroughGameMenu(script);
     // A world published: the account dialog's publish, the link typed in, the world kind chosen; the

@@ -92,3 +92,32 @@ TEST(WorldInfoSubsystemTest, CountsTheTimePlayedAndSendsTheFeedbackOnceAfterTenM
     Engine::Time::FrameDuration = savedDuration;
     CommunityUser::UseInstallationUsers();
 }
+
+TEST(WorldInfoSubsystemTest, KeepsTheCommunityUsersWhoPlayedTheWorldEachOnce)
+{
+    // The first opening, by one user, who comes back after another one saved the world.
+    CommunityUser::ReplaceUsers({std::make_shared<CommunityUser>("player-1", "One")});
+    auto first = NewWorld();
+    auto* info = first->FindSubsystem<WorldInfoSubsystem>(true);
+    ASSERT_EQ(info->Users().size(), 1u);
+    EXPECT_EQ(info->Users()[0], (WorldUserEntry{"player-1", "One"}));
+    info->AddUser("player-2", "Two");
+    info->AddUser("player-1", "One again");
+    info->AddUser("", "Nobody");
+    Entities::ValueTree saved;
+    info->Save(saved);
+
+    CommunityUser::ReplaceUsers({std::make_shared<CommunityUser>("player-3", "Three")});
+    auto second = NewWorld();
+    auto* loaded = second->FindSubsystem<WorldInfoSubsystem>(true);
+    loaded->Load(saved);
+    std::vector<WorldUserEntry> expected{{"player-1", "One"}, {"player-2", "Two"}, {"player-3", "Three"}};
+    EXPECT_EQ(loaded->Users(), expected);
+
+    // Without a community user nobody is added.
+    CommunityUser::ReplaceUsers({});
+    auto third = NewWorld();
+    auto* bare = third->FindSubsystem<WorldInfoSubsystem>(true);
+    EXPECT_TRUE(bare->Users().empty());
+    CommunityUser::UseInstallationUsers();
+}

@@ -1,8 +1,10 @@
 // The online services in the whole game, offscreen, driven only through SDL's event queue against
 // the local test server, whose address the settings file names before the game starts: from the
-// title menu through the content menu to the community content screen, a download that breaks off
+// title menu through the content menu to the community content screen, met first with the service
+// down, then with an error status and a malformed list (a message each time); a download that breaks off
 // halfway (a message says so and no world is left behind), a slow one cancelled midway (it leaves
-// nothing either), the same download whole, the world found in the world list and played; a world
+// nothing either), the same download whole, the world found in the world list and played, its maker
+// rated and reported from the game menu; a world
 // published through the account dialog, whose link the service receives; then the cloud storage
 // chosen in the cloud browser, signed in to through a stand-in for the browser, a folder opened, a
 // pack downloaded, and the pack uploaded back from the installed content. The game's frames last a
@@ -37,6 +39,7 @@
 #include "tests/app/game/GameDriver.h"
 #include "tests/support/OnlineTestServer.h"
 #include "tests/support/TempFolder.h"
+#include "entity/EntityNames.h"
 #include "entity/ValueTree.h"
 #include "game/dialogs/GameMenuDialog.h"
 #include "game/dialogs/ListSelectionDialog.h"
@@ -46,6 +49,7 @@
 #include "game/ui/controls/ButtonWidget.h"
 #include "game/ui/controls/CheckBoxWidget.h"
 #include "game/ui/controls/LinkLabelWidget.h"
+#include "game/ui/controls/StarRatingWidget.h"
 #include "game/worlds/WorldFile.h"
 #include "game/shell/TextTable.h"
 
@@ -126,11 +130,13 @@ namespace
     // Adds a community user to the users of a stored world, as if they had played it.
     void AddWorldUser(const std::string& directory, const std::string& id, const std::string& name)
     {
-        std::string path = FileStorage::GetSystemPath(FileStorage::CombinePaths(directory, WorldFile::FileName));
+        std::string path = Engine::FileStorage::GetSystemPath(Engine::FileStorage::CombinePaths(directory, WorldFile::FileName));
         pugi::xml_document document;
         ASSERT_TRUE(document.load_file(path.c_str()));
-        pugi::xml_node gameInfo = document.document_element().child("Values").find_child_by_attribute(
-            "Values", "Name", WorldFile::GameInfoName);
+        pugi::xml_node gameInfo =
+            document.document_element()
+                .child(Entities::Names::ContainerValuesElement)
+                .find_child_by_attribute(Entities::Names::ValuesElement, Entities::Names::NameAttribute, WorldFile::GameInfoName);
         ASSERT_TRUE(gameInfo);
         Entities::ValueTree values;
         values.Load(gameInfo);

@@ -8,34 +8,19 @@
 #include <string>
 #include <vector>
 
-#include "engine/graphics/GraphicsDevice.h"
-#include "engine/graphics/RenderTarget.h"
 #include "engine/media/data/Image.h"
 #include "engine/media/data/ImageFileFormat.h"
-#include "engine/platform/Time.h"
-#include "entity/EntityContainer.h"
 #include "game/blocks/shapes/FluidLikeBlock.h"
-#include "game/shell/ContentTableManager.h"
-#include "game/shell/GameSession.h"
 #include "game/subsystems/blocks/Fluid18BehaviourSubsystem.h"
-#include "game/subsystems/sky/GameClockSubsystem.h"
-#include "game/subsystems/sky/SkySubsystem.h"
 #include "game/terrain/CellValue.h"
-#include "game/terrain/Terrain.h"
-#include "game/terrain/TerrainChunk.h"
-#include "game/terrain/TerrainSubsystem.h"
-#include "game/worlds/WorldInfo.h"
-#include "game/worlds/WorldStore.h"
-#include "game/worlds/WorldVersionManager.h"
+#include "tests/game/support/GameSessionGlFixture.h"
 #include "tests/game/support/TestCamera.h"
-#include "tests/game/support/WorldGlTest.h"
 
 using namespace Game;
 using Engine::Vector3;
 
 namespace
 {
-    constexpr int Size = 256;
     constexpr int Water = 18;
     constexpr int Granite = 3;
     // The channel runs along +x at z 7..9 between walls at z 6 and 10; five steps of two cells drop
@@ -44,65 +29,15 @@ namespace
     constexpr int SourceX = 1, SourceZ = 8;
     constexpr int BasinX0 = 11, BasinX1 = 14;
 
-    class FluidSessionGlTest : public GameTests::WorldGlTest
+    class FluidSessionGlTest : public GameTests::GameSessionGlFixture
     {
     protected:
-        void SetUp() override
-        {
-            WorldGlTest::SetUp();
-            RegisterGameTypes();
-            ContentTableManager::Reset();
-            ContentTableManager::Initialize();
-            target = std::make_shared<Engine::RenderTarget>(Size, Size, 1, Engine::TextureFormat::Rgba8888,
-                                                            Engine::DepthFormat::Depth16);
-        }
+        FluidSessionGlTest() : GameSessionGlFixture(256) { KeepClockRunning = true; }
 
-        void TearDown() override
-        {
-            GameSession::CloseWorld();
-            GameSession::WaitForSave();
-            ContentTableManager::Reset();
-            target->Dispose();
-            WorldGlTest::TearDown();
-        }
-
-        TerrainSubsystem& TerrainSys() { return *GameSession::Container()->FindSubsystem<TerrainSubsystem>(true); }
-        Game::Terrain& Cells() { return *TerrainSys().Terrain(); }
+        Game::Terrain& Cells() { return *Terrain().Terrain(); }
         Fluid18BehaviourSubsystem& WaterHandler()
         {
             return *GameSession::Container()->FindSubsystem<Fluid18BehaviourSubsystem>(true);
-        }
-
-        void Open(const std::string& directory)
-        {
-            WorldVersionManager::UpgradeWorld(directory);
-            GameSession::LoadWorld(*WorldStore::GetWorldInfo(directory), nullptr);
-            auto* sky = GameSession::Container()->FindSubsystem<SkySubsystem>(true);
-            sky->SkyLightValue(15);
-            sky->VisibilityRange(40.0f);
-            sky->ViewFogColor(Engine::Color(120, 170, 230, 255));
-            sky->FogYMultiplier(1.0f);
-            sky->ViewHazeStart(1000.0f);
-            sky->ViewHazeDensity(0.001f);
-        }
-
-        // One frame of the session at 1/60 s of game time (a world without players would stand
-        // still), drawn through the camera.
-        std::shared_ptr<Engine::Image> Frame(Camera& camera)
-        {
-            auto* clock = GameSession::Container()->FindSubsystem<GameClockSubsystem>(true);
-            clock->FixedTimeStep(1.0f / 60.0f);
-            clock->TimeSpeed(1.0f);
-            ++Engine::Time::FrameIndex;
-            Engine::Time::FrameDuration = 1.0f / 60.0f;
-            GameSession::UpdateWorld();
-            Engine::GraphicsDevice::RenderTarget(target);
-            Engine::GraphicsDevice::Clear(Engine::Color(120, 170, 230, 255), 1.0f);
-            TerrainSys().Draw(camera, 0);
-            TerrainSys().Draw(camera, 100);
-            auto image = target->GetImage();
-            Engine::GraphicsDevice::RenderTarget(nullptr);
-            return image;
         }
 
         // Frames until the chunk of the slope has the geometry of its cells again, and a few more;
@@ -120,22 +55,6 @@ namespace
             for (int i = 0; i < 10; ++i)
                 image = Frame(camera);
             return image;
-        }
-
-        // Frames until the chunk of the slope is complete, and a second more.
-        void FramesUntilReady(Camera& camera)
-        {
-            int extra = -1;
-            for (int frame = 0; frame < 4000 && extra != 0; ++frame)
-            {
-                Frame(camera);
-                TerrainChunk* chunk = Cells().ChunkAtCell(8, 8);
-                if (extra < 0 && chunk && chunk->State == 9)
-                    extra = 60;
-                else if (extra > 0)
-                    --extra;
-            }
-            ASSERT_EQ(extra, 0) << "the chunk of the slope never completed";
         }
 
         int Ground()
@@ -158,12 +77,12 @@ namespace
                     bool wall = x == 0 || x == 15 || z < ChannelZ0 || z > ChannelZ1;
                     int top = wall ? ground + 7 : FloorTop(x);
                     for (int y = ground + 1; y <= ground + 8; ++y)
-                        TerrainSys().ChangeCell(x, y, z, y <= top ? CellValue::Make(Granite, 0, 0) : 0);
+                        Terrain().ChangeCell(x, y, z, y <= top ? CellValue::Make(Granite, 0, 0) : 0);
                 }
-            TerrainSys().ProcessModifiedCells();
+            Terrain().ProcessModifiedCells();
         }
 
-        void Pour() { TerrainSys().ChangeCell(SourceX, FloorTop(SourceX) + 1, SourceZ, CellValue::Make(Water, 0, 0)); }
+        void Pour() { Terrain().ChangeCell(SourceX, FloorTop(SourceX) + 1, SourceZ, CellValue::Make(Water, 0, 0)); }
 
         // The water cells of the channel and basin.
         std::vector<int> Snapshot()
@@ -211,7 +130,7 @@ namespace
         }
 
         // Pixels that differ between two pictures.
-        static int ChangedPixels(const Engine::Image& a, const Engine::Image& b)
+        int ChangedPixels(const Engine::Image& a, const Engine::Image& b) const
         {
             int n = 0;
             for (int y = 0; y < Size; ++y)
@@ -237,7 +156,6 @@ namespace
             camera.Look(Vector3(7.5f, g + 17.0f, 3.0f), Vector3(7.5f, g + 2.0f, 8.5f), Vector3(0, 1, 0));
         }
 
-        std::shared_ptr<Engine::RenderTarget> target;
         int ground = 0;
     };
 
@@ -252,7 +170,7 @@ TEST_F(FluidSessionGlTest, WaterPouredAtTheTopOfASlopeRunsDownIntoTheBasinAndSet
     std::string directory = NewFlatWorld("Slope");
     Open(directory);
     auto camera = SlopeCamera();
-    FramesUntilReady(camera);
+    Frames(camera);
     BuildSlope();
     LookAtSlope(camera);
     auto dry = FramesUntilMeshed(camera);
@@ -288,7 +206,7 @@ TEST_F(FluidSessionGlTest, AWorldSavedWhileTheWaterRunsFlowsOnWhenOpenedAgain)
     std::string directory = NewFlatWorld("Running");
     Open(directory);
     auto camera = SlopeCamera();
-    FramesUntilReady(camera);
+    Frames(camera);
     BuildSlope();
     Pour();
     // Half a second: the water is on its way, still above the basin.
@@ -301,7 +219,7 @@ TEST_F(FluidSessionGlTest, AWorldSavedWhileTheWaterRunsFlowsOnWhenOpenedAgain)
     GameSession::CloseWorld();
 
     Open(directory);
-    FramesUntilReady(camera);
+    Frames(camera);
     LookAtSlope(camera);
     int frames = FramesUntilSettled(camera, 60 * 60);
     ASSERT_GE(frames, 0) << "the water never settled";

@@ -56,6 +56,9 @@
 #include "game/subsystems/blocks/FuseBehaviourSubsystem.h"
 #include "game/subsystems/blocks/MountedTwoStateBehaviourSubsystem.h"
 #include "game/subsystems/blocks/Fluid18BehaviourSubsystem.h"
+#include "game/subsystems/blocks/BlockPollSubsystem.h"
+#include "game/subsystems/blocks/FallingBlockBehaviourSubsystem.h"
+#include "game/subsystems/world/CellChangeQueueSubsystem.h"
 #include "game/subsystems/blocks/BlockEntitiesSubsystem.h"
 #include "game/subsystems/blocks/CellPowerSubsystem.h"
 #include "game/subsystems/blocks/SignSubsystem.h"
@@ -110,6 +113,7 @@ namespace Game
             EntityTypes::RegisterSubsystem<TimeOfDaySubsystem>("Game::TimeOfDaySubsystem");
             EntityTypes::RegisterSubsystem<WeatherSubsystem>("Game::WeatherSubsystem");
             EntityTypes::RegisterSubsystem<Fluid18BehaviourSubsystem>("Game::Fluid18BehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<Fluid92BehaviourSubsystem>("Game::Fluid92BehaviourSubsystem");
             EntityTypes::RegisterSubsystem<SkySubsystem>("Game::SkySubsystem");
             EntityTypes::RegisterSubsystem<ParticleSubsystem>("Game::ParticleSubsystem");
             EntityTypes::RegisterSubsystem<ExplosionSubsystem>("Game::ExplosionSubsystem");
@@ -123,6 +127,9 @@ namespace Game
             EntityTypes::RegisterSubsystem<TemperatureSubsystem>("Game::TemperatureSubsystem");
             EntityTypes::RegisterSubsystem<SignSubsystem>("Game::SignSubsystem");
             EntityTypes::RegisterSubsystem<BlockBehaviourRegistry>("Game::BlockBehaviourRegistry");
+            EntityTypes::RegisterSubsystem<BlockPollSubsystem>("Game::BlockPollSubsystem");
+            EntityTypes::RegisterSubsystem<CellChangeQueueSubsystem>("Game::CellChangeQueueSubsystem");
+            EntityTypes::RegisterSubsystem<FallingBlockBehaviourSubsystem>("Game::FallingBlockBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<BlocksTextureSubsystem>("Game::BlocksTextureSubsystem");
             EntityTypes::RegisterSubsystem<AnimatedBlockTextures>("Game::AnimatedBlockTextures");
             EntityTypes::RegisterSubsystem<PaletteSubsystem>("Game::PaletteSubsystem");

@@ -4,10 +4,35 @@
 #include <climits>
 #include <cmath>
 
+#include <memory>
+#include <string>
+
 #include "engine/core/Exceptions.h"
+#include "engine/serialization/TextForms.h"
+#include "entity/EntityContainer.h"
+#include "entity/ValueTree.h"
+#include "game/subsystems/sky/GameClockSubsystem.h"
+#include "game/terrain/CellValue.h"
+#include "game/terrain/Terrain.h"
+#include "game/terrain/TerrainChunk.h"
+#include "game/terrain/TerrainSubsystem.h"
 
 namespace Game
 {
+    namespace
+    {
+        constexpr const char* setsKey = "Sets";
+        constexpr const char* positionKey = "Position";
+        constexpr const char* targetKey = "TargetPosition";
+        constexpr const char* speedKey = "Speed";
+        constexpr const char* accelerationKey = "Acceleration";
+        constexpr const char* dragKey = "Drag";
+        constexpr const char* smoothnessKey = "Smoothness";
+        constexpr const char* idKey = "Id";
+        constexpr const char* tagKey = "Tag";
+        constexpr const char* blocksKey = "Blocks";
+    } // namespace
+
     void MovingBlockSet::SetBlock(const Engine::Point3& offset, int value)
     {
         std::erase_if(blocks, [&](const MovingBlock& b) { return b.Offset == offset; });
@@ -48,20 +73,210 @@ namespace Game
     MovingBlocksSubsystem::MovingBlocksSubsystem() = default;
     MovingBlocksSubsystem::~MovingBlocksSubsystem() = default;
 
+    void MovingBlocksSubsystem::Load(Entities::ValueTree& values)
+    {
+        gameClock = Container()->FindSubsystem<GameClockSubsystem>(true);
+        terrain = Container()->FindSubsystem<TerrainSubsystem>(true);
+        const Entities::ValueTree* saved = values.FindTree(setsKey);
+        if (!saved)
+            return;
+        for (const auto& entry : *saved)
+        {
+            const Entities::ValueTree* tree = entry.Value.Tree();
+            if (!tree)
+                throw Engine::InvalidCastException("A saved moving block set is not a value tree.");
+            std::vector<MovingBlock> blocks;
+            std::string text = tree->GetValue<std::string>(blocksKey, std::string());
+            std::size_t start = 0;
+            while (start <= text.size())
+            {
+                std::size_t end = text.find(';', start);
+                std::string part = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+                if (!part.empty())
+                {
+                    int fields[4];
+                    int count = 0;
+                    std::size_t p = 0;
+                    while (count < 4 && p <= part.size())
+                    {
+                        std::size_t comma = part.find(',', p);
+                        std::string field = part.substr(p, comma == std::string::npos ? std::string::npos : comma - p);
+                        fields[count++] = Engine::TextForms::ParseInteger<int>(field);
+                        if (comma == std::string::npos)
+                            break;
+                        p = comma + 1;
+                    }
+                    if (count < 4)
+                        throw Engine::IndexOutOfRangeException("A saved moving block has fewer than four fields.");
+                    blocks.push_back(MovingBlock{Engine::Point3(fields[1], fields[2], fields[3]), fields[0]});
+                }
+                if (end == std::string::npos)
+                    break;
+                start = end + 1;
+            }
+            std::any tag;
+            if (const auto* tagText = tree->Find(tagKey))
+                if (const auto* textValue = tagText->TryGet<std::string>())
+                    tag = *textValue;
+            AddMovingBlockSet(tree->GetValue<Engine::Vector3>(positionKey), tree->GetValue<Engine::Vector3>(targetKey),
+                              tree->GetValue<float>(speedKey), tree->GetValue<float>(accelerationKey),
+                              tree->GetValue<float>(dragKey),
+                              tree->GetValue<Engine::Vector2>(smoothnessKey, Engine::Vector2(0.0f, 0.0f)), blocks,
+                              tree->GetValue<std::string>(idKey, std::string()), tag, false);
+        }
+    }
+
+    void MovingBlocksSubsystem::Save(Entities::ValueTree& values)
+    {
+        auto saved = std::make_shared<Entities::ValueTree>();
+        for (std::size_t i = 0; i < sets.size(); ++i)
+        {
+            const MovingBlockSet& set = *sets[i];
+            auto tree = std::make_shared<Entities::ValueTree>();
+            tree->SetValue(positionKey, set.Position);
+            tree->SetValue(targetKey, set.TargetPosition);
+            tree->SetValue(speedKey, set.Speed);
+            tree->SetValue(accelerationKey, set.Acceleration);
+            tree->SetValue(dragKey, set.Drag);
+            if (set.Smoothness.X != 0.0f || set.Smoothness.Y != 0.0f)
+                tree->SetValue(smoothnessKey, set.Smoothness);
+            if (!set.Id.empty())
+                tree->SetValue(idKey, set.Id);
+            if (const auto* tagText = std::any_cast<std::string>(&set.Tag))
+                tree->SetValue(tagKey, *tagText);
+            std::string text;
+            for (const MovingBlock& block : set.Blocks())
+                text += std::to_string(block.Value) + "," + std::to_string(block.Offset.X) + "," +
+                        std::to_string(block.Offset.Y) + "," + std::to_string(block.Offset.Z) + ";";
+            tree->SetValue(blocksKey, text);
+            saved->SetValue(std::to_string(i), tree);
+        }
+        values.SetValue(setsKey, saved);
+    }
+
+    MovingBlockSet* MovingBlocksSubsystem::AddMovingBlockSet(const Engine::Vector3& position,
+                                                             const Engine::Vector3& targetPosition, float speed,
+                                                             float acceleration, float drag,
+                                                             const Engine::Vector2& smoothness,
+                                                             const std::vector<MovingBlock>& blocks,
+                                                             const std::string& id, const std::any& tag,
+                                                             bool testCollision)
+    {
+        auto set = std::make_unique<MovingBlockSet>();
+        set->Position = set->StartPosition = position;
+        set->TargetPosition = targetPosition;
+        set->Speed = speed;
+        set->Acceleration = acceleration;
+        set->Drag = drag;
+        set->Smoothness = smoothness;
+        set->Id = id;
+        set->Tag = tag;
+        set->blocks = blocks;
+        set->UpdateBox();
+        if (testCollision)
+        {
+            TestTerrainCollision(*set);
+            if (set->stopped)
+                return nullptr;
+        }
+        sets.push_back(std::move(set));
+        return sets.back().get();
+    }
+
     MovingBlockSet* MovingBlocksSubsystem::AddMovingBlockSet(const Engine::Vector3& position,
                                                              const Engine::Vector3& targetPosition,
                                                              const std::vector<MovingBlock>& blocks,
                                                              const std::string& id, const std::any& tag)
     {
-        auto set = std::make_unique<MovingBlockSet>();
-        set->Position = position;
-        set->TargetPosition = targetPosition;
-        set->Id = id;
-        set->Tag = tag;
-        set->blocks = blocks;
-        set->UpdateBox();
-        sets.push_back(std::move(set));
-        return sets.back().get();
+        return AddMovingBlockSet(position, targetPosition, 0.0f, 0.0f, 0.0f, Engine::Vector2(0.0f, 0.0f), blocks, id, tag,
+                                 false);
+    }
+
+    MovingBlockSet* MovingBlocksSubsystem::FindMovingBlockSet(const std::string& id) const
+    {
+        for (const auto& set : sets)
+            if (set->Id == id)
+                return set.get();
+        return nullptr;
+    }
+
+    void MovingBlocksSubsystem::Update(float)
+    {
+        const float step = gameClock->FrameDelta();
+        // A set that the handlers add or remove while this runs is seen from the next frame on.
+        std::vector<MovingBlockSet*> moving;
+        moving.reserve(sets.size());
+        for (const auto& set : sets)
+            moving.push_back(set.get());
+        for (MovingBlockSet* set : moving)
+        {
+            TerrainChunk* chunk = terrain->Terrain()->ChunkAtCell(Terrain::ToCell(set->Position.X), Terrain::ToCell(set->Position.Z));
+            if (!chunk || chunk->State < 5)
+                continue;
+            set->Speed += set->Acceleration * step;
+            if (set->Drag != 0.0f)
+                set->Speed *= std::pow(1.0f - set->Drag, step);
+            float d0 = Engine::Vector3::Distance(set->StartPosition, set->Position);
+            float d1 = Engine::Vector3::Distance(set->TargetPosition, set->Position);
+            float f0 = set->Smoothness.X > 0.0f ? std::clamp((std::sqrt(d0) + 0.05f) / set->Smoothness.X, 0.0f, 1.0f) : 1.0f;
+            float f1 = set->Smoothness.Y > 0.0f ? std::clamp((d1 + 0.05f) / set->Smoothness.Y, 0.0f, 1.0f) : 1.0f;
+            // The way the set heads, for snapping it back against its motion when it stops.
+            Engine::Vector3 motion = set->TargetPosition - set->Position;
+            float v = step > 0.0f ? std::min(set->Speed * f0 * f1, 0.95f / step) : 0.0f;
+            bool arrived;
+            if (v * step < d1)
+            {
+                set->CurrentVelocity = (set->TargetPosition - set->Position) * (v / d1);
+                set->Position += set->CurrentVelocity * step;
+                arrived = false;
+            }
+            else
+            {
+                set->Position = set->TargetPosition;
+                set->CurrentVelocity = Engine::Vector3(0.0f, 0.0f, 0.0f);
+                arrived = true;
+            }
+            set->stopped = false;
+            TestTerrainCollision(*set);
+            TestSetCollision(*set);
+            if (set->stopped)
+            {
+                auto snap = [](float p, float m) { return m < 0.0f ? std::ceil(p) : m > 0.0f ? std::floor(p) : p; };
+                set->Position = Engine::Vector3(snap(set->Position.X, motion.X), snap(set->Position.Y, motion.Y),
+                                                snap(set->Position.Z, motion.Z));
+            }
+            if (set->stopped || arrived)
+                stopped.push_back(set);
+        }
+        std::vector<MovingBlockSet*> raised;
+        raised.swap(stopped);
+        for (MovingBlockSet* set : raised)
+            if (std::any_of(sets.begin(), sets.end(), [set](const auto& s) { return s.get() == set; }))
+                Stopped.Raise(*set);
+    }
+
+    void MovingBlocksSubsystem::TestTerrainCollision(MovingBlockSet& set)
+    {
+        const Game::Terrain& cells = *terrain->Terrain();
+        Engine::Vector3 min = set.Position + Engine::Vector3(set.boxMin);
+        Engine::Vector3 max = min + Engine::Vector3(set.boxSize);
+        int x0 = static_cast<int>(std::floor(min.X)), x1 = static_cast<int>(std::ceil(max.X)) - 1;
+        int y0 = static_cast<int>(std::floor(min.Y)), y1 = static_cast<int>(std::ceil(max.Y)) - 1;
+        int z0 = static_cast<int>(std::floor(min.Z)), z1 = static_cast<int>(std::ceil(max.Z)) - 1;
+        for (int x = x0; x <= x1; ++x)
+            for (int z = z0; z <= z1; ++z)
+                for (int y = y0; y <= y1; ++y)
+                    if (CellValue::Content(cells.ReadCell(x, y, z)) != 0)
+                        CollidedWithTerrain.Raise(set, Engine::Point3(x, y, z));
+    }
+
+    void MovingBlocksSubsystem::TestSetCollision(MovingBlockSet& set)
+    {
+        queryList.clear();
+        FindMovingBlockSets(set.GetBox(true), true, queryList);
+        for (MovingBlockSet* other : queryList)
+            if (other != &set)
+                set.stopped = true;
     }
 
     void MovingBlocksSubsystem::RemoveMovingBlockSet(MovingBlockSet* set)

@@ -11,10 +11,15 @@
 #include "engine/math/Ray3.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/core/Event.h"
 #include "entity/Subsystem.h"
+#include "game/shell/Updatable.h"
 
 namespace Game
 {
+    class GameClockSubsystem;
+    class TerrainSubsystem;
+
     // One block of a moving set: its cell value at an integer offset from the set's position.
     struct MovingBlock
     {
@@ -22,9 +27,10 @@ namespace Game
         int Value = 0;
     };
 
-    // A group of blocks lifted out of the terrain that moves as one. For now what bodies and rays see
-    // of it: where it is, how fast it goes and which blocks it holds; moving it towards its target,
-    // drawing and saving come with the moving block sets themselves.
+    // A group of blocks lifted out of the terrain that moves as one, from where it started towards its
+    // target, with a speed that grows by its acceleration and shrinks by its drag, eased out of its
+    // start and into its target over the distances of its smoothness (X and Y; 0 = none). Drawing
+    // comes with the moving block sets' geometry.
     class MovingBlockSet
     {
     public:
@@ -33,6 +39,12 @@ namespace Game
         Engine::Vector3 Position;
         Engine::Vector3 TargetPosition;
         Engine::Vector3 CurrentVelocity;
+        Engine::Vector3 StartPosition;
+        float Speed = 0.0f;
+        float Acceleration = 0.0f;
+        // The fraction of the speed lost per second.
+        float Drag = 0.0f;
+        Engine::Vector2 Smoothness;
 
         const std::vector<MovingBlock>& Blocks() const { return blocks; }
         // Replaces the block at the offset; value 0 removes it.
@@ -62,16 +74,41 @@ namespace Game
         Engine::Vector3 HitPoint() const { return Ray.Position + Ray.Direction * Distance; }
     };
 
-    // The world's sets of moving blocks and the queries against them.
-    class MovingBlocksSubsystem : public Entities::Subsystem
+    // The world's sets of moving blocks: moves them every frame, tells their owners when a set meets
+    // a non-empty cell and when it stops or arrives, answers box and ray queries, and saves them with
+    // the world. The owners stop, put back and remove their sets.
+    class MovingBlocksSubsystem : public Entities::Subsystem, public Updatable
     {
     public:
         MovingBlocksSubsystem();
         ~MovingBlocksSubsystem() override;
 
+        // Finds the clock and the terrain (required) and takes back the saved sets.
+        void Load(Entities::ValueTree& values) override;
+        void Save(Entities::ValueTree& values) override;
+
+        // With testCollision, the set meets the cells of its box at once: when a handler of
+        // CollidedWithTerrain stops it, it is not added and the result is null.
+        MovingBlockSet* AddMovingBlockSet(const Engine::Vector3& position, const Engine::Vector3& targetPosition,
+                                          float speed, float acceleration, float drag,
+                                          const Engine::Vector2& smoothness, const std::vector<MovingBlock>& blocks,
+                                          const std::string& id, const std::any& tag, bool testCollision);
+        // A set that stands still until its owner moves it.
         MovingBlockSet* AddMovingBlockSet(const Engine::Vector3& position, const Engine::Vector3& targetPosition,
                                           const std::vector<MovingBlock>& blocks, const std::string& id,
                                           const std::any& tag);
+        // The first set with the id.
+        MovingBlockSet* FindMovingBlockSet(const std::string& id) const;
+
+        // Moves every set over a ready chunk by the clock's step (never more than 0.95 cell a frame),
+        // raises the collisions and then the stops.
+        int UpdateOrder() const override { return 0; }
+        void Update(float dt) override;
+
+        // A set met a non-empty cell (the set and the cell); a handler may stop the set.
+        Engine::Event<MovingBlockSet&, const Engine::Point3&> CollidedWithTerrain;
+        // A set stopped or reached its target this frame; raised every frame until its owner removes it.
+        Engine::Event<MovingBlockSet&> Stopped;
         // An invalid-cast error for a set of another subsystem; a set removed already is ignored.
         void RemoveMovingBlockSet(MovingBlockSet* set);
         const std::vector<std::unique_ptr<MovingBlockSet>>& MovingBlockSets() const { return sets; }
@@ -84,7 +121,13 @@ namespace Game
                                                          bool snapToCells) const;
 
     private:
+        void TestTerrainCollision(MovingBlockSet& set);
+        void TestSetCollision(MovingBlockSet& set);
+
+        GameClockSubsystem* gameClock = nullptr;
+        TerrainSubsystem* terrain = nullptr;
         std::vector<std::unique_ptr<MovingBlockSet>> sets;
+        std::vector<MovingBlockSet*> stopped;
         std::vector<std::unique_ptr<MovingBlockSet>> removed;
         mutable std::vector<MovingBlockSet*> queryList;
     };

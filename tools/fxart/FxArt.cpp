@@ -9,6 +9,12 @@
 //   ring with a dot that marks where an aimed throw or shot goes;
 // - Items/Ember.png: the ember item's picture, 16 x 16 pixel art of a glowing coal, opaque inside
 //   its outline (the item drawer cuts the rest away).
+// - Particles/Splash.png: the drops of a splash, 2 x 2 cells of 32 x 32 in reading order, from a
+//   faint speck (cell 0) to a full round drop with a bright rim on its upper side (cell 3);
+// - Particles/RainSplash.png: one 32 x 32 ring of a raindrop's splash, bright at its rim;
+// - Particles/Snowflakes.png: sixteen 16 x 16 snowflakes in a 4 x 4 grid, six-armed stars of
+//   varying arm length and branching;
+// - Particles/Bubbles.png: four 16 x 16 bubbles in a 2 x 2 grid, clear rings with a highlight;
 // Usage: cw_fxart <texture folder>   (the folder of "Textures"; its sub-folders must exist)
 #include "engine/math/Color.h"
 #include "engine/media/data/Image.h"
@@ -176,6 +182,120 @@ namespace
     }
 }
 
+namespace
+{
+    // Water drops: each cell a round drop, bigger and clearer from cell 0 to cell 3, pale blue-white
+    // with a soft edge and a highlight towards its top.
+    Engine::Image Splash()
+    {
+        Engine::Image image(Cell * 2, Cell * 2, Engine::Color(0, 0, 0, 0));
+        for (int cell = 0; cell < 4; ++cell)
+        {
+            double radius = 4.0 + 3.5 * cell;
+            double strength = 0.45 + 0.18 * cell;
+            int ox = (cell % 2) * Cell, oy = (cell / 2) * Cell;
+            for (int y = 0; y < Cell; ++y)
+                for (int x = 0; x < Cell; ++x)
+                {
+                    double dx = x + 0.5 - Cell / 2.0, dy = y + 0.5 - Cell / 2.0;
+                    double d = std::hypot(dx, dy) / radius;
+                    if (d >= 1.0)
+                        continue;
+                    double edge = std::clamp((1.0 - d) * 3.0, 0.0, 1.0);
+                    double light = std::clamp(0.5 - dy / radius * 0.5, 0.0, 1.0);
+                    auto channel = [&](double base) {
+                        return static_cast<std::uint8_t>(std::lround(std::clamp(base + 60.0 * light, 0.0, 255.0)));
+                    };
+                    image.SetPixel(ox + x, oy + y,
+                                   Engine::Color(channel(170.0), channel(205.0), channel(235.0),
+                                                 static_cast<std::uint8_t>(std::lround(255.0 * strength * edge))));
+                }
+        }
+        return image;
+    }
+}
+
+namespace
+{
+    Engine::Color White(double alpha)
+    {
+        return Engine::Color(std::uint8_t{255}, std::uint8_t{255}, std::uint8_t{255},
+                             static_cast<std::uint8_t>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255.0)));
+    }
+
+    Engine::Image RainSplash()
+    {
+        Engine::Image image(Cell, Cell, Engine::Color(0, 0, 0, 0));
+        for (int y = 0; y < Cell; ++y)
+            for (int x = 0; x < Cell; ++x)
+            {
+                double d = std::hypot(x + 0.5 - Cell / 2.0, y + 0.5 - Cell / 2.0) / (Cell / 2.0);
+                double a = std::clamp(1.0 - std::abs(d - 0.8) * 6.0, 0.0, 1.0) + 0.25 * std::clamp(0.8 - d, 0.0, 1.0);
+                if (a > 0.0)
+                    image.SetPixel(x, y, White(a));
+            }
+        return image;
+    }
+
+    Engine::Image Snowflakes()
+    {
+        constexpr int size = 16;
+        Engine::Image image(size * 4, size * 4, Engine::Color(0, 0, 0, 0));
+        for (int flake = 0; flake < 16; ++flake)
+        {
+            int ox = (flake % 4) * size, oy = (flake / 4) * size;
+            double arm = 4.5 + 2.5 * Lattice(flake, 1, 91);
+            double branch = 0.4 + 0.3 * Lattice(flake, 2, 91);
+            double turn = Lattice(flake, 3, 91);
+            for (int k = 0; k < 6; ++k)
+            {
+                double angle = (k + turn) * 3.14159265358979 / 3.0;
+                double cx = std::cos(angle), cy = std::sin(angle);
+                for (double t = 0.0; t <= arm; t += 0.25)
+                {
+                    int px = static_cast<int>(std::floor(size / 2.0 + cx * t)), py = static_cast<int>(std::floor(size / 2.0 + cy * t));
+                    image.SetPixel(ox + std::clamp(px, 0, size - 1), oy + std::clamp(py, 0, size - 1), White(0.95));
+                }
+                // Two side branches on each arm.
+                for (int side : {-1, 1})
+                {
+                    double bx = std::cos(angle + side * 0.9), by = std::sin(angle + side * 0.9);
+                    for (double t = 0.0; t <= arm * 0.35; t += 0.25)
+                    {
+                        double sx = size / 2.0 + cx * arm * branch + bx * t, sy = size / 2.0 + cy * arm * branch + by * t;
+                        image.SetPixel(ox + std::clamp(static_cast<int>(sx), 0, size - 1),
+                                       oy + std::clamp(static_cast<int>(sy), 0, size - 1), White(0.8));
+                    }
+                }
+            }
+        }
+        return image;
+    }
+
+    Engine::Image Bubbles()
+    {
+        constexpr int size = 16;
+        Engine::Image image(size * 2, size * 2, Engine::Color(0, 0, 0, 0));
+        for (int bubble = 0; bubble < 4; ++bubble)
+        {
+            int ox = (bubble % 2) * size, oy = (bubble / 2) * size;
+            double radius = 4.0 + bubble;
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x)
+                {
+                    double dx = x + 0.5 - size / 2.0, dy = y + 0.5 - size / 2.0;
+                    double d = std::hypot(dx, dy) / radius;
+                    double ring = std::clamp(1.0 - std::abs(d - 0.9) * 5.0, 0.0, 1.0);
+                    double shine = std::clamp(1.0 - std::hypot(dx + radius * 0.35, dy + radius * 0.35) / 1.5, 0.0, 1.0);
+                    double a = std::max(std::max(ring * 0.8, shine), d < 1.0 ? 0.15 : 0.0);
+                    if (a > 0.0)
+                        image.SetPixel(ox + x, oy + y, White(a));
+                }
+        }
+        return image;
+    }
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -195,5 +315,9 @@ int main(int argc, char** argv)
     ok = ok && Tools::SavePng(Crosshair(), (folder + "/Gui/Crosshair.png").c_str(), "cw_fxart");
     ok = ok && Tools::SavePng(AimMarker(), (folder + "/Gui/AimMarker.png").c_str(), "cw_fxart");
     ok = ok && Tools::SavePng(Ember(), (folder + "/Items/Ember.png").c_str(), "cw_fxart");
+    ok = ok && Tools::SavePng(Splash(), (folder + "/Particles/Splash.png").c_str(), "cw_fxart");
+    ok = ok && Tools::SavePng(RainSplash(), (folder + "/Particles/RainSplash.png").c_str(), "cw_fxart");
+    ok = ok && Tools::SavePng(Snowflakes(), (folder + "/Particles/Snowflakes.png").c_str(), "cw_fxart");
+    ok = ok && Tools::SavePng(Bubbles(), (folder + "/Particles/Bubbles.png").c_str(), "cw_fxart");
     return ok ? 0 : 1;
 }

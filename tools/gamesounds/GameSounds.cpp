@@ -11,6 +11,7 @@
 // - HatchOpen.wav and HatchClose.wav: a hatch swinging up on its hinge (a creak rising into a
 //   knock) and falling shut (a lower, heavier knock);
 // - Splashes/BodySplash.wav and Splashes/BodySizzle.wav: a body falling into water or magma;
+// - FluidsMeet/Hiss1.wav and Hiss2.wav: water and magma meeting, a burst of steam over a crackle;
 // - BodyStuck.wav: a body stuck in a solid block;
 // - Swing.wav: an arm swung at a creature; Strike.wav: a blow that lands;
 // - Creatures/<Voice>.wav: the voices that kinds of creatures share (grunt, bleat, moo, growl,
@@ -353,6 +354,11 @@ namespace
              .Slow = 0.04, .NoiseDecay = 7.0, .Attack = 0.004, .Bubbles = 12});
         add({.File = "Splashes/BodySizzle.wav", .Seed = 0x5122Eu, .Seconds = 0.8, .Gain = 0.6, .Fast = 0.85,
              .Slow = 0.35, .NoiseDecay = 4.0, .Attack = 0.01, .Grains = 40, .GrainDecay = 60.0});
+        // Water and magma meeting: a short rush of steam over a crackle, in two flavours.
+        add({.File = "FluidsMeet/Hiss1.wav", .Seed = 0xF1A51u, .Seconds = 0.7, .Gain = 0.55, .Fast = 0.9, .Slow = 0.45,
+             .NoiseDecay = 5.0, .Attack = 0.006, .Grains = 25, .GrainDecay = 80.0});
+        add({.File = "FluidsMeet/Hiss2.wav", .Seed = 0xF1A52u, .Seconds = 0.55, .Gain = 0.55, .Fast = 0.8, .Slow = 0.3,
+             .NoiseDecay = 6.5, .Attack = 0.004, .Grains = 18, .GrainDecay = 70.0, .Bubbles = 3});
         add({.File = "BodyStuck.wav", .Seed = 0x57C4Bu, .Seconds = 0.25, .Gain = 0.65, .Fast = 0.1, .Slow = 0.01,
              .NoiseDecay = 18.0, .Tone1 = 85.0, .Tone2 = 128.0, .ToneGain = 0.6, .ToneDecay = 14.0, .Glide = -1.0});
         // Blows: a quick airy whoosh; a landed blow is a dull thud with a short slap on top.

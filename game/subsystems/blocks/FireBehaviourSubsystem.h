@@ -15,6 +15,10 @@ namespace Game
 
         std::span<const int> HandledBlocks() const override;
 
+        // Sets fire on the empty, snow-covered or burning cells beside a block that burns (its four
+        // sides and its top; never below it); true when any fire cell was written.
+        bool SetCellOnFire(int x, int y, int z, float strength);
+
         // True when a fire beside the cell clings to it or a fire stands on it.
         bool IsCellBurning(int x, int y, int z) const;
     };

@@ -65,7 +65,7 @@ namespace GameTests
             "UpdateSubsystem",        "PlayerRegistrySubsystem", "GameClockSubsystem",     "WorldInfoSubsystem",
             "SeasonSubsystem",        "TimeOfDaySubsystem",      "WeatherSubsystem",       "GameViewsSubsystem",
             "DrawSubsystem",
-            "Fluid18BehaviourSubsystem", "SkySubsystem",         "ParticleSubsystem",      "ExplosionSubsystem",
+            "Fluid18BehaviourSubsystem", "Fluid92BehaviourSubsystem", "SkySubsystem",         "ParticleSubsystem",      "ExplosionSubsystem",
             "FireBehaviourSubsystem", "DroppedItemSubsystem",
             "BlockBehaviourRegistry", "BlocksTextureSubsystem",  "AnimatedBlockTextures",  "PaletteSubsystem",
             "CircuitSubsystem",       "CircuitSettingEditBehaviour", "AttachedBlockBehaviourSubsystem",

@@ -26,80 +26,17 @@
 #include "game/worlds/WorldStore.h"
 #include "game/worlds/WorldVersionManager.h"
 #include "tests/game/support/TestCamera.h"
-#include "tests/game/support/WorldGlTest.h"
+#include "tests/game/support/GameSessionGlFixture.h"
 
 using namespace Game;
 using Engine::Vector3;
 
 namespace
 {
-    constexpr int Size = 128;
-
-    class GameSessionGlTest : public GameTests::WorldGlTest
+    class GameSessionGlTest : public GameTests::GameSessionGlFixture
     {
     protected:
-        void SetUp() override
-        {
-            WorldGlTest::SetUp();
-            RegisterGameTypes();
-            ContentTableManager::Reset();
-            ContentTableManager::Initialize();
-            target = std::make_shared<Engine::RenderTarget>(Size, Size, 1, Engine::TextureFormat::Rgba8888,
-                                                            Engine::DepthFormat::Depth16);
-        }
-
-        void TearDown() override
-        {
-            GameSession::CloseWorld();
-            GameSession::WaitForSave();
-            ContentTableManager::Reset();
-            target->Dispose();
-            WorldGlTest::TearDown();
-        }
-
-        TerrainSubsystem& Terrain() { return *GameSession::Container()->FindSubsystem<TerrainSubsystem>(true); }
-
-        void Open(const std::string& directory)
-        {
-            WorldVersionManager::UpgradeWorld(directory);
-            GameSession::LoadWorld(*WorldStore::GetWorldInfo(directory), nullptr);
-            auto* sky = GameSession::Container()->FindSubsystem<SkySubsystem>(true);
-            sky->SkyLightValue(15);
-            sky->VisibilityRange(24.0f);
-            sky->ViewFogColor(Engine::Color(120, 170, 230, 255));
-            sky->FogYMultiplier(1.0f);
-            sky->ViewHazeStart(1000.0f);
-            sky->ViewHazeDensity(0.001f);
-        }
-
-        // Frames of the session (its update subsystem, then the terrain's two draw orders) until the
-        // chunk under the camera is complete, and a second more so that it has faded in.
-        std::shared_ptr<Engine::Image> Frames(Camera& camera)
-        {
-            std::shared_ptr<Engine::Image> image;
-            int extra = -1;
-            for (int frame = 0; frame < 4000 && extra != 0; ++frame)
-            {
-                ++Engine::Time::FrameIndex;
-                Engine::Time::FrameDuration = 1.0f / 60.0f;
-                GameSession::UpdateWorld();
-                Engine::GraphicsDevice::RenderTarget(target);
-                Engine::GraphicsDevice::Clear(Engine::Color(120, 170, 230, 255), 1.0f);
-                Terrain().Draw(camera, 0);
-                Terrain().Draw(camera, 100);
-                image = target->GetImage();
-                Engine::GraphicsDevice::RenderTarget(nullptr);
-                TerrainChunk* chunk = Terrain().Terrain()->ChunkAtCell(8, 8);
-                if (extra < 0 && chunk && chunk->State == 9)
-                    extra = 60;
-                else if (extra > 0)
-                    --extra;
-            }
-            EXPECT_EQ(extra, 0) << "the chunk under the camera never completed";
-            return image;
-        }
-
-        std::shared_ptr<Engine::RenderTarget> target;
+        GameSessionGlTest() : GameSessionGlFixture(128) {}
     };
 } // namespace
 
@@ -118,7 +55,7 @@ TEST_F(GameSessionGlTest, ACreatedWorldOpensDrawsSavesAndOpensAgain)
     EXPECT_EQ(gameInfo->StoredInt, WorldStore::SeedFromText("cellworld"));
     EXPECT_EQ(gameInfo->WorldSettings->Name, "First World");
     // Every subsystem of the shipped world template is there.
-    EXPECT_EQ(GameSession::Container()->Subsystems().Count(), 52);
+    EXPECT_EQ(GameSession::Container()->Subsystems().Count(), 56);
     EXPECT_NE(GameSession::Container()->FindSubsystem<CircuitSettingEditBehaviour>(false), nullptr);
 
     GameTests::TestCamera camera(0, Vector3(8, 200, 8), Vector3(8, 0, 9), Vector3(0, 1, 0));

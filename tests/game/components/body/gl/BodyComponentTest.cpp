@@ -1,5 +1,6 @@
 #include <cmath>
 #include <limits>
+#include <set>
 
 #include "entity/EntityIdIndex.h"
 #include "game/blocks/BlockRegistry.h"
@@ -309,14 +310,17 @@ TEST_F(BodyWorldTest, EnteringWaterSplashesOnceUntilTheBodyLeavesAllFluids)
     Fill(-4, 3, -4, 4, 4, 4, GameTests::Water);
     BodyComponent& crate = AddBody("Crate", Vector3(0.5f, 8.0f, 0.5f));
     std::size_t sounds = audio->QueuedSounds().size();
-    int splashes = 0;
+    // A burst lives a few seconds: count each one once.
+    std::set<const Game::ParticleSystemBase*> bursts;
     for (int i = 0; i < 240; ++i)
     {
         Step();
         for (const auto& system : particles->ParticleSystems())
-            splashes += dynamic_cast<Game::SplashBurstParticleSystem*>(system.get()) != nullptr;
+            if (dynamic_cast<Game::SplashBurstParticleSystem*>(system.get()))
+                bursts.insert(system.get());
         particles->Update(0.0f);
     }
+    int splashes = static_cast<int>(bursts.size());
     EXPECT_GT(crate.ImmersionFactor(), 0.0f);
     EXPECT_EQ(crate.ImmersionFluidBlock(), Game::BlockRegistry::GetBlocks()[GameTests::Water]);
     EXPECT_EQ(splashes, 1);

@@ -1,0 +1,120 @@
+#pragma once
+
+// The fixture of the GL tests that run a world of the shipped templates in the game session: the
+// content tables, a square render target of the given size, opening a world of the world store
+// under a plain sky, and frames of the session drawn through a camera.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/graphics/GraphicsDevice.h"
+#include "engine/graphics/RenderTarget.h"
+#include "engine/media/data/Image.h"
+#include "engine/platform/Time.h"
+#include "entity/EntityContainer.h"
+#include "game/shell/ContentTableManager.h"
+#include "game/shell/GameSession.h"
+#include "game/shell/GameTypes.h"
+#include "game/subsystems/sky/GameClockSubsystem.h"
+#include "game/subsystems/sky/SkySubsystem.h"
+#include "game/terrain/Terrain.h"
+#include "game/terrain/TerrainChunk.h"
+#include "game/terrain/TerrainSubsystem.h"
+#include "game/view/Camera.h"
+#include "game/worlds/WorldInfo.h"
+#include "game/worlds/WorldStore.h"
+#include "game/worlds/WorldVersionManager.h"
+#include "tests/game/support/WorldGlTest.h"
+
+namespace GameTests
+{
+    class GameSessionGlFixture : public WorldGlTest
+    {
+    protected:
+        explicit GameSessionGlFixture(int size) : Size(size) {}
+
+        void SetUp() override
+        {
+            WorldGlTest::SetUp();
+            Game::RegisterGameTypes();
+            Game::ContentTableManager::Reset();
+            Game::ContentTableManager::Initialize();
+            target = std::make_shared<Engine::RenderTarget>(Size, Size, 1, Engine::TextureFormat::Rgba8888,
+                                                            Engine::DepthFormat::Depth16);
+        }
+
+        void TearDown() override
+        {
+            Game::GameSession::CloseWorld();
+            Game::GameSession::WaitForSave();
+            Game::ContentTableManager::Reset();
+            target->Dispose();
+            WorldGlTest::TearDown();
+        }
+
+        Game::TerrainSubsystem& Terrain()
+        {
+            return *Game::GameSession::Container()->FindSubsystem<Game::TerrainSubsystem>(true);
+        }
+
+        void Open(const std::string& directory)
+        {
+            Game::WorldVersionManager::UpgradeWorld(directory);
+            Game::GameSession::LoadWorld(*Game::WorldStore::GetWorldInfo(directory), nullptr);
+            auto* sky = Game::GameSession::Container()->FindSubsystem<Game::SkySubsystem>(true);
+            sky->SkyLightValue(15);
+            sky->VisibilityRange(24.0f);
+            sky->ViewFogColor(Engine::Color(120, 170, 230, 255));
+            sky->FogYMultiplier(1.0f);
+            sky->ViewHazeStart(1000.0f);
+            sky->ViewHazeDensity(0.001f);
+        }
+
+        // One frame of the session (its update subsystem, then the terrain's two draw orders) and its
+        // picture. With KeepClockRunning the game time moves 1/60 s a frame even without players.
+        std::shared_ptr<Engine::Image> Frame(Game::Camera& camera)
+        {
+            if (KeepClockRunning)
+            {
+                auto* clock = Game::GameSession::Container()->FindSubsystem<Game::GameClockSubsystem>(true);
+                clock->FixedTimeStep(1.0f / 60.0f);
+                clock->TimeSpeed(1.0f);
+            }
+            ++Engine::Time::FrameIndex;
+            Engine::Time::FrameDuration = 1.0f / 60.0f;
+            Game::GameSession::UpdateWorld();
+            Engine::GraphicsDevice::RenderTarget(target);
+            Engine::GraphicsDevice::Clear(Engine::Color(120, 170, 230, 255), 1.0f);
+            Terrain().Draw(camera, 0);
+            Terrain().Draw(camera, 100);
+            auto image = target->GetImage();
+            Engine::GraphicsDevice::RenderTarget(nullptr);
+            return image;
+        }
+
+        // Frames until the chunk under the camera is complete, and a second more so that it has
+        // faded in; the last picture.
+        std::shared_ptr<Engine::Image> Frames(Game::Camera& camera)
+        {
+            std::shared_ptr<Engine::Image> image;
+            int extra = -1;
+            for (int frame = 0; frame < 4000 && extra != 0; ++frame)
+            {
+                image = Frame(camera);
+                Game::TerrainChunk* chunk = Terrain().Terrain()->ChunkAtCell(8, 8);
+                if (extra < 0 && chunk && chunk->State == 9)
+                    extra = 60;
+                else if (extra > 0)
+                    --extra;
+            }
+            EXPECT_EQ(extra, 0) << "the chunk under the camera never completed";
+            return image;
+        }
+
+        const int Size;
+        bool KeepClockRunning = false;
+        std::shared_ptr<Engine::RenderTarget> target;
+    };
+} // namespace GameTests

@@ -8,6 +8,9 @@
 #include "game/components/body/BodyComponent.h"
 #include "game/components/creatures/CreatureHub.h"
 #include "game/components/creatures/CreatureSoundsComponent.h"
+#include "game/components/inventories/InventorySlots.h"
+#include "game/blocks/items/LoadedItemBlockBase.h"
+#include "game/terrain/CellValue.h"
 #include "game/components/models/CreatureModelComponent.h"
 #include "game/components/player/CrosshairComponent.h"
 #include "game/components/player/MinerComponent.h"
@@ -108,5 +111,45 @@ namespace Game
         if (player == nullptr || player->PlayerLevel() == nullptr)
             return 1.0f;
         return player->PlayerLevel()->StrengthFactor();
+    }
+
+    InventorySlots* AimedWeapon::HeldItem(const MinerComponent& miner, int content, int& slot, int& value)
+    {
+        InventorySlots* inventory = miner.Inventory();
+        if (inventory == nullptr || inventory->ActiveSlotIndex() < 0)
+            return nullptr;
+        slot = inventory->ActiveSlotIndex();
+        value = inventory->GetSlotValue(slot);
+        if (CellValue::Content(value) != content || inventory->GetSlotCount(slot) <= 0)
+            return nullptr;
+        return inventory;
+    }
+
+    float AimedWeapon::AimTime(std::map<MinerComponent*, double>& startTimes, MinerComponent& miner, double now)
+    {
+        auto start = startTimes.try_emplace(&miner, now).first;
+        return static_cast<float>(now - start->second);
+    }
+
+    void AimedWeapon::ReplaceItem(InventorySlots& inventory, int slot, int value)
+    {
+        inventory.RemoveSlotItems(slot, 1);
+        inventory.AddSlotItems(slot, value, 1);
+    }
+
+    void AimedWeapon::LoadOne(InventorySlots& inventory, int slot, int content, int value, int count, int processCount,
+                              int& processedValue, int& processedCount)
+    {
+        if (processCount != 1)
+        {
+            processedValue = value;
+            processedCount = count;
+            return;
+        }
+        processedValue = 0;
+        processedCount = 0;
+        int weapon = inventory.GetSlotValue(slot);
+        int data = LoadedItemBlockBase::SetAttachment(CellValue::Data(weapon), CellValue::Data(value) & 0xF);
+        ReplaceItem(inventory, slot, CellValue::Make(content, 0, data));
     }
 } // namespace Game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "engine/math/Ray3.h"
@@ -9,6 +10,7 @@ namespace Game
 {
     class BodyComponent;
     class CreatureHub;
+    class InventorySlots;
     class MinerComponent;
 
     // What the bow, the crossbow, the firearm and throwing share while an item is aimed: the slow
@@ -39,5 +41,17 @@ namespace Game
         static Engine::Vector3 BodyVelocity(const MinerComponent& miner);
         // The player's strength factor, or 1 for creatures and players without one.
         static float StrengthFactor(const MinerComponent& miner);
+
+        // The miner's inventory when its active slot holds at least one item of the content (its
+        // slot and value then given back), else null.
+        static InventorySlots* HeldItem(const MinerComponent& miner, int content, int& slot, int& value);
+        // Seconds since the miner's aim began, its start noted at the first call.
+        static float AimTime(std::map<MinerComponent*, double>& startTimes, MinerComponent& miner, double now);
+        // The single item in the slot becomes the value.
+        static void ReplaceItem(InventorySlots& inventory, int slot, int value);
+        // Puts one offered item (its kind in data bits 0-3) into the weapon of the content in the slot:
+        // the offered items come back unless exactly one is processed, which is then used up.
+        static void LoadOne(InventorySlots& inventory, int slot, int content, int value, int count, int processCount,
+                            int& processedValue, int& processedCount);
     };
 } // namespace Game

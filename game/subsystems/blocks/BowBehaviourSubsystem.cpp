@@ -26,11 +26,6 @@ namespace Game
         {
             return (data & ~0xF) | (draw & 0xF);
         }
-        void Replace(InventorySlots& inventory, int slot, int value)
-        {
-            inventory.RemoveSlotItems(slot, 1);
-            inventory.AddSlotItems(slot, value, 1);
-        }
     } // namespace
 
     BowBehaviourSubsystem::BowBehaviourSubsystem() = default;
@@ -70,33 +65,18 @@ namespace Game
     void BowBehaviourSubsystem::ProcessInventoryItem(InventorySlots& inventory, int slotIndex, int value, int count,
                                                      int processCount, int& processedValue, int& processedCount)
     {
-        if (processCount != 1)
-        {
-            processedValue = value;
-            processedCount = count;
-            return;
-        }
-        processedValue = 0;
-        processedCount = 0;
-        int bow = inventory.GetSlotValue(slotIndex);
-        int data = LoadedItemBlockBase::SetAttachment(CellValue::Data(bow), CellValue::Data(value) & 0xF);
-        Replace(inventory, slotIndex, CellValue::Make(BowContent, 0, data));
+        AimedWeapon::LoadOne(inventory, slotIndex, BowContent, value, count, processCount, processedValue,
+                             processedCount);
     }
 
     bool BowBehaviourSubsystem::OnAim(const Engine::Ray3& aim, MinerComponent& miner, AimState state)
     {
-        InventorySlots* inventory = miner.Inventory();
+        int slot = 0, value = 0;
+        InventorySlots* inventory = AimedWeapon::HeldItem(miner, BowContent, slot, value);
         if (inventory == nullptr)
             return false;
-        int slot = inventory->ActiveSlotIndex();
-        if (slot < 0)
-            return false;
-        int value = inventory->GetSlotValue(slot);
-        if (CellValue::Content(value) != BowContent || inventory->GetSlotCount(slot) == 0)
-            return false;
         double now = gameClock->GameTime();
-        auto start = AimStartTimes.try_emplace(&miner, now).first;
-        auto aimTime = static_cast<float>(now - start->second);
+        float aimTime = AimedWeapon::AimTime(AimStartTimes, miner, now);
         float amplitude = (AimedWeapon::IsSteadied(miner) ? 0.02f : 0.04f) +
                           0.25f * Engine::MathHelpers::Saturate((aimTime - 2.1f) / 5.0f);
         Engine::Ray3 swayed = AimedWeapon::Swayed(aim, now, amplitude);
@@ -116,12 +96,12 @@ namespace Game
                 int data = CellValue::Data(value);
                 int draw = std::min(Draw(data) + 1, MaxDraw);
                 if (draw != Draw(data))
-                    Replace(*inventory, slot, CellValue::Make(BowContent, 0, WithDraw(data, draw)));
+                    AimedWeapon::ReplaceItem(*inventory, slot, CellValue::Make(BowContent, 0, WithDraw(data, draw)));
             }
             return false;
         }
         case AimState::Cancelled:
-            Replace(*inventory, slot, CellValue::Make(BowContent, 0, WithDraw(CellValue::Data(value), 0)));
+            AimedWeapon::ReplaceItem(*inventory, slot, CellValue::Make(BowContent, 0, WithDraw(CellValue::Data(value), 0)));
             AimStartTimes.erase(&miner);
             return false;
         case AimState::Completed:
@@ -159,7 +139,7 @@ namespace Game
                 audio->PlayPositionedSound(ShotSound, 1.0f, Random.Float(-0.1f, 0.1f), launch, 3.0f, true);
             }
         }
-        Replace(inventory, slot, CellValue::Make(BowContent, 0, WithDraw(newData, 0)));
+        AimedWeapon::ReplaceItem(inventory, slot, CellValue::Make(BowContent, 0, WithDraw(newData, 0)));
         if (draw >= 15)
             miner.WearActiveTool(2);
         else if (draw >= 4)

@@ -15,15 +15,6 @@
 
 namespace Game
 {
-    namespace
-    {
-        void Replace(InventorySlots& inventory, int slot, int value)
-        {
-            inventory.RemoveSlotItems(slot, 1);
-            inventory.AddSlotItems(slot, value, 1);
-        }
-    } // namespace
-
     std::span<const int> CrossbowBehaviourSubsystem::HandledBlocks() const
     {
         static constexpr int contents[] = {CrossbowContent};
@@ -56,31 +47,18 @@ namespace Game
                                                           int count, int processCount, int& processedValue,
                                                           int& processedCount)
     {
-        if (processCount != 1)
-        {
-            processedValue = value;
-            processedCount = count;
-            return;
-        }
-        processedValue = 0;
-        processedCount = 0;
-        int crossbow = inventory.GetSlotValue(slotIndex);
-        int data = LoadedItemBlockBase::SetAttachment(CellValue::Data(crossbow), CellValue::Data(value) & 0xF);
-        Replace(inventory, slotIndex, CellValue::Make(CrossbowContent, 0, data));
+        AimedWeapon::LoadOne(inventory, slotIndex, CrossbowContent, value, count, processCount, processedValue,
+                             processedCount);
     }
 
     bool CrossbowBehaviourSubsystem::OnAim(const Engine::Ray3& aim, MinerComponent& miner, AimState state)
     {
-        InventorySlots* inventory = miner.Inventory();
-        if (inventory == nullptr || inventory->ActiveSlotIndex() < 0)
-            return false;
-        int slot = inventory->ActiveSlotIndex();
-        int value = inventory->GetSlotValue(slot);
-        if (CellValue::Content(value) != CrossbowContent || inventory->GetSlotCount(slot) <= 0)
+        int slot = 0, value = 0;
+        InventorySlots* inventory = AimedWeapon::HeldItem(miner, CrossbowContent, slot, value);
+        if (inventory == nullptr)
             return false;
         double now = gameClock->GameTime();
-        auto start = AimStartTimes.try_emplace(&miner, now).first;
-        auto aimTime = static_cast<float>(now - start->second);
+        float aimTime = AimedWeapon::AimTime(AimStartTimes, miner, now);
         float amplitude = (AimedWeapon::IsSteadied(miner) ? 0.01f : 0.03f) +
                           0.15f * Engine::MathHelpers::Saturate((aimTime - 2.5f) / 6.0f);
         Engine::Ray3 swayed = AimedWeapon::Swayed(aim, now, amplitude);
@@ -129,7 +107,7 @@ namespace Game
                 audio->PlaySoundDelayed(ShotSound, 1.0f, Random.Float(-0.1f, 0.1f), eye, 3.0f, 0.05f);
             }
         }
-        Replace(inventory, slot, CellValue::Make(CrossbowContent, 0, newData & ~0xF));
+        AimedWeapon::ReplaceItem(inventory, slot, CellValue::Make(CrossbowContent, 0, newData & ~0xF));
         if (draw != 0)
         {
             miner.WearActiveTool(1);

@@ -69,8 +69,7 @@ namespace Game
         std::optional<TerrainRaycastHit> CollidableRaycast(const TerrainSubsystem& terrain,
                                                            const Engine::Vector3& start, const Engine::Vector3& end)
         {
-            return terrain.Raycast(start, end, false, true,
-                                   [](int value, float) { return BlockRegistry::Block(value)->IsCollidable; });
+            return ProjectileSubsystem::CollidableRaycast(terrain, start, end);
         }
 
         int FloorToInt(float v)

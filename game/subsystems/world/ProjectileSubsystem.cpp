@@ -63,16 +63,9 @@ namespace Game
         constexpr float ForcefulSpeed = 10.0f;
         constexpr float Gravity = 10.0f;
 
-        std::optional<TerrainRaycastHit> CollidableRaycast(const TerrainSubsystem& terrain,
-                                                           const Engine::Vector3& start, const Engine::Vector3& end)
-        {
-            return terrain.Raycast(start, end, false, true,
-                                   [](int value, float) { return BlockRegistry::Block(value)->IsCollidable; });
-        }
-
         int FloorToInt(float v)
         {
-            return static_cast<int>(std::floor(v));
+            return Terrain::ToCell(v);
         }
 
         // The exact fluid class of the content, so that another fluid of the same family does not count.
@@ -237,6 +230,14 @@ namespace Game
         m.M31 = -forward.X, m.M32 = -forward.Y, m.M33 = -forward.Z;
         m.SetTranslation(position);
         return m;
+    }
+
+    std::optional<TerrainRaycastHit> ProjectileSubsystem::CollidableRaycast(const TerrainSubsystem& terrain,
+                                                                            const Engine::Vector3& start,
+                                                                            const Engine::Vector3& end)
+    {
+        return terrain.Raycast(start, end, false, true,
+                               [](int value, float) { return BlockRegistry::Block(value)->IsCollidable; });
     }
 
     Engine::Matrix ProjectileSubsystem::PointFirst(const Engine::Matrix& frame)

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "game/blocks/BlockType.h"
 #include "game/shell/Updatable.h"
 #include "game/subsystems/world/DroppedItemSubsystem.h"
+#include "game/terrain/TerrainRaycastHit.h"
 #include "game/view/Drawable.h"
 
 namespace Engine
@@ -121,6 +123,10 @@ namespace Game
         void MakeNoise(Projectile& projectile);
         // A frame at the position whose forward axis is the direction.
         static Engine::Matrix CreateStuckMatrix(const Engine::Vector3& position, const Engine::Vector3& direction);
+        // The first cell along the segment whose block is collidable (empty cells are skipped).
+        static std::optional<TerrainRaycastHit> CollidableRaycast(const TerrainSubsystem& terrain,
+                                                                  const Engine::Vector3& start,
+                                                                  const Engine::Vector3& end);
         // The drawing matrix of an item that flies point first (its model points up) in a frame whose
         // forward axis is its flight: the model turned so that its point leads.
         static Engine::Matrix PointFirst(const Engine::Matrix& frame);

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -41,6 +40,7 @@
 #include "game/worlds/WorldSettings.h"
 #include "tests/game/components/BodyTestWorld.h"
 #include "tests/game/support/CreatureParts.h"
+#include "tests/game/support/MinerTemplate.h"
 #include "tests/game/support/ShippedTemplates.h"
 #include "tests/game/support/TestCamera.h"
 
@@ -93,31 +93,7 @@ namespace
 
         std::string MoreTemplates() const override
         {
-            auto component = [](const char* name, int guid, const char* type, const std::string& parameters = "")
-            {
-                char id[40];
-                std::snprintf(id, sizeof id, "00000000-0000-0000-0000-000000000%03x", guid);
-                return std::string("<ComponentTemplate Name=\"") + name + "\" Guid=\"" + id +
-                       "\"><Parameter Name=\"TypeName\" Value=\"" + type +
-                       "\" Type=\"string\"/><Parameter Name=\"Optional\" Value=\"false\" Type=\"bool\"/>" + parameters +
-                       "</ComponentTemplate>";
-            };
-            std::string creature = GameTests::CreatureTemplate("Archer", 0x630, "Game::PlayerComponent",
-                                                               {{"Mass", "10"}, {"Density", "1"}});
-            std::string archer = creature.substr(0, creature.rfind("</EntityTemplate>"));
-            archer += component("Inventory", 0x623, "Game::PlayerInventory",
-                                "<Parameter Name=\"Order\" Value=\"9\" Type=\"int\"/>"
-                                "<Parameter Name=\"SlotsCount\" Value=\"16\" Type=\"int\"/>"
-                                "<Parameter Name=\"ActiveSlotIndex\" Value=\"0\" Type=\"int\"/>"
-                                "<ParameterSet Name=\"Slots\" Guid=\"00000000-0000-0000-0000-000000000624\"/>") +
-                      component("Miner", 0x625, "Game::MinerComponent",
-                                "<Parameter Name=\"Order\" Value=\"10\" Type=\"int\"/>"
-                                "<Parameter Name=\"MeleePower\" Value=\"1\" Type=\"float\"/>"
-                                "<Parameter Name=\"AutoInteractRate\" Value=\"0\" Type=\"float\"/>") +
-                      component("Gui", 0x626, "Game::PlayerGuiComponent", "<Parameter Name=\"Order\" Value=\"11\" Type=\"int\"/>") +
-                      component("Input", 0x627, "Game::PlayerInputComponent", "<Parameter Name=\"Order\" Value=\"12\" Type=\"int\"/>") +
-                      "</EntityTemplate>";
-            return archer + GameTests::ShippedEntityTemplates({"Meadowbuck"});
+            return GameTests::MinerTemplate("Archer", 0x620) + GameTests::ShippedEntityTemplates({"Meadowbuck"});
         }
 
         void SetUp() override

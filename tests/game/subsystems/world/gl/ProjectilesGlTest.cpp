@@ -76,7 +76,7 @@ namespace
         explicit BlockFields(int content) : block(*const_cast<BlockType*>(BlockRegistry::Block(content)))
         {
             saved = {block.ProjectileDamping, block.ProjectileBreakValue, block.ProjectileStickProbability,
-                     block.ProjectileTipOffset, block.Density};
+                     block.ProjectileTipOffset, block.Density, block.Flammability};
             stickable = block.ProjectileStickable;
             disintegrates = block.DisintegratesOnHit;
         }
@@ -87,6 +87,7 @@ namespace
             block.ProjectileStickProbability = saved[2];
             block.ProjectileTipOffset = saved[3];
             block.Density = saved[4];
+            block.Flammability = saved[5];
             block.ProjectileStickable = stickable;
             block.DisintegratesOnHit = disintegrates;
         }
@@ -94,7 +95,7 @@ namespace
 
     private:
         BlockType& block;
-        std::array<float, 5> saved{};
+        std::array<float, 6> saved{};
         bool stickable = false;
         bool disintegrates = false;
     };
@@ -283,6 +284,37 @@ TEST_F(ProjectilesGlTest, ACellBreaksOnlyAboveSpeedTenWhenTheDrawBeatsItsResilie
         EXPECT_EQ(terrain->ReadCellContent(x, 6, 3), c.breaks ? 0 : Granite) << c.what;
         p.ToRemove = true;
         x += 2;
+    }
+}
+
+TEST_F(ProjectilesGlTest, AnIncendiaryProjectileSetsTheBlockItHitsOnFire)
+{
+    constexpr int FireContent = 104;
+    ASSERT_NE(BlockRegistry::Block(FireContent), BlockRegistry::Block(0));
+    BlockFields granite(Granite);
+    granite->ProjectileBreakValue = 1.0f;
+    struct Case
+    {
+        const char* what;
+        float flammability;
+        bool burns;
+    };
+    int x = 0;
+    for (Case c : {Case{"flammable", 1.0f, true}, Case{"not flammable", 0.0f, false}})
+    {
+        granite->Flammability = c.flammability;
+        Fill(x, 6, 3, x, 6, 3, Granite);
+        Projectile& p = Add(CellValue::Make(Pebble, 0, 0), Vector3(x + 0.5f, 6.5f, 2.5f), Vector3(0, 0, 20));
+        p.IsIncendiary = true;
+        Fly(0.1f);
+        // The fire in front of the struck face clings to it (the bit of the face towards the block).
+        int front = terrain->ReadCell(x, 6, 2);
+        EXPECT_EQ(CellValue::Content(front) == FireContent, c.burns) << c.what;
+        EXPECT_EQ(terrain->ReadCellContent(x, 7, 3) == FireContent, c.burns) << c.what;
+        if (c.burns)
+            EXPECT_NE(CellValue::Data(front) & 1, 0) << c.what;
+        p.ToRemove = true;
+        x += 4;
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/math/MathHelpers.h"
+
 #include "engine/math/Color.h"
 #include "entity/Entity.h"
 #include "game/common/SimplexNoise.h"
@@ -151,5 +153,19 @@ namespace Game
         int weapon = inventory.GetSlotValue(slot);
         int data = LoadedItemBlockBase::SetAttachment(CellValue::Data(weapon), CellValue::Data(value) & 0xF);
         ReplaceItem(inventory, slot, CellValue::Make(content, 0, data));
+    }
+
+    std::optional<AimedWeapon::Aiming> AimedWeapon::Begin(const Engine::Ray3& aim, MinerComponent& miner, int content,
+                                                          std::map<MinerComponent*, double>& startTimes, double now,
+                                                          const SwayRule& rule)
+    {
+        int slot = 0, value = 0;
+        InventorySlots* inventory = HeldItem(miner, content, slot, value);
+        if (inventory == nullptr)
+            return std::nullopt;
+        float aimTime = AimTime(startTimes, miner, now);
+        float amplitude = (IsSteadied(miner) ? rule.Steadied : rule.Unsteadied) +
+                          rule.Growth * Engine::MathHelpers::Saturate((aimTime - rule.Delay) / rule.Span);
+        return Aiming{inventory, slot, value, aimTime, Swayed(aim, now, amplitude)};
     }
 } // namespace Game

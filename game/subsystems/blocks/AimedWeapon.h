@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include "engine/math/Ray3.h"
@@ -19,6 +20,33 @@ namespace Game
     class AimedWeapon
     {
     public:
+        // How much an aim sways: a base amplitude (smaller crouched) growing by Growth over Span
+        // seconds once the aim has been held Delay seconds.
+        struct SwayRule
+        {
+            float Steadied;
+            float Unsteadied;
+            float Growth;
+            float Delay;
+            float Span;
+        };
+
+        // One frame of an aim with a held weapon: where it is, how long it has been aimed and the
+        // swayed ray.
+        struct Aiming
+        {
+            InventorySlots* Inventory;
+            int Slot;
+            int Value;
+            float AimTime;
+            Engine::Ray3 Swayed;
+        };
+
+        // The frame of an aim with an item of the content in the active slot (its start noted at the
+        // first call); none without one.
+        static std::optional<Aiming> Begin(const Engine::Ray3& aim, MinerComponent& miner, int content,
+                                           std::map<MinerComponent*, double>& startTimes, double now,
+                                           const SwayRule& rule);
         // The aim's sway at a game time: amplitude x three smooth noises of the time.
         static Engine::Vector3 Sway(double gameTime, float amplitude);
         // The ray turned by the sway.

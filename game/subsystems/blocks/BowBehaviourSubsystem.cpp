@@ -71,15 +71,15 @@ namespace Game
 
     bool BowBehaviourSubsystem::OnAim(const Engine::Ray3& aim, MinerComponent& miner, AimState state)
     {
-        int slot = 0, value = 0;
-        InventorySlots* inventory = AimedWeapon::HeldItem(miner, BowContent, slot, value);
-        if (inventory == nullptr)
+        static constexpr AimedWeapon::SwayRule sway{0.02f, 0.04f, 0.25f, 2.1f, 5.0f};
+        std::optional<AimedWeapon::Aiming> aiming =
+            AimedWeapon::Begin(aim, miner, BowContent, AimStartTimes, gameClock->GameTime(), sway);
+        if (!aiming)
             return false;
-        double now = gameClock->GameTime();
-        float aimTime = AimedWeapon::AimTime(AimStartTimes, miner, now);
-        float amplitude = (AimedWeapon::IsSteadied(miner) ? 0.02f : 0.04f) +
-                          0.25f * Engine::MathHelpers::Saturate((aimTime - 2.1f) / 5.0f);
-        Engine::Ray3 swayed = AimedWeapon::Swayed(aim, now, amplitude);
+        InventorySlots* inventory = aiming->Inventory;
+        int slot = aiming->Slot, value = aiming->Value;
+        float aimTime = aiming->AimTime;
+        const Engine::Ray3& swayed = aiming->Swayed;
         switch (state)
         {
         case AimState::InProgress:

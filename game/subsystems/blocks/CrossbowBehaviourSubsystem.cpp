@@ -53,15 +53,15 @@ namespace Game
 
     bool CrossbowBehaviourSubsystem::OnAim(const Engine::Ray3& aim, MinerComponent& miner, AimState state)
     {
-        int slot = 0, value = 0;
-        InventorySlots* inventory = AimedWeapon::HeldItem(miner, CrossbowContent, slot, value);
-        if (inventory == nullptr)
+        static constexpr AimedWeapon::SwayRule sway{0.01f, 0.03f, 0.15f, 2.5f, 6.0f};
+        std::optional<AimedWeapon::Aiming> aiming =
+            AimedWeapon::Begin(aim, miner, CrossbowContent, AimStartTimes, gameClock->GameTime(), sway);
+        if (!aiming)
             return false;
-        double now = gameClock->GameTime();
-        float aimTime = AimedWeapon::AimTime(AimStartTimes, miner, now);
-        float amplitude = (AimedWeapon::IsSteadied(miner) ? 0.01f : 0.03f) +
-                          0.15f * Engine::MathHelpers::Saturate((aimTime - 2.5f) / 6.0f);
-        Engine::Ray3 swayed = AimedWeapon::Swayed(aim, now, amplitude);
+        InventorySlots* inventory = aiming->Inventory;
+        int slot = aiming->Slot, value = aiming->Value;
+        float aimTime = aiming->AimTime;
+        const Engine::Ray3& swayed = aiming->Swayed;
         switch (state)
         {
         case AimState::InProgress:

@@ -15,11 +15,11 @@ namespace Game
 
         std::span<const int> HandledBlocks() const override;
 
-        // Sets fire on the empty, snow-covered or burning cells beside a block that burns (its four
-        // sides and its top; never below it); true when any fire cell was written.
-        bool SetCellOnFire(int x, int y, int z, float strength);
-
         // True when a fire beside the cell clings to it or a fire stands on it.
         bool IsCellBurning(int x, int y, int z) const;
+        // Lights fire in the free cells beside and above a flammable block (never below it); each fire
+        // beside the block clings to it. True when a fire cell was written. The strength is kept for
+        // the burning itself.
+        bool SetCellOnFire(int x, int y, int z, float strength);
     };
 } // namespace Game

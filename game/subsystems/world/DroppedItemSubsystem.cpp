@@ -31,6 +31,7 @@
 #include "game/subsystems/sky/WeatherSubsystem.h"
 #include "game/subsystems/world/ExplosionSubsystem.h"
 #include "game/subsystems/world/PlayerRegistrySubsystem.h"
+#include "game/subsystems/world/ProjectileSubsystem.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/Terrain.h"
@@ -68,8 +69,7 @@ namespace Game
         std::optional<TerrainRaycastHit> CollidableRaycast(const TerrainSubsystem& terrain,
                                                            const Engine::Vector3& start, const Engine::Vector3& end)
         {
-            return terrain.Raycast(start, end, false, true,
-                                   [](int value, float) { return BlockRegistry::Block(value)->IsCollidable; });
+            return ProjectileSubsystem::CollidableRaycast(terrain, start, end);
         }
 
         int FloorToInt(float v)
@@ -454,7 +454,10 @@ namespace Game
             Engine::Color color = Engine::Color::White * fade;
             const BlockType* block = BlockRegistry::Block(item->Value);
             if (item->StuckMatrix)
-                block->DrawAsItem(*renderer, item->Value, color, 0.3f, *item->StuckMatrix, &drawContext);
+                block->DrawAsItem(*renderer, item->Value, color, 0.3f,
+                                  block->ProjectileAlignsToVelocity ? ProjectileSubsystem::PointFirst(*item->StuckMatrix)
+                                                                    : *item->StuckMatrix,
+                                  &drawContext);
             else
             {
                 Engine::Matrix matrix = spin;

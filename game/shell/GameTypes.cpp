@@ -53,6 +53,8 @@
 #include "game/subsystems/blocks/DoorBehaviourSubsystem.h"
 #include "game/subsystems/blocks/GateBehaviourSubsystem.h"
 #include "game/subsystems/blocks/FireBehaviourSubsystem.h"
+#include "game/subsystems/blocks/ExplodeOnHitBehaviourSubsystem.h"
+#include "game/subsystems/blocks/FireStarterBehaviourSubsystem.h"
 #include "game/subsystems/blocks/FuseBehaviourSubsystem.h"
 #include "game/subsystems/blocks/MountedTwoStateBehaviourSubsystem.h"
 #include "game/subsystems/blocks/Fluid18BehaviourSubsystem.h"
@@ -132,6 +134,8 @@ namespace Game
             EntityTypes::RegisterSubsystem<CircuitBlocksBehaviourSubsystem>("Game::CircuitBlocksBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<MountedTwoStateBehaviourSubsystem>("Game::MountedTwoStateBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<FuseBehaviourSubsystem>("Game::FuseBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<FireStarterBehaviourSubsystem>("Game::FireStarterBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<ExplodeOnHitBehaviourSubsystem>("Game::ExplodeOnHitBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<TrapdoorBehaviourSubsystem>("Game::TrapdoorBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<ConnectingPostBehaviourSubsystem>("Game::ConnectingPostBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<AttachedBlockBehaviourSubsystem>("Game::AttachedBlockBehaviourSubsystem");

@@ -31,4 +31,34 @@ namespace Game
         int above = terrain.ReadCell(x, y + 1, z);
         return CellValue::Content(above) == FireContent && CellValue::Data(above) == 0;
     }
+
+    bool FireBehaviourSubsystem::SetCellOnFire(int x, int y, int z, float)
+    {
+        Game::TerrainSubsystem* terrainSubsystem = TerrainSubsystem();
+        const Terrain& terrain = *terrainSubsystem->Terrain();
+        if (!(BlockRegistry::Block(terrain.ReadCell(x, y, z))->Flammability > 0.0f))
+            return false;
+        bool written = false;
+        // The four sides and the top; a block is never set on fire from below this way.
+        for (int face = 0; face < 5; ++face)
+        {
+            Engine::Point3 d = CellFace::FaceToPoint3(face);
+            int nx = x + d.X;
+            int ny = y + d.Y;
+            int nz = z + d.Z;
+            if (!Terrain::IsCellYValid(nx, ny, nz) || terrain.ChunkAtCell(nx, nz) == nullptr)
+                continue;
+            int neighbour = terrain.ReadCell(nx, ny, nz);
+            int content = CellValue::Content(neighbour);
+            if (content != 0 && content != 61 && content != FireContent)
+                continue;
+            // The fire clings to the block across the face opposite to the one it was set through; a
+            // fire above stands on the block and needs no bit.
+            int data = (content == FireContent ? CellValue::Data(neighbour) : 0) |
+                       ((1 << CellFace::OppositeFace(face)) & 15);
+            terrainSubsystem->ChangeCell(nx, ny, nz, CellValue::Make(FireContent, 0, data));
+            written = true;
+        }
+        return written;
+    }
 } // namespace Game

@@ -17,5 +17,9 @@ namespace Game
 
         // True when a fire beside the cell clings to it or a fire stands on it.
         bool IsCellBurning(int x, int y, int z) const;
+        // Sets fire in the empty cells beside and above a flammable block, clinging to it; true when a
+        // fire cell was written. Nothing happens to a block that does not burn. The strength is for the
+        // fire's own burning, which this handler does not run yet.
+        bool SetCellOnFire(int x, int y, int z, float strength);
     };
 } // namespace Game

@@ -42,32 +42,8 @@ namespace
 
         std::string MoreTemplates() const override
         {
-            auto component = [](const char* name, int guid, const char* type, const std::string& parameters = "")
-            {
-                char id[40];
-                std::snprintf(id, sizeof id, "00000000-0000-0000-0000-000000000%03x", guid);
-                return std::string("<ComponentTemplate Name=\"") + name + "\" Guid=\"" + id +
-                       "\"><Parameter Name=\"TypeName\" Value=\"" + type +
-                       "\" Type=\"string\"/><Parameter Name=\"Optional\" Value=\"false\" Type=\"bool\"/>" + parameters +
-                       "</ComponentTemplate>";
-            };
             // A whole creature with the player's hub, and the digger's own components beside it.
-            std::string creature = GameTests::CreatureTemplate("Digger", 0x430, "Game::PlayerComponent",
-                                                               {{"Mass", "10"}, {"Density", "1"}});
-            std::string digger = creature.substr(0, creature.rfind("</EntityTemplate>"));
-            digger += component("Inventory", 0x423, "Game::PlayerInventory",
-                                "<Parameter Name=\"Order\" Value=\"9\" Type=\"int\"/>"
-                                "<Parameter Name=\"SlotsCount\" Value=\"16\" Type=\"int\"/>"
-                                "<Parameter Name=\"ActiveSlotIndex\" Value=\"0\" Type=\"int\"/>"
-                                "<ParameterSet Name=\"Slots\" Guid=\"00000000-0000-0000-0000-000000000424\"/>") +
-                      component("Miner", 0x425, "Game::MinerComponent",
-                                "<Parameter Name=\"Order\" Value=\"10\" Type=\"int\"/>"
-                                "<Parameter Name=\"MeleePower\" Value=\"1\" Type=\"float\"/>"
-                                "<Parameter Name=\"AutoInteractRate\" Value=\"0\" Type=\"float\"/>") +
-                      component("Gui", 0x426, "Game::PlayerGuiComponent", "<Parameter Name=\"Order\" Value=\"11\" Type=\"int\"/>") +
-                      component("Input", 0x427, "Game::PlayerInputComponent", "<Parameter Name=\"Order\" Value=\"12\" Type=\"int\"/>") +
-                      "</EntityTemplate>";
-            return digger;
+            return GameTests::PlayerWithMinerTemplate("Digger", 0x430, 0x423);
         }
 
         void SetUp() override

@@ -332,19 +332,15 @@ namespace Game
         // The smoke of every cell the batch reached, and the cell nearest to a listener.
         float total = 0.0f;
         float minDistance = std::numeric_limits<float>::max();
-        // Without a listener every cell is equally far: the sound and the noise then come from the
-        // first cell of the blast, not from the world's origin.
         Engine::Point3 closest(0, 0, 0);
-        bool haveClosest = false;
         pressureMap->ForEach(
             [&](int x, int y, int z, float v)
             {
                 total += v;
                 Engine::Vector3 corner(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
                 float d = audio->CalculateListenerDistance(corner);
-                if (d < minDistance || !haveClosest)
+                if (d < minDistance)
                 {
-                    haveClosest = true;
                     minDistance = d;
                     closest = Engine::Point3(x, y, z);
                 }

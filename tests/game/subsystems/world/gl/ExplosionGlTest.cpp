@@ -236,7 +236,7 @@ TEST_F(ExplosionGlTest, BrokenCellsFlyOffAsDebrisThatLandsAsItems)
     EXPECT_EQ(batch.Sound, 5);
 }
 
-TEST_F(ExplosionGlTest, WithoutAListenerTheSoundComesFromTheBlastNotFromTheOrigin)
+TEST_F(ExplosionGlTest, TheSoundComesFromTheBlastsCells)
 {
     explosions->AddExplosion(20, 10, 20, 30.0f, false, false);
     explosions->Update(1.0f / 60.0f);

@@ -9,6 +9,7 @@
 // the terrain's light and meshing).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainChunk.h"
 #include "game/terrain/TerrainSubsystem.h"
+#include "game/terrain/TerrainUpdater.h"
 #include "tests/game/support/CreatureParts.h"
 #include "tests/game/support/TestWorld.h"
 #include "tests/support/GlTestContext.h"
@@ -48,6 +50,8 @@ namespace
             explosions = world->FindSubsystem<Game::ExplosionSubsystem>(true);
             items = world->FindSubsystem<Game::DroppedItemSubsystem>(true);
             GameTests::GenerateReadyChunks(*terrainSubsystem, -3, 2);
+            // A viewer over the origin keeps the chunks and lets the terrain work on them.
+            terrainSubsystem->Updater()->SetUpdateLocation(0, Engine::Vector2(0.0f, 0.0f), 40.0f, 40.0f);
             // The first frames build every chunk's geometry.
             while (!AllReady())
                 terrainSubsystem->Update(1.0f / 60.0f);
@@ -78,14 +82,16 @@ namespace
             std::size_t i = 0;
             for (Game::TerrainChunk* chunk : *terrainSubsystem->Terrain()->AllChunks())
             {
-                std::copy(cells[i].begin(), cells[i].end(), chunk->Cells.begin());
+                if (!std::equal(cells[i].begin(), cells[i].end(), chunk->Cells.begin()))
+                {
+                    std::copy(cells[i].begin(), cells[i].end(), chunk->Cells.begin());
+                    chunk->State = std::min(chunk->State, 5);
+                }
                 ++i;
             }
             for (const auto& item : items->DroppedItems())
                 item->ToRemove = true;
             items->Update(0.0f);
-            for (Game::TerrainChunk* chunk : *terrainSubsystem->Terrain()->AllChunks())
-                chunk->State = std::min(chunk->State, 7);
             while (!AllReady())
                 terrainSubsystem->Update(1.0f / 60.0f);
         }

@@ -35,8 +35,7 @@
 #include "game/subsystems/world/WorldInfoSubsystem.h"
 #include "game/terrain/CellValue.h"
 #include "game/worlds/WorldSettings.h"
-#include "tests/game/components/BodyTestWorld.h"
-#include "tests/game/support/CreatureTemplate.h"
+#include "tests/game/components/player/gl/MinerWorld.h"
 
 using namespace Game;
 using Engine::Point3;
@@ -50,8 +49,8 @@ namespace
     const int Charge = CellValue::Make(BlastChargeBlock::Index, 0, 0);
     const int FireStarter = CellValue::Make(FireStarterBehaviourSubsystem::FireStarterContent, 0, 0);
 
-    // A player with a miner and an inventory standing at (0.5, 5, 0.5) on the granite, eyes 1.6 up.
-    class FusesAndItemActionsGlTest : public GameTests::BodyWorldTest
+    // The player of MinerWorld.h (with a miner and an inventory) and a creature template.
+    class FusesAndItemActionsGlTest : public GameTests::MinerWorldTest
     {
     protected:
         std::vector<std::string> Subsystems() const override
@@ -65,30 +64,17 @@ namespace
 
         std::string MoreTemplates() const override
         {
-            return GameTests::PlayerWithMinerTemplate("Striker", 0x430, 0x423) +
-                   GameTests::CreatureTemplate("Beast", 0x500);
+            return MinerWorldTest::MoreTemplates() + GameTests::CreatureTemplate("Beast", 0x500);
         }
 
         void SetUp() override
         {
-            BodyWorldTest::SetUp();
+            MinerWorldTest::SetUp();
             fuses = world->FindSubsystem<FuseBehaviourSubsystem>(true);
             explosions = world->FindSubsystem<ExplosionSubsystem>(true);
             particles = world->FindSubsystem<ParticleSubsystem>(true);
             fire = world->FindSubsystem<FireBehaviourSubsystem>(true);
             fuses->Random = Engine::RandomGenerator(11);
-            body = &AddBody("Striker", Vector3(0.5f, 5.0f, 0.5f));
-            Entities::Entity& entity = *body->Entity();
-            auto* hub = entity.FindComponent<PlayerComponent>(true);
-            hub->Body(body);
-            auto* model = entity.FindComponent<CreatureModelComponent>(true);
-            hub->CreatureModel(model);
-            model->EyePosition(eye);
-            miner = entity.FindComponent<MinerComponent>(true);
-            inventory = entity.FindComponent<PlayerInventory>(true);
-            inventory->VisibleSlotsCount(10);
-            inventory->ActiveSlotIndex(0);
-            settings = world->FindSubsystem<WorldInfoSubsystem>(true)->WorldSettings.get();
             settings->GameMode = GameMode::Normal;
         }
 
@@ -114,15 +100,10 @@ namespace
             return time;
         }
 
-        const Vector3 eye{0.5f, 6.6f, 0.5f};
         FuseBehaviourSubsystem* fuses = nullptr;
         ExplosionSubsystem* explosions = nullptr;
         ParticleSubsystem* particles = nullptr;
         FireBehaviourSubsystem* fire = nullptr;
-        BodyComponent* body = nullptr;
-        MinerComponent* miner = nullptr;
-        PlayerInventory* inventory = nullptr;
-        WorldSettings* settings = nullptr;
     };
 } // namespace
 

@@ -43,6 +43,7 @@
 #include "game/blocks/items/TwoToneItemBlocks.h"
 #include "game/blocks/items/VariantTableModelItemBlock.h"
 #include "game/blocks/items/VariantTableItemBlock.h"
+#include "game/blocks/cubes/FusedCubeBlocks.h"
 #include "game/blocks/models/DesignBlock.h"
 #include "game/blocks/models/ConnectingPostBlocks.h"
 #include "game/blocks/models/FaceMountedModelBlock.h"
@@ -260,6 +261,8 @@ namespace Game
                 Content<CubeContentBlock<87>, CubeBlock>("Game::PitCoverBlock"),
                 Content<RandomTiltModelBlock, BlockType>("Game::RandomTiltModelBlock"),
                 Content<CubeContentBlock<190>, CubeBlock>("Game::BuriedBoardsBlock"),
+                Content<PowderKegBlock, CubeBlock>("Game::PowderKegBlock"),
+                Content<BlastChargeBlock, CubeBlock>("Game::BlastChargeBlock"),
                 Content<CubeContentBlock<217>, CubeBlock>("Game::RimStoneBlock"),
                 Content<CubeContentBlock<136>, CubeBlock>("Game::RimStoneSlabBlock"),
                 Content<CubeContentBlock<96>, CubeBlock>("Game::DarkRimStoneBlock"),
@@ -275,6 +278,7 @@ namespace Game
                 Content<VariantSpriteBlock, CrossSpriteBlock>("Game::VariantSpriteBlock"),
                 Content<TwigBlock, FlatItemBlock>("Game::TwigBlock"),
                 Content<FlintBlock, FlatItemBlock>("Game::FlintBlock"),
+                Content<FireStarterBlock, FlatItemBlock>("Game::FireStarterBlock"),
                 Content<SparkBlock, FlatItemBlock>("Game::SparkBlock"),
                 // A carpet in the palette colours, and the item-only models.
                 Content<PaintableSixteenthLayerBlock, CubeBlock>("Game::PaintableSixteenthLayerBlock"),

@@ -20,6 +20,8 @@
 // - Creatures/<Voice>.wav: the voices that kinds of creatures share (grunt, bleat, moo, growl,
 //   squeak, whinny, trumpet, whale song, a fish's bubbles), their cries of pain, a snarl and a
 //   whale's blow.
+// - Explosions/Explosion1.wav .. Explosion7.wav: blasts from the largest to the smallest;
+//   FuseBurning.wav: the looped hiss of a burning fuse; FireStarted.wav: flint struck on steel.
 //   A voice is a buzz of harmonics on a pitch contour (up to a middle pitch and down again), shaped
 //   by one resonance that may sweep (a mouth opening), with vibrato, tremolo or syllables, breath
 //   noise and a rough flutter of the level for the throaty ones.
@@ -397,6 +399,27 @@ namespace
              .NoiseDecay = 2.5, .Attack = 0.06});
         add({.File = "Creatures/PainFish.wav", .Seed = 0x9A143u, .Seconds = 0.35, .Gain = 0.6, .Fast = 0.5,
              .Slow = 0.06, .NoiseDecay = 10.0, .Attack = 0.004, .Grains = 8, .GrainDecay = 90.0, .Bubbles = 6});
+        // Explosions, from the largest blast down to a pop: deep rumbling noise with a falling thump,
+        // shorter, brighter and quicker to fade as the blast gets smaller.
+        const double blastSeconds[7] = {3.2, 2.6, 2.1, 1.6, 1.2, 0.8, 0.45};
+        for (int i = 0; i < 7; ++i)
+        {
+            static const char* const files[7] = {"Explosions/Explosion1.wav", "Explosions/Explosion2.wav",
+                                                 "Explosions/Explosion3.wav", "Explosions/Explosion4.wav",
+                                                 "Explosions/Explosion5.wav", "Explosions/Explosion6.wav",
+                                                 "Explosions/Explosion7.wav"};
+            double k = static_cast<double>(i);
+            add({.File = files[i], .Seed = 0xB0070u + static_cast<std::uint32_t>(i), .Seconds = blastSeconds[i],
+                 .Gain = 0.9, .Fast = 0.04 + 0.03 * k, .Slow = 0.004 + 0.002 * k, .NoiseDecay = 2.2 + 1.6 * k,
+                 .Attack = 0.004, .Grains = 10 + 2 * i, .GrainDecay = 40.0 + 10.0 * k, .Tone1 = 48.0 + 12.0 * k,
+                 .ToneGain = 0.7, .ToneDecay = 6.0 + 3.0 * k, .Glide = -1.0});
+        }
+        // A burning fuse: a steady hiss full of small crackles, played in a loop.
+        add({.File = "FuseBurning.wav", .Seed = 0xF05E1u, .Seconds = 1.0, .Gain = 0.5, .Fast = 0.8, .Slow = 0.3,
+             .NoiseGain = 0.7, .NoiseDecay = 0.0, .Attack = 0.01, .Grains = 40, .GrainDecay = 500.0});
+        // Flint struck on steel: a bright scrape and a click.
+        add({.File = "FireStarted.wav", .Seed = 0xF17E5u, .Seconds = 0.25, .Gain = 0.6, .Fast = 0.85, .Slow = 0.4,
+             .NoiseDecay = 14.0, .Tone1 = 2900.0, .ToneGain = 0.3, .ToneDecay = 40.0});
         return list;
     }
 }

@@ -136,5 +136,7 @@ namespace Game
     // Items: content 23 the twig, 79 the flint, 248 the spark (the bonus drop).
     using TwigBlock = SpriteMemberBlock<23, FlatItemBlock>;
     using FlintBlock = SpriteMemberBlock<79, FlatItemBlock>;
+    // Content 108: flint and steel; striking it sets fire to the pointed block or lights a fuse.
+    using FireStarterBlock = SpriteMemberBlock<108, FlatItemBlock>;
     using SparkBlock = SpriteMemberBlock<248, FlatItemBlock>;
 } // namespace Game

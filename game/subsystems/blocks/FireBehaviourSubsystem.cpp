@@ -39,22 +39,24 @@ namespace Game
         if (BlockRegistry::GetBlocks().size() <= static_cast<std::size_t>(FireContent) ||
             !(BlockRegistry::Block(terrain.ReadCell(x, y, z))->Flammability > 0.0f))
             return false;
-        constexpr int SnowContent = 61;
         bool written = false;
-        // +Z, +X, -Z, -X, then the cell above.
+        // The four sides and the top; a block is never set on fire from below this way.
         for (int face = 0; face < 5; ++face)
         {
             Engine::Point3 d = CellFace::FaceToPoint3(face);
-            int nx = x + d.X, ny = y + d.Y, nz = z + d.Z;
-            if (ny < 0 || ny > 255)
+            int nx = x + d.X;
+            int ny = y + d.Y;
+            int nz = z + d.Z;
+            if (!Terrain::IsCellYValid(nx, ny, nz) || terrain.ChunkAtCell(nx, nz) == nullptr)
                 continue;
             int neighbour = terrain.ReadCell(nx, ny, nz);
             int content = CellValue::Content(neighbour);
-            if (content != 0 && content != SnowContent && content != FireContent)
+            if (content != 0 && content != 61 && content != FireContent)
                 continue;
-            int data = content == FireContent ? CellValue::Data(neighbour) : 0;
-            if (face < 4)
-                data |= 1 << CellFace::OppositeFace(face);
+            // The fire clings to the block across the face opposite to the one it was set through; a
+            // fire above stands on the block and needs no bit.
+            int data = (content == FireContent ? CellValue::Data(neighbour) : 0) |
+                       ((1 << CellFace::OppositeFace(face)) & 15);
             terrainSubsystem->ChangeCell(nx, ny, nz, CellValue::Make(FireContent, 0, data));
             written = true;
         }

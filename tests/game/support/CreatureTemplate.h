@@ -224,4 +224,34 @@ namespace GameTests
                        material + "\" Value=\"" + sound + "\" Type=\"string\"/></ParameterSet>");
         return xml;
     }
+
+    // A whole creature with the player's hub (template guid and its parts as CreatureTemplate numbers
+    // them) and, beside it, what a player uses its hands with: a player inventory of 16 slots (the
+    // first active), a miner, the player's interface and input; those number their guids from
+    // partsGuid (partsGuid .. partsGuid + 4).
+    inline std::string PlayerWithMinerTemplate(const std::string& name, int guid, int partsGuid)
+    {
+        auto component = [](const char* part, int id, const char* type, const std::string& parameters)
+        {
+            return std::string("<ComponentTemplate Name=\"") + part + "\" Guid=\"" + TemplateId(id) +
+                   "\"><Parameter Name=\"TypeName\" Value=\"" + type +
+                   "\" Type=\"string\"/><Parameter Name=\"Optional\" Value=\"false\" Type=\"bool\"/>" + parameters +
+                   "</ComponentTemplate>";
+        };
+        std::string creature = CreatureTemplate(name, guid, "Game::PlayerComponent", {{"Mass", "10"}, {"Density", "1"}});
+        std::string player = creature.substr(0, creature.rfind("</EntityTemplate>"));
+        player += component("Inventory", partsGuid, "Game::PlayerInventory",
+                            "<Parameter Name=\"Order\" Value=\"9\" Type=\"int\"/>"
+                            "<Parameter Name=\"SlotsCount\" Value=\"16\" Type=\"int\"/>"
+                            "<Parameter Name=\"ActiveSlotIndex\" Value=\"0\" Type=\"int\"/>"
+                            "<ParameterSet Name=\"Slots\" Guid=\"" + TemplateId(partsGuid + 1) + "\"/>") +
+                  component("Miner", partsGuid + 2, "Game::MinerComponent",
+                            "<Parameter Name=\"Order\" Value=\"10\" Type=\"int\"/>"
+                            "<Parameter Name=\"MeleePower\" Value=\"1\" Type=\"float\"/>"
+                            "<Parameter Name=\"AutoInteractRate\" Value=\"0\" Type=\"float\"/>") +
+                  component("Gui", partsGuid + 3, "Game::PlayerGuiComponent", "<Parameter Name=\"Order\" Value=\"11\" Type=\"int\"/>") +
+                  component("Input", partsGuid + 4, "Game::PlayerInputComponent",
+                            "<Parameter Name=\"Order\" Value=\"12\" Type=\"int\"/>");
+        return player + "</EntityTemplate>";
+    }
 } // namespace GameTests

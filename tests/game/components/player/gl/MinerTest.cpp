@@ -1,8 +1,6 @@
 // The miner in a world of real terrain: what its rays hit, digging over time and at once, placing
 // against a face, and the refusal to place into the own body.
-#include "tests/game/components/BodyTestWorld.h"
-#include "tests/game/support/MinerTemplate.h"
-#include "tests/game/support/CreatureTemplate.h"
+#include "tests/game/components/player/gl/MinerWorld.h"
 
 #include "engine/platform/Time.h"
 #include "game/components/inventories/PlayerInventory.h"
@@ -28,37 +26,15 @@ namespace
     constexpr int Dirt = 2;
     using GameTests::Granite;
 
-    // A digger: a body, the player's hub, a model for the eyes, a miner and a player inventory of ten
-    // visible bar slots. It stands at (0.5, 5, 0.5) on the granite and looks from 1.6 above its feet.
-    class MinerTest : public GameTests::BodyWorldTest
+    // The digger of MinerWorld.h, with the banners' handler besides the whole world's.
+    class MinerTest : public GameTests::MinerWorldTest
     {
     protected:
-        // The banners' handler besides the whole world's.
         std::vector<std::string> Subsystems() const override
         {
             std::vector<std::string> names = GameTests::AllWorldSubsystems();
             names.push_back("SpawnPointBehaviourSubsystem");
             return names;
-        }
-
-        // A whole creature with the player's hub, and the digger's own components beside it.
-        std::string MoreTemplates() const override { return GameTests::MinerTemplate("Digger", 0x420); }
-
-        void SetUp() override
-        {
-            BodyWorldTest::SetUp();
-            body = &AddBody("Digger", Vector3(0.5f, 5.0f, 0.5f));
-            Entities::Entity& entity = *body->Entity();
-            hub = entity.FindComponent<PlayerComponent>(true);
-            hub->Body(body);
-            model = entity.FindComponent<CreatureModelComponent>(true);
-            hub->CreatureModel(model);
-            model->EyePosition(eye);
-            miner = entity.FindComponent<MinerComponent>(true);
-            inventory = entity.FindComponent<PlayerInventory>(true);
-            inventory->VisibleSlotsCount(10);
-            inventory->ActiveSlotIndex(0);
-            settings = world->FindSubsystem<WorldInfoSubsystem>(true)->WorldSettings.get();
         }
 
         // One frame: the clock, then the miner's own update.
@@ -71,13 +47,6 @@ namespace
             miner->Update(1.0f / 60.0f);
         }
 
-        const Vector3 eye{0.5f, 6.6f, 0.5f};
-        BodyComponent* body = nullptr;
-        PlayerComponent* hub = nullptr;
-        CreatureModelComponent* model = nullptr;
-        MinerComponent* miner = nullptr;
-        PlayerInventory* inventory = nullptr;
-        WorldSettings* settings = nullptr;
     };
 } // namespace
 

@@ -40,7 +40,7 @@
 #include "game/worlds/WorldSettings.h"
 #include "tests/game/components/BodyTestWorld.h"
 #include "tests/game/support/CreatureParts.h"
-#include "tests/game/support/MinerTemplate.h"
+#include "tests/game/support/CreatureTemplate.h"
 #include "tests/game/support/ShippedTemplates.h"
 #include "tests/game/support/TestCamera.h"
 
@@ -93,7 +93,7 @@ namespace
 
         std::string MoreTemplates() const override
         {
-            return GameTests::MinerTemplate("Archer", 0x620) + GameTests::ShippedEntityTemplates({"Meadowbuck"});
+            return GameTests::PlayerWithMinerTemplate("Archer", 0x630, 0x623) + GameTests::ShippedEntityTemplates({"Meadowbuck"});
         }
 
         void SetUp() override

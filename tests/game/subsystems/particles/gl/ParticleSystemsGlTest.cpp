@@ -78,6 +78,8 @@ namespace
             WorldGlTest::SetUp();
             OpenWorld("data:Worlds/Particles");
             particles = world->FindSubsystem<ParticleSubsystem>(true);
+            // The systems that live as long as the world (the smoke of explosions).
+            lasting = particles->ParticleSystems().size();
             clock = world->FindSubsystem<GameClockSubsystem>(true);
             sky = world->FindSubsystem<SkySubsystem>(true);
             // A flat granite floor at y 10 over the chunks around the origin, lit by full daylight
@@ -120,6 +122,7 @@ namespace
         }
 
         ParticleSubsystem* particles = nullptr;
+        std::size_t lasting = 0;
         GameClockSubsystem* clock = nullptr;
         SkySubsystem* sky = nullptr;
     };
@@ -209,7 +212,7 @@ TEST_F(ParticleSystemsGlTest, TheSubsystemOwnsStepsAndDropsItsSystems)
     // A system that already has an owner is refused and stays added once.
     std::unique_ptr<ParticleSystemBase> again(system);
     EXPECT_THROW(particles->AddParticleSystem(std::move(again)), Engine::InvalidOperationException);
-    EXPECT_EQ(particles->ParticleSystems().size(), 1u);
+    EXPECT_EQ(particles->ParticleSystems().size(), lasting + 1);
 
     // A system owned elsewhere, or nowhere, cannot be removed here.
     ParticleSubsystem other;
@@ -236,7 +239,7 @@ TEST_F(ParticleSystemsGlTest, TheSubsystemOwnsStepsAndDropsItsSystems)
     PlainSystem* briefSystem = brief.get();
     particles->AddParticleSystem(std::move(brief));
     Step(0.05f);
-    EXPECT_EQ(particles->ParticleSystems().size(), 1u);
+    EXPECT_EQ(particles->ParticleSystems().size(), lasting + 1);
     particles->IsDrawingEnabled = false;
     particles->Draw(camera, 300);
     EXPECT_EQ(system->Draws, 0);
@@ -247,8 +250,8 @@ TEST_F(ParticleSystemsGlTest, TheSubsystemOwnsStepsAndDropsItsSystems)
     std::unique_ptr<ParticleSystemBase> back = particles->RemoveParticleSystem(system);
     EXPECT_EQ(back.get(), system);
     EXPECT_EQ(system->Owner, nullptr);
-    EXPECT_TRUE(particles->ParticleSystems().empty());
-    // No systems: the pass still sets up its shader and flushes.
+    EXPECT_EQ(particles->ParticleSystems().size(), lasting);
+    // No short-lived systems: the pass still sets up its shader and flushes.
     EXPECT_NO_THROW(particles->Draw(camera, 300));
 }
 
@@ -315,9 +318,9 @@ TEST_F(ParticleSystemsGlTest, DebrisFragmentsAreMadeFromTheBlocksTileAndBounceOf
                 lowest = std::min(lowest, p.Position.Y);
     }
     EXPECT_GE(lowest, 11.0f - 1e-4f);
-    for (int frame = 0; frame < 100 && !particles->ParticleSystems().empty(); ++frame)
+    for (int frame = 0; frame < 100 && particles->ParticleSystems().size() > lasting; ++frame)
         Step(0.05f);
-    EXPECT_TRUE(particles->ParticleSystems().empty());
+    EXPECT_EQ(particles->ParticleSystems().size(), lasting);
 }
 
 TEST_F(ParticleSystemsGlTest, PuffsStartAroundTheirCellAndPlayTheirFramesAsTheyAge)

@@ -325,6 +325,11 @@ TEST_F(ItemBehavioursGlTest, ThrownEggsHatchByTheirKindAndTheGameMode)
             EXPECT_EQ(entity->FindComponent<SpawnComponent>(true)->SpawnDuration(), EggBehaviourSubsystem::HatchFadeIn);
         }
 
+    // An egg of a kind nobody knows is used up without hatching and without an error.
+    int known = hatchlings();
+    EXPECT_TRUE(throwEgg(TemplateDefinedItemBlock::SetIndex(0, 4000)));
+    EXPECT_EQ(hatchlings(), known);
+
     // Outside it, a laid egg hatches about 15 times in 100, any other always.
     settings->GameMode = GameMode::Normal;
     int before = hatchlings();
@@ -346,8 +351,6 @@ TEST_F(ItemBehavioursGlTest, ThrownEggsHatchByTheirKindAndTheGameMode)
     EXPECT_TRUE(throwEgg(0));
     EXPECT_EQ(hatchlings(), before);
 
-    // An egg of a kind nobody knows is used up without hatching and without an error.
-    EXPECT_TRUE(throwEgg(TemplateDefinedItemBlock::SetIndex(0, 4000)));
 }
 
 TEST_F(ItemBehavioursGlTest, AFireworkBurstsInItsColourOnlyHighAboveTheGround)

@@ -103,6 +103,9 @@ namespace Game
                 .Property("SicknessProbability", &BlockType::SicknessProbability)
                 .Property("Density", &BlockType::Density)
                 .Property("ProjectileTipOffset", &BlockType::ProjectileTipOffset)
+                .Property("DisintegratesOnHit", &BlockType::DisintegratesOnHit)
+                .Property("ProjectileStickable", &BlockType::ProjectileStickable)
+                .Property("ProjectileStickProbability", &BlockType::ProjectileStickProbability)
                 .Property("GroundType", &BlockType::GroundType);
             return r.Commit();
         }

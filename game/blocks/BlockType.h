@@ -153,6 +153,11 @@ namespace Game
         float Density = 2.0f;
         // Distance from the point where a flying item sticks to its tip, along its forward direction.
         float ProjectileTipOffset = 0.0f;
+        // A flying item of the block breaks up into debris when it hits anything.
+        bool DisintegratesOnHit = false;
+        // Fast projectiles that hit the block may stick into it, with this probability.
+        bool ProjectileStickable = false;
+        float ProjectileStickProbability = 0.0f;
         // How the miner's rays treat the block (not in the property table; the block classes set them):
         // digging rays pass through it, interaction rays hit it only when it is interactive, and the
         // third kind of ray stops at it.

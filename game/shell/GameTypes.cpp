@@ -60,7 +60,11 @@
 #include "game/subsystems/blocks/DoorBehaviourSubsystem.h"
 #include "game/subsystems/blocks/GateBehaviourSubsystem.h"
 #include "game/subsystems/blocks/FireBehaviourSubsystem.h"
+#include "game/subsystems/blocks/BowBehaviourSubsystem.h"
+#include "game/subsystems/blocks/CrossbowBehaviourSubsystem.h"
 #include "game/subsystems/blocks/FuseBehaviourSubsystem.h"
+#include "game/subsystems/blocks/ProjectileItemBehaviours.h"
+#include "game/subsystems/blocks/ThrowingBehaviourSubsystem.h"
 #include "game/subsystems/blocks/MountedTwoStateBehaviourSubsystem.h"
 #include "game/subsystems/blocks/Fluid18BehaviourSubsystem.h"
 #include "game/subsystems/blocks/BlockEntitiesSubsystem.h"
@@ -84,6 +88,7 @@
 #include "game/subsystems/world/DroppedItemSubsystem.h"
 #include "game/subsystems/world/EntityStorageSubsystem.h"
 #include "game/subsystems/world/ExplosionSubsystem.h"
+#include "game/subsystems/world/ProjectileSubsystem.h"
 #include "game/subsystems/world/ItemScannerSubsystem.h"
 #include "game/subsystems/world/NoiseSubsystem.h"
 #include "game/subsystems/world/PathfindingSubsystem.h"
@@ -123,6 +128,13 @@ namespace Game
             EntityTypes::RegisterSubsystem<FireBehaviourSubsystem>("Game::FireBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<CircuitSettingEditBehaviour>("Game::CircuitSettingEditBehaviour");
             EntityTypes::RegisterSubsystem<DroppedItemSubsystem>("Game::DroppedItemSubsystem");
+            EntityTypes::RegisterSubsystem<ProjectileSubsystem>("Game::ProjectileSubsystem");
+            EntityTypes::RegisterSubsystem<BowBehaviourSubsystem>("Game::BowBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<CrossbowBehaviourSubsystem>("Game::CrossbowBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<ThrowingBehaviourSubsystem>("Game::ThrowingBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<ArrowBehaviourSubsystem>("Game::ArrowBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<TimedExplosiveBehaviourSubsystem>("Game::TimedExplosiveBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<RicochetBehaviourSubsystem>("Game::RicochetBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<ItemScannerSubsystem>("Game::ItemScannerSubsystem");
             EntityTypes::RegisterSubsystem<VoxelDesignSubsystem>("Game::VoxelDesignSubsystem");
             EntityTypes::RegisterSubsystem<BlockEntitiesSubsystem>("Game::BlockEntitiesSubsystem");

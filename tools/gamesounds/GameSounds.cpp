@@ -13,6 +13,9 @@
 // - Splashes/BodySplash.wav and Splashes/BodySizzle.wav: a body falling into water or magma;
 // - BodyStuck.wav: a body stuck in a solid block;
 // - Swing.wav: an arm swung at a creature; Strike.wav: a blow that lands;
+// - BowShot.wav, CrossbowShot.wav and CrossbowRelease.wav: a bowstring let go (a twang with a whoosh),
+//   a crossbow's heavier snap and the thunk of its loosened string; Throw.wav: an item thrown;
+//   Ricochets/Ricochet1.wav and Ricochet2.wav: a shot whining off stone;
 // - Creatures/<Voice>.wav: the voices that kinds of creatures share (grunt, bleat, moo, growl,
 //   squeak, whinny, trumpet, whale song, a fish's bubbles), their cries of pain, a snarl and a
 //   whale's blow.
@@ -362,6 +365,26 @@ namespace
              .NoiseDecay = 14.0, .Attack = 0.04});
         add({.File = "Strike.wav", .Seed = 0x57B1Eu, .Seconds = 0.14, .Gain = 0.7, .Fast = 0.35, .Slow = 0.05,
              .NoiseDecay = 40.0, .Tone1 = 120.0, .Tone2 = 190.0, .ToneGain = 0.7, .ToneDecay = 30.0, .Glide = -1.5});
+        // Bows: a plucked low twang gliding down under a short whoosh; the crossbow snaps harder and its
+        // loosened string thunks; a throw is a short soft whoosh.
+        add({.File = "BowShot.wav", .Seed = 0xB0503u, .Seconds = 0.3, .Gain = 0.6, .Fast = 0.5, .Slow = 0.2,
+             .NoiseGain = 0.5, .NoiseDecay = 16.0, .Attack = 0.003, .Tone1 = 180.0, .Tone2 = 270.0, .ToneGain = 0.8,
+             .ToneDecay = 14.0, .Glide = -0.6});
+        add({.File = "CrossbowShot.wav", .Seed = 0xC2053u, .Seconds = 0.22, .Gain = 0.7, .Fast = 0.55, .Slow = 0.15,
+             .NoiseGain = 0.7, .NoiseDecay = 22.0, .Attack = 0.002, .Tone1 = 240.0, .Tone2 = 360.0, .ToneGain = 0.7,
+             .ToneDecay = 24.0, .Glide = -1.0});
+        add({.File = "CrossbowRelease.wav", .Seed = 0xC2054u, .Seconds = 0.15, .Gain = 0.55, .Fast = 0.25,
+             .Slow = 0.03, .NoiseGain = 0.4, .NoiseDecay = 40.0, .Tone1 = 140.0, .ToneGain = 0.7, .ToneDecay = 35.0,
+             .Glide = -1.2});
+        add({.File = "Throw.wav", .Seed = 0x7A20Au, .Seconds = 0.18, .Gain = 0.4, .Fast = 0.55, .Slow = 0.25,
+             .NoiseDecay = 12.0, .Attack = 0.03});
+        // Ricochets: a bright tone gliding down fast over a thin hiss.
+        add({.File = "Ricochets/Ricochet1.wav", .Seed = 0x41C01u, .Seconds = 0.35, .Gain = 0.5, .Fast = 0.7,
+             .Slow = 0.4, .NoiseGain = 0.3, .NoiseDecay = 10.0, .Tone1 = 2400.0, .ToneGain = 0.9, .ToneDecay = 9.0,
+             .Glide = -1.6});
+        add({.File = "Ricochets/Ricochet2.wav", .Seed = 0x41C02u, .Seconds = 0.3, .Gain = 0.5, .Fast = 0.7,
+             .Slow = 0.4, .NoiseGain = 0.3, .NoiseDecay = 12.0, .Tone1 = 1900.0, .Tone2 = 2900.0, .ToneGain = 0.8,
+             .ToneDecay = 11.0, .Glide = -2.2});
         // Fish: a few bubbles for a fish's idle voice, a thrash of splashes and bubbles when it is hurt.
         add({.File = "Creatures/Blub.wav", .Seed = 0xB1B01u, .Seconds = 0.3, .Gain = 0.45, .Fast = 0.3, .Slow = 0.05,
              .NoiseGain = 0.2, .NoiseDecay = 20.0, .Attack = 0.004, .Bubbles = 3});

@@ -62,6 +62,8 @@ namespace Game
         LevelMorphItemBlock191()
             : LevelMorphItemBlockBase(Index, Model, nullptr, Engine::Matrix::CreateTranslation(0.0f, -0.5f, 0.0f))
         {
+            IsAimable = true;
+            Durability = 180;
         }
 
         Engine::Matrix AttachmentMatrix(int level, float size) const override;
@@ -75,7 +77,11 @@ namespace Game
         static constexpr int Index = 200;
         static constexpr const char* Model = "Models/Crossbow";
 
-        LevelMorphItemBlock200() : LevelMorphItemBlockBase(Index, Model, StockMesh, Engine::Matrix::Identity) {}
+        LevelMorphItemBlock200() : LevelMorphItemBlockBase(Index, Model, StockMesh, Engine::Matrix::Identity)
+        {
+            IsAimable = true;
+            Durability = 200;
+        }
 
         Engine::Matrix AttachmentMatrix(int level, float size) const override;
     };

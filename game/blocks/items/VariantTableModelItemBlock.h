@@ -63,7 +63,13 @@ namespace Game
         static constexpr int GetVariant(int data) { return data & 0xF; }
         static constexpr int SetVariant(int data, int variant) { return (data & ~0xF) | (variant & 0xF); }
 
-        VariantTableModelItemBlock() = default;
+        // Arrows fly point first.
+        VariantTableModelItemBlock()
+        {
+            ProjectileAlignsToVelocity = true;
+            ProjectileTipOffset = 0.25f;
+            ProjectileDamping = 0.95f;
+        }
 
         // One mesh per kind, in kind order.
         Engine::GrowableList<std::unique_ptr<BlockMesh>> VariantMeshes;

@@ -31,4 +31,33 @@ namespace Game
         int above = terrain.ReadCell(x, y + 1, z);
         return CellValue::Content(above) == FireContent && CellValue::Data(above) == 0;
     }
+
+    bool FireBehaviourSubsystem::SetCellOnFire(int x, int y, int z, float)
+    {
+        Game::TerrainSubsystem* terrainSubsystem = TerrainSubsystem();
+        const Terrain& terrain = *terrainSubsystem->Terrain();
+        if (BlockRegistry::GetBlocks().size() <= static_cast<std::size_t>(FireContent) ||
+            !(BlockRegistry::Block(terrain.ReadCell(x, y, z))->Flammability > 0.0f))
+            return false;
+        constexpr int SnowContent = 61;
+        bool written = false;
+        // +Z, +X, -Z, -X, then the cell above.
+        for (int face = 0; face < 5; ++face)
+        {
+            Engine::Point3 d = CellFace::FaceToPoint3(face);
+            int nx = x + d.X, ny = y + d.Y, nz = z + d.Z;
+            if (ny < 0 || ny > 255)
+                continue;
+            int neighbour = terrain.ReadCell(nx, ny, nz);
+            int content = CellValue::Content(neighbour);
+            if (content != 0 && content != SnowContent && content != FireContent)
+                continue;
+            int data = content == FireContent ? CellValue::Data(neighbour) : 0;
+            if (face < 4)
+                data |= 1 << CellFace::OppositeFace(face);
+            terrainSubsystem->ChangeCell(nx, ny, nz, CellValue::Make(FireContent, 0, data));
+            written = true;
+        }
+        return written;
+    }
 } // namespace Game

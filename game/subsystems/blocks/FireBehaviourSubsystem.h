@@ -17,5 +17,9 @@ namespace Game
 
         // True when a fire beside the cell clings to it or a fire stands on it.
         bool IsCellBurning(int x, int y, int z) const;
+        // Lights fire in the free cells beside and above a flammable block (never below it); each fire
+        // beside the block clings to it. True when a fire cell was written. The strength is kept for
+        // the burning itself.
+        bool SetCellOnFire(int x, int y, int z, float strength);
     };
 } // namespace Game

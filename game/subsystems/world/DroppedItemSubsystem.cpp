@@ -31,6 +31,7 @@
 #include "game/subsystems/sky/WeatherSubsystem.h"
 #include "game/subsystems/world/ExplosionSubsystem.h"
 #include "game/subsystems/world/PlayerRegistrySubsystem.h"
+#include "game/subsystems/world/ProjectileSubsystem.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/Terrain.h"
@@ -454,7 +455,10 @@ namespace Game
             Engine::Color color = Engine::Color::White * fade;
             const BlockType* block = BlockRegistry::Block(item->Value);
             if (item->StuckMatrix)
-                block->DrawAsItem(*renderer, item->Value, color, 0.3f, *item->StuckMatrix, &drawContext);
+                block->DrawAsItem(*renderer, item->Value, color, 0.3f,
+                                  block->ProjectileAlignsToVelocity ? ProjectileSubsystem::PointFirst(*item->StuckMatrix)
+                                                                    : *item->StuckMatrix,
+                                  &drawContext);
             else
             {
                 Engine::Matrix matrix = spin;

@@ -1198,6 +1198,15 @@ TEST_F(PlayerLifeGlTest, APlayerScoopsAndPoursWaterCallsUpACowAndWatchesAFirewor
         return Engine::Ray3(eye, Vector3::Normalize(target - eye));
     };
 
+    // Firm ground with air above it where the player acts, wherever in the world it stands.
+    for (int forward = 1; forward <= 3; ++forward)
+        for (int across = -1; across <= 1; ++across)
+        {
+            Engine::Point3 c = cell(forward, across, -1);
+            terrain->ChangeCell(c.X, c.Y, c.Z, CellValue::Make(3, 0, 0));
+            for (int up = 1; up <= 3; ++up)
+                terrain->ChangeCell(c.X, c.Y + up, c.Z, 0);
+        }
     // A pool of still water sunk into the ground two cells ahead: the empty pail scoops it up.
     Engine::Point3 pool = cell(2, 0, -1);
     terrain->ChangeCell(pool.X, pool.Y, pool.Z, CellValue::Make(18, 0, 0));
@@ -1211,8 +1220,8 @@ TEST_F(PlayerLifeGlTest, APlayerScoopsAndPoursWaterCallsUpACowAndWatchesAFirewor
     EXPECT_EQ(CellValue::Content(inventory.GetSlotValue(slot)), BucketBehaviourSubsystem::EmptyContent);
     EXPECT_EQ(terrain->Terrain()->ReadCellContent(ground.X, ground.Y + 1, ground.Z), 18);
 
-    // The cow charm calls up a cow four cells ahead.
-    Engine::Point3 meadow = cell(4, -1, -1);
+    // The cow charm calls up a cow three cells ahead.
+    Engine::Point3 meadow = cell(3, -1, -1);
     hold(CellValue::Make(SpawnItemBehaviourSubsystem::Index, 0, 0));
     EXPECT_TRUE(miner->Use(rayTo(meadow, 1.0f)));
     EXPECT_EQ(inventory.GetSlotCount(slot), 0);

@@ -35,6 +35,7 @@
 #include "game/subsystems/particles/ParticleSubsystem.h"
 #include "game/subsystems/world/CreatureSpawnSubsystem.h"
 #include "game/subsystems/world/DroppedItemSubsystem.h"
+#include "game/subsystems/world/ProjectileSubsystem.h"
 #include "game/terrain/CellValue.h"
 #include "tests/game/components/DiggerTestWorld.h"
 
@@ -56,7 +57,8 @@ namespace
         std::vector<std::string> Subsystems() const override
         {
             std::vector<std::string> names = GameTests::AllWorldSubsystems();
-            for (const char* name : {"EntityStorageSubsystem", "CreatureSpawnSubsystem", "BucketBehaviourSubsystem",
+            for (const char* name : {"ProjectileSubsystem", "EntityStorageSubsystem", "CreatureSpawnSubsystem",
+                                     "BucketBehaviourSubsystem",
                                      "SpawnItemBehaviourSubsystem", "EggBehaviourSubsystem",
                                      "FireworksBehaviourSubsystem", "SpikesBehaviourSubsystem",
                                      "CactusBehaviourSubsystem"})
@@ -567,4 +569,71 @@ TEST_F(ItemBehavioursGlTest, ACactusStandsOnSandGrowsToThreeInTheLightAndPricks)
     float before = health->Health();
     cactus->OnCollide(CellFace(3, 5, 3, 1), -5.0f, cow);
     EXPECT_NEAR(before - health->Health(), 0.05f, 1e-5f);
+}
+
+TEST_F(ItemBehavioursGlTest, ALaunchedFireworkBurstsWhenItsFuseBurnsDownUnlessItHitSomethingFirst)
+{
+    auto* projectiles = world->FindSubsystem<ProjectileSubsystem>(true);
+    auto* particles = world->FindSubsystem<ParticleSubsystem>(true);
+    auto bursts = [&]
+    {
+        return std::count_if(particles->ParticleSystems().begin(), particles->ParticleSystems().end(),
+                             [](const auto& system) { return dynamic_cast<FireworkParticleSystem*>(system.get()) != nullptr; });
+    };
+    auto fly = [&](float seconds)
+    {
+        for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i)
+        {
+            Step();
+            projectiles->Update(1.0f / 60.0f);
+            particles->Update(1.0f / 60.0f);
+        }
+    };
+    // Shot straight up from the open ground: a trail, a hiss, and a burst after its fuse of 0.8 s.
+    const int rocket = CellValue::Make(FireworksBehaviourSubsystem::Index, 0, 2 << 5);
+    Projectile* up = projectiles->FireProjectile(rocket, Vector3(10.5f, 6.0f, 10.5f), Vector3(0.0f, 45.0f, 0.0f),
+                                                 Vector3(0.0f), nullptr);
+    ASSERT_NE(up, nullptr);
+    EXPECT_NE(up->Trail, nullptr);
+    EXPECT_EQ(Sounds(FireworksBehaviourSubsystem::LaunchSoundDirectory), 1);
+    fly(0.7f);
+    EXPECT_EQ(bursts(), 0);
+    fly(0.2f);
+    EXPECT_EQ(bursts(), 1);
+    EXPECT_EQ(Sounds(FireworksBehaviourSubsystem::BurstSoundDirectory), 1);
+    fly(0.1f);
+    EXPECT_TRUE(projectiles->Projectiles().empty()) << "the rocket is gone with its burst";
+
+    // Under a granite roof the rocket hits it first: removed, and its fuse later finds nothing.
+    Fill(-12, 12, -12, -8, 12, -8, Granite);
+    ASSERT_NE(projectiles->FireProjectile(rocket, Vector3(-9.5f, 6.0f, -9.5f), Vector3(0.0f, 45.0f, 0.0f),
+                                          Vector3(0.0f), nullptr),
+              nullptr);
+    fly(2.0f);
+    EXPECT_TRUE(projectiles->Projectiles().empty());
+    // No second bang (the first burst's sparks have died out by now).
+    EXPECT_EQ(Sounds(FireworksBehaviourSubsystem::BurstSoundDirectory), 1);
+}
+
+TEST_F(ItemBehavioursGlTest, TheNewYearShowStartsInTheFirstHourOfTheYearAndEndsInAFinale)
+{
+    struct Case
+    {
+        int Year, Month, Day, Hour, Minute, LastShowYear;
+        bool Show;
+    };
+    for (Case c : {Case{2027, 1, 1, 0, 58, 0, true}, Case{2027, 1, 1, 0, 59, 0, false}, Case{2027, 1, 1, 1, 0, 0, false},
+                   Case{2027, 1, 2, 0, 10, 0, false}, Case{2027, 12, 1, 0, 10, 0, false},
+                   Case{2027, 1, 1, 0, 10, 2027, false}, Case{2028, 1, 1, 0, 10, 2027, true}})
+        EXPECT_EQ(FireworksBehaviourSubsystem::IsShowTime(c.Year, c.Month, c.Day, c.Hour, c.Minute, c.LastShowYear),
+                  c.Show)
+            << c.Year << "-" << c.Month << "-" << c.Day << " " << c.Hour << ":" << c.Minute;
+    // Between 1 and 7 a second, and 20 a second in the last ten seconds.
+    for (float left = 10.5f; left < 180.0f; left += 0.5f)
+    {
+        EXPECT_GE(FireworksBehaviourSubsystem::ShowRate(left), 1.0f);
+        EXPECT_LE(FireworksBehaviourSubsystem::ShowRate(left), 7.0f);
+    }
+    EXPECT_EQ(FireworksBehaviourSubsystem::ShowRate(10.0f), 20.0f);
+    EXPECT_EQ(FireworksBehaviourSubsystem::ShowRate(0.5f), 20.0f);
 }

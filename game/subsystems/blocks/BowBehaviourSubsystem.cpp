@@ -1,0 +1,169 @@
+#include "game/subsystems/blocks/BowBehaviourSubsystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/math/MathHelpers.h"
+#include "entity/EntityContainer.h"
+#include "game/blocks/items/LoadedItemBlockBase.h"
+#include "game/components/inventories/InventorySlots.h"
+#include "game/components/player/MinerComponent.h"
+#include "game/subsystems/audio/AudioSubsystem.h"
+#include "game/subsystems/blocks/AimedWeapon.h"
+#include "game/subsystems/sky/GameClockSubsystem.h"
+#include "game/subsystems/world/ProjectileSubsystem.h"
+#include "game/terrain/CellValue.h"
+
+namespace Game
+{
+    namespace
+    {
+        int Draw(int data)
+        {
+            return data & 0xF;
+        }
+        int WithDraw(int data, int draw)
+        {
+            return (data & ~0xF) | (draw & 0xF);
+        }
+        void Replace(InventorySlots& inventory, int slot, int value)
+        {
+            inventory.RemoveSlotItems(slot, 1);
+            inventory.AddSlotItems(slot, value, 1);
+        }
+    } // namespace
+
+    BowBehaviourSubsystem::BowBehaviourSubsystem() = default;
+
+    std::span<const int> BowBehaviourSubsystem::HandledBlocks() const
+    {
+        static constexpr int contents[] = {BowContent};
+        return contents;
+    }
+
+    void BowBehaviourSubsystem::Load(Entities::ValueTree& values)
+    {
+        gameClock = Container()->FindSubsystem<GameClockSubsystem>(true);
+        projectiles = Container()->FindSubsystem<ProjectileSubsystem>(true);
+        audio = Container()->FindSubsystem<AudioSubsystem>(true);
+        BlockBehaviourSubsystem::Load(values);
+    }
+
+    float BowBehaviourSubsystem::ShotSpeed(int draw)
+    {
+        return 28.0f * std::pow(static_cast<float>(draw) / 15.0f, 0.75f);
+    }
+
+    int BowBehaviourSubsystem::GetProcessInventoryItemCapacity(InventorySlots& inventory, int slotIndex, int value)
+    {
+        if (CellValue::Content(value) != ArrowContent)
+            return 0;
+        int type = CellValue::Data(value) & 0xF;
+        if (std::find(LoadableArrowTypes.begin(), LoadableArrowTypes.end(), type) == LoadableArrowTypes.end())
+            return 0;
+        int bow = inventory.GetSlotValue(slotIndex);
+        if (CellValue::Content(bow) != BowContent)
+            return 0;
+        return LoadedItemBlockBase::GetAttachment(CellValue::Data(bow)) ? 0 : 1;
+    }
+
+    void BowBehaviourSubsystem::ProcessInventoryItem(InventorySlots& inventory, int slotIndex, int value, int count,
+                                                     int processCount, int& processedValue, int& processedCount)
+    {
+        if (processCount != 1)
+        {
+            processedValue = value;
+            processedCount = count;
+            return;
+        }
+        processedValue = 0;
+        processedCount = 0;
+        int bow = inventory.GetSlotValue(slotIndex);
+        int data = LoadedItemBlockBase::SetAttachment(CellValue::Data(bow), CellValue::Data(value) & 0xF);
+        Replace(inventory, slotIndex, CellValue::Make(BowContent, 0, data));
+    }
+
+    bool BowBehaviourSubsystem::OnAim(const Engine::Ray3& aim, MinerComponent& miner, AimState state)
+    {
+        InventorySlots* inventory = miner.Inventory();
+        if (inventory == nullptr)
+            return false;
+        int slot = inventory->ActiveSlotIndex();
+        if (slot < 0)
+            return false;
+        int value = inventory->GetSlotValue(slot);
+        if (CellValue::Content(value) != BowContent || inventory->GetSlotCount(slot) == 0)
+            return false;
+        double now = gameClock->GameTime();
+        auto start = AimStartTimes.try_emplace(&miner, now).first;
+        auto aimTime = static_cast<float>(now - start->second);
+        float amplitude = (AimedWeapon::IsSteadied(miner) ? 0.02f : 0.04f) +
+                          0.25f * Engine::MathHelpers::Saturate((aimTime - 2.1f) / 5.0f);
+        Engine::Ray3 swayed = AimedWeapon::Swayed(aim, now, amplitude);
+        switch (state)
+        {
+        case AimState::InProgress:
+        {
+            if (aimTime >= 9.0f)
+            {
+                AimedWeapon::Complain(miner);
+                return true;
+            }
+            AimedWeapon::ShowAimingSight(miner, swayed);
+            AimedWeapon::Pose(miner, 1.2f, Engine::Vector3::Zero, Engine::Vector3(0.0f, -0.2f, 0.0f));
+            if (gameClock->PeriodicGameTimeEvent(0.1, 0.0))
+            {
+                int data = CellValue::Data(value);
+                int draw = std::min(Draw(data) + 1, MaxDraw);
+                if (draw != Draw(data))
+                    Replace(*inventory, slot, CellValue::Make(BowContent, 0, WithDraw(data, draw)));
+            }
+            return false;
+        }
+        case AimState::Cancelled:
+            Replace(*inventory, slot, CellValue::Make(BowContent, 0, WithDraw(CellValue::Data(value), 0)));
+            AimStartTimes.erase(&miner);
+            return false;
+        case AimState::Completed:
+            Shoot(swayed, miner, *inventory, slot, value);
+            return false;
+        }
+        return false;
+    }
+
+    void BowBehaviourSubsystem::Shoot(const Engine::Ray3& aim, MinerComponent& miner, InventorySlots& inventory,
+                                      int slot, int value)
+    {
+        int data = CellValue::Data(value);
+        int draw = Draw(data);
+        int newData = data;
+        std::optional<int> arrow = LoadedItemBlockBase::GetAttachment(data);
+        if (!arrow)
+            AimedWeapon::Message(miner, NoArrowMessage);
+        else
+        {
+            Engine::Vector3 launch = AimedWeapon::LaunchPoint(miner, aim, 0.3f, 0.2f);
+            Engine::Vector3 aimPoint = aim.Position + 10.0f * aim.Direction;
+            Engine::Vector3 d = Engine::Vector3::Normalize(aimPoint - launch);
+            float speed = ShotSpeed(draw) * (0.5f * (AimedWeapon::StrengthFactor(miner) - 1.0f) + 1.0f);
+            float spread = *arrow == 0 ? 0.025f : *arrow == 1 ? 0.01f : 0.0f;
+            float r1 = Random.Float(-spread, spread);
+            float r2 = Random.Float(-spread, spread);
+            float r3 = Random.Float(-spread, spread);
+            d = Engine::Vector3::Normalize(d + Engine::Vector3(r1, r2, r3));
+            Engine::Vector3 velocity = AimedWeapon::BodyVelocity(miner) + speed * d;
+            if (projectiles->FireProjectile(CellValue::Make(ArrowContent, 0, *arrow & 0xF), launch, velocity,
+                                            Engine::Vector3::Zero, miner.Creature()) != nullptr)
+            {
+                newData = LoadedItemBlockBase::SetAttachment(newData, std::nullopt);
+                audio->PlayPositionedSound(ShotSound, 1.0f, Random.Float(-0.1f, 0.1f), launch, 3.0f, true);
+            }
+        }
+        Replace(inventory, slot, CellValue::Make(BowContent, 0, WithDraw(newData, 0)));
+        if (draw >= 15)
+            miner.WearActiveTool(2);
+        else if (draw >= 4)
+            miner.WearActiveTool(1);
+        AimStartTimes.erase(&miner);
+    }
+} // namespace Game

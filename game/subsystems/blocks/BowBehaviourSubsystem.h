@@ -1,0 +1,53 @@
+#pragma once
+
+#include <array>
+#include <map>
+#include <span>
+
+#include "engine/math/RandomGenerator.h"
+#include "game/subsystems/blocks/BlockBehaviourSubsystem.h"
+
+namespace Game
+{
+    class AudioSubsystem;
+    class GameClockSubsystem;
+    class ProjectileSubsystem;
+
+    // The hand-held bow (content 191). An arrow is put on the string in the inventory; while the
+    // bow is aimed it is drawn a step every tenth of a second up to 15 and the aim sways, more the
+    // longer it is held; on release the arrow flies with a speed that grows with the draw.
+    class BowBehaviourSubsystem : public BlockBehaviourSubsystem
+    {
+    public:
+        static constexpr int BowContent = 191;
+        static constexpr int ArrowContent = 192;
+        static constexpr int MaxDraw = 15;
+        // The arrows a bow takes: flint, copper, iron, obsidian, fire and bone arrows.
+        static constexpr std::array<int, 6> LoadableArrowTypes{0, 1, 2, 3, 4, 8};
+        static constexpr const char* ShotSound = "Audio/BowShot";
+        static constexpr const char* NoArrowMessage = "Put an arrow on the bow first";
+
+        BowBehaviourSubsystem();
+
+        std::span<const int> HandledBlocks() const override;
+        void Load(Entities::ValueTree& values) override;
+
+        bool OnAim(const Engine::Ray3& aim, MinerComponent& miner, AimState state) override;
+        int GetProcessInventoryItemCapacity(InventorySlots& inventory, int slotIndex, int value) override;
+        void ProcessInventoryItem(InventorySlots& inventory, int slotIndex, int value, int count, int processCount,
+                                  int& processedValue, int& processedCount) override;
+
+        // The speed of an arrow shot at a draw, before the shooter's strength.
+        static float ShotSpeed(int draw);
+
+        Engine::RandomGenerator Random;
+        std::map<MinerComponent*, double> AimStartTimes;
+
+    private:
+        void Shoot(const Engine::Ray3& aim, MinerComponent& miner, InventorySlots& inventory, int slot, int value);
+
+        GameClockSubsystem* gameClock = nullptr;
+        ProjectileSubsystem* projectiles = nullptr;
+        AudioSubsystem* audio = nullptr;
+    };
+} // namespace Game

@@ -1,0 +1,140 @@
+#include "game/subsystems/blocks/CrossbowBehaviourSubsystem.h"
+
+#include <algorithm>
+
+#include "engine/math/MathHelpers.h"
+#include "entity/EntityContainer.h"
+#include "game/blocks/items/LoadedItemBlockBase.h"
+#include "game/components/inventories/InventorySlots.h"
+#include "game/components/player/MinerComponent.h"
+#include "game/subsystems/audio/AudioSubsystem.h"
+#include "game/subsystems/blocks/AimedWeapon.h"
+#include "game/subsystems/sky/GameClockSubsystem.h"
+#include "game/subsystems/world/ProjectileSubsystem.h"
+#include "game/terrain/CellValue.h"
+
+namespace Game
+{
+    namespace
+    {
+        void Replace(InventorySlots& inventory, int slot, int value)
+        {
+            inventory.RemoveSlotItems(slot, 1);
+            inventory.AddSlotItems(slot, value, 1);
+        }
+    } // namespace
+
+    std::span<const int> CrossbowBehaviourSubsystem::HandledBlocks() const
+    {
+        static constexpr int contents[] = {CrossbowContent};
+        return contents;
+    }
+
+    void CrossbowBehaviourSubsystem::Load(Entities::ValueTree& values)
+    {
+        gameClock = Container()->FindSubsystem<GameClockSubsystem>(true);
+        projectiles = Container()->FindSubsystem<ProjectileSubsystem>(true);
+        audio = Container()->FindSubsystem<AudioSubsystem>(true);
+        BlockBehaviourSubsystem::Load(values);
+    }
+
+    int CrossbowBehaviourSubsystem::GetProcessInventoryItemCapacity(InventorySlots& inventory, int slotIndex, int value)
+    {
+        if (CellValue::Content(value) != BoltContent)
+            return 0;
+        int type = CellValue::Data(value) & 0xF;
+        if (std::find(LoadableBoltTypes.begin(), LoadableBoltTypes.end(), type) == LoadableBoltTypes.end())
+            return 0;
+        int crossbow = inventory.GetSlotValue(slotIndex);
+        if (CellValue::Content(crossbow) != CrossbowContent)
+            return 0;
+        int data = CellValue::Data(crossbow);
+        return !LoadedItemBlockBase::GetAttachment(data) && (data & 0xF) == MaxDraw ? 1 : 0;
+    }
+
+    void CrossbowBehaviourSubsystem::ProcessInventoryItem(InventorySlots& inventory, int slotIndex, int value,
+                                                          int count, int processCount, int& processedValue,
+                                                          int& processedCount)
+    {
+        if (processCount != 1)
+        {
+            processedValue = value;
+            processedCount = count;
+            return;
+        }
+        processedValue = 0;
+        processedCount = 0;
+        int crossbow = inventory.GetSlotValue(slotIndex);
+        int data = LoadedItemBlockBase::SetAttachment(CellValue::Data(crossbow), CellValue::Data(value) & 0xF);
+        Replace(inventory, slotIndex, CellValue::Make(CrossbowContent, 0, data));
+    }
+
+    bool CrossbowBehaviourSubsystem::OnAim(const Engine::Ray3& aim, MinerComponent& miner, AimState state)
+    {
+        InventorySlots* inventory = miner.Inventory();
+        if (inventory == nullptr || inventory->ActiveSlotIndex() < 0)
+            return false;
+        int slot = inventory->ActiveSlotIndex();
+        int value = inventory->GetSlotValue(slot);
+        if (CellValue::Content(value) != CrossbowContent || inventory->GetSlotCount(slot) <= 0)
+            return false;
+        double now = gameClock->GameTime();
+        auto start = AimStartTimes.try_emplace(&miner, now).first;
+        auto aimTime = static_cast<float>(now - start->second);
+        float amplitude = (AimedWeapon::IsSteadied(miner) ? 0.01f : 0.03f) +
+                          0.15f * Engine::MathHelpers::Saturate((aimTime - 2.5f) / 6.0f);
+        Engine::Ray3 swayed = AimedWeapon::Swayed(aim, now, amplitude);
+        switch (state)
+        {
+        case AimState::InProgress:
+            if (aimTime >= 10.0f)
+            {
+                AimedWeapon::Complain(miner);
+                return true;
+            }
+            AimedWeapon::ShowAimingSight(miner, swayed);
+            AimedWeapon::Pose(miner, 1.3f, Engine::Vector3(-0.08f, -0.1f, 0.07f), Engine::Vector3(-1.55f, 0.0f, 0.0f));
+            return false;
+        case AimState::Cancelled:
+            AimStartTimes.erase(&miner);
+            return false;
+        case AimState::Completed:
+            Shoot(swayed, miner, *inventory, slot, value);
+            return false;
+        }
+        return false;
+    }
+
+    void CrossbowBehaviourSubsystem::Shoot(const Engine::Ray3& aim, MinerComponent& miner, InventorySlots& inventory,
+                                           int slot, int value)
+    {
+        int data = CellValue::Data(value);
+        int newData = data;
+        int draw = data & 0xF;
+        Engine::Vector3 eye = AimedWeapon::EyePosition(miner, aim);
+        if (draw != MaxDraw)
+            AimedWeapon::Message(miner, NotDrawnMessage);
+        else if (std::optional<int> bolt = LoadedItemBlockBase::GetAttachment(data); !bolt)
+            AimedWeapon::Message(miner, NoBoltMessage);
+        else
+        {
+            Engine::Vector3 launch = AimedWeapon::LaunchPoint(miner, aim, 0.3f, 0.2f);
+            Engine::Vector3 aimPoint = aim.Position + 10.0f * aim.Direction;
+            Engine::Vector3 d = Engine::Vector3::Normalize(aimPoint - launch);
+            Engine::Vector3 velocity = AimedWeapon::BodyVelocity(miner) + BoltSpeed * d;
+            if (projectiles->FireProjectile(CellValue::Make(BoltContent, 0, *bolt & 0xF), launch, velocity,
+                                            Engine::Vector3::Zero, miner.Creature()) != nullptr)
+            {
+                newData = LoadedItemBlockBase::SetAttachment(newData, std::nullopt);
+                audio->PlaySoundDelayed(ShotSound, 1.0f, Random.Float(-0.1f, 0.1f), eye, 3.0f, 0.05f);
+            }
+        }
+        Replace(inventory, slot, CellValue::Make(CrossbowContent, 0, newData & ~0xF));
+        if (draw != 0)
+        {
+            miner.WearActiveTool(1);
+            audio->PlaySoundDelayed(ReleaseSound, 1.0f, Random.Float(-0.1f, 0.1f), eye, 3.0f, 0.0f);
+        }
+        AimStartTimes.erase(&miner);
+    }
+} // namespace Game

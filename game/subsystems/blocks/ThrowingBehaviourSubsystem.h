@@ -1,0 +1,31 @@
+#pragma once
+
+#include <span>
+
+#include "engine/math/RandomGenerator.h"
+#include "game/subsystems/blocks/BlockBehaviourSubsystem.h"
+
+namespace Game
+{
+    class AudioSubsystem;
+    class ProjectileSubsystem;
+
+    // Throwing the held item: while it is aimed the arm is raised to throw; on release one item leaves
+    // the active slot as a spinning projectile at the item's throw speed (more for a strong player),
+    // plus the thrower's own speed. It serves the contents whose blocks name it.
+    class ThrowingBehaviourSubsystem : public BlockBehaviourSubsystem
+    {
+    public:
+        static constexpr const char* ThrowSound = "Audio/Throw";
+
+        std::span<const int> HandledBlocks() const override { return {}; }
+        void Load(Entities::ValueTree& values) override;
+        bool OnAim(const Engine::Ray3& aim, MinerComponent& miner, AimState state) override;
+
+        Engine::RandomGenerator Random;
+
+    private:
+        AudioSubsystem* audio = nullptr;
+        ProjectileSubsystem* projectiles = nullptr;
+    };
+} // namespace Game

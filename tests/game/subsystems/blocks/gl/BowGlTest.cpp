@@ -1,0 +1,384 @@
+// The bow in a player's hands in a whole world: an arrow is put on the string in the inventory, the
+// aim draws the bow step by step, the release shoots the arrow with the speed of the draw, and the
+// arrow flies into a creature, which is hurt; a frame of the flight is drawn and saved. Releasing
+// without an arrow, slack releases and aims held too long follow the bow's rules.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/graphics/GraphicsDevice.h"
+#include "engine/graphics/RenderTarget.h"
+#include "engine/math/Ray3.h"
+#include "engine/media/data/Image.h"
+#include "engine/media/data/ImageFileFormat.h"
+#include "engine/platform/Time.h"
+#include "entity/Entity.h"
+#include "game/blocks/items/LoadedItemBlockBase.h"
+#include "game/components/body/BodyComponent.h"
+#include "game/components/creatures/CreatureHub.h"
+#include "game/components/creatures/HealthComponent.h"
+#include "game/components/inventories/PlayerInventory.h"
+#include "game/components/models/CreatureModelComponent.h"
+#include "game/components/player/MinerComponent.h"
+#include "game/components/player/PlayerComponent.h"
+#include "game/subsystems/audio/AudioSubsystem.h"
+#include "game/subsystems/blocks/BowBehaviourSubsystem.h"
+#include "game/subsystems/blocks/CrossbowBehaviourSubsystem.h"
+#include "game/subsystems/blocks/ThrowingBehaviourSubsystem.h"
+#include "entity/EntityTypes.h"
+#include "game/blocks/BlockRegistry.h"
+#include "game/subsystems/sky/SkySubsystem.h"
+#include "game/subsystems/world/ProjectileSubsystem.h"
+#include "game/subsystems/world/WorldInfoSubsystem.h"
+#include "game/terrain/CellValue.h"
+#include "game/view/ModelDrawSubsystem.h"
+#include "game/worlds/WorldSettings.h"
+#include "tests/game/components/BodyTestWorld.h"
+#include "tests/game/support/CreatureParts.h"
+#include "tests/game/support/ShippedTemplates.h"
+#include "tests/game/support/TestCamera.h"
+
+using namespace Game;
+using Engine::Ray3;
+using Engine::Vector3;
+
+namespace
+{
+    constexpr int Bow = BowBehaviourSubsystem::BowContent;
+    constexpr int Arrow = BowBehaviourSubsystem::ArrowContent;
+    constexpr int Width = 384;
+    constexpr int Height = 288;
+    constexpr Engine::Color SkyColor{120, 170, 230, 255};
+    constexpr int Crossbow = CrossbowBehaviourSubsystem::CrossbowContent;
+    // A plain item thrown by the test's own throwing handler.
+    constexpr int Stone = 458;
+
+    class TestThrowing : public ThrowingBehaviourSubsystem
+    {
+    public:
+        std::span<const int> HandledBlocks() const override
+        {
+            static const int contents[] = {Stone};
+            return contents;
+        }
+    };
+
+    // An archer (the player's hub, a miner and a player inventory) on the granite at the origin,
+    // looking along +Z from 1.6 above its feet, and a shipped creature to shoot at.
+    class BowGlTest : public GameTests::BodyWorldTest
+    {
+    protected:
+        std::vector<std::string> Subsystems() const override
+        {
+            std::vector<std::string> names = GameTests::CreatureWorldSubsystems();
+            names.push_back("ProjectileSubsystem");
+            names.push_back("BowBehaviourSubsystem");
+            names.push_back("ArrowBehaviourSubsystem");
+            names.push_back("CrossbowBehaviourSubsystem");
+            static const bool registered = []
+            {
+                Entities::EntityTypes::RegisterSubsystem<TestThrowing>("BowTest::TestThrowing");
+                return true;
+            }();
+            (void)registered;
+            names.push_back("BowTest::TestThrowing");
+            return names;
+        }
+
+        std::string MoreTemplates() const override
+        {
+            auto component = [](const char* name, int guid, const char* type, const std::string& parameters = "")
+            {
+                char id[40];
+                std::snprintf(id, sizeof id, "00000000-0000-0000-0000-000000000%03x", guid);
+                return std::string("<ComponentTemplate Name=\"") + name + "\" Guid=\"" + id +
+                       "\"><Parameter Name=\"TypeName\" Value=\"" + type +
+                       "\" Type=\"string\"/><Parameter Name=\"Optional\" Value=\"false\" Type=\"bool\"/>" + parameters +
+                       "</ComponentTemplate>";
+            };
+            std::string creature = GameTests::CreatureTemplate("Archer", 0x630, "Game::PlayerComponent",
+                                                               {{"Mass", "10"}, {"Density", "1"}});
+            std::string archer = creature.substr(0, creature.rfind("</EntityTemplate>"));
+            archer += component("Inventory", 0x623, "Game::PlayerInventory",
+                                "<Parameter Name=\"Order\" Value=\"9\" Type=\"int\"/>"
+                                "<Parameter Name=\"SlotsCount\" Value=\"16\" Type=\"int\"/>"
+                                "<Parameter Name=\"ActiveSlotIndex\" Value=\"0\" Type=\"int\"/>"
+                                "<ParameterSet Name=\"Slots\" Guid=\"00000000-0000-0000-0000-000000000624\"/>") +
+                      component("Miner", 0x625, "Game::MinerComponent",
+                                "<Parameter Name=\"Order\" Value=\"10\" Type=\"int\"/>"
+                                "<Parameter Name=\"MeleePower\" Value=\"1\" Type=\"float\"/>"
+                                "<Parameter Name=\"AutoInteractRate\" Value=\"0\" Type=\"float\"/>") +
+                      component("Gui", 0x626, "Game::PlayerGuiComponent", "<Parameter Name=\"Order\" Value=\"11\" Type=\"int\"/>") +
+                      component("Input", 0x627, "Game::PlayerInputComponent", "<Parameter Name=\"Order\" Value=\"12\" Type=\"int\"/>") +
+                      "</EntityTemplate>";
+            return archer + GameTests::ShippedEntityTemplates({"Meadowbuck"});
+        }
+
+        void SetUp() override
+        {
+            BodyWorldTest::SetUp();
+            world->FindSubsystem<WorldInfoSubsystem>(true)->WorldSettings->GameMode = GameMode::Normal;
+            BodyComponent& body = AddBody("Archer", Vector3(0.5f, 5.0f, 0.5f));
+            hub = body.Entity()->FindComponent<PlayerComponent>(true);
+            hub->Body(&body);
+            auto* model = body.Entity()->FindComponent<CreatureModelComponent>(true);
+            hub->CreatureModel(model);
+            model->EyePosition(eye);
+            miner = body.Entity()->FindComponent<MinerComponent>(true);
+            inventory = body.Entity()->FindComponent<PlayerInventory>(true);
+            inventory->VisibleSlotsCount(10);
+            inventory->ActiveSlotIndex(0);
+            projectiles = world->FindSubsystem<ProjectileSubsystem>(true);
+            bows = world->FindSubsystem<BowBehaviourSubsystem>(true);
+            info = world->FindSubsystem<WorldInfoSubsystem>(true);
+            target = std::make_shared<Engine::RenderTarget>(Width, Height, 1, Engine::TextureFormat::Rgba8888,
+                                                            Engine::DepthFormat::Depth16);
+        }
+
+        void TearDown() override
+        {
+            target->Dispose();
+            BodyWorldTest::TearDown();
+        }
+
+        // One frame of game time: the clock, the world's time, the projectiles.
+        void Frame(float dt = 1.0f / 60.0f)
+        {
+            ++Engine::Time::FrameIndex;
+            clock->FixedTimeStep(dt);
+            clock->TimeSpeed(1.0f);
+            clock->Update();
+            info->TotalGameTime(info->TotalGameTime() + dt);
+            projectiles->Update(dt);
+        }
+
+        // Aims along the ray for the given game time, one aim call per frame.
+        void Aim(const Ray3& ray, float seconds)
+        {
+            for (float t = 0.0f; t < seconds; t += 1.0f / 60.0f)
+            {
+                ASSERT_FALSE(miner->Aim(ray, 0));
+                Frame();
+            }
+        }
+
+        int Held() const { return inventory->GetSlotValue(0); }
+        int Draw() const { return CellValue::Data(Held()) & 0xF; }
+
+        std::shared_ptr<Engine::Image> Picture(Camera& camera, bool withProjectiles)
+        {
+            auto* models = world->FindSubsystem<ModelDrawSubsystem>(true);
+            Engine::GraphicsDevice::RenderTarget(target);
+            Engine::GraphicsDevice::Clear(SkyColor, 1.0f);
+            for (int order : models->DrawOrders())
+                models->Draw(camera, order);
+            if (withProjectiles)
+                projectiles->Draw(camera, 10);
+            auto image = target->GetImage();
+            Engine::GraphicsDevice::RenderTarget(nullptr);
+            return image;
+        }
+
+        const Vector3 eye{0.5f, 6.6f, 0.5f};
+        PlayerComponent* hub = nullptr;
+        MinerComponent* miner = nullptr;
+        PlayerInventory* inventory = nullptr;
+        ProjectileSubsystem* projectiles = nullptr;
+        BowBehaviourSubsystem* bows = nullptr;
+        WorldInfoSubsystem* info = nullptr;
+        std::shared_ptr<Engine::RenderTarget> target;
+    };
+} // namespace
+
+TEST_F(BowGlTest, ADrawnBowShootsAnArrowIntoACreatureWhichIsHurt)
+{
+    world->FindSubsystem<SkySubsystem>(true)->VisibilityRange(64.0f);
+    // Daylight over the ground.
+    Fill(-16, 5, -16, 15, 20, 15, CellValue::Make(0, 15, 0));
+    inventory->AddSlotItems(0, CellValue::Make(Bow, 0, 0), 1);
+    // An arrow offered to the bow in its slot is put on the string.
+    int flint = CellValue::Make(Arrow, 0, 0);
+    ASSERT_EQ(bows->GetProcessInventoryItemCapacity(*inventory, 0, flint), 1);
+    int value = -1, count = -1;
+    bows->ProcessInventoryItem(*inventory, 0, flint, 5, 1, value, count);
+    EXPECT_EQ(value, 0);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(LoadedItemBlockBase::GetAttachment(CellValue::Data(Held())), 0);
+    EXPECT_EQ(bows->GetProcessInventoryItemCapacity(*inventory, 0, flint), 0) << "one arrow at a time";
+
+    // A creature stands ten cells ahead.
+    auto creature = GameTests::CreateEntity(*world, "Meadowbuck");
+    auto* creatureHub = creature->FindComponent<CreatureHub>(true);
+    creatureHub->Body()->Position(Vector3(0.5f, 5.0f, 10.5f));
+    world->AddEntity(creature);
+    entities.push_back(creature);
+    auto* health = creatureHub->Health();
+    ASSERT_NE(health, nullptr);
+    float before = health->Health();
+
+    // Drawn for 1.6 s the bow is fully drawn.
+    Vector3 chest = creatureHub->Body()->Position() + Vector3(0.0f, 0.5f * creatureHub->Body()->BoxSize().Y, 0.0f);
+    Ray3 ray(eye, Vector3::Normalize(chest - eye));
+    Aim(ray, 1.6f);
+    EXPECT_EQ(Draw(), 15);
+
+    // Released: the arrow leaves at the full draw's speed towards the creature.
+    miner->Aim(ray, 2);
+    ASSERT_EQ(projectiles->Projectiles().size(), 1u);
+    Projectile& arrow = *projectiles->Projectiles()[0];
+    EXPECT_EQ(arrow.Value, CellValue::Make(Arrow, 0, 0));
+    EXPECT_EQ(arrow.Owner, hub);
+    EXPECT_NEAR(arrow.Velocity.Length(), 28.0f, 1.0f);
+    EXPECT_GT(arrow.Velocity.Z, 25.0f);
+    EXPECT_EQ(Draw(), 0);
+    EXPECT_FALSE(LoadedItemBlockBase::GetAttachment(CellValue::Data(Held())));
+
+    // Seen from the side, the arrow is drawn in flight in front of the creature.
+    Frame();
+    Frame();
+    GameTests::TestCamera camera(0, Vector3(4.0f, 7.0f, 2.5f), Vector3(0.5f, 6.4f, 4.5f), Vector3(0, 1, 0), 1.0f,
+                                 static_cast<float>(Width) / static_cast<float>(Height));
+    auto withArrow = Picture(camera, true);
+    auto withoutArrow = Picture(camera, false);
+    {
+        std::ofstream out("bow_arrow_in_flight.png", std::ios::binary | std::ios::trunc);
+        Engine::ImageFile::Save(*withArrow, out, Engine::ImageFileFormat::Png, false);
+    }
+    int arrowPixels = 0;
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x)
+            arrowPixels += withArrow->GetPixel(x, y) != withoutArrow->GetPixel(x, y) ? 1 : 0;
+    EXPECT_GT(arrowPixels, 8) << "the arrow at " << arrow.Position.X << ", " << arrow.Position.Y << ", "
+                              << arrow.Position.Z;
+
+    // It flies on into the creature, which is hurt.
+    for (int frame = 0; frame < 60 && health->Health() == before; ++frame)
+        Frame();
+    EXPECT_LT(health->Health(), before);
+}
+
+TEST_F(BowGlTest, ReleasesWithoutAnArrowSlackOrHeldTooLong)
+{
+    Ray3 ray(eye, Vector3(0, 0, 1));
+    struct Case
+    {
+        const char* what;
+        bool loaded;
+        float seconds;
+        bool shoots;
+        int wear;
+    };
+    const Case cases[] = {
+        {"without an arrow, fully drawn", false, 1.6f, false, 2},
+        {"loaded, slightly drawn", true, 0.25f, true, 0},
+        {"loaded, half drawn", true, 0.75f, true, 1},
+    };
+    for (const Case& c : cases)
+    {
+        inventory->RemoveSlotItems(0, inventory->GetSlotCount(0));
+        int data = c.loaded ? LoadedItemBlockBase::SetAttachment(0, 2) : 0;
+        inventory->AddSlotItems(0, CellValue::Make(Bow, 0, data), 1);
+        std::size_t flying = projectiles->Projectiles().size();
+        Aim(ray, c.seconds);
+        int draw = Draw();
+        miner->Aim(ray, 2);
+        EXPECT_EQ(projectiles->Projectiles().size(), flying + (c.shoots ? 1 : 0)) << c.what;
+        if (c.shoots)
+            EXPECT_NEAR(projectiles->Projectiles().back()->Velocity.Length(), BowBehaviourSubsystem::ShotSpeed(draw), 0.5f)
+                << c.what;
+        EXPECT_EQ(Draw(), 0) << c.what;
+        EXPECT_EQ(Game::BlockRegistry::Block(Bow)->GetDataCounter(Held()), c.wear) << c.what;
+    }
+    // Held for nine seconds the aim ends by itself, without a shot.
+    inventory->RemoveSlotItems(0, inventory->GetSlotCount(0));
+    inventory->AddSlotItems(0, CellValue::Make(Bow, 0, LoadedItemBlockBase::SetAttachment(0, 0)), 1);
+    int fired = 0;
+    auto token = projectiles->ProjectileAdded.Add([&fired](Projectile&) { ++fired; });
+    bool ended = false;
+    for (int frame = 0; frame < 60 * 10 && !ended; ++frame)
+    {
+        ended = miner->Aim(ray, 0);
+        Frame();
+    }
+    projectiles->ProjectileAdded.Remove(token);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(fired, 0);
+    // A bolt is not an arrow for the bow.
+    inventory->RemoveSlotItems(0, inventory->GetSlotCount(0));
+    inventory->AddSlotItems(0, CellValue::Make(Bow, 0, 0), 1);
+    EXPECT_EQ(bows->GetProcessInventoryItemCapacity(*inventory, 0, CellValue::Make(Arrow, 0, 5)), 0);
+}
+
+TEST_F(BowGlTest, ACrossbowTakesABoltOnlyFullyDrawnAndShootsItAtThirtyEight)
+{
+    auto* crossbows = world->FindSubsystem<CrossbowBehaviourSubsystem>(true);
+    Ray3 ray(eye, Vector3(0, 0, 1));
+    int bolt = CellValue::Make(Arrow, 0, 5);
+    // Slack: no bolt goes in; released, it says so and neither wears nor sounds.
+    inventory->AddSlotItems(0, CellValue::Make(Crossbow, 0, 0), 1);
+    EXPECT_EQ(crossbows->GetProcessInventoryItemCapacity(*inventory, 0, bolt), 0);
+    auto* audio = world->FindSubsystem<AudioSubsystem>(true);
+    std::size_t sounds = audio->QueuedSounds().size();
+    Aim(ray, 0.2f);
+    miner->Aim(ray, 2);
+    EXPECT_TRUE(projectiles->Projectiles().empty());
+    EXPECT_EQ(audio->QueuedSounds().size(), sounds);
+    EXPECT_EQ(BlockRegistry::Block(Crossbow)->GetDataCounter(Held()), 0);
+
+    // Drawn by its widget: it takes an iron bolt but not an arrow.
+    inventory->RemoveSlotItems(0, 1);
+    inventory->AddSlotItems(0, CellValue::Make(Crossbow, 0, 15), 1);
+    EXPECT_EQ(crossbows->GetProcessInventoryItemCapacity(*inventory, 0, CellValue::Make(Arrow, 0, 0)), 0);
+    ASSERT_EQ(crossbows->GetProcessInventoryItemCapacity(*inventory, 0, bolt), 1);
+    int value = -1, count = -1;
+    crossbows->ProcessInventoryItem(*inventory, 0, bolt, 3, 1, value, count);
+    EXPECT_EQ(crossbows->GetProcessInventoryItemCapacity(*inventory, 0, bolt), 0) << "one bolt at a time";
+    Aim(ray, 0.5f);
+    miner->Aim(ray, 2);
+    ASSERT_EQ(projectiles->Projectiles().size(), 1u);
+    EXPECT_EQ(projectiles->Projectiles()[0]->Value, bolt);
+    EXPECT_NEAR(projectiles->Projectiles()[0]->Velocity.Length(), 38.0f, 0.5f);
+    EXPECT_EQ(CellValue::Data(Held()) & 0xF, 0);
+    EXPECT_FALSE(LoadedItemBlockBase::GetAttachment(CellValue::Data(Held())));
+    EXPECT_EQ(BlockRegistry::Block(Crossbow)->GetDataCounter(Held()), 1);
+
+    // Drawn but empty: the string is loosened, the crossbow worn, the release heard.
+    inventory->RemoveSlotItems(0, 1);
+    inventory->AddSlotItems(0, CellValue::Make(Crossbow, 0, 15), 1);
+    sounds = audio->QueuedSounds().size();
+    Aim(ray, 0.2f);
+    miner->Aim(ray, 2);
+    EXPECT_EQ(projectiles->Projectiles().size(), 1u);
+    EXPECT_EQ(CellValue::Data(Held()) & 0xF, 0);
+    EXPECT_EQ(BlockRegistry::Block(Crossbow)->GetDataCounter(Held()), 1);
+    EXPECT_GT(audio->QueuedSounds().size(), sounds);
+}
+
+TEST_F(BowGlTest, AThrownItemSpinsAwayAtItsThrowSpeedPlusTheThrowersOwn)
+{
+    auto* throwing = world->FindSubsystem<TestThrowing>(true);
+    inventory->AddSlotItems(0, CellValue::Make(Stone, 0, 0), 3);
+    hub->Body()->Velocity(Vector3(1.0f, 0.0f, 0.0f));
+    Ray3 ray(eye, Vector3(0, 0, 1));
+    EXPECT_FALSE(throwing->OnAim(ray, *miner, AimState::InProgress));
+    EXPECT_FALSE(throwing->OnAim(ray, *miner, AimState::Completed));
+    ASSERT_EQ(projectiles->Projectiles().size(), 1u);
+    const Projectile& thrown = *projectiles->Projectiles()[0];
+    float speed = BlockRegistry::Block(Stone)->ProjectileSpeed;
+    EXPECT_NEAR(thrown.Velocity.Z, speed, 1e-3f);
+    EXPECT_NEAR(thrown.Velocity.X, 1.0f, 1e-3f);
+    EXPECT_GE(thrown.AngularVelocity.Length(), 5.0f - 1e-4f);
+    EXPECT_LE(thrown.AngularVelocity.Length(), 10.0f + 1e-4f);
+    EXPECT_EQ(inventory->GetSlotCount(0), 2);
+    // A wall right in front keeps the item in the hand.
+    Fill(-1, 5, 1, 1, 8, 1, GameTests::Granite);
+    EXPECT_FALSE(throwing->OnAim(ray, *miner, AimState::Completed));
+    EXPECT_EQ(projectiles->Projectiles().size(), 1u);
+    EXPECT_EQ(inventory->GetSlotCount(0), 2);
+}

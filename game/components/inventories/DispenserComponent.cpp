@@ -5,6 +5,7 @@
 #include "game/components/BlockEntityComponent.h"
 #include "game/subsystems/audio/AudioSubsystem.h"
 #include "game/subsystems/world/DroppedItemSubsystem.h"
+#include "game/subsystems/world/ProjectileSubsystem.h"
 #include "game/terrain/CellFace.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/Terrain.h"
@@ -18,6 +19,7 @@ namespace Game
         terrain = Container()->FindSubsystem<TerrainSubsystem>(true);
         audio = Container()->FindSubsystem<AudioSubsystem>(true);
         droppedItems = Container()->FindSubsystem<DroppedItemSubsystem>(true);
+        projectiles = Container()->FindSubsystem<ProjectileSubsystem>(true);
         blockEntity = Entity()->FindComponent<BlockEntityComponent>(true);
     }
 
@@ -42,7 +44,7 @@ namespace Game
         }
     }
 
-    bool DispenserComponent::DispenseItem(const Engine::Point3& cell, int facing, int value, int)
+    bool DispenserComponent::DispenseItem(const Engine::Point3& cell, int facing, int value, int fireMode)
     {
         if (facing < 0 || facing > 5)
             return false;
@@ -50,7 +52,17 @@ namespace Game
         Engine::Vector3 origin = Engine::Vector3(static_cast<float>(cell.X) + 0.5f, static_cast<float>(cell.Y) + 0.5f,
                                                  static_cast<float>(cell.Z) + 0.5f) +
                                  0.6f * d;
-        // Firing goes through the projectiles once the world has them; until then every item drops.
+        if (fireMode == 1)
+        {
+            float speed = random.Float(39.0f, 41.0f);
+            Engine::Vector3 velocity =
+                speed * (d + random.ScaledVector3(0.025f) + Engine::Vector3(0.0f, 0.05f, 0.0f));
+            if (projectiles->FireProjectile(value, origin, velocity, Engine::Vector3(0.0f), nullptr) != nullptr)
+            {
+                audio->PlayPositionedSound(FireSound, 1.0f, 0.0f, origin, 4.0f, true);
+                return true;
+            }
+        }
         Engine::Vector3 velocity = 1.8f * (d + random.ScaledVector3(0.2f));
         droppedItems->AddDroppedItem(value, 1, origin, velocity, std::nullopt);
         audio->PlayPositionedSound(DropSound, 1.0f, 0.0f, origin, 3.0f, true);

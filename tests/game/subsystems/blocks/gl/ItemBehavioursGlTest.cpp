@@ -506,9 +506,22 @@ TEST_F(ItemBehavioursGlTest, ADispenserThrowsOneItemOfItsFirstFilledSlotOutOfIts
     EXPECT_EQ(dispenser->GetSlotCount(7), 1);
     EXPECT_EQ(Sounds(DispenserComponent::DropSound), 1);
 
-    // Asked to fire, an item that cannot fly is dropped all the same.
+    // Asked to fire: the item flies out at about 40 cells a second with the firing sound.
+    auto* projectiles = world->FindSubsystem<ProjectileSubsystem>(true);
     terrain->WriteCellUnchecked(2, 6, 2, CellValue::Make(Granite, 0, 1 | 8));
     dispenser->DispenseNext();
+    ASSERT_EQ(projectiles->Projectiles().size(), 1u);
+    const Projectile& shot = *projectiles->Projectiles().back();
+    EXPECT_EQ(shot.Value, CellValue::Make(Granite, 0, 0));
+    EXPECT_GT(shot.Velocity.X, 38.0f);
+    EXPECT_LT(shot.Velocity.X, 42.0f);
+    EXPECT_EQ(Sounds(DispenserComponent::FireSound), 1);
+    EXPECT_EQ(dropped->DroppedItems().size(), items + 1);
+    // With a wall right in front the item cannot be fired: it is dropped instead.
+    terrain->WriteCellUnchecked(3, 6, 2, CellValue::Make(Granite, 0, 0));
+    dispenser->AddSlotItems(4, CellValue::Make(Granite, 0, 0), 1);
+    dispenser->DispenseNext();
+    EXPECT_EQ(projectiles->Projectiles().size(), 1u);
     EXPECT_EQ(dropped->DroppedItems().size(), items + 2);
     EXPECT_EQ(Sounds(DispenserComponent::DropSound), 2);
 

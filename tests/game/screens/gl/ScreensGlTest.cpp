@@ -1253,6 +1253,8 @@ TEST_F(PlayerLifeGlTest, APlayerScoopsAndPoursWaterCallsUpACowAndWatchesAFirewor
     Vector3 forward = Vector3::Normalize(Vector3(look.X, 0.0f, look.Z));
     auto* fireworks = GameSession::Container()->FindSubsystem<FireworksBehaviourSubsystem>(true);
     const int red = 1 | (2 << 5);
+    // Another charm in the hand, to be seen in the picture with the burst.
+    hold(CellValue::Make(SpawnItemBehaviourSubsystem::Index, 0, 0));
     ASSERT_TRUE(fireworks->Explode(red, eye + forward * 40.0f + Vector3(0.0f, 16.0f + 40.0f * look.Y, 0.0f)));
     Frames(12);
     Save(*Picture(), "items_session_view.png");

@@ -449,6 +449,7 @@ namespace Game
                 // The banner compass and the items drawn as flat pictures.
                 Content<TargetPointerItemBlock, BlockType>("Game::TargetPointerItemBlock"),
                 Content<DerivedItemBlock, FlatSpriteItemBlock>("Game::DerivedItemBlock"),
+                Content<SpawnCharmItemBlock, FlatSpriteItemBlock>("Game::SpawnCharmItemBlock"),
                 Content<TintedItemBlock, FlatSpriteItemBlock>("Game::TintedItemBlock"),
                 Content<FlatTextureItemBlock, BlockType>("Game::FlatTextureItemBlock"),
             };

@@ -20,6 +20,7 @@
 #include "game/components/creatures/SpawnComponent.h"
 #include "game/components/creatures/SteeringComponent.h"
 #include "game/components/inventories/CraftingGridInventory.h"
+#include "game/components/inventories/DispenserComponent.h"
 #include "game/components/inventories/CreativeInventory.h"
 #include "game/components/inventories/DesignSetInventory.h"
 #include "game/components/inventories/LayeredSlotsInventory.h"
@@ -46,6 +47,12 @@
 #include "game/subsystems/blocks/AttachedBlockBehaviourSubsystem.h"
 #include "game/subsystems/blocks/BlockBehaviourRegistry.h"
 #include "game/subsystems/blocks/BlocksTextureSubsystem.h"
+#include "game/subsystems/blocks/BucketBehaviourSubsystem.h"
+#include "game/subsystems/blocks/CactusBehaviourSubsystem.h"
+#include "game/subsystems/blocks/EggBehaviourSubsystem.h"
+#include "game/subsystems/blocks/FireworksBehaviourSubsystem.h"
+#include "game/subsystems/blocks/SpawnItemBehaviourSubsystem.h"
+#include "game/subsystems/blocks/SpikesBehaviourSubsystem.h"
 #include "game/subsystems/blocks/CircuitBlocksBehaviourSubsystem.h"
 #include "game/subsystems/blocks/TrapdoorBehaviourSubsystem.h"
 #include "game/subsystems/blocks/ConnectingPostBehaviourSubsystem.h"
@@ -156,6 +163,12 @@ namespace Game
             EntityTypes::RegisterSubsystem<FireStarterBehaviourSubsystem>("Game::FireStarterBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<ExplodeOnHitBehaviourSubsystem>("Game::ExplodeOnHitBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<TrapdoorBehaviourSubsystem>("Game::TrapdoorBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<BucketBehaviourSubsystem>("Game::BucketBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<SpawnItemBehaviourSubsystem>("Game::SpawnItemBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<EggBehaviourSubsystem>("Game::EggBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<FireworksBehaviourSubsystem>("Game::FireworksBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<SpikesBehaviourSubsystem>("Game::SpikesBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<CactusBehaviourSubsystem>("Game::CactusBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<ConnectingPostBehaviourSubsystem>("Game::ConnectingPostBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<AttachedBlockBehaviourSubsystem>("Game::AttachedBlockBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<StairsBehaviourSubsystem>("Game::StairsBehaviourSubsystem");
@@ -210,6 +223,7 @@ namespace Game
             EntityTypes::RegisterComponent<StrandedBehaviour>("Game::StrandedBehaviour");
             EntityTypes::RegisterComponent<BreatheBehaviour>("Game::BreatheBehaviour");
             EntityTypes::RegisterComponent<CraftingGridInventory>("Game::CraftingGridInventory");
+            EntityTypes::RegisterComponent<DispenserComponent>("Game::DispenserComponent");
             EntityTypes::RegisterComponent<CreativeInventory>("Game::CreativeInventory");
             EntityTypes::RegisterComponent<DesignSetInventory>("Game::DesignSetInventory");
             EntityTypes::RegisterComponent<VitalStatsComponent>("Game::VitalStatsComponent");

@@ -1792,6 +1792,29 @@ namespace
         return tile;
     }
 
+    // A little carved cow on a loop of cord: a pale wooden body with dark patches, four stubby legs,
+    // a head with two horns, and the cord rising from its back.
+    Tile CowCharm()
+    {
+        Tile tile = Transparent();
+        const Color wood(214, 184, 140), light(232, 208, 168), patch(96, 64, 40), cord(170, 40, 36);
+        for (int y = 7; y < 12; ++y)
+            for (int x = 3; x < 12; ++x)
+                tile.At(x, y) = (y == 7 ? light : wood);
+        for (int x : {4, 5, 9, 10})
+            tile.At(x, 12) = tile.At(x, 13) = Shade(wood, 0.8f);
+        for (int y = 6; y < 10; ++y)
+            for (int x = 11; x < 14; ++x)
+                tile.At(x, y) = y == 6 ? light : wood;
+        tile.At(11, 5) = tile.At(13, 5) = Color(236, 232, 220);
+        tile.At(13, 8) = patch;
+        tile.At(5, 8) = tile.At(6, 8) = tile.At(6, 9) = tile.At(9, 10) = tile.At(8, 10) = patch;
+        tile.At(2, 8) = tile.At(2, 9) = Shade(wood, 0.8f);
+        for (int y = 1; y < 7; ++y)
+            tile.At(7 + (y % 2 == 0 ? 0 : (y < 4 ? -1 : 1)), y) = cord;
+        return tile;
+    }
+
     // A rounded pebble of frosted sea glass, pale aqua, lighter on its upper left with a bright
     // glint and a few frosted specks.
     Tile SeaGlass()
@@ -2863,6 +2886,8 @@ int main(int argc, char** argv)
         Place(atlas, 253, CompassTile());
         Place(atlas, 254, PineCone());
         Place(atlas, 255, SeaGlass());
+        // The cow charm.
+        Place(atlas, 232, CowCharm());
         // The three blasting charges, and the tile of an item whose kind is unknown.
         Place(atlas, 236, Keg(false));
         Place(atlas, 237, Keg(true));

@@ -294,6 +294,45 @@ namespace
         }
         return image;
     }
+
+    // The firework sparks: four white frames in a 2 x 2 sheet (a round glow, a four-pointed star, the
+    // same star turned by 45 degrees and a small cluster of dots), coloured by the bursts.
+    Engine::Image Sparks()
+    {
+        constexpr int cell = 16;
+        Engine::Image image(cell * 2, cell * 2, Engine::Color(0, 0, 0, 0));
+        for (int frame = 0; frame < 4; ++frame)
+            for (int y = 0; y < cell; ++y)
+                for (int x = 0; x < cell; ++x)
+                {
+                    double dx = x + 0.5 - cell / 2.0, dy = y + 0.5 - cell / 2.0;
+                    double d = std::hypot(dx, dy);
+                    // A bright disc that keeps its light when the sheet is drawn small.
+                    double core = std::clamp(1.7 - d / 4.0, 0.0, 1.0);
+                    double a = core;
+                    if (frame == 1 || frame == 2)
+                    {
+                        double u = frame == 1 ? dx : (dx + dy) * 0.7071;
+                        double v = frame == 1 ? dy : (dx - dy) * 0.7071;
+                        double ray = std::max(std::clamp(1.5 - std::abs(u) / 1.5, 0.0, 1.0) * std::clamp(1.0 - std::abs(v) / 8.0, 0.0, 1.0),
+                                              std::clamp(1.5 - std::abs(v) / 1.5, 0.0, 1.0) * std::clamp(1.0 - std::abs(u) / 8.0, 0.0, 1.0));
+                        a = std::max(core, ray);
+                    }
+                    else if (frame == 3)
+                    {
+                        a = 0.0;
+                        const double dots[4][2] = {{-3.0, -2.0}, {3.0, -3.0}, {2.0, 3.0}, {-2.5, 3.0}};
+                        for (const auto& p : dots)
+                            a = std::max(a, std::clamp(1.6 - std::hypot(dx - p[0], dy - p[1]) / 2.2, 0.0, 1.0));
+                    }
+                    if (a <= 0.0)
+                        continue;
+                    auto level = static_cast<std::uint8_t>(std::lround(255.0 * std::min(1.0, a * 1.4)));
+                    image.SetPixel(x + (frame % 2) * cell, y + (frame / 2) * cell,
+                                   Engine::Color(std::uint8_t{255}, std::uint8_t{255}, std::uint8_t{255}, level));
+                }
+        return image;
+    }
 }
 
 int main(int argc, char** argv)
@@ -319,5 +358,6 @@ int main(int argc, char** argv)
     ok = ok && Tools::SavePng(RainSplash(), (folder + "/Particles/RainSplash.png").c_str(), "cw_fxart");
     ok = ok && Tools::SavePng(Snowflakes(), (folder + "/Particles/Snowflakes.png").c_str(), "cw_fxart");
     ok = ok && Tools::SavePng(Bubbles(), (folder + "/Particles/Bubbles.png").c_str(), "cw_fxart");
+    ok = ok && Tools::SavePng(Sparks(), (folder + "/Particles/Sparks.png").c_str(), "cw_fxart");
     return ok ? 0 : 1;
 }

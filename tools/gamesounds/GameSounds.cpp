@@ -20,11 +20,13 @@
 // - Creatures/<Voice>.wav: the voices that kinds of creatures share (grunt, bleat, moo, growl,
 //   squeak, whinny, trumpet, whale song, a fish's bubbles), their cries of pain, a snarl and a
 //   whale's blow.
-// - Explosions/Explosion1.wav .. Explosion7.wav: blasts from the largest to the smallest;
-//   FuseBurning.wav: the looped hiss of a burning fuse; FireStarted.wav: flint struck on steel.
 //   A voice is a buzz of harmonics on a pitch contour (up to a middle pitch and down again), shaped
 //   by one resonance that may sweep (a mouth opening), with vibrato, tremolo or syllables, breath
 //   noise and a rough flutter of the level for the throaty ones.
+// - Explosions/Explosion1.wav .. Explosion7.wav: blasts from the largest to the smallest;
+//   FuseBurning.wav: the looped hiss of a burning fuse; FireStarted.wav: flint struck on steel.
+// - Paint/Smear<n>.wav: paint brushed onto a block;
+// - Fireworks/Launch/Hiss.wav: a firework taking off; Fireworks/Burst/Boom<n>.wav: its burst.
 // Usage: cw_gamesounds <sound folder>   (the folder of "Audio"; the sub-folders must exist)
 #include "engine/media/data/SoundData.h"
 #include "tools/GeneratedRandom.h"
@@ -420,6 +422,21 @@ namespace
         // Flint struck on steel: a bright scrape and a click.
         add({.File = "FireStarted.wav", .Seed = 0xF17E5u, .Seconds = 0.25, .Gain = 0.6, .Fast = 0.85, .Slow = 0.4,
              .NoiseDecay = 14.0, .Tone1 = 2900.0, .ToneGain = 0.3, .ToneDecay = 40.0});
+        // Paint brushed on: a soft wet smear, in two takes.
+        add({.File = "Paint/Smear1.wav", .Seed = 0x9A171u, .Seconds = 0.22, .Gain = 0.4, .Fast = 0.2, .Slow = 0.05,
+             .NoiseDecay = 12.0, .Attack = 0.03, .Bubbles = 2});
+        add({.File = "Paint/Smear2.wav", .Seed = 0x9A172u, .Seconds = 0.26, .Gain = 0.4, .Fast = 0.25, .Slow = 0.06,
+             .NoiseDecay = 10.0, .Attack = 0.04, .Bubbles = 1});
+        // A firework: a rising hiss at launch; a burst is a low boom under a crackle of grains.
+        add({.File = "Fireworks/Launch/Hiss.wav", .Seed = 0xF14E1u, .Seconds = 0.7, .Gain = 0.5, .Fast = 0.75,
+             .Slow = 0.35, .NoiseDecay = 3.0, .Attack = 0.05, .Tone1 = 700.0, .ToneGain = 0.15, .ToneDecay = 3.0,
+             .Glide = 1.2});
+        add({.File = "Fireworks/Burst/Boom1.wav", .Seed = 0xB0A01u, .Seconds = 1.0, .Gain = 0.8, .Fast = 0.3,
+             .Slow = 0.02, .NoiseDecay = 5.0, .Attack = 0.003, .Tone1 = 60.0, .Tone2 = 95.0, .ToneGain = 0.9,
+             .ToneDecay = 6.0, .Glide = -0.6});
+        add({.File = "Fireworks/Burst/Boom2.wav", .Seed = 0xB0A02u, .Seconds = 1.2, .Gain = 0.8, .Fast = 0.6,
+             .Slow = 0.1, .NoiseDecay = 4.0, .Attack = 0.003, .Grains = 36, .GrainDecay = 220.0, .Tone1 = 52.0,
+             .ToneGain = 0.7, .ToneDecay = 5.0, .Glide = -0.5});
         return list;
     }
 }

@@ -20,6 +20,13 @@ namespace Game
         static constexpr int Index = 457;
     };
 
+    // Content 178: a charm that calls up a creature where it is used (its handler does the rest).
+    class SpawnCharmItemBlock final : public FlatSpriteItemBlock
+    {
+    public:
+        static constexpr int Index = 178;
+    };
+
     // Content 458: a piece of sea glass, drawn flat from its atlas tile with a fixed pale tint
     // multiplied into the draw colour.
     class TintedItemBlock final : public FlatSpriteItemBlock

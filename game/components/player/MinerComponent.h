@@ -40,6 +40,14 @@ namespace Game
     class MinerComponent : public Entities::Component, public Updatable, public IUntypedRaycaster
     {
     public:
+        // The kinds of cells that stop the miner's rays: digging passes through fluids and the like,
+        // interaction passes through them unless they are interactive, the third kind stops only at
+        // the blocks that ask for it, and gathering stops at every cell that is not empty, fluids too.
+        static constexpr int DigRaycastMode = 0;
+        static constexpr int InteractRaycastMode = 1;
+        static constexpr int SolidRaycastMode = 2;
+        static constexpr int GatherRaycastMode = 3;
+
         MinerComponent();
 
         // Finds the world's terrain, bodies, moving blocks, settings, clock, audio, sounds and block
@@ -97,7 +105,7 @@ namespace Game
 
         // The nearest of a body, a set of moving blocks and a cell that the ray meets within reach (a
         // BodyRaycastHit, MovingBlocksRaycastHit or TerrainRaycastHit), or the ray itself. Mode: which
-        // cells count (0 digging, 1 interaction, 2 solid); the flags are not read.
+        // cells count (0 digging, 1 interaction, 2 solid, 3 gathering); the flags are not read.
         std::any UntypedRaycast(Engine::Ray3 ray, int32_t mode, bool flag1, bool flag2, bool flag3) override;
         std::optional<TerrainRaycastHit> RaycastTerrain(const Engine::Ray3& ray, int mode, bool flag1 = true,
                                                         bool flag2 = true, bool flag3 = true);

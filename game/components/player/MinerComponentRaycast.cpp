@@ -81,7 +81,8 @@ namespace Game
         }
 
         // Whether a cell stops the ray of the mode: digging passes through the blocks that let it,
-        // interaction tests those for being interactive, the third kind stops at the blocks that say so.
+        // interaction tests those for being interactive, the third kind stops at the blocks that say so,
+        // gathering stops at every cell the ray meets (the terrain's ray skips empty cells).
         bool IsRayHit(TerrainSubsystem* terrain, int value, int mode)
         {
             const BlockType& block = *BlockRegistry::Block(CellValue::Content(value));
@@ -93,6 +94,8 @@ namespace Game
                 return !block.RayTestFlag1 || block.IsInteractive(terrain, value);
             case 2:
                 return block.RayStopFlag2;
+            case 3:
+                return true;
             default:
                 return false;
             }

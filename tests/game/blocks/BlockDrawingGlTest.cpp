@@ -286,8 +286,10 @@ TEST_F(BlockDrawingGlTest, TheAtlasDrawsEverySlotItsBlocksUseAndTellsThemApart)
             float distance = std::sqrt(d.X * d.X + d.Y * d.Y + d.Z * d.Z);
             EXPECT_GT(distance, 20.0f) << a->first << " and " << b->first;
         }
-    // Unused slots stay empty.
-    EXPECT_EQ(Look(*image, 232).Opaque + Look(*image, 232).Translucent, 0);
+    // The last slot to be taken holds the cow charm's picture, cut out of a clear ground.
+    TileLook charm = Look(*image, 232);
+    EXPECT_GT(charm.Opaque, 30);
+    EXPECT_LT(charm.Opaque, 200);
 }
 
 TEST_F(BlockDrawingGlTest, CubeFacesShowTheirSlotsAndTheUpperPartOfTheSides)

@@ -1,7 +1,8 @@
 // The real screens with their shipped layouts, driven with the mouse and the keyboard: the world
 // list and its refresh, world creation with its text boxes, the world loading screen's failure path,
 // the in-game screen's saves and cursors and a screenshot of it, the loading screen, every shipped
-// layout loading, and a player's life in a world opened from the list.
+// layout loading, and a player's life in a world opened from the list: among it pails, the cow
+// charm and a firework in its hands.
 #include <array>
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/math/Vector4.h"
@@ -20,7 +21,9 @@
 #include "game/components/creatures/HealthComponent.h"
 #include "game/components/models/CreatureModelE.h"
 #include "game/components/player/PlayerComponent.h"
+#include "game/components/player/MinerComponent.h"
 #include "game/components/player/PlayerGuiComponent.h"
+#include "game/components/inventories/InventorySlots.h"
 #include "game/dialogs/ControlsHelpDialog.h"
 #include "game/dialogs/GameMenuDialog.h"
 #include "game/dialogs/ListSelectionDialog.h"
@@ -40,6 +43,11 @@
 #include "game/shell/ScreenCapture.h"
 #include "game/shell/SettingsManager.h"
 #include "game/shell/SkinPackManager.h"
+#include "game/subsystems/blocks/BucketBehaviourSubsystem.h"
+#include "game/subsystems/blocks/FireworksBehaviourSubsystem.h"
+#include "game/subsystems/blocks/SpawnItemBehaviourSubsystem.h"
+#include "game/subsystems/particles/FireworkParticleSystem.h"
+#include "game/subsystems/particles/ParticleSubsystem.h"
 #include "game/subsystems/world/PlayerData.h"
 #include "game/subsystems/world/PlayerRegistrySubsystem.h"
 #include "game/terrain/CellValue.h"
@@ -1156,4 +1164,99 @@ TEST_F(PlayerLifeGlTest, ADeathLeadsToTheMenuTheCheckpointOrARespawnByTheWorldsM
         GameSession::CloseWorld();
         GameSession::WaitForSave();
     }
+}
+
+TEST_F(PlayerLifeGlTest, APlayerScoopsAndPoursWaterCallsUpACowAndWatchesAFireworkBurst)
+{
+    PlayerData& player = OpenWorld(GameMode::Normal, true, TerrainGenerationMode::FlatContinent);
+    BodyComponent& body = PlayUntilStanding(player);
+    auto* terrain = GameSession::Container()->FindSubsystem<TerrainSubsystem>(true);
+    MinerComponent* miner = player.PlayerComponent()->Miner();
+    ASSERT_NE(miner, nullptr);
+    InventorySlots& inventory = *miner->Inventory();
+    const int slot = inventory.ActiveSlotIndex();
+    auto hold = [&](int value)
+    {
+        inventory.RemoveSlotItems(slot, inventory.GetSlotCount(slot));
+        inventory.AddSlotItems(slot, value, 1);
+    };
+    // Everything happens in front of the player, along the axis it faces most.
+    Camera& camera = *player.View().ActiveCamera();
+    Vector3 look = camera.ViewDirection();
+    Engine::Point3 ahead = std::abs(look.X) > std::abs(look.Z) ? Engine::Point3(look.X > 0 ? 1 : -1, 0, 0)
+                                                              : Engine::Point3(0, 0, look.Z > 0 ? 1 : -1);
+    Engine::Point3 side(-ahead.Z, 0, ahead.X);
+    Engine::Point3 feet(static_cast<int>(std::floor(body.Position().X)), static_cast<int>(std::floor(body.Position().Y)),
+                        static_cast<int>(std::floor(body.Position().Z)));
+    auto cell = [&](int forward, int across, int up)
+    { return Engine::Point3(feet.X + ahead.X * forward + side.X * across, feet.Y + up, feet.Z + ahead.Z * forward + side.Z * across); };
+    // The ray from the eyes to a point of the cell, height above its floor.
+    auto rayTo = [&](Engine::Point3 c, float height)
+    {
+        Vector3 eye = camera.ViewPosition();
+        Vector3 target(static_cast<float>(c.X) + 0.5f, static_cast<float>(c.Y) + height, static_cast<float>(c.Z) + 0.5f);
+        return Engine::Ray3(eye, Vector3::Normalize(target - eye));
+    };
+
+    // Firm ground with air above it where the player acts, wherever in the world it stands.
+    for (int forward = 1; forward <= 3; ++forward)
+        for (int across = -1; across <= 1; ++across)
+        {
+            Engine::Point3 c = cell(forward, across, -1);
+            terrain->ChangeCell(c.X, c.Y, c.Z, CellValue::Make(3, 0, 0));
+            for (int up = 1; up <= 3; ++up)
+                terrain->ChangeCell(c.X, c.Y + up, c.Z, 0);
+        }
+    // A pool of still water sunk into the ground two cells ahead: the empty pail scoops it up.
+    Engine::Point3 pool = cell(2, 0, -1);
+    terrain->ChangeCell(pool.X, pool.Y, pool.Z, CellValue::Make(18, 0, 0));
+    hold(CellValue::Make(BucketBehaviourSubsystem::EmptyContent, 0, 0));
+    EXPECT_TRUE(miner->Use(rayTo(pool, 0.5f)));
+    EXPECT_EQ(CellValue::Content(inventory.GetSlotValue(slot)), BucketBehaviourSubsystem::WaterContent);
+    EXPECT_EQ(terrain->Terrain()->ReadCellContent(pool.X, pool.Y, pool.Z), 0);
+    // Poured onto the ground beside it, one cell further to the side.
+    Engine::Point3 ground = cell(2, 1, -1);
+    EXPECT_TRUE(miner->Use(rayTo(ground, 1.0f)));
+    EXPECT_EQ(CellValue::Content(inventory.GetSlotValue(slot)), BucketBehaviourSubsystem::EmptyContent);
+    EXPECT_EQ(terrain->Terrain()->ReadCellContent(ground.X, ground.Y + 1, ground.Z), 18);
+
+    // The cow charm calls up a cow three cells ahead.
+    Engine::Point3 meadow = cell(3, -1, -1);
+    hold(CellValue::Make(SpawnItemBehaviourSubsystem::Index, 0, 0));
+    EXPECT_TRUE(miner->Use(rayTo(meadow, 1.0f)));
+    EXPECT_EQ(inventory.GetSlotCount(slot), 0);
+    int cows = 0;
+    for (const auto& entity : GameSession::Container()->Entities())
+        if (const auto* object = entity->Values().Template();
+            object != nullptr && object->Name() == SpawnItemBehaviourSubsystem::TemplateName)
+            ++cows;
+    EXPECT_EQ(cows, 1);
+
+    // A red ball of sparks bursts high up ahead: red shows in the sky of the middle of the view
+    // (between the buttons and bars at the top and the horizon).
+    auto reddish = [&]
+    {
+        auto image = Picture();
+        int count = 0;
+        for (int y = image->Height / 8; y < image->Height / 2; ++y)
+            for (int x = image->Width / 4; x < image->Width * 3 / 4; ++x)
+            {
+                Engine::Color c = image->GetPixel(x, y);
+                count += c.R() > c.G() + 30 && c.R() > c.B();
+            }
+        return count;
+    };
+    Frames(2);
+    int before = reddish();
+    EXPECT_EQ(before, 0) << "a clear sky";
+    Vector3 eye = camera.ViewPosition();
+    Vector3 forward = Vector3::Normalize(Vector3(look.X, 0.0f, look.Z));
+    auto* fireworks = GameSession::Container()->FindSubsystem<FireworksBehaviourSubsystem>(true);
+    const int red = 1 | (2 << 5);
+    // Another charm in the hand, to be seen in the picture with the burst.
+    hold(CellValue::Make(SpawnItemBehaviourSubsystem::Index, 0, 0));
+    ASSERT_TRUE(fireworks->Explode(red, eye + forward * 40.0f + Vector3(0.0f, 16.0f + 40.0f * look.Y, 0.0f)));
+    Frames(12);
+    Save(*Picture(), "items_session_view.png");
+    EXPECT_GT(reddish(), 150);
 }

@@ -36,17 +36,6 @@ namespace
             names.push_back("SpawnPointBehaviourSubsystem");
             return names;
         }
-
-        // One frame: the clock, then the miner's own update.
-        void MinerFrame()
-        {
-            ++Engine::Time::FrameIndex;
-            clock->FixedTimeStep(1.0f / 60.0f);
-            clock->TimeSpeed(1.0f);
-            clock->Update();
-            miner->Update(1.0f / 60.0f);
-        }
-
     };
 } // namespace
 

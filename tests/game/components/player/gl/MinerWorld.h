@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "engine/platform/Time.h"
 #include "entity/Entity.h"
 #include "game/components/inventories/PlayerInventory.h"
 #include "game/components/models/CreatureModelComponent.h"
@@ -39,6 +40,16 @@ namespace GameTests
             inventory->VisibleSlotsCount(10);
             inventory->ActiveSlotIndex(0);
             settings = world->FindSubsystem<Game::WorldInfoSubsystem>(true)->WorldSettings.get();
+        }
+
+        // One frame: the clock, then the miner's own update.
+        void MinerFrame()
+        {
+            ++Engine::Time::FrameIndex;
+            clock->FixedTimeStep(1.0f / 60.0f);
+            clock->TimeSpeed(1.0f);
+            clock->Update();
+            miner->Update(1.0f / 60.0f);
         }
 
         const Engine::Vector3 eye{0.5f, 6.6f, 0.5f};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <array>
+
+#include "engine/math/RandomGenerator.h"
+#include "game/subsystems/blocks/BlockBehaviourSubsystem.h"
+
+namespace Game
+{
+    class AudioSubsystem;
+    class ParticleSubsystem;
+
+    // The pails: an empty pail scoops up a still source of water or magma, a full one pours it out
+    // where the player points, and the paint pail and the paint cleaner paint and unpaint blocks. The
+    // other filled pails do nothing when used (they are eaten or crafted with).
+    class BucketBehaviourSubsystem : public BlockBehaviourSubsystem
+    {
+    public:
+        static constexpr int EmptyContent = 90;
+        static constexpr int WaterContent = 91;
+        static constexpr int MagmaContent = 93;
+        static constexpr int MilkContent = 110;
+        static constexpr int PaintRemoverContent = 128;
+        static constexpr int PaintContent = 129;
+        static constexpr int WaterFluid = 18;
+        static constexpr int MagmaFluid = 92;
+        static constexpr const char* PaintSoundDirectory = "Audio/Paint";
+
+        std::span<const int> HandledBlocks() const override { return handled; }
+        void Load(Entities::ValueTree& values) override;
+        bool OnUse(const Engine::Ray3& ray, MinerComponent& miner) override;
+
+    private:
+        // Scoops the source cell into the pail in the active slot; false when the cell is no still
+        // source of that fluid.
+        bool Scoop(MinerComponent& miner, const TerrainRaycastHit& hit, int fullContent);
+        bool Pour(MinerComponent& miner, const Engine::Ray3& ray, int fluidContent);
+        bool Paint(MinerComponent& miner, const Engine::Ray3& ray, int itemValue);
+
+        static constexpr std::array<int, 9> handled{EmptyContent, WaterContent, MagmaContent, MilkContent, 245,
+                                                    251,          252,          PaintRemoverContent, PaintContent};
+        AudioSubsystem* audio = nullptr;
+        ParticleSubsystem* particles = nullptr;
+        Engine::RandomGenerator random;
+    };
+} // namespace Game

@@ -53,6 +53,7 @@
 #include "game/subsystems/blocks/DoorBehaviourSubsystem.h"
 #include "game/subsystems/blocks/GateBehaviourSubsystem.h"
 #include "game/subsystems/blocks/FireBehaviourSubsystem.h"
+#include "game/subsystems/audio/AmbientSoundMixer.h"
 #include "game/subsystems/blocks/FuseBehaviourSubsystem.h"
 #include "game/subsystems/blocks/MountedTwoStateBehaviourSubsystem.h"
 #include "game/subsystems/blocks/Fluid18BehaviourSubsystem.h"
@@ -114,6 +115,7 @@ namespace Game
             EntityTypes::RegisterSubsystem<ParticleSubsystem>("Game::ParticleSubsystem");
             EntityTypes::RegisterSubsystem<ExplosionSubsystem>("Game::ExplosionSubsystem");
             EntityTypes::RegisterSubsystem<FireBehaviourSubsystem>("Game::FireBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<AmbientSoundMixer>("Game::AmbientSoundMixer");
             EntityTypes::RegisterSubsystem<CircuitSettingEditBehaviour>("Game::CircuitSettingEditBehaviour");
             EntityTypes::RegisterSubsystem<DroppedItemSubsystem>("Game::DroppedItemSubsystem");
             EntityTypes::RegisterSubsystem<ItemScannerSubsystem>("Game::ItemScannerSubsystem");

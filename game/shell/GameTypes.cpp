@@ -54,6 +54,7 @@
 #include "game/subsystems/blocks/GateBehaviourSubsystem.h"
 #include "game/subsystems/blocks/FireBehaviourSubsystem.h"
 #include "game/subsystems/audio/AmbientSoundMixer.h"
+#include "game/subsystems/blocks/TorchFlameBehaviourSubsystem.h"
 #include "game/subsystems/blocks/FuseBehaviourSubsystem.h"
 #include "game/subsystems/blocks/MountedTwoStateBehaviourSubsystem.h"
 #include "game/subsystems/blocks/Fluid18BehaviourSubsystem.h"
@@ -116,6 +117,7 @@ namespace Game
             EntityTypes::RegisterSubsystem<ExplosionSubsystem>("Game::ExplosionSubsystem");
             EntityTypes::RegisterSubsystem<FireBehaviourSubsystem>("Game::FireBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<AmbientSoundMixer>("Game::AmbientSoundMixer");
+            EntityTypes::RegisterSubsystem<TorchFlameBehaviourSubsystem>("Game::TorchFlameBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<CircuitSettingEditBehaviour>("Game::CircuitSettingEditBehaviour");
             EntityTypes::RegisterSubsystem<DroppedItemSubsystem>("Game::DroppedItemSubsystem");
             EntityTypes::RegisterSubsystem<ItemScannerSubsystem>("Game::ItemScannerSubsystem");

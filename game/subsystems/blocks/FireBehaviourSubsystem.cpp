@@ -5,6 +5,7 @@
 
 #include "entity/EntityContainer.h"
 #include "game/blocks/BlockRegistry.h"
+#include "game/subsystems/blocks/ChunkCells.h"
 #include "game/subsystems/audio/AmbientSoundMixer.h"
 #include "game/subsystems/audio/AudioSubsystem.h"
 #include "game/subsystems/particles/CellPuffParticleSystem.h"
@@ -135,12 +136,7 @@ namespace Game
 
     void FireBehaviourSubsystem::OnChunkDiscarding(TerrainChunk& chunk)
     {
-        std::vector<Engine::Point3> inside;
-        for (const auto& [cell, fire] : fires)
-            if (cell.X >= chunk.Origin.X && cell.X < chunk.Origin.X + 16 && cell.Z >= chunk.Origin.Y &&
-                cell.Z < chunk.Origin.Y + 16)
-                inside.push_back(cell);
-        for (const Engine::Point3& cell : inside)
+        for (const Engine::Point3& cell : CellsInChunk(fires, chunk))
             RemoveFire(cell.X, cell.Y, cell.Z);
     }
 

@@ -6,6 +6,7 @@
 
 #include "entity/EntityContainer.h"
 #include "game/blocks/BlockRegistry.h"
+#include "game/subsystems/blocks/ChunkCells.h"
 #include "game/subsystems/particles/FlameParticleSystem.h"
 #include "game/subsystems/particles/ParticleSubsystem.h"
 #include "game/terrain/CellFace.h"
@@ -84,12 +85,7 @@ namespace Game
 
     void TorchFlameBehaviourSubsystem::OnChunkDiscarding(TerrainChunk& chunk)
     {
-        std::vector<Engine::Point3> inside;
-        for (const auto& [cell, flame] : flames)
-            if (cell.X >= chunk.Origin.X && cell.X < chunk.Origin.X + 16 && cell.Z >= chunk.Origin.Y &&
-                cell.Z < chunk.Origin.Y + 16)
-                inside.push_back(cell);
-        for (const Engine::Point3& cell : inside)
+        for (const Engine::Point3& cell : CellsInChunk(flames, chunk))
             RemoveFlame(cell.X, cell.Y, cell.Z);
     }
 

@@ -253,3 +253,15 @@ TEST_F(FireBehaviourGlTest, WithoutFiresTheFireAmbienceIsNotRaised)
     EXPECT_EQ(fire->FireVolume(), 0.0f);
     EXPECT_EQ(mixer->FireVolume(), 0.0f);
 }
+
+TEST_F(FireBehaviourGlTest, DiscardingAChunkForgetsExactlyItsFires)
+{
+    // Chunk (0, 0) holds x and z 0..15; the other records lie just beyond it.
+    for (const Point3& p : {Point3(0, Y, 0), Point3(15, Y, 15), Point3(16, Y, 0), Point3(-1, Y, 0), Point3(0, Y, 16)})
+        fire->AddFire(p.X, p.Y, p.Z, 1.0f);
+    fire->OnChunkDiscarding(*terrain->ChunkAtCell(0, 0));
+    EXPECT_EQ(fire->Fires().size(), 3u);
+    EXPECT_FALSE(fire->Fires().contains(Point3(0, Y, 0)));
+    EXPECT_FALSE(fire->Fires().contains(Point3(15, Y, 15)));
+    EXPECT_TRUE(fire->Fires().contains(Point3(16, Y, 0)));
+}

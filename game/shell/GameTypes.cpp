@@ -64,6 +64,8 @@
 #include "game/subsystems/blocks/CrossbowBehaviourSubsystem.h"
 #include "game/subsystems/blocks/ExplodeOnHitBehaviourSubsystem.h"
 #include "game/subsystems/blocks/FireStarterBehaviourSubsystem.h"
+#include "game/subsystems/audio/AmbientSoundMixer.h"
+#include "game/subsystems/blocks/TorchFlameBehaviourSubsystem.h"
 #include "game/subsystems/blocks/FuseBehaviourSubsystem.h"
 #include "game/subsystems/blocks/ProjectileItemBehaviours.h"
 #include "game/subsystems/blocks/ThrowingBehaviourSubsystem.h"
@@ -132,6 +134,8 @@ namespace Game
             EntityTypes::RegisterSubsystem<ParticleSubsystem>("Game::ParticleSubsystem");
             EntityTypes::RegisterSubsystem<ExplosionSubsystem>("Game::ExplosionSubsystem");
             EntityTypes::RegisterSubsystem<FireBehaviourSubsystem>("Game::FireBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<AmbientSoundMixer>("Game::AmbientSoundMixer");
+            EntityTypes::RegisterSubsystem<TorchFlameBehaviourSubsystem>("Game::TorchFlameBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<CircuitSettingEditBehaviour>("Game::CircuitSettingEditBehaviour");
             EntityTypes::RegisterSubsystem<DroppedItemSubsystem>("Game::DroppedItemSubsystem");
             EntityTypes::RegisterSubsystem<ProjectileSubsystem>("Game::ProjectileSubsystem");

@@ -27,6 +27,10 @@
 //   FuseBurning.wav: the looped hiss of a burning fuse; FireStarted.wav: flint struck on steel.
 // - Paint/Smear<n>.wav: paint brushed onto a block;
 // - Fireworks/Launch/Hiss.wav: a firework taking off; Fireworks/Burst/Boom<n>.wav: its burst.
+// - Ambient/Fire.wav, Ambient/Water.wav, Ambient/Magma.wav: the looping ambience of burning cells,
+//   running water and bubbling magma (their last half second is blended into their start, so they
+//   loop without a click); Ambient/MagmaPops/Pop<N>.wav: the odd pop of magma;
+// - Fire/Burn<N>.wav: a block burning away, a soft whump with crackle.
 // Usage: cw_gamesounds <sound folder>   (the folder of "Audio"; the sub-folders must exist)
 #include "engine/media/data/SoundData.h"
 #include "tools/GeneratedRandom.h"
@@ -437,7 +441,101 @@ namespace
         add({.File = "Fireworks/Burst/Boom2.wav", .Seed = 0xB0A02u, .Seconds = 1.2, .Gain = 0.8, .Fast = 0.6,
              .Slow = 0.1, .NoiseDecay = 4.0, .Attack = 0.003, .Grains = 36, .GrainDecay = 220.0, .Tone1 = 52.0,
              .ToneGain = 0.7, .ToneDecay = 5.0, .Glide = -0.5});
+        // Magma's occasional pops and a block burning away.
+        add({.File = "Ambient/MagmaPops/Pop1.wav", .Seed = 0x909A1u, .Seconds = 0.25, .Gain = 0.5, .Fast = 0.3,
+             .Slow = 0.04, .NoiseGain = 0.3, .NoiseDecay = 25.0, .Tone1 = 140.0, .ToneGain = 0.7, .ToneDecay = 20.0,
+             .Glide = 1.5});
+        add({.File = "Ambient/MagmaPops/Pop2.wav", .Seed = 0x909A2u, .Seconds = 0.3, .Gain = 0.5, .Fast = 0.25,
+             .Slow = 0.03, .NoiseGain = 0.3, .NoiseDecay = 20.0, .Tone1 = 105.0, .ToneGain = 0.7, .ToneDecay = 16.0,
+             .Glide = 1.2});
+        add({.File = "Fire/Burn1.wav", .Seed = 0xF1AE1u, .Seconds = 0.7, .Gain = 0.55, .Fast = 0.5, .Slow = 0.08,
+             .NoiseDecay = 5.0, .Attack = 0.03, .Grains = 25, .GrainDecay = 90.0});
+        add({.File = "Fire/Burn2.wav", .Seed = 0xF1AE2u, .Seconds = 0.8, .Gain = 0.55, .Fast = 0.4, .Slow = 0.06,
+             .NoiseDecay = 4.0, .Attack = 0.05, .Grains = 30, .GrainDecay = 110.0});
         return list;
+    }
+
+    // A loop of ambience: a bed of filtered noise with scattered crackles (fire), a bed with many
+    // small bubbles (water) or a low rumble with slow large bubbles (magma). The tail is blended
+    // into the start, so the sound repeats without a seam.
+    struct Ambience
+    {
+        const char* File;
+        std::uint32_t Seed;
+        double Seconds;
+        double Gain;
+        double Fast;
+        double Slow;
+        double BedGain;
+        // Crackles per second and their decay; bubbles per second, their pitch range and decay.
+        double Crackles;
+        double CrackleDecay;
+        double Bubbles;
+        double BubbleLow;
+        double BubbleHigh;
+        double BubbleDecay;
+    };
+
+    std::shared_ptr<Engine::SoundData> Loop(const Ambience& a)
+    {
+        Tools::Random random{a.Seed};
+        const double blend = 0.5;
+        int total = static_cast<int>((a.Seconds + blend) * Frequency);
+        std::vector<double> out(static_cast<std::size_t>(total), 0.0);
+        double fast = 0.0;
+        double slow = 0.0;
+        for (int i = 0; i < total; ++i)
+        {
+            double white = random.Range(-1.0, 1.0);
+            fast += a.Fast * (white - fast);
+            slow += a.Slow * (white - slow);
+            out[static_cast<std::size_t>(i)] = a.BedGain * (fast - slow);
+        }
+        auto events = [&](double perSecond, auto&& one)
+        {
+            int count = static_cast<int>(perSecond * a.Seconds);
+            for (int n = 0; n < count; ++n)
+                one(static_cast<int>(random.Range(0.0, a.Seconds) * Frequency));
+        };
+        events(a.Crackles, [&](int start)
+        {
+            double level = random.Range(0.3, 1.0);
+            for (int i = 0; i < Frequency / 20 && start + i < total; ++i)
+                out[static_cast<std::size_t>(start + i)] +=
+                    level * random.Range(-1.0, 1.0) * std::exp(-a.CrackleDecay * i / Frequency);
+        });
+        events(a.Bubbles, [&](int start)
+        {
+            double pitch = random.Range(a.BubbleLow, a.BubbleHigh);
+            double level = random.Range(0.2, 0.6);
+            double phase = 0.0;
+            for (int i = 0; i < Frequency / 8 && start + i < total; ++i)
+            {
+                double t = static_cast<double>(i) / Frequency;
+                phase += 2.0 * Pi * pitch * (1.0 + 4.0 * t) / Frequency;
+                out[static_cast<std::size_t>(start + i)] += level * std::sin(phase) * std::exp(-a.BubbleDecay * t);
+            }
+        });
+        // The extra half second past the loop's end fades in over the start as the start fades out.
+        int length = static_cast<int>(a.Seconds * Frequency);
+        int overlap = total - length;
+        for (int i = 0; i < overlap; ++i)
+        {
+            double w = static_cast<double>(i) / overlap;
+            out[static_cast<std::size_t>(i)] =
+                w * out[static_cast<std::size_t>(i)] + (1.0 - w) * out[static_cast<std::size_t>(length + i)];
+        }
+        out.resize(static_cast<std::size_t>(length));
+        return Normalised(out, a.Gain);
+    }
+
+    std::vector<Ambience> Ambiences()
+    {
+        return {
+            {"Ambient/Fire.wav", 0xF14E0u, 3.0, 0.5, 0.6, 0.1, 0.25, 40.0, 300.0, 0.0, 0.0, 0.0, 1.0},
+            {"Ambient/Water.wav", 0xA7E40u, 3.0, 0.45, 0.3, 0.05, 0.5, 0.0, 1.0, 30.0, 500.0, 1400.0, 40.0},
+            {"Ambient/Magma.wav", 0x3A63Au, 3.0, 0.5, 0.05, 0.005, 0.8, 3.0, 200.0, 4.0, 60.0, 160.0, 8.0},
+        };
     }
 }
 
@@ -451,6 +549,9 @@ int main(int argc, char** argv)
     std::string folder = argv[1];
     for (const Recipe& recipe : Recipes())
         if (!Tools::SaveWav(Make(recipe), (folder + "/" + recipe.File).c_str(), "cw_gamesounds"))
+            return 1;
+    for (const Ambience& ambience : Ambiences())
+        if (!Tools::SaveWav(Loop(ambience), (folder + "/" + ambience.File).c_str(), "cw_gamesounds"))
             return 1;
     for (const Voice& voice : Voices())
         if (!Tools::SaveWav(Speak(voice), (folder + "/" + voice.File).c_str(), "cw_gamesounds"))

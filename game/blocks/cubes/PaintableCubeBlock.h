@@ -68,7 +68,8 @@ namespace Game
     {
     public:
         static constexpr int Index = 5;
-        PlanksBlock() : PaintableCubeBlock(69) {}
+        // Planks catch fire and burn away in about 15 seconds.
+        PlanksBlock() : PaintableCubeBlock(69) { Flammability = 15.0f; }
     };
 
     // Content 21: fired clay bricks.

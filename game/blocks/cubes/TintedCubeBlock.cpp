@@ -293,6 +293,7 @@ namespace Game
         : SeasonalTintedCubeBlock(BlockTintMap::TintMap2, Engine::Color(230, 80, 0), Engine::Color(255, 130, 20), 0.0f,
                                   0.25f, 0.54f, 0.85f, 2.0f)
     {
+        Flammability = 5.0f;
     }
 
     int OakLeavesBlock::GetAtlasSlotOfFace(int, int value) const
@@ -304,6 +305,7 @@ namespace Game
         : SeasonalTintedCubeBlock(BlockTintMap::TintMap3, Engine::Color(220, 170, 30), Engine::Color(255, 230, 70),
                                   0.95f, 0.1f, 0.5f, 0.83f, 1.25f)
     {
+        Flammability = 5.0f;
     }
 
     int BirchLeavesBlock::GetAtlasSlotOfFace(int, int value) const
@@ -315,6 +317,7 @@ namespace Game
         : SeasonalTintedCubeBlock(BlockTintMap::TintMap5, Engine::Color(220, 130, 20), Engine::Color(255, 190, 60),
                                   0.97f, 0.17f, 0.52f, 0.84f, 1.5f)
     {
+        Flammability = 5.0f;
     }
 
     int AcaciaLeavesBlock::GetAtlasSlotOfFace(int, int value) const
@@ -326,6 +329,7 @@ namespace Game
         : SeasonalTintedCubeBlock(BlockTintMap::TintMap6, Engine::Color(192, 100, 0), Engine::Color(192, 150, 0), 0.0f,
                                   0.25f, 0.54f, 0.85f, 1.25f)
     {
+        Flammability = 5.0f;
     }
 
     int PalmLeavesBlock::GetAtlasSlotOfFace(int, int value) const
@@ -333,7 +337,7 @@ namespace Game
         return SeasonSlot(value, BareSlot, -1);
     }
 
-    SpruceLeavesBlock::SpruceLeavesBlock() : TintMapCubeBlock(BlockTintMap::TintMap7) {}
+    SpruceLeavesBlock::SpruceLeavesBlock() : TintMapCubeBlock(BlockTintMap::TintMap7) { Flammability = 5.0f; }
 
-    PineLeavesBlock::PineLeavesBlock() : TintMapCubeBlock(BlockTintMap::TintMap4) {}
+    PineLeavesBlock::PineLeavesBlock() : TintMapCubeBlock(BlockTintMap::TintMap4) { Flammability = 5.0f; }
 } // namespace Game

@@ -66,7 +66,7 @@ namespace GameTests
             "SeasonSubsystem",        "TimeOfDaySubsystem",      "WeatherSubsystem",       "GameViewsSubsystem",
             "DrawSubsystem",
             "Fluid18BehaviourSubsystem", "Fluid92BehaviourSubsystem", "SkySubsystem",         "ParticleSubsystem",      "ExplosionSubsystem",
-            "FireBehaviourSubsystem", "DroppedItemSubsystem",
+            "FireBehaviourSubsystem", "AmbientSoundMixer", "DroppedItemSubsystem",
             "BlockBehaviourRegistry", "BlocksTextureSubsystem",  "AnimatedBlockTextures",  "PaletteSubsystem",
             "CircuitSubsystem",       "CircuitSettingEditBehaviour", "AttachedBlockBehaviourSubsystem",
             "ConnectingPostBehaviourSubsystem", "TerrainSubsystem",

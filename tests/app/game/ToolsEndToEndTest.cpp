@@ -1,0 +1,377 @@
+// Tools and weapons in a whole game, offscreen, driven only through SDL's event queue as a player with
+// a mouse and a keyboard would drive it, in one creative world of flat terrain made through the world
+// creation screen. A pail of water is poured on the grass and an empty pail scoops the water up again,
+// twice in two places (a creative player's pails neither fill nor empty); a cow charm used on the ground puts a cow there; a bow loaded with an arrow by
+// dragging the arrow onto it is drawn at the cow and let go, and the arrow hurts it; a powder keg set
+// beside a short brick wall is lit with the fire starter, and when its fuse has burnt down it blows a
+// crater through the wall, with smoke, debris and its sound.
+//
+// Every frame lasts 1/60 s for the game and the game clock runs at that fixed step, so the fuse, the
+// flight of the arrow and the mouse's turns come out the same however slowly the frames come.
+#include "engine/math/Vector3.h"
+#include "entity/Entity.h"
+#include "entity/TemplateObject.h"
+#include "entity/ValueTree.h"
+#include "game/blocks/BlockRegistry.h"
+#include "game/blocks/cubes/FusedCubeBlocks.h"
+#include "game/blocks/items/LevelMorphItemBlocks.h"
+#include "game/blocks/items/LoadedItemBlockBase.h"
+#include "game/blocks/items/ShellModelItemBlocks.h"
+#include "game/components/body/BodyComponent.h"
+#include "game/components/creatures/CreatureHub.h"
+#include "game/components/creatures/HealthComponent.h"
+#include "game/subsystems/blocks/FuseBehaviourSubsystem.h"
+#include "game/subsystems/blocks/SpawnItemBehaviourSubsystem.h"
+#include "game/subsystems/particles/ExplosionParticleSystem.h"
+#include "game/subsystems/sky/GameClockSubsystem.h"
+#include "game/subsystems/world/CreatureSpawnSubsystem.h"
+#include "game/subsystems/world/DroppedItemSubsystem.h"
+#include "game/subsystems/world/ExplosionSubsystem.h"
+#include "game/terrain/CellValue.h"
+#include "tests/app/game/CreativeDriver.h"
+#include "tests/app/game/GameDriver.h"
+#include "tests/support/TempFolder.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Game;
+using namespace GameTests;
+using namespace GameTests::Creative;
+using Engine::Vector3;
+
+namespace
+{
+    constexpr int Grass = 8;
+    constexpr int Water = 18;
+    constexpr int Bricks = 21;
+
+    BodyComponent& Body()
+    {
+        return *FirstPlayer()->Body();
+    }
+
+    bool Resting()
+    {
+        BodyComponent& body = Body();
+        return body.StandingOnValue().has_value() && body.Velocity().LengthSquared() < 1e-6f;
+    }
+
+    int Content(int x, int y, int z)
+    {
+        return CellValue::Content(Cell(x, y, z));
+    }
+
+    template <typename T> T& Subsystem()
+    {
+        return *GameSession::Container()->FindSubsystem<T>(true);
+    }
+
+    // The cow that the charm put nearest the point, if any.
+    CreatureHub* CowNear(Vector3 point)
+    {
+        CreatureHub* nearest = nullptr;
+        float best = 4.0f;
+        for (CreatureHub* hub : Subsystem<CreatureSpawnSubsystem>().Creatures())
+        {
+            if (hub->Entity()->Values().Template()->Name() != SpawnItemBehaviourSubsystem::TemplateName)
+                continue;
+            float d = Vector3::Distance(hub->Body()->Position(), point);
+            if (d < best)
+            {
+                best = d;
+                nearest = hub;
+            }
+        }
+        return nearest;
+    }
+
+    // A move of the captured mouse that turns the view towards the direction (with the turn measured
+    // by an earlier aim); the angles still to turn (yaw, pitch) before the move.
+    Engine::Vector2 TurnTowards(Vector3 direction, const MouseTurn& turn)
+    {
+        Engine::Vector2 angles = ViewAngles();
+        Engine::Vector2 error(WrapAngle(std::atan2(direction.Z, direction.X) - angles.X),
+                              std::asin(std::clamp(direction.Y, -1.0f, 1.0f)) - angles.Y);
+        int dx = static_cast<int>(std::round(error.X / turn.YawPerPixel));
+        int dy = static_cast<int>(std::round(error.Y / turn.PitchPerPixel));
+        if (dx != 0 || dy != 0)
+            PushMouseMotion(std::clamp(dx, -40, 40), std::clamp(dy, -40, 40));
+        return error;
+    }
+
+    Vector3 CellPoint(int x, int y, int z, Vector3 offset)
+    {
+        return Vector3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)) + offset;
+    }
+} // namespace
+
+static void PlayToolsScript();
+
+TEST(ToolsEndToEndTest, MovesWaterWithPailsShootsACowWithABowAndBlowsUpAWallWithAKeg)
+{
+    ExpectPlayEndsCleanly(&PlayToolsScript);
+}
+
+static void PlayToolsScript()
+{
+    Tests::TempFolder data;
+    ASSERT_EQ(setenv("XDG_DATA_HOME", data.Path().c_str(), 1), 0);
+    WriteSettings(data.Path(), 48);
+
+    std::vector<Step> script;
+    std::string failure;
+    // The seed of a world with dry land ahead of the player, where everything goes.
+    AddMakeFlatCreativeWorld(script, "doors");
+
+    int S = 0, x0 = 0, z0 = 0;
+    script.push_back({"on the ground", 600,
+                      [&]
+                      {
+                          if (!Resting())
+                              return false;
+                          Vector3 p = Body().Position();
+                          S = static_cast<int>(p.Y);
+                          x0 = static_cast<int>(std::floor(p.X));
+                          z0 = static_cast<int>(std::floor(p.Z));
+                          for (int x = x0; x <= x0 + 5; ++x)
+                              for (int z = z0 - 3; z <= z0 + 4; ++z)
+                              {
+                                  EXPECT_EQ(Content(x, S - 1, z), Grass) << x << ", " << z;
+                                  EXPECT_EQ(Content(x, S, z), 0) << x << ", " << z;
+                              }
+                          return true;
+                      }});
+
+    enum Slot
+    {
+        CharmSlot,
+        BowSlot,
+        ArrowSlot,
+        KegSlot,
+        StarterSlot,
+        EmptyPailSlot,
+        WaterPailSlot
+    };
+    auto values = std::make_shared<std::vector<int>>();
+    AddTakeBlocks(script,
+                  {"SpawnCharmItemBlock", "LevelMorphItemBlock191", "VariantTableModelItemBlock", "PowderKegBlock",
+                   "FireStarterBlock", "EmptyShellItemBlock", "FilledShell189TintedBlock"},
+                  values);
+    auto turn = std::make_shared<MouseTurn>();
+    auto slotContent = [](int slot) { return CellValue::Content(Inventory().GetSlotValue(slot)); };
+
+    // Uses the item of the slot on the top of the ground at (x0 + dx, S - 1, z0 + dz) until done.
+    auto useOnGround = [&](const std::string& what, Slot slot, int dx, int dz, std::function<bool()> done)
+    {
+        AddSelectSlot(script, slot);
+        AddAim(
+            script, "aim at the ground for " + what, turn,
+            [&, dx, dz] { return CellPoint(x0 + dx, S, z0 + dz, Vector3(0.5f, 0.0f, 0.5f)); },
+            [&, dx, dz](const TerrainRaycastHit& hit)
+            {
+                return hit.CellFace.X == x0 + dx && hit.CellFace.Y == S - 1 && hit.CellFace.Z == z0 + dz &&
+                       hit.CellFace.Face == 4;
+            });
+        AddRightClickUntil(script, what, done);
+    };
+    // A cow put on the grass ahead by the charm.
+    const Vector3 cowPlace(0.5f, 0.0f, 0.5f);
+    auto cowPoint = [&] { return CellPoint(x0 + 3, S, z0 - 2, cowPlace); };
+    auto cow = std::make_shared<CreatureHub*>(nullptr);
+    useOnGround("use the cow charm", CharmSlot, 3, -2, [&, cow] { return (*cow = CowNear(cowPoint())) != nullptr; });
+    AddWait(script, "the cow settles", 60);
+    AddPicture(script, "e2e_tools_cow.png");
+
+    // The bricks of the wall take the charm's place on the bar.
+    AddOpenCreativePanel(script, "open the panel for the bricks");
+    auto brick = std::make_shared<int>(0);
+    script.push_back({"the bricks' catalogue value", 1,
+                      [brick]
+                      {
+                          *brick = CatalogValue("BrickBlock");
+                          return true;
+                      }});
+    AddTakeFromCatalogue(script, "bricks", [brick] { return *brick; }, CharmSlot);
+    AddCloseCreativePanel(script);
+
+    // The bow loaded by dragging the arrow onto it in the open panel, drawn at the cow and let go; the
+    // bow sways as it is held, so a shot that misses the cow is made again, up to three in all.
+    auto healthBefore = std::make_shared<float>(-1.0f);
+    auto hurt = [cow, healthBefore] { return *healthBefore >= 0.0f && (*cow)->Health()->Health() < *healthBefore; };
+    for (int attempt = 1; attempt <= 3; ++attempt)
+    {
+        std::vector<Step> shot;
+        std::swap(shot, script);
+        AddOpenCreativePanel(script, "open the panel to load the bow");
+        AddDragUntil(
+            script, "drag the arrow onto the bow", [] { return static_cast<WidgetBase*>(&BarTile(ArrowSlot)); },
+            [] { return static_cast<WidgetBase*>(&BarTile(BowSlot)); },
+            [] { return LoadedItemBlockBase::GetAttachment(CellValue::Data(Inventory().GetSlotValue(BowSlot))).has_value(); });
+        AddCloseCreativePanel(script);
+        AddSelectSlot(script, BowSlot);
+        // The cow may walk: the bow follows it while it is drawn.
+        auto cowMiddle = [cow] { return (*cow)->Body()->Position() + Vector3(0.0f, 0.6f, 0.0f); };
+        // Turned at the cow for 40 frames, then drawn while following it, and let go when fully drawn.
+        script.push_back({"draw the bow at the cow and let go", 300,
+                          [cow, healthBefore, turn, cowMiddle, frame = std::make_shared<int>(0)]
+                          {
+                              int k = (*frame)++ - 40;
+                              if (k == 0)
+                              {
+                                  *healthBefore = (*cow)->Health()->Health();
+                                  PushMouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT);
+                              }
+                              else if (k % 4 == 0 && k < 108)
+                                  TurnTowards(Vector3::Normalize(cowMiddle() - FirstView()->ActiveCamera()->ViewPosition()), *turn);
+                              // Drawn fully in 1.6 s.
+                              if (k == 110)
+                                  PushMouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT);
+                              return k > 110;
+                          }});
+        script.push_back({"the arrow hurts the cow", 240,
+                          [cow, healthBefore]
+                          { return *cow && (*cow)->Health()->Health() < *healthBefore; }});
+        std::swap(shot, script);
+        for (Step& step : shot)
+        {
+            step.Name += ", shot " + std::to_string(attempt);
+            if (attempt > 1)
+                step.Run = [hurt, run = step.Run] { return hurt() || run(); };
+            if (step.Name.starts_with("the arrow hurts the cow") && attempt < 3)
+            {
+                // A miss ends the wait once the arrow has come down: the next shot follows.
+                auto frames = std::make_shared<int>(0);
+                step.Run = [hurt, frames] { return hurt() || ++*frames > 150; };
+            }
+            script.push_back(std::move(step));
+        }
+    }
+    script.push_back({"the bow is empty again", 1,
+                      []
+                      {
+                          EXPECT_FALSE(
+                              LoadedItemBlockBase::GetAttachment(CellValue::Data(Inventory().GetSlotValue(BowSlot))).has_value());
+                          return true;
+                      }});
+    AddPicture(script, "e2e_tools_arrow_hit.png");
+
+    // A short brick wall with a keg before it, lit with the fire starter.
+    const int wallX = 5, kegX = 4, kegZ = 3;
+    for (int dz = kegZ - 1; dz <= kegZ + 1; ++dz)
+        useOnGround("lay a brick", CharmSlot, wallX, dz, [&, dz] { return Content(x0 + wallX, S, z0 + dz) == Bricks; });
+    useOnGround("set the keg down", KegSlot, kegX, kegZ,
+                [&] { return Content(x0 + kegX, S, z0 + kegZ) == PowderKegBlock::Index; });
+    auto itemsBefore = std::make_shared<std::size_t>(0);
+    AddSelectSlot(script, StarterSlot);
+    AddAim(
+        script, "aim at the keg", turn, [&] { return CellPoint(x0 + kegX, S, z0 + kegZ, Vector3(0.5f, 0.5f, 0.0f)); },
+        [&](const TerrainRaycastHit& hit)
+        { return hit.CellFace.X == x0 + kegX && hit.CellFace.Y == S && hit.CellFace.Z == z0 + kegZ; });
+    AddRightClickUntil(script, "light the keg's fuse",
+                       [itemsBefore]
+                       {
+                           *itemsBefore = Subsystem<DroppedItemSubsystem>().DroppedItems().size();
+                           return !Subsystem<FuseBehaviourSubsystem>().Fuses().empty();
+                       });
+    AddPicture(script, "e2e_tools_fuse.png");
+    script.push_back({"the fuse burns down and the keg goes off", 600,
+                      [&] { return Content(x0 + kegX, S, z0 + kegZ) != PowderKegBlock::Index; }});
+    AddWait(script, "the smoke rises", 15);
+    AddPicture(script, "e2e_tools_blast.png");
+    script.push_back({"a crater through the wall, debris, smoke and the blast's sound", 1,
+                      [&, itemsBefore]
+                      {
+                          const auto& batch = Subsystem<ExplosionSubsystem>().LastBatch();
+                          EXPECT_GT(batch.CellsDestroyed, 3);
+                          EXPECT_TRUE(batch.SoundPlayed);
+                          EXPECT_NE(Content(x0 + wallX, S, z0 + kegZ), Bricks) << "the wall is broken behind the keg";
+                          EXPECT_EQ(Content(x0 + kegX, S - 1, z0 + kegZ), 0) << "the ground under the keg is dug out";
+                          EXPECT_GT(Subsystem<ExplosionSubsystem>().ExplosionParticles()->ActiveCount(), 0);
+                          EXPECT_GT(Subsystem<DroppedItemSubsystem>().DroppedItems().size(), *itemsBefore)
+                              << "the broken cells fly as items";
+                          return true;
+                      }});
+
+    // Water poured from the pail on the grass; the empty pail scoops it up and pours it out elsewhere
+    // (a creative player's full pails stay full when they pour). Both places are away from the crater.
+    auto isSource = [&](int dx, int dz)
+    {
+        int value = Cell(x0 + dx, S, z0 + dz);
+        return CellValue::Content(value) == Water && (CellValue::Data(value) & 15) == 0;
+    };
+    script.push_back({"the player, pushed by the blast, stands still again", 900, Resting});
+    script.push_back({"the grass there is whole", 1,
+                      [&]
+                      {
+                          for (int dx : {0, 2})
+                          {
+                              EXPECT_EQ(Content(x0 + dx, S - 1, z0 - 3), Grass);
+                              EXPECT_EQ(Content(x0 + dx, S, z0 - 3), 0);
+                          }
+                          return true;
+                      }});
+    useOnGround("pour the water", WaterPailSlot, 0, -3, [&] { return isSource(0, -3); });
+    AddPicture(script, "e2e_tools_poured.png");
+    AddSelectSlot(script, EmptyPailSlot);
+    // The water's top: the aim's ray passes through water, so only the view's direction is waited for.
+    script.push_back({"aim at the poured water", 600,
+                      [&, frame = std::make_shared<int>(0)]
+                      {
+                          if ((*frame)++ % 4 != 0)
+                              return false;
+                          Vector3 w = Vector3::Normalize(CellPoint(x0, S, z0 - 3, Vector3(0.5f, 0.8f, 0.5f)) -
+                                                         FirstView()->ActiveCamera()->ViewPosition());
+                          Engine::Vector2 error = TurnTowards(w, *turn);
+                          return std::abs(error.X) < 0.005f && std::abs(error.Y) < 0.005f;
+                      }});
+    AddRightClickUntil(script, "scoop up the water",
+                       [&] { return slotContent(EmptyPailSlot) == FilledShell189TintedBlock::Index; });
+    script.push_back({"the source is gone from the grass", 1,
+                      [&]
+                      {
+                          EXPECT_FALSE(isSource(0, -3));
+                          return true;
+                      }});
+    script.push_back({"the spilt water dries up", 1800,
+                      [&]
+                      {
+                          for (int x = x0 - 7; x <= x0 + 7; ++x)
+                              for (int z = z0 - 10; z <= z0 + 4; ++z)
+                                  if (Content(x, S, z) == Water)
+                                      return false;
+                          return true;
+                      }});
+    useOnGround("pour the scooped water elsewhere", EmptyPailSlot, 2, -3, [&] { return isSource(2, -3); });
+    AddWait(script, "the water runs", 60);
+    AddPicture(script, "e2e_tools_poured_again.png");
+
+    script.push_back({"the game menu with Escape", 1,
+                      []
+                      {
+                          PushKey(SDL_SCANCODE_ESCAPE);
+                          return true;
+                      }});
+    AddQuitThroughGameMenu(script);
+    script.push_back({"the title menu after quitting", 3000, [] { return IdleTitleMenu() != nullptr; }});
+
+    size_t current = 0;
+    // The clock keeps a fixed step for one update only: it is set again before every frame.
+    int frames = RunScript(script, failure, current,
+                           []
+                           {
+                               if (GameSession::Container())
+                                   GameSession::Container()->FindSubsystem<GameClockSubsystem>(true)->FixedTimeStep(
+                                       1.0f / 60.0f);
+                           });
+    EXPECT_EQ(failure, "") << "after " << frames << " frames";
+    EXPECT_EQ(current, script.size());
+}

@@ -10,11 +10,6 @@ namespace Game
         FuseOffset = Engine::Vector3(0.5f, 1.05f, 0.5f);
     }
 
-    int PowderKegBlock::GetAtlasSlotOfFace(int face, int) const
-    {
-        return face == 4 || face == 5 ? LidSlot : SideSlot;
-    }
-
     BlastChargeBlock::BlastChargeBlock()
     {
         ExplosionPressure = 40.0f;

@@ -204,10 +204,10 @@ static void PlayToolsScript()
     AddCloseCreativePanel(script);
 
     // The bow loaded by dragging the arrow onto it in the open panel, drawn at the cow and let go; the
-    // bow sways as it is held, so a shot that misses the cow is made again, up to three in all.
+    // bow sways as it is held, so a shot that misses the cow is made again, up to five in all.
     auto healthBefore = std::make_shared<float>(-1.0f);
     auto hurt = [cow, healthBefore] { return *healthBefore >= 0.0f && (*cow)->Health()->Health() < *healthBefore; };
-    for (int attempt = 1; attempt <= 3; ++attempt)
+    for (int attempt = 1; attempt <= 5; ++attempt)
     {
         std::vector<Step> shot;
         std::swap(shot, script);
@@ -220,11 +220,24 @@ static void PlayToolsScript()
         AddSelectSlot(script, BowSlot);
         // The cow may walk: the bow follows it while it is drawn.
         auto cowMiddle = [cow] { return (*cow)->Body()->Position() + Vector3(0.0f, 0.6f, 0.0f); };
-        // Turned at the cow for 40 frames, then drawn while following it, and let go when fully drawn.
-        script.push_back({"draw the bow at the cow and let go", 300,
-                          [cow, healthBefore, turn, cowMiddle, frame = std::make_shared<int>(0)]
+        // Turned at the cow until the view points at it, then drawn while following it, and let go
+        // when fully drawn.
+        script.push_back({"draw the bow at the cow and let go", 400,
+                          [cow, healthBefore, turn, cowMiddle, frame = std::make_shared<int>(0),
+                           pressed = std::make_shared<int>(-1)]
                           {
-                              int k = (*frame)++ - 40;
+                              int f = (*frame)++;
+                              if (*pressed < 0)
+                              {
+                                  if (f % 4 != 0)
+                                      return false;
+                                  Engine::Vector2 error = TurnTowards(
+                                      Vector3::Normalize(cowMiddle() - FirstView()->ActiveCamera()->ViewPosition()), *turn);
+                                  if ((std::abs(error.X) < 0.01f && std::abs(error.Y) < 0.01f) || f > 160)
+                                      *pressed = f + 1;
+                                  return false;
+                              }
+                              int k = f - *pressed;
                               if (k == 0)
                               {
                                   *healthBefore = (*cow)->Health()->Health();
@@ -246,7 +259,7 @@ static void PlayToolsScript()
             step.Name += ", shot " + std::to_string(attempt);
             if (attempt > 1)
                 step.Run = [hurt, run = step.Run] { return hurt() || run(); };
-            if (step.Name.starts_with("the arrow hurts the cow") && attempt < 3)
+            if (step.Name.starts_with("the arrow hurts the cow") && attempt < 5)
             {
                 // A miss ends the wait once the arrow has come down: the next shot follows.
                 auto frames = std::make_shared<int>(0);

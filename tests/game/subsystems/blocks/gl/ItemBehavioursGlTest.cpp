@@ -36,6 +36,7 @@
 #include "game/subsystems/world/CreatureSpawnSubsystem.h"
 #include "game/subsystems/world/DroppedItemSubsystem.h"
 #include "game/subsystems/world/ProjectileSubsystem.h"
+#include "game/blocks/shapes/FluidLikeBlock.h"
 #include "game/terrain/CellValue.h"
 #include "tests/game/components/player/gl/MinerWorld.h"
 
@@ -458,7 +459,10 @@ TEST_F(ItemBehavioursGlTest, AHangingGrowthBreaksWhenItsCarrierGoesAndLeavesItsW
         // its level rather than a hole of air in the sea.
         terrainSubsystem->ChangeCell(3, 6, 3, carrier);
         terrainSubsystem->ProcessModifiedCells();
-        EXPECT_EQ(terrain->ReadCell(3, 7, 3), CellValue::Make(Water, 0, 2));
+        // (the water's handler may mark it as the top of its column besides: only its level counts)
+        const int left = terrain->ReadCell(3, 7, 3);
+        EXPECT_EQ(CellValue::Content(left), Water);
+        EXPECT_EQ(FluidLikeBlock::GetLevel(CellValue::Data(left)), 2);
     }
 
     // Running into the spines at speed 5 costs 0.05 of health.

@@ -12,6 +12,7 @@
 #include "entity/EntityContainer.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/BlockType.h"
+#include "game/components/body/BodyComponent.h"
 #include "game/components/inventories/CreativeInventory.h"
 #include "game/components/inventories/InventorySlots.h"
 #include "game/components/player/MinerComponent.h"
@@ -125,6 +126,43 @@ namespace GameTests::Creative
     inline std::optional<TerrainRaycastHit> CrosshairHit()
     {
         return FirstPlayer()->Miner()->RaycastTerrain(CrosshairRay(), 1);
+    }
+
+    inline BodyComponent& Body()
+    {
+        return *FirstPlayer()->Body();
+    }
+
+    // The body stands on a block and has come to rest.
+    inline bool Resting()
+    {
+        BodyComponent& body = Body();
+        return body.StandingOnValue().has_value() && body.Velocity().LengthSquared() < 1e-6f;
+    }
+
+    // The step that waits for the player to rest on flat ground and keeps where: S the height of the
+    // cell the feet are in, x0 and z0 its column. Grass with nothing on it must span x0 .. x0 + 5 and
+    // z0 + zFrom .. z0 + zTo, where the test puts its blocks.
+    inline void AddStandOnGrass(std::vector<Step>& script, int& S, int& x0, int& z0, int zFrom, int zTo)
+    {
+        static constexpr int Grass = 8;
+        script.push_back({"on the ground", 600,
+                          [&S, &x0, &z0, zFrom, zTo]
+                          {
+                              if (!Resting())
+                                  return false;
+                              Vector3 p = Body().Position();
+                              S = static_cast<int>(p.Y);
+                              x0 = static_cast<int>(std::floor(p.X));
+                              z0 = static_cast<int>(std::floor(p.Z));
+                              for (int x = x0; x <= x0 + 5; ++x)
+                                  for (int z = z0 + zFrom; z <= z0 + zTo; ++z)
+                                  {
+                                      EXPECT_EQ(CellValue::Content(Cell(x, S - 1, z)), Grass) << x << ", " << z;
+                                      EXPECT_EQ(CellValue::Content(Cell(x, S, z)), 0) << x << ", " << z;
+                                  }
+                              return true;
+                          }});
     }
 
     // A drag with the left button from one widget to another in small moves, made again until done

@@ -63,18 +63,6 @@ namespace
     constexpr int WoodenTrapdoor = HingedHatchABlock::Index;
     constexpr int Granite = 3;
 
-    BodyComponent& Body()
-    {
-        return *FirstPlayer()->Body();
-    }
-
-    // The body stands on a block and has come to rest.
-    bool Resting()
-    {
-        BodyComponent& body = Body();
-        return body.StandingOnValue().has_value() && body.Velocity().LengthSquared() < 1e-6f;
-    }
-
     int Content(int x, int y, int z)
     {
         return CellValue::Content(Cell(x, y, z));
@@ -192,24 +180,7 @@ static void PlayModelBlocksScript()
 
     // Standing on the flat ground, looking along +x.
     int S = 0, x0 = 0, z0 = 0;
-    script.push_back({"on the ground", 600,
-                      [&]
-                      {
-                          if (!Resting())
-                              return false;
-                          Vector3 p = Body().Position();
-                          S = static_cast<int>(p.Y);
-                          x0 = static_cast<int>(std::floor(p.X));
-                          z0 = static_cast<int>(std::floor(p.Z));
-                          // Grass around, with nothing on it, where the blocks go.
-                          for (int x = x0; x <= x0 + 5; ++x)
-                              for (int z = z0 - 3; z <= z0 + 3; ++z)
-                              {
-                                  EXPECT_EQ(Content(x, S - 1, z), Grass) << x << ", " << z;
-                                  EXPECT_EQ(Content(x, S, z), 0) << x << ", " << z;
-                              }
-                          return true;
-                      }});
+    AddStandOnGrass(script, S, x0, z0, -3, 3);
 
     // The door, the fences and the trapdoor from the creative panel.
     enum Slot

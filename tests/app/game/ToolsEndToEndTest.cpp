@@ -54,17 +54,6 @@ namespace
     constexpr int Water = 18;
     constexpr int Bricks = 21;
 
-    BodyComponent& Body()
-    {
-        return *FirstPlayer()->Body();
-    }
-
-    bool Resting()
-    {
-        BodyComponent& body = Body();
-        return body.StandingOnValue().has_value() && body.Velocity().LengthSquared() < 1e-6f;
-    }
-
     int Content(int x, int y, int z)
     {
         return CellValue::Content(Cell(x, y, z));
@@ -133,23 +122,7 @@ static void PlayToolsScript()
     AddMakeFlatCreativeWorld(script, "doors");
 
     int S = 0, x0 = 0, z0 = 0;
-    script.push_back({"on the ground", 600,
-                      [&]
-                      {
-                          if (!Resting())
-                              return false;
-                          Vector3 p = Body().Position();
-                          S = static_cast<int>(p.Y);
-                          x0 = static_cast<int>(std::floor(p.X));
-                          z0 = static_cast<int>(std::floor(p.Z));
-                          for (int x = x0; x <= x0 + 5; ++x)
-                              for (int z = z0 - 3; z <= z0 + 4; ++z)
-                              {
-                                  EXPECT_EQ(Content(x, S - 1, z), Grass) << x << ", " << z;
-                                  EXPECT_EQ(Content(x, S, z), 0) << x << ", " << z;
-                              }
-                          return true;
-                      }});
+    AddStandOnGrass(script, S, x0, z0, -3, 4);
 
     enum Slot
     {

@@ -1,8 +1,9 @@
 #include "game/blocks/BlockMesh.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
-#include <unordered_map>
+#include <vector>
 
 #include "engine/core/Exceptions.h"
 #include "engine/graphics/IndexBuffer.h"
@@ -22,14 +23,20 @@ namespace Game
             return (faceMask & (1 << face)) != 0;
         }
 
-        template <typename T> std::vector<T> BytesAs(const std::shared_ptr<void>& tag)
+        // Buffers keep their data only as the byte array the model reader puts into the tag.
+        const std::vector<std::uint8_t>& TagBytes(const std::shared_ptr<void>& tag, std::size_t elementSize)
         {
-            // Buffers keep their data only as the byte array the model reader puts into the tag.
             if (!tag)
                 throw Engine::InvalidOperationException("The buffer keeps no data.");
             const auto& bytes = *std::static_pointer_cast<const std::vector<std::uint8_t>>(tag);
-            if (bytes.size() % sizeof(T) != 0)
+            if (bytes.size() % elementSize != 0)
                 throw Engine::InvalidOperationException("The buffer's data is not a whole number of elements.");
+            return bytes;
+        }
+
+        template <typename T> std::vector<T> BytesAs(const std::shared_ptr<void>& tag)
+        {
+            const std::vector<std::uint8_t>& bytes = TagBytes(tag, sizeof(T));
             std::vector<T> result(bytes.size() / sizeof(T));
             if (!bytes.empty())
                 std::memcpy(result.data(), bytes.data(), bytes.size());
@@ -75,22 +82,43 @@ namespace Game
             elements[2].SemanticName() != SemanticText(VertexElementSemantic::TextureCoordinate))
             throw Engine::InvalidOperationException("A block mesh takes only position, normal and texture "
                                                     "coordinate vertices.");
-        std::vector<ModelVertex> vertexData = GetVertexData<ModelVertex>(*part.VertexBuffer);
-        std::vector<std::uint16_t> indexData = GetIndexData<std::uint16_t>(*part.IndexBuffer);
+        // The model reader keeps each buffer's bytes in its tag; a part uses a small range of the
+        // model's shared buffers, so only the vertices it indexes are read.
+        const std::vector<std::uint8_t>& vertexBytes = TagBytes(part.VertexBuffer->Tag, sizeof(ModelVertex));
+        const std::vector<std::uint8_t>& indexBytes = TagBytes(part.IndexBuffer->Tag, sizeof(std::uint16_t));
+        std::size_t vertexCount = vertexBytes.size() / sizeof(ModelVertex);
         if (part.StartIndex < 0 || part.IndicesCount < 0 ||
-            static_cast<std::size_t>(part.StartIndex) + static_cast<std::size_t>(part.IndicesCount) > indexData.size())
+            static_cast<std::size_t>(part.StartIndex) + static_cast<std::size_t>(part.IndicesCount) >
+                indexBytes.size() / sizeof(std::uint16_t))
             throw Engine::IndexOutOfRangeException("The model part lies beyond its index data.");
+        auto indexAt = [&indexBytes](int i)
+        {
+            std::uint16_t index;
+            std::memcpy(&index, indexBytes.data() + static_cast<std::size_t>(i) * sizeof index, sizeof index);
+            return index;
+        };
 
-        std::unordered_map<std::uint16_t, std::uint16_t> map;
+        int lowest = 0xFFFF;
+        int highest = -1;
         for (int i = part.StartIndex; i < part.StartIndex + part.IndicesCount; ++i)
         {
-            std::uint16_t s = indexData[static_cast<std::size_t>(i)];
-            if (map.count(s))
-                continue;
-            if (s >= vertexData.size())
+            int s = indexAt(i);
+            if (static_cast<std::size_t>(s) >= vertexCount)
                 throw Engine::IndexOutOfRangeException("The model part indexes a vertex beyond its vertex data.");
-            map.emplace(s, static_cast<std::uint16_t>(Vertices.Count()));
-            const ModelVertex& source = vertexData[s];
+            lowest = std::min(lowest, s);
+            highest = std::max(highest, s);
+        }
+        // Where each indexed source vertex went in this mesh, by its offset from the lowest index.
+        std::vector<int> map(highest >= lowest ? static_cast<std::size_t>(highest - lowest + 1) : 0, -1);
+        for (int i = part.StartIndex; i < part.StartIndex + part.IndicesCount; ++i)
+        {
+            std::uint16_t s = indexAt(i);
+            int& target = map[static_cast<std::size_t>(s - lowest)];
+            if (target >= 0)
+                continue;
+            target = Vertices.Count();
+            ModelVertex source;
+            std::memcpy(&source, vertexBytes.data() + static_cast<std::size_t>(s) * sizeof source, sizeof source);
             BlockMeshVertex vertex;
             vertex.Position = Engine::Vector3::Transform(source.Position, transform);
             vertex.TextureCoordinates = source.TextureCoordinates;
@@ -109,12 +137,13 @@ namespace Game
             vertex.Face = static_cast<std::uint8_t>(CellFace::Vector3ToFace(normal, 5));
             Vertices.Add(vertex);
         }
+        auto mapped = [&](int i) { return static_cast<std::uint16_t>(map[static_cast<std::size_t>(indexAt(i) - lowest)]); };
         for (int t = 0; t < part.IndicesCount / 3; ++t)
         {
             int first = part.StartIndex + 3 * t;
-            std::uint16_t a = map[indexData[static_cast<std::size_t>(first)]];
-            std::uint16_t b = map[indexData[static_cast<std::size_t>(first + 1)]];
-            std::uint16_t c = map[indexData[static_cast<std::size_t>(first + 2)]];
+            std::uint16_t a = mapped(first);
+            std::uint16_t b = mapped(first + 1);
+            std::uint16_t c = mapped(first + 2);
             if (doubleSided)
             {
                 Indices.AddRange({a, b, c, a, c, b});

@@ -490,8 +490,8 @@ TEST_F(BlockDrawingGlTest, ModelPartsShareVerticesAndCheckTheirLayout)
     Game::BlockMesh broken;
     EXPECT_THROW(broken.AppendModelMeshPart(part, Engine::Matrix::Identity, false, false, false, false, Color::White),
                  Engine::IndexOutOfRangeException);
-    // What came before the bad index stays; the other errors change nothing.
-    EXPECT_EQ(broken.Vertices.Count(), 3);
+    // A refused part adds nothing, not even the vertices before its bad index.
+    EXPECT_EQ(broken.Vertices.Count(), 0);
     part.IndexBuffer->Tag = nullptr;
     EXPECT_THROW(broken.AppendModelMeshPart(part, Engine::Matrix::Identity, false, false, false, false, Color::White),
                  Engine::InvalidOperationException);
@@ -501,7 +501,7 @@ TEST_F(BlockDrawingGlTest, ModelPartsShareVerticesAndCheckTheirLayout)
     part.VertexBuffer = std::make_shared<Engine::VertexBuffer>(GraphicsTests::PositionTextureDeclaration(), 4);
     EXPECT_THROW(broken.AppendModelMeshPart(part, Engine::Matrix::Identity, false, false, false, false, Color::White),
                  Engine::InvalidOperationException);
-    EXPECT_EQ(broken.Vertices.Count(), 3);
+    EXPECT_EQ(broken.Vertices.Count(), 0);
     EXPECT_EQ(broken.Indices.Count(), 0);
 }
 

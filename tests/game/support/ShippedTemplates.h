@@ -12,6 +12,7 @@
 
 #include "engine/core/Exceptions.h"
 #include "engine/media/ContentCache.h"
+#include "entity/TemplateDatabaseXml.h"
 #include "game/shell/ContentTableManager.h"
 #include "game/shell/GameTypes.h"
 
@@ -36,7 +37,8 @@ namespace GameTests
 
     // While it lives, the game's template database is the shipped one, unless one was loaded before
     // (which it leaves alone): the eggs read their kinds from it as the blocks initialise, as they do
-    // in the game, which loads the templates first. The shipped content must be registered.
+    // in the game, which loads the templates first. The shipped content must be registered. The
+    // shipped database is read once per process: the blocks only read it.
     class ShippedTemplatesForBlocks
     {
     public:
@@ -45,7 +47,9 @@ namespace GameTests
             if (!loaded)
                 return;
             Game::RegisterGameTypes();
-            Game::ContentTableManager::Initialize();
+            static const std::shared_ptr<Entities::TemplateDatabase> shipped = Entities::TemplateDatabaseXml::Load(
+                Engine::ContentCache::GetXml(Game::ContentTableManager::DatabaseContent));
+            Game::ContentTableManager::Initialize(shipped);
         }
         ~ShippedTemplatesForBlocks()
         {

@@ -183,13 +183,19 @@ namespace Game
                 return true;
             }
 
-            // The shortest text that reads back to the same value ("1500", "0.1", "1e+22").
+            // The shortest text that reads back to the same value ("1500", "0.1", "1e+22"). A whole
+            // value beyond the 64-bit integers keeps an exponent: as bare digits it would read back as
+            // an integer, which the reader refuses there.
             template <typename T> bool Float(T value)
             {
                 if (!std::isfinite(value))
                     return false;
                 char buffer[32];
                 auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+                if (std::fabs(static_cast<double>(value)) >= 9223372036854775808.0 &&
+                    std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)).find_first_of(".eE") ==
+                        std::string_view::npos)
+                    result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
                 builder.append(buffer, result.ptr);
                 return true;
             }

@@ -85,6 +85,8 @@ TEST(JsonWriterTest, WritesEachKindInCompactForm)
         {JsonValue(std::uint16_t{65535}), "65535"},
         {JsonValue(0.1), "0.1"},
         {JsonValue(1500.0), "1500"},
+        {JsonValue(9223372036854775807.0), "9.223372036854776e+18"},
+        {JsonValue(-1e19), "-1e+19"},
         {JsonValue(-2.5e-300), "-2.5e-300"},
         {JsonValue(0.1f), "0.1"},
         {JsonValue(JsonDecimal{-150, 2}), "-1.50"},
@@ -410,6 +412,9 @@ TEST(JsonReaderTest, WriterAndReaderRoundTripEveryKind)
     EXPECT_EQ(Write(read), text);
     // A whole float is written without a point and so comes back as an integer of the same value.
     EXPECT_EQ(JsonLibrary::DeserializeObject(Write(JsonValue(3.0))), JsonValue(std::int64_t{3}));
+    // One too large for the 64-bit integers keeps its exponent and comes back as the same float.
+    for (double whole : {9223372036854775807.0, -9223372036854775808.0, 5.555555555555556e20})
+        EXPECT_EQ(JsonLibrary::DeserializeObject(Write(JsonValue(whole))), JsonValue(whole)) << whole;
 }
 
 // Small objects find repeated names among the members read so far, large ones through their index:

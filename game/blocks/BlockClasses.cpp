@@ -253,7 +253,7 @@ namespace Game
                 Content<FluidPlantBlockA, FluidPlantBlock>("Game::FluidPlantBlockA"),
                 Content<FluidPlantBlockB, FluidPlantBlock>("Game::FluidPlantBlockB"),
                 Content<WallPlaneBlock, BlockType>("Game::WallPlaneBlock"),
-                Content<SpriteContentBlock<86>, CrossSpriteBlock>("Game::PitSpikesBlock"),
+                Content<PitSpikesBlock, CrossSpriteBlock>("Game::PitSpikesBlock"),
                 Content<FaceMountedModelBlock, BlockType>("Game::FaceMountedModelBlock"),
                 Content<FourFacingTwoLayerModelBlock, BlockType>("Game::FourFacingTwoLayerModelBlock"),
                 Content<FaceConductorBlock, BlockType>("Game::FaceConductorBlock"),
@@ -267,7 +267,7 @@ namespace Game
                 Content<CubeContentBlock<136>, CubeBlock>("Game::RimStoneSlabBlock"),
                 Content<CubeContentBlock<96>, CubeBlock>("Game::DarkRimStoneBlock"),
                 Content<CubeContentBlock<95>, CubeBlock>("Game::DarkRimSlabBlock"),
-                Content<CutoutCubeContentBlock<127>, CutoutCubeBlock>("Game::CactusBlock"),
+                Content<CactusBlock, CutoutCubeBlock>("Game::CactusBlock"),
                 // Shaped cells, fire, growing fruit, seeds and a model bush.
                 Content<LowTopCubeBlock, CubeBlock>("Game::LowTopCubeBlock"),
                 Content<SixteenthLayerBlock, CubeBlock>("Game::SixteenthLayerBlock"),

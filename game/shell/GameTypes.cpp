@@ -14,6 +14,8 @@
 #include "game/components/creatures/behaviours/SwimEscapeBehaviour.h"
 #include "game/components/creatures/behaviours/WanderBehaviour.h"
 #include "game/components/creatures/BurningComponent.h"
+#include "game/components/creatures/MilkableComponent.h"
+#include "game/components/creatures/behaviours/SummonBehaviour.h"
 #include "game/components/creatures/CreatureHub.h"
 #include "game/components/creatures/CreatureSoundsComponent.h"
 #include "game/components/creatures/HealthComponent.h"
@@ -62,6 +64,8 @@
 #include "game/subsystems/blocks/FireBehaviourSubsystem.h"
 #include "game/subsystems/blocks/BowBehaviourSubsystem.h"
 #include "game/subsystems/blocks/CrossbowBehaviourSubsystem.h"
+#include "game/subsystems/blocks/FirearmBehaviourSubsystem.h"
+#include "game/subsystems/blocks/WhistleBehaviourSubsystem.h"
 #include "game/subsystems/blocks/ExplodeOnHitBehaviourSubsystem.h"
 #include "game/subsystems/blocks/FireStarterBehaviourSubsystem.h"
 #include "game/subsystems/audio/AmbientSoundMixer.h"
@@ -141,6 +145,8 @@ namespace Game
             EntityTypes::RegisterSubsystem<ProjectileSubsystem>("Game::ProjectileSubsystem");
             EntityTypes::RegisterSubsystem<BowBehaviourSubsystem>("Game::BowBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<CrossbowBehaviourSubsystem>("Game::CrossbowBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<FirearmBehaviourSubsystem>("Game::FirearmBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<WhistleBehaviourSubsystem>("Game::WhistleBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<ThrowingBehaviourSubsystem>("Game::ThrowingBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<ArrowBehaviourSubsystem>("Game::ArrowBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<TimedExplosiveBehaviourSubsystem>("Game::TimedExplosiveBehaviourSubsystem");
@@ -207,6 +213,8 @@ namespace Game
             EntityTypes::RegisterComponent<HealthComponent>("Game::HealthComponent");
             EntityTypes::RegisterComponent<SpawnComponent>("Game::SpawnComponent");
             EntityTypes::RegisterComponent<BurningComponent>("Game::BurningComponent");
+            EntityTypes::RegisterComponent<MilkableComponent>("Game::MilkableComponent");
+            EntityTypes::RegisterComponent<SummonBehaviour>("Game::SummonBehaviour");
             EntityTypes::RegisterComponent<BodyMotionComponent>("Game::BodyMotionComponent");
             EntityTypes::RegisterComponent<PlayerComponent>("Game::PlayerComponent");
             EntityTypes::RegisterComponent<CrosshairComponent>("Game::CrosshairComponent");

@@ -17,6 +17,9 @@
 // - BowShot.wav, CrossbowShot.wav and CrossbowRelease.wav: a bowstring let go (a twang with a whoosh),
 //   a crossbow's heavier snap and the thunk of its loosened string; Throw.wav: an item thrown;
 //   Ricochets/Ricochet1.wav and Ricochet2.wav: a shot whining off stone;
+// - HandCannonCock.wav and HandCannonRelease.wav: a hammer clicked back and eased down;
+//   HandCannonShot.wav: the bang of a shot; HandCannonMisfire.wav: a dull click in a wet pan;
+// - Whistles/Whistle1.wav: a shrill whistle; Milking.wav: milk squirting into a pail;
 // - Creatures/<Voice>.wav: the voices that kinds of creatures share (grunt, bleat, moo, growl,
 //   squeak, whinny, trumpet, whale song, a fish's bubbles), their cries of pain, a snarl and a
 //   whale's blow.
@@ -390,6 +393,24 @@ namespace
              .Glide = -1.2});
         add({.File = "Throw.wav", .Seed = 0x7A20Au, .Seconds = 0.18, .Gain = 0.4, .Fast = 0.55, .Slow = 0.25,
              .NoiseDecay = 12.0, .Attack = 0.03});
+        // The hand cannon: two clicks of its hammer, a heavy bang with a rumble, and a damp click.
+        add({.File = "HandCannonCock.wav", .Seed = 0x4A4C1u, .Seconds = 0.12, .Gain = 0.55, .Fast = 0.8, .Slow = 0.3,
+             .NoiseGain = 0.3, .NoiseDecay = 60.0, .Tone1 = 1800.0, .Tone2 = 2600.0, .ToneGain = 0.6,
+             .ToneDecay = 70.0});
+        add({.File = "HandCannonRelease.wav", .Seed = 0x4A4C2u, .Seconds = 0.1, .Gain = 0.45, .Fast = 0.6,
+             .Slow = 0.2, .NoiseGain = 0.3, .NoiseDecay = 70.0, .Tone1 = 1300.0, .ToneGain = 0.6, .ToneDecay = 80.0});
+        add({.File = "HandCannonShot.wav", .Seed = 0x4A4C3u, .Seconds = 0.9, .Gain = 0.9, .Fast = 0.5, .Slow = 0.05,
+             .NoiseDecay = 6.0, .Attack = 0.001, .Grains = 20, .GrainDecay = 300.0, .Tone1 = 70.0, .Tone2 = 110.0,
+             .ToneGain = 0.8, .ToneDecay = 8.0, .Glide = -0.8});
+        add({.File = "HandCannonMisfire.wav", .Seed = 0x4A4C4u, .Seconds = 0.15, .Gain = 0.4, .Fast = 0.2,
+             .Slow = 0.02, .NoiseGain = 0.4, .NoiseDecay = 45.0, .Tone1 = 420.0, .ToneGain = 0.5, .ToneDecay = 50.0,
+             .Bubbles = 1});
+        // A whistle: a shrill tone rising a little; milking: soft squirts with a splash.
+        add({.File = "Whistles/Whistle1.wav", .Seed = 0x3415Eu, .Seconds = 0.6, .Gain = 0.5, .Fast = 0.9,
+             .Slow = 0.8, .NoiseGain = 0.08, .NoiseDecay = 3.0, .Attack = 0.03, .Tone1 = 2200.0, .ToneGain = 0.9,
+             .ToneDecay = 2.5, .Glide = 0.15});
+        add({.File = "Milking.wav", .Seed = 0x3170Fu, .Seconds = 0.5, .Gain = 0.45, .Fast = 0.5, .Slow = 0.15,
+             .NoiseDecay = 7.0, .Attack = 0.02, .Bubbles = 4});
         // Ricochets: a bright tone gliding down fast over a thin hiss.
         add({.File = "Ricochets/Ricochet1.wav", .Seed = 0x41C01u, .Seconds = 0.35, .Gain = 0.5, .Fast = 0.7,
              .Slow = 0.4, .NoiseGain = 0.3, .NoiseDecay = 10.0, .Tone1 = 2400.0, .ToneGain = 0.9, .ToneDecay = 9.0,

@@ -17,4 +17,13 @@ namespace Game
     public:
         static constexpr int Index = ContentIndex;
     };
+
+    // Content 127: the cactus, a cut-out cube whose handler hears of every body that touches it.
+    class CactusBlock final : public CutoutCubeBlock
+    {
+    public:
+        static constexpr int Index = 127;
+
+        CactusBlock() { IsBodyFlag = true; }
+    };
 } // namespace Game

@@ -32,7 +32,13 @@ namespace Game
         }
     } // namespace
 
-    CompositeModelItemBlock::CompositeModelItemBlock() = default;
+    CompositeModelItemBlock::CompositeModelItemBlock()
+    {
+        // Aimed and let go, a piece is launched from the hand as a firework, fast enough that its fuse
+        // burns down high in the air (see FireworksBehaviourSubsystem and ThrowingBehaviourSubsystem).
+        IsAimable = true;
+        ProjectileSpeed = LaunchSpeed;
+    }
 
     void CompositeModelItemBlock::Initialize()
     {

@@ -49,6 +49,8 @@ namespace Game
         static constexpr const char* PaintPrefix = "paint:";
         static constexpr int RemainsContent = 90;
         static constexpr int ResultCount = 20;
+        // The speed at which a piece leaves the hand when it is launched as a firework.
+        static constexpr float LaunchSpeed = 40.0f;
 
         CompositeModelItemBlock();
 

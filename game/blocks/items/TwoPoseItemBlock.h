@@ -26,6 +26,9 @@ namespace Game
         static constexpr bool GetPose(int data) { return (data & 4) != 0; }
         static constexpr int SetPose(int data, bool turned) { return (data & ~4) | (turned ? 4 : 0); }
 
+        // Aimed to be fired (see FirearmBehaviourSubsystem).
+        TwoPoseItemBlock212() { IsAimable = true; }
+
         BlockMesh RestMesh;
         BlockMesh TurnedMesh;
 

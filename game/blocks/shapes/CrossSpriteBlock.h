@@ -116,6 +116,24 @@ namespace Game
         static constexpr int Index = ContentIndex;
     };
 
+    // Content 86: sharpened stakes at the bottom of a pit, their points up (data bit 0 set: drawn in).
+    // A body that comes down on them stands among the stakes, half a cell up, and their handler hears
+    // of every touch.
+    class PitSpikesBlock final : public CrossSpriteBlock
+    {
+    public:
+        static constexpr int Index = 86;
+
+        PitSpikesBlock() { IsBodyFlag = true; }
+
+        std::span<const Engine::BoundingBox> GetCollisionBoxes(TerrainSubsystem*, int) const override
+        {
+            static const Engine::BoundingBox boxes[] = {
+                Engine::BoundingBox(Engine::Vector3(0.0f, 0.0f, 0.0f), Engine::Vector3(1.0f, 0.5f, 1.0f))};
+            return boxes;
+        }
+    };
+
     // The same for the classes above that contents share.
     template <int ContentIndex, typename TBase> class SpriteMemberBlock final : public TBase
     {

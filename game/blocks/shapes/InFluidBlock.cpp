@@ -190,6 +190,13 @@ namespace Game
                                 Engine::Color(20, 20, 40)},
                                Engine::Color(40, 40, 40), Engine::Matrix::Identity)
     {
+        // Bodies bump into its spines, and its handlers hear of it.
+        IsBodyFlag = true;
+    }
+
+    bool FluidDecorationBlockA::GetIsCollidable(int) const
+    {
+        return true;
     }
 
     FluidDecorationBlockB::FluidDecorationBlockB()

@@ -114,12 +114,17 @@ namespace Game
         Engine::Matrix textureMove;
     };
 
-    // Content 226: a spiny sea urchin.
+    // Content 226: a spiny sea urchin. For the world's rules its cell is the water it lives in, but a
+    // body that moves bumps into the urchin's own small boxes and is pricked (its handlers hear of
+    // every touch).
     class FluidDecorationBlockA final : public FluidDecorationBlock
     {
     public:
         static constexpr int Index = 226;
         FluidDecorationBlockA();
+
+        // Solid to the bodies that move through the water.
+        bool GetIsCollidable(int value) const override;
     };
 
     // Content 229: a starfish, its texture moved 15 columns and 3 rows along the atlas.

@@ -1,14 +1,17 @@
 #include "game/subsystems/blocks/BucketBehaviourSubsystem.h"
 
+#include <any>
 #include <memory>
 #include <optional>
 
+#include "entity/Entity.h"
 #include "entity/EntityContainer.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/PaintableBlockInterface.h"
 #include "game/blocks/shapes/FluidLikeBlock.h"
 #include "game/components/body/BodyComponent.h"
 #include "game/components/creatures/CreatureHub.h"
+#include "game/components/creatures/MilkableComponent.h"
 #include "game/components/inventories/InventorySlots.h"
 #include "game/components/player/MinerComponent.h"
 #include "game/subsystems/audio/AudioSubsystem.h"
@@ -48,14 +51,19 @@ namespace Game
         switch (CellValue::Content(value))
         {
         case EmptyContent:
-            if (std::optional<TerrainRaycastHit> hit = miner.RaycastTerrain(ray, MinerComponent::GatherRaycastMode))
+        {
+            std::any hit = miner.UntypedRaycast(ray, MinerComponent::GatherRaycastMode, true, true, true);
+            if (const auto* cell = std::any_cast<TerrainRaycastHit>(&hit))
             {
-                if (BlockAs<Fluid18Block>(hit->Value) != nullptr)
-                    return Scoop(miner, *hit, WaterContent);
-                if (BlockAs<Fluid92Block>(hit->Value) != nullptr)
-                    return Scoop(miner, *hit, MagmaContent);
+                if (BlockAs<Fluid18Block>(cell->Value) != nullptr)
+                    return Scoop(miner, *cell, WaterContent);
+                if (BlockAs<Fluid92Block>(cell->Value) != nullptr)
+                    return Scoop(miner, *cell, MagmaContent);
             }
+            else if (const auto* body = std::any_cast<BodyRaycastHit>(&hit); body != nullptr && body->Body != nullptr)
+                return Milk(miner, *body->Body, ray);
             return false;
+        }
         case WaterContent:
             return Pour(miner, ray, WaterFluid);
         case MagmaContent:
@@ -86,6 +94,22 @@ namespace Game
             inventory->AddSlotItems(slot, CellValue::WithContent(value, fullContent), 1);
         const CellFace& cell = hit.CellFace;
         TerrainSubsystem()->DestroyCell(0, cell.X, cell.Y, cell.Z, 0, false, false);
+        return true;
+    }
+
+    bool BucketBehaviourSubsystem::Milk(MinerComponent& miner, BodyComponent& body, const Engine::Ray3& ray)
+    {
+        InventorySlots* inventory = miner.Inventory();
+        auto* milkable = body.Entity() != nullptr ? body.Entity()->FindComponent<MilkableComponent>() : nullptr;
+        if (inventory == nullptr || milkable == nullptr || !milkable->Milk(miner))
+            return false;
+        int slot = inventory->ActiveSlotIndex();
+        int value = inventory->GetSlotValue(slot);
+        // The whole stack of empty pails becomes one pail of milk.
+        inventory->RemoveSlotItems(slot, inventory->GetSlotCount(slot));
+        if (inventory->GetSlotCount(slot) == 0)
+            inventory->AddSlotItems(slot, CellValue::WithContent(value, MilkContent), 1);
+        audio->PlayPositionedSound(MilkingSound, 1.0f, 0.0f, ray.Position, 2.0f, true);
         return true;
     }
 

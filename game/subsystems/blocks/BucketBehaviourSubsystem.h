@@ -10,9 +10,10 @@ namespace Game
     class AudioSubsystem;
     class ParticleSubsystem;
 
-    // The pails: an empty pail scoops up a still source of water or magma, a full one pours it out
-    // where the player points, and the paint pail and the paint cleaner paint and unpaint blocks. The
-    // other filled pails do nothing when used (they are eaten or crafted with).
+    // The pails: an empty pail scoops up a still source of water or magma or milks a creature that has
+    // milk, a full one pours it out where the player points, and the paint pail and the paint cleaner
+    // paint and unpaint blocks. The other filled pails do nothing when used (they are eaten or crafted
+    // with).
     class BucketBehaviourSubsystem : public BlockBehaviourSubsystem
     {
     public:
@@ -25,6 +26,7 @@ namespace Game
         static constexpr int WaterFluid = 18;
         static constexpr int MagmaFluid = 92;
         static constexpr const char* PaintSoundDirectory = "Audio/Paint";
+        static constexpr const char* MilkingSound = "Audio/Milking";
 
         std::span<const int> HandledBlocks() const override { return handled; }
         void Load(Entities::ValueTree& values) override;
@@ -34,6 +36,8 @@ namespace Game
         // Scoops the source cell into the pail in the active slot; false when the cell is no still
         // source of that fluid.
         bool Scoop(MinerComponent& miner, const TerrainRaycastHit& hit, int fullContent);
+        // Fills the pails in the active slot with the milk of the body's creature; false when it has none.
+        bool Milk(MinerComponent& miner, BodyComponent& body, const Engine::Ray3& ray);
         bool Pour(MinerComponent& miner, const Engine::Ray3& ray, int fluidContent);
         bool Paint(MinerComponent& miner, const Engine::Ray3& ray, int itemValue);
 

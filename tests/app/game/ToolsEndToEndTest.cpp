@@ -1,7 +1,9 @@
 // Tools and weapons in a whole game, offscreen, driven only through SDL's event queue as a player with
 // a mouse and a keyboard would drive it, in one creative world of flat terrain made through the world
 // creation screen. A pail of water is poured on the grass and an empty pail scoops the water up again,
-// twice in two places (a creative player's pails neither fill nor empty); a cow charm used on the ground puts a cow there; a bow loaded with an arrow by
+// twice in two places (a creative player's pails neither fill nor empty); a cow charm used on the ground puts a cow there, and
+// an empty pail used on the cow fills with milk; a firework launched from the hand bursts high in the sky;
+// a bow loaded with an arrow by
 // dragging the arrow onto it is drawn at the cow and let go, and the arrow hurts it; a powder keg set
 // beside a short brick wall is lit with the fire starter, and when its fuse has burnt down it blows a
 // crater through the wall, with smoke, debris and its sound.
@@ -14,15 +16,19 @@
 #include "entity/ValueTree.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/cubes/FusedCubeBlocks.h"
+#include "game/blocks/items/CompositeModelItemBlock.h"
 #include "game/blocks/items/LevelMorphItemBlocks.h"
 #include "game/blocks/items/LoadedItemBlockBase.h"
 #include "game/blocks/items/ShellModelItemBlocks.h"
 #include "game/components/body/BodyComponent.h"
 #include "game/components/creatures/CreatureHub.h"
 #include "game/components/creatures/HealthComponent.h"
+#include "game/subsystems/blocks/BucketBehaviourSubsystem.h"
 #include "game/subsystems/blocks/FuseBehaviourSubsystem.h"
 #include "game/subsystems/blocks/SpawnItemBehaviourSubsystem.h"
 #include "game/subsystems/particles/ExplosionParticleSystem.h"
+#include "game/subsystems/particles/FireworkParticleSystem.h"
+#include "game/subsystems/particles/ParticleSubsystem.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/subsystems/world/CreatureSpawnSubsystem.h"
 #include "game/subsystems/world/DroppedItemSubsystem.h"
@@ -163,6 +169,89 @@ static void PlayToolsScript()
     useOnGround("use the cow charm", CharmSlot, 3, -2, [&, cow] { return (*cow = CowNear(cowPoint())) != nullptr; });
     AddWait(script, "the cow settles", 60);
     AddPicture(script, "e2e_tools_cow.png");
+
+    // The cow milked into an empty pail: the view turned at the cow, a right click fills the pail.
+    AddSelectSlot(script, EmptyPailSlot);
+    script.push_back({"milk the cow with the empty pail", 600,
+                      [cow, turn, frame = std::make_shared<int>(0), pressed = std::make_shared<bool>(false)]
+                      {
+                          if (*pressed)
+                          {
+                              PushMouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT);
+                              *pressed = false;
+                          }
+                          if (CellValue::Content(Inventory().GetSlotValue(EmptyPailSlot)) ==
+                              BucketBehaviourSubsystem::MilkContent)
+                              return true;
+                          if ((*frame)++ % 8 != 0)
+                              return false;
+                          Vector3 middle = (*cow)->Body()->Position() + Vector3(0.0f, 0.7f, 0.0f);
+                          Engine::Vector2 error = TurnTowards(
+                              Vector3::Normalize(middle - FirstView()->ActiveCamera()->ViewPosition()), *turn);
+                          if (std::abs(error.X) < 0.03f && std::abs(error.Y) < 0.03f)
+                          {
+                              PushMouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT);
+                              *pressed = true;
+                          }
+                          return false;
+                      }});
+
+    // A firework in the charm's place and a new empty pail for the water later on.
+    AddOpenCreativePanel(script, "open the panel for a firework and a pail");
+    auto firework = std::make_shared<int>(0);
+    auto emptyPail = std::make_shared<int>(0);
+    script.push_back({"the firework's and the pail's catalogue values", 1,
+                      [firework, emptyPail]
+                      {
+                          // A large ball of red sparks on a low firework.
+                          *firework = CellValue::Make(CompositeModelItemBlock::Index, 0,
+                                                      CompositeModelItemBlock::SetColour(
+                                                          CompositeModelItemBlock::SetShape(0, 1), 2));
+                          const auto listed = BlockRegistry::Block(*firework)->EnumerateCatalogValues();
+                          EXPECT_NE(std::find(listed.begin(), listed.end(), *firework), listed.end());
+                          *emptyPail = CatalogValue("EmptyShellItemBlock");
+                          return true;
+                      }});
+    AddTakeFromCatalogue(script, "a firework", [firework] { return *firework; }, CharmSlot);
+    AddTakeFromCatalogue(script, "an empty pail", [emptyPail] { return *emptyPail; }, EmptyPailSlot);
+    AddCloseCreativePanel(script);
+
+    // A firework launched from the hand up into the sky bursts high above the ground.
+    AddSelectSlot(script, CharmSlot);
+    const Vector3 skyward = Vector3::Normalize(Vector3(0.3f, 1.0f, 0.3f));
+    script.push_back({"look up into the sky", 300,
+                      [turn, skyward, frame = std::make_shared<int>(0)]
+                      {
+                          if ((*frame)++ % 4 != 0)
+                              return false;
+                          Engine::Vector2 error = TurnTowards(skyward, *turn);
+                          return std::abs(error.X) < 0.02f && std::abs(error.Y) < 0.02f;
+                      }});
+    auto burstsBefore = std::make_shared<int>(0);
+    auto bursts = []
+    {
+        int n = 0;
+        for (const auto& system : Subsystem<ParticleSubsystem>().ParticleSystems())
+            n += dynamic_cast<const FireworkParticleSystem*>(system.get()) != nullptr ? 1 : 0;
+        return n;
+    };
+    script.push_back({"aim the firework and let it go", 30,
+                      [bursts, burstsBefore, frame = std::make_shared<int>(0)]
+                      {
+                          int k = (*frame)++;
+                          if (k == 0)
+                          {
+                              *burstsBefore = bursts();
+                              PushMouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT);
+                          }
+                          else if (k == 20)
+                              PushMouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT);
+                          return k > 20;
+                      }});
+    script.push_back({"the firework bursts high in the sky", 180,
+                      [bursts, burstsBefore] { return bursts() > *burstsBefore; }});
+    AddWait(script, "the sparks spread", 24);
+    AddPicture(script, "e2e_tools_firework.png");
 
     // The bricks of the wall take the charm's place on the bar.
     AddOpenCreativePanel(script, "open the panel for the bricks");

@@ -1,7 +1,9 @@
 // The bow in a player's hands in a whole world: an arrow is put on the string in the inventory, the
 // aim draws the bow step by step, the release shoots the arrow with the speed of the draw, and the
 // arrow flies into a creature, which is hurt; a frame of the flight is drawn and saved. Releasing
-// without an arrow, slack releases and aims held too long follow the bow's rules.
+// without an arrow, slack releases and aims held too long follow the bow's rules. The crossbow, the
+// hand cannon (loaded in three steps, cocked by the aim, fired with its shot's spread and speed) and
+// items thrown from the hand, a firework among them, share the aim.
 
 #include <gtest/gtest.h>
 
@@ -29,9 +31,14 @@
 #include "game/subsystems/audio/AudioSubsystem.h"
 #include "game/subsystems/blocks/BowBehaviourSubsystem.h"
 #include "game/subsystems/blocks/CrossbowBehaviourSubsystem.h"
+#include "game/subsystems/blocks/FirearmBehaviourSubsystem.h"
 #include "game/subsystems/blocks/ThrowingBehaviourSubsystem.h"
 #include "entity/EntityTypes.h"
 #include "game/blocks/BlockRegistry.h"
+#include "game/blocks/items/TwoPoseItemBlock.h"
+#include "game/subsystems/particles/DirectionalBurstParticleSystem.h"
+#include "game/subsystems/particles/FireworkParticleSystem.h"
+#include "game/subsystems/particles/ParticleSubsystem.h"
 #include "game/subsystems/sky/SkySubsystem.h"
 #include "game/subsystems/world/ProjectileSubsystem.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"
@@ -81,6 +88,9 @@ namespace
             names.push_back("BowBehaviourSubsystem");
             names.push_back("ArrowBehaviourSubsystem");
             names.push_back("CrossbowBehaviourSubsystem");
+            names.push_back("FirearmBehaviourSubsystem");
+            names.push_back("ThrowingBehaviourSubsystem");
+            names.push_back("FireworksBehaviourSubsystem");
             static const bool registered = []
             {
                 Entities::EntityTypes::RegisterSubsystem<TestThrowing>("BowTest::TestThrowing");
@@ -144,6 +154,17 @@ namespace
             }
         }
 
+        // A shipped creature standing ten cells ahead of the archer.
+        CreatureHub& CreatureAhead()
+        {
+            auto creature = GameTests::CreateEntity(*world, "Meadowbuck");
+            auto* creatureHub = creature->FindComponent<CreatureHub>(true);
+            creatureHub->Body()->Position(Vector3(0.5f, 5.0f, 10.5f));
+            world->AddEntity(creature);
+            entities.push_back(creature);
+            return *creatureHub;
+        }
+
         int Held() const { return inventory->GetSlotValue(0); }
         int Draw() const { return CellValue::Data(Held()) & 0xF; }
 
@@ -189,11 +210,7 @@ TEST_F(BowGlTest, ADrawnBowShootsAnArrowIntoACreatureWhichIsHurt)
     EXPECT_EQ(bows->GetProcessInventoryItemCapacity(*inventory, 0, flint), 0) << "one arrow at a time";
 
     // A creature stands ten cells ahead.
-    auto creature = GameTests::CreateEntity(*world, "Meadowbuck");
-    auto* creatureHub = creature->FindComponent<CreatureHub>(true);
-    creatureHub->Body()->Position(Vector3(0.5f, 5.0f, 10.5f));
-    world->AddEntity(creature);
-    entities.push_back(creature);
+    CreatureHub* creatureHub = &CreatureAhead();
     auto* health = creatureHub->Health();
     ASSERT_NE(health, nullptr);
     float before = health->Health();
@@ -357,4 +374,202 @@ TEST_F(BowGlTest, AThrownItemSpinsAwayAtItsThrowSpeedPlusTheThrowersOwn)
     EXPECT_FALSE(throwing->OnAim(ray, *miner, AimState::Completed));
     EXPECT_EQ(projectiles->Projectiles().size(), 1u);
     EXPECT_EQ(inventory->GetSlotCount(0), 2);
+}
+
+namespace
+{
+    constexpr int Cannon = FirearmBehaviourSubsystem::FirearmContent;
+    constexpr int Powder = FirearmBehaviourSubsystem::PowderContent;
+    constexpr int Wad = FirearmBehaviourSubsystem::WadContent;
+    constexpr int Shot = FirearmBehaviourSubsystem::ShotContent;
+
+    // A hand cannon's data at a loading stage with a loaded kind of shot (none: -1).
+    int CannonData(int stage, int kind)
+    {
+        int data = TwoPoseItemBlock212::SetSelector(0, stage);
+        return kind < 0 ? data : LoadedItemBlockBase::SetAttachment(data, kind);
+    }
+} // namespace
+
+TEST_F(BowGlTest, AHandCannonIsLoadedWithPowderWadAndShotInThatOrder)
+{
+    auto* cannons = world->FindSubsystem<FirearmBehaviourSubsystem>(true);
+    inventory->AddSlotItems(0, CellValue::Make(Cannon, 0, 0), 1);
+    const int offers[] = {Powder, Wad, Shot};
+    // At each stage only the next step's item goes in.
+    for (int stage = 0; stage < 4; ++stage)
+    {
+        inventory->RemoveSlotItems(0, 1);
+        inventory->AddSlotItems(0, CellValue::Make(Cannon, 0, CannonData(stage, stage == 3 ? 0 : -1)), 1);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(cannons->GetProcessInventoryItemCapacity(*inventory, 0, CellValue::Make(offers[i], 0, 0)),
+                      i == stage ? 1 : 0)
+                << "stage " << stage << ", offered " << offers[i];
+    }
+    // Nothing is loaded into an item that is no hand cannon.
+    inventory->RemoveSlotItems(0, 1);
+    inventory->AddSlotItems(0, CellValue::Make(Bow, 0, 0), 1);
+    EXPECT_EQ(cannons->GetProcessInventoryItemCapacity(*inventory, 0, CellValue::Make(Powder, 0, 0)), 0);
+
+    inventory->RemoveSlotItems(0, 1);
+    inventory->AddSlotItems(0, CellValue::Make(Cannon, 0, 0), 1);
+    int value = -1, count = -1;
+    // Offered two at once, the powder comes back and the cannon stays empty.
+    cannons->ProcessInventoryItem(*inventory, 0, CellValue::Make(Powder, 0, 0), 4, 2, value, count);
+    EXPECT_EQ(value, CellValue::Make(Powder, 0, 0));
+    EXPECT_EQ(count, 4);
+    EXPECT_EQ(CellValue::Data(Held()), 0);
+    cannons->ProcessInventoryItem(*inventory, 0, CellValue::Make(Powder, 0, 0), 4, 1, value, count);
+    EXPECT_EQ(value, 0);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(FirearmBehaviourSubsystem::LoadState(CellValue::Data(Held())), 1);
+    EXPECT_EQ(cannons->GetProcessInventoryItemCapacity(*inventory, 0, CellValue::Make(Powder, 0, 0)), 0)
+        << "a second measure of powder is refused";
+    cannons->ProcessInventoryItem(*inventory, 0, CellValue::Make(Wad, 0, 0), 1, 1, value, count);
+    EXPECT_EQ(FirearmBehaviourSubsystem::LoadState(CellValue::Data(Held())), 2);
+    EXPECT_FALSE(LoadedItemBlockBase::GetAttachment(CellValue::Data(Held())));
+    // The shot's kind (data bits 0-3) is kept; a kind the cannon cannot keep is refused.
+    EXPECT_EQ(cannons->GetProcessInventoryItemCapacity(*inventory, 0, CellValue::Make(Shot, 0, 15)), 0);
+    cannons->ProcessInventoryItem(*inventory, 0, CellValue::Make(Shot, 0, 0x32), 1, 1, value, count);
+    EXPECT_EQ(FirearmBehaviourSubsystem::LoadState(CellValue::Data(Held())), 3);
+    EXPECT_EQ(LoadedItemBlockBase::GetAttachment(CellValue::Data(Held())), 2);
+    EXPECT_EQ(inventory->GetSlotCount(0), 1);
+}
+
+TEST_F(BowGlTest, ALoadedHandCannonIsCockedByTheAimAndShootsItsBallIntoACreature)
+{
+    world->FindSubsystem<SkySubsystem>(true)->VisibilityRange(64.0f);
+    Fill(-16, 5, -16, 15, 20, 15, CellValue::Make(0, 15, 0));
+    auto* particles = world->FindSubsystem<ParticleSubsystem>(true);
+    inventory->AddSlotItems(0, CellValue::Make(Cannon, 0, CannonData(3, 2)), 1);
+    CreatureHub* creatureHub = &CreatureAhead();
+    HealthComponent* health = creatureHub->Health();
+    float before = health->Health();
+    Vector3 chest = creatureHub->Body()->Position() + Vector3(0.0f, 0.5f * creatureHub->Body()->BoxSize().Y, 0.0f);
+    Ray3 ray(eye, Vector3::Normalize(chest - eye));
+
+    // Not cocked before half a second of aiming; cocked after it.
+    Aim(ray, 0.4f);
+    EXPECT_FALSE(FirearmBehaviourSubsystem::IsCocked(CellValue::Data(Held())));
+    Aim(ray, 0.25f);
+    EXPECT_TRUE(FirearmBehaviourSubsystem::IsCocked(CellValue::Data(Held())));
+    EXPECT_TRUE(TwoPoseItemBlock212::GetPose(CellValue::Data(Held())));
+
+    std::size_t systems = particles->ParticleSystems().size();
+    miner->Aim(ray, 2);
+    ASSERT_EQ(projectiles->Projectiles().size(), 1u);
+    Projectile& ball = *projectiles->Projectiles()[0];
+    EXPECT_EQ(ball.Value, CellValue::Make(Shot, 0, 2));
+    EXPECT_EQ(ball.Owner, hub);
+    EXPECT_EQ(ball.StoppedAction, static_cast<int32_t>(ProjectileStoppedAction::Disappear));
+    EXPECT_NEAR(ball.Velocity.Length(), 60.0f, 1.0f);
+    EXPECT_GT(ball.Velocity.Z, 55.0f);
+    // Emptied and eased; the muzzle smokes.
+    EXPECT_EQ(FirearmBehaviourSubsystem::LoadState(CellValue::Data(Held())), 0);
+    EXPECT_FALSE(FirearmBehaviourSubsystem::IsCocked(CellValue::Data(Held())));
+    ASSERT_EQ(particles->ParticleSystems().size(), systems + 1);
+    auto* smoke = dynamic_cast<DirectionalBurstParticleSystem*>(particles->ParticleSystems().back().get());
+    ASSERT_NE(smoke, nullptr);
+    EXPECT_GT(Vector3::Dot(smoke->Direction, Vector3(0, 0, 1)), 0.9f);
+
+    for (int frame = 0; frame < 60 && health->Health() == before; ++frame)
+        Frame();
+    EXPECT_LT(health->Health(), before);
+}
+
+TEST_F(BowGlTest, AHandCannonFiresOnlyCockedDryAndFullyLoaded)
+{
+    auto* particles = world->FindSubsystem<ParticleSubsystem>(true);
+    Ray3 ray(eye, Vector3(0, 0, 1));
+    struct Case
+    {
+        const char* what;
+        int data;
+        float seconds;
+        float immersion;
+        std::size_t shots;
+        float speed;
+        int stageAfter;
+        bool smokes;
+    };
+    const Case cases[] = {
+        {"let go before it is cocked", CannonData(3, 0), 0.3f, 0.0f, 0, 0.0f, 3, false},
+        {"empty", CannonData(0, -1), 0.8f, 0.0f, 0, 0.0f, 0, false},
+        {"powder only", CannonData(1, -1), 0.8f, 0.0f, 0, 0.0f, 0, true},
+        {"powder and wad", CannonData(2, -1), 0.8f, 0.0f, 0, 0.0f, 0, true},
+        {"loaded under water", CannonData(3, 0), 0.8f, 0.5f, 0, 0.0f, 0, false},
+        {"loaded, just wet", CannonData(3, 0), 0.8f, 0.4f, 1, 120.0f, 0, true},
+        {"loaded with buckshot", CannonData(3, 1), 0.8f, 0.0f, 8, 80.0f, 0, true},
+        {"loaded with a shot of kind 5", CannonData(3, 5), 0.8f, 0.0f, 1, 120.0f, 0, true},
+    };
+    for (const Case& c : cases)
+    {
+        inventory->RemoveSlotItems(0, inventory->GetSlotCount(0));
+        inventory->AddSlotItems(0, CellValue::Make(Cannon, 0, c.data), 1);
+        hub->Body()->ImmersionFactor(c.immersion);
+        std::size_t flying = projectiles->Projectiles().size();
+        std::size_t systems = particles->ParticleSystems().size();
+        Aim(ray, c.seconds);
+        miner->Aim(ray, 2);
+        ASSERT_EQ(projectiles->Projectiles().size(), flying + c.shots) << c.what;
+        for (std::size_t i = flying; i < projectiles->Projectiles().size(); ++i)
+        {
+            const Projectile& p = *projectiles->Projectiles()[i];
+            EXPECT_NEAR(p.Velocity.Length(), c.speed, 0.3f * c.speed) << c.what;
+            EXPECT_GT(p.Velocity.Z, 0.7f * c.speed) << c.what;
+        }
+        if (c.what == std::string("loaded with a shot of kind 5"))
+            EXPECT_EQ(projectiles->Projectiles().back()->Value, CellValue::Make(Shot, 0, 5));
+        EXPECT_EQ(particles->ParticleSystems().size(), systems + (c.smokes ? 1 : 0)) << c.what;
+        EXPECT_EQ(FirearmBehaviourSubsystem::LoadState(CellValue::Data(Held())), c.stageAfter) << c.what;
+        EXPECT_FALSE(FirearmBehaviourSubsystem::IsCocked(CellValue::Data(Held()))) << c.what;
+    }
+    hub->Body()->ImmersionFactor(0.0f);
+
+    // Held ten seconds the aim is given up without a shot; cancelled, the hammer is eased.
+    inventory->RemoveSlotItems(0, inventory->GetSlotCount(0));
+    inventory->AddSlotItems(0, CellValue::Make(Cannon, 0, CannonData(3, 0)), 1);
+    std::size_t flying = projectiles->Projectiles().size();
+    float held = 0.0f;
+    bool ended = false;
+    for (int frame = 0; frame < 60 * 11 && !ended; ++frame)
+    {
+        ended = miner->Aim(ray, 0);
+        Frame();
+        held += 1.0f / 60.0f;
+    }
+    EXPECT_TRUE(ended);
+    EXPECT_GE(held, 10.0f);
+    EXPECT_TRUE(FirearmBehaviourSubsystem::IsCocked(CellValue::Data(Held())));
+    miner->Aim(ray, 1);
+    EXPECT_EQ(projectiles->Projectiles().size(), flying);
+    EXPECT_FALSE(FirearmBehaviourSubsystem::IsCocked(CellValue::Data(Held())));
+    EXPECT_EQ(FirearmBehaviourSubsystem::LoadState(CellValue::Data(Held())), 3);
+}
+
+TEST_F(BowGlTest, AFireworkLaunchedFromTheHandBurstsHighAboveTheGround)
+{
+    auto* particles = world->FindSubsystem<ParticleSubsystem>(true);
+    // Shape 1, colour 2, a low firework (its fuse burns 0.8 s).
+    int firework = CellValue::Make(ThrowingBehaviourSubsystem::FireworkContent, 0, 1 | (2 << 5));
+    inventory->AddSlotItems(0, firework, 2);
+    ASSERT_TRUE(BlockRegistry::Block(firework)->IsAimable);
+    Ray3 up(eye, Vector3(0, 1, 0));
+    Aim(up, 0.2f);
+    miner->Aim(up, 2);
+    ASSERT_EQ(projectiles->Projectiles().size(), 1u);
+    Projectile* rocket = projectiles->Projectiles()[0].get();
+    EXPECT_EQ(rocket->Value, firework);
+    EXPECT_GT(rocket->Velocity.Y, 35.0f);
+    EXPECT_EQ(inventory->GetSlotCount(0), 1);
+    // The fuse burns down high in the air: the firework is gone and its sparks fly.
+    std::size_t systems = particles->ParticleSystems().size();
+    for (int frame = 0; frame < 70; ++frame)
+        Frame();
+    bool burst = false;
+    for (std::size_t i = systems; i < particles->ParticleSystems().size(); ++i)
+        burst = burst || dynamic_cast<FireworkParticleSystem*>(particles->ParticleSystems()[i].get()) != nullptr;
+    EXPECT_TRUE(burst);
+    for (const auto& p : projectiles->Projectiles())
+        EXPECT_TRUE(p.get() != rocket || p->ToRemove);
 }

@@ -654,3 +654,47 @@ TEST_F(ItemBehavioursGlTest, TheNewYearShowStartsInTheFirstHourOfTheYearAndEndsI
     EXPECT_EQ(FireworksBehaviourSubsystem::ShowRate(10.0f), 20.0f);
     EXPECT_EQ(FireworksBehaviourSubsystem::ShowRate(0.5f), 20.0f);
 }
+
+TEST_F(ItemBehavioursGlTest, BodiesThatComeDownOnSpikesOrRunIntoCactiAndUrchinsArePricked)
+{
+    constexpr int Spikes = SpikesBehaviourSubsystem::Index;
+    constexpr int Cactus = CactusBehaviourSubsystem::Index;
+    constexpr int Urchin = 226;
+    // Spikes out and drawn in, a cactus, and an urchin lying on the granite (mounted on its top face).
+    terrain->WriteCellUnchecked(4, 5, 4, CellValue::Make(Spikes, 0, 0));
+    terrain->WriteCellUnchecked(8, 5, 4, CellValue::Make(Spikes, 0, 1));
+    terrain->WriteCellUnchecked(4, 5, 10, CellValue::Make(Cactus, 0, 0));
+    terrain->WriteCellUnchecked(8, 5, 10, CellValue::Make(Urchin, 0, 4 << 8));
+    // Bodies collide with all three; for the world's other rules the urchin's cell is water.
+    for (int content : {Spikes, Cactus, Urchin})
+        EXPECT_TRUE(BlockRegistry::Block(content)->GetIsCollidable(CellValue::Make(content, 0, 0))) << content;
+    EXPECT_FALSE(BlockRegistry::Block(Urchin)->IsCollidable);
+
+    auto cowAt = [&](const Vector3& position) -> HealthComponent&
+    { return *AddBody(SpawnItemBehaviourSubsystem::TemplateName, position).Entity()->FindComponent<CreatureHub>(true)->Health(); };
+    HealthComponent& onSpikes = cowAt(Vector3(4.5f, 7.0f, 4.5f));
+    HealthComponent& onDrawnIn = cowAt(Vector3(8.5f, 7.0f, 4.5f));
+    HealthComponent& onUrchin = cowAt(Vector3(8.5f, 7.0f, 10.5f));
+    // A cow half a cell short of the cactus, running at it at 5 cells a second.
+    HealthComponent& intoCactus = cowAt(Vector3(4.5f, 5.0f, 9.45f));
+    BodyComponent& runner = *intoCactus.Entity()->FindComponent<BodyComponent>(true);
+    const float full = onSpikes.Health();
+    // Past the first second of game time, so that the spikes' first touch counts.
+    while (clock->GameTime() <= 1.0)
+        Step();
+    runner.Velocity(Vector3(0.0f, 0.0f, 5.0f));
+    for (int frame = 0; frame < 90; ++frame)
+        Step();
+    // The cow among the stakes stands half a cell up and has been pricked once a second.
+    BodyComponent& impaled = *onSpikes.Entity()->FindComponent<BodyComponent>(true);
+    EXPECT_NEAR(impaled.Position().Y, 5.5f, 0.05f);
+    float spiked = full - onSpikes.Health();
+    EXPECT_GT(spiked, 0.5f * SpikesBehaviourSubsystem::Damage);
+    EXPECT_LE(spiked, 2.0f * SpikesBehaviourSubsystem::Damage + 1e-4f);
+    EXPECT_EQ(onDrawnIn.Health(), full) << "the stakes drawn in do not prick";
+    EXPECT_LT(onUrchin.Health(), full) << "the urchin's spines prick";
+    // A hundredth for each unit of speed when it runs into the cactus, and no more once it stands.
+    EXPECT_LT(intoCactus.Health(), full - 0.01f) << "the cactus pricks whoever runs into it";
+    EXPECT_GT(intoCactus.Health(), full - 0.06f);
+    EXPECT_LT(runner.Position().Z, 10.0f) << "the cactus stops the runner";
+}

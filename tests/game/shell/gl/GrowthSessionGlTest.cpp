@@ -151,7 +151,8 @@ TEST_F(GrowthSessionGlTest, AFieldOfRyeBesideWaterRipensAndASaplingGrowsIntoATre
     Frames(camera);
     Sow();
     float g = static_cast<float>(ground);
-    camera.Look(Vector3(7.0f, g + 9.0f, -3.0f), Vector3(7.5f, g + 2.0f, 8.0f), Vector3(0, 1, 0));
+    // From in front of the channel, looking over the field at the sapling behind it.
+    camera.Look(Vector3(6.0f, g + 6.0f, 0.5f), Vector3(8.0f, g + 1.5f, 8.5f), Vector3(0, 1, 0));
     auto young = FramesUntilMeshed(camera);
     SavePng(young, "growth_field_sown.png");
     EXPECT_EQ(Cells().ReadCellContent(SaplingX, ground + 1, SaplingZ), Sapling);

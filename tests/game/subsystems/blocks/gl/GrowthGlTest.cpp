@@ -885,6 +885,7 @@ namespace
         void SetUp() override
         {
             GrowthGlTest::SetUp();
+            gourdPeriod = BlockRegistry::Block(Gourd)->RotPeriod;
             decay = world->FindSubsystem<DecayBehaviourSubsystem>(true);
             scanner = world->FindSubsystem<ItemScannerSubsystem>(true);
         }
@@ -898,7 +899,7 @@ namespace
 
         const int picked = CellValue::Make(Gourd, 0, 8);
         const int spoilt = CellValue::Make(244, 0, 8);
-        const int gourdPeriod = BlockRegistry::Block(Gourd)->RotPeriod;
+        int gourdPeriod = 0;
         DecayBehaviourSubsystem* decay = nullptr;
         ItemScannerSubsystem* scanner = nullptr;
     };

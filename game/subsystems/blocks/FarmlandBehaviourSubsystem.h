@@ -7,6 +7,8 @@
 #include "engine/math/RandomGenerator.h"
 #include "game/shell/Updatable.h"
 #include "game/subsystems/blocks/BlockBehaviourSubsystem.h"
+// The order of the maps by cell.
+#include "game/subsystems/blocks/VoxelDesignSubsystem.h"
 
 namespace Game
 {
@@ -50,14 +52,7 @@ namespace Game
         bool IsWaterReachable(int x, int y, int z, int steps) const;
         bool IsWaterPathCell(int x, int y, int z, int steps) const;
 
-        struct PointLess
-        {
-            bool operator()(const Engine::Point3& a, const Engine::Point3& b) const
-            {
-                return a.X != b.X ? a.X < b.X : a.Y != b.Y ? a.Y < b.Y : a.Z < b.Z;
-            }
-        };
-        using CellMap = std::map<Engine::Point3, bool, PointLess>;
+        using CellMap = std::map<Engine::Point3, bool, CellOrder>;
 
         // The cells to turn into dirt at the next trampling batch, and the moisture to give cells at
         // the next moisture batch.

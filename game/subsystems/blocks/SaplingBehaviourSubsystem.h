@@ -7,6 +7,8 @@
 #include "engine/math/RandomGenerator.h"
 #include "game/shell/Updatable.h"
 #include "game/subsystems/blocks/BlockBehaviourSubsystem.h"
+// The order of the maps by cell.
+#include "game/subsystems/blocks/VoxelDesignSubsystem.h"
 
 namespace Game
 {
@@ -68,14 +70,7 @@ namespace Game
         // cell of the shape at or above its base, but the base itself, must be empty or leaves.
         bool GrowTree(int x, int y, int z, int type);
 
-        struct PointLess
-        {
-            bool operator()(const Engine::Point3& a, const Engine::Point3& b) const
-            {
-                return a.X != b.X ? a.X < b.X : a.Y != b.Y ? a.Y < b.Y : a.Z < b.Z;
-            }
-        };
-        using SaplingMap = std::map<Engine::Point3, SaplingData, PointLess>;
+        using SaplingMap = std::map<Engine::Point3, SaplingData, CellOrder>;
 
         const SaplingMap& Saplings() const { return saplings; }
         Engine::RandomGenerator& Random() { return random; }

@@ -4,11 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 #include "engine/media/data/Image.h"
-#include "engine/media/data/ImageFileFormat.h"
 #include "game/blocks/cubes/LowTopCubeBlock.h"
 #include "game/generation/PlantGenerationData.h"
 #include "game/subsystems/blocks/PlantsBehaviourSubsystem.h"
@@ -36,7 +34,7 @@ namespace
     class GrowthSessionGlTest : public GameTests::GameSessionGlFixture
     {
     protected:
-        GrowthSessionGlTest() : GameSessionGlFixture(256) {}
+        GrowthSessionGlTest() : GameSessionGlFixture(256) { KeepClockRunning = true; }
 
         Game::Terrain& Cells() { return *Terrain().Terrain(); }
 
@@ -46,21 +44,9 @@ namespace
             auto* clock = GameSession::Container()->FindSubsystem<GameClockSubsystem>(true);
             clock->FixedTimeStep(1.0f / 60.0f);
             clock->TimeSpeed(seconds * 60.0f);
-            return Frame(camera);
-        }
-
-        std::shared_ptr<Engine::Image> FramesUntilMeshed(Camera& camera)
-        {
-            std::shared_ptr<Engine::Image> image;
-            for (int frame = 0; frame < 600; ++frame)
-            {
-                image = FastFrame(camera, 1.0f / 60.0f);
-                TerrainChunk* chunk = Cells().ChunkAtCell(8, 8);
-                if (frame > 2 && chunk && chunk->State == 9)
-                    break;
-            }
-            for (int i = 0; i < 10; ++i)
-                image = FastFrame(camera, 1.0f / 60.0f);
+            KeepClockRunning = false;
+            auto image = Frame(camera);
+            KeepClockRunning = true;
             return image;
         }
 
@@ -113,40 +99,16 @@ namespace
             return n;
         }
 
-        void SavePng(const std::shared_ptr<Engine::Image>& image, const char* name)
-        {
-            std::ofstream out(name, std::ios::binary | std::ios::trunc);
-            Engine::ImageFile::Save(*image, out, Engine::ImageFileFormat::Png, false);
-        }
-
-        int ChangedPixels(const Engine::Image& a, const Engine::Image& b) const
-        {
-            int n = 0;
-            for (int y = 0; y < Size; ++y)
-                for (int x = 0; x < Size; ++x)
-                    n += a.GetPixel(x, y) != b.GetPixel(x, y) ? 1 : 0;
-            return n;
-        }
-
-        std::string NewFlatWorld(const char* name)
-        {
-            WorldSettings settings;
-            settings.Name = name;
-            settings.Seed = "field";
-            settings.GameMode = GameMode::Creative;
-            settings.TerrainGenerationMode = TerrainGenerationMode::FlatContinent;
-            settings.CreationFormatVersion = WorldVersionManager::CurrentWorldFormatVersion();
-            return WorldStore::CreateWorld(settings)->DirectoryName;
-        }
-
         int ground = 0;
     };
 } // namespace
 
 TEST_F(GrowthSessionGlTest, AFieldOfRyeBesideWaterRipensAndASaplingGrowsIntoATree)
 {
-    std::string directory = NewFlatWorld("Field");
+    std::string directory = NewFlatWorld("Field", "field", GameMode::Creative);
     Open(directory);
+    // The sped-up hours would bring the night: the day stays.
+    GameSession::Container()->FindSubsystem<WorldInfoSubsystem>(true)->WorldSettings->TimeOfDayMode = TimeOfDayMode::Day;
     GameTests::TestCamera camera(0, Vector3(8, 200, 8), Vector3(8, 0, 9), Vector3(0, 1, 0));
     Frames(camera);
     Sow();

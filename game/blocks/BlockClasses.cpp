@@ -293,6 +293,7 @@ namespace Game
                 Content<BoneItemBlock, TransformedItemModelBlock>("Game::BoneItemBlock"),
                 Content<HammerItemBlock, NamedMeshItemModelBlock>("Game::HammerItemBlock"),
                 Content<ChiselItemBlock, NamedMeshItemModelBlock>("Game::ChiselItemBlock"),
+                Content<HoeItemBlock, NamedMeshItemModelBlock>("Game::HoeItemBlock"),
                 Content<ShellItemBlock, ItemModelBlock>("Game::ShellItemBlock"),
                 Content<FeatherItemBlock, ItemModelBlock>("Game::FeatherItemBlock"),
                 Content<TwineItemBlock, ItemModelBlock>("Game::TwineItemBlock"),

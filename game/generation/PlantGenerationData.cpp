@@ -321,6 +321,11 @@ namespace Game
         return 0.0f;
     }
 
+    float PlantGenerationData::TreeProbability(int kind, int temperature, int humidity, int y)
+    {
+        return TreeSuitability(kind, temperature, humidity, y) * TreeFrequency(kind, temperature, humidity, y);
+    }
+
     std::optional<int> PlantGenerationData::ChooseTreeKind(GameRandom& random, int temperature, int humidity, int y,
                                                            float densityFactor)
     {

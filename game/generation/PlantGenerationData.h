@@ -44,6 +44,8 @@ namespace Game
         static float TreeSuitability(int kind, int temperature, int humidity, int y);
         // The chance that a suitable place gets a tree of the kind.
         static float TreeFrequency(int kind, int temperature, int humidity, int y);
+        // The chance of a tree of the kind at such a place: how well it fits, times its frequency.
+        static float TreeProbability(int kind, int temperature, int humidity, int y);
         // The best-fitting kind of a random weighing, thinned by its frequency; none when nothing fits.
         static std::optional<int> ChooseTreeKind(GameRandom& random, int temperature, int humidity, int y,
                                                  float densityFactor);

@@ -51,6 +51,12 @@
 #include "game/subsystems/blocks/BlocksTextureSubsystem.h"
 #include "game/subsystems/blocks/BucketBehaviourSubsystem.h"
 #include "game/subsystems/blocks/CactusBehaviourSubsystem.h"
+#include "game/subsystems/blocks/ConversionBehaviourSubsystem.h"
+#include "game/subsystems/blocks/DecayBehaviourSubsystem.h"
+#include "game/subsystems/blocks/FarmlandBehaviourSubsystem.h"
+#include "game/subsystems/blocks/PlantsBehaviourSubsystem.h"
+#include "game/subsystems/blocks/SaplingBehaviourSubsystem.h"
+#include "game/subsystems/blocks/TillingBehaviourSubsystem.h"
 #include "game/subsystems/blocks/EggBehaviourSubsystem.h"
 #include "game/subsystems/blocks/FireworksBehaviourSubsystem.h"
 #include "game/subsystems/blocks/SpawnItemBehaviourSubsystem.h"
@@ -179,6 +185,12 @@ namespace Game
             EntityTypes::RegisterSubsystem<FireworksBehaviourSubsystem>("Game::FireworksBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<SpikesBehaviourSubsystem>("Game::SpikesBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<CactusBehaviourSubsystem>("Game::CactusBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<PlantsBehaviourSubsystem>("Game::PlantsBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<FarmlandBehaviourSubsystem>("Game::FarmlandBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<SaplingBehaviourSubsystem>("Game::SaplingBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<TillingBehaviourSubsystem>("Game::TillingBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<DecayBehaviourSubsystem>("Game::DecayBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<ConversionBehaviourSubsystem>("Game::ConversionBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<ConnectingPostBehaviourSubsystem>("Game::ConnectingPostBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<AttachedBlockBehaviourSubsystem>("Game::AttachedBlockBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<StairsBehaviourSubsystem>("Game::StairsBehaviourSubsystem");

@@ -548,17 +548,23 @@ namespace
             writer.Save(folder + "/Nugget.dae");
         }
         {
-            // A hammer and a chisel, standing on their handles a little below the origin.
-            MeshBuilder hammer, chisel;
+            // A hammer, a chisel and a hoe, standing on their handles a little below the origin.
+            MeshBuilder hammer, chisel, hoe;
             hammer.TextureYOffset = 0.5f;
             chisel.TextureYOffset = 0.5f;
+            hoe.TextureYOffset = 0.5f;
             hammer.Box(Sixteenths(-0.75f, -3, -0.75f), Sixteenths(0.75f, 4, 0.75f), PlanksSlot);
             hammer.Box(Sixteenths(-3, 4, -1.25f), Sixteenths(3, 6.5f, 1.25f), GraniteSlot);
             chisel.Box(Sixteenths(-0.75f, -3, -0.75f), Sixteenths(0.75f, 1.5f, 0.75f), PlanksSlot);
             chisel.Box(Sixteenths(-0.5f, 1.5f, -1.25f), Sixteenths(0.5f, 6, 1.25f), GraniteSlot);
+            // The hoe's blade hangs down from a short neck at the top of its long handle.
+            hoe.Box(Sixteenths(-0.6f, -6, -0.6f), Sixteenths(0.6f, 6.5f, 0.6f), PlanksSlot);
+            hoe.Box(Sixteenths(-0.5f, 5.25f, 0.6f), Sixteenths(0.5f, 6.25f, 2), GraniteSlot);
+            hoe.Box(Sixteenths(-2, 2.75f, 2), Sixteenths(2, 6.25f, 2.75f), GraniteSlot);
             ModelWriter writer;
             writer.AddMesh("Hammer", hammer);
             writer.AddMesh("Chisel", chisel);
+            writer.AddMesh("Hoe", hoe);
             writer.Save(folder + "/HandTools.dae");
         }
         {

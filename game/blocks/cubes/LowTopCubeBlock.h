@@ -23,6 +23,9 @@ namespace Game
         // The colour a moist cell is multiplied by.
         static constexpr Engine::Color MoistColor = Engine::Color(180, 170, 150);
 
+        // Bodies that land or walk on it are reported to its handlers (heavy ones trample it).
+        LowTopCubeBlock() { IsBodyFlag = true; }
+
         static bool IsMoist(int data) { return (data & 1) != 0; }
         static int GetLevel(int data) { return (data >> 1) & 3; }
         static int SetMoist(int data, bool moist) { return moist ? (data | 1) : (data & ~1); }

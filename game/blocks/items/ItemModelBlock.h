@@ -166,6 +166,14 @@ namespace Game
         ChiselItemBlock() : NamedMeshItemModelBlock("Chisel") {}
     };
 
+    // Content 492: a hoe; its handler tills soil.
+    class HoeItemBlock final : public NamedMeshItemModelBlock
+    {
+    public:
+        static constexpr int Index = 492;
+        HoeItemBlock() : NamedMeshItemModelBlock("Hoe") {}
+    };
+
     // Content 341: a sea shell.
     class ShellItemBlock final : public ItemModelBlock
     {

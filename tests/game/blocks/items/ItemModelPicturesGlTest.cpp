@@ -19,6 +19,7 @@
 #include "engine/media/data/ImageFileFormat.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/items/CompositeModelItemBlock.h"
+#include "game/blocks/items/ItemModelBlock.h"
 #include "game/blocks/items/TemplateDefinedItemBlock.h"
 #include "game/blocks/items/TwoSlotItemBlocks.h"
 #include "game/blocks/items/TwoToneItemBlocks.h"
@@ -111,6 +112,8 @@ TEST_F(ItemModelPicturesGlTest, EveryItemAsAnIconInAGridDiffersFromEmptyAndFromI
     // The other members of the fitted models.
     for (int content = 461; content <= 473; ++content)
         add(Game::CellValue::Make(content, 0, 0));
+    // The hoe.
+    add(Game::CellValue::Make(Game::HoeItemBlock::Index, 0, 0));
     // An egg of each kind.
     const auto& eggs = dynamic_cast<Game::TemplateDefinedItemBlock&>(*BlockRegistry::Block(Game::TemplateDefinedItemBlock::Index));
     ASSERT_GT(eggs.Entries().Count(), 0);

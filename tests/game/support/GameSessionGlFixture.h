@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/graphics/RenderTarget.h"
 #include "engine/media/data/Image.h"
+#include "engine/media/data/ImageFileFormat.h"
 #include "engine/platform/Time.h"
 #include "entity/EntityContainer.h"
 #include "game/shell/ContentTableManager.h"
@@ -24,6 +26,7 @@
 #include "game/terrain/TerrainSubsystem.h"
 #include "game/view/Camera.h"
 #include "game/worlds/WorldInfo.h"
+#include "game/worlds/WorldSettings.h"
 #include "game/worlds/WorldStore.h"
 #include "game/worlds/WorldVersionManager.h"
 #include "tests/game/support/WorldGlTest.h"
@@ -111,6 +114,50 @@ namespace GameTests
             }
             EXPECT_EQ(extra, 0) << "the chunk under the camera never completed";
             return image;
+        }
+
+        // A new flat world of the current format in the world store; its directory.
+        std::string NewFlatWorld(const char* name, const char* seed)
+        {
+            Game::WorldSettings settings;
+            settings.Name = name;
+            settings.Seed = seed;
+            settings.TerrainGenerationMode = Game::TerrainGenerationMode::FlatContinent;
+            settings.CreationFormatVersion = Game::WorldVersionManager::CurrentWorldFormatVersion();
+            return Game::WorldStore::CreateWorld(settings)->DirectoryName;
+        }
+
+        // Frames until the chunk of the cell (x, z) has the geometry of its cells again, and a few
+        // more; the last frame's picture.
+        std::shared_ptr<Engine::Image> FramesUntilMeshed(Game::Camera& camera, int x, int z)
+        {
+            std::shared_ptr<Engine::Image> image;
+            for (int frame = 0; frame < 600; ++frame)
+            {
+                image = Frame(camera);
+                Game::TerrainChunk* chunk = Terrain().Terrain()->ChunkAtCell(x, z);
+                if (frame > 2 && chunk && chunk->State == 9)
+                    break;
+            }
+            for (int i = 0; i < 10; ++i)
+                image = Frame(camera);
+            return image;
+        }
+
+        void SavePng(const std::shared_ptr<Engine::Image>& image, const char* name)
+        {
+            std::ofstream out(name, std::ios::binary | std::ios::trunc);
+            Engine::ImageFile::Save(*image, out, Engine::ImageFileFormat::Png, false);
+        }
+
+        // Pixels that differ between two pictures of the target's size.
+        int ChangedPixels(const Engine::Image& a, const Engine::Image& b) const
+        {
+            int n = 0;
+            for (int y = 0; y < Size; ++y)
+                for (int x = 0; x < Size; ++x)
+                    n += a.GetPixel(x, y) != b.GetPixel(x, y) ? 1 : 0;
+            return n;
         }
 
         const int Size;

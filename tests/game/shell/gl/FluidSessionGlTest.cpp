@@ -4,12 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/media/data/Image.h"
-#include "engine/media/data/ImageFileFormat.h"
 #include "game/blocks/shapes/FluidLikeBlock.h"
 #include "game/subsystems/blocks/Fluid18BehaviourSubsystem.h"
 #include "game/terrain/CellValue.h"
@@ -38,23 +36,6 @@ namespace
         Fluid18BehaviourSubsystem& WaterHandler()
         {
             return *GameSession::Container()->FindSubsystem<Fluid18BehaviourSubsystem>(true);
-        }
-
-        // Frames until the chunk of the slope has the geometry of its cells again, and a few more;
-        // the last frame's picture.
-        std::shared_ptr<Engine::Image> FramesUntilMeshed(Camera& camera)
-        {
-            std::shared_ptr<Engine::Image> image;
-            for (int frame = 0; frame < 600; ++frame)
-            {
-                image = Frame(camera);
-                TerrainChunk* chunk = Cells().ChunkAtCell(8, 8);
-                if (frame > 2 && chunk && chunk->State == 9)
-                    break;
-            }
-            for (int i = 0; i < 10; ++i)
-                image = Frame(camera);
-            return image;
         }
 
         int Ground()
@@ -123,32 +104,6 @@ namespace
             return -1;
         }
 
-        void SavePng(const std::shared_ptr<Engine::Image>& image, const char* name)
-        {
-            std::ofstream out(name, std::ios::binary | std::ios::trunc);
-            Engine::ImageFile::Save(*image, out, Engine::ImageFileFormat::Png, false);
-        }
-
-        // Pixels that differ between two pictures.
-        int ChangedPixels(const Engine::Image& a, const Engine::Image& b) const
-        {
-            int n = 0;
-            for (int y = 0; y < Size; ++y)
-                for (int x = 0; x < Size; ++x)
-                    n += a.GetPixel(x, y) != b.GetPixel(x, y) ? 1 : 0;
-            return n;
-        }
-
-        std::string NewFlatWorld(const char* name)
-        {
-            WorldSettings settings;
-            settings.Name = name;
-            settings.Seed = "slope";
-            settings.TerrainGenerationMode = TerrainGenerationMode::FlatContinent;
-            settings.CreationFormatVersion = WorldVersionManager::CurrentWorldFormatVersion();
-            return WorldStore::CreateWorld(settings)->DirectoryName;
-        }
-
         // From in front of the slope's foot, above and to the side, looking up the channel.
         void LookAtSlope(GameTests::TestCamera& camera) const
         {
@@ -167,13 +122,13 @@ namespace
 
 TEST_F(FluidSessionGlTest, WaterPouredAtTheTopOfASlopeRunsDownIntoTheBasinAndSettles)
 {
-    std::string directory = NewFlatWorld("Slope");
+    std::string directory = NewFlatWorld("Slope", "slope");
     Open(directory);
     auto camera = SlopeCamera();
     Frames(camera);
     BuildSlope();
     LookAtSlope(camera);
-    auto dry = FramesUntilMeshed(camera);
+    auto dry = FramesUntilMeshed(camera, 8, 8);
     SavePng(dry, "fluid_slope_dry.png");
 
     Pour();
@@ -183,7 +138,7 @@ TEST_F(FluidSessionGlTest, WaterPouredAtTheTopOfASlopeRunsDownIntoTheBasinAndSet
     SavePng(running, "fluid_slope_running.png");
     int frames = FramesUntilSettled(camera, 60 * 60);
     ASSERT_GE(frames, 0) << "the water never settled";
-    auto wet = FramesUntilMeshed(camera);
+    auto wet = FramesUntilMeshed(camera, 8, 8);
     SavePng(wet, "fluid_slope_settled.png");
 
     EXPECT_EQ(WaterHandler().QueuedCellCount(), 0u);
@@ -203,7 +158,7 @@ TEST_F(FluidSessionGlTest, WaterPouredAtTheTopOfASlopeRunsDownIntoTheBasinAndSet
 
 TEST_F(FluidSessionGlTest, AWorldSavedWhileTheWaterRunsFlowsOnWhenOpenedAgain)
 {
-    std::string directory = NewFlatWorld("Running");
+    std::string directory = NewFlatWorld("Running", "slope");
     Open(directory);
     auto camera = SlopeCamera();
     Frames(camera);
@@ -223,7 +178,7 @@ TEST_F(FluidSessionGlTest, AWorldSavedWhileTheWaterRunsFlowsOnWhenOpenedAgain)
     LookAtSlope(camera);
     int frames = FramesUntilSettled(camera, 60 * 60);
     ASSERT_GE(frames, 0) << "the water never settled";
-    SavePng(FramesUntilMeshed(camera), "fluid_slope_reopened.png");
+    SavePng(FramesUntilMeshed(camera, 8, 8), "fluid_slope_reopened.png");
     EXPECT_NE(Snapshot(), running);
     EXPECT_GT(BasinWaterCells(), 0);
     for (int x = SourceX; x < BasinX0; ++x)

@@ -12,6 +12,7 @@
 
 #include "engine/core/Exceptions.h"
 #include "entity/ValueTree.h"
+#include "game/blocks/BlockRegistry.h"
 #include "game/blocks/cubes/TintedCubeBlock.h"
 #include "game/subsystems/blocks/BlockPollSubsystem.h"
 #include "game/subsystems/blocks/LeafDecayBehaviourSubsystem.h"
@@ -261,4 +262,19 @@ TEST_F(LeavesBehaviourGlTest, NeighbouringLeavesTurnAtSlightlyDifferentTimes)
     EXPECT_LT(turned, 20);
     EXPECT_THROW(seasonal->UpdateLeaf(CellValue::Make(GameTests::Granite, 0, 0), 0, 13, 0, true),
                  Engine::InvalidCastException);
+}
+
+TEST_F(LeavesBehaviourGlTest, ALeafGoingBareDropsNoGroundCoverWhereTheBlockTableHasNone)
+{
+    // This game's table has no ground cover block: the leaf goes bare and the ground stays clear.
+    ASSERT_NE(Game::BlockRegistry::Block(SeasonalLeavesBehaviourSubsystem::GroundCoverContent)->BlockIndex,
+              SeasonalLeavesBehaviourSubsystem::GroundCoverContent);
+    settings->TimeOfYear = 0.7f;
+    Put(6, 9, 6, OakLeaves);
+    seasonal->UpdateLeaf(CellValue::Make(OakLeaves, 0, 0), 6, 9, 6, true);
+    EXPECT_EQ(SeasonalTintedCubeBlock::GetState(CellValue::Data(terrain->ReadCell(6, 9, 6))), 2);
+    EXPECT_EQ(terrain->ReadCell(6, 5, 6), 0);
+    // (where it would have lain)
+    EXPECT_EQ(SeasonalLeavesBehaviourSubsystem::FindGroundCoverCell(*terrain, Engine::Point3(6, 9, 6)),
+              std::optional<Engine::Point3>(Engine::Point3(6, 5, 6)));
 }

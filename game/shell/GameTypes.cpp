@@ -57,6 +57,13 @@
 #include "game/subsystems/blocks/PlantsBehaviourSubsystem.h"
 #include "game/subsystems/blocks/SaplingBehaviourSubsystem.h"
 #include "game/subsystems/blocks/TillingBehaviourSubsystem.h"
+#include "game/subsystems/blocks/GrassBehaviourSubsystem.h"
+#include "game/subsystems/blocks/HangingPlantBehaviourSubsystem.h"
+#include "game/subsystems/blocks/LeafDecayBehaviourSubsystem.h"
+#include "game/subsystems/blocks/PrecipitationSensitiveBehaviourSubsystem.h"
+#include "game/subsystems/blocks/SeasonalLeavesBehaviourSubsystem.h"
+#include "game/subsystems/blocks/SupportRuleBehaviours.h"
+#include "game/subsystems/blocks/SurfaceLayerBehaviourSubsystem.h"
 #include "game/subsystems/blocks/EggBehaviourSubsystem.h"
 #include "game/subsystems/blocks/FireworksBehaviourSubsystem.h"
 #include "game/subsystems/blocks/SpawnItemBehaviourSubsystem.h"
@@ -191,6 +198,19 @@ namespace Game
             EntityTypes::RegisterSubsystem<TillingBehaviourSubsystem>("Game::TillingBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<DecayBehaviourSubsystem>("Game::DecayBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<ConversionBehaviourSubsystem>("Game::ConversionBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<GrassBehaviourSubsystem>("Game::GrassBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<FragileBlockBehaviourSubsystem>("Game::FragileBlockBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<FloorSupportBehaviourSubsystem>("Game::FloorSupportBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<WallSupportBehaviourSubsystem>("Game::WallSupportBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<PlantSupportBehaviourSubsystem>("Game::PlantSupportBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<SurfaceLayerBehaviourSubsystem>("Game::SurfaceLayerBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<HangingPlantGrowthBehaviourSubsystem>(
+                "Game::HangingPlantGrowthBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<LeafDecayBehaviourSubsystem>("Game::LeafDecayBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<SeasonalLeavesBehaviourSubsystem>("Game::SeasonalLeavesBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<GroundCoverBehaviourSubsystem>("Game::GroundCoverBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<PrecipitationSensitiveBehaviourSubsystem>(
+                "Game::PrecipitationSensitiveBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<ConnectingPostBehaviourSubsystem>("Game::ConnectingPostBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<AttachedBlockBehaviourSubsystem>("Game::AttachedBlockBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<StairsBehaviourSubsystem>("Game::StairsBehaviourSubsystem");

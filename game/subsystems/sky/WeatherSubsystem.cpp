@@ -51,6 +51,21 @@ namespace Game
         return worldInfo != nullptr ? worldInfo->TotalGameTime() : 0.0;
     }
 
+    PrecipitationInfo WeatherSubsystem::PrecipitationAt(int x, int z) const
+    {
+        PrecipitationInfo info;
+        const Terrain* cells = terrain != nullptr ? terrain->Terrain() : nullptr;
+        if (cells == nullptr || cells->ChunkAtCell(x, z) == nullptr)
+        {
+            info.YLimit = 256;
+            return info;
+        }
+        info.YLimit = cells->ScanTopHeight(x, z) + 1;
+        info.Kind = IsPlaceFrozen(cells->Temperature(x, z), info.YLimit) ? 1 : 0;
+        info.Intensity = precipitationIntensity;
+        return info;
+    }
+
     bool WeatherSubsystem::IsPrecipitationStarted() const
     {
         double now = TotalGameTime();

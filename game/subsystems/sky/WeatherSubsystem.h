@@ -18,6 +18,16 @@ namespace Game
     class TerrainSubsystem;
     class WorldInfoSubsystem;
 
+    // The precipitation over one column: its kind (0 rain, 1 snow), how strong it is there (0 while
+    // none falls) and the height it comes down to: it reaches the cells at YLimit - 1 and above, the
+    // column's highest block among them.
+    struct PrecipitationInfo
+    {
+        int Kind = 0;
+        float Intensity = 0.0f;
+        int YLimit = 0;
+    };
+
     class WeatherSubsystem : public Entities::Subsystem
     {
     public:
@@ -38,6 +48,9 @@ namespace Game
         // A lightning strike on the highest of 300 columns around the point 32 units ahead of the
         // position along the direction.
         void ManualLightningStrike(const Engine::Vector3& position, const Engine::Vector3& direction);
+
+        // The precipitation over the column (x, z) now; none over a column that is not loaded.
+        PrecipitationInfo PrecipitationAt(int x, int z) const;
 
         // 0..1: how strongly it rains or snows now.
         float PrecipitationIntensity() const { return precipitationIntensity; }

@@ -25,6 +25,7 @@
 #include "game/blocks/models/HingedDoorBlockBase.h"
 #include "game/components/body/BodyComponent.h"
 #include "game/dialogs/DesignDialog.h"
+#include "game/subsystems/blocks/GrassBehaviourSubsystem.h"
 #include "game/subsystems/blocks/VoxelDesignSubsystem.h"
 #include "game/ui/inventory/DesignSetsPanelWidget.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
@@ -58,6 +59,7 @@ using Engine::Vector3;
 namespace
 {
     constexpr int Grass = 8;
+    constexpr int Dirt = 2;
     constexpr int PlankDoor = HingedDoorABlock::Index;
     constexpr int WoodenFence = ConnectingPostABlock::Index;
     constexpr int WoodenTrapdoor = HingedHatchABlock::Index;
@@ -561,10 +563,15 @@ static void PlayModelBlocksScript()
                       [&]
                       {
                           EXPECT_NE(Content(x0 + holeX, S - 2, z0 + holeZ), 0) << "the hole's floor";
+                          // The ground around stays: grass, or dirt where a placed block covers it
+                          // (under the dragged design), told of the change beside it by the dig.
                           for (int face = 0; face < 4; ++face)
                           {
                               Engine::Point3 d = CellFace::FaceToPoint3(face);
-                              EXPECT_EQ(Content(x0 + holeX + d.X, S - 1, z0 + holeZ + d.Z), Grass) << face;
+                              int x = x0 + holeX + d.X, z = z0 + holeZ + d.Z;
+                              bool covered =
+                                  GrassBehaviourSubsystem::KillsGrass(CellValue::Make(Content(x, S, z), 0, Data(x, S, z)));
+                              EXPECT_EQ(Content(x, S - 1, z), covered ? Dirt : Grass) << face;
                           }
                           return true;
                       }});

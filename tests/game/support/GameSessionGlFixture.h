@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-
 #include <memory>
 #include <string>
 
@@ -27,6 +26,7 @@
 #include "game/terrain/TerrainSubsystem.h"
 #include "game/view/Camera.h"
 #include "game/worlds/WorldInfo.h"
+#include "game/worlds/WorldSettings.h"
 #include "game/worlds/WorldStore.h"
 #include "game/worlds/WorldVersionManager.h"
 #include "tests/game/support/WorldGlTest.h"
@@ -116,15 +116,15 @@ namespace GameTests
             return image;
         }
 
-        // Frames until the chunk under the camera has the geometry of its cells again, and a few
+        // Frames until the chunk of the cell (x, z) has the geometry of its cells again, and a few
         // more; the last frame's picture.
-        std::shared_ptr<Engine::Image> FramesUntilMeshed(Game::Camera& camera)
+        std::shared_ptr<Engine::Image> FramesUntilMeshed(Game::Camera& camera, int x = 8, int z = 8)
         {
             std::shared_ptr<Engine::Image> image;
             for (int frame = 0; frame < 600; ++frame)
             {
                 image = Frame(camera);
-                Game::TerrainChunk* chunk = Terrain().Terrain()->ChunkAtCell(8, 8);
+                Game::TerrainChunk* chunk = Terrain().Terrain()->ChunkAtCell(x, z);
                 if (frame > 2 && chunk && chunk->State == 9)
                     break;
             }

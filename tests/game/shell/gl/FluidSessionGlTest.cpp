@@ -4,12 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/media/data/Image.h"
-#include "engine/media/data/ImageFileFormat.h"
 #include "game/blocks/shapes/FluidLikeBlock.h"
 #include "game/subsystems/blocks/Fluid18BehaviourSubsystem.h"
 #include "game/terrain/CellValue.h"
@@ -130,7 +128,7 @@ TEST_F(FluidSessionGlTest, WaterPouredAtTheTopOfASlopeRunsDownIntoTheBasinAndSet
     Frames(camera);
     BuildSlope();
     LookAtSlope(camera);
-    auto dry = FramesUntilMeshed(camera);
+    auto dry = FramesUntilMeshed(camera, 8, 8);
     SavePng(dry, "fluid_slope_dry.png");
 
     Pour();
@@ -140,7 +138,7 @@ TEST_F(FluidSessionGlTest, WaterPouredAtTheTopOfASlopeRunsDownIntoTheBasinAndSet
     SavePng(running, "fluid_slope_running.png");
     int frames = FramesUntilSettled(camera, 60 * 60);
     ASSERT_GE(frames, 0) << "the water never settled";
-    auto wet = FramesUntilMeshed(camera);
+    auto wet = FramesUntilMeshed(camera, 8, 8);
     SavePng(wet, "fluid_slope_settled.png");
 
     EXPECT_EQ(WaterHandler().QueuedCellCount(), 0u);
@@ -180,7 +178,7 @@ TEST_F(FluidSessionGlTest, AWorldSavedWhileTheWaterRunsFlowsOnWhenOpenedAgain)
     LookAtSlope(camera);
     int frames = FramesUntilSettled(camera, 60 * 60);
     ASSERT_GE(frames, 0) << "the water never settled";
-    SavePng(FramesUntilMeshed(camera), "fluid_slope_reopened.png");
+    SavePng(FramesUntilMeshed(camera, 8, 8), "fluid_slope_reopened.png");
     EXPECT_NE(Snapshot(), running);
     EXPECT_GT(BasinWaterCells(), 0);
     for (int x = SourceX; x < BasinX0; ++x)

@@ -36,23 +36,12 @@
 #include "game/view/Camera.h"
 #include "game/view/GameViewsSubsystem.h"
 #include "game/worlds/WorldSettings.h"
+#include "game/view/RenderTargetScope.h"
 
 namespace Game
 {
     namespace
     {
-        class RenderTargetScope
-        {
-        public:
-            RenderTargetScope() : previous(Engine::GraphicsDevice::RenderTarget()) {}
-            ~RenderTargetScope() { Engine::GraphicsDevice::RenderTarget(previous); }
-            RenderTargetScope(const RenderTargetScope&) = delete;
-            RenderTargetScope& operator=(const RenderTargetScope&) = delete;
-
-        private:
-            std::shared_ptr<Engine::RenderTarget> previous;
-        };
-
         const SurfaceBlockBase* SignBlockOf(int value)
         {
             return dynamic_cast<const SurfaceBlockBase*>(BlockRegistry::Block(value));

@@ -82,6 +82,20 @@ namespace
                                      OpenSignDialog()->LineBox(line).Text() == text;
                           }});
     }
+
+    // The steps that open the game menu with Escape and quit through it, which saves the world, until
+    // the title menu shows.
+    void AddLeaveWorld(std::vector<Step>& script)
+    {
+        script.push_back({"the game menu with Escape", 1,
+                          []
+                          {
+                              PushKey(SDL_SCANCODE_ESCAPE);
+                              return true;
+                          }});
+        AddQuitThroughGameMenu(script);
+        script.push_back({"the title menu after quitting", 3000, [] { return IdleTitleMenu() != nullptr; }});
+    }
 } // namespace
 
 static void PlaySignsScript();
@@ -152,14 +166,7 @@ static void PlaySignsScript()
     AddWait(script, "a few frames", 10);
     AddPicture(script, "e2e_sign_written.png");
 
-    script.push_back({"the game menu with Escape", 1,
-                      []
-                      {
-                          PushKey(SDL_SCANCODE_ESCAPE);
-                          return true;
-                      }});
-    AddQuitThroughGameMenu(script);
-    script.push_back({"the title menu after quitting", 3000, [] { return IdleTitleMenu() != nullptr; }});
+    AddLeaveWorld(script);
     AddToWorldList(script);
     AddOpenOnlyWorld(script);
     script.push_back({"the player is back in the world", 6000, Playing});
@@ -180,14 +187,7 @@ static void PlaySignsScript()
     script.push_back({"the text is drawn on the board again", 120, [&] { return Drawn(board()); }});
     AddWait(script, "a few frames more", 10);
     AddPicture(script, "e2e_sign_reopened.png");
-    script.push_back({"the game menu with Escape again", 1,
-                      []
-                      {
-                          PushKey(SDL_SCANCODE_ESCAPE);
-                          return true;
-                      }});
-    AddQuitThroughGameMenu(script);
-    script.push_back({"the title menu at the end", 3000, [] { return IdleTitleMenu() != nullptr; }});
+    AddLeaveWorld(script);
 
     size_t current = 0;
     int frames = RunScript(script, failure, current,

@@ -14,10 +14,10 @@
 
 namespace Game
 {
-    SettingDialog::SettingDialog(std::int32_t initialValue, Completion onDone)
+    SettingDialog::SettingDialog(std::int32_t initialValue, Completion onDone, const char* layoutName)
         : completion(std::move(onDone)), value(initialValue)
     {
-        LoadContents(*this, this, Engine::ContentCache::GetXml(LayoutName));
+        LoadContents(*this, this, Engine::ContentCache::GetXml(layoutName));
         slider = FindChild<SliderWidget>(Children(), "Slider");
         minusButton = FindChild<ButtonWidget>(Children(), "MinusButton");
         plusButton = FindChild<ButtonWidget>(Children(), "PlusButton");

@@ -22,7 +22,8 @@ namespace Game
 
         using Completion = std::function<void(std::int32_t)>;
 
-        SettingDialog(std::int32_t value, Completion completion);
+        // The layout gives the range; another layout than the default may give another.
+        SettingDialog(std::int32_t value, Completion completion, const char* layoutName = LayoutName);
 
         std::int32_t Value() const { return value; }
         SliderWidget& Slider() const { return *slider; }

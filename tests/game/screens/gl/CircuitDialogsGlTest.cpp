@@ -9,6 +9,7 @@
 #include "game/dialogs/SettingDialog.h"
 #include "game/screens/Screen.h"
 #include "game/subsystems/blocks/CircuitSettingEditBehaviour.h"
+#include "game/subsystems/blocks/NibbleValueEditBehaviourSubsystem.h"
 #include "game/terrain/CellValue.h"
 #include "game/ui/controls/ButtonWidget.h"
 #include "game/ui/controls/LabelWidget.h"
@@ -130,6 +131,23 @@ TEST_F(CircuitDialogsGlTest, TheSettingDialogsSliderReachesTheTopAndCancelReport
         EXPECT_FALSE(DialogManager::HasDialogs(nullptr));
     }
     EXPECT_TRUE(results.empty());
+}
+
+TEST_F(CircuitDialogsGlTest, TheLevelLayoutOfTheSettingDialogReachesFifteen)
+{
+    std::vector<std::int32_t> results;
+    auto dialog = std::make_shared<SettingDialog>(14, [&](std::int32_t v) { results.push_back(v); },
+                                                  NibbleValueEditBehaviourSubsystem::DialogLayoutName);
+    Show(dialog);
+    Save(*Picture(), "dialog_level.png");
+    EXPECT_FLOAT_EQ(dialog->Slider().MaxValue(), 15.0f);
+    Click(dialog->PlusButton());
+    EXPECT_EQ(dialog->Value(), 15);
+    EXPECT_FALSE(dialog->PlusButton().IsEnabled());
+    Drag(dialog->Slider(), -0.5f);
+    EXPECT_EQ(dialog->Value(), 0);
+    Click(dialog->OkButton());
+    EXPECT_EQ(results, (std::vector<std::int32_t>{0}));
 }
 
 TEST_F(CircuitDialogsGlTest, BlockSettingsOfAFreshPanelShowOnesAndTheFirstChoice)

@@ -43,6 +43,7 @@
 #include "game/shell/UpdateSubsystem.h"
 #include "game/subsystems/audio/AudioSubsystem.h"
 #include "game/subsystems/audio/BlockSoundSubsystem.h"
+#include "game/subsystems/blocks/AdjustableLevelBehaviourSubsystem.h"
 #include "game/subsystems/blocks/AnimatedBlockTextures.h"
 #include "game/subsystems/blocks/AttachedBlockBehaviourSubsystem.h"
 #include "game/subsystems/blocks/BlockBehaviourRegistry.h"
@@ -141,6 +142,7 @@ namespace Game
             EntityTypes::RegisterSubsystem<NibbleValueEditBehaviourSubsystem>("Game::NibbleValueEditBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<UpperNibbleValueEditBehaviourSubsystem>(
                 "Game::UpperNibbleValueEditBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<AdjustableLevelBehaviourSubsystem>("Game::AdjustableLevelBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<DroppedItemSubsystem>("Game::DroppedItemSubsystem");
             EntityTypes::RegisterSubsystem<ProjectileSubsystem>("Game::ProjectileSubsystem");
             EntityTypes::RegisterSubsystem<BowBehaviourSubsystem>("Game::BowBehaviourSubsystem");

@@ -1,6 +1,7 @@
 // The 4-bit level handlers in a world of every subsystem with the game's block table: the battery's
-// level (kept as 15 - level in data bits 0-3) and a level in data bits 3-6 of content 142, which the
-// block table does not have (its values are made here). The number shown, the number stored, a
+// level (kept as 15 - level in data bits 0-3), a level in data bits 3-6 of content 142 and the
+// adjustable block's level in data bits 4-7 of content 141; the block table has neither of the last
+// two (their values are made here). The number shown, the number stored, a
 // placed battery taking its level, stacks edited whole, a cell that
 // changed while the dialog was open.
 #include "tests/game/support/ChestTemplate.h"
@@ -9,6 +10,7 @@
 #include "entity/EntityContainer.h"
 #include "game/components/inventories/SlotInventory.h"
 #include "game/subsystems/blocks/BlockBehaviourRegistry.h"
+#include "game/subsystems/blocks/AdjustableLevelBehaviourSubsystem.h"
 #include "game/subsystems/blocks/NibbleValueEditBehaviourSubsystem.h"
 #include "game/subsystems/circuits/CircuitSubsystem.h"
 #include "game/terrain/CellValue.h"
@@ -26,6 +28,7 @@ namespace
 {
     constexpr int Battery = NibbleValueEditBehaviourSubsystem::BatteryContent;
     constexpr int Upper = UpperNibbleValueEditBehaviourSubsystem::UpperNibbleContent;
+    constexpr int Adjustable = AdjustableLevelBehaviourSubsystem::AdjustableContent;
     constexpr int Granite = 3;
 
     class NibbleValueEditGlTest : public GameTests::WorldGlTest
@@ -37,6 +40,7 @@ namespace
             auto names = GameTests::AllWorldSubsystems();
             names.push_back("NibbleValueEditBehaviourSubsystem");
             names.push_back("UpperNibbleValueEditBehaviourSubsystem");
+            names.push_back("AdjustableLevelBehaviourSubsystem");
             world = GameTests::BuildWorld(names, "data:Worlds/Levels", GameTests::ChestTemplate);
             terrainSubsystem = world->FindSubsystem<TerrainSubsystem>(true);
             terrain = terrainSubsystem->Terrain();
@@ -45,11 +49,14 @@ namespace
             {
                 if (auto* upper = dynamic_cast<UpperNibbleValueEditBehaviourSubsystem*>(subsystem.get()))
                     upperLevels = upper;
+                else if (auto* adjustable = dynamic_cast<AdjustableLevelBehaviourSubsystem*>(subsystem.get()))
+                    adjustableLevels = adjustable;
                 else if (auto* levels = dynamic_cast<NibbleValueEditBehaviourSubsystem*>(subsystem.get()))
                     batteryLevels = levels;
             }
             ASSERT_NE(batteryLevels, nullptr);
             ASSERT_NE(upperLevels, nullptr);
+            ASSERT_NE(adjustableLevels, nullptr);
             GameTests::FillFloor(*terrain, 1, 10, Granite);
         }
 
@@ -59,13 +66,15 @@ namespace
         CircuitSubsystem* circuits = nullptr;
         NibbleValueEditBehaviourSubsystem* batteryLevels = nullptr;
         NibbleValueEditBehaviourSubsystem* upperLevels = nullptr;
+        NibbleValueEditBehaviourSubsystem* adjustableLevels = nullptr;
     };
 } // namespace
 
 TEST_F(NibbleValueEditGlTest, EachHandlerServesItsContent)
 {
     auto* registry = world->FindSubsystem<BlockBehaviourRegistry>(true);
-    for (auto [content, handler] : {std::pair{Battery, batteryLevels}, std::pair{Upper, upperLevels}})
+    for (auto [content, handler] :
+         {std::pair{Battery, batteryLevels}, std::pair{Upper, upperLevels}, std::pair{Adjustable, adjustableLevels}})
     {
         const auto& handlers = registry->GetBlockBehaviors(content);
         EXPECT_NE(std::find(handlers.begin(), handlers.end(), handler), handlers.end()) << content;
@@ -84,7 +93,9 @@ TEST_F(NibbleValueEditGlTest, TheNumberIsShownAndStoredInvertedInItsOwnBits)
     for (const Case& c : {Case{batteryLevels, 0, 15, 0, 15}, Case{batteryLevels, 15, 0, 15, 0},
                           Case{batteryLevels, 0x3F0 | 6, 9, 2, 0x3F0 | 13}, Case{batteryLevels, 0, 15, 17, 14},
                           Case{upperLevels, 0, 15, 0, 15 << 3}, Case{upperLevels, 15 << 3, 0, 15, 0},
-                          Case{upperLevels, 0x787 | (4 << 3), 11, 1, 0x787 | (14 << 3)}})
+                          Case{upperLevels, 0x787 | (4 << 3), 11, 1, 0x787 | (14 << 3)},
+                          Case{adjustableLevels, 0, 15, 0, 15 << 4}, Case{adjustableLevels, 0xF0, 0, 15, 0},
+                          Case{adjustableLevels, 0x30F | (2 << 4), 13, 5, 0x30F | (10 << 4)}})
     {
         EXPECT_EQ(c.Handler->Shown(c.Data), c.Shown) << c.Data;
         EXPECT_EQ(c.Handler->Stored(c.Data, c.Number), c.Stored) << c.Data << " " << c.Number;
@@ -132,6 +143,13 @@ TEST_F(NibbleValueEditGlTest, AStackOfItemsIsEditedWhole)
         EXPECT_EQ(inventory->GetSlotValue(2), CellValue::Make(Battery, 0, c.ExpectedData)) << c.Data;
         EXPECT_EQ(inventory->GetSlotCount(2), c.Count);
     }
+    // Three adjustable blocks edited to a new level stay three.
+    const int adjustable = CellValue::Make(Adjustable, 0, 0);
+    inventory->RemoveSlotItems(2, 100);
+    inventory->AddSlotItems(2, adjustable, 3);
+    adjustableLevels->ApplyToSlot(*inventory, 2, adjustable, 3, 7);
+    EXPECT_EQ(inventory->GetSlotValue(2), CellValue::Make(Adjustable, 0, 8 << 4));
+    EXPECT_EQ(inventory->GetSlotCount(2), 3);
     // A slot that holds something else by now keeps it.
     inventory->RemoveSlotItems(2, 100);
     inventory->AddSlotItems(2, CellValue::Make(Granite, 0, 0), 4);

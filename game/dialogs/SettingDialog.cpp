@@ -10,6 +10,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 namespace Game
@@ -50,7 +51,7 @@ namespace Game
         slider->Value(static_cast<float>(value));
         minusButton->IsEnabled(slider->MinValue() < static_cast<float>(value));
         plusButton->IsEnabled(static_cast<float>(value) < slider->MaxValue());
-        valueLabel->Text(std::to_string(value));
+        valueLabel->Text(ValueText(value));
     }
 
     void SettingDialog::Dismiss(std::optional<std::int32_t> result)
@@ -62,5 +63,30 @@ namespace Game
         DialogManager::HideDialog(this);
         if (completion && result)
             completion(*result);
+    }
+} // namespace Game
+
+namespace Game
+{
+    StepSliderDialog::StepSliderDialog(std::int32_t value, Completion completion)
+        : SettingDialog(value, std::move(completion), StepLayoutName)
+    {
+        // The base's refresh ran before this class's label text was in place.
+        Refresh();
+    }
+
+    std::string StepSliderDialog::FormatHundredths(std::int32_t value)
+    {
+        const std::int32_t hundredths = value + 1;
+        std::string text = std::to_string(hundredths / 100);
+        const std::int32_t fraction = std::abs(hundredths % 100);
+        if (fraction != 0)
+        {
+            text += '.';
+            text += static_cast<char>('0' + fraction / 10);
+            if (fraction % 10 != 0)
+                text += static_cast<char>('0' + fraction % 10);
+        }
+        return text;
     }
 } // namespace Game

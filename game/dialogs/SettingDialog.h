@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace Game
 {
@@ -35,8 +36,12 @@ namespace Game
 
         void Update() override;
 
-    private:
+    protected:
+        // The text of the value label.
+        virtual std::string ValueText(std::int32_t shown) const { return std::to_string(shown); }
         void Refresh();
+
+    private:
         void Dismiss(std::optional<std::int32_t> result);
 
         Completion completion;
@@ -48,5 +53,24 @@ namespace Game
         ButtonWidget* cancelButton;
         std::int32_t value;
         bool dismissed = false;
+    };
+} // namespace Game
+
+namespace Game
+{
+    // The setting dialog for a number of hundredths: its label shows (value + 1) / 100, so that a
+    // slider of 0..99 picks 0.01 to 1.
+    class StepSliderDialog : public SettingDialog
+    {
+    public:
+        static constexpr const char* StepLayoutName = "Dialogs/StepSliderDialog";
+
+        StepSliderDialog(std::int32_t value, Completion completion);
+
+        // (value + 1) / 100 with at most two decimals and no trailing zeros.
+        static std::string FormatHundredths(std::int32_t value);
+
+    protected:
+        std::string ValueText(std::int32_t shown) const override { return FormatHundredths(shown); }
     };
 } // namespace Game

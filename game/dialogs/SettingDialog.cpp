@@ -40,9 +40,9 @@ namespace Game
             value = std::min(value + 1, high);
         WidgetInputState& input = Input();
         if (okButton->IsClicked())
-            Dismiss(value);
+            completion.Dismiss(*this, value);
         else if (input.Cancel() || input.Back() || cancelButton->IsClicked())
-            Dismiss(std::nullopt);
+            completion.Dismiss(*this, std::nullopt);
         Refresh();
     }
 
@@ -52,17 +52,6 @@ namespace Game
         minusButton->IsEnabled(slider->MinValue() < static_cast<float>(value));
         plusButton->IsEnabled(static_cast<float>(value) < slider->MaxValue());
         valueLabel->Text(ValueText(value));
-    }
-
-    void SettingDialog::Dismiss(std::optional<std::int32_t> result)
-    {
-        // The hiding dialog sees no more input, but a second report must never reach the owner.
-        if (dismissed)
-            return;
-        dismissed = true;
-        DialogManager::HideDialog(this);
-        if (completion && result)
-            completion(*result);
     }
 } // namespace Game
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/dialogs/Dialog.h"
+#include "game/dialogs/DialogCompletion.h"
 
 #include <cstdint>
 #include <functional>
@@ -42,9 +43,8 @@ namespace Game
         void Refresh();
 
     private:
-        void Dismiss(std::optional<std::int32_t> result);
 
-        Completion completion;
+        DialogCompletion<std::int32_t> completion;
         SliderWidget* slider;
         ButtonWidget* minusButton;
         ButtonWidget* plusButton;
@@ -52,7 +52,6 @@ namespace Game
         ButtonWidget* okButton;
         ButtonWidget* cancelButton;
         std::int32_t value;
-        bool dismissed = false;
     };
 } // namespace Game
 

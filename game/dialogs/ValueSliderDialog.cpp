@@ -40,9 +40,9 @@ namespace Game
         if (slider->IsSliding())
             value = static_cast<std::int32_t>(slider->Value());
         if (okButton->IsClicked())
-            Dismiss(value);
+            completion.Dismiss(*this, value);
         else if (Input().Cancel() || cancelButton->IsClicked())
-            Dismiss(std::nullopt);
+            completion.Dismiss(*this, std::nullopt);
         Refresh();
     }
 
@@ -50,15 +50,5 @@ namespace Game
     {
         slider->Text(ValueText(value));
         slider->Value(static_cast<float>(value));
-    }
-
-    void ValueSliderDialog::Dismiss(std::optional<std::int32_t> result)
-    {
-        if (dismissed)
-            return;
-        dismissed = true;
-        DialogManager::HideDialog(this);
-        if (completion && result)
-            completion(*result);
     }
 } // namespace Game

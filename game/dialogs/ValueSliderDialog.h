@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/dialogs/Dialog.h"
+#include "game/dialogs/DialogCompletion.h"
 
 #include <cstdint>
 #include <functional>
@@ -37,13 +38,11 @@ namespace Game
 
     private:
         void Refresh();
-        void Dismiss(std::optional<std::int32_t> result);
 
-        Completion completion;
+        DialogCompletion<std::int32_t> completion;
         ButtonWidget* okButton;
         ButtonWidget* cancelButton;
         SliderWidget* slider;
         std::int32_t value;
-        bool dismissed = false;
     };
 } // namespace Game

@@ -23,9 +23,9 @@ namespace Game
         static constexpr const char* LayoutName = "Dialogs/SignTextDialog";
         // The colours a colour button steps through, in order.
         static inline const std::array<Engine::Color, 8> Colors = {
-            Engine::Color(0, 0, 0),       Engine::Color(140, 0, 0),   Engine::Color(0, 112, 0),
-            Engine::Color(0, 0, 96),      Engine::Color(160, 0, 128), Engine::Color(0, 112, 112),
-            Engine::Color(160, 112, 0),   Engine::Color(180, 180, 180)};
+            Engine::Color(0, 0, 0),     Engine::Color(140, 0, 0),    Engine::Color(0, 112, 0),
+            Engine::Color(0, 0, 96),    Engine::Color(160, 0, 128),  Engine::Color(0, 112, 112),
+            Engine::Color(160, 112, 0), Engine::Color(180, 180, 180)};
 
         SignTextDialog(SignSubsystem& signs, const Engine::Point3& position);
 

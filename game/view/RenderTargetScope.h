@@ -20,4 +20,4 @@ namespace Game
     private:
         std::shared_ptr<Engine::RenderTarget> previous;
     };
-}
+} // namespace Game

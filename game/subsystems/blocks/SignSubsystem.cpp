@@ -35,8 +35,8 @@
 #include "game/ui/views/GameViewWidget.h"
 #include "game/view/Camera.h"
 #include "game/view/GameViewsSubsystem.h"
-#include "game/worlds/WorldSettings.h"
 #include "game/view/RenderTargetScope.h"
+#include "game/worlds/WorldSettings.h"
 
 namespace Game
 {
@@ -253,8 +253,8 @@ namespace Game
             textTexture->Dispose();
         InvalidateTexts();
         font = Engine::ContentCache::Get<std::shared_ptr<Engine::GlyphFont>>(FontName);
-        textTexture = std::make_shared<Engine::RenderTarget>(TextureWidth, TextureHeight, 1,
-                                                             Engine::TextureFormat::Rgba8888, Engine::DepthFormat::None);
+        textTexture = std::make_shared<Engine::RenderTarget>(
+            TextureWidth, TextureHeight, 1, Engine::TextureFormat::Rgba8888, Engine::DepthFormat::None);
     }
 
     void SignSubsystem::InvalidateTexts()
@@ -295,7 +295,8 @@ namespace Game
         visibleRecords.clear();
         for (auto& [point, record] : records)
         {
-            const Engine::Vector3 p(static_cast<float>(point.X), static_cast<float>(point.Y), static_cast<float>(point.Z));
+            const Engine::Vector3 p(static_cast<float>(point.X), static_cast<float>(point.Y),
+                                    static_cast<float>(point.Z));
             float d = std::numeric_limits<float>::max();
             for (const Engine::Vector3& position : viewPositions)
                 d = std::min(d, Engine::Vector3::DistanceSquared(p, position));
@@ -380,13 +381,13 @@ namespace Game
             const float x = width / 2.0f;
             const float y = static_cast<float>(CharacterSize * k + RowHeight * slot) + (height - h) / 2.0f;
             const Engine::Color color = link ? LinkColor : lines[k].second;
-            fontBatch.QueueText(lines[k].first, Engine::Vector2(x, y), 0.0f, color, Engine::TextAnchor::HorizontalCenter,
-                                Engine::Vector2(scale, scale));
+            fontBatch.QueueText(lines[k].first, Engine::Vector2(x, y), 0.0f, color,
+                                Engine::TextAnchor::HorizontalCenter, Engine::Vector2(scale, scale));
             if (link)
             {
                 const float half = static_cast<float>((CharacterSize * static_cast<int>(lines[k].first.size())) / 2);
-                flatBatch.QueueLine(Engine::Vector2(x - half, y + CharacterSize), Engine::Vector2(x + half, y + CharacterSize),
-                                    0.0f, LinkColor);
+                flatBatch.QueueLine(Engine::Vector2(x - half, y + CharacterSize),
+                                    Engine::Vector2(x + half, y + CharacterSize), 0.0f, LinkColor);
             }
         }
         record.TextWidth = width;
@@ -398,10 +399,9 @@ namespace Game
         if (visibleRecords.empty() || !textTexture)
             return;
         Game::Terrain& terrain = *TerrainSubsystem()->Terrain();
-        Engine::TexturedBatch3D* batch =
-            renderer3D->GetTexturedBatch(textTexture, false, 0, Engine::DepthStencilState::ReadOnly(),
-                                         Engine::RasterizerState::CullNone(), Engine::BlendState::PremultipliedAlpha(),
-                                         Engine::SamplerState::LinearClamp());
+        Engine::TexturedBatch3D* batch = renderer3D->GetTexturedBatch(
+            textTexture, false, 0, Engine::DepthStencilState::ReadOnly(), Engine::RasterizerState::CullNone(),
+            Engine::BlendState::PremultipliedAlpha(), Engine::SamplerState::LinearClamp());
         const Engine::Vector3 eye = camera.ViewPosition();
         for (SignTextRecord* record : visibleRecords)
         {
@@ -427,7 +427,8 @@ namespace Game
             const float vTop = slot / RowsCount;
             const float vBottom = (slot + record->TextHeight / RowHeight) / RowsCount;
             const Engine::Vector3 normal = sign->GetSurfaceNormal(data);
-            const Engine::Vector3 p(static_cast<float>(point.X), static_cast<float>(point.Y), static_cast<float>(point.Z));
+            const Engine::Vector3 p(static_cast<float>(point.X), static_cast<float>(point.Y),
+                                    static_cast<float>(point.Z));
             const float d = Engine::Vector3::Dot(eye - (p + Engine::Vector3(0.5f, 0.5f, 0.5f)), normal);
             const Engine::Vector3 shift = std::max(0.01f * d, 0.005f) * normal;
             auto corner = [&](int index, Engine::Vector3& position, Engine::Vector2& uv)

@@ -25,7 +25,7 @@ namespace Engine
     class RenderTarget;
     class SolidBatch2D;
     class TextBatch2D;
-}
+} // namespace Engine
 
 namespace Game
 {
@@ -161,4 +161,4 @@ namespace Game
         bool deviceResetSubscribed = false;
         int printCount = 0;
     };
-}
+} // namespace Game

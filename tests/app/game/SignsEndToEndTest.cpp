@@ -75,9 +75,7 @@ namespace
                               PushKey(SDL_SCANCODE_RETURN);
                               return true;
                           }});
-        script.push_back({"line " + std::to_string(line + 1) + " is entered", 60,
-                          [line, text]
-                          {
+        script.push_back({"line " + std::to_string(line + 1) + " is entered", 60, [line, text] {
                               return !Engine::Keyboard::OpenEntry() && OpenSignDialog() &&
                                      OpenSignDialog()->LineBox(line).Text() == text;
                           }});
@@ -125,14 +123,22 @@ static void PlaySignsScript()
 
     AddAim(
         script, "aim at the grass for the signpost", turn,
-        [&] { return Vector3(static_cast<float>(x0 + 1) + 0.5f, static_cast<float>(S), static_cast<float>(z0 - 2) + 0.5f); },
-        [&](const TerrainRaycastHit& hit)
-        { return hit.CellFace.X == x0 + 1 && hit.CellFace.Y == S - 1 && hit.CellFace.Z == z0 - 2 && hit.CellFace.Face == 4; });
-    AddRightClickUntil(script, "put up the signpost",
-                       [&] { return CellValue::Content(Cell(board().X, board().Y, board().Z)) == SignSubsystem::StandingSignA; });
+        [&] {
+            return Vector3(static_cast<float>(x0 + 1) + 0.5f, static_cast<float>(S), static_cast<float>(z0 - 2) + 0.5f);
+        },
+        [&](const TerrainRaycastHit& hit) {
+            return hit.CellFace.X == x0 + 1 && hit.CellFace.Y == S - 1 && hit.CellFace.Z == z0 - 2 &&
+                   hit.CellFace.Face == 4;
+        });
+    AddRightClickUntil(
+        script, "put up the signpost",
+        [&] { return CellValue::Content(Cell(board().X, board().Y, board().Z)) == SignSubsystem::StandingSignA; });
     AddAim(
         script, "aim at the signpost's board", turn,
-        [&] { return Vector3(static_cast<float>(x0 + 1) + 0.5f, static_cast<float>(S) + 0.6f, static_cast<float>(z0 - 2) + 0.5f); },
+        [&] {
+            return Vector3(static_cast<float>(x0 + 1) + 0.5f, static_cast<float>(S) + 0.6f,
+                           static_cast<float>(z0 - 2) + 0.5f);
+        },
         [&](const TerrainRaycastHit& hit)
         { return hit.CellFace.X == board().X && hit.CellFace.Y == board().Y && hit.CellFace.Z == board().Z; });
     AddRightClickUntil(script, "use the signpost", [] { return OpenSignDialog() != nullptr; });
@@ -174,7 +180,8 @@ static void PlaySignsScript()
     script.push_back({"the text came back with the world", 1,
                       [&]
                       {
-                          EXPECT_EQ(CellValue::Content(Cell(board().X, board().Y, board().Z)), SignSubsystem::StandingSignA);
+                          EXPECT_EQ(CellValue::Content(Cell(board().X, board().Y, board().Z)),
+                                    SignSubsystem::StandingSignA);
                           const SignData* data = Signs()->GetSignData(board());
                           EXPECT_NE(data, nullptr);
                           if (data)

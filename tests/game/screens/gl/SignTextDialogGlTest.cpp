@@ -148,7 +148,7 @@ TEST_F(SignTextDialogGlTest, AColourButtonStepsThroughTheEightColoursAndFromOthe
                           Case{Color(180, 180, 180), Color(0, 0, 0)}, Case{Color(1, 2, 3), Color(0, 0, 0)}})
         EXPECT_EQ(SignTextDialog::NextColor(c.From), c.To);
     signs->SetSignData(Point3(0, 0, 0), {"a", "b", "c", "d"},
-                      {Color(180, 180, 180), Color(9, 9, 9), Color(0, 0, 96), Color(0, 0, 0)}, "");
+                       {Color(180, 180, 180), Color(9, 9, 9), Color(0, 0, 96), Color(0, 0, 0)}, "");
     SignTextDialog& d = Open(Point3(0, 0, 0));
     for (int i = 0; i < 4; ++i)
         Click(d.ColorButton(i));

@@ -39,10 +39,10 @@ TEST(NibbleTableTest, TheTextFormsReadAndWriteOneCharacterAnEntryWithoutTrailing
         std::vector<int> Entries;
         const char* Saved;
     };
-    for (const Case& c : {Case{"a0F", false, {10, 0, 15}, "A0F"}, Case{"", false, {}, ""},
-                          Case{"1g2000", false, {1, 0, 2}, "102"},
-                          Case{"123456789ABCDEF0123", false, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0}, "123456789ABCDEF"},
-                          Case{"0x1", true, {0, 15, 15}, "011"}, Case{"0000", true, {}, ""}})
+    for (const Case& c :
+         {Case{"a0F", false, {10, 0, 15}, "A0F"}, Case{"", false, {}, ""}, Case{"1g2000", false, {1, 0, 2}, "102"},
+          Case{"123456789ABCDEF0123", false, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0}, "123456789ABCDEF"},
+          Case{"0x1", true, {0, 15, 15}, "011"}, Case{"0000", true, {}, ""}})
     {
         NibbleTable table;
         table.Data.fill(7);

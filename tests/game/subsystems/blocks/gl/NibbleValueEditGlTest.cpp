@@ -9,8 +9,8 @@
 
 #include "entity/EntityContainer.h"
 #include "game/components/inventories/SlotInventory.h"
-#include "game/subsystems/blocks/BlockBehaviourRegistry.h"
 #include "game/subsystems/blocks/AdjustableLevelBehaviourSubsystem.h"
+#include "game/subsystems/blocks/BlockBehaviourRegistry.h"
 #include "game/subsystems/blocks/NibbleValueEditBehaviourSubsystem.h"
 #include "game/subsystems/circuits/CircuitSubsystem.h"
 #include "game/terrain/CellValue.h"
@@ -90,12 +90,12 @@ TEST_F(NibbleValueEditGlTest, TheNumberIsShownAndStoredInvertedInItsOwnBits)
         int Data, Shown, Number, Stored;
     };
     // Stored bits 0 show 15 and 15 show 0; the other bits stay; only the low 4 bits of a number count.
-    for (const Case& c : {Case{batteryLevels, 0, 15, 0, 15}, Case{batteryLevels, 15, 0, 15, 0},
-                          Case{batteryLevels, 0x3F0 | 6, 9, 2, 0x3F0 | 13}, Case{batteryLevels, 0, 15, 17, 14},
-                          Case{upperLevels, 0, 15, 0, 15 << 3}, Case{upperLevels, 15 << 3, 0, 15, 0},
-                          Case{upperLevels, 0x787 | (4 << 3), 11, 1, 0x787 | (14 << 3)},
-                          Case{adjustableLevels, 0, 15, 0, 15 << 4}, Case{adjustableLevels, 0xF0, 0, 15, 0},
-                          Case{adjustableLevels, 0x30F | (2 << 4), 13, 5, 0x30F | (10 << 4)}})
+    for (const Case& c :
+         {Case{batteryLevels, 0, 15, 0, 15}, Case{batteryLevels, 15, 0, 15, 0},
+          Case{batteryLevels, 0x3F0 | 6, 9, 2, 0x3F0 | 13}, Case{batteryLevels, 0, 15, 17, 14},
+          Case{upperLevels, 0, 15, 0, 15 << 3}, Case{upperLevels, 15 << 3, 0, 15, 0},
+          Case{upperLevels, 0x787 | (4 << 3), 11, 1, 0x787 | (14 << 3)}, Case{adjustableLevels, 0, 15, 0, 15 << 4},
+          Case{adjustableLevels, 0xF0, 0, 15, 0}, Case{adjustableLevels, 0x30F | (2 << 4), 13, 5, 0x30F | (10 << 4)}})
     {
         EXPECT_EQ(c.Handler->Shown(c.Data), c.Shown) << c.Data;
         EXPECT_EQ(c.Handler->Stored(c.Data, c.Number), c.Stored) << c.Data << " " << c.Number;

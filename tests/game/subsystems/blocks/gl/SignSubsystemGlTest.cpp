@@ -133,9 +133,10 @@ TEST_F(SignSubsystemGlTest, ABoardFallsWithItsCarrierAndItsTextGoesWithIt)
     // Wall boards hang on the cell behind their face; standing boards stand on the cell below, or
     // hang from the cell above when upside down.
     const Point3 at(3, Y, 3);
-    for (const Case& c : {Case{WallA, 0, {3, Y, 2}}, Case{WallA, 1, {2, Y, 3}}, Case{WallB, 2, {3, Y, 4}},
-                          Case{WallB, 3, {4, Y, 3}}, Case{StandingA, 0, {3, Y - 1, 3}}, Case{StandingB, 5, {3, Y - 1, 3}},
-                          Case{StandingA, 8, {3, Y + 1, 3}}, Case{StandingB, 8 | 3, {3, Y + 1, 3}}})
+    for (const Case& c :
+         {Case{WallA, 0, {3, Y, 2}}, Case{WallA, 1, {2, Y, 3}}, Case{WallB, 2, {3, Y, 4}}, Case{WallB, 3, {4, Y, 3}},
+          Case{StandingA, 0, {3, Y - 1, 3}}, Case{StandingB, 5, {3, Y - 1, 3}}, Case{StandingA, 8, {3, Y + 1, 3}},
+          Case{StandingB, 8 | 3, {3, Y + 1, 3}}})
     {
         SCOPED_TRACE(std::to_string(c.Content) + " data " + std::to_string(c.Data));
         Change(c.Carrier.X, c.Carrier.Y, c.Carrier.Z, GameTests::Granite);
@@ -157,9 +158,8 @@ TEST_F(SignSubsystemGlTest, ABoardFallsWithItsCarrierAndItsTextGoesWithIt)
 TEST_F(SignSubsystemGlTest, SavingLeavesOutEmptyLinesAndPlainColoursAndLoadingBringsThemBack)
 {
     const Color red(140, 0, 0);
-    signs->SetSignData(Point3(1, Y, 2), {"North", "", "", "gate"}, {SignData::DefaultTextColor, red,
-                                                                     SignData::DefaultTextColor, SignData::DefaultTextColor},
-                       "");
+    signs->SetSignData(Point3(1, Y, 2), {"North", "", "", "gate"},
+                       {SignData::DefaultTextColor, red, SignData::DefaultTextColor, SignData::DefaultTextColor}, "");
     signs->SetSignData(Point3(-4, Y, 7), {"", "", "", ""}, {red, red, red, red}, "https://example.org/map");
     Entities::ValueTree saved;
     signs->Save(saved);
@@ -170,7 +170,7 @@ TEST_F(SignSubsystemGlTest, SavingLeavesOutEmptyLinesAndPlainColoursAndLoadingBr
         keys.push_back(entry.Value.Tree()->Keys());
     std::sort(keys.begin(), keys.end());
     EXPECT_EQ(keys, (std::vector<std::vector<std::string>>{{"Point", "Color1", "Color2", "Color3", "Color4", "Url"},
-                                                            {"Point", "Line1", "Color2", "Line4"}}));
+                                                           {"Point", "Line1", "Color2", "Line4"}}));
 
     // Changed since, then loaded: the saved texts come back whole.
     Write(Point3(1, Y, 2), "changed");
@@ -290,9 +290,9 @@ TEST_F(SignSubsystemGlTest, TextBlocksKeepTheirAspectAndALineLongerThanARowIsPri
     // Four short lines make a block four times as wide as high; a line of 24 characters is printed
     // with the 16 a row holds, so the block stays within its row.
     const Vector3 eye(0.0f, 6.0f, 0.0f);
-    for (const Case& c : {Case{{"a", "b", "c", "d"}, 128.0f, 32.0f}, Case{{"Hi", "", "", ""}, 32.0f, 8.0f},
-                          Case{{"", "twelve chars", "", ""}, 96.0f, 24.0f},
-                          Case{{std::string(24, 'W'), "", "", ""}, 128.0f, 32.0f}})
+    for (const Case& c :
+         {Case{{"a", "b", "c", "d"}, 128.0f, 32.0f}, Case{{"Hi", "", "", ""}, 32.0f, 8.0f},
+          Case{{"", "twelve chars", "", ""}, 96.0f, 24.0f}, Case{{std::string(24, 'W'), "", "", ""}, 128.0f, 32.0f}})
     {
         signs->SetSignData(Point3(1, 5, 1), c.Lines, Plain, "");
         signs->UpdateTexts(std::vector<Vector3>{eye});
@@ -367,7 +367,8 @@ TEST_F(SignSubsystemGlTest, TheNearestThirtyTwoSignsGetRowsAndMovesUnderFourCell
     signs->UpdateTexts(std::vector<Vector3>{Vector3(0.0f, 5.0f, 0.0f), Vector3(2.0f, 5.0f, 0.0f)});
     EXPECT_EQ(signs->LastViewPositions(), two);
     signs->UpdateTexts(std::vector<Vector3>{Vector3(0.0f, 5.0f, 0.0f), Vector3(15.0f, 5.0f, 0.0f)});
-    EXPECT_EQ(signs->LastViewPositions(), (std::vector<Vector3>{Vector3(0.0f, 5.0f, 0.0f), Vector3(15.0f, 5.0f, 0.0f)}));
+    EXPECT_EQ(signs->LastViewPositions(),
+              (std::vector<Vector3>{Vector3(0.0f, 5.0f, 0.0f), Vector3(15.0f, 5.0f, 0.0f)}));
 }
 
 TEST_F(SignSubsystemGlTest, ANewTextOrARemovedBoardLaysTheTextsOutAgain)
@@ -419,7 +420,8 @@ TEST_F(SignSubsystemGlTest, TheTextsAreDrawnOnTheBoardsSurfacesFacingTheViewer)
     EXPECT_GT(wall->GetSurfaceNormal(0).Z, 0.5f);
     signs->SetSignData(Point3(1, 5, 2), {"Post", "office", "", ""}, Plain, "");
     signs->SetSignData(Point3(3, 5, 2), {"Notice", "", "", ""}, {Color(140, 0, 0), Plain[1], Plain[2], Plain[3]}, "");
-    signs->SetSignData(Point3(5, 5, 2), {"Wall", "sign", "", ""}, {Color(0, 0, 96), Color(0, 112, 0), Plain[2], Plain[3]}, "");
+    signs->SetSignData(Point3(5, 5, 2), {"Wall", "sign", "", ""},
+                       {Color(0, 0, 96), Color(0, 112, 0), Plain[2], Plain[3]}, "");
     GameTests::TestCamera camera(0, Vector3(3.5f, 6.0f, 5.5f), Vector3(3.5f, 5.5f, 2.5f), Vector3(0, 1, 0), 1.0f,
                                  static_cast<float>(Width) / Height);
     signs->UpdateTexts(std::vector<Vector3>{camera.ViewPosition()});

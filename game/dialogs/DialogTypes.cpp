@@ -20,8 +20,10 @@
 #include "game/dialogs/MemoryBankDialog.h"
 #include "game/dialogs/MessageDialog.h"
 #include "game/dialogs/SettingDialog.h"
+#include "game/dialogs/SignTextDialog.h"
 #include "game/dialogs/SpawnDialog.h"
 #include "game/dialogs/TruthTableDialog.h"
+#include "game/dialogs/ValueSliderDialog.h"
 
 namespace Game
 {
@@ -62,6 +64,9 @@ namespace Game
         TypeRegistration<GameMenuDialog>("Game::GameMenuDialog").Base<Dialog>().Factory(nullptr).Commit();
         // Made by the block handlers with a value and a completion: no factory.
         TypeRegistration<SettingDialog>("Game::SettingDialog").Base<Dialog>().Factory(nullptr).Commit();
+        TypeRegistration<SignTextDialog>("Game::SignTextDialog").Base<Dialog>().Factory(nullptr).Commit();
+        TypeRegistration<StepSliderDialog>("Game::StepSliderDialog").Base<SettingDialog>().Factory(nullptr).Commit();
+        TypeRegistration<ValueSliderDialog>("Game::ValueSliderDialog").Base<Dialog>().Factory(nullptr).Commit();
         TypeRegistration<BlockSettingsDialog>("Game::BlockSettingsDialog").Base<Dialog>().Factory(nullptr).Commit();
         TypeRegistration<CircuitDataDialog>("Game::CircuitDataDialog").Base<Dialog>().Factory(nullptr).Commit();
         TypeRegistration<MemoryBankDialog>("Game::MemoryBankDialog").Base<CircuitDataDialog>().Factory(nullptr).Commit();

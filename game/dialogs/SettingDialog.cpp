@@ -10,14 +10,15 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 namespace Game
 {
-    SettingDialog::SettingDialog(std::int32_t initialValue, Completion onDone)
+    SettingDialog::SettingDialog(std::int32_t initialValue, Completion onDone, const char* layoutName)
         : completion(std::move(onDone)), value(initialValue)
     {
-        LoadContents(*this, this, Engine::ContentCache::GetXml(LayoutName));
+        LoadContents(*this, this, Engine::ContentCache::GetXml(layoutName));
         slider = FindChild<SliderWidget>(Children(), "Slider");
         minusButton = FindChild<ButtonWidget>(Children(), "MinusButton");
         plusButton = FindChild<ButtonWidget>(Children(), "PlusButton");
@@ -39,9 +40,9 @@ namespace Game
             value = std::min(value + 1, high);
         WidgetInputState& input = Input();
         if (okButton->IsClicked())
-            Dismiss(value);
+            completion.Dismiss(*this, value);
         else if (input.Cancel() || input.Back() || cancelButton->IsClicked())
-            Dismiss(std::nullopt);
+            completion.Dismiss(*this, std::nullopt);
         Refresh();
     }
 
@@ -50,17 +51,31 @@ namespace Game
         slider->Value(static_cast<float>(value));
         minusButton->IsEnabled(slider->MinValue() < static_cast<float>(value));
         plusButton->IsEnabled(static_cast<float>(value) < slider->MaxValue());
-        valueLabel->Text(std::to_string(value));
+        valueLabel->Text(ValueText(value));
+    }
+} // namespace Game
+
+namespace Game
+{
+    StepSliderDialog::StepSliderDialog(std::int32_t value, Completion completion)
+        : SettingDialog(value, std::move(completion), StepLayoutName)
+    {
+        // The base's refresh ran before this class's label text was in place.
+        Refresh();
     }
 
-    void SettingDialog::Dismiss(std::optional<std::int32_t> result)
+    std::string StepSliderDialog::FormatHundredths(std::int32_t value)
     {
-        // The hiding dialog sees no more input, but a second report must never reach the owner.
-        if (dismissed)
-            return;
-        dismissed = true;
-        DialogManager::HideDialog(this);
-        if (completion && result)
-            completion(*result);
+        const std::int32_t hundredths = value + 1;
+        std::string text = std::to_string(hundredths / 100);
+        const std::int32_t fraction = std::abs(hundredths % 100);
+        if (fraction != 0)
+        {
+            text += '.';
+            text += static_cast<char>('0' + fraction / 10);
+            if (fraction % 10 != 0)
+                text += static_cast<char>('0' + fraction % 10);
+        }
+        return text;
     }
 } // namespace Game

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "game/dialogs/Dialog.h"
+#include "game/dialogs/DialogCompletion.h"
 
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace Game
 {
@@ -22,7 +24,8 @@ namespace Game
 
         using Completion = std::function<void(std::int32_t)>;
 
-        SettingDialog(std::int32_t value, Completion completion);
+        // The layout gives the range; another layout than the default may give another.
+        SettingDialog(std::int32_t value, Completion completion, const char* layoutName = LayoutName);
 
         std::int32_t Value() const { return value; }
         SliderWidget& Slider() const { return *slider; }
@@ -34,11 +37,14 @@ namespace Game
 
         void Update() override;
 
-    private:
+    protected:
+        // The text of the value label.
+        virtual std::string ValueText(std::int32_t shown) const { return std::to_string(shown); }
         void Refresh();
-        void Dismiss(std::optional<std::int32_t> result);
 
-        Completion completion;
+    private:
+
+        DialogCompletion<std::int32_t> completion;
         SliderWidget* slider;
         ButtonWidget* minusButton;
         ButtonWidget* plusButton;
@@ -46,6 +52,24 @@ namespace Game
         ButtonWidget* okButton;
         ButtonWidget* cancelButton;
         std::int32_t value;
-        bool dismissed = false;
+    };
+} // namespace Game
+
+namespace Game
+{
+    // The setting dialog for a number of hundredths: its label shows (value + 1) / 100, so that a
+    // slider of 0..99 picks 0.01 to 1.
+    class StepSliderDialog : public SettingDialog
+    {
+    public:
+        static constexpr const char* StepLayoutName = "Dialogs/StepSliderDialog";
+
+        StepSliderDialog(std::int32_t value, Completion completion);
+
+        // (value + 1) / 100 with at most two decimals and no trailing zeros.
+        static std::string FormatHundredths(std::int32_t value);
+
+    protected:
+        std::string ValueText(std::int32_t shown) const override { return FormatHundredths(shown); }
     };
 } // namespace Game

@@ -45,6 +45,7 @@
 #include "game/shell/UpdateSubsystem.h"
 #include "game/subsystems/audio/AudioSubsystem.h"
 #include "game/subsystems/audio/BlockSoundSubsystem.h"
+#include "game/subsystems/blocks/AdjustableLevelBehaviourSubsystem.h"
 #include "game/subsystems/blocks/AnimatedBlockTextures.h"
 #include "game/subsystems/blocks/AttachedBlockBehaviourSubsystem.h"
 #include "game/subsystems/blocks/BlockBehaviourRegistry.h"
@@ -93,6 +94,7 @@
 #include "game/subsystems/world/CellChangeQueueSubsystem.h"
 #include "game/subsystems/blocks/BlockEntitiesSubsystem.h"
 #include "game/subsystems/blocks/CellPowerSubsystem.h"
+#include "game/subsystems/blocks/NibbleValueEditBehaviourSubsystem.h"
 #include "game/subsystems/blocks/SignSubsystem.h"
 #include "game/subsystems/blocks/SpawnPointBehaviourSubsystem.h"
 #include "game/subsystems/blocks/StairsBehaviourSubsystem.h"
@@ -154,6 +156,10 @@ namespace Game
             EntityTypes::RegisterSubsystem<AmbientSoundMixer>("Game::AmbientSoundMixer");
             EntityTypes::RegisterSubsystem<TorchFlameBehaviourSubsystem>("Game::TorchFlameBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<CircuitSettingEditBehaviour>("Game::CircuitSettingEditBehaviour");
+            EntityTypes::RegisterSubsystem<NibbleValueEditBehaviourSubsystem>("Game::NibbleValueEditBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<UpperNibbleValueEditBehaviourSubsystem>(
+                "Game::UpperNibbleValueEditBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<AdjustableLevelBehaviourSubsystem>("Game::AdjustableLevelBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<DroppedItemSubsystem>("Game::DroppedItemSubsystem");
             EntityTypes::RegisterSubsystem<ProjectileSubsystem>("Game::ProjectileSubsystem");
             EntityTypes::RegisterSubsystem<BowBehaviourSubsystem>("Game::BowBehaviourSubsystem");

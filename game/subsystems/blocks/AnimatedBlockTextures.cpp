@@ -18,6 +18,7 @@
 #include "game/subsystems/blocks/BlocksTextureSubsystem.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/ui/inventory/FireEffect.h"
+#include "game/view/RenderTargetScope.h"
 
 namespace Game
 {
@@ -42,19 +43,6 @@ namespace Game
             BlockType* block = BlockRegistry::Block(content);
             return block && block->BlockIndex == content ? block->AtlasSlot : -1;
         }
-
-        // Restores the render target (and with it the viewport and scissor) however painting ends.
-        class RenderTargetScope
-        {
-        public:
-            RenderTargetScope() : previous(Engine::GraphicsDevice::RenderTarget()) {}
-            ~RenderTargetScope() { Engine::GraphicsDevice::RenderTarget(previous); }
-            RenderTargetScope(const RenderTargetScope&) = delete;
-            RenderTargetScope& operator=(const RenderTargetScope&) = delete;
-
-        private:
-            std::shared_ptr<Engine::RenderTarget> previous;
-        };
 
         // Copies tile (column, row) of the atlas into the destination tile, shifted by (shiftU, shiftV)
         // tiles and wrapped inside the tile: up to four quads, split where the shifted tile wraps.

@@ -8,6 +8,7 @@
 #include "game/components/player/PlayerGuiComponent.h"
 #include "game/dialogs/DialogManager.h"
 #include "game/dialogs/SettingDialog.h"
+#include "game/subsystems/blocks/NibbleValueEditBehaviourSubsystem.h"
 #include "game/subsystems/circuits/CircuitElement.h"
 #include "game/subsystems/circuits/CircuitSubsystem.h"
 #include "game/terrain/CellValue.h"
@@ -27,14 +28,10 @@ namespace Game
     void BlockSettingEditHandler::Apply(int setting) const
     {
         const int newData = CircuitSetting::Set(data, setting);
-        if (newData == data)
+        // A gate dug up or changed while the dialog was open is not written back from the old value.
+        if (!EditedValues::ChangeCell(*behaviour->TerrainSubsystem(), x, y, z, value,
+                                      (value & 0x3FFF) | (newData << 14)))
             return;
-        // A gate dug up or changed while the dialog was open is not written back from the old value:
-        // that would bring back a block the player has already taken.
-        Game::TerrainSubsystem* terrain = behaviour->TerrainSubsystem();
-        if (CellValue::WithLight(terrain->Terrain()->ReadCell(x, y, z), 0) != CellValue::WithLight(value, 0))
-            return;
-        terrain->ChangeCell(x, y, z, (value & 0x3FFF) | (newData << 14), true);
         Game::CircuitSubsystem* circuits = behaviour->CircuitSubsystem();
         if (circuits == nullptr)
             return;
@@ -54,17 +51,9 @@ namespace Game
 
     void InventorySettingEditHandler::Apply(int setting) const
     {
-        const int newValue = (CircuitSetting::Set(data, setting) << 14) | (value & 0x3FFF);
-        if (newValue == value)
-            return;
-        // A slot that no longer holds the edited item is left alone: another item must not turn into
-        // a gate, nor may items be made from nothing.
-        if (inventory->GetSlotValue(slotIndex) != value)
-            return;
         // Every item of the stack takes the new setting: a stack is one kind of item.
-        const int removed = inventory->RemoveSlotItems(slotIndex, count);
-        if (removed > 0)
-            inventory->AddSlotItems(slotIndex, newValue, removed);
+        EditedValues::ReplaceSlotItems(*inventory, slotIndex, value, count,
+                                       (CircuitSetting::Set(data, setting) << 14) | (value & 0x3FFF));
     }
 
     void CircuitSettingEditBehaviour::Load(Entities::ValueTree& values)

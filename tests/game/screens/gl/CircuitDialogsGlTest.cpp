@@ -7,8 +7,10 @@
 #include "game/components/player/PlayerComponent.h"
 #include "game/dialogs/BlockSettingsDialog.h"
 #include "game/dialogs/SettingDialog.h"
+#include "game/dialogs/ValueSliderDialog.h"
 #include "game/screens/Screen.h"
 #include "game/subsystems/blocks/CircuitSettingEditBehaviour.h"
+#include "game/subsystems/blocks/NibbleValueEditBehaviourSubsystem.h"
 #include "game/terrain/CellValue.h"
 #include "game/ui/controls/ButtonWidget.h"
 #include "game/ui/controls/LabelWidget.h"
@@ -130,6 +132,71 @@ TEST_F(CircuitDialogsGlTest, TheSettingDialogsSliderReachesTheTopAndCancelReport
         EXPECT_FALSE(DialogManager::HasDialogs(nullptr));
     }
     EXPECT_TRUE(results.empty());
+}
+
+TEST_F(CircuitDialogsGlTest, TheLevelLayoutOfTheSettingDialogReachesFifteen)
+{
+    std::vector<std::int32_t> results;
+    auto dialog = std::make_shared<SettingDialog>(14, [&](std::int32_t v) { results.push_back(v); },
+                                                  NibbleValueEditBehaviourSubsystem::DialogLayoutName);
+    Show(dialog);
+    Save(*Picture(), "dialog_level.png");
+    EXPECT_FLOAT_EQ(dialog->Slider().MaxValue(), 15.0f);
+    Click(dialog->PlusButton());
+    EXPECT_EQ(dialog->Value(), 15);
+    EXPECT_FALSE(dialog->PlusButton().IsEnabled());
+    Drag(dialog->Slider(), -0.5f);
+    EXPECT_EQ(dialog->Value(), 0);
+    Click(dialog->OkButton());
+    EXPECT_EQ(results, (std::vector<std::int32_t>{0}));
+}
+
+TEST_F(CircuitDialogsGlTest, TheStepSliderShowsHundredthsAndStaysInItsRange)
+{
+    EXPECT_EQ(StepSliderDialog::FormatHundredths(0), "0.01");
+    EXPECT_EQ(StepSliderDialog::FormatHundredths(9), "0.1");
+    EXPECT_EQ(StepSliderDialog::FormatHundredths(48), "0.49");
+    EXPECT_EQ(StepSliderDialog::FormatHundredths(99), "1");
+    std::vector<std::int32_t> results;
+    auto dialog = std::make_shared<StepSliderDialog>(98, [&](std::int32_t v) { results.push_back(v); });
+    Show(dialog);
+    Save(*Picture(), "dialog_step_slider.png");
+    EXPECT_EQ(dialog->ValueLabel().Text(), "0.99");
+    Click(dialog->PlusButton());
+    EXPECT_EQ(dialog->ValueLabel().Text(), "1");
+    EXPECT_FALSE(dialog->PlusButton().IsEnabled());
+    Click(dialog->PlusButton());
+    EXPECT_EQ(dialog->Value(), 99);
+    Drag(dialog->Slider(), -0.5f);
+    EXPECT_EQ(dialog->ValueLabel().Text(), "0.01");
+    EXPECT_FALSE(dialog->MinusButton().IsEnabled());
+    Click(dialog->CancelButton());
+    EXPECT_TRUE(results.empty());
+}
+
+TEST_F(CircuitDialogsGlTest, TheValueSliderTellsItsNumberWithTheWordOfItsHalf)
+{
+    struct Case
+    {
+        std::int32_t Value;
+        const char* Text;
+    };
+    for (const Case& c : {Case{0, "0.0, soft"}, Case{7, "0.7, soft"}, Case{8, "0.8, strong"}, Case{15, "1.5, strong"}})
+        EXPECT_EQ(ValueSliderDialog::ValueText(c.Value), c.Text);
+    std::vector<std::int32_t> results;
+    auto dialog = std::make_shared<ValueSliderDialog>(7, [&](std::int32_t v) { results.push_back(v); });
+    Show(dialog);
+    Save(*Picture(), "dialog_value_slider.png");
+    EXPECT_EQ(dialog->Slider().Text(), "0.7, soft");
+    Drag(dialog->Slider(), 1.5f);
+    EXPECT_EQ(dialog->Value(), 15);
+    EXPECT_EQ(dialog->Slider().Text(), "1.5, strong");
+    Key(Engine::Key::Escape);
+    EXPECT_TRUE(results.empty());
+    auto another = std::make_shared<ValueSliderDialog>(3, [&](std::int32_t v) { results.push_back(v); });
+    Show(another);
+    Click(another->OkButton());
+    EXPECT_EQ(results, (std::vector<std::int32_t>{3}));
 }
 
 TEST_F(CircuitDialogsGlTest, BlockSettingsOfAFreshPanelShowOnesAndTheFirstChoice)

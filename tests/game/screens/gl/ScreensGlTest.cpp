@@ -1009,6 +1009,7 @@ TEST_F(PlayerLifeGlTest, ALongerViewDistanceSettingBringsMoreTerrainAroundThePla
     auto chunks = [&] { return terrain->Terrain()->AllChunks()->size(); };
     EXPECT_EQ(sky->VisibilityRange(), 64.0f);
     std::size_t near = chunks();
+    ASSERT_GT(near, 0u);
 
     // What the graphics settings' slider writes, while the world runs.
     SettingsManager::VisibilityRange(128);

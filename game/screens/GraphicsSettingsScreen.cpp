@@ -80,7 +80,8 @@ namespace Game
         if (resolutionButton->IsClicked())
             SettingsManager::ResolutionMode(NextValue(SettingsManager::ResolutionMode(), ResolutionModesCount));
         if (visibilityRangeSlider->IsSliding())
-            SettingsManager::VisibilityRange(VisibilityRanges[IndexOf(*visibilityRangeSlider, VisibilityRanges.size())]);
+            SettingsManager::VisibilityRange(
+                VisibilityRanges[IndexOf(*visibilityRangeSlider, VisibilityRanges.size())]);
         if (detailedTexturesButton->IsClicked())
             SettingsManager::TerrainShaderSwitch(!SettingsManager::TerrainShaderSwitch());
         if (skyRenderingButton->IsClicked())
@@ -108,12 +109,12 @@ namespace Game
         skyRenderingButton->Text(ValueText("Graphics.Sky", SettingsManager::SkyRenderingMode()));
         int interval = SettingsManager::PresentationInterval();
         auto at = std::find(PresentationIntervals.begin(), PresentationIntervals.end(), interval);
-        presentationIntervalSlider->Value(
-            static_cast<float>(at != PresentationIntervals.end() ? at - PresentationIntervals.begin()
-                                                                : static_cast<std::ptrdiff_t>(PresentationIntervals.size() - 1)));
-        presentationIntervalSlider->Text(interval == 0
-                                             ? TextTable::Get("Graphics.IntervalZero")
-                                             : Engine::TextFormat::Format(TextTable::Get("Graphics.IntervalFormat"), interval));
+        presentationIntervalSlider->Value(static_cast<float>(
+            at != PresentationIntervals.end() ? at - PresentationIntervals.begin()
+                                              : static_cast<std::ptrdiff_t>(PresentationIntervals.size() - 1)));
+        presentationIntervalSlider->Text(
+            interval == 0 ? TextTable::Get("Graphics.IntervalZero")
+                          : Engine::TextFormat::Format(TextTable::Get("Graphics.IntervalFormat"), interval));
         memoryStatisticsButton->Text(ShownHiddenText(SettingsManager::DisplayStatisticsText()));
         frameStatisticsButton->Text(ShownHiddenText(SettingsManager::DisplayFrameTimeGraph()));
 

@@ -34,8 +34,8 @@ namespace Game
         // One keyboard step of a slider: its granularity, or a twentieth of a continuous range.
         void Step(SliderWidget& slider, float direction)
         {
-            float step = slider.Granularity() > 0.0f ? slider.Granularity()
-                                                     : (slider.MaxValue() - slider.MinValue()) / 20.0f;
+            float step =
+                slider.Granularity() > 0.0f ? slider.Granularity() : (slider.MaxValue() - slider.MinValue()) / 20.0f;
             float old = slider.Value();
             slider.Value(old + direction * step);
             slider.IsSliding(true);

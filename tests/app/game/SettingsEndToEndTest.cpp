@@ -71,14 +71,17 @@ namespace
         UseSharedDataHome();
         std::vector<Step> script;
         script.push_back({"the title menu is shown", 3000, [] { return IdleTitleMenu() != nullptr; }});
-        AddTabTo<TitleMenuScreen>(script, "the settings button", [](TitleMenuScreen& title) -> WidgetBase*
-                                  { return FindChild<ButtonWidget>(title.Children(), TitleMenuScreen::SettingsMenuScreenName); });
+        AddTabTo<TitleMenuScreen>(
+            script, "the settings button",
+            [](TitleMenuScreen& title) -> WidgetBase*
+            { return FindChild<ButtonWidget>(title.Children(), TitleMenuScreen::SettingsMenuScreenName); });
         AddKeyUntilShown<SettingsMenuScreen>(script, SDL_SCANCODE_RETURN, "Enter opens the settings");
         AddTabTo<SettingsMenuScreen>(script, "the sound button",
                                      [](SettingsMenuScreen& menu) -> WidgetBase* { return &menu.SoundButton(); });
         AddKeyUntilShown<SoundSettingsScreen>(script, SDL_SCANCODE_RETURN, "Enter opens the sound settings");
         AddTabTo<SoundSettingsScreen>(script, "the sounds' slider",
-                                      [](SoundSettingsScreen& sound) -> WidgetBase* { return &sound.SoundVolumeSlider(); });
+                                      [](SoundSettingsScreen& sound) -> WidgetBase*
+                                      { return &sound.SoundVolumeSlider(); });
         script.push_back({"the volume raised to 8", 120,
                           []
                           {

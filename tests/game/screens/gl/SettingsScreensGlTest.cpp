@@ -16,10 +16,10 @@
 #include "game/shell/LightingTables.h"
 #include "game/shell/MusicPlayer.h"
 #include "game/shell/SettingsManager.h"
+#include "game/ui/WidgetInputState.h"
 #include "game/ui/controls/ButtonWidget.h"
 #include "game/ui/controls/LabelWidget.h"
 #include "game/ui/controls/SliderWidget.h"
-#include "game/ui/WidgetInputState.h"
 #include "tests/game/screens/gl/InterfaceGlTest.h"
 #include "tests/game/support/WorldTestSupport.h"
 
@@ -142,8 +142,8 @@ namespace
             Vector2 from = thumb.WidgetToScreen(thumb.ActualSize() / 2.0f);
             Vector2 track = slider.Track().ActualSize();
             float length = thumb.ActualSize().X;
-            Vector2 to = slider.Track().WidgetToScreen(
-                Vector2(length / 2.0f + fraction * (track.X - length), track.Y / 2.0f));
+            Vector2 to =
+                slider.Track().WidgetToScreen(Vector2(length / 2.0f + fraction * (track.X - length), track.Y / 2.0f));
             Engine::Point2 a(static_cast<int>(from.X), static_cast<int>(from.Y));
             Engine::Point2 b(static_cast<int>(to.X), static_cast<int>(to.Y));
             Frame(
@@ -179,7 +179,8 @@ namespace
     };
 
     const HubEntry HubEntries[] = {
-        {&SettingsMenuScreen::GraphicsButton, ScreenManager::GraphicsSettingsScreenName, "screen_settings_graphics.png"},
+        {&SettingsMenuScreen::GraphicsButton, ScreenManager::GraphicsSettingsScreenName,
+         "screen_settings_graphics.png"},
         {&SettingsMenuScreen::ViewButton, ScreenManager::ViewSettingsScreenName, "screen_settings_view.png"},
         {&SettingsMenuScreen::InterfaceButton, ScreenManager::InterfaceSettingsScreenName,
          "screen_settings_interface.png"},
@@ -336,9 +337,9 @@ TEST_F(SettingsScreensGlTest, TheGraphicsButtonsCycleAndToggleTheirSettings)
         texts.push_back(graphics->ResolutionButton().Text());
     }
     EXPECT_EQ(resolutions, (std::vector<int>{0, 1, 2})) << "from the last value to the first";
-    EXPECT_EQ(texts, (std::vector<std::string>{TextTable::Get("Graphics.Resolution0"),
-                                               TextTable::Get("Graphics.Resolution1"),
-                                               TextTable::Get("Graphics.Resolution2")}));
+    EXPECT_EQ(texts,
+              (std::vector<std::string>{TextTable::Get("Graphics.Resolution0"), TextTable::Get("Graphics.Resolution1"),
+                                        TextTable::Get("Graphics.Resolution2")}));
     Click(graphics->DetailedTexturesButton());
     Click(graphics->SkyRenderingButton());
     Click(graphics->ViewEffectsButton());
@@ -559,9 +560,9 @@ TEST(SettingsScreenRules, RangeIndicesAndNotes)
         const char* Note;
     };
     const Case cases[] = {
-        {32, 0, "Graphics.RangeNote1"}, {48, 1, "Graphics.RangeNote1"}, {64, 2, ""},
-        {65, 2, "Graphics.RangeNote2"}, {100, 4, "Graphics.RangeNote2"}, {104, 4, "Graphics.RangeNote2"},
-        {128, 6, "Graphics.RangeNote3"}, {225, 9, "Graphics.RangeNote4"}, {320, 11, "Graphics.RangeNote4"},
+        {32, 0, "Graphics.RangeNote1"},   {48, 1, "Graphics.RangeNote1"},   {64, 2, ""},
+        {65, 2, "Graphics.RangeNote2"},   {100, 4, "Graphics.RangeNote2"},  {104, 4, "Graphics.RangeNote2"},
+        {128, 6, "Graphics.RangeNote3"},  {225, 9, "Graphics.RangeNote4"},  {320, 11, "Graphics.RangeNote4"},
         {400, 11, "Graphics.RangeNote5"}, {513, 11, "Graphics.RangeNote6"}, {0, 0, "Graphics.RangeNote1"},
     };
     for (const Case& c : cases)

@@ -11,6 +11,13 @@
 #include "game/screens/HelpPageScreen.h"
 #include "game/screens/InstalledContentScreen.h"
 #include "game/screens/CommunityContentScreen.h"
+#include "game/screens/ControlsSettingsScreen.h"
+#include "game/screens/GraphicsSettingsScreen.h"
+#include "game/screens/InterfaceSettingsScreen.h"
+#include "game/screens/SettingsMenuScreen.h"
+#include "game/screens/SoundSettingsScreen.h"
+#include "game/screens/TerrainThreadSettingsScreen.h"
+#include "game/screens/ViewSettingsScreen.h"
 #include "game/screens/LoadingScreen.h"
 #include "game/screens/TitleMenuScreen.h"
 #include "game/screens/WorldCreationScreen.h"
@@ -295,6 +302,13 @@ namespace Game
         addStep(InstalledContentScreenName, [] { return std::make_shared<InstalledContentScreen>(); });
         addStep(CloudBrowserScreenName, [] { return std::make_shared<CloudBrowserScreen>(); });
         addStep(CommunityContentScreenName, [] { return std::make_shared<CommunityContentScreen>(); });
+        addStep(SettingsMenuScreenName, [] { return std::make_shared<SettingsMenuScreen>(); });
+        addStep(GraphicsSettingsScreenName, [] { return std::make_shared<GraphicsSettingsScreen>(); });
+        addStep(ViewSettingsScreenName, [] { return std::make_shared<ViewSettingsScreen>(); });
+        addStep(InterfaceSettingsScreenName, [] { return std::make_shared<InterfaceSettingsScreen>(); });
+        addStep(TerrainThreadSettingsScreenName, [] { return std::make_shared<TerrainThreadSettingsScreen>(); });
+        addStep(SoundSettingsScreenName, [] { return std::make_shared<SoundSettingsScreen>(); });
+        addStep(ControlsSettingsScreenName, [] { return std::make_shared<ControlsSettingsScreen>(); });
         SwitchScreen(LoadingScreenName);
     }
 

@@ -49,6 +49,14 @@ namespace Game
         static constexpr const char* CloudBrowserScreenName = "CloudBrowser";
         // The home screen, shown once start-up has finished.
         static constexpr const char* TitleScreenName = "TitleMenu";
+        // The settings hub and the six screens it opens.
+        static constexpr const char* SettingsMenuScreenName = "SettingsMenu";
+        static constexpr const char* GraphicsSettingsScreenName = "GraphicsSettings";
+        static constexpr const char* ViewSettingsScreenName = "ViewSettings";
+        static constexpr const char* InterfaceSettingsScreenName = "InterfaceSettings";
+        static constexpr const char* TerrainThreadSettingsScreenName = "TerrainThreadSettings";
+        static constexpr const char* SoundSettingsScreenName = "SoundSettings";
+        static constexpr const char* ControlsSettingsScreenName = "ControlsSettings";
         // Screens that are not built yet: until they are, the game goes to the world list instead.
         static constexpr const char* WorldPropertiesScreenName = WorldListScreenName;
         static constexpr const char* WorldOptionsScreenName = WorldListScreenName;

@@ -4,6 +4,13 @@
 #include "game/screens/CloudBrowserScreen.h"
 #include "game/screens/CommunityContentScreen.h"
 #include "game/screens/ContentMenuScreen.h"
+#include "game/screens/ControlsSettingsScreen.h"
+#include "game/screens/GraphicsSettingsScreen.h"
+#include "game/screens/InterfaceSettingsScreen.h"
+#include "game/screens/SettingsMenuScreen.h"
+#include "game/screens/SoundSettingsScreen.h"
+#include "game/screens/TerrainThreadSettingsScreen.h"
+#include "game/screens/ViewSettingsScreen.h"
 #include "game/screens/GameScreen.h"
 #include "game/screens/HelpIndexScreen.h"
 #include "game/screens/HelpPageScreen.h"
@@ -39,5 +46,25 @@ namespace Game
             .Base<Screen>()
             .Factory(nullptr)
             .Commit();
+        TypeRegistration<SettingsScreen>("Game::SettingsScreen").Base<Screen>().Factory(nullptr).Commit();
+        TypeRegistration<SettingsMenuScreen>("Game::SettingsMenuScreen").Base<SettingsScreen>().Factory(nullptr).Commit();
+        TypeRegistration<GraphicsSettingsScreen>("Game::GraphicsSettingsScreen")
+            .Base<SettingsScreen>()
+            .Factory(nullptr)
+            .Commit();
+        TypeRegistration<ControlsSettingsScreen>("Game::ControlsSettingsScreen")
+            .Base<SettingsScreen>()
+            .Factory(nullptr)
+            .Commit();
+        TypeRegistration<InterfaceSettingsScreen>("Game::InterfaceSettingsScreen")
+            .Base<SettingsScreen>()
+            .Factory(nullptr)
+            .Commit();
+        TypeRegistration<ViewSettingsScreen>("Game::ViewSettingsScreen").Base<SettingsScreen>().Factory(nullptr).Commit();
+        TypeRegistration<TerrainThreadSettingsScreen>("Game::TerrainThreadSettingsScreen")
+            .Base<SettingsScreen>()
+            .Factory(nullptr)
+            .Commit();
+        TypeRegistration<SoundSettingsScreen>("Game::SoundSettingsScreen").Base<SettingsScreen>().Factory(nullptr).Commit();
     }
 }

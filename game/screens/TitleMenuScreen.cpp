@@ -42,8 +42,14 @@ namespace Game
         LoadContents(*this, this, Engine::ContentCache::GetXml(LayoutName));
     }
 
+    void TitleMenuScreen::Leave()
+    {
+        focus.Reset();
+    }
+
     void TitleMenuScreen::Enter(const ScreenParameters&)
     {
+        focus.Reset();
         NewsPanelWidget* news = FindNewsPanel(*this);
         if (!news)
             throw Engine::InvalidOperationException("The title menu's layout has no news panel.");
@@ -71,6 +77,7 @@ namespace Game
 
     void TitleMenuScreen::Update()
     {
+        focus.Update(*this, Input());
         if (versionText.empty())
             versionText = Engine::TextFormat::Format(TextTable::Get("TitleMenu.Version"),
                                                      WorldVersionManager::Version(), std::string());
@@ -81,7 +88,7 @@ namespace Game
         logo->RenderTransform(LogoTransform(LogoScale(Engine::Time::FrameStartTime), size.X, size.Y));
 
         for (const char* name : {ScreenManager::WorldListScreenName, ScreenManager::HelpScreenName,
-                                 ScreenManager::ContentMenuScreenName, SettingsMenuScreenName})
+                                 ScreenManager::ContentMenuScreenName, ScreenManager::SettingsMenuScreenName})
             if (FindChild<ButtonWidget>(Children(), name)->IsClicked())
             {
                 if (ScreenManager::FindScreen<Screen>(name))

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "game/screens/KeyboardFocus.h"
 #include "game/screens/Screen.h"
+#include "game/screens/ScreenManager.h"
 
 #include <functional>
 #include <string>
@@ -15,20 +17,24 @@ namespace Game
     // The game's home screen, shown once start-up has finished: the version line, the gently pulsing
     // logo, the news panel and four buttons, each named after the screen it opens (the world list,
     // the help, the content menu and the settings menu). A button whose screen is not in the game
-    // does nothing but write so to the log. Escape asks the window to close.
+    // does nothing but write so to the log. The buttons can be reached with the keyboard alone
+    // (KeyboardFocus). Escape asks the window to close.
     class TitleMenuScreen : public Screen
     {
     public:
         static constexpr const char* LayoutName = "Screens/TitleMenuScreen";
-        // The settings menu is not in the game yet: its button stays a no-op until it is registered.
-        static constexpr const char* SettingsMenuScreenName = "SettingsMenu";
+        // The name of the settings button, which is that of the settings menu.
+        static constexpr const char* SettingsMenuScreenName = ScreenManager::SettingsMenuScreenName;
         // How many entries to the screen, counted across runs, call FirstVisitsAction.
         static constexpr int FirstVisits = 3;
 
         TitleMenuScreen();
 
         void Enter(const ScreenParameters& parameters) override;
+        void Leave() override;
         void Update() override;
+
+        KeyboardFocus& Focus() { return focus; }
 
         const std::string& VersionText() const { return versionText; }
 
@@ -42,5 +48,6 @@ namespace Game
 
     private:
         std::string versionText;
+        KeyboardFocus focus;
     };
 } // namespace Game

@@ -187,6 +187,7 @@ namespace Game
             Engine::Window::Size(savedWindowSize);
         }
         WindowModeValue = value;
+        Engine::Window::WindowMode(value);
     }
 
     void SettingsManager::UIScale(float value)

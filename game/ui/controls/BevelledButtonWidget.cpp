@@ -28,6 +28,12 @@ namespace Game
         return clickable->IsClicked();
     }
 
+    void BevelledButtonWidget::Click()
+    {
+        if (IsEnabledGlobal())
+            clickable->Click();
+    }
+
     bool BevelledButtonWidget::IsChecked() const
     {
         return clickable->IsChecked();

@@ -27,6 +27,9 @@ namespace Game
         BevelledButtonWidget();
 
         bool IsClicked() const override;
+        // Clicks the button without the pointer (the keyboard): IsClicked is true until the button's
+        // next update. A disabled button ignores it.
+        void Click();
         bool IsChecked() const override;
         void IsChecked(bool value) override;
         bool IsAutoCheckingEnabled() const override;

@@ -24,12 +24,15 @@ namespace Game
         if (input.Tap() && Hits(*input.Tap()))
             isTapped = true;
         if (const auto& click = input.Click(); click && Hits(click->Start) && Hits(click->End))
-        {
-            isClicked = true;
-            if (isAutoCheckingEnabled)
-                isChecked = !isChecked;
-            if (!soundName.empty())
-                SoundHelper::PlaySound(soundName, 1.0f, 0.0f, 0.0f);
-        }
+            Click();
+    }
+
+    void ClickableWidget::Click()
+    {
+        isClicked = true;
+        if (isAutoCheckingEnabled)
+            isChecked = !isChecked;
+        if (!soundName.empty())
+            SoundHelper::PlaySound(soundName, 1.0f, 0.0f, 0.0f);
     }
 } // namespace Game

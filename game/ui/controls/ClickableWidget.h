@@ -28,6 +28,10 @@ namespace Game
         bool IsAutoCheckingEnabled() const { return isAutoCheckingEnabled; }
         void IsAutoCheckingEnabled(bool value) { isAutoCheckingEnabled = value; }
 
+        // A click made without the pointer (the keyboard): clicked this frame, with the check flip
+        // and the sound of a pointer click.
+        void Click();
+
         // A widget that stops being updated forgets its flags, so that nothing sees a stale click.
         void UpdateCeases() override;
         void Update() override;

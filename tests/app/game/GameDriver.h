@@ -371,10 +371,10 @@ namespace GameTests
     // Runs the game with the shipped content until the script has ended or a step gave up (then
     // failure names it and e2e_failure.png shows the last picture), and then closes the window as a
     // player does, with the world still open; eachFrame runs first in every frame. The world must be
-    // saved and released as the window closes, while the GL context is still there. Answers the
-    // frames run.
+    // saved and released as the window closes, while the GL context is still there (a script that
+    // stays in the menus says so with withWorld false). Answers the frames run.
     inline int RunScript(std::vector<Step>& script, std::string& failure, size_t& current,
-                         const std::function<void()>& eachFrame = nullptr)
+                         const std::function<void()>& eachFrame = nullptr, bool withWorld = true)
     {
         int frames = 0;
         current = 0;
@@ -441,7 +441,8 @@ namespace GameTests
         Game::GameSession::WorldClosing.Remove(closingToken);
         EXPECT_TRUE(closing) << "the game ended before the script closed its window";
         EXPECT_EQ(Game::GameSession::Container(), nullptr) << "the world is released as the window closes";
-        EXPECT_GT(closings, 0);
+        if (withWorld)
+            EXPECT_GT(closings, 0);
         return frames;
     }
 

@@ -48,6 +48,7 @@
 #include "game/subsystems/blocks/SpawnItemBehaviourSubsystem.h"
 #include "game/subsystems/particles/FireworkParticleSystem.h"
 #include "game/subsystems/particles/ParticleSubsystem.h"
+#include "game/subsystems/sky/SkySubsystem.h"
 #include "game/subsystems/world/PlayerData.h"
 #include "game/subsystems/world/PlayerRegistrySubsystem.h"
 #include "game/terrain/CellValue.h"
@@ -997,6 +998,25 @@ TEST_F(PlayerLifeGlTest, LeavingTheGameForTheWorldListSavesTheWorldOnceAndReleas
 
     // What was saved as the game was left opens again, with the same player.
     EXPECT_EQ(OpenAgain().SpawnsCount(), spawns);
+}
+
+TEST_F(PlayerLifeGlTest, ALongerViewDistanceSettingBringsMoreTerrainAroundThePlayerAtOnce)
+{
+    PlayerData& player = OpenWorld(GameMode::Normal, true, TerrainGenerationMode::FlatContinent);
+    PlayUntilStanding(player);
+    auto* terrain = GameSession::Container()->FindSubsystem<TerrainSubsystem>(true);
+    auto* sky = GameSession::Container()->FindSubsystem<SkySubsystem>(true);
+    auto chunks = [&] { return terrain->Terrain()->AllChunks()->size(); };
+    EXPECT_EQ(sky->VisibilityRange(), 64.0f);
+    std::size_t near = chunks();
+    ASSERT_GT(near, 0u);
+
+    // What the graphics settings' slider writes, while the world runs.
+    SettingsManager::VisibilityRange(128);
+    Frame();
+    EXPECT_EQ(sky->VisibilityRange(), 128.0f) << "the fog and the terrain's reach follow in the next frame";
+    EXPECT_TRUE(FramesWithin([&] { return chunks() >= 2 * near; }, 20.0))
+        << near << " chunks at 64, " << chunks() << " at 128";
 }
 
 TEST_F(PlayerLifeGlTest, AWorldStillOpenAsTheGameEndsIsSavedOnceAndReleased)

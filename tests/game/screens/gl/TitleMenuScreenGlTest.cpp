@@ -1,7 +1,7 @@
-// The title menu with its shipped layout: each button switches to the screen it is named after (the
-// settings menu, not in the game yet, is refused), the first-visits action runs on the first three
-// entries ever made, also counted across a save and a load of the settings, and the logo pulses
-// about its centre between 0.98 and 1.02.
+// The title menu with its shipped layout: each button switches to the screen it is named after (one
+// whose screen is not registered, here the settings menu, is refused), the first-visits action runs
+// on the first three entries ever made, also counted across a save and a load of the settings, and
+// the logo pulses about its centre between 0.98 and 1.02.
 #include "engine/math/Matrix.h"
 #include "engine/math/Vector2.h"
 #include "game/screens/TitleMenuScreen.h"

@@ -122,6 +122,22 @@ namespace Game
         return static_cast<int>(Engine::MathHelpers::Round(-0.0008f * static_cast<float>(rise * rise)));
     }
 
+    PrecipitationShaftInfo WeatherSubsystem::GetPrecipitationShaftInfo(int x, int z) const
+    {
+        if (terrain == nullptr)
+            return {PrecipitationType::Rain, precipitationIntensity, 1};
+        const Game::Terrain& cells = *terrain->Terrain();
+        int column = cells.ReadColumn(x, z);
+        int temperature = cells.SeasonalTemperatureOf(column);
+        int top = column & 0xFF;
+        if (IsPlaceFrozen(temperature, top))
+            return {PrecipitationType::Snow, precipitationIntensity, top + 1};
+        int humidity = cells.SeasonalHumidityOf(column);
+        if (temperature <= 8 || humidity >= 8)
+            return {PrecipitationType::Rain, precipitationIntensity, top + 1};
+        return {PrecipitationType::Rain, 0.0f, top + 1};
+    }
+
     bool WeatherSubsystem::IsPlaceFrozen(int temperature, int y)
     {
         return temperature + HeightTemperatureOffset(y) <= 0;

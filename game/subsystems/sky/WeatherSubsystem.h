@@ -18,6 +18,21 @@ namespace Game
     class TerrainSubsystem;
     class WorldInfoSubsystem;
 
+    enum class PrecipitationType
+    {
+        Rain = 0,
+        Snow = 1,
+    };
+
+    // The weather over one column: rain or snow, how strongly it falls there (0 where it is too warm
+    // and dry) and the first height above the column's highest non-empty cell.
+    struct PrecipitationShaftInfo
+    {
+        PrecipitationType Type = PrecipitationType::Rain;
+        float Intensity = 0.0f;
+        int YLimit = 0;
+    };
+
     class WeatherSubsystem : public Entities::Subsystem
     {
     public:
@@ -38,6 +53,10 @@ namespace Game
         // A lightning strike on the highest of 300 columns around the point 32 units ahead of the
         // position along the direction.
         void ManualLightningStrike(const Engine::Vector3& position, const Engine::Vector3& direction);
+
+        // Snow where the column's top is frozen, else rain; an unloaded column reads as a column of
+        // value 0. Without a terrain, rain of the current intensity on a column topped at 0.
+        PrecipitationShaftInfo GetPrecipitationShaftInfo(int x, int z) const;
 
         // 0..1: how strongly it rains or snows now.
         float PrecipitationIntensity() const { return precipitationIntensity; }

@@ -23,6 +23,7 @@
 #include "game/terrain/CellValue.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainChunk.h"
+#include "game/terrain/SingleSubsetGeometry.h"
 #include "game/terrain/TerrainChunkGeometry.h"
 #include "game/terrain/TerrainMesher.h"
 #include "game/terrain/TerrainShaders.h"
@@ -44,22 +45,8 @@ namespace Game
         constexpr const char* tagKey = "Tag";
         constexpr const char* blocksKey = "Blocks";
         constexpr Engine::Point3 unbuiltCell(INT_MAX, INT_MAX, INT_MAX);
-        // The scratch terrain's chunks: 0..ScratchChunks - 1 on both axes.
+        // The scratch terrain's chunks: 0..scratchChunks - 1 on both axes.
         constexpr int scratchChunks = 2;
-
-        // A geometry whose every subset, for every face, is the one list pair.
-        std::unique_ptr<TerrainGeometry> SingleSubsetGeometry()
-        {
-            auto geometry = std::make_unique<TerrainGeometry>();
-            TerrainGeometrySubset* main = geometry->Subsets[4].get();
-            geometry->SubsetOpaque = main;
-            geometry->SubsetAlphaTest = main;
-            geometry->SubsetTransparent = main;
-            geometry->OpaqueSubsetsByFace.fill(main);
-            geometry->AlphaTestSubsetsByFace.fill(main);
-            geometry->TransparentSubsetsByFace.fill(main);
-            return geometry;
-        }
     } // namespace
 
     MovingBlockSet::MovingBlockSet() : geometry(SingleSubsetGeometry()), geometryCell(unbuiltCell) {}

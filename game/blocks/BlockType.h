@@ -139,6 +139,10 @@ namespace Game
         bool ProjectileAlignsToVelocity = false;
         float ProjectileIgnitionChance = 0.0f;
         float HeatLevel = 0.0f;
+        // As fuel of a fire (a campfire, a furnace): the heat it burns with (0: it is no fuel) and the
+        // seconds one item of it burns.
+        float FuelHeatLevel = 0.0f;
+        float FuelFireDuration = 0.0f;
         float Flammability = 0.0f;
         float ExplosionResilience = 0.0f;
         float ExplosionPressure = 0.0f;

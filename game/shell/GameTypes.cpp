@@ -84,6 +84,7 @@
 #include "game/subsystems/blocks/FireStarterBehaviourSubsystem.h"
 #include "game/subsystems/audio/AmbientSoundMixer.h"
 #include "game/subsystems/blocks/TorchFlameBehaviourSubsystem.h"
+#include "game/subsystems/blocks/CampfireBehaviourSubsystem.h"
 #include "game/subsystems/blocks/FuseBehaviourSubsystem.h"
 #include "game/subsystems/blocks/ProjectileItemBehaviours.h"
 #include "game/subsystems/blocks/ThrowingBehaviourSubsystem.h"
@@ -155,6 +156,7 @@ namespace Game
             EntityTypes::RegisterSubsystem<FireBehaviourSubsystem>("Game::FireBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<AmbientSoundMixer>("Game::AmbientSoundMixer");
             EntityTypes::RegisterSubsystem<TorchFlameBehaviourSubsystem>("Game::TorchFlameBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<CampfireBehaviourSubsystem>("Game::CampfireBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<CircuitSettingEditBehaviour>("Game::CircuitSettingEditBehaviour");
             EntityTypes::RegisterSubsystem<NibbleValueEditBehaviourSubsystem>("Game::NibbleValueEditBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<UpperNibbleValueEditBehaviourSubsystem>(

@@ -8,14 +8,27 @@
 #include <string>
 
 #include "engine/core/Exceptions.h"
+#include "engine/graphics/GraphicsDevice.h"
+#include "engine/graphics/SamplerState.h"
+#include "engine/graphics/Shader.h"
+#include "engine/math/Frustum.h"
+#include "engine/media/ContentCache.h"
 #include "engine/serialization/TextForms.h"
 #include "entity/EntityContainer.h"
 #include "entity/ValueTree.h"
+#include "game/blocks/BlockRegistry.h"
+#include "game/subsystems/blocks/AnimatedBlockTextures.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
+#include "game/subsystems/sky/SkySubsystem.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainChunk.h"
+#include "game/terrain/SingleSubsetGeometry.h"
+#include "game/terrain/TerrainChunkGeometry.h"
+#include "game/terrain/TerrainMesher.h"
+#include "game/terrain/TerrainShaders.h"
 #include "game/terrain/TerrainSubsystem.h"
+#include "game/view/Camera.h"
 
 namespace Game
 {
@@ -31,7 +44,18 @@ namespace Game
         constexpr const char* idKey = "Id";
         constexpr const char* tagKey = "Tag";
         constexpr const char* blocksKey = "Blocks";
+        constexpr Engine::Point3 unbuiltCell(INT_MAX, INT_MAX, INT_MAX);
+        // The scratch terrain's chunks: 0..scratchChunks - 1 on both axes.
+        constexpr int scratchChunks = 2;
     } // namespace
+
+    MovingBlockSet::MovingBlockSet() : geometry(SingleSubsetGeometry()), geometryCell(unbuiltCell) {}
+
+    MovingBlockSet::~MovingBlockSet()
+    {
+        if (geometry)
+            geometry->Dispose();
+    }
 
     void MovingBlockSet::SetBlock(const Engine::Point3& offset, int value)
     {
@@ -39,6 +63,7 @@ namespace Game
         if (value != 0)
             blocks.push_back(MovingBlock{offset, value});
         UpdateBox();
+        geometryCell = unbuiltCell;
     }
 
     Engine::BoundingBox MovingBlockSet::GetBox(bool snapToCells) const
@@ -77,6 +102,8 @@ namespace Game
     {
         gameClock = Container()->FindSubsystem<GameClockSubsystem>(true);
         terrain = Container()->FindSubsystem<TerrainSubsystem>(true);
+        sky = Container()->FindSubsystem<SkySubsystem>(true);
+        shader = Engine::ContentCache::Get<std::shared_ptr<Engine::Shader>>(TerrainShaders::AlphaTestedShaderName);
         const Entities::ValueTree* saved = values.FindTree(setsKey);
         if (!saved)
             return;
@@ -179,6 +206,8 @@ namespace Game
             if (set->stopped)
                 return nullptr;
         }
+        if (updating)
+            GenerateGeometry(*set);
         sets.push_back(std::move(set));
         return sets.back().get();
     }
@@ -202,6 +231,7 @@ namespace Game
 
     void MovingBlocksSubsystem::Update(float)
     {
+        updating = true;
         const float step = gameClock->FrameDelta();
         // A set that the handlers add or remove while this runs is seen from the next frame on.
         std::vector<MovingBlockSet*> moving;
@@ -289,6 +319,7 @@ namespace Game
                 throw Engine::InvalidCastException("The moving block set does not belong to this world.");
             return;
         }
+        (*it)->removalCountdown = RemovalFrames;
         removed.push_back(std::move(*it));
         sets.erase(it);
     }
@@ -318,5 +349,181 @@ namespace Game
             if (std::optional<float> d = ray.Intersection(set->GetBox(snapToCells)); d && (!best || *d < best->Distance))
                 best = MovingBlocksRaycastResult{ray, set, *d};
         return best;
+    }
+
+    void MovingBlocksSubsystem::Dispose()
+    {
+        for (auto& set : sets)
+            set->geometry->Dispose();
+        for (auto& set : removed)
+            set->geometry->Dispose();
+        scratchMesher.reset();
+        scratchTerrain.reset();
+        Entities::Subsystem::Dispose();
+    }
+
+    std::span<const int> MovingBlocksSubsystem::DrawOrders() const
+    {
+        static constexpr int orders[] = {10};
+        return orders;
+    }
+
+    void MovingBlocksSubsystem::GenerateGeometry(MovingBlockSet& set)
+    {
+        // The cell the set is in, rounded against its motion so that it changes once per cell crossed.
+        auto round = [](float p, float v) { return static_cast<int>(v > 0.0f ? std::floor(p) : std::ceil(p)); };
+        Engine::Point3 cell(round(set.Position.X, set.CurrentVelocity.X), round(set.Position.Y, set.CurrentVelocity.Y),
+                            round(set.Position.Z, set.CurrentVelocity.Z));
+        if (cell == set.geometryCell)
+            return;
+        set.geometryCell = cell;
+        TerrainGeometrySubset& subset = *set.geometry->Subsets[4];
+        subset.Clear();
+        const Engine::Point3 min = set.boxMin;
+        const Engine::Point3 size(set.boxSize.X, std::min(set.boxSize.Y, 254), set.boxSize.Z);
+        // Too wide for the scratch terrain: not drawn.
+        if (set.blocks.empty() || size.X > MaxDrawnSize || size.Z > MaxDrawnSize)
+            return;
+        ++geometryBuildCount;
+        const int y0 = cell.Y + min.Y;
+        if (!scratchTerrain)
+        {
+            scratchTerrain = std::make_unique<Game::Terrain>();
+            for (int cx = 0; cx < scratchChunks; ++cx)
+                for (int cz = 0; cz < scratchChunks; ++cz)
+                    scratchTerrain->AllocateChunk(cx, cz);
+            TerrainMesher* mesher = terrain->Mesher();
+            scratchMesher = std::make_unique<TerrainMesher>(
+                scratchTerrain.get(), terrain, mesher ? mesher->GetCircuitSubsystem() : nullptr, nullptr, nullptr,
+                mesher ? mesher->GetPaletteSubsystem() : nullptr);
+        }
+        Game::Terrain& scratch = *scratchTerrain;
+        const Game::Terrain& real = *terrain->Terrain();
+        // The last mesh's cells go first, so that none of them shows beside this one.
+        for (int x = scratchMin.X; x <= scratchMax.X; ++x)
+            for (int z = scratchMin.Z; z <= scratchMax.Z; ++z)
+                for (int y = scratchMin.Y; y <= scratchMax.Y; ++y)
+                    scratch.WriteCellUnchecked(x, y, z, 0);
+        // The world around the set, one cell beyond its box on every side, as empty cells with the
+        // world's light there, so that the blocks are lit as they would be in place.
+        const int yStart = std::max(0, y0);
+        const int yEnd = std::min(255, size.Y + 1 + y0);
+        for (int x = 0; x <= size.X + 1; ++x)
+            for (int z = 0; z <= size.Z + 1; ++z)
+            {
+                const int wx = x + min.X + cell.X - 1;
+                const int wz = z + min.Z + cell.Z - 1;
+                scratch.SetTemperature(x, z, real.Temperature(wx, wz));
+                scratch.SetHumidity(x, z, real.Humidity(wx, wz));
+                for (int y = yStart; y <= yEnd; ++y)
+                    scratch.WriteCellUnchecked(x, y, z, CellValue::Make(0, real.ReadCellLight(wx, y - 1, wz), 0));
+            }
+        scratch.TemperatureOffset = real.TemperatureOffset;
+        scratch.HumidityOffset = real.HumidityOffset;
+        scratchMin = Engine::Point3(0, yStart, 0);
+        scratchMax = Engine::Point3(size.X + 1, yEnd, size.Z + 1);
+        for (const MovingBlock& block : set.blocks)
+        {
+            const int x = block.Offset.X - min.X + 1;
+            const int y = block.Offset.Y - min.Y + 1 + y0;
+            const int z = block.Offset.Z - min.Z + 1;
+            if (y < 0 || y > 255 || y - y0 > size.Y + 1)
+                continue;
+            const int light = CellValue::Light(scratch.ReadCellUnchecked(x, y, z));
+            scratch.WriteCellUnchecked(x, y, z, CellValue::WithLight(block.Value & ~CellValue::LightMask, light));
+        }
+        scratchMesher->ResetCornerLightCache();
+        for (int x = 1; x <= size.X; ++x)
+            for (int y = 1; y <= size.Y; ++y)
+                for (int z = 1; z <= size.Z; ++z)
+                {
+                    const int h = y + y0;
+                    if (h <= 0 || h >= 255)
+                        continue;
+                    const int value = scratch.ReadCellUnchecked(x, h, z);
+                    if (CellValue::Content(value) != 0)
+                        BlockRegistry::Block(value)->EmitTerrainGeometry(*scratchMesher, *set.geometry, value, x, h, z);
+                }
+        set.geometryOffset = Engine::Vector3(static_cast<float>(min.X - 1), static_cast<float>(min.Y - y0 - 1),
+                                             static_cast<float>(min.Z - 1));
+    }
+
+    void MovingBlocksSubsystem::AddSetGeometry(Camera& camera, MovingBlockSet& set)
+    {
+        if (vertices.Count() > MaxFrameVertices)
+            return;
+        if (!camera.ViewFrustum().Intersects(set.GetBox(false)))
+            return;
+        GenerateGeometry(set);
+        const TerrainGeometrySubset& subset = *set.geometry->Subsets[4];
+        const int base = vertices.Count();
+        const Engine::Vector3 offset = set.Position + set.geometryOffset;
+        const int n = subset.Vertices->Count();
+        // The frame's indices are 16-bit: a set that would reach past them waits for a frame with
+        // room rather than drawing wrong triangles.
+        if (base + n > MaxIndexedVertices)
+            return;
+        vertices.EnsureCapacity(base + n);
+        for (int i = 0; i < n; ++i)
+        {
+            TerrainVertex v = (*subset.Vertices)[i];
+            v.X += offset.X;
+            v.Y += offset.Y;
+            v.Z += offset.Z;
+            vertices.Add(v);
+        }
+        const int m = subset.Indices->Count();
+        indices.EnsureCapacity(indices.Count() + m);
+        for (int i = 0; i < m; ++i)
+            indices.Add(static_cast<std::uint16_t>((*subset.Indices)[i] + base));
+    }
+
+    void MovingBlocksSubsystem::Draw(Camera& camera, int)
+    {
+        vertices.Clear();
+        indices.Clear();
+        for (auto& set : sets)
+            AddSetGeometry(camera, *set);
+        for (std::size_t i = 0; i < removed.size();)
+        {
+            MovingBlockSet& set = *removed[i];
+            if (set.removalCountdown-- <= 0)
+            {
+                removed.erase(removed.begin() + static_cast<std::ptrdiff_t>(i));
+                continue;
+            }
+            AddSetGeometry(camera, set);
+            ++i;
+        }
+        AnimatedBlockTextures* textures = terrain->BlockTextures();
+        if (vertices.Count() == 0 || !shader || textures == nullptr)
+            return;
+        Engine::Vector3 p = camera.InvertedViewMatrix().Translation();
+        Engine::Vector3 origin(std::floor(p.X), 0.0f, std::floor(p.Z));
+        Engine::Matrix view = camera.ViewMatrix();
+        view.SetTranslation(Engine::Vector3(0.0f, 0.0f, 0.0f));
+        Engine::Matrix transform = Engine::Matrix::CreateTranslation(origin - p) * view * camera.ProjectionMatrix();
+        Engine::GraphicsDevice::BlendState(Engine::BlendState::Opaque());
+        Engine::GraphicsDevice::DepthStencilState(Engine::DepthStencilState::Default());
+        Engine::GraphicsDevice::RasterizerState(Engine::RasterizerState::CullCounterClockwiseScissor());
+        namespace names = TerrainShaders;
+        shader->GetParameter(names::OriginOffset)->SetValue(Engine::Vector2(origin.X, origin.Z));
+        shader->GetParameter(names::Transform)->SetValue(transform);
+        shader->GetParameter(names::ViewPosition)->SetValue(p);
+        shader->GetParameter(names::Texture)->SetValue(textures->Texture());
+        shader->GetParameter(names::SamplerState)->SetValue(Engine::SamplerState::PointClamp());
+        shader->GetParameter(names::AlphaThreshold)->SetValue(0.5f);
+        shader->GetParameter(names::FogScale)->SetValue(sky->FogYMultiplier());
+        shader->GetParameter(names::FogColor)->SetValue(Engine::Vector3(sky->ViewFogColor()));
+        shader->GetParameter(names::FogLayer)
+            ->SetValue(Engine::Vector3(sky->ViewFogBottom(), sky->ViewFogTop(), sky->ViewFogDensity()));
+        float hazeStart = sky->ViewHazeStart();
+        float hazeDensity = sky->ViewHazeDensity();
+        float hazeEnd = hazeDensity > 0.0f ? hazeStart + 1.0f / hazeDensity : 1.0e9f;
+        shader->GetParameter(names::FogRange)->SetValue(Engine::Vector2(hazeStart, 1.0f / (hazeEnd - hazeStart)));
+        Engine::GraphicsDevice::DrawUserIndexedPrimitives(
+            Engine::PrimitiveType::TriangleList, shader.get(), TerrainVertex::VertexDeclaration(), vertices.Array(),
+            int64_t{vertices.Count()}, 0, vertices.Count(), indices.Array(), int64_t{indices.Count()}, 0,
+            indices.Count());
     }
 } // namespace Game

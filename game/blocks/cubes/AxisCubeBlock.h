@@ -35,6 +35,11 @@ namespace Game
     {
     public:
         static constexpr int Index = ContentIndex;
-        WoodContentBlock() : AxisCubeBlock(BarkSlot + 16, BarkSlot) {}
+        // A log burns as fuel for 20 seconds.
+        WoodContentBlock() : AxisCubeBlock(BarkSlot + 16, BarkSlot)
+        {
+            FuelHeatLevel = 1.0f;
+            FuelFireDuration = 20.0f;
+        }
     };
 } // namespace Game

@@ -35,7 +35,12 @@ namespace Game
     {
     public:
         static constexpr int Index = 57;
-        SingleMeshItemABlock() : SingleMeshItemBlockBase("Models/Stick", "Stick") {}
+        // A stick burns as fuel for 10 seconds.
+        SingleMeshItemABlock() : SingleMeshItemBlockBase("Models/Stick", "Stick")
+        {
+            FuelHeatLevel = 1.0f;
+            FuelFireDuration = 10.0f;
+        }
     };
 
     class SingleMeshItemBBlock final : public SingleMeshItemBlockBase

@@ -19,6 +19,7 @@
 #include "game/components/player/MinerComponent.h"
 #include "game/subsystems/sky/SkySubsystem.h"
 #include "game/terrain/Terrain.h"
+#include "game/terrain/SingleSubsetGeometry.h"
 #include "game/terrain/TerrainChunkGeometry.h"
 #include "game/terrain/TerrainShaders.h"
 #include "game/terrain/TerrainSubsystem.h"
@@ -29,20 +30,6 @@ namespace Game
     namespace
     {
         constexpr int drawOrders[] = {1};
-
-        // A geometry whose every face, of whatever kind, goes into one subset.
-        std::unique_ptr<TerrainGeometry> SingleSubsetGeometry()
-        {
-            auto geometry = std::make_unique<TerrainGeometry>();
-            TerrainGeometrySubset* main = geometry->Subsets[4].get();
-            geometry->SubsetOpaque = main;
-            geometry->SubsetAlphaTest = main;
-            geometry->SubsetTransparent = main;
-            geometry->OpaqueSubsetsByFace.fill(main);
-            geometry->AlphaTestSubsetsByFace.fill(main);
-            geometry->TransparentSubsetsByFace.fill(main);
-            return geometry;
-        }
     } // namespace
 
     const Engine::VertexDeclaration& CrackOverlayVertex::Declaration()

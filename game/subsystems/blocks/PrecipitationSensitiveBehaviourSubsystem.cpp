@@ -24,7 +24,7 @@ namespace Game
     {
         if (!(Random.Float(0.0f, 1.0f) < WashChance))
             return;
-        PrecipitationInfo precipitation = weather->PrecipitationAt(x, z);
+        PrecipitationShaftInfo precipitation = weather->GetPrecipitationShaftInfo(x, z);
         if (precipitation.Intensity > 0.0f && y >= precipitation.YLimit - 1)
             TerrainSubsystem()->DestroyCell(0, x, y, z, 0, true, false);
     }

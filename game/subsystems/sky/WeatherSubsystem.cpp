@@ -51,21 +51,6 @@ namespace Game
         return worldInfo != nullptr ? worldInfo->TotalGameTime() : 0.0;
     }
 
-    PrecipitationInfo WeatherSubsystem::PrecipitationAt(int x, int z) const
-    {
-        PrecipitationInfo info;
-        const Terrain* cells = terrain != nullptr ? terrain->Terrain() : nullptr;
-        if (cells == nullptr || cells->ChunkAtCell(x, z) == nullptr)
-        {
-            info.YLimit = 256;
-            return info;
-        }
-        info.YLimit = cells->ScanTopHeight(x, z) + 1;
-        info.Kind = IsPlaceFrozen(cells->Temperature(x, z), info.YLimit) ? 1 : 0;
-        info.Intensity = precipitationIntensity;
-        return info;
-    }
-
     bool WeatherSubsystem::IsPrecipitationStarted() const
     {
         double now = TotalGameTime();
@@ -135,6 +120,22 @@ namespace Game
             return static_cast<int>(Engine::MathHelpers::Round(0.1f * static_cast<float>(64 - int64_t(y))));
         int64_t rise = int64_t(y) - 64;
         return static_cast<int>(Engine::MathHelpers::Round(-0.0008f * static_cast<float>(rise * rise)));
+    }
+
+    PrecipitationShaftInfo WeatherSubsystem::GetPrecipitationShaftInfo(int x, int z) const
+    {
+        if (terrain == nullptr)
+            return {PrecipitationType::Rain, precipitationIntensity, 1};
+        const Game::Terrain& cells = *terrain->Terrain();
+        int column = cells.ReadColumn(x, z);
+        int temperature = cells.SeasonalTemperatureOf(column);
+        int top = column & 0xFF;
+        if (IsPlaceFrozen(temperature, top))
+            return {PrecipitationType::Snow, precipitationIntensity, top + 1};
+        int humidity = cells.SeasonalHumidityOf(column);
+        if (temperature <= 8 || humidity >= 8)
+            return {PrecipitationType::Rain, precipitationIntensity, top + 1};
+        return {PrecipitationType::Rain, 0.0f, top + 1};
     }
 
     bool WeatherSubsystem::IsPlaceFrozen(int temperature, int y)

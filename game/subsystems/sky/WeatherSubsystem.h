@@ -18,12 +18,17 @@ namespace Game
     class TerrainSubsystem;
     class WorldInfoSubsystem;
 
-    // The precipitation over one column: its kind (0 rain, 1 snow), how strong it is there (0 while
-    // none falls) and the height it comes down to: it reaches the cells at YLimit - 1 and above, the
-    // column's highest block among them.
-    struct PrecipitationInfo
+    enum class PrecipitationType
     {
-        int Kind = 0;
+        Rain = 0,
+        Snow = 1,
+    };
+
+    // The weather over one column: rain or snow, how strongly it falls there (0 where it is too warm
+    // and dry) and the first height above the column's highest non-empty cell.
+    struct PrecipitationShaftInfo
+    {
+        PrecipitationType Type = PrecipitationType::Rain;
         float Intensity = 0.0f;
         int YLimit = 0;
     };
@@ -49,8 +54,9 @@ namespace Game
         // position along the direction.
         void ManualLightningStrike(const Engine::Vector3& position, const Engine::Vector3& direction);
 
-        // The precipitation over the column (x, z) now; none over a column that is not loaded.
-        PrecipitationInfo PrecipitationAt(int x, int z) const;
+        // Snow where the column's top is frozen, else rain; an unloaded column reads as a column of
+        // value 0. Without a terrain, rain of the current intensity on a column topped at 0.
+        PrecipitationShaftInfo GetPrecipitationShaftInfo(int x, int z) const;
 
         // 0..1: how strongly it rains or snows now.
         float PrecipitationIntensity() const { return precipitationIntensity; }

@@ -419,7 +419,7 @@ TEST_F(GroundCoverRulesGlTest, PrecipitationWashesAwayASensitiveBlockUnderTheOpe
     };
     EXPECT_EQ(washed(5, 5, 100), 0) << "no precipitation";
     weather->PrecipitationIntensity(0.5f);
-    Game::PrecipitationInfo open = weather->PrecipitationAt(5, 5);
+    Game::PrecipitationShaftInfo open = weather->GetPrecipitationShaftInfo(5, 5);
     EXPECT_EQ(open.YLimit, Floor + 2);
     std::size_t dropped = DroppedCount();
     int n = washed(5, 5, 400);

@@ -92,6 +92,8 @@ namespace Game
                 .Property("ProjectileAlignsToVelocity", &BlockType::ProjectileAlignsToVelocity)
                 .Property("ProjectileIgnitionChance", &BlockType::ProjectileIgnitionChance)
                 .Property("HeatLevel", &BlockType::HeatLevel)
+                .Property("FuelHeatLevel", &BlockType::FuelHeatLevel)
+                .Property("FuelFireDuration", &BlockType::FuelFireDuration)
                 .Property("Flammability", &BlockType::Flammability)
                 .Property("ExplosionResilience", &BlockType::ExplosionResilience)
                 .Property("ExplosionPressure", &BlockType::ExplosionPressure)

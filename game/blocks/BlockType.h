@@ -139,6 +139,9 @@ namespace Game
         bool ProjectileAlignsToVelocity = false;
         float ProjectileIgnitionChance = 0.0f;
         float HeatLevel = 0.0f;
+        // As furnace fuel: the heat one item gives (0: it is no fuel) and the seconds it burns.
+        float FuelHeatLevel = 0.0f;
+        float FuelFireDuration = 0.0f;
         float Flammability = 0.0f;
         float ExplosionResilience = 0.0f;
         float ExplosionPressure = 0.0f;

@@ -35,6 +35,11 @@ namespace Game
     {
     public:
         static constexpr int Index = ContentIndex;
-        WoodContentBlock() : AxisCubeBlock(BarkSlot + 16, BarkSlot) {}
+        // A trunk burns in a furnace for 30 seconds.
+        WoodContentBlock() : AxisCubeBlock(BarkSlot + 16, BarkSlot)
+        {
+            FuelHeatLevel = 1.0f;
+            FuelFireDuration = 30.0f;
+        }
     };
 } // namespace Game

@@ -68,8 +68,13 @@ namespace Game
     {
     public:
         static constexpr int Index = 5;
-        // Planks catch fire and burn away in about 15 seconds.
-        PlanksBlock() : PaintableCubeBlock(69) { Flammability = 15.0f; }
+        // Planks catch fire and burn away in about 15 seconds; in a furnace a plank burns 15 seconds.
+        PlanksBlock() : PaintableCubeBlock(69)
+        {
+            Flammability = 15.0f;
+            FuelHeatLevel = 1.0f;
+            FuelFireDuration = 15.0f;
+        }
     };
 
     // Content 21: fired clay bricks.

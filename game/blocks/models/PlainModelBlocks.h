@@ -35,7 +35,12 @@ namespace Game
     {
     public:
         static constexpr int Index = 57;
-        SingleMeshItemABlock() : SingleMeshItemBlockBase("Models/Stick", "Stick") {}
+        // A stick burns in a furnace for 5 seconds.
+        SingleMeshItemABlock() : SingleMeshItemBlockBase("Models/Stick", "Stick")
+        {
+            FuelHeatLevel = 1.0f;
+            FuelFireDuration = 5.0f;
+        }
     };
 
     class SingleMeshItemBBlock final : public SingleMeshItemBlockBase

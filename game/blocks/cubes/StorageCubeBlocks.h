@@ -27,27 +27,28 @@ namespace Game
         int topSlot;
     };
 
-    // A wooden chest of plank boards with a cabinet's doors in front.
+    // A chest of light boards under a woven lid, with a cabinet's doors in front.
     class ChestBlock final : public StorageCubeBlock
     {
     public:
         static constexpr int Index = 504;
-        ChestBlock() : StorageCubeBlock(Index, 81, 4, 4) {}
+        ChestBlock() : StorageCubeBlock(Index, 81, 122, 245) {}
     };
 
-    // A cold furnace of cobblestone with a brick mouth.
+    // A cold furnace of cobblestone with a brick top and a round dark mouth in a stone front.
     class FurnaceBlock final : public StorageCubeBlock
     {
     public:
         static constexpr int Index = 505;
-        FurnaceBlock() : StorageCubeBlock(Index, 7, 16, 16) {}
+        FurnaceBlock() : StorageCubeBlock(Index, 52, 16, 7) {}
     };
 
-    // The same furnace while it burns: embers glow in its mouth.
+    // The same furnace while it burns: its fire glows all over its front, and its top, heated
+    // through, shows bare stone.
     class LitFurnaceBlock final : public StorageCubeBlock
     {
     public:
         static constexpr int Index = 506;
-        LitFurnaceBlock() : StorageCubeBlock(Index, 118, 16, 16) {}
+        LitFurnaceBlock() : StorageCubeBlock(Index, 141, 16, 16) {}
     };
 } // namespace Game

@@ -19,6 +19,7 @@
 #include "game/components/player/PlayerGuiComponent.h"
 #include "game/subsystems/audio/AudioSubsystem.h"
 #include "game/subsystems/blocks/BlockEntitiesSubsystem.h"
+#include "game/subsystems/blocks/CellFlames.h"
 #include "game/subsystems/blocks/ChunkCells.h"
 #include "game/subsystems/particles/FlameParticleSystem.h"
 #include "game/subsystems/particles/ParticleSubsystem.h"
@@ -97,11 +98,31 @@ namespace Game
         return true;
     }
 
-    void InventoryBlockBehaviourSubsystem::CollectItem(InventorySlots& inventory, WorldItem& worldItem)
+    void InventoryBlockBehaviourSubsystem::OnBlockAdded(int, int, int x, int y, int z)
     {
+        CreateBlockEntity(x, y, z);
+    }
+
+    void InventoryBlockBehaviourSubsystem::OnBlockRemoved(int, int, int x, int y, int z)
+    {
+        RemoveBlockEntity(x, y, z);
+    }
+
+    InventorySlots* InventoryBlockBehaviourSubsystem::CollectingInventory(const CellFace&) const
+    {
+        return nullptr;
+    }
+
+    void InventoryBlockBehaviourSubsystem::OnHitByProjectile(const CellFace& cellFace, WorldItem& worldItem)
+    {
+        if (worldItem.ToRemove)
+            return;
+        InventorySlots* inventory = CollectingInventory(cellFace);
+        if (inventory == nullptr)
+            return;
         auto* dropped = dynamic_cast<DroppedItem*>(&worldItem);
         const int count = dropped != nullptr ? dropped->Count : 1;
-        const int left = SlotInventory::AcquireItems(inventory, worldItem.Value, count);
+        const int left = SlotInventory::AcquireItems(*inventory, worldItem.Value, count);
         if (left < count)
             audio->PlayPositionedSound(PickupSound, 1.0f, 0.0f, worldItem.Position, 3.0f, true);
         if (left < 1)
@@ -112,24 +133,10 @@ namespace Game
 
     // The chest.
 
-    void ChestBehaviourSubsystem::OnBlockAdded(int, int, int x, int y, int z)
+    InventorySlots* ChestBehaviourSubsystem::CollectingInventory(const CellFace& cellFace) const
     {
-        CreateBlockEntity(x, y, z);
-    }
-
-    void ChestBehaviourSubsystem::OnBlockRemoved(int, int, int x, int y, int z)
-    {
-        RemoveBlockEntity(x, y, z);
-    }
-
-    void ChestBehaviourSubsystem::OnHitByProjectile(const CellFace& cellFace, WorldItem& worldItem)
-    {
-        if (worldItem.ToRemove)
-            return;
         BlockEntityComponent* block = BlockEntities()->GetBlockEntity(cellFace.X, cellFace.Y, cellFace.Z);
-        if (block == nullptr)
-            return;
-        CollectItem(*block->Entity()->FindComponent<PlainSlotInventory>(true), worldItem);
+        return block != nullptr ? block->Entity()->FindComponent<PlainSlotInventory>(true) : nullptr;
     }
 
     std::shared_ptr<WidgetBase> ChestBehaviourSubsystem::CreatePanel(InventorySlots& playerInventory,
@@ -146,27 +153,16 @@ namespace Game
         worldInfo = Container()->FindSubsystem<WorldInfoSubsystem>(true);
     }
 
-    void DispenserBehaviourSubsystem::OnBlockAdded(int, int, int x, int y, int z)
+    InventorySlots* DispenserBehaviourSubsystem::CollectingInventory(const CellFace& cellFace) const
     {
-        CreateBlockEntity(x, y, z);
-    }
-
-    void DispenserBehaviourSubsystem::OnBlockRemoved(int, int, int x, int y, int z)
-    {
-        RemoveBlockEntity(x, y, z);
-    }
-
-    void DispenserBehaviourSubsystem::OnHitByProjectile(const CellFace& cellFace, WorldItem& worldItem)
-    {
-        if (worldItem.ToRemove)
-            return;
         BlockEntityComponent* block = BlockEntities()->GetBlockEntity(cellFace.X, cellFace.Y, cellFace.Z);
         if (block == nullptr)
-            return;
+            return nullptr;
+        // Only while the block's data bit 4 asks for it.
         const int value = TerrainSubsystem()->Terrain()->ReadCell(cellFace.X, cellFace.Y, cellFace.Z);
         if ((CellValue::Data(value) & 16) == 0)
-            return;
-        CollectItem(*block->Entity()->FindComponent<DispenserComponent>(true), worldItem);
+            return nullptr;
+        return block->Entity()->FindComponent<DispenserComponent>(true);
     }
 
     bool DispenserBehaviourSubsystem::MayOpen() const
@@ -236,13 +232,7 @@ namespace Game
 
     void FurnaceBehaviourSubsystem::RemoveFlame(int x, int y, int z)
     {
-        auto found = flames.find(Engine::Point3(x, y, z));
-        if (found == flames.end())
-            return;
-        const auto& systems = particles->ParticleSystems();
-        if (std::any_of(systems.begin(), systems.end(), [&](const auto& system) { return system.get() == found->second; }))
-            (void)particles->RemoveParticleSystem(found->second);
-        flames.erase(found);
+        RemoveCellFlame(*particles, flames, Engine::Point3(x, y, z));
     }
 
     std::shared_ptr<WidgetBase> FurnaceBehaviourSubsystem::CreatePanel(InventorySlots& playerInventory,

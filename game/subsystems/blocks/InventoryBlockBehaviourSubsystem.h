@@ -50,16 +50,23 @@ namespace Game
         // entity; a cell without one is left alone.
         void RemoveBlockEntity(int x, int y, int z);
 
+        // The block's entity comes with the block and goes with it.
+        void OnBlockAdded(int value, int oldValue, int x, int y, int z) override;
+        void OnBlockRemoved(int value, int newValue, int x, int y, int z) override;
         bool OnInteract(const TerrainRaycastHit& hit, MinerComponent& miner) override;
+        // A thrown item (a dropped stack or a projectile, one item) goes into the inventory that
+        // collects thrown items, as far as it fits; what does not fit stays in the world. An item
+        // already on its way out of the world is left alone.
+        void OnHitByProjectile(const CellFace& cellFace, WorldItem& worldItem) override;
 
     protected:
         // The panel that shows the block's entity to the player; null when it cannot be opened.
         virtual std::shared_ptr<WidgetBase> CreatePanel(InventorySlots& playerInventory, Entities::Entity& entity) = 0;
         // Whether a player may open the block at all.
         virtual bool MayOpen() const { return true; }
-        // Puts a thrown item (a dropped stack or a projectile, one item) into the entity's inventory
-        // of the type; what does not fit stays in the world.
-        void CollectItem(InventorySlots& inventory, WorldItem& worldItem);
+        // The inventory of the block's entity that takes items thrown into the block now; null for
+        // none (the default).
+        virtual InventorySlots* CollectingInventory(const CellFace& cellFace) const;
 
         AudioSubsystem* Audio() const { return audio; }
 
@@ -79,12 +86,10 @@ namespace Game
         ChestBehaviourSubsystem() : InventoryBlockBehaviourSubsystem(EntityTemplateName) {}
 
         std::span<const int> HandledBlocks() const override { return handled; }
-        void OnBlockAdded(int value, int oldValue, int x, int y, int z) override;
-        void OnBlockRemoved(int value, int newValue, int x, int y, int z) override;
-        void OnHitByProjectile(const CellFace& cellFace, WorldItem& worldItem) override;
 
     protected:
         std::shared_ptr<WidgetBase> CreatePanel(InventorySlots& playerInventory, Entities::Entity& entity) override;
+        InventorySlots* CollectingInventory(const CellFace& cellFace) const override;
 
     private:
         static constexpr std::array<int, 1> handled{Content};
@@ -104,13 +109,11 @@ namespace Game
         std::span<const int> HandledBlocks() const override { return handled; }
         // The base's, then the world information (required).
         void Load(Entities::ValueTree& values) override;
-        void OnBlockAdded(int value, int oldValue, int x, int y, int z) override;
-        void OnBlockRemoved(int value, int newValue, int x, int y, int z) override;
-        void OnHitByProjectile(const CellFace& cellFace, WorldItem& worldItem) override;
 
     protected:
         std::shared_ptr<WidgetBase> CreatePanel(InventorySlots& playerInventory, Entities::Entity& entity) override;
         bool MayOpen() const override;
+        InventorySlots* CollectingInventory(const CellFace& cellFace) const override;
 
     private:
         static constexpr std::array<int, 1> handled{Content};

@@ -385,3 +385,11 @@ TEST_F(FurnaceInventoryTest, TheCellIsLeftAloneWhileItsChunkIsNotBuilt)
     furnace->Update(0.05f);
     EXPECT_EQ(CellContent(), LitFurnaceBlock::Index);
 }
+
+TEST_F(FurnaceInventoryTest, ANegativeSavedFireTimeLoadsAsAFireThatIsOut)
+{
+    auto values = GameTests::EntityValues(*world, "Furnace");
+    values->GetTree("Furnace").SetValue<float>(FurnaceInventory::FireTimeRemainingKey, -5.0f);
+    auto loaded = Entities::EntityContainer::CreateEntity(*world, values);
+    EXPECT_EQ(loaded->FindComponent<FurnaceInventory>(true)->FireTimeRemaining(), 0.0f);
+}

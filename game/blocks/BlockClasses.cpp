@@ -26,6 +26,7 @@
 #include "game/blocks/cubes/LowTopCubeBlock.h"
 #include "game/blocks/cubes/PaintableCubeBlock.h"
 #include "game/blocks/cubes/PlainContentBlock.h"
+#include "game/blocks/cubes/StorageCubeBlocks.h"
 #include "game/blocks/cubes/TintedCubeBlock.h"
 #include "game/blocks/items/BodyTextureItemBlock.h"
 #include "game/blocks/items/FlatPictureItemBlocks.h"
@@ -110,6 +111,7 @@ namespace Game
             Family<FlatSpriteItemBlock, InvisibleBlock>("Game::FlatSpriteItemBlock");
             Family<OffsetMarkerBlock, BlockType>("Game::OffsetMarkerBlock");
             Family<PaintableCubeBlock, CubeBlock>("Game::PaintableCubeBlock");
+            Family<StorageCubeBlock, CubeBlock>("Game::StorageCubeBlock");
             Family<FluidBlock, CubeBlock>("Game::FluidBlock");
             Family<FluidLikeBlock, FluidBlock>("Game::FluidLikeBlock");
             Family<TintedFluidBlock, FluidLikeBlock>("Game::TintedFluidBlock");
@@ -439,6 +441,9 @@ namespace Game
                 // Facing cubes, wall-mounted models, fences and walls, and the raised leaf mat.
                 Content<FourFacingCubeBlock, CubeBlock>("Game::FourFacingCubeBlock"),
                 Content<SixFacingCubeBlock, CubeBlock>("Game::SixFacingCubeBlock"),
+                Content<ChestBlock, StorageCubeBlock>("Game::ChestBlock"),
+                Content<FurnaceBlock, StorageCubeBlock>("Game::FurnaceBlock"),
+                Content<LitFurnaceBlock, StorageCubeBlock>("Game::LitFurnaceBlock"),
                 Content<WallMountedModelABlock, WallMountedModelBlockBase>("Game::WallMountedModelABlock"),
                 Content<WallMountedModelBBlock, WallMountedModelBlockBase>("Game::WallMountedModelBBlock"),
                 Content<ConnectingPostABlock, ConnectingPostBlockBase>("Game::ConnectingPostABlock"),

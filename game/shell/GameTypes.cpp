@@ -23,6 +23,7 @@
 #include "game/components/creatures/SteeringComponent.h"
 #include "game/components/inventories/CraftingGridInventory.h"
 #include "game/components/inventories/DispenserComponent.h"
+#include "game/components/inventories/FurnaceInventory.h"
 #include "game/components/inventories/CreativeInventory.h"
 #include "game/components/inventories/DesignSetInventory.h"
 #include "game/components/inventories/LayeredSlotsInventory.h"
@@ -94,6 +95,7 @@
 #include "game/subsystems/blocks/FallingBlockBehaviourSubsystem.h"
 #include "game/subsystems/world/CellChangeQueueSubsystem.h"
 #include "game/subsystems/blocks/BlockEntitiesSubsystem.h"
+#include "game/subsystems/blocks/InventoryBlockBehaviourSubsystem.h"
 #include "game/subsystems/blocks/CellPowerSubsystem.h"
 #include "game/subsystems/blocks/NibbleValueEditBehaviourSubsystem.h"
 #include "game/subsystems/blocks/SignSubsystem.h"
@@ -175,6 +177,9 @@ namespace Game
             EntityTypes::RegisterSubsystem<ItemScannerSubsystem>("Game::ItemScannerSubsystem");
             EntityTypes::RegisterSubsystem<VoxelDesignSubsystem>("Game::VoxelDesignSubsystem");
             EntityTypes::RegisterSubsystem<BlockEntitiesSubsystem>("Game::BlockEntitiesSubsystem");
+            EntityTypes::RegisterSubsystem<ChestBehaviourSubsystem>("Game::ChestBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<DispenserBehaviourSubsystem>("Game::DispenserBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<FurnaceBehaviourSubsystem>("Game::FurnaceBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<CellPowerSubsystem>("Game::CellPowerSubsystem");
             EntityTypes::RegisterSubsystem<TemperatureSubsystem>("Game::TemperatureSubsystem");
             EntityTypes::RegisterSubsystem<SignSubsystem>("Game::SignSubsystem");
@@ -276,6 +281,7 @@ namespace Game
             EntityTypes::RegisterComponent<BreatheBehaviour>("Game::BreatheBehaviour");
             EntityTypes::RegisterComponent<CraftingGridInventory>("Game::CraftingGridInventory");
             EntityTypes::RegisterComponent<DispenserComponent>("Game::DispenserComponent");
+            EntityTypes::RegisterComponent<FurnaceInventory>("Game::FurnaceInventory");
             EntityTypes::RegisterComponent<CreativeInventory>("Game::CreativeInventory");
             EntityTypes::RegisterComponent<DesignSetInventory>("Game::DesignSetInventory");
             EntityTypes::RegisterComponent<VitalStatsComponent>("Game::VitalStatsComponent");

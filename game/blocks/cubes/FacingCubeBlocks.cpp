@@ -4,6 +4,7 @@
 #include <array>
 
 #include "game/blocks/models/ModelBlockRecipe.h"
+#include "game/subsystems/circuits/LampElements.h"
 #include "game/terrain/CellValue.h"
 
 namespace Game
@@ -52,5 +53,22 @@ namespace Game
         placement.Value = CellValue::Make(Index, 0, SetFacing(0, FacingTowardsViewer(ModelBlockRecipe::ViewDirection(miner))));
         placement.CellFace = hit.CellFace;
         return placement;
+    }
+
+    std::unique_ptr<CircuitElement> SixFacingCubeBlock::CreateCircuitElement(CircuitSubsystem& subsystem, int, int x,
+                                                                             int y, int z) const
+    {
+        return std::make_unique<BlockEntityTriggerElement>(subsystem, Engine::Point3(x, y, z));
+    }
+
+    std::optional<CircuitConnectorType> SixFacingCubeBlock::GetConnectorType(TerrainSubsystem*, int, int, int, int, int,
+                                                                             int) const
+    {
+        return CircuitConnectorType::Input;
+    }
+
+    int SixFacingCubeBlock::GetConnectionMask(int) const
+    {
+        return 0x7FFFFFFF;
     }
 } // namespace Game

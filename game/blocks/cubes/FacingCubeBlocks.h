@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/blocks/cubes/CubeBlock.h"
+#include "game/subsystems/circuits/CircuitBlockInterface.h"
 
 namespace Game
 {
@@ -25,8 +26,9 @@ namespace Game
 
     // Faces any of the six directions. Data bits 0-2: the facing f, the cell face that is the front;
     // bits 3 and 4: two flags kept for the block's handlers (the block reads neither); bits 5-17
-    // unused. A facing of 6 or 7 names no face, and every face then shows the plain tile.
-    class SixFacingCubeBlock final : public CubeBlock
+    // unused. A facing of 6 or 7 names no face, and every face then shows the plain tile. The block
+    // is the dispenser: a circuit input on any of its faces fires its block entity when it rises.
+    class SixFacingCubeBlock final : public CubeBlock, public CircuitBlockInterface
     {
     public:
         static constexpr int Index = 216;
@@ -47,5 +49,13 @@ namespace Game
         int GetAtlasSlotOfFace(int face, int value) const override;
         BlockPlacement GetPlacement(TerrainSubsystem* terrain, MinerComponent* miner, int value,
                                     const TerrainRaycastHit& hit) const override;
+
+        // One element over the six faces of the cell, which fires the cell's block entity.
+        std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
+                                                             int z) const override;
+        // An input on every face.
+        std::optional<CircuitConnectorType> GetConnectorType(TerrainSubsystem* terrain, int value, int face,
+                                                             int connectorFace, int x, int y, int z) const override;
+        int GetConnectionMask(int value) const override;
     };
 } // namespace Game

@@ -5,25 +5,31 @@
 
 namespace Game
 {
-    Entities::Entity* BlockEntitiesSubsystem::GetBlockEntity(const Engine::Point3& point) const
+    BlockEntityComponent* BlockEntitiesSubsystem::GetBlockEntity(int x, int y, int z) const
     {
-        auto it = entities.find(point);
-        return it == entities.end() ? nullptr : it->second;
+        auto it = blockEntities.find(Engine::Point3(x, y, z));
+        return it == blockEntities.end() ? nullptr : it->second;
+    }
+
+    Entities::Entity* BlockEntitiesSubsystem::GetBlockEntityOwner(const Engine::Point3& point) const
+    {
+        BlockEntityComponent* block = GetBlockEntity(point);
+        return block != nullptr ? block->Entity() : nullptr;
     }
 
     void BlockEntitiesSubsystem::OnEntityAdded(Entities::Entity& entity)
     {
         if (auto* block = entity.FindComponent<BlockEntityComponent>())
-            entities[block->Coordinates()] = &entity;
+            blockEntities[block->Coordinates()] = block;
     }
 
     void BlockEntitiesSubsystem::OnEntityRemoved(Entities::Entity& entity)
     {
         if (auto* block = entity.FindComponent<BlockEntityComponent>())
         {
-            auto it = entities.find(block->Coordinates());
-            if (it != entities.end() && it->second == &entity)
-                entities.erase(it);
+            auto it = blockEntities.find(block->Coordinates());
+            if (it != blockEntities.end() && it->second == block)
+                blockEntities.erase(it);
         }
     }
 }

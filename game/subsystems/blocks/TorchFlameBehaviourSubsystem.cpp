@@ -6,6 +6,7 @@
 
 #include "entity/EntityContainer.h"
 #include "game/blocks/BlockRegistry.h"
+#include "game/subsystems/blocks/CellFlames.h"
 #include "game/subsystems/blocks/ChunkCells.h"
 #include "game/subsystems/particles/FlameParticleSystem.h"
 #include "game/subsystems/particles/ParticleSubsystem.h"
@@ -104,13 +105,6 @@ namespace Game
 
     void TorchFlameBehaviourSubsystem::RemoveFlame(int x, int y, int z)
     {
-        auto found = flames.find(Engine::Point3(x, y, z));
-        if (found == flames.end())
-            return;
-        // Looked up by address: a flame the particles have already let go of is not touched.
-        const auto& systems = particles->ParticleSystems();
-        if (std::any_of(systems.begin(), systems.end(), [&](const auto& system) { return system.get() == found->second; }))
-            (void)particles->RemoveParticleSystem(found->second);
-        flames.erase(found);
+        RemoveCellFlame(*particles, flames, Engine::Point3(x, y, z));
     }
 } // namespace Game

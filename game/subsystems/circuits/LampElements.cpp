@@ -120,7 +120,7 @@ namespace Game
         armed = false;
         lastTriggerTime = now;
         const Game::CellFace& home = CellFaces()[0];
-        if (Entities::Entity* entity = blockEntities->GetBlockEntity(Engine::Point3(home.X, home.Y, home.Z)))
+        if (Entities::Entity* entity = blockEntities->GetBlockEntityOwner(Engine::Point3(home.X, home.Y, home.Z)))
             for (const auto& component : entity->Components())
                 if (auto* trigger = dynamic_cast<BlockEntityTrigger*>(component.get()))
                 {

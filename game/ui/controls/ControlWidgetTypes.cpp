@@ -23,7 +23,10 @@
 #include "game/ui/DragHostWidget.h"
 #include "game/ui/inventory/BlockIconWidget.h"
 #include "game/ui/views/VoxelDesignViewWidget.h"
+#include "game/ui/inventory/ContainerPanelWidget.h"
 #include "game/ui/inventory/CraftingTablePanelWidget.h"
+#include "game/ui/inventory/FurnaceWidget.h"
+#include "game/ui/inventory/TwoModeStorageWidget.h"
 #include "game/ui/inventory/CreativeInventoryWidget.h"
 #include "game/ui/inventory/CreativeItemsPanelWidget.h"
 #include "game/ui/inventory/DesignSetItemWidget.h"
@@ -224,6 +227,9 @@ namespace Game
             .Base<CanvasWidget>()
             .Factory(nullptr)
             .Commit();
+        TypeRegistration<ContainerPanelWidget>("Game::ContainerPanelWidget").Base<CanvasWidget>().Factory(nullptr).Commit();
+        TypeRegistration<FurnaceWidget>("Game::FurnaceWidget").Base<CanvasWidget>().Factory(nullptr).Commit();
+        TypeRegistration<TwoModeStorageWidget>("Game::TwoModeStorageWidget").Base<CanvasWidget>().Factory(nullptr).Commit();
         TypeRegistration<CreativeInventoryWidget>("Game::CreativeInventoryWidget")
             .Base<CanvasWidget>()
             .Factory(nullptr)

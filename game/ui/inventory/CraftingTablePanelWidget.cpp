@@ -9,12 +9,6 @@
 
 namespace Game
 {
-    namespace
-    {
-        // The first slot after the quick-access bar.
-        constexpr int BackpackStart = 10;
-    } // namespace
-
     CraftingTablePanelWidget::CraftingTablePanelWidget(InventorySlots& playerInventory,
                                                        CraftingGridInventory& craftingGridInventory)
         : component(&craftingGridInventory)

@@ -17,6 +17,8 @@ namespace Game
     {
     public:
         static constexpr const char* LayoutName = "Widgets/CraftingTablePanel";
+        // The first slot of the player's inventory after the quick-access bar.
+        static constexpr int BackpackStart = 10;
 
         CraftingTablePanelWidget(InventorySlots& playerInventory, CraftingGridInventory& craftingGrid);
 

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+
+#include "game/ui/panels/CanvasWidget.h"
+
+namespace Entities
+{
+    class Entity;
+}
+
+namespace Game
+{
+    class FurnaceInventory;
+    class GridPanelWidget;
+    class InventorySlots;
+    class ItemSlotWidget;
+    class ValueBarWidget;
+
+    // The furnace's panel: the ingredient slots, the fuel slot below them, the result and remains
+    // slots, a bar that glows while the fire burns and a bar of the smelting progress; the player's
+    // backpack beside them. It closes itself when the furnace's entity leaves the world.
+    class FurnaceWidget : public CanvasWidget
+    {
+    public:
+        static constexpr const char* LayoutName = "Widgets/FurnacePanel";
+
+        FurnaceWidget(InventorySlots& playerInventory, FurnaceInventory& furnace);
+
+        FurnaceInventory& Furnace() const { return *furnace; }
+        GridPanelWidget& InventoryGrid() const { return *inventoryGrid; }
+        GridPanelWidget& BlockGrid() const { return *blockGrid; }
+        ItemSlotWidget& FuelSlot() const { return *fuelSlot; }
+        ItemSlotWidget& ResultSlot() const { return *resultSlot; }
+        ItemSlotWidget& RemainsSlot() const { return *remainsSlot; }
+        ValueBarWidget& FireBar() const { return *fireBar; }
+        ValueBarWidget& ProgressBar() const { return *progressBar; }
+
+        // The fire bar is full while the furnace burns and empty otherwise; the progress bar shows the
+        // smelting progress.
+        void Update() override;
+
+    private:
+        GridPanelWidget* inventoryGrid;
+        GridPanelWidget* blockGrid;
+        ItemSlotWidget* fuelSlot;
+        ItemSlotWidget* resultSlot;
+        ItemSlotWidget* remainsSlot;
+        ValueBarWidget* fireBar;
+        ValueBarWidget* progressBar;
+        FurnaceInventory* furnace;
+        // The block's entity is kept until the panel goes, however soon the block is broken.
+        std::shared_ptr<Entities::Entity> owner;
+    };
+} // namespace Game

@@ -2,8 +2,9 @@
 // view (every chunk within 128 cells of the origin, generated and lit), a lake of water sources
 // draining down a valley cut downhill from it, and a forest fire lit in the tree tops, over 60 s of
 // game time at 60 frames a second. Timed per frame: the block polling (which runs the pollable
-// handlers of the world), the two fluids' handlers, the fire's handler and the handlers' reactions to
-// the cells these changed (the terrain's processing of modified cells). The light and meshing of the
+// handlers of the world: cacti, grass, plants and crops, farmland, saplings, leaves and snow), the
+// two fluids' handlers, the fire's handler and the handlers' reactions to the cells these changed
+// (the terrain's processing of modified cells). The light and meshing of the
 // changed chunks is the terrain updater's work on its own thread and is not counted here.
 //   taskset -c 5 build/release/bench/bench_world --benchmark_filter=LivingWorld
 // Counters (per frame, in milliseconds unless named otherwise): "poll_ms", "fluids_ms", "fire_ms",
@@ -68,8 +69,12 @@ namespace
             setenv("XDG_DATA_HOME", userData.Path().c_str(), 1);
             GameTests::InitializeBlocks();
             auto names = GameTests::AllWorldSubsystems();
-            names.push_back("BlockPollSubsystem");
-            names.push_back("CactusBehaviourSubsystem");
+            for (const char* name :
+                 {"BlockPollSubsystem", "CellChangeQueueSubsystem", "CactusBehaviourSubsystem", "GrassBehaviourSubsystem",
+                  "PlantsBehaviourSubsystem", "FarmlandBehaviourSubsystem", "SaplingBehaviourSubsystem",
+                  "LeafDecayBehaviourSubsystem", "SeasonalLeavesBehaviourSubsystem", "SurfaceLayerBehaviourSubsystem"})
+                if (std::find(names.begin(), names.end(), name) == names.end())
+                    names.push_back(name);
             world = GameTests::BuildWorld(names, "data:Worlds/Bench");
             terrainSubsystem = world->FindSubsystem<Game::TerrainSubsystem>(true);
             terrain = terrainSubsystem->Terrain();

@@ -8,7 +8,10 @@
 namespace GameTests
 {
     // The number of chunks whose centres lie within the range of the eye when every one of them is
-    // meshed and taken up by the first view's drawing (it has begun to fade in); 0 while one is not.
+    // lit and taken up by the first view's drawing (it has begun to fade in, so it was meshed); 0
+    // while one is not. A chunk meshed again after its cells changed (grass spreading, plants
+    // growing, leaves falling go on all the time in a living world) keeps its earlier geometry on the
+    // screen meanwhile and counts.
     inline int ChunksDrawnAround(Game::Terrain& terrain, Engine::Vector3 eye, float range)
     {
         int count = 0;
@@ -22,7 +25,7 @@ namespace GameTests
                 if (dx * dx + dz * dz > range * range)
                     continue;
                 Game::TerrainChunk* chunk = terrain.ChunkAtCoords(c.X + cx, c.Y + cz);
-                if (!chunk || chunk->State < 9 || chunk->FadeByView[0] == 0.0f)
+                if (!chunk || chunk->State < 7 || chunk->FadeByView[0] == 0.0f)
                     return 0;
                 ++count;
             }

@@ -412,6 +412,8 @@ TEST_F(GroundCoverRulesGlTest, PrecipitationWashesAwayASensitiveBlockUnderTheOpe
         for (int i = 0; i < polls; ++i)
         {
             Put(x, Floor + 1, z, plant);
+            // The column's stored top height, as the light pass keeps it.
+            terrain->SetTopHeight(x, z, terrain->ScanTopHeight(x, z));
             sensitive->OnPoll(value, x, Floor + 1, z, i);
             n += Content(x, Floor + 1, z) == 0 ? 1 : 0;
         }
@@ -419,6 +421,7 @@ TEST_F(GroundCoverRulesGlTest, PrecipitationWashesAwayASensitiveBlockUnderTheOpe
     };
     EXPECT_EQ(washed(5, 5, 100), 0) << "no precipitation";
     weather->PrecipitationIntensity(0.5f);
+    terrain->SetTopHeight(5, 5, terrain->ScanTopHeight(5, 5));
     Game::PrecipitationShaftInfo open = weather->GetPrecipitationShaftInfo(5, 5);
     EXPECT_EQ(open.YLimit, Floor + 2);
     std::size_t dropped = DroppedCount();

@@ -123,8 +123,12 @@ namespace Game
             // A fading dialog takes no input.
             dialog->OwnInput(std::make_shared<WidgetInputState>(WidgetInputDevices::None));
             state.shown.erase(it);
+            // Nor does it cover what lies below while it fades: its shade lets clicks through.
             if (auto record = state.animations.find(dialog); record != state.animations.end())
+            {
                 record->second.Direction = -1;
+                record->second.Shade->IsHitTestVisible(false);
+            }
         }
     } // namespace
 

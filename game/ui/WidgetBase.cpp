@@ -210,6 +210,9 @@ namespace Game
     {
         if (!widget || !widget->IsVisible())
             return nullptr;
+        // A tree that takes no input at all (a dialog fading out) covers nothing.
+        if (widget->OwnInput() && widget->OwnInput()->Devices() == WidgetInputDevices::None)
+            return nullptr;
         if (widget->ClampToBounds() && !widget->HitTest(screenPoint))
             return nullptr;
         if (ContainerWidget* container = widget->AsContainer())

@@ -127,6 +127,33 @@ TEST_F(DialogManagerTest, ADialogGrowsAndFadesInForASixthOfASecondAndOutAgainBef
     EXPECT_FALSE(DialogManager::AnimationFactor(*dialog));
 }
 
+// While a hidden dialog fades out, a point over it finds what lies below, as a click on the screen
+// must (a list below counted the click as the fading dialog's and did not select its row).
+TEST_F(DialogManagerTest, ADialogFadingOutCoversNothingBelowIt)
+{
+    ShowScreen();
+    auto below = std::make_shared<CanvasWidget>();
+    below->Size(Vector2(800, 600));
+    below->IsHitTestVisible(true);
+    screen->Children().Add(below);
+    auto dialog = MakeDialog();
+    auto inside = std::make_shared<CanvasWidget>();
+    inside->Size(Vector2(200, 100));
+    inside->IsHitTestVisible(true);
+    dialog->Children().Add(inside);
+    DialogManager::ShowDialog(screen.get(), dialog);
+    Frames(10);
+    Vector2 middle = dialog->WidgetToScreen(Vector2(100, 50));
+    EXPECT_EQ(below->HitTestGlobal(middle), inside.get());
+    EXPECT_NE(below->HitTestGlobal(Vector2(5, 5)), below.get()) << "the shade covers the screen";
+
+    DialogManager::HideDialog(dialog.get());
+    Frames(1);
+    ASSERT_TRUE(screen->Children().Contains(*dialog)) << "still fading";
+    EXPECT_EQ(below->HitTestGlobal(middle), below.get());
+    EXPECT_EQ(below->HitTestGlobal(Vector2(5, 5)), below.get());
+}
+
 TEST_F(DialogManagerTest, HidingWhileShowingShrinksBackFromWhereItWas)
 {
     ShowScreen();

@@ -290,17 +290,19 @@ namespace GameTests::Creative
     }
 
     // Turns the view with the captured mouse until the crosshair points at the target point and the
-    // ray from the eye finds the wanted cell face. A move shows in the view a frame or two later; the
+    // ray from the eye finds the wanted cell face, within the frames given (a creature that wanders
+    // into the ray may take a while to leave it). A move shows in the view a frame or two later; the
     // next one comes after it.
     inline void AddAim(std::vector<Step>& script, const std::string& name, std::shared_ptr<MouseTurn> turn,
-                       std::function<Vector3()> target, std::function<bool(const TerrainRaycastHit&)> wanted)
+                       std::function<Vector3()> target, std::function<bool(const TerrainRaycastHit&)> wanted,
+                       int frames = 600)
     {
         auto frame = std::make_shared<int>(0);
         auto before = std::make_shared<Vector2>();
         auto lastError = std::make_shared<float>(1e9f);
         auto worse = std::make_shared<int>(0);
         constexpr int CalibrationPixels = 20;
-        script.push_back({name, 600,
+        script.push_back({name, frames,
                           [=]
                           {
                               int k = (*frame)++ % 4;

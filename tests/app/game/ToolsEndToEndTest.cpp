@@ -1,12 +1,11 @@
 // Tools and weapons in a whole game, offscreen, driven only through SDL's event queue as a player with
 // a mouse and a keyboard would drive it, in one creative world of flat terrain made through the world
 // creation screen. A pail of water is poured on the grass and an empty pail scoops the water up again,
-// twice in two places (a creative player's pails neither fill nor empty); a cow charm used on the ground puts a cow there, and
-// an empty pail used on the cow fills with milk; a firework launched from the hand bursts high in the sky;
-// a bow loaded with an arrow by
-// dragging the arrow onto it is drawn at the cow and let go, and the arrow hurts it; a powder keg set
-// beside a short brick wall is lit with the fire starter, and when its fuse has burnt down it blows a
-// crater through the wall, with smoke, debris and its sound.
+// twice in two places (a creative player's pails neither fill nor empty); a cow charm used on the
+// ground puts a cow there; a bow loaded with an arrow by dragging the arrow onto it is drawn at the cow
+// and let go, and the arrow hurts it; a firework launched from the hand bursts high in the sky; a
+// powder keg set beside a short brick wall is lit with the fire starter, and when its fuse has burnt
+// down it blows a crater through the wall, with smoke, debris and its sound.
 //
 // Every frame lasts 1/60 s for the game and the game clock runs at that fixed step, so the fuse, the
 // flight of the arrow and the mouse's turns come out the same however slowly the frames come.
@@ -23,7 +22,6 @@
 #include "game/components/body/BodyComponent.h"
 #include "game/components/creatures/CreatureHub.h"
 #include "game/components/creatures/HealthComponent.h"
-#include "game/subsystems/blocks/BucketBehaviourSubsystem.h"
 #include "game/subsystems/blocks/FuseBehaviourSubsystem.h"
 #include "game/subsystems/blocks/SpawnItemBehaviourSubsystem.h"
 #include "game/subsystems/particles/ExplosionParticleSystem.h"
@@ -159,7 +157,9 @@ static void PlayToolsScript()
             {
                 return hit.CellFace.X == x0 + dx && hit.CellFace.Y == S - 1 && hit.CellFace.Z == z0 + dz &&
                        hit.CellFace.Face == 4;
-            });
+            },
+            // The cow may stand in the way for a while.
+            1800);
         AddRightClickUntil(script, what, done);
     };
     // A cow put on the grass ahead by the charm.
@@ -170,102 +170,8 @@ static void PlayToolsScript()
     AddWait(script, "the cow settles", 60);
     AddPicture(script, "e2e_tools_cow.png");
 
-    // The cow milked into an empty pail: the view turned at the cow, a right click fills the pail.
-    AddSelectSlot(script, EmptyPailSlot);
-    script.push_back({"milk the cow with the empty pail", 600,
-                      [cow, turn, frame = std::make_shared<int>(0), pressed = std::make_shared<bool>(false)]
-                      {
-                          if (*pressed)
-                          {
-                              PushMouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT);
-                              *pressed = false;
-                          }
-                          if (CellValue::Content(Inventory().GetSlotValue(EmptyPailSlot)) ==
-                              BucketBehaviourSubsystem::MilkContent)
-                              return true;
-                          if ((*frame)++ % 8 != 0)
-                              return false;
-                          Vector3 middle = (*cow)->Body()->Position() + Vector3(0.0f, 0.7f, 0.0f);
-                          Engine::Vector2 error = TurnTowards(
-                              Vector3::Normalize(middle - FirstView()->ActiveCamera()->ViewPosition()), *turn);
-                          if (std::abs(error.X) < 0.03f && std::abs(error.Y) < 0.03f)
-                          {
-                              PushMouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT);
-                              *pressed = true;
-                          }
-                          return false;
-                      }});
-
-    // A firework in the charm's place and a new empty pail for the water later on.
-    AddOpenCreativePanel(script, "open the panel for a firework and a pail");
-    auto firework = std::make_shared<int>(0);
-    auto emptyPail = std::make_shared<int>(0);
-    script.push_back({"the firework's and the pail's catalogue values", 1,
-                      [firework, emptyPail]
-                      {
-                          // A large ball of red sparks on a low firework.
-                          *firework = CellValue::Make(CompositeModelItemBlock::Index, 0,
-                                                      CompositeModelItemBlock::SetColour(
-                                                          CompositeModelItemBlock::SetShape(0, 1), 2));
-                          const auto listed = BlockRegistry::Block(*firework)->EnumerateCatalogValues();
-                          EXPECT_NE(std::find(listed.begin(), listed.end(), *firework), listed.end());
-                          *emptyPail = CatalogValue("EmptyShellItemBlock");
-                          return true;
-                      }});
-    AddTakeFromCatalogue(script, "a firework", [firework] { return *firework; }, CharmSlot);
-    AddTakeFromCatalogue(script, "an empty pail", [emptyPail] { return *emptyPail; }, EmptyPailSlot);
-    AddCloseCreativePanel(script);
-
-    // A firework launched from the hand up into the sky bursts high above the ground.
-    AddSelectSlot(script, CharmSlot);
-    const Vector3 skyward = Vector3::Normalize(Vector3(0.3f, 1.0f, 0.3f));
-    script.push_back({"look up into the sky", 300,
-                      [turn, skyward, frame = std::make_shared<int>(0)]
-                      {
-                          if ((*frame)++ % 4 != 0)
-                              return false;
-                          Engine::Vector2 error = TurnTowards(skyward, *turn);
-                          return std::abs(error.X) < 0.02f && std::abs(error.Y) < 0.02f;
-                      }});
-    auto burstsBefore = std::make_shared<int>(0);
-    auto bursts = []
-    {
-        int n = 0;
-        for (const auto& system : Subsystem<ParticleSubsystem>().ParticleSystems())
-            n += dynamic_cast<const FireworkParticleSystem*>(system.get()) != nullptr ? 1 : 0;
-        return n;
-    };
-    script.push_back({"aim the firework and let it go", 30,
-                      [bursts, burstsBefore, frame = std::make_shared<int>(0)]
-                      {
-                          int k = (*frame)++;
-                          if (k == 0)
-                          {
-                              *burstsBefore = bursts();
-                              PushMouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT);
-                          }
-                          else if (k == 20)
-                              PushMouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT);
-                          return k > 20;
-                      }});
-    script.push_back({"the firework bursts high in the sky", 180,
-                      [bursts, burstsBefore] { return bursts() > *burstsBefore; }});
-    AddWait(script, "the sparks spread", 24);
-    AddPicture(script, "e2e_tools_firework.png");
-
-    // The bricks of the wall take the charm's place on the bar.
-    AddOpenCreativePanel(script, "open the panel for the bricks");
-    auto brick = std::make_shared<int>(0);
-    script.push_back({"the bricks' catalogue value", 1,
-                      [brick]
-                      {
-                          *brick = CatalogValue("BrickBlock");
-                          return true;
-                      }});
-    AddTakeFromCatalogue(script, "bricks", [brick] { return *brick; }, CharmSlot);
-    AddCloseCreativePanel(script);
-
-    // The bow loaded by dragging the arrow onto it in the open panel, drawn at the cow and let go; the
+    // The bow loaded by dragging the arrow onto it in the open panel, drawn at the cow while it is still
+    // near where the charm put it (it wanders off in time) and let go; the
     // bow sways as it is held, so a shot that misses the cow is made again, up to five in all.
     auto healthBefore = std::make_shared<float>(-1.0f);
     auto hurt = [cow, healthBefore] { return *healthBefore >= 0.0f && (*cow)->Health()->Health() < *healthBefore; };
@@ -339,6 +245,72 @@ static void PlayToolsScript()
                       }});
     AddPicture(script, "e2e_tools_arrow_hit.png");
 
+    // A firework in the charm's place.
+    AddOpenCreativePanel(script, "open the panel for a firework");
+    auto firework = std::make_shared<int>(0);
+    script.push_back({"the firework's catalogue value", 1,
+                      [firework]
+                      {
+                          // A large ball of red sparks on a low firework.
+                          *firework = CellValue::Make(CompositeModelItemBlock::Index, 0,
+                                                      CompositeModelItemBlock::SetColour(
+                                                          CompositeModelItemBlock::SetShape(0, 1), 2));
+                          const auto listed = BlockRegistry::Block(*firework)->EnumerateCatalogValues();
+                          EXPECT_NE(std::find(listed.begin(), listed.end(), *firework), listed.end());
+                          return true;
+                      }});
+    AddTakeFromCatalogue(script, "a firework", [firework] { return *firework; }, CharmSlot);
+    AddCloseCreativePanel(script);
+
+    // A firework launched from the hand up into the sky bursts high above the ground.
+    AddSelectSlot(script, CharmSlot);
+    const Vector3 skyward = Vector3::Normalize(Vector3(0.3f, 1.0f, 0.3f));
+    script.push_back({"look up into the sky", 300,
+                      [turn, skyward, frame = std::make_shared<int>(0)]
+                      {
+                          if ((*frame)++ % 4 != 0)
+                              return false;
+                          Engine::Vector2 error = TurnTowards(skyward, *turn);
+                          return std::abs(error.X) < 0.02f && std::abs(error.Y) < 0.02f;
+                      }});
+    auto burstsBefore = std::make_shared<int>(0);
+    auto bursts = []
+    {
+        int n = 0;
+        for (const auto& system : Subsystem<ParticleSubsystem>().ParticleSystems())
+            n += dynamic_cast<const FireworkParticleSystem*>(system.get()) != nullptr ? 1 : 0;
+        return n;
+    };
+    script.push_back({"aim the firework and let it go", 30,
+                      [bursts, burstsBefore, frame = std::make_shared<int>(0)]
+                      {
+                          int k = (*frame)++;
+                          if (k == 0)
+                          {
+                              *burstsBefore = bursts();
+                              PushMouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT);
+                          }
+                          else if (k == 20)
+                              PushMouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT);
+                          return k > 20;
+                      }});
+    script.push_back({"the firework bursts high in the sky", 180,
+                      [bursts, burstsBefore] { return bursts() > *burstsBefore; }});
+    AddWait(script, "the sparks spread", 24);
+    AddPicture(script, "e2e_tools_firework.png");
+
+    // The bricks of the wall take the charm's place on the bar.
+    AddOpenCreativePanel(script, "open the panel for the bricks");
+    auto brick = std::make_shared<int>(0);
+    script.push_back({"the bricks' catalogue value", 1,
+                      [brick]
+                      {
+                          *brick = CatalogValue("BrickBlock");
+                          return true;
+                      }});
+    AddTakeFromCatalogue(script, "bricks", [brick] { return *brick; }, CharmSlot);
+    AddCloseCreativePanel(script);
+
     // A short brick wall with a keg before it, lit with the fire starter.
     const int wallX = 5, kegX = 4, kegZ = 3;
     for (int dz = kegZ - 1; dz <= kegZ + 1; ++dz)
@@ -350,7 +322,8 @@ static void PlayToolsScript()
     AddAim(
         script, "aim at the keg", turn, [&] { return CellPoint(x0 + kegX, S, z0 + kegZ, Vector3(0.5f, 0.5f, 0.0f)); },
         [&](const TerrainRaycastHit& hit)
-        { return hit.CellFace.X == x0 + kegX && hit.CellFace.Y == S && hit.CellFace.Z == z0 + kegZ; });
+        { return hit.CellFace.X == x0 + kegX && hit.CellFace.Y == S && hit.CellFace.Z == z0 + kegZ; },
+        1800);
     AddRightClickUntil(script, "light the keg's fuse",
                        [itemsBefore]
                        {

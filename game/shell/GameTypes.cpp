@@ -76,6 +76,7 @@
 #include "game/subsystems/blocks/CircuitSettingEditBehaviour.h"
 #include "game/subsystems/blocks/DoorBehaviourSubsystem.h"
 #include "game/subsystems/blocks/GateBehaviourSubsystem.h"
+#include "game/subsystems/blocks/FertiliserBehaviourSubsystem.h"
 #include "game/subsystems/blocks/FireBehaviourSubsystem.h"
 #include "game/subsystems/blocks/BowBehaviourSubsystem.h"
 #include "game/subsystems/blocks/CrossbowBehaviourSubsystem.h"
@@ -209,6 +210,7 @@ namespace Game
             EntityTypes::RegisterSubsystem<FarmlandBehaviourSubsystem>("Game::FarmlandBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<SaplingBehaviourSubsystem>("Game::SaplingBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<TillingBehaviourSubsystem>("Game::TillingBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<FertiliserBehaviourSubsystem>("Game::FertiliserBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<DecayBehaviourSubsystem>("Game::DecayBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<ConversionBehaviourSubsystem>("Game::ConversionBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<GrassBehaviourSubsystem>("Game::GrassBehaviourSubsystem");

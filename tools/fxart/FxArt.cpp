@@ -9,6 +9,8 @@
 //   ring with a dot that marks where an aimed throw or shot goes;
 // - Items/Ember.png: the ember item's picture, 16 x 16 pixel art of a glowing coal, opaque inside
 //   its outline (the item drawer cuts the rest away).
+// - Items/Fertiliser.png: the fertiliser item's picture, 16 x 16 pixel art of a small tied cloth
+//   sack with a heap of dark crumbly earth flecked with pale bone spilt before it.
 // - Particles/Splash.png: the drops of a splash, 2 x 2 cells of 32 x 32 in reading order, from a
 //   faint speck (cell 0) to a full round drop with a bright rim on its upper side (cell 3);
 // - Particles/RainSplash.png: one 32 x 32 ring of a raindrop's splash, bright at its rim;
@@ -177,6 +179,38 @@ namespace
                 if (std::abs(Noise(x / 2.5, y / 2.5, 73) - 0.5) < 0.04 && r > 0.3)
                     c = Engine::Color(70, 20, 14);
                 image.SetPixel(x, y, c);
+            }
+        return image;
+    }
+
+    // A small cloth sack tied at the neck, widening to a round bottom, lighter on its left, with a
+    // heap of dark crumbly earth flecked with pale bits of bone spilt before it on the right.
+    Engine::Image FertiliserSack()
+    {
+        Engine::Image image(16, 16, Engine::Color(0, 0, 0, 0));
+        const Engine::Color cloth[] = {Engine::Color(150, 124, 84), Engine::Color(172, 146, 102),
+                                       Engine::Color(190, 164, 118), Engine::Color(206, 182, 136)};
+        for (int y = 2; y < 13; ++y)
+        {
+            int half = y < 4 ? 1 : (y < 6 ? 2 : (y < 7 ? 3 : (y < 12 ? 4 : 3)));
+            for (int x = 6 - half; x <= 6 + half; ++x)
+            {
+                double light = 0.5 * Lattice(x, y, 4101) + (x < 6 ? 0.45 : 0.1) - (y > 10 ? 0.25 : 0.0);
+                image.SetPixel(x, y, cloth[std::clamp(static_cast<int>(light * 4.0), 0, 3)]);
+            }
+        }
+        for (int x = 4; x <= 8; ++x)
+            image.SetPixel(x, 4, Engine::Color(96, 62, 34));
+        const Engine::Color earth[] = {Engine::Color(46, 30, 18), Engine::Color(62, 40, 24), Engine::Color(80, 54, 32)};
+        for (int y = 10; y < 16; ++y)
+            for (int x = 6; x < 16; ++x)
+            {
+                double dx = x + 0.5 - 11.0, dy = y + 0.5 - 14.2;
+                if (dx * dx / 16.0 + dy * dy / 6.0 > 1.0 || dy > 1.3 || (image.GetPixel(x, y).A() != 0 && y < 13))
+                    continue;
+                image.SetPixel(x, y, earth[std::min(2, static_cast<int>(3.0 * Lattice(x, y, 4102)))]);
+                if (Lattice(x, y, 4103) < 0.16)
+                    image.SetPixel(x, y, Engine::Color(224, 216, 192));
             }
         return image;
     }
@@ -354,6 +388,7 @@ int main(int argc, char** argv)
     ok = ok && Tools::SavePng(Crosshair(), (folder + "/Gui/Crosshair.png").c_str(), "cw_fxart");
     ok = ok && Tools::SavePng(AimMarker(), (folder + "/Gui/AimMarker.png").c_str(), "cw_fxart");
     ok = ok && Tools::SavePng(Ember(), (folder + "/Items/Ember.png").c_str(), "cw_fxart");
+    ok = ok && Tools::SavePng(FertiliserSack(), (folder + "/Items/Fertiliser.png").c_str(), "cw_fxart");
     ok = ok && Tools::SavePng(Splash(), (folder + "/Particles/Splash.png").c_str(), "cw_fxart");
     ok = ok && Tools::SavePng(RainSplash(), (folder + "/Particles/RainSplash.png").c_str(), "cw_fxart");
     ok = ok && Tools::SavePng(Snowflakes(), (folder + "/Particles/Snowflakes.png").c_str(), "cw_fxart");

@@ -34,6 +34,7 @@
 //   running water and bubbling magma (their last half second is blended into their start, so they
 //   loop without a click); Ambient/MagmaPops/Pop<N>.wav: the odd pop of magma;
 // - Fire/Burn<N>.wav: a block burning away, a soft whump with crackle.
+// - Fertiliser/Scatter<N>.wav: fertiliser scattered on the soil, a dry rustle of grains.
 // Usage: cw_gamesounds <sound folder>   (the folder of "Audio"; the sub-folders must exist)
 #include "engine/media/data/SoundData.h"
 #include "tools/GeneratedRandom.h"
@@ -473,6 +474,11 @@ namespace
              .NoiseDecay = 5.0, .Attack = 0.03, .Grains = 25, .GrainDecay = 90.0});
         add({.File = "Fire/Burn2.wav", .Seed = 0xF1AE2u, .Seconds = 0.8, .Gain = 0.55, .Fast = 0.4, .Slow = 0.06,
              .NoiseDecay = 4.0, .Attack = 0.05, .Grains = 30, .GrainDecay = 110.0});
+        // Fertiliser scattered on the soil: a dry rustle of many small grains, in two takes.
+        add({.File = "Fertiliser/Scatter1.wav", .Seed = 0xFE471u, .Seconds = 0.35, .Gain = 0.45, .Fast = 0.7,
+             .Slow = 0.2, .NoiseDecay = 9.0, .Attack = 0.02, .Grains = 30, .GrainDecay = 320.0});
+        add({.File = "Fertiliser/Scatter2.wav", .Seed = 0xFE472u, .Seconds = 0.4, .Gain = 0.45, .Fast = 0.6,
+             .Slow = 0.15, .NoiseDecay = 8.0, .Attack = 0.03, .Grains = 36, .GrainDecay = 280.0});
         return list;
     }
 

@@ -12,17 +12,22 @@ namespace Game
         BlockRegistry::DrawFlatBlock(renderer, value, size, matrix, nullptr, DrawColor(color), false, context);
     }
 
-    void FlatTextureItemBlock::Initialize()
+    OwnPictureItemBlock::OwnPictureItemBlock(const char* textureName, float pictureScale, bool unlit)
+        : textureName(textureName), pictureScale(pictureScale), unlit(unlit)
     {
-        BlockType::Initialize();
-        ItemTexture = Engine::ContentCache::Get<std::shared_ptr<Engine::Texture>>(TextureName);
     }
 
-    void FlatTextureItemBlock::EmitTerrainGeometry(TerrainMesher&, TerrainGeometry&, int, int, int, int) const {}
-
-    void FlatTextureItemBlock::DrawAsItem(Engine::BatchRenderer3D& renderer, int value, Engine::Color color, float size,
-                                          const Engine::Matrix& matrix, const BlockDrawContext* context) const
+    void OwnPictureItemBlock::Initialize()
     {
-        BlockRegistry::DrawFlatBlock(renderer, value, PictureScale * size, matrix, ItemTexture, color, true, context);
+        BlockType::Initialize();
+        ItemTexture = Engine::ContentCache::Get<std::shared_ptr<Engine::Texture>>(textureName);
+    }
+
+    void OwnPictureItemBlock::EmitTerrainGeometry(TerrainMesher&, TerrainGeometry&, int, int, int, int) const {}
+
+    void OwnPictureItemBlock::DrawAsItem(Engine::BatchRenderer3D& renderer, int value, Engine::Color color, float size,
+                                         const Engine::Matrix& matrix, const BlockDrawContext* context) const
+    {
+        BlockRegistry::DrawFlatBlock(renderer, value, pictureScale * size, matrix, ItemTexture, color, unlit, context);
     }
 } // namespace Game

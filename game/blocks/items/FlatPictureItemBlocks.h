@@ -42,16 +42,12 @@ namespace Game
                         const Engine::Matrix& matrix, const BlockDrawContext* context) const override;
     };
 
-    // Content 459: an ember, drawn as a small flat picture of a texture of its own (not the atlas),
-    // unlit, so that it glows in the dark as brightly as in daylight. No terrain geometry; the data
-    // bits are not read.
-    class FlatTextureItemBlock final : public BlockType
+    // An item drawn as a flat picture of a texture of its own (not the atlas), at a share of the size
+    // asked for, lit by its surroundings or unlit. No terrain geometry; the data bits are not read.
+    class OwnPictureItemBlock : public BlockType
     {
     public:
-        static constexpr int Index = 459;
-        static constexpr const char* TextureName = "Textures/Items/Ember";
-        // The picture's size against the size asked for.
-        static constexpr float PictureScale = 0.18f;
+        OwnPictureItemBlock(const char* textureName, float pictureScale, bool unlit);
 
         // Null until Initialize, then kept for the life of the block.
         std::shared_ptr<Engine::Texture> ItemTexture;
@@ -62,5 +58,34 @@ namespace Game
                                  int z) const override;
         void DrawAsItem(Engine::BatchRenderer3D& renderer, int value, Engine::Color color, float size,
                         const Engine::Matrix& matrix, const BlockDrawContext* context) const override;
+
+    private:
+        const char* textureName;
+        float pictureScale;
+        bool unlit;
+    };
+
+    // Content 459: an ember, drawn as a small flat picture, unlit, so that it glows in the dark as
+    // brightly as in daylight.
+    class FlatTextureItemBlock final : public OwnPictureItemBlock
+    {
+    public:
+        static constexpr int Index = 459;
+        static constexpr const char* TextureName = "Textures/Items/Ember";
+        // The picture's size against the size asked for.
+        static constexpr float PictureScale = 0.18f;
+
+        FlatTextureItemBlock() : OwnPictureItemBlock(TextureName, PictureScale, true) {}
+    };
+
+    // Content 102: fertiliser in a small sack, scattered on farmland (its handler does the rest); its
+    // picture is lit like the blocks around it, and its atlas tile (the fed soil's) gives its crumbs.
+    class FertiliserItemBlock final : public OwnPictureItemBlock
+    {
+    public:
+        static constexpr int Index = 102;
+        static constexpr const char* TextureName = "Textures/Items/Fertiliser";
+
+        FertiliserItemBlock() : OwnPictureItemBlock(TextureName, 1.0f, false) {}
     };
 } // namespace Game

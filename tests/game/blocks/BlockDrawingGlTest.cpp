@@ -33,6 +33,7 @@
 #include "game/blocks/cubes/TintedCubeBlock.h"
 #include "game/blocks/cubes/CubeBlock.h"
 #include "game/blocks/items/ConfiguredModelItemBlocks.h"
+#include "game/blocks/items/FlatPictureItemBlocks.h"
 #include "game/blocks/items/ItemModelBlock.h"
 #include "game/blocks/items/LevelMorphItemBlocks.h"
 #include "game/blocks/items/PlantingItemBlock.h"
@@ -180,6 +181,10 @@ TEST_F(BlockDrawingGlTest, TheAtlasDrawsEverySlotItsBlocksUseAndTellsThemApart)
         // drawn whole or not at all, and they are no
         // tiling materials for the comparison below.
         Game::BlockType* block = BlockRegistry::FindByName(name, true);
+        // An item with a picture of its own is not drawn from the atlas; a tile it names only colours
+        // its crumbs and belongs to the material it borrows.
+        if (dynamic_cast<Game::OwnPictureItemBlock*>(block))
+            continue;
         // A water plant's sprite is cut out; its other tiles are the water's, tested with the water.
         if (auto* plant = dynamic_cast<Game::FluidPlantBlock*>(block))
         {

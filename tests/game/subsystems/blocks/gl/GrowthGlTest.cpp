@@ -15,6 +15,7 @@
 #include "entity/ValueTree.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/cubes/LowTopCubeBlock.h"
+#include "game/blocks/items/FlatPictureItemBlocks.h"
 #include "game/blocks/items/ItemModelBlock.h"
 #include "game/generation/PlantGenerationData.h"
 #include "game/subsystems/audio/AudioSubsystem.h"
@@ -22,6 +23,7 @@
 #include "game/subsystems/blocks/BlockPollSubsystem.h"
 #include "game/subsystems/blocks/DecayBehaviourSubsystem.h"
 #include "game/subsystems/blocks/FarmlandBehaviourSubsystem.h"
+#include "game/subsystems/blocks/FertiliserBehaviourSubsystem.h"
 #include "game/subsystems/blocks/PlantsBehaviourSubsystem.h"
 #include "game/subsystems/blocks/SaplingBehaviourSubsystem.h"
 #include "game/subsystems/blocks/TillingBehaviourSubsystem.h"
@@ -62,9 +64,10 @@ namespace
         std::vector<std::string> Subsystems() const override
         {
             std::vector<std::string> names = GameTests::AllWorldSubsystems();
-            for (const char* name : {"PlantsBehaviourSubsystem", "FarmlandBehaviourSubsystem", "SaplingBehaviourSubsystem",
-                                     "TillingBehaviourSubsystem", "DecayBehaviourSubsystem", "BlockPollSubsystem",
-                                     "CellChangeQueueSubsystem"})
+            for (const char* name :
+                 {"PlantsBehaviourSubsystem", "FarmlandBehaviourSubsystem", "SaplingBehaviourSubsystem",
+                  "TillingBehaviourSubsystem", "FertiliserBehaviourSubsystem", "DecayBehaviourSubsystem",
+                  "BlockPollSubsystem", "CellChangeQueueSubsystem"})
                 names.push_back(name);
             return names;
         }
@@ -180,6 +183,8 @@ TEST_F(GrowthGlTest, TheGrowingPlantsFarmlandSaplingsAndTheHoeReachTheirHandlers
     EXPECT_TRUE(served(Sapling, saplings));
     EXPECT_TRUE(served(HoeItemBlock::Index, world->FindSubsystem<TillingBehaviourSubsystem>(true)));
     EXPECT_EQ(BlockRegistry::Block(HoeItemBlock::Index)->CraftingId, "hoe");
+    EXPECT_TRUE(served(FertiliserItemBlock::Index, world->FindSubsystem<FertiliserBehaviourSubsystem>(true)));
+    EXPECT_EQ(BlockRegistry::Block(FertiliserItemBlock::Index)->CraftingId, "fertiliser");
 }
 
 TEST_F(GrowthGlTest, RyeOnWetFertilisedFarmlandGrowsEverySecondPassAndNeverWithers)
@@ -873,6 +878,75 @@ TEST_F(GrowthGlTest, TheHoeTillsTheTopOfDirtAndStripsGrassButLeavesOtherCellsAnd
     }
     // Into the open sky the hoe meets nothing, and another handler may act.
     EXPECT_FALSE(miner->Use(Ray3(eye, Vector3(0, 1, 0))));
+}
+
+// Fertiliser.
+
+TEST_F(GrowthGlTest, FertiliserOnTopFeedsTheFarmlandOfThePatchAtTheHitsHeightAndIsUsedUp)
+{
+    auto* particles = world->FindSubsystem<ParticleSubsystem>(true);
+    auto scatters = [&]
+    {
+        auto* audio = world->FindSubsystem<AudioSubsystem>(true);
+        return std::count_if(audio->QueuedSounds().begin(), audio->QueuedSounds().end(),
+                             [](const auto& s)
+                             { return s.Name.rfind(FertiliserBehaviourSubsystem::SoundsDirectory, 0) == 0; });
+    };
+    const int wetPlain = CellValue::Make(Farmland, 0, FarmlandData(true, 0));
+    const int dryFed = CellValue::Make(Farmland, 0, FarmlandData(false, 1));
+    // On the side of a farmland cell two ahead: nothing happens and the item is kept, for another
+    // handler.
+    terrain->WriteCellUnchecked(0, 5, 2, wetPlain);
+    Hold(CellValue::Make(FertiliserItemBlock::Index, 0, 0));
+    inventory->AddSlotItems(0, CellValue::Make(FertiliserItemBlock::Index, 0, 0), 1);
+    std::size_t systems = particles->ParticleSystems().size();
+    EXPECT_FALSE(miner->Use(RayTo(0, 5, 2, Vector3(0.5f, 0.5f, 0.0f))));
+    EXPECT_EQ(terrain->ReadCell(0, 5, 2), wetPlain);
+    EXPECT_EQ(inventory->GetSlotCount(0), 2);
+    EXPECT_EQ(scatters(), 0);
+
+    // The patch around it at the feet's height on the granite: farmland wet and dry, plain or
+    // fertilised, with a granite block in one corner; farmland beyond the patch and in the floor below.
+    for (int x = -1; x <= 1; ++x)
+        for (int z = 1; z <= 3; ++z)
+            terrain->WriteCellUnchecked(x, 5, z, (x + z) % 2 == 0 ? wetPlain : dryFed);
+    terrain->WriteCellUnchecked(1, 5, 1, CellValue::Make(Granite, 0, 0));
+    terrain->WriteCellUnchecked(2, 5, 2, dryFed);
+    terrain->WriteCellUnchecked(1, 4, 3, dryFed);
+
+    // On its top: every farmland cell of the 3 x 3 patch gets the full level, keeping its moisture.
+    EXPECT_TRUE(miner->Use(RayTo(0, 5, 2)));
+    for (int x = -1; x <= 1; ++x)
+        for (int z = 1; z <= 3; ++z)
+        {
+            int value = terrain->ReadCell(x, 5, z);
+            if (x == 1 && z == 1)
+            {
+                EXPECT_EQ(value, CellValue::Make(Granite, 0, 0));
+                continue;
+            }
+            bool wet = (x + z) % 2 == 0;
+            EXPECT_EQ(value, CellValue::Make(Farmland, 0, FarmlandData(wet, 3))) << x << ", " << z;
+        }
+    EXPECT_EQ(terrain->ReadCell(2, 5, 2), dryFed);
+    EXPECT_EQ(terrain->ReadCell(1, 4, 3), dryFed);
+    EXPECT_EQ(inventory->GetSlotCount(0), 1);
+    EXPECT_EQ(scatters(), 1);
+    EXPECT_GT(particles->ParticleSystems().size(), systems);
+
+    // On the top of a block with no farmland around it, it is used up all the same.
+    for (int x = -1; x <= 1; ++x)
+        for (int z = 1; z <= 3; ++z)
+            terrain->WriteCellUnchecked(x, 5, z, CellValue::Make(Air, 15, 0));
+    terrain->WriteCellUnchecked(0, 5, 2, CellValue::Make(Granite, 0, 0));
+    EXPECT_TRUE(miner->Use(RayTo(0, 5, 2)));
+    EXPECT_EQ(terrain->ReadCell(0, 5, 2), CellValue::Make(Granite, 0, 0));
+    EXPECT_EQ(inventory->GetSlotCount(0), 0);
+    EXPECT_EQ(scatters(), 2);
+    // Into the open sky it meets nothing.
+    Hold(CellValue::Make(FertiliserItemBlock::Index, 0, 0));
+    EXPECT_FALSE(miner->Use(Ray3(eye, Vector3(0, 1, 0))));
+    EXPECT_EQ(inventory->GetSlotCount(0), 1);
 }
 
 // Decay.

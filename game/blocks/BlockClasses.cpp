@@ -110,6 +110,7 @@ namespace Game
             Family<InvisibleBlock, BlockType>("Game::InvisibleBlock");
             Family<FlatSpriteItemBlock, InvisibleBlock>("Game::FlatSpriteItemBlock");
             Family<OwnPictureItemBlock, BlockType>("Game::OwnPictureItemBlock");
+            Family<SixteenthLayerBlockBase, CubeBlock>("Game::SixteenthLayerBlockBase");
             Family<OffsetMarkerBlock, BlockType>("Game::OffsetMarkerBlock");
             Family<PaintableCubeBlock, CubeBlock>("Game::PaintableCubeBlock");
             Family<StorageCubeBlock, CubeBlock>("Game::StorageCubeBlock");
@@ -273,7 +274,8 @@ namespace Game
                 Content<CactusBlock, CutoutCubeBlock>("Game::CactusBlock"),
                 // Shaped cells, fire, growing fruit, seeds and a model bush.
                 Content<LowTopCubeBlock, CubeBlock>("Game::LowTopCubeBlock"),
-                Content<SixteenthLayerBlock, CubeBlock>("Game::SixteenthLayerBlock"),
+                Content<SixteenthLayerBlock, SixteenthLayerBlockBase>("Game::SixteenthLayerBlock"),
+                Content<FallenLeavesBlock, SixteenthLayerBlockBase>("Game::FallenLeavesBlock"),
                 Content<SideQuadBlock, BlockType>("Game::SideQuadBlock"),
                 Content<ThornBushBlock, ModelMeshBlock>("Game::ThornBushBlock"),
                 Content<PlantingItemBlock, InvisibleBlock>("Game::PlantingItemBlock"),

@@ -50,6 +50,7 @@
 #include "game/blocks/shapes/FluidLikeBlock.h"
 #include "game/blocks/shapes/InFluidBlock.h"
 #include "game/blocks/shapes/SideQuadBlock.h"
+#include "game/blocks/shapes/SixteenthLayerBlock.h"
 #include "game/blocks/shapes/WallPlaneBlock.h"
 #include "game/shell/FrameTaskQueue.h"
 #include "game/shell/LightingTables.h"
@@ -203,7 +204,7 @@ TEST_F(BlockDrawingGlTest, TheAtlasDrawsEverySlotItsBlocksUseAndTellsThemApart)
             dynamic_cast<Game::TwoPoseItemBlock212*>(block) ||
             dynamic_cast<Game::FlatSpriteItemBlock*>(block) || dynamic_cast<Game::TargetPointerItemBlock*>(block) ||
             dynamic_cast<Game::ConfiguredModelItemBlockBase*>(block) || dynamic_cast<Game::TintedIngotItemBlock*>(block) ||
-            dynamic_cast<Game::VariantTableItemBlock*>(block))
+            dynamic_cast<Game::VariantTableItemBlock*>(block) || dynamic_cast<Game::FallenLeavesBlock*>(block))
         {
             for (int slot : slots)
             {

@@ -201,51 +201,67 @@ TEST_F(ShapedCellBlocksTest, ThinLayersHaveTheirHeightsAndDrops)
     EXPECT_EQ(system.AtlasSlot(), sawdust.AtlasSlot);
 }
 
-TEST_F(ShapedCellBlocksTest, SawdustColoursAreStablePerCornerAndBlendAcrossCells)
+TEST_F(ShapedCellBlocksTest, SawdustAndFallenLeavesColoursAreStablePerCornerAndBlendAcrossCells)
 {
-    // The same cell always gives the same colour, within the two ends; cells differ.
-    std::set<std::uint32_t> distinct;
-    const int cells[][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {-7, 64, 1000}, {123456, 3, -98765}};
-    for (const auto& c : cells)
+    struct Case
     {
-        const Color a = SixteenthLayerBlock::GetCellColor(c[0], c[1], c[2]);
-        EXPECT_EQ(a, SixteenthLayerBlock::GetCellColor(c[0], c[1], c[2]));
-        EXPECT_GE(a.R(), 128);
-        EXPECT_GE(a.G(), 110);
-        EXPECT_GE(a.B(), 110);
-        EXPECT_LE(a.B(), 220);
-        distinct.insert(a.PackedValue);
-    }
-    EXPECT_GE(distinct.size(), 5u);
-
-    BlockTests::MeshedCells world;
-    const int y = 10;
-    world.Set(4, y, 4, CellValue::Make(SixteenthLayerBlock::Index, 15, 0));
-    world.Set(5, y, 4, CellValue::Make(SixteenthLayerBlock::Index, 15, 0));
-    auto a = world.Emit(4, y, 4);
-    auto b = world.Emit(5, y, 4);
-    // Drawn in the alpha-tested pass only.
-    EXPECT_EQ(Vertices(*a), a->SubsetAlphaTest->Vertices->Count());
-    // Top vertices at full light carry the colour of their corner, so the two cells agree on the
-    // corners they share.
-    auto hasTopCorner = [&](const TerrainGeometry& g, int cx, int cz)
-    {
-        const Color expected = SixteenthLayerBlock::GetCellColor(cx, y, cz);
-        for (int i = 0; i < g.SubsetAlphaTest->Vertices->Count(); ++i)
-        {
-            const TerrainVertex& v = (*g.SubsetAlphaTest->Vertices)[i];
-            if (v.X == static_cast<float>(cx) && v.Z == static_cast<float>(cz) && v.Y == y + 0.0625f &&
-                Color(v.Color) == expected)
-                return true;
-        }
-        return false;
+        int Content;
+        Color Low, High;
     };
-    for (int cx : {4, 5})
-        for (int cz : {4, 5})
-            EXPECT_TRUE(hasTopCorner(*a, cx, cz)) << cx << " " << cz;
-    for (int cx : {5, 6})
-        for (int cz : {4, 5})
-            EXPECT_TRUE(hasTopCorner(*b, cx, cz)) << cx << " " << cz;
+    // Sawdust lies between dusky and pale; fallen leaves between the browns, rusts and ochres.
+    for (const Case& c : {Case{SixteenthLayerBlock::Index, Color(128, 110, 110), Color(255, 255, 220)},
+                          Case{Game::FallenLeavesBlock::Index, Color(128, 78, 30), Color(214, 164, 60)}})
+    {
+        auto& layer = dynamic_cast<Game::SixteenthLayerBlockBase&>(*BlockRegistry::Block(c.Content));
+        // The same cell always gives the same colour, within the two ends; cells differ.
+        std::set<std::uint32_t> distinct;
+        const int cells[][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {-7, 64, 1000}, {123456, 3, -98765}};
+        for (const auto& cell : cells)
+        {
+            const Color a = layer.CornerColor(cell[0], cell[1], cell[2]);
+            EXPECT_EQ(a, layer.CornerColor(cell[0], cell[1], cell[2]));
+            EXPECT_GE(a.R(), c.Low.R()) << c.Content;
+            EXPECT_GE(a.G(), c.Low.G()) << c.Content;
+            EXPECT_GE(a.B(), c.Low.B()) << c.Content;
+            EXPECT_LE(a.R(), c.High.R()) << c.Content;
+            EXPECT_LE(a.G(), c.High.G()) << c.Content;
+            EXPECT_LE(a.B(), c.High.B()) << c.Content;
+            distinct.insert(a.PackedValue);
+        }
+        EXPECT_GE(distinct.size(), 5u) << c.Content;
+
+        BlockTests::MeshedCells world;
+        const int y = 10;
+        world.Set(4, y, 4, CellValue::Make(c.Content, 15, 0));
+        world.Set(5, y, 4, CellValue::Make(c.Content, 15, 0));
+        auto a = world.Emit(4, y, 4);
+        auto b = world.Emit(5, y, 4);
+        // Drawn in the alpha-tested pass only.
+        EXPECT_EQ(Vertices(*a), a->SubsetAlphaTest->Vertices->Count()) << c.Content;
+        // Top vertices at full light carry the colour of their corner, so the two cells agree on the
+        // corners they share.
+        auto hasTopCorner = [&](const TerrainGeometry& g, int cx, int cz)
+        {
+            const Color expected = layer.CornerColor(cx, y, cz);
+            for (int i = 0; i < g.SubsetAlphaTest->Vertices->Count(); ++i)
+            {
+                const TerrainVertex& v = (*g.SubsetAlphaTest->Vertices)[i];
+                if (v.X == static_cast<float>(cx) && v.Z == static_cast<float>(cz) && v.Y == y + 0.0625f &&
+                    Color(v.Color) == expected)
+                    return true;
+            }
+            return false;
+        };
+        for (int cx : {4, 5})
+            for (int cz : {4, 5})
+                EXPECT_TRUE(hasTopCorner(*a, cx, cz)) << c.Content << ": " << cx << " " << cz;
+        for (int cx : {5, 6})
+            for (int cz : {4, 5})
+                EXPECT_TRUE(hasTopCorner(*b, cx, cz)) << c.Content << ": " << cx << " " << cz;
+    }
+    // Fallen leaves burn, and are drawn from the sparse leaves' tile.
+    EXPECT_GT(BlockRegistry::Block(Game::FallenLeavesBlock::Index)->Flammability, 0.0f);
+    EXPECT_EQ(BlockRegistry::Block(Game::FallenLeavesBlock::Index)->AtlasSlot, 107);
 }
 
 TEST_F(ShapedCellBlocksTest, AxisCodecsTilesAndDrops)

@@ -14,6 +14,7 @@
 #include "entity/ValueTree.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/cubes/TintedCubeBlock.h"
+#include "game/blocks/shapes/SixteenthLayerBlock.h"
 #include "game/subsystems/blocks/BlockPollSubsystem.h"
 #include "game/subsystems/blocks/LeafDecayBehaviourSubsystem.h"
 #include "game/subsystems/blocks/SeasonalLeavesBehaviourSubsystem.h"
@@ -264,17 +265,25 @@ TEST_F(LeavesBehaviourGlTest, NeighbouringLeavesTurnAtSlightlyDifferentTimes)
                  Engine::InvalidCastException);
 }
 
-TEST_F(LeavesBehaviourGlTest, ALeafGoingBareDropsNoGroundCoverWhereTheBlockTableHasNone)
+TEST_F(LeavesBehaviourGlTest, ALeafGoingBareDropsFallenLeavesOnTheGroundBelowItOnce)
 {
-    // This game's table has no ground cover block: the leaf goes bare and the ground stays clear.
-    ASSERT_NE(Game::BlockRegistry::Block(SeasonalLeavesBehaviourSubsystem::GroundCoverContent)->BlockIndex,
-              SeasonalLeavesBehaviourSubsystem::GroundCoverContent);
+    // The table's ground cover is the fallen leaves.
+    ASSERT_NE(dynamic_cast<Game::FallenLeavesBlock*>(
+                  Game::BlockRegistry::Block(SeasonalLeavesBehaviourSubsystem::GroundCoverContent)),
+              nullptr);
     settings->TimeOfYear = 0.7f;
     Put(6, 9, 6, OakLeaves);
     seasonal->UpdateLeaf(CellValue::Make(OakLeaves, 0, 0), 6, 9, 6, true);
-    EXPECT_EQ(SeasonalTintedCubeBlock::GetState(CellValue::Data(terrain->ReadCell(6, 9, 6))), 2);
+    int bare = terrain->ReadCell(6, 9, 6);
+    EXPECT_EQ(SeasonalTintedCubeBlock::GetState(CellValue::Data(bare)), 2);
+    EXPECT_EQ(terrain->ReadCell(6, 5, 6), CellValue::Make(Game::FallenLeavesBlock::Index, 0, 0));
+    // Queued instead of at once, the litter comes with the next batch of the queue; a leaf already
+    // bare drops nothing more where the first litter was swept away.
+    Put(6, 5, 6, 0);
+    seasonal->UpdateLeaf(bare, 6, 9, 6, false);
+    Put(7, 9, 6, OakLeaves);
+    seasonal->UpdateLeaf(CellValue::Make(OakLeaves, 0, 0), 7, 9, 6, false);
+    world->FindSubsystem<Game::CellChangeQueueSubsystem>(true)->ApplyChanges();
     EXPECT_EQ(terrain->ReadCell(6, 5, 6), 0);
-    // (where it would have lain)
-    EXPECT_EQ(SeasonalLeavesBehaviourSubsystem::FindGroundCoverCell(*terrain, Engine::Point3(6, 9, 6)),
-              std::optional<Engine::Point3>(Engine::Point3(6, 5, 6)));
+    EXPECT_EQ(Game::CellValue::Content(terrain->ReadCell(7, 5, 6)), Game::FallenLeavesBlock::Index);
 }

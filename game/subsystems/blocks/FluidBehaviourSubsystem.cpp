@@ -239,6 +239,7 @@ namespace Game
         std::vector<Engine::Point3> cells;
         cells.swap(cellsToUpdate);
         queued.clear();
+        steppedCells += cells.size();
         for (const Engine::Point3& cell : cells)
         {
             const int x = cell.X, y = cell.Y, z = cell.Z;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -89,6 +90,8 @@ namespace Game
 
         // The cells waiting for the next step.
         std::size_t QueuedCellCount() const { return cellsToUpdate.size(); }
+        // The queued cells all the flow steps so far have looked at.
+        std::uint64_t SteppedCellCount() const { return steppedCells; }
         // The cells set aside until their chunks are ready.
         std::size_t SetAsideCellCount() const;
 
@@ -115,6 +118,7 @@ namespace Game
         FluidLikeBlock* fluidBlock;
         // The queued cells, in the order they were queued (the set keeps them unique).
         std::vector<Engine::Point3> cellsToUpdate;
+        std::uint64_t steppedCells = 0;
         PointSet queued;
         // The values decided in the current step, in the order decided.
         std::vector<std::pair<Engine::Point3, int>> pendingValues;

@@ -354,7 +354,10 @@ TEST_F(FluidFlowGlTest, CellsWaitingToFlowAreSavedAndFlowOnOnceTheirChunkIsReady
     water->OnChunkInitialized(*chunk);
     water->OnChunkInitialized(*terrain->ChunkAtCell(-20, -20));
     EXPECT_EQ(water->SetAsideCellCount(), 0u);
+    std::uint64_t stepped = water->SteppedCellCount();
     water->SimulateStep();
+    // The step looked at the two cells (the count the benchmark reports).
+    EXPECT_EQ(water->SteppedCellCount(), stepped + 2);
     EXPECT_EQ(Level(1, Y, 0), 1);
     EXPECT_EQ(Level(-19, Y, -20), 1);
 

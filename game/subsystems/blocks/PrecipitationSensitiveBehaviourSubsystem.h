@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "engine/math/RandomGenerator.h"
 #include "game/subsystems/blocks/BlockBehaviourSubsystem.h"
 
@@ -8,14 +10,16 @@ namespace Game
     class WeatherSubsystem;
 
     // Blocks that need ground below them that does not let light through, and that rain or snow
-    // washes away: a poll finds them under the open sky while it falls there one time in four. The
-    // block types that behave so name this handler; it serves none by itself.
+    // washes away: a poll finds them under the open sky while it falls there one time in four. It
+    // serves the sawdust (content 264), a loose spread that the weather carries off.
     class PrecipitationSensitiveBehaviourSubsystem : public PollableBlockBehaviourSubsystem
     {
     public:
         static constexpr float WashChance = 0.25f;
 
-        std::span<const int> HandledBlocks() const override { return {}; }
+        static constexpr std::array<int, 1> Contents{264};
+
+        std::span<const int> HandledBlocks() const override { return Contents; }
         // Finds the weather (required).
         void Load(Entities::ValueTree& values) override;
 

@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "game/blocks/BlockRegistry.h"
+#include "game/blocks/shapes/SixteenthLayerBlock.h"
 #include "game/blocks/shapes/WallPlaneBlock.h"
+#include "game/subsystems/blocks/BlockBehaviourRegistry.h"
 #include "game/subsystems/blocks/GrassBehaviourSubsystem.h"
 #include "game/subsystems/blocks/HangingPlantBehaviourSubsystem.h"
 #include "game/subsystems/blocks/PrecipitationSensitiveBehaviourSubsystem.h"
@@ -403,7 +406,11 @@ TEST_F(GroundCoverRulesGlTest, PrecipitationWashesAwayASensitiveBlockUnderTheOpe
 {
     auto* sensitive = world->FindSubsystem<Game::PrecipitationSensitiveBehaviourSubsystem>(true);
     auto* weather = world->FindSubsystem<Game::WeatherSubsystem>(true);
-    // The handler serves the contents whose blocks name it: a plant content stands in for them here.
+    // The handler serves the sawdust, as the registry tells the polling.
+    const auto& sawdustHandlers =
+        world->FindSubsystem<Game::BlockBehaviourRegistry>(true)->GetBlockBehaviors(Game::SixteenthLayerBlock::Index);
+    EXPECT_NE(std::find(sawdustHandlers.begin(), sawdustHandlers.end(), sensitive), sawdustHandlers.end());
+    // A plant content stands in for it here, so that it shows that nothing drops.
     const int plant = Game::BlockRegistry::FindByName("TallGrassBlock", true)->BlockIndex;
     const int value = CellValue::Make(plant, 0, 0);
     sensitive->Random = Engine::RandomGenerator(17);

@@ -147,6 +147,9 @@ TEST_F(ItemModelPicturesGlTest, EveryItemAsAnIconInAGridDiffersFromEmptyAndFromI
     // The three kinds of blasting charge, and a kind the charges do not know.
     for (int kind : {0, 1, 2, 5})
         items.push_back({BlockRegistry::Block(214), Game::CellValue::Make(214, 0, kind)});
+    // The fertiliser's sack, and the litter of fallen leaves (a thin layer full of gaps).
+    items.push_back({BlockRegistry::Block(102), Game::CellValue::Make(102, 0, 0)});
+    items.push_back({BlockRegistry::Block(261), Game::CellValue::Make(261, 0, 0), 60});
 
     constexpr int cell = 64, columns = 8;
     const int rows = (static_cast<int>(items.size()) + columns - 1) / columns;

@@ -90,9 +90,10 @@ namespace
             GameTests::InitializeBlocks();
             auto names = GameTests::AllWorldSubsystems();
             for (const char* name :
-                 {"BlockPollSubsystem", "CellChangeQueueSubsystem", "CactusBehaviourSubsystem", "GrassBehaviourSubsystem",
-                  "PlantsBehaviourSubsystem", "FarmlandBehaviourSubsystem", "SaplingBehaviourSubsystem",
-                  "LeafDecayBehaviourSubsystem", "SeasonalLeavesBehaviourSubsystem", "SurfaceLayerBehaviourSubsystem"})
+                 {"BlockPollSubsystem", "CellChangeQueueSubsystem", "CactusBehaviourSubsystem",
+                  "GrassBehaviourSubsystem", "PlantsBehaviourSubsystem", "FarmlandBehaviourSubsystem",
+                  "SaplingBehaviourSubsystem", "LeafDecayBehaviourSubsystem", "SeasonalLeavesBehaviourSubsystem",
+                  "SurfaceLayerBehaviourSubsystem"})
                 if (std::find(names.begin(), names.end(), name) == names.end())
                     names.push_back(name);
             world = GameTests::BuildWorld(names, "data:Worlds/Bench");
@@ -191,8 +192,7 @@ namespace
                 {
                     int y = Ground(x, z);
                     int value = terrain->ReadCell(x, y, z);
-                    if (Game::BlockRegistry::Block(value)->Flammability > 0.0f &&
-                        fire->SetCellOnFire(x, y, z, 1.0f))
+                    if (Game::BlockRegistry::Block(value)->Flammability > 0.0f && fire->SetCellOnFire(x, y, z, 1.0f))
                         ++firesLit;
                 }
         }

@@ -11,6 +11,8 @@
 //   its outline (the item drawer cuts the rest away).
 // - Particles/Splash.png: the drops of a splash, 2 x 2 cells of 32 x 32 in reading order, from a
 //   faint speck (cell 0) to a full round drop with a bright rim on its upper side (cell 3);
+// - Particles/MagmaDrops.png: the same drops in glowing orange, for a splash of magma;
+// - Particles/SmokeBurst.png: four frames of a puff in a 2 x 2 grid, from dense to faint;
 // - Particles/RainSplash.png: one 32 x 32 ring of a raindrop's splash, bright at its rim;
 // - Particles/Snowflakes.png: sixteen 16 x 16 snowflakes in a 4 x 4 grid, six-armed stars of
 //   varying arm length and branching;
@@ -184,9 +186,9 @@ namespace
 
 namespace
 {
-    // Water drops: each cell a round drop, bigger and clearer from cell 0 to cell 3, pale blue-white
+    // Drops: each cell a round drop, bigger and clearer from cell 0 to cell 3, of the base colour
     // with a soft edge and a highlight towards its top.
-    Engine::Image Splash()
+    Engine::Image Drops(double red, double green, double blue)
     {
         Engine::Image image(Cell * 2, Cell * 2, Engine::Color(0, 0, 0, 0));
         for (int cell = 0; cell < 4; ++cell)
@@ -207,9 +209,38 @@ namespace
                         return static_cast<std::uint8_t>(std::lround(std::clamp(base + 60.0 * light, 0.0, 255.0)));
                     };
                     image.SetPixel(ox + x, oy + y,
-                                   Engine::Color(channel(170.0), channel(205.0), channel(235.0),
+                                   Engine::Color(channel(red), channel(green), channel(blue),
                                                  static_cast<std::uint8_t>(std::lround(255.0 * strength * edge))));
                 }
+        }
+        return image;
+    }
+
+    // Water drops, pale blue-white.
+    Engine::Image Splash()
+    {
+        return Drops(170.0, 205.0, 235.0);
+    }
+
+    // Magma drops, glowing orange.
+    Engine::Image MagmaDrops()
+    {
+        return Drops(195.0, 95.0, 20.0);
+    }
+
+    // Four frames of a puff of smoke in a 2 x 2 grid: frames 0, 3, 5 and 8 of the puff sheet's growth.
+    Engine::Image SmokeBurst()
+    {
+        Engine::Image sheet(Cell * 3, Cell * 3);
+        Engine::Image image(Cell * 2, Cell * 2, Engine::Color(0, 0, 0, 0));
+        const int frames[] = {0, 3, 5, 8};
+        for (int k = 0; k < 4; ++k)
+        {
+            DrawFrame(sheet, frames[k]);
+            int sx = (frames[k] % 3) * Cell, sy = (frames[k] / 3) * Cell;
+            for (int y = 0; y < Cell; ++y)
+                for (int x = 0; x < Cell; ++x)
+                    image.SetPixel((k % 2) * Cell + x, (k / 2) * Cell + y, sheet.GetPixel(sx + x, sy + y));
         }
         return image;
     }
@@ -355,6 +386,8 @@ int main(int argc, char** argv)
     ok = ok && Tools::SavePng(AimMarker(), (folder + "/Gui/AimMarker.png").c_str(), "cw_fxart");
     ok = ok && Tools::SavePng(Ember(), (folder + "/Items/Ember.png").c_str(), "cw_fxart");
     ok = ok && Tools::SavePng(Splash(), (folder + "/Particles/Splash.png").c_str(), "cw_fxart");
+    ok = ok && Tools::SavePng(MagmaDrops(), (folder + "/Particles/MagmaDrops.png").c_str(), "cw_fxart");
+    ok = ok && Tools::SavePng(SmokeBurst(), (folder + "/Particles/SmokeBurst.png").c_str(), "cw_fxart");
     ok = ok && Tools::SavePng(RainSplash(), (folder + "/Particles/RainSplash.png").c_str(), "cw_fxart");
     ok = ok && Tools::SavePng(Snowflakes(), (folder + "/Particles/Snowflakes.png").c_str(), "cw_fxart");
     ok = ok && Tools::SavePng(Bubbles(), (folder + "/Particles/Bubbles.png").c_str(), "cw_fxart");

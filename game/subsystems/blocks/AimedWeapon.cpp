@@ -169,3 +169,18 @@ namespace Game
         return Aiming{inventory, slot, value, aimTime, Swayed(aim, now, amplitude)};
     }
 } // namespace Game
+
+namespace Game
+{
+    void AimedWeapon::TogglePanel(PlayerComponent& player, const std::function<bool(WidgetBase*)>& closes,
+                                  const std::function<std::shared_ptr<WidgetBase>()>& make)
+    {
+        PlayerGuiComponent* gui = player.PlayerGui();
+        if (gui == nullptr)
+            return;
+        if (WidgetBase* shown = gui->ModalPanelWidget(); shown != nullptr && closes(shown))
+            gui->ModalPanelWidget(nullptr);
+        else
+            gui->ModalPanelWidget(make());
+    }
+} // namespace Game

@@ -3,8 +3,20 @@
 // arrow flies into a creature, which is hurt; a frame of the flight is drawn and saved. Releasing
 // without an arrow, slack releases and aims held too long follow the bow's rules. The crossbow, the
 // hand cannon (loaded in three steps, cocked by the aim, fired with its shot's spread and speed) and
-// items thrown from the hand, a firework among them, share the aim.
+// items thrown from the hand, a firework among them, share the aim. Editing a weapon opens its panel,
+// where it is loaded by dropping items on it and where the crossbow's string is pulled.
 
+#include "game/components/player/PlayerGuiComponent.h"
+#include "game/online/ValueConversionHelper.h"
+#include "game/shell/TextTable.h"
+#include "game/ui/WidgetInputState.h"
+#include "game/ui/WidgetTypes.h"
+#include "game/ui/controls/LabelWidget.h"
+#include "game/ui/controls/ValueBarWidget.h"
+#include "game/ui/inventory/AimedWeaponWidget.h"
+#include "game/ui/inventory/ItemSlotWidget.h"
+#include "game/ui/panels/CanvasWidget.h"
+#include "game/ui/panels/GridPanelWidget.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -572,4 +584,133 @@ TEST_F(BowGlTest, AFireworkLaunchedFromTheHandBurstsHighAboveTheGround)
     EXPECT_TRUE(burst);
     for (const auto& p : projectiles->Projectiles())
         EXPECT_TRUE(p.get() != rocket || p->ToRemove);
+}
+
+namespace
+{
+    // The panel's line on the weapon's state, as the text table has it.
+    bool StateIs(const AimedWeaponWidget& panel, const char* textName)
+    {
+        return panel.StateLabel().Text() == TextTable::Get(textName);
+    }
+} // namespace
+
+TEST_F(BowGlTest, EditingAWeaponTogglesItsPanelWhereWhatIsDroppedOnItLoadsIt)
+{
+    WidgetTypes::EnsureRegistered();
+    TextTable::Load();
+    ValueConversionHelper::SetTextLookup([](std::string_view key) { return TextTable::Get(key); });
+    auto* gui = hub->Entity()->FindComponent<PlayerGuiComponent>(true);
+    hub->PlayerGui(gui);
+    auto guiRoot = std::make_shared<CanvasWidget>();
+    gui->BindWidgets(*guiRoot);
+    auto* firearms = world->FindSubsystem<FirearmBehaviourSubsystem>(true);
+    for (int content : {Bow, Crossbow, FirearmBehaviourSubsystem::FirearmContent})
+        EXPECT_TRUE(BlockRegistry::Block(content)->IsEditable) << content;
+
+    // The bow's panel opens, an arrow dropped on the bow goes onto its string, and a second edit
+    // closes the panel.
+    inventory->AddSlotItems(0, CellValue::Make(Bow, 0, 0), 1);
+    inventory->AddSlotItems(12, CellValue::Make(Arrow, 0, 1), 3);
+    EXPECT_TRUE(bows->OnEditInventoryItem(*inventory, 0, *hub));
+    auto* bowPanel = dynamic_cast<BowWidget*>(gui->ModalPanelWidget());
+    ASSERT_NE(bowPanel, nullptr);
+    bowPanel->Update();
+    EXPECT_TRUE(StateIs(*bowPanel, "Inventory.BowEmpty"));
+    EXPECT_GT(bowPanel->InventoryGrid().Children().Count(), 0) << "the backpack is beside the bow";
+    EXPECT_TRUE(ItemSlotWidget::HandleDragDrop(*inventory, 12, 1, *inventory, 0, true));
+    EXPECT_EQ(LoadedItemBlockBase::GetAttachment(CellValue::Data(Held())), 1);
+    EXPECT_EQ(inventory->GetSlotCount(12), 2);
+    bowPanel->Update();
+    EXPECT_TRUE(StateIs(*bowPanel, "Inventory.BowLoaded"));
+    EXPECT_FALSE(ItemSlotWidget::HandleDragDrop(*inventory, 12, 1, *inventory, 0, true)) << "one arrow at a time";
+    EXPECT_TRUE(bows->OnEditInventoryItem(*inventory, 0, *hub));
+    ASSERT_TRUE(gui->Transition().has_value());
+    EXPECT_EQ(gui->Transition()->NewWidget, nullptr) << "the bow's panel closes";
+
+    // The hand cannon's loading view shows each stage as powder, a wad and shot go in; its edit clears
+    // whatever panel is shown.
+    inventory->AddSlotItems(1, CellValue::Make(FirearmBehaviourSubsystem::FirearmContent, 0, 0), 1);
+    inventory->AddSlotItems(13, CellValue::Make(FirearmBehaviourSubsystem::PowderContent, 0, 0), 1);
+    inventory->AddSlotItems(14, CellValue::Make(FirearmBehaviourSubsystem::WadContent, 0, 0), 1);
+    inventory->AddSlotItems(15, CellValue::Make(FirearmBehaviourSubsystem::ShotContent, 0, 2), 1);
+    auto loadingView = std::make_shared<FirearmWidget>(*inventory, 1);
+    const char* stages[] = {"Inventory.FirearmEmpty", "Inventory.FirearmPowder", "Inventory.FirearmWadded",
+                            "Inventory.FirearmLoaded"};
+    for (int stage = 0; stage < 4; ++stage)
+    {
+        loadingView->Update();
+        EXPECT_TRUE(StateIs(*loadingView, stages[stage])) << stage;
+        if (stage < 3)
+            EXPECT_TRUE(ItemSlotWidget::HandleDragDrop(*inventory, 13 + stage, 1, *inventory, 1, true)) << stage;
+    }
+    EXPECT_TRUE(bows->OnEditInventoryItem(*inventory, 0, *hub));
+    ASSERT_NE(dynamic_cast<BowWidget*>(gui->ModalPanelWidget()), nullptr);
+    EXPECT_TRUE(firearms->OnEditInventoryItem(*inventory, 1, *hub));
+    EXPECT_EQ(gui->Transition()->NewWidget, nullptr) << "the shown panel is cleared, not replaced";
+
+    // A panel whose slot no longer holds its weapon closes itself.
+    auto parent = std::make_shared<CanvasWidget>();
+    parent->Children().Add(loadingView);
+    inventory->RemoveSlotItems(1, 1);
+    loadingView->Update();
+    EXPECT_EQ(parent->Children().Count(), 0);
+}
+
+TEST_F(BowGlTest, TheCrossbowIsDrawnInItsPanelByPullingItsStringDownAllTheWay)
+{
+    WidgetTypes::EnsureRegistered();
+    TextTable::Load();
+    inventory->AddSlotItems(0, CellValue::Make(Crossbow, 0, 0), 1);
+    inventory->AddSlotItems(12, CellValue::Make(Arrow, 0, 5), 2);
+    auto root = std::make_shared<CanvasWidget>();
+    auto input = std::make_shared<WidgetInputState>(WidgetInputDevices::None);
+    root->OwnInput(input);
+    auto panel = std::make_shared<CrossbowWidget>(*inventory, 0);
+    root->Children().Add(panel);
+    WidgetBase::LayoutWidgetsHierarchy(*root, {1280.0f, 720.0f});
+    const Engine::BoundingRectangle string = panel->StringArea().GlobalBounds();
+    const float x = 0.5f * (string.Min.X + string.Max.X);
+    const float length = string.Max.Y - string.Min.Y;
+    ASSERT_GT(length, 0.0f);
+    // One frame of the pointer: a press starting (tap) or held at the height along the string.
+    auto frame = [&](std::optional<float> tapAt, std::optional<float> pressAt)
+    {
+        input->Tap(tapAt ? std::optional(Engine::Vector2(x, string.Min.Y + *tapAt)) : std::nullopt);
+        input->Press(pressAt ? std::optional(Engine::Vector2(x, string.Min.Y + *pressAt)) : std::nullopt);
+        panel->Update();
+    };
+
+    panel->Update();
+    EXPECT_TRUE(StateIs(*panel, "Inventory.CrossbowSlack"));
+    EXPECT_FALSE(ItemSlotWidget::HandleDragDrop(*inventory, 12, 1, *inventory, 0, true)) << "no bolt while slack";
+    // Pulled half way, the draw follows; let go short of the end, the string slackens.
+    frame(2.0f, 2.0f);
+    EXPECT_EQ(Draw(), 0);
+    frame(std::nullopt, 2.0f + 0.5f * length);
+    EXPECT_EQ(Draw(), 7);
+    EXPECT_NEAR(panel->DrawBar().Value(), 7.0f / 15.0f, 1e-6f);
+    frame(std::nullopt, std::nullopt);
+    EXPECT_EQ(Draw(), 0);
+    // A press that starts beside the string pulls nothing.
+    input->Tap(Engine::Vector2(string.Max.X + 40.0f, string.Min.Y));
+    input->Press(Engine::Vector2(string.Max.X + 40.0f, string.Max.Y + 100.0f));
+    panel->Update();
+    EXPECT_EQ(Draw(), 0);
+    frame(std::nullopt, std::nullopt);
+    // Pulled all the way (and beyond), the string is caught and stays drawn.
+    frame(1.0f, 1.0f);
+    frame(std::nullopt, 1.0f + 1.2f * length);
+    EXPECT_EQ(Draw(), 15);
+    frame(std::nullopt, std::nullopt);
+    EXPECT_EQ(Draw(), 15);
+    EXPECT_TRUE(StateIs(*panel, "Inventory.CrossbowDrawn"));
+    // Now it takes a bolt; a drawn string is not pulled again.
+    EXPECT_TRUE(ItemSlotWidget::HandleDragDrop(*inventory, 12, 1, *inventory, 0, true));
+    frame(1.0f, 1.0f);
+    frame(std::nullopt, 1.0f + 0.3f * length);
+    frame(std::nullopt, std::nullopt);
+    EXPECT_EQ(Draw(), 15);
+    EXPECT_EQ(LoadedItemBlockBase::GetAttachment(CellValue::Data(Held())), 5);
+    EXPECT_TRUE(StateIs(*panel, "Inventory.CrossbowLoaded"));
 }

@@ -68,7 +68,7 @@ TEST_F(GameSessionGlTest, ACreatedWorldOpensDrawsSavesAndOpensAgain)
     EXPECT_EQ(gameInfo->StoredInt, WorldStore::SeedFromText("cellworld"));
     EXPECT_EQ(gameInfo->WorldSettings->Name, "First World");
     // Every subsystem of the shipped world template is there.
-    EXPECT_EQ(GameSession::Container()->Subsystems().Count(), 99);
+    EXPECT_EQ(GameSession::Container()->Subsystems().Count(), 100);
     EXPECT_NE(GameSession::Container()->FindSubsystem<CircuitSettingEditBehaviour>(false), nullptr);
 
     GameTests::TestCamera camera(0, Vector3(8, 200, 8), Vector3(8, 0, 9), Vector3(0, 1, 0));

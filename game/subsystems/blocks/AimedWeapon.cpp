@@ -79,7 +79,7 @@ namespace Game
     {
         if (PlayerComponent* player = miner.Player())
             if (PlayerGuiComponent* gui = player->PlayerGui())
-                gui->DisplaySmallMessage(text, Engine::Color::White, false, false);
+                gui->DisplaySmallMessage(text, Engine::Color::White, true, true);
     }
 
     Engine::Vector3 AimedWeapon::EyePosition(const MinerComponent& miner, const Engine::Ray3& aim)
@@ -178,7 +178,11 @@ namespace Game
         PlayerGuiComponent* gui = player.PlayerGui();
         if (gui == nullptr)
             return;
-        if (WidgetBase* shown = gui->ModalPanelWidget(); shown != nullptr && closes(shown))
+        WidgetBase* shown = gui->ModalPanelWidget();
+        // A panel that is fading out is closed already.
+        if (gui->Transition() && gui->Transition()->NewWidget == nullptr)
+            shown = nullptr;
+        if (shown != nullptr && closes(shown))
             gui->ModalPanelWidget(nullptr);
         else
             gui->ModalPanelWidget(make());

@@ -19,6 +19,8 @@
 #include "game/ui/panels/GridPanelWidget.h"
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <fstream>
 #include <memory>
@@ -202,6 +204,8 @@ namespace
         BowBehaviourSubsystem* bows = nullptr;
         WorldInfoSubsystem* info = nullptr;
         std::shared_ptr<Engine::RenderTarget> target;
+        // The player's interface, when a test binds one; it outlives the world's player.
+        std::shared_ptr<CanvasWidget> guiRoot;
     };
 } // namespace
 
@@ -329,11 +333,17 @@ TEST_F(BowGlTest, ACrossbowTakesABoltOnlyFullyDrawnAndShootsItAtThirtyEight)
     inventory->AddSlotItems(0, CellValue::Make(Crossbow, 0, 0), 1);
     EXPECT_EQ(crossbows->GetProcessInventoryItemCapacity(*inventory, 0, bolt), 0);
     auto* audio = world->FindSubsystem<AudioSubsystem>(true);
-    std::size_t sounds = audio->QueuedSounds().size();
+    // The crossbow's own sounds (the message comes with the interface's click).
+    auto crossbowSounds = [audio]
+    {
+        return std::count_if(audio->QueuedSounds().begin(), audio->QueuedSounds().end(),
+                             [](const auto& sound) { return sound.Name != PlayerGuiComponent::MessageSoundName; });
+    };
+    auto sounds = crossbowSounds();
     Aim(ray, 0.2f);
     miner->Aim(ray, 2);
     EXPECT_TRUE(projectiles->Projectiles().empty());
-    EXPECT_EQ(audio->QueuedSounds().size(), sounds);
+    EXPECT_EQ(crossbowSounds(), sounds);
     EXPECT_EQ(BlockRegistry::Block(Crossbow)->GetDataCounter(Held()), 0);
 
     // Drawn by its widget: it takes an iron bolt but not an arrow.
@@ -454,6 +464,9 @@ TEST_F(BowGlTest, ALoadedHandCannonIsCockedByTheAimAndShootsItsBallIntoACreature
     Fill(-16, 5, -16, 15, 20, 15, CellValue::Make(0, 15, 0));
     auto* particles = world->FindSubsystem<ParticleSubsystem>(true);
     inventory->AddSlotItems(0, CellValue::Make(Cannon, 0, CannonData(3, 2)), 1);
+    // The ball's spread (up to 0.06 across) is drawn from the handler's generator: a fixed seed keeps
+    // the ball on the creature ten cells away in every run.
+    world->FindSubsystem<FirearmBehaviourSubsystem>(true)->Random = Engine::RandomGenerator(3);
     CreatureHub* creatureHub = &CreatureAhead();
     HealthComponent* health = creatureHub->Health();
     float before = health->Health();
@@ -602,7 +615,7 @@ TEST_F(BowGlTest, EditingAWeaponTogglesItsPanelWhereWhatIsDroppedOnItLoadsIt)
     ValueConversionHelper::SetTextLookup([](std::string_view key) { return TextTable::Get(key); });
     auto* gui = hub->Entity()->FindComponent<PlayerGuiComponent>(true);
     hub->PlayerGui(gui);
-    auto guiRoot = std::make_shared<CanvasWidget>();
+    guiRoot = std::make_shared<CanvasWidget>();
     gui->BindWidgets(*guiRoot);
     auto* firearms = world->FindSubsystem<FirearmBehaviourSubsystem>(true);
     for (int content : {Bow, Crossbow, FirearmBehaviourSubsystem::FirearmContent})
@@ -628,13 +641,15 @@ TEST_F(BowGlTest, EditingAWeaponTogglesItsPanelWhereWhatIsDroppedOnItLoadsIt)
     ASSERT_TRUE(gui->Transition().has_value());
     EXPECT_EQ(gui->Transition()->NewWidget, nullptr) << "the bow's panel closes";
 
-    // The hand cannon's loading view shows each stage as powder, a wad and shot go in; its edit clears
-    // whatever panel is shown.
+    // The hand cannon's loading view shows each stage as powder, a wad and shot go in.
     inventory->AddSlotItems(1, CellValue::Make(FirearmBehaviourSubsystem::FirearmContent, 0, 0), 1);
     inventory->AddSlotItems(13, CellValue::Make(FirearmBehaviourSubsystem::PowderContent, 0, 0), 1);
     inventory->AddSlotItems(14, CellValue::Make(FirearmBehaviourSubsystem::WadContent, 0, 0), 1);
     inventory->AddSlotItems(15, CellValue::Make(FirearmBehaviourSubsystem::ShotContent, 0, 2), 1);
-    auto loadingView = std::make_shared<FirearmWidget>(*inventory, 1);
+    // A panel fading out counts as closed: the edit opens the loading view at once.
+    EXPECT_TRUE(firearms->OnEditInventoryItem(*inventory, 1, *hub));
+    auto* loadingView = dynamic_cast<FirearmWidget*>(gui->ModalPanelWidget());
+    ASSERT_NE(loadingView, nullptr);
     const char* stages[] = {"Inventory.FirearmEmpty", "Inventory.FirearmPowder", "Inventory.FirearmWadded",
                             "Inventory.FirearmLoaded"};
     for (int stage = 0; stage < 4; ++stage)
@@ -644,6 +659,10 @@ TEST_F(BowGlTest, EditingAWeaponTogglesItsPanelWhereWhatIsDroppedOnItLoadsIt)
         if (stage < 3)
             EXPECT_TRUE(ItemSlotWidget::HandleDragDrop(*inventory, 13 + stage, 1, *inventory, 1, true)) << stage;
     }
+    EXPECT_EQ(FirearmBehaviourSubsystem::LoadState(CellValue::Data(inventory->GetSlotValue(1))), 3);
+    // Its edit clears whatever panel is shown, the bow's among them, rather than replacing it.
+    EXPECT_TRUE(firearms->OnEditInventoryItem(*inventory, 1, *hub));
+    EXPECT_EQ(gui->Transition()->NewWidget, nullptr);
     EXPECT_TRUE(bows->OnEditInventoryItem(*inventory, 0, *hub));
     ASSERT_NE(dynamic_cast<BowWidget*>(gui->ModalPanelWidget()), nullptr);
     EXPECT_TRUE(firearms->OnEditInventoryItem(*inventory, 1, *hub));
@@ -651,9 +670,12 @@ TEST_F(BowGlTest, EditingAWeaponTogglesItsPanelWhereWhatIsDroppedOnItLoadsIt)
 
     // A panel whose slot no longer holds its weapon closes itself.
     auto parent = std::make_shared<CanvasWidget>();
-    parent->Children().Add(loadingView);
+    auto lone = std::make_shared<FirearmWidget>(*inventory, 1);
+    parent->Children().Add(lone);
+    lone->Update();
+    EXPECT_EQ(parent->Children().Count(), 1);
     inventory->RemoveSlotItems(1, 1);
-    loadingView->Update();
+    lone->Update();
     EXPECT_EQ(parent->Children().Count(), 0);
 }
 

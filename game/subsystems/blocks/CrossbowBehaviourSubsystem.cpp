@@ -117,7 +117,8 @@ namespace Game
         AimStartTimes.erase(&miner);
     }
 
-    bool CrossbowBehaviourSubsystem::OnEditInventoryItem(InventorySlots& inventory, int slotIndex, PlayerComponent& player)
+    bool CrossbowBehaviourSubsystem::OnEditInventoryItem(InventorySlots& inventory, int slotIndex,
+                                                         PlayerComponent& player)
     {
         AimedWeapon::TogglePanel(
             player, [](WidgetBase* shown) { return dynamic_cast<CrossbowWidget*>(shown) != nullptr; },

@@ -199,7 +199,8 @@ namespace Game
         return TwoPoseItemBlock212::SetSelector(data, 0);
     }
 
-    bool FirearmBehaviourSubsystem::OnEditInventoryItem(InventorySlots& inventory, int slotIndex, PlayerComponent& player)
+    bool FirearmBehaviourSubsystem::OnEditInventoryItem(InventorySlots& inventory, int slotIndex,
+                                                        PlayerComponent& player)
     {
         AimedWeapon::TogglePanel(
             player, [](WidgetBase*) { return true; },

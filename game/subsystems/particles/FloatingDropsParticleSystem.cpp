@@ -15,8 +15,8 @@
 namespace Game
 {
     FloatingDropsParticleSystem::FloatingDropsParticleSystem(int count, TerrainSubsystem* terrainSubsystem,
-                                                             const Engine::Vector3& position,
-                                                             const char* textureName, float dragBase)
+                                                             const Engine::Vector3& position, const char* textureName,
+                                                             float dragBase)
         : ParticleSystem(count), terrainSubsystem(terrainSubsystem), origin(position), dragBase(dragBase)
     {
         Texture(Engine::ContentCache::Get<std::shared_ptr<Engine::Texture>>(textureName));
@@ -60,8 +60,9 @@ namespace Game
             drop.Velocity.Y += -10.0f * dt;
             drop.Velocity *= drag;
             float fade = std::clamp(drop.TimeToLive, 0.0f, 1.0f);
-            drop.Color = Engine::Color(static_cast<int>(drop.Color.R() * fade), static_cast<int>(drop.Color.G() * fade),
-                                       static_cast<int>(drop.Color.B() * fade), static_cast<int>(drop.Color.A() * fade));
+            drop.Color =
+                Engine::Color(static_cast<int>(drop.Color.R() * fade), static_cast<int>(drop.Color.G() * fade),
+                              static_cast<int>(drop.Color.B() * fade), static_cast<int>(drop.Color.A() * fade));
             drop.TimeToLive -= dt;
             drop.TextureSlot = static_cast<int>(3.99f * std::max(drop.TimeToLive, 0.0f) / drop.Duration);
             drop.FlipX = Random.Sign() > 0;

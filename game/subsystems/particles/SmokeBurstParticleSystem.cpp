@@ -16,7 +16,8 @@ namespace Game
         float brightness = TerrainParticles::StartingBrightness(terrainSubsystem, position);
         TextureSlotsCount(2);
         Engine::Color color = TerrainParticles::LitColor(Engine::Color(255, 255, 255, 255), brightness, 255);
-        auto jitter = [this] {
+        auto jitter = [this]
+        {
             float x = Random.Float(-1.0f, 1.0f);
             float y = Random.Float(-1.0f, 1.0f);
             float z = Random.Float(-1.0f, 1.0f);

@@ -62,7 +62,8 @@ namespace Game
 
     std::string BowWidget::StateText(int value) const
     {
-        return LoadedItemBlockBase::GetAttachment(CellValue::Data(value)) ? "Inventory.BowLoaded" : "Inventory.BowEmpty";
+        return LoadedItemBlockBase::GetAttachment(CellValue::Data(value)) ? "Inventory.BowLoaded"
+                                                                          : "Inventory.BowEmpty";
     }
 
     CrossbowWidget::CrossbowWidget(InventorySlots& inventory, int slotIndex)
@@ -119,9 +120,9 @@ namespace Game
             if (newDraw != draw)
             {
                 draw = newDraw;
-                AimedWeapon::ReplaceItem(*inventory, slotIndex,
-                                         CellValue::Make(CrossbowBehaviourSubsystem::CrossbowContent, 0,
-                                                         (data & ~0xF) | draw));
+                AimedWeapon::ReplaceItem(
+                    *inventory, slotIndex,
+                    CellValue::Make(CrossbowBehaviourSubsystem::CrossbowContent, 0, (data & ~0xF) | draw));
             }
             if (pullStart)
                 input.Clear();

@@ -3,7 +3,7 @@
 // creation screen. A pail of water is poured on the grass and an empty pail scoops the water up again,
 // twice in two places (a creative player's pails neither fill nor empty); a cow charm used on the
 // ground puts a cow there; a bow loaded with an arrow by dragging the arrow onto it is drawn at the cow
-// and let go, and the arrow hurts it; a firework launched from the hand bursts high in the sky; a
+// and let go, and the arrow hurts it (it flashes red); a firework launched from the hand bursts high in the sky; a
 // powder keg set beside a short brick wall is lit with the fire starter, and when its fuse has burnt
 // down it blows a crater through the wall, with smoke, debris and its sound.
 //
@@ -174,7 +174,15 @@ static void PlayToolsScript()
     // near where the charm put it (it wanders off in time) and let go; the
     // bow sways as it is held, so a shot that misses the cow is made again, up to five in all.
     auto healthBefore = std::make_shared<float>(-1.0f);
-    auto hurt = [cow, healthBefore] { return *healthBefore >= 0.0f && (*cow)->Health()->Health() < *healthBefore; };
+    // The cow reacts to the hit: it flashes red.
+    auto flashed = std::make_shared<bool>(false);
+    auto hurt = [cow, healthBefore, flashed]
+    {
+        bool hit = *healthBefore >= 0.0f && (*cow)->Health()->Health() < *healthBefore;
+        if (hit && (*cow)->Health()->RedFlash() > 0.0f)
+            *flashed = true;
+        return hit;
+    };
     for (int attempt = 1; attempt <= 5; ++attempt)
     {
         std::vector<Step> shot;
@@ -218,9 +226,7 @@ static void PlayToolsScript()
                                   PushMouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT);
                               return k > 110;
                           }});
-        script.push_back({"the arrow hurts the cow", 240,
-                          [cow, healthBefore]
-                          { return *cow && (*cow)->Health()->Health() < *healthBefore; }});
+        script.push_back({"the arrow hurts the cow", 240, [cow, hurt] { return *cow && hurt(); }});
         std::swap(shot, script);
         for (Step& step : shot)
         {
@@ -237,8 +243,9 @@ static void PlayToolsScript()
         }
     }
     script.push_back({"the bow is empty again", 1,
-                      []
+                      [flashed]
                       {
+                          EXPECT_TRUE(*flashed) << "the cow flashes red as the arrow hurts it";
                           EXPECT_FALSE(
                               LoadedItemBlockBase::GetAttachment(CellValue::Data(Inventory().GetSlotValue(BowSlot))).has_value());
                           return true;

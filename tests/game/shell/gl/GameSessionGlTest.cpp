@@ -36,8 +36,8 @@
 #include "game/worlds/WorldInfo.h"
 #include "game/worlds/WorldStore.h"
 #include "game/worlds/WorldVersionManager.h"
-#include "tests/game/support/TestCamera.h"
 #include "tests/game/support/GameSessionGlFixture.h"
+#include "tests/game/support/TestCamera.h"
 
 using namespace Game;
 using Engine::Vector3;

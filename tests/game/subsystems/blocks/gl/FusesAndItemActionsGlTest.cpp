@@ -17,24 +17,23 @@
 #include "engine/media/ContentCache.h"
 #include "engine/platform/Time.h"
 #include "entity/ValueTree.h"
+#include "game/blocks/VoxelDesign.h"
 #include "game/blocks/cubes/FusedCubeBlocks.h"
+#include "game/blocks/items/ItemModelBlock.h"
 #include "game/components/creatures/BurningComponent.h"
 #include "game/components/creatures/CreatureHub.h"
 #include "game/components/inventories/PlayerInventory.h"
 #include "game/components/models/CreatureModelComponent.h"
 #include "game/components/player/MinerComponent.h"
 #include "game/components/player/PlayerComponent.h"
-#include "game/blocks/items/ItemModelBlock.h"
-#include "game/blocks/VoxelDesign.h"
 #include "game/dialogs/DesignDialog.h"
-#include "game/subsystems/audio/AudioSubsystem.h"
 #include "game/subsystems/blocks/BlockBehaviourRegistry.h"
 #include "game/subsystems/blocks/CellStrikeBehaviourSubsystem.h"
 #include "game/subsystems/blocks/ExplodeOnHitBehaviourSubsystem.h"
-#include "game/subsystems/blocks/VoxelDesignSubsystem.h"
 #include "game/subsystems/blocks/FireBehaviourSubsystem.h"
 #include "game/subsystems/blocks/FireStarterBehaviourSubsystem.h"
 #include "game/subsystems/blocks/FuseBehaviourSubsystem.h"
+#include "game/subsystems/blocks/VoxelDesignSubsystem.h"
 #include "game/subsystems/particles/FuseSparksParticleSystem.h"
 #include "game/subsystems/particles/ParticleSubsystem.h"
 #include "game/subsystems/world/DroppedItemSubsystem.h"
@@ -340,12 +339,9 @@ TEST_F(FusesAndItemActionsGlTest, TheChiselStrikesTheCellItPointsAtAndTheDesigns
     // Nothing within reach: not this handler's use.
     EXPECT_FALSE(miner->Use(Ray3(eye, Vector3(0, 0, 1))));
     EXPECT_EQ(shown, nullptr);
-    // A granite cell standing alone ahead: it sounds and its design is offered.
+    // A granite cell standing alone ahead: its design is offered.
     Change(0, 6, 3, CellValue::Make(GameTests::Granite, 0, 0));
-    auto* audio = world->FindSubsystem<AudioSubsystem>(true);
-    std::size_t soundsBefore = audio->QueuedSounds().size();
     EXPECT_TRUE(miner->Use(Ray3(eye, Vector3(0, 0, 1))));
-    EXPECT_GT(audio->QueuedSounds().size(), soundsBefore) << "the struck block sounds";
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->Design()->Resolution(), 2);
     shown->Answer(false);

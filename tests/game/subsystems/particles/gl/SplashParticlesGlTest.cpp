@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "game/blocks/shapes/FluidLikeBlock.h"
-#include "game/subsystems/particles/RainSplashParticleSystem.h"
 #include "game/blocks/BlockRegistry.h"
+#include "game/blocks/shapes/FluidLikeBlock.h"
 #include "game/subsystems/particles/Fluid92SplashParticleSystem.h"
+#include "game/subsystems/particles/RainSplashParticleSystem.h"
 #include "game/subsystems/particles/SplashBurstParticleSystem.h"
 #include "tests/game/components/BodyTestWorld.h"
 
@@ -41,7 +41,8 @@ namespace
         float minOut;
         float maxOut;
         float maxUp;
-        std::function<std::unique_ptr<Game::FloatingDropsParticleSystem>(Game::TerrainSubsystem*, Engine::Vector3, bool)>
+        std::function<std::unique_ptr<Game::FloatingDropsParticleSystem>(Game::TerrainSubsystem*, Engine::Vector3,
+                                                                         bool)>
             make;
     };
 

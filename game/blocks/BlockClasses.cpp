@@ -109,6 +109,7 @@ namespace Game
             Family<AlternateDropCubeBlock, CubeBlock>("Game::AlternateDropCubeBlock");
             Family<InvisibleBlock, BlockType>("Game::InvisibleBlock");
             Family<FlatSpriteItemBlock, InvisibleBlock>("Game::FlatSpriteItemBlock");
+            Family<PictureItemBlock, BlockType>("Game::PictureItemBlock");
             Family<OffsetMarkerBlock, BlockType>("Game::OffsetMarkerBlock");
             Family<PaintableCubeBlock, CubeBlock>("Game::PaintableCubeBlock");
             Family<StorageCubeBlock, CubeBlock>("Game::StorageCubeBlock");
@@ -457,7 +458,8 @@ namespace Game
                 Content<DerivedItemBlock, FlatSpriteItemBlock>("Game::DerivedItemBlock"),
                 Content<SpawnCharmItemBlock, FlatSpriteItemBlock>("Game::SpawnCharmItemBlock"),
                 Content<TintedItemBlock, FlatSpriteItemBlock>("Game::TintedItemBlock"),
-                Content<FlatTextureItemBlock, BlockType>("Game::FlatTextureItemBlock"),
+                Content<FlatTextureItemBlock, PictureItemBlock>("Game::FlatTextureItemBlock"),
+                Content<WhistleItemBlock, PictureItemBlock>("Game::WhistleItemBlock"),
             };
         }
     } // namespace

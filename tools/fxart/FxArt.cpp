@@ -9,6 +9,7 @@
 //   ring with a dot that marks where an aimed throw or shot goes;
 // - Items/Ember.png: the ember item's picture, 16 x 16 pixel art of a glowing coal, opaque inside
 //   its outline (the item drawer cuts the rest away).
+// - Items/Whistle.png: the whistle item's picture, 16 x 16 pixel art of a bone whistle on a cord.
 // - Particles/Splash.png: the drops of a splash, 2 x 2 cells of 32 x 32 in reading order, from a
 //   faint speck (cell 0) to a full round drop with a bright rim on its upper side (cell 3);
 // - Particles/MagmaDrops.png: the same drops in glowing orange, for a splash of magma;
@@ -183,6 +184,44 @@ namespace
         return image;
     }
 }
+
+namespace
+{
+    // A little bone whistle lying across the picture, 16 x 16 pixel art: a tube of three bone shades,
+    // lighter along its top, a darker mouthpiece on the left, a dark sound hole with a lip behind it,
+    // and a loop of red cord through a ring at the far end; transparent around it.
+    Engine::Image Whistle()
+    {
+        Engine::Image image(16, 16, Engine::Color(0, 0, 0, 0));
+        const Engine::Color light(236, 228, 206), bone(214, 204, 178), shade(176, 164, 138), dark(70, 56, 44),
+            cord(168, 40, 34);
+        for (int x = 2; x < 13; ++x)
+            for (int y = 7; y < 11; ++y)
+                image.SetPixel(x, y, y == 7 ? light : (y == 10 ? shade : bone));
+        // The mouthpiece, a little narrower.
+        for (int y = 8; y < 10; ++y)
+            image.SetPixel(1, y, shade);
+        image.SetPixel(2, 8, Engine::Color(150, 138, 114));
+        // The sound hole and its lip.
+        image.SetPixel(6, 7, dark);
+        image.SetPixel(7, 7, dark);
+        image.SetPixel(8, 7, shade);
+        // The ring at the end and the cord's loop.
+        image.SetPixel(13, 8, shade);
+        image.SetPixel(13, 9, shade);
+        for (int x : {14, 15})
+            image.SetPixel(x, 6 + (x - 14), cord);
+        for (int y = 3; y < 6; ++y)
+            image.SetPixel(15, y, cord);
+        for (int x = 11; x < 15; ++x)
+            image.SetPixel(x, 2, cord);
+        image.SetPixel(10, 3, cord);
+        image.SetPixel(10, 4, cord);
+        image.SetPixel(11, 5, cord);
+        image.SetPixel(12, 6, cord);
+        return image;
+    }
+} // namespace
 
 namespace
 {
@@ -385,6 +424,7 @@ int main(int argc, char** argv)
     ok = ok && Tools::SavePng(Crosshair(), (folder + "/Gui/Crosshair.png").c_str(), "cw_fxart");
     ok = ok && Tools::SavePng(AimMarker(), (folder + "/Gui/AimMarker.png").c_str(), "cw_fxart");
     ok = ok && Tools::SavePng(Ember(), (folder + "/Items/Ember.png").c_str(), "cw_fxart");
+    ok = ok && Tools::SavePng(Whistle(), (folder + "/Items/Whistle.png").c_str(), "cw_fxart");
     ok = ok && Tools::SavePng(Splash(), (folder + "/Particles/Splash.png").c_str(), "cw_fxart");
     ok = ok && Tools::SavePng(MagmaDrops(), (folder + "/Particles/MagmaDrops.png").c_str(), "cw_fxart");
     ok = ok && Tools::SavePng(SmokeBurst(), (folder + "/Particles/SmokeBurst.png").c_str(), "cw_fxart");

@@ -12,17 +12,17 @@ namespace Game
         BlockRegistry::DrawFlatBlock(renderer, value, size, matrix, nullptr, DrawColor(color), false, context);
     }
 
-    void FlatTextureItemBlock::Initialize()
+    void PictureItemBlock::Initialize()
     {
         BlockType::Initialize();
-        ItemTexture = Engine::ContentCache::Get<std::shared_ptr<Engine::Texture>>(TextureName);
+        ItemTexture = Engine::ContentCache::Get<std::shared_ptr<Engine::Texture>>(textureName);
     }
 
-    void FlatTextureItemBlock::EmitTerrainGeometry(TerrainMesher&, TerrainGeometry&, int, int, int, int) const {}
+    void PictureItemBlock::EmitTerrainGeometry(TerrainMesher&, TerrainGeometry&, int, int, int, int) const {}
 
-    void FlatTextureItemBlock::DrawAsItem(Engine::BatchRenderer3D& renderer, int value, Engine::Color color, float size,
-                                          const Engine::Matrix& matrix, const BlockDrawContext* context) const
+    void PictureItemBlock::DrawAsItem(Engine::BatchRenderer3D& renderer, int value, Engine::Color color, float size,
+                                      const Engine::Matrix& matrix, const BlockDrawContext* context) const
     {
-        BlockRegistry::DrawFlatBlock(renderer, value, PictureScale * size, matrix, ItemTexture, color, true, context);
+        BlockRegistry::DrawFlatBlock(renderer, value, scale * size, matrix, ItemTexture, color, unlit, context);
     }
 } // namespace Game

@@ -42,17 +42,11 @@ namespace Game
                         const Engine::Matrix& matrix, const BlockDrawContext* context) const override;
     };
 
-    // Content 459: an ember, drawn as a small flat picture of a texture of its own (not the atlas),
-    // unlit, so that it glows in the dark as brightly as in daylight. No terrain geometry; the data
-    // bits are not read.
-    class FlatTextureItemBlock final : public BlockType
+    // An item drawn as a small flat picture of a texture of its own (not the atlas). No terrain
+    // geometry; the data bits are not read.
+    class PictureItemBlock : public BlockType
     {
     public:
-        static constexpr int Index = 459;
-        static constexpr const char* TextureName = "Textures/Items/Ember";
-        // The picture's size against the size asked for.
-        static constexpr float PictureScale = 0.18f;
-
         // Null until Initialize, then kept for the life of the block.
         std::shared_ptr<Engine::Texture> ItemTexture;
 
@@ -62,5 +56,42 @@ namespace Game
                                  int z) const override;
         void DrawAsItem(Engine::BatchRenderer3D& renderer, int value, Engine::Color color, float size,
                         const Engine::Matrix& matrix, const BlockDrawContext* context) const override;
+
+    protected:
+        // scale: the picture's size against the size asked for; unlit: as bright in the dark as in
+        // daylight.
+        PictureItemBlock(const char* textureName, float scale, bool unlit)
+            : textureName(textureName), scale(scale), unlit(unlit)
+        {
+        }
+
+    private:
+        const char* textureName;
+        float scale;
+        bool unlit;
+    };
+
+    // Content 459: an ember, unlit, so that it glows in the dark as brightly as in daylight.
+    class FlatTextureItemBlock final : public PictureItemBlock
+    {
+    public:
+        static constexpr int Index = 459;
+        static constexpr const char* TextureName = "Textures/Items/Ember";
+        static constexpr float PictureScale = 0.18f;
+
+        FlatTextureItemBlock() : PictureItemBlock(TextureName, PictureScale, true) {}
+    };
+
+    // Content 160: a whistle, blown to call the creatures that answer it (its handler does the rest);
+    // each blow wears it.
+    class WhistleItemBlock final : public PictureItemBlock
+    {
+    public:
+        static constexpr int Index = 160;
+        static constexpr const char* TextureName = "Textures/Items/Whistle";
+        static constexpr float PictureScale = 0.45f;
+        static constexpr int Blows = 64;
+
+        WhistleItemBlock() : PictureItemBlock(TextureName, PictureScale, false) { Durability = Blows; }
     };
 } // namespace Game

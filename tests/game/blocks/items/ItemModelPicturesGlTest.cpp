@@ -147,6 +147,8 @@ TEST_F(ItemModelPicturesGlTest, EveryItemAsAnIconInAGridDiffersFromEmptyAndFromI
     // The three kinds of blasting charge, and a kind the charges do not know.
     for (int kind : {0, 1, 2, 5})
         items.push_back({BlockRegistry::Block(214), Game::CellValue::Make(214, 0, kind)});
+    // The whistle, a thin picture across the middle of its cell.
+    items.push_back({BlockRegistry::Block(160), Game::CellValue::Make(160, 0, 0), 60});
 
     constexpr int cell = 64, columns = 8;
     const int rows = (static_cast<int>(items.size()) + columns - 1) / columns;

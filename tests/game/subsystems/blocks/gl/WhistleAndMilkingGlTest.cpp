@@ -21,6 +21,7 @@
 #include "game/components/player/MinerComponent.h"
 #include "game/components/player/PlayerComponent.h"
 #include "game/subsystems/audio/AudioSubsystem.h"
+#include "game/blocks/items/FlatPictureItemBlocks.h"
 #include "game/blocks/items/TemplateDefinedItemBlock.h"
 #include "game/components/player/PlayerGuiComponent.h"
 #include "game/online/ValueConversionHelper.h"
@@ -110,21 +111,6 @@ namespace
         std::shared_ptr<CanvasWidget> guiRoot;
     };
 
-    // The whistle's content has no row in this game's block table: its index holds a stand-in block
-    // without wear. While one of these lives, that block wears like a tool of the given durability.
-    class WearableStandIn
-    {
-    public:
-        explicit WearableStandIn(int durability) : block(*BlockRegistry::Block(Whistle)), saved(block.Durability)
-        {
-            block.Durability = durability;
-        }
-        ~WearableStandIn() { block.Durability = saved; }
-
-    private:
-        BlockType& block;
-        int saved;
-    };
 } // namespace
 
 TEST_F(WhistleAndMilkingGlTest, AWhistleCallsTheNearestCreaturesAndThoseCloseByOrFollowingAnother)
@@ -154,15 +140,22 @@ TEST_F(WhistleAndMilkingGlTest, AWhistleCallsTheNearestCreaturesAndThoseCloseByO
     EXPECT_EQ(followingAt25.SummonTarget(), &Body());
 }
 
-TEST_F(WhistleAndMilkingGlTest, AWhistleIsWornByEveryBlowAlsoWithNoCreatureAround)
+TEST_F(WhistleAndMilkingGlTest, AWhistleIsWornByEveryBlowAlsoWithNoCreatureAroundUntilItBreaks)
 {
-    WearableStandIn standIn(50);
+    const auto* whistle = dynamic_cast<const WhistleItemBlock*>(BlockRegistry::Block(Whistle));
+    ASSERT_NE(whistle, nullptr) << "the whistle is an item of the block table";
+    EXPECT_EQ(whistle->DisplayName, "Whistle");
+    ASSERT_NE(whistle->ItemTexture, nullptr);
     inventory->AddSlotItems(0, CellValue::Make(Whistle, 0, 0), 1);
     for (int blow = 1; blow <= 2; ++blow)
     {
         EXPECT_TRUE(whistles->OnUse(Ray3(eye, Vector3(0, 0, 1)), *miner));
-        EXPECT_EQ(BlockRegistry::Block(Whistle)->GetDataCounter(inventory->GetSlotValue(0)), blow);
+        EXPECT_EQ(whistle->GetDataCounter(inventory->GetSlotValue(0)), blow);
     }
+    // Blown as often as it lasts, it is gone.
+    for (int blow = 3; blow <= WhistleItemBlock::Blows + 1 && inventory->GetSlotCount(0) > 0; ++blow)
+        EXPECT_TRUE(whistles->OnUse(Ray3(eye, Vector3(0, 0, 1)), *miner));
+    EXPECT_EQ(inventory->GetSlotCount(0), 0);
 }
 
 TEST_F(WhistleAndMilkingGlTest, ASummonTargetIsForgottenWhenItsCreatureLeavesTheWorld)

@@ -7,7 +7,6 @@
 // where it is loaded by dropping items on it and where the crossbow's string is pulled.
 
 #include "game/components/player/PlayerGuiComponent.h"
-#include "game/online/ValueConversionHelper.h"
 #include "game/shell/TextTable.h"
 #include "game/ui/WidgetInputState.h"
 #include "game/ui/WidgetTypes.h"
@@ -60,6 +59,7 @@
 #include "game/view/ModelDrawSubsystem.h"
 #include "game/worlds/WorldSettings.h"
 #include "tests/game/components/BodyTestWorld.h"
+#include "tests/game/support/PlayerInterface.h"
 #include "tests/game/support/CreatureParts.h"
 #include "tests/game/support/CreatureTemplate.h"
 #include "tests/game/support/ShippedTemplates.h"
@@ -532,9 +532,10 @@ TEST_F(BowGlTest, AHandCannonFiresOnlyCockedDryAndFullyLoaded)
         inventory->RemoveSlotItems(0, inventory->GetSlotCount(0));
         inventory->AddSlotItems(0, CellValue::Make(Cannon, 0, c.data), 1);
         hub->Body()->ImmersionFactor(c.immersion);
-        std::size_t flying = projectiles->Projectiles().size();
         std::size_t systems = particles->ParticleSystems().size();
         Aim(ray, c.seconds);
+        // Counted after the aim's frames, in which shots of the rows before may come down and go.
+        std::size_t flying = projectiles->Projectiles().size();
         miner->Aim(ray, 2);
         ASSERT_EQ(projectiles->Projectiles().size(), flying + c.shots) << c.what;
         for (std::size_t i = flying; i < projectiles->Projectiles().size(); ++i)
@@ -610,13 +611,7 @@ namespace
 
 TEST_F(BowGlTest, EditingAWeaponTogglesItsPanelWhereWhatIsDroppedOnItLoadsIt)
 {
-    WidgetTypes::EnsureRegistered();
-    TextTable::Load();
-    ValueConversionHelper::SetTextLookup([](std::string_view key) { return TextTable::Get(key); });
-    auto* gui = hub->Entity()->FindComponent<PlayerGuiComponent>(true);
-    hub->PlayerGui(gui);
-    guiRoot = std::make_shared<CanvasWidget>();
-    gui->BindWidgets(*guiRoot);
+    PlayerGuiComponent* gui = &GameTests::BindPlayerInterface(*hub, guiRoot);
     auto* firearms = world->FindSubsystem<FirearmBehaviourSubsystem>(true);
     for (int content : {Bow, Crossbow, FirearmBehaviourSubsystem::FirearmContent})
         EXPECT_TRUE(BlockRegistry::Block(content)->IsEditable) << content;

@@ -24,7 +24,6 @@
 #include "game/blocks/items/FlatPictureItemBlocks.h"
 #include "game/blocks/items/TemplateDefinedItemBlock.h"
 #include "game/components/player/PlayerGuiComponent.h"
-#include "game/online/ValueConversionHelper.h"
 #include "game/shell/TextTable.h"
 #include "game/subsystems/blocks/BucketBehaviourSubsystem.h"
 #include "game/subsystems/blocks/EggBehaviourSubsystem.h"
@@ -38,6 +37,7 @@
 #include "game/terrain/CellValue.h"
 #include "game/worlds/WorldSettings.h"
 #include "tests/game/components/BodyTestWorld.h"
+#include "tests/game/support/PlayerInterface.h"
 #include "tests/game/support/CreatureParts.h"
 #include "tests/game/support/CreatureTemplate.h"
 #include "tests/game/support/ShippedTemplates.h"
@@ -233,13 +233,7 @@ TEST_F(WhistleAndMilkingGlTest, AnEmptyPailMilksACowOnceUntilItsMilkHasComeBack)
 
 TEST_F(WhistleAndMilkingGlTest, AmongTooManyCreaturesAThrownEggDoesNotHatchAndOnlyAPlayerWhoThrewItIsTold)
 {
-    WidgetTypes::EnsureRegistered();
-    TextTable::Load();
-    ValueConversionHelper::SetTextLookup([](std::string_view key) { return TextTable::Get(key); });
-    auto* gui = player->Entity()->FindComponent<PlayerGuiComponent>(true);
-    player->PlayerGui(gui);
-    guiRoot = std::make_shared<CanvasWidget>();
-    gui->BindWidgets(*guiRoot);
+    PlayerGuiComponent* gui = &GameTests::BindPlayerInterface(*player, guiRoot);
     auto* spawn = world->FindSubsystem<CreatureSpawnSubsystem>(true);
     for (int i = 0; static_cast<int>(spawn->Creatures().size()) < EggBehaviourSubsystem::CreatureLimit; ++i)
         AddBody("Follower", Vector3(-10.5f + static_cast<float>(i % 20), 5.0f, -10.5f + static_cast<float>(i / 20)));

@@ -3,8 +3,9 @@
 // creation screen. A pail of water is poured on the grass and an empty pail scoops the water up again,
 // twice in two places (a creative player's pails neither fill nor empty); a cow charm used on the
 // ground puts a cow there; a bow loaded with an arrow by dragging the arrow onto it is drawn at the cow
-// and let go, and the arrow hurts it (it flashes red); a firework launched from the hand bursts high in the sky; a
-// powder keg set beside a short brick wall is lit with the fire starter, and when its fuse has burnt
+// and let go, and the arrow hurts it (it flashes red); a firework launched from the hand bursts high
+// in the sky; the crossbow's panel, opened with G, is where its string is pulled down with the mouse
+// and a bolt dragged onto it, and the bolt flies when the crossbow is let go; a powder keg set beside a short brick wall is lit with the fire starter, and when its fuse has burnt
 // down it blows a crater through the wall, with smoke, debris and its sound.
 //
 // Every frame lasts 1/60 s for the game and the game clock runs at that fixed step, so the fuse, the
@@ -22,6 +23,7 @@
 #include "game/components/body/BodyComponent.h"
 #include "game/components/creatures/CreatureHub.h"
 #include "game/components/creatures/HealthComponent.h"
+#include "game/subsystems/blocks/CrossbowBehaviourSubsystem.h"
 #include "game/subsystems/blocks/FuseBehaviourSubsystem.h"
 #include "game/subsystems/blocks/SpawnItemBehaviourSubsystem.h"
 #include "game/subsystems/particles/ExplosionParticleSystem.h"
@@ -31,6 +33,8 @@
 #include "game/subsystems/world/CreatureSpawnSubsystem.h"
 #include "game/subsystems/world/DroppedItemSubsystem.h"
 #include "game/subsystems/world/ExplosionSubsystem.h"
+#include "game/subsystems/world/ProjectileSubsystem.h"
+#include "game/ui/inventory/AimedWeaponWidget.h"
 #include "game/terrain/CellValue.h"
 #include "tests/app/game/CreativeDriver.h"
 #include "tests/app/game/GameDriver.h"
@@ -136,7 +140,10 @@ static void PlayToolsScript()
         KegSlot,
         StarterSlot,
         EmptyPailSlot,
-        WaterPailSlot
+        WaterPailSlot,
+        // Once the bow has hit the cow, its slot and the arrow's take the crossbow and its bolt.
+        CrossbowSlot = BowSlot,
+        BoltSlot = ArrowSlot
     };
     auto values = std::make_shared<std::vector<int>>();
     AddTakeBlocks(script,
@@ -267,6 +274,17 @@ static void PlayToolsScript()
                           return true;
                       }});
     AddTakeFromCatalogue(script, "a firework", [firework] { return *firework; }, CharmSlot);
+    // The crossbow and an iron bolt.
+    auto crossbow = std::make_shared<int>(0);
+    script.push_back({"the crossbow's catalogue value", 1,
+                      [crossbow]
+                      {
+                          *crossbow = CatalogValue("LevelMorphItemBlock200");
+                          return true;
+                      }});
+    AddTakeFromCatalogue(script, "the crossbow", [crossbow] { return *crossbow; }, CrossbowSlot);
+    const int bolt = CellValue::Make(CrossbowBehaviourSubsystem::BoltContent, 0, 5);
+    AddTakeFromCatalogue(script, "an iron bolt", [bolt] { return bolt; }, BoltSlot);
     AddCloseCreativePanel(script);
 
     // A firework launched from the hand up into the sky bursts high above the ground.
@@ -305,6 +323,107 @@ static void PlayToolsScript()
                       [bursts, burstsBefore] { return bursts() > *burstsBefore; }});
     AddWait(script, "the sparks spread", 24);
     AddPicture(script, "e2e_tools_firework.png");
+
+    // Still looking at the sky (no cell to edit), G opens the crossbow's panel; its string is pulled
+    // down all the way with the mouse, the bolt is dragged onto the drawn crossbow, G closes the panel
+    // and the crossbow is aimed and let go: the bolt flies.
+    AddSelectSlot(script, CrossbowSlot);
+    auto crossbowPanel = []
+    { return Gui() ? dynamic_cast<CrossbowWidget*>(Gui()->ModalPanelWidget()) : nullptr; };
+    auto crossbowData = [] { return CellValue::Data(Inventory().GetSlotValue(CrossbowSlot)); };
+    script.push_back({"open the crossbow's panel with G", 120,
+                      [crossbowPanel, frame = std::make_shared<int>(0)]
+                      {
+                          if (crossbowPanel() && !Gui()->Transition())
+                              return true;
+                          if ((*frame)++ % 30 == 0)
+                              PushKey(SDL_SCANCODE_G);
+                          return false;
+                      }});
+    AddPicture(script, "e2e_tools_crossbow_panel.png");
+    script.push_back({"pull the crossbow's string down all the way", 300,
+                      [crossbowPanel, crossbowData, frame = std::make_shared<int>(0)]
+                      {
+                          if ((crossbowData() & 0xF) == CrossbowBehaviourSubsystem::MaxDraw)
+                              return true;
+                          CrossbowWidget* panel = crossbowPanel();
+                          if (panel == nullptr)
+                              return false;
+                          const Engine::BoundingRectangle string = panel->StringArea().GlobalBounds();
+                          float x = 0.5f * (string.Min.X + string.Max.X);
+                          Engine::Vector2 top(x, string.Min.Y + 4.0f);
+                          Engine::Vector2 below(x, string.Max.Y + 0.3f * (string.Max.Y - string.Min.Y));
+                          constexpr int moves = 12;
+                          int k = (*frame)++ % 30;
+                          if (k == 0)
+                              PushMouse(SDL_MOUSEMOTION, top);
+                          else if (k == 1)
+                              PushMouse(SDL_MOUSEBUTTONDOWN, top);
+                          else if (k >= 2 && k < 2 + moves)
+                          {
+                              // A motion with the button held, as the platform reports it while a
+                              // finger or the mouse drags.
+                              SDL_Point p = ToPoints(top + (below - top) * (static_cast<float>(k - 1) /
+                                                                           static_cast<float>(moves)));
+                              SDL_Event motion = Tests::SdlEvents::MouseMotion(p.x, p.y, 0, 0);
+                              motion.motion.state = SDL_BUTTON_LMASK;
+                              Push(motion);
+                          }
+                          else if (k == 3 + moves)
+                              PushMouse(SDL_MOUSEBUTTONUP, below);
+                          return false;
+                      }});
+    AddWait(script, "the string is caught", 10);
+    script.push_back({"the drawn string stays caught", 1,
+                      [crossbowData]
+                      {
+                          EXPECT_EQ(crossbowData() & 0xF, CrossbowBehaviourSubsystem::MaxDraw);
+                          return true;
+                      }});
+    AddDragUntil(
+        script, "drag the bolt onto the drawn crossbow", [] { return static_cast<WidgetBase*>(&BarTile(BoltSlot)); },
+        [crossbowPanel] { return crossbowPanel() ? static_cast<WidgetBase*>(&crossbowPanel()->WeaponSlot()) : nullptr; },
+        [crossbowData] { return LoadedItemBlockBase::GetAttachment(crossbowData()).has_value(); });
+    AddPicture(script, "e2e_tools_crossbow_loaded.png");
+    script.push_back({"close the crossbow's panel with G", 120,
+                      [crossbowPanel, frame = std::make_shared<int>(0)]
+                      {
+                          if (Gui()->ModalPanelWidget() == nullptr || (!crossbowPanel() && !Gui()->Transition()))
+                              return true;
+                          if ((*frame)++ % 30 == 0 && crossbowPanel())
+                              PushKey(SDL_SCANCODE_G);
+                          return false;
+                      }});
+    auto boltsBefore = std::make_shared<int>(0);
+    auto boltsFlying = [bolt]
+    {
+        int n = 0;
+        for (const auto& p : Subsystem<ProjectileSubsystem>().Projectiles())
+            n += p->Value == bolt ? 1 : 0;
+        return n;
+    };
+    script.push_back({"aim the crossbow and let it go", 40,
+                      [boltsBefore, boltsFlying, frame = std::make_shared<int>(0)]
+                      {
+                          int k = (*frame)++;
+                          if (k == 0)
+                          {
+                              *boltsBefore = boltsFlying();
+                              PushMouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT);
+                          }
+                          else if (k == 30)
+                              PushMouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT);
+                          return k > 30;
+                      }});
+    script.push_back({"the bolt flies and the crossbow is slack and empty", 60,
+                      [boltsBefore, boltsFlying, crossbowData]
+                      {
+                          if (boltsFlying() <= *boltsBefore)
+                              return false;
+                          EXPECT_EQ(crossbowData() & 0xF, 0);
+                          EXPECT_FALSE(LoadedItemBlockBase::GetAttachment(crossbowData()).has_value());
+                          return true;
+                      }});
 
     // The bricks of the wall take the charm's place on the bar.
     AddOpenCreativePanel(script, "open the panel for the bricks");

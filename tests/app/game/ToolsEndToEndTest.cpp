@@ -5,8 +5,9 @@
 // ground puts a cow there; a bow loaded with an arrow by dragging the arrow onto it is drawn at the cow
 // and let go, and the arrow hurts it (it flashes red); a firework launched from the hand bursts high
 // in the sky; the crossbow's panel, opened with G, is where its string is pulled down with the mouse
-// and a bolt dragged onto it, and the bolt flies when the crossbow is let go; a powder keg set beside a short brick wall is lit with the fire starter, and when its fuse has burnt
-// down it blows a crater through the wall, with smoke, debris and its sound.
+// and a bolt dragged onto it, and the bolt flies when the crossbow is let go; a powder keg set beside
+// a short brick wall is lit with the fire starter, and when its fuse has burnt down it blows a crater
+// through the wall, with smoke, debris and its sound.
 //
 // Every frame lasts 1/60 s for the game and the game clock runs at that fixed step, so the fuse, the
 // flight of the arrow and the mouse's turns come out the same however slowly the frames come.
@@ -34,8 +35,8 @@
 #include "game/subsystems/world/DroppedItemSubsystem.h"
 #include "game/subsystems/world/ExplosionSubsystem.h"
 #include "game/subsystems/world/ProjectileSubsystem.h"
-#include "game/ui/inventory/AimedWeaponWidget.h"
 #include "game/terrain/CellValue.h"
+#include "game/ui/inventory/AimedWeaponWidget.h"
 #include "tests/app/game/CreativeDriver.h"
 #include "tests/app/game/GameDriver.h"
 #include "tests/support/TempFolder.h"
@@ -282,9 +283,11 @@ static void PlayToolsScript()
                           *crossbow = CatalogValue("LevelMorphItemBlock200");
                           return true;
                       }});
-    AddTakeFromCatalogue(script, "the crossbow", [crossbow] { return *crossbow; }, CrossbowSlot);
+    AddTakeFromCatalogue(
+        script, "the crossbow", [crossbow] { return *crossbow; }, CrossbowSlot);
     const int bolt = CellValue::Make(CrossbowBehaviourSubsystem::BoltContent, 0, 5);
-    AddTakeFromCatalogue(script, "an iron bolt", [bolt] { return bolt; }, BoltSlot);
+    AddTakeFromCatalogue(
+        script, "an iron bolt", [bolt] { return bolt; }, BoltSlot);
     AddCloseCreativePanel(script);
 
     // A firework launched from the hand up into the sky bursts high above the ground.
@@ -328,8 +331,7 @@ static void PlayToolsScript()
     // down all the way with the mouse, the bolt is dragged onto the drawn crossbow, G closes the panel
     // and the crossbow is aimed and let go: the bolt flies.
     AddSelectSlot(script, CrossbowSlot);
-    auto crossbowPanel = []
-    { return Gui() ? dynamic_cast<CrossbowWidget*>(Gui()->ModalPanelWidget()) : nullptr; };
+    auto crossbowPanel = [] { return Gui() ? dynamic_cast<CrossbowWidget*>(Gui()->ModalPanelWidget()) : nullptr; };
     auto crossbowData = [] { return CellValue::Data(Inventory().GetSlotValue(CrossbowSlot)); };
     script.push_back({"open the crossbow's panel with G", 120,
                       [crossbowPanel, frame = std::make_shared<int>(0)]
@@ -363,8 +365,8 @@ static void PlayToolsScript()
                           {
                               // A motion with the button held, as the platform reports it while a
                               // finger or the mouse drags.
-                              SDL_Point p = ToPoints(top + (below - top) * (static_cast<float>(k - 1) /
-                                                                           static_cast<float>(moves)));
+                              SDL_Point p = ToPoints(top + (below - top) *
+                                                               (static_cast<float>(k - 1) / static_cast<float>(moves)));
                               SDL_Event motion = Tests::SdlEvents::MouseMotion(p.x, p.y, 0, 0);
                               motion.motion.state = SDL_BUTTON_LMASK;
                               Push(motion);
@@ -382,7 +384,8 @@ static void PlayToolsScript()
                       }});
     AddDragUntil(
         script, "drag the bolt onto the drawn crossbow", [] { return static_cast<WidgetBase*>(&BarTile(BoltSlot)); },
-        [crossbowPanel] { return crossbowPanel() ? static_cast<WidgetBase*>(&crossbowPanel()->WeaponSlot()) : nullptr; },
+        [crossbowPanel]
+        { return crossbowPanel() ? static_cast<WidgetBase*>(&crossbowPanel()->WeaponSlot()) : nullptr; },
         [crossbowData] { return LoadedItemBlockBase::GetAttachment(crossbowData()).has_value(); });
     AddPicture(script, "e2e_tools_crossbow_loaded.png");
     script.push_back({"close the crossbow's panel with G", 120,

@@ -106,6 +106,25 @@ namespace
         return error;
     }
 
+    // The step that holds the right button for the frames and lets it go, an aim of the held item;
+    // count tells, as the button goes down, how many of what the aim makes there were before.
+    Step AimAndLetGo(const std::string& name, int frames, std::function<int()> count, std::shared_ptr<int> before)
+    {
+        return {name, frames + 10,
+                [frames, count, before, frame = std::make_shared<int>(0)]
+                {
+                    int k = (*frame)++;
+                    if (k == 0)
+                    {
+                        *before = count();
+                        PushMouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT);
+                    }
+                    else if (k == frames)
+                        PushMouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT);
+                    return k > frames;
+                }};
+    }
+
     Vector3 CellPoint(int x, int y, int z, Vector3 offset)
     {
         return Vector3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)) + offset;
@@ -309,19 +328,7 @@ static void PlayToolsScript()
             n += dynamic_cast<const FireworkParticleSystem*>(system.get()) != nullptr ? 1 : 0;
         return n;
     };
-    script.push_back({"aim the firework and let it go", 30,
-                      [bursts, burstsBefore, frame = std::make_shared<int>(0)]
-                      {
-                          int k = (*frame)++;
-                          if (k == 0)
-                          {
-                              *burstsBefore = bursts();
-                              PushMouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT);
-                          }
-                          else if (k == 20)
-                              PushMouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT);
-                          return k > 20;
-                      }});
+    script.push_back(AimAndLetGo("aim the firework and let it go", 20, bursts, burstsBefore));
     script.push_back({"the firework bursts high in the sky", 180,
                       [bursts, burstsBefore] { return bursts() > *burstsBefore; }});
     AddWait(script, "the sparks spread", 24);
@@ -405,19 +412,7 @@ static void PlayToolsScript()
             n += p->Value == bolt ? 1 : 0;
         return n;
     };
-    script.push_back({"aim the crossbow and let it go", 40,
-                      [boltsBefore, boltsFlying, frame = std::make_shared<int>(0)]
-                      {
-                          int k = (*frame)++;
-                          if (k == 0)
-                          {
-                              *boltsBefore = boltsFlying();
-                              PushMouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT);
-                          }
-                          else if (k == 30)
-                              PushMouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT);
-                          return k > 30;
-                      }});
+    script.push_back(AimAndLetGo("aim the crossbow and let it go", 30, boltsFlying, boltsBefore));
     script.push_back({"the bolt flies and the crossbow is slack and empty", 60,
                       [boltsBefore, boltsFlying, crossbowData]
                       {

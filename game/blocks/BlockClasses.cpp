@@ -462,6 +462,7 @@ namespace Game
                 Content<TintedItemBlock, FlatSpriteItemBlock>("Game::TintedItemBlock"),
                 Content<FlatTextureItemBlock, OwnPictureItemBlock>("Game::FlatTextureItemBlock"),
                 Content<FertiliserItemBlock, OwnPictureItemBlock>("Game::FertiliserItemBlock"),
+                Content<WhistleItemBlock, OwnPictureItemBlock>("Game::WhistleItemBlock"),
             };
         }
     } // namespace

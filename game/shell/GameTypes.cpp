@@ -82,6 +82,7 @@
 #include "game/subsystems/blocks/CrossbowBehaviourSubsystem.h"
 #include "game/subsystems/blocks/FirearmBehaviourSubsystem.h"
 #include "game/subsystems/blocks/WhistleBehaviourSubsystem.h"
+#include "game/subsystems/blocks/CellStrikeBehaviourSubsystem.h"
 #include "game/subsystems/blocks/ExplodeOnHitBehaviourSubsystem.h"
 #include "game/subsystems/blocks/FireStarterBehaviourSubsystem.h"
 #include "game/subsystems/audio/AmbientSoundMixer.h"
@@ -199,6 +200,7 @@ namespace Game
             EntityTypes::RegisterSubsystem<FuseBehaviourSubsystem>("Game::FuseBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<FireStarterBehaviourSubsystem>("Game::FireStarterBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<ExplodeOnHitBehaviourSubsystem>("Game::ExplodeOnHitBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<CellStrikeBehaviourSubsystem>("Game::CellStrikeBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<TrapdoorBehaviourSubsystem>("Game::TrapdoorBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<BucketBehaviourSubsystem>("Game::BucketBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<SpawnItemBehaviourSubsystem>("Game::SpawnItemBehaviourSubsystem");

@@ -11,8 +11,11 @@
 //   its outline (the item drawer cuts the rest away).
 // - Items/Fertiliser.png: the fertiliser item's picture, 16 x 16 pixel art of a small tied cloth
 //   sack with a heap of dark crumbly earth flecked with pale bone spilt before it.
+// - Items/Whistle.png: the whistle item's picture, 16 x 16 pixel art of a bone whistle on a cord.
 // - Particles/Splash.png: the drops of a splash, 2 x 2 cells of 32 x 32 in reading order, from a
 //   faint speck (cell 0) to a full round drop with a bright rim on its upper side (cell 3);
+// - Particles/MagmaDrops.png: the same drops in glowing orange, for a splash of magma;
+// - Particles/SmokeBurst.png: four frames of a puff in a 2 x 2 grid, from dense to faint;
 // - Particles/RainSplash.png: one 32 x 32 ring of a raindrop's splash, bright at its rim;
 // - Particles/Snowflakes.png: sixteen 16 x 16 snowflakes in a 4 x 4 grid, six-armed stars of
 //   varying arm length and branching;
@@ -218,9 +221,47 @@ namespace
 
 namespace
 {
-    // Water drops: each cell a round drop, bigger and clearer from cell 0 to cell 3, pale blue-white
+    // A little bone whistle lying across the picture, 16 x 16 pixel art: a tube of three bone shades,
+    // lighter along its top, a darker mouthpiece on the left, a dark sound hole with a lip behind it,
+    // and a loop of red cord through a ring at the far end; transparent around it.
+    Engine::Image Whistle()
+    {
+        Engine::Image image(16, 16, Engine::Color(0, 0, 0, 0));
+        const Engine::Color light(236, 228, 206), bone(214, 204, 178), shade(176, 164, 138), dark(70, 56, 44),
+            cord(168, 40, 34);
+        for (int x = 2; x < 13; ++x)
+            for (int y = 7; y < 11; ++y)
+                image.SetPixel(x, y, y == 7 ? light : (y == 10 ? shade : bone));
+        // The mouthpiece, a little narrower.
+        for (int y = 8; y < 10; ++y)
+            image.SetPixel(1, y, shade);
+        image.SetPixel(2, 8, Engine::Color(150, 138, 114));
+        // The sound hole and its lip.
+        image.SetPixel(6, 7, dark);
+        image.SetPixel(7, 7, dark);
+        image.SetPixel(8, 7, shade);
+        // The ring at the end and the cord's loop.
+        image.SetPixel(13, 8, shade);
+        image.SetPixel(13, 9, shade);
+        for (int x : {14, 15})
+            image.SetPixel(x, 6 + (x - 14), cord);
+        for (int y = 3; y < 6; ++y)
+            image.SetPixel(15, y, cord);
+        for (int x = 11; x < 15; ++x)
+            image.SetPixel(x, 2, cord);
+        image.SetPixel(10, 3, cord);
+        image.SetPixel(10, 4, cord);
+        image.SetPixel(11, 5, cord);
+        image.SetPixel(12, 6, cord);
+        return image;
+    }
+} // namespace
+
+namespace
+{
+    // Drops: each cell a round drop, bigger and clearer from cell 0 to cell 3, of the base colour
     // with a soft edge and a highlight towards its top.
-    Engine::Image Splash()
+    Engine::Image Drops(double red, double green, double blue)
     {
         Engine::Image image(Cell * 2, Cell * 2, Engine::Color(0, 0, 0, 0));
         for (int cell = 0; cell < 4; ++cell)
@@ -241,9 +282,38 @@ namespace
                         return static_cast<std::uint8_t>(std::lround(std::clamp(base + 60.0 * light, 0.0, 255.0)));
                     };
                     image.SetPixel(ox + x, oy + y,
-                                   Engine::Color(channel(170.0), channel(205.0), channel(235.0),
+                                   Engine::Color(channel(red), channel(green), channel(blue),
                                                  static_cast<std::uint8_t>(std::lround(255.0 * strength * edge))));
                 }
+        }
+        return image;
+    }
+
+    // Water drops, pale blue-white.
+    Engine::Image Splash()
+    {
+        return Drops(170.0, 205.0, 235.0);
+    }
+
+    // Magma drops, glowing orange.
+    Engine::Image MagmaDrops()
+    {
+        return Drops(195.0, 95.0, 20.0);
+    }
+
+    // Four frames of a puff of smoke in a 2 x 2 grid: frames 0, 3, 5 and 8 of the puff sheet's growth.
+    Engine::Image SmokeBurst()
+    {
+        Engine::Image sheet(Cell * 3, Cell * 3);
+        Engine::Image image(Cell * 2, Cell * 2, Engine::Color(0, 0, 0, 0));
+        const int frames[] = {0, 3, 5, 8};
+        for (int k = 0; k < 4; ++k)
+        {
+            DrawFrame(sheet, frames[k]);
+            int sx = (frames[k] % 3) * Cell, sy = (frames[k] / 3) * Cell;
+            for (int y = 0; y < Cell; ++y)
+                for (int x = 0; x < Cell; ++x)
+                    image.SetPixel((k % 2) * Cell + x, (k / 2) * Cell + y, sheet.GetPixel(sx + x, sy + y));
         }
         return image;
     }
@@ -389,7 +459,10 @@ int main(int argc, char** argv)
     ok = ok && Tools::SavePng(AimMarker(), (folder + "/Gui/AimMarker.png").c_str(), "cw_fxart");
     ok = ok && Tools::SavePng(Ember(), (folder + "/Items/Ember.png").c_str(), "cw_fxart");
     ok = ok && Tools::SavePng(FertiliserSack(), (folder + "/Items/Fertiliser.png").c_str(), "cw_fxart");
+    ok = ok && Tools::SavePng(Whistle(), (folder + "/Items/Whistle.png").c_str(), "cw_fxart");
     ok = ok && Tools::SavePng(Splash(), (folder + "/Particles/Splash.png").c_str(), "cw_fxart");
+    ok = ok && Tools::SavePng(MagmaDrops(), (folder + "/Particles/MagmaDrops.png").c_str(), "cw_fxart");
+    ok = ok && Tools::SavePng(SmokeBurst(), (folder + "/Particles/SmokeBurst.png").c_str(), "cw_fxart");
     ok = ok && Tools::SavePng(RainSplash(), (folder + "/Particles/RainSplash.png").c_str(), "cw_fxart");
     ok = ok && Tools::SavePng(Snowflakes(), (folder + "/Particles/Snowflakes.png").c_str(), "cw_fxart");
     ok = ok && Tools::SavePng(Bubbles(), (folder + "/Particles/Bubbles.png").c_str(), "cw_fxart");

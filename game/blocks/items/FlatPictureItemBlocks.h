@@ -88,4 +88,17 @@ namespace Game
 
         FertiliserItemBlock() : OwnPictureItemBlock(TextureName, 1.0f, false) {}
     };
+
+    // Content 160: a whistle, blown to call the creatures that answer it (its handler does the rest);
+    // each blow wears it.
+    class WhistleItemBlock final : public OwnPictureItemBlock
+    {
+    public:
+        static constexpr int Index = 160;
+        static constexpr const char* TextureName = "Textures/Items/Whistle";
+        static constexpr float PictureScale = 0.45f;
+        static constexpr int Blows = 64;
+
+        WhistleItemBlock() : OwnPictureItemBlock(TextureName, PictureScale, false) { Durability = Blows; }
+    };
 } // namespace Game

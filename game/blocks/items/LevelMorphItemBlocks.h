@@ -63,6 +63,8 @@ namespace Game
             : LevelMorphItemBlockBase(Index, Model, nullptr, Engine::Matrix::CreateTranslation(0.0f, -0.5f, 0.0f))
         {
             IsAimable = true;
+            // Its panel, where arrows are put on it, opens on an edit.
+            IsEditable = true;
             Durability = 180;
         }
 
@@ -80,6 +82,8 @@ namespace Game
         LevelMorphItemBlock200() : LevelMorphItemBlockBase(Index, Model, StockMesh, Engine::Matrix::Identity)
         {
             IsAimable = true;
+            // Its panel, where it is drawn and loaded, opens on an edit.
+            IsEditable = true;
             Durability = 200;
         }
 

@@ -26,8 +26,12 @@ namespace Game
         static constexpr bool GetPose(int data) { return (data & 4) != 0; }
         static constexpr int SetPose(int data, bool turned) { return (data & ~4) | (turned ? 4 : 0); }
 
-        // Aimed to be fired (see FirearmBehaviourSubsystem).
-        TwoPoseItemBlock212() { IsAimable = true; }
+        // Aimed to be fired (see FirearmBehaviourSubsystem); its loading view opens on an edit.
+        TwoPoseItemBlock212()
+        {
+            IsAimable = true;
+            IsEditable = true;
+        }
 
         BlockMesh RestMesh;
         BlockMesh TurnedMesh;

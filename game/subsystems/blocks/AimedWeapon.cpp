@@ -79,7 +79,7 @@ namespace Game
     {
         if (PlayerComponent* player = miner.Player())
             if (PlayerGuiComponent* gui = player->PlayerGui())
-                gui->DisplaySmallMessage(text, Engine::Color::White, false, false);
+                gui->DisplaySmallMessage(text, Engine::Color::White, true, true);
     }
 
     Engine::Vector3 AimedWeapon::EyePosition(const MinerComponent& miner, const Engine::Ray3& aim)
@@ -167,5 +167,24 @@ namespace Game
         float amplitude = (IsSteadied(miner) ? rule.Steadied : rule.Unsteadied) +
                           rule.Growth * Engine::MathHelpers::Saturate((aimTime - rule.Delay) / rule.Span);
         return Aiming{inventory, slot, value, aimTime, Swayed(aim, now, amplitude)};
+    }
+} // namespace Game
+
+namespace Game
+{
+    void AimedWeapon::TogglePanel(PlayerComponent& player, const std::function<bool(WidgetBase*)>& closes,
+                                  const std::function<std::shared_ptr<WidgetBase>()>& make)
+    {
+        PlayerGuiComponent* gui = player.PlayerGui();
+        if (gui == nullptr)
+            return;
+        WidgetBase* shown = gui->ModalPanelWidget();
+        // A panel that is fading out is closed already.
+        if (gui->Transition() && gui->Transition()->NewWidget == nullptr)
+            shown = nullptr;
+        if (shown != nullptr && closes(shown))
+            gui->ModalPanelWidget(nullptr);
+        else
+            gui->ModalPanelWidget(make());
     }
 } // namespace Game

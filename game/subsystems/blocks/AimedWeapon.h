@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -13,6 +15,8 @@ namespace Game
     class CreatureHub;
     class InventorySlots;
     class MinerComponent;
+    class PlayerComponent;
+    class WidgetBase;
 
     // What the bow, the crossbow, the firearm and throwing share while an item is aimed: the slow
     // sway of the aim, the aiming pose of the creature, the aiming sight and messages of a player,
@@ -75,6 +79,10 @@ namespace Game
         static InventorySlots* HeldItem(const MinerComponent& miner, int content, int& slot, int& value);
         // Seconds since the miner's aim began, its start noted at the first call.
         static float AimTime(std::map<MinerComponent*, double>& startTimes, MinerComponent& miner, double now);
+        // The weapon's panel in the player's modal panel: the one shown is closed when closes says so,
+        // else a new one made by make is shown.
+        static void TogglePanel(PlayerComponent& player, const std::function<bool(WidgetBase*)>& closes,
+                                const std::function<std::shared_ptr<WidgetBase>()>& make);
         // The single item in the slot becomes the value.
         static void ReplaceItem(InventorySlots& inventory, int slot, int value);
         // Puts one offered item (its kind in data bits 0-3) into the weapon of the content in the slot:

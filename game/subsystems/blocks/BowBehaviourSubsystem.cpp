@@ -13,6 +13,7 @@
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/subsystems/world/ProjectileSubsystem.h"
 #include "game/terrain/CellValue.h"
+#include "game/ui/inventory/AimedWeaponWidget.h"
 
 namespace Game
 {
@@ -145,5 +146,13 @@ namespace Game
         else if (draw >= 4)
             miner.WearActiveTool(1);
         AimStartTimes.erase(&miner);
+    }
+
+    bool BowBehaviourSubsystem::OnEditInventoryItem(InventorySlots& inventory, int slotIndex, PlayerComponent& player)
+    {
+        AimedWeapon::TogglePanel(
+            player, [](WidgetBase* shown) { return dynamic_cast<BowWidget*>(shown) != nullptr; },
+            [&inventory, slotIndex] { return std::make_shared<BowWidget>(inventory, slotIndex); });
+        return true;
     }
 } // namespace Game

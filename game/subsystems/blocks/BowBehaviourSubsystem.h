@@ -32,6 +32,8 @@ namespace Game
         std::span<const int> HandledBlocks() const override;
         void Load(Entities::ValueTree& values) override;
 
+        // Opens the bow's panel in the player's modal panel, or closes it when it is shown.
+        bool OnEditInventoryItem(InventorySlots& inventory, int slotIndex, PlayerComponent& player) override;
         bool OnAim(const Engine::Ray3& aim, MinerComponent& miner, AimState state) override;
         int GetProcessInventoryItemCapacity(InventorySlots& inventory, int slotIndex, int value) override;
         void ProcessInventoryItem(InventorySlots& inventory, int slotIndex, int value, int count, int processCount,

@@ -12,6 +12,7 @@
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/subsystems/world/ProjectileSubsystem.h"
 #include "game/terrain/CellValue.h"
+#include "game/ui/inventory/AimedWeaponWidget.h"
 
 namespace Game
 {
@@ -114,5 +115,14 @@ namespace Game
             audio->PlaySoundDelayed(ReleaseSound, 1.0f, Random.Float(-0.1f, 0.1f), eye, 3.0f, 0.0f);
         }
         AimStartTimes.erase(&miner);
+    }
+
+    bool CrossbowBehaviourSubsystem::OnEditInventoryItem(InventorySlots& inventory, int slotIndex,
+                                                         PlayerComponent& player)
+    {
+        AimedWeapon::TogglePanel(
+            player, [](WidgetBase* shown) { return dynamic_cast<CrossbowWidget*>(shown) != nullptr; },
+            [&inventory, slotIndex] { return std::make_shared<CrossbowWidget>(inventory, slotIndex); });
+        return true;
     }
 } // namespace Game

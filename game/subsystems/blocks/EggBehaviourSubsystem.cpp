@@ -13,8 +13,11 @@
 #include "game/blocks/items/TemplateDefinedItemBlock.h"
 #include "game/components/body/FrameComponent.h"
 #include "game/components/creatures/SpawnComponent.h"
+#include "game/components/player/PlayerComponent.h"
+#include "game/components/player/PlayerGuiComponent.h"
 #include "game/subsystems/world/CreatureSpawnSubsystem.h"
 #include "game/subsystems/world/DroppedItemSubsystem.h"
+#include "game/subsystems/world/ProjectileSubsystem.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"
 #include "game/terrain/CellValue.h"
 #include "game/worlds/WorldSettings.h"
@@ -43,7 +46,14 @@ namespace Game
                 return true;
         }
         if (static_cast<int>(creatureSpawn->Creatures().size()) >= CreatureLimit)
+        {
+            // A player who threw the egg is told why nothing hatched.
+            if (auto* projectile = dynamic_cast<Projectile*>(&item))
+                if (auto* player = dynamic_cast<PlayerComponent*>(projectile->Owner))
+                    if (PlayerGuiComponent* gui = player->PlayerGui())
+                        gui->DisplaySmallMessage(TooManyMessage, Engine::Color::White, true, true);
             return true;
+        }
         const auto* eggs = dynamic_cast<const TemplateDefinedItemBlock*>(BlockRegistry::Block(Index));
         // An egg of a kind this game does not know (a value from elsewhere) is used up without hatching.
         if (eggs == nullptr || TemplateDefinedItemBlock::GetIndex(data) >= eggs->Entries().Count())

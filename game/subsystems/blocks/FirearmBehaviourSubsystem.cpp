@@ -17,6 +17,7 @@
 #include "game/subsystems/world/NoiseSubsystem.h"
 #include "game/subsystems/world/ProjectileSubsystem.h"
 #include "game/terrain/CellValue.h"
+#include "game/ui/inventory/AimedWeaponWidget.h"
 
 namespace Game
 {
@@ -196,5 +197,14 @@ namespace Game
                 body->AddImpulse(-4.0f * d);
         }
         return TwoPoseItemBlock212::SetSelector(data, 0);
+    }
+
+    bool FirearmBehaviourSubsystem::OnEditInventoryItem(InventorySlots& inventory, int slotIndex,
+                                                        PlayerComponent& player)
+    {
+        AimedWeapon::TogglePanel(
+            player, [](WidgetBase*) { return true; },
+            [&inventory, slotIndex] { return std::make_shared<FirearmWidget>(inventory, slotIndex); });
+        return true;
     }
 } // namespace Game

@@ -56,6 +56,8 @@ namespace Game
         std::span<const int> HandledBlocks() const override { return handled; }
         void Load(Entities::ValueTree& values) override;
 
+        // Opens the loading view in the player's modal panel, or clears the panel when it shows anything.
+        bool OnEditInventoryItem(InventorySlots& inventory, int slotIndex, PlayerComponent& player) override;
         bool OnAim(const Engine::Ray3& aim, MinerComponent& miner, AimState state) override;
         int GetProcessInventoryItemCapacity(InventorySlots& inventory, int slotIndex, int value) override;
         void ProcessInventoryItem(InventorySlots& inventory, int slotIndex, int value, int count, int processCount,

@@ -132,19 +132,6 @@ namespace Game
         OpenCaptureDialog(capture);
     }
 
-    bool VoxelDesignSubsystem::OnUse(const Engine::Ray3& ray, MinerComponent& miner)
-    {
-        if (CellValue::Content(miner.ActiveBlockValue()) != ChiselItemBlock::Index)
-            return false;
-        std::optional<TerrainRaycastHit> hit = miner.RaycastTerrain(ray, 1);
-        if (!hit)
-            return false;
-        if (blockSounds)
-            blockSounds->PlayImpactSound(hit->Value, hit->HitPoint(), 1.0f);
-        CaptureFromTerrain(hit->CellFace, ray.Direction, miner);
-        return true;
-    }
-
     void VoxelDesignSubsystem::OpenCaptureDialog(const std::shared_ptr<Capture>& capture)
     {
         auto dialog = std::make_shared<DesignDialog>(capture->Design,

@@ -53,8 +53,7 @@ namespace Game
 
     std::span<const int> VoxelDesignSubsystem::HandledBlocks() const
     {
-        // The chisel makes designs (OnUse).
-        static constexpr int handled[] = {DesignBlock::Index, ChiselItemBlock::Index};
+        static constexpr int handled[] = {DesignBlock::Index};
         return handled;
     }
 

@@ -124,9 +124,6 @@ namespace Game
         void OnBlockGenerated(int value, int x, int y, int z, bool isLoaded) override;
         void OnChunkDiscarding(TerrainChunk& chunk) override;
         bool OnInteract(const TerrainRaycastHit& hit, MinerComponent& miner) override;
-        // A chisel used on a structure makes a design of it (CaptureFromTerrain); any other held item
-        // is not this handler's.
-        bool OnUse(const Engine::Ray3& ray, MinerComponent& miner) override;
 
         // The effects placed at design blocks, by cell.
         const std::map<Engine::Point3, std::vector<EffectParticleSystem*>, CellOrder>& EffectSystems() const

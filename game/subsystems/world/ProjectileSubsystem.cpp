@@ -27,10 +27,10 @@
 #include "game/subsystems/blocks/BlockBehaviourSubsystem.h"
 #include "game/subsystems/blocks/FireBehaviourSubsystem.h"
 #include "game/subsystems/blocks/FluidBehaviourSubsystem.h"
-#include "game/subsystems/particles/FluidSplashParticleSystem.h"
 #include "game/subsystems/particles/ParticleSubsystem.h"
 #include "game/subsystems/particles/ParticleSystemBase.h"
 #include "game/subsystems/particles/ProjectileTrail.h"
+#include "game/subsystems/particles/SplashBurstParticleSystem.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/subsystems/sky/SkySubsystem.h"
 #include "game/subsystems/sky/WeatherSubsystem.h"
@@ -514,7 +514,7 @@ namespace Game
                     if (std::optional<float> surface = fluids->GetSurfaceHeight(
                             FloorToInt(p.Position.X), FloorToInt(p.Position.Y), FloorToInt(p.Position.Z)))
                     {
-                        particles->AddParticleSystem(std::make_unique<FluidSplashParticleSystem>(
+                        particles->AddParticleSystem(std::make_unique<SplashBurstParticleSystem>(
                             terrain, Engine::Vector3(p.Position.X, *surface, p.Position.Z), false));
                         audio->PlayPositionedSound(SplashSound, 1.0f, random.Float(-0.2f, 0.2f), p.Position, 6.0f,
                                                    true);

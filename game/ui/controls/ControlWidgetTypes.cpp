@@ -23,6 +23,7 @@
 #include "game/ui/DragHostWidget.h"
 #include "game/ui/inventory/BlockIconWidget.h"
 #include "game/ui/views/VoxelDesignViewWidget.h"
+#include "game/ui/inventory/AimedWeaponWidget.h"
 #include "game/ui/inventory/ContainerPanelWidget.h"
 #include "game/ui/inventory/CraftingTablePanelWidget.h"
 #include "game/ui/inventory/FurnaceWidget.h"
@@ -230,6 +231,10 @@ namespace Game
         TypeRegistration<ContainerPanelWidget>("Game::ContainerPanelWidget").Base<CanvasWidget>().Factory(nullptr).Commit();
         TypeRegistration<FurnaceWidget>("Game::FurnaceWidget").Base<CanvasWidget>().Factory(nullptr).Commit();
         TypeRegistration<TwoModeStorageWidget>("Game::TwoModeStorageWidget").Base<CanvasWidget>().Factory(nullptr).Commit();
+        TypeRegistration<AimedWeaponWidget>("Game::AimedWeaponWidget").Base<CanvasWidget>().Factory(nullptr).Commit();
+        TypeRegistration<BowWidget>("Game::BowWidget").Base<AimedWeaponWidget>().Factory(nullptr).Commit();
+        TypeRegistration<CrossbowWidget>("Game::CrossbowWidget").Base<AimedWeaponWidget>().Factory(nullptr).Commit();
+        TypeRegistration<FirearmWidget>("Game::FirearmWidget").Base<AimedWeaponWidget>().Factory(nullptr).Commit();
         TypeRegistration<CreativeInventoryWidget>("Game::CreativeInventoryWidget")
             .Base<CanvasWidget>()
             .Factory(nullptr)

@@ -3,9 +3,11 @@
 // creation screen. A pail of water is poured on the grass and an empty pail scoops the water up again,
 // twice in two places (a creative player's pails neither fill nor empty); a cow charm used on the
 // ground puts a cow there; a bow loaded with an arrow by dragging the arrow onto it is drawn at the cow
-// and let go, and the arrow hurts it; a firework launched from the hand bursts high in the sky; a
-// powder keg set beside a short brick wall is lit with the fire starter, and when its fuse has burnt
-// down it blows a crater through the wall, with smoke, debris and its sound.
+// and let go, and the arrow hurts it (it flashes red); a firework launched from the hand bursts high
+// in the sky; the crossbow's panel, opened with G, is where its string is pulled down with the mouse
+// and a bolt dragged onto it, and the bolt flies when the crossbow is let go; a powder keg set beside
+// a short brick wall is lit with the fire starter, and when its fuse has burnt down it blows a crater
+// through the wall, with smoke, debris and its sound.
 //
 // Every frame lasts 1/60 s for the game and the game clock runs at that fixed step, so the fuse, the
 // flight of the arrow and the mouse's turns come out the same however slowly the frames come.
@@ -22,6 +24,7 @@
 #include "game/components/body/BodyComponent.h"
 #include "game/components/creatures/CreatureHub.h"
 #include "game/components/creatures/HealthComponent.h"
+#include "game/subsystems/blocks/CrossbowBehaviourSubsystem.h"
 #include "game/subsystems/blocks/FuseBehaviourSubsystem.h"
 #include "game/subsystems/blocks/SpawnItemBehaviourSubsystem.h"
 #include "game/subsystems/particles/ExplosionParticleSystem.h"
@@ -31,7 +34,9 @@
 #include "game/subsystems/world/CreatureSpawnSubsystem.h"
 #include "game/subsystems/world/DroppedItemSubsystem.h"
 #include "game/subsystems/world/ExplosionSubsystem.h"
+#include "game/subsystems/world/ProjectileSubsystem.h"
 #include "game/terrain/CellValue.h"
+#include "game/ui/inventory/AimedWeaponWidget.h"
 #include "tests/app/game/CreativeDriver.h"
 #include "tests/app/game/GameDriver.h"
 #include "tests/support/TempFolder.h"
@@ -101,6 +106,25 @@ namespace
         return error;
     }
 
+    // The step that holds the right button for the frames and lets it go, an aim of the held item;
+    // count tells, as the button goes down, how many of what the aim makes there were before.
+    Step AimAndLetGo(const std::string& name, int frames, std::function<int()> count, std::shared_ptr<int> before)
+    {
+        return {name, frames + 10,
+                [frames, count, before, frame = std::make_shared<int>(0)]
+                {
+                    int k = (*frame)++;
+                    if (k == 0)
+                    {
+                        *before = count();
+                        PushMouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT);
+                    }
+                    else if (k == frames)
+                        PushMouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT);
+                    return k > frames;
+                }};
+    }
+
     Vector3 CellPoint(int x, int y, int z, Vector3 offset)
     {
         return Vector3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)) + offset;
@@ -136,7 +160,10 @@ static void PlayToolsScript()
         KegSlot,
         StarterSlot,
         EmptyPailSlot,
-        WaterPailSlot
+        WaterPailSlot,
+        // Once the bow has hit the cow, its slot and the arrow's take the crossbow and its bolt.
+        CrossbowSlot = BowSlot,
+        BoltSlot = ArrowSlot
     };
     auto values = std::make_shared<std::vector<int>>();
     AddTakeBlocks(script,
@@ -174,7 +201,15 @@ static void PlayToolsScript()
     // near where the charm put it (it wanders off in time) and let go; the
     // bow sways as it is held, so a shot that misses the cow is made again, up to five in all.
     auto healthBefore = std::make_shared<float>(-1.0f);
-    auto hurt = [cow, healthBefore] { return *healthBefore >= 0.0f && (*cow)->Health()->Health() < *healthBefore; };
+    // The cow reacts to the hit: it flashes red.
+    auto flashed = std::make_shared<bool>(false);
+    auto hurt = [cow, healthBefore, flashed]
+    {
+        bool hit = *healthBefore >= 0.0f && (*cow)->Health()->Health() < *healthBefore;
+        if (hit && (*cow)->Health()->RedFlash() > 0.0f)
+            *flashed = true;
+        return hit;
+    };
     for (int attempt = 1; attempt <= 5; ++attempt)
     {
         std::vector<Step> shot;
@@ -218,9 +253,7 @@ static void PlayToolsScript()
                                   PushMouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT);
                               return k > 110;
                           }});
-        script.push_back({"the arrow hurts the cow", 240,
-                          [cow, healthBefore]
-                          { return *cow && (*cow)->Health()->Health() < *healthBefore; }});
+        script.push_back({"the arrow hurts the cow", 240, [cow, hurt] { return *cow && hurt(); }});
         std::swap(shot, script);
         for (Step& step : shot)
         {
@@ -237,8 +270,9 @@ static void PlayToolsScript()
         }
     }
     script.push_back({"the bow is empty again", 1,
-                      []
+                      [flashed]
                       {
+                          EXPECT_TRUE(*flashed) << "the cow flashes red as the arrow hurts it";
                           EXPECT_FALSE(
                               LoadedItemBlockBase::GetAttachment(CellValue::Data(Inventory().GetSlotValue(BowSlot))).has_value());
                           return true;
@@ -260,6 +294,19 @@ static void PlayToolsScript()
                           return true;
                       }});
     AddTakeFromCatalogue(script, "a firework", [firework] { return *firework; }, CharmSlot);
+    // The crossbow and an iron bolt.
+    auto crossbow = std::make_shared<int>(0);
+    script.push_back({"the crossbow's catalogue value", 1,
+                      [crossbow]
+                      {
+                          *crossbow = CatalogValue("LevelMorphItemBlock200");
+                          return true;
+                      }});
+    AddTakeFromCatalogue(
+        script, "the crossbow", [crossbow] { return *crossbow; }, CrossbowSlot);
+    const int bolt = CellValue::Make(CrossbowBehaviourSubsystem::BoltContent, 0, 5);
+    AddTakeFromCatalogue(
+        script, "an iron bolt", [bolt] { return bolt; }, BoltSlot);
     AddCloseCreativePanel(script);
 
     // A firework launched from the hand up into the sky bursts high above the ground.
@@ -281,23 +328,100 @@ static void PlayToolsScript()
             n += dynamic_cast<const FireworkParticleSystem*>(system.get()) != nullptr ? 1 : 0;
         return n;
     };
-    script.push_back({"aim the firework and let it go", 30,
-                      [bursts, burstsBefore, frame = std::make_shared<int>(0)]
-                      {
-                          int k = (*frame)++;
-                          if (k == 0)
-                          {
-                              *burstsBefore = bursts();
-                              PushMouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT);
-                          }
-                          else if (k == 20)
-                              PushMouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT);
-                          return k > 20;
-                      }});
+    script.push_back(AimAndLetGo("aim the firework and let it go", 20, bursts, burstsBefore));
     script.push_back({"the firework bursts high in the sky", 180,
                       [bursts, burstsBefore] { return bursts() > *burstsBefore; }});
     AddWait(script, "the sparks spread", 24);
     AddPicture(script, "e2e_tools_firework.png");
+
+    // Still looking at the sky (no cell to edit), G opens the crossbow's panel; its string is pulled
+    // down all the way with the mouse, the bolt is dragged onto the drawn crossbow, G closes the panel
+    // and the crossbow is aimed and let go: the bolt flies.
+    AddSelectSlot(script, CrossbowSlot);
+    auto crossbowPanel = [] { return Gui() ? dynamic_cast<CrossbowWidget*>(Gui()->ModalPanelWidget()) : nullptr; };
+    auto crossbowData = [] { return CellValue::Data(Inventory().GetSlotValue(CrossbowSlot)); };
+    script.push_back({"open the crossbow's panel with G", 120,
+                      [crossbowPanel, frame = std::make_shared<int>(0)]
+                      {
+                          if (crossbowPanel() && !Gui()->Transition())
+                              return true;
+                          if ((*frame)++ % 30 == 0)
+                              PushKey(SDL_SCANCODE_G);
+                          return false;
+                      }});
+    AddPicture(script, "e2e_tools_crossbow_panel.png");
+    script.push_back({"pull the crossbow's string down all the way", 300,
+                      [crossbowPanel, crossbowData, frame = std::make_shared<int>(0)]
+                      {
+                          if ((crossbowData() & 0xF) == CrossbowBehaviourSubsystem::MaxDraw)
+                              return true;
+                          CrossbowWidget* panel = crossbowPanel();
+                          if (panel == nullptr)
+                              return false;
+                          const Engine::BoundingRectangle string = panel->StringArea().GlobalBounds();
+                          float x = 0.5f * (string.Min.X + string.Max.X);
+                          Engine::Vector2 top(x, string.Min.Y + 4.0f);
+                          Engine::Vector2 below(x, string.Max.Y + 0.3f * (string.Max.Y - string.Min.Y));
+                          constexpr int moves = 12;
+                          int k = (*frame)++ % 30;
+                          if (k == 0)
+                              PushMouse(SDL_MOUSEMOTION, top);
+                          else if (k == 1)
+                              PushMouse(SDL_MOUSEBUTTONDOWN, top);
+                          else if (k >= 2 && k < 2 + moves)
+                          {
+                              // A motion with the button held, as the platform reports it while a
+                              // finger or the mouse drags.
+                              SDL_Point p = ToPoints(top + (below - top) *
+                                                               (static_cast<float>(k - 1) / static_cast<float>(moves)));
+                              SDL_Event motion = Tests::SdlEvents::MouseMotion(p.x, p.y, 0, 0);
+                              motion.motion.state = SDL_BUTTON_LMASK;
+                              Push(motion);
+                          }
+                          else if (k == 3 + moves)
+                              PushMouse(SDL_MOUSEBUTTONUP, below);
+                          return false;
+                      }});
+    AddWait(script, "the string is caught", 10);
+    script.push_back({"the drawn string stays caught", 1,
+                      [crossbowData]
+                      {
+                          EXPECT_EQ(crossbowData() & 0xF, CrossbowBehaviourSubsystem::MaxDraw);
+                          return true;
+                      }});
+    AddDragUntil(
+        script, "drag the bolt onto the drawn crossbow", [] { return static_cast<WidgetBase*>(&BarTile(BoltSlot)); },
+        [crossbowPanel]
+        { return crossbowPanel() ? static_cast<WidgetBase*>(&crossbowPanel()->WeaponSlot()) : nullptr; },
+        [crossbowData] { return LoadedItemBlockBase::GetAttachment(crossbowData()).has_value(); });
+    AddPicture(script, "e2e_tools_crossbow_loaded.png");
+    script.push_back({"close the crossbow's panel with G", 120,
+                      [crossbowPanel, frame = std::make_shared<int>(0)]
+                      {
+                          if (Gui()->ModalPanelWidget() == nullptr || (!crossbowPanel() && !Gui()->Transition()))
+                              return true;
+                          if ((*frame)++ % 30 == 0 && crossbowPanel())
+                              PushKey(SDL_SCANCODE_G);
+                          return false;
+                      }});
+    auto boltsBefore = std::make_shared<int>(0);
+    auto boltsFlying = [bolt]
+    {
+        int n = 0;
+        for (const auto& p : Subsystem<ProjectileSubsystem>().Projectiles())
+            n += p->Value == bolt ? 1 : 0;
+        return n;
+    };
+    script.push_back(AimAndLetGo("aim the crossbow and let it go", 30, boltsFlying, boltsBefore));
+    script.push_back({"the bolt flies and the crossbow is slack and empty", 60,
+                      [boltsBefore, boltsFlying, crossbowData]
+                      {
+                          if (boltsFlying() <= *boltsBefore)
+                              return false;
+                          EXPECT_EQ(crossbowData() & 0xF, 0);
+                          EXPECT_FALSE(LoadedItemBlockBase::GetAttachment(crossbowData()).has_value());
+                          return true;
+                      }});
 
     // The bricks of the wall take the charm's place on the bar.
     AddOpenCreativePanel(script, "open the panel for the bricks");

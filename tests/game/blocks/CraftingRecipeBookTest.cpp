@@ -261,6 +261,7 @@ TEST_F(CraftingRecipeBookTest, ShippedRecipesCraftTheBuiltBlocks)
         {At({{3, "planks:0"}, {4, "planks:0"}, {5, "planks:0"}, {6, "planks:0"}, {7, "planks:0"}, {8, "planks:0"}}),
          "HingedHatchABlock", 2},
         {At({{4, "bone:0"}, {5, "woodchips:0"}}), "FertiliserItemBlock", 2},
+        {At({{1, "twine:0"}, {4, "bone:0"}}), "WhistleItemBlock", 1},
     };
     for (const Case& c : cases)
     {

@@ -150,6 +150,8 @@ TEST_F(ItemModelPicturesGlTest, EveryItemAsAnIconInAGridDiffersFromEmptyAndFromI
     // The fertiliser's sack, and the litter of fallen leaves (a thin layer full of gaps).
     items.push_back({BlockRegistry::Block(102), Game::CellValue::Make(102, 0, 0)});
     items.push_back({BlockRegistry::Block(261), Game::CellValue::Make(261, 0, 0), 60});
+    // The whistle, a thin picture across the middle of its cell.
+    items.push_back({BlockRegistry::Block(160), Game::CellValue::Make(160, 0, 0), 60});
 
     constexpr int cell = 64, columns = 8;
     const int rows = (static_cast<int>(items.size()) + columns - 1) / columns;

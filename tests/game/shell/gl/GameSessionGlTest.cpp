@@ -36,8 +36,8 @@
 #include "game/worlds/WorldInfo.h"
 #include "game/worlds/WorldStore.h"
 #include "game/worlds/WorldVersionManager.h"
-#include "tests/game/support/TestCamera.h"
 #include "tests/game/support/GameSessionGlFixture.h"
+#include "tests/game/support/TestCamera.h"
 
 using namespace Game;
 using Engine::Vector3;
@@ -68,7 +68,7 @@ TEST_F(GameSessionGlTest, ACreatedWorldOpensDrawsSavesAndOpensAgain)
     EXPECT_EQ(gameInfo->StoredInt, WorldStore::SeedFromText("cellworld"));
     EXPECT_EQ(gameInfo->WorldSettings->Name, "First World");
     // Every subsystem of the shipped world template is there.
-    EXPECT_EQ(GameSession::Container()->Subsystems().Count(), 100);
+    EXPECT_EQ(GameSession::Container()->Subsystems().Count(), 101);
     EXPECT_NE(GameSession::Container()->FindSubsystem<CircuitSettingEditBehaviour>(false), nullptr);
 
     GameTests::TestCamera camera(0, Vector3(8, 200, 8), Vector3(8, 0, 9), Vector3(0, 1, 0));

@@ -3,9 +3,22 @@
 // arrow flies into a creature, which is hurt; a frame of the flight is drawn and saved. Releasing
 // without an arrow, slack releases and aims held too long follow the bow's rules. The crossbow, the
 // hand cannon (loaded in three steps, cocked by the aim, fired with its shot's spread and speed) and
-// items thrown from the hand, a firework among them, share the aim.
+// items thrown from the hand, a firework among them, share the aim. Editing a weapon opens its panel,
+// where it is loaded by dropping items on it and where the crossbow's string is pulled.
 
+#include "game/components/player/PlayerGuiComponent.h"
+#include "game/shell/TextTable.h"
+#include "game/ui/WidgetInputState.h"
+#include "game/ui/WidgetTypes.h"
+#include "game/ui/controls/LabelWidget.h"
+#include "game/ui/controls/ValueBarWidget.h"
+#include "game/ui/inventory/AimedWeaponWidget.h"
+#include "game/ui/inventory/ItemSlotWidget.h"
+#include "game/ui/panels/CanvasWidget.h"
+#include "game/ui/panels/GridPanelWidget.h"
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <cmath>
 #include <fstream>
@@ -46,6 +59,7 @@
 #include "game/view/ModelDrawSubsystem.h"
 #include "game/worlds/WorldSettings.h"
 #include "tests/game/components/BodyTestWorld.h"
+#include "tests/game/support/PlayerInterface.h"
 #include "tests/game/support/CreatureParts.h"
 #include "tests/game/support/CreatureTemplate.h"
 #include "tests/game/support/ShippedTemplates.h"
@@ -190,6 +204,8 @@ namespace
         BowBehaviourSubsystem* bows = nullptr;
         WorldInfoSubsystem* info = nullptr;
         std::shared_ptr<Engine::RenderTarget> target;
+        // The player's interface, when a test binds one; it outlives the world's player.
+        std::shared_ptr<CanvasWidget> guiRoot;
     };
 } // namespace
 
@@ -317,11 +333,17 @@ TEST_F(BowGlTest, ACrossbowTakesABoltOnlyFullyDrawnAndShootsItAtThirtyEight)
     inventory->AddSlotItems(0, CellValue::Make(Crossbow, 0, 0), 1);
     EXPECT_EQ(crossbows->GetProcessInventoryItemCapacity(*inventory, 0, bolt), 0);
     auto* audio = world->FindSubsystem<AudioSubsystem>(true);
-    std::size_t sounds = audio->QueuedSounds().size();
+    // The crossbow's own sounds (the message comes with the interface's click).
+    auto crossbowSounds = [audio]
+    {
+        return std::count_if(audio->QueuedSounds().begin(), audio->QueuedSounds().end(),
+                             [](const auto& sound) { return sound.Name != PlayerGuiComponent::MessageSoundName; });
+    };
+    auto sounds = crossbowSounds();
     Aim(ray, 0.2f);
     miner->Aim(ray, 2);
     EXPECT_TRUE(projectiles->Projectiles().empty());
-    EXPECT_EQ(audio->QueuedSounds().size(), sounds);
+    EXPECT_EQ(crossbowSounds(), sounds);
     EXPECT_EQ(BlockRegistry::Block(Crossbow)->GetDataCounter(Held()), 0);
 
     // Drawn by its widget: it takes an iron bolt but not an arrow.
@@ -442,6 +464,9 @@ TEST_F(BowGlTest, ALoadedHandCannonIsCockedByTheAimAndShootsItsBallIntoACreature
     Fill(-16, 5, -16, 15, 20, 15, CellValue::Make(0, 15, 0));
     auto* particles = world->FindSubsystem<ParticleSubsystem>(true);
     inventory->AddSlotItems(0, CellValue::Make(Cannon, 0, CannonData(3, 2)), 1);
+    // The ball's spread (up to 0.06 across) is drawn from the handler's generator: a fixed seed keeps
+    // the ball on the creature ten cells away in every run.
+    world->FindSubsystem<FirearmBehaviourSubsystem>(true)->Random = Engine::RandomGenerator(3);
     CreatureHub* creatureHub = &CreatureAhead();
     HealthComponent* health = creatureHub->Health();
     float before = health->Health();
@@ -507,9 +532,10 @@ TEST_F(BowGlTest, AHandCannonFiresOnlyCockedDryAndFullyLoaded)
         inventory->RemoveSlotItems(0, inventory->GetSlotCount(0));
         inventory->AddSlotItems(0, CellValue::Make(Cannon, 0, c.data), 1);
         hub->Body()->ImmersionFactor(c.immersion);
-        std::size_t flying = projectiles->Projectiles().size();
         std::size_t systems = particles->ParticleSystems().size();
         Aim(ray, c.seconds);
+        // Counted after the aim's frames, in which shots of the rows before may come down and go.
+        std::size_t flying = projectiles->Projectiles().size();
         miner->Aim(ray, 2);
         ASSERT_EQ(projectiles->Projectiles().size(), flying + c.shots) << c.what;
         for (std::size_t i = flying; i < projectiles->Projectiles().size(); ++i)
@@ -572,4 +598,136 @@ TEST_F(BowGlTest, AFireworkLaunchedFromTheHandBurstsHighAboveTheGround)
     EXPECT_TRUE(burst);
     for (const auto& p : projectiles->Projectiles())
         EXPECT_TRUE(p.get() != rocket || p->ToRemove);
+}
+
+namespace
+{
+    // The panel's line on the weapon's state, as the text table has it.
+    bool StateIs(const AimedWeaponWidget& panel, const char* textName)
+    {
+        return panel.StateLabel().Text() == TextTable::Get(textName);
+    }
+} // namespace
+
+TEST_F(BowGlTest, EditingAWeaponTogglesItsPanelWhereWhatIsDroppedOnItLoadsIt)
+{
+    PlayerGuiComponent* gui = &GameTests::BindPlayerInterface(*hub, guiRoot);
+    auto* firearms = world->FindSubsystem<FirearmBehaviourSubsystem>(true);
+    for (int content : {Bow, Crossbow, FirearmBehaviourSubsystem::FirearmContent})
+        EXPECT_TRUE(BlockRegistry::Block(content)->IsEditable) << content;
+
+    // The bow's panel opens, an arrow dropped on the bow goes onto its string, and a second edit
+    // closes the panel.
+    inventory->AddSlotItems(0, CellValue::Make(Bow, 0, 0), 1);
+    inventory->AddSlotItems(12, CellValue::Make(Arrow, 0, 1), 3);
+    EXPECT_TRUE(bows->OnEditInventoryItem(*inventory, 0, *hub));
+    auto* bowPanel = dynamic_cast<BowWidget*>(gui->ModalPanelWidget());
+    ASSERT_NE(bowPanel, nullptr);
+    bowPanel->Update();
+    EXPECT_TRUE(StateIs(*bowPanel, "Inventory.BowEmpty"));
+    EXPECT_GT(bowPanel->InventoryGrid().Children().Count(), 0) << "the backpack is beside the bow";
+    EXPECT_TRUE(ItemSlotWidget::HandleDragDrop(*inventory, 12, 1, *inventory, 0, true));
+    EXPECT_EQ(LoadedItemBlockBase::GetAttachment(CellValue::Data(Held())), 1);
+    EXPECT_EQ(inventory->GetSlotCount(12), 2);
+    bowPanel->Update();
+    EXPECT_TRUE(StateIs(*bowPanel, "Inventory.BowLoaded"));
+    EXPECT_FALSE(ItemSlotWidget::HandleDragDrop(*inventory, 12, 1, *inventory, 0, true)) << "one arrow at a time";
+    EXPECT_TRUE(bows->OnEditInventoryItem(*inventory, 0, *hub));
+    ASSERT_TRUE(gui->Transition().has_value());
+    EXPECT_EQ(gui->Transition()->NewWidget, nullptr) << "the bow's panel closes";
+
+    // The hand cannon's loading view shows each stage as powder, a wad and shot go in.
+    inventory->AddSlotItems(1, CellValue::Make(FirearmBehaviourSubsystem::FirearmContent, 0, 0), 1);
+    inventory->AddSlotItems(13, CellValue::Make(FirearmBehaviourSubsystem::PowderContent, 0, 0), 1);
+    inventory->AddSlotItems(14, CellValue::Make(FirearmBehaviourSubsystem::WadContent, 0, 0), 1);
+    inventory->AddSlotItems(15, CellValue::Make(FirearmBehaviourSubsystem::ShotContent, 0, 2), 1);
+    // A panel fading out counts as closed: the edit opens the loading view at once.
+    EXPECT_TRUE(firearms->OnEditInventoryItem(*inventory, 1, *hub));
+    auto* loadingView = dynamic_cast<FirearmWidget*>(gui->ModalPanelWidget());
+    ASSERT_NE(loadingView, nullptr);
+    const char* stages[] = {"Inventory.FirearmEmpty", "Inventory.FirearmPowder", "Inventory.FirearmWadded",
+                            "Inventory.FirearmLoaded"};
+    for (int stage = 0; stage < 4; ++stage)
+    {
+        loadingView->Update();
+        EXPECT_TRUE(StateIs(*loadingView, stages[stage])) << stage;
+        if (stage < 3)
+            EXPECT_TRUE(ItemSlotWidget::HandleDragDrop(*inventory, 13 + stage, 1, *inventory, 1, true)) << stage;
+    }
+    EXPECT_EQ(FirearmBehaviourSubsystem::LoadState(CellValue::Data(inventory->GetSlotValue(1))), 3);
+    // Its edit clears whatever panel is shown, the bow's among them, rather than replacing it.
+    EXPECT_TRUE(firearms->OnEditInventoryItem(*inventory, 1, *hub));
+    EXPECT_EQ(gui->Transition()->NewWidget, nullptr);
+    EXPECT_TRUE(bows->OnEditInventoryItem(*inventory, 0, *hub));
+    ASSERT_NE(dynamic_cast<BowWidget*>(gui->ModalPanelWidget()), nullptr);
+    EXPECT_TRUE(firearms->OnEditInventoryItem(*inventory, 1, *hub));
+    EXPECT_EQ(gui->Transition()->NewWidget, nullptr) << "the shown panel is cleared, not replaced";
+
+    // A panel whose slot no longer holds its weapon closes itself.
+    auto parent = std::make_shared<CanvasWidget>();
+    auto lone = std::make_shared<FirearmWidget>(*inventory, 1);
+    parent->Children().Add(lone);
+    lone->Update();
+    EXPECT_EQ(parent->Children().Count(), 1);
+    inventory->RemoveSlotItems(1, 1);
+    lone->Update();
+    EXPECT_EQ(parent->Children().Count(), 0);
+}
+
+TEST_F(BowGlTest, TheCrossbowIsDrawnInItsPanelByPullingItsStringDownAllTheWay)
+{
+    WidgetTypes::EnsureRegistered();
+    TextTable::Load();
+    inventory->AddSlotItems(0, CellValue::Make(Crossbow, 0, 0), 1);
+    inventory->AddSlotItems(12, CellValue::Make(Arrow, 0, 5), 2);
+    auto root = std::make_shared<CanvasWidget>();
+    auto input = std::make_shared<WidgetInputState>(WidgetInputDevices::None);
+    root->OwnInput(input);
+    auto panel = std::make_shared<CrossbowWidget>(*inventory, 0);
+    root->Children().Add(panel);
+    WidgetBase::LayoutWidgetsHierarchy(*root, {1280.0f, 720.0f});
+    const Engine::BoundingRectangle string = panel->StringArea().GlobalBounds();
+    const float x = 0.5f * (string.Min.X + string.Max.X);
+    const float length = string.Max.Y - string.Min.Y;
+    ASSERT_GT(length, 0.0f);
+    // One frame of the pointer: a press starting (tap) or held at the height along the string.
+    auto frame = [&](std::optional<float> tapAt, std::optional<float> pressAt)
+    {
+        input->Tap(tapAt ? std::optional(Engine::Vector2(x, string.Min.Y + *tapAt)) : std::nullopt);
+        input->Press(pressAt ? std::optional(Engine::Vector2(x, string.Min.Y + *pressAt)) : std::nullopt);
+        panel->Update();
+    };
+
+    panel->Update();
+    EXPECT_TRUE(StateIs(*panel, "Inventory.CrossbowSlack"));
+    EXPECT_FALSE(ItemSlotWidget::HandleDragDrop(*inventory, 12, 1, *inventory, 0, true)) << "no bolt while slack";
+    // Pulled half way, the draw follows; let go short of the end, the string slackens.
+    frame(2.0f, 2.0f);
+    EXPECT_EQ(Draw(), 0);
+    frame(std::nullopt, 2.0f + 0.5f * length);
+    EXPECT_EQ(Draw(), 7);
+    EXPECT_NEAR(panel->DrawBar().Value(), 7.0f / 15.0f, 1e-6f);
+    frame(std::nullopt, std::nullopt);
+    EXPECT_EQ(Draw(), 0);
+    // A press that starts beside the string pulls nothing.
+    input->Tap(Engine::Vector2(string.Max.X + 40.0f, string.Min.Y));
+    input->Press(Engine::Vector2(string.Max.X + 40.0f, string.Max.Y + 100.0f));
+    panel->Update();
+    EXPECT_EQ(Draw(), 0);
+    frame(std::nullopt, std::nullopt);
+    // Pulled all the way (and beyond), the string is caught and stays drawn.
+    frame(1.0f, 1.0f);
+    frame(std::nullopt, 1.0f + 1.2f * length);
+    EXPECT_EQ(Draw(), 15);
+    frame(std::nullopt, std::nullopt);
+    EXPECT_EQ(Draw(), 15);
+    EXPECT_TRUE(StateIs(*panel, "Inventory.CrossbowDrawn"));
+    // Now it takes a bolt; a drawn string is not pulled again.
+    EXPECT_TRUE(ItemSlotWidget::HandleDragDrop(*inventory, 12, 1, *inventory, 0, true));
+    frame(1.0f, 1.0f);
+    frame(std::nullopt, 1.0f + 0.3f * length);
+    frame(std::nullopt, std::nullopt);
+    EXPECT_EQ(Draw(), 15);
+    EXPECT_EQ(LoadedItemBlockBase::GetAttachment(CellValue::Data(Held())), 5);
+    EXPECT_TRUE(StateIs(*panel, "Inventory.CrossbowLoaded"));
 }

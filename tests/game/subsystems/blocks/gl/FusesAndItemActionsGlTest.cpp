@@ -1,7 +1,7 @@
 // Fuses and the items that act when used or thrown, in a world of real cells: how long each family of
 // fuse burns, what lights one (fire clinging to it, a nearby blast, a fire starter), what happens when
 // it runs out or its block goes, fuses kept across saving; the fire starter on blocks and creatures,
-// and items that explode where they hit.
+// items that explode where they hit, and the chisel that strikes a cell from a distance.
 
 #include <gtest/gtest.h>
 
@@ -17,17 +17,23 @@
 #include "engine/media/ContentCache.h"
 #include "engine/platform/Time.h"
 #include "entity/ValueTree.h"
+#include "game/blocks/VoxelDesign.h"
 #include "game/blocks/cubes/FusedCubeBlocks.h"
+#include "game/blocks/items/ItemModelBlock.h"
 #include "game/components/creatures/BurningComponent.h"
 #include "game/components/creatures/CreatureHub.h"
 #include "game/components/inventories/PlayerInventory.h"
 #include "game/components/models/CreatureModelComponent.h"
 #include "game/components/player/MinerComponent.h"
 #include "game/components/player/PlayerComponent.h"
+#include "game/dialogs/DesignDialog.h"
+#include "game/subsystems/blocks/BlockBehaviourRegistry.h"
+#include "game/subsystems/blocks/CellStrikeBehaviourSubsystem.h"
 #include "game/subsystems/blocks/ExplodeOnHitBehaviourSubsystem.h"
 #include "game/subsystems/blocks/FireBehaviourSubsystem.h"
 #include "game/subsystems/blocks/FireStarterBehaviourSubsystem.h"
 #include "game/subsystems/blocks/FuseBehaviourSubsystem.h"
+#include "game/subsystems/blocks/VoxelDesignSubsystem.h"
 #include "game/subsystems/particles/FuseSparksParticleSystem.h"
 #include "game/subsystems/particles/ParticleSubsystem.h"
 #include "game/subsystems/world/DroppedItemSubsystem.h"
@@ -57,7 +63,7 @@ namespace
         {
             std::vector<std::string> names = GameTests::AllWorldSubsystems();
             for (const char* name : {"FuseBehaviourSubsystem", "FireStarterBehaviourSubsystem",
-                                     "ExplodeOnHitBehaviourSubsystem"})
+                                     "ExplodeOnHitBehaviourSubsystem", "CellStrikeBehaviourSubsystem"})
                 names.push_back(name);
             return names;
         }
@@ -320,4 +326,25 @@ TEST_F(FusesAndItemActionsGlTest, AnItemThatExplodesOnHitGoesOffWhereItIsOrFlies
     item.Position = Vector3(std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.0f);
     EXPECT_FALSE(handler->OnHitAsProjectile(std::nullopt, nullptr, item));
     EXPECT_EQ(explosions->Requests().size(), 1u);
+}
+
+TEST_F(FusesAndItemActionsGlTest, TheChiselStrikesTheCellItPointsAtAndTheDesignsTakeItsStructure)
+{
+    const auto& chiselHandlers = world->FindSubsystem<BlockBehaviourRegistry>(true)->HandlersOf(ChiselItemBlock::Index);
+    ASSERT_EQ(chiselHandlers.size(), 1u);
+    EXPECT_NE(dynamic_cast<CellStrikeBehaviourSubsystem*>(chiselHandlers[0]), nullptr);
+    inventory->AddSlotItems(0, CellValue::Make(ChiselItemBlock::Index, 0, 0), 1);
+    std::shared_ptr<DesignDialog> shown;
+    VoxelDesignSubsystem::CaptureDialogPresenter = [&shown](const std::shared_ptr<DesignDialog>& d) { shown = d; };
+    // Nothing within reach: not this handler's use.
+    EXPECT_FALSE(miner->Use(Ray3(eye, Vector3(0, 0, 1))));
+    EXPECT_EQ(shown, nullptr);
+    // A granite cell standing alone ahead: its design is offered.
+    Change(0, 6, 3, CellValue::Make(GameTests::Granite, 0, 0));
+    EXPECT_TRUE(miner->Use(Ray3(eye, Vector3(0, 0, 1))));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->Design()->Resolution(), 2);
+    shown->Answer(false);
+    VoxelDesignSubsystem::CaptureDialogPresenter = nullptr;
+    EXPECT_EQ(inventory->GetSlotCount(0), 1) << "the chisel is not used up";
 }

@@ -21,12 +21,23 @@
 #include "game/components/player/MinerComponent.h"
 #include "game/components/player/PlayerComponent.h"
 #include "game/subsystems/audio/AudioSubsystem.h"
+#include "game/blocks/items/FlatPictureItemBlocks.h"
+#include "game/blocks/items/TemplateDefinedItemBlock.h"
+#include "game/components/player/PlayerGuiComponent.h"
+#include "game/shell/TextTable.h"
 #include "game/subsystems/blocks/BucketBehaviourSubsystem.h"
+#include "game/subsystems/blocks/EggBehaviourSubsystem.h"
+#include "game/subsystems/world/CreatureSpawnSubsystem.h"
+#include "game/subsystems/world/ProjectileSubsystem.h"
+#include "game/ui/WidgetTypes.h"
+#include "game/ui/controls/SmallMessageWidget.h"
+#include "game/ui/panels/CanvasWidget.h"
 #include "game/subsystems/blocks/WhistleBehaviourSubsystem.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"
 #include "game/terrain/CellValue.h"
 #include "game/worlds/WorldSettings.h"
 #include "tests/game/components/BodyTestWorld.h"
+#include "tests/game/support/PlayerInterface.h"
 #include "tests/game/support/CreatureParts.h"
 #include "tests/game/support/CreatureTemplate.h"
 #include "tests/game/support/ShippedTemplates.h"
@@ -51,6 +62,7 @@ namespace
             std::vector<std::string> names = GameTests::CreatureWorldSubsystems();
             names.push_back("WhistleBehaviourSubsystem");
             names.push_back("BucketBehaviourSubsystem");
+            names.push_back("EggBehaviourSubsystem");
             return names;
         }
 
@@ -95,23 +107,10 @@ namespace
         PlayerInventory* inventory = nullptr;
         WhistleBehaviourSubsystem* whistles = nullptr;
         AudioSubsystem* audio = nullptr;
+        // The player's interface, when a test binds one; it outlives the world's player.
+        std::shared_ptr<CanvasWidget> guiRoot;
     };
 
-    // The whistle's content has no row in this game's block table: its index holds a stand-in block
-    // without wear. While one of these lives, that block wears like a tool of the given durability.
-    class WearableStandIn
-    {
-    public:
-        explicit WearableStandIn(int durability) : block(*BlockRegistry::Block(Whistle)), saved(block.Durability)
-        {
-            block.Durability = durability;
-        }
-        ~WearableStandIn() { block.Durability = saved; }
-
-    private:
-        BlockType& block;
-        int saved;
-    };
 } // namespace
 
 TEST_F(WhistleAndMilkingGlTest, AWhistleCallsTheNearestCreaturesAndThoseCloseByOrFollowingAnother)
@@ -141,15 +140,22 @@ TEST_F(WhistleAndMilkingGlTest, AWhistleCallsTheNearestCreaturesAndThoseCloseByO
     EXPECT_EQ(followingAt25.SummonTarget(), &Body());
 }
 
-TEST_F(WhistleAndMilkingGlTest, AWhistleIsWornByEveryBlowAlsoWithNoCreatureAround)
+TEST_F(WhistleAndMilkingGlTest, AWhistleIsWornByEveryBlowAlsoWithNoCreatureAroundUntilItBreaks)
 {
-    WearableStandIn standIn(50);
+    const auto* whistle = dynamic_cast<const WhistleItemBlock*>(BlockRegistry::Block(Whistle));
+    ASSERT_NE(whistle, nullptr) << "the whistle is an item of the block table";
+    EXPECT_EQ(whistle->DisplayName, "Whistle");
+    ASSERT_NE(whistle->ItemTexture, nullptr);
     inventory->AddSlotItems(0, CellValue::Make(Whistle, 0, 0), 1);
     for (int blow = 1; blow <= 2; ++blow)
     {
         EXPECT_TRUE(whistles->OnUse(Ray3(eye, Vector3(0, 0, 1)), *miner));
-        EXPECT_EQ(BlockRegistry::Block(Whistle)->GetDataCounter(inventory->GetSlotValue(0)), blow);
+        EXPECT_EQ(whistle->GetDataCounter(inventory->GetSlotValue(0)), blow);
     }
+    // Blown as often as it lasts, it is gone.
+    for (int blow = 3; blow <= WhistleItemBlock::Blows + 1 && inventory->GetSlotCount(0) > 0; ++blow)
+        EXPECT_TRUE(whistles->OnUse(Ray3(eye, Vector3(0, 0, 1)), *miner));
+    EXPECT_EQ(inventory->GetSlotCount(0), 0);
 }
 
 TEST_F(WhistleAndMilkingGlTest, ASummonTargetIsForgottenWhenItsCreatureLeavesTheWorld)
@@ -223,4 +229,45 @@ TEST_F(WhistleAndMilkingGlTest, AnEmptyPailMilksACowOnceUntilItsMilkHasComeBack)
     Ray3 atWalker(eye, Vector3::Normalize(walker.Position() + Vector3(0.0f, 0.9f, 0.0f) - eye));
     EXPECT_FALSE(miner->Use(atWalker));
     EXPECT_EQ(CellValue::Content(inventory->GetSlotValue(0)), EmptyPail);
+}
+
+TEST_F(WhistleAndMilkingGlTest, AmongTooManyCreaturesAThrownEggDoesNotHatchAndOnlyAPlayerWhoThrewItIsTold)
+{
+    PlayerGuiComponent* gui = &GameTests::BindPlayerInterface(*player, guiRoot);
+    auto* spawn = world->FindSubsystem<CreatureSpawnSubsystem>(true);
+    for (int i = 0; static_cast<int>(spawn->Creatures().size()) < EggBehaviourSubsystem::CreatureLimit; ++i)
+        AddBody("Follower", Vector3(-10.5f + static_cast<float>(i % 20), 5.0f, -10.5f + static_cast<float>(i / 20)));
+    auto* eggs = world->FindSubsystem<EggBehaviourSubsystem>(true);
+    std::size_t creatures = spawn->Creatures().size();
+    auto toldOfIt = [&]
+    {
+        for (const std::string& message : gui->MessageWidget()->Messages())
+            if (message == EggBehaviourSubsystem::TooManyMessage)
+                return true;
+        return false;
+    };
+    // Rows: who threw the egg, and whether the player hears of it.
+    struct Row
+    {
+        const char* what;
+        CreatureHub* owner;
+        bool told;
+    };
+    CreatureHub* follower = nullptr;
+    for (CreatureHub* hub : spawn->Creatures())
+        if (hub != player)
+            follower = hub;
+    ASSERT_NE(follower, nullptr);
+    for (const Row& row : {Row{"nobody", nullptr, false}, Row{"a creature", follower, false},
+                           Row{"the player", player, true}})
+    {
+        SCOPED_TRACE(row.what);
+        Projectile egg;
+        egg.Value = CellValue::Make(TemplateDefinedItemBlock::Index, 0, 0);
+        egg.Position = Vector3(2.5f, 5.2f, 2.5f);
+        egg.Owner = row.owner;
+        EXPECT_TRUE(eggs->OnHitAsProjectile(std::nullopt, nullptr, egg));
+        EXPECT_EQ(spawn->Creatures().size(), creatures) << "nothing hatches";
+        EXPECT_EQ(toldOfIt(), row.told);
+    }
 }

@@ -1,6 +1,7 @@
-// The gush of smoke from a gun's muzzle: how fast it emits and launches its puffs as it ages, when it
-// stops and ends, and a gush drawn against the sky (saved as particles_directional_burst.png in the
-// working folder).
+// The bursts: the gush of smoke from a gun's muzzle (how fast it emits and launches its puffs as it
+// ages, when it stops and ends, and a gush drawn against the sky, saved as
+// particles_directional_burst.png in the working folder), and the smoke burst whose puffs all start
+// at once and drift up (drawn beside a magma splash in particles_smoke_and_magma.png).
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,9 @@
 #include "engine/media/data/Image.h"
 #include "engine/media/data/ImageFileFormat.h"
 #include "game/subsystems/particles/DirectionalBurstParticleSystem.h"
+#include "game/subsystems/particles/Fluid92SplashParticleSystem.h"
 #include "game/subsystems/particles/ParticleSubsystem.h"
+#include "game/subsystems/particles/SmokeBurstParticleSystem.h"
 #include "game/subsystems/sky/SkySubsystem.h"
 #include "tests/game/support/TestCamera.h"
 #include "tests/game/support/WorldGlTest.h"
@@ -37,6 +40,28 @@ namespace
             WorldGlTest::SetUp();
             OpenWorld("data:Worlds/Bursts");
         }
+
+        // The world's particles drawn over the sky through the camera, saved under the file name.
+        std::shared_ptr<Engine::Image> Picture(const Vector3& eye, const Vector3& at, const char* fileName)
+        {
+            auto* particles = world->FindSubsystem<Game::ParticleSubsystem>(true);
+            auto target = std::make_shared<Engine::RenderTarget>(Width, Height, 1, Engine::TextureFormat::Rgba8888,
+                                                                 Engine::DepthFormat::Depth16);
+            GameTests::TestCamera camera(0, eye, at, Vector3(0, 1, 0), 1.2f, static_cast<float>(Width) / Height);
+            Engine::GraphicsDevice::RenderTarget(target);
+            Engine::GraphicsDevice::Clear(Sky, 1.0f);
+            particles->Draw(camera, 300);
+            auto image = target->GetImage();
+            Engine::GraphicsDevice::RenderTarget(nullptr);
+            target->Dispose();
+            std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
+            Engine::ImageFile::Save(*image, out, Engine::ImageFileFormat::Png, false);
+            return image;
+        }
+
+        static constexpr int Width = 320;
+        static constexpr int Height = 240;
+        static constexpr Color Sky{110, 160, 230, 255};
 
         static int Active(const DirectionalBurstParticleSystem& system)
         {
@@ -101,28 +126,15 @@ TEST_F(DirectionalBurstGlTest, AGushEmitsFastAtFirstSlowsDownAndEndsAfterItsPuff
 TEST_F(DirectionalBurstGlTest, AGushIsDrawnAsAGreyCloudAlongItsDirection)
 {
     auto* particles = world->FindSubsystem<Game::ParticleSubsystem>(true);
-    constexpr int Width = 320;
-    constexpr int Height = 240;
-    const Color sky(110, 160, 230, 255);
+    const Color sky = Sky;
     // Without a terrain to read the light from, the smoke is fully lit.
     auto* burst = new DirectionalBurstParticleSystem(nullptr, Origin, Vector3(1.0f, 0.0f, 0.0f));
     particles->AddParticleSystem(std::unique_ptr<DirectionalBurstParticleSystem>(burst));
     for (int i = 0; i < 12; ++i)
         burst->Simulate(1.0f / 30.0f);
-    auto target = std::make_shared<Engine::RenderTarget>(Width, Height, 1, Engine::TextureFormat::Rgba8888,
-                                                         Engine::DepthFormat::Depth16);
     // The muzzle in the middle of the view.
-    GameTests::TestCamera camera(0, Origin + Vector3(0.0f, 0.5f, 8.0f), Origin + Vector3(0.0f, 0.5f, 0.0f),
-                                 Vector3(0, 1, 0), 1.2f, static_cast<float>(Width) / Height);
-    Engine::GraphicsDevice::RenderTarget(target);
-    Engine::GraphicsDevice::Clear(sky, 1.0f);
-    particles->Draw(camera, 300);
-    auto image = target->GetImage();
-    Engine::GraphicsDevice::RenderTarget(nullptr);
-    {
-        std::ofstream out("particles_directional_burst.png", std::ios::binary | std::ios::trunc);
-        Engine::ImageFile::Save(*image, out, Engine::ImageFileFormat::Png, false);
-    }
+    auto image = Picture(Origin + Vector3(0.0f, 0.5f, 8.0f), Origin + Vector3(0.0f, 0.5f, 0.0f),
+                         "particles_directional_burst.png");
     // Light grey smoke covers part of the view, most of it on the side the gush blows to (right of
     // the muzzle).
     int left = 0, right = 0, grey = 0;
@@ -137,5 +149,75 @@ TEST_F(DirectionalBurstGlTest, AGushIsDrawnAsAGreyCloudAlongItsDirection)
     EXPECT_LT(left + right, Width * Height / 2);
     EXPECT_GT(right, 2 * left);
     EXPECT_GT(grey, (left + right) / 4);
-    target->Dispose();
+}
+
+TEST_F(DirectionalBurstGlTest, ASmokeBurstStartsAllItsPuffsAroundThePointTheyRiseAndItEndsWithinItsLongestLife)
+{
+    for (float size : {1.0f, 2.0f})
+    {
+        SCOPED_TRACE(size);
+        Game::SmokeBurstParticleSystem smoke(terrainSubsystem, Origin, size);
+        ASSERT_EQ(smoke.Particles().size(), 20u);
+        EXPECT_EQ(smoke.TextureSlotsCount(), 2);
+        for (const auto& p : smoke.Particles())
+        {
+            EXPECT_TRUE(p.IsActive);
+            EXPECT_FLOAT_EQ(p.Size.X, 0.3f * size);
+            for (float offset : {p.Position.X - Origin.X, p.Position.Y - Origin.Y, p.Position.Z - Origin.Z})
+                EXPECT_LE(std::abs(offset), 0.4f * size + 1e-4f);
+            for (float v : {p.Velocity.X, p.Velocity.Y, p.Velocity.Z})
+                EXPECT_LE(std::abs(v), 1.2f * size + 1e-4f);
+            EXPECT_GE(p.TimeToLive, 0.5f);
+            EXPECT_LT(p.TimeToLive, 3.5f);
+        }
+    }
+
+    // A puff with 1.5 s left shows frame 1; the frames run on to 3 in its last second; the upward
+    // pull turns every puff upwards in time; a long step counts as 0.1 s.
+    Game::SmokeBurstParticleSystem smoke(terrainSubsystem, Origin, 1.0f);
+    auto& first = smoke.Particles()[0];
+    first.TimeToLive = 1.6f;
+    first.Velocity = Vector3(0.0f, -0.5f, 0.0f);
+    EXPECT_FALSE(smoke.Simulate(5.0f));
+    EXPECT_NEAR(first.TimeToLive, 1.5f, 1e-5f);
+    EXPECT_EQ(first.TextureSlot, 1);
+    for (int i = 0; i < 10; ++i)
+        smoke.Simulate(0.1f);
+    EXPECT_EQ(first.TextureSlot, 3);
+    EXPECT_GT(first.Velocity.Y, 0.0f);
+    bool ended = false;
+    int steps = 11;
+    for (; steps < 60 && !ended; ++steps)
+        ended = smoke.Simulate(0.1f);
+    EXPECT_TRUE(ended);
+    EXPECT_LE(steps, 37) << "no puff outlives 3.5 s";
+}
+
+TEST_F(DirectionalBurstGlTest, ASmokeBurstIsAGreyCloudAndAMagmaSplashGlowsOrange)
+{
+    auto* particles = world->FindSubsystem<Game::ParticleSubsystem>(true);
+    const Color sky = Sky;
+    // Fully lit without a terrain; the smoke on the left, the splash on the right.
+    auto* smoke = new Game::SmokeBurstParticleSystem(nullptr, Origin + Vector3(-1.5f, 0.0f, 0.0f), 1.5f);
+    particles->AddParticleSystem(std::unique_ptr<Game::SmokeBurstParticleSystem>(smoke));
+    auto* splash = new Game::Fluid92SplashParticleSystem(nullptr, Origin + Vector3(1.5f, -1.0f, 0.0f), true);
+    particles->AddParticleSystem(std::unique_ptr<Game::Fluid92SplashParticleSystem>(splash));
+    for (int i = 0; i < 6; ++i)
+    {
+        smoke->Simulate(1.0f / 30.0f);
+        splash->Simulate(1.0f / 30.0f);
+    }
+    auto image = Picture(Origin + Vector3(0.0f, 0.5f, 8.0f), Origin, "particles_smoke_and_magma.png");
+    int grey = 0, orange = 0;
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x)
+            if (Color c = image->GetPixel(x, y); c != sky)
+            {
+                if (x < Width / 2)
+                    grey += std::abs(c.R() - c.B()) < 40 && c.R() > 120 ? 1 : 0;
+                else
+                    orange += c.R() > c.G() + 30 && c.R() > c.B() + 60 ? 1 : 0;
+            }
+    EXPECT_GT(grey, 60) << "the smoke on the left";
+    EXPECT_GT(orange, 30) << "the glowing drops on the right";
 }

@@ -1,13 +1,19 @@
-// The splash particles, over water cells written on a granite floor (the terrain needs a GL
-// context): the burst where something enters water (60 drops at once, large bursts bigger and
-// faster; drops that come down on the water float on its surface and the burst ends when the last
-// has gone), and the pools that rain, snow and bubbling owners feed one particle at a time.
+// The splash particles, over fluid cells written on a granite floor (the terrain needs a GL
+// context): the bursts where something enters water or magma (all drops at once, large bursts bigger
+// and faster; drops that come down on their own fluid float on its surface and the burst ends when the
+// last has gone), and the pools that rain, snow and bubbling owners feed one particle at a time.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "game/blocks/BlockRegistry.h"
 #include "game/blocks/shapes/FluidLikeBlock.h"
+#include "game/subsystems/particles/Fluid92SplashParticleSystem.h"
 #include "game/subsystems/particles/RainSplashParticleSystem.h"
 #include "game/subsystems/particles/SplashBurstParticleSystem.h"
 #include "tests/game/components/BodyTestWorld.h"
@@ -22,51 +28,110 @@ namespace
     };
 } // namespace
 
+namespace
+{
+    // The splashes of the two fluids: how many drops, how big and fast, how long they live.
+    struct BurstKind
+    {
+        const char* what;
+        int fluid;
+        std::size_t count;
+        float size;
+        float maxLife;
+        float minOut;
+        float maxOut;
+        float maxUp;
+        std::function<std::unique_ptr<Game::FloatingDropsParticleSystem>(Game::TerrainSubsystem*, Engine::Vector3,
+                                                                         bool)>
+            make;
+    };
+
+    const std::vector<BurstKind>& BurstKinds()
+    {
+        static const std::vector<BurstKind> kinds{
+            {"water", GameTests::Water, 60, 0.14f, 2.5f, 0.0f, 1.5f, 5.0f,
+             [](Game::TerrainSubsystem* t, Engine::Vector3 p, bool large)
+             { return std::make_unique<SplashBurstParticleSystem>(t, p, large); }},
+            {"magma", Game::Fluid92Block::Index, 40, 0.2f, 3.5f, 0.4f, 4.0f, 4.0f,
+             [](Game::TerrainSubsystem* t, Engine::Vector3 p, bool large)
+             { return std::make_unique<Game::Fluid92SplashParticleSystem>(t, p, large); }},
+        };
+        return kinds;
+    }
+} // namespace
+
 TEST_F(SplashParticlesGlTest, AllDropsStartAtOnceAndALargeBurstIsBiggerAndFaster)
 {
-    for (bool large : {false, true})
-    {
-        SCOPED_TRACE(large);
-        SplashBurstParticleSystem burst(terrainSubsystem, Engine::Vector3(0.5f, 8.0f, 0.5f), large);
-        float scale = large ? 1.5f : 1.0f;
-        ASSERT_EQ(burst.Particles().size(), 60u);
-        EXPECT_EQ(burst.TextureSlotsCount(), 2);
-        for (const auto& drop : burst.Particles())
+    for (const BurstKind& kind : BurstKinds())
+        for (bool large : {false, true})
         {
-            EXPECT_TRUE(drop.IsActive);
-            EXPECT_FLOAT_EQ(drop.Size.X, 0.14f * scale);
-            EXPECT_GE(drop.Duration, 0.5f);
-            EXPECT_LT(drop.Duration, 2.5f);
-            float horizontal = std::hypot(drop.Velocity.X, drop.Velocity.Z);
-            EXPECT_LE(horizontal, 1.5f * scale + 1e-4f);
-            EXPECT_GE(drop.Velocity.Y, 0.0f);
-            EXPECT_LE(drop.Velocity.Y, 5.0f * scale + 1e-4f);
+            SCOPED_TRACE(std::string(kind.what) + (large ? " large" : " small"));
+            auto burst = kind.make(terrainSubsystem, Engine::Vector3(0.5f, 8.0f, 0.5f), large);
+            float scale = large ? 1.5f : 1.0f;
+            ASSERT_EQ(burst->Particles().size(), kind.count);
+            EXPECT_EQ(burst->TextureSlotsCount(), 2);
+            for (const auto& drop : burst->Particles())
+            {
+                EXPECT_TRUE(drop.IsActive);
+                EXPECT_EQ(drop.Position, Engine::Vector3(0.5f, 8.0f, 0.5f));
+                EXPECT_FLOAT_EQ(drop.Size.X, kind.size * scale);
+                EXPECT_GE(drop.Duration, 0.5f);
+                EXPECT_LT(drop.Duration, kind.maxLife);
+                float horizontal = std::hypot(drop.Velocity.X, drop.Velocity.Z);
+                EXPECT_GE(horizontal, kind.minOut * scale - 1e-4f);
+                EXPECT_LE(horizontal, kind.maxOut * scale + 1e-4f);
+                EXPECT_GE(drop.Velocity.Y, 0.0f);
+                EXPECT_LE(drop.Velocity.Y, kind.maxUp * scale + 1e-4f);
+            }
         }
+}
+
+TEST_F(SplashParticlesGlTest, DropsThatComeDownOnTheirFluidFloatOnItsSurfaceAndTheBurstEnds)
+{
+    for (const BurstKind& kind : BurstKinds())
+    {
+        SCOPED_TRACE(kind.what);
+        const auto* fluid = dynamic_cast<const Game::FluidLikeBlock*>(Game::BlockRegistry::Block(kind.fluid));
+        ASSERT_NE(fluid, nullptr);
+        const float surface = 5.0f + fluid->GetLevelHeight(0); // a source's height in the cell at y 5
+        Fill(-8, 5, -8, 8, 5, 8, CellValue::Make(kind.fluid, 0, 0));
+        auto burst = kind.make(terrainSubsystem, Engine::Vector3(0.5f, surface, 0.5f), false);
+        int floating = 0;
+        int steps = 0;
+        bool ended = false;
+        for (; steps < 60 && !ended; ++steps)
+        {
+            ended = burst->Simulate(0.1f);
+            for (const auto& drop : burst->Particles())
+                if (drop.IsActive && drop.Velocity.Y == 0.0f)
+                {
+                    ++floating;
+                    EXPECT_NEAR(drop.Position.Y, surface, 0.021f);
+                }
+        }
+        EXPECT_GT(floating, 0);
+        EXPECT_TRUE(ended);
+        // Every drop lives at most its longest lifetime: the step after the last one goes reports the end.
+        EXPECT_LE(steps, static_cast<int>(kind.maxLife * 10.0f) + 2);
     }
 }
 
-TEST_F(SplashParticlesGlTest, DropsThatComeDownOnWaterFloatOnItsSurfaceAndTheBurstEnds)
+TEST_F(SplashParticlesGlTest, DropsDoNotFloatOnTheOtherFluid)
 {
-    const float surface = 5.0f + 0.875f; // a water source's height in the cell at y 5
-    Fill(-8, 5, -8, 8, 5, 8, CellValue::Make(GameTests::Water, 0, 0));
-    SplashBurstParticleSystem burst(terrainSubsystem, Engine::Vector3(0.5f, surface, 0.5f), false);
-    int floating = 0;
-    int steps = 0;
-    bool ended = false;
-    for (; steps < 40 && !ended; ++steps)
+    // Magma drops over water (and water drops over magma) fall through the surface.
+    for (const BurstKind& kind : BurstKinds())
     {
-        ended = burst.Simulate(0.1f);
-        for (const auto& drop : burst.Particles())
-            if (drop.IsActive && drop.Velocity.Y == 0.0f)
-            {
-                ++floating;
-                EXPECT_NEAR(drop.Position.Y, surface, 0.021f);
-            }
+        SCOPED_TRACE(kind.what);
+        int other = kind.fluid == GameTests::Water ? Game::Fluid92Block::Index : GameTests::Water;
+        Fill(-8, 0, -8, 8, 5, 8, CellValue::Make(other, 0, 0));
+        auto burst = kind.make(terrainSubsystem, Engine::Vector3(0.5f, 5.8f, 0.5f), false);
+        for (int step = 0; step < 40; ++step)
+        {
+            burst->Simulate(0.1f);
+            for (const auto& drop : burst->Particles())
+                EXPECT_FALSE(drop.IsActive && drop.Velocity.Y == 0.0f) << "a drop floated on the other fluid";
+        }
     }
-    EXPECT_GT(floating, 0);
-    EXPECT_TRUE(ended);
-    // Every drop lives at most 2.5 s: the step after the last one goes reports the end.
-    EXPECT_LE(steps, 27);
 }
 
 TEST_F(SplashParticlesGlTest, ARaindropOnWaterMakesAGrowingRippleAndElsewhereSometimesASpray)

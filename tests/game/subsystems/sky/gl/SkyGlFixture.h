@@ -27,9 +27,12 @@ namespace GameTests
 {
     constexpr int Width = 96;
     constexpr int Height = 64;
+    // The pictures to be looked at.
+    constexpr int PictureWidth = 320;
+    constexpr int PictureHeight = 200;
 
     // A whole test world in the first season at the start of day 0, with a view of Width x Height
-    // pixels, a frozen camera in it and a render target of that size.
+    // pixels, a frozen camera in it and a render target of that size, and the same for pictures.
     class SkySubsystemGlTest : public GameTests::WorldGlTest
     {
     protected:
@@ -48,11 +51,15 @@ namespace GameTests
             GameTests::PlaceView(view, Engine::Vector2(static_cast<float>(Width), static_cast<float>(Height)));
             target = std::make_shared<Engine::RenderTarget>(Width, Height, 1, Engine::TextureFormat::Rgba8888,
                                                             Engine::DepthFormat::Depth16);
+            GameTests::PlaceView(pictureView, Engine::Vector2(PictureWidth, PictureHeight));
+            pictureTarget = std::make_shared<Engine::RenderTarget>(
+                PictureWidth, PictureHeight, 1, Engine::TextureFormat::Rgba8888, Engine::DepthFormat::Depth16);
         }
 
         void TearDown() override
         {
             target->Dispose();
+            pictureTarget->Dispose();
             Game::SettingsManager::VisibilityRange(savedVisibilityRange);
             Game::SettingsManager::SkyRenderingMode(savedSkyMode);
             WorldGlTest::TearDown();
@@ -91,5 +98,9 @@ namespace GameTests
         Game::GameViewWidget view{nullptr, 0};
         Game::FrozenCamera camera{view};
         std::shared_ptr<Engine::RenderTarget> target;
+        // A larger view of its own, with its frozen camera and target.
+        Game::GameViewWidget pictureView{nullptr, 2};
+        Game::FrozenCamera pictureCamera{pictureView};
+        std::shared_ptr<Engine::RenderTarget> pictureTarget;
     };
 } // namespace GameTests

@@ -29,19 +29,16 @@ namespace
 {
     constexpr float Pi = 3.14159265f;
 
-    // Big enough to look at.
-    constexpr int PictureWidth = 320;
-    constexpr int PictureHeight = 200;
-
     class SkyPaintingGlTest : public GameTests::SkySubsystemGlTest
     {
     protected:
         void SetUp() override
         {
             SkySubsystemGlTest::SetUp();
-            GameTests::PlaceView(pictureView, Vector2(PictureWidth, PictureHeight));
-            pictureTarget = std::make_shared<Engine::RenderTarget>(
-                PictureWidth, PictureHeight, 1, Engine::TextureFormat::Rgba8888, Engine::DepthFormat::Depth16);
+            GameTests::PlaceView(pictureView, Vector2(GameTests::PictureWidth, GameTests::PictureHeight));
+            pictureTarget =
+                std::make_shared<Engine::RenderTarget>(GameTests::PictureWidth, GameTests::PictureHeight, 1,
+                                                       Engine::TextureFormat::Rgba8888, Engine::DepthFormat::Depth16);
         }
 
         void TearDown() override
@@ -91,10 +88,6 @@ namespace
                         best = Brightness(image.GetPixel(x, y)), at = Engine::Point2(x, y);
             return {at, best};
         }
-
-        GameViewWidget pictureView{nullptr, 2};
-        FrozenCamera pictureCamera{pictureView};
-        std::shared_ptr<Engine::RenderTarget> pictureTarget;
     };
 } // namespace
 
@@ -169,7 +162,7 @@ TEST_F(SkyPaintingGlTest, ADomeIsRecolouredOnlyWhenItsKeysMove)
     EXPECT_EQ(*dome->TemperatureKey, 3);
     // A second view has a dome of its own.
     GameViewWidget other(nullptr, 1);
-    GameTests::PlaceView(other, Vector2(PictureWidth, PictureHeight));
+    GameTests::PlaceView(other, Vector2(GameTests::PictureWidth, GameTests::PictureHeight));
     FrozenCamera otherCamera(other);
     otherCamera.SetupView(eye, Vector3(0, 0, 1), Vector3(0, 1, 0));
     otherCamera.PrepareForDrawing(std::nullopt);
@@ -273,22 +266,23 @@ TEST_F(SkyPaintingGlTest, NoonSunsetNightOvercastAndLightningPictures)
     Frame(eye, Vector3(1, 0.3f, 0), "sky_noon");
     Game::SettingsManager::SkyRenderingMode(1);
     auto noon = Frame(eye, Vector3(1, 0.3f, 0), "sky_noon_clear");
-    Color top = noon->GetPixel(PictureWidth / 2, 0), horizon = noon->GetPixel(PictureWidth / 2, PictureHeight / 2 + 4);
+    Color top = noon->GetPixel(GameTests::PictureWidth / 2, 0),
+          horizon = noon->GetPixel(GameTests::PictureWidth / 2, GameTests::PictureHeight / 2 + 4);
     EXPECT_GT(top.B(), top.R() + 30);
     EXPECT_GT(Brightness(horizon), Brightness(top));
     Vector3 sun = SunDirection(day->Midday());
     auto atSun = Frame(eye, sun, "sky_noon_sun");
     auto [sunPixel, sunBrightness] = Brightest(*atSun);
-    EXPECT_NEAR(sunPixel.X, PictureWidth / 2, 3);
-    EXPECT_NEAR(sunPixel.Y, PictureHeight / 2, 3);
+    EXPECT_NEAR(sunPixel.X, GameTests::PictureWidth / 2, 3);
+    EXPECT_NEAR(sunPixel.Y, GameTests::PictureHeight / 2, 3);
     EXPECT_GT(sunBrightness, 3 * 240);
 
     // Sunset: the +X horizon glows warm, the -X horizon stays cool.
     SetTime(day->Middusk());
     auto west = Frame(eye, Vector3(1, 0.05f, 0), "sky_sunset");
     auto east = Frame(eye, Vector3(-1, 0.05f, 0));
-    Color w = west->GetPixel(PictureWidth / 2, PictureHeight / 2);
-    Color e = east->GetPixel(PictureWidth / 2, PictureHeight / 2);
+    Color w = west->GetPixel(GameTests::PictureWidth / 2, GameTests::PictureHeight / 2);
+    Color e = east->GetPixel(GameTests::PictureWidth / 2, GameTests::PictureHeight / 2);
     EXPECT_GT(w.R(), w.B() + 40);
     EXPECT_GT(w.R(), e.R() + 40);
 
@@ -298,8 +292,8 @@ TEST_F(SkyPaintingGlTest, NoonSunsetNightOvercastAndLightningPictures)
     Vector3 moon = -SunDirection(day->Midnight());
     auto night = Frame(eye, Vector3(0.3f, 1, 0.2f), "sky_night_stars");
     int stars = 0;
-    for (int y = 0; y < PictureHeight; ++y)
-        for (int x = 0; x < PictureWidth; ++x)
+    for (int y = 0; y < GameTests::PictureHeight; ++y)
+        for (int x = 0; x < GameTests::PictureWidth; ++x)
             if (Brightness(night->GetPixel(x, y)) > 150)
                 ++stars;
     Color darkest = night->GetPixel(0, 0);
@@ -307,8 +301,8 @@ TEST_F(SkyPaintingGlTest, NoonSunsetNightOvercastAndLightningPictures)
     EXPECT_GT(stars, 3) << "stars shine at night";
     auto atMoon = Frame(eye, moon, "sky_night_moon");
     auto [moonPixel, moonBrightness] = Brightest(*atMoon);
-    EXPECT_NEAR(moonPixel.X, PictureWidth / 2, 6);
-    EXPECT_NEAR(moonPixel.Y, PictureHeight / 2, 6);
+    EXPECT_NEAR(moonPixel.X, GameTests::PictureWidth / 2, 6);
+    EXPECT_NEAR(moonPixel.Y, GameTests::PictureHeight / 2, 6);
     EXPECT_GT(moonBrightness, 3 * 150);
     // Full precipitation hides stars and moon: the same view is an even dark grey.
     weather->PrecipitationIntensity(1.0f);
@@ -321,7 +315,7 @@ TEST_F(SkyPaintingGlTest, NoonSunsetNightOvercastAndLightningPictures)
     Frame(eye, Vector3(1, 0.3f, 0), "sky_overcast_clouds");
     Game::SettingsManager::SkyRenderingMode(1);
     auto overcast = Frame(eye, Vector3(1, 0.3f, 0), "sky_overcast");
-    Color grey = overcast->GetPixel(PictureWidth / 2, 4);
+    Color grey = overcast->GetPixel(GameTests::PictureWidth / 2, 4);
     EXPECT_LT(std::abs(grey.B() - grey.R()), 20);
     auto overcastSun = Frame(eye, sun);
     EXPECT_LT(Brightest(*overcastSun).second, 3 * 200);
@@ -337,12 +331,13 @@ TEST_F(SkyPaintingGlTest, NoonSunsetNightOvercastAndLightningPictures)
     auto bolt = Frame(eye, Vector3(1, 0.2f, 0), "sky_lightning");
     // Below the flashing zenith the bolt is the only change.
     int boltColumn = 0, elsewhere = 0;
-    for (int y = PictureHeight * 3 / 5; y < PictureHeight; ++y)
+    for (int y = GameTests::PictureHeight * 3 / 5; y < GameTests::PictureHeight; ++y)
     {
-        for (int x = PictureWidth / 2 - 4; x <= PictureWidth / 2 + 4; ++x)
+        for (int x = GameTests::PictureWidth / 2 - 4; x <= GameTests::PictureWidth / 2 + 4; ++x)
             boltColumn = std::max(boltColumn, Brightness(bolt->GetPixel(x, y)) - Brightness(before->GetPixel(x, y)));
         elsewhere = std::max(elsewhere, Brightness(bolt->GetPixel(4, y)) - Brightness(before->GetPixel(4, y)));
     }
     EXPECT_GT(boltColumn, elsewhere + 60);
-    EXPECT_GT(Brightness(bolt->GetPixel(PictureWidth / 2, 0)), Brightness(before->GetPixel(PictureWidth / 2, 0)));
+    EXPECT_GT(Brightness(bolt->GetPixel(GameTests::PictureWidth / 2, 0)),
+              Brightness(before->GetPixel(GameTests::PictureWidth / 2, 0)));
 }

@@ -37,7 +37,7 @@ using Engine::Vector3;
 
 namespace
 {
-    constexpr int Stone = 1;
+    constexpr int Bedrock = 1;
     constexpr int Water = 18;
     constexpr int Snow = 61;
     constexpr int Ice = 62;
@@ -182,7 +182,7 @@ TEST_F(WeatherGlTest, IntensitiesRampAndTheSwitchKeepsThemAtZero)
 
 TEST_F(WeatherGlTest, StormsStrikeTheHighestColumnOnlyAtFullPrecipitation)
 {
-    GameTests::FillFloor(*terrain, 0, 64, CellValue::Make(Stone, 0, 0));
+    GameTests::FillFloor(*terrain, 0, 64, CellValue::Make(Bedrock, 0, 0));
     for (int x = 0; x < 16; ++x)
         for (int z = 0; z < 16; ++z)
             terrain->SetTopHeight(x, z, 63);
@@ -230,7 +230,7 @@ TEST_F(WeatherGlTest, StormsStrikeTheHighestColumnOnlyAtFullPrecipitation)
 
 TEST_F(WeatherGlTest, AStrikeThundersBurnsAndBlowsUpItsCell)
 {
-    GameTests::FillFloor(*terrain, 1, 64, CellValue::Make(Stone, 0, 0));
+    GameTests::FillFloor(*terrain, 1, 64, CellValue::Make(Bedrock, 0, 0));
     // The listener: the player's view at a known place.
     auto player = std::make_shared<PlayerData>();
     world->FindSubsystem<PlayerRegistrySubsystem>(true)->AddPlayer(player);
@@ -290,7 +290,7 @@ TEST_F(WeatherGlTest, AStrikeThundersBurnsAndBlowsUpItsCell)
     EXPECT_TRUE(blast.Pressure == 19.0f || blast.Pressure == 39.0f);
     EXPECT_FALSE(blast.IsIncendiary);
     EXPECT_TRUE(blast.NoExplosionSound);
-    EXPECT_EQ(particles->ParticleSystems().size(), systems + 1) << "the struck stone's debris";
+    EXPECT_EQ(particles->ParticleSystems().size(), systems + 1) << "the struck bedrock's debris";
 
     // Next to leaves a storm's strike does not explode; in the air it throws no debris.
     terrain->WriteCellUnchecked(9, 64, 9, CellValue::Make(Leaves, 0, 0));
@@ -377,8 +377,8 @@ TEST_F(WeatherGlTest, RainAndSnowFallInTheShaftsAndLand)
 {
     SettingsManager::VisibilityRange(64);
     SetTime(0.5f);
-    // A stone floor with its top at y 63: warm and wet to the east of x 0, frozen to the west.
-    GameTests::FillFloor(*terrain, 2, 64, CellValue::Make(Stone, 0, 0));
+    // A bedrock floor with its top at y 63: warm and wet to the east of x 0, frozen to the west.
+    GameTests::FillFloor(*terrain, 2, 64, CellValue::Make(Bedrock, 0, 0));
     for (int x = -32; x < 48; ++x)
         for (int z = -32; z < 48; ++z)
         {
@@ -463,16 +463,16 @@ TEST_F(WeatherGlTest, FreezingWeatherFreezesShoresAndLaysSnowRainMeltsIt)
 {
     TerrainChunk* chunk = terrain->AllocateChunk(0, 0);
     chunk->State = 9;
-    // Frozen columns: shore water, open water, bare stone, stone at the world's top, ice.
+    // Frozen columns: shore water, open water, bare bedrock, bedrock at the world's top, ice.
     Column(1, 1, 60, 64, Water, 0, 8);
-    Column(2, 1, 60, 64, Stone, 0, 8);
+    Column(2, 1, 60, 64, Bedrock, 0, 8);
     Column(6, 6, 60, 64, Water, 0, 8);
     Column(5, 6, 60, 64, Water, 0, 8);
     Column(7, 6, 60, 64, Water, 0, 8);
     Column(6, 5, 60, 64, Water, 0, 8);
     Column(6, 7, 60, 64, Water, 0, 8);
-    Column(10, 10, 60, 64, Stone, 0, 8);
-    Column(12, 12, 250, 254, Stone, 0, 8);
+    Column(10, 10, 60, 64, Bedrock, 0, 8);
+    Column(12, 12, 250, 254, Bedrock, 0, 8);
     // Two ice columns, one on each side of the snow-on-ice rule.
     int coveredX = -1, bareX = -1;
     for (int x = 0; x < 16 && (coveredX < 0 || bareX < 0); ++x)
@@ -481,12 +481,12 @@ TEST_F(WeatherGlTest, FreezingWeatherFreezesShoresAndLaysSnowRainMeltsIt)
     ASSERT_GE(bareX, 0);
     Column(coveredX, 14, 60, 64, Ice, 0, 8);
     Column(bareX, 14, 60, 64, Ice, 0, 8);
-    // Rain columns: a stack of ice and snow on stone, and one of a warm dry place.
-    Column(3, 10, 60, 62, Stone, 10, 12);
+    // Rain columns: a stack of ice and snow on bedrock, and one of a warm dry place.
+    Column(3, 10, 60, 62, Bedrock, 10, 12);
     terrain->WriteCellUnchecked(3, 63, 10, CellValue::Make(Ice, 0, 0));
     terrain->WriteCellUnchecked(3, 64, 10, CellValue::Make(Snow, 0, 0));
     terrain->SetTopHeight(3, 10, 64);
-    Column(4, 12, 60, 62, Stone, 12, 2);
+    Column(4, 12, 60, 62, Bedrock, 12, 2);
     terrain->WriteCellUnchecked(4, 63, 12, CellValue::Make(Snow, 0, 0));
     terrain->SetTopHeight(4, 12, 63);
 
@@ -501,21 +501,21 @@ TEST_F(WeatherGlTest, FreezingWeatherFreezesShoresAndLaysSnowRainMeltsIt)
     EXPECT_EQ(Content(12, 255, 12), 0);
     EXPECT_EQ(Content(coveredX, 65, 14), Snow);
     EXPECT_EQ(Content(bareX, 65, 14), 0);
-    // Rain takes the snow and the ice away down to the stone.
+    // Rain takes the snow and the ice away down to the bedrock.
     EXPECT_EQ(Content(3, 64, 10), 0);
     EXPECT_EQ(Content(3, 63, 10), 0);
-    EXPECT_EQ(Content(3, 62, 10), Stone);
+    EXPECT_EQ(Content(3, 62, 10), Bedrock);
     EXPECT_EQ(Content(4, 63, 12), 0);
 
     // The steady sweep lays no snow while it is only snowing lightly; a new chunk is covered anyway.
-    Column(11, 3, 60, 64, Stone, 0, 8);
+    Column(11, 3, 60, 64, Bedrock, 0, 8);
     weather->PrecipitationIntensity(0.3f);
     weather->ApplyCellEffects(*chunk, 1.0f, 1.0f, false);
     EXPECT_EQ(Content(11, 65, 3), 0);
     weather->OnChunkInitialized(*chunk);
     EXPECT_EQ(Content(11, 65, 3), Snow);
     // A world whose environment stands still keeps its cells.
-    Column(13, 3, 60, 64, Stone, 0, 8);
+    Column(13, 3, 60, 64, Bedrock, 0, 8);
     info->WorldSettings->ModeSetting1 = EnvironmentBehaviour::Static;
     weather->PrecipitationIntensity(1.0f);
     weather->OnChunkScanned(*chunk);

@@ -5,7 +5,8 @@
 // over a bedrock floor in full rain. The views are drawn into an 8 x 8 target, so that Mesa's
 // rasterizing costs next to nothing beside our own code.
 //   taskset -c 5 build/release/bench/bench_sky
-// The counter "frame_us" is the time of one frame in microseconds.
+// The row's time is that of one frame; the counters give the shafts of both views and the drops
+// falling in them.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -18,6 +19,7 @@
 #include "engine/platform/Time.h"
 #include "game/shell/SettingsManager.h"
 #include "game/subsystems/particles/ParticleSubsystem.h"
+#include "game/subsystems/particles/PrecipitationShaftParticleSystem.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/subsystems/sky/SkySubsystem.h"
 #include "game/subsystems/sky/WeatherSubsystem.h"
@@ -137,8 +139,17 @@ namespace
         StormWorld storm;
         for (auto _ : state)
             storm.Frame();
-        state.counters["frame_us"] = benchmark::Counter(static_cast<double>(state.iterations()) * 1e-6,
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        // The shafts of both views, and the drops falling in them at the end.
+        int shafts = 0, drops = 0;
+        for (const auto& system : storm.particles->ParticleSystems())
+            if (auto* shaft = dynamic_cast<Game::PrecipitationShaftParticleSystem*>(system.get()))
+            {
+                ++shafts;
+                for (const auto& drop : shaft->Drops())
+                    drops += drop.IsActive ? 1 : 0;
+            }
+        state.counters["shafts"] = shafts;
+        state.counters["drops"] = drops;
     }
     BENCHMARK(StormFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 } // namespace

@@ -55,7 +55,6 @@ namespace
     constexpr double Pi = 3.14159265358979323846;
     constexpr int Frequency = 22050;
 
-
     struct Recipe
     {
         const char* File;
@@ -84,19 +83,7 @@ namespace
 
     std::shared_ptr<Engine::SoundData> Normalised(const std::vector<double>& out, double gain)
     {
-        // The peak goes to the recipe's gain, so that every sound has its intended loudness whatever
-        // its filters did to the level.
-        double peak = 1e-9;
-        for (double v : out)
-            peak = std::max(peak, std::abs(v));
-        auto count = static_cast<int>(out.size());
-        auto sound = std::make_shared<Engine::SoundData>(1, Frequency, count * 2);
-        for (int i = 0; i < count; ++i)
-        {
-            double v = std::clamp(out[static_cast<size_t>(i)] / peak * gain, -1.0, 1.0);
-            sound->Data[static_cast<size_t>(i)] = static_cast<std::int16_t>(std::lround(v * 32000.0));
-        }
-        return sound;
+        return Tools::NormalisedSound(out, gain, Frequency);
     }
 
     std::shared_ptr<Engine::SoundData> Make(const Recipe& r)
@@ -115,9 +102,8 @@ namespace
         };
         std::vector<Bubble> bubbles;
         for (int b = 0; b < r.Bubbles; ++b)
-            bubbles.push_back(
-                {random.Range(0.0, r.Seconds * 0.6), random.Range(0.02, 0.06), random.Range(500.0, 1400.0),
-                 random.Range(0.15, 0.4)});
+            bubbles.push_back({random.Range(0.0, r.Seconds * 0.6), random.Range(0.02, 0.06),
+                               random.Range(500.0, 1400.0), random.Range(0.15, 0.4)});
 
         double fast = 0.0, slow = 0.0, phase1 = 0.0, phase2 = 0.0;
         for (int i = 0; i < count; ++i)
@@ -241,8 +227,8 @@ namespace
             y1 = y;
             double value = y + 0.15 * buzz;
 
-            double envelope = std::min(1.0, t / r.Attack) * std::min(1.0, (r.Seconds - t) / r.Release) *
-                              (1.0 - 0.3 * u);
+            double envelope =
+                std::min(1.0, t / r.Attack) * std::min(1.0, (r.Seconds - t) / r.Release) * (1.0 - 0.3 * u);
             if (r.Tremolo > 0.0)
                 envelope *= 1.0 - r.TremoloDepth * 0.5 * (1.0 - std::cos(2 * Pi * r.Tremolo * t));
             if (r.Rough > 0.0)
@@ -264,43 +250,172 @@ namespace
         std::vector<Voice> list;
         auto add = [&](Voice v) { list.push_back(v); };
         // Idle voices, each shared by a kind of creature.
-        add({.File = "Creatures/Grunt.wav", .Seed = 0x6A417u, .Seconds = 0.42, .Pitch = 105.0, .PitchMiddle = 95.0,
-             .PitchEnd = 80.0, .Harmonics = 14, .Rolloff = 0.82, .Formant = 450.0, .FormantEnd = 350.0,
-             .Bandwidth = 250.0, .Rough = 0.6, .Breath = 0.15, .Attack = 0.02, .Release = 0.08, .Pulses = 2});
-        add({.File = "Creatures/Bleat.wav", .Seed = 0xB1EA7u, .Seconds = 0.7, .Pitch = 430.0, .PitchMiddle = 470.0,
-             .PitchEnd = 380.0, .Harmonics = 10, .Rolloff = 0.72, .Formant = 1000.0, .Bandwidth = 350.0,
-             .Vibrato = 7.0, .VibratoDepth = 0.02, .Tremolo = 16.0, .TremoloDepth = 0.7, .Breath = 0.08,
-             .Attack = 0.04, .Release = 0.15});
-        add({.File = "Creatures/Moo.wav", .Seed = 0x30001u, .Seconds = 1.3, .Pitch = 120.0, .PitchMiddle = 150.0,
-             .PitchEnd = 105.0, .Harmonics = 14, .Rolloff = 0.8, .Formant = 300.0, .FormantEnd = 750.0,
-             .Bandwidth = 200.0, .Vibrato = 4.0, .VibratoDepth = 0.01, .Breath = 0.05, .Attack = 0.15,
+        add({.File = "Creatures/Grunt.wav",
+             .Seed = 0x6A417u,
+             .Seconds = 0.42,
+             .Pitch = 105.0,
+             .PitchMiddle = 95.0,
+             .PitchEnd = 80.0,
+             .Harmonics = 14,
+             .Rolloff = 0.82,
+             .Formant = 450.0,
+             .FormantEnd = 350.0,
+             .Bandwidth = 250.0,
+             .Rough = 0.6,
+             .Breath = 0.15,
+             .Attack = 0.02,
+             .Release = 0.08,
+             .Pulses = 2});
+        add({.File = "Creatures/Bleat.wav",
+             .Seed = 0xB1EA7u,
+             .Seconds = 0.7,
+             .Pitch = 430.0,
+             .PitchMiddle = 470.0,
+             .PitchEnd = 380.0,
+             .Harmonics = 10,
+             .Rolloff = 0.72,
+             .Formant = 1000.0,
+             .Bandwidth = 350.0,
+             .Vibrato = 7.0,
+             .VibratoDepth = 0.02,
+             .Tremolo = 16.0,
+             .TremoloDepth = 0.7,
+             .Breath = 0.08,
+             .Attack = 0.04,
+             .Release = 0.15});
+        add({.File = "Creatures/Moo.wav",
+             .Seed = 0x30001u,
+             .Seconds = 1.3,
+             .Pitch = 120.0,
+             .PitchMiddle = 150.0,
+             .PitchEnd = 105.0,
+             .Harmonics = 14,
+             .Rolloff = 0.8,
+             .Formant = 300.0,
+             .FormantEnd = 750.0,
+             .Bandwidth = 200.0,
+             .Vibrato = 4.0,
+             .VibratoDepth = 0.01,
+             .Breath = 0.05,
+             .Attack = 0.15,
              .Release = 0.3});
-        add({.File = "Creatures/Growl.wav", .Seed = 0x6E0A1u, .Seconds = 0.9, .Pitch = 75.0, .PitchMiddle = 85.0,
-             .PitchEnd = 65.0, .Harmonics = 20, .Rolloff = 0.85, .Formant = 380.0, .Bandwidth = 300.0, .Rough = 1.0,
-             .Breath = 0.35, .Attack = 0.08, .Release = 0.2});
-        add({.File = "Creatures/Squeak.wav", .Seed = 0x5C4EAu, .Seconds = 0.18, .Gain = 0.5, .Pitch = 1700.0,
-             .PitchMiddle = 2300.0, .PitchEnd = 1900.0, .Harmonics = 3, .Rolloff = 0.4, .Formant = 2200.0,
-             .Bandwidth = 800.0, .Attack = 0.01, .Release = 0.03, .Pulses = 2});
-        add({.File = "Creatures/Whinny.wav", .Seed = 0x3A1E1u, .Seconds = 1.1, .Pitch = 650.0, .PitchMiddle = 1050.0,
-             .PitchEnd = 420.0, .Harmonics = 8, .Rolloff = 0.65, .Formant = 1200.0, .Bandwidth = 500.0,
-             .Vibrato = 11.0, .VibratoDepth = 0.07, .Breath = 0.12, .Attack = 0.05, .Release = 0.3});
-        add({.File = "Creatures/Trumpet.wav", .Seed = 0x7A0B3u, .Seconds = 0.9, .Pitch = 380.0, .PitchMiddle = 520.0,
-             .PitchEnd = 480.0, .Harmonics = 16, .Rolloff = 0.9, .Formant = 1500.0, .Bandwidth = 600.0, .Rough = 0.15,
-             .Breath = 0.2, .Attack = 0.05, .Release = 0.2});
-        add({.File = "Creatures/WhaleSong.wav", .Seed = 0x3A7E5u, .Seconds = 2.6, .Gain = 0.5, .Pitch = 220.0,
-             .PitchMiddle = 480.0, .PitchEnd = 160.0, .Harmonics = 4, .Rolloff = 0.5, .Formant = 500.0,
-             .FormantEnd = 300.0, .Bandwidth = 400.0, .Vibrato = 3.0, .VibratoDepth = 0.03, .Attack = 0.6,
+        add({.File = "Creatures/Growl.wav",
+             .Seed = 0x6E0A1u,
+             .Seconds = 0.9,
+             .Pitch = 75.0,
+             .PitchMiddle = 85.0,
+             .PitchEnd = 65.0,
+             .Harmonics = 20,
+             .Rolloff = 0.85,
+             .Formant = 380.0,
+             .Bandwidth = 300.0,
+             .Rough = 1.0,
+             .Breath = 0.35,
+             .Attack = 0.08,
+             .Release = 0.2});
+        add({.File = "Creatures/Squeak.wav",
+             .Seed = 0x5C4EAu,
+             .Seconds = 0.18,
+             .Gain = 0.5,
+             .Pitch = 1700.0,
+             .PitchMiddle = 2300.0,
+             .PitchEnd = 1900.0,
+             .Harmonics = 3,
+             .Rolloff = 0.4,
+             .Formant = 2200.0,
+             .Bandwidth = 800.0,
+             .Attack = 0.01,
+             .Release = 0.03,
+             .Pulses = 2});
+        add({.File = "Creatures/Whinny.wav",
+             .Seed = 0x3A1E1u,
+             .Seconds = 1.1,
+             .Pitch = 650.0,
+             .PitchMiddle = 1050.0,
+             .PitchEnd = 420.0,
+             .Harmonics = 8,
+             .Rolloff = 0.65,
+             .Formant = 1200.0,
+             .Bandwidth = 500.0,
+             .Vibrato = 11.0,
+             .VibratoDepth = 0.07,
+             .Breath = 0.12,
+             .Attack = 0.05,
+             .Release = 0.3});
+        add({.File = "Creatures/Trumpet.wav",
+             .Seed = 0x7A0B3u,
+             .Seconds = 0.9,
+             .Pitch = 380.0,
+             .PitchMiddle = 520.0,
+             .PitchEnd = 480.0,
+             .Harmonics = 16,
+             .Rolloff = 0.9,
+             .Formant = 1500.0,
+             .Bandwidth = 600.0,
+             .Rough = 0.15,
+             .Breath = 0.2,
+             .Attack = 0.05,
+             .Release = 0.2});
+        add({.File = "Creatures/WhaleSong.wav",
+             .Seed = 0x3A7E5u,
+             .Seconds = 2.6,
+             .Gain = 0.5,
+             .Pitch = 220.0,
+             .PitchMiddle = 480.0,
+             .PitchEnd = 160.0,
+             .Harmonics = 4,
+             .Rolloff = 0.5,
+             .Formant = 500.0,
+             .FormantEnd = 300.0,
+             .Bandwidth = 400.0,
+             .Vibrato = 3.0,
+             .VibratoDepth = 0.03,
+             .Attack = 0.6,
              .Release = 0.8});
         // Cries of pain, a high one for the smaller creatures and a low one for the large; a snarl.
-        add({.File = "Creatures/PainHigh.wav", .Seed = 0x9A141u, .Seconds = 0.3, .Pitch = 900.0, .PitchMiddle = 1300.0,
-             .PitchEnd = 700.0, .Harmonics = 8, .Rolloff = 0.65, .Formant = 1400.0, .Bandwidth = 500.0, .Rough = 0.2,
-             .Breath = 0.15, .Attack = 0.01, .Release = 0.1});
-        add({.File = "Creatures/PainLow.wav", .Seed = 0x9A142u, .Seconds = 0.5, .Pitch = 260.0, .PitchMiddle = 340.0,
-             .PitchEnd = 200.0, .Harmonics = 12, .Rolloff = 0.78, .Formant = 700.0, .Bandwidth = 350.0, .Rough = 0.35,
-             .Breath = 0.2, .Attack = 0.02, .Release = 0.15});
-        add({.File = "Creatures/Snarl.wav", .Seed = 0x5BA21u, .Seconds = 0.45, .Gain = 0.7, .Pitch = 95.0,
-             .PitchMiddle = 120.0, .PitchEnd = 85.0, .Harmonics = 22, .Rolloff = 0.86, .Formant = 600.0,
-             .Bandwidth = 400.0, .Rough = 1.2, .Breath = 0.5, .Attack = 0.02, .Release = 0.1});
+        add({.File = "Creatures/PainHigh.wav",
+             .Seed = 0x9A141u,
+             .Seconds = 0.3,
+             .Pitch = 900.0,
+             .PitchMiddle = 1300.0,
+             .PitchEnd = 700.0,
+             .Harmonics = 8,
+             .Rolloff = 0.65,
+             .Formant = 1400.0,
+             .Bandwidth = 500.0,
+             .Rough = 0.2,
+             .Breath = 0.15,
+             .Attack = 0.01,
+             .Release = 0.1});
+        add({.File = "Creatures/PainLow.wav",
+             .Seed = 0x9A142u,
+             .Seconds = 0.5,
+             .Pitch = 260.0,
+             .PitchMiddle = 340.0,
+             .PitchEnd = 200.0,
+             .Harmonics = 12,
+             .Rolloff = 0.78,
+             .Formant = 700.0,
+             .Bandwidth = 350.0,
+             .Rough = 0.35,
+             .Breath = 0.2,
+             .Attack = 0.02,
+             .Release = 0.15});
+        add({.File = "Creatures/Snarl.wav",
+             .Seed = 0x5BA21u,
+             .Seconds = 0.45,
+             .Gain = 0.7,
+             .Pitch = 95.0,
+             .PitchMiddle = 120.0,
+             .PitchEnd = 85.0,
+             .Harmonics = 22,
+             .Rolloff = 0.86,
+             .Formant = 600.0,
+             .Bandwidth = 400.0,
+             .Rough = 1.2,
+             .Breath = 0.5,
+             .Attack = 0.02,
+             .Release = 0.1});
         return list;
     }
 
@@ -309,123 +424,498 @@ namespace
         std::vector<Recipe> list;
         auto add = [&](Recipe r) { list.push_back(r); };
         // Blows on blocks: bright and short for hard materials, dull and longer for soft ones.
-        add({.File = "Impacts/Stone.wav", .Seed = 0x51011u, .Seconds = 0.14, .Gain = 0.7, .Fast = 0.6, .Slow = 0.12,
-             .NoiseDecay = 45.0, .Tone1 = 1150.0, .Tone2 = 1730.0, .ToneGain = 0.35, .ToneDecay = 60.0});
-        add({.File = "Impacts/Dirt.wav", .Seed = 0xD1271u, .Seconds = 0.16, .Gain = 0.65, .Fast = 0.12, .Slow = 0.01,
-             .NoiseDecay = 28.0, .Tone1 = 110.0, .ToneGain = 0.4, .ToneDecay = 35.0, .Glide = -2.0});
-        add({.File = "Impacts/Grass.wav", .Seed = 0x62A55u, .Seconds = 0.17, .Gain = 0.55, .Fast = 0.55, .Slow = 0.2,
-             .NoiseDecay = 22.0, .Grains = 14, .GrainDecay = 180.0});
-        add({.File = "Impacts/Gravel.wav", .Seed = 0x96A7Eu, .Seconds = 0.18, .Gain = 0.65, .Fast = 0.45, .Slow = 0.06,
-             .NoiseDecay = 20.0, .Grains = 22, .GrainDecay = 320.0});
-        add({.File = "Impacts/Sand.wav", .Seed = 0x5A4D1u, .Seconds = 0.17, .Gain = 0.5, .Fast = 0.7, .Slow = 0.25,
-             .NoiseDecay = 18.0, .Grains = 30, .GrainDecay = 400.0});
-        add({.File = "Impacts/Snow.wav", .Seed = 0x5E0A1u, .Seconds = 0.18, .Gain = 0.5, .Fast = 0.25, .Slow = 0.04,
-             .NoiseDecay = 16.0, .Grains = 16, .GrainDecay = 140.0});
-        add({.File = "Impacts/Wood.wav", .Seed = 0x3001Du, .Seconds = 0.15, .Gain = 0.7, .Fast = 0.3, .Slow = 0.05,
-             .NoiseGain = 0.5, .NoiseDecay = 50.0, .Tone1 = 310.0, .Tone2 = 540.0, .ToneGain = 0.8,
+        add({.File = "Impacts/Stone.wav",
+             .Seed = 0x51011u,
+             .Seconds = 0.14,
+             .Gain = 0.7,
+             .Fast = 0.6,
+             .Slow = 0.12,
+             .NoiseDecay = 45.0,
+             .Tone1 = 1150.0,
+             .Tone2 = 1730.0,
+             .ToneGain = 0.35,
+             .ToneDecay = 60.0});
+        add({.File = "Impacts/Dirt.wav",
+             .Seed = 0xD1271u,
+             .Seconds = 0.16,
+             .Gain = 0.65,
+             .Fast = 0.12,
+             .Slow = 0.01,
+             .NoiseDecay = 28.0,
+             .Tone1 = 110.0,
+             .ToneGain = 0.4,
+             .ToneDecay = 35.0,
+             .Glide = -2.0});
+        add({.File = "Impacts/Grass.wav",
+             .Seed = 0x62A55u,
+             .Seconds = 0.17,
+             .Gain = 0.55,
+             .Fast = 0.55,
+             .Slow = 0.2,
+             .NoiseDecay = 22.0,
+             .Grains = 14,
+             .GrainDecay = 180.0});
+        add({.File = "Impacts/Gravel.wav",
+             .Seed = 0x96A7Eu,
+             .Seconds = 0.18,
+             .Gain = 0.65,
+             .Fast = 0.45,
+             .Slow = 0.06,
+             .NoiseDecay = 20.0,
+             .Grains = 22,
+             .GrainDecay = 320.0});
+        add({.File = "Impacts/Sand.wav",
+             .Seed = 0x5A4D1u,
+             .Seconds = 0.17,
+             .Gain = 0.5,
+             .Fast = 0.7,
+             .Slow = 0.25,
+             .NoiseDecay = 18.0,
+             .Grains = 30,
+             .GrainDecay = 400.0});
+        add({.File = "Impacts/Snow.wav",
+             .Seed = 0x5E0A1u,
+             .Seconds = 0.18,
+             .Gain = 0.5,
+             .Fast = 0.25,
+             .Slow = 0.04,
+             .NoiseDecay = 16.0,
+             .Grains = 16,
+             .GrainDecay = 140.0});
+        add({.File = "Impacts/Wood.wav",
+             .Seed = 0x3001Du,
+             .Seconds = 0.15,
+             .Gain = 0.7,
+             .Fast = 0.3,
+             .Slow = 0.05,
+             .NoiseGain = 0.5,
+             .NoiseDecay = 50.0,
+             .Tone1 = 310.0,
+             .Tone2 = 540.0,
+             .ToneGain = 0.8,
              .ToneDecay = 32.0});
-        add({.File = "Impacts/Ice.wav", .Seed = 0x1CE01u, .Seconds = 0.22, .Gain = 0.6, .Fast = 0.8, .Slow = 0.3,
-             .NoiseGain = 0.6, .NoiseDecay = 60.0, .Tone1 = 2250.0, .Tone2 = 3170.0, .ToneGain = 0.5,
+        add({.File = "Impacts/Ice.wav",
+             .Seed = 0x1CE01u,
+             .Seconds = 0.22,
+             .Gain = 0.6,
+             .Fast = 0.8,
+             .Slow = 0.3,
+             .NoiseGain = 0.6,
+             .NoiseDecay = 60.0,
+             .Tone1 = 2250.0,
+             .Tone2 = 3170.0,
+             .ToneGain = 0.5,
              .ToneDecay = 18.0});
         // Steps: the same families, softer and shorter.
-        add({.File = "Footsteps/Stone.wav", .Seed = 0x57E01u, .Seconds = 0.09, .Gain = 0.45, .Fast = 0.5, .Slow = 0.08,
-             .NoiseDecay = 55.0, .Tone1 = 420.0, .ToneGain = 0.2, .ToneDecay = 70.0});
-        add({.File = "Footsteps/Dirt.wav", .Seed = 0x57E02u, .Seconds = 0.11, .Gain = 0.45, .Fast = 0.15, .Slow = 0.015,
-             .NoiseDecay = 35.0, .Tone1 = 95.0, .ToneGain = 0.3, .ToneDecay = 45.0, .Glide = -2.0});
-        add({.File = "Footsteps/Grass.wav", .Seed = 0x57E03u, .Seconds = 0.13, .Gain = 0.4, .Fast = 0.5, .Slow = 0.18,
-             .NoiseDecay = 25.0, .Grains = 10, .GrainDecay = 200.0});
-        add({.File = "Footsteps/Gravel.wav", .Seed = 0x57E04u, .Seconds = 0.14, .Gain = 0.45, .Fast = 0.4,
-             .Slow = 0.06, .NoiseDecay = 22.0, .Grains = 16, .GrainDecay = 330.0});
-        add({.File = "Footsteps/Sand.wav", .Seed = 0x57E05u, .Seconds = 0.13, .Gain = 0.35, .Fast = 0.65, .Slow = 0.25,
-             .NoiseDecay = 22.0, .Grains = 20, .GrainDecay = 420.0});
-        add({.File = "Footsteps/Snow.wav", .Seed = 0x57E06u, .Seconds = 0.15, .Gain = 0.4, .Fast = 0.22, .Slow = 0.04,
-             .NoiseDecay = 18.0, .Grains = 12, .GrainDecay = 150.0});
-        add({.File = "Footsteps/Wood.wav", .Seed = 0x57E07u, .Seconds = 0.1, .Gain = 0.45, .Fast = 0.25, .Slow = 0.05,
-             .NoiseGain = 0.5, .NoiseDecay = 60.0, .Tone1 = 240.0, .Tone2 = 410.0, .ToneGain = 0.6,
+        add({.File = "Footsteps/Stone.wav",
+             .Seed = 0x57E01u,
+             .Seconds = 0.09,
+             .Gain = 0.45,
+             .Fast = 0.5,
+             .Slow = 0.08,
+             .NoiseDecay = 55.0,
+             .Tone1 = 420.0,
+             .ToneGain = 0.2,
+             .ToneDecay = 70.0});
+        add({.File = "Footsteps/Dirt.wav",
+             .Seed = 0x57E02u,
+             .Seconds = 0.11,
+             .Gain = 0.45,
+             .Fast = 0.15,
+             .Slow = 0.015,
+             .NoiseDecay = 35.0,
+             .Tone1 = 95.0,
+             .ToneGain = 0.3,
+             .ToneDecay = 45.0,
+             .Glide = -2.0});
+        add({.File = "Footsteps/Grass.wav",
+             .Seed = 0x57E03u,
+             .Seconds = 0.13,
+             .Gain = 0.4,
+             .Fast = 0.5,
+             .Slow = 0.18,
+             .NoiseDecay = 25.0,
+             .Grains = 10,
+             .GrainDecay = 200.0});
+        add({.File = "Footsteps/Gravel.wav",
+             .Seed = 0x57E04u,
+             .Seconds = 0.14,
+             .Gain = 0.45,
+             .Fast = 0.4,
+             .Slow = 0.06,
+             .NoiseDecay = 22.0,
+             .Grains = 16,
+             .GrainDecay = 330.0});
+        add({.File = "Footsteps/Sand.wav",
+             .Seed = 0x57E05u,
+             .Seconds = 0.13,
+             .Gain = 0.35,
+             .Fast = 0.65,
+             .Slow = 0.25,
+             .NoiseDecay = 22.0,
+             .Grains = 20,
+             .GrainDecay = 420.0});
+        add({.File = "Footsteps/Snow.wav",
+             .Seed = 0x57E06u,
+             .Seconds = 0.15,
+             .Gain = 0.4,
+             .Fast = 0.22,
+             .Slow = 0.04,
+             .NoiseDecay = 18.0,
+             .Grains = 12,
+             .GrainDecay = 150.0});
+        add({.File = "Footsteps/Wood.wav",
+             .Seed = 0x57E07u,
+             .Seconds = 0.1,
+             .Gain = 0.45,
+             .Fast = 0.25,
+             .Slow = 0.05,
+             .NoiseGain = 0.5,
+             .NoiseDecay = 60.0,
+             .Tone1 = 240.0,
+             .Tone2 = 410.0,
+             .ToneGain = 0.6,
              .ToneDecay = 45.0});
-        add({.File = "Footsteps/Ice.wav", .Seed = 0x57E08u, .Seconds = 0.1, .Gain = 0.4, .Fast = 0.75, .Slow = 0.3,
-             .NoiseGain = 0.6, .NoiseDecay = 65.0, .Tone1 = 1900.0, .ToneGain = 0.3, .ToneDecay = 40.0});
-        add({.File = "Footsteps/Water.wav", .Seed = 0x57E09u, .Seconds = 0.2, .Gain = 0.4, .Fast = 0.35, .Slow = 0.05,
-             .NoiseDecay = 18.0, .Bubbles = 4});
+        add({.File = "Footsteps/Ice.wav",
+             .Seed = 0x57E08u,
+             .Seconds = 0.1,
+             .Gain = 0.4,
+             .Fast = 0.75,
+             .Slow = 0.3,
+             .NoiseGain = 0.6,
+             .NoiseDecay = 65.0,
+             .Tone1 = 1900.0,
+             .ToneGain = 0.3,
+             .ToneDecay = 40.0});
+        add({.File = "Footsteps/Water.wav",
+             .Seed = 0x57E09u,
+             .Seconds = 0.2,
+             .Gain = 0.4,
+             .Fast = 0.35,
+             .Slow = 0.05,
+             .NoiseDecay = 18.0,
+             .Bubbles = 4});
         // A galloping hoof on firm ground: a hollow clop, two short knocks of wood-like pitch.
-        add({.File = "Footsteps/Hoof.wav", .Seed = 0x57E0Au, .Seconds = 0.09, .Gain = 0.5, .Fast = 0.3, .Slow = 0.06,
-             .NoiseGain = 0.35, .NoiseDecay = 70.0, .Tone1 = 520.0, .Tone2 = 790.0, .ToneGain = 0.8,
-             .ToneDecay = 55.0, .Glide = -0.8});
+        add({.File = "Footsteps/Hoof.wav",
+             .Seed = 0x57E0Au,
+             .Seconds = 0.09,
+             .Gain = 0.5,
+             .Fast = 0.3,
+             .Slow = 0.06,
+             .NoiseGain = 0.35,
+             .NoiseDecay = 70.0,
+             .Tone1 = 520.0,
+             .Tone2 = 790.0,
+             .ToneGain = 0.8,
+             .ToneDecay = 55.0,
+             .Glide = -0.8});
         // Placing a block: a short firm thump; picking up an item: a rising two-note blip.
-        add({.File = "BlockPlaced.wav", .Seed = 0xB10C4u, .Seconds = 0.1, .Gain = 0.65, .Fast = 0.2, .Slow = 0.02,
-             .NoiseDecay = 45.0, .Tone1 = 170.0, .Tone2 = 260.0, .ToneGain = 0.7, .ToneDecay = 40.0, .Glide = -1.0});
+        add({.File = "BlockPlaced.wav",
+             .Seed = 0xB10C4u,
+             .Seconds = 0.1,
+             .Gain = 0.65,
+             .Fast = 0.2,
+             .Slow = 0.02,
+             .NoiseDecay = 45.0,
+             .Tone1 = 170.0,
+             .Tone2 = 260.0,
+             .ToneGain = 0.7,
+             .ToneDecay = 40.0,
+             .Glide = -1.0});
         // A hatch: opening creaks up into a light knock, closing falls into a heavier, lower one.
-        add({.File = "HatchOpen.wav", .Seed = 0x4A7C0u, .Seconds = 0.22, .Gain = 0.6, .Fast = 0.3, .Slow = 0.05,
-             .NoiseGain = 0.4, .NoiseDecay = 14.0, .Attack = 0.03, .Tone1 = 260.0, .Tone2 = 430.0, .ToneGain = 0.7,
-             .ToneDecay = 22.0, .Glide = 1.5});
-        add({.File = "HatchClose.wav", .Seed = 0x4A7C1u, .Seconds = 0.2, .Gain = 0.7, .Fast = 0.25, .Slow = 0.03,
-             .NoiseGain = 0.5, .NoiseDecay = 35.0, .Tone1 = 150.0, .Tone2 = 240.0, .ToneGain = 0.8,
-             .ToneDecay = 30.0, .Glide = -1.2});
-        add({.File = "PickableCollected.wav", .Seed = 0xC0113u, .Seconds = 0.12, .Gain = 0.5, .NoiseGain = 0.0,
-             .Tone1 = 880.0, .Tone2 = 1320.0, .ToneGain = 1.0, .ToneDecay = 20.0, .Glide = 4.0});
+        add({.File = "HatchOpen.wav",
+             .Seed = 0x4A7C0u,
+             .Seconds = 0.22,
+             .Gain = 0.6,
+             .Fast = 0.3,
+             .Slow = 0.05,
+             .NoiseGain = 0.4,
+             .NoiseDecay = 14.0,
+             .Attack = 0.03,
+             .Tone1 = 260.0,
+             .Tone2 = 430.0,
+             .ToneGain = 0.7,
+             .ToneDecay = 22.0,
+             .Glide = 1.5});
+        add({.File = "HatchClose.wav",
+             .Seed = 0x4A7C1u,
+             .Seconds = 0.2,
+             .Gain = 0.7,
+             .Fast = 0.25,
+             .Slow = 0.03,
+             .NoiseGain = 0.5,
+             .NoiseDecay = 35.0,
+             .Tone1 = 150.0,
+             .Tone2 = 240.0,
+             .ToneGain = 0.8,
+             .ToneDecay = 30.0,
+             .Glide = -1.2});
+        add({.File = "PickableCollected.wav",
+             .Seed = 0xC0113u,
+             .Seconds = 0.12,
+             .Gain = 0.5,
+             .NoiseGain = 0.0,
+             .Tone1 = 880.0,
+             .Tone2 = 1320.0,
+             .ToneGain = 1.0,
+             .ToneDecay = 20.0,
+             .Glide = 4.0});
         // Bodies: a splash with bubbles, a long hiss with crackle, a dull stuck thud.
-        add({.File = "Splashes/BodySplash.wav", .Seed = 0x59A54u, .Seconds = 0.6, .Gain = 0.7, .Fast = 0.45,
-             .Slow = 0.04, .NoiseDecay = 7.0, .Attack = 0.004, .Bubbles = 12});
-        add({.File = "Splashes/BodySizzle.wav", .Seed = 0x5122Eu, .Seconds = 0.8, .Gain = 0.6, .Fast = 0.85,
-             .Slow = 0.35, .NoiseDecay = 4.0, .Attack = 0.01, .Grains = 40, .GrainDecay = 60.0});
+        add({.File = "Splashes/BodySplash.wav",
+             .Seed = 0x59A54u,
+             .Seconds = 0.6,
+             .Gain = 0.7,
+             .Fast = 0.45,
+             .Slow = 0.04,
+             .NoiseDecay = 7.0,
+             .Attack = 0.004,
+             .Bubbles = 12});
+        add({.File = "Splashes/BodySizzle.wav",
+             .Seed = 0x5122Eu,
+             .Seconds = 0.8,
+             .Gain = 0.6,
+             .Fast = 0.85,
+             .Slow = 0.35,
+             .NoiseDecay = 4.0,
+             .Attack = 0.01,
+             .Grains = 40,
+             .GrainDecay = 60.0});
         // Water and magma meeting: a short rush of steam over a crackle, in two flavours.
-        add({.File = "FluidsMeet/Hiss1.wav", .Seed = 0xF1A51u, .Seconds = 0.7, .Gain = 0.55, .Fast = 0.9, .Slow = 0.45,
-             .NoiseDecay = 5.0, .Attack = 0.006, .Grains = 25, .GrainDecay = 80.0});
-        add({.File = "FluidsMeet/Hiss2.wav", .Seed = 0xF1A52u, .Seconds = 0.55, .Gain = 0.55, .Fast = 0.8, .Slow = 0.3,
-             .NoiseDecay = 6.5, .Attack = 0.004, .Grains = 18, .GrainDecay = 70.0, .Bubbles = 3});
-        add({.File = "BodyStuck.wav", .Seed = 0x57C4Bu, .Seconds = 0.25, .Gain = 0.65, .Fast = 0.1, .Slow = 0.01,
-             .NoiseDecay = 18.0, .Tone1 = 85.0, .Tone2 = 128.0, .ToneGain = 0.6, .ToneDecay = 14.0, .Glide = -1.0});
+        add({.File = "FluidsMeet/Hiss1.wav",
+             .Seed = 0xF1A51u,
+             .Seconds = 0.7,
+             .Gain = 0.55,
+             .Fast = 0.9,
+             .Slow = 0.45,
+             .NoiseDecay = 5.0,
+             .Attack = 0.006,
+             .Grains = 25,
+             .GrainDecay = 80.0});
+        add({.File = "FluidsMeet/Hiss2.wav",
+             .Seed = 0xF1A52u,
+             .Seconds = 0.55,
+             .Gain = 0.55,
+             .Fast = 0.8,
+             .Slow = 0.3,
+             .NoiseDecay = 6.5,
+             .Attack = 0.004,
+             .Grains = 18,
+             .GrainDecay = 70.0,
+             .Bubbles = 3});
+        add({.File = "BodyStuck.wav",
+             .Seed = 0x57C4Bu,
+             .Seconds = 0.25,
+             .Gain = 0.65,
+             .Fast = 0.1,
+             .Slow = 0.01,
+             .NoiseDecay = 18.0,
+             .Tone1 = 85.0,
+             .Tone2 = 128.0,
+             .ToneGain = 0.6,
+             .ToneDecay = 14.0,
+             .Glide = -1.0});
         // Blows: a quick airy whoosh; a landed blow is a dull thud with a short slap on top.
-        add({.File = "Swing.wav", .Seed = 0x5A1A6u, .Seconds = 0.16, .Gain = 0.45, .Fast = 0.6, .Slow = 0.3,
-             .NoiseDecay = 14.0, .Attack = 0.04});
-        add({.File = "Strike.wav", .Seed = 0x57B1Eu, .Seconds = 0.14, .Gain = 0.7, .Fast = 0.35, .Slow = 0.05,
-             .NoiseDecay = 40.0, .Tone1 = 120.0, .Tone2 = 190.0, .ToneGain = 0.7, .ToneDecay = 30.0, .Glide = -1.5});
+        add({.File = "Swing.wav",
+             .Seed = 0x5A1A6u,
+             .Seconds = 0.16,
+             .Gain = 0.45,
+             .Fast = 0.6,
+             .Slow = 0.3,
+             .NoiseDecay = 14.0,
+             .Attack = 0.04});
+        add({.File = "Strike.wav",
+             .Seed = 0x57B1Eu,
+             .Seconds = 0.14,
+             .Gain = 0.7,
+             .Fast = 0.35,
+             .Slow = 0.05,
+             .NoiseDecay = 40.0,
+             .Tone1 = 120.0,
+             .Tone2 = 190.0,
+             .ToneGain = 0.7,
+             .ToneDecay = 30.0,
+             .Glide = -1.5});
         // Bows: a plucked low twang gliding down under a short whoosh; the crossbow snaps harder and its
         // loosened string thunks; a throw is a short soft whoosh.
-        add({.File = "BowShot.wav", .Seed = 0xB0503u, .Seconds = 0.3, .Gain = 0.6, .Fast = 0.5, .Slow = 0.2,
-             .NoiseGain = 0.5, .NoiseDecay = 16.0, .Attack = 0.003, .Tone1 = 180.0, .Tone2 = 270.0, .ToneGain = 0.8,
-             .ToneDecay = 14.0, .Glide = -0.6});
-        add({.File = "CrossbowShot.wav", .Seed = 0xC2053u, .Seconds = 0.22, .Gain = 0.7, .Fast = 0.55, .Slow = 0.15,
-             .NoiseGain = 0.7, .NoiseDecay = 22.0, .Attack = 0.002, .Tone1 = 240.0, .Tone2 = 360.0, .ToneGain = 0.7,
-             .ToneDecay = 24.0, .Glide = -1.0});
-        add({.File = "CrossbowRelease.wav", .Seed = 0xC2054u, .Seconds = 0.15, .Gain = 0.55, .Fast = 0.25,
-             .Slow = 0.03, .NoiseGain = 0.4, .NoiseDecay = 40.0, .Tone1 = 140.0, .ToneGain = 0.7, .ToneDecay = 35.0,
+        add({.File = "BowShot.wav",
+             .Seed = 0xB0503u,
+             .Seconds = 0.3,
+             .Gain = 0.6,
+             .Fast = 0.5,
+             .Slow = 0.2,
+             .NoiseGain = 0.5,
+             .NoiseDecay = 16.0,
+             .Attack = 0.003,
+             .Tone1 = 180.0,
+             .Tone2 = 270.0,
+             .ToneGain = 0.8,
+             .ToneDecay = 14.0,
+             .Glide = -0.6});
+        add({.File = "CrossbowShot.wav",
+             .Seed = 0xC2053u,
+             .Seconds = 0.22,
+             .Gain = 0.7,
+             .Fast = 0.55,
+             .Slow = 0.15,
+             .NoiseGain = 0.7,
+             .NoiseDecay = 22.0,
+             .Attack = 0.002,
+             .Tone1 = 240.0,
+             .Tone2 = 360.0,
+             .ToneGain = 0.7,
+             .ToneDecay = 24.0,
+             .Glide = -1.0});
+        add({.File = "CrossbowRelease.wav",
+             .Seed = 0xC2054u,
+             .Seconds = 0.15,
+             .Gain = 0.55,
+             .Fast = 0.25,
+             .Slow = 0.03,
+             .NoiseGain = 0.4,
+             .NoiseDecay = 40.0,
+             .Tone1 = 140.0,
+             .ToneGain = 0.7,
+             .ToneDecay = 35.0,
              .Glide = -1.2});
-        add({.File = "Throw.wav", .Seed = 0x7A20Au, .Seconds = 0.18, .Gain = 0.4, .Fast = 0.55, .Slow = 0.25,
-             .NoiseDecay = 12.0, .Attack = 0.03});
+        add({.File = "Throw.wav",
+             .Seed = 0x7A20Au,
+             .Seconds = 0.18,
+             .Gain = 0.4,
+             .Fast = 0.55,
+             .Slow = 0.25,
+             .NoiseDecay = 12.0,
+             .Attack = 0.03});
         // The hand cannon: two clicks of its hammer, a heavy bang with a rumble, and a damp click.
-        add({.File = "HandCannonCock.wav", .Seed = 0x4A4C1u, .Seconds = 0.12, .Gain = 0.55, .Fast = 0.8, .Slow = 0.3,
-             .NoiseGain = 0.3, .NoiseDecay = 60.0, .Tone1 = 1800.0, .Tone2 = 2600.0, .ToneGain = 0.6,
+        add({.File = "HandCannonCock.wav",
+             .Seed = 0x4A4C1u,
+             .Seconds = 0.12,
+             .Gain = 0.55,
+             .Fast = 0.8,
+             .Slow = 0.3,
+             .NoiseGain = 0.3,
+             .NoiseDecay = 60.0,
+             .Tone1 = 1800.0,
+             .Tone2 = 2600.0,
+             .ToneGain = 0.6,
              .ToneDecay = 70.0});
-        add({.File = "HandCannonRelease.wav", .Seed = 0x4A4C2u, .Seconds = 0.1, .Gain = 0.45, .Fast = 0.6,
-             .Slow = 0.2, .NoiseGain = 0.3, .NoiseDecay = 70.0, .Tone1 = 1300.0, .ToneGain = 0.6, .ToneDecay = 80.0});
-        add({.File = "HandCannonShot.wav", .Seed = 0x4A4C3u, .Seconds = 0.9, .Gain = 0.9, .Fast = 0.5, .Slow = 0.05,
-             .NoiseDecay = 6.0, .Attack = 0.001, .Grains = 20, .GrainDecay = 300.0, .Tone1 = 70.0, .Tone2 = 110.0,
-             .ToneGain = 0.8, .ToneDecay = 8.0, .Glide = -0.8});
-        add({.File = "HandCannonMisfire.wav", .Seed = 0x4A4C4u, .Seconds = 0.15, .Gain = 0.4, .Fast = 0.2,
-             .Slow = 0.02, .NoiseGain = 0.4, .NoiseDecay = 45.0, .Tone1 = 420.0, .ToneGain = 0.5, .ToneDecay = 50.0,
+        add({.File = "HandCannonRelease.wav",
+             .Seed = 0x4A4C2u,
+             .Seconds = 0.1,
+             .Gain = 0.45,
+             .Fast = 0.6,
+             .Slow = 0.2,
+             .NoiseGain = 0.3,
+             .NoiseDecay = 70.0,
+             .Tone1 = 1300.0,
+             .ToneGain = 0.6,
+             .ToneDecay = 80.0});
+        add({.File = "HandCannonShot.wav",
+             .Seed = 0x4A4C3u,
+             .Seconds = 0.9,
+             .Gain = 0.9,
+             .Fast = 0.5,
+             .Slow = 0.05,
+             .NoiseDecay = 6.0,
+             .Attack = 0.001,
+             .Grains = 20,
+             .GrainDecay = 300.0,
+             .Tone1 = 70.0,
+             .Tone2 = 110.0,
+             .ToneGain = 0.8,
+             .ToneDecay = 8.0,
+             .Glide = -0.8});
+        add({.File = "HandCannonMisfire.wav",
+             .Seed = 0x4A4C4u,
+             .Seconds = 0.15,
+             .Gain = 0.4,
+             .Fast = 0.2,
+             .Slow = 0.02,
+             .NoiseGain = 0.4,
+             .NoiseDecay = 45.0,
+             .Tone1 = 420.0,
+             .ToneGain = 0.5,
+             .ToneDecay = 50.0,
              .Bubbles = 1});
         // A whistle: a shrill tone rising a little; milking: soft squirts with a splash.
-        add({.File = "Whistles/Whistle1.wav", .Seed = 0x3415Eu, .Seconds = 0.6, .Gain = 0.5, .Fast = 0.9,
-             .Slow = 0.8, .NoiseGain = 0.08, .NoiseDecay = 3.0, .Attack = 0.03, .Tone1 = 2200.0, .ToneGain = 0.9,
-             .ToneDecay = 2.5, .Glide = 0.15});
-        add({.File = "Milking.wav", .Seed = 0x3170Fu, .Seconds = 0.5, .Gain = 0.45, .Fast = 0.5, .Slow = 0.15,
-             .NoiseDecay = 7.0, .Attack = 0.02, .Bubbles = 4});
+        add({.File = "Whistles/Whistle1.wav",
+             .Seed = 0x3415Eu,
+             .Seconds = 0.6,
+             .Gain = 0.5,
+             .Fast = 0.9,
+             .Slow = 0.8,
+             .NoiseGain = 0.08,
+             .NoiseDecay = 3.0,
+             .Attack = 0.03,
+             .Tone1 = 2200.0,
+             .ToneGain = 0.9,
+             .ToneDecay = 2.5,
+             .Glide = 0.15});
+        add({.File = "Milking.wav",
+             .Seed = 0x3170Fu,
+             .Seconds = 0.5,
+             .Gain = 0.45,
+             .Fast = 0.5,
+             .Slow = 0.15,
+             .NoiseDecay = 7.0,
+             .Attack = 0.02,
+             .Bubbles = 4});
         // Ricochets: a bright tone gliding down fast over a thin hiss.
-        add({.File = "Ricochets/Ricochet1.wav", .Seed = 0x41C01u, .Seconds = 0.35, .Gain = 0.5, .Fast = 0.7,
-             .Slow = 0.4, .NoiseGain = 0.3, .NoiseDecay = 10.0, .Tone1 = 2400.0, .ToneGain = 0.9, .ToneDecay = 9.0,
+        add({.File = "Ricochets/Ricochet1.wav",
+             .Seed = 0x41C01u,
+             .Seconds = 0.35,
+             .Gain = 0.5,
+             .Fast = 0.7,
+             .Slow = 0.4,
+             .NoiseGain = 0.3,
+             .NoiseDecay = 10.0,
+             .Tone1 = 2400.0,
+             .ToneGain = 0.9,
+             .ToneDecay = 9.0,
              .Glide = -1.6});
-        add({.File = "Ricochets/Ricochet2.wav", .Seed = 0x41C02u, .Seconds = 0.3, .Gain = 0.5, .Fast = 0.7,
-             .Slow = 0.4, .NoiseGain = 0.3, .NoiseDecay = 12.0, .Tone1 = 1900.0, .Tone2 = 2900.0, .ToneGain = 0.8,
-             .ToneDecay = 11.0, .Glide = -2.2});
+        add({.File = "Ricochets/Ricochet2.wav",
+             .Seed = 0x41C02u,
+             .Seconds = 0.3,
+             .Gain = 0.5,
+             .Fast = 0.7,
+             .Slow = 0.4,
+             .NoiseGain = 0.3,
+             .NoiseDecay = 12.0,
+             .Tone1 = 1900.0,
+             .Tone2 = 2900.0,
+             .ToneGain = 0.8,
+             .ToneDecay = 11.0,
+             .Glide = -2.2});
         // Fish: a few bubbles for a fish's idle voice, a thrash of splashes and bubbles when it is hurt.
-        add({.File = "Creatures/Blub.wav", .Seed = 0xB1B01u, .Seconds = 0.3, .Gain = 0.45, .Fast = 0.3, .Slow = 0.05,
-             .NoiseGain = 0.2, .NoiseDecay = 20.0, .Attack = 0.004, .Bubbles = 3});
+        add({.File = "Creatures/Blub.wav",
+             .Seed = 0xB1B01u,
+             .Seconds = 0.3,
+             .Gain = 0.45,
+             .Fast = 0.3,
+             .Slow = 0.05,
+             .NoiseGain = 0.2,
+             .NoiseDecay = 20.0,
+             .Attack = 0.004,
+             .Bubbles = 3});
         // A whale's blow: a long rush of breath and spray.
-        add({.File = "Creatures/Blow.wav", .Seed = 0xB10E5u, .Seconds = 1.0, .Gain = 0.6, .Fast = 0.7, .Slow = 0.15,
-             .NoiseDecay = 2.5, .Attack = 0.06});
-        add({.File = "Creatures/PainFish.wav", .Seed = 0x9A143u, .Seconds = 0.35, .Gain = 0.6, .Fast = 0.5,
-             .Slow = 0.06, .NoiseDecay = 10.0, .Attack = 0.004, .Grains = 8, .GrainDecay = 90.0, .Bubbles = 6});
+        add({.File = "Creatures/Blow.wav",
+             .Seed = 0xB10E5u,
+             .Seconds = 1.0,
+             .Gain = 0.6,
+             .Fast = 0.7,
+             .Slow = 0.15,
+             .NoiseDecay = 2.5,
+             .Attack = 0.06});
+        add({.File = "Creatures/PainFish.wav",
+             .Seed = 0x9A143u,
+             .Seconds = 0.35,
+             .Gain = 0.6,
+             .Fast = 0.5,
+             .Slow = 0.06,
+             .NoiseDecay = 10.0,
+             .Attack = 0.004,
+             .Grains = 8,
+             .GrainDecay = 90.0,
+             .Bubbles = 6});
         // Explosions, from the largest blast down to a pop: deep rumbling noise with a falling thump,
         // shorter, brighter and quicker to fade as the blast gets smaller.
         const double blastSeconds[7] = {3.2, 2.6, 2.1, 1.6, 1.2, 0.8, 0.45};
@@ -436,43 +926,148 @@ namespace
                                                  "Explosions/Explosion5.wav", "Explosions/Explosion6.wav",
                                                  "Explosions/Explosion7.wav"};
             double k = static_cast<double>(i);
-            add({.File = files[i], .Seed = 0xB0070u + static_cast<std::uint32_t>(i), .Seconds = blastSeconds[i],
-                 .Gain = 0.9, .Fast = 0.04 + 0.03 * k, .Slow = 0.004 + 0.002 * k, .NoiseDecay = 2.2 + 1.6 * k,
-                 .Attack = 0.004, .Grains = 10 + 2 * i, .GrainDecay = 40.0 + 10.0 * k, .Tone1 = 48.0 + 12.0 * k,
-                 .ToneGain = 0.7, .ToneDecay = 6.0 + 3.0 * k, .Glide = -1.0});
+            add({.File = files[i],
+                 .Seed = 0xB0070u + static_cast<std::uint32_t>(i),
+                 .Seconds = blastSeconds[i],
+                 .Gain = 0.9,
+                 .Fast = 0.04 + 0.03 * k,
+                 .Slow = 0.004 + 0.002 * k,
+                 .NoiseDecay = 2.2 + 1.6 * k,
+                 .Attack = 0.004,
+                 .Grains = 10 + 2 * i,
+                 .GrainDecay = 40.0 + 10.0 * k,
+                 .Tone1 = 48.0 + 12.0 * k,
+                 .ToneGain = 0.7,
+                 .ToneDecay = 6.0 + 3.0 * k,
+                 .Glide = -1.0});
         }
         // A burning fuse: a steady hiss full of small crackles, played in a loop.
-        add({.File = "FuseBurning.wav", .Seed = 0xF05E1u, .Seconds = 1.0, .Gain = 0.5, .Fast = 0.8, .Slow = 0.3,
-             .NoiseGain = 0.7, .NoiseDecay = 0.0, .Attack = 0.01, .Grains = 40, .GrainDecay = 500.0});
+        add({.File = "FuseBurning.wav",
+             .Seed = 0xF05E1u,
+             .Seconds = 1.0,
+             .Gain = 0.5,
+             .Fast = 0.8,
+             .Slow = 0.3,
+             .NoiseGain = 0.7,
+             .NoiseDecay = 0.0,
+             .Attack = 0.01,
+             .Grains = 40,
+             .GrainDecay = 500.0});
         // Flint struck on steel: a bright scrape and a click.
-        add({.File = "FireStarted.wav", .Seed = 0xF17E5u, .Seconds = 0.25, .Gain = 0.6, .Fast = 0.85, .Slow = 0.4,
-             .NoiseDecay = 14.0, .Tone1 = 2900.0, .ToneGain = 0.3, .ToneDecay = 40.0});
+        add({.File = "FireStarted.wav",
+             .Seed = 0xF17E5u,
+             .Seconds = 0.25,
+             .Gain = 0.6,
+             .Fast = 0.85,
+             .Slow = 0.4,
+             .NoiseDecay = 14.0,
+             .Tone1 = 2900.0,
+             .ToneGain = 0.3,
+             .ToneDecay = 40.0});
         // Paint brushed on: a soft wet smear, in two takes.
-        add({.File = "Paint/Smear1.wav", .Seed = 0x9A171u, .Seconds = 0.22, .Gain = 0.4, .Fast = 0.2, .Slow = 0.05,
-             .NoiseDecay = 12.0, .Attack = 0.03, .Bubbles = 2});
-        add({.File = "Paint/Smear2.wav", .Seed = 0x9A172u, .Seconds = 0.26, .Gain = 0.4, .Fast = 0.25, .Slow = 0.06,
-             .NoiseDecay = 10.0, .Attack = 0.04, .Bubbles = 1});
+        add({.File = "Paint/Smear1.wav",
+             .Seed = 0x9A171u,
+             .Seconds = 0.22,
+             .Gain = 0.4,
+             .Fast = 0.2,
+             .Slow = 0.05,
+             .NoiseDecay = 12.0,
+             .Attack = 0.03,
+             .Bubbles = 2});
+        add({.File = "Paint/Smear2.wav",
+             .Seed = 0x9A172u,
+             .Seconds = 0.26,
+             .Gain = 0.4,
+             .Fast = 0.25,
+             .Slow = 0.06,
+             .NoiseDecay = 10.0,
+             .Attack = 0.04,
+             .Bubbles = 1});
         // A firework: a rising hiss at launch; a burst is a low boom under a crackle of grains.
-        add({.File = "Fireworks/Launch/Hiss.wav", .Seed = 0xF14E1u, .Seconds = 0.7, .Gain = 0.5, .Fast = 0.75,
-             .Slow = 0.35, .NoiseDecay = 3.0, .Attack = 0.05, .Tone1 = 700.0, .ToneGain = 0.15, .ToneDecay = 3.0,
+        add({.File = "Fireworks/Launch/Hiss.wav",
+             .Seed = 0xF14E1u,
+             .Seconds = 0.7,
+             .Gain = 0.5,
+             .Fast = 0.75,
+             .Slow = 0.35,
+             .NoiseDecay = 3.0,
+             .Attack = 0.05,
+             .Tone1 = 700.0,
+             .ToneGain = 0.15,
+             .ToneDecay = 3.0,
              .Glide = 1.2});
-        add({.File = "Fireworks/Burst/Boom1.wav", .Seed = 0xB0A01u, .Seconds = 1.0, .Gain = 0.8, .Fast = 0.3,
-             .Slow = 0.02, .NoiseDecay = 5.0, .Attack = 0.003, .Tone1 = 60.0, .Tone2 = 95.0, .ToneGain = 0.9,
-             .ToneDecay = 6.0, .Glide = -0.6});
-        add({.File = "Fireworks/Burst/Boom2.wav", .Seed = 0xB0A02u, .Seconds = 1.2, .Gain = 0.8, .Fast = 0.6,
-             .Slow = 0.1, .NoiseDecay = 4.0, .Attack = 0.003, .Grains = 36, .GrainDecay = 220.0, .Tone1 = 52.0,
-             .ToneGain = 0.7, .ToneDecay = 5.0, .Glide = -0.5});
+        add({.File = "Fireworks/Burst/Boom1.wav",
+             .Seed = 0xB0A01u,
+             .Seconds = 1.0,
+             .Gain = 0.8,
+             .Fast = 0.3,
+             .Slow = 0.02,
+             .NoiseDecay = 5.0,
+             .Attack = 0.003,
+             .Tone1 = 60.0,
+             .Tone2 = 95.0,
+             .ToneGain = 0.9,
+             .ToneDecay = 6.0,
+             .Glide = -0.6});
+        add({.File = "Fireworks/Burst/Boom2.wav",
+             .Seed = 0xB0A02u,
+             .Seconds = 1.2,
+             .Gain = 0.8,
+             .Fast = 0.6,
+             .Slow = 0.1,
+             .NoiseDecay = 4.0,
+             .Attack = 0.003,
+             .Grains = 36,
+             .GrainDecay = 220.0,
+             .Tone1 = 52.0,
+             .ToneGain = 0.7,
+             .ToneDecay = 5.0,
+             .Glide = -0.5});
         // Magma's occasional pops and a block burning away.
-        add({.File = "Ambient/MagmaPops/Pop1.wav", .Seed = 0x909A1u, .Seconds = 0.25, .Gain = 0.5, .Fast = 0.3,
-             .Slow = 0.04, .NoiseGain = 0.3, .NoiseDecay = 25.0, .Tone1 = 140.0, .ToneGain = 0.7, .ToneDecay = 20.0,
+        add({.File = "Ambient/MagmaPops/Pop1.wav",
+             .Seed = 0x909A1u,
+             .Seconds = 0.25,
+             .Gain = 0.5,
+             .Fast = 0.3,
+             .Slow = 0.04,
+             .NoiseGain = 0.3,
+             .NoiseDecay = 25.0,
+             .Tone1 = 140.0,
+             .ToneGain = 0.7,
+             .ToneDecay = 20.0,
              .Glide = 1.5});
-        add({.File = "Ambient/MagmaPops/Pop2.wav", .Seed = 0x909A2u, .Seconds = 0.3, .Gain = 0.5, .Fast = 0.25,
-             .Slow = 0.03, .NoiseGain = 0.3, .NoiseDecay = 20.0, .Tone1 = 105.0, .ToneGain = 0.7, .ToneDecay = 16.0,
+        add({.File = "Ambient/MagmaPops/Pop2.wav",
+             .Seed = 0x909A2u,
+             .Seconds = 0.3,
+             .Gain = 0.5,
+             .Fast = 0.25,
+             .Slow = 0.03,
+             .NoiseGain = 0.3,
+             .NoiseDecay = 20.0,
+             .Tone1 = 105.0,
+             .ToneGain = 0.7,
+             .ToneDecay = 16.0,
              .Glide = 1.2});
-        add({.File = "Fire/Burn1.wav", .Seed = 0xF1AE1u, .Seconds = 0.7, .Gain = 0.55, .Fast = 0.5, .Slow = 0.08,
-             .NoiseDecay = 5.0, .Attack = 0.03, .Grains = 25, .GrainDecay = 90.0});
-        add({.File = "Fire/Burn2.wav", .Seed = 0xF1AE2u, .Seconds = 0.8, .Gain = 0.55, .Fast = 0.4, .Slow = 0.06,
-             .NoiseDecay = 4.0, .Attack = 0.05, .Grains = 30, .GrainDecay = 110.0});
+        add({.File = "Fire/Burn1.wav",
+             .Seed = 0xF1AE1u,
+             .Seconds = 0.7,
+             .Gain = 0.55,
+             .Fast = 0.5,
+             .Slow = 0.08,
+             .NoiseDecay = 5.0,
+             .Attack = 0.03,
+             .Grains = 25,
+             .GrainDecay = 90.0});
+        add({.File = "Fire/Burn2.wav",
+             .Seed = 0xF1AE2u,
+             .Seconds = 0.8,
+             .Gain = 0.55,
+             .Fast = 0.4,
+             .Slow = 0.06,
+             .NoiseDecay = 4.0,
+             .Attack = 0.05,
+             .Grains = 30,
+             .GrainDecay = 110.0});
         return list;
     }
 
@@ -518,25 +1113,28 @@ namespace
             for (int n = 0; n < count; ++n)
                 one(static_cast<int>(random.Range(0.0, a.Seconds) * Frequency));
         };
-        events(a.Crackles, [&](int start)
-        {
-            double level = random.Range(0.3, 1.0);
-            for (int i = 0; i < Frequency / 20 && start + i < total; ++i)
-                out[static_cast<std::size_t>(start + i)] +=
-                    level * random.Range(-1.0, 1.0) * std::exp(-a.CrackleDecay * i / Frequency);
-        });
-        events(a.Bubbles, [&](int start)
-        {
-            double pitch = random.Range(a.BubbleLow, a.BubbleHigh);
-            double level = random.Range(0.2, 0.6);
-            double phase = 0.0;
-            for (int i = 0; i < Frequency / 8 && start + i < total; ++i)
-            {
-                double t = static_cast<double>(i) / Frequency;
-                phase += 2.0 * Pi * pitch * (1.0 + 4.0 * t) / Frequency;
-                out[static_cast<std::size_t>(start + i)] += level * std::sin(phase) * std::exp(-a.BubbleDecay * t);
-            }
-        });
+        events(a.Crackles,
+               [&](int start)
+               {
+                   double level = random.Range(0.3, 1.0);
+                   for (int i = 0; i < Frequency / 20 && start + i < total; ++i)
+                       out[static_cast<std::size_t>(start + i)] +=
+                           level * random.Range(-1.0, 1.0) * std::exp(-a.CrackleDecay * i / Frequency);
+               });
+        events(a.Bubbles,
+               [&](int start)
+               {
+                   double pitch = random.Range(a.BubbleLow, a.BubbleHigh);
+                   double level = random.Range(0.2, 0.6);
+                   double phase = 0.0;
+                   for (int i = 0; i < Frequency / 8 && start + i < total; ++i)
+                   {
+                       double t = static_cast<double>(i) / Frequency;
+                       phase += 2.0 * Pi * pitch * (1.0 + 4.0 * t) / Frequency;
+                       out[static_cast<std::size_t>(start + i)] +=
+                           level * std::sin(phase) * std::exp(-a.BubbleDecay * t);
+                   }
+               });
         // The extra half second past the loop's end fades in over the start as the start fades out.
         int length = static_cast<int>(a.Seconds * Frequency);
         int overlap = total - length;
@@ -558,7 +1156,7 @@ namespace
             {"Ambient/Magma.wav", 0x3A63Au, 3.0, 0.5, 0.05, 0.005, 0.8, 3.0, 200.0, 4.0, 60.0, 160.0, 8.0},
         };
     }
-}
+} // namespace
 
 int main(int argc, char** argv)
 {

@@ -10,11 +10,14 @@
 // - Sky/Clouds.png: 256 x 256 and tiling, white clouds of fractal value noise, clear sky between
 //   them; the shading darkens their undersides a little;
 // - Sky/RainDrop.png: 8 x 32, a thin streak whose top centre is its apex, brightest at its foot;
+// - Glows/Glow1.png .. Glow4.png: 32 x 32, the glow sprites of lights (white, coloured when drawn): a
+//   soft point, a round light with a bright core, a bar along the picture's width and one along its
+//   height, each fading to nothing at its edges;
 // - Audio/Weather/Rain.wav: a seamless loop of many small drops over a soft hiss;
 // - Audio/Weather/ThunderNear/Thunder1.wav, Thunder2.wav: a sharp crack rolling into a long rumble;
 // - Audio/Weather/ThunderFar/Thunder1.wav, Thunder2.wav: a deep, muffled roll without the crack.
 // Usage: cw_skyart <texture folder> <audio folder>   (the folders of "Textures" and "Audio"; their
-// Sky, Weather, Weather/ThunderNear and Weather/ThunderFar sub-folders must exist)
+// Sky, Glows, Weather, Weather/ThunderNear and Weather/ThunderFar sub-folders must exist)
 #include "engine/math/Color.h"
 #include "engine/media/data/Image.h"
 #include "engine/media/data/SoundData.h"
@@ -217,19 +220,32 @@ namespace
         return image;
     }
 
-    std::shared_ptr<Engine::SoundData> ToSound(const std::vector<double>& out, double gain)
+    // 0 a soft point, 1 a round light, 2 a horizontal bar, 3 a vertical bar.
+    Engine::Image GlowSprite(int kind)
     {
-        double peak = 1e-9;
-        for (double v : out)
-            peak = std::max(peak, std::abs(v));
-        auto count = static_cast<int>(out.size());
-        auto sound = std::make_shared<Engine::SoundData>(1, Frequency, count * 2);
-        for (int i = 0; i < count; ++i)
-        {
-            double v = std::clamp(out[static_cast<std::size_t>(i)] / peak * gain, -1.0, 1.0);
-            sound->Data[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(std::lround(v * 32000.0));
-        }
-        return sound;
+        constexpr int size = 32;
+        Engine::Image image(size, size, Engine::Color(0, 0, 0, 0));
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+            {
+                double u = (x + 0.5) / size * 2.0 - 1.0, v = (y + 0.5) / size * 2.0 - 1.0;
+                double a = 0.0;
+                if (kind == 0)
+                    a = std::pow(std::max(0.0, 1.0 - std::hypot(u, v)), 2.0);
+                else if (kind == 1)
+                {
+                    double d = std::hypot(u, v);
+                    a = std::max(1.0 - SmoothStep(0.25, 0.45, d), 0.6 * std::pow(std::max(0.0, 1.0 - d), 1.5));
+                }
+                else
+                {
+                    double along = kind == 2 ? u : v, across = kind == 2 ? v : u;
+                    a = (1.0 - SmoothStep(0.2, 1.0, std::abs(across))) * (1.0 - SmoothStep(0.8, 1.0, std::abs(along)));
+                }
+                if (a > 0.0)
+                    image.SetPixel(x, y, Grey(1.0, a));
+            }
+        return image;
     }
 
     // Many small drops over a hiss; the half second past the end fades in over the start, so the
@@ -271,7 +287,7 @@ namespace
             looped[static_cast<std::size_t>(i)] =
                 out[static_cast<std::size_t>(i)] * w + out[static_cast<std::size_t>(loop + i)] * (1.0 - w);
         }
-        return ToSound(looped, 0.7);
+        return Tools::NormalisedSound(looped, 0.7, Frequency);
     }
 
     // A thunder roll: a crack (near only), then rumbling low noise in a few swells that die away.
@@ -309,7 +325,7 @@ namespace
             }
             out[static_cast<std::size_t>(i)] = value;
         }
-        return ToSound(out, nearby ? 0.95 : 0.75);
+        return Tools::NormalisedSound(out, nearby ? 0.95 : 0.75, Frequency);
     }
 } // namespace
 
@@ -329,6 +345,9 @@ int main(int argc, char** argv)
     ok = ok && Tools::SavePng(Star(), (textures + "/Sky/Star.png").c_str(), tool);
     ok = ok && Tools::SavePng(Clouds(), (textures + "/Sky/Clouds.png").c_str(), tool);
     ok = ok && Tools::SavePng(RainDrop(), (textures + "/Sky/RainDrop.png").c_str(), tool);
+    for (int kind = 0; ok && kind < 4; ++kind)
+        ok = Tools::SavePng(GlowSprite(kind), (textures + "/Glows/Glow" + std::to_string(kind + 1) + ".png").c_str(),
+                            tool);
     ok = ok && Tools::SaveWav(Rain(), (audio + "/Weather/Rain.wav").c_str(), tool);
     ok = ok && Tools::SaveWav(Thunder(0x7001u, true), (audio + "/Weather/ThunderNear/Thunder1.wav").c_str(), tool);
     ok = ok && Tools::SaveWav(Thunder(0x7002u, true), (audio + "/Weather/ThunderNear/Thunder2.wav").c_str(), tool);

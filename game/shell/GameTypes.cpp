@@ -19,6 +19,7 @@
 #include "game/components/creatures/CreatureHub.h"
 #include "game/components/creatures/CreatureSoundsComponent.h"
 #include "game/components/creatures/HealthComponent.h"
+#include "game/components/NameComponent.h"
 #include "game/components/creatures/SpawnComponent.h"
 #include "game/components/creatures/SteeringComponent.h"
 #include "game/components/inventories/CraftingGridInventory.h"
@@ -130,6 +131,7 @@
 #include "game/view/GlowSubsystem.h"
 #include "game/view/ModelDrawSubsystem.h"
 #include "game/view/MovingBlocksSubsystem.h"
+#include "game/view/EntityNamesSubsystem.h"
 #include "game/view/PaletteSubsystem.h"
 
 namespace Game
@@ -147,6 +149,7 @@ namespace Game
             EntityTypes::RegisterSubsystem<GameViewsSubsystem>("Game::GameViewsSubsystem");
             EntityTypes::RegisterSubsystem<DrawSubsystem>("Game::DrawSubsystem");
             EntityTypes::RegisterSubsystem<GlowSubsystem>("Game::GlowSubsystem");
+            EntityTypes::RegisterSubsystem<EntityNamesSubsystem>("Game::EntityNamesSubsystem");
             EntityTypes::RegisterSubsystem<SeasonSubsystem>("Game::SeasonSubsystem");
             EntityTypes::RegisterSubsystem<TimeOfDaySubsystem>("Game::TimeOfDaySubsystem");
             EntityTypes::RegisterSubsystem<WeatherSubsystem>("Game::WeatherSubsystem");
@@ -244,6 +247,7 @@ namespace Game
             EntityTypes::RegisterSubsystem<CreatureSpawnSubsystem>("Game::CreatureSpawnSubsystem");
             // Components.
             EntityReference::RegisterType();
+            EntityTypes::RegisterComponent<NameComponent>("Game::NameComponent");
             EntityTypes::RegisterComponent<FrameComponent>("Game::FrameComponent");
             EntityTypes::RegisterComponent<BodyComponent>("Game::BodyComponent");
             EntityTypes::RegisterComponent<BlockEntityComponent>("Game::BlockEntityComponent");

@@ -103,6 +103,7 @@
 #include "game/subsystems/blocks/SpawnPointBehaviourSubsystem.h"
 #include "game/subsystems/blocks/StairsBehaviourSubsystem.h"
 #include "game/subsystems/blocks/TemperatureSubsystem.h"
+#include "game/subsystems/blocks/ThermometerBehaviourSubsystem.h"
 #include "game/subsystems/blocks/VoxelDesignSubsystem.h"
 #include "game/subsystems/circuits/CircuitSubsystem.h"
 #include "game/subsystems/circuits/MemoryBankData.h"
@@ -185,6 +186,7 @@ namespace Game
             EntityTypes::RegisterSubsystem<FurnaceBehaviourSubsystem>("Game::FurnaceBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<CellPowerSubsystem>("Game::CellPowerSubsystem");
             EntityTypes::RegisterSubsystem<TemperatureSubsystem>("Game::TemperatureSubsystem");
+            EntityTypes::RegisterSubsystem<ThermometerBehaviourSubsystem>("Game::ThermometerBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<SignSubsystem>("Game::SignSubsystem");
             EntityTypes::RegisterSubsystem<BlockBehaviourRegistry>("Game::BlockBehaviourRegistry");
             EntityTypes::RegisterSubsystem<BlockPollSubsystem>("Game::BlockPollSubsystem");

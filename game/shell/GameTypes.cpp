@@ -19,6 +19,7 @@
 #include "game/components/creatures/CreatureHub.h"
 #include "game/components/creatures/CreatureSoundsComponent.h"
 #include "game/components/creatures/HealthComponent.h"
+#include "game/components/NameComponent.h"
 #include "game/components/creatures/SpawnComponent.h"
 #include "game/components/creatures/SteeringComponent.h"
 #include "game/components/inventories/CraftingGridInventory.h"
@@ -104,6 +105,7 @@
 #include "game/subsystems/blocks/SpawnPointBehaviourSubsystem.h"
 #include "game/subsystems/blocks/StairsBehaviourSubsystem.h"
 #include "game/subsystems/blocks/TemperatureSubsystem.h"
+#include "game/subsystems/blocks/ThermometerBehaviourSubsystem.h"
 #include "game/subsystems/blocks/VoxelDesignSubsystem.h"
 #include "game/subsystems/circuits/CircuitSubsystem.h"
 #include "game/subsystems/circuits/MemoryBankData.h"
@@ -132,6 +134,7 @@
 #include "game/view/GlowSubsystem.h"
 #include "game/view/ModelDrawSubsystem.h"
 #include "game/view/MovingBlocksSubsystem.h"
+#include "game/view/EntityNamesSubsystem.h"
 #include "game/view/PaletteSubsystem.h"
 
 namespace Game
@@ -149,6 +152,7 @@ namespace Game
             EntityTypes::RegisterSubsystem<GameViewsSubsystem>("Game::GameViewsSubsystem");
             EntityTypes::RegisterSubsystem<DrawSubsystem>("Game::DrawSubsystem");
             EntityTypes::RegisterSubsystem<GlowSubsystem>("Game::GlowSubsystem");
+            EntityTypes::RegisterSubsystem<EntityNamesSubsystem>("Game::EntityNamesSubsystem");
             EntityTypes::RegisterSubsystem<SeasonSubsystem>("Game::SeasonSubsystem");
             EntityTypes::RegisterSubsystem<TimeOfDaySubsystem>("Game::TimeOfDaySubsystem");
             EntityTypes::RegisterSubsystem<WeatherSubsystem>("Game::WeatherSubsystem");
@@ -184,6 +188,7 @@ namespace Game
             EntityTypes::RegisterSubsystem<FurnaceBehaviourSubsystem>("Game::FurnaceBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<CellPowerSubsystem>("Game::CellPowerSubsystem");
             EntityTypes::RegisterSubsystem<TemperatureSubsystem>("Game::TemperatureSubsystem");
+            EntityTypes::RegisterSubsystem<ThermometerBehaviourSubsystem>("Game::ThermometerBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<SignSubsystem>("Game::SignSubsystem");
             EntityTypes::RegisterSubsystem<BlockBehaviourRegistry>("Game::BlockBehaviourRegistry");
             EntityTypes::RegisterSubsystem<BlockPollSubsystem>("Game::BlockPollSubsystem");
@@ -248,6 +253,7 @@ namespace Game
             EntityTypes::RegisterSubsystem<CreatureSpawnSubsystem>("Game::CreatureSpawnSubsystem");
             // Components.
             EntityReference::RegisterType();
+            EntityTypes::RegisterComponent<NameComponent>("Game::NameComponent");
             EntityTypes::RegisterComponent<FrameComponent>("Game::FrameComponent");
             EntityTypes::RegisterComponent<BodyComponent>("Game::BodyComponent");
             EntityTypes::RegisterComponent<BlockEntityComponent>("Game::BlockEntityComponent");

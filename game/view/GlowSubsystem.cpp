@@ -3,15 +3,36 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <string>
 
 #include "engine/graphics/BatchRenderer3D.h"
 #include "engine/graphics/RenderState.h"
+#include "engine/graphics/SamplerState.h"
+#include "engine/graphics/Texture.h"
+#include "engine/media/ContentCache.h"
+#include "entity/EntityContainer.h"
+#include "game/subsystems/sky/SkySubsystem.h"
 #include "game/view/Camera.h"
 
 namespace Game
 {
-    GlowSubsystem::GlowSubsystem() = default;
+    GlowSubsystem::GlowSubsystem() : renderer(std::make_unique<Engine::BatchRenderer3D>()) {}
     GlowSubsystem::~GlowSubsystem() = default;
+
+    void GlowSubsystem::Load(Entities::ValueTree& values)
+    {
+        Entities::Subsystem::Load(values);
+        sky = Container()->FindSubsystem<SkySubsystem>(true);
+        for (int i = 0; i < TypesCount; ++i)
+        {
+            auto texture =
+                Engine::ContentCache::Get<std::shared_ptr<Engine::Texture>>(TextureNamePrefix + std::to_string(i + 1));
+            // Seen from either side: the lights' owners do not keep to one winding.
+            batches[static_cast<std::size_t>(i)] = renderer->GetTexturedBatch(
+                texture, false, 0, Engine::DepthStencilState::ReadOnly(), Engine::RasterizerState::CullNoneScissor(),
+                Engine::BlendState::PremultipliedAlpha(), Engine::SamplerState::LinearClamp());
+        }
+    }
 
     GlowPoint& GlowSubsystem::AddGlowPoint()
     {
@@ -40,50 +61,35 @@ namespace Game
 
     void GlowSubsystem::Draw(Camera& camera, int)
     {
-        if (LitCount() == 0)
-            return;
-        if (!renderer)
-            renderer = std::make_unique<Engine::BatchRenderer3D>();
-        Engine::SolidBatch3D* batch = renderer->GetSolidBatch(0, Engine::DepthStencilState::ReadOnly(), nullptr,
-                                                             Engine::BlendState::Additive());
-        const Engine::Color rim(0, 0, 0, 0);
         const Engine::Vector3 eye = camera.ViewPosition();
+        const Engine::Vector3 direction = camera.ViewDirection();
+        drawnCount = 0;
         for (const auto& point : points)
         {
             const GlowPoint& p = *point;
             if (p.Color.A() == 0)
                 continue;
-            // Beyond the fade distance the size moves towards the far size.
-            float size = p.Size;
-            if (p.FarDistance > 0.0f && p.FarSize != p.Size)
-            {
-                const float t = std::min(Engine::Vector3::Distance(eye, p.Position) / p.FarDistance, 1.0f);
-                size = p.Size + (p.FarSize - p.Size) * t;
-            }
-            const Engine::Vector3 right = size * p.Right;
-            const Engine::Vector3 up = size * p.Up;
-            if (p.Type == 1)
-            {
-                // A disc of eight rim points around a lit middle.
-                constexpr int Sides = 8;
-                for (int i = 0; i < Sides; ++i)
-                {
-                    const float a0 = 6.2831853f * static_cast<float>(i) / Sides;
-                    const float a1 = 6.2831853f * static_cast<float>(i + 1) / Sides;
-                    batch->QueueTriangle(p.Position, p.Position + std::cos(a0) * right + std::sin(a0) * up,
-                                         p.Position + std::cos(a1) * right + std::sin(a1) * up, p.Color, rim, rim);
-                }
-            }
-            else
-            {
-                // A bar lit along its middle line, fading to its long edges.
-                const Engine::Vector3 along = p.Type == 2 ? right : up;
-                const Engine::Vector3 across = p.Type == 2 ? up : right;
-                const Engine::Vector3 a = p.Position - along, b = p.Position + along;
-                batch->QueueQuad(a, b, b + across, a + across, p.Color, p.Color, rim, rim);
-                batch->QueueQuad(b, a, a - across, b - across, p.Color, p.Color, rim, rim);
-            }
+            Engine::Vector3 d = p.Position - eye;
+            float depth = Engine::Vector3::Dot(d, direction);
+            if (depth <= 0.01f)
+                continue;
+            float distance = d.Length();
+            if (distance >= sky->VisibilityRange())
+                continue;
+            float scale = p.Size;
+            if (p.FarDistance > 0.0f)
+                scale = p.Size + (p.FarSize - p.Size) * std::clamp(distance / p.FarDistance, 0.0f, 1.0f);
+            // Toward the eye, more the deeper, so that a sprite on a surface is not hidden by it.
+            Engine::Vector3 offset = d * (-(0.01f + 0.02f * depth) / distance);
+            Engine::Color color = Engine::Color::Lerp(p.Color, sky->ViewFogColor(), sky->CalculateFog(eye, p.Position));
+            Engine::Vector3 right = scale * p.Right, up = scale * p.Up;
+            Engine::Vector3 centre = p.Position + offset;
+            batches.at(static_cast<std::size_t>(p.Type))
+                ->QueueQuad(centre - right - up, centre + right - up, centre + right + up, centre - right + up,
+                            Engine::Vector2(0.0f, 0.0f), Engine::Vector2(1.0f, 0.0f), Engine::Vector2(1.0f, 1.0f),
+                            Engine::Vector2(0.0f, 1.0f), color);
+            ++drawnCount;
         }
         renderer->Flush(camera.ViewProjectionMatrix(), true, INT_MAX);
     }
-}
+} // namespace Game

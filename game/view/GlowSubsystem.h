@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <span>
 #include <vector>
@@ -12,12 +13,15 @@
 namespace Engine
 {
     class BatchRenderer3D;
-}
+    class TexturedBatch3D;
+} // namespace Engine
 
 namespace Game
 {
-    // A small glowing quad of the world: the lit LEDs, lamps and display segments of the circuits.
-    // Not drawn while its colour's alpha is 0.
+    class SkySubsystem;
+
+    // A small glowing sprite of the world: the lit LEDs, lamps and display segments of the circuits.
+    // Not drawn while its colour's alpha is 0. Right and Up are its half-extents (scaled by the size).
     class GlowPoint
     {
     public:
@@ -29,19 +33,26 @@ namespace Game
         float Size = 0.0f;
         float FarSize = 0.0f;
         float FarDistance = 0.0f;
-        // 1 a round light, 2 a horizontal and 3 a vertical display bar.
+        // The sprite: 0 a soft point, 1 a round light, 2 a horizontal and 3 a vertical display bar.
         int Type = 0;
     };
 
     // The glow points of a world, owned here and handed out to the elements that light them, and
-    // drawn after the terrain: a round light fades from its colour in the middle to nothing at its
-    // rim; a display bar is a soft-edged bar along its right and up vectors. Lights add to what is
-    // behind them and are hidden by what stands in front.
+    // drawn after the terrain as sprites of their kind, fading into the sky's fog with distance and
+    // not drawn behind the eye or beyond the visibility range. They are hidden by what stands in front
+    // and drawn a little toward the eye, so that one lying on a surface shows.
     class GlowSubsystem : public Entities::Subsystem, public Drawable
     {
     public:
+        static constexpr int TypesCount = 4;
+        // Followed by the type's number + 1.
+        static constexpr const char* TextureNamePrefix = "Textures/Glows/Glow";
+
         GlowSubsystem();
         ~GlowSubsystem() override;
+
+        // Finds the sky (required) and loads the four sprites.
+        void Load(Entities::ValueTree& values) override;
 
         // A new point with every field zero, added to the set.
         GlowPoint& AddGlowPoint();
@@ -51,11 +62,17 @@ namespace Game
         // The points that are drawn: those whose colour is not transparent.
         int LitCount() const;
 
+        // The sprites the last draw queued.
+        int DrawnCount() const { return drawnCount; }
+
         std::span<const int> DrawOrders() const override;
         void Draw(Camera& camera, int drawOrder) override;
 
     private:
+        SkySubsystem* sky = nullptr;
         std::vector<std::unique_ptr<GlowPoint>> points;
         std::unique_ptr<Engine::BatchRenderer3D> renderer;
+        std::array<Engine::TexturedBatch3D*, TypesCount> batches{};
+        int drawnCount = 0;
     };
-}
+} // namespace Game

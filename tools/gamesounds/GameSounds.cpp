@@ -85,19 +85,7 @@ namespace
 
     std::shared_ptr<Engine::SoundData> Normalised(const std::vector<double>& out, double gain)
     {
-        // The peak goes to the recipe's gain, so that every sound has its intended loudness whatever
-        // its filters did to the level.
-        double peak = 1e-9;
-        for (double v : out)
-            peak = std::max(peak, std::abs(v));
-        auto count = static_cast<int>(out.size());
-        auto sound = std::make_shared<Engine::SoundData>(1, Frequency, count * 2);
-        for (int i = 0; i < count; ++i)
-        {
-            double v = std::clamp(out[static_cast<size_t>(i)] / peak * gain, -1.0, 1.0);
-            sound->Data[static_cast<size_t>(i)] = static_cast<std::int16_t>(std::lround(v * 32000.0));
-        }
-        return sound;
+        return Tools::NormalisedSound(out, gain, Frequency);
     }
 
     std::shared_ptr<Engine::SoundData> Make(const Recipe& r)

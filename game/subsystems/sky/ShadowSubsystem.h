@@ -41,6 +41,8 @@ namespace Game
 
         // The number of shadow quads waiting for the next draw (tests).
         int QueuedQuadsCount() const;
+        // The batch of those quads; null before the first shadow.
+        const Engine::TexturedBatch3D* ShadowBatch() const { return shadowBatch; }
 
     private:
         void QueueShadowQuad(const Engine::Vector3 (&corners)[4], const Engine::Vector3& position, float diameter,

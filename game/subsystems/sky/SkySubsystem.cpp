@@ -1,23 +1,50 @@
 #include "game/subsystems/sky/SkySubsystem.h"
 
+#include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
+#include <limits>
+#include <string>
 
 #include "engine/graphics/BatchRenderer2D.h"
+#include "engine/graphics/BatchRenderer3D.h"
+#include "engine/graphics/BuiltinShader2.h"
+#include "engine/graphics/GraphicsDevice.h"
+#include "engine/graphics/IndexBuffer.h"
 #include "engine/graphics/RenderState.h"
+#include "engine/graphics/SamplerState.h"
+#include "engine/graphics/Texture.h"
+#include "engine/graphics/VertexBuffer.h"
 #include "engine/math/IntArithmetic.h"
 #include "engine/math/MathHelpers.h"
+#include "engine/math/Matrix.h"
 #include "engine/math/Vector2.h"
+#include "engine/math/Vector4.h"
+#include "engine/media/ContentCache.h"
+#include "entity/Entity.h"
 #include "entity/EntityContainer.h"
+#include "game/blocks/BlockRegistry.h"
 #include "game/blocks/BlockTintMap.h"
+#include "game/blocks/BlockType.h"
+#include "game/blocks/cubes/TintedCubeBlock.h"
 #include "game/blocks/shapes/FluidLikeBlock.h"
 #include "game/common/IntervalUtils.h"
+#include "game/components/body/BodyComponent.h"
+#include "game/components/creatures/BurningComponent.h"
+#include "game/components/creatures/CreatureHub.h"
 #include "game/shell/SettingsManager.h"
+#include "game/subsystems/audio/AudioSubsystem.h"
 #include "game/subsystems/blocks/FluidBehaviourSubsystem.h"
+#include "game/subsystems/particles/ParticleSubsystem.h"
+#include "game/subsystems/particles/ParticleSystemBase.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/subsystems/sky/SeasonSubsystem.h"
 #include "game/subsystems/sky/TimeOfDaySubsystem.h"
 #include "game/subsystems/sky/WeatherSubsystem.h"
+#include "game/subsystems/world/BodyTrackingSubsystem.h"
+#include "game/subsystems/world/ExplosionSubsystem.h"
+#include "game/subsystems/world/PlayerStatisticsStore.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainSubsystem.h"
@@ -39,6 +66,31 @@ namespace Game
         constexpr int skyLightValues[6] = {3, 5, 8, 11, 13, 15};
         constexpr int fullMoonSkyLightValues[6] = {6, 7, 9, 11, 13, 15};
         constexpr int FullMoon = 4;
+        constexpr float Pi = 3.14159265f;
+        constexpr float TwoPi = 6.2831855f;
+
+        // The rings of the cloud grid, from the centre over the viewer to the horizon.
+        constexpr std::array<float, 4> cloudRingRadii = {0.0f, 0.8f, 0.95f, 1.0f};
+
+        // All sky geometry lies behind the world: neither tested nor written.
+        const std::shared_ptr<Engine::DepthStencilState>& SkyDepthState()
+        {
+            return Engine::DepthStencilState::None();
+        }
+
+        // Sky geometry is clipped to the view's rectangle, as the rest of the world is.
+        const std::shared_ptr<Engine::RasterizerState>& SkyRasterizerState()
+        {
+            return Engine::RasterizerState::CullNoneScissor();
+        }
+
+        // The leaves of the trees, which lightning strikes without blowing them apart.
+        bool IsFoliage(const BlockType* block)
+        {
+            return dynamic_cast<const SeasonalTintedCubeBlock*>(block) != nullptr ||
+                   dynamic_cast<const SpruceLeavesBlock*>(block) != nullptr ||
+                   dynamic_cast<const PineLeavesBlock*>(block) != nullptr;
+        }
 
         Vector3 Lerp(const Vector3& a, const Vector3& b, float t)
         {
@@ -52,9 +104,31 @@ namespace Game
         }
     } // namespace
 
-    SkySubsystem::SkySubsystem() : renderer2D(std::make_unique<Engine::BatchRenderer2D>()) {}
+    SkySubsystem::SkyDome::SkyDome() : Vertices(VerticesCount), Indices(IndicesCount) {}
 
-    SkySubsystem::~SkySubsystem() = default;
+    SkySubsystem::SkyDome::~SkyDome() = default;
+
+    void SkySubsystem::SkyDome::Dispose()
+    {
+        if (VertexBuffer)
+            VertexBuffer->Dispose();
+        if (IndexBuffer)
+            IndexBuffer->Dispose();
+        VertexBuffer.reset();
+        IndexBuffer.reset();
+    }
+
+    SkySubsystem::SkySubsystem()
+        : renderer2D(std::make_unique<Engine::BatchRenderer2D>()),
+          renderer3D(std::make_unique<Engine::BatchRenderer3D>())
+    {
+    }
+
+    SkySubsystem::~SkySubsystem()
+    {
+        if (deviceResetToken)
+            Engine::GraphicsDevice::DeviceReset.Remove(*deviceResetToken);
+    }
 
     void SkySubsystem::Load(Entities::ValueTree& values)
     {
@@ -63,42 +137,120 @@ namespace Game
         timeOfDay = container.FindSubsystem<TimeOfDaySubsystem>(true);
         // The seasons belong to every world with a sky; the glow reads only their fixed starts.
         container.FindSubsystem<SeasonSubsystem>(true);
+        gameClock = container.FindSubsystem<GameClockSubsystem>(true);
         gameInfo = container.FindSubsystem<WorldInfoSubsystem>(true);
         terrain = container.FindSubsystem<TerrainSubsystem>(true);
         weather = container.FindSubsystem<WeatherSubsystem>(true);
+        audio = container.FindSubsystem<AudioSubsystem>(true);
+        bodies = container.FindSubsystem<BodyTrackingSubsystem>(true);
+        particles = container.FindSubsystem<ParticleSubsystem>(true);
         fluids = container.FindSubsystem<FluidBehaviourSubsystem>(true);
-        gameClock = container.FindSubsystem<GameClockSubsystem>(false);
+        using TexturePtr = std::shared_ptr<Engine::Texture>;
+        sunTexture = Engine::ContentCache::Get<TexturePtr>(SunTextureName);
+        glowTexture = Engine::ContentCache::Get<TexturePtr>(GlowTextureName);
+        cloudTexture = Engine::ContentCache::Get<TexturePtr>(CloudTextureName);
+        starTexture = Engine::ContentCache::Get<TexturePtr>(StarTextureName);
+        for (std::size_t i = 0; i < moonTextures.size(); ++i)
+            moonTextures[i] = Engine::ContentCache::Get<TexturePtr>(MoonTextureNamePrefix + std::to_string(i + 1));
+        UpdateLightValues();
+        UpdateMoonPhase();
+        if (!deviceResetToken)
+            deviceResetToken = Engine::GraphicsDevice::DeviceReset.Add([this] { DisposeBuffers(); });
+    }
+
+    void SkySubsystem::Dispose()
+    {
+        if (deviceResetToken)
+            Engine::GraphicsDevice::DeviceReset.Remove(*deviceResetToken);
+        deviceResetToken.reset();
+        DisposeBuffers();
+        Entities::Subsystem::Dispose();
+    }
+
+    void SkySubsystem::DisposeBuffers()
+    {
+        if (starVertices)
+            starVertices->Dispose();
+        if (starIndices)
+            starIndices->Dispose();
+        starVertices.reset();
+        starIndices.reset();
+        for (auto& [view, dome] : skyDomes)
+            dome->Dispose();
+        skyDomes.clear();
+    }
+
+    void SkySubsystem::Update(float)
+    {
         UpdateLightValues();
         UpdateMoonPhase();
     }
 
-    void SkySubsystem::Update(float dt)
+    void SkySubsystem::MakeLightningStrike(const Vector3& position, bool manual)
     {
-        UpdateLightValues();
-        UpdateMoonPhase();
-        if (lightningStrikePosition)
-        {
-            // A strike fades at a pace that wanders with the game time, so strikes differ in length.
-            double t = gameClock != nullptr ? gameClock->GameTime() : 0.0;
-            float k =
-                MathHelpers::Lerp(0.3f, 0.75f, 0.5f * static_cast<float>(std::sin(std::fmod(t, 6.2831855f))) + 0.5f);
-            lightningStrikeBrightness -= dt / k;
-            if (lightningStrikeBrightness <= 0.0f)
-            {
-                lightningStrikePosition.reset();
-                lightningStrikeBrightness = 0.0f;
-            }
-        }
-    }
-
-    void SkySubsystem::MakeLightningStrike(const Vector3& position, bool)
-    {
-        double now = gameClock != nullptr ? gameClock->GameTime() : 0.0;
+        double now = gameClock->GameTime();
         if (lightningStrikePosition || now - lastLightningStrikeTime <= 1.0)
             return;
         lastLightningStrikeTime = now;
         lightningStrikePosition = position;
         lightningStrikeBrightness = 1.0f;
+
+        // Thunder for the nearest listener, later the farther it is; none beyond 200.
+        float minDistance = std::numeric_limits<float>::max();
+        for (const Vector3& listener : audio->ListenerPositions())
+            minDistance =
+                MathHelpers::Min(minDistance, Engine::Vector2::Distance(Engine::Vector2(position.X, position.Z),
+                                                                        Engine::Vector2(listener.X, listener.Z)));
+        float delay = MathHelpers::Min(minDistance / 120.0f, 3.0f);
+        if (minDistance < 40.0f)
+            audio->PlayRandomSound(NearThunderSoundName, 1.0f, random.Float(-0.2f, 0.2f), 0.0f, delay);
+        else if (minDistance < 200.0f)
+            audio->PlayRandomSound(FarThunderSoundName, 0.8f, random.Float(-0.2f, 0.2f), 0.0f, delay);
+
+        if (gameInfo->WorldSettings->ModeSetting1 != EnvironmentBehaviour::Living)
+            return;
+        std::vector<BodyComponent*> found;
+        bodies->FindBodiesAroundPoint(Engine::Vector2(position.X, position.Z), 4.0f, found);
+        for (BodyComponent* body : found)
+        {
+            Vector3 p = body->Position();
+            if (p.Y > position.Y - 1.5f &&
+                Engine::Vector2::Distance(Engine::Vector2(p.X, p.Z), Engine::Vector2(position.X, position.Z)) < 4.0f)
+            {
+                if (auto* burning = body->Entity()->FindComponent<BurningComponent>())
+                    burning->SetOnFire(nullptr, random.Float(12.0f, 15.0f));
+            }
+            // Every body the query found counts the strike, also one that escaped the fire.
+            if (auto* hub = body->Entity()->FindComponent<CreatureHub>())
+                if (PlayerStatistics* statistics = hub->GetPlayerStatistics())
+                    ++statistics->LightningStrikes;
+        }
+        int x = Terrain::ToCell(position.X);
+        int y = Terrain::ToCell(position.Y);
+        int z = Terrain::ToCell(position.Z);
+        const Game::Terrain& cells = *terrain->Terrain();
+        bool explode = true;
+        if (!manual)
+        {
+            // Trees draw the lightning without being blown apart.
+            for (int dx = -1; dx <= 1 && explode; ++dx)
+                for (int dy = -1; dy <= 1 && explode; ++dy)
+                    for (int dz = -1; dz <= 1 && explode; ++dz)
+                        if (IsFoliage(BlockRegistry::Block(cells.ReadCell(x + dx, y + dy, z + dz))))
+                            explode = false;
+        }
+        if (explode)
+        {
+            float pressure = random.Bool(0.2f) ? 39.0f : 19.0f;
+            Container()->FindSubsystem<ExplosionSubsystem>(true)->AddExplosion(x, y + 1, z, pressure, false, true);
+        }
+        int value = cells.ReadCell(x, y, z);
+        if ((value & 0x3FF) != 0)
+        {
+            if (auto debris = BlockRegistry::Block(value)->CreateDebrisParticles(
+                    terrain, Vector3(x + 0.5f, y + 1.5f, z + 0.5f), value, 2.5f))
+                particles->AddParticleSystem(std::move(debris));
+        }
     }
 
     std::span<const int> SkySubsystem::DrawOrders() const
@@ -116,10 +268,364 @@ namespace Game
         }
         else if (drawOrder == drawOrders[1])
         {
-            // The dome, the stars, the sun, the moon and the clouds are not drawn yet: the open sky
-            // shows the fog colour, which is the colour of the horizon.
             if (PaintsSky())
-                FillWithFogColor(camera);
+            {
+                DrawSkyDome(camera);
+                DrawStars(camera);
+                DrawSunAndMoon(camera);
+                DrawClouds(camera);
+                renderer3D->Flush(camera.ViewProjectionMatrix(), true, INT_MAX);
+            }
+        }
+        else
+        {
+            DrawLightning(camera);
+            renderer3D->Flush(camera.ViewProjectionMatrix(), true, INT_MAX);
+        }
+    }
+
+    float SkySubsystem::ViewFogFactor(const Vector3& position) const
+    {
+        return CalculateLayerFog(position, position + Vector3(1000.0f, 150.0f, 0.0f));
+    }
+
+    Engine::Matrix SkySubsystem::SkyRotation(float angle) const
+    {
+        // The sky leans further over in the half of the year around the middle of the third season.
+        float tilt = -0.4f - 0.7f * (0.5f - 0.5f * std::cos(TwoPi * (gameInfo->WorldSettings->TimeOfYear - 0.125f)));
+        return Engine::Matrix::CreateRotationZ(angle) * Engine::Matrix::CreateRotationX(tilt);
+    }
+
+    const SkySubsystem::SkyDome* SkySubsystem::FindSkyDome(const GameViewWidget* view) const
+    {
+        auto it = skyDomes.find(view);
+        return it != skyDomes.end() ? it->second.get() : nullptr;
+    }
+
+    void SkySubsystem::UpdateSkyDome(SkyDome& dome, int temperature) const
+    {
+        for (int i = 0; i < 8; ++i)
+        {
+            float a = (Pi / 2.0f) * MathHelpers::Sqr(static_cast<float>(i) / 7.0f);
+            float r = 1800.0f * std::cos(a);
+            // The lowest ring hangs below the horizon and closes the view under it.
+            float drop = i == 0 ? 450.0f : 0.0f;
+            for (int j = 0; j < 16; ++j)
+            {
+                float b = TwoPi * static_cast<float>(j) / 16.0f;
+                Vector3 position(r * std::sin(b), 1800.0f * std::sin(a) - drop, r * std::cos(b));
+                dome.Vertices[static_cast<std::size_t>(16 * i + j)] =
+                    Engine::ColorVertex(position, CalculateSkyColor(position, temperature));
+            }
+        }
+    }
+
+    void SkySubsystem::FillSkyDomeIndices(std::span<uint16_t> indices)
+    {
+        std::size_t n = 0;
+        auto add = [&](int index) { indices[n++] = static_cast<uint16_t>(index); };
+        for (int i = 0; i < 7; ++i)
+            for (int j = 0; j < 16; ++j)
+            {
+                int j1 = (j + 1) % 16;
+                int a = 16 * i + j, b = 16 * i + j1, c = 16 * (i + 1) + j1, d = 16 * (i + 1) + j;
+                add(a), add(b), add(c), add(c), add(d), add(a);
+            }
+        for (int k = 2; k < 16; ++k)
+            add(0), add(k - 1), add(k);
+    }
+
+    void SkySubsystem::DrawSkyDome(Camera& camera)
+    {
+        auto& slot = skyDomes[camera.GameWidget()];
+        if (!slot)
+            slot = std::make_unique<SkyDome>();
+        SkyDome& dome = *slot;
+        if (!dome.VertexBuffer || !dome.IndexBuffer)
+        {
+            dome.Dispose();
+            dome.VertexBuffer =
+                std::make_unique<Engine::VertexBuffer>(Engine::ColorVertex::Declaration(), SkyDome::VerticesCount);
+            dome.IndexBuffer =
+                std::make_unique<Engine::IndexBuffer>(Engine::IndexFormat::SixteenBits, SkyDome::IndicesCount);
+            FillSkyDomeIndices(dome.Indices);
+            dome.IndexBuffer->SetData(dome.Indices, 0, SkyDome::IndicesCount, 0);
+            dome.TimeOfDayKey.reset();
+        }
+        Vector3 p = camera.ViewPosition();
+        float precipitation = weather->PrecipitationIntensity();
+        float t = timeOfDay->TimeOfDay();
+        int temperature = terrain->Terrain()->Temperature(Terrain::ToCell(p.X), Terrain::ToCell(p.Z));
+        bool current = dome.TimeOfDayKey && std::abs(t - *dome.TimeOfDayKey) <= 0.0005f && dome.PrecipitationKey &&
+                       std::abs(precipitation - *dome.PrecipitationKey) <= 0.02f &&
+                       ((precipitation != 0.0f && precipitation != 1.0f) || precipitation == *dome.PrecipitationKey) &&
+                       lightningStrikeBrightness == dome.LightningKey && dome.TemperatureKey == temperature &&
+                       dome.FogKey && std::abs(viewFogDensity - *dome.FogKey) <= 0.002f;
+        if (!current)
+        {
+            dome.TimeOfDayKey = t;
+            dome.PrecipitationKey = precipitation;
+            dome.LightningKey = lightningStrikeBrightness;
+            dome.TemperatureKey = temperature;
+            dome.FogKey = viewFogDensity;
+            UpdateSkyDome(dome, temperature);
+            dome.VertexBuffer->SetData(dome.Vertices, 0, SkyDome::VerticesCount, 0);
+        }
+        Engine::GraphicsDevice::DepthStencilState(SkyDepthState());
+        Engine::GraphicsDevice::RasterizerState(SkyRasterizerState());
+        Engine::GraphicsDevice::BlendState(Engine::BlendState::Opaque());
+        float f = ViewFogFactor(p);
+        if (!skyShader)
+            skyShader = std::make_unique<Engine::BuiltinShader2>(true, false, true, false);
+        skyShader->Transforms.World[0] = Engine::Matrix::CreateTranslation(p) * camera.ViewProjectionMatrix();
+        skyShader->Color(Engine::Vector4(1.0f - f));
+        skyShader->SecondColor(Engine::Vector4(viewFogColor) * f);
+        Engine::GraphicsDevice::DrawIndexedPrimitives(Engine::PrimitiveType::TriangleList, skyShader.get(),
+                                                      dome.VertexBuffer.get(), dome.IndexBuffer.get(), 0,
+                                                      SkyDome::IndicesCount);
+    }
+
+    void SkySubsystem::GenerateStars(std::span<Engine::ColorTextureVertex> vertices, std::span<uint16_t> indices)
+    {
+        Engine::RandomGenerator starRandom(10);
+        for (int i = 0; i < StarsCount; ++i)
+        {
+            float m;
+            Vector3 colour;
+            Vector3 direction;
+            // A small bright group around +Z, then the field, the same in every world.
+            if (i == 0)
+                m = 1.05f, colour = Vector3(1.0f, 1.0f, 1.0f), direction = Vector3(0.0f, 0.0f, 1.0f);
+            else if (i == 1)
+                m = 0.91f, colour = Vector3(1.0f, 0.8f, 0.6f), direction = Vector3(-0.007f, -0.05f, 1.0f);
+            else if (i == 2)
+                m = 0.94f, colour = Vector3(1.0f, 0.8f, 0.7f), direction = Vector3(0.0f, -0.11f, 1.0f);
+            else
+            {
+                m = starRandom.Float(0.7f, 1.0f);
+                float r = starRandom.Float(0.8f, 1.0f);
+                float b = starRandom.Float(0.8f, 1.0f);
+                colour = Vector3(r, 0.8f, b);
+                do
+                {
+                    float x = starRandom.Float(-1.0f, 1.0f);
+                    float y = starRandom.Float(-1.0f, 1.0f);
+                    float z = starRandom.Float(-1.0f, 1.0f);
+                    direction = Vector3(x, y, z);
+                } while (direction.LengthSquared() > 1.0f);
+            }
+            float size = 7.65f * m * m * m;
+            // The stars are drawn additively: the magnitude dims the light, alpha and all.
+            Engine::Color color = Engine::Color(colour) * MathHelpers::Sqr(MathHelpers::Sqr(m));
+            Vector3 n = Vector3::Normalize(direction);
+            Vector3 p = 900.0f * n;
+            Vector3 reference = n.X > n.Y ? Vector3(0.0f, 1.0f, 0.0f) : Vector3(1.0f, 0.0f, 0.0f);
+            Vector3 right = Vector3::Normalize(Vector3::Cross(reference, n));
+            Vector3 up = Vector3::Normalize(Vector3::Cross(right, n));
+            auto v = static_cast<std::size_t>(4 * i);
+            vertices[v + 0] = Engine::ColorTextureVertex(p + size * (-right - up), color, Engine::Vector2(0.0f, 0.0f));
+            vertices[v + 1] = Engine::ColorTextureVertex(p + size * (right - up), color, Engine::Vector2(1.0f, 0.0f));
+            vertices[v + 2] = Engine::ColorTextureVertex(p + size * (right + up), color, Engine::Vector2(1.0f, 1.0f));
+            vertices[v + 3] = Engine::ColorTextureVertex(p + size * (-right + up), color, Engine::Vector2(0.0f, 1.0f));
+            auto k = static_cast<std::size_t>(6 * i);
+            const uint16_t quad[6] = {0, 1, 2, 2, 3, 0};
+            for (std::size_t q = 0; q < 6; ++q)
+                indices[k + q] = static_cast<uint16_t>(4 * i + quad[q]);
+        }
+    }
+
+    void SkySubsystem::DrawStars(Camera& camera)
+    {
+        float precipitation = weather->PrecipitationIntensity();
+        float t = timeOfDay->TimeOfDay();
+        if (!starVertices || !starIndices)
+        {
+            if (starVertices)
+                starVertices->Dispose();
+            if (starIndices)
+                starIndices->Dispose();
+            std::vector<Engine::ColorTextureVertex> vertices(4 * StarsCount);
+            std::vector<uint16_t> indices(6 * StarsCount);
+            GenerateStars(vertices, indices);
+            starVertices =
+                std::make_unique<Engine::VertexBuffer>(Engine::ColorTextureVertex::Declaration(), 4 * StarsCount);
+            starIndices = std::make_unique<Engine::IndexBuffer>(Engine::IndexFormat::SixteenBits, 6 * StarsCount);
+            starVertices->SetData(vertices, 0, 4 * StarsCount, 0);
+            starIndices->SetData(indices, 0, 6 * StarsCount, 0);
+        }
+        Engine::GraphicsDevice::DepthStencilState(SkyDepthState());
+        Engine::GraphicsDevice::RasterizerState(SkyRasterizerState());
+        Vector3 p = camera.ViewPosition();
+        float a =
+            MathHelpers::Sqr((1.0f - CalculateLightIntensity(t)) * (1.0f - precipitation)) * (1.0f - ViewFogFactor(p));
+        if (a <= 0.01f)
+            return;
+        Engine::GraphicsDevice::BlendState(Engine::BlendState::Additive());
+        if (!starShader)
+            starShader = std::make_unique<Engine::BuiltinShader2>(true, true, false, false);
+        starShader->Transforms.World[0] =
+            SkyRotation(-TwoPi * t) * Engine::Matrix::CreateTranslation(p) * camera.ViewProjectionMatrix();
+        starShader->Color(Engine::Vector4(1.0f, 1.0f, 1.0f, a));
+        starShader->Texture(starTexture);
+        starShader->SamplerState(Engine::SamplerState::LinearClamp());
+        Engine::GraphicsDevice::DrawIndexedPrimitives(Engine::PrimitiveType::TriangleList, starShader.get(),
+                                                      starVertices.get(), starIndices.get(), 0, 6 * StarsCount);
+    }
+
+    void SkySubsystem::DrawSunAndMoon(Camera& camera)
+    {
+        float precipitation = weather->PrecipitationIntensity();
+        float t = timeOfDay->TimeOfDay();
+        float g = MathHelpers::Max(DawnGlow(t), DuskGlow(t));
+        float sunAngle = TwoPi * (t - timeOfDay->Midday());
+        float moonAngle = sunAngle + Pi;
+        float sunSize = MathHelpers::Lerp(90.0f, 160.0f, g);
+        float moonSize = MathHelpers::Lerp(60.0f, 80.0f, g);
+        Engine::Color sunColor = Engine::Color::Lerp(Engine::Color(255, 255, 255), Engine::Color(255, 255, 160), g);
+        Engine::Color moonColor = Engine::Color::White * (1.0f - skyLightIntensity);
+        sunColor = sunColor * (1.0f - precipitation);
+        moonColor = moonColor * (1.0f - precipitation);
+        Engine::Color sunGlowColor = sunColor * (0.6f * (1.0f - precipitation));
+        // The moon's halo is sunlight it throws back.
+        Engine::Color moonGlowColor = sunColor * (0.2f * (1.0f - precipitation));
+        const auto& depth = SkyDepthState();
+        const auto& cull = SkyRasterizerState();
+        const auto& sampler = Engine::SamplerState::LinearClamp();
+        Engine::TexturedBatch3D* glow =
+            renderer3D->GetTexturedBatch(glowTexture, false, 0, depth, cull, Engine::BlendState::Additive(), sampler);
+        Engine::TexturedBatch3D* sun = renderer3D->GetTexturedBatch(sunTexture, false, 1, depth, cull,
+                                                                    Engine::BlendState::PremultipliedAlpha(), sampler);
+        Engine::TexturedBatch3D* moon =
+            renderer3D->GetTexturedBatch(moonTextures[static_cast<std::size_t>(moonPhase & 7)], false, 1, depth, cull,
+                                         Engine::BlendState::PremultipliedAlpha(), sampler);
+        Vector3 p = camera.ViewPosition();
+        QueueCelestialBody(*glow, p, sunGlowColor, 900.0f, 3.5f * sunSize, sunAngle);
+        QueueCelestialBody(*glow, p, moonGlowColor, 900.0f, 3.5f * moonSize, moonAngle);
+        QueueCelestialBody(*sun, p, sunColor, 900.0f, sunSize, sunAngle);
+        QueueCelestialBody(*moon, p, moonColor, 900.0f, moonSize, moonAngle);
+    }
+
+    void SkySubsystem::QueueCelestialBody(Engine::TexturedBatch3D& batch, const Vector3& viewPosition,
+                                          Engine::Color color, float distance, float size, float angle)
+    {
+        color = color * (1.0f - ViewFogFactor(viewPosition));
+        if (color.A() == 0)
+            return;
+        Engine::Matrix m = Engine::Matrix::CreateTranslation(0.0f, distance, 0.0f) * SkyRotation(-angle) *
+                           Engine::Matrix::CreateTranslation(viewPosition);
+        auto corner = [&](float x, float z) { return Vector3::Transform(Vector3(x, 0.0f, z), m); };
+        batch.QueueQuad(corner(-size, -size), corner(size, -size), corner(size, size), corner(-size, size),
+                        Engine::Vector2(1.0f, 0.0f), Engine::Vector2(1.0f, 1.0f), Engine::Vector2(0.0f, 1.0f),
+                        Engine::Vector2(0.0f, 0.0f), color);
+    }
+
+    void SkySubsystem::DrawClouds(Camera& camera)
+    {
+        if (SettingsManager::SkyRenderingMode() == 1)
+            return;
+        float o = OvercastFactor();
+        float b =
+            MathHelpers::Lerp(0.03f, 1.0f, MathHelpers::Sqr(skyLightIntensity)) * MathHelpers::Lerp(1.0f, 0.2f, o);
+        Vector3 p = camera.ViewPosition();
+        float f = ViewFogFactor(p);
+        cloudColors[0] = Engine::Color::Lerp(Engine::Color::White * (0.75f * b), viewFogColor, f);
+        cloudColors[1] = Engine::Color::Lerp(Engine::Color::White * (0.66f * b), viewFogColor, f);
+        cloudColors[2] = viewFogColor;
+        cloudColors[3] = Engine::Color::Transparent;
+        // The texture drifts over the world in game time, anchored to world coordinates.
+        double time = gameClock->GameTime();
+        auto scroll = [&](float coordinate)
+        {
+            double c = 1.75 * static_cast<double>(coordinate) / 1900.0;
+            return static_cast<float>(std::fmod(0.002 * time - c, 1.0) + c);
+        };
+        float u = scroll(p.X), v = scroll(p.Z);
+        Engine::TexturedBatch3D* batch =
+            renderer3D->GetTexturedBatch(cloudTexture, false, 2, SkyDepthState(), SkyRasterizerState(),
+                                         Engine::BlendState::PremultipliedAlpha(), Engine::SamplerState::LinearWrap());
+        int base = batch->TriangleVertices.Count();
+        for (int j = 0; j < 7; ++j)
+            for (int k = 0; k < 7; ++k)
+            {
+                int dz = j - 3, dx = k - 3;
+                int ring = std::max(std::abs(dx), std::abs(dz));
+                float r = cloudRingRadii[static_cast<std::size_t>(ring)];
+                float d = ring > 0 ? r / std::sqrt(static_cast<float>(dx * dx + dz * dz)) : 0.0f;
+                Vector3 position(p.X + 1900.0f * static_cast<float>(dx) * d, MathHelpers::Lerp(600.0f, 60.0f, r * r),
+                                 p.Z + 1900.0f * static_cast<float>(dz) * d);
+                Engine::Vector2 texture =
+                    1.75f * Engine::Vector2(position.X, position.Z) / 1900.0f + Engine::Vector2(u, v);
+                batch->TriangleVertices.Add(
+                    Engine::ColorTextureVertex(position, cloudColors[static_cast<std::size_t>(ring)], texture));
+            }
+        uint16_t indices[216];
+        std::size_t n = 0;
+        for (int j = 1; j < 7; ++j)
+            for (int k = 1; k < 7; ++k)
+            {
+                int dz = j - 3, dx = k - 3;
+                auto a = static_cast<uint16_t>(7 * j + k);
+                // Each quad's diagonal points away from the centre, so the curve is the same all round.
+                if ((dx <= 0 && dz <= 0) || (dx > 0 && dz > 0))
+                    for (int i : {0, -1, -8, -8, -7, 0})
+                        indices[n++] = static_cast<uint16_t>(a + i);
+                else
+                    for (int i : {0, -1, -7, -1, -8, -7})
+                        indices[n++] = static_cast<uint16_t>(a + i);
+            }
+        batch->AddTriangleIndices(base, indices);
+    }
+
+    void SkySubsystem::DrawLightning(Camera& camera)
+    {
+        if (!lightningStrikePosition)
+            return;
+        Engine::SolidBatch3D* batch =
+            renderer3D->GetSolidBatch(0, SkyDepthState(), SkyRasterizerState(), Engine::BlendState::Additive());
+        Vector3 p = camera.ViewPosition();
+        Engine::Color color = Engine::Color::White * (1.0f - ViewFogFactor(p));
+        Vector3 s = *lightningStrikePosition;
+        Vector3 right = NormalizeOrZero(Vector3::Cross(camera.ViewDirection(), Vector3(0.0f, 1.0f, 0.0f)));
+        float w = Engine::Vector4::Transform(Engine::Vector4(s, 1.0f), camera.ViewProjectionMatrix()).W;
+        float pixel =
+            2.0f * w / (static_cast<float>(Engine::GraphicsDevice::Viewport().Width) * camera.ProjectionMatrix().M11);
+        int strands = static_cast<int>(lightningStrikeBrightness * 30.0f);
+        auto shade = [&](float y) { return color * (0.2f * MathHelpers::Saturate((260.0f - y) * 0.2f)); };
+        for (int i = 0; i < strands; ++i)
+        {
+            float sideways = random.Normal(0.0f, pixel);
+            float upwards = random.Normal(0.0f, pixel);
+            Vector3 offset = sideways * right + upwards * Vector3(0.0f, 1.0f, 0.0f);
+            // The zig-zag depends only on the strike and the height: every strand and frame share it.
+            for (float y = 260.0f; y > s.Y;)
+            {
+                auto h = static_cast<uint32_t>(MathHelpers::Hash(
+                    static_cast<int32_t>(Engine::IntArithmetic::SaturatingToInt(s.X + 100.0f * s.Z + 200.0f * y))));
+                float segment = MathHelpers::Lerp(4.0f, 10.0f, static_cast<float>(h & 255) / 255.0f);
+                float sign = (h & 1) != 0 ? -1.0f : 1.0f;
+                float wiggle = MathHelpers::Lerp(0.05f, 0.2f, static_cast<float>((h >> 8) & 255) / 255.0f);
+                float y1 = y - segment * MathHelpers::Lerp(0.45f, 0.55f, static_cast<float>((h >> 16) & 255) / 255.0f);
+                float y2 = y - segment * MathHelpers::Lerp(0.45f, 0.55f, static_cast<float>((h >> 24) & 255) / 255.0f);
+                float y3 = y - segment;
+                Vector3 p0 = Vector3(s.X, y, s.Z) + offset;
+                Vector3 p1 = Vector3(s.X, y1, s.Z) + offset - segment * sign * wiggle * right;
+                Vector3 p2 = Vector3(s.X, y2, s.Z) + offset + segment * sign * wiggle * right;
+                Vector3 p3 = Vector3(s.X, y3, s.Z) + offset;
+                batch->QueueLine(p0, p1, shade(y), shade(y1));
+                batch->QueueLine(p1, p2, shade(y1), shade(y2));
+                batch->QueueLine(p2, p3, shade(y2), shade(y3));
+                y -= segment;
+            }
+        }
+        // A strike fades at a pace that wanders with the game time, so strikes differ in length.
+        double t = gameClock->GameTime();
+        float k = MathHelpers::Lerp(
+            0.3f, 0.75f, 0.5f * static_cast<float>(std::sin(std::fmod(t, static_cast<double>(TwoPi)))) + 0.5f);
+        lightningStrikeBrightness -= gameClock->FrameDelta() / k;
+        if (lightningStrikeBrightness <= 0.0f)
+        {
+            lightningStrikePosition.reset();
+            lightningStrikeBrightness = 0.0f;
         }
     }
 

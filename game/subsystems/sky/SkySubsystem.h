@@ -1,9 +1,13 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <span>
+#include <unordered_map>
+#include <vector>
 
+#include "engine/graphics/ColorVertex.h"
 #include "engine/math/Color.h"
 #include "engine/math/RandomGenerator.h"
 #include "engine/math/Vector3.h"
@@ -14,11 +18,22 @@
 namespace Engine
 {
     class BatchRenderer2D;
-}
+    class BatchRenderer3D;
+    class BuiltinShader2;
+    class IndexBuffer;
+    class Texture;
+    class TexturedBatch3D;
+    class VertexBuffer;
+    struct Matrix;
+} // namespace Engine
 
 namespace Game
 {
+    class AudioSubsystem;
+    class BodyTrackingSubsystem;
     class FluidBehaviourSubsystem;
+    class GameViewWidget;
+    class ParticleSubsystem;
     class TerrainSubsystem;
     class TimeOfDaySubsystem;
     class WeatherSubsystem;
@@ -28,17 +43,55 @@ namespace Game
     // The look of the sky and of the air around the viewer. Every update it turns the time of day into
     // the world's sky light and keeps the moon phase; at the start of every view's drawing it decides
     // whether the eye is inside water or magma and computes the fog that all world drawing applies (a
-    // distance haze, a horizontal fog layer and the fog colour). Until the sky dome is drawn, the sky
-    // behind the world is the fog colour.
+    // distance haze, a horizontal fog layer and the fog colour). Behind the world it paints, per view,
+    // a dome of sky colours, the stars, the sun and the moon in its phase and the drifting clouds;
+    // after the terrain it draws the bolt of a lightning strike.
     class SkySubsystem : public Entities::Subsystem, public Updatable, public Drawable
     {
     public:
+        // The dome of one view: 8 rings of 16 vertices from 450 below the horizon to the zenith, and
+        // the keys its colours were last computed for.
+        class SkyDome
+        {
+        public:
+            static constexpr int VerticesCount = 128;
+            static constexpr int IndicesCount = 714;
+
+            SkyDome();
+            ~SkyDome();
+            void Dispose();
+
+            std::vector<Engine::ColorVertex> Vertices;
+            std::vector<uint16_t> Indices;
+            std::unique_ptr<Engine::VertexBuffer> VertexBuffer;
+            std::unique_ptr<Engine::IndexBuffer> IndexBuffer;
+            std::optional<float> TimeOfDayKey;
+            std::optional<float> PrecipitationKey;
+            std::optional<int> TemperatureKey;
+            std::optional<float> FogKey;
+            float LightningKey = 0.0f;
+        };
+
+        static constexpr int StarsCount = 250;
+        static constexpr const char* SunTextureName = "Textures/Sky/Sun";
+        static constexpr const char* GlowTextureName = "Textures/Sky/Glow";
+        static constexpr const char* CloudTextureName = "Textures/Sky/Clouds";
+        static constexpr const char* StarTextureName = "Textures/Sky/Star";
+        // Followed by the phase number 1..8.
+        static constexpr const char* MoonTextureNamePrefix = "Textures/Sky/Moon";
+        // Sound folders, one sound of each picked at random.
+        static constexpr const char* NearThunderSoundName = "Audio/Weather/ThunderNear";
+        static constexpr const char* FarThunderSoundName = "Audio/Weather/ThunderFar";
+
         SkySubsystem();
         ~SkySubsystem() override;
 
-        // Finds the time of day, the seasons, the world information, the terrain, the weather and the
-        // water's handler (required), then computes the light values once.
+        // Finds the time of day, the seasons, the game clock, the world information, the terrain, the
+        // weather, the audio, the body tracking, the particles and the water's handler (required),
+        // loads the sky's textures, then computes the light values once.
         void Load(Entities::ValueTree& values) override;
+        // Releases the sky's graphics buffers.
+        void Dispose() override;
 
         int UpdateOrder() const override { return 0; }
         // The visibility range from the settings, the sky light and the moon phase.
@@ -68,11 +121,25 @@ namespace Game
         void LightningStrikePosition(std::optional<Engine::Vector3> value) { lightningStrikePosition = value; }
         float LightningStrikeBrightness() const { return lightningStrikeBrightness; }
         void LightningStrikeBrightness(float value) { lightningStrikeBrightness = value; }
-        // Starts a strike at the position unless one is shown or the last began a second ago or less;
-        // it fades within 0.3 to 0.75 s.
+        // Starts a strike at the position unless one is shown or the last began a second ago or less:
+        // thunder for the nearest listener, creatures close by set on fire, an explosion one cell above
+        // the struck cell (not next to foliage unless manual) and debris; the bolt fades within 0.3 to
+        // 0.75 s.
         void MakeLightningStrike(const Engine::Vector3& position, bool manual);
         // Whether the view whose fog was computed last is in open air.
         bool IsSkyVisible() const { return skyVisible; }
+        // 0..1: the fog layer toward a point far away and 150 higher: how much of the sky it hides.
+        float ViewFogFactor(const Engine::Vector3& position) const;
+        // The turn of the sky by the angle (radians) about the Z axis, tilted by the time of year.
+        Engine::Matrix SkyRotation(float angle) const;
+        // The dome of the view, or null before its first sky pass.
+        const SkyDome* FindSkyDome(const GameViewWidget* view) const;
+        // Fills the 128 vertices of the dome with its shape and the sky colours of the temperature.
+        void UpdateSkyDome(SkyDome& dome, int temperature) const;
+        // The 714 indices of the dome's triangles.
+        static void FillSkyDomeIndices(std::span<uint16_t> indices);
+        // The 1000 vertices and 1500 indices of the star field, the same in every world.
+        static void GenerateStars(std::span<Engine::ColorTextureVertex> vertices, std::span<uint16_t> indices);
 
         // The fog of the view whose first pass ran last; every drawer of that view applies it.
         // The colour every drawn thing fades into with distance.
@@ -123,6 +190,14 @@ namespace Game
         // the first fills the view with the fog colour.
         bool PaintsSky() const;
         void FillWithFogColor(Camera& camera);
+        void DrawSkyDome(Camera& camera);
+        void DrawStars(Camera& camera);
+        void DrawSunAndMoon(Camera& camera);
+        void QueueCelestialBody(Engine::TexturedBatch3D& batch, const Engine::Vector3& viewPosition,
+                                Engine::Color color, float distance, float size, float angle);
+        void DrawClouds(Camera& camera);
+        void DrawLightning(Camera& camera);
+        void DisposeBuffers();
         // 0..1: how grey the sky is from precipitation and fog.
         float OvercastFactor() const;
         // Highest at the middle of the dawn (dusk), 0 outside it; weakest in the third season.
@@ -138,8 +213,27 @@ namespace Game
         WeatherSubsystem* weather = nullptr;
         FluidBehaviourSubsystem* fluids = nullptr;
         GameClockSubsystem* gameClock = nullptr;
+        AudioSubsystem* audio = nullptr;
+        BodyTrackingSubsystem* bodies = nullptr;
+        ParticleSubsystem* particles = nullptr;
         double lastLightningStrikeTime = -1000.0;
         std::unique_ptr<Engine::BatchRenderer2D> renderer2D;
+        std::unique_ptr<Engine::BatchRenderer3D> renderer3D;
+        // Thunder, fire and the bolt's strands.
+        Engine::RandomGenerator random;
+        std::shared_ptr<Engine::Texture> sunTexture;
+        std::shared_ptr<Engine::Texture> glowTexture;
+        std::shared_ptr<Engine::Texture> cloudTexture;
+        std::shared_ptr<Engine::Texture> starTexture;
+        std::array<std::shared_ptr<Engine::Texture>, 8> moonTextures;
+        std::unordered_map<const GameViewWidget*, std::unique_ptr<SkyDome>> skyDomes;
+        std::unique_ptr<Engine::VertexBuffer> starVertices;
+        std::unique_ptr<Engine::IndexBuffer> starIndices;
+        // Made on the first draw: the dome's (vertex colours plus an added colour) and the stars'.
+        std::unique_ptr<Engine::BuiltinShader2> skyShader;
+        std::unique_ptr<Engine::BuiltinShader2> starShader;
+        std::optional<uint64_t> deviceResetToken;
+        std::array<Engine::Color, 5> cloudColors{};
         // Reseeded at every view's fog with the weather's fog seed: the fog layer keeps its shape
         // through one fog period without being stored.
         Engine::RandomGenerator fogRandom;

@@ -119,4 +119,26 @@ namespace Game
         duskStart = IntervalUtils::Add(dayStart, day);
         nightStart = IntervalUtils::Add(duskStart, twilight);
     }
+    void TimeOfDaySubsystem::GetPeriod(float t, int& period, float& fraction)
+    {
+        period = 3;
+        for (int k = 0; k < 3; ++k)
+            if (IntervalUtils::IsBetween(t, PeriodStarts[k], PeriodStarts[k + 1]))
+            {
+                period = k;
+                break;
+            }
+        fraction = IntervalUtils::Interval(PeriodStarts[period], t) / 0.25f;
+    }
+
+    std::string TimeOfDaySubsystem::TimeText(float t)
+    {
+        static constexpr const char* names[4] = {"Night", "Morning", "Afternoon", "Evening"};
+        int period = 0;
+        float fraction = 0.0f;
+        GetPeriod(t, period, fraction);
+        std::string prefix = fraction < 0.25f ? "Early " : fraction >= 0.75f ? "Late " : "";
+        return prefix + names[period];
+    }
+
 } // namespace Game

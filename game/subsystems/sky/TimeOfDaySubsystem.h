@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "entity/Subsystem.h"
 
 namespace Game
@@ -52,6 +54,14 @@ namespace Game
         // The time of day now: the running cycle, or the middle of the phase that the world settings
         // hold it at (1 midday, 2 midnight, 3 middawn, 4 middusk; other values midday).
         float TimeOfDay() const;
+
+        // The four quarters of the day, from midnight: the quarter (0..3) that holds t and how far
+        // into it t lies (0..1).
+        static constexpr float PeriodStarts[4] = {0.0f, 0.25f, 0.5f, 0.75f};
+        static void GetPeriod(float t, int& period, float& fraction);
+        // The time of day in words: the quarter's name, "Early" in its first quarter and "Late" in
+        // its last.
+        static std::string TimeText(float t);
 
         // The phases for the world settings' time of the year: the night always lasts 0.4 of a day,
         // the day 0.2 to 0.4 (longest at 0.125 of the year), the two twilights share the rest, and

@@ -189,9 +189,17 @@ static void PlayGameScript()
                           Engine::Color fog =
                               GameSession::Container()->FindSubsystem<SkySubsystem>(true)->ViewFogColor();
                           Vector3 fogColor(fog.R(), fog.G(), fog.B());
-                          // Above the horizon the open sky shows the fog's colour; below it most of the
-                          // picture is land.
-                          EXPECT_LT(ShareUnlike(picture, fogColor, 0, 0, w, h / 8), 0.4f);
+                          // Above the horizon the open sky shows its dome, blue and bright (or the white
+                          // of a cloud) wherever the interface leaves it; below it most of the picture is land, unlike
+                          // the fog's colour.
+                          int skyLike = 0;
+                          for (int y = 0; y < h / 8; ++y)
+                              for (int x = 0; x < w; ++x)
+                              {
+                                  Engine::Color c = picture.GetPixel(x, y);
+                                  skyLike += c.B() + 5 >= c.R() && c.R() + c.G() + c.B() > 300 ? 1 : 0;
+                              }
+                          EXPECT_GT(static_cast<float>(skyLike) / static_cast<float>(w * (h / 8)), 0.5f);
                           EXPECT_GT(ShareUnlike(picture, fogColor, 0, 7 * h / 8, w, h), 0.9f);
                           return true;
                       }});

@@ -22,6 +22,7 @@
 #include "game/subsystems/audio/AudioSubsystem.h"
 #include "game/subsystems/blocks/CircuitSettingEditBehaviour.h"
 #include "game/subsystems/blocks/FuseBehaviourSubsystem.h"
+#include "game/subsystems/blocks/ThermometerBehaviourSubsystem.h"
 #include "game/subsystems/particles/ExplosionParticleSystem.h"
 #include "game/subsystems/particles/ParticleSubsystem.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
@@ -33,6 +34,7 @@
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainChunk.h"
 #include "game/terrain/TerrainSubsystem.h"
+#include "game/view/EntityNamesSubsystem.h"
 #include "game/worlds/WorldInfo.h"
 #include "game/worlds/WorldStore.h"
 #include "game/worlds/WorldVersionManager.h"
@@ -68,7 +70,9 @@ TEST_F(GameSessionGlTest, ACreatedWorldOpensDrawsSavesAndOpensAgain)
     EXPECT_EQ(gameInfo->StoredInt, WorldStore::SeedFromText("cellworld"));
     EXPECT_EQ(gameInfo->WorldSettings->Name, "First World");
     // Every subsystem of the shipped world template is there.
-    EXPECT_EQ(GameSession::Container()->Subsystems().Count(), 101);
+    EXPECT_EQ(GameSession::Container()->Subsystems().Count(), 103);
+    EXPECT_NE(GameSession::Container()->FindSubsystem<EntityNamesSubsystem>(false), nullptr);
+    EXPECT_NE(GameSession::Container()->FindSubsystem<ThermometerBehaviourSubsystem>(false), nullptr);
     EXPECT_NE(GameSession::Container()->FindSubsystem<CircuitSettingEditBehaviour>(false), nullptr);
 
     GameTests::TestCamera camera(0, Vector3(8, 200, 8), Vector3(8, 0, 9), Vector3(0, 1, 0));

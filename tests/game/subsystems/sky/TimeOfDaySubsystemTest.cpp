@@ -138,3 +138,28 @@ TEST_F(TimeOfDaySubsystemTest, TheOffsetIsSavedWithTheWorld)
     day->Load(saved);
     EXPECT_EQ(day->TimeOfDayOffset(), 0.375);
 }
+
+TEST(TimeOfDayPeriodsTest, TheQuartersOfTheDayAndTheirWords)
+{
+    struct Case
+    {
+        float Time;
+        int Period;
+        float Fraction;
+        const char* Text;
+    };
+    const Case cases[] = {
+        {0.25f, 1, 0.0f, "Early Morning"}, {0.99f, 3, 0.96f, "Late Evening"}, {0.3f, 1, 0.2f, "Early Morning"},
+        {0.45f, 1, 0.8f, "Late Morning"},  {0.35f, 1, 0.4f, "Morning"},       {0.0f, 0, 0.0f, "Early Night"},
+        {0.6f, 2, 0.4f, "Afternoon"},      {1.0f, 0, 0.0f, "Early Night"},
+    };
+    for (const Case& c : cases)
+    {
+        int period = -1;
+        float fraction = -1.0f;
+        Game::TimeOfDaySubsystem::GetPeriod(c.Time, period, fraction);
+        EXPECT_EQ(period, c.Period) << c.Time;
+        EXPECT_NEAR(fraction, c.Fraction, 1e-4f) << c.Time;
+        EXPECT_EQ(Game::TimeOfDaySubsystem::TimeText(c.Time), c.Text) << c.Time;
+    }
+}

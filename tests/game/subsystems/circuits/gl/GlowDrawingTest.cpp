@@ -10,6 +10,7 @@
 #include "engine/media/data/ImageFileFormat.h"
 #include "game/subsystems/circuits/GlowDisplayElements.h"
 #include "game/subsystems/circuits/LampElements.h"
+#include "game/subsystems/sky/SkySubsystem.h"
 #include "game/terrain/CellValue.h"
 #include "tests/game/subsystems/circuits/gl/CircuitWorldTest.h"
 #include "tests/game/support/TestCamera.h"
@@ -57,7 +58,7 @@ namespace
             return best;
         }
     };
-}
+} // namespace
 
 TEST_F(GlowDrawingTest, LitDisplaysGlowInTheirColoursAndDarkOnesDrawNothing)
 {
@@ -118,4 +119,66 @@ TEST_F(GlowDrawingTest, LitDisplaysGlowInTheirColoursAndDarkOnesDrawNothing)
             if (dark->GetPixel(x, y) != Background)
                 ++changed;
     EXPECT_EQ(0, changed);
+}
+
+TEST_F(GlowDrawingTest, PointsInFrontAndWithinRangeAreDrawnFadingIntoTheFog)
+{
+    auto* sky = world->FindSubsystem<SkySubsystem>(true);
+    sky->VisibilityRange(40.0f);
+    GameTests::TestCamera camera(0, Engine::Vector3(0, Y, 0), Engine::Vector3(0, Y, -10), Engine::Vector3(0, 1, 0),
+                                 1.0f, static_cast<float>(Width) / Height);
+    GlowPoint& point = glow->AddGlowPoint();
+    point.Right = Engine::Vector3(0.5f, 0, 0);
+    point.Up = Engine::Vector3(0, 0.5f, 0);
+    point.Size = 1.0f;
+    point.Type = 1;
+    struct Case
+    {
+        float Depth;
+        int Drawn;
+    };
+    // A fresh point has no colour: not drawn. Then only in front of the eye and within the range.
+    point.Position = Engine::Vector3(0, Y, -5);
+    Render(camera);
+    EXPECT_EQ(glow->DrawnCount(), 0);
+    point.Color = Engine::Color(255, 200, 80);
+    for (const Case& c : {Case{0.01f, 0}, Case{0.02f, 1}, Case{-3.0f, 0}, Case{39.9f, 1}, Case{40.0f, 0}})
+    {
+        point.Position = Engine::Vector3(0, Y, -c.Depth);
+        Render(camera);
+        EXPECT_EQ(glow->DrawnCount(), c.Drawn) << c.Depth;
+    }
+    // Near, the point glows in its colour; in thick haze it takes the fog's colour.
+    point.Position = Engine::Vector3(0, Y, -5);
+    auto clear = Render(camera);
+    Engine::Color lit = Around(*clear, camera.ToPixel(point.Position, Width, Height), 1);
+    EXPECT_GT(lit.R(), 200);
+    EXPECT_LT(lit.B(), 120);
+    sky->ViewFogColor(Engine::Color(0, 0, 255));
+    sky->ViewHazeStart(0.0f);
+    sky->ViewHazeDensity(1.0f);
+    auto foggy = Render(camera);
+    Engine::Color fogged = Around(*foggy, camera.ToPixel(point.Position, Width, Height), 1);
+    EXPECT_GT(fogged.B(), 200);
+    EXPECT_LT(fogged.R(), 40);
+    sky->ViewHazeDensity(0.0f);
+
+    // With a far distance the size moves to the far size; a point past it has the far size.
+    point.FarDistance = 10.0f;
+    point.FarSize = 3.0f;
+    point.Position = Engine::Vector3(0, Y, -20);
+    auto far = Render(camera);
+    point.FarDistance = 0.0f;
+    auto plain = Render(camera);
+    auto litPixels = [](const Engine::Image& image)
+    {
+        int n = 0;
+        for (int y = 0; y < image.Height; ++y)
+            for (int x = 0; x < image.Width; ++x)
+                n += image.GetPixel(x, y).R() > Background.R() + 40 ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(litPixels(*far), 4 * litPixels(*plain));
+    glow->RemoveGlowPoint(point);
+    EXPECT_EQ(glow->GlowPoints().size(), 0u);
 }

@@ -10,6 +10,7 @@
 
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/graphics/RenderTarget.h"
+#include "engine/math/Rectangle.h"
 #include "engine/media/data/Image.h"
 #include "engine/media/data/ImageFileFormat.h"
 #include "engine/platform/Time.h"
@@ -32,6 +33,7 @@
 #include "game/view/FrozenCamera.h"
 #include "game/view/SpawnPositionCamera.h"
 #include "game/worlds/WorldSettings.h"
+#include "tests/game/subsystems/sky/gl/SkyGlFixture.h"
 #include "tests/game/support/TestView.h"
 #include "tests/game/support/WorldGlTest.h"
 
@@ -39,75 +41,9 @@ using namespace Game;
 using Engine::Color;
 using Engine::Vector2;
 using Engine::Vector3;
-
-namespace
-{
-    constexpr int Width = 96;
-    constexpr int Height = 64;
-
-    class SkySubsystemGlTest : public GameTests::WorldGlTest
-    {
-    protected:
-        void SetUp() override
-        {
-            WorldGlTest::SetUp();
-            savedVisibilityRange = SettingsManager::VisibilityRange();
-            savedSkyMode = SettingsManager::SkyRenderingMode();
-            OpenWorld("data:Worlds/Sky");
-            sky = world->FindSubsystem<SkySubsystem>(true);
-            day = world->FindSubsystem<TimeOfDaySubsystem>(true);
-            info = world->FindSubsystem<WorldInfoSubsystem>(true);
-            weather = world->FindSubsystem<WeatherSubsystem>(true);
-            info->WorldSettings->TimeOfYear = 0.125f;
-            day->UpdateDayPhases();
-            GameTests::PlaceView(view, Vector2(static_cast<float>(Width), static_cast<float>(Height)));
-            target = std::make_shared<Engine::RenderTarget>(Width, Height, 1, Engine::TextureFormat::Rgba8888,
-                                                            Engine::DepthFormat::Depth16);
-        }
-
-        void TearDown() override
-        {
-            target->Dispose();
-            SettingsManager::VisibilityRange(savedVisibilityRange);
-            SettingsManager::SkyRenderingMode(savedSkyMode);
-            WorldGlTest::TearDown();
-        }
-
-        // The time of day t (for TimeOfYear 0.125) on the given day, through the offset, the sky updated.
-        void SetTime(float t, int dayNumber = 0)
-        {
-            info->TotalGameTime(0.0);
-            day->TimeOfDayOffset(static_cast<double>(dayNumber) + t - 0.3);
-            // The light table depends on the moon phase of the update before.
-            sky->Update(0.0f);
-            sky->Update(0.0f);
-        }
-
-        // The first draw order of the sky with the camera at the position looking along the direction.
-        void ViewFrom(const Vector3& position, const Vector3& direction = Vector3(1, 0, 0))
-        {
-            camera.SetupView(position, direction, Vector3(0, 1, 0));
-            camera.PrepareForDrawing(std::nullopt);
-            sky->Draw(camera, sky->DrawOrders()[0]);
-        }
-
-        static bool Near(Color a, Color b, int tolerance)
-        {
-            return std::abs(a.R() - b.R()) <= tolerance && std::abs(a.G() - b.G()) <= tolerance &&
-                   std::abs(a.B() - b.B()) <= tolerance;
-        }
-
-        int savedVisibilityRange = 0;
-        int savedSkyMode = 0;
-        SkySubsystem* sky = nullptr;
-        TimeOfDaySubsystem* day = nullptr;
-        WorldInfoSubsystem* info = nullptr;
-        WeatherSubsystem* weather = nullptr;
-        GameViewWidget view{nullptr, 0};
-        FrozenCamera camera{view};
-        std::shared_ptr<Engine::RenderTarget> target;
-    };
-} // namespace
+using GameTests::Height;
+using GameTests::SkySubsystemGlTest;
+using GameTests::Width;
 
 TEST_F(SkySubsystemGlTest, DaylightAndSkyLightFollowTheTimeOfDay)
 {
@@ -340,10 +276,14 @@ TEST_F(SkySubsystemGlTest, InsideWaterAndMagmaTheViewFogsThick)
 TEST_F(SkySubsystemGlTest, TheBackgroundIsTheFogColourInsideTheView)
 {
     SetTime(0.5f);
+    // The widget tree clips the world's drawing to the view's rectangle.
+    std::optional<Engine::Rectangle> scissor;
     auto drawPasses = [&](std::initializer_list<int> passes)
     {
         Engine::GraphicsDevice::RenderTarget(target);
         Engine::GraphicsDevice::Clear(Color(0, 0, 0, 255), 1.0f);
+        if (scissor)
+            Engine::GraphicsDevice::ScissorRectangle(*scissor);
         camera.PrepareForDrawing(std::nullopt);
         for (int pass : passes)
             sky->Draw(camera, sky->DrawOrders()[static_cast<std::size_t>(pass)]);
@@ -357,13 +297,16 @@ TEST_F(SkySubsystemGlTest, TheBackgroundIsTheFogColourInsideTheView)
     EXPECT_LT(sky->DrawOrders()[1], 0) << "before the terrain";
     EXPECT_GT(sky->DrawOrders()[2], 100) << "after the terrain";
 
-    // Open air: the first pass leaves the background to the second.
+    // Open air: the first pass leaves the background to the second, whose dome covers the view and
+    // meets the fog colour at the horizon straight ahead.
     auto first = drawPasses({0});
     EXPECT_EQ(first->GetPixel(Width / 2, Height / 2), Color(0, 0, 0, 255));
     auto both = drawPasses({0, 1, 2});
     Color fog = sky->ViewFogColor();
-    EXPECT_TRUE(Near(both->GetPixel(0, 0), fog, 1));
-    EXPECT_TRUE(Near(both->GetPixel(Width - 1, Height - 1), fog, 1));
+    EXPECT_TRUE(Near(both->GetPixel(Width / 2, Height / 2), fog, 4));
+    for (int y = 0; y < Height; y += 4)
+        for (int x = 0; x < Width; x += 4)
+            EXPECT_NE(both->GetPixel(x, y), Color(0, 0, 0, 255)) << x << ", " << y;
 
     // Without sky drawing the first pass fills the view itself.
     SettingsManager::SkyRenderingMode(2);
@@ -376,6 +319,11 @@ TEST_F(SkySubsystemGlTest, TheBackgroundIsTheFogColourInsideTheView)
     auto half = drawPasses({0, 1});
     EXPECT_EQ(half->GetPixel(Width / 4, Height / 2), Color(0, 0, 0, 255));
     EXPECT_TRUE(Near(half->GetPixel(3 * Width / 4, Height / 2), fog, 1));
+    SettingsManager::SkyRenderingMode(0);
+    scissor = Engine::Rectangle{Width / 2, 0, Width / 2, Height};
+    auto halfDome = drawPasses({0, 1});
+    EXPECT_EQ(halfDome->GetPixel(Width / 4, Height / 2), Color(0, 0, 0, 255));
+    EXPECT_TRUE(Near(halfDome->GetPixel(3 * Width / 4, Height / 2), fog, 4));
 }
 
 TEST_F(SkySubsystemGlTest, AGeneratedWorldFadesIntoTheSkyWithDistance)
@@ -436,11 +384,15 @@ TEST_F(SkySubsystemGlTest, AGeneratedWorldFadesIntoTheSkyWithDistance)
         Engine::ImageFile::Save(*image, out, Engine::ImageFileFormat::Png, false);
     }
 
-    // Above the horizon the sky is the fog colour; the near ground is not, and the ground fades
-    // towards the fog colour on its way to the horizon.
+    // Above the horizon the sky is the dome's blue, bluer than the fog colour of the horizon; the near
+    // ground is not the fog colour, and the ground fades towards it on its way to the horizon.
     Color fog = sky->ViewFogColor();
     for (int x = 0; x < Width; x += 8)
-        EXPECT_TRUE(Near(image->GetPixel(x, 1), fog, 2)) << x;
+    {
+        Color sky = image->GetPixel(x, 1);
+        EXPECT_GT(sky.B(), sky.R() + 20) << x;
+        EXPECT_LT(sky.R(), fog.R()) << x;
+    }
     auto difference = [&](int y)
     {
         int sum = 0;

@@ -32,13 +32,12 @@
 #include "game/terrain/TerrainChunk.h"
 #include "game/terrain/TerrainSubsystem.h"
 #include "game/ui/panels/CanvasWidget.h"
-#include "game/ui/views/GameViewsContainerWidget.h"
 #include "game/ui/views/GameViewWidget.h"
+#include "game/ui/views/GameViewsContainerWidget.h"
 #include "game/ui/views/WorldViewWidget.h"
 #include "game/view/Camera.h"
-#include "game/view/Camera.h"
-#include "game/view/Drawable.h"
 #include "game/view/DrawSubsystem.h"
+#include "game/view/Drawable.h"
 #include "game/view/GameViewsSubsystem.h"
 #include "game/view/SpawnPositionCamera.h"
 #include "tests/game/support/TestView.h"
@@ -89,7 +88,8 @@ namespace WorldViewTests
             auto& perspective = dynamic_cast<PerspectiveCamera&>(camera);
             Calls.push_back({&camera, camera.ViewportSize(),
                              camera.ProjectionMatrix().Equals(perspective.CalculateBaseProjection()),
-                             Engine::GraphicsDevice::Viewport(), camera.GameWidget()->ViewWidget()->RenderTargetSize()});
+                             Engine::GraphicsDevice::Viewport(),
+                             camera.GameWidget()->ViewWidget()->RenderTargetSize()});
             if (Fail)
                 throw Engine::InvalidOperationException("The probe fails.");
         }
@@ -116,6 +116,9 @@ namespace WorldViewTests
             }();
             (void)registered;
             savedVisibilityRange = SettingsManager::VisibilityRange();
+            // Behind the world the sky's fog colour alone: the views' plumbing shows in plain colours.
+            savedSkyMode = SettingsManager::SkyRenderingMode();
+            SettingsManager::SkyRenderingMode(2);
             savedResolutionMode = SettingsManager::ResolutionMode();
             savedLayout = SettingsManager::LayoutOptionB();
             savedFrameDuration = Engine::Time::FrameDuration;
@@ -142,6 +145,7 @@ namespace WorldViewTests
             players.clear();
             target->Dispose();
             SettingsManager::VisibilityRange(savedVisibilityRange);
+            SettingsManager::SkyRenderingMode(savedSkyMode);
             SettingsManager::ResolutionMode(savedResolutionMode);
             SettingsManager::LayoutOptionB(savedLayout);
             Engine::Time::FrameDuration = savedFrameDuration;
@@ -232,6 +236,7 @@ namespace WorldViewTests
         std::vector<std::shared_ptr<Entities::Entity>> entities;
         std::vector<std::shared_ptr<PlayerData>> players;
         int savedVisibilityRange = 0;
+        int savedSkyMode = 0;
         int savedResolutionMode = 0;
         int savedLayout = 0;
         float savedFrameDuration = 0.0f;

@@ -7,7 +7,17 @@
 #include "game/components/body/BodyMotionComponent.h"
 #include "game/components/body/FrameComponent.h"
 #include "game/components/body/LocomotionComponent.h"
+#include "game/components/creatures/behaviours/AnswerCallBehaviour.h"
 #include "game/components/creatures/behaviours/BreatheBehaviour.h"
+#include "game/components/creatures/behaviours/ChaseBehaviour.h"
+#include "game/components/creatures/behaviours/EatBehaviour.h"
+#include "game/components/creatures/behaviours/FleeBehaviour.h"
+#include "game/components/creatures/behaviours/HerdBehaviour.h"
+#include "game/components/creatures/behaviours/IdleBehaviours.h"
+#include "game/components/creatures/behaviours/StareBehaviour.h"
+#include "game/components/creatures/behaviours/OutdoorBehaviours.h"
+#include "game/components/creatures/behaviours/StampedeBehaviour.h"
+#include "game/components/creatures/behaviours/AvoidPlayerBehaviour.h"
 #include "game/components/creatures/behaviours/CreatureBehaviour.h"
 #include "game/components/creatures/behaviours/RandomSwimBehaviour.h"
 #include "game/components/creatures/behaviours/StrandedBehaviour.h"
@@ -15,7 +25,6 @@
 #include "game/components/creatures/behaviours/WanderBehaviour.h"
 #include "game/components/creatures/BurningComponent.h"
 #include "game/components/creatures/MilkableComponent.h"
-#include "game/components/creatures/behaviours/SummonBehaviour.h"
 #include "game/components/creatures/CreatureHub.h"
 #include "game/components/creatures/CreatureSoundsComponent.h"
 #include "game/components/creatures/HealthComponent.h"
@@ -259,7 +268,7 @@ namespace Game
             EntityTypes::RegisterComponent<SpawnComponent>("Game::SpawnComponent");
             EntityTypes::RegisterComponent<BurningComponent>("Game::BurningComponent");
             EntityTypes::RegisterComponent<MilkableComponent>("Game::MilkableComponent");
-            EntityTypes::RegisterComponent<SummonBehaviour>("Game::SummonBehaviour");
+            EntityTypes::RegisterComponent<AnswerCallBehaviour>("Game::AnswerCallBehaviour");
             EntityTypes::RegisterComponent<BodyMotionComponent>("Game::BodyMotionComponent");
             EntityTypes::RegisterComponent<PlayerComponent>("Game::PlayerComponent");
             EntityTypes::RegisterComponent<CrosshairComponent>("Game::CrosshairComponent");
@@ -279,6 +288,21 @@ namespace Game
             EntityTypes::RegisterComponent<SwimEscapeBehaviour>("Game::SwimEscapeBehaviour");
             EntityTypes::RegisterComponent<StrandedBehaviour>("Game::StrandedBehaviour");
             EntityTypes::RegisterComponent<BreatheBehaviour>("Game::BreatheBehaviour");
+            EntityTypes::RegisterComponent<ChaseBehaviour>("Game::ChaseBehaviour");
+            EntityTypes::RegisterComponent<HerdBehaviour>("Game::HerdBehaviour");
+            EntityTypes::RegisterComponent<FleeBehaviour>("Game::FleeBehaviour");
+            EntityTypes::RegisterComponent<EatBehaviour>("Game::EatBehaviour");
+            EntityTypes::RegisterComponent<LookAroundBehaviour>("Game::LookAroundBehaviour");
+            EntityTypes::RegisterComponent<StepAsideBehaviour>("Game::StepAsideBehaviour");
+            EntityTypes::RegisterComponent<RandomWalkBehaviour>("Game::RandomWalkBehaviour");
+            EntityTypes::RegisterComponent<StareBehaviour>("Game::StareBehaviour");
+            EntityTypes::RegisterComponent<ApproachPlayerBehaviour>("Game::ApproachPlayerBehaviour");
+            EntityTypes::RegisterComponent<StampedeBehaviour>("Game::StampedeBehaviour");
+            EntityTypes::RegisterComponent<AvoidPlayerBehaviour>("Game::AvoidPlayerBehaviour");
+            EntityTypes::RegisterComponent<FlyAroundBehaviour>("Game::FlyAroundBehaviour");
+            EntityTypes::RegisterComponent<HowlBehaviour>("Game::HowlBehaviour");
+            EntityTypes::RegisterComponent<LayEggBehaviour>("Game::LayEggBehaviour");
+            EntityTypes::RegisterComponent<HideBehaviour>("Game::HideBehaviour");
             EntityTypes::RegisterComponent<CraftingGridInventory>("Game::CraftingGridInventory");
             EntityTypes::RegisterComponent<DispenserComponent>("Game::DispenserComponent");
             EntityTypes::RegisterComponent<FurnaceInventory>("Game::FurnaceInventory");

@@ -9,6 +9,7 @@
 #include "game/components/creatures/CreatureSoundsComponent.h"
 #include "game/components/creatures/HealthComponent.h"
 #include "game/components/creatures/SpawnComponent.h"
+#include "game/components/creatures/behaviours/CreatureBehaviour.h"
 #include "game/components/models/CreatureModelComponent.h"
 #include "game/components/player/PlayerComponent.h"
 #include "game/subsystems/world/PlayerData.h"
@@ -16,6 +17,8 @@
 
 namespace Game
 {
+    CreatureHub::CreatureHub() : instanceHash(NextInstanceHash()) {}
+
     void CreatureHub::Load(Entities::ValueTree& values, Entities::IdEntityIndex&)
     {
         body = Entity()->FindComponent<BodyComponent>(true);

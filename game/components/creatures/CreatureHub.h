@@ -23,6 +23,8 @@ namespace Game
     class CreatureHub : public Entities::Component
     {
     public:
+        CreatureHub();
+
         // Finds the siblings and the statistics store (all required), then reads the identity; an empty
         // phrase list or a category that is not a single bit fails.
         void Load(Entities::ValueTree& values, Entities::IdEntityIndex& entities) override;
@@ -51,6 +53,8 @@ namespace Game
         const std::string& Title() const { return title; }
         void Title(const std::string& value) { title = value; }
         const std::vector<std::string>& Phrases() const { return phrases; }
+        // A non-negative number fixed for the creature's lifetime, different from one to the next.
+        int InstanceHash() const { return instanceHash; }
 
     private:
         PlayerStatisticsStore* statisticsStore = nullptr;
@@ -64,5 +68,6 @@ namespace Game
         std::vector<std::string> phrases;
         bool stateFlag = false;
         int category = 0;
+        int instanceHash;
     };
 } // namespace Game

@@ -42,14 +42,6 @@ namespace Game
         }
     } // namespace
 
-    ChaseBehaviour::~ChaseBehaviour()
-    {
-        if (hub != nullptr && hub->Health() != nullptr && attackedToken != 0)
-            hub->Health()->AttackedBy.Remove(attackedToken);
-        if (hub != nullptr && hub->Body() != nullptr && touchedToken != 0)
-            hub->Body()->CollidedWithBody.Remove(touchedToken);
-    }
-
     void ChaseBehaviour::Load(Entities::ValueTree& values, Entities::IdEntityIndex&)
     {
         Entities::EntityContainer& container = *Container();
@@ -72,8 +64,8 @@ namespace Game
         autoChaseProbability = values.GetValue<float>("AutoChaseProbability");
         chaseWhenAttackedProbability = values.GetValue<float>("ChaseWhenAttackedProbability");
         chaseOnTouchProbability = values.GetValue<float>("ChaseOnTouchProbability");
-        attackedToken = hub->Health()->AttackedBy.Add([this](CreatureHub* attacker) { OnAttacked(attacker); });
-        touchedToken = hub->Body()->CollidedWithBody.Add([this](BodyComponent& other) { OnTouched(other); });
+        hub->Health()->AttackedBy.Add([this](CreatureHub* attacker) { OnAttacked(attacker); });
+        hub->Body()->CollidedWithBody.Add([this](BodyComponent& other) { OnTouched(other); });
 
         machine.AddState(
             LookForTarget,

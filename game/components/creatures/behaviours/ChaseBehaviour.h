@@ -27,8 +27,6 @@ namespace Game
     class ChaseBehaviour : public CreatureBehaviour
     {
     public:
-        ~ChaseBehaviour() override;
-
         // Finds the world's settings, the players, the sky, the bodies, the clock and the noises, the
         // hub, the locomotion, the miner and the model (all required) and the wander behaviour (where
         // there is one); reads the ranges, times, mask and chances.
@@ -95,7 +93,5 @@ namespace Game
         float chaseTimeLeft = 0.0f;
         bool isPersistent = false;
         float cooldown = 0.0f;
-        Engine::Event<CreatureHub*>::Token attackedToken = 0;
-        Engine::Event<BodyComponent&>::Token touchedToken = 0;
     };
 } // namespace Game

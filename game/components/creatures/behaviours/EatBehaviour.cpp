@@ -30,13 +30,25 @@ namespace Game
         constexpr const char* Eat = "Eat";
     } // namespace
 
-    EatBehaviour::~EatBehaviour()
+    void EatBehaviour::OnEntityAdded()
     {
-        if (pickables != nullptr)
-        {
-            pickables->DroppedItemAdded.Remove(addedToken);
-            pickables->DroppedItemRemoved.Remove(removedToken);
-        }
+        addedToken = pickables->DroppedItemAdded.Add(
+            [this](DroppedItem& pickable)
+            {
+                if (TryAddFood(pickable) && target == nullptr)
+                    target = &pickable;
+            });
+        removedToken = pickables->DroppedItemRemoved.Add([this](DroppedItem& pickable) { OnPickableRemoved(pickable); });
+    }
+
+    void EatBehaviour::OnEntityRemoved()
+    {
+        pickables->DroppedItemAdded.Remove(addedToken);
+        pickables->DroppedItemRemoved.Remove(removedToken);
+        // Out of the world nothing is known of its items.
+        foodSet.clear();
+        target = nullptr;
+        nextRefreshTime = 0.0;
     }
 
     void EatBehaviour::Load(Entities::ValueTree& values, Entities::IdEntityIndex&)
@@ -55,14 +67,6 @@ namespace Game
                     throw Engine::InvalidCastException("A food factor is not a float.");
                 foodFactors[static_cast<std::size_t>(type)] = *factor;
             }
-        addedToken = pickables->DroppedItemAdded.Add(
-            [this](DroppedItem& pickable)
-            {
-                if (TryAddFood(pickable) && target == nullptr)
-                    target = &pickable;
-            });
-        removedToken = pickables->DroppedItemRemoved.Add([this](DroppedItem& pickable) { OnPickableRemoved(pickable); });
-
         machine.AddState(
             Inactive,
             [this]

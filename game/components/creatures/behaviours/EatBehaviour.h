@@ -20,13 +20,14 @@ namespace Game
     class EatBehaviour : public CreatureBehaviour
     {
     public:
-        ~EatBehaviour() override;
-
         // Finds the clock, the dropped items, the hub and the locomotion (all required) and reads the
         // tree FoodFactors (food type name to factor); an unknown name or a value that is not a float
         // fails.
         void Load(Entities::ValueTree& values, Entities::IdEntityIndex& entities) override;
         void Update(float dt) override;
+        // Follows the dropped items coming and going while the creature is in the world.
+        void OnEntityAdded() override;
+        void OnEntityRemoved() override;
         float Importance() const override { return importance; }
         std::string DebugText() const override { return machine.CurrentStateName(); }
 

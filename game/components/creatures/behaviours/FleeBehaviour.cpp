@@ -52,12 +52,6 @@ namespace Game
         return 256;
     }
 
-    FleeBehaviour::~FleeBehaviour()
-    {
-        if (hub != nullptr && hub->Health() != nullptr && attackedToken != 0)
-            hub->Health()->AttackedBy.Remove(attackedToken);
-    }
-
     void FleeBehaviour::Load(Entities::ValueTree&, Entities::IdEntityIndex&)
     {
         terrain = Container()->FindSubsystem<TerrainSubsystem>(true);
@@ -66,7 +60,7 @@ namespace Game
         hub = Entity()->FindComponent<CreatureHub>(true);
         locomotion = Entity()->FindComponent<LocomotionComponent>(true);
         herd = Entity()->FindComponent<HerdBehaviour>(false);
-        attackedToken = hub->Health()->AttackedBy.Add(
+        hub->Health()->AttackedBy.Add(
             [this](CreatureHub* attacker)
             {
                 if (attacker != nullptr)

@@ -21,8 +21,6 @@ namespace Game
     class FleeBehaviour : public CreatureBehaviour, public NoiseListener
     {
     public:
-        ~FleeBehaviour() override;
-
         // Finds the terrain, the clock, the noises, the hub and the locomotion (all required) and the
         // herd behaviour (where there is one).
         void Load(Entities::ValueTree& values, Entities::IdEntityIndex& entities) override;
@@ -62,7 +60,6 @@ namespace Game
         float threatTime = 0.0f;
         bool heardLoudNoise = false;
         std::optional<Engine::Vector3> noisePosition;
-        Engine::Event<CreatureHub*>::Token attackedToken = 0;
     };
 
     // The first cell from the top of the column that a fleeing creature can stand on: a collidable

@@ -24,12 +24,6 @@ namespace Game
         constexpr const char* Regroup = "Regroup";
     } // namespace
 
-    HerdBehaviour::~HerdBehaviour()
-    {
-        if (hub != nullptr && hub->Health() != nullptr && attackedToken != 0)
-            hub->Health()->AttackedBy.Remove(attackedToken);
-    }
-
     void HerdBehaviour::Load(Entities::ValueTree& values, Entities::IdEntityIndex&)
     {
         clock = Container()->FindSubsystem<GameClockSubsystem>(true);
@@ -39,7 +33,7 @@ namespace Game
         herdName = values.GetValue<std::string>("HerdName");
         herdingRange = values.GetValue<float>("HerdingRange");
         defendsHerd = values.GetValue<bool>("DefendsHerd");
-        attackedToken = hub->Health()->AttackedBy.Add(
+        hub->Health()->AttackedBy.Add(
             [this](CreatureHub* attacker)
             {
                 if (attacker != nullptr)

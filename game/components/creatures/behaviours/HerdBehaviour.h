@@ -22,8 +22,6 @@ namespace Game
     class HerdBehaviour : public CreatureBehaviour
     {
     public:
-        ~HerdBehaviour() override;
-
         // Finds the clock, the spawner of creatures, the hub and the locomotion (all required) and
         // reads HerdName, HerdingRange and DefendsHerd.
         void Load(Entities::ValueTree& values, Entities::IdEntityIndex& entities) override;
@@ -60,6 +58,5 @@ namespace Game
         Engine::Vector2 lookTarget;
         float herdingRange = 0.0f;
         bool defendsHerd = false;
-        Engine::Event<CreatureHub*>::Token attackedToken = 0;
     };
 } // namespace Game

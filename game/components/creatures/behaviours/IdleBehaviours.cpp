@@ -59,17 +59,11 @@ namespace Game
         machine.TransitionTo(Inactive);
     }
 
-    StepAsideBehaviour::~StepAsideBehaviour()
-    {
-        if (hub != nullptr && hub->Body() != nullptr && collidedToken != 0)
-            hub->Body()->CollidedWithBody.Remove(collidedToken);
-    }
-
     void StepAsideBehaviour::Load(Entities::ValueTree&, Entities::IdEntityIndex&)
     {
         hub = Entity()->FindComponent<CreatureHub>(true);
         locomotion = Entity()->FindComponent<LocomotionComponent>(true);
-        collidedToken = hub->Body()->CollidedWithBody.Add([this](BodyComponent& other) { OnCollidedWithBody(other); });
+        hub->Body()->CollidedWithBody.Add([this](BodyComponent& other) { OnCollidedWithBody(other); });
         machine.AddState(
             Inactive,
             [this]

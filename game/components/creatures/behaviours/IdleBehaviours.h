@@ -36,8 +36,6 @@ namespace Game
     class StepAsideBehaviour : public CreatureBehaviour
     {
     public:
-        ~StepAsideBehaviour() override;
-
         // Finds the hub and the locomotion (required) and listens to the body's collisions.
         void Load(Entities::ValueTree& values, Entities::IdEntityIndex& entities) override;
         void Update(float) override { machine.Update(); }
@@ -58,7 +56,6 @@ namespace Game
         ComponentRef<BodyComponent> bumper;
         float importance = 0.0f;
         bool fastBump = false;
-        Engine::Event<BodyComponent&>::Token collidedToken = 0;
     };
 
     // A stroll between nearby points: about every 20 s the creature wants to walk to the best of 16

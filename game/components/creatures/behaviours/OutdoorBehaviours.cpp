@@ -268,12 +268,6 @@ namespace Game
         audio->PlayPositionedSound(LaySoundName, 1.0f, random.Float(-0.1f, 0.1f), centre, 2.0f, true);
     }
 
-    HideBehaviour::~HideBehaviour()
-    {
-        if (hub != nullptr && hub->Body() != nullptr && collidedToken != 0)
-            hub->Body()->CollidedWithBody.Remove(collidedToken);
-    }
-
     void HideBehaviour::Load(Entities::ValueTree&, Entities::IdEntityIndex&)
     {
         bodies = Container()->FindSubsystem<BodyTrackingSubsystem>(true);
@@ -283,7 +277,7 @@ namespace Game
         noise = Container()->FindSubsystem<NoiseSubsystem>(true);
         hub = Entity()->FindComponent<CreatureHub>(true);
         locomotion = Entity()->FindComponent<LocomotionComponent>(true);
-        collidedToken = hub->Body()->CollidedWithBody.Add(
+        hub->Body()->CollidedWithBody.Add(
             [this](BodyComponent&)
             {
                 if (machine.CurrentStateName() != Flee)

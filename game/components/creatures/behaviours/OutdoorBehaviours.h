@@ -125,8 +125,6 @@ namespace Game
     public:
         static constexpr const char* AlarmSoundName = "Audio/Creatures/Alarm";
 
-        ~HideBehaviour() override;
-
         // Finds the bodies, the terrain, the audio, the clock, the noises, the hub and the locomotion
         // (required) and listens to the body's collisions.
         void Load(Entities::ValueTree& values, Entities::IdEntityIndex& entities) override;
@@ -159,6 +157,5 @@ namespace Game
         StateMachine machine;
         float importance = 0.0f;
         double nextMachineUpdate = 0.0;
-        Engine::Event<BodyComponent&>::Token collidedToken = 0;
     };
 } // namespace Game

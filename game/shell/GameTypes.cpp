@@ -10,6 +10,7 @@
 #include "game/components/creatures/behaviours/AnswerCallBehaviour.h"
 #include "game/components/creatures/behaviours/BreatheBehaviour.h"
 #include "game/components/creatures/behaviours/ChaseBehaviour.h"
+#include "game/components/creatures/behaviours/DigInBehaviour.h"
 #include "game/components/creatures/behaviours/EatBehaviour.h"
 #include "game/components/creatures/behaviours/FleeBehaviour.h"
 #include "game/components/creatures/behaviours/HerdBehaviour.h"
@@ -303,6 +304,7 @@ namespace Game
             EntityTypes::RegisterComponent<HowlBehaviour>("Game::HowlBehaviour");
             EntityTypes::RegisterComponent<LayEggBehaviour>("Game::LayEggBehaviour");
             EntityTypes::RegisterComponent<HideBehaviour>("Game::HideBehaviour");
+            EntityTypes::RegisterComponent<DigInBehaviour>("Game::DigInBehaviour");
             EntityTypes::RegisterComponent<CraftingGridInventory>("Game::CraftingGridInventory");
             EntityTypes::RegisterComponent<DispenserComponent>("Game::DispenserComponent");
             EntityTypes::RegisterComponent<FurnaceInventory>("Game::FurnaceInventory");

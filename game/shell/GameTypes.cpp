@@ -9,6 +9,7 @@
 #include "game/components/body/LocomotionComponent.h"
 #include "game/components/creatures/behaviours/AnswerCallBehaviour.h"
 #include "game/components/creatures/behaviours/BreatheBehaviour.h"
+#include "game/components/creatures/behaviours/AvoidCellsBehaviour.h"
 #include "game/components/creatures/behaviours/ChaseBehaviour.h"
 #include "game/components/creatures/behaviours/DigInBehaviour.h"
 #include "game/components/creatures/behaviours/EatBehaviour.h"
@@ -91,6 +92,7 @@
 #include "game/subsystems/blocks/CrossbowBehaviourSubsystem.h"
 #include "game/subsystems/blocks/FirearmBehaviourSubsystem.h"
 #include "game/subsystems/blocks/WhistleBehaviourSubsystem.h"
+#include "game/subsystems/world/MarkedCellsSubsystem.h"
 #include "game/subsystems/blocks/ExplodeOnHitBehaviourSubsystem.h"
 #include "game/subsystems/blocks/FireStarterBehaviourSubsystem.h"
 #include "game/subsystems/audio/AmbientSoundMixer.h"
@@ -180,6 +182,7 @@ namespace Game
             EntityTypes::RegisterSubsystem<CrossbowBehaviourSubsystem>("Game::CrossbowBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<FirearmBehaviourSubsystem>("Game::FirearmBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<WhistleBehaviourSubsystem>("Game::WhistleBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<MarkedCellsSubsystem>("Game::MarkedCellsSubsystem");
             EntityTypes::RegisterSubsystem<ThrowingBehaviourSubsystem>("Game::ThrowingBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<ArrowBehaviourSubsystem>("Game::ArrowBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<TimedExplosiveBehaviourSubsystem>("Game::TimedExplosiveBehaviourSubsystem");
@@ -305,6 +308,7 @@ namespace Game
             EntityTypes::RegisterComponent<LayEggBehaviour>("Game::LayEggBehaviour");
             EntityTypes::RegisterComponent<HideBehaviour>("Game::HideBehaviour");
             EntityTypes::RegisterComponent<DigInBehaviour>("Game::DigInBehaviour");
+            EntityTypes::RegisterComponent<AvoidCellsBehaviour>("Game::AvoidCellsBehaviour");
             EntityTypes::RegisterComponent<CraftingGridInventory>("Game::CraftingGridInventory");
             EntityTypes::RegisterComponent<DispenserComponent>("Game::DispenserComponent");
             EntityTypes::RegisterComponent<FurnaceInventory>("Game::FurnaceInventory");

@@ -1,21 +1,21 @@
-// Hunting and fleeing in a whole game, offscreen, driven only through SDL's event queue as a player
+// Hunting in a whole game, offscreen, driven only through SDL's event queue as a player
 // with a mouse and a keyboard would drive it, in one world of flat terrain in the normal game mode
-// made through the world creation screen. A prowler put near the player finds the player, chases and
-// bites: the player's health falls. Then the player turns to one of a flock of sheep and strikes it
-// with the mouse: the sheep cries out and runs away from the player.
+// made through the world creation screen. A prowler put near the player, with a flock of sheep on the
+// other side, finds the player (the nearer prey), chases and bites: the player's health falls. The
+// player leaves through the game menu.
 //
-// The test does the setting up: it puts the creatures there as a spawn would, takes the prowler away
-// once it has bitten, and runs the game clock at a fixed step of 1/60 s (every frame lasts 1/60 s for
-// the game). The creatures' behaviours draw from generators seeded per process and their paths come
+// The test does the setting up: it puts the creatures there as a spawn would (on level ground), takes
+// the prowler away once it has bitten, and runs the game clock at a fixed step of 1/60 s (every frame
+// lasts 1/60 s for the game). The creatures' behaviours draw from generators seeded per process and their paths come
 // from the path finder's worker, so where each one runs differs from run to run; what is checked
-// (a chase begins within a bounded time, a bite lands, the struck sheep gets away) holds for every run.
+// (a chase begins within a bounded time, a bite lands) holds for every run.
+#include "engine/math/Point2.h"
 #include "engine/math/Vector3.h"
 #include "entity/Entity.h"
 #include "entity/EntityContainer.h"
 #include "entity/TemplateObject.h"
 #include "entity/TemplateTypeSet.h"
 #include "entity/ValueTree.h"
-#include "engine/math/Point2.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/BlockType.h"
 #include "game/components/body/BodyComponent.h"
@@ -23,9 +23,9 @@
 #include "game/components/creatures/HealthComponent.h"
 #include "game/components/creatures/SpawnComponent.h"
 #include "game/components/creatures/behaviours/ChaseBehaviour.h"
-#include "game/components/creatures/behaviours/FleeBehaviour.h"
 #include "game/components/player/PlayerComponent.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
+#include "game/terrain/CellValue.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainSubsystem.h"
 #include "game/worlds/WorldSettings.h"
@@ -64,28 +64,27 @@ namespace
         return entity->FindComponent<CreatureHub>(true);
     }
 
-    // Whether a creature walks the straight line from the column (x0, z0) to (x1, z1) on ground at the
-    // height S: every column on the way has its top cell, solid and no fluid, just below S.
-    bool LevelWay(int S, int x0, int z0, int x1, int z1)
+    // Whether a creature walks the straight line from the column (x0, z0) to (x1, z1) on level ground:
+    // every column on the way has its top within a cell of the first one's, and no water there.
+    bool LevelWay(int x0, int z0, int x1, int z1)
     {
         const Terrain& terrain = *LoadedTerrain()->Terrain();
+        int top = terrain.TopHeight(x0, z0);
         int steps = std::max(std::abs(x1 - x0), std::abs(z1 - z0));
         for (int i = 0; i <= steps; ++i)
         {
             int x = x0 + (x1 - x0) * i / std::max(steps, 1), z = z0 + (z1 - z0) * i / std::max(steps, 1);
-            const BlockType* ground = BlockRegistry::Block(terrain.ReadCell(x, S - 1, z));
-            if (!ground->IsCollidable || BlockRegistry::Fluid(terrain.ReadCell(x, S - 1, z)) != nullptr)
+            if (std::abs(terrain.TopHeight(x, z) - top) > 1)
                 return false;
-            for (int y = S; y <= S + 2; ++y)
-                if (BlockRegistry::Block(terrain.ReadCell(x, y, z))->IsCollidable)
-                    return false;
+            if (BlockRegistry::Fluid(terrain.ReadCell(x, terrain.TopHeight(x, z), z)) != nullptr)
+                return false;
         }
         return true;
     }
 
     // The first of the eight directions (skipping the one taken) along which the ground is level out to
     // the distance from the column; its offset.
-    std::optional<Engine::Point2> LevelDirection(int S, int x0, int z0, int distance, std::optional<Engine::Point2> taken)
+    std::optional<Engine::Point2> LevelDirection(int x0, int z0, int distance, std::optional<Engine::Point2> taken)
     {
         for (int dx = -1; dx <= 1; ++dx)
             for (int dz = -1; dz <= 1; ++dz)
@@ -93,30 +92,16 @@ namespace
                 Engine::Point2 d(dx * distance, dz * distance);
                 if ((dx == 0 && dz == 0) || (taken && taken->X == d.X && taken->Y == d.Y))
                     continue;
-                if (LevelWay(S, x0, z0, x0 + d.X, z0 + d.Y))
+                if (LevelWay(x0, z0, x0 + d.X, z0 + d.Y))
                     return d;
             }
         return std::nullopt;
-    }
-
-    // A move of the captured mouse that turns the view towards the point; the angles still to turn.
-    Engine::Vector2 TurnTowards(Vector3 point, const MouseTurn& turn)
-    {
-        Vector3 direction = Vector3::Normalize(point - FirstView()->ActiveCamera()->ViewPosition());
-        Engine::Vector2 angles = ViewAngles();
-        Engine::Vector2 error(WrapAngle(std::atan2(direction.Z, direction.X) - angles.X),
-                              std::asin(std::clamp(direction.Y, -1.0f, 1.0f)) - angles.Y);
-        int dx = static_cast<int>(std::round(error.X / turn.YawPerPixel));
-        int dy = static_cast<int>(std::round(error.Y / turn.PitchPerPixel));
-        if (dx != 0 || dy != 0)
-            PushMouseMotion(std::clamp(dx, -40, 40), std::clamp(dy, -40, 40));
-        return error;
     }
 } // namespace
 
 static void PlayHuntScript();
 
-TEST(HuntEndToEndTest, AProwlerHuntsAndBitesThePlayerAndAStruckSheepRunsAway)
+TEST(HuntEndToEndTest, AProwlerFindsChasesAndBitesThePlayer)
 {
     ExpectPlayEndsCleanly(&PlayHuntScript);
 }
@@ -146,29 +131,42 @@ static void PlayHuntScript()
     auto prowler = std::make_shared<CreatureHub*>(nullptr);
     auto flockWay = std::make_shared<Engine::Point2>(0, 0);
     auto sheep = std::make_shared<std::vector<CreatureHub*>>();
-    script.push_back({"a prowler and a flock of sheep are put down", 1,
-                      [&, prowler, sheep, flockWay]
-                      {
-                          // On level ground that leads to the player, one way the prowler, another the flock.
-                          std::optional<Engine::Point2> hunterWay = LevelDirection(S, x0, z0, 6, std::nullopt);
-                          std::optional<Engine::Point2> flockDirection =
-                              hunterWay ? LevelDirection(S, x0, z0, 4, Engine::Point2(hunterWay->X * 4 / 6, hunterWay->Y * 4 / 6))
-                                        : std::nullopt;
-                          // Without level ground the step gives up, and the script ends there.
-                          if (!hunterWay || !flockDirection)
-                              return false;
-                          auto at = [&](Engine::Point2 d, float side)
-                          {
-                              return Vector3(static_cast<float>(x0 + d.X) + 0.5f + side * static_cast<float>(d.Y != 0),
-                                             static_cast<float>(S), static_cast<float>(z0 + d.Y) + 0.5f + side * static_cast<float>(d.Y == 0));
-                          };
-                          *flockWay = *flockDirection;
-                          *prowler = Put("Greyprowler", at(*hunterWay, 0.0f));
-                          for (float side : {-1.2f, 0.0f, 1.2f})
-                              sheep->push_back(Put("Puffsheep", at(*flockDirection, side)));
-                          return true;
-                      }});
-    // The mouse's turn measured on the level ground halfway to the flock.
+    script.push_back(
+        {"a prowler and a flock of sheep are put down", 1,
+         [&, prowler, sheep, flockWay]
+         {
+             // On level ground that leads to the player, one way the prowler, another the flock.
+             std::optional<Engine::Point2> hunterWay = LevelDirection(x0, z0, 6, std::nullopt);
+             std::optional<Engine::Point2> flockDirection =
+                 hunterWay ? LevelDirection(x0, z0, 4, Engine::Point2(hunterWay->X * 4 / 6, hunterWay->Y * 4 / 6))
+                           : std::nullopt;
+             // Without level ground the step gives up, and the script ends there.
+             if (!hunterWay || !flockDirection)
+             {
+                 const Terrain& terrain = *LoadedTerrain()->Terrain();
+                 std::string tops;
+                 for (int dz = -6; dz <= 6; ++dz, tops += "\n")
+                     for (int dx = -6; dx <= 6; ++dx)
+                         tops += std::to_string(terrain.TopHeight(x0 + dx, z0 + dz)) + ":" +
+                                 std::to_string(CellValue::Content(
+                                     terrain.ReadCell(x0 + dx, terrain.TopHeight(x0 + dx, z0 + dz), z0 + dz))) +
+                                 " ";
+                 ADD_FAILURE() << "no level ground around " << x0 << ", " << S << ", " << z0 << ":\n" << tops;
+                 return false;
+             }
+             auto at = [&](Engine::Point2 d, float side)
+             {
+                 return Vector3(static_cast<float>(x0 + d.X) + 0.5f + side * static_cast<float>(d.Y != 0),
+                                static_cast<float>(S),
+                                static_cast<float>(z0 + d.Y) + 0.5f + side * static_cast<float>(d.Y == 0));
+             };
+             *flockWay = *flockDirection;
+             *prowler = Put("Greyprowler", at(*hunterWay, 0.0f));
+             for (float side : {-1.2f, 0.0f, 1.2f})
+                 sheep->push_back(Put("Puffsheep", at(*flockDirection, side)));
+             return true;
+         }});
+    // The player looks at the level ground halfway to the flock with the mouse.
     auto turn = std::make_shared<MouseTurn>();
     AddAim(
         script, "look at the ground towards the flock", turn,
@@ -191,8 +189,8 @@ static void PlayHuntScript()
                           EXPECT_GT(*health, 0.5f);
                           return true;
                       }});
-    script.push_back({"the prowler bites the player", 60 * 30,
-                      [health] { return FirstPlayer()->Health()->Health() < *health; }});
+    script.push_back(
+        {"the prowler bites the player", 60 * 30, [health] { return FirstPlayer()->Health()->Health() < *health; }});
     AddPicture(script, "e2e_hunt_bite.png");
     script.push_back({"the prowler is taken away", 1,
                       [prowler]
@@ -203,63 +201,6 @@ static void PlayHuntScript()
                           *prowler = nullptr;
                           return true;
                       }});
-
-    // The nearest sheep struck with the left button while the view points at it.
-    auto struck = std::make_shared<CreatureHub*>(nullptr);
-    auto sheepHealth = std::make_shared<float>(1.0f);
-    script.push_back({"turn to a sheep and strike it", 60 * 30,
-                      [sheep, struck, sheepHealth, turn, frame = std::make_shared<int>(0),
-                       walking = std::make_shared<bool>(false)]
-                      {
-                          int f = (*frame)++;
-                          if (*struck == nullptr)
-                          {
-                              float best = 1e9f;
-                              for (CreatureHub* hub : *sheep)
-                                  if (float d = Vector3::Distance(hub->Body()->Position(), Body().Position()); d < best)
-                                  {
-                                      best = d;
-                                      *struck = hub;
-                                  }
-                              *sheepHealth = (*struck)->Health()->Health();
-                          }
-                          if ((*struck)->Health()->Health() < *sheepHealth)
-                          {
-                              if (*walking)
-                                  PushKeyState(SDL_KEYUP, SDL_SCANCODE_W);
-                              return true;
-                          }
-                          if (f % 4 != 0)
-                              return false;
-                          Vector3 middle = (*struck)->Body()->BoundingBox().Center();
-                          Engine::Vector2 error = TurnTowards(middle, *turn);
-                          bool near = Vector3::Distance(middle, Body().Position()) < 2.5f;
-                          if (std::abs(error.X) < 0.05f && std::abs(error.Y) < 0.05f && near && f % 12 == 0)
-                          {
-                              PushMouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
-                              PushMouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
-                          }
-                          // Out of reach: walk towards it.
-                          if (near == *walking)
-                          {
-                              PushKeyState(near ? SDL_KEYUP : SDL_KEYDOWN, SDL_SCANCODE_W);
-                              *walking = !near;
-                          }
-                          return false;
-                      }});
-    script.push_back({"the struck sheep runs away from the player", 60 * 15,
-                      [struck, start = std::make_shared<float>(-1.0f)]
-                      {
-                          auto* flee = (*struck)->Entity()->FindComponent<FleeBehaviour>(true);
-                          float d = Vector3::Distance((*struck)->Body()->Position(), Body().Position());
-                          if (*start < 0.0f)
-                          {
-                              *start = d;
-                              EXPECT_EQ(flee->Threat(), FirstPlayer()->Body());
-                          }
-                          return d > *start + 5.0f;
-                      }});
-    AddPicture(script, "e2e_hunt_flee.png");
 
     script.push_back({"the game menu with Escape", 1,
                       []

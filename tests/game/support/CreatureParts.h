@@ -197,6 +197,7 @@ namespace GameTests
         names.insert(std::find(names.begin(), names.end(), "TerrainSubsystem"), "PathfindingSubsystem");
         names.push_back("EntityStorageSubsystem");
         names.push_back("CreatureSpawnSubsystem");
+        names.push_back("MarkedCellsSubsystem");
         return names;
     }
 

@@ -66,7 +66,7 @@ namespace Game
     float AvoidPlayerBehaviour::ScoreTarget(CreatureHub* candidate) const
     {
         float range = sky->SkyLightIntensity() > 0.2f ? dayRange : nightRange;
-        if (range <= 0.0f || !IsLiveCreature(*candidate) || !IsPlayerCreature(*candidate->Entity()))
+        if (range <= 0.0f || !IsLiveCreature(*candidate) || !IsPlayerCreature(*candidate))
             return 0.0f;
         float d = Vector3::Distance(candidate->Body()->Position(), hub->Body()->Position());
         return Engine::MathHelpers::Saturate(1.0f - d / range);
@@ -75,21 +75,8 @@ namespace Game
     CreatureHub* AvoidPlayerBehaviour::FindTarget(float& score)
     {
         Vector3 own = hub->Body()->Position();
-        bodies.clear();
-        bodyTracking->FindBodiesAroundPoint(Engine::Vector2(own.X, own.Z), std::max(dayRange, nightRange), bodies);
-        CreatureHub* best = nullptr;
-        score = 0.0f;
-        for (BodyComponent* body : bodies)
-            if (CreatureHub* candidate = HubOfBody(body))
-            {
-                float s = ScoreTarget(candidate);
-                if (s > score)
-                {
-                    best = candidate;
-                    score = s;
-                }
-            }
-        return best;
+        return FindBestCreature(*bodyTracking, own.X, own.Z, std::max(dayRange, nightRange), bodies,
+                                [this](CreatureHub* candidate) { return ScoreTarget(candidate); }, &score);
     }
 
     void AvoidPlayerBehaviour::SetImportance(float score)

@@ -137,7 +137,7 @@ namespace Game
         {
             if (CreatureHub* otherHub = HubOfBody(&other))
             {
-                bool isPlayer = players->IsPlayerEntity(*otherHub->Entity());
+                bool isPlayer = otherHub->IsPlayer();
                 if ((isPlayer && GameMode() > 1) || (!isPlayer && (otherHub->Category() & autoChaseMask) != 0))
                     Attack(otherHub, false, 7.0f, 7.0f);
             }
@@ -263,28 +263,15 @@ namespace Game
     CreatureHub* ChaseBehaviour::FindTarget()
     {
         Vector3 position = hub->Body()->Position();
-        bodyList.clear();
-        bodies->FindBodiesAroundPoint(Engine::Vector2(position.X, position.Z), range, bodyList);
-        CreatureHub* best = nullptr;
-        float bestScore = 0.0f;
-        for (BodyComponent* body : bodyList)
-            if (CreatureHub* candidate = HubOfBody(body))
-            {
-                float s = ScoreTarget(candidate);
-                if (s > bestScore)
-                {
-                    best = candidate;
-                    bestScore = s;
-                }
-            }
-        return best;
+        return FindBestCreature(*bodies, position.X, position.Z, range, bodyList,
+                                [this](CreatureHub* candidate) { return ScoreTarget(candidate); });
     }
 
     float ChaseBehaviour::ScoreTarget(CreatureHub* candidate) const
     {
         if (candidate == nullptr || candidate == hub)
             return 0.0f;
-        bool isPlayer = IsPlayerCreature(*candidate->Entity());
+        bool isPlayer = IsPlayerCreature(*candidate);
         bool isCurrent = candidate == target;
         bool playersAllowed = isCurrent || GameMode() > 1;
         bool isPrey = isCurrent;

@@ -5,6 +5,7 @@
 #include "game/components/creatures/CreatureHub.h"
 #include "game/components/creatures/HealthComponent.h"
 #include "game/components/player/PlayerComponent.h"
+#include "game/subsystems/world/BodyTrackingSubsystem.h"
 
 #include <atomic>
 #include <cstdint>
@@ -28,14 +29,35 @@ namespace Game
 
     CreatureHub* HubOfBody(const BodyComponent* body)
     {
-        if (body == nullptr || body->Entity() == nullptr)
-            return nullptr;
-        return body->Entity()->FindComponent<CreatureHub>();
+        return body != nullptr ? body->Hub() : nullptr;
     }
 
-    bool IsPlayerCreature(const Entities::Entity& entity)
+    bool IsPlayerCreature(const CreatureHub& hub)
     {
-        return entity.FindComponent<PlayerComponent>() != nullptr;
+        return hub.IsPlayer();
+    }
+
+    CreatureHub* FindBestCreature(const BodyTrackingSubsystem& bodies, float x, float z, float radius,
+                                  std::vector<BodyComponent*>& scratch, const std::function<float(CreatureHub*)>& score,
+                                  float* bestScore)
+    {
+        scratch.clear();
+        bodies.FindBodiesAroundPoint(Engine::Vector2(x, z), radius, scratch);
+        CreatureHub* best = nullptr;
+        float top = 0.0f;
+        for (BodyComponent* body : scratch)
+            if (CreatureHub* candidate = HubOfBody(body))
+            {
+                float s = score(candidate);
+                if (s > top)
+                {
+                    best = candidate;
+                    top = s;
+                }
+            }
+        if (bestScore != nullptr)
+            *bestScore = top;
+        return best;
     }
 
     bool IsLiveCreature(const CreatureHub& hub)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@ namespace Entities
 namespace Game
 {
     class BodyComponent;
+    class BodyTrackingSubsystem;
     class CreatureHub;
     class GameClockSubsystem;
 
@@ -76,8 +78,13 @@ namespace Game
 
     // The hub of the creature whose body this is, or null (a body of something else, or none).
     CreatureHub* HubOfBody(const BodyComponent* body);
-    // Whether the entity carries the player's own component.
-    bool IsPlayerCreature(const Entities::Entity& entity);
+    // Whether the hub is a player's.
+    bool IsPlayerCreature(const CreatureHub& hub);
+    // Of the creatures whose bodies are within the radius of the point across the ground, the one with
+    // the highest score above 0 (the first of equal ones), or null; scratch holds the bodies found.
+    CreatureHub* FindBestCreature(const BodyTrackingSubsystem& bodies, float x, float z, float radius,
+                                  std::vector<BodyComponent*>& scratch, const std::function<float(CreatureHub*)>& score,
+                                  float* bestScore = nullptr);
     // Whether the creature still lives in the world: its entity is in a container and its health is
     // above 0.
     bool IsLiveCreature(const CreatureHub& hub);

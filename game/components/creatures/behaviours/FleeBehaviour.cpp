@@ -136,7 +136,7 @@ namespace Game
             importance = 0.0f;
         else if (BodyComponent* t = threat)
         {
-            auto* health = t->Entity()->FindComponent<HealthComponent>();
+            HealthComponent* health = t->Hub() != nullptr ? t->Hub()->Health() : t->Entity()->FindComponent<HealthComponent>();
             if (!t->Entity()->IsAddedToContainer() || (health != nullptr && health->Health() == 0.0f))
             {
                 importance = 0.0f;

@@ -72,7 +72,7 @@ namespace Game
         {
             if (!(c->Health()->Health() > 0.0f))
                 continue;
-            auto* herd = c->Entity()->FindComponent<HerdBehaviour>();
+            HerdBehaviour* herd = c->Herd();
             if (herd == nullptr || herd->herdName != herdName)
                 continue;
             Vector3 p = c->Body()->Position();
@@ -95,10 +95,10 @@ namespace Game
         {
             if (Vector3::DistanceSquared(pt, c->Body()->Position()) >= 256.0f)
                 continue;
-            auto* herd = c->Entity()->FindComponent<HerdBehaviour>();
+            HerdBehaviour* herd = c->Herd();
             if (herd == nullptr || herd->herdName != herdName || !herd->defendsHerd)
                 continue;
-            auto* chase = c->Entity()->FindComponent<ChaseBehaviour>();
+            ChaseBehaviour* chase = c->Chase();
             if (chase != nullptr && chase->Target() == nullptr)
                 chase->Attack(target, isPersistent, maxRange, maxChaseTime);
         }

@@ -394,7 +394,7 @@ namespace Game
         float nearest = 16.0f;
         for (BodyComponent* b : foundBodies)
         {
-            if (b->Entity() == nullptr || !IsThreat(*b->Entity()))
+            if (!IsThreat(b->Hub()))
                 continue;
             Vector3 d = q - b->Position();
             if (facing && Vector3::Dot(*facing, d) >= 0.0f)
@@ -408,12 +408,9 @@ namespace Game
         return nearest * factor;
     }
 
-    bool HideBehaviour::IsThreat(const Entities::Entity& entity) const
+    bool HideBehaviour::IsThreat(const CreatureHub* other) const
     {
-        if (&entity == Entity())
-            return false;
-        auto* other = entity.FindComponent<CreatureHub>();
-        if (other == nullptr)
+        if (other == nullptr || other == hub)
             return false;
         int c = other->Category();
         return c == 1 || c == 2 || c == 4;

@@ -141,7 +141,7 @@ namespace Game
         // facing, where one is given; twice as far when 4 or more below), scaled by how far q is.
         float SafetyScore(const Engine::Vector3& p, const std::optional<Engine::Vector3>& facing,
                           const Engine::Vector3& q);
-        bool IsThreat(const Entities::Entity& entity) const;
+        bool IsThreat(const CreatureHub* other) const;
         const std::string& StateName() const { return machine.CurrentStateName(); }
 
     private:

@@ -97,7 +97,7 @@ namespace Game
         {
             if (c == hub || !(c->Health()->Health() > 0.0f))
                 continue;
-            auto* other = c->Entity()->FindComponent<StampedeBehaviour>();
+            StampedeBehaviour* other = c->Stampede();
             if (other == nullptr || other->herd->HerdName() != herd->HerdName())
                 continue;
             if (Vector3::DistanceSquared(c->Body()->Position(), own) < 625.0f)

@@ -47,7 +47,7 @@ namespace Game
                     target = FindStareTarget();
                     if (CreatureHub* t = target)
                     {
-                        float p = IsPlayerCreature(*t->Entity()) ? 1.0f : 0.25f;
+                        float p = IsPlayerCreature(*t) ? 1.0f : 0.25f;
                         if (random.Bool(p))
                             importance = random.Float(3.0f, 5.0f);
                     }
@@ -96,7 +96,7 @@ namespace Game
         if (candidate == hub || !candidate->Entity()->IsAddedToContainer())
             return 0.0f;
         float score = stareRange - Vector3::Distance(hub->Body()->Position(), candidate->Body()->Position());
-        if (random.Float(0.0f, 1.0f) < 0.66f && IsPlayerCreature(*candidate->Entity()))
+        if (random.Float(0.0f, 1.0f) < 0.66f && IsPlayerCreature(*candidate))
             score *= 100.0f;
         return score;
     }
@@ -104,21 +104,8 @@ namespace Game
     CreatureHub* StareBehaviour::FindStareTarget()
     {
         Vector3 own = hub->Body()->Position();
-        bodyList.clear();
-        bodies->FindBodiesAroundPoint(Engine::Vector2(own.X, own.Z), stareRange, bodyList);
-        CreatureHub* best = nullptr;
-        float bestScore = 0.0f;
-        for (BodyComponent* body : bodyList)
-            if (CreatureHub* candidate = HubOfBody(body))
-            {
-                float s = ScoreStareTarget(candidate);
-                if (s > bestScore)
-                {
-                    best = candidate;
-                    bestScore = s;
-                }
-            }
-        return best;
+        return FindBestCreature(*bodies, own.X, own.Z, stareRange, bodyList,
+                                [this](CreatureHub* candidate) { return ScoreStareTarget(candidate); });
     }
 
     void ApproachPlayerBehaviour::Load(Entities::ValueTree& values, Entities::IdEntityIndex&)
@@ -161,7 +148,7 @@ namespace Game
     float ApproachPlayerBehaviour::ScoreTarget(CreatureHub* candidate) const
     {
         float range = sky->SkyLightIntensity() > 0.2f ? dayRange : nightRange;
-        if (!IsLiveCreature(*candidate) || !IsPlayerCreature(*candidate->Entity()))
+        if (!IsLiveCreature(*candidate) || !IsPlayerCreature(*candidate))
             return 0.0f;
         float d2 = Vector3::DistanceSquared(candidate->Body()->Position(), hub->Body()->Position());
         if (d2 < stopDistance * stopDistance)
@@ -172,21 +159,8 @@ namespace Game
     CreatureHub* ApproachPlayerBehaviour::FindTarget()
     {
         Vector3 own = hub->Body()->Position();
-        bodyList.clear();
-        bodies->FindBodiesAroundPoint(Engine::Vector2(own.X, own.Z), std::max(dayRange, nightRange), bodyList);
-        CreatureHub* best = nullptr;
-        float bestScore = 0.0f;
-        for (BodyComponent* body : bodyList)
-            if (CreatureHub* candidate = HubOfBody(body))
-            {
-                float s = ScoreTarget(candidate);
-                if (s > bestScore)
-                {
-                    best = candidate;
-                    bestScore = s;
-                }
-            }
-        return best;
+        return FindBestCreature(*bodies, own.X, own.Z, std::max(dayRange, nightRange), bodyList,
+                                [this](CreatureHub* candidate) { return ScoreTarget(candidate); });
     }
 
     void ApproachPlayerBehaviour::UpdateInactive()
@@ -203,7 +177,7 @@ namespace Game
             importance = 0.0f;
             return;
         }
-        auto* player = t->Entity()->FindComponent<PlayerComponent>();
+        auto* player = dynamic_cast<PlayerComponent*>(t);
         SleepComponent* sleep = player != nullptr ? player->SleepControl() : nullptr;
         if (sleep != nullptr && sleep->IsSleeping())
             importance = 5.0f;

@@ -10,6 +10,7 @@
 #include "game/components/body/LocomotionComponent.h"
 #include "game/components/creatures/HealthComponent.h"
 #include "game/components/creatures/behaviours/AnswerCallBehaviour.h"
+#include "game/components/creatures/behaviours/AvoidCellsBehaviour.h"
 #include "game/components/creatures/behaviours/AvoidPlayerBehaviour.h"
 #include "game/components/creatures/behaviours/EatBehaviour.h"
 #include "game/components/creatures/behaviours/IdleBehaviours.h"
@@ -18,6 +19,7 @@
 #include "game/subsystems/audio/AudioSubsystem.h"
 #include "game/subsystems/sky/SkySubsystem.h"
 #include "game/subsystems/world/DroppedItemSubsystem.h"
+#include "game/subsystems/world/MarkedCellsSubsystem.h"
 #include "game/subsystems/world/NoiseSubsystem.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"
 #include "game/terrain/CellValue.h"
@@ -78,6 +80,10 @@ namespace
                        with({{"Game::HowlBehaviour", {{"HowlSoundName", "string", "Audio/Creatures/Howl"}}}}),
                        {{"Category", "1"}}) +
                    GameTests::CreatureWithComponents("Shy", 0x880, with({{"Game::HideBehaviour", {}}}), grazer) +
+                   GameTests::CreatureWithComponents(
+                       "Wary", 0xa80,
+                       with({{"Game::AvoidCellsBehaviour", {{"DayRange", "float", "10"}, {"NightRange", "float", "0"}}}}),
+                       grazer) +
                    GameTests::CreatureWithComponents("Wolf", 0x900, with({}), {{"Category", "1"}}) +
                    GameTests::PlayerWithMinerTemplate("Visitor", 0x980, 0x9f0);
         }
@@ -345,4 +351,40 @@ TEST_F(EverydayBehavioursTest, AShyCreatureHidesFromThreatsInFront)
     EXPECT_EQ(hide.Importance(), 100.0f);
     Ticks(120);
     EXPECT_GT(Vector3::Distance(shy.Body()->Position(), Vector3(0.5f, 5.0f, 0.5f)), 1.0f) << hide.StateName();
+}
+
+// A marked cell within half the range makes the creature hop 6 to 8 away with importance 250; one
+// farther off asks for 1 to 5; by night a range of 0 sees nothing.
+TEST_F(EverydayBehavioursTest, AWaryCreatureKeepsAwayFromMarkedCells)
+{
+    auto* cells = world->FindSubsystem<Game::MarkedCellsSubsystem>(true);
+    Game::CreatureHub& near = AddCreature("Wary", Vector3(0.5f, 5.0f, 0.5f));
+    Game::CreatureHub& far = AddCreature("Wary", Vector3(-20.5f, 5.0f, 0.5f));
+    auto& avoidNear = Behaviour<Game::AvoidCellsBehaviour>(near);
+    auto& avoidFar = Behaviour<Game::AvoidCellsBehaviour>(far);
+    EXPECT_FLOAT_EQ(avoidNear.ScoreCell(Vector3(0.5f, 5.0f, 4.5f)), 0.6f);
+    EXPECT_FLOAT_EQ(avoidNear.ScoreCell(Vector3(0.5f, 5.0f, 12.5f)), 0.0f);
+    Ticks(61);
+    EXPECT_EQ(avoidNear.Importance(), 0.0f) << "no marked cell";
+    // By night the range is 0.
+    sky->SkyLightIntensity(0.2f);
+    EXPECT_EQ(avoidNear.ScoreCell(Vector3(0.5f, 5.0f, 1.5f)), 0.0f);
+    sky->SkyLightIntensity(1.0f);
+    // 0.4 of the range from the one, 0.7 from the other.
+    cells->Mark(Engine::Point3(0, 5, 4), 209);
+    cells->Mark(Engine::Point3(-20, 5, 7), 209);
+    float farBest = 0.0f;
+    bool hopped = false;
+    for (int i = 0; i < 60 * 3; ++i)
+    {
+        Tick();
+        farBest = std::max(farBest, avoidFar.Importance());
+        hopped = hopped || avoidNear.StateName() == "Move";
+    }
+    EXPECT_GE(farBest, 1.0f);
+    EXPECT_LE(farBest, 5.0f);
+    ASSERT_TRUE(hopped);
+    for (int i = 0; i < 60 * 10 && avoidNear.StateName() == "Move"; ++i)
+        Tick();
+    EXPECT_GT(Vector3::Distance(near.Body()->Position(), Vector3(0.0f, 5.0f, 4.0f)), 6.0f);
 }

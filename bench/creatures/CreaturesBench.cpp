@@ -8,6 +8,9 @@
 // and avoid players) among herd animals (herd, flee, stampede, eat, look around, step aside, stare,
 // answer calls, hide, lay eggs), half and half:
 //   taskset -c 5 build/release/bench/bench_creatures --benchmark_filter=BehaviourStep
+// ChasePathSearch is one path search of a persistent chase (at most 500 positions checked) from a
+// hunter to prey 20 cells away across the generated terrain, as the path worker serves it:
+//   taskset -c 5 build/release/bench/bench_creatures --benchmark_filter=ChasePathSearch
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,7 +23,9 @@
 #include "game/components/creatures/CreatureHub.h"
 #include "game/shell/Updatable.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
+#include "game/subsystems/world/PathfindingSubsystem.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"
+#include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainSubsystem.h"
 #include "tests/game/support/CreatureParts.h"
 #include "tests/game/support/TestWorld.h"
@@ -159,4 +164,34 @@ namespace
         Steps(state, true);
     }
     BENCHMARK(BehaviourStep)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+    void ChasePathSearch(benchmark::State& state)
+    {
+        Tests::GlTestContext context;
+        CreatureWorld creatures(2, true);
+        auto* pathfinding = creatures.world->FindSubsystem<Game::PathfindingSubsystem>(true);
+        Game::Terrain& terrain = *creatures.world->FindSubsystem<Game::TerrainSubsystem>(true)->Terrain();
+        auto ground = [&](int x, int z)
+        {
+            return Engine::Vector3(static_cast<float>(x) + 0.5f, static_cast<float>(terrain.ScanTopHeight(x, z) + 1),
+                                   static_cast<float>(z) + 0.5f);
+        };
+        // Hunters chase from points on a ring to prey on the ring's other side.
+        int searches = 0, checked = 0, found = 0;
+        for (auto _ : state)
+        {
+            int k = searches % 16;
+            int dx = (k % 4) * 5 - 10, dz = (k / 4) * 5 - 10;
+            auto result = std::make_shared<Game::PathfindingResult>();
+            Game::PathRequest request{result,        ground(dx, dz),     ground(-dx + 10, -dz + 10), 1.5f,
+                                      Engine::Vector3(0.6f, 1.0f, 0.6f), false, 500};
+            pathfinding->ProcessRequest(request);
+            checked += result->PositionsChecked;
+            found += !result->Path.empty();
+            ++searches;
+        }
+        state.counters["positions_checked"] = benchmark::Counter(static_cast<double>(checked) / searches);
+        state.counters["with_path"] = benchmark::Counter(static_cast<double>(found) / searches);
+    }
+    BENCHMARK(ChasePathSearch)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -41,6 +41,7 @@
 #include "game/components/inventories/PlayerInventory.h"
 #include "game/components/models/CreatureModelB.h"
 #include "game/components/models/CreatureModelComponent.h"
+#include "game/components/models/GlowingEyesComponent.h"
 #include "game/components/models/CreatureModelD.h"
 #include "game/components/models/CreatureModelE.h"
 #include "game/components/models/FollowerModelComponent.h"
@@ -263,6 +264,7 @@ namespace Game
             EntityTypes::RegisterComponent<CreatureHub>("Game::CreatureHub");
             EntityTypes::RegisterComponent<CreatureSoundsComponent>("Game::CreatureSoundsComponent");
             EntityTypes::RegisterComponent<CreatureModelComponent>("Game::CreatureModelComponent");
+            EntityTypes::RegisterComponent<GlowingEyesComponent>("Game::GlowingEyesComponent");
             EntityTypes::RegisterComponent<CreatureModelB>("Game::CreatureModelB");
             EntityTypes::RegisterComponent<CreatureModelD>("Game::CreatureModelD");
             EntityTypes::RegisterComponent<CreatureModelE>("Game::CreatureModelE");

@@ -130,6 +130,7 @@ TEST_F(ShippedCreaturesTest, LandCreaturesHaveTheBehavioursOfTheirKind)
             ++hunters;
             EXPECT_EQ(types.count("Game::ChaseBehaviour"), 1u) << name;
             EXPECT_EQ(types.count("Game::MinerComponent"), 1u) << name;
+            EXPECT_EQ(types.count("Game::GlowingEyesComponent"), 1u) << name << "'s eyes glow in the dark";
         }
         else if (types.count("Game::HideBehaviour"))
         {

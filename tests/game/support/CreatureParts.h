@@ -198,6 +198,7 @@ namespace GameTests
         names.push_back("EntityStorageSubsystem");
         names.push_back("CreatureSpawnSubsystem");
         names.push_back("MarkedCellsSubsystem");
+        names.push_back("GlowSubsystem");
         return names;
     }
 

@@ -85,6 +85,7 @@ namespace
                        with({{"Game::AvoidCellsBehaviour", {{"DayRange", "float", "10"}, {"NightRange", "float", "0"}}}}),
                        grazer) +
                    GameTests::CreatureWithComponents("Wolf", 0x900, with({}), {{"Category", "1"}}) +
+                   GameTests::CreatureWithComponents("Looker", 0xb00, with({{"Game::LookAroundBehaviour", {}}}), grazer) +
                    GameTests::PlayerWithMinerTemplate("Visitor", 0x980, 0x9f0);
         }
 
@@ -387,4 +388,25 @@ TEST_F(EverydayBehavioursTest, AWaryCreatureKeepsAwayFromMarkedCells)
     for (int i = 0; i < 60 * 10 && avoidNear.StateName() == "Move"; ++i)
         Tick();
     EXPECT_GT(Vector3::Distance(near.Body()->Position(), Vector3(0.0f, 5.0f, 4.0f)), 6.0f);
+}
+
+// Alone in its mind, the behaviour acts at once on its idle wish (below 1; on the ground it rises to
+// 1..5 now and then, which wins over the everyday walks); the look lasts 8 to 15 s, then the wish is 0.
+TEST_F(EverydayBehavioursTest, ACreatureOnTheGroundLooksAroundForAWhile)
+{
+    Game::CreatureHub& looker = AddCreature("Looker", Vector3(0.5f, 5.0f, 0.5f));
+    auto& look = Behaviour<Game::LookAroundBehaviour>(looker);
+    EXPECT_LT(look.Importance(), 1.0f);
+    int ticks = 0;
+    for (; ticks < 60 * 300 && look.StateName() != "LookAround"; ++ticks)
+        Tick();
+    ASSERT_EQ(look.StateName(), "LookAround");
+    EXPECT_GT(look.Importance(), 0.0f);
+    EXPECT_LT(look.Importance(), 5.0f);
+    int looked = 0;
+    for (; looked < 60 * 16 && look.Importance() > 0.0f; ++looked)
+        Tick();
+    EXPECT_EQ(look.Importance(), 0.0f);
+    EXPECT_GE(looked, 60 * 8 - 2);
+    EXPECT_LE(looked, 60 * 15 + 2);
 }

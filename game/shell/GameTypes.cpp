@@ -269,6 +269,7 @@ namespace Game
             EntityTypes::RegisterComponent<CreatureModelD>("Game::CreatureModelD");
             EntityTypes::RegisterComponent<CreatureModelE>("Game::CreatureModelE");
             EntityTypes::RegisterComponent<FollowerModelComponent>("Game::FollowerModelComponent");
+            EntityTypes::RegisterComponent<FadingModelComponent>("Game::FadingModelComponent");
             EntityTypes::RegisterComponent<LayeredSlotsInventory>("Game::LayeredSlotsInventory");
             EntityTypes::RegisterComponent<HealthComponent>("Game::HealthComponent");
             EntityTypes::RegisterComponent<SpawnComponent>("Game::SpawnComponent");

@@ -3,7 +3,14 @@
 // collision, for 50 and for 200 creatures roaming the terrain of a new world (the shipped block
 // table, the world's own generator, 6 x 6 chunks around the origin, lit).
 //   taskset -c 5 build/release/bench/bench_creatures --benchmark_filter=CreatureStep
-// The counter "creature_step" is the time of one creature's update.
+// The counter "creature_step" is the time of one creature's update. BehaviourStep does the same with
+// every behaviour in use: hunters (chase, stroll, look around, step aside, stare, howl, eat, approach
+// and avoid players) among herd animals (herd, flee, stampede, eat, look around, step aside, stare,
+// answer calls, hide, lay eggs), half and half:
+//   taskset -c 5 build/release/bench/bench_creatures --benchmark_filter=BehaviourStep
+// ChasePathSearch is one path search of a persistent chase (at most 500 positions checked) from a
+// hunter to prey 20 cells away across the generated terrain, as the path worker serves it:
+//   taskset -c 5 build/release/bench/bench_creatures --benchmark_filter=ChasePathSearch
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,7 +23,9 @@
 #include "game/components/creatures/CreatureHub.h"
 #include "game/shell/Updatable.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
+#include "game/subsystems/world/PathfindingSubsystem.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"
+#include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainSubsystem.h"
 #include "tests/game/support/CreatureParts.h"
 #include "tests/game/support/TestWorld.h"
@@ -34,23 +43,78 @@ namespace
         Game::GameClockSubsystem* clock = nullptr;
         Game::WorldInfoSubsystem* worldInfo = nullptr;
 
-        explicit CreatureWorld(int count)
+        // Every creature roams with the whole set of moving parts.
+        static std::string Grazers()
         {
-            setenv("XDG_DATA_HOME", userData.Path().c_str(), 1);
-            GameTests::InitializeBlocks();
-            // Every creature roams with the whole set of moving parts.
             std::vector<GameTests::ExtraComponent> parts = GameTests::MovingParts();
             parts.push_back({"Game::RoamBehaviour", {}});
             parts.push_back({"Game::WanderBehaviour", {{"KeepWandering", "bool", "true"}}});
             parts.push_back({"Game::BehaviourSelector", {}});
+            return GameTests::CreatureWithComponents("Grazer", 0x500, parts, {{"BoxSize", "0.8, 1.2, 0.8"}});
+        }
+
+        // Hunters and a herd with every behaviour of the land creatures.
+        static std::string HuntersAndHerd()
+        {
+            std::vector<GameTests::ExtraComponent> hunter = GameTests::MovingParts();
+            hunter.insert(hunter.end(),
+                          {{"Game::MinerComponent", {{"MeleePower", "float", "2"}, {"AutoInteractRate", "float", "0"}}},
+                           {"Game::ChaseBehaviour",
+                            {{"DayChaseRange", "float", "14"},
+                             {"NightChaseRange", "float", "22"},
+                             {"DayChaseTime", "float", "20"},
+                             {"NightChaseTime", "float", "35"},
+                             {"AutoChaseMask", "int", "2"},
+                             {"AutoChaseProbability", "float", "0.3"},
+                             {"ChaseWhenAttackedProbability", "float", "1"},
+                             {"ChaseOnTouchProbability", "float", "0.75"}}},
+                           {"Game::RandomWalkBehaviour", {}},
+                           {"Game::LookAroundBehaviour", {}},
+                           {"Game::StepAsideBehaviour", {}},
+                           {"Game::StareBehaviour", {{"StareRange", "float", "10"}}},
+                           {"Game::HowlBehaviour", {{"HowlSoundName", "string", "Audio/Creatures/Howl"}}},
+                           {"Game::EatBehaviour", {}},
+                           {"Game::ApproachPlayerBehaviour",
+                            {{"DayRange", "float", "12"}, {"NightRange", "float", "8"}, {"StopDistance", "float", "3"}}},
+                           {"Game::AvoidPlayerBehaviour", {{"DayRange", "float", "10"}, {"NightRange", "float", "6"}}},
+                           {"Game::BehaviourSelector", {}}});
+            std::vector<GameTests::ExtraComponent> grazer = GameTests::MovingParts();
+            grazer.insert(grazer.end(),
+                          {{"Game::RoamBehaviour", {}},
+                           {"Game::HerdBehaviour",
+                            {{"HerdName", "string", "Herd"}, {"HerdingRange", "float", "20"}, {"DefendsHerd", "bool", "false"}}},
+                           {"Game::FleeBehaviour", {}},
+                           {"Game::StampedeBehaviour", {}},
+                           {"Game::EatBehaviour", {}},
+                           {"Game::LookAroundBehaviour", {}},
+                           {"Game::StepAsideBehaviour", {}},
+                           {"Game::StareBehaviour", {{"StareRange", "float", "8"}}},
+                           {"Game::AnswerCallBehaviour", {{"AnswersCalls", "bool", "true"}}},
+                           {"Game::HideBehaviour", {}},
+                           {"Game::LayEggBehaviour", {{"LayFrequency", "float", "0.01"}}},
+                           {"Game::BehaviourSelector", {}}});
+            return GameTests::CreatureWithComponents("Hunter", 0x500, hunter, {{"Category", "1"}, {"BoxSize", "0.6, 1, 0.6"}}) +
+                   GameTests::CreatureWithComponents("Grazer", 0x600, grazer, {{"Category", "2"}, {"BoxSize", "0.8, 1.2, 0.8"}});
+        }
+
+        CreatureWorld(int count, bool everyBehaviour)
+        {
+            setenv("XDG_DATA_HOME", userData.Path().c_str(), 1);
+            GameTests::InitializeBlocks();
             world = GameTests::BuildWorld(GameTests::CreatureWorldSubsystems(), "data:Worlds/Bench",
-                                          GameTests::CreatureWithComponents("Grazer", 0x500, parts,
-                                                                            {{"BoxSize", "0.8, 1.2, 0.8"}}));
+                                          everyBehaviour ? HuntersAndHerd() : Grazers());
             auto* terrainSubsystem = world->FindSubsystem<Game::TerrainSubsystem>(true);
             GameTests::GenerateReadyChunks(*terrainSubsystem, -3, 2);
             clock = world->FindSubsystem<Game::GameClockSubsystem>(true);
             worldInfo = world->FindSubsystem<Game::WorldInfoSubsystem>(true);
-            entities = GameTests::PlaceOnGround(*world, "Grazer", count, 77);
+            if (everyBehaviour)
+            {
+                entities = GameTests::PlaceOnGround(*world, "Hunter", count / 2, 77);
+                auto herd = GameTests::PlaceOnGround(*world, "Grazer", count - count / 2, 78);
+                entities.insert(entities.end(), herd.begin(), herd.end());
+            }
+            else
+                entities = GameTests::PlaceOnGround(*world, "Grazer", count, 77);
             for (const auto& entity : entities)
                 for (Game::Updatable* updatable : entity->FindComponents<Game::Updatable>())
                     updatables.push_back(updatable);
@@ -76,11 +140,11 @@ namespace
         }
     };
 
-    void CreatureStep(benchmark::State& state)
+    void Steps(benchmark::State& state, bool everyBehaviour)
     {
         Tests::GlTestContext context;
         int count = static_cast<int>(state.range(0));
-        CreatureWorld creatures(count);
+        CreatureWorld creatures(count, everyBehaviour);
         // Ten seconds first, so that the creatures have settled on the ground and are on their way.
         for (int i = 0; i < 600; ++i)
             creatures.Step();
@@ -89,5 +153,45 @@ namespace
         state.counters["creature_step"] = benchmark::Counter(static_cast<double>(state.iterations()) * count,
                                                              benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     }
+    void CreatureStep(benchmark::State& state)
+    {
+        Steps(state, false);
+    }
     BENCHMARK(CreatureStep)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+    void BehaviourStep(benchmark::State& state)
+    {
+        Steps(state, true);
+    }
+    BENCHMARK(BehaviourStep)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+    void ChasePathSearch(benchmark::State& state)
+    {
+        Tests::GlTestContext context;
+        CreatureWorld creatures(2, true);
+        auto* pathfinding = creatures.world->FindSubsystem<Game::PathfindingSubsystem>(true);
+        Game::Terrain& terrain = *creatures.world->FindSubsystem<Game::TerrainSubsystem>(true)->Terrain();
+        auto ground = [&](int x, int z)
+        {
+            return Engine::Vector3(static_cast<float>(x) + 0.5f, static_cast<float>(terrain.ScanTopHeight(x, z) + 1),
+                                   static_cast<float>(z) + 0.5f);
+        };
+        // Hunters chase from points on a ring to prey on the ring's other side.
+        int searches = 0, checked = 0, found = 0;
+        for (auto _ : state)
+        {
+            int k = searches % 16;
+            int dx = (k % 4) * 5 - 10, dz = (k / 4) * 5 - 10;
+            auto result = std::make_shared<Game::PathfindingResult>();
+            Game::PathRequest request{result,        ground(dx, dz),     ground(-dx + 10, -dz + 10), 1.5f,
+                                      Engine::Vector3(0.6f, 1.0f, 0.6f), false, 500};
+            pathfinding->ProcessRequest(request);
+            checked += result->PositionsChecked;
+            found += !result->Path.empty();
+            ++searches;
+        }
+        state.counters["positions_checked"] = benchmark::Counter(static_cast<double>(checked) / searches);
+        state.counters["with_path"] = benchmark::Counter(static_cast<double>(found) / searches);
+    }
+    BENCHMARK(ChasePathSearch)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -1,5 +1,7 @@
 #include "game/blocks/BlockRegistry.h"
 
+#include "game/blocks/FoodType.h"
+
 #include <algorithm>
 #include <map>
 #include <mutex>
@@ -292,6 +294,7 @@ namespace Game
             if (!described.count(table.blocks[i]))
                 throw Engine::InvalidOperationException("The property table has no line for block class \"" +
                                                         table.classNames[i] + "\".");
+        AssignFoodTypes();
     }
 
     void BlockRegistry::CollectCategories()

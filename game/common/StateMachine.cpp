@@ -32,6 +32,9 @@ namespace Game
 
     void StateMachine::TransitionTo(const std::string& name)
     {
+        // The current state again (the idle state asked for in every update, say): nothing to look up.
+        if (current != nullptr && current->Name == name)
+            return;
         StateMachineState* next = FindState(name);
         if (next == current)
             return;

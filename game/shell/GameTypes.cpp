@@ -7,7 +7,19 @@
 #include "game/components/body/BodyMotionComponent.h"
 #include "game/components/body/FrameComponent.h"
 #include "game/components/body/LocomotionComponent.h"
+#include "game/components/creatures/behaviours/AnswerCallBehaviour.h"
 #include "game/components/creatures/behaviours/BreatheBehaviour.h"
+#include "game/components/creatures/behaviours/AvoidCellsBehaviour.h"
+#include "game/components/creatures/behaviours/ChaseBehaviour.h"
+#include "game/components/creatures/behaviours/DigInBehaviour.h"
+#include "game/components/creatures/behaviours/EatBehaviour.h"
+#include "game/components/creatures/behaviours/FleeBehaviour.h"
+#include "game/components/creatures/behaviours/HerdBehaviour.h"
+#include "game/components/creatures/behaviours/IdleBehaviours.h"
+#include "game/components/creatures/behaviours/StareBehaviour.h"
+#include "game/components/creatures/behaviours/OutdoorBehaviours.h"
+#include "game/components/creatures/behaviours/StampedeBehaviour.h"
+#include "game/components/creatures/behaviours/AvoidPlayerBehaviour.h"
 #include "game/components/creatures/behaviours/CreatureBehaviour.h"
 #include "game/components/creatures/behaviours/RandomSwimBehaviour.h"
 #include "game/components/creatures/behaviours/StrandedBehaviour.h"
@@ -15,7 +27,6 @@
 #include "game/components/creatures/behaviours/WanderBehaviour.h"
 #include "game/components/creatures/BurningComponent.h"
 #include "game/components/creatures/MilkableComponent.h"
-#include "game/components/creatures/behaviours/SummonBehaviour.h"
 #include "game/components/creatures/CreatureHub.h"
 #include "game/components/creatures/CreatureSoundsComponent.h"
 #include "game/components/creatures/HealthComponent.h"
@@ -31,6 +42,7 @@
 #include "game/components/inventories/PlayerInventory.h"
 #include "game/components/models/CreatureModelB.h"
 #include "game/components/models/CreatureModelComponent.h"
+#include "game/components/models/GlowingEyesComponent.h"
 #include "game/components/models/CreatureModelD.h"
 #include "game/components/models/CreatureModelE.h"
 #include "game/components/models/FollowerModelComponent.h"
@@ -84,6 +96,7 @@
 #include "game/subsystems/blocks/FirearmBehaviourSubsystem.h"
 #include "game/subsystems/blocks/WhistleBehaviourSubsystem.h"
 #include "game/subsystems/blocks/CellStrikeBehaviourSubsystem.h"
+#include "game/subsystems/world/MarkedCellsSubsystem.h"
 #include "game/subsystems/blocks/ExplodeOnHitBehaviourSubsystem.h"
 #include "game/subsystems/blocks/FireStarterBehaviourSubsystem.h"
 #include "game/subsystems/audio/AmbientSoundMixer.h"
@@ -176,6 +189,7 @@ namespace Game
             EntityTypes::RegisterSubsystem<CrossbowBehaviourSubsystem>("Game::CrossbowBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<FirearmBehaviourSubsystem>("Game::FirearmBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<WhistleBehaviourSubsystem>("Game::WhistleBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<MarkedCellsSubsystem>("Game::MarkedCellsSubsystem");
             EntityTypes::RegisterSubsystem<ThrowingBehaviourSubsystem>("Game::ThrowingBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<ArrowBehaviourSubsystem>("Game::ArrowBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<TimedExplosiveBehaviourSubsystem>("Game::TimedExplosiveBehaviourSubsystem");
@@ -260,16 +274,18 @@ namespace Game
             EntityTypes::RegisterComponent<CreatureHub>("Game::CreatureHub");
             EntityTypes::RegisterComponent<CreatureSoundsComponent>("Game::CreatureSoundsComponent");
             EntityTypes::RegisterComponent<CreatureModelComponent>("Game::CreatureModelComponent");
+            EntityTypes::RegisterComponent<GlowingEyesComponent>("Game::GlowingEyesComponent");
             EntityTypes::RegisterComponent<CreatureModelB>("Game::CreatureModelB");
             EntityTypes::RegisterComponent<CreatureModelD>("Game::CreatureModelD");
             EntityTypes::RegisterComponent<CreatureModelE>("Game::CreatureModelE");
             EntityTypes::RegisterComponent<FollowerModelComponent>("Game::FollowerModelComponent");
+            EntityTypes::RegisterComponent<FadingModelComponent>("Game::FadingModelComponent");
             EntityTypes::RegisterComponent<LayeredSlotsInventory>("Game::LayeredSlotsInventory");
             EntityTypes::RegisterComponent<HealthComponent>("Game::HealthComponent");
             EntityTypes::RegisterComponent<SpawnComponent>("Game::SpawnComponent");
             EntityTypes::RegisterComponent<BurningComponent>("Game::BurningComponent");
             EntityTypes::RegisterComponent<MilkableComponent>("Game::MilkableComponent");
-            EntityTypes::RegisterComponent<SummonBehaviour>("Game::SummonBehaviour");
+            EntityTypes::RegisterComponent<AnswerCallBehaviour>("Game::AnswerCallBehaviour");
             EntityTypes::RegisterComponent<BodyMotionComponent>("Game::BodyMotionComponent");
             EntityTypes::RegisterComponent<PlayerComponent>("Game::PlayerComponent");
             EntityTypes::RegisterComponent<CrosshairComponent>("Game::CrosshairComponent");
@@ -289,6 +305,23 @@ namespace Game
             EntityTypes::RegisterComponent<SwimEscapeBehaviour>("Game::SwimEscapeBehaviour");
             EntityTypes::RegisterComponent<StrandedBehaviour>("Game::StrandedBehaviour");
             EntityTypes::RegisterComponent<BreatheBehaviour>("Game::BreatheBehaviour");
+            EntityTypes::RegisterComponent<ChaseBehaviour>("Game::ChaseBehaviour");
+            EntityTypes::RegisterComponent<HerdBehaviour>("Game::HerdBehaviour");
+            EntityTypes::RegisterComponent<FleeBehaviour>("Game::FleeBehaviour");
+            EntityTypes::RegisterComponent<EatBehaviour>("Game::EatBehaviour");
+            EntityTypes::RegisterComponent<LookAroundBehaviour>("Game::LookAroundBehaviour");
+            EntityTypes::RegisterComponent<StepAsideBehaviour>("Game::StepAsideBehaviour");
+            EntityTypes::RegisterComponent<RandomWalkBehaviour>("Game::RandomWalkBehaviour");
+            EntityTypes::RegisterComponent<StareBehaviour>("Game::StareBehaviour");
+            EntityTypes::RegisterComponent<ApproachPlayerBehaviour>("Game::ApproachPlayerBehaviour");
+            EntityTypes::RegisterComponent<StampedeBehaviour>("Game::StampedeBehaviour");
+            EntityTypes::RegisterComponent<AvoidPlayerBehaviour>("Game::AvoidPlayerBehaviour");
+            EntityTypes::RegisterComponent<FlyAroundBehaviour>("Game::FlyAroundBehaviour");
+            EntityTypes::RegisterComponent<HowlBehaviour>("Game::HowlBehaviour");
+            EntityTypes::RegisterComponent<LayEggBehaviour>("Game::LayEggBehaviour");
+            EntityTypes::RegisterComponent<HideBehaviour>("Game::HideBehaviour");
+            EntityTypes::RegisterComponent<DigInBehaviour>("Game::DigInBehaviour");
+            EntityTypes::RegisterComponent<AvoidCellsBehaviour>("Game::AvoidCellsBehaviour");
             EntityTypes::RegisterComponent<CraftingGridInventory>("Game::CraftingGridInventory");
             EntityTypes::RegisterComponent<DispenserComponent>("Game::DispenserComponent");
             EntityTypes::RegisterComponent<FurnaceInventory>("Game::FurnaceInventory");

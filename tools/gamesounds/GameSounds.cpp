@@ -287,6 +287,18 @@ namespace
         add({.File = "Creatures/PainLow.wav", .Seed = 0x9A142u, .Seconds = 0.5, .Pitch = 260.0, .PitchMiddle = 340.0,
              .PitchEnd = 200.0, .Harmonics = 12, .Rolloff = 0.78, .Formant = 700.0, .Bandwidth = 350.0, .Rough = 0.35,
              .Breath = 0.2, .Attack = 0.02, .Release = 0.15});
+        // The night howl of the hunting dogs, a shy creature's shriek of alarm and the soft cluck of an
+        // egg being laid.
+        add({.File = "Creatures/Howl.wav", .Seed = 0x40E11u, .Seconds = 2.4, .Gain = 0.6, .Pitch = 330.0,
+             .PitchMiddle = 560.0, .PitchEnd = 300.0, .Harmonics = 6, .Rolloff = 0.6, .Formant = 800.0,
+             .FormantEnd = 600.0, .Bandwidth = 400.0, .Vibrato = 5.0, .VibratoDepth = 0.015, .Breath = 0.1,
+             .Attack = 0.4, .Release = 0.7});
+        add({.File = "Creatures/Alarm.wav", .Seed = 0xA1A2Au, .Seconds = 0.35, .Gain = 0.6, .Pitch = 1500.0,
+             .PitchMiddle = 1900.0, .PitchEnd = 1200.0, .Harmonics = 5, .Rolloff = 0.55, .Formant = 2000.0,
+             .Bandwidth = 700.0, .Rough = 0.3, .Attack = 0.01, .Release = 0.08, .Pulses = 3});
+        add({.File = "Creatures/EggLaid.wav", .Seed = 0xE66A1u, .Seconds = 0.25, .Gain = 0.5, .Pitch = 380.0,
+             .PitchMiddle = 300.0, .PitchEnd = 220.0, .Harmonics = 6, .Rolloff = 0.7, .Formant = 600.0,
+             .Bandwidth = 300.0, .Attack = 0.01, .Release = 0.1, .Pulses = 2});
         add({.File = "Creatures/Snarl.wav", .Seed = 0x5BA21u, .Seconds = 0.45, .Gain = 0.7, .Pitch = 95.0,
              .PitchMiddle = 120.0, .PitchEnd = 85.0, .Harmonics = 22, .Rolloff = 0.86, .Formant = 600.0,
              .Bandwidth = 400.0, .Rough = 1.2, .Breath = 0.5, .Attack = 0.02, .Release = 0.1});

@@ -16,6 +16,7 @@ namespace Game
     class BlockBehaviourRegistry;
     class BlockType;
     class BodyComponent;
+    class CreatureHub;
     class BodyTrackingSubsystem;
     class Fluid18BehaviourSubsystem;
     class GameClockSubsystem;
@@ -64,6 +65,9 @@ namespace Game
         // input) counts as 0 on that axis.
         void BoxSize(const Engine::Vector3& value);
         float Mass() const { return mass; }
+        // The hub of the creature this is the body of (it sets itself when it loads); null for others.
+        CreatureHub* Hub() const { return hub; }
+        void Hub(CreatureHub* value) { hub = value; }
         void Mass(float value) { mass = value; }
         float Density() const { return density; }
         void Density(float value) { density = value; }
@@ -204,6 +208,7 @@ namespace Game
         float shake = 0.0f;
         Engine::Vector3 boxSize;
         float mass = 0.0f;
+        CreatureHub* hub = nullptr;
         float density = 0.0f;
         Engine::Vector2 airDrag;
         Engine::Vector2 fluidDrag;

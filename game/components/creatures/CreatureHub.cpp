@@ -9,6 +9,10 @@
 #include "game/components/creatures/CreatureSoundsComponent.h"
 #include "game/components/creatures/HealthComponent.h"
 #include "game/components/creatures/SpawnComponent.h"
+#include "game/components/creatures/behaviours/ChaseBehaviour.h"
+#include "game/components/creatures/behaviours/CreatureBehaviour.h"
+#include "game/components/creatures/behaviours/HerdBehaviour.h"
+#include "game/components/creatures/behaviours/StampedeBehaviour.h"
 #include "game/components/models/CreatureModelComponent.h"
 #include "game/components/player/PlayerComponent.h"
 #include "game/subsystems/world/PlayerData.h"
@@ -16,9 +20,41 @@
 
 namespace Game
 {
+    CreatureHub::CreatureHub() : instanceHash(NextInstanceHash()) {}
+
+    void CreatureHub::FindBehaviours() const
+    {
+        if (behavioursFound || Entity() == nullptr)
+            return;
+        chase = Entity()->FindComponent<ChaseBehaviour>();
+        herd = Entity()->FindComponent<HerdBehaviour>();
+        stampede = Entity()->FindComponent<StampedeBehaviour>();
+        behavioursFound = true;
+    }
+
+    ChaseBehaviour* CreatureHub::Chase() const
+    {
+        FindBehaviours();
+        return chase;
+    }
+
+    HerdBehaviour* CreatureHub::Herd() const
+    {
+        FindBehaviours();
+        return herd;
+    }
+
+    StampedeBehaviour* CreatureHub::Stampede() const
+    {
+        FindBehaviours();
+        return stampede;
+    }
+
     void CreatureHub::Load(Entities::ValueTree& values, Entities::IdEntityIndex&)
     {
         body = Entity()->FindComponent<BodyComponent>(true);
+        body->Hub(this);
+        isPlayer = dynamic_cast<PlayerComponent*>(this) != nullptr;
         health = Entity()->FindComponent<HealthComponent>(true);
         spawn = Entity()->FindComponent<SpawnComponent>(true);
         sounds = Entity()->FindComponent<CreatureSoundsComponent>(true);

@@ -9,6 +9,9 @@ namespace Game
 {
     class BodyComponent;
     class BodyMotionComponent;
+    class ChaseBehaviour;
+    class HerdBehaviour;
+    class StampedeBehaviour;
     class CreatureModelComponent;
     class CreatureSoundsComponent;
     class HealthComponent;
@@ -23,6 +26,8 @@ namespace Game
     class CreatureHub : public Entities::Component
     {
     public:
+        CreatureHub();
+
         // Finds the siblings and the statistics store (all required), then reads the identity; an empty
         // phrase list or a category that is not a single bit fails.
         void Load(Entities::ValueTree& values, Entities::IdEntityIndex& entities) override;
@@ -51,6 +56,15 @@ namespace Game
         const std::string& Title() const { return title; }
         void Title(const std::string& value) { title = value; }
         const std::vector<std::string>& Phrases() const { return phrases; }
+        // A non-negative number fixed for the creature's lifetime, different from one to the next.
+        int InstanceHash() const { return instanceHash; }
+        // Whether this is a player's hub.
+        bool IsPlayer() const { return isPlayer; }
+        // The creature's chase, herd and stampede behaviours, where it has them; looked up once, on
+        // first use (the herds and hunters of the world ask for them of every creature).
+        ChaseBehaviour* Chase() const;
+        HerdBehaviour* Herd() const;
+        StampedeBehaviour* Stampede() const;
 
     private:
         PlayerStatisticsStore* statisticsStore = nullptr;
@@ -64,5 +78,13 @@ namespace Game
         std::vector<std::string> phrases;
         bool stateFlag = false;
         int category = 0;
+        int instanceHash;
+        bool isPlayer = false;
+        mutable bool behavioursFound = false;
+        mutable ChaseBehaviour* chase = nullptr;
+        mutable HerdBehaviour* herd = nullptr;
+        mutable StampedeBehaviour* stampede = nullptr;
+
+        void FindBehaviours() const;
     };
 } // namespace Game

@@ -8,6 +8,8 @@
 #include "entity/Entity.h"
 #include "game/components/body/BodyComponent.h"
 #include "game/components/creatures/CreatureHub.h"
+#include "game/components/body/FrameComponent.h"
+#include "game/components/creatures/SpawnComponent.h"
 #include "game/components/models/CreatureModelComponent.h"
 #include "game/subsystems/sky/SkySubsystem.h"
 
@@ -58,5 +60,22 @@ namespace Game
         }
         else
             RenderBucket(1);
+    }
+} // namespace Game
+
+namespace Game
+{
+    void FadingModelComponent::Load(Entities::ValueTree& values, Entities::IdEntityIndex& entities)
+    {
+        spawn = Entity()->FindComponent<SpawnComponent>(false);
+        ModelComponent::Load(values, entities);
+    }
+
+    void FadingModelComponent::AnimateModel()
+    {
+        if (spawn != nullptr)
+            Alpha(spawn->Opacity());
+        if (Model() != nullptr && Frame() != nullptr && Model()->Bones().Count() > 0)
+            SetBonePose(Model()->Bones()[0]->Index, Frame()->Matrix());
     }
 } // namespace Game

@@ -6,6 +6,7 @@ namespace Game
 {
     class CreatureHub;
     class CreatureModelComponent;
+    class SpawnComponent;
 
     // A second model drawn over a creature and moved with its skeleton: each drawn frame it takes the
     // creature model's pose of every bone of the same name, and its opacity. It draws four meshes,
@@ -27,5 +28,19 @@ namespace Game
     private:
         CreatureModelComponent* creatureModel = nullptr;
         CreatureHub* hub = nullptr;
+    };
+
+    // A model placed at its entity's frame that fades in after the entity's spawn time and out after
+    // its despawn time (an entity without a spawn component keeps it as it is).
+    class FadingModelComponent : public ModelComponent
+    {
+    public:
+        // The spawn component (where the entity has one), then the model's load.
+        void Load(Entities::ValueTree& values, Entities::IdEntityIndex& entities) override;
+        // The opacity of the spawn times, and the frame's world matrix on the root bone.
+        void AnimateModel() override;
+
+    private:
+        SpawnComponent* spawn = nullptr;
     };
 } // namespace Game

@@ -9,7 +9,7 @@
 #include "entity/EntityContainer.h"
 #include "game/components/body/BodyComponent.h"
 #include "game/components/creatures/CreatureHub.h"
-#include "game/components/creatures/behaviours/SummonBehaviour.h"
+#include "game/components/creatures/behaviours/AnswerCallBehaviour.h"
 #include "game/components/player/MinerComponent.h"
 #include "game/subsystems/audio/AudioSubsystem.h"
 #include "game/subsystems/world/BodyTrackingSubsystem.h"
@@ -19,9 +19,9 @@ namespace Game
 {
     namespace
     {
-        SummonBehaviour* SummonOf(BodyComponent& body)
+        AnswerCallBehaviour* SummonOf(BodyComponent& body)
         {
-            return body.Entity() != nullptr ? body.Entity()->FindComponent<SummonBehaviour>() : nullptr;
+            return body.Entity() != nullptr ? body.Entity()->FindComponent<AnswerCallBehaviour>() : nullptr;
         }
     } // namespace
 
@@ -48,21 +48,21 @@ namespace Game
             std::vector<BodyComponent*> far;
             for (BodyComponent* body : bodies)
             {
-                SummonBehaviour* summon = SummonOf(*body);
-                if (summon == nullptr || !summon->IsEnabled())
+                AnswerCallBehaviour* summon = SummonOf(*body);
+                if (summon == nullptr || !summon->AnswersCalls())
                     continue;
                 float d = Engine::Vector3::Distance(body->Position(), p);
-                if (d > NearDistance && summon->SummonTarget() == nullptr)
+                if (d > NearDistance && summon->Caller() == nullptr)
                 {
                     far.push_back(body);
                     nearest = std::min(nearest, d);
                 }
                 else
-                    summon->SummonTarget(user);
+                    summon->Caller(user);
             }
             for (BodyComponent* body : far)
                 if (Engine::Vector3::Distance(body->Position(), p) < nearest + NearDistance)
-                    SummonOf(*body)->SummonTarget(user);
+                    SummonOf(*body)->Caller(user);
         }
         miner.WearActiveTool(1);
         return true;

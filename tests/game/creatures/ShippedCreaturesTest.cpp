@@ -107,3 +107,48 @@ TEST_F(ShippedCreaturesTest, CreaturesDifferInSizeAndSpeedAsTheirKindsDo)
     for (const Case& c : cases)
         EXPECT_LT(mass(c.Small), mass(c.Large)) << c.Small << " " << c.Large;
 }
+
+// What the land creatures do by their kind: hunters (category 1) chase and bite; herd animals keep
+// with their herd and stampede with it, and those that do not defend it flee; the shy ones hide
+// and keep away from players; all of them eat, look around and step aside.
+TEST_F(ShippedCreaturesTest, LandCreaturesHaveTheBehavioursOfTheirKind)
+{
+    int hunters = 0, herds = 0, shy = 0;
+    for (const std::string& name : GameTests::LandCreatureNames())
+    {
+        auto creature = Game::ContentTableManager::FindTemplate(name, true);
+        const Entities::ValueTree* hub = nullptr;
+        const Entities::ValueTree* herd = nullptr;
+        std::set<std::string> types = Types(*creature, &hub, "Game::CreatureHub");
+        Types(*creature, &herd, "Game::HerdBehaviour");
+        for (const char* part : {"Game::EatBehaviour", "Game::LookAroundBehaviour", "Game::StepAsideBehaviour"})
+            EXPECT_EQ(types.count(part), 1u) << name << " lacks " << part;
+        int category = hub->GetValue<int>("Category");
+        EXPECT_TRUE(category == 1 || category == 2) << name << " is a land creature of category " << category;
+        if (category == 1)
+        {
+            ++hunters;
+            EXPECT_EQ(types.count("Game::ChaseBehaviour"), 1u) << name;
+            EXPECT_EQ(types.count("Game::MinerComponent"), 1u) << name;
+            EXPECT_EQ(types.count("Game::GlowingEyesComponent"), 1u) << name << "'s eyes glow in the dark";
+        }
+        else if (types.count("Game::HideBehaviour"))
+        {
+            ++shy;
+            EXPECT_EQ(types.count("Game::AvoidPlayerBehaviour"), 1u) << name;
+        }
+        else
+        {
+            ++herds;
+            ASSERT_TRUE(herd) << name;
+            EXPECT_FALSE(herd->GetValue<std::string>("HerdName").empty()) << name;
+            EXPECT_EQ(types.count("Game::StampedeBehaviour"), 1u) << name;
+            bool defends = herd->GetValue<bool>("DefendsHerd");
+            EXPECT_EQ(types.count("Game::ChaseBehaviour"), defends ? 1u : 0u) << name;
+            EXPECT_EQ(types.count("Game::FleeBehaviour"), defends ? 0u : 1u) << name;
+        }
+    }
+    EXPECT_GT(hunters, 5);
+    EXPECT_GT(herds, 15);
+    EXPECT_GT(shy, 0);
+}

@@ -35,11 +35,12 @@ namespace GameTests
     };
 
     // The creature template with the further components added after the standard ones; they take the
-    // guids from guid + 0x40 on.
+    // guids from guid + 0x40 on. The model is the plain creature model unless one is given.
     inline std::string CreatureWithComponents(const std::string& name, int guid, const std::vector<ExtraComponent>& extra,
-                                              const std::map<std::string, std::string>& overrides = {})
+                                              const std::map<std::string, std::string>& overrides = {},
+                                              const ModelPart& model = {})
     {
-        std::string xml = CreatureTemplate(name, guid, "Game::CreatureHub", overrides);
+        std::string xml = CreatureTemplate(name, guid, "Game::CreatureHub", overrides, {}, model);
         std::string parts;
         for (std::size_t i = 0; i < extra.size(); ++i)
         {
@@ -196,6 +197,8 @@ namespace GameTests
         names.insert(std::find(names.begin(), names.end(), "TerrainSubsystem"), "PathfindingSubsystem");
         names.push_back("EntityStorageSubsystem");
         names.push_back("CreatureSpawnSubsystem");
+        names.push_back("MarkedCellsSubsystem");
+        names.push_back("GlowSubsystem");
         return names;
     }
 

@@ -17,6 +17,9 @@
 #include "game/components/creatures/behaviours/BreatheBehaviour.h"
 #include "game/components/creatures/behaviours/CreatureBehaviour.h"
 #include "game/components/creatures/behaviours/RandomSwimBehaviour.h"
+#include "game/components/creatures/behaviours/DigInBehaviour.h"
+#include "game/blocks/BlockRegistry.h"
+#include "game/blocks/BlockType.h"
 #include "game/components/creatures/behaviours/StrandedBehaviour.h"
 #include "game/components/creatures/behaviours/SwimEscapeBehaviour.h"
 #include "game/components/creatures/CreatureHub.h"
@@ -94,6 +97,9 @@ TEST_F(SwimTest, EveryShippedSwimmerIsAWholeCreatureWithItsTailAndItsMind)
                                        typeid(Game::StrandedBehaviour).name()};
         if (name == "Deepwhale")
             expected.insert(typeid(Game::BreatheBehaviour).name());
+        // The flat bottom-dwellers bury themselves in the sand.
+        if (name == "Flatray" || name == "Sandsole")
+            expected.insert(typeid(Game::DigInBehaviour).name());
         EXPECT_EQ(behaviours, expected) << name;
     }
     // A few seconds later every one of them is swimming about, alive, its tail beating.
@@ -406,4 +412,37 @@ TEST_F(SwimTest, AnAirBreathingSwimmerSurfacesWhenItsAirRunsLowAndBlowsASpout)
     // Out of the water there is no depth to search, and under a roof no air to find.
     whale.Body()->ImmersionDepth(0.0f);
     EXPECT_FALSE(breathe.FindSurface());
+}
+
+// A ray on the sand of the pool's floor digs in once it lies still there, its model sunk; a body that
+// touches it sends it off through its escape, from the toucher.
+TEST_F(SwimTest, ARayDigsIntoTheSandAndLeavesWhenTouched)
+{
+    Pool();
+    const int sand = Game::BlockRegistry::FindByName("SandBlock", true)->BlockIndex;
+    // A shallow sea: one cell of water over the sand.
+    Fill(-8, 5, -8, 8, 5, 8, sand);
+    Fill(-8, 7, -8, 8, 12, 8, 0);
+    UpdateTopHeights();
+    Game::CreatureHub& ray = AddCreature("Flatray", Vector3(0.5f, 6.0f, 0.5f));
+    auto& dig = Part<Game::DigInBehaviour>(ray);
+    ASSERT_EQ(dig.BlockIndex(), sand);
+    auto* model = dynamic_cast<Game::CreatureModelB*>(ray.CreatureModel());
+    bool dugIn = false;
+    for (int i = 0; i < 60 * 120 && !dugIn; ++i)
+    {
+        Tick();
+        dugIn = dig.StateName() == "DigIn";
+    }
+    ASSERT_TRUE(dugIn) << "never dug in; in state " << dig.StateName();
+    // The model takes the order in every update and sinks the body by degrees.
+    Ticks(30);
+    ASSERT_EQ(dig.StateName(), "DigIn");
+    EXPECT_GT(model->DigInDepth(), 0.0f);
+    Game::CreatureHub& beast = AddCreature("Beast", ray.Body()->Position() + Vector3(0.0f, 1.0f, 0.0f));
+    dig.OnTouched(*beast.Body());
+    Tick();
+    EXPECT_EQ(dig.StateName(), "Inactive");
+    EXPECT_EQ(Part<Game::SwimEscapeBehaviour>(ray).Threat(), beast.Body());
+    EXPECT_GT(dig.DigEnd(), 0.0);
 }

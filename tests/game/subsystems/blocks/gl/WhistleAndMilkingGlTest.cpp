@@ -15,7 +15,7 @@
 #include "game/components/body/BodyComponent.h"
 #include "game/components/creatures/CreatureHub.h"
 #include "game/components/creatures/MilkableComponent.h"
-#include "game/components/creatures/behaviours/SummonBehaviour.h"
+#include "game/components/creatures/behaviours/AnswerCallBehaviour.h"
 #include "game/components/inventories/PlayerInventory.h"
 #include "game/components/models/CreatureModelComponent.h"
 #include "game/components/player/MinerComponent.h"
@@ -70,7 +70,9 @@ namespace
         {
             return GameTests::PlayerWithMinerTemplate("Herder", 0x630, 0x623) +
                    GameTests::CreatureWithComponents("Follower", 0x700,
-                                                     {{"Game::SummonBehaviour", {{"IsEnabled", "bool", "true"}}}}) +
+                                                     {{"Game::SteeringComponent", {}},
+                                                      {"Game::LocomotionComponent", {}},
+                                                      {"Game::AnswerCallBehaviour", {{"AnswersCalls", "bool", "true"}}}}) +
                    GameTests::ShippedEntityTemplates({"Patchcow"});
         }
 
@@ -93,10 +95,10 @@ namespace
         }
 
         // A follower standing at distance d along +X of the player.
-        SummonBehaviour& Follower(float d)
+        AnswerCallBehaviour& Follower(float d)
         {
             BodyComponent& body = AddBody("Follower", Vector3(0.5f + d, 5.0f, 0.5f));
-            return *body.Entity()->FindComponent<SummonBehaviour>(true);
+            return *body.Entity()->FindComponent<AnswerCallBehaviour>(true);
         }
 
         BodyComponent& Body() const { return *player->Body(); }
@@ -115,16 +117,16 @@ namespace
 
 TEST_F(WhistleAndMilkingGlTest, AWhistleCallsTheNearestCreaturesAndThoseCloseByOrFollowingAnother)
 {
-    SummonBehaviour& at10 = Follower(10.0f);
-    SummonBehaviour& at12 = Follower(12.0f);
-    SummonBehaviour& at20 = Follower(20.0f);
-    SummonBehaviour& at3 = Follower(3.0f);
-    SummonBehaviour& disabledAt6 = Follower(6.0f);
-    disabledAt6.IsEnabled(false);
+    AnswerCallBehaviour& at10 = Follower(10.0f);
+    AnswerCallBehaviour& at12 = Follower(12.0f);
+    AnswerCallBehaviour& at20 = Follower(20.0f);
+    AnswerCallBehaviour& at3 = Follower(3.0f);
+    AnswerCallBehaviour& disabledAt6 = Follower(6.0f);
+    disabledAt6.AnswersCalls(false);
     // One far away already follows someone else.
     BodyComponent& other = AddBody("Walker", Vector3(30.5f, 5.0f, 0.5f));
-    SummonBehaviour& followingAt25 = Follower(25.0f);
-    followingAt25.SummonTarget(&other);
+    AnswerCallBehaviour& followingAt25 = Follower(25.0f);
+    followingAt25.Caller(&other);
     Step();
 
     inventory->AddSlotItems(0, CellValue::Make(Whistle, 0, 0), 1);
@@ -132,12 +134,12 @@ TEST_F(WhistleAndMilkingGlTest, AWhistleCallsTheNearestCreaturesAndThoseCloseByO
     EXPECT_TRUE(whistles->OnUse(Ray3(eye, Vector3(0, 0, 1)), *miner));
     EXPECT_GT(audio->QueuedSounds().size(), sounds);
     // The disabled one neither came nor set the nearest distance (6, which would have left 12 out).
-    EXPECT_EQ(at3.SummonTarget(), &Body());
-    EXPECT_EQ(at10.SummonTarget(), &Body());
-    EXPECT_EQ(at12.SummonTarget(), &Body());
-    EXPECT_EQ(at20.SummonTarget(), nullptr);
-    EXPECT_EQ(disabledAt6.SummonTarget(), nullptr);
-    EXPECT_EQ(followingAt25.SummonTarget(), &Body());
+    EXPECT_EQ(at3.Caller(), &Body());
+    EXPECT_EQ(at10.Caller(), &Body());
+    EXPECT_EQ(at12.Caller(), &Body());
+    EXPECT_EQ(at20.Caller(), nullptr);
+    EXPECT_EQ(disabledAt6.Caller(), nullptr);
+    EXPECT_EQ(followingAt25.Caller(), &Body());
 }
 
 TEST_F(WhistleAndMilkingGlTest, AWhistleIsWornByEveryBlowAlsoWithNoCreatureAroundUntilItBreaks)
@@ -158,16 +160,16 @@ TEST_F(WhistleAndMilkingGlTest, AWhistleIsWornByEveryBlowAlsoWithNoCreatureAroun
     EXPECT_EQ(inventory->GetSlotCount(0), 0);
 }
 
-TEST_F(WhistleAndMilkingGlTest, ASummonTargetIsForgottenWhenItsCreatureLeavesTheWorld)
+TEST_F(WhistleAndMilkingGlTest, ACallerIsForgottenWhenItsCreatureLeavesTheWorld)
 {
-    SummonBehaviour& follower = Follower(2.0f);
+    AnswerCallBehaviour& follower = Follower(2.0f);
     auto leader = GameTests::CreateEntity(*world, "Walker");
     world->AddEntity(leader);
-    follower.SummonTarget(leader->FindComponent<BodyComponent>(true));
-    EXPECT_NE(follower.SummonTarget(), nullptr);
+    follower.Caller(leader->FindComponent<BodyComponent>(true));
+    EXPECT_NE(follower.Caller(), nullptr);
     (void)world->RemoveEntity(*leader, true);
     leader.reset();
-    EXPECT_EQ(follower.SummonTarget(), nullptr);
+    EXPECT_EQ(follower.Caller(), nullptr);
 }
 
 TEST_F(WhistleAndMilkingGlTest, AnEmptyPailMilksACowOnceUntilItsMilkHasComeBack)

@@ -23,6 +23,8 @@
 #include "game/screens/WorldCreationScreen.h"
 #include "game/screens/WorldListScreen.h"
 #include "game/screens/WorldLoadingScreen.h"
+#include "game/screens/WorldOptionsScreen.h"
+#include "game/screens/WorldPropertiesScreen.h"
 #include "game/shell/FrameTaskQueue.h"
 #include "game/shell/SettingsManager.h"
 #include "game/ui/panels/CanvasWidget.h"
@@ -294,6 +296,8 @@ namespace Game
         addStep(TitleScreenName, [] { return std::make_shared<TitleMenuScreen>(); });
         addStep(WorldListScreenName, [] { return std::make_shared<WorldListScreen>(); });
         addStep(WorldCreationScreenName, [] { return std::make_shared<WorldCreationScreen>(); });
+        addStep(WorldOptionsScreenName, [] { return std::make_shared<WorldOptionsScreen>(); });
+        addStep(WorldPropertiesScreenName, [] { return std::make_shared<WorldPropertiesScreen>(); });
         addStep(WorldLoadingScreenName, [] { return std::make_shared<WorldLoadingScreen>(); });
         addStep(GameScreenName, [] { return std::make_shared<GameScreen>(); });
         addStep(HelpScreenName, [] { return std::make_shared<HelpIndexScreen>(); });

@@ -57,9 +57,10 @@ namespace Game
         static constexpr const char* TerrainThreadSettingsScreenName = "TerrainThreadSettings";
         static constexpr const char* SoundSettingsScreenName = "SoundSettings";
         static constexpr const char* ControlsSettingsScreenName = "ControlsSettings";
+        // A stored world's properties, and the options of a new or stored world.
+        static constexpr const char* WorldPropertiesScreenName = "WorldProperties";
+        static constexpr const char* WorldOptionsScreenName = "WorldOptions";
         // Screens that are not built yet: until they are, the game goes to the world list instead.
-        static constexpr const char* WorldPropertiesScreenName = WorldListScreenName;
-        static constexpr const char* WorldOptionsScreenName = WorldListScreenName;
         static constexpr const char* PlayerEditScreenName = WorldListScreenName;
 
         static CanvasWidget* RootWidget();

@@ -20,6 +20,8 @@
 #include "game/screens/WorldCreationScreen.h"
 #include "game/screens/WorldListScreen.h"
 #include "game/screens/WorldLoadingScreen.h"
+#include "game/screens/WorldOptionsScreen.h"
+#include "game/screens/WorldPropertiesScreen.h"
 
 namespace Game
 {
@@ -33,6 +35,8 @@ namespace Game
         TypeRegistration<WorldListScreen>("Game::WorldListScreen").Base<Screen>().Factory(nullptr).Commit();
         TypeRegistration<WorldCreationScreen>("Game::WorldCreationScreen").Base<Screen>().Factory(nullptr).Commit();
         TypeRegistration<WorldLoadingScreen>("Game::WorldLoadingScreen").Base<Screen>().Factory(nullptr).Commit();
+        TypeRegistration<WorldOptionsScreen>("Game::WorldOptionsScreen").Base<Screen>().Factory(nullptr).Commit();
+        TypeRegistration<WorldPropertiesScreen>("Game::WorldPropertiesScreen").Base<Screen>().Factory(nullptr).Commit();
         TypeRegistration<GameScreen>("Game::GameScreen").Base<Screen>().Factory(nullptr).Commit();
         TypeRegistration<HelpIndexScreen>("Game::HelpIndexScreen").Base<Screen>().Factory(nullptr).Commit();
         TypeRegistration<HelpPageScreen>("Game::HelpPageScreen").Base<Screen>().Factory(nullptr).Commit();

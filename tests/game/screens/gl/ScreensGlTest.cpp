@@ -35,6 +35,7 @@
 #include "game/screens/WorldCreationScreen.h"
 #include "game/screens/WorldListScreen.h"
 #include "game/screens/WorldLoadingScreen.h"
+#include "game/screens/WorldPropertiesScreen.h"
 #include "game/shell/ContentTableManager.h"
 #include "game/shell/FrameTaskQueue.h"
 #include "game/shell/GameSession.h"
@@ -118,11 +119,13 @@ namespace
             (void)templates;
             worldList = std::make_shared<WorldListScreen>();
             creation = std::make_shared<WorldCreationScreen>();
+            properties = std::make_shared<WorldPropertiesScreen>();
             loading = std::make_shared<WorldLoadingScreen>();
             game = std::make_shared<GameScreen>();
             ScreenManager::AddScreen(ScreenManager::TitleScreenName, titleMenu);
             ScreenManager::AddScreen(ScreenManager::WorldListScreenName, worldList);
             ScreenManager::AddScreen(ScreenManager::WorldCreationScreenName, creation);
+            ScreenManager::AddScreen(ScreenManager::WorldPropertiesScreenName, properties);
             ScreenManager::AddScreen(ScreenManager::WorldLoadingScreenName, loading);
             ScreenManager::AddScreen(ScreenManager::GameScreenName, game);
             help = std::make_shared<HelpIndexScreen>();
@@ -165,6 +168,7 @@ namespace
         std::string savedDataHome;
         std::shared_ptr<WorldListScreen> worldList;
         std::shared_ptr<WorldCreationScreen> creation;
+        std::shared_ptr<WorldPropertiesScreen> properties;
         std::shared_ptr<WorldLoadingScreen> loading;
         // A stand-in for the title menu, where start-up and a quit from the game end.
         std::shared_ptr<Screen> titleMenu = std::make_shared<Screen>();
@@ -238,9 +242,14 @@ TEST_F(ScreensGlTest, TheWorldListKeepsTheSelectionOverARefreshAndMarksOlderForm
     auto world = MakeWorld("Kept");
     ShowScreen(ScreenManager::WorldListScreenName);
     worldList->WorldsList().SelectedIndex(0);
-    // Back from the properties (which go to the world list until they exist): the same world selected.
+    // Back from the properties: the same world selected.
     Click(Child(*worldList, "PropertiesButton"));
-    ASSERT_TRUE(FramesUntil([&] { return !ScreenManager::IsTransitioning() && !worldList->IsRefreshing(); }));
+    ASSERT_TRUE(FramesUntil([&] { return !ScreenManager::IsTransitioning(); }));
+    EXPECT_EQ(ScreenManager::CurrentScreen(), properties.get());
+    Frames(2);
+    Key(Key::Escape);
+    ASSERT_TRUE(FramesUntil([&] { return ScreenManager::CurrentScreen() == worldList.get() &&
+                                         !ScreenManager::IsTransitioning() && !worldList->IsRefreshing(); }));
     EXPECT_EQ(worldList->WorldsList().SelectedIndex(), 0);
     // A world written by an older format says so after its details.
     auto details = [&](const ListItem& item)

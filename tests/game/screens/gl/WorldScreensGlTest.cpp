@@ -1,0 +1,493 @@
+// A world's options and properties with their shipped layouts, between the world list and world
+// creation in a user data folder of the test's own: options set on a new world reach the stored
+// world, a stored world keeps its terrain options and is renamed, saved, left with or without its
+// changes and deleted.
+#include "game/blocks/BlockRegistry.h"
+#include "game/blocks/BlockType.h"
+#include "game/dialogs/GameModeDialog.h"
+#include "game/dialogs/ListSelectionDialog.h"
+#include "game/dialogs/MessageDialog.h"
+#include "game/screens/WorldCreationScreen.h"
+#include "game/screens/WorldListScreen.h"
+#include "game/screens/WorldOptionsScreen.h"
+#include "game/screens/WorldPropertiesScreen.h"
+#include "game/shell/ContentTableManager.h"
+#include "game/shell/GameTypes.h"
+#include "game/shell/TexturePackManager.h"
+#include "game/ui/controls/BevelledButtonWidget.h"
+#include "game/ui/controls/ButtonWidget.h"
+#include "game/ui/controls/CheckBoxWidget.h"
+#include "game/ui/controls/LabelWidget.h"
+#include "game/ui/controls/SliderWidget.h"
+#include "game/ui/controls/TextBoxWidget.h"
+#include "game/ui/panels/ListPanelWidget.h"
+#include "game/ui/panels/ScrollPanelWidget.h"
+#include "game/worlds/WorldInfo.h"
+#include "game/worlds/WorldSettings.h"
+#include "game/worlds/WorldStore.h"
+#include "tests/game/screens/gl/InterfaceGlTest.h"
+#include "tests/game/support/TestWorld.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+using namespace Game;
+using Engine::Key;
+using InterfaceTests::InterfaceGlTest;
+
+namespace
+{
+    class WorldScreensGlTest : public InterfaceGlTest
+    {
+    protected:
+        void SetUp() override
+        {
+            InterfaceGlTest::SetUp();
+            const char* previous = std::getenv("XDG_DATA_HOME");
+            savedDataHome = previous ? previous : "";
+            setenv("XDG_DATA_HOME", data.Path().c_str(), 1);
+            static bool once = []
+            {
+                // Blocks name their icons; worlds are made from the template database.
+                GameTests::InitializeBlocks();
+                RegisterGameTypes();
+                if (!ContentTableManager::IsLoaded())
+                    ContentTableManager::Initialize();
+                return true;
+            }();
+            (void)once;
+            WorldStore::Initialize();
+            TexturePackManager::Initialize();
+            worldList = std::make_shared<WorldListScreen>();
+            creation = std::make_shared<WorldCreationScreen>();
+            options = std::make_shared<WorldOptionsScreen>();
+            properties = std::make_shared<WorldPropertiesScreen>();
+            ScreenManager::AddScreen(ScreenManager::TitleScreenName, std::make_shared<Screen>());
+            ScreenManager::AddScreen(ScreenManager::WorldListScreenName, worldList);
+            ScreenManager::AddScreen(ScreenManager::WorldCreationScreenName, creation);
+            ScreenManager::AddScreen(ScreenManager::WorldOptionsScreenName, options);
+            ScreenManager::AddScreen(ScreenManager::WorldPropertiesScreenName, properties);
+            // Where a new world is opened: the test stops there.
+            ScreenManager::AddScreen(ScreenManager::WorldLoadingScreenName, std::make_shared<Screen>());
+        }
+
+        void TearDown() override
+        {
+            InterfaceGlTest::TearDown();
+            if (savedDataHome.empty())
+                unsetenv("XDG_DATA_HOME");
+            else
+                setenv("XDG_DATA_HOME", savedDataHome.c_str(), 1);
+        }
+
+        void Settle()
+        {
+            ASSERT_TRUE(FramesUntil([&] { return !ScreenManager::IsTransitioning() && !worldList->IsRefreshing(); }));
+            Frames(2);
+        }
+
+        void ShowScreen(const std::string& name, const ScreenParameters& parameters = {})
+        {
+            ScreenManager::SwitchScreen(name, parameters);
+            Settle();
+        }
+
+        template <typename T = ButtonWidget> T& Child(Screen& screen, const std::string& name)
+        {
+            return *FindChild<T>(screen.Children(), name);
+        }
+
+        // A drag of the slider to the value, as its owner sees one frame of it.
+        void Slide(SliderWidget& slider, float value)
+        {
+            slider.Value(value);
+            slider.IsSliding(true);
+            options->Update();
+            slider.IsSliding(false);
+        }
+
+        // Scrolls the options to the widget first, as a player would.
+        void ClickOption(WidgetBase& widget)
+        {
+            KeyboardFocus::ScrollIntoView(Child<ScrollPanelWidget>(*options, "OptionsScroll"), widget);
+            Frames(2);
+            Click(widget);
+        }
+
+        // Clicks the row of the open list dialog that holds the item.
+        void Pick(const ListItem& item)
+        {
+            auto* dialog = Top<ListSelectionDialog>();
+            ASSERT_NE(dialog, nullptr);
+            ListPanelWidget& list = dialog->List();
+            std::optional<int> index;
+            for (int i = 0; i < list.Items().Count(); ++i)
+                if (list.Items()[i] == item)
+                    index = i;
+            ASSERT_TRUE(index.has_value());
+            list.ScrollToItem(item);
+            // Past the dialog's fade-in, with the list laid out.
+            Frames(20);
+            WidgetBase* row = list.Children()[*index - list.FirstVisibleIndex()];
+            Click(*row);
+            ASSERT_TRUE(FramesUntil([] { return DialogManager::Dialogs().Count() == 0; }));
+            Frames(1);
+        }
+
+        static std::shared_ptr<WorldInfo> MakeWorld(const std::string& name, GameMode mode = GameMode::Normal)
+        {
+            WorldSettings settings;
+            settings.Name = name;
+            settings.GameMode = mode;
+            return WorldStore::CreateWorld(settings);
+        }
+
+        // Opens the properties of the only stored world from the world list.
+        void OpenProperties()
+        {
+            ShowScreen(ScreenManager::WorldListScreenName);
+            worldList->WorldsList().SelectedIndex(0);
+            Click(Child(*worldList, "PropertiesButton"));
+            Settle();
+            ASSERT_EQ(ScreenManager::CurrentScreen(), properties.get());
+        }
+
+        Tests::TempFolder data;
+        std::string savedDataHome;
+        std::shared_ptr<WorldListScreen> worldList;
+        std::shared_ptr<WorldCreationScreen> creation;
+        std::shared_ptr<WorldOptionsScreen> options;
+        std::shared_ptr<WorldPropertiesScreen> properties;
+    };
+
+    std::string NameOf(const BlockType& block)
+    {
+        return block.GetDisplayName(nullptr, block.BlockIndex);
+    }
+
+    int BlockNamed(const std::string& name)
+    {
+        for (BlockType* block : BlockRegistry::GetBlocks())
+            if (block && NameOf(*block) == name)
+                return block->BlockIndex;
+        return -1;
+    }
+
+    // A block whose name has that many characters (all of the table's names are ASCII); -1 if none.
+    int BlockWithNameLength(size_t length)
+    {
+        for (BlockType* block : BlockRegistry::GetBlocks())
+            if (block && NameOf(*block).size() == length)
+                return block->BlockIndex;
+        return -1;
+    }
+} // namespace
+
+TEST_F(WorldScreensGlTest, SignedValuesNearestIndexesAndListLengths)
+{
+    struct SignedCase
+    {
+        float Value;
+        const char* Text;
+    };
+    for (const SignedCase& c : {SignedCase{0.0f, "0"}, SignedCase{3.0f, "+3"}, SignedCase{-2.5f, "-2.5"}})
+        EXPECT_EQ(WorldOptionsScreen::FormatSignedValue(c.Value), c.Text) << c.Value;
+    const float list[] = {10.0f, 20.0f, 40.0f};
+    struct NearestCase
+    {
+        float Value;
+        int Index;
+    };
+    // Halfway between two entries the lower wins; beyond the ends the end entries.
+    for (const NearestCase& c : {NearestCase{15.0f, 0}, NearestCase{30.0f, 1}, NearestCase{31.0f, 2},
+                                 NearestCase{-100.0f, 0}, NearestCase{1e9f, 2}, NearestCase{20.0f, 1}})
+        EXPECT_EQ(WorldOptionsScreen::FindNearestIndex(list, 3, c.Value), c.Index) << c.Value;
+    EXPECT_EQ(WorldOptionsScreen::FindNearestIndex(list, 0, 5.0f), 0);
+    EXPECT_EQ(WorldOptionsScreen::IslandSizes.size(), 20u);
+    EXPECT_EQ(WorldOptionsScreen::BiomeSizes.size(), 9u);
+    EXPECT_EQ(WorldOptionsScreen::YearLengths.size(), 9u);
+    EXPECT_EQ(WorldOptionsScreen::TerrainBlockChoices.size(), 19u);
+}
+
+TEST_F(WorldScreensGlTest, ANewWorldsOptionsAreSetOnTheirScreenAndReachTheStoredWorld)
+{
+    ShowScreen(ScreenManager::WorldCreationScreenName);
+    std::shared_ptr<WorldSettings> record = creation->Settings();
+    ASSERT_NE(record, nullptr);
+    record->GameMode = GameMode::Creative;
+    Click(Child(*creation, "WorldOptions"));
+    Settle();
+    ASSERT_EQ(ScreenManager::CurrentScreen(), options.get());
+    EXPECT_EQ(options->Settings(), record);
+    EXPECT_FALSE(options->IsExistingWorld());
+    EXPECT_EQ(options->DescriptionLabel().Text(), TextTable::Get("WorldOptions.Environment.Living.Description"));
+    Save(*Picture(), "screen_world_options.png");
+
+    // A flat island of sandstone, through the two pickers.
+    Click(Child(*options, "TerrainGenerationButton"));
+    Pick(ListItem(static_cast<int32_t>(TerrainGenerationMode::FlatIsland)));
+    EXPECT_EQ(record->TerrainGenerationMode, TerrainGenerationMode::FlatIsland);
+    Frames(1);
+    EXPECT_TRUE(Child<WidgetBase>(*options, "IslandGroup").IsVisible());
+    EXPECT_TRUE(Child<WidgetBase>(*options, "FlatGroup").IsVisible());
+    EXPECT_FALSE(Child<WidgetBase>(*options, "NonIslandGroup").IsVisible());
+    int sand = BlockNamed("Sandstone");
+    ASSERT_GE(sand, 0);
+    ClickOption(Child(*options, "TerrainBlockButton"));
+    Save(*Picture(), "screen_world_options_blocks.png");
+    Pick(ListItem(sand));
+    EXPECT_EQ(record->TerrainBlockIndex, sand);
+    Frames(1);
+    EXPECT_EQ(Child<LabelWidget>(*options, "TerrainBlockLabel").Text(), "Sandstone");
+    Save(*Picture(), "screen_world_options_flat.png");
+
+    // Sliders: ground level kept within 2..252 on its granularity, index sliders pick their list's
+    // entries, the time of year stops short of a whole year.
+    auto& level = Child<SliderWidget>(*options, "TerrainLevelSlider");
+    level.MinValue(-50.0f);
+    level.MaxValue(400.0f);
+    Slide(level, -50.0f);
+    EXPECT_EQ(record->TerrainLevel, 2);
+    Slide(level, 400.0f);
+    EXPECT_EQ(record->TerrainLevel, 252);
+    Slide(level, 100.0f);
+    EXPECT_EQ(record->TerrainLevel, 100);
+    Slide(Child<SliderWidget>(*options, "IslandSizeXSlider"), 3.0f);
+    EXPECT_EQ(record->IslandSize.X, WorldOptionsScreen::IslandSizes[3]);
+    Slide(Child<SliderWidget>(*options, "YearDaysSlider"), 8.0f);
+    EXPECT_EQ(record->AdjustableValue, WorldOptionsScreen::YearLengths[8]);
+    Slide(Child<SliderWidget>(*options, "TimeOfYearSlider"), 1.0f);
+    EXPECT_FLOAT_EQ(record->TimeOfYear, 0.999f);
+    Slide(Child<SliderWidget>(*options, "SeaLevelOffsetSlider"), -7.0f);
+    EXPECT_EQ(record->SeaLevelOffset, -7);
+    Frames(1);
+    EXPECT_EQ(Child<SliderWidget>(*options, "SeaLevelOffsetSlider").Text(), "-7");
+
+    // The sea fluid box turns water into magma and anything else into water.
+    auto& sea = Child<CheckBoxWidget>(*options, "SeaFluidCheckBox");
+    options->Focus().Reset();
+    ClickOption(sea);
+    EXPECT_EQ(record->TerrainOceanBlockIndex, 92);
+    EXPECT_TRUE(sea.IsChecked());
+    ClickOption(sea);
+    EXPECT_EQ(record->TerrainOceanBlockIndex, 18);
+    record->TerrainOceanBlockIndex = 5;
+    ClickOption(sea);
+    EXPECT_EQ(record->TerrainOceanBlockIndex, 18);
+
+    // The environment cycles and wraps; the seasons box hides the seasons' rows.
+    ClickOption(Child(*options, "EnvironmentBehaviourButton"));
+    EXPECT_EQ(record->ModeSetting1, EnvironmentBehaviour::Static);
+    EXPECT_EQ(options->DescriptionLabel().Text(), TextTable::Get("WorldOptions.Environment.Static.Description"));
+    ClickOption(Child(*options, "EnvironmentBehaviourButton"));
+    EXPECT_EQ(record->ModeSetting1, EnvironmentBehaviour::Living);
+    ClickOption(Child<CheckBoxWidget>(*options, "SeasonsCheckBox"));
+    Frames(1);
+    EXPECT_FALSE(record->AdjustableFlag);
+    EXPECT_FALSE(Child<WidgetBase>(*options, "SeasonsGroup").IsVisible());
+    ClickOption(Child(*options, "RuleFlag3Button"));
+    EXPECT_FALSE(record->AdjustableFlags[2]);
+
+    // Escape goes back to the creation screen, which keeps the record; the world made from it
+    // has the options.
+    Key(Key::Escape);
+    Settle();
+    ASSERT_EQ(ScreenManager::CurrentScreen(), creation.get());
+    EXPECT_EQ(creation->Settings(), record);
+    Click(Child(*creation, "Create"));
+    Settle();
+    WorldStore::RefreshWorldList();
+    ASSERT_EQ(WorldStore::WorldInfos().size(), 1u);
+    std::unique_ptr<WorldInfo> stored = WorldStore::GetWorldInfo(WorldStore::WorldInfos()[0]->DirectoryName);
+    ASSERT_NE(stored, nullptr);
+    const WorldSettings& s = stored->WorldSettings;
+    EXPECT_EQ(s.TerrainGenerationMode, TerrainGenerationMode::FlatIsland);
+    EXPECT_EQ(s.TerrainBlockIndex, sand);
+    EXPECT_EQ(s.TerrainLevel, 100);
+    EXPECT_EQ(s.IslandSize.X, WorldOptionsScreen::IslandSizes[3]);
+    EXPECT_EQ(s.SeaLevelOffset, -7);
+    EXPECT_FALSE(s.AdjustableFlag);
+    EXPECT_FALSE(s.AdjustableFlags[2]);
+}
+
+TEST_F(WorldScreensGlTest, FlatTerrainIsOnlyForCreativeWorldsAndLongBlockNamesAreCut)
+{
+    auto record = std::make_shared<WorldSettings>();
+    record->GameMode = GameMode::Normal;
+    ShowScreen(ScreenManager::WorldOptionsScreenName, {record, false});
+    options->OnTerrainGenerationModePicked(static_cast<int>(TerrainGenerationMode::FlatContinent));
+    EXPECT_EQ(record->TerrainGenerationMode, TerrainGenerationMode::Continent);
+    auto* refusal = Top<MessageDialog>();
+    ASSERT_NE(refusal, nullptr);
+    EXPECT_EQ(refusal->TitleLabel().Text(), TextTable::Get("WorldOptions.FlatRefusedTitle"));
+    options->OnTerrainGenerationModePicked(static_cast<int>(TerrainGenerationMode::Island));
+    EXPECT_EQ(record->TerrainGenerationMode, TerrainGenerationMode::Island);
+
+    int ten = BlockWithNameLength(10);
+    int eleven = BlockWithNameLength(11);
+    ASSERT_GE(ten, 0);
+    ASSERT_GE(eleven, 0);
+    EXPECT_EQ(WorldOptionsScreen::ShortBlockName(ten), NameOf(*BlockRegistry::Block(ten)));
+    EXPECT_EQ(WorldOptionsScreen::ShortBlockName(eleven),
+              NameOf(*BlockRegistry::Block(eleven)).substr(0, 10) + TextTable::Get("WorldOptions.Ellipsis"));
+}
+
+TEST_F(WorldScreensGlTest, AStoredWorldKeepsItsTerrainOptionsWhileTheOthersChange)
+{
+    auto record = std::make_shared<WorldSettings>();
+    record->GameMode = GameMode::Creative;
+    record->TerrainGenerationMode = TerrainGenerationMode::FlatContinent;
+    ShowScreen(ScreenManager::WorldOptionsScreenName, {record, true});
+    EXPECT_FALSE(Child<WidgetBase>(*options, "NewWorldGroup").IsVisible());
+    EXPECT_TRUE(Child<WidgetBase>(*options, "GameModeZeroGroup").IsVisible());
+    Save(*Picture(), "screen_world_options_existing.png");
+    int level = record->TerrainLevel;
+    Slide(Child<SliderWidget>(*options, "TerrainLevelSlider"), 200.0f);
+    Slide(Child<SliderWidget>(*options, "TemperatureOffsetSlider"), 4.0f);
+    Slide(Child<SliderWidget>(*options, "BiomeSizeSlider"), 0.0f);
+    options->Update();
+    EXPECT_EQ(record->TerrainLevel, level);
+    EXPECT_EQ(record->TemperatureOffset, 0.0f);
+    EXPECT_EQ(record->CreationValue, 1.0f);
+    // Not locked: the year, the sea fluid, the rules.
+    Slide(Child<SliderWidget>(*options, "YearDaysSlider"), 0.0f);
+    EXPECT_EQ(record->AdjustableValue, WorldOptionsScreen::YearLengths[0]);
+    ClickOption(Child<CheckBoxWidget>(*options, "SeaFluidCheckBox"));
+    EXPECT_EQ(record->TerrainOceanBlockIndex, 92);
+    ClickOption(Child(*options, "RuleFlag1Button"));
+    EXPECT_FALSE(record->AdjustableFlags[0]);
+    // The hidden rows are out of the keyboard's way too: Tab never lands on them.
+    for (int i = 0; i < 30; ++i)
+    {
+        Key(Key::Tab);
+        ASSERT_NE(options->Focus().Focused(), nullptr);
+        EXPECT_FALSE(options->Focus().Focused()->IsChildOf(&Child<WidgetBase>(*options, "NewWorldGroup")));
+    }
+    // A survival world shows neither the seasons nor the environment rows.
+    record->GameMode = GameMode::Normal;
+    Frames(1);
+    EXPECT_FALSE(Child<WidgetBase>(*options, "GameModeZeroOrNewGroup").IsVisible());
+    EXPECT_FALSE(Child<WidgetBase>(*options, "GameModeZeroGroup").IsVisible());
+}
+
+TEST_F(WorldScreensGlTest, AWorldIsRenamedAndSavedFromItsProperties)
+{
+    auto world = MakeWorld("Old Name");
+    OpenProperties();
+    EXPECT_EQ(properties->Directory(), world->DirectoryName);
+    EXPECT_EQ(properties->NameBox().Text(), "Old Name");
+    EXPECT_FALSE(properties->SaveButton().IsEnabled());
+    EXPECT_TRUE(properties->UploadButton().IsEnabled());
+    Save(*Picture(), "screen_world_properties.png");
+
+    // A name changed and changed back: save only in between, upload only when unchanged.
+    Click(properties->NameBox());
+    ASSERT_NE(entry, nullptr);
+    entry->Finish("New Name");
+    Frames(2);
+    EXPECT_TRUE(properties->SaveButton().IsEnabled());
+    EXPECT_FALSE(properties->UploadButton().IsEnabled());
+    Click(properties->NameBox());
+    entry->Finish("Old Name");
+    Frames(2);
+    EXPECT_FALSE(properties->SaveButton().IsEnabled());
+    EXPECT_TRUE(properties->UploadButton().IsEnabled());
+    // An invalid name allows neither.
+    Click(properties->NameBox());
+    entry->Finish("");
+    Frames(2);
+    EXPECT_FALSE(properties->SaveButton().IsEnabled());
+    EXPECT_FALSE(properties->UploadButton().IsEnabled());
+    EXPECT_TRUE(Child<LabelWidget>(*properties, "InvalidNameLabel").IsVisible());
+    EXPECT_FALSE(Child<LabelWidget>(*properties, "Description").IsVisible());
+
+    Click(properties->NameBox());
+    entry->Finish("New Name");
+    Frames(2);
+    Click(properties->SaveButton());
+    Settle();
+    ASSERT_EQ(ScreenManager::CurrentScreen(), worldList.get());
+    ASSERT_EQ(WorldStore::WorldInfos().size(), 1u);
+    EXPECT_EQ(WorldStore::WorldInfos()[0]->WorldSettings.Name, "New Name");
+    EXPECT_EQ(WorldStore::GetWorldInfo(world->DirectoryName)->WorldSettings.Name, "New Name");
+}
+
+TEST_F(WorldScreensGlTest, LeavingWithChangesAsksAndAnOptionChangedCountsAsAChange)
+{
+    auto world = MakeWorld("Asked", GameMode::Creative);
+    OpenProperties();
+    // A visit to the options that changes one counts here, against the snapshot of the first entry.
+    Click(properties->WorldOptionsButton());
+    Settle();
+    ASSERT_EQ(ScreenManager::CurrentScreen(), options.get());
+    EXPECT_TRUE(options->IsExistingWorld());
+    ClickOption(Child(*options, "RuleFlag4Button"));
+    Key(Key::Escape);
+    Settle();
+    ASSERT_EQ(ScreenManager::CurrentScreen(), properties.get());
+    EXPECT_TRUE(properties->SaveButton().IsEnabled());
+
+    // Back: the question; no keeps the screen and its changes, yes leaves without saving.
+    Key(Key::Escape);
+    auto* question = Top<MessageDialog>();
+    ASSERT_NE(question, nullptr);
+    Click(question->Button2());
+    Settle();
+    EXPECT_EQ(ScreenManager::CurrentScreen(), properties.get());
+    EXPECT_TRUE(properties->SaveButton().IsEnabled());
+    Key(Key::Escape);
+    question = Top<MessageDialog>();
+    ASSERT_NE(question, nullptr);
+    Click(question->Button1());
+    Settle();
+    EXPECT_EQ(ScreenManager::CurrentScreen(), worldList.get());
+    EXPECT_TRUE(WorldStore::GetWorldInfo(world->DirectoryName)->WorldSettings.AdjustableFlags[3]);
+
+    // Without changes back goes straight to the list.
+    OpenProperties();
+    Key(Key::Escape);
+    Settle();
+    EXPECT_EQ(ScreenManager::CurrentScreen(), worldList.get());
+    EXPECT_EQ(DialogManager::Dialogs().Count(), 0);
+}
+
+TEST_F(WorldScreensGlTest, AWorldIsDeletedOnlyAfterYesAndAHarshWorldKeepsItsMode)
+{
+    auto world = MakeWorld("Harsh One", GameMode::Harsh);
+    OpenProperties();
+    EXPECT_FALSE(properties->GameModeButton().IsEnabled());
+    dynamic_cast<BevelledButtonWidget&>(properties->GameModeButton()).Click();
+    Frames(2);
+    EXPECT_EQ(DialogManager::Dialogs().Count(), 0);
+
+    Click(properties->DeleteButton());
+    auto* question = Top<MessageDialog>();
+    ASSERT_NE(question, nullptr);
+    EXPECT_FALSE(question->AutoHide());
+    Click(question->Button2());
+    ASSERT_TRUE(FramesUntil([] { return DialogManager::Dialogs().Count() == 0; }));
+    EXPECT_EQ(ScreenManager::CurrentScreen(), properties.get());
+    EXPECT_NE(WorldStore::GetWorldInfo(world->DirectoryName), nullptr);
+    Click(properties->DeleteButton());
+    question = Top<MessageDialog>();
+    ASSERT_NE(question, nullptr);
+    Click(question->Button1());
+    Settle();
+    ASSERT_TRUE(FramesUntil([] { return DialogManager::Dialogs().Count() == 0; }));
+    EXPECT_EQ(ScreenManager::CurrentScreen(), worldList.get());
+    EXPECT_TRUE(WorldStore::WorldInfos().empty());
+}
+
+TEST_F(WorldScreensGlTest, TheScreensRefuseMissingOrMistypedParameters)
+{
+    EXPECT_THROW(options->Enter({}), Engine::IndexOutOfRangeException);
+    EXPECT_THROW(options->Enter({std::make_shared<WorldSettings>()}), Engine::IndexOutOfRangeException);
+    EXPECT_THROW(options->Enter({std::string("x"), false}), Engine::InvalidCastException);
+    EXPECT_THROW(properties->Enter({std::string("dir")}), Engine::IndexOutOfRangeException);
+    EXPECT_THROW(properties->Enter({std::string("dir"), 3}), Engine::InvalidCastException);
+    EXPECT_EQ(properties->Settings(), nullptr);
+}

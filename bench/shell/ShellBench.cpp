@@ -22,6 +22,7 @@
 #include "entity/EntityContainer.h"
 #include "game/dialogs/DialogManager.h"
 #include "game/screens/GameScreen.h"
+#include "game/screens/PlayerEditScreen.h"
 #include "game/screens/ScreenManager.h"
 #include "game/screens/TitleMenuScreen.h"
 #include "game/screens/WorldListScreen.h"
@@ -32,6 +33,7 @@
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainChunk.h"
 #include "game/terrain/TerrainSubsystem.h"
+#include "game/ui/controls/BevelledButtonWidget.h"
 #include "game/ui/views/GameViewWidget.h"
 #include "game/view/GameViewsSubsystem.h"
 #include "game/view/ScriptedCamera.h"
@@ -184,6 +186,13 @@ namespace
                         App::Application::Quit();
                         return;
                     }
+                    // The new world's first player, as the player screen offers it.
+                    if (auto* edit = dynamic_cast<PlayerEditScreen*>(ScreenManager::CurrentScreen());
+                        edit && edit->Player() && !ScreenManager::IsTransitioning())
+                    {
+                        FindChild<BevelledButtonWidget>(edit->Children(), "PlayButton")->Click();
+                        return;
+                    }
                     if (!dynamic_cast<GameScreen*>(ScreenManager::CurrentScreen()) || !GameSession::Container() ||
                         !ChunksDrawn(defaultRange))
                         return;
@@ -246,10 +255,10 @@ namespace
 
     void BM_Game(benchmark::State& state)
     {
-        Bench::ReportGameFigures(state,
-                                 {"startup_s", "open_s", "still_cpu_ms", "turning_cpu_ms", "still_process_cpu_ms",
-                                  "turning_process_cpu_ms"},
-                                 1.0, 1);
+        Bench::ReportGameFigures(
+            state,
+            {"startup_s", "open_s", "still_cpu_ms", "turning_cpu_ms", "still_process_cpu_ms", "turning_process_cpu_ms"},
+            1.0, 1);
     }
     BENCHMARK(BM_Game)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 } // namespace

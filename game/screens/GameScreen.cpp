@@ -29,7 +29,11 @@ namespace Game
                 return false;
             std::string name = ScreenManager::GetScreenName(screen);
             for (const char* kept : {ScreenManager::HelpScreenName, ScreenManager::HelpPageScreenName,
-                                     ScreenManager::BlockCatalogScreenName, ScreenManager::CreatureListScreenName})
+                                     ScreenManager::BlockCatalogScreenName, ScreenManager::CreatureListScreenName,
+                                     ScreenManager::SettingsMenuScreenName, ScreenManager::GraphicsSettingsScreenName,
+                                     ScreenManager::ViewSettingsScreenName, ScreenManager::InterfaceSettingsScreenName,
+                                     ScreenManager::TerrainThreadSettingsScreenName,
+                                     ScreenManager::SoundSettingsScreenName, ScreenManager::ControlsSettingsScreenName})
                 if (name == kept)
                     return true;
             return false;

@@ -60,8 +60,8 @@ namespace Game
         // A stored world's properties, and the options of a new or stored world.
         static constexpr const char* WorldPropertiesScreenName = "WorldProperties";
         static constexpr const char* WorldOptionsScreenName = "WorldOptions";
-        // Screens that are not built yet: until they are, the game goes to the world list instead.
-        static constexpr const char* PlayerEditScreenName = WorldListScreenName;
+        // A player of the world being played.
+        static constexpr const char* PlayerEditScreenName = "PlayerEdit";
 
         static CanvasWidget* RootWidget();
         static Screen* CurrentScreen();

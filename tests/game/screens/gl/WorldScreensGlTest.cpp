@@ -7,13 +7,21 @@
 #include "game/dialogs/GameModeDialog.h"
 #include "game/dialogs/ListSelectionDialog.h"
 #include "game/dialogs/MessageDialog.h"
+#include "game/screens/GameScreen.h"
+#include "game/screens/PlayerEditScreen.h"
 #include "game/screens/WorldCreationScreen.h"
 #include "game/screens/WorldListScreen.h"
+#include "game/screens/WorldLoadingScreen.h"
 #include "game/screens/WorldOptionsScreen.h"
 #include "game/screens/WorldPropertiesScreen.h"
 #include "game/shell/ContentTableManager.h"
+#include "game/shell/GameSession.h"
 #include "game/shell/GameTypes.h"
+#include "game/shell/SettingsManager.h"
+#include "game/shell/SkinPackManager.h"
 #include "game/shell/TexturePackManager.h"
+#include "game/subsystems/world/PlayerData.h"
+#include "game/subsystems/world/PlayerRegistrySubsystem.h"
 #include "game/ui/controls/BevelledButtonWidget.h"
 #include "game/ui/controls/ButtonWidget.h"
 #include "game/ui/controls/CheckBoxWidget.h"
@@ -31,6 +39,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -71,8 +80,6 @@ namespace
             ScreenManager::AddScreen(ScreenManager::WorldCreationScreenName, creation);
             ScreenManager::AddScreen(ScreenManager::WorldOptionsScreenName, options);
             ScreenManager::AddScreen(ScreenManager::WorldPropertiesScreenName, properties);
-            // Where a new world is opened: the test stops there.
-            ScreenManager::AddScreen(ScreenManager::WorldLoadingScreenName, std::make_shared<Screen>());
         }
 
         void TearDown() override
@@ -215,6 +222,8 @@ TEST_F(WorldScreensGlTest, SignedValuesNearestIndexesAndListLengths)
 
 TEST_F(WorldScreensGlTest, ANewWorldsOptionsAreSetOnTheirScreenAndReachTheStoredWorld)
 {
+    // Where the new world is opened: the test stops there.
+    ScreenManager::AddScreen(ScreenManager::WorldLoadingScreenName, std::make_shared<Screen>());
     ShowScreen(ScreenManager::WorldCreationScreenName);
     std::shared_ptr<WorldSettings> record = creation->Settings();
     ASSERT_NE(record, nullptr);
@@ -490,4 +499,168 @@ TEST_F(WorldScreensGlTest, TheScreensRefuseMissingOrMistypedParameters)
     EXPECT_THROW(properties->Enter({std::string("dir")}), Engine::IndexOutOfRangeException);
     EXPECT_THROW(properties->Enter({std::string("dir"), 3}), Engine::InvalidCastException);
     EXPECT_EQ(properties->Settings(), nullptr);
+}
+
+namespace
+{
+    // A new world opened through the world loading screen, which hands it to the player screen for
+    // its first player.
+    class PlayerEditGlTest : public WorldScreensGlTest
+    {
+    protected:
+        void SetUp() override
+        {
+            WorldScreensGlTest::SetUp();
+            SkinPackManager::Initialize();
+            savedRange = SettingsManager::VisibilityRange();
+            SettingsManager::VisibilityRange(32);
+            loading = std::make_shared<WorldLoadingScreen>();
+            game = std::make_shared<GameScreen>();
+            edit = std::make_shared<PlayerEditScreen>();
+            ScreenManager::AddScreen(ScreenManager::WorldLoadingScreenName, loading);
+            ScreenManager::AddScreen(ScreenManager::GameScreenName, game);
+            ScreenManager::AddScreen(ScreenManager::PlayerEditScreenName, edit);
+        }
+
+        void TearDown() override
+        {
+            GameSession::CloseWorld();
+            WorldScreensGlTest::TearDown();
+            SettingsManager::VisibilityRange(savedRange);
+        }
+
+        // Opens a new world; the player screen is then shown for its first player.
+        void OpenNewWorld()
+        {
+            auto world = MakeWorld("Players");
+            ScreenManager::SwitchScreen(ScreenManager::WorldLoadingScreenName,
+                                        {std::shared_ptr<WorldInfo>(world), std::string()});
+            ASSERT_TRUE(FramesWithin(
+                [&] { return ScreenManager::CurrentScreen() == edit.get() && !ScreenManager::IsTransitioning(); },
+                60.0));
+            Frames(2);
+        }
+
+        PlayerRegistrySubsystem& Registry()
+        {
+            return *GameSession::Container()->FindSubsystem<PlayerRegistrySubsystem>(true);
+        }
+
+        int savedRange = 0;
+        std::shared_ptr<WorldLoadingScreen> loading;
+        std::shared_ptr<GameScreen> game;
+        std::shared_ptr<PlayerEditScreen> edit;
+    };
+} // namespace
+
+TEST_F(PlayerEditGlTest, DeviceNamesTellWhatIsNotConnected)
+{
+    const std::string& suffix = TextTable::Get("PlayerEdit.NotConnected");
+    struct Case
+    {
+        std::int32_t Device;
+        const char* Key;
+        bool Suffixed;
+    };
+    // No game pad or extra keyboard is connected in the test; the VR entry is never connected.
+    for (const Case& c :
+         {Case{33, "PlayerEdit.Device.KeyboardMouse", false}, Case{66, "PlayerEdit.Device.KeyboardSet0", true},
+          Case{528, "PlayerEdit.Device.KeyboardSet3", true}, Case{2048, "PlayerEdit.Device.GamePad0", true},
+          Case{16384, "PlayerEdit.Device.GamePad3", true}, Case{32768, "PlayerEdit.Device.Vr", true},
+          Case{0, "PlayerEdit.Device.None", false}, Case{5, "PlayerEdit.Device.None", false}})
+        EXPECT_EQ(PlayerEditScreen::GetInputDeviceName(c.Device),
+                  TextTable::Get(c.Key) + (c.Suffixed ? suffix : std::string()))
+            << c.Device;
+}
+
+TEST_F(PlayerEditGlTest, TheFirstPlayerOfANewWorldIsNamedDressedAndPlays)
+{
+    OpenNewWorld();
+    ASSERT_NE(edit->Player(), nullptr);
+    EXPECT_EQ(edit->Mode(), PlayerEditMode::FirstPlayers);
+    EXPECT_TRUE(Registry().Players().empty());
+    EXPECT_TRUE(Child(*edit, "PlayButton").IsVisible());
+    EXPECT_TRUE(Child(*edit, "AddAnotherButton").IsVisible());
+    EXPECT_FALSE(Child(*edit, "AddButton").IsVisible());
+    EXPECT_FALSE(Child(*edit, "DeleteButton").IsVisible());
+    PlayerData& player = *edit->Player();
+    EXPECT_EQ(edit->NameTextBox().Text(), player.Name());
+    Save(*Picture(), "screen_player_edit.png");
+
+    // The class with a default name: a skin of the other class and its name.
+    std::string firstSkin = player.AppearanceName();
+    Click(Child(*edit, "PlayerClassButton"));
+    EXPECT_EQ(player.PlayerClass(), 1);
+    EXPECT_NE(player.AppearanceName(), firstSkin);
+    EXPECT_EQ(player.Name(), SkinPackManager::GetDisplayName(player.AppearanceName()));
+
+    // A typed name stays through a class change; a name of spaces is refused once, and the box
+    // shows the kept name again.
+    Click(edit->NameTextBox());
+    ASSERT_NE(entry, nullptr);
+    entry->Finish("  Robin  ");
+    Frames(2);
+    EXPECT_EQ(player.Name(), "Robin");
+    Click(Child(*edit, "PlayerClassButton"));
+    EXPECT_EQ(player.PlayerClass(), 0);
+    EXPECT_EQ(player.Name(), "Robin");
+    Click(edit->NameTextBox());
+    entry->Finish("   ");
+    Frames(2);
+    ASSERT_EQ(DialogManager::Dialogs().Count(), 1);
+    Save(*Picture(), "screen_player_edit_invalid.png");
+    Key(Key::Escape);
+    ASSERT_TRUE(FramesUntil([] { return DialogManager::Dialogs().Count() == 0; }));
+    EXPECT_EQ(player.Name(), "Robin");
+    EXPECT_EQ(edit->NameTextBox().Text(), "Robin");
+
+    // A skin from the chooser.
+    Click(Child(*edit, "SkinButton"));
+    auto* skins = Top<ListSelectionDialog>();
+    ASSERT_NE(skins, nullptr);
+    Frames(20);
+    Save(*Picture(), "screen_player_edit_skins.png");
+    std::string chosen;
+    for (int i = 0; i < skins->List().Items().Count(); ++i)
+        if (const std::string* skin = skins->List().Items()[i].As<std::string>();
+            skin && *skin != player.AppearanceName())
+            chosen = *skin;
+    ASSERT_FALSE(chosen.empty());
+    Pick(ListItem(chosen));
+    EXPECT_EQ(player.AppearanceName(), chosen);
+    EXPECT_EQ(player.Name(), "Robin");
+
+    // Play adds the player and enters the game.
+    Click(Child(*edit, "PlayButton"));
+    ASSERT_TRUE(
+        FramesUntil([&] { return ScreenManager::CurrentScreen() == game.get() && !ScreenManager::IsTransitioning(); }));
+    ASSERT_EQ(Registry().Players().size(), 1u);
+    EXPECT_EQ(Registry().Players()[0]->Name(), "Robin");
+    EXPECT_EQ(Registry().Players()[0]->AppearanceName(), chosen);
+}
+
+TEST_F(PlayerEditGlTest, ADeviceChosenMovesFromThePlayerWhoHadItAndBackClosesTheWorld)
+{
+    OpenNewWorld();
+    // Add another: the first is registered and a fresh screen asks for the second.
+    std::shared_ptr<PlayerData> first = edit->Player();
+    edit->OnDeviceChosen(0x800 | 0x21);
+    Click(Child(*edit, "AddAnotherButton"));
+    ASSERT_TRUE(
+        FramesUntil([&] { return !ScreenManager::IsTransitioning() && edit->Player() && edit->Player() != first; }));
+    Frames(2);
+    ASSERT_EQ(Registry().Players().size(), 1u);
+    EXPECT_EQ(edit->Mode(), PlayerEditMode::FirstPlayers);
+    edit->OnDeviceChosen(0x800);
+    EXPECT_EQ(edit->Player()->InputDevices(), 0x800);
+    EXPECT_EQ(first->InputDevices(), 0x21);
+    Frames(1);
+    EXPECT_EQ(Child<LabelWidget>(*edit, "DeviceLabel").Text(), PlayerEditScreen::GetInputDeviceName(0x800));
+
+    // Back leaves the new player out, saves and closes the world, and goes to the title menu.
+    Key(Key::Escape);
+    ASSERT_TRUE(FramesUntil([] { return !ScreenManager::IsTransitioning() && GameSession::Container() == nullptr; }));
+    EXPECT_EQ(ScreenManager::GetScreenName(ScreenManager::CurrentScreen()), ScreenManager::TitleScreenName);
+    EXPECT_THROW(edit->Enter({PlayerEditMode::EditPlayer}), Engine::IndexOutOfRangeException);
+    EXPECT_THROW(edit->Enter({3, nullptr}), Engine::InvalidCastException);
 }

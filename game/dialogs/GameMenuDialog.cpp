@@ -13,6 +13,7 @@
 #include "game/shell/CommunityUser.h"
 #include "game/shell/TextTable.h"
 #include "game/subsystems/world/PlayerData.h"
+#include "game/subsystems/world/PlayerRegistrySubsystem.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"
 #include "game/ui/WidgetInputState.h"
 #include "game/ui/controls/ButtonWidget.h"
@@ -98,6 +99,13 @@ namespace Game
                                                                                           current->Id));
                                          }));
                      }});
+            if (ScreenManager::FindScreen<Screen>(ScreenManager::PlayerListScreenName) != nullptr)
+                entries->push_back({TextTable::Get("GameMenu.Players"), [world = player->Container()]
+                                    {
+                                        ScreenManager::SwitchScreen(
+                                            ScreenManager::PlayerListScreenName,
+                                            {world->FindSubsystem<PlayerRegistrySubsystem>(true)});
+                                    }});
             if (ScreenManager::FindScreen<Screen>(ScreenManager::SettingsMenuScreenName) != nullptr)
                 entries->push_back({TextTable::Get("GameMenu.Settings"),
                                     [] { ScreenManager::SwitchScreen(ScreenManager::SettingsMenuScreenName); }});

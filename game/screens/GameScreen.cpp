@@ -33,7 +33,8 @@ namespace Game
                                      ScreenManager::SettingsMenuScreenName, ScreenManager::GraphicsSettingsScreenName,
                                      ScreenManager::ViewSettingsScreenName, ScreenManager::InterfaceSettingsScreenName,
                                      ScreenManager::TerrainThreadSettingsScreenName,
-                                     ScreenManager::SoundSettingsScreenName, ScreenManager::ControlsSettingsScreenName})
+                                     ScreenManager::SoundSettingsScreenName, ScreenManager::ControlsSettingsScreenName,
+                                     ScreenManager::PlayerListScreenName, ScreenManager::PlayerEditScreenName})
                 if (name == kept)
                     return true;
             return false;

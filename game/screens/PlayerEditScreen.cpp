@@ -28,8 +28,6 @@ namespace Game
 {
     namespace
     {
-        constexpr const char* PlayerListScreenName = "PlayerList";
-
         std::string Trim(const std::string& text)
         {
             const char* space = " \t\r\n";
@@ -289,22 +287,22 @@ namespace Game
         if (addButton->IsClicked() && mode == PlayerEditMode::AddPlayer && ValidateName())
         {
             registry->AddPlayer(player);
-            ScreenManager::SwitchScreen(PlayerListScreenName, {registry});
+            ScreenManager::SwitchScreen(ScreenManager::PlayerListScreenName, {registry});
         }
         if (deleteButton->IsClicked() && mode == PlayerEditMode::EditPlayer)
         {
             std::shared_ptr<PlayerData> doomed = player;
-            DialogManager::ShowDialog(nullptr, std::make_shared<MessageDialog>(
-                                                   TextTable::Get("PlayerEdit.DeleteTitle"),
-                                                   TextTable::Get("PlayerEdit.DeleteText"),
-                                                   TextTable::Get("Common.Yes"), TextTable::Get("Common.No"),
-                                                   [doomed, registry](MessageDialogButton button)
-                                                   {
-                                                       if (button != MessageDialogButton::Button1)
-                                                           return;
-                                                       registry->RemovePlayer(*doomed);
-                                                       ScreenManager::SwitchScreen(PlayerListScreenName, {registry});
-                                                   }));
+            DialogManager::ShowDialog(
+                nullptr, std::make_shared<MessageDialog>(
+                             TextTable::Get("PlayerEdit.DeleteTitle"), TextTable::Get("PlayerEdit.DeleteText"),
+                             TextTable::Get("Common.Yes"), TextTable::Get("Common.No"),
+                             [doomed, registry](MessageDialogButton button)
+                             {
+                                 if (button != MessageDialogButton::Button1)
+                                     return;
+                                 registry->RemovePlayer(*doomed);
+                                 ScreenManager::SwitchScreen(ScreenManager::PlayerListScreenName, {registry});
+                             }));
         }
         if (playButton->IsClicked() && mode == PlayerEditMode::FirstPlayers && ValidateName())
         {
@@ -328,7 +326,7 @@ namespace Game
                 ScreenManager::SwitchScreen(ScreenManager::TitleScreenName);
             }
             else
-                ScreenManager::SwitchScreen(PlayerListScreenName, {registry});
+                ScreenManager::SwitchScreen(ScreenManager::PlayerListScreenName, {registry});
         }
         nameCheckFailed = false;
     }

@@ -20,6 +20,7 @@
 #include "game/screens/ViewSettingsScreen.h"
 #include "game/screens/LoadingScreen.h"
 #include "game/screens/PlayerEditScreen.h"
+#include "game/screens/PlayerListScreen.h"
 #include "game/screens/TitleMenuScreen.h"
 #include "game/screens/WorldCreationScreen.h"
 #include "game/screens/WorldListScreen.h"
@@ -300,6 +301,7 @@ namespace Game
         addStep(WorldOptionsScreenName, [] { return std::make_shared<WorldOptionsScreen>(); });
         addStep(WorldPropertiesScreenName, [] { return std::make_shared<WorldPropertiesScreen>(); });
         addStep(WorldLoadingScreenName, [] { return std::make_shared<WorldLoadingScreen>(); });
+        addStep(PlayerListScreenName, [] { return std::make_shared<PlayerListScreen>(); });
         addStep(PlayerEditScreenName, [] { return std::make_shared<PlayerEditScreen>(); });
         addStep(GameScreenName, [] { return std::make_shared<GameScreen>(); });
         addStep(HelpScreenName, [] { return std::make_shared<HelpIndexScreen>(); });

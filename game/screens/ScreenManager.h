@@ -60,7 +60,8 @@ namespace Game
         // A stored world's properties, and the options of a new or stored world.
         static constexpr const char* WorldPropertiesScreenName = "WorldProperties";
         static constexpr const char* WorldOptionsScreenName = "WorldOptions";
-        // A player of the world being played.
+        // The players of the world being played, and one player.
+        static constexpr const char* PlayerListScreenName = "PlayerList";
         static constexpr const char* PlayerEditScreenName = "PlayerEdit";
 
         static CanvasWidget* RootWidget();

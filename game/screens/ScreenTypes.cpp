@@ -17,6 +17,7 @@
 #include "game/screens/InstalledContentScreen.h"
 #include "game/screens/LoadingScreen.h"
 #include "game/screens/PlayerEditScreen.h"
+#include "game/screens/PlayerListScreen.h"
 #include "game/screens/TitleMenuScreen.h"
 #include "game/screens/WorldCreationScreen.h"
 #include "game/screens/WorldListScreen.h"
@@ -38,6 +39,7 @@ namespace Game
         TypeRegistration<WorldLoadingScreen>("Game::WorldLoadingScreen").Base<Screen>().Factory(nullptr).Commit();
         TypeRegistration<WorldOptionsScreen>("Game::WorldOptionsScreen").Base<Screen>().Factory(nullptr).Commit();
         TypeRegistration<WorldPropertiesScreen>("Game::WorldPropertiesScreen").Base<Screen>().Factory(nullptr).Commit();
+        TypeRegistration<PlayerListScreen>("Game::PlayerListScreen").Base<Screen>().Factory(nullptr).Commit();
         TypeRegistration<PlayerEditScreen>("Game::PlayerEditScreen").Base<Screen>().Factory(nullptr).Commit();
         TypeRegistration<GameScreen>("Game::GameScreen").Base<Screen>().Factory(nullptr).Commit();
         TypeRegistration<HelpIndexScreen>("Game::HelpIndexScreen").Base<Screen>().Factory(nullptr).Commit();

@@ -23,6 +23,7 @@
 #include "game/ui/DragHostWidget.h"
 #include "game/ui/inventory/BlockIconWidget.h"
 #include "game/ui/views/ModelWidget.h"
+#include "game/ui/views/PlayerItemWidget.h"
 #include "game/ui/views/PlayerModelWidget.h"
 #include "game/ui/views/VoxelDesignViewWidget.h"
 #include "game/ui/inventory/ContainerPanelWidget.h"
@@ -238,6 +239,8 @@ namespace Game
             CW_CONTROL_PROPERTY(r, PlayerModelWidget, int, PlayerClass);
             CW_CONTROL_PROPERTY(r, PlayerModelWidget, bool, UseOuterModel);
         }
+        // Made for its player, never by a layout: no factory.
+        TypeRegistration<PlayerItemWidget>("Game::PlayerItemWidget").Base<CanvasWidget>().Factory(nullptr).Commit();
         TypeRegistration<DragHostWidget>("Game::DragHostWidget").Base<ContainerWidget>().Commit();
         TypeRegistration<NewsPanelWidget>("Game::NewsPanelWidget").Base<CanvasWidget>().Commit();
         TypeRegistration<ItemSlotWidget>("Game::ItemSlotWidget").Base<CanvasWidget>().Commit();

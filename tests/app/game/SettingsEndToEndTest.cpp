@@ -4,8 +4,8 @@
 // Escape leaves them. A new world is given a name and options on the world options screen (keys for
 // a rule and the year's length, a chooser for the terrain), its first player a name and a skin on the
 // player screen, and the world opened has them; in the game the game menu leads to the settings and
-// back into the game. The world is then renamed from its properties. A second run of the game in the
-// same user data folder starts with that volume and finds the renamed world with its player.
+// to the player list and back into the game. The world is then renamed from its properties. A second run of the game in
+// the same user data folder starts with that volume and finds the renamed world with its player.
 #include "engine/platform/Keyboard.h"
 #include "game/dialogs/ListSelectionDialog.h"
 #include "game/screens/ContentMenuScreen.h"
@@ -395,36 +395,45 @@ namespace
                           }});
     }
 
-    // Escape's game menu, More, Settings: the hub over the running world; Escape goes back into it.
-    void AddSettingsFromTheGame(std::vector<Step>& script)
+    GameMenuDialog* GameMenu()
     {
-        auto menu = []
-        {
-            return DialogManager::Dialogs().Count() == 1
-                       ? dynamic_cast<GameMenuDialog*>(DialogManager::Dialogs()[0].get())
-                       : nullptr;
-        };
+        return DialogManager::Dialogs().Count() == 1 ? dynamic_cast<GameMenuDialog*>(DialogManager::Dialogs()[0].get())
+                                                     : nullptr;
+    }
+
+    // The game menu standing: still open (it stays with the view while another screen is shown), or
+    // opened with Escape.
+    void AddGameMenu(std::vector<Step>& script)
+    {
         auto pressed = std::make_shared<bool>(false);
-        script.push_back({"Escape opens the game menu", 120,
-                          [menu, pressed]
+        script.push_back({"the game menu, still open or opened with Escape", 120,
+                          [pressed]
                           {
-                              if (!*pressed)
+                              if (GameMenu())
+                                  return DialogManager::AnimationFactor(*GameMenu()).value_or(0.0f) >= 1.0f;
+                              if (!*pressed && DialogManager::Dialogs().Count() == 0)
                               {
                                   PushKey(SDL_SCANCODE_ESCAPE);
                                   *pressed = true;
-                                  return false;
                               }
-                              return menu() && DialogManager::AnimationFactor(*menu()).value_or(0.0f) >= 1.0f;
+                              return false;
                           }});
+    }
+
+    // The game menu, More, the entry of the key: its screen over the running world, where the picture
+    // is taken; Escape goes back into the game.
+    void AddFromTheGameMenu(std::vector<Step>& script, const char* key, const char* screenName, const char* picture)
+    {
+        AddGameMenu(script);
         AddTapUntil(
             script, "the menu's more button",
-            [menu]() -> WidgetBase*
-            { return menu() ? FindChild<ButtonWidget>(menu()->Children(), "MoreButton") : nullptr; },
+            []() -> WidgetBase*
+            { return GameMenu() ? FindChild<ButtonWidget>(GameMenu()->Children(), "MoreButton") : nullptr; },
             [] { return TopList() != nullptr; });
-        AddPickRowWithText(script, "GameMenu.Settings");
-        script.push_back({"the settings hub over the running world", 120,
-                          [] { return Idle(ScreenManager::SettingsMenuScreenName) && GameSession::Container(); }});
-        AddPicture(script, "e2e_menus_settings_from_game.png");
+        AddPickRowWithText(script, key);
+        script.push_back({std::string(screenName) + " over the running world", 120,
+                          [screenName] { return Idle(screenName) && GameSession::Container(); }});
+        AddPicture(script, picture);
         AddKeyUntilShown(script, SDL_SCANCODE_ESCAPE, ScreenManager::GameScreenName, "Escape goes back into the game");
         script.push_back({"the world plays on", 120, Playing});
     }
@@ -475,21 +484,10 @@ namespace
         AddAllSettingsScreens(script);
         AddHelpAndContent(script);
         AddNewWorldWithOptions(script, chosenSkin);
-        AddSettingsFromTheGame(script);
-        auto pressed = std::make_shared<bool>(false);
-        script.push_back({"the game menu, still open or opened again with Escape", 120,
-                          [pressed]
-                          {
-                              if (DialogManager::Dialogs().Count() == 1 &&
-                                  dynamic_cast<GameMenuDialog*>(DialogManager::Dialogs()[0].get()))
-                                  return true;
-                              if (!*pressed && DialogManager::Dialogs().Count() == 0)
-                              {
-                                  PushKey(SDL_SCANCODE_ESCAPE);
-                                  *pressed = true;
-                              }
-                              return false;
-                          }});
+        AddFromTheGameMenu(script, "GameMenu.Settings", ScreenManager::SettingsMenuScreenName,
+                           "e2e_menus_settings_from_game.png");
+        AddFromTheGameMenu(script, "GameMenu.Players", ScreenManager::PlayerListScreenName, "e2e_menus_players.png");
+        AddGameMenu(script);
         AddQuitThroughGameMenu(script);
         AddRenameTheWorld(script);
         std::string failure;

@@ -9,6 +9,7 @@
 #include "game/dialogs/MessageDialog.h"
 #include "game/screens/GameScreen.h"
 #include "game/screens/PlayerEditScreen.h"
+#include "game/screens/PlayerListScreen.h"
 #include "game/screens/WorldCreationScreen.h"
 #include "game/screens/WorldListScreen.h"
 #include "game/screens/WorldLoadingScreen.h"
@@ -30,6 +31,7 @@
 #include "game/ui/controls/TextBoxWidget.h"
 #include "game/ui/panels/ListPanelWidget.h"
 #include "game/ui/panels/ScrollPanelWidget.h"
+#include "game/ui/views/PlayerItemWidget.h"
 #include "game/worlds/WorldInfo.h"
 #include "game/worlds/WorldSettings.h"
 #include "game/worlds/WorldStore.h"
@@ -517,6 +519,8 @@ namespace
             loading = std::make_shared<WorldLoadingScreen>();
             game = std::make_shared<GameScreen>();
             edit = std::make_shared<PlayerEditScreen>();
+            list = std::make_shared<PlayerListScreen>();
+            ScreenManager::AddScreen(ScreenManager::PlayerListScreenName, list);
             ScreenManager::AddScreen(ScreenManager::WorldLoadingScreenName, loading);
             ScreenManager::AddScreen(ScreenManager::GameScreenName, game);
             ScreenManager::AddScreen(ScreenManager::PlayerEditScreenName, edit);
@@ -530,9 +534,9 @@ namespace
         }
 
         // Opens a new world; the player screen is then shown for its first player.
-        void OpenNewWorld()
+        void OpenNewWorld(GameMode mode = GameMode::Normal)
         {
-            auto world = MakeWorld("Players");
+            auto world = MakeWorld("Players", mode);
             ScreenManager::SwitchScreen(ScreenManager::WorldLoadingScreenName,
                                         {std::shared_ptr<WorldInfo>(world), std::string()});
             ASSERT_TRUE(FramesWithin(
@@ -550,6 +554,7 @@ namespace
         std::shared_ptr<WorldLoadingScreen> loading;
         std::shared_ptr<GameScreen> game;
         std::shared_ptr<PlayerEditScreen> edit;
+        std::shared_ptr<PlayerListScreen> list;
     };
 } // namespace
 
@@ -663,4 +668,90 @@ TEST_F(PlayerEditGlTest, ADeviceChosenMovesFromThePlayerWhoHadItAndBackClosesThe
     EXPECT_EQ(ScreenManager::GetScreenName(ScreenManager::CurrentScreen()), ScreenManager::TitleScreenName);
     EXPECT_THROW(edit->Enter({PlayerEditMode::EditPlayer}), Engine::IndexOutOfRangeException);
     EXPECT_THROW(edit->Enter({3, nullptr}), Engine::InvalidCastException);
+}
+
+TEST_F(PlayerEditGlTest, ThePlayerListAddsEditsAndRemovesPlayersAndKeepsALayoutPerCount)
+{
+    OpenNewWorld();
+    Click(Child(*edit, "PlayButton"));
+    ASSERT_TRUE(
+        FramesUntil([&] { return ScreenManager::CurrentScreen() == game.get() && !ScreenManager::IsTransitioning(); }));
+    ScreenManager::SwitchScreen(ScreenManager::PlayerListScreenName, {&Registry()});
+    Settle();
+    ASSERT_EQ(ScreenManager::CurrentScreen(), list.get());
+    ASSERT_NE(GameSession::Container(), nullptr) << "the world stays open behind the player list";
+    ASSERT_EQ(list->PlayersPanel().Children().Count(), 1);
+    auto* item = dynamic_cast<PlayerItemWidget*>(list->PlayersPanel().Children()[0]);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->NameLabel().Text(), Registry().Players()[0]->Name());
+
+    // One player: one layout; the choice is kept for one player only.
+    EXPECT_EQ(PlayerListScreen::LayoutChoices(1), std::vector<std::int32_t>{0});
+    EXPECT_EQ(PlayerListScreen::LayoutChoices(4), (std::vector<std::int32_t>{8, 9}));
+    EXPECT_TRUE(PlayerListScreen::LayoutChoices(5).empty());
+    Click(list->ScreenLayoutButton());
+    auto* layouts = Top<ListSelectionDialog>();
+    ASSERT_NE(layouts, nullptr);
+    EXPECT_EQ(layouts->List().Items().Count(), 1);
+    Key(Key::Escape);
+    // (The spawn dialog over the game's view may still stand: only the list's counts.)
+    ASSERT_TRUE(FramesUntil([] { return !DialogManager::HasDialogs(nullptr); }));
+    int b = SettingsManager::LayoutOptionB();
+
+    // Add a player: the edit screen in its adding mode, then back here with two items.
+    Click(list->AddPlayerButton());
+    Settle();
+    ASSERT_EQ(ScreenManager::CurrentScreen(), edit.get());
+    EXPECT_EQ(edit->Mode(), PlayerEditMode::AddPlayer);
+    EXPECT_TRUE(Child(*edit, "AddButton").IsVisible());
+    EXPECT_FALSE(Child(*edit, "PlayButton").IsVisible());
+    Click(Child(*edit, "AddButton"));
+    Settle();
+    ASSERT_EQ(ScreenManager::CurrentScreen(), list.get());
+    ASSERT_EQ(Registry().Players().size(), 2u);
+    EXPECT_EQ(list->PlayersPanel().Children().Count(), 2);
+    Save(*Picture(), "screen_player_list.png");
+    list->OnLayoutChosen(2);
+    EXPECT_EQ(SettingsManager::LayoutOptionB(), 2);
+    SettingsManager::LayoutOptionB(b);
+
+    // Edit the second: its class is fixed, and delete removes it after yes.
+    auto* second = dynamic_cast<PlayerItemWidget*>(list->PlayersPanel().Children()[1]);
+    ASSERT_NE(second, nullptr);
+    Click(second->EditButton());
+    Settle();
+    ASSERT_EQ(ScreenManager::CurrentScreen(), edit.get());
+    EXPECT_EQ(edit->Mode(), PlayerEditMode::EditPlayer);
+    EXPECT_FALSE(Child(*edit, "PlayerClassButton").IsEnabled());
+    EXPECT_TRUE(Child(*edit, "DeleteButton").IsVisible());
+    Click(Child(*edit, "DeleteButton"));
+    auto* question = Top<MessageDialog>();
+    ASSERT_NE(question, nullptr);
+    Click(question->Button1());
+    Settle();
+    EXPECT_EQ(ScreenManager::CurrentScreen(), list.get());
+    EXPECT_EQ(Registry().Players().size(), 1u);
+    EXPECT_EQ(list->PlayersPanel().Children().Count(), 1);
+
+    // Back to the game; the list lets go of the registry.
+    Key(Key::Escape);
+    Settle();
+    EXPECT_EQ(ScreenManager::CurrentScreen(), game.get());
+    EXPECT_EQ(list->PlayerRegistry(), nullptr);
+    EXPECT_EQ(list->PlayersPanel().Children().Count(), 0);
+}
+
+TEST_F(PlayerEditGlTest, AHarshWorldTakesNoSecondPlayer)
+{
+    OpenNewWorld(GameMode::Harsh);
+    Click(Child(*edit, "PlayButton"));
+    ASSERT_TRUE(
+        FramesUntil([&] { return ScreenManager::CurrentScreen() == game.get() && !ScreenManager::IsTransitioning(); }));
+    ScreenManager::SwitchScreen(ScreenManager::PlayerListScreenName, {&Registry()});
+    Settle();
+    Click(list->AddPlayerButton());
+    auto* refusal = Top<MessageDialog>();
+    ASSERT_NE(refusal, nullptr);
+    EXPECT_EQ(refusal->TextLabel().Text(), TextTable::Get("PlayerList.HarshRefusal"));
+    EXPECT_EQ(ScreenManager::CurrentScreen(), list.get());
 }

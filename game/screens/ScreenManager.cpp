@@ -4,6 +4,7 @@
 #include "engine/math/MathHelpers.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Time.h"
+#include "game/screens/BlockCatalogScreen.h"
 #include "game/screens/CloudBrowserScreen.h"
 #include "game/screens/ContentMenuScreen.h"
 #include "game/screens/GameScreen.h"
@@ -306,6 +307,7 @@ namespace Game
         addStep(GameScreenName, [] { return std::make_shared<GameScreen>(); });
         addStep(HelpScreenName, [] { return std::make_shared<HelpIndexScreen>(); });
         addStep(HelpPageScreenName, [] { return std::make_shared<HelpPageScreen>(); });
+        addStep(BlockCatalogScreenName, [] { return std::make_shared<BlockCatalogScreen>(); });
         addStep(ContentMenuScreenName, [] { return std::make_shared<ContentMenuScreen>(); });
         addStep(InstalledContentScreenName, [] { return std::make_shared<InstalledContentScreen>(); });
         addStep(CloudBrowserScreenName, [] { return std::make_shared<CloudBrowserScreen>(); });

@@ -38,7 +38,7 @@ namespace Game
         // The help index and its pages.
         static constexpr const char* HelpScreenName = "Help";
         static constexpr const char* HelpPageScreenName = "HelpPage";
-        // Not registered until the reference screens come; the help index hides its way to them.
+        // The reference screens; the help index hides its way to one that is not registered.
         static constexpr const char* BlockCatalogScreenName = "BlockCatalog";
         static constexpr const char* CreatureListScreenName = "CreatureList";
         // The menu of extra content and the list of installed content.

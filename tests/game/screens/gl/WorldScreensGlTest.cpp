@@ -4,9 +4,11 @@
 // changes and deleted.
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/BlockType.h"
+#include "game/blocks/CraftingRecipeBook.h"
 #include "game/dialogs/GameModeDialog.h"
 #include "game/dialogs/ListSelectionDialog.h"
 #include "game/dialogs/MessageDialog.h"
+#include "game/screens/BlockCatalogScreen.h"
 #include "game/screens/GameScreen.h"
 #include "game/screens/PlayerEditScreen.h"
 #include "game/screens/PlayerListScreen.h"
@@ -754,4 +756,82 @@ TEST_F(PlayerEditGlTest, AHarshWorldTakesNoSecondPlayer)
     ASSERT_NE(refusal, nullptr);
     EXPECT_EQ(refusal->TextLabel().Text(), TextTable::Get("PlayerList.HarshRefusal"));
     EXPECT_EQ(ScreenManager::CurrentScreen(), list.get());
+}
+
+TEST_F(WorldScreensGlTest, TheBlockCatalogueStepsThroughItsCategoriesAndCountsTheRecipes)
+{
+    static bool recipes = []
+    {
+        CraftingRecipeBook::Initialize();
+        return true;
+    }();
+    (void)recipes;
+    auto from = std::make_shared<Screen>();
+    ScreenManager::AddScreen("From", from);
+    auto catalog = std::make_shared<BlockCatalogScreen>();
+    ScreenManager::AddScreen(ScreenManager::BlockCatalogScreenName, catalog);
+    ShowScreen("From");
+    ShowScreen(ScreenManager::BlockCatalogScreenName);
+    EXPECT_EQ(catalog->ReturnScreen(), from.get());
+
+    // All categories first: every catalogue value of every block.
+    size_t all = 0;
+    for (BlockType* block : BlockRegistry::GetBlocks())
+        if (block)
+            all += block->EnumerateCatalogValues().size();
+    ASSERT_GT(all, 0u);
+    EXPECT_EQ(catalog->BlocksList().Items().Count(), static_cast<int>(all));
+    EXPECT_NE(catalog->CategoryLabel().Text().find(TextTable::Get("BlockCatalog.All")), std::string::npos);
+    Save(*Picture(), "screen_block_catalog.png");
+    // The left key does nothing at the first category; the right key goes to the next, whose
+    // values are all of that category, listed from the top.
+    Key(Key::LeftArrow);
+    EXPECT_EQ(catalog->CategoryIndex(), 0);
+    catalog->BlocksList().ScrollPosition(200.0f);
+    Key(Key::RightArrow);
+    Frames(1);
+    ASSERT_EQ(catalog->CategoryIndex(), 1);
+    const std::string& category = *catalog->Categories()[1];
+    ASSERT_GT(catalog->BlocksList().Items().Count(), 0);
+    for (int i = 0; i < catalog->BlocksList().Items().Count(); ++i)
+    {
+        int value = *catalog->BlocksList().Items()[i].As<int>();
+        EXPECT_EQ(BlockRegistry::Block(value)->GetCategory(value), category);
+    }
+    EXPECT_LT(catalog->BlocksList().ScrollPosition(), 1.0f);
+    EXPECT_NE(catalog->CategoryLabel().Text().find(category), std::string::npos);
+    // At the last category the right key stays.
+    catalog->CategoryIndex(static_cast<int>(catalog->Categories().size()) - 1);
+    Frames(1);
+    Key(Key::RightArrow);
+    EXPECT_EQ(catalog->CategoryIndex(), static_cast<int>(catalog->Categories().size()) - 1);
+
+    // Nothing selected, or a value no recipe makes: the recipes button says so and rests.
+    catalog->CategoryIndex(0);
+    Frames(2);
+    EXPECT_FALSE(catalog->RecipesButton().IsEnabled());
+    std::optional<int> none, one;
+    for (int i = 0; i < catalog->BlocksList().Items().Count() && (!none || !one); ++i)
+    {
+        int value = *catalog->BlocksList().Items()[i].As<int>();
+        int count = BlockCatalogScreen::RecipeCount(value);
+        if (count == 0 && !none)
+            none = i;
+        if (count == 1 && !one)
+            one = i;
+    }
+    ASSERT_TRUE(none && one);
+    catalog->BlocksList().SelectedIndex(*none);
+    Frames(1);
+    EXPECT_EQ(catalog->RecipesButton().Text(), TextTable::Get("BlockCatalog.NoRecipes"));
+    EXPECT_TRUE(catalog->DetailsButton().IsEnabled());
+    catalog->BlocksList().SelectedIndex(*one);
+    Frames(1);
+    EXPECT_TRUE(catalog->RecipesButton().IsEnabled());
+    EXPECT_NE(catalog->RecipesButton().Text().find(TextTable::Get("BlockCatalog.Recipe")), std::string::npos);
+    EXPECT_EQ(catalog->RecipesButton().Text().find(TextTable::Get("BlockCatalog.Recipes")), std::string::npos);
+
+    Key(Key::Escape);
+    Settle();
+    EXPECT_EQ(ScreenManager::CurrentScreen(), from.get());
 }

@@ -1,13 +1,15 @@
 // The menus in the whole game, through SDL's keyboard and mouse events alone. From the title menu
 // the keyboard opens the settings hub and each of its six screens and backs out of every one with
-// Escape, raising the volume of sounds on the way; the mouse opens the help and the content menu and
-// Escape leaves them. A new world is given a name and options on the world options screen (keys for
-// a rule and the year's length, a chooser for the terrain), its first player a name and a skin on the
-// player screen, and the world opened has them; in the game the game menu leads to the settings and
-// to the player list and back into the game. The world is then renamed from its properties. A second run of the game in
-// the same user data folder starts with that volume and finds the renamed world with its player.
+// Escape, raising the volume of sounds on the way; the mouse opens the help, its block catalogue
+// (whose categories the arrow keys step through) and the content menu, and Escape leaves them. A new world is given a
+// name and options on the world options screen (keys for a rule and the year's length, a chooser for the terrain), its
+// first player a name and a skin on the player screen, and the world opened has them; in the game the game menu leads
+// to the settings and to the player list and back into the game. The world is then renamed from its properties. A
+// second run of the game in the same user data folder starts with that volume and finds the renamed world with its
+// player.
 #include "engine/platform/Keyboard.h"
 #include "game/dialogs/ListSelectionDialog.h"
+#include "game/screens/BlockCatalogScreen.h"
 #include "game/screens/ContentMenuScreen.h"
 #include "game/screens/HelpIndexScreen.h"
 #include "game/screens/PlayerEditScreen.h"
@@ -22,6 +24,7 @@
 #include "game/ui/controls/LabelWidget.h"
 #include "game/ui/controls/SliderWidget.h"
 #include "game/ui/controls/TextBoxWidget.h"
+#include "game/ui/panels/ListPanelWidget.h"
 #include "game/worlds/WorldInfo.h"
 #include "game/worlds/WorldSettings.h"
 #include "game/worlds/WorldStore.h"
@@ -246,15 +249,32 @@ namespace
                          "Escape goes back to the title menu");
     }
 
-    // The help and the content menu with the mouse, each left with Escape.
+    // The help and the content menu with the mouse, each left with Escape; from the help the block
+    // catalogue, whose categories the arrow keys step through.
     void AddHelpAndContent(std::vector<Step>& script)
     {
-        for (const char* name : {ScreenManager::HelpScreenName, ScreenManager::ContentMenuScreenName})
-        {
-            AddTapToScreen(script, ScreenManager::TitleScreenName, name, name);
-            AddKeyUntilShown(script, SDL_SCANCODE_ESCAPE, ScreenManager::TitleScreenName,
-                             std::string("Escape leaves ") + name);
-        }
+        AddTapToScreen(script, ScreenManager::TitleScreenName, ScreenManager::HelpScreenName,
+                       ScreenManager::HelpScreenName);
+        AddTapToScreen(script, ScreenManager::HelpScreenName, "CatalogButton", ScreenManager::BlockCatalogScreenName);
+        auto catalog = [] { return dynamic_cast<BlockCatalogScreen*>(Idle(ScreenManager::BlockCatalogScreenName)); };
+        script.push_back({"the right arrow goes to the next category", 60,
+                          [catalog]
+                          {
+                              if (!catalog())
+                                  return false;
+                              if (catalog()->CategoryIndex() == 1)
+                                  return true;
+                              PushKey(SDL_SCANCODE_RIGHT);
+                              return false;
+                          }});
+        script.push_back({"the category's blocks are listed", 60,
+                          [catalog] { return catalog() && catalog()->BlocksList().Items().Count() > 0; }});
+        AddPicture(script, "e2e_menus_catalogue.png");
+        AddKeyUntilShown(script, SDL_SCANCODE_ESCAPE, ScreenManager::HelpScreenName, "Escape leaves the catalogue");
+        AddKeyUntilShown(script, SDL_SCANCODE_ESCAPE, ScreenManager::TitleScreenName, "Escape leaves the help");
+        AddTapToScreen(script, ScreenManager::TitleScreenName, ScreenManager::ContentMenuScreenName,
+                       ScreenManager::ContentMenuScreenName);
+        AddKeyUntilShown(script, SDL_SCANCODE_ESCAPE, ScreenManager::TitleScreenName, "Escape leaves the content menu");
     }
 
     // A new world named and given options, with the options screen worked by the keyboard and the

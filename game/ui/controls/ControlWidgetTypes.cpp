@@ -22,6 +22,7 @@
 #include "game/ui/controls/ValueBarWidget.h"
 #include "game/ui/DragHostWidget.h"
 #include "game/ui/inventory/BlockIconWidget.h"
+#include "game/ui/inventory/CraftingRecipeWidget.h"
 #include "game/ui/views/ModelWidget.h"
 #include "game/ui/views/PlayerItemWidget.h"
 #include "game/ui/views/PlayerModelWidget.h"
@@ -239,6 +240,8 @@ namespace Game
             CW_CONTROL_PROPERTY(r, PlayerModelWidget, int, PlayerClass);
             CW_CONTROL_PROPERTY(r, PlayerModelWidget, bool, UseOuterModel);
         }
+        TypeRegistration<CraftingRecipeWidget>("Game::CraftingRecipeWidget").Base<CanvasWidget>().Commit();
+        TypeRegistration<SmeltingRecipeWidget>("Game::SmeltingRecipeWidget").Base<CraftingRecipeWidget>().Commit();
         // Made for its player, never by a layout: no factory.
         TypeRegistration<PlayerItemWidget>("Game::PlayerItemWidget").Base<CanvasWidget>().Factory(nullptr).Commit();
         TypeRegistration<DragHostWidget>("Game::DragHostWidget").Base<ContainerWidget>().Commit();

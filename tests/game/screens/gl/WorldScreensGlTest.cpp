@@ -4,11 +4,13 @@
 // changes and deleted.
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/BlockType.h"
+#include "game/blocks/CraftingRecipe.h"
 #include "game/blocks/CraftingRecipeBook.h"
 #include "game/dialogs/GameModeDialog.h"
 #include "game/dialogs/ListSelectionDialog.h"
 #include "game/dialogs/MessageDialog.h"
 #include "game/screens/BlockCatalogScreen.h"
+#include "game/screens/BlockRecipesScreen.h"
 #include "game/screens/GameScreen.h"
 #include "game/screens/PlayerEditScreen.h"
 #include "game/screens/PlayerListScreen.h"
@@ -31,6 +33,8 @@
 #include "game/ui/controls/LabelWidget.h"
 #include "game/ui/controls/SliderWidget.h"
 #include "game/ui/controls/TextBoxWidget.h"
+#include "game/ui/inventory/BlockIconWidget.h"
+#include "game/ui/inventory/CraftingRecipeWidget.h"
 #include "game/ui/panels/ListPanelWidget.h"
 #include "game/ui/panels/ScrollPanelWidget.h"
 #include "game/ui/views/PlayerItemWidget.h"
@@ -45,6 +49,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -770,6 +775,8 @@ TEST_F(WorldScreensGlTest, TheBlockCatalogueStepsThroughItsCategoriesAndCountsTh
     ScreenManager::AddScreen("From", from);
     auto catalog = std::make_shared<BlockCatalogScreen>();
     ScreenManager::AddScreen(ScreenManager::BlockCatalogScreenName, catalog);
+    auto recipesScreen = std::make_shared<BlockRecipesScreen>();
+    ScreenManager::AddScreen(BlockCatalogScreen::BlockRecipesScreenName, recipesScreen);
     ShowScreen("From");
     ShowScreen(ScreenManager::BlockCatalogScreenName);
     EXPECT_EQ(catalog->ReturnScreen(), from.get());
@@ -831,7 +838,62 @@ TEST_F(WorldScreensGlTest, TheBlockCatalogueStepsThroughItsCategoriesAndCountsTh
     EXPECT_NE(catalog->RecipesButton().Text().find(TextTable::Get("BlockCatalog.Recipe")), std::string::npos);
     EXPECT_EQ(catalog->RecipesButton().Text().find(TextTable::Get("BlockCatalog.Recipes")), std::string::npos);
 
+    // Its recipe on a page of its own; back to the catalogue, which still goes back where it came from.
+    Click(catalog->RecipesButton());
+    Settle();
+    ASSERT_EQ(ScreenManager::CurrentScreen(), recipesScreen.get());
+    ASSERT_EQ(recipesScreen->Recipes().size(), 1u);
+    bool heated = recipesScreen->Recipes()[0]->RequiredHeatLevel != 0.0f;
+    CraftingRecipeWidget& view = heated ? recipesScreen->SmeltingRecipeView() : recipesScreen->CraftingRecipeView();
+    EXPECT_TRUE(view.IsVisible());
+    EXPECT_EQ(view.Caption(), "Recipe 1");
+    EXPECT_EQ(view.Result().Value(), *catalog->BlocksList().SelectedItem().As<int>());
+    EXPECT_FALSE(recipesScreen->PreviousButton().IsEnabled());
+    EXPECT_FALSE(recipesScreen->NextButton().IsEnabled());
+    Save(*Picture(), "screen_block_recipes.png");
+    Key(Key::Escape);
+    Settle();
+    ASSERT_EQ(ScreenManager::CurrentScreen(), catalog.get());
     Key(Key::Escape);
     Settle();
     EXPECT_EQ(ScreenManager::CurrentScreen(), from.get());
+}
+
+TEST_F(WorldScreensGlTest, RecipesArePagedAndShownInThePictureOfTheirKind)
+{
+    CraftingRecipeBook::Initialize();
+    auto recipesScreen = std::make_shared<BlockRecipesScreen>();
+    ScreenManager::AddScreen(BlockCatalogScreen::BlockRecipesScreenName, recipesScreen);
+    // A value made both over heat and without, else the one with the most recipes.
+    std::map<int, std::pair<int, int>> kinds;
+    for (const auto& recipe : CraftingRecipeBook::Recipes())
+        if (recipe->ResultValue != 0)
+            (recipe->RequiredHeatLevel != 0.0f ? kinds[recipe->ResultValue].first
+                                               : kinds[recipe->ResultValue].second)++;
+    int chosen = 0, best = 0;
+    for (const auto& [value, counts] : kinds)
+    {
+        int score = (counts.first > 0 && counts.second > 0 ? 1000 : 0) + counts.first + counts.second;
+        if (score > best)
+            best = score, chosen = value;
+    }
+    ASSERT_GT(kinds[chosen].first + kinds[chosen].second, 1);
+    ShowScreen(BlockCatalogScreen::BlockRecipesScreenName, {chosen});
+    int count = static_cast<int>(recipesScreen->Recipes().size());
+    EXPECT_EQ(count, kinds[chosen].first + kinds[chosen].second);
+    for (int i = 0; i < count; ++i)
+    {
+        Frames(1);
+        bool heated = recipesScreen->Recipes()[static_cast<size_t>(i)]->RequiredHeatLevel != 0.0f;
+        EXPECT_EQ(recipesScreen->SmeltingRecipeView().IsVisible(), heated) << i;
+        EXPECT_EQ(recipesScreen->CraftingRecipeView().IsVisible(), !heated) << i;
+        CraftingRecipeWidget& view = heated ? recipesScreen->SmeltingRecipeView() : recipesScreen->CraftingRecipeView();
+        EXPECT_EQ(view.Caption(), "Recipe " + std::to_string(i + 1));
+        EXPECT_EQ(recipesScreen->PreviousButton().IsEnabled(), i > 0);
+        EXPECT_EQ(recipesScreen->NextButton().IsEnabled(), i < count - 1);
+        if (i < count - 1)
+            Click(recipesScreen->NextButton());
+    }
+    EXPECT_THROW(recipesScreen->Enter({}), Engine::IndexOutOfRangeException);
+    EXPECT_THROW(recipesScreen->Enter({std::string("x")}), Engine::InvalidCastException);
 }

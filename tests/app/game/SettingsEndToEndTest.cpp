@@ -1,7 +1,8 @@
 // The menus in the whole game, through SDL's keyboard and mouse events alone. From the title menu
 // the keyboard opens the settings hub and each of its six screens and backs out of every one with
 // Escape, raising the volume of sounds on the way; the mouse opens the help, its block catalogue
-// (whose categories the arrow keys step through) and the content menu, and Escape leaves them. A new world is given a
+// (whose categories the arrow keys step through, down to a block's recipes) and the content menu, and
+// Escape leaves them. A new world is given a
 // name and options on the world options screen (keys for a rule and the year's length, a chooser for the terrain), its
 // first player a name and a skin on the player screen, and the world opened has them; in the game the game menu leads
 // to the settings and to the player list and back into the game. The world is then renamed from its properties. A
@@ -10,6 +11,7 @@
 #include "engine/platform/Keyboard.h"
 #include "game/dialogs/ListSelectionDialog.h"
 #include "game/screens/BlockCatalogScreen.h"
+#include "game/screens/BlockRecipesScreen.h"
 #include "game/screens/ContentMenuScreen.h"
 #include "game/screens/HelpIndexScreen.h"
 #include "game/screens/PlayerEditScreen.h"
@@ -24,6 +26,7 @@
 #include "game/ui/controls/LabelWidget.h"
 #include "game/ui/controls/SliderWidget.h"
 #include "game/ui/controls/TextBoxWidget.h"
+#include "game/ui/inventory/CraftingRecipeWidget.h"
 #include "game/ui/panels/ListPanelWidget.h"
 #include "game/worlds/WorldInfo.h"
 #include "game/worlds/WorldSettings.h"
@@ -269,7 +272,38 @@ namespace
                           }});
         script.push_back({"the category's blocks are listed", 60,
                           [catalog] { return catalog() && catalog()->BlocksList().Items().Count() > 0; }});
+        // A listed block with a recipe, selected with the mouse, and its recipes.
+        AddTapUntil(
+            script, "a block with a recipe",
+            [catalog]() -> WidgetBase*
+            {
+                if (!catalog())
+                    return nullptr;
+                ListPanelWidget& list = catalog()->BlocksList();
+                for (int i = list.FirstVisibleIndex(); i <= list.LastVisibleIndex() && i < list.Items().Count(); ++i)
+                {
+                    const int* value = list.Items()[i].As<int>();
+                    int row = i - list.FirstVisibleIndex();
+                    if (value && BlockCatalogScreen::RecipeCount(*value) > 0 && row < list.Children().Count())
+                        return list.Children()[row];
+                }
+                return nullptr;
+            },
+            [catalog] { return catalog() && catalog()->RecipesButton().IsEnabled(); });
         AddPicture(script, "e2e_menus_catalogue.png");
+        AddTapToScreen(script, ScreenManager::BlockCatalogScreenName, "RecipesButton",
+                       BlockCatalogScreen::BlockRecipesScreenName);
+        script.push_back(
+            {"the block's first recipe", 30,
+             []
+             {
+                 auto* recipes = dynamic_cast<BlockRecipesScreen*>(Idle(BlockCatalogScreen::BlockRecipesScreenName));
+                 return recipes && !recipes->Recipes().empty() &&
+                        (recipes->CraftingRecipeView().IsVisible() || recipes->SmeltingRecipeView().IsVisible());
+             }});
+        AddPicture(script, "e2e_menus_recipes.png");
+        AddKeyUntilShown(script, SDL_SCANCODE_ESCAPE, ScreenManager::BlockCatalogScreenName,
+                         "Escape leaves the recipes");
         AddKeyUntilShown(script, SDL_SCANCODE_ESCAPE, ScreenManager::HelpScreenName, "Escape leaves the catalogue");
         AddKeyUntilShown(script, SDL_SCANCODE_ESCAPE, ScreenManager::TitleScreenName, "Escape leaves the help");
         AddTapToScreen(script, ScreenManager::TitleScreenName, ScreenManager::ContentMenuScreenName,

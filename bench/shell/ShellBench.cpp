@@ -38,7 +38,6 @@
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainChunk.h"
 #include "game/terrain/TerrainSubsystem.h"
-#include "game/ui/controls/BevelledButtonWidget.h"
 #include "game/ui/controls/ButtonWidget.h"
 #include "game/ui/views/GameViewWidget.h"
 #include "game/view/GameViewsSubsystem.h"
@@ -95,6 +94,30 @@ namespace
     }
 
     int chunksDrawn = 0;
+
+    // A press (with the pointer moved there) or a release of the left button over the widget's
+    // centre, through the platform's events.
+    void PushButtonEvent(WidgetBase& widget, bool down)
+    {
+        Engine::Vector2 c = widget.WidgetToScreen(widget.ActualSize() / 2.0f);
+        int ww, wh, dw, dh;
+        SDL_GetWindowSize(App::ApplicationDelegate::Window(), &ww, &wh);
+        SDL_GL_GetDrawableSize(App::ApplicationDelegate::Window(), &dw, &dh);
+        int x = static_cast<int>(c.X * static_cast<float>(ww) / static_cast<float>(dw));
+        int y = static_cast<int>(c.Y * static_cast<float>(wh) / static_cast<float>(dh));
+        if (down)
+        {
+            SDL_Event motion = Tests::SdlEvents::MouseMotion(x, y, 0, 0);
+            SDL_Event press = Tests::SdlEvents::MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x, y);
+            SDL_PushEvent(&motion);
+            SDL_PushEvent(&press);
+        }
+        else
+        {
+            SDL_Event release = Tests::SdlEvents::MouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x, y);
+            SDL_PushEvent(&release);
+        }
+    }
 
     bool ChunksDrawn(float range)
     {
@@ -191,23 +214,10 @@ namespace
                     // The play button pressed through the platform's events, and let go a frame later.
                     auto* title = dynamic_cast<TitleMenuScreen*>(ScreenManager::CurrentScreen());
                     auto* button = FindChild<ButtonWidget>(title->Children(), ScreenManager::WorldListScreenName);
-                    Engine::Vector2 c = button->WidgetToScreen(button->ActualSize() / 2.0f);
-                    int ww, wh, dw, dh;
-                    SDL_GetWindowSize(App::ApplicationDelegate::Window(), &ww, &wh);
-                    SDL_GL_GetDrawableSize(App::ApplicationDelegate::Window(), &dw, &dh);
-                    int x = static_cast<int>(c.X * static_cast<float>(ww) / static_cast<float>(dw));
-                    int y = static_cast<int>(c.Y * static_cast<float>(wh) / static_cast<float>(dh));
                     // Frames counts from 1 here: the press in the first frame, the release in the next.
+                    PushButtonEvent(*button, frames == 1);
                     if (frames == 1)
-                    {
-                        SDL_Event motion = Tests::SdlEvents::MouseMotion(x, y, 0, 0);
-                        SDL_Event down = Tests::SdlEvents::MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x, y);
-                        SDL_PushEvent(&motion);
-                        SDL_PushEvent(&down);
                         return;
-                    }
-                    SDL_Event up = Tests::SdlEvents::MouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x, y);
-                    SDL_PushEvent(&up);
                     clicked = Clock::now();
                     phase = Phase::ToWorldList;
                     return;
@@ -248,11 +258,11 @@ namespace
                         App::Application::Quit();
                         return;
                     }
-                    // The new world's first player, as the player screen offers it.
+                    // The new world's first player, as the player screen offers it: a press, a release.
                     if (auto* edit = dynamic_cast<PlayerEditScreen*>(ScreenManager::CurrentScreen());
                         edit && edit->Player() && !ScreenManager::IsTransitioning())
                     {
-                        FindChild<BevelledButtonWidget>(edit->Children(), "PlayButton")->Click();
+                        PushButtonEvent(*FindChild<ButtonWidget>(edit->Children(), "PlayButton"), frames % 10 == 0);
                         return;
                     }
                     if (!dynamic_cast<GameScreen*>(ScreenManager::CurrentScreen()) || !GameSession::Container() ||
@@ -308,7 +318,8 @@ namespace
         std::filesystem::remove_all(folder);
         if (failed || stillFrames == 0 || turningFrames == 0 || titleFrames == 0)
             return 1;
-        Bench::PrintFigures({startup, titleCpu / titleFrames * 1000.0, clickToScreen * 1000.0, open, stillCpu / stillFrames * 1000.0, turningCpu / turningFrames * 1000.0,
+        Bench::PrintFigures({startup, titleCpu / titleFrames * 1000.0, clickToScreen * 1000.0, open,
+                             stillCpu / stillFrames * 1000.0, turningCpu / turningFrames * 1000.0,
                              (processAtTurning - processAtStill) / 300.0 * 1000.0,
                              (processAtEnd - processAtTurning) / 300.0 * 1000.0});
         std::fprintf(stderr, "%d chunks within %g cells drawn\n", chunksDrawn, static_cast<double>(defaultRange));
@@ -317,10 +328,10 @@ namespace
 
     void BM_Game(benchmark::State& state)
     {
-        Bench::ReportGameFigures(
-            state,
-            {"startup_s", "title_cpu_ms", "click_to_screen_ms", "open_s", "still_cpu_ms", "turning_cpu_ms", "still_process_cpu_ms", "turning_process_cpu_ms"},
-            1.0, 3);
+        Bench::ReportGameFigures(state,
+                                 {"startup_s", "title_cpu_ms", "click_to_screen_ms", "open_s", "still_cpu_ms",
+                                  "turning_cpu_ms", "still_process_cpu_ms", "turning_process_cpu_ms"},
+                                 1.0, 3);
     }
     BENCHMARK(BM_Game)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 } // namespace

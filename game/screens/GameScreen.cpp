@@ -37,7 +37,8 @@ namespace Game
                   ScreenManager::ViewSettingsScreenName, ScreenManager::InterfaceSettingsScreenName,
                   ScreenManager::TerrainThreadSettingsScreenName, ScreenManager::SoundSettingsScreenName,
                   ScreenManager::ControlsSettingsScreenName, ScreenManager::PlayerListScreenName,
-                  ScreenManager::PlayerEditScreenName, BlockCatalogScreen::BlockRecipesScreenName})
+                  ScreenManager::PlayerEditScreenName, BlockCatalogScreen::BlockRecipesScreenName,
+                  BlockCatalogScreen::BlockDescriptionScreenName})
                 if (name == kept)
                     return true;
             return false;

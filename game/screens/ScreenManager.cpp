@@ -5,6 +5,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Time.h"
 #include "game/screens/BlockCatalogScreen.h"
+#include "game/screens/BlockDescriptionScreen.h"
 #include "game/screens/BlockRecipesScreen.h"
 #include "game/screens/CloudBrowserScreen.h"
 #include "game/screens/ContentMenuScreen.h"
@@ -309,6 +310,7 @@ namespace Game
         addStep(HelpScreenName, [] { return std::make_shared<HelpIndexScreen>(); });
         addStep(HelpPageScreenName, [] { return std::make_shared<HelpPageScreen>(); });
         addStep(BlockCatalogScreenName, [] { return std::make_shared<BlockCatalogScreen>(); });
+        addStep(BlockCatalogScreen::BlockDescriptionScreenName, [] { return std::make_shared<BlockDescriptionScreen>(); });
         addStep(BlockCatalogScreen::BlockRecipesScreenName, [] { return std::make_shared<BlockRecipesScreen>(); });
         addStep(ContentMenuScreenName, [] { return std::make_shared<ContentMenuScreen>(); });
         addStep(InstalledContentScreenName, [] { return std::make_shared<InstalledContentScreen>(); });

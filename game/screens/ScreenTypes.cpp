@@ -2,6 +2,7 @@
 
 #include "engine/serialization/TypeRegistration.h"
 #include "game/screens/BlockCatalogScreen.h"
+#include "game/screens/BlockDescriptionScreen.h"
 #include "game/screens/BlockRecipesScreen.h"
 #include "game/screens/CloudBrowserScreen.h"
 #include "game/screens/CommunityContentScreen.h"
@@ -45,6 +46,7 @@ namespace Game
         TypeRegistration<PlayerEditScreen>("Game::PlayerEditScreen").Base<Screen>().Factory(nullptr).Commit();
         TypeRegistration<BlockCatalogScreen>("Game::BlockCatalogScreen").Base<Screen>().Factory(nullptr).Commit();
         TypeRegistration<BlockRecipesScreen>("Game::BlockRecipesScreen").Base<Screen>().Factory(nullptr).Commit();
+        TypeRegistration<BlockDescriptionScreen>("Game::BlockDescriptionScreen").Base<Screen>().Factory(nullptr).Commit();
         TypeRegistration<GameScreen>("Game::GameScreen").Base<Screen>().Factory(nullptr).Commit();
         TypeRegistration<HelpIndexScreen>("Game::HelpIndexScreen").Base<Screen>().Factory(nullptr).Commit();
         TypeRegistration<HelpPageScreen>("Game::HelpPageScreen").Base<Screen>().Factory(nullptr).Commit();

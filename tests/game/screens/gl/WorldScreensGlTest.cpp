@@ -10,6 +10,7 @@
 #include "game/dialogs/ListSelectionDialog.h"
 #include "game/dialogs/MessageDialog.h"
 #include "game/screens/BlockCatalogScreen.h"
+#include "game/screens/BlockDescriptionScreen.h"
 #include "game/screens/BlockRecipesScreen.h"
 #include "game/screens/GameScreen.h"
 #include "game/screens/PlayerEditScreen.h"
@@ -47,6 +48,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
@@ -777,6 +779,8 @@ TEST_F(WorldScreensGlTest, TheBlockCatalogueStepsThroughItsCategoriesAndCountsTh
     ScreenManager::AddScreen(ScreenManager::BlockCatalogScreenName, catalog);
     auto recipesScreen = std::make_shared<BlockRecipesScreen>();
     ScreenManager::AddScreen(BlockCatalogScreen::BlockRecipesScreenName, recipesScreen);
+    auto description = std::make_shared<BlockDescriptionScreen>();
+    ScreenManager::AddScreen(BlockCatalogScreen::BlockDescriptionScreenName, description);
     ShowScreen("From");
     ShowScreen(ScreenManager::BlockCatalogScreenName);
     EXPECT_EQ(catalog->ReturnScreen(), from.get());
@@ -854,6 +858,24 @@ TEST_F(WorldScreensGlTest, TheBlockCatalogueStepsThroughItsCategoriesAndCountsTh
     Key(Key::Escape);
     Settle();
     ASSERT_EQ(ScreenManager::CurrentScreen(), catalog.get());
+
+    // The details of the same value, stepping along the catalogue's list with the arrow keys.
+    Click(catalog->DetailsButton());
+    Settle();
+    ASSERT_EQ(ScreenManager::CurrentScreen(), description.get());
+    EXPECT_EQ(description->Index(), *one);
+    EXPECT_EQ(description->Values().size(), static_cast<size_t>(catalog->BlocksList().Items().Count()));
+    int shown = description->Values()[static_cast<size_t>(*one)];
+    EXPECT_EQ(description->NameLabel().Text(), BlockRegistry::Block(shown)->GetDisplayName(nullptr, shown));
+    Save(*Picture(), "screen_block_description.png");
+    Key(Key::RightArrow);
+    EXPECT_EQ(description->Index(), *one + 1);
+    Key(Key::LeftArrow);
+    Key(Key::LeftArrow);
+    EXPECT_EQ(description->Index(), std::max(*one - 1, 0));
+    Key(Key::Escape);
+    Settle();
+    ASSERT_EQ(ScreenManager::CurrentScreen(), catalog.get());
     Key(Key::Escape);
     Settle();
     EXPECT_EQ(ScreenManager::CurrentScreen(), from.get());
@@ -896,4 +918,55 @@ TEST_F(WorldScreensGlTest, RecipesArePagedAndShownInThePictureOfTheirKind)
     }
     EXPECT_THROW(recipesScreen->Enter({}), Engine::IndexOutOfRangeException);
     EXPECT_THROW(recipesScreen->Enter({std::string("x")}), Engine::InvalidCastException);
+}
+
+TEST_F(WorldScreensGlTest, TheSheetAlwaysHasStackingAndPlacingAndSplitsItsRowsLeftFirst)
+{
+    // Every block's sheet has the two rows that are always there, and tool rows bring the uses.
+    std::string uses = TextTable::Get("BlockProperty.Durability");
+    std::string strike = TextTable::Get("BlockProperty.MeleePower");
+    for (BlockType* block : BlockRegistry::GetBlocks())
+    {
+        if (!block)
+            continue;
+        auto rows = BlockDescriptionScreen::GetBlockProperties(block->BlockIndex);
+        int always = 0;
+        bool tool = false, durability = false;
+        for (const auto& [label, text] : rows)
+        {
+            always +=
+                label == TextTable::Get("BlockProperty.Stacking") || label == TextTable::Get("BlockProperty.Placeable");
+            tool = tool || label == strike || label == TextTable::Get("BlockProperty.PickPower") ||
+                   label == TextTable::Get("BlockProperty.ShovelPower") ||
+                   label == TextTable::Get("BlockProperty.AxePower") ||
+                   label == TextTable::Get("BlockProperty.ProjectilePower");
+            durability = durability || label == uses;
+        }
+        EXPECT_EQ(always, 2) << block->BlockIndex;
+        if (durability)
+            EXPECT_TRUE(tool) << block->BlockIndex;
+    }
+    // A sheet of n rows puts n - n / 2 of them on the left.
+    auto description = std::make_shared<BlockDescriptionScreen>();
+    ScreenManager::AddScreen(BlockCatalogScreen::BlockDescriptionScreenName, description);
+    for (BlockType* block : BlockRegistry::GetBlocks())
+    {
+        if (!block)
+            continue;
+        auto rows = BlockDescriptionScreen::GetBlockProperties(block->BlockIndex);
+        if (rows.size() % 2 == 0)
+            continue;
+        ShowScreen(BlockCatalogScreen::BlockDescriptionScreenName,
+                   {block->BlockIndex, std::vector<ListItem>{ListItem(block->BlockIndex)}});
+        auto lines = [](const std::string& text) { return std::count(text.begin(), text.end(), '\n'); };
+        EXPECT_EQ(lines(description->LeftNamesLabel().Text()), static_cast<long>(rows.size() - rows.size() / 2));
+        EXPECT_EQ(lines(description->RightNamesLabel().Text()), static_cast<long>(rows.size() / 2));
+        EXPECT_FALSE(description->PreviousButton().IsEnabled());
+        EXPECT_FALSE(description->NextButton().IsEnabled());
+        break;
+    }
+    // A value not in the list shows nothing new and steps nowhere back.
+    EXPECT_NO_THROW(description->Enter({5, std::vector<ListItem>{ListItem(3)}}));
+    EXPECT_EQ(description->Index(), -1);
+    EXPECT_THROW(description->Enter({5}), Engine::IndexOutOfRangeException);
 }

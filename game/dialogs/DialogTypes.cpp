@@ -13,6 +13,7 @@
 #include "game/dialogs/GameMenuDialog.h"
 #include "game/dialogs/GameModeDialog.h"
 #include "game/dialogs/ListSelectionDialog.h"
+#include "game/dialogs/LogDialog.h"
 #include "game/dialogs/MemoryBankDialog.h"
 #include "game/dialogs/MessageDialog.h"
 #include "game/dialogs/ProgressDialog.h"
@@ -38,6 +39,7 @@ namespace Game
         TypeRegistration<ListSelectionDialog>("Game::ListSelectionDialog").Base<Dialog>().Commit();
         TypeRegistration<GameModeDialog>("Game::GameModeDialog").Base<ListSelectionDialog>().Commit();
         TypeRegistration<TextEntryDialog>("Game::TextEntryDialog").Base<Dialog>().Factory(nullptr).Commit();
+        TypeRegistration<LogDialog>("Game::LogDialog").Base<Dialog>().Factory(nullptr).Commit();
         TypeRegistration<CopiedTextDialog>("Game::CopiedTextDialog").Base<Dialog>().Factory(nullptr).Commit();
         // The choosers and the progress dialog are made with their callers' titles and completions.
         TypeRegistration<ContentKindDialog>("Game::ContentKindDialog")

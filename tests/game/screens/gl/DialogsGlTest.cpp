@@ -4,10 +4,13 @@
 // the start-up work when a task fails.
 #include "engine/media/ContentCache.h"
 #include "engine/platform/Clipboard.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/LogSinks.h"
 #include "game/dialogs/BusyDialog.h"
 #include "game/dialogs/GameMenuDialog.h"
 #include "game/dialogs/GameModeDialog.h"
 #include "game/dialogs/ListSelectionDialog.h"
+#include "game/dialogs/LogDialog.h"
 #include "game/dialogs/MessageDialog.h"
 #include "game/dialogs/TextEntryDialog.h"
 #include "game/shell/FrameTaskQueue.h"
@@ -346,4 +349,64 @@ TEST_F(DialogsGlTest, ACopiedTextIsOnTheClipboardBeforeTheDialogIsShown)
     Click(dialog->CloseButton());
     ASSERT_TRUE(FramesUntil([] { return !DialogManager::HasDialogs(nullptr); }));
     Engine::Clipboard::SetPlatform(nullptr, nullptr);
+}
+
+TEST_F(DialogsGlTest, TheLogShowsItsLastThousandLinesAtTheEndAndFiltersBySeverity)
+{
+    Engine::LogType savedMinimum = Engine::Log::MinimumLogType();
+    Engine::Log::MinimumLogType(Engine::LogType::Information);
+    // Lines that reach no console: the log keeps them all the same.
+    Engine::Log::RemoveAllLogSinks();
+    Engine::Log::AddLogSink(std::make_shared<Engine::NullLogSink>());
+    for (int i = 0; i < 1500; ++i)
+    {
+        if (i % 100 == 7)
+            Engine::Log::Error("log test error " + std::to_string(i));
+        else if (i % 10 == 3)
+            Engine::Log::Warning("log test warning " + std::to_string(i));
+        else
+            Engine::Log::Information("log test line " + std::to_string(i));
+    }
+    auto dialog = std::make_shared<LogDialog>();
+    DialogManager::ShowDialog(nullptr, dialog);
+    Frames(12);
+    ListPanelWidget& list = dialog->List();
+    ASSERT_EQ(list.Items().Count(), LogDialog::MaxLines);
+    EXPECT_NE(list.Items()[list.Items().Count() - 1].As<std::string>()->find("log test line 1499"), std::string::npos);
+    EXPECT_GE(list.LastVisibleIndex(), list.Items().Count() - 1) << "scrolled to its end";
+    Save(*Picture(), "dialog_log.png");
+
+    // Warnings and errors, errors alone, then all lines again.
+    auto count = [&](const char* marker)
+    {
+        int n = 0;
+        for (int i = 0; i < list.Items().Count(); ++i)
+            n += list.Items()[i].As<std::string>()->find(marker) != std::string::npos;
+        return n;
+    };
+    Click(dialog->FilterButton());
+    EXPECT_EQ(dialog->FilterMode(), 3);
+    EXPECT_EQ(count(LogDialog::InformationMarker), 0);
+    EXPECT_GT(count(LogDialog::WarningMarker), 0);
+    Click(dialog->FilterButton());
+    EXPECT_EQ(dialog->FilterMode(), 4);
+    EXPECT_EQ(count(LogDialog::ErrorMarker), list.Items().Count());
+    EXPECT_EQ(list.Items().Count(), 10) << "the errors of the last thousand lines";
+    Click(dialog->FilterButton());
+    EXPECT_EQ(dialog->FilterMode(), 0);
+    EXPECT_EQ(list.Items().Count(), LogDialog::MaxLines);
+    EXPECT_EQ(LogDialog::NextFilterMode(-2), 3);
+
+    // Copy puts the recent text on the clipboard.
+    static std::string clipboard;
+    Engine::Clipboard::SetPlatform([] { return clipboard; }, [](const std::string& t) { clipboard = t; });
+    Click(dialog->CopyButton());
+    EXPECT_NE(clipboard.find("log test line 1499"), std::string::npos);
+    EXPECT_LE(clipboard.size(), LogDialog::RecentCharacters);
+    Engine::Clipboard::SetPlatform(nullptr, nullptr);
+    Key(Key::Escape);
+    EXPECT_TRUE(FramesUntil([] { return !DialogManager::HasDialogs(nullptr); }));
+    Engine::Log::RemoveAllLogSinks();
+    Engine::Log::AddLogSink(std::make_shared<Engine::ConsoleLogSink>());
+    Engine::Log::MinimumLogType(savedMinimum);
 }

@@ -67,9 +67,7 @@ namespace
         void SetUp() override
         {
             InterfaceGlTest::SetUp();
-            const char* previous = std::getenv("XDG_DATA_HOME");
-            savedDataHome = previous ? previous : "";
-            setenv("XDG_DATA_HOME", data.Path().c_str(), 1);
+            dataHome.Set(data.Path());
             static bool once = []
             {
                 // Blocks name their icons; worlds are made from the template database.
@@ -96,10 +94,7 @@ namespace
         void TearDown() override
         {
             InterfaceGlTest::TearDown();
-            if (savedDataHome.empty())
-                unsetenv("XDG_DATA_HOME");
-            else
-                setenv("XDG_DATA_HOME", savedDataHome.c_str(), 1);
+            dataHome.Restore();
         }
 
         void Settle()
@@ -175,7 +170,7 @@ namespace
         }
 
         Tests::TempFolder data;
-        std::string savedDataHome;
+        Tests::DataHomeSetting dataHome;
         std::shared_ptr<WorldListScreen> worldList;
         std::shared_ptr<WorldCreationScreen> creation;
         std::shared_ptr<WorldOptionsScreen> options;

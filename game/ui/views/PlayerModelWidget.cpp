@@ -77,11 +77,14 @@ namespace Game
                 dragPosition = press;
                 input.Clear();
             }
-            else if (HitTestGlobal(press) == this)
+            // Only a press that starts on the figure spins it, not one that slides onto it.
+            else if (!pressHeld && HitTestGlobal(press) == this)
                 dragPosition = press;
+            pressHeld = true;
         }
         else
         {
+            pressHeld = false;
             dragPosition.reset();
             rotation = Engine::MathHelpers::NormalizeAngle(rotation);
             if (std::fabs(rotation) > 0.01f)

@@ -69,6 +69,8 @@ namespace Game
         std::shared_ptr<Engine::Texture> texture;
         std::shared_ptr<Engine::Texture> outerModelTexture;
         std::optional<Engine::Vector2> dragPosition;
+        // A press went on in the last update.
+        bool pressHeld = false;
         float rotation = 0.0f;
         int cameraShot = 0;
         int animateHeadSeed = 0;

@@ -1,6 +1,11 @@
 // The game as a player meets it, in a Release build, offscreen:
-//   startup_s        process start to the first interactive screen (the title menu, shown), from
-//                    which the run goes on to the world list;
+//   startup_s        process start to the first interactive screen (the title menu, shown);
+//   title_cpu_ms     main-thread CPU time of one frame of the title menu standing (its news, logo
+//                    and buttons), over 300 frames;
+//   click_to_screen_ms
+//                    a click on the title menu's play button (its release, as an SDL event) to the
+//                    first frame in which the world list is drawn whole, the 0.25 s fade between
+//                    the two screens included; from there the run goes on to a new world;
 //   open_s           choosing a world to the first frame in which every chunk within the default
 //                    view distance (128 cells) around the view is drawn;
 //   still_cpu_ms     main-thread CPU time of one in-game frame, the view standing still;
@@ -22,6 +27,7 @@
 #include "entity/EntityContainer.h"
 #include "game/dialogs/DialogManager.h"
 #include "game/screens/GameScreen.h"
+#include "game/screens/PlayerEditScreen.h"
 #include "game/screens/ScreenManager.h"
 #include "game/screens/TitleMenuScreen.h"
 #include "game/screens/WorldListScreen.h"
@@ -32,6 +38,7 @@
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainChunk.h"
 #include "game/terrain/TerrainSubsystem.h"
+#include "game/ui/controls/ButtonWidget.h"
 #include "game/ui/views/GameViewWidget.h"
 #include "game/view/GameViewsSubsystem.h"
 #include "game/view/ScriptedCamera.h"
@@ -39,7 +46,10 @@
 #include "game/worlds/WorldSettings.h"
 #include "game/worlds/WorldStore.h"
 #include "game/worlds/WorldVersionManager.h"
+#include "tests/app/SdlEvents.h"
 #include "tests/game/support/ChunksAround.h"
+
+#include <SDL.h>
 
 #include <benchmark/benchmark.h>
 
@@ -85,6 +95,30 @@ namespace
 
     int chunksDrawn = 0;
 
+    // A press (with the pointer moved there) or a release of the left button over the widget's
+    // centre, through the platform's events.
+    void PushButtonEvent(WidgetBase& widget, bool down)
+    {
+        Engine::Vector2 c = widget.WidgetToScreen(widget.ActualSize() / 2.0f);
+        int ww, wh, dw, dh;
+        SDL_GetWindowSize(App::ApplicationDelegate::Window(), &ww, &wh);
+        SDL_GL_GetDrawableSize(App::ApplicationDelegate::Window(), &dw, &dh);
+        int x = static_cast<int>(c.X * static_cast<float>(ww) / static_cast<float>(dw));
+        int y = static_cast<int>(c.Y * static_cast<float>(wh) / static_cast<float>(dh));
+        if (down)
+        {
+            SDL_Event motion = Tests::SdlEvents::MouseMotion(x, y, 0, 0);
+            SDL_Event press = Tests::SdlEvents::MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x, y);
+            SDL_PushEvent(&motion);
+            SDL_PushEvent(&press);
+        }
+        else
+        {
+            SDL_Event release = Tests::SdlEvents::MouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x, y);
+            SDL_PushEvent(&release);
+        }
+    }
+
     bool ChunksDrawn(float range)
     {
         GameViewWidget* view = View();
@@ -109,7 +143,9 @@ namespace
         std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe");
         std::filesystem::current_path(std::filesystem::path(CW_APP_DIR));
 
-        double startup = 0.0, open = 0.0;
+        double startup = 0.0, open = 0.0, titleCpu = 0.0, clickToScreen = 0.0;
+        int titleFrames = 0;
+        Clock::time_point clicked;
         double stillCpu = 0.0, turningCpu = 0.0;
         int stillFrames = 0, turningFrames = 0;
         // Whole-process CPU time at the starts of the still and turning phases and at the end.
@@ -118,6 +154,10 @@ namespace
         enum class Phase
         {
             Starting,
+            Title,
+            Clicking,
+            ToWorldList,
+            WorldList,
             Opening,
             Settling,
             Still,
@@ -138,7 +178,9 @@ namespace
             [&]
             {
                 double cpu = ThreadCpuSeconds() - cpuAtFrameBegin;
-                if (phase == Phase::Still)
+                if (phase == Phase::Title && frames > 60)
+                    titleCpu += cpu, ++titleFrames;
+                else if (phase == Phase::Still)
                     stillCpu += cpu, ++stillFrames;
                 else if (phase == Phase::Turning)
                     turningCpu += cpu, ++turningFrames;
@@ -155,15 +197,47 @@ namespace
                 switch (phase)
                 {
                 case Phase::Starting:
-                {
                     if (dynamic_cast<TitleMenuScreen*>(ScreenManager::CurrentScreen()) &&
+                        !ScreenManager::IsTransitioning() && DialogManager::Dialogs().Count() == 0)
+                    {
+                        startup = Seconds(processStart, Clock::now());
+                        phase = Phase::Title;
+                        frames = 0;
+                    }
+                    return;
+                case Phase::Title:
+                    if (frames >= 360)
+                        phase = Phase::Clicking, frames = 0;
+                    return;
+                case Phase::Clicking:
+                {
+                    // The play button pressed through the platform's events, and let go a frame later.
+                    auto* title = dynamic_cast<TitleMenuScreen*>(ScreenManager::CurrentScreen());
+                    auto* button = FindChild<ButtonWidget>(title->Children(), ScreenManager::WorldListScreenName);
+                    // Frames counts from 1 here: the press in the first frame, the release in the next.
+                    PushButtonEvent(*button, frames == 1);
+                    if (frames == 1)
+                        return;
+                    clicked = Clock::now();
+                    phase = Phase::ToWorldList;
+                    return;
+                }
+                case Phase::ToWorldList:
+                    // This frame's drawing, done before this handler, showed the list whole.
+                    if (dynamic_cast<WorldListScreen*>(ScreenManager::CurrentScreen()) &&
                         !ScreenManager::IsTransitioning())
                     {
-                        if (startup == 0.0)
-                            startup = Seconds(processStart, Clock::now());
-                        ScreenManager::SwitchScreen(ScreenManager::WorldListScreenName);
-                        return;
+                        clickToScreen = Seconds(clicked, Clock::now());
+                        phase = Phase::WorldList;
                     }
+                    else if (Seconds(clicked, Clock::now()) > 30.0)
+                    {
+                        failed = true;
+                        App::Application::Quit();
+                    }
+                    return;
+                case Phase::WorldList:
+                {
                     auto* list = dynamic_cast<WorldListScreen*>(ScreenManager::CurrentScreen());
                     if (!list || ScreenManager::IsTransitioning() || list->IsRefreshing() ||
                         DialogManager::Dialogs().Count() != 0)
@@ -182,6 +256,13 @@ namespace
                     {
                         failed = true;
                         App::Application::Quit();
+                        return;
+                    }
+                    // The new world's first player, as the player screen offers it: a press, a release.
+                    if (auto* edit = dynamic_cast<PlayerEditScreen*>(ScreenManager::CurrentScreen());
+                        edit && edit->Player() && !ScreenManager::IsTransitioning())
+                    {
+                        PushButtonEvent(*FindChild<ButtonWidget>(edit->Children(), "PlayButton"), frames % 10 == 0);
                         return;
                     }
                     if (!dynamic_cast<GameScreen*>(ScreenManager::CurrentScreen()) || !GameSession::Container() ||
@@ -235,9 +316,10 @@ namespace
         GameSession::CloseWorld();
         GameSession::WaitForSave();
         std::filesystem::remove_all(folder);
-        if (failed || stillFrames == 0 || turningFrames == 0)
+        if (failed || stillFrames == 0 || turningFrames == 0 || titleFrames == 0)
             return 1;
-        Bench::PrintFigures({startup, open, stillCpu / stillFrames * 1000.0, turningCpu / turningFrames * 1000.0,
+        Bench::PrintFigures({startup, titleCpu / titleFrames * 1000.0, clickToScreen * 1000.0, open,
+                             stillCpu / stillFrames * 1000.0, turningCpu / turningFrames * 1000.0,
                              (processAtTurning - processAtStill) / 300.0 * 1000.0,
                              (processAtEnd - processAtTurning) / 300.0 * 1000.0});
         std::fprintf(stderr, "%d chunks within %g cells drawn\n", chunksDrawn, static_cast<double>(defaultRange));
@@ -247,9 +329,9 @@ namespace
     void BM_Game(benchmark::State& state)
     {
         Bench::ReportGameFigures(state,
-                                 {"startup_s", "open_s", "still_cpu_ms", "turning_cpu_ms", "still_process_cpu_ms",
-                                  "turning_process_cpu_ms"},
-                                 1.0, 1);
+                                 {"startup_s", "title_cpu_ms", "click_to_screen_ms", "open_s", "still_cpu_ms",
+                                  "turning_cpu_ms", "still_process_cpu_ms", "turning_process_cpu_ms"},
+                                 1.0, 3);
     }
     BENCHMARK(BM_Game)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 } // namespace

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "engine/platform/TextFormat.h"
 
@@ -43,20 +44,32 @@ namespace Engine
         static void RemoveLogSink(const std::shared_ptr<ILogSink>& sink);
         static void RemoveAllLogSinks();
 
-#define CW_LOG_LEVEL(Name)                                                                              \
-    static void Name(std::string_view message) { Write(LogType::Name, message); }                      \
-    static void Name(const char* message) { Write(LogType::Name, message); }                           \
-    static void Name(const std::string& message) { Write(LogType::Name, message); }                    \
-    template <typename T>                                                                              \
-        requires(!std::is_convertible_v<const T&, std::string_view>)                                   \
-    static void Name(const T& object)                                                                  \
-    {                                                                                                  \
-        Write(LogType::Name, TextFormat::ToText(object));                                              \
-    }                                                                                                  \
-    template <typename A0, typename... A>                                                              \
-    static void Name(std::string_view format, const A0& arg0, const A&... args)                        \
-    {                                                                                                  \
-        Write(LogType::Name, TextFormat::Format(format, arg0, args...));                               \
+        // The latest lines written, as the sinks format them with the date, at most that many bytes
+        // of them (whole lines only, newest last); the log keeps the last 256 KiB or so.
+        static std::string RecentText(std::size_t maxCharacters);
+        static std::vector<std::string> RecentLines(std::size_t maxCharacters);
+
+#define CW_LOG_LEVEL(Name)                                                                                             \
+    static void Name(std::string_view message)                                                                         \
+    {                                                                                                                  \
+        Write(LogType::Name, message);                                                                                 \
+    }                                                                                                                  \
+    static void Name(const char* message)                                                                              \
+    {                                                                                                                  \
+        Write(LogType::Name, message);                                                                                 \
+    }                                                                                                                  \
+    static void Name(const std::string& message)                                                                       \
+    {                                                                                                                  \
+        Write(LogType::Name, message);                                                                                 \
+    }                                                                                                                  \
+    template <typename T>                                                                                              \
+    requires(!std::is_convertible_v<const T&, std::string_view>) static void Name(const T& object)                     \
+    {                                                                                                                  \
+        Write(LogType::Name, TextFormat::ToText(object));                                                              \
+    }                                                                                                                  \
+    template <typename A0, typename... A> static void Name(std::string_view format, const A0& arg0, const A&... args)  \
+    {                                                                                                                  \
+        Write(LogType::Name, TextFormat::Format(format, arg0, args...));                                               \
     }
 
         CW_LOG_LEVEL(Debug)
@@ -66,4 +79,4 @@ namespace Engine
         CW_LOG_LEVEL(Error)
 #undef CW_LOG_LEVEL
     };
-}
+} // namespace Engine

@@ -4,24 +4,26 @@
 #include "game/dialogs/BlockSettingsDialog.h"
 #include "game/dialogs/BusyDialog.h"
 #include "game/dialogs/CircuitDataDialog.h"
-#include "game/dialogs/ControlsHelpDialog.h"
-#include "game/dialogs/DesignDialog.h"
-#include "game/dialogs/GameMenuDialog.h"
 #include "game/dialogs/CommunityUserDialog.h"
 #include "game/dialogs/ContentKindDialog.h"
-#include "game/dialogs/ExternalContentProviderDialog.h"
-#include "game/dialogs/GameModeDialog.h"
+#include "game/dialogs/ControlsHelpDialog.h"
+#include "game/dialogs/DesignDialog.h"
 #include "game/dialogs/DownloadContentDialog.h"
+#include "game/dialogs/ExternalContentProviderDialog.h"
+#include "game/dialogs/GameMenuDialog.h"
+#include "game/dialogs/GameModeDialog.h"
+#include "game/dialogs/ListSelectionDialog.h"
+#include "game/dialogs/LogDialog.h"
+#include "game/dialogs/MemoryBankDialog.h"
+#include "game/dialogs/MessageDialog.h"
 #include "game/dialogs/ProgressDialog.h"
 #include "game/dialogs/PublishLinkDialog.h"
 #include "game/dialogs/RateDialog.h"
 #include "game/dialogs/ReportDialog.h"
-#include "game/dialogs/ListSelectionDialog.h"
-#include "game/dialogs/MemoryBankDialog.h"
-#include "game/dialogs/MessageDialog.h"
 #include "game/dialogs/SettingDialog.h"
 #include "game/dialogs/SignTextDialog.h"
 #include "game/dialogs/SpawnDialog.h"
+#include "game/dialogs/TextEntryDialog.h"
 #include "game/dialogs/TruthTableDialog.h"
 #include "game/dialogs/ValueSliderDialog.h"
 
@@ -36,6 +38,9 @@ namespace Game
         TypeRegistration<SpawnDialog>("Game::SpawnDialog").Base<BusyDialog>().Commit();
         TypeRegistration<ListSelectionDialog>("Game::ListSelectionDialog").Base<Dialog>().Commit();
         TypeRegistration<GameModeDialog>("Game::GameModeDialog").Base<ListSelectionDialog>().Commit();
+        TypeRegistration<TextEntryDialog>("Game::TextEntryDialog").Base<Dialog>().Factory(nullptr).Commit();
+        TypeRegistration<LogDialog>("Game::LogDialog").Base<Dialog>().Factory(nullptr).Commit();
+        TypeRegistration<CopiedTextDialog>("Game::CopiedTextDialog").Base<Dialog>().Factory(nullptr).Commit();
         // The choosers and the progress dialog are made with their callers' titles and completions.
         TypeRegistration<ContentKindDialog>("Game::ContentKindDialog")
             .Base<ListSelectionDialog>()
@@ -69,7 +74,10 @@ namespace Game
         TypeRegistration<ValueSliderDialog>("Game::ValueSliderDialog").Base<Dialog>().Factory(nullptr).Commit();
         TypeRegistration<BlockSettingsDialog>("Game::BlockSettingsDialog").Base<Dialog>().Factory(nullptr).Commit();
         TypeRegistration<CircuitDataDialog>("Game::CircuitDataDialog").Base<Dialog>().Factory(nullptr).Commit();
-        TypeRegistration<MemoryBankDialog>("Game::MemoryBankDialog").Base<CircuitDataDialog>().Factory(nullptr).Commit();
+        TypeRegistration<MemoryBankDialog>("Game::MemoryBankDialog")
+            .Base<CircuitDataDialog>()
+            .Factory(nullptr)
+            .Commit();
         TypeRegistration<DesignDialog>("Game::DesignDialog").Base<Dialog>().Factory(nullptr).Commit();
         TypeRegistration<TruthTableDialog>("Game::TruthTableDialog")
             .Base<CircuitDataDialog>()

@@ -8,15 +8,16 @@
 #include "game/dialogs/DialogManager.h"
 #include "game/dialogs/ListSelectionDialog.h"
 #include "game/dialogs/RateDialog.h"
-#include "game/shell/CommunityUser.h"
 #include "game/screens/Screen.h"
 #include "game/screens/ScreenManager.h"
+#include "game/shell/CommunityUser.h"
 #include "game/shell/TextTable.h"
 #include "game/subsystems/world/PlayerData.h"
+#include "game/subsystems/world/PlayerRegistrySubsystem.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"
+#include "game/ui/WidgetInputState.h"
 #include "game/ui/controls/ButtonWidget.h"
 #include "game/ui/controls/LabelWidget.h"
-#include "game/ui/WidgetInputState.h"
 #include "game/worlds/WorldSettings.h"
 
 #include <pugixml.hpp>
@@ -40,7 +41,8 @@ namespace Game
         {
             std::vector<WorldUserEntry> others;
             std::shared_ptr<CommunityUser> current = CommunityUser::Current();
-            auto* worldInfo = player.Container() ? player.Container()->FindSubsystem<WorldInfoSubsystem>(false) : nullptr;
+            auto* worldInfo =
+                player.Container() ? player.Container()->FindSubsystem<WorldInfoSubsystem>(false) : nullptr;
             if (!current || !worldInfo)
                 return others;
             for (const WorldUserEntry& user : worldInfo->Users())
@@ -59,8 +61,7 @@ namespace Game
         moreButton = FindChild<ButtonWidget>(Children(), "MoreButton");
         std::string report;
         if (auto* worldInfo = owner.Container()->FindSubsystem<WorldInfoSubsystem>(false))
-            report += worldInfo->WorldSettings->Name + "  -  " +
-                      ModeText(worldInfo->WorldSettings->GameMode);
+            report += worldInfo->WorldSettings->Name + "  -  " + ModeText(worldInfo->WorldSettings->GameMode);
         if (owner.PlayerData() != nullptr)
             report += "\n" + owner.PlayerData()->Name();
         reportLabel->Text(report);
@@ -78,26 +79,36 @@ namespace Game
             auto entries = std::make_shared<std::vector<Entry>>();
             ContainerWidget* parent = ParentWidget();
             if (std::vector<WorldUserEntry> others = OtherWorldUsers(*player); !others.empty())
-                entries->push_back({TextTable::Get("GameMenu.RateUser"), [parent, others]
+                entries->push_back(
+                    {TextTable::Get("GameMenu.RateUser"), [parent, others]
+                     {
+                         std::vector<ListItem> users;
+                         for (const WorldUserEntry& user : others)
+                             users.emplace_back(user);
+                         DialogManager::ShowDialog(
+                             parent, ListSelectionDialog::WithText(
+                                         TextTable::Get("GameMenu.RateUserTitle"), users, 60.0f,
+                                         [](const ListItem& item) { return item.As<WorldUserEntry>()->DisplayName; },
+                                         [parent](const ListItem& item)
+                                         {
+                                             const auto* user = item.As<WorldUserEntry>();
+                                             std::shared_ptr<CommunityUser> current = CommunityUser::Current();
+                                             if (user && current)
+                                                 DialogManager::ShowDialog(
+                                                     parent, std::make_shared<RateDialog>(user->Id, user->DisplayName,
+                                                                                          current->Id));
+                                         }));
+                     }});
+            if (ScreenManager::FindScreen<Screen>(ScreenManager::PlayerListScreenName) != nullptr)
+                entries->push_back({TextTable::Get("GameMenu.Players"), [world = player->Container()]
                                     {
-                                        std::vector<ListItem> users;
-                                        for (const WorldUserEntry& user : others)
-                                            users.emplace_back(user);
-                                        DialogManager::ShowDialog(
-                                            parent, ListSelectionDialog::WithText(
-                                                        TextTable::Get("GameMenu.RateUserTitle"), users, 60.0f,
-                                                        [](const ListItem& item)
-                                                        { return item.As<WorldUserEntry>()->DisplayName; },
-                                                        [parent](const ListItem& item)
-                                                        {
-                                                            const auto* user = item.As<WorldUserEntry>();
-                                                            std::shared_ptr<CommunityUser> current = CommunityUser::Current();
-                                                            if (user && current)
-                                                                DialogManager::ShowDialog(
-                                                                    parent, std::make_shared<RateDialog>(
-                                                                                user->Id, user->DisplayName, current->Id));
-                                                        }));
+                                        ScreenManager::SwitchScreen(
+                                            ScreenManager::PlayerListScreenName,
+                                            {world->FindSubsystem<PlayerRegistrySubsystem>(true)});
                                     }});
+            if (ScreenManager::FindScreen<Screen>(ScreenManager::SettingsMenuScreenName) != nullptr)
+                entries->push_back({TextTable::Get("GameMenu.Settings"),
+                                    [] { ScreenManager::SwitchScreen(ScreenManager::SettingsMenuScreenName); }});
             if (ScreenManager::FindScreen<Screen>(ScreenManager::HelpScreenName) != nullptr)
                 entries->push_back({TextTable::Get("GameMenu.Help"),
                                     [] { ScreenManager::SwitchScreen(ScreenManager::HelpScreenName); }});

@@ -1,5 +1,7 @@
 #include "game/screens/GameScreen.h"
 
+#include "game/screens/BlockCatalogScreen.h"
+
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/media/ContentCache.h"
 #include "engine/platform/Time.h"
@@ -28,8 +30,15 @@ namespace Game
             if (!screen)
                 return false;
             std::string name = ScreenManager::GetScreenName(screen);
-            for (const char* kept : {ScreenManager::HelpScreenName, ScreenManager::HelpPageScreenName,
-                                     ScreenManager::BlockCatalogScreenName, ScreenManager::CreatureListScreenName})
+            for (const char* kept :
+                 {ScreenManager::HelpScreenName, ScreenManager::HelpPageScreenName,
+                  ScreenManager::BlockCatalogScreenName, ScreenManager::CreatureListScreenName,
+                  ScreenManager::SettingsMenuScreenName, ScreenManager::GraphicsSettingsScreenName,
+                  ScreenManager::ViewSettingsScreenName, ScreenManager::InterfaceSettingsScreenName,
+                  ScreenManager::TerrainThreadSettingsScreenName, ScreenManager::SoundSettingsScreenName,
+                  ScreenManager::ControlsSettingsScreenName, ScreenManager::PlayerListScreenName,
+                  ScreenManager::PlayerEditScreenName, BlockCatalogScreen::BlockRecipesScreenName,
+                  BlockCatalogScreen::BlockDescriptionScreenName})
                 if (name == kept)
                     return true;
             return false;

@@ -6,6 +6,7 @@
 #include "game/ui/WidgetInputState.h"
 #include "game/ui/controls/BevelledButtonWidget.h"
 #include "game/ui/controls/SliderWidget.h"
+#include "game/ui/panels/ScrollPanelWidget.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -111,5 +112,18 @@ namespace Game
             else if (input.Right())
                 Step(*slider, 1.0f);
         }
+    }
+
+    void KeyboardFocus::ScrollIntoView(ScrollPanelWidget& panel, WidgetBase& widget)
+    {
+        if (!widget.IsChildOf(&panel))
+            return;
+        float top = panel.ScreenToWidget(widget.WidgetToScreen(Engine::Vector2(0.0f, 0.0f))).Y;
+        float bottom = panel.ScreenToWidget(widget.WidgetToScreen(widget.ActualSize())).Y;
+        float height = panel.ActualSize().Y;
+        if (top < 0.0f)
+            panel.ScrollPosition(panel.ScrollPosition() + top);
+        else if (bottom > height)
+            panel.ScrollPosition(panel.ScrollPosition() + std::min(bottom - height, top));
     }
 } // namespace Game

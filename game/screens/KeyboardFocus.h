@@ -7,6 +7,7 @@
 namespace Game
 {
     class ContainerWidget;
+    class ScrollPanelWidget;
     class WidgetBase;
     class WidgetInputState;
 
@@ -28,6 +29,10 @@ namespace Game
         // Drops the focus and gives the focused widget its colour back.
         void Reset();
         WidgetBase* Focused() const { return focused; }
+
+        // Scrolls the panel so that the widget under it is wholly in view (its top first when it is
+        // taller than the panel).
+        static void ScrollIntoView(ScrollPanelWidget& panel, WidgetBase& widget);
 
         // The buttons and sliders under the container, in layout order, usable or not.
         static std::vector<WidgetBase*> Candidates(ContainerWidget& container);

@@ -4,6 +4,9 @@
 #include "engine/math/MathHelpers.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Time.h"
+#include "game/screens/BlockCatalogScreen.h"
+#include "game/screens/BlockDescriptionScreen.h"
+#include "game/screens/BlockRecipesScreen.h"
 #include "game/screens/CloudBrowserScreen.h"
 #include "game/screens/ContentMenuScreen.h"
 #include "game/screens/GameScreen.h"
@@ -19,10 +22,14 @@
 #include "game/screens/TerrainThreadSettingsScreen.h"
 #include "game/screens/ViewSettingsScreen.h"
 #include "game/screens/LoadingScreen.h"
+#include "game/screens/PlayerEditScreen.h"
+#include "game/screens/PlayerListScreen.h"
 #include "game/screens/TitleMenuScreen.h"
 #include "game/screens/WorldCreationScreen.h"
 #include "game/screens/WorldListScreen.h"
 #include "game/screens/WorldLoadingScreen.h"
+#include "game/screens/WorldOptionsScreen.h"
+#include "game/screens/WorldPropertiesScreen.h"
 #include "game/shell/FrameTaskQueue.h"
 #include "game/shell/SettingsManager.h"
 #include "game/ui/panels/CanvasWidget.h"
@@ -294,10 +301,17 @@ namespace Game
         addStep(TitleScreenName, [] { return std::make_shared<TitleMenuScreen>(); });
         addStep(WorldListScreenName, [] { return std::make_shared<WorldListScreen>(); });
         addStep(WorldCreationScreenName, [] { return std::make_shared<WorldCreationScreen>(); });
+        addStep(WorldOptionsScreenName, [] { return std::make_shared<WorldOptionsScreen>(); });
+        addStep(WorldPropertiesScreenName, [] { return std::make_shared<WorldPropertiesScreen>(); });
         addStep(WorldLoadingScreenName, [] { return std::make_shared<WorldLoadingScreen>(); });
+        addStep(PlayerListScreenName, [] { return std::make_shared<PlayerListScreen>(); });
+        addStep(PlayerEditScreenName, [] { return std::make_shared<PlayerEditScreen>(); });
         addStep(GameScreenName, [] { return std::make_shared<GameScreen>(); });
         addStep(HelpScreenName, [] { return std::make_shared<HelpIndexScreen>(); });
         addStep(HelpPageScreenName, [] { return std::make_shared<HelpPageScreen>(); });
+        addStep(BlockCatalogScreenName, [] { return std::make_shared<BlockCatalogScreen>(); });
+        addStep(BlockCatalogScreen::BlockDescriptionScreenName, [] { return std::make_shared<BlockDescriptionScreen>(); });
+        addStep(BlockCatalogScreen::BlockRecipesScreenName, [] { return std::make_shared<BlockRecipesScreen>(); });
         addStep(ContentMenuScreenName, [] { return std::make_shared<ContentMenuScreen>(); });
         addStep(InstalledContentScreenName, [] { return std::make_shared<InstalledContentScreen>(); });
         addStep(CloudBrowserScreenName, [] { return std::make_shared<CloudBrowserScreen>(); });

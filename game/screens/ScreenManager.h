@@ -38,7 +38,7 @@ namespace Game
         // The help index and its pages.
         static constexpr const char* HelpScreenName = "Help";
         static constexpr const char* HelpPageScreenName = "HelpPage";
-        // Not registered until the reference screens come; the help index hides its way to them.
+        // The reference screens; the help index hides its way to one that is not registered.
         static constexpr const char* BlockCatalogScreenName = "BlockCatalog";
         static constexpr const char* CreatureListScreenName = "CreatureList";
         // The menu of extra content and the list of installed content.
@@ -57,10 +57,12 @@ namespace Game
         static constexpr const char* TerrainThreadSettingsScreenName = "TerrainThreadSettings";
         static constexpr const char* SoundSettingsScreenName = "SoundSettings";
         static constexpr const char* ControlsSettingsScreenName = "ControlsSettings";
-        // Screens that are not built yet: until they are, the game goes to the world list instead.
-        static constexpr const char* WorldPropertiesScreenName = WorldListScreenName;
-        static constexpr const char* WorldOptionsScreenName = WorldListScreenName;
-        static constexpr const char* PlayerEditScreenName = WorldListScreenName;
+        // A stored world's properties, and the options of a new or stored world.
+        static constexpr const char* WorldPropertiesScreenName = "WorldProperties";
+        static constexpr const char* WorldOptionsScreenName = "WorldOptions";
+        // The players of the world being played, and one player.
+        static constexpr const char* PlayerListScreenName = "PlayerList";
+        static constexpr const char* PlayerEditScreenName = "PlayerEdit";
 
         static CanvasWidget* RootWidget();
         static Screen* CurrentScreen();

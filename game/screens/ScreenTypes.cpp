@@ -1,6 +1,9 @@
 #include "game/screens/ScreenTypes.h"
 
 #include "engine/serialization/TypeRegistration.h"
+#include "game/screens/BlockCatalogScreen.h"
+#include "game/screens/BlockDescriptionScreen.h"
+#include "game/screens/BlockRecipesScreen.h"
 #include "game/screens/CloudBrowserScreen.h"
 #include "game/screens/CommunityContentScreen.h"
 #include "game/screens/ContentMenuScreen.h"
@@ -16,10 +19,14 @@
 #include "game/screens/HelpPageScreen.h"
 #include "game/screens/InstalledContentScreen.h"
 #include "game/screens/LoadingScreen.h"
+#include "game/screens/PlayerEditScreen.h"
+#include "game/screens/PlayerListScreen.h"
 #include "game/screens/TitleMenuScreen.h"
 #include "game/screens/WorldCreationScreen.h"
 #include "game/screens/WorldListScreen.h"
 #include "game/screens/WorldLoadingScreen.h"
+#include "game/screens/WorldOptionsScreen.h"
+#include "game/screens/WorldPropertiesScreen.h"
 
 namespace Game
 {
@@ -33,6 +40,13 @@ namespace Game
         TypeRegistration<WorldListScreen>("Game::WorldListScreen").Base<Screen>().Factory(nullptr).Commit();
         TypeRegistration<WorldCreationScreen>("Game::WorldCreationScreen").Base<Screen>().Factory(nullptr).Commit();
         TypeRegistration<WorldLoadingScreen>("Game::WorldLoadingScreen").Base<Screen>().Factory(nullptr).Commit();
+        TypeRegistration<WorldOptionsScreen>("Game::WorldOptionsScreen").Base<Screen>().Factory(nullptr).Commit();
+        TypeRegistration<WorldPropertiesScreen>("Game::WorldPropertiesScreen").Base<Screen>().Factory(nullptr).Commit();
+        TypeRegistration<PlayerListScreen>("Game::PlayerListScreen").Base<Screen>().Factory(nullptr).Commit();
+        TypeRegistration<PlayerEditScreen>("Game::PlayerEditScreen").Base<Screen>().Factory(nullptr).Commit();
+        TypeRegistration<BlockCatalogScreen>("Game::BlockCatalogScreen").Base<Screen>().Factory(nullptr).Commit();
+        TypeRegistration<BlockRecipesScreen>("Game::BlockRecipesScreen").Base<Screen>().Factory(nullptr).Commit();
+        TypeRegistration<BlockDescriptionScreen>("Game::BlockDescriptionScreen").Base<Screen>().Factory(nullptr).Commit();
         TypeRegistration<GameScreen>("Game::GameScreen").Base<Screen>().Factory(nullptr).Commit();
         TypeRegistration<HelpIndexScreen>("Game::HelpIndexScreen").Base<Screen>().Factory(nullptr).Commit();
         TypeRegistration<HelpPageScreen>("Game::HelpPageScreen").Base<Screen>().Factory(nullptr).Commit();

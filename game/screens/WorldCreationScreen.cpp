@@ -5,11 +5,12 @@
 #include "game/dialogs/DialogManager.h"
 #include "game/dialogs/GameModeDialog.h"
 #include "game/screens/ScreenManager.h"
+#include "game/screens/WorldOptionsScreen.h"
 #include "game/shell/TextTable.h"
+#include "game/ui/WidgetInputState.h"
 #include "game/ui/controls/ButtonWidget.h"
 #include "game/ui/controls/LabelWidget.h"
 #include "game/ui/controls/TextBoxWidget.h"
-#include "game/ui/WidgetInputState.h"
 #include "game/worlds/WorldInfo.h"
 #include "game/worlds/WorldSettings.h"
 #include "game/worlds/WorldStore.h"
@@ -47,8 +48,9 @@ namespace Game
 
     void WorldCreationScreen::Enter(const ScreenParameters& /*parameters*/)
     {
-        // Coming back from the world options would keep the record; those options are not here yet,
-        // so every visit starts afresh.
+        // Back from the world options the record goes on with what was set there.
+        if (settings && dynamic_cast<WorldOptionsScreen*>(ScreenManager::PreviousScreen()))
+            return;
         auto fresh = std::make_shared<WorldSettings>();
         const std::vector<std::string>& names = WorldStore::DefaultWorldNames();
         if (!names.empty())
@@ -64,14 +66,13 @@ namespace Game
         if (gameModeButton->IsClicked())
         {
             std::weak_ptr<WorldSettings> edited = settings;
-            DialogManager::ShowDialog(nullptr,
-                                      std::make_shared<GameModeDialog>(TextTable::Get("WorldCreation.GameModeTitle"),
-                                                                       false,
-                                                                       [edited](GameMode mode)
-                                                                       {
-                                                                           if (auto s = edited.lock())
-                                                                               s->GameMode = mode;
-                                                                       }));
+            DialogManager::ShowDialog(
+                nullptr, std::make_shared<GameModeDialog>(TextTable::Get("WorldCreation.GameModeTitle"), false,
+                                                          [edited](GameMode mode)
+                                                          {
+                                                              if (auto s = edited.lock())
+                                                                  s->GameMode = mode;
+                                                          }));
         }
         if (creationChoiceButton->IsClicked())
         {

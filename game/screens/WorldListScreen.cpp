@@ -12,11 +12,12 @@
 #include "game/dialogs/MessageDialog.h"
 #include "game/screens/ScreenManager.h"
 #include "game/shell/TextTable.h"
+#include "game/ui/WidgetInputState.h"
 #include "game/ui/controls/ButtonWidget.h"
 #include "game/ui/controls/LabelWidget.h"
 #include "game/ui/panels/ListPanelWidget.h"
-#include "game/ui/WidgetInputState.h"
 #include "game/worlds/WorldInfo.h"
+#include "game/worlds/WorldSettings.h"
 #include "game/worlds/WorldStore.h"
 #include "game/worlds/WorldVersionManager.h"
 
@@ -34,7 +35,7 @@ namespace Game
                 return TextTable::Get("WorldList.NeverSaved");
             return FormatLocalTime(time);
         }
-    }
+    } // namespace
 
     WorldListScreen::WorldListScreen()
     {
@@ -71,34 +72,34 @@ namespace Game
         std::uint64_t generation = ++refreshGeneration;
         refreshing = true;
         // The task touches no widget: it reads the worlds and hands them to the main thread.
-        refresh = std::async(
-            std::launch::async,
-            [this, busy, hadSelection, selectedDirectory, generation]
-            {
-                std::vector<std::shared_ptr<WorldInfo>> worlds;
-                try
-                {
-                    WorldStore::RefreshWorldList();
-                    for (const auto& info : WorldStore::WorldInfos())
-                        worlds.push_back(std::make_shared<WorldInfo>(*info));
-                }
-                catch (const std::exception& e)
-                {
-                    Engine::Log::Error(std::string("Reading the worlds failed: ") + e.what());
-                }
-                std::stable_sort(worlds.begin(), worlds.end(),
-                                 [](const auto& a, const auto& b) { return a->LastSaveTime > b->LastSaveTime; });
-                Engine::Dispatcher::Dispatch(
-                    [this, busy, hadSelection, selectedDirectory, worlds, generation]
-                    {
-                        DialogManager::HideDialog(busy.get());
-                        // A later visit started another refresh, which fills the list.
-                        if (generation != refreshGeneration)
-                            return;
-                        Fill(worlds, hadSelection, selectedDirectory);
-                    },
-                    false);
-            });
+        refresh = std::async(std::launch::async,
+                             [this, busy, hadSelection, selectedDirectory, generation]
+                             {
+                                 std::vector<std::shared_ptr<WorldInfo>> worlds;
+                                 try
+                                 {
+                                     WorldStore::RefreshWorldList();
+                                     for (const auto& info : WorldStore::WorldInfos())
+                                         worlds.push_back(std::make_shared<WorldInfo>(*info));
+                                 }
+                                 catch (const std::exception& e)
+                                 {
+                                     Engine::Log::Error(std::string("Reading the worlds failed: ") + e.what());
+                                 }
+                                 std::stable_sort(worlds.begin(), worlds.end(),
+                                                  [](const auto& a, const auto& b)
+                                                  { return a->LastSaveTime > b->LastSaveTime; });
+                                 Engine::Dispatcher::Dispatch(
+                                     [this, busy, hadSelection, selectedDirectory, worlds, generation]
+                                     {
+                                         DialogManager::HideDialog(busy.get());
+                                         // A later visit started another refresh, which fills the list.
+                                         if (generation != refreshGeneration)
+                                             return;
+                                         Fill(worlds, hadSelection, selectedDirectory);
+                                     },
+                                     false);
+                             });
     }
 
     void WorldListScreen::Fill(const std::vector<std::shared_ptr<WorldInfo>>& worlds, bool hadSelection,
@@ -139,8 +140,8 @@ namespace Game
                                   ? TextTable::Get("WorldList.Players") + std::to_string(info.PlayerInfos.size())
                                   : TextTable::Get("WorldList.SinglePlayer");
         std::string details = Engine::TextFormat::Format(
-            TextTable::Get("WorldList.Details"), FormatDataSize(info.Size, 3), LocalTimeText(info.LastSaveTime), players,
-            TextTable::Get("GameMode." + EnumHelpers::GetName(info.WorldSettings.GameMode)),
+            TextTable::Get("WorldList.Details"), FormatDataSize(info.Size, 3), LocalTimeText(info.LastSaveTime),
+            players, TextTable::Get("GameMode." + EnumHelpers::GetName(info.WorldSettings.GameMode)),
             TextTable::Get("EnvironmentBehaviour." + EnumHelpers::GetName(info.WorldSettings.ModeSetting1)));
         if (info.FormatVersion != WorldVersionManager::CurrentWorldFormatVersion())
         {
@@ -195,20 +196,22 @@ namespace Game
                 worldsList->SelectedItem(nullptr);
             }
             else
-                DialogManager::ShowDialog(
-                    nullptr, std::make_shared<MessageDialog>(
-                                 TextTable::Get("WorldList.LimitTitle"),
-                                 Engine::TextFormat::Format(TextTable::Get("WorldList.LimitText"),
-                                                            WorldStore::MaxWorldCount),
-                                 TextTable::Get("Common.Ok"), std::string(), nullptr));
+                DialogManager::ShowDialog(nullptr, std::make_shared<MessageDialog>(
+                                                       TextTable::Get("WorldList.LimitTitle"),
+                                                       Engine::TextFormat::Format(TextTable::Get("WorldList.LimitText"),
+                                                                                  WorldStore::MaxWorldCount),
+                                                       TextTable::Get("Common.Ok"), std::string(), nullptr));
         }
         if (propertiesButton->IsClicked() && !selected.IsNull())
         {
             const auto* world = selected.As<std::shared_ptr<WorldInfo>>();
             if (!world || !*world)
                 throw Engine::InvalidCastException("The selected item is not a world.");
-            ScreenManager::SwitchScreen(ScreenManager::WorldPropertiesScreenName,
-                                        {(*world)->DirectoryName, (*world)->WorldSettings});
+            // The properties edit a record of their own: the list reads the store again when it is
+            // entered, so an edit that was not saved is gone.
+            ScreenManager::SwitchScreen(
+                ScreenManager::WorldPropertiesScreenName,
+                {(*world)->DirectoryName, std::make_shared<WorldSettings>((*world)->WorldSettings)});
         }
         WidgetInputState& input = Input();
         if (input.Back() || input.Cancel() || FindChild<ButtonWidget>(Children(), "TopBar.Back")->IsClicked())

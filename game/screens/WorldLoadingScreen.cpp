@@ -6,6 +6,7 @@
 #include "game/dialogs/DialogManager.h"
 #include "game/dialogs/MessageDialog.h"
 #include "game/screens/GameScreen.h"
+#include "game/screens/PlayerEditScreen.h"
 #include "game/screens/ScreenManager.h"
 #include "game/shell/ExceptionReporter.h"
 #include "game/shell/GameSession.h"
@@ -24,20 +25,6 @@
 
 namespace Game
 {
-    namespace
-    {
-        // A world without players gets its first player here, with the defaults of a new record, as
-        // the player setup screen will do once it exists. The record's life cycle then spawns the
-        // player.
-        void AddFirstPlayer(Entities::EntityContainer& container)
-        {
-            auto* registry = container.FindSubsystem<PlayerRegistrySubsystem>(false);
-            if (!registry || !registry->Players().empty())
-                return;
-            registry->AddPlayer(std::make_shared<PlayerData>(container));
-        }
-    }
-
     WorldLoadingScreen::WorldLoadingScreen()
     {
         LoadContents(*this, this, Engine::ContentCache::GetXml(LayoutName));
@@ -97,28 +84,28 @@ namespace Game
         taskFailed = false;
         taskFailure = nullptr;
         std::shared_ptr<WorldInfo> prepared = world;
-        task = std::async(std::launch::async,
-                          [this, prepared]
-                          {
-                              try
-                              {
-                                  if (!prepared)
-                                      throw Engine::ArgumentNullException("No world to load.");
-                                  ProgressStatus::Set(TextTable::Get("WorldLoading.Upgrading"), 0.0f);
-                                  WorldVersionManager::UpgradeWorld(prepared->DirectoryName);
-                                  // The upgrade may have repaired the world file: the session opens
-                                  // the world as it now is.
-                                  if (std::unique_ptr<WorldInfo> fresh =
-                                          WorldStore::GetWorldInfo(prepared->DirectoryName))
-                                      *prepared = *fresh;
-                                  taskDone = true;
-                              }
-                              catch (...)
-                              {
-                                  taskFailure = std::current_exception();
-                                  taskFailed = true;
-                              }
-                          });
+        task =
+            std::async(std::launch::async,
+                       [this, prepared]
+                       {
+                           try
+                           {
+                               if (!prepared)
+                                   throw Engine::ArgumentNullException("No world to load.");
+                               ProgressStatus::Set(TextTable::Get("WorldLoading.Upgrading"), 0.0f);
+                               WorldVersionManager::UpgradeWorld(prepared->DirectoryName);
+                               // The upgrade may have repaired the world file: the session opens
+                               // the world as it now is.
+                               if (std::unique_ptr<WorldInfo> fresh = WorldStore::GetWorldInfo(prepared->DirectoryName))
+                                   *prepared = *fresh;
+                               taskDone = true;
+                           }
+                           catch (...)
+                           {
+                               taskFailure = std::current_exception();
+                               taskFailed = true;
+                           }
+                       });
     }
 
     void WorldLoadingScreen::StartWorld()
@@ -130,7 +117,20 @@ namespace Game
         if (!world)
             throw Engine::ArgumentNullException("No world to load.");
         GameSession::LoadWorld(*world, views);
-        AddFirstPlayer(*GameSession::Container());
+        // A world without players asks for its first one. An interface without the player screen
+        // (the world screens tried on their own) gives it a player with the defaults of a new record.
+        Entities::EntityContainer* container = GameSession::Container();
+        auto* registry = container->FindSubsystem<PlayerRegistrySubsystem>(false);
+        if (registry && registry->Players().empty())
+        {
+            if (ScreenManager::FindScreen<Screen>(ScreenManager::PlayerEditScreenName))
+            {
+                ScreenManager::SwitchScreen(ScreenManager::PlayerEditScreenName,
+                                            {PlayerEditMode::FirstPlayers, container});
+                return;
+            }
+            registry->AddPlayer(std::make_shared<PlayerData>(*container));
+        }
         ScreenManager::SwitchScreen(ScreenManager::GameScreenName);
     }
 
@@ -145,10 +145,10 @@ namespace Game
         {
             Engine::Log::Error("Loading the world failed: " + ExceptionReporter::MakeFullErrorMessage(e));
             ScreenManager::SwitchScreenTo(ScreenManager::PreviousScreen());
-            DialogManager::ShowDialog(nullptr, std::make_shared<MessageDialog>(
-                                                   TextTable::Get("WorldLoading.ErrorTitle"),
-                                                   ExceptionReporter::MakeFullErrorMessage(e),
-                                                   TextTable::Get("Common.Ok"), std::string(), nullptr));
+            DialogManager::ShowDialog(
+                nullptr, std::make_shared<MessageDialog>(TextTable::Get("WorldLoading.ErrorTitle"),
+                                                         ExceptionReporter::MakeFullErrorMessage(e),
+                                                         TextTable::Get("Common.Ok"), std::string(), nullptr));
         }
     }
 } // namespace Game

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <array>
+#include <string>
+
+#include "engine/math/Color.h"
 
 #include "entity/Subsystem.h"
 
@@ -22,6 +25,11 @@ namespace Game
 
         // 0..3: the season in which the world settings' time of the year lies.
         int Season() const;
+        // The season in which a time of the year (wrapped into 0..1) lies, its name and the colour
+        // the menus show it in.
+        static int SeasonOf(float timeOfYear);
+        static std::string SeasonText(float timeOfYear);
+        static Engine::Color SeasonColor(float timeOfYear);
 
     private:
         WorldInfoSubsystem* gameInfo = nullptr;

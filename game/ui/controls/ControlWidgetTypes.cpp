@@ -22,6 +22,10 @@
 #include "game/ui/controls/ValueBarWidget.h"
 #include "game/ui/DragHostWidget.h"
 #include "game/ui/inventory/BlockIconWidget.h"
+#include "game/ui/inventory/CraftingRecipeWidget.h"
+#include "game/ui/views/ModelWidget.h"
+#include "game/ui/views/PlayerItemWidget.h"
+#include "game/ui/views/PlayerModelWidget.h"
 #include "game/ui/views/VoxelDesignViewWidget.h"
 #include "game/ui/inventory/AimedWeaponWidget.h"
 #include "game/ui/inventory/ContainerPanelWidget.h"
@@ -219,6 +223,28 @@ namespace Game
             CW_CONTROL_PROPERTY(r, VoxelDesignViewWidget, Vector2, Size);
             CW_CONTROL_PROPERTY(r, VoxelDesignViewWidget, int, ViewMode);
         }
+        {
+            TypeRegistration<ModelWidget> r("Game::ModelWidget");
+            r.Base<WidgetBase>();
+            CW_CONTROL_PROPERTY(r, ModelWidget, Vector2, Size);
+            CW_CONTROL_PROPERTY(r, ModelWidget, bool, IsPerspective);
+            CW_CONTROL_PROPERTY(r, ModelWidget, bool, UseAlphaThreshold);
+            CW_CONTROL_PROPERTY(r, ModelWidget, float, ViewFov);
+            CW_CONTROL_PROPERTY(r, ModelWidget, float, OrthographicFrustumSize);
+        }
+        {
+            TypeRegistration<PlayerModelWidget> r("Game::PlayerModelWidget");
+            r.Base<CanvasWidget>();
+            CW_CONTROL_PROPERTY(r, PlayerModelWidget, int, CameraShot);
+            CW_CONTROL_PROPERTY(r, PlayerModelWidget, int, AnimateHeadSeed);
+            CW_CONTROL_PROPERTY(r, PlayerModelWidget, int, AnimateHandsSeed);
+            CW_CONTROL_PROPERTY(r, PlayerModelWidget, int, PlayerClass);
+            CW_CONTROL_PROPERTY(r, PlayerModelWidget, bool, UseOuterModel);
+        }
+        TypeRegistration<CraftingRecipeWidget>("Game::CraftingRecipeWidget").Base<CanvasWidget>().Commit();
+        TypeRegistration<SmeltingRecipeWidget>("Game::SmeltingRecipeWidget").Base<CraftingRecipeWidget>().Commit();
+        // Made for its player, never by a layout: no factory.
+        TypeRegistration<PlayerItemWidget>("Game::PlayerItemWidget").Base<CanvasWidget>().Factory(nullptr).Commit();
         TypeRegistration<DragHostWidget>("Game::DragHostWidget").Base<ContainerWidget>().Commit();
         TypeRegistration<NewsPanelWidget>("Game::NewsPanelWidget").Base<CanvasWidget>().Commit();
         TypeRegistration<ItemSlotWidget>("Game::ItemSlotWidget").Base<CanvasWidget>().Commit();

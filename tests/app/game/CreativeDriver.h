@@ -416,22 +416,9 @@ namespace GameTests::Creative
                        : nullptr;
         };
         // A seed of its own makes the same land every time.
-        AddTapUntil(
-            script, "the seed box",
-            [creation]() -> WidgetBase* { return creation() ? &creation()->SeedBox() : nullptr; },
-            [] { return Engine::Keyboard::OpenEntry() != nullptr; });
-        script.push_back({"type the seed", 30,
-                          [seed]
-                          {
-                              for (int i = 0; i < 20; ++i)
-                                  PushKey(SDL_SCANCODE_BACKSPACE);
-                              PushText(seed.c_str());
-                              PushKey(SDL_SCANCODE_RETURN);
-                              return true;
-                          }});
-        script.push_back({"the seed is entered", 30, [creation, seed] {
-                              return !Engine::Keyboard::OpenEntry() && creation()->Settings()->Seed == seed;
-                          }});
+        AddTypeInto(
+            script, "seed", [creation]() -> TextBoxWidget* { return creation() ? &creation()->SeedBox() : nullptr; },
+            seed);
         AddTapUntil(
             script, "the game mode button",
             [creation]() -> WidgetBase*

@@ -15,12 +15,14 @@
 #include "engine/math/Vector3.h"
 #include "engine/media/data/Image.h"
 #include "engine/media/data/ImageFileFormat.h"
+#include "engine/platform/Keyboard.h"
 #include "engine/platform/Time.h"
 #include "engine/platform/Window.h"
 #include "entity/EntityContainer.h"
 #include "game/dialogs/DialogManager.h"
 #include "game/dialogs/GameMenuDialog.h"
 #include "game/screens/GameScreen.h"
+#include "game/screens/PlayerEditScreen.h"
 #include "game/screens/ScreenManager.h"
 #include "game/screens/TitleMenuScreen.h"
 #include "game/screens/WorldListScreen.h"
@@ -30,10 +32,11 @@
 #include "game/subsystems/world/PlayerData.h"
 #include "game/subsystems/world/PlayerRegistrySubsystem.h"
 #include "game/terrain/TerrainSubsystem.h"
+#include "game/ui/WidgetBase.h"
 #include "game/ui/controls/ButtonWidget.h"
+#include "game/ui/controls/TextBoxWidget.h"
 #include "game/ui/panels/ListPanelWidget.h"
 #include "game/ui/views/GameViewWidget.h"
-#include "game/ui/WidgetBase.h"
 #include "game/view/Camera.h"
 #include "game/view/GameViewsSubsystem.h"
 #include "tests/app/SdlEvents.h"
@@ -141,8 +144,9 @@ namespace GameTests
                        ? dynamic_cast<Game::GameMenuDialog*>(Game::DialogManager::Dialogs()[0].get())
                        : nullptr;
         };
-        script.push_back({"the game menu stands", 120,
-                          [menu] { return menu() && Game::DialogManager::AnimationFactor(*menu()).value_or(0.0f) >= 1.0f; }});
+        script.push_back({"the game menu stands", 120, [menu] {
+                              return menu() && Game::DialogManager::AnimationFactor(*menu()).value_or(0.0f) >= 1.0f;
+                          }});
         // Pressed a frame later, once the menu is laid out where it stands; released the frame after.
         script.push_back({"click the menu's quit button", 60,
                           [quit, frame, menu]
@@ -152,7 +156,8 @@ namespace GameTests
                               int k = (*frame)++ % 10;
                               if (k == 0)
                               {
-                                  *quit = Centre(*Game::FindChild<Game::ButtonWidget>(menu()->Children(), "QuitButton"));
+                                  *quit =
+                                      Centre(*Game::FindChild<Game::ButtonWidget>(menu()->Children(), "QuitButton"));
                                   PushMouse(SDL_MOUSEMOTION, *quit);
                                   PushMouse(SDL_MOUSEBUTTONDOWN, *quit);
                               }
@@ -201,6 +206,27 @@ namespace GameTests
                           }});
     }
 
+    // The steps that tap the text box until the platform's text entry opens, clear it, type the text
+    // and enter it with Return, then wait for the entry to close with the box holding the text.
+    inline void AddTypeInto(std::vector<Step>& script, const std::string& name,
+                            std::function<Game::TextBoxWidget*()> find, const std::string& text)
+    {
+        AddTapUntil(
+            script, "the " + name + " box", [find]() -> Game::WidgetBase* { return find(); },
+            [] { return Engine::Keyboard::OpenEntry() != nullptr; });
+        script.push_back({"type the " + name, 30,
+                          [text]
+                          {
+                              for (int i = 0; i < 20; ++i)
+                                  PushKey(SDL_SCANCODE_BACKSPACE);
+                              PushText(text.c_str());
+                              PushKey(SDL_SCANCODE_RETURN);
+                              return true;
+                          }});
+        script.push_back({"the " + name + " is entered", 60,
+                          [find, text] { return !Engine::Keyboard::OpenEntry() && find() && find()->Text() == text; }});
+    }
+
     // The title menu once it is shown with no dialog over it; else null.
     inline Game::TitleMenuScreen* IdleTitleMenu()
     {
@@ -215,8 +241,10 @@ namespace GameTests
         script.push_back({"the title menu is shown", maxFrames, [] { return IdleTitleMenu() != nullptr; }});
         AddTapUntil(
             script, std::string("the title menu's ") + screenName + " button",
-            [screenName]() -> Game::WidgetBase*
-            { return IdleTitleMenu() ? Game::FindChild<Game::ButtonWidget>(IdleTitleMenu()->Children(), screenName) : nullptr; },
+            [screenName]() -> Game::WidgetBase* {
+                return IdleTitleMenu() ? Game::FindChild<Game::ButtonWidget>(IdleTitleMenu()->Children(), screenName)
+                                       : nullptr;
+            },
             [screenName]
             {
                 return !Game::ScreenManager::IsTransitioning() &&
@@ -338,7 +366,7 @@ namespace GameTests
             return nullptr;
         Game::PlayerData& record = *registry->Players().front();
         return record.StateMachine().CurrentStateName() == Game::PlayerData::PlayingState ? record.PlayerComponent()
-                                                                                         : nullptr;
+                                                                                          : nullptr;
     }
 
     // The game screen shows the open world with its first player in it, seen through the first view.
@@ -361,7 +389,8 @@ namespace GameTests
     // A step that saves the picture as drawn to the file.
     inline void AddPicture(std::vector<Step>& script, const char* name)
     {
-        script.push_back({std::string("picture ") + name, 1, [name]
+        script.push_back({std::string("picture ") + name, 1,
+                          [name]
                           {
                               SavePicture(ReadPicture(), name);
                               return true;
@@ -373,6 +402,37 @@ namespace GameTests
     // player does, with the world still open; eachFrame runs first in every frame. The world must be
     // saved and released as the window closes, while the GL context is still there (a script that
     // stays in the menus says so with withWorld false). Answers the frames run.
+    // Whether RunScript plays a new world's first player as the player edit screen offers it, with
+    // a click on its play button: the games that are about something else take the default player.
+    inline bool& PlayFirstPlayerAsOffered()
+    {
+        static bool play = true;
+        return play;
+    }
+
+    // One frame of that: the first-player screen, idle, gets a press on its play button, then a release.
+    inline void ClickPlayOnFirstPlayerScreen()
+    {
+        static int frame = 0;
+        auto* edit = Shown<Game::PlayerEditScreen>();
+        if (!edit || !edit->Player() || edit->Mode() != Game::PlayerEditMode::FirstPlayers ||
+            Game::DialogManager::Dialogs().Count() != 0)
+        {
+            frame = 0;
+            return;
+        }
+        static Engine::Vector2 target;
+        int k = frame++ % 10;
+        if (k == 0)
+        {
+            target = Centre(*Game::FindChild<Game::ButtonWidget>(edit->Children(), "PlayButton"));
+            PushMouse(SDL_MOUSEMOTION, target);
+            PushMouse(SDL_MOUSEBUTTONDOWN, target);
+        }
+        else if (k == 1)
+            PushMouse(SDL_MOUSEBUTTONUP, target);
+    }
+
     inline int RunScript(std::vector<Step>& script, std::string& failure, size_t& current,
                          const std::function<void()>& eachFrame = nullptr, bool withWorld = true)
     {
@@ -421,6 +481,8 @@ namespace GameTests
                     return;
                 if (eachFrame)
                     eachFrame();
+                if (PlayFirstPlayerAsOffered())
+                    ClickPlayOnFirstPlayerScreen();
                 Step& step = script[current];
                 if (step.Run())
                 {

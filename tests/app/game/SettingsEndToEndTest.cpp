@@ -1,12 +1,36 @@
-// The settings in the whole game, through SDL's keyboard events alone: from the title menu to the
-// settings hub and its sound screen, the volume of sounds raised with the arrow keys and Escape back
-// out; a second run of the game in the same user data folder starts with that volume.
+// The menus in the whole game, through SDL's keyboard and mouse events alone. From the title menu
+// the keyboard opens the settings hub and each of its six screens and backs out of every one with
+// Escape, raising the volume of sounds on the way; the mouse opens the help, its block catalogue
+// (whose categories the arrow keys step through, down to a block's recipes) and the content menu, and
+// Escape leaves them. A new world is given a
+// name and options on the world options screen (keys for a rule and the year's length, a chooser for the terrain), its
+// first player a name and a skin on the player screen, and the world opened has them; in the game the game menu leads
+// to the settings and to the player list and back into the game. The world is then renamed from its properties. A
+// second run of the game in the same user data folder starts with that volume and finds the renamed world with its
+// player.
 #include "engine/platform/Keyboard.h"
+#include "game/dialogs/ListSelectionDialog.h"
+#include "game/screens/BlockCatalogScreen.h"
+#include "game/screens/BlockRecipesScreen.h"
+#include "game/screens/ContentMenuScreen.h"
+#include "game/screens/HelpIndexScreen.h"
+#include "game/screens/PlayerEditScreen.h"
 #include "game/screens/SettingsMenuScreen.h"
 #include "game/screens/SoundSettingsScreen.h"
 #include "game/screens/TitleMenuScreen.h"
+#include "game/screens/WorldCreationScreen.h"
+#include "game/screens/WorldOptionsScreen.h"
+#include "game/screens/WorldPropertiesScreen.h"
 #include "game/shell/SettingsManager.h"
+#include "game/shell/TextTable.h"
+#include "game/ui/controls/LabelWidget.h"
 #include "game/ui/controls/SliderWidget.h"
+#include "game/ui/controls/TextBoxWidget.h"
+#include "game/ui/inventory/CraftingRecipeWidget.h"
+#include "game/ui/panels/ListPanelWidget.h"
+#include "game/worlds/WorldInfo.h"
+#include "game/worlds/WorldSettings.h"
+#include "game/worlds/WorldStore.h"
 #include "tests/app/game/GameDriver.h"
 #include "tests/support/TempFolder.h"
 
@@ -27,10 +51,27 @@ namespace
 {
     // The user data folder both runs share: the test's own, handed to the processes that play.
     constexpr const char* DataHomeVariable = "CW_SETTINGS_E2E_DATA";
+    constexpr const char* WorldName = "Menu World";
+    constexpr const char* NewWorldName = "Renamed";
+    constexpr const char* PlayerName = "Robin";
 
     void UseSharedDataHome()
     {
         ASSERT_EQ(setenv("XDG_DATA_HOME", std::getenv(DataHomeVariable), 1), 0);
+    }
+
+    // No dialog over the current screen (the game menu opened over a player's view stays with the
+    // view while the view's screen is away).
+    bool NoDialogs()
+    {
+        return !DialogManager::HasDialogs(nullptr);
+    }
+
+    // The screen of that name, once its switch has ended and no dialog is over it; else null.
+    Screen* Idle(const char* name)
+    {
+        Screen* screen = Shown<Screen>();
+        return screen && NoDialogs() && ScreenManager::GetScreenName(screen) == name ? screen : nullptr;
     }
 
     // A step that presses Tab, a frame at a time, until the screen's keyboard focus is on the widget.
@@ -41,7 +82,7 @@ namespace
                           [widget]
                           {
                               S* screen = Shown<S>();
-                              if (!screen || DialogManager::Dialogs().Count() != 0)
+                              if (!screen || !NoDialogs())
                                   return false;
                               if (screen->Focus().Focused() == widget(*screen))
                                   return true;
@@ -50,11 +91,12 @@ namespace
                           }});
     }
 
-    template <typename S> void AddKeyUntilShown(std::vector<Step>& script, SDL_Scancode key, const std::string& name)
+    // A key pressed once, then frames until the screen of that name is shown.
+    void AddKeyUntilShown(std::vector<Step>& script, SDL_Scancode key, const char* screenName, const std::string& name)
     {
         auto pressed = std::make_shared<bool>(false);
         script.push_back({name, 120,
-                          [key, pressed]
+                          [key, pressed, screenName]
                           {
                               if (!*pressed)
                               {
@@ -62,72 +104,489 @@ namespace
                                   *pressed = true;
                                   return false;
                               }
-                              return Shown<S>() != nullptr;
+                              return Idle(screenName) != nullptr;
                           }});
     }
 
-    void SetTheVolume()
+    // Taps the button of the screen until the screen of the target name is shown.
+    void AddTapToScreen(std::vector<Step>& script, const char* from, const char* button, const char* to,
+                        int maxFrames = 300)
     {
-        UseSharedDataHome();
-        std::vector<Step> script;
-        script.push_back({"the title menu is shown", 3000, [] { return IdleTitleMenu() != nullptr; }});
+        AddTapUntil(
+            script, std::string("the ") + button + " button",
+            [from, button]() -> WidgetBase*
+            {
+                Screen* screen = Idle(from);
+                return screen ? FindChild<ButtonWidget>(screen->Children(), button) : nullptr;
+            },
+            [to] { return Idle(to) != nullptr; }, maxFrames);
+    }
+
+    ListSelectionDialog* TopList()
+    {
+        auto dialogs = DialogManager::Dialogs();
+        return dialogs.Count() > 0 ? dynamic_cast<ListSelectionDialog*>(dialogs[dialogs.Count() - 1].get()) : nullptr;
+    }
+
+    // Taps the row of the open list dialog whose item the predicate picks, once the dialog stands,
+    // until the dialog has gone.
+    void AddPickFromList(std::vector<Step>& script, const std::string& name, std::function<bool(const ListItem&)> pick)
+    {
+        script.push_back({"the list of " + name + " stands", 120,
+                          []
+                          {
+                              ListSelectionDialog* list = TopList();
+                              return list && DialogManager::AnimationFactor(*list).value_or(0.0f) >= 1.0f;
+                          }});
+        AddTapUntil(
+            script, "the row of " + name,
+            [pick]() -> WidgetBase*
+            {
+                ListSelectionDialog* dialog = TopList();
+                if (!dialog)
+                    return nullptr;
+                ListPanelWidget& list = dialog->List();
+                for (int i = 0; i < list.Items().Count(); ++i)
+                {
+                    int row = i - list.FirstVisibleIndex();
+                    if (pick(list.Items()[i]) && row >= 0 && row < list.Children().Count())
+                        return list.Children()[row];
+                }
+                return nullptr;
+            },
+            [] { return TopList() == nullptr; });
+    }
+
+    // The label with that text: the widget itself or one below it; else null.
+    LabelWidget* LabelWithText(WidgetBase* widget, const std::string& text)
+    {
+        if (auto* label = dynamic_cast<LabelWidget*>(widget); label && label->Text() == text)
+            return label;
+        if (ContainerWidget* container = widget ? widget->AsContainer() : nullptr)
+            for (WidgetBase* child : container->Children())
+                if (LabelWidget* found = LabelWithText(child, text))
+                    return found;
+        return nullptr;
+    }
+
+    // Taps the row of the open list dialog that shows the text of the key, until the dialog has gone.
+    void AddPickRowWithText(std::vector<Step>& script, const std::string& key)
+    {
+        script.push_back({"the list with " + key + " stands", 120,
+                          []
+                          {
+                              ListSelectionDialog* list = TopList();
+                              return list && DialogManager::AnimationFactor(*list).value_or(0.0f) >= 1.0f;
+                          }});
+        AddTapUntil(
+            script, "the row " + key,
+            [key]() -> WidgetBase*
+            {
+                ListSelectionDialog* dialog = TopList();
+                if (!dialog)
+                    return nullptr;
+                // Looked up as the game runs: its texts are loaded by then.
+                const std::string& text = TextTable::Get(key);
+                for (WidgetBase* row : dialog->List().Children())
+                    if (LabelWithText(row, text))
+                        return row;
+                return nullptr;
+            },
+            [] { return TopList() == nullptr; });
+    }
+
+    // From the hub to one of its screens with Tab and Return, and back with Escape.
+    void AddSettingsScreenAndBack(std::vector<Step>& script, ButtonWidget& (SettingsMenuScreen::*button)() const,
+                                  const char* screenName, const std::function<void(std::vector<Step>&)>& there)
+    {
+        AddTabTo<SettingsMenuScreen>(script, std::string("the hub's button of ") + screenName,
+                                     [button](SettingsMenuScreen& menu) -> WidgetBase* { return &(menu.*button)(); });
+        AddKeyUntilShown(script, SDL_SCANCODE_RETURN, screenName, std::string("Return opens ") + screenName);
+        if (there)
+            there(script);
+        AddKeyUntilShown(script, SDL_SCANCODE_ESCAPE, ScreenManager::SettingsMenuScreenName,
+                         std::string("Escape leaves ") + screenName);
+    }
+
+    void AddAllSettingsScreens(std::vector<Step>& script)
+    {
         AddTabTo<TitleMenuScreen>(
             script, "the settings button",
             [](TitleMenuScreen& title) -> WidgetBase*
             { return FindChild<ButtonWidget>(title.Children(), TitleMenuScreen::SettingsMenuScreenName); });
-        AddKeyUntilShown<SettingsMenuScreen>(script, SDL_SCANCODE_RETURN, "Enter opens the settings");
-        AddTabTo<SettingsMenuScreen>(script, "the sound button",
-                                     [](SettingsMenuScreen& menu) -> WidgetBase* { return &menu.SoundButton(); });
-        AddKeyUntilShown<SoundSettingsScreen>(script, SDL_SCANCODE_RETURN, "Enter opens the sound settings");
-        AddTabTo<SoundSettingsScreen>(script, "the sounds' slider",
-                                      [](SoundSettingsScreen& sound) -> WidgetBase*
-                                      { return &sound.SoundVolumeSlider(); });
-        script.push_back({"the volume raised to 8", 120,
-                          []
+        AddKeyUntilShown(script, SDL_SCANCODE_RETURN, ScreenManager::SettingsMenuScreenName,
+                         "Return opens the settings");
+        AddSettingsScreenAndBack(script, &SettingsMenuScreen::GraphicsButton, ScreenManager::GraphicsSettingsScreenName,
+                                 nullptr);
+        AddSettingsScreenAndBack(script, &SettingsMenuScreen::ViewButton, ScreenManager::ViewSettingsScreenName,
+                                 nullptr);
+        AddSettingsScreenAndBack(script, &SettingsMenuScreen::InterfaceButton,
+                                 ScreenManager::InterfaceSettingsScreenName, nullptr);
+        AddSettingsScreenAndBack(script, &SettingsMenuScreen::TerrainThreadButton,
+                                 ScreenManager::TerrainThreadSettingsScreenName, nullptr);
+        AddSettingsScreenAndBack(script, &SettingsMenuScreen::ControlsButton, ScreenManager::ControlsSettingsScreenName,
+                                 nullptr);
+        AddSettingsScreenAndBack(script, &SettingsMenuScreen::SoundButton, ScreenManager::SoundSettingsScreenName,
+                                 [](std::vector<Step>& s)
+                                 {
+                                     AddTabTo<SoundSettingsScreen>(s, "the sounds' slider",
+                                                                   [](SoundSettingsScreen& sound) -> WidgetBase*
+                                                                   { return &sound.SoundVolumeSlider(); });
+                                     s.push_back({"the volume raised to 8", 120,
+                                                  []
+                                                  {
+                                                      if (SettingsManager::SoundsVolume() > 0.75f)
+                                                          return true;
+                                                      PushKey(SDL_SCANCODE_RIGHT);
+                                                      return false;
+                                                  }});
+                                     s.push_back({"the slider shows 8", 10,
+                                                  []
+                                                  {
+                                                      SoundSettingsScreen* sound = Shown<SoundSettingsScreen>();
+                                                      return sound && sound->SoundVolumeSlider().Text() == "8";
+                                                  }});
+                                     AddPicture(s, "e2e_settings_sound.png");
+                                 });
+        AddKeyUntilShown(script, SDL_SCANCODE_ESCAPE, ScreenManager::TitleScreenName,
+                         "Escape goes back to the title menu");
+    }
+
+    // The help and the content menu with the mouse, each left with Escape; from the help the block
+    // catalogue, whose categories the arrow keys step through.
+    void AddHelpAndContent(std::vector<Step>& script)
+    {
+        AddTapToScreen(script, ScreenManager::TitleScreenName, ScreenManager::HelpScreenName,
+                       ScreenManager::HelpScreenName);
+        AddTapToScreen(script, ScreenManager::HelpScreenName, "CatalogButton", ScreenManager::BlockCatalogScreenName);
+        auto catalog = [] { return dynamic_cast<BlockCatalogScreen*>(Idle(ScreenManager::BlockCatalogScreenName)); };
+        script.push_back({"the right arrow goes to the next category", 60,
+                          [catalog]
                           {
-                              if (SettingsManager::SoundsVolume() > 0.75f)
+                              if (!catalog())
+                                  return false;
+                              if (catalog()->CategoryIndex() == 1)
                                   return true;
                               PushKey(SDL_SCANCODE_RIGHT);
                               return false;
                           }});
-        script.push_back({"the slider shows 8", 10,
+        script.push_back({"the category's blocks are listed", 60,
+                          [catalog] { return catalog() && catalog()->BlocksList().Items().Count() > 0; }});
+        // A listed block with a recipe, selected with the mouse, and its recipes.
+        AddTapUntil(
+            script, "a block with a recipe",
+            [catalog]() -> WidgetBase*
+            {
+                if (!catalog())
+                    return nullptr;
+                ListPanelWidget& list = catalog()->BlocksList();
+                for (int i = list.FirstVisibleIndex(); i <= list.LastVisibleIndex() && i < list.Items().Count(); ++i)
+                {
+                    const int* value = list.Items()[i].As<int>();
+                    int row = i - list.FirstVisibleIndex();
+                    if (value && BlockCatalogScreen::RecipeCount(*value) > 0 && row < list.Children().Count())
+                        return list.Children()[row];
+                }
+                return nullptr;
+            },
+            [catalog] { return catalog() && catalog()->RecipesButton().IsEnabled(); });
+        AddPicture(script, "e2e_menus_catalogue.png");
+        AddTapToScreen(script, ScreenManager::BlockCatalogScreenName, "RecipesButton",
+                       BlockCatalogScreen::BlockRecipesScreenName);
+        script.push_back(
+            {"the block's first recipe", 30,
+             []
+             {
+                 auto* recipes = dynamic_cast<BlockRecipesScreen*>(Idle(BlockCatalogScreen::BlockRecipesScreenName));
+                 return recipes && !recipes->Recipes().empty() &&
+                        (recipes->CraftingRecipeView().IsVisible() || recipes->SmeltingRecipeView().IsVisible());
+             }});
+        AddPicture(script, "e2e_menus_recipes.png");
+        AddKeyUntilShown(script, SDL_SCANCODE_ESCAPE, ScreenManager::BlockCatalogScreenName,
+                         "Escape leaves the recipes");
+        AddKeyUntilShown(script, SDL_SCANCODE_ESCAPE, ScreenManager::HelpScreenName, "Escape leaves the catalogue");
+        AddKeyUntilShown(script, SDL_SCANCODE_ESCAPE, ScreenManager::TitleScreenName, "Escape leaves the help");
+        AddTapToScreen(script, ScreenManager::TitleScreenName, ScreenManager::ContentMenuScreenName,
+                       ScreenManager::ContentMenuScreenName);
+        AddKeyUntilShown(script, SDL_SCANCODE_ESCAPE, ScreenManager::TitleScreenName, "Escape leaves the content menu");
+    }
+
+    // A new world named and given options, with the options screen worked by the keyboard and the
+    // terrain chooser by the mouse; then its first player named and dressed; then the game.
+    void AddNewWorldWithOptions(std::vector<Step>& script, std::string& chosenSkin)
+    {
+        AddToWorldList(script);
+        AddTapToScreen(script, ScreenManager::WorldListScreenName, "NewWorldButton",
+                       ScreenManager::WorldCreationScreenName);
+        auto creation = [] { return dynamic_cast<WorldCreationScreen*>(Idle(ScreenManager::WorldCreationScreenName)); };
+        AddTypeInto(
+            script, "world name",
+            [creation]() -> TextBoxWidget* { return creation() ? &creation()->NameBox() : nullptr; }, WorldName);
+        AddTapToScreen(script, ScreenManager::WorldCreationScreenName, "WorldOptions",
+                       ScreenManager::WorldOptionsScreenName);
+        auto options = [] { return dynamic_cast<WorldOptionsScreen*>(Idle(ScreenManager::WorldOptionsScreenName)); };
+        AddTabTo<WorldOptionsScreen>(script, "the fourth rule",
+                                     [](WorldOptionsScreen& o) -> WidgetBase*
+                                     { return FindChild<ButtonWidget>(o.Children(), "RuleFlag4Button"); });
+        script.push_back({"Return turns the rule off", 30,
+                          [options]
+                          {
+                              if (!options())
+                                  return false;
+                              if (!options()->Settings()->AdjustableFlags[3])
+                                  return true;
+                              PushKey(SDL_SCANCODE_RETURN);
+                              return false;
+                          }});
+        AddTabTo<WorldOptionsScreen>(script, "the year's length",
+                                     [](WorldOptionsScreen& o) -> WidgetBase*
+                                     { return FindChild<SliderWidget>(o.Children(), "YearDaysSlider"); });
+        script.push_back({"the right arrow lengthens the year to 32 days", 30,
+                          [options]
+                          {
+                              if (!options())
+                                  return false;
+                              if (options()->Settings()->AdjustableValue == 32.0f)
+                                  return true;
+                              PushKey(SDL_SCANCODE_RIGHT);
+                              return false;
+                          }});
+        AddTapUntil(
+            script, "the terrain button",
+            [options]() -> WidgetBase*
+            { return options() ? FindChild<ButtonWidget>(options()->Children(), "TerrainGenerationButton") : nullptr; },
+            [] { return TopList() != nullptr; });
+        AddPickFromList(script, "terrains",
+                        [](const ListItem& item)
+                        {
+                            const std::int32_t* mode = item.As<std::int32_t>();
+                            return mode && *mode == static_cast<std::int32_t>(TerrainGenerationMode::Island);
+                        });
+        script.push_back({"an island", 30, [options] {
+                              return options() &&
+                                     options()->Settings()->TerrainGenerationMode == TerrainGenerationMode::Island;
+                          }});
+        AddPicture(script, "e2e_menus_world_options.png");
+        AddKeyUntilShown(script, SDL_SCANCODE_ESCAPE, ScreenManager::WorldCreationScreenName,
+                         "Escape goes back to the world creation");
+        script.push_back({"the creation keeps the options", 1,
+                          [creation]
+                          {
+                              const WorldSettings& s = *creation()->Settings();
+                              EXPECT_EQ(s.Name, WorldName);
+                              EXPECT_FALSE(s.AdjustableFlags[3]);
+                              EXPECT_EQ(s.AdjustableValue, 32.0f);
+                              EXPECT_EQ(s.TerrainGenerationMode, TerrainGenerationMode::Island);
+                              return true;
+                          }});
+        // The first player is ours to make.
+        script.push_back({"the first player is the test's", 1,
                           []
                           {
-                              SoundSettingsScreen* sound = Shown<SoundSettingsScreen>();
-                              return sound && sound->SoundVolumeSlider().Text() == "8";
+                              PlayFirstPlayerAsOffered() = false;
+                              return true;
                           }});
-        AddPicture(script, "e2e_settings_sound.png");
-        AddKeyUntilShown<SettingsMenuScreen>(script, SDL_SCANCODE_ESCAPE, "Escape goes back to the hub");
-        AddKeyUntilShown<TitleMenuScreen>(script, SDL_SCANCODE_ESCAPE, "Escape goes back to the title menu");
+        AddTapToScreen(script, ScreenManager::WorldCreationScreenName, "Create", ScreenManager::PlayerEditScreenName,
+                       3000);
+        auto edit = [] { return dynamic_cast<PlayerEditScreen*>(Idle(ScreenManager::PlayerEditScreenName)); };
+        script.push_back({"a first player of the new world", 1, [edit] {
+                              return edit() && edit()->Player() && edit()->Mode() == PlayerEditMode::FirstPlayers;
+                          }});
+        AddTypeInto(
+            script, "player name", [edit]() -> TextBoxWidget* { return edit() ? &edit()->NameTextBox() : nullptr; },
+            PlayerName);
+        script.push_back(
+            {"the player is named", 10, [edit] { return edit() && edit()->Player()->Name() == PlayerName; }});
+        AddTapUntil(
+            script, "the skin button",
+            [edit]() -> WidgetBase*
+            { return edit() ? FindChild<ButtonWidget>(edit()->Children(), "SkinButton") : nullptr; },
+            [] { return TopList() != nullptr; });
+        auto previous = std::make_shared<std::string>();
+        script.push_back({"the skin before", 1,
+                          [previous]
+                          {
+                              auto* screen =
+                                  ScreenManager::FindScreen<PlayerEditScreen>(ScreenManager::PlayerEditScreenName);
+                              *previous = screen->Player()->AppearanceName();
+                              return true;
+                          }});
+        AddPickFromList(script, "skins",
+                        [previous](const ListItem& item)
+                        {
+                            const std::string* skin = item.As<std::string>();
+                            return skin && *skin != *previous;
+                        });
+        script.push_back({"another skin", 30,
+                          [edit, previous, &chosenSkin]
+                          {
+                              if (!edit() || edit()->Player()->AppearanceName() == *previous)
+                                  return false;
+                              chosenSkin = edit()->Player()->AppearanceName();
+                              // The name was typed: a new skin keeps it.
+                              EXPECT_EQ(edit()->Player()->Name(), PlayerName);
+                              return true;
+                          }});
+        AddPicture(script, "e2e_menus_player.png");
+        AddTapUntil(
+            script, "the play button",
+            [edit]() -> WidgetBase*
+            { return edit() ? FindChild<ButtonWidget>(edit()->Children(), "PlayButton") : nullptr; },
+            Playing, 3000);
+        script.push_back({"the world has its options and its player", 1,
+                          [&chosenSkin]
+                          {
+                              const WorldSettings& s = GameSession::WorldInfo()->WorldSettings;
+                              EXPECT_EQ(s.Name, WorldName);
+                              EXPECT_FALSE(s.AdjustableFlags[3]);
+                              EXPECT_EQ(s.AdjustableValue, 32.0f);
+                              EXPECT_EQ(s.TerrainGenerationMode, TerrainGenerationMode::Island);
+                              auto* registry = GameSession::Container()->FindSubsystem<PlayerRegistrySubsystem>(true);
+                              EXPECT_EQ(registry->Players().size(), 1u);
+                              EXPECT_EQ(registry->Players()[0]->Name(), PlayerName);
+                              EXPECT_EQ(registry->Players()[0]->AppearanceName(), chosenSkin);
+                              return true;
+                          }});
+    }
+
+    GameMenuDialog* GameMenu()
+    {
+        return DialogManager::Dialogs().Count() == 1 ? dynamic_cast<GameMenuDialog*>(DialogManager::Dialogs()[0].get())
+                                                     : nullptr;
+    }
+
+    // The game menu standing: still open (it stays with the view while another screen is shown), or
+    // opened with Escape.
+    void AddGameMenu(std::vector<Step>& script)
+    {
+        auto pressed = std::make_shared<bool>(false);
+        script.push_back({"the game menu, still open or opened with Escape", 120,
+                          [pressed]
+                          {
+                              if (GameMenu())
+                                  return DialogManager::AnimationFactor(*GameMenu()).value_or(0.0f) >= 1.0f;
+                              if (!*pressed && DialogManager::Dialogs().Count() == 0)
+                              {
+                                  PushKey(SDL_SCANCODE_ESCAPE);
+                                  *pressed = true;
+                              }
+                              return false;
+                          }});
+    }
+
+    // The game menu, More, the entry of the key: its screen over the running world, where the picture
+    // is taken; Escape goes back into the game.
+    void AddFromTheGameMenu(std::vector<Step>& script, const char* key, const char* screenName, const char* picture)
+    {
+        AddGameMenu(script);
+        AddTapUntil(
+            script, "the menu's more button",
+            []() -> WidgetBase*
+            { return GameMenu() ? FindChild<ButtonWidget>(GameMenu()->Children(), "MoreButton") : nullptr; },
+            [] { return TopList() != nullptr; });
+        AddPickRowWithText(script, key);
+        script.push_back({std::string(screenName) + " over the running world", 120,
+                          [screenName] { return Idle(screenName) && GameSession::Container(); }});
+        AddPicture(script, picture);
+        AddKeyUntilShown(script, SDL_SCANCODE_ESCAPE, ScreenManager::GameScreenName, "Escape goes back into the game");
+        script.push_back({"the world plays on", 120, Playing});
+    }
+
+    // The world list's only world renamed from its properties, with the mouse and the text entry.
+    void AddRenameTheWorld(std::vector<Step>& script)
+    {
+        AddToWorldList(script);
+        AddTapUntil(
+            script, "the world's row",
+            []() -> WidgetBase*
+            {
+                WorldListScreen* list = IdleWorldList();
+                return list && list->WorldsList().Children().Count() == 1 ? list->WorldsList().Children()[0] : nullptr;
+            },
+            []
+            {
+                WorldListScreen* list = IdleWorldList();
+                return list && !list->WorldsList().SelectedItem().IsNull();
+            });
+        AddTapToScreen(script, ScreenManager::WorldListScreenName, "PropertiesButton",
+                       ScreenManager::WorldPropertiesScreenName);
+        auto properties = []
+        { return dynamic_cast<WorldPropertiesScreen*>(Idle(ScreenManager::WorldPropertiesScreenName)); };
+        AddTypeInto(
+            script, "new world name",
+            [properties]() -> TextBoxWidget* { return properties() ? &properties()->NameBox() : nullptr; },
+            NewWorldName);
+        AddPicture(script, "e2e_menus_world_properties.png");
+        AddTapToScreen(script, ScreenManager::WorldPropertiesScreenName, "SaveButton",
+                       ScreenManager::WorldListScreenName);
+        script.push_back({"the list shows the new name", 600,
+                          []
+                          {
+                              WorldListScreen* list = IdleWorldList();
+                              return list && WorldStore::WorldInfos().size() == 1 &&
+                                     WorldStore::WorldInfos()[0]->WorldSettings.Name == NewWorldName;
+                          }});
+        AddKeyUntilShown(script, SDL_SCANCODE_ESCAPE, ScreenManager::TitleScreenName, "Escape leaves the world list");
+    }
+
+    void WalkThroughTheMenus()
+    {
+        UseSharedDataHome();
+        std::string chosenSkin;
+        std::vector<Step> script;
+        script.push_back({"the title menu is shown", 3000, [] { return IdleTitleMenu() != nullptr; }});
+        AddAllSettingsScreens(script);
+        AddHelpAndContent(script);
+        AddNewWorldWithOptions(script, chosenSkin);
+        AddFromTheGameMenu(script, "GameMenu.Settings", ScreenManager::SettingsMenuScreenName,
+                           "e2e_menus_settings_from_game.png");
+        AddFromTheGameMenu(script, "GameMenu.Players", ScreenManager::PlayerListScreenName, "e2e_menus_players.png");
+        AddGameMenu(script);
+        AddQuitThroughGameMenu(script);
+        AddRenameTheWorld(script);
         std::string failure;
         size_t current = 0;
         RunScript(script, failure, current, nullptr, false);
+        PlayFirstPlayerAsOffered() = true;
         EXPECT_EQ(failure, "");
         EXPECT_NEAR(SettingsManager::SoundsVolume(), 0.8f, 1e-5f);
     }
 
-    void FindTheVolume()
+    void FindWhatWasSet()
     {
         UseSharedDataHome();
         std::vector<Step> script;
-        float found = -1.0f;
+        float volume = -1.0f;
         script.push_back({"the title menu is shown", 3000,
-                          [&found]
+                          [&volume]
                           {
                               if (!IdleTitleMenu())
                                   return false;
-                              found = SettingsManager::SoundsVolume();
+                              volume = SettingsManager::SoundsVolume();
+                              return true;
+                          }});
+        AddToWorldList(script);
+        script.push_back({"the renamed world with its player", 1,
+                          []
+                          {
+                              EXPECT_EQ(WorldStore::WorldInfos().size(), 1u);
+                              if (WorldStore::WorldInfos().empty())
+                                  return true;
+                              const WorldInfo& world = *WorldStore::WorldInfos()[0];
+                              EXPECT_EQ(world.WorldSettings.Name, NewWorldName);
+                              EXPECT_FALSE(world.WorldSettings.AdjustableFlags[3]);
+                              EXPECT_EQ(world.PlayerInfos.size(), 1u);
                               return true;
                           }});
         std::string failure;
         size_t current = 0;
         RunScript(script, failure, current, nullptr, false);
         EXPECT_EQ(failure, "");
-        EXPECT_NEAR(found, 0.8f, 1e-5f) << "the volume set in the first run";
+        EXPECT_NEAR(volume, 0.8f, 1e-5f) << "the volume set in the first run";
     }
 } // namespace
 
-TEST(SettingsEndToEndTest, AVolumeSetWithTheKeyboardAloneIsThereWhenTheGameStartsAgain)
+TEST(SettingsEndToEndTest, EveryMenuIsReachedWithMouseAndKeysAndWhatIsSetIsThereWhenTheGameStartsAgain)
 {
     // The processes that play run this test again: they find the folder of the one that started them.
     std::optional<Tests::TempFolder> data;
@@ -135,9 +594,10 @@ TEST(SettingsEndToEndTest, AVolumeSetWithTheKeyboardAloneIsThereWhenTheGameStart
     {
         data.emplace();
         ASSERT_EQ(setenv(DataHomeVariable, data->Path().c_str(), 1), 0);
+        WriteSettings(data->Path(), 32);
     }
-    ExpectPlayEndsCleanly(&SetTheVolume);
-    ExpectPlayEndsCleanly(&FindTheVolume);
+    ExpectPlayEndsCleanly(&WalkThroughTheMenus);
+    ExpectPlayEndsCleanly(&FindWhatWasSet);
     if (data)
         unsetenv(DataHomeVariable);
 }

@@ -62,23 +62,9 @@ namespace
     // the entry, the old text is rubbed out, the text typed and Return closes the entry.
     void AddTypeLine(std::vector<Step>& script, int line, const std::string& text)
     {
-        AddTapUntil(
-            script, "tap line " + std::to_string(line + 1),
-            [line]() -> WidgetBase* { return OpenSignDialog() ? &OpenSignDialog()->LineBox(line) : nullptr; },
-            [] { return Engine::Keyboard::OpenEntry() != nullptr; });
-        script.push_back({"type line " + std::to_string(line + 1), 30,
-                          [text]
-                          {
-                              for (int i = 0; i < 20; ++i)
-                                  PushKey(SDL_SCANCODE_BACKSPACE);
-                              PushText(text.c_str());
-                              PushKey(SDL_SCANCODE_RETURN);
-                              return true;
-                          }});
-        script.push_back({"line " + std::to_string(line + 1) + " is entered", 60, [line, text] {
-                              return !Engine::Keyboard::OpenEntry() && OpenSignDialog() &&
-                                     OpenSignDialog()->LineBox(line).Text() == text;
-                          }});
+        AddTypeInto(
+            script, "line " + std::to_string(line + 1),
+            [line]() -> TextBoxWidget* { return OpenSignDialog() ? &OpenSignDialog()->LineBox(line) : nullptr; }, text);
     }
 
     // The steps that open the game menu with Escape and quit through it, which saves the world, until

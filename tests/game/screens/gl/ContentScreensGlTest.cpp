@@ -54,15 +54,15 @@ namespace
         void SetUp() override
         {
             InterfaceGlTest::SetUp();
-            const char* previous = std::getenv("XDG_DATA_HOME");
-            savedDataHome = previous ? previous : "";
-            setenv("XDG_DATA_HOME", data.Path().c_str(), 1);
+            dataHome.Set(data.Path());
             savedMode = SettingsManager::CommunityContentMode();
             // Worlds are made from the template database.
             static bool templates = []
             {
                 RegisterGameTypes();
-                ContentTableManager::Initialize();
+                // Another suite of this program may have loaded it already.
+                if (!ContentTableManager::IsLoaded())
+                    ContentTableManager::Initialize();
                 return true;
             }();
             (void)templates;
@@ -84,10 +84,7 @@ namespace
         {
             InterfaceGlTest::TearDown();
             SettingsManager::CommunityContentMode(savedMode);
-            if (savedDataHome.empty())
-                unsetenv("XDG_DATA_HOME");
-            else
-                setenv("XDG_DATA_HOME", savedDataHome.c_str(), 1);
+            dataHome.Restore();
         }
 
         void Switch(const std::string& name)
@@ -141,7 +138,8 @@ namespace
             std::stringstream zip;
             {
                 auto archive = ZipArchive::Create(zip, true);
-                std::istringstream document(R"(<DesignSets><Values Name="Designs" /><Values Name="DesignSets" /></DesignSets>)");
+                std::istringstream document(
+                    R"(<DesignSets><Values Name="Designs" /><Values Name="DesignSets" /></DesignSets>)");
                 archive->AddEntry(DesignPackManager::EntryName, document);
                 archive->Close();
             }
@@ -151,13 +149,13 @@ namespace
         }
 
         Tests::TempFolder data;
-        std::string savedDataHome;
+        Tests::DataHomeSetting dataHome;
         int savedMode = 2;
         std::shared_ptr<Screen> title, other;
         std::shared_ptr<ContentMenuScreen> menu;
         std::shared_ptr<InstalledContentScreen> installed;
     };
-}
+} // namespace
 
 TEST_F(ContentScreensGlTest, TheMenuLeadsOnlyToScreensThatAreThereAndBackToTheTitle)
 {
@@ -319,7 +317,8 @@ TEST_F(ContentScreensGlTest, TheFilterShowsOneKindAndChoosingTheSameOneBuildsNot
     };
     choose(3);
     EXPECT_EQ(installed->Filter(), 5);
-    EXPECT_EQ(installed->FilterLabel().Text(), ExternalContentManager::GetEntryTypeDescription(ExternalContentType::DesignPack));
+    EXPECT_EQ(installed->FilterLabel().Text(),
+              ExternalContentManager::GetEntryTypeDescription(ExternalContentType::DesignPack));
     ASSERT_EQ(Listed().size(), 1u);
     EXPECT_EQ(Listed()[0]->DisplayName, "Walls");
 

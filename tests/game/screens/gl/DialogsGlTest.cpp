@@ -3,15 +3,21 @@
 // selection dialog's delayed pick and fitted frame, the game-mode chooser, and the dialog that stops
 // the start-up work when a task fails.
 #include "engine/media/ContentCache.h"
+#include "engine/platform/Clipboard.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/LogSinks.h"
 #include "game/dialogs/BusyDialog.h"
 #include "game/dialogs/GameMenuDialog.h"
 #include "game/dialogs/GameModeDialog.h"
 #include "game/dialogs/ListSelectionDialog.h"
+#include "game/dialogs/LogDialog.h"
 #include "game/dialogs/MessageDialog.h"
+#include "game/dialogs/TextEntryDialog.h"
 #include "game/shell/FrameTaskQueue.h"
 #include "game/shell/GameApp.h"
 #include "game/ui/controls/ButtonWidget.h"
 #include "game/ui/controls/LabelWidget.h"
+#include "game/ui/controls/TextBoxWidget.h"
 #include "game/ui/panels/ListPanelWidget.h"
 #include "game/worlds/WorldSettings.h"
 #include "tests/game/screens/gl/InterfaceGlTest.h"
@@ -54,7 +60,7 @@ namespace
 
         std::shared_ptr<Screen> screen = std::make_shared<Screen>();
     };
-}
+} // namespace
 
 TEST_F(DialogsGlTest, AMessageBoxAnswersByItsButtonsAndTheCancelKey)
 {
@@ -140,8 +146,9 @@ TEST_F(DialogsGlTest, APickClosesTheListAMomentLaterAndATapBesideItAtOnce)
         std::vector<ListItem> items;
         for (int i = 0; i < count; ++i)
             items.emplace_back("item " + std::to_string(i));
-        return ListSelectionDialog::WithText("Choose", items, 60.0f, [](const ListItem& i) { return i.ToString(); },
-                                             [&picked](const ListItem& i) { picked.push_back(i.ToString()); });
+        return ListSelectionDialog::WithText(
+            "Choose", items, 60.0f, [](const ListItem& i) { return i.ToString(); },
+            [&picked](const ListItem& i) { picked.push_back(i.ToString()); });
     };
     // The frame fits three items, and six and a half of ten, with the list's margin of 3 above and
     // below.
@@ -205,9 +212,9 @@ TEST_F(DialogsGlTest, TheMoreListOverTheGameMenuIsAnOpaqueBoxThatHoldsItsTitle)
     // Its more list: the help and the two controls pages.
     std::vector<ListItem> items = {ListItem(0), ListItem(1), ListItem(2)};
     const char* texts[] = {"Help", "Keyboard controls", "Game pad controls"};
-    auto more = ListSelectionDialog::WithText(TextTable::Get("GameMenu.More"), items, 60.0f,
-                                              [&](const ListItem& item) { return std::string(texts[*item.As<int>()]); },
-                                              nullptr);
+    auto more = ListSelectionDialog::WithText(
+        TextTable::Get("GameMenu.More"), items, 60.0f,
+        [&](const ListItem& item) { return std::string(texts[*item.As<int>()]); }, nullptr);
     DialogManager::ShowDialog(nullptr, more);
     Frames(12);
     EXPECT_EQ(more->ContentSize().Y, 186.0f);
@@ -285,4 +292,121 @@ TEST_F(DialogsGlTest, AFailedStartUpTaskHoldsTheWorkUntilThePlayerAnswers)
     EXPECT_EQ(DialogManager::Dialogs().Count(), 0);
     FrameTaskQueue::Reset();
     FrameTaskQueue::FailureDialog = nullptr;
+}
+
+TEST_F(DialogsGlTest, ATextEntryGivesTheBoxsTextOnConfirmAndNothingOnCancel)
+{
+    std::vector<std::optional<std::string>> results;
+    auto open = [&](const std::string& title, const std::string& text)
+    {
+        auto dialog = std::make_shared<TextEntryDialog>(
+            title, text, 5, [&results](const std::optional<std::string>& r) { results.push_back(r); });
+        DialogManager::ShowDialog(nullptr, dialog);
+        Frames(12);
+        return dialog;
+    };
+    // The platform's entry opens at once; finishing it confirms, with the text cut to the length.
+    auto first = open("Name", "Oak");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(first->TitleLabel().IsVisible());
+    EXPECT_EQ(first->TextBox().Text(), "Oak");
+    Save(*Picture(), "dialog_text_entry.png");
+    entry->Finish("Longer than five");
+    Frames(2);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0], std::optional<std::string>("Longe"));
+    EXPECT_FALSE(DialogManager::HasDialogs(nullptr));
+
+    // The entry cancelled, Escape cancels the dialog: nothing; no title, no title label.
+    auto second = open("", "x");
+    EXPECT_FALSE(second->TitleLabel().IsVisible());
+    entry->Cancel();
+    Frames(1);
+    EXPECT_EQ(results.size(), 1u) << "the entry cancelled leaves the dialog open";
+    Key(Key::Escape);
+    // An emptied box confirmed gives the empty text.
+    auto third = open("Code", "abc");
+    entry->Finish("");
+    Frames(2);
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_EQ(results[1], std::nullopt);
+    EXPECT_EQ(results[2], std::optional<std::string>(""));
+    // A dismissed dialog answers once, whatever comes after.
+    Click(third->CancelButton());
+    EXPECT_EQ(results.size(), 3u);
+}
+
+TEST_F(DialogsGlTest, ACopiedTextIsOnTheClipboardBeforeTheDialogIsShown)
+{
+    static std::string clipboard;
+    Engine::Clipboard::SetPlatform([] { return clipboard; }, [](const std::string& t) { clipboard = t; });
+    auto dialog = std::make_shared<CopiedTextDialog>("https://example.org/a");
+    EXPECT_EQ(Engine::Clipboard::Text(), "https://example.org/a");
+    DialogManager::ShowDialog(nullptr, dialog);
+    Frames(12);
+    EXPECT_EQ(dialog->TextBox().Text(), "https://example.org/a");
+    Save(*Picture(), "dialog_copied_text.png");
+    Click(dialog->CloseButton());
+    ASSERT_TRUE(FramesUntil([] { return !DialogManager::HasDialogs(nullptr); }));
+    Engine::Clipboard::SetPlatform(nullptr, nullptr);
+}
+
+TEST_F(DialogsGlTest, TheLogShowsItsLastThousandLinesAtTheEndAndFiltersBySeverity)
+{
+    Engine::LogType savedMinimum = Engine::Log::MinimumLogType();
+    Engine::Log::MinimumLogType(Engine::LogType::Information);
+    // Lines that reach no console: the log keeps them all the same.
+    Engine::Log::RemoveAllLogSinks();
+    Engine::Log::AddLogSink(std::make_shared<Engine::NullLogSink>());
+    for (int i = 0; i < 1500; ++i)
+    {
+        if (i % 100 == 7)
+            Engine::Log::Error("log test error " + std::to_string(i));
+        else if (i % 10 == 3)
+            Engine::Log::Warning("log test warning " + std::to_string(i));
+        else
+            Engine::Log::Information("log test line " + std::to_string(i));
+    }
+    auto dialog = std::make_shared<LogDialog>();
+    DialogManager::ShowDialog(nullptr, dialog);
+    Frames(12);
+    ListPanelWidget& list = dialog->List();
+    ASSERT_EQ(list.Items().Count(), LogDialog::MaxLines);
+    EXPECT_NE(list.Items()[list.Items().Count() - 1].As<std::string>()->find("log test line 1499"), std::string::npos);
+    EXPECT_GE(list.LastVisibleIndex(), list.Items().Count() - 1) << "scrolled to its end";
+    Save(*Picture(), "dialog_log.png");
+
+    // Warnings and errors, errors alone, then all lines again.
+    auto count = [&](const char* marker)
+    {
+        int n = 0;
+        for (int i = 0; i < list.Items().Count(); ++i)
+            n += list.Items()[i].As<std::string>()->find(marker) != std::string::npos;
+        return n;
+    };
+    Click(dialog->FilterButton());
+    EXPECT_EQ(dialog->FilterMode(), 3);
+    EXPECT_EQ(count(LogDialog::InformationMarker), 0);
+    EXPECT_GT(count(LogDialog::WarningMarker), 0);
+    Click(dialog->FilterButton());
+    EXPECT_EQ(dialog->FilterMode(), 4);
+    EXPECT_EQ(count(LogDialog::ErrorMarker), list.Items().Count());
+    EXPECT_EQ(list.Items().Count(), 10) << "the errors of the last thousand lines";
+    Click(dialog->FilterButton());
+    EXPECT_EQ(dialog->FilterMode(), 0);
+    EXPECT_EQ(list.Items().Count(), LogDialog::MaxLines);
+    EXPECT_EQ(LogDialog::NextFilterMode(-2), 3);
+
+    // Copy puts the recent text on the clipboard.
+    static std::string clipboard;
+    Engine::Clipboard::SetPlatform([] { return clipboard; }, [](const std::string& t) { clipboard = t; });
+    Click(dialog->CopyButton());
+    EXPECT_NE(clipboard.find("log test line 1499"), std::string::npos);
+    EXPECT_LE(clipboard.size(), LogDialog::RecentCharacters);
+    Engine::Clipboard::SetPlatform(nullptr, nullptr);
+    Key(Key::Escape);
+    EXPECT_TRUE(FramesUntil([] { return !DialogManager::HasDialogs(nullptr); }));
+    Engine::Log::RemoveAllLogSinks();
+    Engine::Log::AddLogSink(std::make_shared<Engine::ConsoleLogSink>());
+    Engine::Log::MinimumLogType(savedMinimum);
 }

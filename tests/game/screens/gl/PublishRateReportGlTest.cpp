@@ -57,11 +57,13 @@ namespace
         void SetUp() override
         {
             InterfaceGlTest::SetUp();
-            static bool atlases = [] { TextureAtlas::LoadAtlases(); return true; }();
+            static bool atlases = []
+            {
+                TextureAtlas::LoadAtlases();
+                return true;
+            }();
             (void)atlases;
-            const char* previous = std::getenv("XDG_DATA_HOME");
-            savedDataHome = previous ? previous : "";
-            setenv("XDG_DATA_HOME", data.Path().c_str(), 1);
+            dataHome.Set(data.Path());
             TexturePackManager::Initialize();
             CommunityContentClient::ResetState();
             SettingsManager::CommunityServiceAddress(server.Address("/community"));
@@ -78,10 +80,7 @@ namespace
             CommunityContentClient::ResetState();
             CommunityUser::UseInstallationUsers();
             SettingsManager::CommunityServiceAddress(savedAddress);
-            if (savedDataHome.empty())
-                unsetenv("XDG_DATA_HOME");
-            else
-                setenv("XDG_DATA_HOME", savedDataHome.c_str(), 1);
+            dataHome.Restore();
         }
 
         template <typename T> std::shared_ptr<T> Show(std::shared_ptr<T> dialog)
@@ -134,12 +133,12 @@ namespace
 
         Tests::OnlineTestServer server;
         Tests::TempFolder data;
-        std::string savedDataHome;
+        Tests::DataHomeSetting dataHome;
         std::string savedAddress = SettingsManager::CommunityServiceAddress();
         std::shared_ptr<CommunityUser> user;
         std::shared_ptr<Screen> screen = std::make_shared<Screen>();
     };
-}
+} // namespace
 
 TEST_F(PublishRateReportGlTest, TheNameIsProposedFromTheLinkWithoutItsQueryAndEscapes)
 {
@@ -183,7 +182,8 @@ TEST_F(PublishRateReportGlTest, PublishingNeedsALinkAndANameAndTheKindComesFromT
     dialog->NameBox().Text("X");
     Frame();
     EXPECT_TRUE(dialog->PublishButton().IsEnabled());
-    EXPECT_EQ(dialog->KindLabel().Text(), ExternalContentManager::GetEntryTypeDescription(ExternalContentType::TexturePack));
+    EXPECT_EQ(dialog->KindLabel().Text(),
+              ExternalContentManager::GetEntryTypeDescription(ExternalContentType::TexturePack));
 
     Click(dialog->KindButton());
     auto* kinds = Top<ContentKindDialog>();
@@ -251,9 +251,15 @@ TEST_F(PublishRateReportGlTest, ARatingNeedsAStarAndIsSentAsAWholeNumber)
 
     // The middle of the third star.
     StarRatingWidget& stars = dialog->Rating();
-    Engine::Vector2 third = stars.WidgetToScreen(Engine::Vector2(stars.ActualSize().X * 0.5f, stars.ActualSize().Y / 2));
+    Engine::Vector2 third =
+        stars.WidgetToScreen(Engine::Vector2(stars.ActualSize().X * 0.5f, stars.ActualSize().Y / 2));
     Engine::Point2 at(static_cast<int>(third.X), static_cast<int>(third.Y));
-    Frame([at] { Engine::Mouse::ProcessMouseMove(at); Engine::Mouse::ProcessMouseDown(Engine::MouseButton::Left, at); });
+    Frame(
+        [at]
+        {
+            Engine::Mouse::ProcessMouseMove(at);
+            Engine::Mouse::ProcessMouseDown(Engine::MouseButton::Left, at);
+        });
     Frame([at] { Engine::Mouse::ProcessMouseUp(Engine::MouseButton::Left, at); });
     EXPECT_EQ(stars.Rating(), 3.0f);
     Frame();

@@ -3,7 +3,6 @@
 // the in-game screen's saves and cursors and a screenshot of it, the loading screen, every shipped
 // layout loading, and a player's life in a world opened from the list: among it pails, the cow
 // charm and a firework in its hands.
-#include <array>
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/math/Vector4.h"
 #include "engine/media/ContentCache.h"
@@ -19,11 +18,11 @@
 #include "entity/XmlHelpers.h"
 #include "game/components/body/BodyComponent.h"
 #include "game/components/creatures/HealthComponent.h"
-#include "game/components/models/CreatureModelE.h"
-#include "game/components/player/PlayerComponent.h"
-#include "game/components/player/MinerComponent.h"
-#include "game/components/player/PlayerGuiComponent.h"
 #include "game/components/inventories/InventorySlots.h"
+#include "game/components/models/CreatureModelE.h"
+#include "game/components/player/MinerComponent.h"
+#include "game/components/player/PlayerComponent.h"
+#include "game/components/player/PlayerGuiComponent.h"
 #include "game/dialogs/ControlsHelpDialog.h"
 #include "game/dialogs/GameMenuDialog.h"
 #include "game/dialogs/ListSelectionDialog.h"
@@ -35,6 +34,7 @@
 #include "game/screens/WorldCreationScreen.h"
 #include "game/screens/WorldListScreen.h"
 #include "game/screens/WorldLoadingScreen.h"
+#include "game/screens/WorldPropertiesScreen.h"
 #include "game/shell/ContentTableManager.h"
 #include "game/shell/FrameTaskQueue.h"
 #include "game/shell/GameSession.h"
@@ -54,6 +54,7 @@
 #include "game/terrain/CellValue.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainSubsystem.h"
+#include "game/ui/WidgetInputState.h"
 #include "game/ui/controls/BevelledButtonWidget.h"
 #include "game/ui/controls/ButtonWidget.h"
 #include "game/ui/controls/LabelWidget.h"
@@ -62,7 +63,6 @@
 #include "game/ui/panels/ListPanelWidget.h"
 #include "game/ui/panels/ScrollPanelWidget.h"
 #include "game/ui/views/GameViewWidget.h"
-#include "game/ui/WidgetInputState.h"
 #include "game/view/Camera.h"
 #include "game/view/FirstPersonCamera.h"
 #include "game/view/ModelDrawSubsystem.h"
@@ -74,6 +74,7 @@
 #include "tests/game/screens/gl/InterfaceGlTest.h"
 #include "tests/game/support/TestWorld.h"
 #include "tests/support/TempFolder.h"
+#include <array>
 
 #include <gtest/gtest.h>
 
@@ -105,24 +106,26 @@ namespace
         void SetUp() override
         {
             InterfaceGlTest::SetUp();
-            const char* previous = std::getenv("XDG_DATA_HOME");
-            savedDataHome = previous ? previous : "";
-            setenv("XDG_DATA_HOME", data.Path().c_str(), 1);
+            dataHome.Set(data.Path());
             WorldStore::Initialize();
             static bool templates = []
             {
                 RegisterGameTypes();
-                ContentTableManager::Initialize();
+                // Another suite of this program may have loaded it already.
+                if (!ContentTableManager::IsLoaded())
+                    ContentTableManager::Initialize();
                 return true;
             }();
             (void)templates;
             worldList = std::make_shared<WorldListScreen>();
             creation = std::make_shared<WorldCreationScreen>();
+            properties = std::make_shared<WorldPropertiesScreen>();
             loading = std::make_shared<WorldLoadingScreen>();
             game = std::make_shared<GameScreen>();
             ScreenManager::AddScreen(ScreenManager::TitleScreenName, titleMenu);
             ScreenManager::AddScreen(ScreenManager::WorldListScreenName, worldList);
             ScreenManager::AddScreen(ScreenManager::WorldCreationScreenName, creation);
+            ScreenManager::AddScreen(ScreenManager::WorldPropertiesScreenName, properties);
             ScreenManager::AddScreen(ScreenManager::WorldLoadingScreenName, loading);
             ScreenManager::AddScreen(ScreenManager::GameScreenName, game);
             help = std::make_shared<HelpIndexScreen>();
@@ -134,18 +137,18 @@ namespace
         void TearDown() override
         {
             InterfaceGlTest::TearDown();
-            if (savedDataHome.empty())
-                unsetenv("XDG_DATA_HOME");
-            else
-                setenv("XDG_DATA_HOME", savedDataHome.c_str(), 1);
+            dataHome.Restore();
         }
 
         // Shows the screen and waits until its switch, and a world list's refresh, are over.
         void ShowScreen(const std::string& name, const ScreenParameters& parameters = {})
         {
             ScreenManager::SwitchScreen(name, parameters);
-            ASSERT_TRUE(FramesUntil([&] { return !ScreenManager::IsTransitioning() && !worldList->IsRefreshing() &&
-                                                 DialogManager::Dialogs().Count() == 0; }));
+            ASSERT_TRUE(FramesUntil(
+                [&] {
+                    return !ScreenManager::IsTransitioning() && !worldList->IsRefreshing() &&
+                           DialogManager::Dialogs().Count() == 0;
+                }));
             Frames(2);
         }
 
@@ -162,9 +165,10 @@ namespace
         }
 
         Tests::TempFolder data;
-        std::string savedDataHome;
+        Tests::DataHomeSetting dataHome;
         std::shared_ptr<WorldListScreen> worldList;
         std::shared_ptr<WorldCreationScreen> creation;
+        std::shared_ptr<WorldPropertiesScreen> properties;
         std::shared_ptr<WorldLoadingScreen> loading;
         // A stand-in for the title menu, where start-up and a quit from the game end.
         std::shared_ptr<Screen> titleMenu = std::make_shared<Screen>();
@@ -172,7 +176,7 @@ namespace
         std::shared_ptr<HelpIndexScreen> help;
         std::shared_ptr<HelpPageScreen> helpPage;
     };
-}
+} // namespace
 
 TEST_F(ScreensGlTest, EveryShippedLayoutLoads)
 {
@@ -222,7 +226,8 @@ TEST_F(ScreensGlTest, TheWorldListShowsTheStoredWorldsNewestFirstAndPlaysOnASeco
     // The refresh hides its busy dialog through dispatched steps; a tap while the dialog is still
     // up, or still fading out over its shade (a sixth of a second), lands on the dialog or the shade,
     // not on the list.
-    ASSERT_TRUE(FramesUntil([&] { return DialogManager::Dialogs().Count() == 0 && !ScreenManager::IsTransitioning(); }));
+    ASSERT_TRUE(
+        FramesUntil([&] { return DialogManager::Dialogs().Count() == 0 && !ScreenManager::IsTransitioning(); }));
     Frames(15);
     Click(*list.Children()[1]);
     EXPECT_EQ(list.SelectedIndex(), 1);
@@ -238,9 +243,18 @@ TEST_F(ScreensGlTest, TheWorldListKeepsTheSelectionOverARefreshAndMarksOlderForm
     auto world = MakeWorld("Kept");
     ShowScreen(ScreenManager::WorldListScreenName);
     worldList->WorldsList().SelectedIndex(0);
-    // Back from the properties (which go to the world list until they exist): the same world selected.
+    // Back from the properties: the same world selected.
     Click(Child(*worldList, "PropertiesButton"));
-    ASSERT_TRUE(FramesUntil([&] { return !ScreenManager::IsTransitioning() && !worldList->IsRefreshing(); }));
+    ASSERT_TRUE(FramesUntil([&] { return !ScreenManager::IsTransitioning(); }));
+    EXPECT_EQ(ScreenManager::CurrentScreen(), properties.get());
+    Frames(2);
+    Key(Key::Escape);
+    ASSERT_TRUE(FramesUntil(
+        [&]
+        {
+            return ScreenManager::CurrentScreen() == worldList.get() && !ScreenManager::IsTransitioning() &&
+                   !worldList->IsRefreshing();
+        }));
     EXPECT_EQ(worldList->WorldsList().SelectedIndex(), 0);
     // A world written by an older format says so after its details.
     auto details = [&](const ListItem& item)
@@ -274,7 +288,8 @@ TEST_F(ScreensGlTest, WorldCreationStartsFreshWithADefaultNameAndFollowsTheTyped
 {
     ShowScreen(ScreenManager::WorldListScreenName);
     Click(Child(*worldList, "NewWorldButton"));
-    ASSERT_TRUE(FramesUntil([&] { return ScreenManager::CurrentScreen() == creation.get() && !ScreenManager::IsTransitioning(); }));
+    ASSERT_TRUE(FramesUntil(
+        [&] { return ScreenManager::CurrentScreen() == creation.get() && !ScreenManager::IsTransitioning(); }));
     Frames(2);
     ASSERT_NE(creation->Settings(), nullptr);
     const auto& names = WorldStore::DefaultWorldNames();
@@ -315,7 +330,8 @@ TEST_F(ScreensGlTest, WorldCreationStartsFreshWithADefaultNameAndFollowsTheTyped
 
     // Escape goes back to the world list without making a world.
     Key(Key::Escape);
-    ASSERT_TRUE(FramesUntil([&] { return ScreenManager::CurrentScreen() == worldList.get() && !worldList->IsRefreshing(); }));
+    ASSERT_TRUE(
+        FramesUntil([&] { return ScreenManager::CurrentScreen() == worldList.get() && !worldList->IsRefreshing(); }));
     EXPECT_EQ(worldList->WorldsList().Items().Count(), 0);
 }
 
@@ -362,7 +378,8 @@ TEST_F(ScreensGlTest, TheNewWorldFormAndTheGameModeChooserKeepTheirTextsApartAtC
 {
     ShowScreen(ScreenManager::WorldListScreenName);
     Click(Child(*worldList, "NewWorldButton"));
-    ASSERT_TRUE(FramesUntil([&] { return ScreenManager::CurrentScreen() == creation.get() && !ScreenManager::IsTransitioning(); }));
+    ASSERT_TRUE(FramesUntil(
+        [&] { return ScreenManager::CurrentScreen() == creation.get() && !ScreenManager::IsTransitioning(); }));
     auto* form = FindChild<CanvasWidget>(creation->Children(), "Form");
     auto* topBar = FindChild<CanvasWidget>(creation->Children(), "TopBar");
     ASSERT_NE(form, nullptr);
@@ -391,12 +408,13 @@ TEST_F(ScreensGlTest, TheNewWorldFormAndTheGameModeChooserKeepTheirTextsApartAtC
             EXPECT_TRUE(Inside(part->GlobalBounds(), screen)) << Describe(part->GlobalBounds());
             if (part != &invalid)
                 EXPECT_FALSE(WidgetBase::TestOverlap(invalid, *part))
-                    << "the invalid-name message " << Describe(invalid.GlobalBounds()) << " is over "
-                    << part->Name() << " " << Describe(part->GlobalBounds());
+                    << "the invalid-name message " << Describe(invalid.GlobalBounds()) << " is over " << part->Name()
+                    << " " << Describe(part->GlobalBounds());
         }
         EXPECT_FALSE(WidgetBase::TestOverlap(*form, *topBar)) << "the form stays below the top bar";
         Save(*Picture(), ("screen_world_creation_invalid_name_" + std::to_string(size.Width) + "x" +
-                          std::to_string(size.Height) + ".png").c_str());
+                          std::to_string(size.Height) + ".png")
+                             .c_str());
         creation->Settings()->Name = "My World";
         Frames(2);
         ASSERT_TRUE(Child(*creation, "Create").IsVisible());
@@ -405,8 +423,12 @@ TEST_F(ScreensGlTest, TheNewWorldFormAndTheGameModeChooserKeepTheirTextsApartAtC
         // The game-mode chooser: its title and its list in one box on the screen, below the top bar
         // and its header.
         Click(Child(*creation, "GameMode"));
-        ASSERT_TRUE(FramesUntil([] { return DialogManager::Dialogs().Count() == 1 &&
-                                            DialogManager::AnimationFactor(*DialogManager::Dialogs()[0]).value_or(0) >= 1.0f; }));
+        ASSERT_TRUE(FramesUntil(
+            []
+            {
+                return DialogManager::Dialogs().Count() == 1 &&
+                       DialogManager::AnimationFactor(*DialogManager::Dialogs()[0]).value_or(0) >= 1.0f;
+            }));
         auto* chooser = dynamic_cast<ListSelectionDialog*>(DialogManager::Dialogs()[0].get());
         ASSERT_NE(chooser, nullptr);
         Frames(2);
@@ -424,8 +446,8 @@ TEST_F(ScreensGlTest, TheNewWorldFormAndTheGameModeChooserKeepTheirTextsApartAtC
         float shown = chooser->List().ActualSize().Y / chooser->List().ItemSize();
         EXPECT_GE(shown, 2.5f);
         EXPECT_EQ(shown - std::floor(shown), 0.5f);
-        Save(*Picture(), ("dialog_game_mode_" + std::to_string(size.Width) + "x" + std::to_string(size.Height) +
-                          ".png").c_str());
+        Save(*Picture(),
+             ("dialog_game_mode_" + std::to_string(size.Width) + "x" + std::to_string(size.Height) + ".png").c_str());
         Key(Key::Escape);
         ASSERT_TRUE(FramesUntil([] { return DialogManager::Dialogs().Count() == 0; }));
         Frames(12);
@@ -508,14 +530,13 @@ TEST_F(ScreensGlTest, AScreenshotOfTheGameIsAWholePngInTheScreenshotsFolder)
     settings.CreationFormatVersion = WorldVersionManager::CurrentWorldFormatVersion();
     std::shared_ptr<WorldInfo> world = WorldStore::CreateWorld(settings);
     ScreenManager::SwitchScreen(ScreenManager::WorldLoadingScreenName, {world, std::string()});
-    ASSERT_TRUE(FramesUntil([&] { return ScreenManager::CurrentScreen() == game.get() && !ScreenManager::IsTransitioning(); },
-                            6000));
+    ASSERT_TRUE(FramesUntil(
+        [&] { return ScreenManager::CurrentScreen() == game.get() && !ScreenManager::IsTransitioning(); }, 6000));
     ASSERT_NE(GameSession::Container(), nullptr);
     // The world is drawn once its player has spawned and the spawn dialog has gone.
     auto* registry = GameSession::Container()->FindSubsystem<PlayerRegistrySubsystem>(true);
     ASSERT_TRUE(FramesUntil(
-        [&]
-        {
+        [&] {
             return !registry->Players().empty() && registry->Players()[0]->IsReady() &&
                    DialogManager::Dialogs().Count() == 0;
         },
@@ -619,8 +640,8 @@ TEST_F(ScreensGlTest, TheHelpListsItsTopicsShowsTheirPagesAndReturnsWhereItWasOp
     for (int visit = 0; visit < 2; ++visit)
     {
         Click(itemWidget(0));
-        ASSERT_TRUE(FramesUntil([&] { return ScreenManager::CurrentScreen() == helpPage.get() &&
-                                             !ScreenManager::IsTransitioning(); }));
+        ASSERT_TRUE(FramesUntil(
+            [&] { return ScreenManager::CurrentScreen() == helpPage.get() && !ScreenManager::IsTransitioning(); }));
         EXPECT_EQ(helpPage->TitleLabel().Text(), "Getting started");
         EXPECT_EQ(helpPage->TextLabel().Text(), topicAt(0)->Text);
         EXPECT_EQ(helpPage->TextScroll().ScrollPosition(), 0.0f);
@@ -628,8 +649,8 @@ TEST_F(ScreensGlTest, TheHelpListsItsTopicsShowsTheirPagesAndReturnsWhereItWasOp
             Save(*Picture(), "help_page.png");
         helpPage->TextScroll().ScrollPosition(40.0f);
         Key(Engine::Key::Escape);
-        ASSERT_TRUE(FramesUntil([&] { return ScreenManager::CurrentScreen() == help.get() &&
-                                             !ScreenManager::IsTransitioning(); }));
+        ASSERT_TRUE(FramesUntil(
+            [&] { return ScreenManager::CurrentScreen() == help.get() && !ScreenManager::IsTransitioning(); }));
         EXPECT_EQ(help->ReturnScreen(), worldList.get()) << "a page does not change the way back";
         EXPECT_EQ(topics.SelectedIndex(), std::nullopt);
     }
@@ -730,8 +751,8 @@ namespace
         // Frames until the player is in the world and has stood on the ground for a moment.
         BodyComponent& PlayUntilStanding(PlayerData& player)
         {
-            EXPECT_TRUE(FramesUntil([&] { return player.StateMachine().CurrentStateName() == PlayerData::PlayingState; },
-                                    3000))
+            EXPECT_TRUE(
+                FramesUntil([&] { return player.StateMachine().CurrentStateName() == PlayerData::PlayingState; }, 3000))
                 << "still " << player.StateMachine().CurrentStateName();
             BodyComponent* body = player.PlayerComponent() ? player.PlayerComponent()->Body() : nullptr;
             EXPECT_NE(body, nullptr);
@@ -766,7 +787,8 @@ TEST_F(PlayerLifeGlTest, AWorldFromTheListSpawnsItsPlayerOnTheGroundThenRespawns
     Vector3 spawn = player.SpawnPosition();
     EXPECT_FLOAT_EQ(spawn.X - std::floor(spawn.X), 0.5f);
     EXPECT_FLOAT_EQ(spawn.Z - std::floor(spawn.Z), 0.5f);
-    int top = terrain->Terrain()->TopHeight(static_cast<int>(std::floor(spawn.X)), static_cast<int>(std::floor(spawn.Z)));
+    int top =
+        terrain->Terrain()->TopHeight(static_cast<int>(std::floor(spawn.X)), static_cast<int>(std::floor(spawn.Z)));
     EXPECT_FLOAT_EQ(spawn.Y, static_cast<float>(top + 1) + 0.01f);
     // Put just above the column's top cell; a plant or a thin layer there does not hold the body up.
     EXPECT_LE(body.Position().Y, spawn.Y);
@@ -805,7 +827,8 @@ TEST_F(PlayerLifeGlTest, AWorldFromTheListSpawnsItsPlayerOnTheGroundThenRespawns
     EXPECT_EQ(player.StateMachine().CurrentStateName(), PlayerData::DeadState) << "no key, no respawn";
     Frame([] { Engine::Keyboard::ProcessKeyDown(Engine::Key::Space); });
     Frame([] { Engine::Keyboard::ProcessKeyUp(Engine::Key::Space); });
-    ASSERT_TRUE(FramesUntil([&] { return player.StateMachine().CurrentStateName() == PlayerData::PrepareSpawnState; }, 5));
+    ASSERT_TRUE(
+        FramesUntil([&] { return player.StateMachine().CurrentStateName() == PlayerData::PrepareSpawnState; }, 5));
     EXPECT_EQ(player.SpawnMode(), 2) << "a player with a spawn point respawns there";
 
     BodyComponent& again = PlayUntilStanding(player);
@@ -874,8 +897,8 @@ TEST_F(PlayerLifeGlTest, BehindThePlayerTheViewShowsItsFigureInTheSkinOfItsRecor
             }
         return static_cast<float>(changed) / static_cast<float>(n);
     };
-    EXPECT_GT(change(*shown), 0.6f) << "the figure stands in its box in " << player.AppearanceName() << " at "
-                                    << feet.X << " " << feet.Y << " " << feet.Z;
+    EXPECT_GT(change(*shown), 0.6f) << "the figure stands in its box in " << player.AppearanceName() << " at " << feet.X
+                                    << " " << feet.Y << " " << feet.Z;
 
     // Every skin of the class stands out from the same ground.
     for (const std::string& skin : SkinPackManager::PackNames())
@@ -898,8 +921,8 @@ TEST_F(PlayerLifeGlTest, TheInterfacesHelpButtonAndTheGameMenuLeadToTheHelpAndBa
     auto backToTheGame = [&]
     {
         Key(Engine::Key::Escape);
-        ASSERT_TRUE(FramesUntil([&] { return ScreenManager::CurrentScreen() == game.get() &&
-                                             !ScreenManager::IsTransitioning(); }));
+        ASSERT_TRUE(FramesUntil(
+            [&] { return ScreenManager::CurrentScreen() == game.get() && !ScreenManager::IsTransitioning(); }));
         EXPECT_EQ(GameSession::Container(), container) << "the world stays open";
         EXPECT_EQ(player.StateMachine().CurrentStateName(), PlayerData::PlayingState);
     };
@@ -909,19 +932,28 @@ TEST_F(PlayerLifeGlTest, TheInterfacesHelpButtonAndTheGameMenuLeadToTheHelpAndBa
     Engine::Vector2 at = menuButton.WidgetToScreen(menuButton.ActualSize() / 2.0f);
     Frame([at] { Engine::TouchInput::ProcessTouchPressed(1, at); });
     Frame([at] { Engine::TouchInput::ProcessTouchReleased(1, at); });
-    ASSERT_TRUE(FramesUntil([&] { return ScreenManager::CurrentScreen() == help.get() && !ScreenManager::IsTransitioning(); }));
+    ASSERT_TRUE(
+        FramesUntil([&] { return ScreenManager::CurrentScreen() == help.get() && !ScreenManager::IsTransitioning(); }));
     EXPECT_EQ(help->ReturnScreen(), game.get());
     backToTheGame();
 
     // The game menu's more list has the help too.
     Key(Engine::Key::Escape);
-    ASSERT_TRUE(FramesUntil([] { return DialogManager::Dialogs().Count() == 1 &&
-                                        DialogManager::AnimationFactor(*DialogManager::Dialogs()[0]).value_or(0) >= 1.0f; }));
+    ASSERT_TRUE(FramesUntil(
+        []
+        {
+            return DialogManager::Dialogs().Count() == 1 &&
+                   DialogManager::AnimationFactor(*DialogManager::Dialogs()[0]).value_or(0) >= 1.0f;
+        }));
     auto* menu = dynamic_cast<GameMenuDialog*>(DialogManager::Dialogs()[0].get());
     ASSERT_NE(menu, nullptr);
     Click(*FindChild<ButtonWidget>(menu->Children(), "MoreButton"));
-    ASSERT_TRUE(FramesUntil([] { return DialogManager::Dialogs().Count() == 2 &&
-                                        DialogManager::AnimationFactor(*DialogManager::Dialogs()[1]).value_or(0) >= 1.0f; }));
+    ASSERT_TRUE(FramesUntil(
+        []
+        {
+            return DialogManager::Dialogs().Count() == 2 &&
+                   DialogManager::AnimationFactor(*DialogManager::Dialogs()[1]).value_or(0) >= 1.0f;
+        }));
     auto* more = dynamic_cast<ListSelectionDialog*>(DialogManager::Dialogs()[1].get());
     ASSERT_NE(more, nullptr);
     Frames(2);
@@ -1116,10 +1148,10 @@ TEST_F(PlayerLifeGlTest, ADeathLeadsToTheMenuTheCheckpointOrARespawnByTheWorldsM
             DieAndPressAKey(*player, std::string("player_death_") + std::to_string(&c - cases) + ".png");
         // The large message says what comes next.
         std::string text = Engine::TextFormat::Format(TextTable::Get("Player.Death"), "a test");
-        std::string expected = c.Expected == Outcome::Menu
-                                   ? Engine::TextFormat::Format(TextTable::Get(c.MessageKey), text,
-                                                                TextTable::Get("GameMode.Harsh"))
-                                   : Engine::TextFormat::Format(TextTable::Get(c.MessageKey), text);
+        std::string expected =
+            c.Expected == Outcome::Menu
+                ? Engine::TextFormat::Format(TextTable::Get(c.MessageKey), text, TextTable::Get("GameMode.Harsh"))
+                : Engine::TextFormat::Format(TextTable::Get(c.MessageKey), text);
         EXPECT_EQ(message, expected);
         switch (c.Expected)
         {
@@ -1156,9 +1188,9 @@ TEST_F(PlayerLifeGlTest, ADeathLeadsToTheMenuTheCheckpointOrARespawnByTheWorldsM
             // The world is left for the loading screen, which restores the checkpoint and opens it.
             ASSERT_TRUE(FramesUntil([&] { return ScreenManager::CurrentScreen() == loading.get(); }, 5));
             EXPECT_EQ(loading->World()->DirectoryName, world->DirectoryName);
-            ASSERT_TRUE(FramesUntil([&] { return ScreenManager::CurrentScreen() == game.get() &&
-                                                 !ScreenManager::IsTransitioning(); },
-                                    600));
+            ASSERT_TRUE(FramesUntil(
+                [&] { return ScreenManager::CurrentScreen() == game.get() && !ScreenManager::IsTransitioning(); },
+                600));
             player = &FirstRecord();
             BodyComponent& body = PlayUntilStanding(*player);
             EXPECT_EQ(player->Level(), 6.0f) << "the checkpoint's record, not the dead player's";
@@ -1204,17 +1236,22 @@ TEST_F(PlayerLifeGlTest, APlayerScoopsAndPoursWaterCallsUpACowAndWatchesAFirewor
     Camera& camera = *player.View().ActiveCamera();
     Vector3 look = camera.ViewDirection();
     Engine::Point3 ahead = std::abs(look.X) > std::abs(look.Z) ? Engine::Point3(look.X > 0 ? 1 : -1, 0, 0)
-                                                              : Engine::Point3(0, 0, look.Z > 0 ? 1 : -1);
+                                                               : Engine::Point3(0, 0, look.Z > 0 ? 1 : -1);
     Engine::Point3 side(-ahead.Z, 0, ahead.X);
-    Engine::Point3 feet(static_cast<int>(std::floor(body.Position().X)), static_cast<int>(std::floor(body.Position().Y)),
+    Engine::Point3 feet(static_cast<int>(std::floor(body.Position().X)),
+                        static_cast<int>(std::floor(body.Position().Y)),
                         static_cast<int>(std::floor(body.Position().Z)));
     auto cell = [&](int forward, int across, int up)
-    { return Engine::Point3(feet.X + ahead.X * forward + side.X * across, feet.Y + up, feet.Z + ahead.Z * forward + side.Z * across); };
+    {
+        return Engine::Point3(feet.X + ahead.X * forward + side.X * across, feet.Y + up,
+                              feet.Z + ahead.Z * forward + side.Z * across);
+    };
     // The ray from the eyes to a point of the cell, height above its floor.
     auto rayTo = [&](Engine::Point3 c, float height)
     {
         Vector3 eye = camera.ViewPosition();
-        Vector3 target(static_cast<float>(c.X) + 0.5f, static_cast<float>(c.Y) + height, static_cast<float>(c.Z) + 0.5f);
+        Vector3 target(static_cast<float>(c.X) + 0.5f, static_cast<float>(c.Y) + height,
+                       static_cast<float>(c.Z) + 0.5f);
         return Engine::Ray3(eye, Vector3::Normalize(target - eye));
     };
 

@@ -1,0 +1,154 @@
+#include "game/ui/views/ModelWidget.h"
+
+#include "engine/core/Exceptions.h"
+#include "engine/graphics/GraphicsDevice.h"
+#include "engine/graphics/IndexBuffer.h"
+#include "engine/graphics/Model.h"
+#include "engine/graphics/RenderState.h"
+#include "engine/graphics/SamplerState.h"
+#include "engine/graphics/Texture.h"
+#include "game/shell/LightingTables.h"
+#include "game/shell/ModelGeometryCache.h"
+#include "game/view/ModelDrawSubsystem.h"
+#include "game/view/ModelShader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace Game
+{
+    namespace
+    {
+        ModelShader& Shader(bool alphaTested)
+        {
+            static ModelShader opaque(false, ModelDrawSubsystem::MaxInstancesCount);
+            static ModelShader cutOut(true, ModelDrawSubsystem::MaxInstancesCount);
+            return alphaTested ? cutOut : opaque;
+        }
+
+        const std::shared_ptr<Engine::Texture>& White()
+        {
+            static std::shared_ptr<Engine::Texture> texture =
+                Engine::Texture::FromColor(Engine::Color(255, 255, 255), 1, 1);
+            return texture;
+        }
+    } // namespace
+
+    ModelWidget::ModelWidget()
+    {
+        IsHitTestVisible(false);
+    }
+
+    void ModelWidget::Model(std::shared_ptr<Engine::Model> value)
+    {
+        if (value == model)
+            return;
+        model = std::move(value);
+        boneTransforms.assign(model ? static_cast<size_t>(model->Bones().Count()) : 0, std::nullopt);
+    }
+
+    void ModelWidget::SetBoneTransform(const std::string& boneName, const Engine::Matrix& transform)
+    {
+        if (!model)
+            throw Engine::InvalidOperationException("The model widget has no model.");
+        const Engine::ModelBone* bone = model->FindBone(boneName, true);
+        boneTransforms[static_cast<size_t>(bone->Index)] = transform;
+    }
+
+    void ModelWidget::MeasureOverride(Engine::Vector2)
+    {
+        IsDrawRequired(model != nullptr);
+        DesiredSize(size);
+    }
+
+    void ModelWidget::Accumulate(const Engine::ModelBone& bone, const Engine::Matrix& parent,
+                                 std::vector<Engine::Matrix>& out) const
+    {
+        Engine::Matrix transform = bone.Transform;
+        const auto index = static_cast<size_t>(bone.Index);
+        if (index < boneTransforms.size() && boneTransforms[index])
+        {
+            Engine::Vector3 rest = transform.Translation();
+            transform.SetTranslation(Engine::Vector3(0.0f, 0.0f, 0.0f));
+            transform = transform * *boneTransforms[index];
+            transform.SetTranslation(transform.Translation() + rest);
+        }
+        out[index] = transform * parent;
+        for (const Engine::ModelBone* child : bone.Children())
+            Accumulate(*child, out[index], out);
+    }
+
+    std::vector<Engine::Matrix> ModelWidget::BoneViewTransforms(const Engine::Matrix& view) const
+    {
+        std::vector<Engine::Matrix> out(model ? static_cast<size_t>(model->Bones().Count()) : 0);
+        if (model && model->Root())
+            Accumulate(*model->Root(), modelRotation * view, out);
+        return out;
+    }
+
+    void ModelWidget::Draw(DrawContext&)
+    {
+        if (!model || model->Bones().Count() > ModelDrawSubsystem::MaxInstancesCount)
+            return;
+        // The widget's rectangle on the render target, in pixels.
+        Engine::Vector2 a = WidgetToScreen(Engine::Vector2(0.0f, 0.0f));
+        Engine::Vector2 b = WidgetToScreen(ActualSize());
+        int x = static_cast<int>(std::floor(std::min(a.X, b.X)));
+        int y = static_cast<int>(std::floor(std::min(a.Y, b.Y)));
+        int w = static_cast<int>(std::ceil(std::fabs(b.X - a.X)));
+        int h = static_cast<int>(std::ceil(std::fabs(b.Y - a.Y)));
+        if (w <= 0 || h <= 0)
+            return;
+        Engine::Viewport saved = Engine::GraphicsDevice::Viewport();
+        Engine::GraphicsDevice::Viewport(Engine::Viewport(x, y, w, h, 0.0f, 1.0f));
+        float aspect = static_cast<float>(w) / static_cast<float>(h);
+        Engine::Matrix view = Engine::Matrix::CreateLookAt(viewPosition, viewTarget, Engine::Vector3(0.0f, 1.0f, 0.0f));
+        Engine::Matrix projection = isPerspective
+                                        ? Engine::Matrix::CreatePerspectiveFieldOfView(viewFov, aspect, 0.1f, 100.0f)
+                                        : Engine::Matrix::CreateOrthographic(orthographicFrustumSize * aspect,
+                                                                             orthographicFrustumSize, 0.1f, 100.0f);
+        ModelShader& shader = Shader(useAlphaThreshold);
+        std::vector<Engine::Matrix> bones = BoneViewTransforms(view);
+        shader.InstancesCount(static_cast<int>(bones.size()));
+        std::copy(bones.begin(), bones.end(), shader.Transforms().World.begin());
+        shader.Transforms().View = Engine::Matrix::Identity;
+        shader.Transforms().Projection = projection;
+        Engine::Color tint = GlobalColorTransform();
+        float alpha = static_cast<float>(tint.A()) / 255.0f;
+        Engine::Vector3 rgb(static_cast<float>(tint.R()) / 255.0f, static_cast<float>(tint.G()) / 255.0f,
+                            static_cast<float>(tint.B()) / 255.0f);
+        shader.MaterialColor(Engine::Vector4(rgb * alpha, alpha));
+        shader.EmissionColor(Engine::Vector4(0.0f, 0.0f, 0.0f, 0.0f));
+        shader.AmbientLightColor(
+            Engine::Vector3(LightingTables::Ambient, LightingTables::Ambient, LightingTables::Ambient));
+        shader.DiffuseLightColor1(Engine::Vector3(1.0f, 1.0f, 1.0f));
+        shader.DiffuseLightColor2(Engine::Vector3(0.0f, 0.0f, 0.0f));
+        // A light from above, in front and to one side of the camera.
+        shader.LightDirection1(Engine::Vector3::TransformNormal(Engine::Vector3(0.5f, 0.7f, -0.6f), view));
+        shader.LightDirection2(Engine::Vector3(0.0f, 1.0f, 0.0f));
+        // No fog in the interface.
+        shader.FogColor(Engine::Vector3(0.0f, 0.0f, 0.0f));
+        shader.FogBottomTopDensity(Engine::Vector3(0.0f, 0.0f, 0.0f));
+        shader.HazeStartDensity(Engine::Vector2(1e6f, 0.0f));
+        shader.FogYMultiplier(0.0f);
+        shader.WorldUp(Engine::Vector3::TransformNormal(Engine::Vector3::UnitY, view));
+        shader.SamplerState(Engine::SamplerState::PointClamp());
+        if (useAlphaThreshold)
+            shader.AlphaThreshold(0.5f);
+        shader.Texture(textureOverride ? textureOverride : White());
+        Engine::GraphicsDevice::DepthStencilState(Engine::DepthStencilState::Default());
+        Engine::GraphicsDevice::RasterizerState(Engine::RasterizerState::CullCounterClockwiseScissor());
+        Engine::GraphicsDevice::BlendState(alpha < 1.0f ? Engine::BlendState::PremultipliedAlpha()
+                                                        : Engine::BlendState::Opaque());
+        // The model's depth is its own: it is drawn over whatever the interface drew below it.
+        Engine::GraphicsDevice::Clear(std::optional<Engine::Color>(), 1.0f);
+        std::vector<int> meshes(static_cast<size_t>(model->Meshes().Count()));
+        std::iota(meshes.begin(), meshes.end(), 0);
+        const ModelGeometry& geometry = ModelGeometryCache::Get(model, meshes);
+        Engine::GraphicsDevice::DrawIndexedPrimitives(Engine::PrimitiveType::TriangleList, &shader,
+                                                      geometry.VertexBuffer.get(), geometry.IndexBuffer.get(), 0,
+                                                      geometry.IndexBuffer->IndexCount());
+        Engine::GraphicsDevice::Viewport(saved);
+    }
+} // namespace Game

@@ -7,25 +7,26 @@
 #include "game/components/body/BodyMotionComponent.h"
 #include "game/components/body/FrameComponent.h"
 #include "game/components/body/LocomotionComponent.h"
+#include "game/components/creatures/BurningComponent.h"
+#include "game/components/creatures/CreatureHub.h"
+#include "game/components/creatures/CreatureSoundsComponent.h"
+#include "game/components/creatures/HealthComponent.h"
+#include "game/components/creatures/LootComponent.h"
+#include "game/components/creatures/MilkableComponent.h"
+#include "game/components/creatures/SpawnComponent.h"
+#include "game/components/creatures/SteeringComponent.h"
 #include "game/components/creatures/behaviours/BreatheBehaviour.h"
 #include "game/components/creatures/behaviours/CreatureBehaviour.h"
 #include "game/components/creatures/behaviours/RandomSwimBehaviour.h"
 #include "game/components/creatures/behaviours/StrandedBehaviour.h"
+#include "game/components/creatures/behaviours/SummonBehaviour.h"
 #include "game/components/creatures/behaviours/SwimEscapeBehaviour.h"
 #include "game/components/creatures/behaviours/WanderBehaviour.h"
-#include "game/components/creatures/BurningComponent.h"
-#include "game/components/creatures/MilkableComponent.h"
-#include "game/components/creatures/behaviours/SummonBehaviour.h"
-#include "game/components/creatures/CreatureHub.h"
-#include "game/components/creatures/CreatureSoundsComponent.h"
-#include "game/components/creatures/HealthComponent.h"
-#include "game/components/creatures/SpawnComponent.h"
-#include "game/components/creatures/SteeringComponent.h"
 #include "game/components/inventories/CraftingGridInventory.h"
-#include "game/components/inventories/DispenserComponent.h"
-#include "game/components/inventories/FurnaceInventory.h"
 #include "game/components/inventories/CreativeInventory.h"
 #include "game/components/inventories/DesignSetInventory.h"
+#include "game/components/inventories/DispenserComponent.h"
+#include "game/components/inventories/FurnaceInventory.h"
 #include "game/components/inventories/LayeredSlotsInventory.h"
 #include "game/components/inventories/PlayerInventory.h"
 #include "game/components/models/CreatureModelB.h"
@@ -33,6 +34,7 @@
 #include "game/components/models/CreatureModelD.h"
 #include "game/components/models/CreatureModelE.h"
 #include "game/components/models/FollowerModelComponent.h"
+#include "game/components/models/ViewOverlaysComponent.h"
 #include "game/components/player/CrackOverlayComponent.h"
 #include "game/components/player/CrosshairComponent.h"
 #include "game/components/player/FluComponent.h"
@@ -42,67 +44,67 @@
 #include "game/components/player/PlayerInputComponent.h"
 #include "game/components/player/PlayerLevelComponent.h"
 #include "game/components/player/SicknessComponent.h"
+#include "game/components/player/SleepComponent.h"
 #include "game/components/player/VitalStatsComponent.h"
 #include "game/shell/UpdateSubsystem.h"
+#include "game/subsystems/audio/AmbientSoundMixer.h"
 #include "game/subsystems/audio/AudioSubsystem.h"
 #include "game/subsystems/audio/BlockSoundSubsystem.h"
 #include "game/subsystems/blocks/AdjustableLevelBehaviourSubsystem.h"
 #include "game/subsystems/blocks/AnimatedBlockTextures.h"
 #include "game/subsystems/blocks/AttachedBlockBehaviourSubsystem.h"
 #include "game/subsystems/blocks/BlockBehaviourRegistry.h"
+#include "game/subsystems/blocks/BlockEntitiesSubsystem.h"
+#include "game/subsystems/blocks/BlockPollSubsystem.h"
 #include "game/subsystems/blocks/BlocksTextureSubsystem.h"
+#include "game/subsystems/blocks/BowBehaviourSubsystem.h"
 #include "game/subsystems/blocks/BucketBehaviourSubsystem.h"
 #include "game/subsystems/blocks/CactusBehaviourSubsystem.h"
+#include "game/subsystems/blocks/CampfireBehaviourSubsystem.h"
+#include "game/subsystems/blocks/CellPowerSubsystem.h"
+#include "game/subsystems/blocks/CircuitBlocksBehaviourSubsystem.h"
+#include "game/subsystems/blocks/CircuitSettingEditBehaviour.h"
+#include "game/subsystems/blocks/ConnectingPostBehaviourSubsystem.h"
 #include "game/subsystems/blocks/ConversionBehaviourSubsystem.h"
+#include "game/subsystems/blocks/CrossbowBehaviourSubsystem.h"
 #include "game/subsystems/blocks/DecayBehaviourSubsystem.h"
+#include "game/subsystems/blocks/DoorBehaviourSubsystem.h"
+#include "game/subsystems/blocks/EggBehaviourSubsystem.h"
+#include "game/subsystems/blocks/ExplodeOnHitBehaviourSubsystem.h"
+#include "game/subsystems/blocks/FallingBlockBehaviourSubsystem.h"
 #include "game/subsystems/blocks/FarmlandBehaviourSubsystem.h"
-#include "game/subsystems/blocks/PlantsBehaviourSubsystem.h"
-#include "game/subsystems/blocks/SaplingBehaviourSubsystem.h"
-#include "game/subsystems/blocks/TillingBehaviourSubsystem.h"
+#include "game/subsystems/blocks/FireBehaviourSubsystem.h"
+#include "game/subsystems/blocks/FireStarterBehaviourSubsystem.h"
+#include "game/subsystems/blocks/FirearmBehaviourSubsystem.h"
+#include "game/subsystems/blocks/FireworksBehaviourSubsystem.h"
+#include "game/subsystems/blocks/Fluid18BehaviourSubsystem.h"
+#include "game/subsystems/blocks/FuseBehaviourSubsystem.h"
+#include "game/subsystems/blocks/GateBehaviourSubsystem.h"
 #include "game/subsystems/blocks/GrassBehaviourSubsystem.h"
 #include "game/subsystems/blocks/HangingPlantBehaviourSubsystem.h"
+#include "game/subsystems/blocks/InventoryBlockBehaviourSubsystem.h"
 #include "game/subsystems/blocks/LeafDecayBehaviourSubsystem.h"
+#include "game/subsystems/blocks/MountedTwoStateBehaviourSubsystem.h"
+#include "game/subsystems/blocks/NibbleValueEditBehaviourSubsystem.h"
+#include "game/subsystems/blocks/PlantsBehaviourSubsystem.h"
 #include "game/subsystems/blocks/PrecipitationSensitiveBehaviourSubsystem.h"
+#include "game/subsystems/blocks/ProjectileItemBehaviours.h"
+#include "game/subsystems/blocks/SaplingBehaviourSubsystem.h"
 #include "game/subsystems/blocks/SeasonalLeavesBehaviourSubsystem.h"
+#include "game/subsystems/blocks/SignSubsystem.h"
+#include "game/subsystems/blocks/SpawnItemBehaviourSubsystem.h"
+#include "game/subsystems/blocks/SpawnPointBehaviourSubsystem.h"
+#include "game/subsystems/blocks/SpikesBehaviourSubsystem.h"
+#include "game/subsystems/blocks/StairsBehaviourSubsystem.h"
 #include "game/subsystems/blocks/SupportRuleBehaviours.h"
 #include "game/subsystems/blocks/SurfaceLayerBehaviourSubsystem.h"
-#include "game/subsystems/blocks/EggBehaviourSubsystem.h"
-#include "game/subsystems/blocks/FireworksBehaviourSubsystem.h"
-#include "game/subsystems/blocks/SpawnItemBehaviourSubsystem.h"
-#include "game/subsystems/blocks/SpikesBehaviourSubsystem.h"
-#include "game/subsystems/blocks/CircuitBlocksBehaviourSubsystem.h"
-#include "game/subsystems/blocks/TrapdoorBehaviourSubsystem.h"
-#include "game/subsystems/blocks/ConnectingPostBehaviourSubsystem.h"
-#include "game/subsystems/blocks/CircuitSettingEditBehaviour.h"
-#include "game/subsystems/blocks/DoorBehaviourSubsystem.h"
-#include "game/subsystems/blocks/GateBehaviourSubsystem.h"
-#include "game/subsystems/blocks/FireBehaviourSubsystem.h"
-#include "game/subsystems/blocks/BowBehaviourSubsystem.h"
-#include "game/subsystems/blocks/CrossbowBehaviourSubsystem.h"
-#include "game/subsystems/blocks/FirearmBehaviourSubsystem.h"
-#include "game/subsystems/blocks/WhistleBehaviourSubsystem.h"
-#include "game/subsystems/blocks/ExplodeOnHitBehaviourSubsystem.h"
-#include "game/subsystems/blocks/FireStarterBehaviourSubsystem.h"
-#include "game/subsystems/audio/AmbientSoundMixer.h"
-#include "game/subsystems/blocks/TorchFlameBehaviourSubsystem.h"
-#include "game/subsystems/blocks/CampfireBehaviourSubsystem.h"
-#include "game/subsystems/blocks/FuseBehaviourSubsystem.h"
-#include "game/subsystems/blocks/ProjectileItemBehaviours.h"
-#include "game/subsystems/blocks/ThrowingBehaviourSubsystem.h"
-#include "game/subsystems/blocks/MountedTwoStateBehaviourSubsystem.h"
-#include "game/subsystems/blocks/Fluid18BehaviourSubsystem.h"
-#include "game/subsystems/blocks/BlockPollSubsystem.h"
-#include "game/subsystems/blocks/FallingBlockBehaviourSubsystem.h"
-#include "game/subsystems/world/CellChangeQueueSubsystem.h"
-#include "game/subsystems/blocks/BlockEntitiesSubsystem.h"
-#include "game/subsystems/blocks/InventoryBlockBehaviourSubsystem.h"
-#include "game/subsystems/blocks/CellPowerSubsystem.h"
-#include "game/subsystems/blocks/NibbleValueEditBehaviourSubsystem.h"
-#include "game/subsystems/blocks/SignSubsystem.h"
-#include "game/subsystems/blocks/SpawnPointBehaviourSubsystem.h"
-#include "game/subsystems/blocks/StairsBehaviourSubsystem.h"
 #include "game/subsystems/blocks/TemperatureSubsystem.h"
+#include "game/subsystems/blocks/ThrowingBehaviourSubsystem.h"
+#include "game/subsystems/blocks/TillingBehaviourSubsystem.h"
+#include "game/subsystems/blocks/TorchFlameBehaviourSubsystem.h"
+#include "game/subsystems/blocks/TrapdoorBehaviourSubsystem.h"
 #include "game/subsystems/blocks/VoxelDesignSubsystem.h"
+#include "game/subsystems/blocks/WhistleBehaviourSubsystem.h"
 #include "game/subsystems/circuits/CircuitSubsystem.h"
 #include "game/subsystems/circuits/MemoryBankData.h"
 #include "game/subsystems/particles/ParticleSubsystem.h"
@@ -113,16 +115,17 @@
 #include "game/subsystems/sky/TimeOfDaySubsystem.h"
 #include "game/subsystems/sky/WeatherSubsystem.h"
 #include "game/subsystems/world/BodyTrackingSubsystem.h"
+#include "game/subsystems/world/CellChangeQueueSubsystem.h"
 #include "game/subsystems/world/CreatureSpawnSubsystem.h"
 #include "game/subsystems/world/DroppedItemSubsystem.h"
 #include "game/subsystems/world/EntityStorageSubsystem.h"
 #include "game/subsystems/world/ExplosionSubsystem.h"
-#include "game/subsystems/world/ProjectileSubsystem.h"
 #include "game/subsystems/world/ItemScannerSubsystem.h"
 #include "game/subsystems/world/NoiseSubsystem.h"
 #include "game/subsystems/world/PathfindingSubsystem.h"
 #include "game/subsystems/world/PlayerRegistrySubsystem.h"
 #include "game/subsystems/world/PlayerStatisticsStore.h"
+#include "game/subsystems/world/ProjectileSubsystem.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"
 #include "game/terrain/TerrainSubsystem.h"
 #include "game/view/DrawSubsystem.h"
@@ -136,7 +139,8 @@ namespace Game
 {
     void RegisterGameTypes()
     {
-        static const bool registered = [] {
+        static const bool registered = []
+        {
             using Entities::EntityTypes;
             // The template database names the code module of the game's types.
             EntityTypes::RegisterModule("Game");
@@ -160,10 +164,12 @@ namespace Game
             EntityTypes::RegisterSubsystem<TorchFlameBehaviourSubsystem>("Game::TorchFlameBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<CampfireBehaviourSubsystem>("Game::CampfireBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<CircuitSettingEditBehaviour>("Game::CircuitSettingEditBehaviour");
-            EntityTypes::RegisterSubsystem<NibbleValueEditBehaviourSubsystem>("Game::NibbleValueEditBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<NibbleValueEditBehaviourSubsystem>(
+                "Game::NibbleValueEditBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<UpperNibbleValueEditBehaviourSubsystem>(
                 "Game::UpperNibbleValueEditBehaviourSubsystem");
-            EntityTypes::RegisterSubsystem<AdjustableLevelBehaviourSubsystem>("Game::AdjustableLevelBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<AdjustableLevelBehaviourSubsystem>(
+                "Game::AdjustableLevelBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<DroppedItemSubsystem>("Game::DroppedItemSubsystem");
             EntityTypes::RegisterSubsystem<ProjectileSubsystem>("Game::ProjectileSubsystem");
             EntityTypes::RegisterSubsystem<BowBehaviourSubsystem>("Game::BowBehaviourSubsystem");
@@ -194,7 +200,8 @@ namespace Game
             EntityTypes::RegisterSubsystem<MemoryBankDataSubsystem>("Game::MemoryBankDataSubsystem");
             EntityTypes::RegisterSubsystem<TruthTableDataSubsystem>("Game::TruthTableDataSubsystem");
             EntityTypes::RegisterSubsystem<CircuitBlocksBehaviourSubsystem>("Game::CircuitBlocksBehaviourSubsystem");
-            EntityTypes::RegisterSubsystem<MountedTwoStateBehaviourSubsystem>("Game::MountedTwoStateBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<MountedTwoStateBehaviourSubsystem>(
+                "Game::MountedTwoStateBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<FuseBehaviourSubsystem>("Game::FuseBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<FireStarterBehaviourSubsystem>("Game::FireStarterBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<ExplodeOnHitBehaviourSubsystem>("Game::ExplodeOnHitBehaviourSubsystem");
@@ -287,8 +294,11 @@ namespace Game
             EntityTypes::RegisterComponent<VitalStatsComponent>("Game::VitalStatsComponent");
             EntityTypes::RegisterComponent<SicknessComponent>("Game::SicknessComponent");
             EntityTypes::RegisterComponent<FluComponent>("Game::FluComponent");
+            EntityTypes::RegisterComponent<SleepComponent>("Game::SleepComponent");
+            EntityTypes::RegisterComponent<LootComponent>("Game::LootComponent");
+            EntityTypes::RegisterComponent<ViewOverlaysComponent>("Game::ViewOverlaysComponent");
             return true;
         }();
         (void)registered;
     }
-}
+} // namespace Game

@@ -1,5 +1,8 @@
 #include "game/components/player/PlayerComponent.h"
 
+#include "game/components/inventories/LayeredSlotsInventory.h"
+#include "game/components/models/ViewOverlaysComponent.h"
+
 #include "engine/core/Exceptions.h"
 #include "engine/math/Matrix.h"
 #include "engine/platform/Time.h"
@@ -71,6 +74,8 @@ namespace Game
         vitalStats = Entity()->FindComponent<VitalStatsComponent>();
         sickness = Entity()->FindComponent<SicknessComponent>();
         flu = Entity()->FindComponent<FluComponent>();
+        clothing = Entity()->FindComponent<LayeredSlotsInventory>();
+        overlays = Entity()->FindComponent<ViewOverlaysComponent>();
         int index = values.GetValue<int>(PlayerIndexKey, -1);
         if (index < 0)
             return;

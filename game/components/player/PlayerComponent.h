@@ -12,6 +12,8 @@ namespace Game
     class AudioSubsystem;
     class DroppedItemSubsystem;
     class InventorySlots;
+    class LayeredSlotsInventory;
+    class ViewOverlaysComponent;
     class FluComponent;
     class SicknessComponent;
     class VitalStatsComponent;
@@ -58,6 +60,12 @@ namespace Game
         void Sickness(SicknessComponent* value) { sickness = value; }
         FluComponent* Flu() const { return flu; }
         void Flu(FluComponent* value) { flu = value; }
+        // What the player wears.
+        LayeredSlotsInventory* Clothing() const { return clothing; }
+        void Clothing(LayeredSlotsInventory* value) { clothing = value; }
+        // The effects over the player's view.
+        ViewOverlaysComponent* Overlays() const { return overlays; }
+        void Overlays(ViewOverlaysComponent* value) { overlays = value; }
 
         // The key of the player's record index among the component's values.
         static constexpr const char* PlayerIndexKey = "PlayerIndex";
@@ -116,5 +124,7 @@ namespace Game
         VitalStatsComponent* vitalStats = nullptr;
         SicknessComponent* sickness = nullptr;
         FluComponent* flu = nullptr;
+        LayeredSlotsInventory* clothing = nullptr;
+        ViewOverlaysComponent* overlays = nullptr;
     };
 } // namespace Game

@@ -12,6 +12,7 @@
 #include "game/components/creatures/CreatureSoundsComponent.h"
 #include "game/components/creatures/HealthComponent.h"
 #include "game/components/creatures/LootComponent.h"
+#include "game/components/creatures/StorableComponent.h"
 #include "game/components/creatures/MilkableComponent.h"
 #include "game/components/creatures/SpawnComponent.h"
 #include "game/components/creatures/SteeringComponent.h"
@@ -296,6 +297,7 @@ namespace Game
             EntityTypes::RegisterComponent<FluComponent>("Game::FluComponent");
             EntityTypes::RegisterComponent<SleepComponent>("Game::SleepComponent");
             EntityTypes::RegisterComponent<LootComponent>("Game::LootComponent");
+            EntityTypes::RegisterComponent<StorableComponent>("Game::StorableComponent");
             EntityTypes::RegisterComponent<ViewOverlaysComponent>("Game::ViewOverlaysComponent");
             return true;
         }();

@@ -31,12 +31,13 @@ namespace Game
         const Game::Terrain* cells = terrain ? terrain->Terrain() : nullptr;
         if (cells != nullptr && cells->ChunkAtCell(x, z) != nullptr)
         {
-            // The air: the share of the cell's own and four neighbouring columns whose top lies
-            // below the cell weighs the column's temperature as open air, the rest as sheltered air.
+            // The air: the share of the cell's own and four neighbouring columns whose top lies no
+            // higher than the cell (a snow layer under the feet counts as open ground) weighs the
+            // column's temperature as open air, the rest as sheltered air.
             static constexpr int offsets[5][2] = {{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}};
             int open = 0;
             for (const auto& o : offsets)
-                if (cells->TopHeight(x + o[0], z + o[1]) < y)
+                if (cells->TopHeight(x + o[0], z + o[1]) <= y)
                     ++open;
             float share = static_cast<float>(open) / 5.0f;
             float airWeight = ShelteredAirWeight + (OpenAirWeight - ShelteredAirWeight) * share;

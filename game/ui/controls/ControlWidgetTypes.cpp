@@ -24,7 +24,9 @@
 #include "game/ui/inventory/BlockIconWidget.h"
 #include "game/ui/views/VoxelDesignViewWidget.h"
 #include "game/ui/inventory/ContainerPanelWidget.h"
+#include "game/ui/inventory/ClothingPanelWidget.h"
 #include "game/ui/inventory/CraftingTablePanelWidget.h"
+#include "game/ui/inventory/PlayerVitalsWidget.h"
 #include "game/ui/inventory/FurnaceWidget.h"
 #include "game/ui/inventory/TwoModeStorageWidget.h"
 #include "game/ui/inventory/CreativeInventoryWidget.h"
@@ -229,6 +231,8 @@ namespace Game
             .Commit();
         TypeRegistration<ContainerPanelWidget>("Game::ContainerPanelWidget").Base<CanvasWidget>().Factory(nullptr).Commit();
         TypeRegistration<FurnaceWidget>("Game::FurnaceWidget").Base<CanvasWidget>().Factory(nullptr).Commit();
+        TypeRegistration<ClothingPanelWidget>("Game::ClothingPanelWidget").Base<CanvasWidget>().Factory(nullptr).Commit();
+        TypeRegistration<PlayerVitalsWidget>("Game::PlayerVitalsWidget").Base<CanvasWidget>().Factory(nullptr).Commit();
         TypeRegistration<TwoModeStorageWidget>("Game::TwoModeStorageWidget").Base<CanvasWidget>().Factory(nullptr).Commit();
         TypeRegistration<CreativeInventoryWidget>("Game::CreativeInventoryWidget")
             .Base<CanvasWidget>()

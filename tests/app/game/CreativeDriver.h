@@ -394,11 +394,11 @@ namespace GameTests::Creative
         auto frame = std::make_shared<int>(0);
         script.push_back({name, frames + 1, [frame, frames] { return ++*frame > frames; }});
     }
-    // The steps that make a creative world of flat terrain with the seed through the world creation
-    // screen, in the creative mode picked from the game mode dialog, and wait for the player in it
-    // with the chunks around drawn. The screen has no choice of terrain yet: flat terrain is written
-    // into the settings record that it edits, before its create button is clicked.
-    inline void AddMakeFlatCreativeWorld(std::vector<Step>& script, const std::string& seed)
+    // The steps that make a world of flat terrain with the seed through the world creation screen, in
+    // the game mode picked from the game mode dialog, and wait for the player in it with the chunks
+    // around drawn. The screen has no choice of terrain yet: flat terrain is written into the
+    // settings record that it edits, before its create button is clicked.
+    inline void AddMakeFlatWorld(std::vector<Step>& script, const std::string& seed, GameMode mode)
     {
         auto creation = [] { return Shown<WorldCreationScreen>(); };
         AddToWorldList(script);
@@ -442,8 +442,8 @@ namespace GameTests::Creative
             },
             [modeDialog] { return modeDialog() != nullptr && modeDialog()->List().Children().Count() > 0; });
         AddTapUntil(
-            script, "the creative mode in the dialog",
-            [modeDialog]() -> WidgetBase*
+            script, "the game mode in the dialog",
+            [modeDialog, mode]() -> WidgetBase*
             {
                 GameModeDialog* dialog = modeDialog();
                 if (!dialog || !DialogManager::AnimationFactor(*dialog).has_value() ||
@@ -451,11 +451,13 @@ namespace GameTests::Creative
                     return nullptr;
                 // The modes are listed creative first.
                 EXPECT_EQ(*dialog->List().Items()[0].As<GameMode>(), GameMode::Creative);
-                return dialog->List().Children()[0];
+                for (int i = 0; i < dialog->List().Children().Count(); ++i)
+                    if (*dialog->List().Items()[i].As<GameMode>() == mode)
+                        return dialog->List().Children()[i];
+                return nullptr;
             },
-            [creation] {
-                return DialogManager::Dialogs().Count() == 0 && creation()->Settings()->GameMode == GameMode::Creative;
-            });
+            [creation, mode]
+            { return DialogManager::Dialogs().Count() == 0 && creation()->Settings()->GameMode == mode; });
         script.push_back({"flat terrain", 1,
                           [creation]
                           {
@@ -469,6 +471,11 @@ namespace GameTests::Creative
             [] { return Shown<WorldCreationScreen>() == nullptr && !ScreenManager::IsTransitioning(); });
         script.push_back({"the player is in the world", 6000, Playing});
         script.push_back({"the chunks around are drawn", 20000, ChunksSettled});
+    }
+
+    inline void AddMakeFlatCreativeWorld(std::vector<Step>& script, const std::string& seed)
+    {
+        AddMakeFlatWorld(script, seed, GameMode::Creative);
     }
 
     // The step that presses E until the creative panel is open and stands.

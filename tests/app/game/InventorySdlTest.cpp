@@ -333,10 +333,11 @@ TEST_F(InventorySdlTest, TheHudKeepsItsPartsApartOnADesktopAndOnAPhone)
         Picture(size.Picture);
         ASSERT_TRUE(lastPicture);
     }
-    // Food and temperature show with the vital statistics, and sickness greys the health bar.
+    // Food and temperature show with the vital statistics (hunger takes a little of the food as the
+    // frames pass), and sickness greys the health bar.
     EXPECT_TRUE(gui->FoodBar()->IsVisibleGlobal());
-    EXPECT_FLOAT_EQ(gui->FoodBar()->Value(), 0.7f);
-    EXPECT_FLOAT_EQ(gui->TemperatureBar()->Value(), 0.5f);
+    EXPECT_NEAR(gui->FoodBar()->Value(), 0.7f, 0.001f);
+    EXPECT_NEAR(gui->TemperatureBar()->Value(), 0.5f, 0.01f);
     EXPECT_EQ(gui->HealthBar()->BarColor(), PlayerGuiComponent::HealthColor);
     playerComponent->Flu()->FluTime(10.0f);
     Frame();

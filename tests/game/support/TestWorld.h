@@ -69,7 +69,7 @@ namespace GameTests
             "FireBehaviourSubsystem", "AmbientSoundMixer", "DroppedItemSubsystem",
             "BlockBehaviourRegistry", "BlocksTextureSubsystem",  "AnimatedBlockTextures",  "PaletteSubsystem",
             "CircuitSubsystem",       "CircuitSettingEditBehaviour", "AttachedBlockBehaviourSubsystem",
-            "ConnectingPostBehaviourSubsystem", "TerrainSubsystem",
+            "ConnectingPostBehaviourSubsystem", "TerrainSubsystem", "TemperatureSubsystem",
             "AudioSubsystem",         "BodyTrackingSubsystem",   "MovingBlocksSubsystem",  "BlockSoundSubsystem",
             "PlayerStatisticsStore",  "NoiseSubsystem",          "ItemScannerSubsystem",   "VoxelDesignSubsystem",
             "ShadowSubsystem",        "ModelDrawSubsystem"};

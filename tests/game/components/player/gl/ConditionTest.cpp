@@ -15,6 +15,10 @@
 #include "game/components/creatures/CreatureHub.h"
 #include "game/components/creatures/HealthComponent.h"
 #include "game/components/creatures/LootComponent.h"
+#include "game/components/creatures/StorableComponent.h"
+#include "game/subsystems/world/EntityStorageSubsystem.h"
+#include "game/subsystems/particles/FlameParticleSystem.h"
+#include "game/subsystems/particles/ParticleSubsystem.h"
 #include "game/subsystems/world/DroppedItemSubsystem.h"
 #include "tests/game/components/player/gl/SurvivalWorld.h"
 
@@ -318,4 +322,81 @@ TEST_F(ConditionTest, ADeadCreatureDropsItsLootOnceWhenItsRemainsGoAndItsBurntLo
         loot->Save(values, ids);
         EXPECT_TRUE(values.GetValue<bool>("LootDropped"));
     }
+}
+
+TEST_F(ConditionTest, ABurningCreatureShowsFlamesThatFollowItAndWaterPutsThemOut)
+{
+    auto entity = GameTests::CreateEntity(*world, "Meadowbuck");
+    auto* hub = entity->FindComponent<Game::CreatureHub>(true);
+    hub->Body()->Position(Vector3(3.5f, 5.0f, 3.5f));
+    world->AddEntity(entity);
+    entities.push_back(entity);
+    auto* burning = entity->FindComponent<Game::BurningComponent>(true);
+    burning->SetOnFire(nullptr, 10.0f);
+    burning->SetOnFire(nullptr, 5.0f);
+    EXPECT_FLOAT_EQ(burning->BurnTime(), 10.0f) << "a shorter fire changes nothing";
+    Frame(1.0f / 60.0f, burning);
+    ASSERT_NE(burning->Flames(), nullptr);
+    auto* particles = world->FindSubsystem<Game::ParticleSubsystem>(true);
+    bool found = false;
+    for (const auto& system : particles->ParticleSystems())
+        found = found || system.get() == burning->Flames();
+    EXPECT_TRUE(found) << "the flames are drawn with the world's particles";
+    // The flames follow the body.
+    hub->Body()->Position(Vector3(6.5f, 5.0f, 3.5f));
+    Frame(1.0f / 60.0f, burning);
+    EXPECT_NEAR(burning->Flames()->Position().X, 6.5f, 0.01f);
+    Game::FlameParticleSystem* flames = burning->Flames();
+    // Half in water it burns on; deeper it goes out and the flames die down.
+    hub->Body()->ImmersionFluidBlock(Game::BlockRegistry::Block(GameTests::Water));
+    hub->Body()->ImmersionFactor(0.5f);
+    Frame(1.0f / 60.0f, burning);
+    EXPECT_TRUE(burning->IsBurning());
+    hub->Body()->ImmersionFactor(0.51f);
+    Frame(1.0f / 60.0f, burning);
+    EXPECT_FALSE(burning->IsBurning());
+    EXPECT_EQ(burning->Flames(), nullptr);
+    EXPECT_TRUE(flames->IsStopped());
+    EXPECT_EQ(burning->Loudness(), 0.0f);
+}
+
+TEST_F(ConditionTest, ACreatureFarFromEveryCameraIsStoredInItsAreaAndComesBackWhenOneIsNear)
+{
+    auto* storage = world->FindSubsystem<Game::EntityStorageSubsystem>(true);
+    auto entity = GameTests::CreateEntity(*world, "Meadowbuck");
+    auto* hub = entity->FindComponent<Game::CreatureHub>(true);
+    hub->Body()->Position(Vector3(-20.5f, 5.0f, 3.5f));
+    hub->StateFlag(true);
+    world->AddEntity(entity);
+    std::weak_ptr<Entities::Entity> stored = entity;
+    entity.reset();
+    ASSERT_EQ(storage->TrackedComponents().size(), 1u);
+    // A camera 59 cells away keeps it; one 61 cells away (and no other) stores it.
+    storage->Store({Vector3(-20.5f + 59.0f, 20.0f, 3.5f)});
+    EXPECT_FALSE(stored.expired());
+    storage->Store({Vector3(-20.5f + 61.0f, 20.0f, 3.5f), Vector3(-20.5f, 5.0f, 3.5f + 61.0f)});
+    EXPECT_TRUE(stored.expired()) << "taken out of the world";
+    EXPECT_TRUE(storage->TrackedComponents().empty());
+    Game::StorageArea* area = storage->TryGetArea(Engine::Point2(-2, 0));
+    ASSERT_NE(area, nullptr);
+    ASSERT_EQ(area->StoredEntities.size(), 1u);
+    EXPECT_EQ(area->StoredEntities[0].TemplateName, "Meadowbuck");
+    EXPECT_NEAR(area->StoredEntities[0].Position.X, -20.5f, 1e-4f);
+    EXPECT_TRUE(area->StoredEntities[0].Flag);
+    // A camera near the area brings it back where it was, with its flag.
+    storage->Restore({Vector3(-24.0f, 20.0f, 8.0f)});
+    EXPECT_TRUE(area->StoredEntities.empty());
+    Game::CreatureHub* back = nullptr;
+    for (const auto& e : world->Entities())
+        if (auto* h = e->FindComponent<Game::CreatureHub>(); h != nullptr && e->FindComponent<Game::LootComponent>())
+            back = h;
+    ASSERT_NE(back, nullptr);
+    EXPECT_NEAR(back->Body()->Position().X, -20.5f, 1e-4f);
+    EXPECT_TRUE(back->StateFlag());
+    EXPECT_EQ(storage->TrackedComponents().size(), 1u);
+    // Exempt, it stays however far the cameras are.
+    back->Entity()->FindComponent<Game::StorableComponent>(true)->Exemption(1);
+    storage->Store({Vector3(500.0f, 20.0f, 500.0f)});
+    EXPECT_EQ(storage->TrackedComponents().size(), 1u);
+    (void)world->RemoveEntity(*back->Entity(), true);
 }

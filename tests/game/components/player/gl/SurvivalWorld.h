@@ -34,12 +34,7 @@ namespace GameTests
     class SurvivalWorldTest : public BodyWorldTest
     {
     protected:
-        std::vector<std::string> Subsystems() const override
-        {
-            std::vector<std::string> names = CreatureWorldSubsystems();
-            names.push_back("TemperatureSubsystem");
-            return names;
-        }
+        std::vector<std::string> Subsystems() const override { return CreatureWorldSubsystems(); }
         std::string MoreTemplates() const override { return ShippedEntityTemplates({"Player", "Meadowbuck"}); }
 
         void SetUp() override

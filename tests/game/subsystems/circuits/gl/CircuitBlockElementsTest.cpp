@@ -44,7 +44,7 @@ namespace
             WorldGlTest::SetUp();
             std::vector<std::string> names = GameTests::AllWorldSubsystems();
             for (const char* name : {"CircuitBlocksBehaviourSubsystem", "MountedTwoStateBehaviourSubsystem",
-                                     "FuseBehaviourSubsystem", "TemperatureSubsystem", "CellPowerSubsystem"})
+                                     "FuseBehaviourSubsystem", "CellPowerSubsystem"})
                 names.push_back(name);
             world = GameTests::BuildWorld(names, "data:Worlds/CircuitBlockElements");
             terrainSubsystem = world->FindSubsystem<TerrainSubsystem>(true);

@@ -48,7 +48,7 @@ namespace CircuitTests
         std::vector<std::string> Subsystems() const override
         {
             auto names = GameTests::AllWorldSubsystems();
-            for (const char* name : {"GlowSubsystem", "CellPowerSubsystem", "TemperatureSubsystem", "BlockEntitiesSubsystem",
+            for (const char* name : {"GlowSubsystem", "CellPowerSubsystem", "BlockEntitiesSubsystem",
                                      "SignSubsystem"})
                 names.push_back(name);
             return names;

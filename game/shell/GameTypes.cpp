@@ -12,6 +12,7 @@
 #include "game/components/creatures/CreatureSoundsComponent.h"
 #include "game/components/creatures/HealthComponent.h"
 #include "game/components/creatures/LootComponent.h"
+#include "game/components/creatures/StepUpComponent.h"
 #include "game/components/creatures/StorableComponent.h"
 #include "game/components/creatures/MilkableComponent.h"
 #include "game/components/creatures/SpawnComponent.h"
@@ -298,6 +299,7 @@ namespace Game
             EntityTypes::RegisterComponent<SleepComponent>("Game::SleepComponent");
             EntityTypes::RegisterComponent<LootComponent>("Game::LootComponent");
             EntityTypes::RegisterComponent<StorableComponent>("Game::StorableComponent");
+            EntityTypes::RegisterComponent<StepUpComponent>("Game::StepUpComponent");
             EntityTypes::RegisterComponent<ViewOverlaysComponent>("Game::ViewOverlaysComponent");
             return true;
         }();

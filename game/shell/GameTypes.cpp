@@ -12,6 +12,7 @@
 #include "game/components/creatures/CreatureSoundsComponent.h"
 #include "game/components/creatures/HealthComponent.h"
 #include "game/components/creatures/LootComponent.h"
+#include "game/components/creatures/DamageableObjectComponent.h"
 #include "game/components/creatures/StepUpComponent.h"
 #include "game/components/creatures/StorableComponent.h"
 #include "game/components/creatures/MilkableComponent.h"
@@ -300,6 +301,7 @@ namespace Game
             EntityTypes::RegisterComponent<LootComponent>("Game::LootComponent");
             EntityTypes::RegisterComponent<StorableComponent>("Game::StorableComponent");
             EntityTypes::RegisterComponent<StepUpComponent>("Game::StepUpComponent");
+            EntityTypes::RegisterComponent<DamageableObjectComponent>("Game::DamageableObjectComponent");
             EntityTypes::RegisterComponent<ViewOverlaysComponent>("Game::ViewOverlaysComponent");
             return true;
         }();

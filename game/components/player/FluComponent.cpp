@@ -105,8 +105,7 @@ namespace Game
         sneezeTime = 1.0f;
         if (CreatureSoundsComponent* sounds = player->Sounds())
             sounds->PlaySound7();
-        if (auto* noise = Container()->FindSubsystem<NoiseSubsystem>(false); noise != nullptr && player->Body())
-            noise->MakeNoise(player->Body(), 0.25f, 10.0f);
+        player->MakeNoise(0.25f, 10.0f);
     }
 
     void FluComponent::Cough()
@@ -115,8 +114,7 @@ namespace Game
         coughTime = 4.0f;
         if (CreatureSoundsComponent* sounds = player->Sounds())
             sounds->PlaySound6();
-        if (auto* noise = Container()->FindSubsystem<NoiseSubsystem>(false); noise != nullptr && player->Body())
-            noise->MakeNoise(player->Body(), 0.25f, 10.0f);
+        player->MakeNoise(0.25f, 10.0f);
     }
 
     void FluComponent::Fit()
@@ -127,30 +125,14 @@ namespace Game
         float healthValue = health != nullptr ? health->Health() : 1.0f;
         blackoutTime = 4.0f - 2.0f * healthValue;
         float damage = FitDamage(healthValue);
-        std::weak_ptr<bool> token = alive;
         if (damage > 0.0f && health != nullptr)
-            gameClock->QueueGameTimeDelayedExecution(now + 0.75,
-                                                     [this, token, damage]()
-                                                     {
-                                                         if (token.expired() || !*token.lock())
-                                                             return;
-                                                         if (HealthComponent* h = player->Health())
-                                                             h->Injure(damage, nullptr, false, FluCause);
-                                                     });
+            player->QueueInjury(now + 0.75, damage, FluCause);
         double realTime = Engine::Time::FrameStartTime;
         if (realTime - lastMessageTime > 60.0)
         {
             lastMessageTime = realTime;
-            gameClock->QueueGameTimeDelayedExecution(now + 1.5,
-                                                     [this, token]()
-                                                     {
-                                                         if (token.expired() || !*token.lock())
-                                                             return;
-                                                         if (PlayerGuiComponent* gui = player->PlayerGui())
-                                                             gui->DisplaySmallMessage(Temperature() < 8.0f ? ColdFitText
-                                                                                                           : FitText,
-                                                                                      Engine::Color::White, true, true);
-                                                     });
+            player->QueueMessage(
+                now + 1.5, [this] { return std::string(Temperature() < 8.0f ? ColdFitText : FitText); }, true, true);
         }
         if (coughTime == 0.0f && (now - lastCoughTime > 40.0 || random.Bool(0.5f)))
             Cough();

@@ -16,6 +16,8 @@
 #include "game/components/models/CreatureModelComponent.h"
 #include "game/components/player/PlayerComponent.h"
 #include "game/components/player/PlayerGuiComponent.h"
+#include "game/components/creatures/DamageableObjectComponent.h"
+#include "game/components/inventories/LayeredSlotsInventory.h"
 #include "game/components/player/PlayerLevelComponent.h"
 #include "game/subsystems/audio/AudioSubsystem.h"
 #include "game/subsystems/particles/FloatingTextParticleSystem.h"
@@ -248,6 +250,9 @@ namespace Game
         float power = attackPower;
         if (power > 0.0f)
         {
+            // Worn armour takes its share first.
+            if (auto* clothing = targetEntity.FindComponent<LayeredSlotsInventory>())
+                power = clothing->ApplyArmorProtection(power);
             if (auto* level = targetEntity.FindComponent<PlayerLevelComponent>())
                 power /= level->ResilienceFactor();
             if (auto* health = targetEntity.FindComponent<HealthComponent>())
@@ -283,6 +288,15 @@ namespace Game
                             hitPoint + 0.75f * hitDirection, velocity, Engine::Color::White, DamageText(dealt)));
                     }
                 }
+            }
+            if (auto* object = targetEntity.FindComponent<DamageableObjectComponent>())
+            {
+                float loss = power / object->Toughness();
+                object->Damage(loss);
+                auto* audio = targetEntity.Container()->FindSubsystem<AudioSubsystem>(false);
+                if (loss > 0.0f && audio != nullptr && !object->BreakSound().empty())
+                    audio->PlayPositionedSound(object->BreakSound(), 1.0f, random.Float(-0.3f, 0.3f), target.Position(),
+                                               4.0f, false);
             }
         }
         // The push: a melee blow pushes by the weight of the attacker against the target's.

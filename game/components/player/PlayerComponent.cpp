@@ -4,6 +4,8 @@
 #include "game/components/models/ViewOverlaysComponent.h"
 
 #include "engine/core/Exceptions.h"
+#include "game/components/creatures/HealthComponent.h"
+#include "game/subsystems/world/NoiseSubsystem.h"
 #include "engine/math/Matrix.h"
 #include "engine/platform/Time.h"
 #include "entity/Entity.h"
@@ -94,6 +96,43 @@ namespace Game
         CreatureHub::Save(values, ids);
         if (playerData)
             values.SetValue(PlayerIndexKey, playerData->PlayerIndex());
+    }
+
+    void PlayerComponent::QueueInjury(double time, float amount, const std::string& cause)
+    {
+        if (gameClock == nullptr)
+            return;
+        std::weak_ptr<bool> token = alive;
+        gameClock->QueueGameTimeDelayedExecution(time,
+                                                 [this, token, amount, cause]()
+                                                 {
+                                                     if (token.expired() || !*token.lock())
+                                                         return;
+                                                     if (HealthComponent* health = Health())
+                                                         health->Injure(amount, nullptr, false, cause);
+                                                 });
+    }
+
+    void PlayerComponent::QueueMessage(double time, std::function<std::string()> text, bool blinking, bool sound)
+    {
+        if (gameClock == nullptr)
+            return;
+        std::weak_ptr<bool> token = alive;
+        gameClock->QueueGameTimeDelayedExecution(time,
+                                                 [this, token, text = std::move(text), blinking, sound]()
+                                                 {
+                                                     if (token.expired() || !*token.lock())
+                                                         return;
+                                                     if (PlayerGuiComponent* gui = PlayerGui())
+                                                         gui->DisplaySmallMessage(text(), Engine::Color::White,
+                                                                                  blinking, sound);
+                                                 });
+    }
+
+    void PlayerComponent::MakeNoise(float loudness, float range)
+    {
+        if (auto* noise = Container()->FindSubsystem<NoiseSubsystem>(false); noise != nullptr && Body() != nullptr)
+            noise->MakeNoise(Body(), loudness, range);
     }
 
     GameViewWidget* PlayerComponent::ViewWidget() const

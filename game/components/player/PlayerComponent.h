@@ -4,8 +4,10 @@
 #include "game/components/creatures/CreatureHub.h"
 #include "game/shell/Updatable.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace Game
 {
@@ -80,6 +82,13 @@ namespace Game
 
         int UpdateOrder() const override { return 0; }
         void Update(float dt) override;
+
+        // At the game time: an injury of the player (no attacker) with the cause, and a small white
+        // message of the text that the function makes then. Nothing happens once the player is gone.
+        void QueueInjury(double time, float amount, const std::string& cause);
+        void QueueMessage(double time, std::function<std::string()> text, bool blinking, bool sound);
+        // A noise of the player's body that creatures within the range hear.
+        void MakeNoise(float loudness, float range);
 
         // Game time of the last completed dig or aim.
         double LastActionTime() const { return lastActionTime; }

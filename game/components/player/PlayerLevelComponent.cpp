@@ -61,6 +61,19 @@ namespace Game
         int Mode = 2;
     };
 
+    // The stamina, sickness, vomiting, flu and coughing terms that the strength and the speed share.
+    void PlayerLevelComponent::ConditionTerms(Explanation* explanation, float& f, const Condition& c)
+    {
+        float stamina = MathHelpers::Lerp(0.5f, 1.0f, MathHelpers::Saturate(4.0f * c.Stamina)) *
+                        MathHelpers::Lerp(0.9f, 1.0f, MathHelpers::Saturate(c.Stamina));
+        Term(explanation, f, "Stamina " + std::to_string(static_cast<int>(std::lround(100.0f * c.Stamina))) + "%",
+             stamina);
+        Term(explanation, f, c.Sick ? "Sick" : "Not sick", c.Sick ? 0.75f : 1.0f);
+        Term(explanation, f, c.Vomiting ? "Vomiting" : "Not vomiting", c.Vomiting ? 0.0f : 1.0f);
+        Term(explanation, f, c.Flu ? "Flu" : "No flu", c.Flu ? 0.75f : 1.0f);
+        Term(explanation, f, c.Coughing ? "Coughing" : "Not coughing", c.Coughing ? 0.0f : 1.0f);
+    }
+
     PlayerLevelComponent::Condition PlayerLevelComponent::ReadCondition() const
     {
         Condition c;
@@ -181,14 +194,7 @@ namespace Game
         float f = 1.0f;
         Term(explanation, f, ClassTexts[c.Class == 1 ? 1 : 0], c.Class == 1 ? 0.8f : 1.0f);
         Term(explanation, f, WholeLevelText(c.Level), 1.0f + 0.05f * c.Gained);
-        float stamina = MathHelpers::Lerp(0.5f, 1.0f, MathHelpers::Saturate(4.0f * c.Stamina)) *
-                        MathHelpers::Lerp(0.9f, 1.0f, MathHelpers::Saturate(c.Stamina));
-        Term(explanation, f, "Stamina " + std::to_string(static_cast<int>(std::lround(100.0f * c.Stamina))) + "%",
-             stamina);
-        Term(explanation, f, c.Sick ? "Sick" : "Not sick", c.Sick ? 0.75f : 1.0f);
-        Term(explanation, f, c.Vomiting ? "Vomiting" : "Not vomiting", c.Vomiting ? 0.0f : 1.0f);
-        Term(explanation, f, c.Flu ? "Flu" : "No flu", c.Flu ? 0.75f : 1.0f);
-        Term(explanation, f, c.Coughing ? "Coughing" : "Not coughing", c.Coughing ? 0.0f : 1.0f);
+        ConditionTerms(explanation, f, c);
         Term(explanation, f, std::string(ModeTexts[std::clamp(c.Mode, 0, 5)]) + " mode", c.Mode == 1 ? 1.25f : 1.0f);
         return f;
     }
@@ -219,14 +225,7 @@ namespace Game
             for (int slot = 0; slot < LayeredSlotsInventory::SlotCount; ++slot)
                 for (int value : clothing->GetWornItems(slot))
                     ApplyWornItemFactor(value, f, explanation);
-        float stamina = MathHelpers::Lerp(0.5f, 1.0f, MathHelpers::Saturate(4.0f * c.Stamina)) *
-                        MathHelpers::Lerp(0.9f, 1.0f, MathHelpers::Saturate(c.Stamina));
-        Term(explanation, f, "Stamina " + std::to_string(static_cast<int>(std::lround(100.0f * c.Stamina))) + "%",
-             stamina);
-        Term(explanation, f, c.Sick ? "Sick" : "Not sick", c.Sick ? 0.75f : 1.0f);
-        Term(explanation, f, c.Vomiting ? "Vomiting" : "Not vomiting", c.Vomiting ? 0.0f : 1.0f);
-        Term(explanation, f, c.Flu ? "Flu" : "No flu", c.Flu ? 0.75f : 1.0f);
-        Term(explanation, f, c.Coughing ? "Coughing" : "Not coughing", c.Coughing ? 0.0f : 1.0f);
+        ConditionTerms(explanation, f, c);
         return f;
     }
 

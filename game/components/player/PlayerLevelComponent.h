@@ -69,6 +69,7 @@ namespace Game
     private:
         struct Condition;
         Condition ReadCondition() const;
+        static void ConditionTerms(Explanation* explanation, float& factor, const Condition& condition);
         void QueueFanfare();
 
         Engine::RandomGenerator random;

@@ -34,10 +34,7 @@ namespace Game
 
     SicknessComponent::SicknessComponent() = default;
 
-    SicknessComponent::~SicknessComponent()
-    {
-        *alive = false;
-    }
+    SicknessComponent::~SicknessComponent() = default;
 
     bool SicknessComponent::IsVomiting() const
     {
@@ -129,16 +126,8 @@ namespace Game
         HealthComponent* health = player->Health();
         float healthValue = health != nullptr ? health->Health() : 1.0f;
         float damage = std::min(healthValue - 0.075f, 0.1f);
-        std::weak_ptr<bool> token = alive;
         if (damage > 0.0f && health != nullptr)
-            gameClock->QueueGameTimeDelayedExecution(now + 0.75,
-                                                     [this, token, damage]()
-                                                     {
-                                                         if (token.expired() || !*token.lock())
-                                                             return;
-                                                         if (HealthComponent* h = player->Health())
-                                                             h->Injure(damage, nullptr, false, SickCause);
-                                                     });
+            player->QueueInjury(now + 0.75, damage, SickCause);
         if (!IsVomiting() && (!lastVomitEffectTime || now - *lastVomitEffectTime > 50.0))
         {
             lastVomitEffectTime = now;
@@ -150,8 +139,7 @@ namespace Game
             particles->AddParticleSystem(std::move(system));
             if (sounds != nullptr)
                 sounds->PlaySound5();
-            if (auto* noise = Container()->FindSubsystem<NoiseSubsystem>(false); noise != nullptr && player->Body())
-                noise->MakeNoise(player->Body(), 0.25f, 10.0f);
+            player->MakeNoise(0.25f, 10.0f);
             if (PlayerStatistics* statistics = player->GetPlayerStatistics())
                 ++statistics->Vomitings;
         }
@@ -160,15 +148,7 @@ namespace Game
         if (!lastMessageTime || realTime - *lastMessageTime > 60.0)
         {
             lastMessageTime = realTime;
-            gameClock->QueueGameTimeDelayedExecution(now + 1.5,
-                                                     [this, token]()
-                                                     {
-                                                         if (token.expired() || !*token.lock())
-                                                             return;
-                                                         if (PlayerGuiComponent* gui = player->PlayerGui())
-                                                             gui->DisplaySmallMessage(SickText, Engine::Color::White,
-                                                                                      true, true);
-                                                     });
+            player->QueueMessage(now + 1.5, [] { return std::string(SickText); }, true, true);
         }
     }
 } // namespace Game

@@ -63,7 +63,5 @@ namespace Game
         std::optional<double> lastVomitTime;
         std::optional<double> lastMessageTime;
         std::optional<double> lastVomitEffectTime;
-        // Cleared on destruction, so that a delayed injury or message finds the component gone.
-        std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     };
 } // namespace Game

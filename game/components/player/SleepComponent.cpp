@@ -166,16 +166,7 @@ namespace Game
 
     void SleepComponent::Message(const char* text, bool sound, double delay)
     {
-        std::weak_ptr<bool> token = alive;
-        gameClock->QueueGameTimeDelayedExecution(gameClock->GameTime() + delay,
-                                                 [this, token, text, sound]()
-                                                 {
-                                                     if (token.expired() || !*token.lock())
-                                                         return;
-                                                     if (PlayerGuiComponent* gui = player->PlayerGui())
-                                                         gui->DisplaySmallMessage(text, Engine::Color::White, true,
-                                                                                  sound);
-                                                 });
+        player->QueueMessage(gameClock->GameTime() + delay, [text] { return std::string(text); }, true, sound);
     }
 
     void SleepComponent::Update(float)

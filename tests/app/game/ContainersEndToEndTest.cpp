@@ -80,15 +80,7 @@ namespace
     // The step that presses E until no panel is open.
     void AddClosePanel(std::vector<Step>& script, const std::string& name)
     {
-        script.push_back({name, 120,
-                          [frame = std::make_shared<int>(0)]
-                          {
-                              if (Gui()->ModalPanelWidget() == nullptr)
-                                  return true;
-                              if ((*frame)++ % 30 == 0)
-                                  PushKey(SDL_SCANCODE_E);
-                              return false;
-                          }});
+        AddPressUntil(script, name, SDL_SCANCODE_E, [] { return Gui()->ModalPanelWidget() == nullptr; }, 120);
     }
 } // namespace
 

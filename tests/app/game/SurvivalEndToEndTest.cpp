@@ -96,16 +96,12 @@ namespace
     // The step that presses C until the clothing panel is open (open) or closed, and stands.
     void AddToggleClothing(std::vector<Step>& script, const std::string& name, bool open)
     {
-        script.push_back({name, 240,
-                          [open, frame = std::make_shared<int>(0)]
-                          {
-                              if ((open ? StandingPanel() != nullptr : Panel() == nullptr) &&
-                                  !Gui()->Transition().has_value())
-                                  return true;
-                              if ((*frame)++ % 30 == 0)
-                                  PushKey(SDL_SCANCODE_C);
-                              return false;
-                          }});
+        AddPressUntil(script, name, SDL_SCANCODE_C,
+                      [open]
+                      {
+                          return (open ? StandingPanel() != nullptr : Panel() == nullptr) &&
+                                 !Gui()->Transition().has_value();
+                      });
     }
 } // namespace
 

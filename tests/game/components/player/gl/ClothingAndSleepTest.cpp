@@ -1,7 +1,8 @@
 // What the shipped player wears and how it sleeps, in a whole world: the layers of the four parts,
 // putting on and taking off, eating through the clothing, armour against blows and its wear, the
-// level rule, the saved stacks and the figure's composed texture; lying down, the roof test,
-// waking at daylight, by injury and wetness, and the spawn point where the player slept.
+// level rule, the saved stacks, the figure's composed texture and blows struck at an armoured
+// player; lying down, the roof test, waking at daylight, by injury and wetness, and the spawn point
+// where the player slept.
 
 #include <array>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "game/blocks/items/BodyTextureItemBlock.h"
 #include "game/blocks/items/ShellModelItemBlocks.h"
 #include "game/components/models/CreatureModelComponent.h"
+#include "game/components/player/MinerComponent.h"
 #include "game/shell/SkinPackManager.h"
 #include "game/subsystems/sky/TimeOfDaySubsystem.h"
 #include "game/subsystems/world/DroppedItemSubsystem.h"
@@ -335,4 +337,22 @@ TEST_F(ClothingAndSleepTest, GettingWetWakesTheSleeper)
     vitals->Wetness(0.1f);
     Frame(1.0f / 60.0f, sleep);
     EXPECT_FALSE(sleep->IsSleeping());
+}
+
+TEST_F(ClothingAndSleepTest, ABlowStruckAtTheArmouredPlayerLosesTheArmoursShareFirst)
+{
+    UseTable({Piece(0, 1, 0, 0.5f, 100.0f)});
+    level->ResilienceFactor(1.0f);
+    auto lossOf = [&](float power)
+    {
+        health->Health(1.0f);
+        Game::MinerComponent::StrikeBody(*player->Body(), nullptr, false, player->Body()->Position(),
+                                         Vector3(0.0f, 0.0f, -1.0f), power);
+        return 1.0f - health->Health();
+    };
+    float bare = lossOf(6.0f);
+    EXPECT_NEAR(bare, 6.0f / health->Toughness(), 1e-5f);
+    for (int slot = 0; slot < 4; ++slot)
+        clothing->SetWornItems(slot, {Clothes(0)});
+    EXPECT_NEAR(lossOf(6.0f), bare / 2.0f, 1e-5f) << "half of the blow taken by the armour";
 }

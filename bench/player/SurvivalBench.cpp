@@ -112,13 +112,15 @@ namespace
         SurvivalWorld survival;
         Entities::EntityContainer& world = *survival.world;
         constexpr int count = 2000;
-        std::vector<std::shared_ptr<Entities::Entity>> placed = GameTests::PlaceOnGround(world, "Meadowbuck", count, 11);
+        std::vector<std::shared_ptr<Entities::Entity>> placed =
+            GameTests::PlaceOnGround(world, "Meadowbuck", count, 11);
         placed.clear();
         auto* storage = world.FindSubsystem<Game::EntityStorageSubsystem>(true);
         const std::vector<Engine::Vector3> far{Engine::Vector3(1000.0f, 80.0f, 1000.0f)};
         // Four cameras whose ranges cover every area of the creatures (x and z in -40..39).
-        const std::vector<Engine::Vector3> near{Engine::Vector3(-24.0f, 80.0f, -24.0f), Engine::Vector3(24.0f, 80.0f, -24.0f),
-                                                Engine::Vector3(-24.0f, 80.0f, 24.0f), Engine::Vector3(24.0f, 80.0f, 24.0f)};
+        const std::vector<Engine::Vector3> near{
+            Engine::Vector3(-24.0f, 80.0f, -24.0f), Engine::Vector3(24.0f, 80.0f, -24.0f),
+            Engine::Vector3(-24.0f, 80.0f, 24.0f), Engine::Vector3(24.0f, 80.0f, 24.0f)};
         std::size_t areas = 0;
         for (auto _ : state)
         {

@@ -4,21 +4,21 @@
 #include "game/dialogs/BlockSettingsDialog.h"
 #include "game/dialogs/BusyDialog.h"
 #include "game/dialogs/CircuitDataDialog.h"
-#include "game/dialogs/ControlsHelpDialog.h"
-#include "game/dialogs/DesignDialog.h"
-#include "game/dialogs/GameMenuDialog.h"
 #include "game/dialogs/CommunityUserDialog.h"
 #include "game/dialogs/ContentKindDialog.h"
-#include "game/dialogs/ExternalContentProviderDialog.h"
-#include "game/dialogs/GameModeDialog.h"
+#include "game/dialogs/ControlsHelpDialog.h"
+#include "game/dialogs/DesignDialog.h"
 #include "game/dialogs/DownloadContentDialog.h"
+#include "game/dialogs/ExternalContentProviderDialog.h"
+#include "game/dialogs/GameMenuDialog.h"
+#include "game/dialogs/GameModeDialog.h"
+#include "game/dialogs/ListSelectionDialog.h"
+#include "game/dialogs/MemoryBankDialog.h"
+#include "game/dialogs/MessageDialog.h"
 #include "game/dialogs/ProgressDialog.h"
 #include "game/dialogs/PublishLinkDialog.h"
 #include "game/dialogs/RateDialog.h"
 #include "game/dialogs/ReportDialog.h"
-#include "game/dialogs/ListSelectionDialog.h"
-#include "game/dialogs/MemoryBankDialog.h"
-#include "game/dialogs/MessageDialog.h"
 #include "game/dialogs/SettingDialog.h"
 #include "game/dialogs/SignTextDialog.h"
 #include "game/dialogs/SpawnDialog.h"
@@ -71,7 +71,10 @@ namespace Game
         TypeRegistration<ValueSliderDialog>("Game::ValueSliderDialog").Base<Dialog>().Factory(nullptr).Commit();
         TypeRegistration<BlockSettingsDialog>("Game::BlockSettingsDialog").Base<Dialog>().Factory(nullptr).Commit();
         TypeRegistration<CircuitDataDialog>("Game::CircuitDataDialog").Base<Dialog>().Factory(nullptr).Commit();
-        TypeRegistration<MemoryBankDialog>("Game::MemoryBankDialog").Base<CircuitDataDialog>().Factory(nullptr).Commit();
+        TypeRegistration<MemoryBankDialog>("Game::MemoryBankDialog")
+            .Base<CircuitDataDialog>()
+            .Factory(nullptr)
+            .Commit();
         TypeRegistration<DesignDialog>("Game::DesignDialog").Base<Dialog>().Factory(nullptr).Commit();
         TypeRegistration<TruthTableDialog>("Game::TruthTableDialog")
             .Base<CircuitDataDialog>()

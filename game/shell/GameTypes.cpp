@@ -10,14 +10,14 @@
 #include "game/components/creatures/BurningComponent.h"
 #include "game/components/creatures/CreatureHub.h"
 #include "game/components/creatures/CreatureSoundsComponent.h"
+#include "game/components/creatures/DamageableObjectComponent.h"
 #include "game/components/creatures/HealthComponent.h"
 #include "game/components/creatures/LootComponent.h"
-#include "game/components/creatures/DamageableObjectComponent.h"
-#include "game/components/creatures/StepUpComponent.h"
-#include "game/components/creatures/StorableComponent.h"
 #include "game/components/creatures/MilkableComponent.h"
 #include "game/components/creatures/SpawnComponent.h"
 #include "game/components/creatures/SteeringComponent.h"
+#include "game/components/creatures/StepUpComponent.h"
+#include "game/components/creatures/StorableComponent.h"
 #include "game/components/creatures/behaviours/BreatheBehaviour.h"
 #include "game/components/creatures/behaviours/CreatureBehaviour.h"
 #include "game/components/creatures/behaviours/RandomSwimBehaviour.h"
@@ -48,6 +48,7 @@
 #include "game/components/player/PlayerLevelComponent.h"
 #include "game/components/player/SicknessComponent.h"
 #include "game/components/player/SleepComponent.h"
+#include "game/components/player/TextParameterComponent.h"
 #include "game/components/player/VitalStatsComponent.h"
 #include "game/shell/UpdateSubsystem.h"
 #include "game/subsystems/audio/AmbientSoundMixer.h"
@@ -298,6 +299,7 @@ namespace Game
             EntityTypes::RegisterComponent<SicknessComponent>("Game::SicknessComponent");
             EntityTypes::RegisterComponent<FluComponent>("Game::FluComponent");
             EntityTypes::RegisterComponent<SleepComponent>("Game::SleepComponent");
+            EntityTypes::RegisterComponent<TextParameterComponent>("Game::TextParameterComponent");
             EntityTypes::RegisterComponent<LootComponent>("Game::LootComponent");
             EntityTypes::RegisterComponent<StorableComponent>("Game::StorableComponent");
             EntityTypes::RegisterComponent<StepUpComponent>("Game::StepUpComponent");

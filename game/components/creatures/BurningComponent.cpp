@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "engine/math/BoundingBox.h"
+#include "engine/platform/Time.h"
 #include "entity/Entity.h"
 #include "entity/EntityContainer.h"
 #include "entity/ValueTree.h"
 #include "game/blocks/shapes/FluidLikeBlock.h"
 #include "game/components/body/BodyComponent.h"
-#include "engine/platform/Time.h"
 #include "game/subsystems/audio/AmbientSoundMixer.h"
 #include "game/subsystems/audio/AudioSubsystem.h"
 #include "game/subsystems/particles/FlameParticleSystem.h"
@@ -112,7 +112,8 @@ namespace Game
                     audio->PlayPositionedSound(ExtinguishSoundName, 1.0f, 0.0f, centre, 4.0f, true);
             }
             if (audio != nullptr && Engine::Time::PeriodicEvent(0.5, 0.0))
-                loudness = AudioSubsystem::CalculateVolume(audio->CalculateListenerDistance(body->Position()), 2.0f, 2.0f);
+                loudness =
+                    AudioSubsystem::CalculateVolume(audio->CalculateListenerDistance(body->Position()), 2.0f, 2.0f);
             if (ambientSounds != nullptr)
                 ambientSounds->FireVolume(std::max(ambientSounds->FireVolume(), loudness));
         }

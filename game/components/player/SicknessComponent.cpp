@@ -148,7 +148,8 @@ namespace Game
         if (!lastMessageTime || realTime - *lastMessageTime > 60.0)
         {
             lastMessageTime = realTime;
-            player->QueueMessage(now + 1.5, [] { return std::string(SickText); }, true, true);
+            player->QueueMessage(
+                now + 1.5, [] { return std::string(SickText); }, true, true);
         }
     }
 } // namespace Game

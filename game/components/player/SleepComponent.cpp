@@ -166,7 +166,8 @@ namespace Game
 
     void SleepComponent::Message(const char* text, bool sound, double delay)
     {
-        player->QueueMessage(gameClock->GameTime() + delay, [text] { return std::string(text); }, true, sound);
+        player->QueueMessage(
+            gameClock->GameTime() + delay, [text] { return std::string(text); }, true, sound);
     }
 
     void SleepComponent::Update(float)

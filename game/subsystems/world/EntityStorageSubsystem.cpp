@@ -188,8 +188,8 @@ namespace Game
             if (templateObject == nullptr)
                 continue;
             Vector3 p = storable->Frame()->Position();
-            StorageArea& area = GetOrCreateArea(Point2(static_cast<int>(std::floor(p.X / 16.0f)),
-                                                       static_cast<int>(std::floor(p.Z / 16.0f))));
+            StorageArea& area = GetOrCreateArea(
+                Point2(static_cast<int>(std::floor(p.X / 16.0f)), static_cast<int>(std::floor(p.Z / 16.0f))));
             auto* hub = entity.FindComponent<CreatureHub>();
             area.StoredEntities.push_back(StoredEntity{templateObject->Name(), p, hub != nullptr && hub->StateFlag()});
             storable->RemoveFromWorld();
@@ -261,7 +261,8 @@ namespace Game
                     float dx = cx - eye.X, dz = cz - eye.Z;
                     if (!(dx * dx + dz * dz < ActivationRange * ActivationRange))
                         continue;
-                    TerrainChunk* chunk = terrain->Terrain()->ChunkAtCoords(Terrain::ToCell(cx) >> 4, Terrain::ToCell(cz) >> 4);
+                    TerrainChunk* chunk =
+                        terrain->Terrain()->ChunkAtCoords(Terrain::ToCell(cx) >> 4, Terrain::ToCell(cz) >> 4);
                     if (!chunk || chunk->State <= 6)
                         continue;
                     StorageArea& area = GetOrCreateArea(Point2(i, j));
@@ -283,8 +284,8 @@ namespace Game
         std::shared_ptr<Entities::Entity> entity = Entities::EntityContainer::CreateEntity(*Container(), values);
         auto* frame = entity->FindComponent<FrameComponent>(true);
         frame->Position(stored.Position);
-        frame->Rotation(Engine::Quaternion::CreateFromAxisAngle(Vector3(0.0f, 1.0f, 0.0f),
-                                                                random.Float(0.0f, 6.2831855f)));
+        frame->Rotation(
+            Engine::Quaternion::CreateFromAxisAngle(Vector3(0.0f, 1.0f, 0.0f), random.Float(0.0f, 6.2831855f)));
         if (auto* hub = entity->FindComponent<CreatureHub>())
             hub->StateFlag(stored.Flag);
         Container()->AddEntity(entity);

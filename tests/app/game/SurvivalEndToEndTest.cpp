@@ -97,8 +97,7 @@ namespace
     void AddToggleClothing(std::vector<Step>& script, const std::string& name, bool open)
     {
         AddPressUntil(script, name, SDL_SCANCODE_C,
-                      [open]
-                      {
+                      [open] {
                           return (open ? StandingPanel() != nullptr : Panel() == nullptr) &&
                                  !Gui()->Transition().has_value();
                       });
@@ -160,7 +159,8 @@ static void PlaySurvivalScript()
     AddToggleClothing(script, "open the clothing panel", true);
     AddPicture(script, "e2e_survival_clothing_panel.png");
     auto foodBefore = std::make_shared<float>(0.0f);
-    script.push_back({"the food before eating", 1, [foodBefore]
+    script.push_back({"the food before eating", 1,
+                      [foodBefore]
                       {
                           *foodBefore = Gui()->FoodBar()->Value();
                           EXPECT_LT(*foodBefore, 0.31f);
@@ -170,12 +170,14 @@ static void PlaySurvivalScript()
         script, "drag the gourd onto the clothes", [] { return BackpackTile(0); },
         []() -> WidgetBase* { return StandingPanel() ? &StandingPanel()->WornSlot(1) : nullptr; },
         [] { return Inventory().GetSlotCount(10) == 0; });
-    script.push_back({"the food bar rises", 30, [foodBefore]
-                      { return Gui()->FoodBar()->Value() > *foodBefore + 0.25f && Vitals().Food() > 0.55f; }});
+    script.push_back({"the food bar rises", 30, [foodBefore] {
+                          return Gui()->FoodBar()->Value() > *foodBefore + 0.25f && Vitals().Food() > 0.55f;
+                      }});
     AddToggleClothing(script, "close the clothing panel", false);
 
     // The cold: six times as fast, until the body is below 5 degrees.
-    script.push_back({"the clock runs fast", 1, []
+    script.push_back({"the clock runs fast", 1,
+                      []
                       {
                           fastClock = true;
                           return true;
@@ -183,7 +185,8 @@ static void PlaySurvivalScript()
     script.push_back({"the unclothed player grows cold", 4000,
                       [] { return Vitals().Temperature() < 5.0f && FirstPlayer()->Overlays() != nullptr; }});
     auto coldTemperature = std::make_shared<float>(0.0f);
-    script.push_back({"cold, the bar low and frost on the view", 1, [coldTemperature]
+    script.push_back({"cold, the bar low and frost on the view", 1,
+                      [coldTemperature]
                       {
                           *coldTemperature = Vitals().Temperature();
                           EXPECT_LT(Vitals().EnvironmentTemperature(), 6.0f);
@@ -194,7 +197,8 @@ static void PlaySurvivalScript()
     AddPicture(script, "e2e_survival_cold.png");
 
     // Dressing: the four pieces onto their parts.
-    script.push_back({"the clock runs at its pace", 1, []
+    script.push_back({"the clock runs at its pace", 1,
+                      []
                       {
                           fastClock = false;
                           return true;
@@ -208,14 +212,15 @@ static void PlaySurvivalScript()
         int Part;
         int Value;
     };
-    for (const Piece& piece : {Piece{"shirt", 1, 1, shirt}, Piece{"trousers", 2, 2, trousers},
-                               Piece{"hat", 3, 0, hat}, Piece{"boots", 4, 3, boots}})
+    for (const Piece& piece : {Piece{"shirt", 1, 1, shirt}, Piece{"trousers", 2, 2, trousers}, Piece{"hat", 3, 0, hat},
+                               Piece{"boots", 4, 3, boots}})
         AddDragUntil(
             script, std::string("put on the ") + piece.Name, [piece] { return BackpackTile(piece.Tile); },
             [piece]() -> WidgetBase* { return StandingPanel() ? &StandingPanel()->WornSlot(piece.Part) : nullptr; },
             [piece] { return Clothing().GetSlotValue(piece.Part) == piece.Value; });
     AddPicture(script, "e2e_survival_dressed_panel.png");
-    script.push_back({"dressed warmly", 1, [bareInsulation]
+    script.push_back({"dressed warmly", 1,
+                      [bareInsulation]
                       {
                           EXPECT_GT(Clothing().Insulation(), 4.0f * bareInsulation);
                           for (int slot = 10; slot < 15; ++slot)
@@ -223,14 +228,15 @@ static void PlaySurvivalScript()
                           return true;
                       }});
     AddToggleClothing(script, "close the clothing panel after dressing", false);
-    script.push_back({"the clock runs fast again", 1, []
+    script.push_back({"the clock runs fast again", 1,
+                      []
                       {
                           fastClock = true;
                           return true;
                       }});
-    script.push_back({"the dressed player warms", 4000,
-                      [coldTemperature] { return Vitals().Temperature() > 6.0f; }});
-    script.push_back({"warm, at its pace again", 1, []
+    script.push_back({"the dressed player warms", 4000, [coldTemperature] { return Vitals().Temperature() > 6.0f; }});
+    script.push_back({"warm, at its pace again", 1,
+                      []
                       {
                           fastClock = false;
                           EXPECT_GT(Vitals().EnvironmentTemperature(), 6.0f);
@@ -260,7 +266,8 @@ static void PlaySurvivalScript()
     AddToggleClothing(script, "open the clothing panel to sleep", true);
     auto spawnBefore = std::make_shared<Vector3>();
     AddTapUntil(
-        script, "the sleep button", []() -> WidgetBase* { return StandingPanel() ? &StandingPanel()->SleepButton() : nullptr; },
+        script, "the sleep button",
+        []() -> WidgetBase* { return StandingPanel() ? &StandingPanel()->SleepButton() : nullptr; },
         [spawnBefore]
         {
             if (!Sleep().IsSleeping())
@@ -272,11 +279,12 @@ static void PlaySurvivalScript()
                       [] { return Sleep().SleepFactor() >= 1.0f && Gui()->ModalPanelWidget() == nullptr; }});
     AddPicture(script, "e2e_survival_asleep.png");
     auto nightDay = std::make_shared<double>(0.0);
-    script.push_back({"asleep at night", 1, [nightDay]
+    script.push_back({"asleep at night", 1,
+                      [nightDay]
                       {
                           auto& timeOfDay = Subsystem<TimeOfDaySubsystem>();
                           EXPECT_FALSE(SleepComponent::IsInCyclicInterval(timeOfDay.TimeOfDay(), timeOfDay.DayStart(),
-                                                                           timeOfDay.DuskStart()));
+                                                                          timeOfDay.DuskStart()));
                           *nightDay = std::floor(timeOfDay.Day());
                           return true;
                       }});
@@ -300,7 +308,8 @@ static void PlaySurvivalScript()
 
     // Left through the game menu, which saves the world, and opened again: still dressed and fed.
     auto foodSaved = std::make_shared<float>(0.0f);
-    script.push_back({"the game menu with Escape", 1, [foodSaved]
+    script.push_back({"the game menu with Escape", 1,
+                      [foodSaved]
                       {
                           *foodSaved = Vitals().Food();
                           PushKey(SDL_SCANCODE_ESCAPE);
@@ -321,7 +330,8 @@ static void PlaySurvivalScript()
                           EXPECT_NEAR(Vitals().Food(), *foodSaved, 0.01f);
                           return true;
                       }});
-    script.push_back({"the game menu with Escape to end", 1, []
+    script.push_back({"the game menu with Escape to end", 1,
+                      []
                       {
                           PushKey(SDL_SCANCODE_ESCAPE);
                           return true;
@@ -332,18 +342,18 @@ static void PlaySurvivalScript()
     size_t current = 0;
     // The clock keeps a fixed step for one update only: it is set again before every frame, except
     // while the player sleeps, when the clock keeps its own.
-    int frames = RunScript(script, failure, current,
-                           []
-                           {
-                               if (!GameSession::Container())
-                                   return;
-                               PlayerComponent* player = FirstPlayer();
-                               if (player != nullptr && player->SleepControl() != nullptr &&
-                                   player->SleepControl()->SleepFactor() >= 1.0f)
-                                   return;
-                               GameSession::Container()->FindSubsystem<GameClockSubsystem>(true)->FixedTimeStep(
-                                   fastClock ? 0.1f : 1.0f / 60.0f);
-                           });
+    int frames = RunScript(
+        script, failure, current,
+        []
+        {
+            if (!GameSession::Container())
+                return;
+            PlayerComponent* player = FirstPlayer();
+            if (player != nullptr && player->SleepControl() != nullptr && player->SleepControl()->SleepFactor() >= 1.0f)
+                return;
+            GameSession::Container()->FindSubsystem<GameClockSubsystem>(true)->FixedTimeStep(fastClock ? 0.1f
+                                                                                                       : 1.0f / 60.0f);
+        });
     EXPECT_EQ(failure, "") << "after " << frames << " frames";
     EXPECT_EQ(current, script.size());
 }

@@ -25,12 +25,12 @@ namespace
             auto p = [](const char* name, const char* type, const char* value)
             { return GameTests::TemplateParameter(name, type, value); };
             return barrel.substr(0, barrel.rfind("</EntityTemplate>")) +
-                   GameTests::ComponentTemplate("Damageable", 0x740, "Game::DamageableObjectComponent", 1,
-                                                p("HitPoints", "float", "3") + p("Toughness", "float", "2") +
-                                                    p("SafeLandingSpeed", "float", "5") +
-                                                    p("BurnResistance", "float", "4") + p("BreakEffectKind", "int", "4") +
-                                                    p("BreakEffectSizeA", "float", "1") +
-                                                    p("BreakEffectSizeB", "float", "1") + p("BreakSound", "string", "")) +
+                   GameTests::ComponentTemplate(
+                       "Damageable", 0x740, "Game::DamageableObjectComponent", 1,
+                       p("HitPoints", "float", "3") + p("Toughness", "float", "2") +
+                           p("SafeLandingSpeed", "float", "5") + p("BurnResistance", "float", "4") +
+                           p("BreakEffectKind", "int", "4") + p("BreakEffectSizeA", "float", "1") +
+                           p("BreakEffectSizeB", "float", "1") + p("BreakSound", "string", "")) +
                    "</EntityTemplate>";
         }
 

@@ -27,10 +27,10 @@ namespace
             auto withStepUp = [](const std::string& creature, int guid, bool always)
             {
                 return creature.substr(0, creature.rfind("</EntityTemplate>")) +
-                       GameTests::ComponentTemplate("StepUp", guid, "Game::StepUpComponent", 20,
-                                                    GameTests::TemplateParameter("AlwaysStepUp", "bool",
-                                                                                 always ? "true" : "false") +
-                                                        GameTests::TemplateParameter("StepUpJumpOrder", "float", "0.7")) +
+                       GameTests::ComponentTemplate(
+                           "StepUp", guid, "Game::StepUpComponent", 20,
+                           GameTests::TemplateParameter("AlwaysStepUp", "bool", always ? "true" : "false") +
+                               GameTests::TemplateParameter("StepUpJumpOrder", "float", "0.7")) +
                        "</EntityTemplate>";
             };
             return withStepUp(hopper, 0x71f, true) + withStepUp(lazy, 0x73f, false);

@@ -16,10 +16,11 @@
 #include "game/components/creatures/HealthComponent.h"
 #include "game/components/creatures/LootComponent.h"
 #include "game/components/creatures/StorableComponent.h"
-#include "game/subsystems/world/EntityStorageSubsystem.h"
+#include "game/components/player/TextParameterComponent.h"
 #include "game/subsystems/particles/FlameParticleSystem.h"
 #include "game/subsystems/particles/ParticleSubsystem.h"
 #include "game/subsystems/world/DroppedItemSubsystem.h"
+#include "game/subsystems/world/EntityStorageSubsystem.h"
 #include "tests/game/components/player/gl/SurvivalWorld.h"
 
 using Engine::Vector3;
@@ -399,4 +400,13 @@ TEST_F(ConditionTest, ACreatureFarFromEveryCameraIsStoredInItsAreaAndComesBackWh
     storage->Store({Vector3(500.0f, 20.0f, 500.0f)});
     EXPECT_EQ(storage->TrackedComponents().size(), 1u);
     (void)world->RemoveEntity(*back->Entity(), true);
+}
+
+TEST_F(ConditionTest, ATextParameterIsTakenAsTheTemplateGivesIt)
+{
+    for (auto [name, text] : {std::pair{"Labelled", " two words, and a comma "}, {"Blank", ""}})
+    {
+        auto entity = GameTests::CreateEntity(*world, name);
+        EXPECT_EQ(entity->FindComponent<Game::TextParameterComponent>(true)->Text(), text) << name;
+    }
 }

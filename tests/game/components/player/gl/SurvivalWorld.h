@@ -2,7 +2,8 @@
 
 // A world of bodies on granite with one player exactly as the game ships it (the "Player" template:
 // vital statistics, clothing, sleep, sickness, flu, level, overlays), standing at (0.5, 5, 0.5) under
-// the open sky, with a record of its own; and the template of a shipped creature ("Meadowbuck"). The world has the
+// the open sky, with a record of its own; the template of a shipped creature ("Meadowbuck"); and
+// two things that carry a text ("Labelled", "Blank"). The world has the
 // temperatures besides every subsystem of a whole test world.
 
 #include <memory>
@@ -27,6 +28,7 @@
 #include "game/worlds/WorldSettings.h"
 #include "tests/game/components/BodyTestWorld.h"
 #include "tests/game/support/CreatureParts.h"
+#include "tests/game/support/CreatureTemplate.h"
 #include "tests/game/support/ShippedTemplates.h"
 
 namespace GameTests
@@ -35,7 +37,19 @@ namespace GameTests
     {
     protected:
         std::vector<std::string> Subsystems() const override { return CreatureWorldSubsystems(); }
-        std::string MoreTemplates() const override { return ShippedEntityTemplates({"Player", "Meadowbuck"}); }
+        std::string MoreTemplates() const override
+        {
+            // Two things that carry a text: one with spaces and a comma in it, one empty.
+            auto labelled = [](const char* name, int guid, const char* text)
+            {
+                return "<EntityTemplate Name=\"" + std::string(name) + "\" Guid=\"" + TemplateId(guid) + "\">" +
+                       ComponentTemplate("Label", guid + 1, "Game::TextParameterComponent", 0,
+                                         TemplateParameter("Text", "string", text)) +
+                       "</EntityTemplate>";
+            };
+            return ShippedEntityTemplates({"Player", "Meadowbuck"}) +
+                   labelled("Labelled", 0x780, " two words, and a comma ") + labelled("Blank", 0x790, "");
+        }
 
         void SetUp() override
         {

@@ -112,8 +112,7 @@ TEST_F(CircuitBlockElementsTest, EachBlockMakesItsElementOnItsFace)
         {"standing C shifted", CellValue::Make(StandingCircuitModelCShiftedBlock::Index, 0, 0), 4,
          &Is<HandlerTriggerElement>},
         {"cell trigger, floor", CellValue::Make(CellValueTriggerBlock::Index, 0, 4), 4, &Is<CellValueTriggerElement>},
-        {"cell trigger, +X wall", CellValue::Make(CellValueTriggerBlock::Index, 0, 1), 1,
-         &Is<CellValueTriggerElement>},
+        {"cell trigger, +X wall", CellValue::Make(CellValueTriggerBlock::Index, 0, 1), 1, &Is<CellValueTriggerElement>},
     };
     int x = -10;
     for (const Case& c : cases)

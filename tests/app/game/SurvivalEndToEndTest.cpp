@@ -3,9 +3,10 @@
 // through the world creation screen. The player opens the clothing panel with C and drags a gourd
 // from the backpack onto the clothes, eats it and the food bar rises; stands in the cold unclothed
 // and grows cold (frost creeps over the view), drags a shirt, trousers, a hat and boots onto the
-// four parts of the body and warms; lies down under a roof at dusk with the panel's sleep button,
-// sleeps through the night and wakes in the morning where the spawn point now is; leaves through
-// the game menu and opens the world again, still dressed and fed.
+// four parts of the body, looks at the condition page and how the speed is made up, and warms; lies
+// down under a roof at dusk with the panel's sleep button, sleeps through the night and wakes in the
+// morning where the spawn point now is; leaves through the game menu and opens the world again,
+// still dressed and fed.
 //
 // The test does the setting up through the game's own objects: the items in the backpack, the cold
 // of the columns around the player, the roof and the hour. Every frame lasts 1/60 s for the game;
@@ -19,12 +20,17 @@
 #include "game/components/models/ViewOverlaysComponent.h"
 #include "game/components/player/SleepComponent.h"
 #include "game/components/player/VitalStatsComponent.h"
+#include "game/dialogs/DialogManager.h"
+#include "game/dialogs/ValueBreakdownDialog.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/subsystems/sky/TimeOfDaySubsystem.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/Terrain.h"
+#include "game/ui/controls/LabelWidget.h"
+#include "game/ui/controls/LinkLabelWidget.h"
 #include "game/ui/controls/ValueBarWidget.h"
 #include "game/ui/inventory/ClothingPanelWidget.h"
+#include "game/ui/inventory/PlayerVitalsWidget.h"
 #include "tests/app/game/CreativeDriver.h"
 #include "tests/app/game/GameDriver.h"
 #include "tests/support/TempFolder.h"
@@ -227,6 +233,37 @@ static void PlaySurvivalScript()
                               EXPECT_EQ(Inventory().GetSlotCount(slot), 0) << slot;
                           return true;
                       }});
+    // The condition page: the bars and factors, and how the speed is made up.
+    auto vitals = [] { return Gui() ? dynamic_cast<PlayerVitalsWidget*>(Gui()->ModalPanelWidget()) : nullptr; };
+    auto breakdown = []
+    {
+        return DialogManager::Dialogs().Count() == 1
+                   ? dynamic_cast<ValueBreakdownDialog*>(DialogManager::Dialogs()[0].get())
+                   : nullptr;
+    };
+    AddTapUntil(
+        script, "the condition button",
+        []() -> WidgetBase* { return StandingPanel() ? &StandingPanel()->VitalsButton() : nullptr; },
+        [vitals] { return vitals() != nullptr && !Gui()->Transition().has_value(); });
+    AddWait(script, "the condition page settles", 20);
+    AddPicture(script, "e2e_survival_condition.png");
+    AddTapUntil(
+        script, "the speed link", [vitals]() -> WidgetBase* { return vitals() ? &vitals()->FactorLink(2) : nullptr; },
+        [breakdown]
+        { return breakdown() != nullptr && DialogManager::AnimationFactor(*breakdown()).value_or(0.0f) >= 1.0f; });
+    script.push_back({"the breakdown lists the boots", 1,
+                      [breakdown]
+                      {
+                          EXPECT_NE(breakdown()->NamesLabel().Text().find("Leather Boots"), std::string::npos);
+                          return true;
+                      }});
+    AddPicture(script, "e2e_survival_breakdown.png");
+    AddPressUntil(script, "close the breakdown with Escape", SDL_SCANCODE_ESCAPE,
+                  [] { return DialogManager::Dialogs().Count() == 0; });
+    AddTapUntil(
+        script, "back to the clothing panel",
+        [vitals]() -> WidgetBase* { return vitals() ? &vitals()->BackButton() : nullptr; },
+        [] { return StandingPanel() != nullptr; });
     AddToggleClothing(script, "close the clothing panel after dressing", false);
     script.push_back({"the clock runs fast again", 1,
                       []

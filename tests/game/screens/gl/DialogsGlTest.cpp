@@ -1,13 +1,16 @@
 // The dialogs with their shipped layouts: message boxes and their answers by button, confirm and
 // cancel input, dialogs stacked over one another closing one at a time with Escape, the list
 // selection dialog's delayed pick and fitted frame, the game-mode chooser, and the dialog that stops
-// the start-up work when a task fails.
+// the start-up work when a task fails, and the breakdown of a value into its contributions.
 #include "engine/media/ContentCache.h"
+#include "engine/media/data/Image.h"
+#include "engine/media/data/ImageFileFormat.h"
 #include "game/dialogs/BusyDialog.h"
 #include "game/dialogs/GameMenuDialog.h"
 #include "game/dialogs/GameModeDialog.h"
 #include "game/dialogs/ListSelectionDialog.h"
 #include "game/dialogs/MessageDialog.h"
+#include "game/dialogs/ValueBreakdownDialog.h"
 #include "game/shell/FrameTaskQueue.h"
 #include "game/shell/GameApp.h"
 #include "game/ui/controls/ButtonWidget.h"
@@ -20,8 +23,12 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <clocale>
+#include <fstream>
+#include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Game;
@@ -54,7 +61,7 @@ namespace
 
         std::shared_ptr<Screen> screen = std::make_shared<Screen>();
     };
-}
+} // namespace
 
 TEST_F(DialogsGlTest, AMessageBoxAnswersByItsButtonsAndTheCancelKey)
 {
@@ -140,8 +147,9 @@ TEST_F(DialogsGlTest, APickClosesTheListAMomentLaterAndATapBesideItAtOnce)
         std::vector<ListItem> items;
         for (int i = 0; i < count; ++i)
             items.emplace_back("item " + std::to_string(i));
-        return ListSelectionDialog::WithText("Choose", items, 60.0f, [](const ListItem& i) { return i.ToString(); },
-                                             [&picked](const ListItem& i) { picked.push_back(i.ToString()); });
+        return ListSelectionDialog::WithText(
+            "Choose", items, 60.0f, [](const ListItem& i) { return i.ToString(); },
+            [&picked](const ListItem& i) { picked.push_back(i.ToString()); });
     };
     // The frame fits three items, and six and a half of ten, with the list's margin of 3 above and
     // below.
@@ -205,9 +213,9 @@ TEST_F(DialogsGlTest, TheMoreListOverTheGameMenuIsAnOpaqueBoxThatHoldsItsTitle)
     // Its more list: the help and the two controls pages.
     std::vector<ListItem> items = {ListItem(0), ListItem(1), ListItem(2)};
     const char* texts[] = {"Help", "Keyboard controls", "Game pad controls"};
-    auto more = ListSelectionDialog::WithText(TextTable::Get("GameMenu.More"), items, 60.0f,
-                                              [&](const ListItem& item) { return std::string(texts[*item.As<int>()]); },
-                                              nullptr);
+    auto more = ListSelectionDialog::WithText(
+        TextTable::Get("GameMenu.More"), items, 60.0f,
+        [&](const ListItem& item) { return std::string(texts[*item.As<int>()]); }, nullptr);
     DialogManager::ShowDialog(nullptr, more);
     Frames(12);
     EXPECT_EQ(more->ContentSize().Y, 186.0f);
@@ -285,4 +293,36 @@ TEST_F(DialogsGlTest, AFailedStartUpTaskHoldsTheWorkUntilThePlayerAnswers)
     EXPECT_EQ(DialogManager::Dialogs().Count(), 0);
     FrameTaskQueue::Reset();
     FrameTaskQueue::FailureDialog = nullptr;
+}
+
+TEST_F(DialogsGlTest, ABreakdownListsOneLinePerContributionAndTheTotalAndCloses)
+{
+    // Values are written with a point whatever the language of the machine.
+    const char* saved = std::setlocale(LC_NUMERIC, nullptr);
+    std::string previous = saved != nullptr ? saved : "C";
+    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    auto dialog = std::make_shared<ValueBreakdownDialog>(
+        "Speed", "How fast you walk.",
+        std::vector<std::pair<std::string, float>>{{"Walker", 1.0f}, {"Level 3", 1.04f}, {"Fur Coat", 0.95f}}, 0.988f);
+    std::setlocale(LC_NUMERIC, previous.c_str());
+    EXPECT_EQ(dialog->NamesLabel().Text(), "Walker\nLevel 3\nFur Coat");
+    EXPECT_EQ(dialog->ValuesLabel().Text(), "x1.00\nx1.04\nx0.95") << "three lines, none empty at the end";
+    EXPECT_EQ(dialog->TotalLabel().Text(), "x0.99");
+    EXPECT_EQ(dialog->SeparatorLabel().Text(), ValueBreakdownDialog::Separator);
+    EXPECT_EQ(ValueBreakdownDialog::FormatValue(std::numeric_limits<float>::infinity()), "x no limit");
+    DialogManager::ShowDialog(nullptr, dialog);
+    Frames(12);
+    auto picture = Picture();
+    std::ofstream file("value_breakdown_dialog.png", std::ios::binary | std::ios::trunc);
+    Engine::ImageFile::Save(*picture, file, Engine::ImageFileFormat::Png, false);
+    file.close();
+    Key(Key::Escape);
+    Frames(12);
+    EXPECT_EQ(DialogManager::Dialogs().Count(), 0);
+
+    // Nothing to list: empty columns, still the separator and the total.
+    ValueBreakdownDialog empty("Hunger", "", {}, 0.0f);
+    EXPECT_EQ(empty.NamesLabel().Text(), "");
+    EXPECT_EQ(empty.ValuesLabel().Text(), "");
+    EXPECT_EQ(empty.TotalLabel().Text(), "x0.00");
 }

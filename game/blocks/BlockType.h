@@ -20,7 +20,7 @@ namespace Engine
 {
     class BatchRenderer3D;
     struct TypeInfo;
-}
+} // namespace Engine
 
 namespace Game
 {
@@ -155,6 +155,8 @@ namespace Game
         // Mass per cell volume: an item in a fluid is lifted by 1 / Density of its weight, so items
         // denser than 1 sink.
         float Density = 2.0f;
+        // How well a player sleeps lying on the block; 0: not at all.
+        float SleepSuitability = 1.0f;
         // Distance from the point where a flying item sticks to its tip, along its forward direction.
         float ProjectileTipOffset = 0.0f;
         // A flying item of the block breaks up into debris when it hits anything.
@@ -227,8 +229,8 @@ namespace Game
         // Appends what a destroyed cell yields (the caller owns and clears the list).
         virtual void CollectDrops(TerrainSubsystem* terrain, int oldValue, int newValue, int toolLevel,
                                   Engine::GrowableList<BlockDropEntry>& drops, bool& showDebris);
-        virtual BlockPlacement GetRemovalResult(TerrainSubsystem* terrain, MinerComponent* miner, int value, int toolValue,
-                                                const TerrainRaycastHit& hit) const;
+        virtual BlockPlacement GetRemovalResult(TerrainSubsystem* terrain, MinerComponent* miner, int value,
+                                                int toolValue, const TerrainRaycastHit& hit) const;
         // A Value of 0 means the item cannot be placed.
         virtual BlockPlacement GetPlacement(TerrainSubsystem* terrain, MinerComponent* miner, int value,
                                             const TerrainRaycastHit& hit) const;
@@ -243,7 +245,8 @@ namespace Game
         virtual int GetShadowStrength(int value) const;
         // Whether the face of this cell towards the neighbour is drawn: the neighbour's SeeThroughFace
         // of the opposite face.
-        virtual bool FaceShows(TerrainMesher* context, int face, int value, int neighbourValue, int x, int y, int z) const;
+        virtual bool FaceShows(TerrainMesher* context, int face, int value, int neighbourValue, int x, int y,
+                               int z) const;
         virtual bool SeeThroughFace(TerrainMesher* context, int face, int value) const;
         // The grid in cell order x + 3y; an empty text is an empty slot, others are "craftingId:data".
         virtual std::shared_ptr<CraftingRecipe> MatchOwnRecipe(TerrainSubsystem* terrain,
@@ -258,4 +261,4 @@ namespace Game
         // Called once by the registry's start-up steps; overrides prepare their caches and call the base.
         virtual void Initialize();
     };
-}
+} // namespace Game

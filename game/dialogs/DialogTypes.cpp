@@ -25,6 +25,7 @@
 #include "game/dialogs/SpawnDialog.h"
 #include "game/dialogs/TextEntryDialog.h"
 #include "game/dialogs/TruthTableDialog.h"
+#include "game/dialogs/ValueBreakdownDialog.h"
 #include "game/dialogs/ValueSliderDialog.h"
 
 namespace Game
@@ -34,6 +35,7 @@ namespace Game
         using Engine::TypeRegistration;
         TypeRegistration<Dialog>("Game::Dialog").Base<CanvasWidget>().Commit();
         TypeRegistration<MessageDialog>("Game::MessageDialog").Base<Dialog>().Commit();
+        TypeRegistration<ValueBreakdownDialog>("Game::ValueBreakdownDialog").Base<Dialog>().Factory(nullptr).Commit();
         TypeRegistration<BusyDialog>("Game::BusyDialog").Base<Dialog>().Commit();
         TypeRegistration<SpawnDialog>("Game::SpawnDialog").Base<BusyDialog>().Commit();
         TypeRegistration<ListSelectionDialog>("Game::ListSelectionDialog").Base<Dialog>().Commit();

@@ -8,6 +8,17 @@
 #include "game/components/body/FrameComponent.h"
 #include "game/components/body/LocomotionComponent.h"
 #include "game/components/creatures/behaviours/AnswerCallBehaviour.h"
+#include "game/components/creatures/BurningComponent.h"
+#include "game/components/creatures/CreatureHub.h"
+#include "game/components/creatures/CreatureSoundsComponent.h"
+#include "game/components/creatures/DamageableObjectComponent.h"
+#include "game/components/creatures/HealthComponent.h"
+#include "game/components/creatures/LootComponent.h"
+#include "game/components/creatures/MilkableComponent.h"
+#include "game/components/creatures/SpawnComponent.h"
+#include "game/components/creatures/SteeringComponent.h"
+#include "game/components/creatures/StepUpComponent.h"
+#include "game/components/creatures/StorableComponent.h"
 #include "game/components/creatures/behaviours/BreatheBehaviour.h"
 #include "game/components/creatures/behaviours/AvoidCellsBehaviour.h"
 #include "game/components/creatures/behaviours/ChaseBehaviour.h"
@@ -25,19 +36,12 @@
 #include "game/components/creatures/behaviours/StrandedBehaviour.h"
 #include "game/components/creatures/behaviours/SwimEscapeBehaviour.h"
 #include "game/components/creatures/behaviours/WanderBehaviour.h"
-#include "game/components/creatures/BurningComponent.h"
-#include "game/components/creatures/MilkableComponent.h"
-#include "game/components/creatures/CreatureHub.h"
-#include "game/components/creatures/CreatureSoundsComponent.h"
-#include "game/components/creatures/HealthComponent.h"
 #include "game/components/NameComponent.h"
-#include "game/components/creatures/SpawnComponent.h"
-#include "game/components/creatures/SteeringComponent.h"
 #include "game/components/inventories/CraftingGridInventory.h"
-#include "game/components/inventories/DispenserComponent.h"
-#include "game/components/inventories/FurnaceInventory.h"
 #include "game/components/inventories/CreativeInventory.h"
 #include "game/components/inventories/DesignSetInventory.h"
+#include "game/components/inventories/DispenserComponent.h"
+#include "game/components/inventories/FurnaceInventory.h"
 #include "game/components/inventories/LayeredSlotsInventory.h"
 #include "game/components/inventories/PlayerInventory.h"
 #include "game/components/models/CreatureModelB.h"
@@ -46,6 +50,7 @@
 #include "game/components/models/CreatureModelD.h"
 #include "game/components/models/CreatureModelE.h"
 #include "game/components/models/FollowerModelComponent.h"
+#include "game/components/models/ViewOverlaysComponent.h"
 #include "game/components/player/CrackOverlayComponent.h"
 #include "game/components/player/CrosshairComponent.h"
 #include "game/components/player/FluComponent.h"
@@ -55,70 +60,72 @@
 #include "game/components/player/PlayerInputComponent.h"
 #include "game/components/player/PlayerLevelComponent.h"
 #include "game/components/player/SicknessComponent.h"
+#include "game/components/player/SleepComponent.h"
+#include "game/components/player/TextParameterComponent.h"
 #include "game/components/player/VitalStatsComponent.h"
 #include "game/shell/UpdateSubsystem.h"
+#include "game/subsystems/audio/AmbientSoundMixer.h"
 #include "game/subsystems/audio/AudioSubsystem.h"
 #include "game/subsystems/audio/BlockSoundSubsystem.h"
 #include "game/subsystems/blocks/AdjustableLevelBehaviourSubsystem.h"
 #include "game/subsystems/blocks/AnimatedBlockTextures.h"
 #include "game/subsystems/blocks/AttachedBlockBehaviourSubsystem.h"
 #include "game/subsystems/blocks/BlockBehaviourRegistry.h"
+#include "game/subsystems/blocks/BlockEntitiesSubsystem.h"
+#include "game/subsystems/blocks/BlockPollSubsystem.h"
 #include "game/subsystems/blocks/BlocksTextureSubsystem.h"
+#include "game/subsystems/blocks/BowBehaviourSubsystem.h"
 #include "game/subsystems/blocks/BucketBehaviourSubsystem.h"
 #include "game/subsystems/blocks/CactusBehaviourSubsystem.h"
+#include "game/subsystems/blocks/CampfireBehaviourSubsystem.h"
+#include "game/subsystems/blocks/CellPowerSubsystem.h"
+#include "game/subsystems/blocks/CircuitBlocksBehaviourSubsystem.h"
+#include "game/subsystems/blocks/CircuitSettingEditBehaviour.h"
+#include "game/subsystems/blocks/ConnectingPostBehaviourSubsystem.h"
 #include "game/subsystems/blocks/ConversionBehaviourSubsystem.h"
+#include "game/subsystems/blocks/CrossbowBehaviourSubsystem.h"
 #include "game/subsystems/blocks/DecayBehaviourSubsystem.h"
+#include "game/subsystems/blocks/DoorBehaviourSubsystem.h"
+#include "game/subsystems/blocks/EggBehaviourSubsystem.h"
+#include "game/subsystems/blocks/ExplodeOnHitBehaviourSubsystem.h"
+#include "game/subsystems/blocks/FallingBlockBehaviourSubsystem.h"
 #include "game/subsystems/blocks/FarmlandBehaviourSubsystem.h"
-#include "game/subsystems/blocks/PlantsBehaviourSubsystem.h"
-#include "game/subsystems/blocks/SaplingBehaviourSubsystem.h"
-#include "game/subsystems/blocks/TillingBehaviourSubsystem.h"
+#include "game/subsystems/blocks/FireBehaviourSubsystem.h"
+#include "game/subsystems/blocks/FireStarterBehaviourSubsystem.h"
+#include "game/subsystems/blocks/FirearmBehaviourSubsystem.h"
+#include "game/subsystems/blocks/FireworksBehaviourSubsystem.h"
+#include "game/subsystems/blocks/Fluid18BehaviourSubsystem.h"
+#include "game/subsystems/blocks/FuseBehaviourSubsystem.h"
+#include "game/subsystems/blocks/GateBehaviourSubsystem.h"
 #include "game/subsystems/blocks/GrassBehaviourSubsystem.h"
 #include "game/subsystems/blocks/HangingPlantBehaviourSubsystem.h"
+#include "game/subsystems/blocks/InventoryBlockBehaviourSubsystem.h"
 #include "game/subsystems/blocks/LeafDecayBehaviourSubsystem.h"
+#include "game/subsystems/blocks/MountedTwoStateBehaviourSubsystem.h"
+#include "game/subsystems/blocks/NibbleValueEditBehaviourSubsystem.h"
+#include "game/subsystems/blocks/PlantsBehaviourSubsystem.h"
 #include "game/subsystems/blocks/PrecipitationSensitiveBehaviourSubsystem.h"
+#include "game/subsystems/blocks/ProjectileItemBehaviours.h"
+#include "game/subsystems/blocks/SaplingBehaviourSubsystem.h"
 #include "game/subsystems/blocks/SeasonalLeavesBehaviourSubsystem.h"
+#include "game/subsystems/blocks/SignSubsystem.h"
+#include "game/subsystems/blocks/SpawnItemBehaviourSubsystem.h"
+#include "game/subsystems/blocks/SpawnPointBehaviourSubsystem.h"
+#include "game/subsystems/blocks/SpikesBehaviourSubsystem.h"
+#include "game/subsystems/blocks/StairsBehaviourSubsystem.h"
 #include "game/subsystems/blocks/SupportRuleBehaviours.h"
 #include "game/subsystems/blocks/SurfaceLayerBehaviourSubsystem.h"
-#include "game/subsystems/blocks/EggBehaviourSubsystem.h"
-#include "game/subsystems/blocks/FireworksBehaviourSubsystem.h"
-#include "game/subsystems/blocks/SpawnItemBehaviourSubsystem.h"
-#include "game/subsystems/blocks/SpikesBehaviourSubsystem.h"
-#include "game/subsystems/blocks/CircuitBlocksBehaviourSubsystem.h"
 #include "game/subsystems/blocks/TrapdoorBehaviourSubsystem.h"
-#include "game/subsystems/blocks/ConnectingPostBehaviourSubsystem.h"
-#include "game/subsystems/blocks/CircuitSettingEditBehaviour.h"
-#include "game/subsystems/blocks/DoorBehaviourSubsystem.h"
-#include "game/subsystems/blocks/GateBehaviourSubsystem.h"
 #include "game/subsystems/blocks/FertiliserBehaviourSubsystem.h"
-#include "game/subsystems/blocks/FireBehaviourSubsystem.h"
-#include "game/subsystems/blocks/BowBehaviourSubsystem.h"
-#include "game/subsystems/blocks/CrossbowBehaviourSubsystem.h"
-#include "game/subsystems/blocks/FirearmBehaviourSubsystem.h"
 #include "game/subsystems/blocks/WhistleBehaviourSubsystem.h"
 #include "game/subsystems/blocks/CellStrikeBehaviourSubsystem.h"
 #include "game/subsystems/world/MarkedCellsSubsystem.h"
-#include "game/subsystems/blocks/ExplodeOnHitBehaviourSubsystem.h"
-#include "game/subsystems/blocks/FireStarterBehaviourSubsystem.h"
-#include "game/subsystems/audio/AmbientSoundMixer.h"
 #include "game/subsystems/blocks/TorchFlameBehaviourSubsystem.h"
-#include "game/subsystems/blocks/CampfireBehaviourSubsystem.h"
-#include "game/subsystems/blocks/FuseBehaviourSubsystem.h"
-#include "game/subsystems/blocks/ProjectileItemBehaviours.h"
 #include "game/subsystems/blocks/ThrowingBehaviourSubsystem.h"
-#include "game/subsystems/blocks/MountedTwoStateBehaviourSubsystem.h"
-#include "game/subsystems/blocks/Fluid18BehaviourSubsystem.h"
-#include "game/subsystems/blocks/BlockPollSubsystem.h"
-#include "game/subsystems/blocks/FallingBlockBehaviourSubsystem.h"
 #include "game/subsystems/world/CellChangeQueueSubsystem.h"
-#include "game/subsystems/blocks/BlockEntitiesSubsystem.h"
-#include "game/subsystems/blocks/InventoryBlockBehaviourSubsystem.h"
-#include "game/subsystems/blocks/CellPowerSubsystem.h"
-#include "game/subsystems/blocks/NibbleValueEditBehaviourSubsystem.h"
-#include "game/subsystems/blocks/SignSubsystem.h"
-#include "game/subsystems/blocks/SpawnPointBehaviourSubsystem.h"
-#include "game/subsystems/blocks/StairsBehaviourSubsystem.h"
 #include "game/subsystems/blocks/TemperatureSubsystem.h"
 #include "game/subsystems/blocks/ThermometerBehaviourSubsystem.h"
+#include "game/subsystems/blocks/TillingBehaviourSubsystem.h"
 #include "game/subsystems/blocks/VoxelDesignSubsystem.h"
 #include "game/subsystems/circuits/CircuitSubsystem.h"
 #include "game/subsystems/circuits/MemoryBankData.h"
@@ -134,12 +141,12 @@
 #include "game/subsystems/world/DroppedItemSubsystem.h"
 #include "game/subsystems/world/EntityStorageSubsystem.h"
 #include "game/subsystems/world/ExplosionSubsystem.h"
-#include "game/subsystems/world/ProjectileSubsystem.h"
 #include "game/subsystems/world/ItemScannerSubsystem.h"
 #include "game/subsystems/world/NoiseSubsystem.h"
 #include "game/subsystems/world/PathfindingSubsystem.h"
 #include "game/subsystems/world/PlayerRegistrySubsystem.h"
 #include "game/subsystems/world/PlayerStatisticsStore.h"
+#include "game/subsystems/world/ProjectileSubsystem.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"
 #include "game/terrain/TerrainSubsystem.h"
 #include "game/view/DrawSubsystem.h"
@@ -154,7 +161,8 @@ namespace Game
 {
     void RegisterGameTypes()
     {
-        static const bool registered = [] {
+        static const bool registered = []
+        {
             using Entities::EntityTypes;
             // The template database names the code module of the game's types.
             EntityTypes::RegisterModule("Game");
@@ -179,10 +187,12 @@ namespace Game
             EntityTypes::RegisterSubsystem<TorchFlameBehaviourSubsystem>("Game::TorchFlameBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<CampfireBehaviourSubsystem>("Game::CampfireBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<CircuitSettingEditBehaviour>("Game::CircuitSettingEditBehaviour");
-            EntityTypes::RegisterSubsystem<NibbleValueEditBehaviourSubsystem>("Game::NibbleValueEditBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<NibbleValueEditBehaviourSubsystem>(
+                "Game::NibbleValueEditBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<UpperNibbleValueEditBehaviourSubsystem>(
                 "Game::UpperNibbleValueEditBehaviourSubsystem");
-            EntityTypes::RegisterSubsystem<AdjustableLevelBehaviourSubsystem>("Game::AdjustableLevelBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<AdjustableLevelBehaviourSubsystem>(
+                "Game::AdjustableLevelBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<DroppedItemSubsystem>("Game::DroppedItemSubsystem");
             EntityTypes::RegisterSubsystem<ProjectileSubsystem>("Game::ProjectileSubsystem");
             EntityTypes::RegisterSubsystem<BowBehaviourSubsystem>("Game::BowBehaviourSubsystem");
@@ -215,7 +225,8 @@ namespace Game
             EntityTypes::RegisterSubsystem<MemoryBankDataSubsystem>("Game::MemoryBankDataSubsystem");
             EntityTypes::RegisterSubsystem<TruthTableDataSubsystem>("Game::TruthTableDataSubsystem");
             EntityTypes::RegisterSubsystem<CircuitBlocksBehaviourSubsystem>("Game::CircuitBlocksBehaviourSubsystem");
-            EntityTypes::RegisterSubsystem<MountedTwoStateBehaviourSubsystem>("Game::MountedTwoStateBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<MountedTwoStateBehaviourSubsystem>(
+                "Game::MountedTwoStateBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<FuseBehaviourSubsystem>("Game::FuseBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<FireStarterBehaviourSubsystem>("Game::FireStarterBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<ExplodeOnHitBehaviourSubsystem>("Game::ExplodeOnHitBehaviourSubsystem");
@@ -330,8 +341,15 @@ namespace Game
             EntityTypes::RegisterComponent<VitalStatsComponent>("Game::VitalStatsComponent");
             EntityTypes::RegisterComponent<SicknessComponent>("Game::SicknessComponent");
             EntityTypes::RegisterComponent<FluComponent>("Game::FluComponent");
+            EntityTypes::RegisterComponent<SleepComponent>("Game::SleepComponent");
+            EntityTypes::RegisterComponent<TextParameterComponent>("Game::TextParameterComponent");
+            EntityTypes::RegisterComponent<LootComponent>("Game::LootComponent");
+            EntityTypes::RegisterComponent<StorableComponent>("Game::StorableComponent");
+            EntityTypes::RegisterComponent<StepUpComponent>("Game::StepUpComponent");
+            EntityTypes::RegisterComponent<DamageableObjectComponent>("Game::DamageableObjectComponent");
+            EntityTypes::RegisterComponent<ViewOverlaysComponent>("Game::ViewOverlaysComponent");
             return true;
         }();
         (void)registered;
     }
-}
+} // namespace Game

@@ -125,6 +125,9 @@ namespace Game
         // turns the vital statistics and their rules on (outside the creative mode).
         bool WeatherEnabled() const { return AdjustableFlags[0]; }
         bool VitalStatsEnabled() const { return AdjustableFlags[0]; }
+        // The player's hardships (hunger, cold, tiredness, sickness, worn clothes) apply: outside the
+        // creative mode, with the hardships switch on.
+        bool AreHardshipsOn() const { return GameMode != Game::GameMode::Creative && VitalStatsEnabled(); }
         Game::TerrainGenerationMode TerrainGenerationMode = Game::TerrainGenerationMode::Continent;
         // The island's size in x and z (island modes only).
         Engine::Vector2 IslandSize = Engine::Vector2(400.0f, 400.0f);

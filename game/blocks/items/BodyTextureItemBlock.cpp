@@ -23,8 +23,8 @@ namespace Game
     {
         // The table's spelling: one element a record, its attributes these.
         constexpr const char* SlotNames[4] = {"Head", "Torso", "Legs", "Feet"};
-        constexpr const char* FloatNames[6] = {"Protection", "Toughness", "Warmth", "SpeedFactor", "RideSpeedFactor",
-                                               "Weight"};
+        constexpr const char* FloatNames[6] = {"Protection",  "Toughness",       "Warmth",
+                                               "SpeedFactor", "RideSpeedFactor", "Weight"};
         constexpr float FloatDefaults[6] = {0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f};
         constexpr const char* IntNames[2] = {"Level", "Layer"};
 
@@ -57,8 +57,9 @@ namespace Game
             }
             catch (const std::exception&)
             {
-                throw Engine::FormatException("The attribute " + std::string(name) + " of the " + Where(element, position) +
-                                              " cannot be read: \"" + attribute.value() + "\".");
+                throw Engine::FormatException("The attribute " + std::string(name) + " of the " +
+                                              Where(element, position) + " cannot be read: \"" + attribute.value() +
+                                              "\".");
             }
         }
 
@@ -117,13 +118,16 @@ namespace Game
             const std::string slot = Read<std::string>(element, position, "Slot");
             const auto found = std::find(std::begin(SlotNames), std::end(SlotNames), slot);
             if (found == std::end(SlotNames))
-                throw Engine::FormatException("The slot of the " + Where(element, position) + " is not one of Head, "
-                                              "Torso, Legs or Feet: \"" + slot + "\".");
+                throw Engine::FormatException("The slot of the " + Where(element, position) +
+                                              " is not one of Head, "
+                                              "Torso, Legs or Feet: \"" +
+                                              slot + "\".");
             r.Slot = static_cast<int>(found - std::begin(SlotNames));
             for (std::size_t i = 0; i < 6; ++i)
                 r.FloatProperties[i] = Read<float>(element, position, FloatNames[i], FloatDefaults[i]);
             r.UsesSecondBodyModel = Read<bool>(element, position, "UsesSecondBodyModel");
             r.Dyeable = Read<bool>(element, position, "Dyeable");
+            r.IsOuterLayer = Read<bool>(element, position, "OuterLayer", false);
             for (std::size_t i = 0; i < 2; ++i)
                 r.IntProperties[i] = Read<int>(element, position, IntNames[i]);
             r.TextureName = Read<std::string>(element, position, "Texture");
@@ -177,6 +181,8 @@ namespace Game
         for (BodyTextureRecord& r : records)
             r.Texture = Engine::ContentCache::Get<std::shared_ptr<Engine::Texture>>(r.TextureName);
         SetRecords(std::move(records));
+        // The wear counter has four bits: a piece falls apart at its sixteenth wear.
+        Durability = 15;
         BuildBody(FirstBodyMesh, FirstBodyModelName, Engine::Matrix::CreateRotationY(0.1f),
                   Engine::Matrix::CreateRotationY(-0.1f));
         BuildBody(SecondBodyMesh, SecondBodyModelName, Engine::Matrix::CreateTranslation(-0.02f, 0.0f, 0.0f),
@@ -239,7 +245,8 @@ namespace Game
         std::vector<const BodyTextureRecord*> sorted;
         for (const BodyTextureRecord& r : Table())
             sorted.push_back(&r);
-        std::stable_sort(sorted.begin(), sorted.end(), [](const BodyTextureRecord* a, const BodyTextureRecord* b)
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [](const BodyTextureRecord* a, const BodyTextureRecord* b)
                          { return a->DisplayOrder < b->DisplayOrder; });
         std::vector<int> values;
         for (const BodyTextureRecord* r : sorted)
@@ -293,8 +300,8 @@ namespace Game
         if (remover && old != 0)
         {
             recipe->ResultValue = SetDataCounter(CellValue::Make(Index, 0, itemData & 0xFF), GetDataCounter(*item));
-            recipe->RemainsValue = BlockRegistry::DamageItem(CellValue::Make(RemoverContent, 0, 0),
-                                                             removerBlock.GetDataCounter(*remover) + UseDamage(removerBlock));
+            recipe->RemainsValue = BlockRegistry::DamageItem(
+                CellValue::Make(RemoverContent, 0, 0), removerBlock.GetDataCounter(*remover) + UseDamage(removerBlock));
             recipe->Description = UndyeDescription;
             return recipe;
         }

@@ -41,6 +41,20 @@ namespace Game
         bool Dyeable = false;
         // The player level needed to wear it and the layer it is worn in.
         std::array<int, 2> IntProperties{};
+        // Drawn over the outer layer of the figure (coats), not on the skin.
+        bool IsOuterLayer = false;
+
+        // The share of a blow it can take (0..1), how much it takes over its life, the warmth it
+        // adds to its part of the body, what it does to the wearer's and a mount's speed and to the
+        // body's density.
+        float ArmorProtection() const { return FloatProperties[0]; }
+        float Sturdiness() const { return FloatProperties[1]; }
+        float Insulation() const { return FloatProperties[2]; }
+        float MovementFactor() const { return FloatProperties[3]; }
+        float SteedMovementFactor() const { return FloatProperties[4]; }
+        float DensityModifier() const { return FloatProperties[5]; }
+        int PlayerLevelRequired() const { return IntProperties[0]; }
+        int Layer() const { return IntProperties[1]; }
     };
 
     // Content 203: clothing. Each value stands for one record of the clothing table, read from the
@@ -97,8 +111,9 @@ namespace Game
         int SetDataCounter(int value, int n) const override;
         std::vector<int> EnumerateCatalogValues() const override;
         // Dyeing a dyeable piece with a paint pail, and washing the dye out with paint cleaner.
-        std::shared_ptr<CraftingRecipe> MatchOwnRecipe(TerrainSubsystem* terrain, std::span<const std::string> ingredients,
-                                                       float heatLevel, float playerLevel) const override;
+        std::shared_ptr<CraftingRecipe> MatchOwnRecipe(TerrainSubsystem* terrain,
+                                                       std::span<const std::string> ingredients, float heatLevel,
+                                                       float playerLevel) const override;
 
     private:
         static void BuildBody(BlockMesh& mesh, const char* modelName, const Engine::Matrix& firstAdjust,

@@ -3,12 +3,18 @@
 #include <algorithm>
 
 #include "engine/math/BoundingBox.h"
+#include "engine/platform/Time.h"
 #include "entity/Entity.h"
 #include "entity/EntityContainer.h"
 #include "entity/ValueTree.h"
 #include "game/blocks/shapes/FluidLikeBlock.h"
 #include "game/components/body/BodyComponent.h"
+#include "game/subsystems/audio/AmbientSoundMixer.h"
+#include "game/subsystems/audio/AudioSubsystem.h"
+#include "game/subsystems/particles/FlameParticleSystem.h"
+#include "game/subsystems/particles/ParticleSubsystem.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
+#include "game/subsystems/sky/SkySubsystem.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainSubsystem.h"
@@ -23,10 +29,18 @@ namespace Game
         constexpr int TouchesToCatchFire = 5;
     } // namespace
 
+    BurningComponent::BurningComponent() = default;
+
+    BurningComponent::~BurningComponent() = default;
+
     void BurningComponent::Load(Entities::ValueTree& values, Entities::IdEntityIndex&)
     {
         gameClock = Container()->FindSubsystem<GameClockSubsystem>(true);
         terrainSubsystem = Container()->FindSubsystem<TerrainSubsystem>(true);
+        audio = Container()->FindSubsystem<AudioSubsystem>(false);
+        ambientSounds = Container()->FindSubsystem<AmbientSoundMixer>(false);
+        particles = Container()->FindSubsystem<ParticleSubsystem>(false);
+        sky = Container()->FindSubsystem<SkySubsystem>(false);
         body = Entity()->FindComponent<BodyComponent>(true);
         float value = values.GetValue<float>("BurnTime");
         if (value > 0.0f)
@@ -51,6 +65,19 @@ namespace Game
         burnTime = 0.0f;
     }
 
+    void BurningComponent::OnEntityRemoved()
+    {
+        StopFlames();
+    }
+
+    void BurningComponent::StopFlames()
+    {
+        // A stopped flame lets its tongues finish; the particles then drop it.
+        if (flames != nullptr && !flamesToken.expired())
+            flames->IsStopped(true);
+        flames = nullptr;
+    }
+
     void BurningComponent::Update(float dt)
     {
         if (!IsAddedToContainer())
@@ -58,9 +85,42 @@ namespace Game
         if (IsBurning())
         {
             burnTime = std::max(burnTime - dt, 0.0f);
-            // Water puts the fire out (the hissing comes with the fire's sounds).
+            Engine::BoundingBox box = body->BoundingBox();
+            Engine::Vector3 centre = (box.Min + box.Max) * 0.5f;
+            float size = 0.5f * std::min(box.Max.X - box.Min.X, box.Max.Z - box.Min.Z);
+            if (flames == nullptr && particles != nullptr)
+            {
+                float range = sky != nullptr ? sky->VisibilityRange() : 64.0f;
+                auto system = std::make_unique<FlameParticleSystem>(centre, size, range);
+                flames = system.get();
+                flamesToken = system->LifeToken();
+                particles->AddParticleSystem(std::move(system));
+            }
+            if (flames != nullptr && flamesToken.expired())
+                flames = nullptr;
+            if (flames != nullptr)
+            {
+                // The flames rise from the middle of the body's lower half.
+                flames->Position(Engine::Vector3(centre.X, box.Min.Y + 0.25f * (box.Max.Y - box.Min.Y), centre.Z));
+                flames->Size(size);
+            }
+            // Water puts the fire out with a hiss.
             if (body->ImmersionFactor() > 0.5f && dynamic_cast<TintedFluidBlock*>(body->ImmersionFluidBlock()))
+            {
                 Extinguish();
+                if (audio != nullptr)
+                    audio->PlayPositionedSound(ExtinguishSoundName, 1.0f, 0.0f, centre, 4.0f, true);
+            }
+            if (audio != nullptr && Engine::Time::PeriodicEvent(0.5, 0.0))
+                loudness =
+                    AudioSubsystem::CalculateVolume(audio->CalculateListenerDistance(body->Position()), 2.0f, 2.0f);
+            if (ambientSounds != nullptr)
+                ambientSounds->FireVolume(std::max(ambientSounds->FireVolume(), loudness));
+        }
+        if (!IsBurning())
+        {
+            StopFlames();
+            loudness = 0.0f;
         }
         double time = gameClock->GameTime();
         if (time > nextTouchCheckTime)

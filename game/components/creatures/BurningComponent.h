@@ -1,27 +1,42 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/math/RandomGenerator.h"
 #include "entity/Component.h"
 #include "game/shell/Updatable.h"
 
 namespace Game
 {
+    class AmbientSoundMixer;
+    class AudioSubsystem;
     class BodyComponent;
     class CreatureHub;
+    class FlameParticleSystem;
     class GameClockSubsystem;
+    class ParticleSubsystem;
+    class SkySubsystem;
     class TerrainSubsystem;
 
     // The fire an entity catches: from fire cells it keeps touching, from magma, or from whoever sets
-    // it alight. It burns for a while, water puts it out, and the health reads it to deal the burns.
-    // For now without the flames and the fire's sound, which come with the particle effects and the
-    // ambient sounds.
+    // it alight. It burns for a while in flames that follow the body and are heard with the world's
+    // fires; water puts it out with a hiss, and the health reads it to deal the burns.
     class BurningComponent : public Entities::Component, public Updatable
     {
     public:
-        // Finds the clock, the terrain and the body (all required); reads "BurnTime": a positive value
-        // sets the entity on fire for that long.
+        static constexpr const char* ExtinguishSoundName = "Audio/Splashes/BodySizzle";
+
+        BurningComponent();
+        ~BurningComponent() override;
+
+        // Finds the clock, the terrain and the body (all required), and the audio, the world's fire
+        // sounds, the particles and the sky where the world has them; reads "BurnTime": a positive
+        // value sets the entity on fire for that long.
         void Load(Entities::ValueTree& values, Entities::IdEntityIndex& entities) override;
         void Save(Entities::ValueTree& values, Entities::EntityIdIndex& ids) override;
+
+        // Lets the flames die down.
+        void OnEntityRemoved() override;
 
         int UpdateOrder() const override { return 0; }
         void Update(float dt) override;
@@ -41,10 +56,23 @@ namespace Game
 
         // Whether the body's box, grown by a quarter cell, meets a burning part of a fire cell.
         bool TouchesFireCells() const;
+        // The flames while the entity burns; null otherwise.
+        FlameParticleSystem* Flames() const { return flames; }
+        // How loud this fire is at the listener, 0..1.
+        float Loudness() const { return loudness; }
 
     private:
+        void StopFlames();
+
         GameClockSubsystem* gameClock = nullptr;
         TerrainSubsystem* terrainSubsystem = nullptr;
+        AudioSubsystem* audio = nullptr;
+        AmbientSoundMixer* ambientSounds = nullptr;
+        ParticleSubsystem* particles = nullptr;
+        SkySubsystem* sky = nullptr;
+        FlameParticleSystem* flames = nullptr;
+        std::weak_ptr<const int> flamesToken;
+        float loudness = 0.0f;
         Engine::RandomGenerator random;
         BodyComponent* body = nullptr;
         CreatureHub* attacker = nullptr;

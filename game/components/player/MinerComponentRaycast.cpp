@@ -12,7 +12,9 @@
 #include "game/components/body/BodyComponent.h"
 #include "game/components/body/BodyMotionComponent.h"
 #include "game/components/creatures/CreatureHub.h"
+#include "game/components/creatures/DamageableObjectComponent.h"
 #include "game/components/creatures/HealthComponent.h"
+#include "game/components/inventories/LayeredSlotsInventory.h"
 #include "game/components/models/CreatureModelComponent.h"
 #include "game/components/player/PlayerComponent.h"
 #include "game/components/player/PlayerGuiComponent.h"
@@ -31,10 +33,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <cstdio>
-#include <memory>
+#include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 
 namespace Game
@@ -60,9 +62,9 @@ namespace Game
             return text;
         }
         // Causes of death of a strike whose attacker is unknown.
-        constexpr std::array<const char*, 6> AnonymousCauses = {
-            "Struck down", "Beaten to death", "Killed by a blow", "Knocked out for good", "Hit once too often",
-            "Overpowered"};
+        constexpr std::array<const char*, 6> AnonymousCauses = {"Struck down",        "Beaten to death",
+                                                                "Killed by a blow",   "Knocked out for good",
+                                                                "Hit once too often", "Overpowered"};
         // A title starting with one of these letters takes the first article.
         constexpr const char* FirstArticleLetters = "AEIOUaeiou";
 
@@ -136,21 +138,23 @@ namespace Game
             });
         auto blocksHit = movingBlocks->Raycast(start, end, true);
         Engine::Point3 startCell(Terrain::ToCell(start.X), Terrain::ToCell(start.Y), Terrain::ToCell(start.Z));
-        Engine::Vector3 startCellCentre = Engine::Vector3(static_cast<float>(startCell.X), static_cast<float>(startCell.Y),
-                                                          static_cast<float>(startCell.Z)) +
-                                          Engine::Vector3(0.5f);
-        auto terrainHit = terrain->Raycast(
-            start, end, true, true,
-            [&](int value, float distance)
-            {
-                if (!withinReach(distance))
-                    return false;
-                // From inside a ladder the ray looking away from it goes on to what is beyond.
-                if (distance == 0.0f && IsStartCellBlock(*BlockRegistry::Block(CellValue::Content(value))) &&
-                    Engine::Vector3::Dot(startCellCentre - start, direction) < 0.0f)
-                    return false;
-                return IsRayHit(terrain, value, mode);
-            });
+        Engine::Vector3 startCellCentre =
+            Engine::Vector3(static_cast<float>(startCell.X), static_cast<float>(startCell.Y),
+                            static_cast<float>(startCell.Z)) +
+            Engine::Vector3(0.5f);
+        auto terrainHit = terrain->Raycast(start, end, true, true,
+                                           [&](int value, float distance)
+                                           {
+                                               if (!withinReach(distance))
+                                                   return false;
+                                               // From inside a ladder the ray looking away from it goes on to what is
+                                               // beyond.
+                                               if (distance == 0.0f &&
+                                                   IsStartCellBlock(*BlockRegistry::Block(CellValue::Content(value))) &&
+                                                   Engine::Vector3::Dot(startCellCentre - start, direction) < 0.0f)
+                                                   return false;
+                                               return IsRayHit(terrain, value, mode);
+                                           });
         float dBody = bodyHit ? bodyHit->Distance : Infinity;
         float dBlocks = blocksHit ? blocksHit->Distance : Infinity;
         float dTerrain = terrainHit ? terrainHit->Distance : Infinity;
@@ -241,13 +245,17 @@ namespace Game
             if (worldInfo != nullptr && !PlayersMayBeAttacked(*worldInfo->WorldSettings))
             {
                 if (attackingPlayer->PlayerGui() != nullptr)
-                    attackingPlayer->PlayerGui()->DisplaySmallMessage(NoPlayerStrikesText, Engine::Color::White, true, true);
+                    attackingPlayer->PlayerGui()->DisplaySmallMessage(NoPlayerStrikesText, Engine::Color::White, true,
+                                                                      true);
                 return;
             }
         }
         float power = attackPower;
         if (power > 0.0f)
         {
+            // Worn armour takes its share first.
+            if (auto* clothing = targetEntity.FindComponent<LayeredSlotsInventory>())
+                power = clothing->ApplyArmorProtection(power);
             if (auto* level = targetEntity.FindComponent<PlayerLevelComponent>())
                 power /= level->ResilienceFactor();
             if (auto* health = targetEntity.FindComponent<HealthComponent>())
@@ -284,6 +292,15 @@ namespace Game
                     }
                 }
             }
+            if (auto* object = targetEntity.FindComponent<DamageableObjectComponent>())
+            {
+                float loss = power / object->Toughness();
+                object->Damage(loss);
+                auto* audio = targetEntity.Container()->FindSubsystem<AudioSubsystem>(false);
+                if (loss > 0.0f && audio != nullptr && !object->BreakSound().empty())
+                    audio->PlayPositionedSound(object->BreakSound(), 1.0f, random.Float(-0.3f, 0.3f), target.Position(),
+                                               4.0f, false);
+            }
         }
         // The push: a melee blow pushes by the weight of the attacker against the target's.
         float speed = 0.0f;
@@ -303,7 +320,8 @@ namespace Game
         if (speed > 0.0f)
         {
             Engine::Vector3 jitter = random.ScaledVector3(0.1f);
-            target.AddImpulse(speed * Engine::Vector3::Normalize(hitDirection + jitter + Engine::Vector3(0.0f, 0.2f, 0.0f)));
+            target.AddImpulse(speed *
+                              Engine::Vector3::Normalize(hitDirection + jitter + Engine::Vector3(0.0f, 0.2f, 0.0f)));
             if (auto* motion = targetEntity.FindComponent<BodyMotionComponent>())
                 motion->StunTime(std::max(motion->StunTime(), stun));
         }

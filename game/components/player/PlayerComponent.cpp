@@ -1,5 +1,8 @@
 #include "game/components/player/PlayerComponent.h"
 
+#include "game/components/inventories/LayeredSlotsInventory.h"
+#include "game/components/models/ViewOverlaysComponent.h"
+
 #include "engine/core/Exceptions.h"
 #include "engine/math/Matrix.h"
 #include "engine/platform/Time.h"
@@ -10,6 +13,7 @@
 #include "game/blocks/BlockType.h"
 #include "game/components/body/BodyComponent.h"
 #include "game/components/body/BodyMotionComponent.h"
+#include "game/components/creatures/HealthComponent.h"
 #include "game/components/inventories/CreativeInventory.h"
 #include "game/components/inventories/InventorySlots.h"
 #include "game/components/models/CreatureModelComponent.h"
@@ -25,6 +29,7 @@
 #include "game/subsystems/audio/AudioSubsystem.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/subsystems/world/DroppedItemSubsystem.h"
+#include "game/subsystems/world/NoiseSubsystem.h"
 #include "game/subsystems/world/PlayerData.h"
 #include "game/subsystems/world/PlayerRegistrySubsystem.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"
@@ -71,6 +76,8 @@ namespace Game
         vitalStats = Entity()->FindComponent<VitalStatsComponent>();
         sickness = Entity()->FindComponent<SicknessComponent>();
         flu = Entity()->FindComponent<FluComponent>();
+        clothing = Entity()->FindComponent<LayeredSlotsInventory>();
+        overlays = Entity()->FindComponent<ViewOverlaysComponent>();
         int index = values.GetValue<int>(PlayerIndexKey, -1);
         if (index < 0)
             return;
@@ -89,6 +96,43 @@ namespace Game
         CreatureHub::Save(values, ids);
         if (playerData)
             values.SetValue(PlayerIndexKey, playerData->PlayerIndex());
+    }
+
+    void PlayerComponent::QueueInjury(double time, float amount, const std::string& cause)
+    {
+        if (gameClock == nullptr)
+            return;
+        std::weak_ptr<bool> token = alive;
+        gameClock->QueueGameTimeDelayedExecution(time,
+                                                 [this, token, amount, cause]()
+                                                 {
+                                                     if (token.expired() || !*token.lock())
+                                                         return;
+                                                     if (HealthComponent* health = Health())
+                                                         health->Injure(amount, nullptr, false, cause);
+                                                 });
+    }
+
+    void PlayerComponent::QueueMessage(double time, std::function<std::string()> text, bool blinking, bool sound)
+    {
+        if (gameClock == nullptr)
+            return;
+        std::weak_ptr<bool> token = alive;
+        gameClock->QueueGameTimeDelayedExecution(time,
+                                                 [this, token, text = std::move(text), blinking, sound]()
+                                                 {
+                                                     if (token.expired() || !*token.lock())
+                                                         return;
+                                                     if (PlayerGuiComponent* gui = PlayerGui())
+                                                         gui->DisplaySmallMessage(text(), Engine::Color::White,
+                                                                                  blinking, sound);
+                                                 });
+    }
+
+    void PlayerComponent::MakeNoise(float loudness, float range)
+    {
+        if (auto* noise = Container()->FindSubsystem<NoiseSubsystem>(false); noise != nullptr && Body() != nullptr)
+            noise->MakeNoise(Body(), loudness, range);
     }
 
     GameViewWidget* PlayerComponent::ViewWidget() const

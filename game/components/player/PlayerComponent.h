@@ -4,14 +4,18 @@
 #include "game/components/creatures/CreatureHub.h"
 #include "game/shell/Updatable.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace Game
 {
     class AudioSubsystem;
     class DroppedItemSubsystem;
     class InventorySlots;
+    class LayeredSlotsInventory;
+    class ViewOverlaysComponent;
     class FluComponent;
     class SicknessComponent;
     class VitalStatsComponent;
@@ -58,6 +62,12 @@ namespace Game
         void Sickness(SicknessComponent* value) { sickness = value; }
         FluComponent* Flu() const { return flu; }
         void Flu(FluComponent* value) { flu = value; }
+        // What the player wears.
+        LayeredSlotsInventory* Clothing() const { return clothing; }
+        void Clothing(LayeredSlotsInventory* value) { clothing = value; }
+        // The effects over the player's view.
+        ViewOverlaysComponent* Overlays() const { return overlays; }
+        void Overlays(ViewOverlaysComponent* value) { overlays = value; }
 
         // The key of the player's record index among the component's values.
         static constexpr const char* PlayerIndexKey = "PlayerIndex";
@@ -72,6 +82,13 @@ namespace Game
 
         int UpdateOrder() const override { return 0; }
         void Update(float dt) override;
+
+        // At the game time: an injury of the player (no attacker) with the cause, and a small white
+        // message of the text that the function makes then. Nothing happens once the player is gone.
+        void QueueInjury(double time, float amount, const std::string& cause);
+        void QueueMessage(double time, std::function<std::string()> text, bool blinking, bool sound);
+        // A noise of the player's body that creatures within the range hear.
+        void MakeNoise(float loudness, float range);
 
         // Game time of the last completed dig or aim.
         double LastActionTime() const { return lastActionTime; }
@@ -116,5 +133,7 @@ namespace Game
         VitalStatsComponent* vitalStats = nullptr;
         SicknessComponent* sickness = nullptr;
         FluComponent* flu = nullptr;
+        LayeredSlotsInventory* clothing = nullptr;
+        ViewOverlaysComponent* overlays = nullptr;
     };
 } // namespace Game

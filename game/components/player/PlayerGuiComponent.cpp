@@ -38,23 +38,22 @@
 #include "game/subsystems/sky/WeatherSubsystem.h"
 #include "game/subsystems/world/PlayerData.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"
-#include "game/ui/views/GameViewWidget.h"
-#include "game/view/Camera.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/TerrainSubsystem.h"
 #include "game/ui/ContainerWidget.h"
+#include "game/ui/WidgetInputState.h"
 #include "game/ui/controls/ButtonWidget.h"
 #include "game/ui/controls/LabelWidget.h"
 #include "game/ui/controls/SmallMessageWidget.h"
 #include "game/ui/controls/TouchInputWidget.h"
 #include "game/ui/controls/ValueBarWidget.h"
+#include "game/ui/inventory/ClothingPanelWidget.h"
 #include "game/ui/inventory/CraftingTablePanelWidget.h"
 #include "game/ui/inventory/CreativeInventoryWidget.h"
 #include "game/ui/inventory/HotBarWidget.h"
 #include "game/ui/panels/CanvasWidget.h"
 #include "game/ui/panels/ReversibleStackPanelWidget.h"
 #include "game/ui/views/GameViewWidget.h"
-#include "game/ui/WidgetInputState.h"
 #include "game/view/Camera.h"
 #include "game/view/FirstPersonCamera.h"
 #include "game/view/ObserverCamera.h"
@@ -419,8 +418,8 @@ namespace Game
         bool weatherShown = creative && settings->WeatherEnabled() && weather != nullptr;
         weatherButtonA->IsVisible(weatherShown);
         weatherButtonB->IsVisible(weatherShown);
-        // The worn clothing has no panel yet.
-        clothingButton->IsVisible(false);
+        // The clothes matter only where the hardships do.
+        clothingButton->IsVisible(vitals && player->Clothing() != nullptr);
 
         // Left-handed players have the buttons and the bars on the other sides.
         bool mirrored = MirroredControls();
@@ -436,13 +435,6 @@ namespace Game
         {
             foodBar->Value(stats->Food());
             temperatureBar->Value(stats->Temperature() / 24.0f);
-        }
-        if (vitals && player->PlayerData() != nullptr)
-        {
-            std::string text = TextTable::Get("PlayerGui.Level") + " " +
-                               std::to_string(static_cast<int>(std::floor(player->PlayerData()->Level())));
-            if (statLabel->Text() != text)
-                statLabel->Text(text);
         }
 
         // Sickness greys the health bar, a flu makes it blue.
@@ -617,6 +609,22 @@ namespace Game
             ModalPanelWidget(std::make_shared<CraftingTablePanelWidget>(*inventory, *grid));
     }
 
+    bool PlayerGuiComponent::IsClothingVisible() const
+    {
+        return dynamic_cast<ClothingPanelWidget*>(ModalPanelWidget()) != nullptr;
+    }
+
+    void PlayerGuiComponent::ToggleClothing()
+    {
+        if (IsClothingVisible())
+        {
+            ModalPanelWidget(nullptr);
+            return;
+        }
+        if (player->Clothing() != nullptr)
+            ModalPanelWidget(std::make_shared<ClothingPanelWidget>(*player));
+    }
+
     void PlayerGuiComponent::EditItem()
     {
         if (blockBehaviours == nullptr)
@@ -706,6 +714,8 @@ namespace Game
             ScreenManager::SwitchScreen(ScreenManager::HelpScreenName);
         if (IsPressed(inventoryButton, input.ToggleInventory, panel))
             ToggleInventory();
+        if (IsPressed(clothingButton, input.ToggleClothing, panel) && clothingButton->IsVisible())
+            ToggleClothing();
         if (IsPressed(crouchButton, input.ToggleCrouch, panel))
             ToggleCrouch();
         if (IsPressed(editButton, input.EditItem, panel))

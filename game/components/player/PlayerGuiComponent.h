@@ -79,9 +79,11 @@ namespace Game
         bool AreWidgetsBound() const { return modalContainer != nullptr; }
 
         // A short message; the sound is the notification sound.
-        void DisplaySmallMessage(const std::string& text, Engine::Color color, bool blinking, bool playNotificationSound);
+        void DisplaySmallMessage(const std::string& text, Engine::Color color, bool blinking,
+                                 bool playNotificationSound);
         // Replaces the large message; it starts after the delay and fades in and out over half a second.
-        void DisplayLargeMessage(const std::string& largeText, const std::string& smallText, float duration, float delay);
+        void DisplayLargeMessage(const std::string& largeText, const std::string& smallText, float duration,
+                                 float delay);
         const std::optional<LargeMessage>& CurrentLargeMessage() const { return largeMessage; }
 
         // The open panel, null when none is open. Setting another panel fades the old one out and the
@@ -89,8 +91,8 @@ namespace Game
         WidgetBase* ModalPanelWidget() const;
         void ModalPanelWidget(std::shared_ptr<WidgetBase> widget);
         const std::optional<ModalPanelTransition>& Transition() const { return transition; }
-        // The worn clothing has no panel yet.
-        bool IsClothingVisible() const { return false; }
+        // The clothing panel is open.
+        bool IsClothingVisible() const;
         bool IsInventoryVisible() const { return ModalPanelWidget() != nullptr && !IsClothingVisible(); }
         // The held item's block can be edited.
         bool IsActiveSlotEditable() const;
@@ -149,6 +151,7 @@ namespace Game
         // The buttons' actions, or their keys' in the frame's record.
         void HandleButtons(const PlayerInput& input);
         void ToggleInventory();
+        void ToggleClothing();
         void ToggleCrouch();
         void EditItem();
         void ToggleFlight();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/math/RandomGenerator.h"
 #include "engine/math/Vector3.h"
 #include "game/subsystems/particles/ParticleSystem.h"
@@ -29,13 +31,20 @@ namespace Game
         FlameParticleSystem(const Engine::Vector3& position, float size, float visibilityRange);
 
         const Engine::Vector3& Position() const { return position; }
+        // A moved flame starts its new tongues at the new foot (a burning body's flames follow it).
+        void Position(const Engine::Vector3& value) { position = value; }
         float Size() const { return size; }
+        void Size(float value) { size = value; }
         float VisibilityRange() const { return visibilityRange; }
         bool IsStopped() const { return isStopped; }
         void IsStopped(bool value) { isStopped = value; }
 
         bool Simulate(float dt) override;
         void Draw(Camera& camera) override;
+
+        // Expires when the system is destroyed, so that who keeps a pointer to it can tell whether it
+        // is still there.
+        std::weak_ptr<const int> LifeToken() const { return lifeToken; }
 
     private:
         void Start(FlameParticle& particle, float age);
@@ -45,5 +54,6 @@ namespace Game
         float size;
         float visibilityRange;
         bool isStopped = false;
+        std::shared_ptr<const int> lifeToken = std::make_shared<const int>(0);
     };
 } // namespace Game

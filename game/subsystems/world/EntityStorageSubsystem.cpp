@@ -10,11 +10,13 @@
 #include "entity/Entity.h"
 #include "entity/EntityContainer.h"
 #include "entity/TemplateDatabase.h"
+#include "entity/TemplateObject.h"
 #include "entity/TemplateTypeSet.h"
 #include "entity/ValueTree.h"
 #include "game/components/body/BodyComponent.h"
 #include "game/components/body/FrameComponent.h"
 #include "game/components/creatures/CreatureHub.h"
+#include "game/components/creatures/StorableComponent.h"
 #include "game/components/player/PlayerComponent.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/subsystems/world/PlayerRegistrySubsystem.h"
@@ -132,6 +134,66 @@ namespace Game
             nextRestoreTime = t + 4.0;
             Restore();
         }
+        if (t >= nextStoreTime)
+        {
+            nextStoreTime = t + 2.0;
+            Store();
+        }
+    }
+
+    void EntityStorageSubsystem::OnEntityAdded(Entities::Entity& entity)
+    {
+        auto components = entity.Components();
+        for (int i = 0; i < components.Count(); ++i)
+            if (auto* storable = dynamic_cast<StorableComponent*>(components[i].get()))
+                tracked.insert(storable);
+    }
+
+    void EntityStorageSubsystem::OnEntityRemoved(Entities::Entity& entity)
+    {
+        auto components = entity.Components();
+        for (int i = 0; i < components.Count(); ++i)
+            if (auto* storable = dynamic_cast<StorableComponent*>(components[i].get()))
+                tracked.erase(storable);
+    }
+
+    void EntityStorageSubsystem::Store()
+    {
+        // A world that no view shows yet (still loading) keeps its creatures where they are.
+        if (!views->GameViews().empty())
+            Store(CameraPositions());
+    }
+
+    void EntityStorageSubsystem::Store(const std::vector<Vector3>& cameras)
+    {
+        std::vector<StorableComponent*> far;
+        for (StorableComponent* storable : tracked)
+        {
+            if (!storable->StoreWhenFar() || storable->Exemption().has_value())
+                continue;
+            Vector3 p = storable->Frame()->Position();
+            bool near = false;
+            for (const Vector3& c : cameras)
+            {
+                float dx = p.X - c.X, dz = p.Z - c.Z;
+                near = near || dx * dx + dz * dz <= StoreRange * StoreRange;
+            }
+            if (!near)
+                far.push_back(storable);
+        }
+        for (StorableComponent* storable : far)
+        {
+            Entities::Entity& entity = *storable->Entity();
+            const Entities::TemplateObject* templateObject = entity.Values().Template();
+            if (templateObject == nullptr)
+                continue;
+            Vector3 p = storable->Frame()->Position();
+            StorageArea& area = GetOrCreateArea(
+                Point2(static_cast<int>(std::floor(p.X / 16.0f)), static_cast<int>(std::floor(p.Z / 16.0f))));
+            auto* hub = entity.FindComponent<CreatureHub>();
+            area.StoredEntities.push_back(StoredEntity{templateObject->Name(), p, hub != nullptr && hub->StateFlag()});
+            storable->RemoveFromWorld();
+        }
     }
 
     StorageArea* EntityStorageSubsystem::TryGetArea(const Point2& area)
@@ -172,14 +234,24 @@ namespace Game
         }
     }
 
+    std::vector<Vector3> EntityStorageSubsystem::CameraPositions() const
+    {
+        std::vector<Vector3> positions;
+        for (const auto& view : views->GameViews())
+            if (Camera* camera = view->ActiveCamera())
+                positions.push_back(camera->ViewPosition());
+        return positions;
+    }
+
     void EntityStorageSubsystem::Restore()
     {
-        for (const auto& view : views->GameViews())
+        Restore(CameraPositions());
+    }
+
+    void EntityStorageSubsystem::Restore(const std::vector<Vector3>& cameras)
+    {
+        for (const Vector3& eye : cameras)
         {
-            Camera* camera = view->ActiveCamera();
-            if (!camera)
-                continue;
-            Vector3 eye = camera->ViewPosition();
             Point2 min = AreaOf(eye.X - ActivationRange, eye.Z - ActivationRange);
             Point2 max = AreaOf(eye.X + ActivationRange, eye.Z + ActivationRange);
             for (int i = min.X; i <= max.X; ++i)
@@ -189,7 +261,8 @@ namespace Game
                     float dx = cx - eye.X, dz = cz - eye.Z;
                     if (!(dx * dx + dz * dz < ActivationRange * ActivationRange))
                         continue;
-                    TerrainChunk* chunk = terrain->Terrain()->ChunkAtCoords(Terrain::ToCell(cx) >> 4, Terrain::ToCell(cz) >> 4);
+                    TerrainChunk* chunk =
+                        terrain->Terrain()->ChunkAtCoords(Terrain::ToCell(cx) >> 4, Terrain::ToCell(cz) >> 4);
                     if (!chunk || chunk->State <= 6)
                         continue;
                     StorageArea& area = GetOrCreateArea(Point2(i, j));
@@ -211,8 +284,8 @@ namespace Game
         std::shared_ptr<Entities::Entity> entity = Entities::EntityContainer::CreateEntity(*Container(), values);
         auto* frame = entity->FindComponent<FrameComponent>(true);
         frame->Position(stored.Position);
-        frame->Rotation(Engine::Quaternion::CreateFromAxisAngle(Vector3(0.0f, 1.0f, 0.0f),
-                                                                random.Float(0.0f, 6.2831855f)));
+        frame->Rotation(
+            Engine::Quaternion::CreateFromAxisAngle(Vector3(0.0f, 1.0f, 0.0f), random.Float(0.0f, 6.2831855f)));
         if (auto* hub = entity->FindComponent<CreatureHub>())
             hub->StateFlag(stored.Flag);
         Container()->AddEntity(entity);

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ namespace Game
     class GameClockSubsystem;
     class GameViewsSubsystem;
     class PlayerRegistrySubsystem;
+    class StorableComponent;
     class TerrainSubsystem;
     class WorldInfoSubsystem;
 
@@ -40,11 +42,12 @@ namespace Game
         std::optional<double> PlayerTime;
     };
 
-    // The population of the world by area. When a camera comes within 48 cells of an area whose
-    // terrain is ready, the area's stored entities come back and AreaActivated tells the creature
-    // spawning that the area is live; areas are stamped while a player is near and forgotten when none
-    // came for 76800 s. The records are saved with the world. (Taking far entities out of the world
-    // waits for the component that marks an entity storable.)
+    // The population of the world by area. An entity marked storable that is farther than 60 cells
+    // from every camera is taken out of the world into its area's record (template, position, spawn
+    // flag); when a camera comes within 48 cells of an area whose terrain is ready, the area's stored
+    // entities come back and AreaActivated tells the creature spawning that the area is live; areas
+    // are stamped while a player is near and forgotten when none came for 76800 s. The records are
+    // saved with the world.
     class EntityStorageSubsystem : public Entities::Subsystem, public Updatable
     {
     public:
@@ -59,6 +62,7 @@ namespace Game
 
         static constexpr double ForgetAfter = 76800.0;
         static constexpr float ActivationRange = 48.0f;
+        static constexpr float StoreRange = 60.0f;
 
         EntityStorageSubsystem();
         ~EntityStorageSubsystem() override;
@@ -70,8 +74,13 @@ namespace Game
         void Save(Entities::ValueTree& values) override;
 
         int UpdateOrder() const override { return 0; }
-        // Runs the purge (every 60 s), stamp (5 s) and restore (4 s) tasks when their times come.
+        // Runs the purge (every 60 s), stamp (5 s), restore (4 s) and store (2 s) tasks when their
+        // times come.
         void Update(float dt) override;
+        // Keeps track of the entity's storable components.
+        void OnEntityAdded(Entities::Entity& entity) override;
+        void OnEntityRemoved(Entities::Entity& entity) override;
+        const std::set<StorableComponent*>& TrackedComponents() const { return tracked; }
 
         StorageArea* TryGetArea(const Engine::Point2& area);
         StorageArea& GetOrCreateArea(const Engine::Point2& area);
@@ -84,12 +93,17 @@ namespace Game
         void Purge();
         void Stamp();
         void Restore();
+        void Store();
+        // The same around the given camera positions (those of the world's views above).
+        void Restore(const std::vector<Engine::Vector3>& cameras);
+        void Store(const std::vector<Engine::Vector3>& cameras);
 
         static std::string FormatStoredEntities(const std::vector<StoredEntity>& list);
         static std::vector<StoredEntity> ParseStoredEntities(std::string_view text);
 
     private:
         void RestoreEntity(const StoredEntity& stored);
+        std::vector<Engine::Vector3> CameraPositions() const;
 
         WorldInfoSubsystem* worldInfo = nullptr;
         PlayerRegistrySubsystem* registry = nullptr;
@@ -101,5 +115,7 @@ namespace Game
         double nextPurgeTime = 1.0;
         double nextStampTime = 1.0;
         double nextRestoreTime = 1.0;
+        double nextStoreTime = 1.0;
+        std::set<StorableComponent*> tracked;
     };
 } // namespace Game

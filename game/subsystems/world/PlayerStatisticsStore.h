@@ -56,12 +56,13 @@ namespace Game
         int64_t TimesAttacked = 0;
         int64_t LightningStrikes = 0;
         double HealthLost = 0.0;
-        int64_t PlayerCounterA = 0;
-        int64_t PlayerCounterB = 0;
-        int64_t PlayerCounterC = 0;
-        int64_t PlayerCounterD = 0;
-        int64_t PlayerCounterE = 0;
-        double PlayerTimeTotal = 0.0;
+        int64_t FlusCaught = 0;
+        int64_t Sicknesses = 0;
+        int64_t Vomitings = 0;
+        int64_t FoodEaten = 0;
+        int64_t Sleeps = 0;
+        // Game time spent asleep.
+        double TimeSlept = 0.0;
         int64_t ItemsCrafted = 0;
         // Design items given by capturing structures into designs.
         int64_t DesignItemsMade = 0;

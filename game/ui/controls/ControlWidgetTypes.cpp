@@ -9,6 +9,8 @@
 #include "game/screens/ScreenTypes.h"
 #include "game/shell/Subtexture.h"
 #include "game/shell/TextureAtlas.h"
+#include "game/ui/DragHostWidget.h"
+#include "game/ui/WidgetTypes.h"
 #include "game/ui/controls/BevelledButtonWidget.h"
 #include "game/ui/controls/CheckBoxWidget.h"
 #include "game/ui/controls/ClickableWidget.h"
@@ -20,7 +22,6 @@
 #include "game/ui/controls/TextBoxWidget.h"
 #include "game/ui/controls/TouchInputWidget.h"
 #include "game/ui/controls/ValueBarWidget.h"
-#include "game/ui/DragHostWidget.h"
 #include "game/ui/inventory/BlockIconWidget.h"
 #include "game/ui/inventory/CraftingRecipeWidget.h"
 #include "game/ui/views/ModelWidget.h"
@@ -28,21 +29,22 @@
 #include "game/ui/views/PlayerModelWidget.h"
 #include "game/ui/views/VoxelDesignViewWidget.h"
 #include "game/ui/inventory/AimedWeaponWidget.h"
+#include "game/ui/inventory/ClothingPanelWidget.h"
 #include "game/ui/inventory/ContainerPanelWidget.h"
 #include "game/ui/inventory/CraftingTablePanelWidget.h"
-#include "game/ui/inventory/FurnaceWidget.h"
-#include "game/ui/inventory/TwoModeStorageWidget.h"
 #include "game/ui/inventory/CreativeInventoryWidget.h"
 #include "game/ui/inventory/CreativeItemsPanelWidget.h"
 #include "game/ui/inventory/DesignSetItemWidget.h"
 #include "game/ui/inventory/DesignSetsPanelWidget.h"
+#include "game/ui/inventory/FurnaceWidget.h"
 #include "game/ui/inventory/HotBarWidget.h"
 #include "game/ui/inventory/ItemSlotWidget.h"
+#include "game/ui/inventory/PlayerVitalsWidget.h"
+#include "game/ui/inventory/TwoModeStorageWidget.h"
 #include "game/ui/panels/ListPanelWidget.h"
 #include "game/ui/panels/NewsPanelWidget.h"
 #include "game/ui/panels/ReversibleStackPanelWidget.h"
 #include "game/ui/panels/ScrollPanelWidget.h"
-#include "game/ui/WidgetTypes.h"
 
 #include <cstdint>
 #include <string>
@@ -254,13 +256,21 @@ namespace Game
             .Base<CanvasWidget>()
             .Factory(nullptr)
             .Commit();
-        TypeRegistration<ContainerPanelWidget>("Game::ContainerPanelWidget").Base<CanvasWidget>().Factory(nullptr).Commit();
+        TypeRegistration<ContainerPanelWidget>("Game::ContainerPanelWidget")
+            .Base<CanvasWidget>()
+            .Factory(nullptr)
+            .Commit();
         TypeRegistration<FurnaceWidget>("Game::FurnaceWidget").Base<CanvasWidget>().Factory(nullptr).Commit();
         TypeRegistration<TwoModeStorageWidget>("Game::TwoModeStorageWidget").Base<CanvasWidget>().Factory(nullptr).Commit();
         TypeRegistration<AimedWeaponWidget>("Game::AimedWeaponWidget").Base<CanvasWidget>().Factory(nullptr).Commit();
         TypeRegistration<BowWidget>("Game::BowWidget").Base<AimedWeaponWidget>().Factory(nullptr).Commit();
         TypeRegistration<CrossbowWidget>("Game::CrossbowWidget").Base<AimedWeaponWidget>().Factory(nullptr).Commit();
         TypeRegistration<FirearmWidget>("Game::FirearmWidget").Base<AimedWeaponWidget>().Factory(nullptr).Commit();
+        TypeRegistration<ClothingPanelWidget>("Game::ClothingPanelWidget")
+            .Base<CanvasWidget>()
+            .Factory(nullptr)
+            .Commit();
+        TypeRegistration<PlayerVitalsWidget>("Game::PlayerVitalsWidget").Base<CanvasWidget>().Factory(nullptr).Commit();
         TypeRegistration<CreativeInventoryWidget>("Game::CreativeInventoryWidget")
             .Base<CanvasWidget>()
             .Factory(nullptr)

@@ -80,15 +80,8 @@ namespace
     // The step that presses E until no panel is open.
     void AddClosePanel(std::vector<Step>& script, const std::string& name)
     {
-        script.push_back({name, 120,
-                          [frame = std::make_shared<int>(0)]
-                          {
-                              if (Gui()->ModalPanelWidget() == nullptr)
-                                  return true;
-                              if ((*frame)++ % 30 == 0)
-                                  PushKey(SDL_SCANCODE_E);
-                              return false;
-                          }});
+        AddPressUntil(
+            script, name, SDL_SCANCODE_E, [] { return Gui()->ModalPanelWidget() == nullptr; }, 120);
     }
 } // namespace
 
@@ -244,8 +237,8 @@ static void PlayContainersScript()
         script, "drag a plank onto the fuel tile", [] { return static_cast<WidgetBase*>(&BarTile(PlanksSlot)); },
         [] { return FurnacePanel() ? static_cast<WidgetBase*>(&FurnacePanel()->FuelSlot()) : nullptr; },
         [&] { return furnace()->HeatLevel() > 0.0f || furnace()->GetSlotCount(furnace()->FuelSlotIndex()) > 0; });
-    script.push_back({"the furnace burns", 60,
-                      [&] { return Content(x0 + furnaceX, S, z0 + furnaceZ) == LitFurnaceBlock::Index; }});
+    script.push_back(
+        {"the furnace burns", 60, [&] { return Content(x0 + furnaceX, S, z0 + furnaceZ) == LitFurnaceBlock::Index; }});
     AddWait(script, "the smelting gets under way", 180);
     AddPicture(script, "e2e_furnace_burning.png");
     // Known once the game has started.

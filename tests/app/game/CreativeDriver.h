@@ -165,6 +165,21 @@ namespace GameTests::Creative
                           }});
     }
 
+    // The step that presses the key every 30 frames until done answers true.
+    inline void AddPressUntil(std::vector<Step>& script, const std::string& name, SDL_Scancode key,
+                              std::function<bool()> done, int maxFrames = 240)
+    {
+        script.push_back({name, maxFrames,
+                          [key, done, frame = std::make_shared<int>(0)]
+                          {
+                              if (done())
+                                  return true;
+                              if ((*frame)++ % 30 == 0)
+                                  PushKey(key);
+                              return false;
+                          }});
+    }
+
     // A drag with the left button from one widget to another in small moves, made again until done
     // answers true.
     inline void AddDragUntil(std::vector<Step>& script, const std::string& name, std::function<WidgetBase*()> from,

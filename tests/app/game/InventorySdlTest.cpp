@@ -38,6 +38,7 @@
 #include "game/terrain/CellValue.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainSubsystem.h"
+#include "game/ui/WidgetInputState.h"
 #include "game/ui/controls/BevelledRectangleWidget.h"
 #include "game/ui/controls/ButtonWidget.h"
 #include "game/ui/controls/LabelWidget.h"
@@ -47,7 +48,6 @@
 #include "game/ui/inventory/ItemSlotWidget.h"
 #include "game/ui/panels/GridPanelWidget.h"
 #include "game/ui/views/GameViewWidget.h"
-#include "game/ui/WidgetInputState.h"
 #include "game/view/FrozenCamera.h"
 #include "game/view/GameViewsSubsystem.h"
 #include "game/worlds/WorldSettings.h"
@@ -190,8 +190,7 @@ TEST_F(InventorySdlTest, AnOpenInventoryLeavesTheQuickAccessBarWholeAndTakingDro
         {
             Engine::BoundingRectangle b = part->GlobalBounds();
             EXPECT_TRUE(b.Min.X >= 0.0f && b.Min.Y >= 0.0f && b.Max.X <= size.X && b.Max.Y <= size.Y)
-                << part->Name() << " (" << b.Min.X << ", " << b.Min.Y << ") - (" << b.Max.X << ", " << b.Max.Y
-                << ")";
+                << part->Name() << " (" << b.Min.X << ", " << b.Min.Y << ") - (" << b.Max.X << ", " << b.Max.Y << ")";
         }
         ExpectApart(*panel, bar);
         Picture("inventory_open_" + name + ".png");
@@ -264,7 +263,8 @@ TEST_F(InventorySdlTest, TheStatisticsLineStaysWholeOnTheScreenAndClearOfTheBars
         ASSERT_TRUE(underStatistics && lastPicture);
         const auto& without = underStatistics;
         ASSERT_FALSE(PerformanceStats::Text().empty());
-        Engine::BoundingRectangle line = PerformanceStats::TextBounds(window.Width, window.Height, PerformanceStats::Text());
+        Engine::BoundingRectangle line =
+            PerformanceStats::TextBounds(window.Width, window.Height, PerformanceStats::Text());
         auto describe = [](const Engine::BoundingRectangle& b)
         {
             return "(" + std::to_string(b.Min.X) + ", " + std::to_string(b.Min.Y) + ") - (" + std::to_string(b.Max.X) +
@@ -282,7 +282,8 @@ TEST_F(InventorySdlTest, TheStatisticsLineStaysWholeOnTheScreenAndClearOfTheBars
             if (!widget->IsVisibleGlobal())
                 continue;
             Engine::BoundingRectangle b = widget->GlobalBounds();
-            bool apart = b.Max.X <= line.Min.X || line.Max.X <= b.Min.X || b.Max.Y <= line.Min.Y || line.Max.Y <= b.Min.Y;
+            bool apart =
+                b.Max.X <= line.Min.X || line.Max.X <= b.Min.X || b.Max.Y <= line.Min.Y || line.Max.Y <= b.Min.Y;
             EXPECT_TRUE(apart) << "the statistics " << describe(line) << " are over " << part << " " << describe(b);
         }
         // What the line draws lies within its bounds: nothing is cut off at an edge.
@@ -292,7 +293,8 @@ TEST_F(InventorySdlTest, TheStatisticsLineStaysWholeOnTheScreenAndClearOfTheBars
                 if (lastPicture->GetPixel(x, y) != without->GetPixel(x, y))
                 {
                     ++changed;
-                    if (x < line.Min.X - 1.0f || x > line.Max.X + 1.0f || y < line.Min.Y - 1.0f || y > line.Max.Y + 1.0f)
+                    if (x < line.Min.X - 1.0f || x > line.Max.X + 1.0f || y < line.Min.Y - 1.0f ||
+                        y > line.Max.Y + 1.0f)
                         ++outside;
                 }
         EXPECT_GT(changed, 50);
@@ -333,10 +335,11 @@ TEST_F(InventorySdlTest, TheHudKeepsItsPartsApartOnADesktopAndOnAPhone)
         Picture(size.Picture);
         ASSERT_TRUE(lastPicture);
     }
-    // Food and temperature show with the vital statistics, and sickness greys the health bar.
+    // Food and temperature show with the vital statistics (hunger takes a little of the food as the
+    // frames pass), and sickness greys the health bar.
     EXPECT_TRUE(gui->FoodBar()->IsVisibleGlobal());
-    EXPECT_FLOAT_EQ(gui->FoodBar()->Value(), 0.7f);
-    EXPECT_FLOAT_EQ(gui->TemperatureBar()->Value(), 0.5f);
+    EXPECT_NEAR(gui->FoodBar()->Value(), 0.7f, 0.001f);
+    EXPECT_NEAR(gui->TemperatureBar()->Value(), 0.5f, 0.01f);
     EXPECT_EQ(gui->HealthBar()->BarColor(), PlayerGuiComponent::HealthColor);
     playerComponent->Flu()->FluTime(10.0f);
     Frame();

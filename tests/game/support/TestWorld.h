@@ -61,18 +61,43 @@ namespace GameTests
     // information and the time of day as they load).
     inline const std::vector<std::string>& AllWorldSubsystems()
     {
-        static const std::vector<std::string> names{
-            "UpdateSubsystem",        "PlayerRegistrySubsystem", "GameClockSubsystem",     "WorldInfoSubsystem",
-            "SeasonSubsystem",        "TimeOfDaySubsystem",      "WeatherSubsystem",       "GameViewsSubsystem",
-            "DrawSubsystem",
-            "Fluid18BehaviourSubsystem", "Fluid92BehaviourSubsystem", "SkySubsystem",         "ParticleSubsystem",      "ExplosionSubsystem",
-            "FireBehaviourSubsystem", "AmbientSoundMixer", "DroppedItemSubsystem",
-            "BlockBehaviourRegistry", "BlocksTextureSubsystem",  "AnimatedBlockTextures",  "PaletteSubsystem",
-            "CircuitSubsystem",       "CircuitSettingEditBehaviour", "AttachedBlockBehaviourSubsystem",
-            "ConnectingPostBehaviourSubsystem", "TerrainSubsystem",
-            "AudioSubsystem",         "BodyTrackingSubsystem",   "MovingBlocksSubsystem",  "BlockSoundSubsystem",
-            "PlayerStatisticsStore",  "NoiseSubsystem",          "ItemScannerSubsystem",   "VoxelDesignSubsystem",
-            "ShadowSubsystem",        "ModelDrawSubsystem"};
+        static const std::vector<std::string> names{"UpdateSubsystem",
+                                                    "PlayerRegistrySubsystem",
+                                                    "GameClockSubsystem",
+                                                    "WorldInfoSubsystem",
+                                                    "SeasonSubsystem",
+                                                    "TimeOfDaySubsystem",
+                                                    "WeatherSubsystem",
+                                                    "GameViewsSubsystem",
+                                                    "DrawSubsystem",
+                                                    "Fluid18BehaviourSubsystem",
+                                                    "Fluid92BehaviourSubsystem",
+                                                    "SkySubsystem",
+                                                    "ParticleSubsystem",
+                                                    "ExplosionSubsystem",
+                                                    "FireBehaviourSubsystem",
+                                                    "AmbientSoundMixer",
+                                                    "DroppedItemSubsystem",
+                                                    "BlockBehaviourRegistry",
+                                                    "BlocksTextureSubsystem",
+                                                    "AnimatedBlockTextures",
+                                                    "PaletteSubsystem",
+                                                    "CircuitSubsystem",
+                                                    "CircuitSettingEditBehaviour",
+                                                    "AttachedBlockBehaviourSubsystem",
+                                                    "ConnectingPostBehaviourSubsystem",
+                                                    "TerrainSubsystem",
+                                                    "TemperatureSubsystem",
+                                                    "AudioSubsystem",
+                                                    "BodyTrackingSubsystem",
+                                                    "MovingBlocksSubsystem",
+                                                    "BlockSoundSubsystem",
+                                                    "PlayerStatisticsStore",
+                                                    "NoiseSubsystem",
+                                                    "ItemScannerSubsystem",
+                                                    "VoxelDesignSubsystem",
+                                                    "ShadowSubsystem",
+                                                    "ModelDrawSubsystem"};
         return names;
     }
 
@@ -84,11 +109,10 @@ namespace GameTests
     // world's, such as entity templates; overrides: values by subsystem (its type name without
     // namespace) that replace the template's, as the game session hands the views container over;
     // worldXml: the world's saved state (a world file's text).
-    inline std::unique_ptr<Entities::EntityContainer> BuildWorld(const std::vector<std::string>& subsystems,
-                                                                 const std::string& directory = "data:Worlds/Test",
-                                                                 const std::string& entityTemplates = "",
-                                                                 const Entities::ValueTree* overrides = nullptr,
-                                                                 const std::string& worldXml = R"(<World Name="World"><Entities/></World>)")
+    inline std::unique_ptr<Entities::EntityContainer>
+    BuildWorld(const std::vector<std::string>& subsystems, const std::string& directory = "data:Worlds/Test",
+               const std::string& entityTemplates = "", const Entities::ValueTree* overrides = nullptr,
+               const std::string& worldXml = R"(<World Name="World"><Entities/></World>)")
     {
         AddShippedContent();
         RegisterWorldSubsystems();
@@ -100,11 +124,11 @@ namespace GameTests
         {
             char id[48];
             std::snprintf(id, sizeof id, "00000000-0000-0000-0000-0000000000%02x", guid++);
-            objects +=
-                "<SubsystemTemplate Name=\"" + name.substr(name.rfind(':') == std::string::npos ? 0 : name.rfind(':') + 1) +
-                "\" Guid=\"" + id +
-                "\"><Parameter Name=\"TypeName\" Value=\"" + (name.find("::") == std::string::npos ? "Game::" + name : name) +
-                "\" Type=\"string\"/><Parameter Name=\"Optional\" Value=\"false\" Type=\"bool\"/>";
+            objects += "<SubsystemTemplate Name=\"" +
+                       name.substr(name.rfind(':') == std::string::npos ? 0 : name.rfind(':') + 1) + "\" Guid=\"" + id +
+                       "\"><Parameter Name=\"TypeName\" Value=\"" +
+                       (name.find("::") == std::string::npos ? "Game::" + name : name) +
+                       "\" Type=\"string\"/><Parameter Name=\"Optional\" Value=\"false\" Type=\"bool\"/>";
             if (name == "WorldInfoSubsystem")
                 objects += "<Parameter Name=\"Name\" Value=\"Test world\" Type=\"string\"/>"
                            "<Parameter Name=\"CreationFormatVersion\" Value=\"" +
@@ -127,7 +151,8 @@ namespace GameTests
     // The template of an entity made of components of the given types (full type names), for
     // BuildWorld's entityTemplates; guid numbers the template and its components (guid + 1, + 2, ...)
     // and must keep clear of the world's own (below 0x100).
-    inline std::string EntityTemplateXml(const std::string& name, int guid, const std::vector<std::string>& componentTypes)
+    inline std::string EntityTemplateXml(const std::string& name, int guid,
+                                         const std::vector<std::string>& componentTypes)
     {
         auto id = [](int n)
         {
@@ -142,7 +167,8 @@ namespace GameTests
             xml += "<ComponentTemplate Name=\"" + type.substr(type.rfind(':') + 1) + "\" Guid=\"" +
                    id(guid + 1 + static_cast<int>(i)) + "\"><Parameter Name=\"TypeName\" Value=\"" + type +
                    "\" Type=\"string\"/><Parameter Name=\"Optional\" Value=\"false\" Type=\"bool\"/>"
-                   "<Parameter Name=\"Order\" Value=\"" + std::to_string(i) + "\" Type=\"int\"/></ComponentTemplate>";
+                   "<Parameter Name=\"Order\" Value=\"" +
+                   std::to_string(i) + "\" Type=\"int\"/></ComponentTemplate>";
         }
         return xml + "</EntityTemplate>";
     }
@@ -152,8 +178,8 @@ namespace GameTests
                                                              const std::string& templateName)
     {
         auto values = std::make_shared<Entities::ValueTree>();
-        values->FillFrom(*world.TypeSet().Database()->FindObjectByName(templateName,
-                                                                       world.TypeSet().EntityTemplateType(), true));
+        values->FillFrom(
+            *world.TypeSet().Database()->FindObjectByName(templateName, world.TypeSet().EntityTemplateType(), true));
         return values;
     }
 

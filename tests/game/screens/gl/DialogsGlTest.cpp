@@ -1,11 +1,13 @@
 // The dialogs with their shipped layouts: message boxes and their answers by button, confirm and
 // cancel input, dialogs stacked over one another closing one at a time with Escape, the list
 // selection dialog's delayed pick and fitted frame, the game-mode chooser, and the dialog that stops
-// the start-up work when a task fails.
+// the start-up work when a task fails, and the breakdown of a value into its contributions.
 #include "engine/media/ContentCache.h"
 #include "engine/platform/Clipboard.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/LogSinks.h"
+#include "engine/media/data/Image.h"
+#include "engine/media/data/ImageFileFormat.h"
 #include "game/dialogs/BusyDialog.h"
 #include "game/dialogs/GameMenuDialog.h"
 #include "game/dialogs/GameModeDialog.h"
@@ -13,6 +15,7 @@
 #include "game/dialogs/LogDialog.h"
 #include "game/dialogs/MessageDialog.h"
 #include "game/dialogs/TextEntryDialog.h"
+#include "game/dialogs/ValueBreakdownDialog.h"
 #include "game/shell/FrameTaskQueue.h"
 #include "game/shell/GameApp.h"
 #include "game/ui/controls/ButtonWidget.h"
@@ -26,8 +29,12 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <clocale>
+#include <fstream>
+#include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Game;
@@ -409,4 +416,36 @@ TEST_F(DialogsGlTest, TheLogShowsItsLastThousandLinesAtTheEndAndFiltersBySeverit
     Engine::Log::RemoveAllLogSinks();
     Engine::Log::AddLogSink(std::make_shared<Engine::ConsoleLogSink>());
     Engine::Log::MinimumLogType(savedMinimum);
+}
+
+TEST_F(DialogsGlTest, ABreakdownListsOneLinePerContributionAndTheTotalAndCloses)
+{
+    // Values are written with a point whatever the language of the machine.
+    const char* saved = std::setlocale(LC_NUMERIC, nullptr);
+    std::string previous = saved != nullptr ? saved : "C";
+    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    auto dialog = std::make_shared<ValueBreakdownDialog>(
+        "Speed", "How fast you walk.",
+        std::vector<std::pair<std::string, float>>{{"Walker", 1.0f}, {"Level 3", 1.04f}, {"Fur Coat", 0.95f}}, 0.988f);
+    std::setlocale(LC_NUMERIC, previous.c_str());
+    EXPECT_EQ(dialog->NamesLabel().Text(), "Walker\nLevel 3\nFur Coat");
+    EXPECT_EQ(dialog->ValuesLabel().Text(), "x1.00\nx1.04\nx0.95") << "three lines, none empty at the end";
+    EXPECT_EQ(dialog->TotalLabel().Text(), "x0.99");
+    EXPECT_EQ(dialog->SeparatorLabel().Text(), ValueBreakdownDialog::Separator);
+    EXPECT_EQ(ValueBreakdownDialog::FormatValue(std::numeric_limits<float>::infinity()), "x no limit");
+    DialogManager::ShowDialog(nullptr, dialog);
+    Frames(12);
+    auto picture = Picture();
+    std::ofstream file("value_breakdown_dialog.png", std::ios::binary | std::ios::trunc);
+    Engine::ImageFile::Save(*picture, file, Engine::ImageFileFormat::Png, false);
+    file.close();
+    Key(Key::Escape);
+    Frames(12);
+    EXPECT_EQ(DialogManager::Dialogs().Count(), 0);
+
+    // Nothing to list: empty columns, still the separator and the total.
+    ValueBreakdownDialog empty("Hunger", "", {}, 0.0f);
+    EXPECT_EQ(empty.NamesLabel().Text(), "");
+    EXPECT_EQ(empty.ValuesLabel().Text(), "");
+    EXPECT_EQ(empty.TotalLabel().Text(), "x0.00");
 }

@@ -44,7 +44,7 @@ namespace
             WorldGlTest::SetUp();
             std::vector<std::string> names = GameTests::AllWorldSubsystems();
             for (const char* name : {"CircuitBlocksBehaviourSubsystem", "MountedTwoStateBehaviourSubsystem",
-                                     "FuseBehaviourSubsystem", "TemperatureSubsystem", "CellPowerSubsystem"})
+                                     "FuseBehaviourSubsystem", "CellPowerSubsystem"})
                 names.push_back(name);
             world = GameTests::BuildWorld(names, "data:Worlds/CircuitBlockElements");
             terrainSubsystem = world->FindSubsystem<TerrainSubsystem>(true);
@@ -112,8 +112,7 @@ TEST_F(CircuitBlockElementsTest, EachBlockMakesItsElementOnItsFace)
         {"standing C shifted", CellValue::Make(StandingCircuitModelCShiftedBlock::Index, 0, 0), 4,
          &Is<HandlerTriggerElement>},
         {"cell trigger, floor", CellValue::Make(CellValueTriggerBlock::Index, 0, 4), 4, &Is<CellValueTriggerElement>},
-        {"cell trigger, +X wall", CellValue::Make(CellValueTriggerBlock::Index, 0, 1), 1,
-         &Is<CellValueTriggerElement>},
+        {"cell trigger, +X wall", CellValue::Make(CellValueTriggerBlock::Index, 0, 1), 1, &Is<CellValueTriggerElement>},
     };
     int x = -10;
     for (const Case& c : cases)

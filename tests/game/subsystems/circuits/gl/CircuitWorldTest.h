@@ -48,8 +48,7 @@ namespace CircuitTests
         std::vector<std::string> Subsystems() const override
         {
             auto names = GameTests::AllWorldSubsystems();
-            for (const char* name : {"GlowSubsystem", "CellPowerSubsystem", "TemperatureSubsystem", "BlockEntitiesSubsystem",
-                                     "SignSubsystem"})
+            for (const char* name : {"GlowSubsystem", "CellPowerSubsystem", "BlockEntitiesSubsystem", "SignSubsystem"})
                 names.push_back(name);
             return names;
         }
@@ -61,8 +60,7 @@ namespace CircuitTests
             glow = world->FindSubsystem<Game::GlowSubsystem>(true);
         }
 
-        template <typename T, typename... Args>
-        T& Add(Args&&... args)
+        template <typename T, typename... Args> T& Add(Args&&... args)
         {
             auto element = std::make_unique<T>(*circuits, std::forward<Args>(args)...);
             T& result = *element;
@@ -120,4 +118,4 @@ namespace CircuitTests
         Game::CircuitSubsystem* circuits = nullptr;
         Game::GlowSubsystem* glow = nullptr;
     };
-}
+} // namespace CircuitTests

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+
+#include "entity/Component.h"
+#include "game/shell/Updatable.h"
+#include "game/view/Drawable.h"
+
+namespace Engine
+{
+    class BatchRenderer2D;
+}
+
+namespace Game
+{
+    class Camera;
+    class PlayerComponent;
+
+    // Full-view effects over the player's own view: a dark, a red and a green vignette, a frost that
+    // creeps in from the corners, a wobbling message in the centre and a message at the bottom. The
+    // player's other components ask for them frame by frame (each order is the strongest asked for
+    // in the frame); the update early in every frame clears them, so an effect lasts only while some
+    // component keeps asking.
+    class ViewOverlaysComponent : public Entities::Component, public Updatable, public Drawable
+    {
+    public:
+        static constexpr const char* FontName = "Fonts/Engine";
+
+        ViewOverlaysComponent();
+        ~ViewOverlaysComponent() override;
+
+        // Finds the player component (required).
+        void Load(Entities::ValueTree& values, Entities::IdEntityIndex& entities) override;
+
+        int UpdateOrder() const override { return -100; }
+        // Clears the orders.
+        void Update(float dt) override;
+        std::span<const int> DrawOrders() const override;
+        void Draw(Camera& camera, int drawOrder) override;
+
+        float DarkVignette() const { return darkVignette; }
+        void DarkVignette(float value) { darkVignette = value; }
+        float RedVignette() const { return redVignette; }
+        void RedVignette(float value) { redVignette = value; }
+        float GreenVignette() const { return greenVignette; }
+        void GreenVignette(float value) { greenVignette = value; }
+        const std::string& CentreMessage() const { return centreMessage; }
+        void CentreMessage(const std::string& value) { centreMessage = value; }
+        float CentreMessageFactor() const { return centreMessageFactor; }
+        void CentreMessageFactor(float value) { centreMessageFactor = value; }
+        const std::string& BottomMessage() const { return bottomMessage; }
+        void BottomMessage(const std::string& value) { bottomMessage = value; }
+        float BottomMessageFactor() const { return bottomMessageFactor; }
+        void BottomMessageFactor(float value) { bottomMessageFactor = value; }
+        float CreepingOverlayFactor() const { return creepingOverlayFactor; }
+        void CreepingOverlayFactor(float value) { creepingOverlayFactor = value; }
+
+        // Raise an order to at least the value (several components ask in one frame).
+        void RaiseDarkVignette(float value);
+        void RaiseRedVignette(float value);
+        void RaiseGreenVignette(float value);
+        void RaiseCreepingOverlay(float value);
+
+        // The factors of a vignette's centre and its corners for an order.
+        static float VignetteCentreFactor(float order);
+        // Whether the creeping frost covers the grid cell (x, y) of cols x rows at the factor; the
+        // same cells are chosen every frame for a factor, those at the corners first.
+        static bool IsFrostCellCovered(int x, int y, int cols, int rows, float factor, float jitter);
+
+    private:
+        void DrawVignette(float centreFactor, float edgeFactor, Camera& camera, unsigned char r, unsigned char g,
+                          unsigned char b);
+        void DrawCreepingGrid(float factor, Camera& camera);
+        void DrawMessage(const std::string& text, float factor, Camera& camera, bool centre);
+
+        PlayerComponent* player = nullptr;
+        std::unique_ptr<Engine::BatchRenderer2D> renderer;
+        float darkVignette = 0.0f;
+        float redVignette = 0.0f;
+        float greenVignette = 0.0f;
+        std::string centreMessage;
+        float centreMessageFactor = 0.0f;
+        std::string bottomMessage;
+        float bottomMessageFactor = 0.0f;
+        float creepingOverlayFactor = 0.0f;
+    };
+} // namespace Game

@@ -1,0 +1,254 @@
+// The player's vital statistics in a whole world with the shipped player: hunger from time, walking,
+// jumping and digging; stamina; the body's temperature towards its surroundings through the worn
+// clothes; wetness from water and its drying; eating, satiation and the sickness it brings; and the
+// creative mode's fixed values.
+
+#include <cmath>
+#include <string>
+
+#include "entity/EntityIdIndex.h"
+#include "entity/ValueTree.h"
+#include "game/blocks/BlockRegistry.h"
+#include "game/blocks/items/BodyTextureItemBlock.h"
+#include "game/blocks/items/ShellModelItemBlocks.h"
+#include "game/subsystems/blocks/TemperatureSubsystem.h"
+#include "game/terrain/CellValue.h"
+#include "tests/game/components/player/gl/SurvivalWorld.h"
+
+using Engine::Vector2;
+using Engine::Vector3;
+using Game::CellValue;
+
+namespace
+{
+    class VitalStatsTest : public GameTests::SurvivalWorldTest
+    {
+    protected:
+        void SetUp() override
+        {
+            SurvivalWorldTest::SetUp();
+            // The factors as at level 1 of the first class in the normal mode, where the level's
+            // update would put them.
+            level->HungerFactor(0.75f);
+            level->SpeedFactor(1.0f);
+        }
+
+        int Content(const char* name) const { return Game::BlockRegistry::FindByName(name, true)->BlockIndex; }
+        // A clothing value of the shipped table.
+        static int Clothes(int index) { return CellValue::Make(Game::BodyTextureItemBlock::Index, 0, index); }
+    };
+} // namespace
+
+TEST_F(VitalStatsTest, HungerGrowsWithTimeWalkingJumpingAndDigging)
+{
+    struct Case
+    {
+        const char* What;
+        float Walk;
+        float Jump;
+        float Expected;
+    };
+    // 60 s at 60 frames a second, hunger factor 0.75: 0.75 * 60 / 2880 standing, the same again
+    // walking at full speed, and 0.75 / 1200 for one jump order.
+    const Case cases[] = {{"standing", 0.0f, 0.0f, 0.75f * 60.0f / 2880.0f},
+                          {"walking", 1.0f, 0.0f, 2.0f * 0.75f * 60.0f / 2880.0f},
+                          {"jumping once", 0.0f, 1.0f, 0.75f * 60.0f / 2880.0f + 0.75f / 1200.0f}};
+    Game::BodyMotionComponent* motion = player->BodyMotion();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.What);
+        vitals->Food(0.8f);
+        for (int i = 0; i < 3600; ++i)
+        {
+            motion->WalkOrder(c.Walk > 0.0f ? std::optional<Vector2>(Vector2(0.0f, c.Walk)) : std::nullopt);
+            motion->JumpOrder(i == 0 ? c.Jump : 0.0f);
+            Frame(1.0f / 60.0f, vitals);
+        }
+        EXPECT_NEAR(0.8f - vitals->Food(), c.Expected, 1e-4f);
+    }
+}
+
+TEST_F(VitalStatsTest, StaminaFallsWhileWalkingAndStaysFullInTheGentleAndCreativeModes)
+{
+    Game::BodyMotionComponent* motion = player->BodyMotion();
+    struct Case
+    {
+        Game::GameMode Mode;
+        float Expected;
+    };
+    // Walking at full speed for 10 s: +0.07 dt rest, -(0.07 + 0.006) dt walking: -0.06 in all.
+    const Case cases[] = {
+        {Game::GameMode::Normal, 0.94f}, {Game::GameMode::Gentle, 1.0f}, {Game::GameMode::Creative, 1.0f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(static_cast<int>(c.Mode));
+        settings->GameMode = c.Mode;
+        vitals->Stamina(1.0f);
+        for (int i = 0; i < 600; ++i)
+        {
+            motion->WalkOrder(Vector2(0.0f, 1.0f));
+            Frame(1.0f / 60.0f, vitals);
+        }
+        EXPECT_NEAR(vitals->Stamina(), c.Expected, 1e-4f);
+    }
+    // Resting brings it back at 0.07 a second.
+    settings->GameMode = Game::GameMode::Normal;
+    vitals->Stamina(0.5f);
+    motion->WalkOrder(std::nullopt);
+    for (int i = 0; i < 600; ++i)
+        Frame(1.0f / 60.0f, vitals);
+    EXPECT_NEAR(vitals->Stamina(), 1.0f, 1e-4f) << "0.5 + 0.7 clamps at 1";
+}
+
+TEST_F(VitalStatsTest, TheCreativeModeHoldsTheStatisticsAtTheirFixedValues)
+{
+    settings->GameMode = Game::GameMode::Creative;
+    vitals->Food(0.2f);
+    vitals->Sleep(0.1f);
+    vitals->Temperature(3.0f);
+    vitals->Stamina(0.3f);
+    Frame(1.0f / 60.0f, vitals);
+    EXPECT_EQ(vitals->Food(), 0.9f);
+    EXPECT_EQ(vitals->Sleep(), 0.9f);
+    EXPECT_EQ(vitals->Temperature(), 12.0f);
+    EXPECT_EQ(vitals->Stamina(), 1.0f);
+}
+
+TEST_F(VitalStatsTest, TheSurroundingsWarmOrChillThroughTheInsulationOfTheClothes)
+{
+    // The environment of a body under the open sky of a column at 0 degrees: the open air weighs 2,
+    // the body's own 12 degrees weigh its insulation.
+    auto* temperatures = world->FindSubsystem<Game::TemperatureSubsystem>(true);
+    for (int x = -4; x <= 4; ++x)
+        for (int z = -4; z <= 4; ++z)
+        {
+            terrain->SetTemperature(x, z, 0);
+            terrain->SetTopHeight(x, z, 4);
+        }
+    float t = 0.0f, rate = 0.0f, surroundings = 0.0f;
+    temperatures->QueryEnvironmentTemperature(0, 5, 0, 12.0f, 1.0f, t, rate, surroundings);
+    EXPECT_FLOAT_EQ(t, 12.0f / 3.0f);
+    EXPECT_FLOAT_EQ(rate, 0.01f + 0.004f * 2.0f);
+    EXPECT_FLOAT_EQ(surroundings, 0.0f);
+    // Under a roof the air weighs less; magma beside the body weighs in its heat.
+    terrain->WriteCellUnchecked(0, 8, 0, GameTests::Granite);
+    for (int x = -1; x <= 1; ++x)
+        for (int z = -1; z <= 1; ++z)
+            terrain->SetTopHeight(x, z, 8);
+    temperatures->QueryEnvironmentTemperature(0, 5, 0, 12.0f, 1.0f, t, rate, surroundings);
+    float sheltered = 12.0f / 1.3f;
+    EXPECT_NEAR(t, sheltered, 1e-4f);
+    terrain->WriteCellUnchecked(2, 5, 0, Content("Fluid92Block"));
+    temperatures->QueryEnvironmentTemperature(0, 5, 0, 12.0f, 1.0f, t, rate, surroundings);
+    EXPECT_GT(t, sheltered);
+    terrain->WriteCellUnchecked(2, 5, 0, 0);
+    terrain->WriteCellUnchecked(0, 8, 0, 0);
+    for (int x = -1; x <= 1; ++x)
+        for (int z = -1; z <= 1; ++z)
+            terrain->SetTopHeight(x, z, 4);
+
+    // The player's insulation: nothing worn, then shirt, trousers, hat and boots (the shipped table).
+    ASSERT_NE(clothing, nullptr);
+    EXPECT_FLOAT_EQ(clothing->Insulation(), 0.0f) << "nothing changed since loading";
+    EXPECT_EQ(clothing->LeastInsulatedSlot(), 3);
+    clothing->SetWornItems(0, {});
+    clothing->SetWornItems(0, {Clothes(0)});
+    clothing->SetWornItems(0, {});
+    EXPECT_FLOAT_EQ(clothing->Insulation(), 1.0f / 8.5f);
+    EXPECT_EQ(clothing->LeastInsulatedSlot(), 1);
+
+    // Unclothed in the normal mode the body cools towards (12 c) / (2 + c), c = 1.5 / 8.5 + 1.
+    auto cooledTo = [&](float seconds)
+    {
+        for (int i = 0; i < static_cast<int>(seconds * 10.0f); ++i)
+            Frame(0.1f, vitals);
+        return vitals->Temperature();
+    };
+    vitals->Temperature(12.0f);
+    float c = 1.5f / 8.5f + 1.0f;
+    float bare = 12.0f * c / (2.0f + c);
+    float after = cooledTo(600.0f);
+    EXPECT_NEAR(after, bare, 0.1f) << "ten minutes at a rate of 0.018 a second";
+    EXPECT_LT(after, 6.0f) << "cold";
+
+    const auto& records = Game::BodyTextureItemBlock::Records();
+    for (int i = 0; i < static_cast<int>(records.size()); ++i)
+        if (records[static_cast<std::size_t>(i)].PlayerLevelRequired() <= 1)
+            clothing->SetWornItems(records[static_cast<std::size_t>(i)].Slot, {Clothes(i)});
+    float dressedInsulation = clothing->Insulation();
+    EXPECT_GT(dressedInsulation, 1.0f / 8.5f);
+    float dressed = 12.0f * (1.5f * dressedInsulation + 1.0f) / (2.0f + 1.5f * dressedInsulation + 1.0f);
+    float warmed = cooledTo(600.0f);
+    EXPECT_NEAR(warmed, dressed, 0.1f);
+    EXPECT_GT(warmed, 6.0f) << "dressed, no longer cold";
+
+    // Wet clothes keep little warmth.
+    vitals->Wetness(1.0f);
+    EXPECT_LT(cooledTo(60.0f), warmed);
+}
+
+TEST_F(VitalStatsTest, WaterWetsTheBodyAndItDriesByTheWarmthOfTheSurroundings)
+{
+    Game::BodyComponent* body = player->Body();
+    auto* water = Game::BlockRegistry::Block(GameTests::Water);
+    body->ImmersionFactor(0.5f);
+    body->ImmersionFluidBlock(water);
+    for (int i = 0; i < 120; ++i)
+        Frame(1.0f / 60.0f, vitals);
+    // Wetness rises towards 2 i = 1 (and clamps there), minus a little drying.
+    EXPECT_GT(vitals->Wetness(), 0.99f);
+    body->ImmersionFactor(0.0f);
+    body->ImmersionFluidBlock(nullptr);
+    // Out of the water, in surroundings of 15 degrees (above 8, below 16), it dries in 120 s.
+    for (int x = -4; x <= 4; ++x)
+        for (int z = -4; z <= 4; ++z)
+        {
+            terrain->SetTemperature(x, z, 15);
+            terrain->SetTopHeight(x, z, 4);
+        }
+    for (int i = 0; i < 10; ++i)
+        Frame(0.1f, vitals);
+    ASSERT_GT(vitals->EnvironmentTemperature(), 8.0f);
+    ASSERT_LT(vitals->EnvironmentTemperature(), 16.0f);
+    vitals->Wetness(0.5f);
+    for (int i = 0; i < 300; ++i)
+        Frame(0.1f, vitals);
+    EXPECT_NEAR(vitals->Wetness(), 0.5f - 30.0f / 120.0f, 0.01f);
+}
+
+TEST_F(VitalStatsTest, EatingFillsRefusesWhenFullAndTooMuchOfOneFoodMakesThePlayerSick)
+{
+    int gourd = Content("GourdBlock");
+    int spoilt = Content("SpoiltGourdBlock");
+    EXPECT_FALSE(vitals->Eat(GameTests::Granite)) << "no food";
+    vitals->Food(0.99f);
+    EXPECT_FALSE(vitals->Eat(gourd)) << "full";
+    vitals->Food(0.1f);
+    ASSERT_TRUE(vitals->Eat(gourd));
+    EXPECT_FLOAT_EQ(vitals->Food(), 0.4f);
+    EXPECT_FLOAT_EQ(vitals->Satiation(gourd), 0.5f) << "at least 0.5 a meal";
+    EXPECT_EQ(Statistics().FoodEaten, 1);
+    // Eight meals of the same food: above 3.5 the player is sick.
+    for (int i = 0; i < 7 && !sickness->IsSick(); ++i)
+    {
+        vitals->Food(0.1f);
+        ASSERT_TRUE(vitals->Eat(gourd));
+    }
+    EXPECT_TRUE(sickness->IsSick());
+    EXPECT_GT(vitals->Satiation(gourd), 3.5f);
+    EXPECT_EQ(Statistics().Sicknesses, 1);
+    // A sick player refuses what may make them sicker, and eats the rest at three quarters.
+    vitals->Food(0.1f);
+    EXPECT_FALSE(vitals->Eat(spoilt));
+    ASSERT_TRUE(vitals->Eat(gourd));
+    EXPECT_NEAR(vitals->Food(), 0.1f + 0.75f * 0.3f, 1e-6f);
+    // Satiation decays by 1/2400 a second and is saved with the statistics.
+    float before = vitals->Satiation(gourd);
+    for (int i = 0; i < 100; ++i)
+        Frame(0.1f, vitals);
+    EXPECT_NEAR(vitals->Satiation(gourd), before - 10.0f / 2400.0f, 1e-5f);
+    Entities::ValueTree saved;
+    Entities::EntityIdIndex ids;
+    vitals->Save(saved, ids);
+    EXPECT_FLOAT_EQ(saved.GetTree("Satiation").GetValue<float>(std::to_string(gourd)), vitals->Satiation(gourd));
+}

@@ -93,6 +93,7 @@
 #include "game/subsystems/blocks/Fluid18BehaviourSubsystem.h"
 #include "game/subsystems/blocks/BlockPollSubsystem.h"
 #include "game/subsystems/blocks/FallingBlockBehaviourSubsystem.h"
+#include "game/subsystems/blocks/PistonBehaviourSubsystem.h"
 #include "game/subsystems/world/CellChangeQueueSubsystem.h"
 #include "game/subsystems/blocks/BlockEntitiesSubsystem.h"
 #include "game/subsystems/blocks/InventoryBlockBehaviourSubsystem.h"
@@ -187,6 +188,7 @@ namespace Game
             EntityTypes::RegisterSubsystem<BlockPollSubsystem>("Game::BlockPollSubsystem");
             EntityTypes::RegisterSubsystem<CellChangeQueueSubsystem>("Game::CellChangeQueueSubsystem");
             EntityTypes::RegisterSubsystem<FallingBlockBehaviourSubsystem>("Game::FallingBlockBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<PistonBehaviourSubsystem>("Game::PistonBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<BlocksTextureSubsystem>("Game::BlocksTextureSubsystem");
             EntityTypes::RegisterSubsystem<AnimatedBlockTextures>("Game::AnimatedBlockTextures");
             EntityTypes::RegisterSubsystem<PaletteSubsystem>("Game::PaletteSubsystem");

@@ -19,6 +19,9 @@ namespace Game
         static constexpr int Index = 237;
         static constexpr const char* ModelName = "Models/Circuits/Panel";
 
+        // Its settings are edited in the block settings dialog.
+        CircuitPanelBlock() { IsEditable = true; }
+
         std::array<BlockMesh, 4> ItemMeshes;
         std::array<BlockMesh, 48> TerrainMeshes;
         std::array<bool, 48> HasTerrainMesh{};

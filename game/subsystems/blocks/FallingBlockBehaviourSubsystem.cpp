@@ -1,4 +1,5 @@
 #include "game/subsystems/blocks/FallingBlockBehaviourSubsystem.h"
+#include "game/subsystems/blocks/PistonBehaviourSubsystem.h"
 
 #include <cmath>
 #include <vector>
@@ -24,7 +25,7 @@ namespace Game
         // Sand and gravel.
         constexpr int fallingContents[] = {7, 6};
         // The arm of a piston holds what lies on it.
-        constexpr int pistonArmContent = 238;
+        constexpr int pistonArmContent = PistonBehaviourSubsystem::ArmContent;
         // The fall: the speed grows by 10 cells a second each second, less 70 % of it a second.
         constexpr float fallAcceleration = 10.0f;
         constexpr float fallDrag = 0.7f;

@@ -25,7 +25,7 @@ namespace Game
         std::array<BlockMesh, 4> ItemMeshes;
         std::array<BlockMesh, 48> TerrainMeshes;
         std::array<bool, 48> HasTerrainMesh{};
-        std::array<std::string, 3> MaterialNames{"Wooden Panel", "Stone Panel", "Iron Panel"};
+        std::array<std::string, 3> MaterialNames{"Wooden Piston", "Stone Piston", "Iron Piston"};
 
         static bool GetOpen(int data) { return (data & 1) != 0; }
         static int SetOpen(int data, bool open) { return open ? data | 1 : data & ~1; }

@@ -94,6 +94,7 @@
 #include "game/subsystems/blocks/BlockPollSubsystem.h"
 #include "game/subsystems/blocks/FallingBlockBehaviourSubsystem.h"
 #include "game/subsystems/blocks/PistonBehaviourSubsystem.h"
+#include "game/subsystems/blocks/CircuitDataEditBehaviours.h"
 #include "game/subsystems/world/CellChangeQueueSubsystem.h"
 #include "game/subsystems/blocks/BlockEntitiesSubsystem.h"
 #include "game/subsystems/blocks/InventoryBlockBehaviourSubsystem.h"
@@ -189,6 +190,8 @@ namespace Game
             EntityTypes::RegisterSubsystem<CellChangeQueueSubsystem>("Game::CellChangeQueueSubsystem");
             EntityTypes::RegisterSubsystem<FallingBlockBehaviourSubsystem>("Game::FallingBlockBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<PistonBehaviourSubsystem>("Game::PistonBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<NibbleSequenceBehaviourSubsystem>("Game::NibbleSequenceBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<NibbleTableBehaviourSubsystem>("Game::NibbleTableBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<BlocksTextureSubsystem>("Game::BlocksTextureSubsystem");
             EntityTypes::RegisterSubsystem<AnimatedBlockTextures>("Game::AnimatedBlockTextures");
             EntityTypes::RegisterSubsystem<PaletteSubsystem>("Game::PaletteSubsystem");

@@ -2,6 +2,9 @@
 
 #include "engine/serialization/TypeRegistration.h"
 #include "game/dialogs/BlockSettingsDialog.h"
+#include "game/dialogs/ColorDialog.h"
+#include "game/dialogs/PaletteDialog.h"
+#include "game/dialogs/TextEntryDialog.h"
 #include "game/dialogs/BusyDialog.h"
 #include "game/dialogs/CircuitDataDialog.h"
 #include "game/dialogs/ControlsHelpDialog.h"
@@ -71,6 +74,9 @@ namespace Game
         TypeRegistration<CircuitDataDialog>("Game::CircuitDataDialog").Base<Dialog>().Factory(nullptr).Commit();
         TypeRegistration<MemoryBankDialog>("Game::MemoryBankDialog").Base<CircuitDataDialog>().Factory(nullptr).Commit();
         TypeRegistration<DesignDialog>("Game::DesignDialog").Base<Dialog>().Factory(nullptr).Commit();
+        TypeRegistration<TextEntryDialog>("Game::TextEntryDialog").Base<Dialog>().Factory(nullptr).Commit();
+        TypeRegistration<ColorDialog>("Game::ColorDialog").Base<Dialog>().Factory(nullptr).Commit();
+        TypeRegistration<PaletteDialog>("Game::PaletteDialog").Base<Dialog>().Factory(nullptr).Commit();
         TypeRegistration<TruthTableDialog>("Game::TruthTableDialog")
             .Base<CircuitDataDialog>()
             .Factory(nullptr)

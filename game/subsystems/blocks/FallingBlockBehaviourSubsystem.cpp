@@ -44,22 +44,14 @@ namespace Game
         worldInfo = Container()->FindSubsystem<WorldInfoSubsystem>(true);
         blockSounds = Container()->FindSubsystem<BlockSoundSubsystem>(true);
         movingBlocks = Container()->FindSubsystem<MovingBlocksSubsystem>(true);
-        collidedToken = movingBlocks->CollidedWithTerrain.Add(
-            [this](MovingBlockSet& set, const Engine::Point3& cell) { OnCollided(set, cell); });
-        stoppedToken = movingBlocks->Stopped.Add([this](MovingBlockSet& set) { OnStopped(set); });
+        listener.Subscribe(
+            *movingBlocks, [this](MovingBlockSet& set, const Engine::Point3& cell) { OnCollided(set, cell); },
+            [this](MovingBlockSet& set) { OnStopped(set); });
     }
 
     void FallingBlockBehaviourSubsystem::Dispose()
     {
-        if (movingBlocks)
-        {
-            if (collidedToken)
-                movingBlocks->CollidedWithTerrain.Remove(*collidedToken);
-            if (stoppedToken)
-                movingBlocks->Stopped.Remove(*stoppedToken);
-        }
-        collidedToken.reset();
-        stoppedToken.reset();
+        listener.Unsubscribe();
         BlockBehaviourSubsystem::Dispose();
     }
 

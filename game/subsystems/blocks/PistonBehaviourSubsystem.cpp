@@ -76,22 +76,14 @@ namespace Game
         audio = Container()->FindSubsystem<AudioSubsystem>(true);
         movingBlocks = Container()->FindSubsystem<MovingBlocksSubsystem>(true);
         circuits = Container()->FindSubsystem<CircuitSubsystem>(false);
-        collidedToken = movingBlocks->CollidedWithTerrain.Add([this](MovingBlockSet& set, const Engine::Point3& cell)
-                                                              { OnCollided(set, cell); });
-        stoppedToken = movingBlocks->Stopped.Add([this](MovingBlockSet& set) { OnStopped(set); });
+        listener.Subscribe(
+            *movingBlocks, [this](MovingBlockSet& set, const Engine::Point3& cell) { OnCollided(set, cell); },
+            [this](MovingBlockSet& set) { OnStopped(set); });
     }
 
     void PistonBehaviourSubsystem::Dispose()
     {
-        if (movingBlocks)
-        {
-            if (collidedToken)
-                movingBlocks->CollidedWithTerrain.Remove(*collidedToken);
-            if (stoppedToken)
-                movingBlocks->Stopped.Remove(*stoppedToken);
-        }
-        collidedToken.reset();
-        stoppedToken.reset();
+        listener.Unsubscribe();
         BlockBehaviourSubsystem::Dispose();
     }
 

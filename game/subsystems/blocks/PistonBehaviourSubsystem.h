@@ -13,6 +13,7 @@
 #include "engine/math/Vector2.h"
 #include "game/shell/Updatable.h"
 #include "game/subsystems/blocks/BlockBehaviourSubsystem.h"
+#include "game/view/MovingBlockSetListener.h"
 #include "game/subsystems/blocks/VoxelDesignSubsystem.h"
 #include "game/view/MovingBlocksSubsystem.h"
 
@@ -129,7 +130,6 @@ namespace Game
         // are no obstacle; while they are cleared, a removed arm piece takes nothing down with it.
         std::vector<Engine::Point3> lifting;
         bool isMovingCells = false;
-        std::optional<std::uint64_t> collidedToken;
-        std::optional<std::uint64_t> stoppedToken;
+        MovingBlockSetListener listener;
     };
 } // namespace Game

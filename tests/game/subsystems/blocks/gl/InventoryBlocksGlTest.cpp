@@ -524,15 +524,20 @@ TEST_F(InventoryBlocksGlTest, RandomMovesSplitsDropsAndPickupsKeepEveryItemCount
     for (const char* name : {"GraniteBlock", "DirtBlock", "SandBlock", "PlanksBlock", "IronOreBlock"})
         values.push_back(CellValue::Make(BlockRegistry::FindByName(name, true)->BlockIndex, 0, 0));
 
-    for (int seed : {1, 20261219, 777})
+    // Every slot emptied and every item taken out of the world.
+    auto emptyAll = [&]
     {
-        SCOPED_TRACE(seed);
         for (InventorySlots* slots : inventories)
             for (int slot = 0; slot < slots->SlotsCount(); ++slot)
                 slots->RemoveSlotItems(slot, slots->GetSlotCount(slot));
         for (const auto& item : dropped->DroppedItems())
             item->ToRemove = true;
         dropped->Update(1.0f / 60.0f);
+    };
+    for (int seed : {1, 20261219, 777})
+    {
+        SCOPED_TRACE(seed);
+        emptyAll();
         ASSERT_TRUE(dropped->DroppedItems().empty());
 
         Engine::RandomGenerator random(seed);
@@ -602,12 +607,7 @@ TEST_F(InventoryBlocksGlTest, RandomMovesSplitsDropsAndPickupsKeepEveryItemCount
     }
 
     // The chest broken while its panel is open throws out what it holds, once.
-    for (InventorySlots* slots : inventories)
-        for (int slot = 0; slot < slots->SlotsCount(); ++slot)
-            slots->RemoveSlotItems(slot, slots->GetSlotCount(slot));
-    for (const auto& item : dropped->DroppedItems())
-        item->ToRemove = true;
-    dropped->Update(1.0f / 60.0f);
+    emptyAll();
     InventorySlots& chest = *inventories[1];
     chest.AddSlotItems(0, values[0], 12);
     chest.AddSlotItems(3, values[1], 5);

@@ -26,6 +26,8 @@
 #include "game/ui/inventory/ContainerPanelWidget.h"
 #include "game/ui/inventory/CraftingTablePanelWidget.h"
 #include "game/ui/inventory/FurnaceWidget.h"
+#include "game/ui/controls/FlameWidget.h"
+#include "game/ui/panels/OverlayContainerWidget.h"
 #include "game/ui/inventory/TwoModeStorageWidget.h"
 #include "game/ui/inventory/CreativeInventoryWidget.h"
 #include "game/ui/inventory/CreativeItemsPanelWidget.h"
@@ -142,6 +144,12 @@ namespace Game
             r.Base<WidgetBase>();
             CW_CONTROL_PROPERTY(r, TouchInputWidget, float, AnchorRange);
         }
+        {
+            TypeRegistration<FlameWidget> r("Game::FlameWidget");
+            r.Base<CanvasWidget>();
+            CW_CONTROL_PROPERTY(r, FlameWidget, float, FlameIntensity);
+        }
+        TypeRegistration<OverlayContainerWidget>("Game::OverlayContainerWidget").Base<ContainerWidget>().Commit();
         {
             TypeRegistration<SliderWidget> r("Game::SliderWidget");
             r.Base<CanvasWidget>();

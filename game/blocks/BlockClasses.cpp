@@ -25,6 +25,7 @@
 #include "game/blocks/cubes/FacingCubeBlocks.h"
 #include "game/blocks/cubes/LowTopCubeBlock.h"
 #include "game/blocks/cubes/PaintableCubeBlock.h"
+#include "game/blocks/cubes/PistonHeadBlock.h"
 #include "game/blocks/cubes/PlainContentBlock.h"
 #include "game/blocks/cubes/StorageCubeBlocks.h"
 #include "game/blocks/cubes/TintedCubeBlock.h"
@@ -447,6 +448,7 @@ namespace Game
                 Content<ChestBlock, StorageCubeBlock>("Game::ChestBlock"),
                 Content<FurnaceBlock, StorageCubeBlock>("Game::FurnaceBlock"),
                 Content<LitFurnaceBlock, StorageCubeBlock>("Game::LitFurnaceBlock"),
+                Content<PistonHeadBlock, CubeBlock>("Game::PistonHeadBlock"),
                 Content<WallMountedModelABlock, WallMountedModelBlockBase>("Game::WallMountedModelABlock"),
                 Content<WallMountedModelBBlock, WallMountedModelBlockBase>("Game::WallMountedModelBBlock"),
                 Content<ConnectingPostABlock, ConnectingPostBlockBase>("Game::ConnectingPostABlock"),

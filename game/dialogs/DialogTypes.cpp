@@ -2,6 +2,9 @@
 
 #include "engine/serialization/TypeRegistration.h"
 #include "game/dialogs/BlockSettingsDialog.h"
+#include "game/dialogs/ColorDialog.h"
+#include "game/dialogs/PaletteDialog.h"
+#include "game/dialogs/TextEntryDialog.h"
 #include "game/dialogs/BusyDialog.h"
 #include "game/dialogs/CircuitDataDialog.h"
 #include "game/dialogs/CommunityUserDialog.h"
@@ -23,7 +26,6 @@
 #include "game/dialogs/SettingDialog.h"
 #include "game/dialogs/SignTextDialog.h"
 #include "game/dialogs/SpawnDialog.h"
-#include "game/dialogs/TextEntryDialog.h"
 #include "game/dialogs/TruthTableDialog.h"
 #include "game/dialogs/ValueBreakdownDialog.h"
 #include "game/dialogs/ValueSliderDialog.h"
@@ -81,6 +83,8 @@ namespace Game
             .Factory(nullptr)
             .Commit();
         TypeRegistration<DesignDialog>("Game::DesignDialog").Base<Dialog>().Factory(nullptr).Commit();
+        TypeRegistration<ColorDialog>("Game::ColorDialog").Base<Dialog>().Factory(nullptr).Commit();
+        TypeRegistration<PaletteDialog>("Game::PaletteDialog").Base<Dialog>().Factory(nullptr).Commit();
         TypeRegistration<TruthTableDialog>("Game::TruthTableDialog")
             .Base<CircuitDataDialog>()
             .Factory(nullptr)

@@ -12,13 +12,14 @@
 
 namespace Game
 {
-    TextEntryDialog::TextEntryDialog(const std::string& title, const std::string& text, int maxLength, Completion done)
-        : completion(std::move(done))
+    TextEntryDialog::TextEntryDialog(const std::string& title, const std::string& text, std::int32_t maxLength,
+                                     Completion onDone)
+        : completion(std::move(onDone))
     {
         LoadContents(*this, this, Engine::ContentCache::GetXml(LayoutName));
-        titleLabel = FindChild<LabelWidget>(Children(), "Title");
+        titleLabel = FindChild<LabelWidget>(Children(), "TitleLabel");
         textBox = FindChild<TextBoxWidget>(Children(), "TextBox");
-        confirmButton = FindChild<ButtonWidget>(Children(), "ConfirmButton");
+        okButton = FindChild<ButtonWidget>(Children(), "OkButton");
         cancelButton = FindChild<ButtonWidget>(Children(), "CancelButton");
         titleLabel->IsVisible(!title.empty());
         titleLabel->Text(title);
@@ -26,13 +27,26 @@ namespace Game
         textBox->MaxLength(maxLength);
         textBox->Text(text);
         textBox->HasFocus(true);
-        // The platform's entry, once finished, takes the focus away: that confirms. Escape typed into
-        // the box takes the focus too, and then cancels: the update decides once both are known.
-        textBox->FocusLost.Add([this](TextBoxWidget&) { focusLost = true; });
-        textBox->Escape.Add([this](TextBoxWidget&) { escaped = true; });
+        enterToken = textBox->TextEntered.Add([this](TextBoxWidget& box) { Dismiss(box.Text()); });
     }
 
-    void TextEntryDialog::Dismiss(const std::optional<std::string>& result)
+    TextEntryDialog::~TextEntryDialog()
+    {
+        if (enterToken)
+            textBox->TextEntered.Remove(*enterToken);
+    }
+
+    void TextEntryDialog::Update()
+    {
+        if (Input().Cancel())
+            Dismiss(std::nullopt);
+        else if (Input().Ok() || okButton->IsClicked())
+            Dismiss(textBox->Text());
+        else if (cancelButton->IsClicked())
+            Dismiss(std::nullopt);
+    }
+
+    void TextEntryDialog::Dismiss(std::optional<std::string> result)
     {
         if (dismissed)
             return;
@@ -40,24 +54,7 @@ namespace Game
         if (autoHide)
             DialogManager::HideDialog(this);
         if (completion)
-            completion(result);
-    }
-
-    void TextEntryDialog::Update()
-    {
-        WidgetInputState& input = Input();
-        if (escaped)
-            Dismiss(std::nullopt);
-        else if (focusLost)
-            Dismiss(textBox->Text());
-        else if (input.Cancel())
-            Dismiss(std::nullopt);
-        else if (input.Ok())
-            Dismiss(textBox->Text());
-        else if (confirmButton->IsClicked())
-            Dismiss(textBox->Text());
-        else if (cancelButton->IsClicked())
-            Dismiss(std::nullopt);
+            completion(std::move(result));
     }
 
     CopiedTextDialog::CopiedTextDialog(const std::string& text)

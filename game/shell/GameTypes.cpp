@@ -122,6 +122,8 @@
 #include "game/subsystems/world/MarkedCellsSubsystem.h"
 #include "game/subsystems/blocks/TorchFlameBehaviourSubsystem.h"
 #include "game/subsystems/blocks/ThrowingBehaviourSubsystem.h"
+#include "game/subsystems/blocks/PistonBehaviourSubsystem.h"
+#include "game/subsystems/blocks/CircuitDataEditBehaviours.h"
 #include "game/subsystems/world/CellChangeQueueSubsystem.h"
 #include "game/subsystems/blocks/TemperatureSubsystem.h"
 #include "game/subsystems/blocks/ThermometerBehaviourSubsystem.h"
@@ -218,6 +220,9 @@ namespace Game
             EntityTypes::RegisterSubsystem<BlockPollSubsystem>("Game::BlockPollSubsystem");
             EntityTypes::RegisterSubsystem<CellChangeQueueSubsystem>("Game::CellChangeQueueSubsystem");
             EntityTypes::RegisterSubsystem<FallingBlockBehaviourSubsystem>("Game::FallingBlockBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<PistonBehaviourSubsystem>("Game::PistonBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<NibbleSequenceBehaviourSubsystem>("Game::NibbleSequenceBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<NibbleTableBehaviourSubsystem>("Game::NibbleTableBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<BlocksTextureSubsystem>("Game::BlocksTextureSubsystem");
             EntityTypes::RegisterSubsystem<AnimatedBlockTextures>("Game::AnimatedBlockTextures");
             EntityTypes::RegisterSubsystem<PaletteSubsystem>("Game::PaletteSubsystem");

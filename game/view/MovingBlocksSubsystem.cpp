@@ -1,4 +1,5 @@
 #include "game/view/MovingBlocksSubsystem.h"
+#include "game/view/MovingBlockSetListener.h"
 
 #include <algorithm>
 #include <climits>
@@ -525,5 +526,29 @@ namespace Game
             Engine::PrimitiveType::TriangleList, shader.get(), TerrainVertex::VertexDeclaration(), vertices.Array(),
             int64_t{vertices.Count()}, 0, vertices.Count(), indices.Array(), int64_t{indices.Count()}, 0,
             indices.Count());
+    }
+
+    void MovingBlockSetListener::Subscribe(MovingBlocksSubsystem& movingBlocks,
+                                           std::function<void(MovingBlockSet&, const Engine::Point3&)> collided,
+                                           std::function<void(MovingBlockSet&)> stopped)
+    {
+        Unsubscribe();
+        subscribed = &movingBlocks;
+        collidedToken = movingBlocks.CollidedWithTerrain.Add(std::move(collided));
+        stoppedToken = movingBlocks.Stopped.Add(std::move(stopped));
+    }
+
+    void MovingBlockSetListener::Unsubscribe()
+    {
+        if (subscribed)
+        {
+            if (collidedToken)
+                subscribed->CollidedWithTerrain.Remove(*collidedToken);
+            if (stoppedToken)
+                subscribed->Stopped.Remove(*stoppedToken);
+        }
+        subscribed = nullptr;
+        collidedToken.reset();
+        stoppedToken.reset();
     }
 } // namespace Game

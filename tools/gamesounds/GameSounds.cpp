@@ -10,6 +10,7 @@
 // - BlockPlaced.wav: a block set into the world; PickableCollected.wav: an item picked up;
 // - HatchOpen.wav and HatchClose.wav: a hatch swinging up on its hinge (a creak rising into a
 //   knock) and falling shut (a lower, heavier knock);
+// - Piston.wav: a piston's arm sliding out or in (a low grinding rush ending in a dull knock);
 // - Splashes/BodySplash.wav and Splashes/BodySizzle.wav: a body falling into water or magma;
 // - FluidsMeet/Hiss1.wav and Hiss2.wav: water and magma meeting, a burst of steam over a crackle;
 // - BodyStuck.wav: a body stuck in a solid block;
@@ -362,6 +363,10 @@ namespace
         add({.File = "HatchClose.wav", .Seed = 0x4A7C1u, .Seconds = 0.2, .Gain = 0.7, .Fast = 0.25, .Slow = 0.03,
              .NoiseGain = 0.5, .NoiseDecay = 35.0, .Tone1 = 150.0, .Tone2 = 240.0, .ToneGain = 0.8,
              .ToneDecay = 30.0, .Glide = -1.2});
+        // A piston: a low grinding rush of noise under a knock that glides down.
+        add({.File = "Piston.wav", .Seed = 0x915704u, .Seconds = 0.3, .Gain = 0.6, .Fast = 0.2, .Slow = 0.03,
+             .NoiseGain = 0.6, .NoiseDecay = 9.0, .Attack = 0.02, .Grains = 8, .GrainDecay = 120.0, .Tone1 = 110.0,
+             .Tone2 = 165.0, .ToneGain = 0.6, .ToneDecay = 12.0, .Glide = -0.7});
         add({.File = "PickableCollected.wav", .Seed = 0xC0113u, .Seconds = 0.12, .Gain = 0.5, .NoiseGain = 0.0,
              .Tone1 = 880.0, .Tone2 = 1320.0, .ToneGain = 1.0, .ToneDecay = 20.0, .Glide = 4.0});
         // Bodies: a splash with bubbles, a long hiss with crackle, a dull stuck thud.

@@ -108,7 +108,11 @@ namespace Game
         static constexpr int Index = 278;
         std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
                                                              int z) const override;
-        MemoryBankBlock() : GateBlock(GateModelName, "MemoryBank", 0.875f, Right | Bottom | Left | In, Top) {}
+        MemoryBankBlock() : GateBlock(GateModelName, "MemoryBank", 0.875f, Right | Bottom | Left | In, Top)
+        {
+            // Its values are edited in the sequence dialog.
+            IsEditable = true;
+        }
     };
 
     class TruthTableBlock final : public GateBlock
@@ -117,7 +121,11 @@ namespace Game
         static constexpr int Index = 279;
         std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
                                                              int z) const override;
-        TruthTableBlock() : GateBlock(GateModelName, "TruthTable", 0.5f, Top | Right | Bottom | Left, In) {}
+        TruthTableBlock() : GateBlock(GateModelName, "TruthTable", 0.5f, Top | Right | Bottom | Left, In)
+        {
+            // Its levels are edited in the table dialog.
+            IsEditable = true;
+        }
     };
 
     class RealTimeClockBlock final : public GateBlock

@@ -19,10 +19,13 @@ namespace Game
         static constexpr int Index = 237;
         static constexpr const char* ModelName = "Models/Circuits/Panel";
 
+        // Its settings are edited in the block settings dialog.
+        CircuitPanelBlock() { IsEditable = true; }
+
         std::array<BlockMesh, 4> ItemMeshes;
         std::array<BlockMesh, 48> TerrainMeshes;
         std::array<bool, 48> HasTerrainMesh{};
-        std::array<std::string, 3> MaterialNames{"Wooden Panel", "Stone Panel", "Iron Panel"};
+        std::array<std::string, 3> MaterialNames{"Wooden Piston", "Stone Piston", "Iron Piston"};
 
         static bool GetOpen(int data) { return (data & 1) != 0; }
         static int SetOpen(int data, bool open) { return open ? data | 1 : data & ~1; }

@@ -2,8 +2,17 @@
 
 #include <algorithm>
 
+#include "entity/EntityContainer.h"
+#include "game/subsystems/blocks/PistonBehaviourSubsystem.h"
+
 namespace Game
 {
+    void CellPowerSubsystem::Load(Entities::ValueTree& values)
+    {
+        Entities::Subsystem::Load(values);
+        pistons = Container()->FindSubsystem<PistonBehaviourSubsystem>(false);
+    }
+
     void CellPowerSubsystem::SetPower(const Engine::Point3& point, int level)
     {
         level = std::clamp(level, 0, 8);
@@ -11,6 +20,8 @@ namespace Game
             levels.erase(point);
         else
             levels[point] = level;
+        if (pistons)
+            pistons->AdjustPiston(point, level);
     }
 
     int CellPowerSubsystem::GetPower(const Engine::Point3& point) const

@@ -1,4 +1,5 @@
 #include "game/subsystems/blocks/FallingBlockBehaviourSubsystem.h"
+#include "game/subsystems/blocks/PistonBehaviourSubsystem.h"
 
 #include <cmath>
 #include <vector>
@@ -24,7 +25,7 @@ namespace Game
         // Sand and gravel.
         constexpr int fallingContents[] = {7, 6};
         // The arm of a piston holds what lies on it.
-        constexpr int pistonArmContent = 238;
+        constexpr int pistonArmContent = PistonBehaviourSubsystem::ArmContent;
         // The fall: the speed grows by 10 cells a second each second, less 70 % of it a second.
         constexpr float fallAcceleration = 10.0f;
         constexpr float fallDrag = 0.7f;
@@ -43,22 +44,14 @@ namespace Game
         worldInfo = Container()->FindSubsystem<WorldInfoSubsystem>(true);
         blockSounds = Container()->FindSubsystem<BlockSoundSubsystem>(true);
         movingBlocks = Container()->FindSubsystem<MovingBlocksSubsystem>(true);
-        collidedToken = movingBlocks->CollidedWithTerrain.Add(
-            [this](MovingBlockSet& set, const Engine::Point3& cell) { OnCollided(set, cell); });
-        stoppedToken = movingBlocks->Stopped.Add([this](MovingBlockSet& set) { OnStopped(set); });
+        listener.Subscribe(
+            *movingBlocks, [this](MovingBlockSet& set, const Engine::Point3& cell) { OnCollided(set, cell); },
+            [this](MovingBlockSet& set) { OnStopped(set); });
     }
 
     void FallingBlockBehaviourSubsystem::Dispose()
     {
-        if (movingBlocks)
-        {
-            if (collidedToken)
-                movingBlocks->CollidedWithTerrain.Remove(*collidedToken);
-            if (stoppedToken)
-                movingBlocks->Stopped.Remove(*stoppedToken);
-        }
-        collidedToken.reset();
-        stoppedToken.reset();
+        listener.Unsubscribe();
         BlockBehaviourSubsystem::Dispose();
     }
 

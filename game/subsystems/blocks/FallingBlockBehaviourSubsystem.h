@@ -6,6 +6,7 @@
 #include "engine/core/Event.h"
 #include "engine/math/Point3.h"
 #include "game/subsystems/blocks/BlockBehaviourSubsystem.h"
+#include "game/view/MovingBlockSetListener.h"
 
 namespace Game
 {
@@ -52,8 +53,7 @@ namespace Game
         WorldInfoSubsystem* worldInfo = nullptr;
         BlockSoundSubsystem* blockSounds = nullptr;
         MovingBlocksSubsystem* movingBlocks = nullptr;
-        std::optional<std::uint64_t> collidedToken;
-        std::optional<std::uint64_t> stoppedToken;
+        MovingBlockSetListener listener;
         // The column being lifted: a new set meets its own blocks, which are no obstacle.
         struct Column
         {

@@ -1,5 +1,7 @@
 #include "game/subsystems/blocks/SignSubsystem.h"
 
+#include "engine/core/Exceptions.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -187,18 +189,9 @@ namespace Game
         {
             for (const Entities::ValueTree::Entry& entry : *texts)
             {
-                Entities::ValueTree* child = entry.Value.Tree();
-                if (child == nullptr)
-                    throw std::invalid_argument("The sign text \"" + entry.Key + "\" is not a value tree.");
-                const auto point = child->GetValue<Engine::Point3>(PointKey);
-                std::array<std::string, 4> lines;
-                std::array<Engine::Color, 4> colors;
-                for (int i = 0; i < 4; ++i)
-                {
-                    lines[i] = child->GetValue<std::string>(LineKey(i), std::string());
-                    colors[i] = child->GetValue<Engine::Color>(ColorKey(i), SignData::DefaultTextColor);
-                }
-                SetSignData(point, lines, colors, child->GetValue<std::string>(LinkKey, std::string()));
+                Engine::Point3 point;
+                SignData sign = ReadSavedSign(entry.Value.Tree(), point);
+                SetSignData(point, sign.Lines, sign.Colors, sign.Url);
             }
         }
         CreateTextTexture();
@@ -215,21 +208,39 @@ namespace Game
         auto texts = std::make_shared<Entities::ValueTree>();
         int n = 0;
         for (const auto& [point, record] : records)
-        {
-            auto child = std::make_shared<Entities::ValueTree>();
-            child->SetValue(PointKey, point);
-            for (int i = 0; i < 4; ++i)
-            {
-                if (!record.Lines[i].empty())
-                    child->SetValue(LineKey(i), record.Lines[i]);
-                if (record.Colors[i] != SignData::DefaultTextColor)
-                    child->SetValue(ColorKey(i), record.Colors[i]);
-            }
-            if (!record.Url.empty())
-                child->SetValue(LinkKey, record.Url);
-            texts->SetValue(std::to_string(n++), std::move(child));
-        }
+            texts->SetValue(std::to_string(n++), WriteSavedSign(point, record));
         values.SetValue(SignTextsKey, std::move(texts));
+    }
+
+    SignData SignSubsystem::ReadSavedSign(const Entities::ValueTree* child, Engine::Point3& point)
+    {
+        if (child == nullptr)
+            throw Engine::FormatException("A saved sign text is not a value tree.");
+        point = child->GetValue<Engine::Point3>(PointKey);
+        SignData sign;
+        for (int i = 0; i < 4; ++i)
+        {
+            sign.Lines[i] = child->GetValue<std::string>(LineKey(i), std::string());
+            sign.Colors[i] = child->GetValue<Engine::Color>(ColorKey(i), SignData::DefaultTextColor);
+        }
+        sign.Url = child->GetValue<std::string>(LinkKey, std::string());
+        return sign;
+    }
+
+    std::shared_ptr<Entities::ValueTree> SignSubsystem::WriteSavedSign(const Engine::Point3& point, const SignData& sign)
+    {
+        auto child = std::make_shared<Entities::ValueTree>();
+        child->SetValue(PointKey, point);
+        for (int i = 0; i < 4; ++i)
+        {
+            if (!sign.Lines[i].empty())
+                child->SetValue(LineKey(i), sign.Lines[i]);
+            if (sign.Colors[i] != SignData::DefaultTextColor)
+                child->SetValue(ColorKey(i), sign.Colors[i]);
+        }
+        if (!sign.Url.empty())
+            child->SetValue(LinkKey, sign.Url);
+        return child;
     }
 
     void SignSubsystem::Dispose()

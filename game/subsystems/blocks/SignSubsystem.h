@@ -126,6 +126,12 @@ namespace Game
         void Save(Entities::ValueTree& values) override;
         void Dispose() override;
 
+        // One sign as the world keeps it, and back: its cell, four lines with their colours and its
+        // address. A saved sign that is no tree (null) or has values of the wrong kind is a format
+        // error; a missing line is empty.
+        static SignData ReadSavedSign(const Entities::ValueTree* saved, Engine::Point3& point);
+        static std::shared_ptr<Entities::ValueTree> WriteSavedSign(const Engine::Point3& point, const SignData& sign);
+
         // Lays the rows out again when a view moved far enough or a text changed, and prints the rows
         // that changed owner.
         void UpdateTexts();

@@ -32,15 +32,17 @@
 #include "game/ui/inventory/ClothingPanelWidget.h"
 #include "game/ui/inventory/ContainerPanelWidget.h"
 #include "game/ui/inventory/CraftingTablePanelWidget.h"
+#include "game/ui/inventory/FurnaceWidget.h"
+#include "game/ui/controls/FlameWidget.h"
+#include "game/ui/panels/OverlayContainerWidget.h"
+#include "game/ui/inventory/TwoModeStorageWidget.h"
 #include "game/ui/inventory/CreativeInventoryWidget.h"
 #include "game/ui/inventory/CreativeItemsPanelWidget.h"
 #include "game/ui/inventory/DesignSetItemWidget.h"
 #include "game/ui/inventory/DesignSetsPanelWidget.h"
-#include "game/ui/inventory/FurnaceWidget.h"
 #include "game/ui/inventory/HotBarWidget.h"
 #include "game/ui/inventory/ItemSlotWidget.h"
 #include "game/ui/inventory/PlayerVitalsWidget.h"
-#include "game/ui/inventory/TwoModeStorageWidget.h"
 #include "game/ui/panels/ListPanelWidget.h"
 #include "game/ui/panels/NewsPanelWidget.h"
 #include "game/ui/panels/ReversibleStackPanelWidget.h"
@@ -149,6 +151,12 @@ namespace Game
             r.Base<WidgetBase>();
             CW_CONTROL_PROPERTY(r, TouchInputWidget, float, AnchorRange);
         }
+        {
+            TypeRegistration<FlameWidget> r("Game::FlameWidget");
+            r.Base<CanvasWidget>();
+            CW_CONTROL_PROPERTY(r, FlameWidget, float, FlameIntensity);
+        }
+        TypeRegistration<OverlayContainerWidget>("Game::OverlayContainerWidget").Base<ContainerWidget>().Commit();
         {
             TypeRegistration<SliderWidget> r("Game::SliderWidget");
             r.Base<CanvasWidget>();

@@ -135,6 +135,7 @@ namespace Game
     {
         Text(entered);
         HasFocus(false);
+        TextEntered.Raise(*this);
     }
 
     std::int32_t TextBoxWidget::CharacterBefore(std::int32_t position) const

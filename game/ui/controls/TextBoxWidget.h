@@ -30,11 +30,13 @@ namespace Game
         TextBoxWidget();
         ~TextBoxWidget() override;
 
-        // All four are raised with the text box.
+        // All five are raised with the text box. TextEntered: the platform's text entry that the
+        // focus opened was finished (Done or Return) and its text is the box's now.
         Engine::Event<TextBoxWidget&> TextChanged;
         Engine::Event<TextBoxWidget&> Enter;
         Engine::Event<TextBoxWidget&> Escape;
         Engine::Event<TextBoxWidget&> FocusLost;
+        Engine::Event<TextBoxWidget&> TextEntered;
 
         // UTF-8. Cut to MaxLength; a different text re-clamps the caret and raises TextChanged.
         std::string Text() const;

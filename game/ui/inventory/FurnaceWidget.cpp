@@ -1,5 +1,7 @@
 #include "game/ui/inventory/FurnaceWidget.h"
 
+#include "game/ui/controls/FlameWidget.h"
+
 #include "engine/media/ContentCache.h"
 #include "entity/Entity.h"
 #include "game/components/inventories/FurnaceInventory.h"
@@ -23,6 +25,7 @@ namespace Game
         resultSlot = FindChild<ItemSlotWidget>(Children(), "ResultSlot");
         remainsSlot = FindChild<ItemSlotWidget>(Children(), "RemainsSlot");
         fireBar = FindChild<ValueBarWidget>(Children(), "FireBar");
+        flames = FindChild<FlameWidget>(Children(), "Flames");
         progressBar = FindChild<ValueBarWidget>(Children(), "ProgressBar");
         CraftingTablePanelWidget::FillGrid(*inventoryGrid, playerInventory, CraftingTablePanelWidget::BackpackStart);
         // As many ingredient tiles as the furnace has ingredient slots.
@@ -36,6 +39,7 @@ namespace Game
     void FurnaceWidget::Update()
     {
         fireBar->Value(furnace->HeatLevel() > 0.0f ? 1.0f : 0.0f);
+        flames->FlameIntensity(furnace->HeatLevel() > 0.0f ? BurningFlameIntensity : 0.0f);
         progressBar->Value(furnace->SmeltingProgress());
         if (!furnace->IsAddedToContainer() && ParentWidget() != nullptr)
             ParentWidget()->Children().Remove(*this);

@@ -15,6 +15,7 @@ namespace Game
     class GridPanelWidget;
     class InventorySlots;
     class ItemSlotWidget;
+    class FlameWidget;
     class ValueBarWidget;
 
     // The furnace's panel: the ingredient slots, the fuel slot below them, the result and remains
@@ -34,6 +35,9 @@ namespace Game
         ItemSlotWidget& ResultSlot() const { return *resultSlot; }
         ItemSlotWidget& RemainsSlot() const { return *remainsSlot; }
         ValueBarWidget& FireBar() const { return *fireBar; }
+        FlameWidget& Flames() const { return *flames; }
+        // Flames a second while the furnace burns.
+        static constexpr float BurningFlameIntensity = 10.0f;
         ValueBarWidget& ProgressBar() const { return *progressBar; }
 
         // The fire bar is full while the furnace burns and empty otherwise; the progress bar shows the
@@ -47,6 +51,7 @@ namespace Game
         ItemSlotWidget* resultSlot;
         ItemSlotWidget* remainsSlot;
         ValueBarWidget* fireBar;
+        FlameWidget* flames;
         ValueBarWidget* progressBar;
         FurnaceInventory* furnace;
         // The block's entity is kept until the panel goes, however soon the block is broken.

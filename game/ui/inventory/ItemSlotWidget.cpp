@@ -232,6 +232,8 @@ namespace Game
     bool ItemSlotWidget::MoveItems(InventorySlots& source, int sourceSlot, InventorySlots& target, int targetSlot,
                                    int n)
     {
+        if (&source == &target && sourceSlot == targetSlot)
+            return false;
         SlotContents from = ReadSlot(source, sourceSlot);
         SlotContents to = ReadSlot(target, targetSlot);
         if (from.Count == 0 || (to.Count != 0 && from.Value != to.Value))
@@ -251,6 +253,9 @@ namespace Game
     bool ItemSlotWidget::HandleDragDrop(InventorySlots& source, int sourceSlot, int mode, InventorySlots& target,
                                         int targetSlot, bool processingOnly)
     {
+        // A stack dropped back where it came from stays as it is.
+        if (&source == &target && sourceSlot == targetSlot)
+            return false;
         SlotContents from = ReadSlot(source, sourceSlot);
         SlotContents to = ReadSlot(target, targetSlot);
         if (from.Count == 0)

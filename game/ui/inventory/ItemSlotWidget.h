@@ -70,10 +70,10 @@ namespace Game
         // Fills every cell of the grid with a new unbound slot widget, rows outer and columns inner.
         static void FillGrid(GridPanelWidget& grid);
         // Moves up to n items of the source slot onto the target slot when the target is empty or
-        // holds the same item and has room; false when nothing moved.
+        // holds the same item and has room; false when nothing moved (also onto the source slot).
         static bool MoveItems(InventorySlots& source, int sourceSlot, InventorySlots& target, int targetSlot, int n);
         // A drop of a drag (mode 0 the stack, 1 one item): processing, merging or swapping stacks;
-        // false when nothing changed. A slot whose count is 0 or less is empty. When an inventory
+        // false when nothing changed, as for a drop onto the slot the drag came from. A slot whose count is 0 or less is empty. When an inventory
         // throws half-way, both slots get back what they held and the error goes on; the widget's
         // drop logs it and leaves the slots as they were.
         static bool HandleDragDrop(InventorySlots& source, int sourceSlot, int mode, InventorySlots& target,

@@ -8,7 +8,10 @@
 // seven-segment display hung on it: after a known number of the circuits' steps the counter holds
 // the number of the clock's pulses and the display lights that digit's segments. The world is left
 // through the game menu and opened again from the world list, and every placed cell and circuit
-// element is found as it was left: the switch on, the lamp lit, the counter with its count.
+// element is found as it was left: the switch on, the lamp lit, the counter with its count. Then a
+// piston is set down in the row beside the switch, behind two planks, and wired to the switch: its
+// signal drives the arm out eight cells, pushing the planks along; turned off, the arm comes back
+// and pulls the first plank with it, and the second stays where it was pushed.
 //
 // The world creation screen has no choice of terrain yet: the test writes flat terrain into the
 // settings record that the screen edits, before its create button is clicked. Everything else goes
@@ -25,7 +28,9 @@
 #include "game/blocks/BlockType.h"
 #include "game/blocks/circuits/GateBlock.h"
 #include "game/blocks/circuits/LampBlock.h"
+#include "game/blocks/circuits/PanelBlocks.h"
 #include "game/blocks/circuits/SwitchBlocks.h"
+#include "game/blocks/cubes/PistonHeadBlock.h"
 #include "game/blocks/shapes/FaceConductorBlock.h"
 #include "game/components/body/BodyComponent.h"
 #include "game/components/inventories/CreativeInventory.h"
@@ -532,6 +537,97 @@ static void PlayCircuitScript()
     script.push_back({"the chunks around are drawn again", 20000, ChunksSettled});
     AddWait(script, "the chunks fade in", 30);
     picture("e2e_circuit_reopened.png");
+
+    // A piston that pulls (the stone one), taken onto the clock's quick-access slot and set down in
+    // the free row beside the first circuit, its arm towards the player (along -x), with two planks
+    // in front of it. A wire from the switch (which is on) reaches it last: its arm comes out as
+    // far as it goes, eight cells, and pushes the planks along.
+    openPanel();
+    auto stonePiston = []
+    { return BlockRegistry::FindByName("CircuitPanelBlock", true)->EnumerateCatalogValues().at(1); };
+    AddTakeFromCatalogue(script, "piston", stonePiston, ClockSlot);
+    closePanel();
+    const Slot PistonSlot = ClockSlot;
+    script.push_back({"the piston is in the clock's place", 1,
+                      [&, stonePiston]
+                      {
+                          values[PistonSlot] = stonePiston();
+                          return Inventory().GetSlotValue(PistonSlot) == values[PistonSlot];
+                      }});
+    const int pistonX = firstX + 2, rowZ = -3;
+    // The row from six cells behind the player to the piston.
+    auto row = [&]
+    {
+        std::vector<int> contents;
+        for (int dx = -6; dx <= pistonX; ++dx)
+            contents.push_back(CellValue::Content(Cell(x0 + dx, S, z0 + rowZ)));
+        return contents;
+    };
+    // The row with the arm from..to and planks at the cells given (all relative to x0).
+    auto expected = [&](int armFrom, int armTo, std::vector<int> planksAt)
+    {
+        std::vector<int> contents;
+        for (int dx = -6; dx <= pistonX; ++dx)
+            contents.push_back(dx == pistonX                  ? CircuitPanelBlock::Index
+                               : dx >= armFrom && dx <= armTo ? PistonHeadBlock::Index
+                               : std::find(planksAt.begin(), planksAt.end(), dx) != planksAt.end()
+                                   ? contentOf(PlanksSlot)
+                                   : 0);
+        return contents;
+    };
+    placeOnGround("piston", PistonSlot, pistonX, rowZ);
+    script.push_back({"the piston faces the player", 1,
+                      [&]
+                      {
+                          EXPECT_EQ(CircuitPanelBlock::GetFacing(CellValue::Data(Cell(x0 + pistonX, S, z0 + rowZ))), 3);
+                          return true;
+                      }});
+    placeOnGround("far plank", PlanksSlot, pistonX - 1, rowZ);
+    placeOnGround("near plank", PlanksSlot, pistonX - 2, rowZ);
+    script.push_back({"the row stands", 60, [&] { return row() == expected(1, 0, {pistonX - 1, pistonX - 2}); }});
+    placeOnGround("wire to the piston", WireSlot, pistonX, rowZ + 1);
+    placeOnGround("wire from the switch", WireSlot, pistonX - 1, rowZ + 1);
+    auto lookAtRow = [&](const std::string& name)
+    {
+        AddAim(
+            script, "look at the row " + name, turn,
+            [&]
+            {
+                // The top of the cell in front of the piston (the arm, then the pulled plank).
+                return Vector3(static_cast<float>(x0 + pistonX - 1) + 0.5f, static_cast<float>(S) + 1.0f,
+                               static_cast<float>(z0 + rowZ) + 0.5f);
+            },
+            [&](const TerrainRaycastHit& hit)
+            { return hit.CellFace.X == x0 + pistonX - 1 && hit.CellFace.Z == z0 + rowZ && hit.CellFace.Face == 4; });
+    };
+    script.push_back({"the switch drives the arm out and the planks along", 600, [&] {
+                          return row() == expected(pistonX - 8, pistonX - 1, {pistonX - 9, pistonX - 10});
+                      }});
+    script.push_back({"the piston is extended", 1,
+                      [&]
+                      {
+                          EXPECT_TRUE(CircuitPanelBlock::GetOpen(CellValue::Data(Cell(x0 + pistonX, S, z0 + rowZ))));
+                          return true;
+                      }});
+    lookAtRow("pushed");
+    script.push_back({"the pushed row is drawn", 600, [&] { return meshed(x0 + pistonX, S, z0 + rowZ); }});
+    AddWait(script, "the row fades in", 30);
+    picture("e2e_circuit_piston_pushed.png");
+    AddSelectSlot(script, SwitchSlot);
+    toggle("turn the switch off for the piston", [&] { return !switchOn(); });
+    script.push_back({"the arm comes back with the first plank", 600, [&] {
+                          return row() == expected(1, 0, {pistonX - 1, pistonX - 10});
+                      }});
+    script.push_back({"the piston is retracted", 1,
+                      [&]
+                      {
+                          EXPECT_FALSE(CircuitPanelBlock::GetOpen(CellValue::Data(Cell(x0 + pistonX, S, z0 + rowZ))));
+                          return true;
+                      }});
+    lookAtRow("pulled");
+    script.push_back({"the pulled row is drawn", 600, [&] { return meshed(x0 + pistonX, S, z0 + rowZ); }});
+    AddWait(script, "the row fades in again", 30);
+    picture("e2e_circuit_piston_pulled.png");
 
     size_t current = 0;
     // The clock keeps a fixed step for one update only: it is set again before every frame.

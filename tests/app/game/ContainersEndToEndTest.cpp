@@ -4,7 +4,8 @@
 // ore are dragged from the quick-access bar into it and the ore is dragged out again; the world is
 // left through the game menu and opened again from the world list, and the granite is still in the
 // chest, whose panel opens again. A furnace set beside it gets iron ore and a plank of fuel dragged
-// in, burns, and smelts the ore into an iron ingot, which is dragged out onto the bar.
+// in, burns with flames rising in its panel, and smelts the ore into an iron ingot, which is dragged
+// out onto the bar.
 //
 // Every frame lasts 1/60 s for the game and the game clock runs at that fixed step, so the smelting
 // and the mouse's turns come out the same however slowly the frames come.
@@ -19,6 +20,8 @@
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/terrain/CellValue.h"
 #include "game/ui/inventory/ContainerPanelWidget.h"
+#include "game/ui/controls/FlameWidget.h"
+#include "game/ui/inventory/FireEffect.h"
 #include "game/ui/inventory/FurnaceWidget.h"
 #include "tests/app/game/CreativeDriver.h"
 #include "tests/app/game/GameDriver.h"
@@ -240,6 +243,12 @@ static void PlayContainersScript()
     script.push_back(
         {"the furnace burns", 60, [&] { return Content(x0 + furnaceX, S, z0 + furnaceZ) == LitFurnaceBlock::Index; }});
     AddWait(script, "the smelting gets under way", 180);
+    script.push_back({"flames rise in the burning furnace's panel", 60,
+                      []
+                      {
+                          return FurnacePanel() && FurnacePanel()->Flames().FlameIntensity() > 0.0f &&
+                                 !FurnacePanel()->Flames().Flames().Particles().empty();
+                      }});
     AddPicture(script, "e2e_furnace_burning.png");
     // Known once the game has started.
     auto ingot = [] { return BlockRegistry::FindByName("GreyTintedModelItemBlock", true)->BlockIndex; };

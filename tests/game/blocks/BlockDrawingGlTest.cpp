@@ -29,6 +29,7 @@
 #include "game/blocks/models/RaisedTintedLayerBlock.h"
 #include "game/blocks/circuits/PanelBlocks.h"
 #include "game/blocks/models/DesignBlock.h"
+#include "game/blocks/cubes/PistonHeadBlock.h"
 #include "game/blocks/cubes/PaintableCubeBlock.h"
 #include "game/blocks/cubes/TintedCubeBlock.h"
 #include "game/blocks/cubes/CubeBlock.h"
@@ -241,7 +242,9 @@ TEST_F(BlockDrawingGlTest, TheAtlasDrawsEverySlotItsBlocksUseAndTellsThemApart)
         // The circuit blocks (and the wall panel, the circuit panel's terrain form) are models and
         // conductors told apart by their shapes and labels (the circuit blocks' frame test looks at
         // them); their tiles are painted whole, but they are no materials for the comparison below.
-        if (dynamic_cast<Game::CircuitBlockInterface*>(block) || dynamic_cast<Game::TerrainPanelBlock*>(block))
+        // Nor is the piston's arm, a part of its piston that stands only in front of its body.
+        if (dynamic_cast<Game::CircuitBlockInterface*>(block) || dynamic_cast<Game::TerrainPanelBlock*>(block) ||
+            dynamic_cast<Game::PistonHeadBlock*>(block))
         {
             for (int slot : slots)
             {

@@ -3,9 +3,11 @@
 #include "engine/serialization/TypeRegistration.h"
 #include "entity/XmlHelpers.h"
 #include "game/online/ValueConversionHelper.h"
+#include "game/ui/controls/FlameWidget.h"
 #include "game/ui/controls/LabelWidget.h"
 #include "game/ui/panels/CanvasWidget.h"
 #include "game/ui/panels/GridPanelWidget.h"
+#include "game/ui/panels/OverlayContainerWidget.h"
 #include "game/ui/panels/StackPanelWidget.h"
 #include "game/ui/WidgetTypes.h"
 #include "tests/game/ui/UiTestSupport.h"
@@ -268,4 +270,29 @@ TEST(ValueConversionHelperTest, LookupsComeBeforeContent)
         Engine::RequireType<Engine::Point2>(), [](std::string_view name, void* value)
         { *static_cast<Engine::Point2*>(value) = Engine::Point2(static_cast<int>(name.size()), 7); });
     EXPECT_EQ(ValueConversionHelper::ConvertValueTyped<Engine::Point2>("abc"), Engine::Point2(3, 7));
+}
+
+TEST_F(LayoutLoaderTest, AnOverlayContainerLaysItsChildrenOverEachOtherAndAFlameWidgetTakesItsIntensity)
+{
+    auto doc = Entities::XmlHelpers::LoadXmlFromString(
+        R"(<g:OverlayContainerWidget xmlns:g="widgets:Game">
+             <g:CanvasWidget Name="back" Size="40,20"/>
+             <g:FlameWidget Name="front" FlameIntensity="12" Margin="5,5" HorizontalAlignment="Stretch" VerticalAlignment="Stretch"/>
+           </g:OverlayContainerWidget>)",
+        false);
+    std::shared_ptr<WidgetBase> widget = WidgetBase::LoadWidget(nullptr, doc.Root(), nullptr);
+    auto* overlay = dynamic_cast<OverlayContainerWidget*>(widget.get());
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_EQ(overlay->Children().Count(), 2);
+    auto* flames = dynamic_cast<FlameWidget*>(overlay->Children()[1]);
+    ASSERT_NE(flames, nullptr);
+    EXPECT_EQ(flames->FlameIntensity(), 12.0f);
+    EXPECT_TRUE(flames->ClampToBounds()) << "flames are clipped to the widget";
+    overlay->Measure({200.0f, 100.0f});
+    overlay->Arrange({0.0f, 0.0f}, {200.0f, 100.0f});
+    // Each child lies in the whole container by its own size, margin and alignment.
+    EXPECT_EQ(overlay->Children()[0]->ActualSize(), Vector2(40.0f, 20.0f));
+    EXPECT_EQ(flames->ActualSize(), Vector2(190.0f, 90.0f));
+    flames->FlameIntensity(-3.0f);
+    EXPECT_EQ(flames->FlameIntensity(), 0.0f) << "no fewer than no flames";
 }

@@ -26,12 +26,6 @@ namespace
             ShowScreen(screen);
         }
 
-        template <class T> void Show(const std::shared_ptr<T>& dialog)
-        {
-            DialogManager::ShowDialog(nullptr, dialog);
-            Frames(12);
-        }
-
         std::shared_ptr<Screen> screen = std::make_shared<Screen>();
     };
 

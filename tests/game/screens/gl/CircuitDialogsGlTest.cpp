@@ -48,35 +48,6 @@ namespace
             ShowScreen(screen);
         }
 
-        template <class T> void Show(const std::shared_ptr<T>& dialog)
-        {
-            DialogManager::ShowDialog(nullptr, dialog);
-            Frames(12);
-        }
-
-        // Presses the mouse on the slider's thumb, moves it to the given share of the track (0 its
-        // start, 1 its end, beyond either end allowed) and lets go, a frame for each.
-        void Drag(SliderWidget& slider, float share)
-        {
-            Engine::Vector2 from = slider.Thumb().WidgetToScreen(slider.Thumb().ActualSize() / 2.0f);
-            Engine::Vector2 to = slider.Track().WidgetToScreen(
-                Engine::Vector2(slider.Track().ActualSize().X * share, slider.Track().ActualSize().Y / 2.0f));
-            auto point = [](Engine::Vector2 v) { return Engine::Point2(static_cast<int>(v.X), static_cast<int>(v.Y)); };
-            Frame(
-                [&]
-                {
-                    Engine::Mouse::ProcessMouseMove(point(from));
-                    Engine::Mouse::ProcessMouseDown(Engine::MouseButton::Left, point(from));
-                });
-            for (int i = 1; i <= 4; ++i)
-            {
-                Engine::Vector2 at = from + (to - from) * (static_cast<float>(i) / 4.0f);
-                Frame([&] { Engine::Mouse::ProcessMouseMove(point(at)); });
-            }
-            Frame([&] { Engine::Mouse::ProcessMouseUp(Engine::MouseButton::Left, point(to)); });
-            Frame();
-        }
-
         std::shared_ptr<Screen> screen = std::make_shared<Screen>();
     };
 } // namespace

@@ -16,6 +16,7 @@
 #include "game/shell/SettingsManager.h"
 #include "game/shell/TextTable.h"
 #include "game/ui/WidgetTypes.h"
+#include "game/ui/controls/SliderWidget.h"
 #include "tests/engine/platform/InputTestWindow.h"
 #include "tests/support/GlTestContext.h"
 #include "tests/support/ShippedContent.h"
@@ -159,6 +160,36 @@ namespace InterfaceTests
                     Engine::Mouse::ProcessMouseDown(Engine::MouseButton::Left, at);
                 });
             Frame([at] { Engine::Mouse::ProcessMouseUp(Engine::MouseButton::Left, at); });
+        }
+
+        // Shows the dialog over the current screen and lets it settle.
+        template <class T> void Show(const std::shared_ptr<T>& dialog)
+        {
+            Game::DialogManager::ShowDialog(nullptr, dialog);
+            Frames(12);
+        }
+
+        // Presses the mouse on the slider's thumb, moves it to the given share of the track (0 its
+        // start, 1 its end, beyond either end allowed) and lets go, a frame for each.
+        void Drag(Game::SliderWidget& slider, float share)
+        {
+            Engine::Vector2 from = slider.Thumb().WidgetToScreen(slider.Thumb().ActualSize() / 2.0f);
+            Engine::Vector2 to = slider.Track().WidgetToScreen(
+                Engine::Vector2(slider.Track().ActualSize().X * share, slider.Track().ActualSize().Y / 2.0f));
+            auto point = [](Engine::Vector2 v) { return Engine::Point2(static_cast<int>(v.X), static_cast<int>(v.Y)); };
+            Frame(
+                [&]
+                {
+                    Engine::Mouse::ProcessMouseMove(point(from));
+                    Engine::Mouse::ProcessMouseDown(Engine::MouseButton::Left, point(from));
+                });
+            for (int i = 1; i <= 4; ++i)
+            {
+                Engine::Vector2 at = from + (to - from) * (static_cast<float>(i) / 4.0f);
+                Frame([&] { Engine::Mouse::ProcessMouseMove(point(at)); });
+            }
+            Frame([&] { Engine::Mouse::ProcessMouseUp(Engine::MouseButton::Left, point(to)); });
+            Frame();
         }
 
         void Key(Engine::Key key)

@@ -20,7 +20,9 @@
 #include "game/shell/GameSession.h"
 #include "game/shell/SettingsManager.h"
 #include "game/subsystems/audio/AudioSubsystem.h"
+#include "game/subsystems/blocks/CircuitDataEditBehaviours.h"
 #include "game/subsystems/blocks/CircuitSettingEditBehaviour.h"
+#include "game/subsystems/blocks/PistonBehaviourSubsystem.h"
 #include "game/subsystems/blocks/FuseBehaviourSubsystem.h"
 #include "game/subsystems/blocks/ThermometerBehaviourSubsystem.h"
 #include "game/subsystems/particles/ExplosionParticleSystem.h"
@@ -70,10 +72,13 @@ TEST_F(GameSessionGlTest, ACreatedWorldOpensDrawsSavesAndOpensAgain)
     EXPECT_EQ(gameInfo->StoredInt, WorldStore::SeedFromText("cellworld"));
     EXPECT_EQ(gameInfo->WorldSettings->Name, "First World");
     // Every subsystem of the shipped world template is there.
-    EXPECT_EQ(GameSession::Container()->Subsystems().Count(), 104);
+    EXPECT_EQ(GameSession::Container()->Subsystems().Count(), 107);
     EXPECT_NE(GameSession::Container()->FindSubsystem<EntityNamesSubsystem>(false), nullptr);
     EXPECT_NE(GameSession::Container()->FindSubsystem<ThermometerBehaviourSubsystem>(false), nullptr);
     EXPECT_NE(GameSession::Container()->FindSubsystem<CircuitSettingEditBehaviour>(false), nullptr);
+    EXPECT_NE(GameSession::Container()->FindSubsystem<PistonBehaviourSubsystem>(false), nullptr);
+    EXPECT_NE(GameSession::Container()->FindSubsystem<NibbleSequenceBehaviourSubsystem>(false), nullptr);
+    EXPECT_NE(GameSession::Container()->FindSubsystem<NibbleTableBehaviourSubsystem>(false), nullptr);
 
     GameTests::TestCamera camera(0, Vector3(8, 200, 8), Vector3(8, 0, 9), Vector3(0, 1, 0));
     Frames(camera);

@@ -425,6 +425,16 @@ TEST_F(InventoriesTest, DroppingAStackMergesSwapsOrRefuses)
         EXPECT_EQ(a.GetSlotCount(6), c.TargetAfter) << c.What;
         EXPECT_EQ(a.GetSlotValue(6), c.TargetValueAfter) << c.What;
     }
+    // A full stack dropped back onto its own slot stays as it is (swapping it with itself would add
+    // it twice), whole, as one item or as a split.
+    a.RemoveSlotItems(3, 40);
+    a.RemoveSlotItems(6, 40);
+    a.AddSlotItems(3, dirt, 40);
+    for (int mode : {0, 1})
+        EXPECT_FALSE(ItemSlotWidget::HandleDragDrop(a, 3, mode, a, 3, false)) << mode;
+    EXPECT_FALSE(ItemSlotWidget::MoveItems(a, 3, a, 3, 5));
+    EXPECT_EQ(a.GetSlotCount(3), 40);
+    EXPECT_EQ(a.GetSlotValue(3), dirt);
     // A move of one item from a split source stops at a different item.
     a.RemoveSlotItems(3, 40);
     a.RemoveSlotItems(6, 40);

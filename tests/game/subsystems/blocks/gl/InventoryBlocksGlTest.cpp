@@ -1,20 +1,31 @@
 // Blocks that own an entity with an inventory, in a whole world with a player: the block entities
 // by cell; a chest, a dispenser and a furnace make their entity when placed and throw its items out
 // when broken; thrown items land in chests, and in dispensers only while they collect; a player
-// opens their panels; a burning furnace shows a flame that comes and goes with it and its chunk.
+// opens their panels; a burning furnace shows a flame that comes and goes with it and its chunk;
+// thousands of random moves, splits, drops and pickups between the player's inventory, a chest, a
+// furnace and a crafting grid keep the count of every item; a chest broken while its panel is open
+// throws its items out once.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <pugixml.hpp>
+#include <vector>
 #include <memory>
 #include <string>
 
 #include "entity/Entity.h"
+#include "engine/math/RandomGenerator.h"
 #include "game/blocks/BlockRegistry.h"
+#include "game/blocks/BlockType.h"
+#include "game/blocks/CraftingRecipeBook.h"
 #include "game/blocks/cubes/FacingCubeBlocks.h"
 #include "game/blocks/cubes/StorageCubeBlocks.h"
 #include "game/components/BlockEntityComponent.h"
+#include "game/components/inventories/CraftingGridInventory.h"
 #include "game/components/inventories/DispenserComponent.h"
+#include "game/components/inventories/SlotInventory.h"
 #include "game/components/inventories/FurnaceInventory.h"
 #include "game/components/player/PlayerGuiComponent.h"
 #include "game/subsystems/audio/AudioSubsystem.h"
@@ -36,6 +47,7 @@
 #include "game/ui/controls/CheckBoxWidget.h"
 #include "game/ui/inventory/ContainerPanelWidget.h"
 #include "game/ui/inventory/FurnaceWidget.h"
+#include "game/ui/inventory/ItemSlotWidget.h"
 #include "game/ui/inventory/TwoModeStorageWidget.h"
 #include "game/ui/panels/GridPanelWidget.h"
 #include "tests/game/components/player/gl/MinerWorld.h"
@@ -84,6 +96,10 @@ namespace
                    BlockEntityTemplate(FurnaceBehaviourSubsystem::EntityTemplateName, 0x920, "Game::FurnaceInventory", 5,
                                        TemplateParameter("FireTimeRemaining", "float", "0") +
                                            TemplateParameter("HeatLevel", "float", "0")) +
+                   "<EntityTemplate Name=\"Grid\" Guid=\"" + TemplateId(0x940) + "\">" +
+                   ComponentTemplate("Inventory", 0x941, "Game::CraftingGridInventory", 0,
+                                     TemplateParameter("SlotsCount", "int", "11") + TemplateSlots(0x942)) +
+                   "</EntityTemplate>" +
                    "<EntityTemplate Name=\"Loose\" Guid=\"" + TemplateId(0x930) + "\">" +
                    ComponentTemplate("Inventory", 0x931, "Game::PlainSlotInventory", 0,
                                      TemplateParameter("SlotsCount", "int", "2") + TemplateSlots(0x932)) +
@@ -463,4 +479,150 @@ TEST_F(InventoryBlocksGlTest, ACircuitInputOnAnyFaceOfTheDispenserFiresIt)
     trigger->Trigger();
     EXPECT_EQ(dropped->DroppedItems().size(), items + 1);
     EXPECT_EQ(dispenser->GetSlotCount(0), 1);
+}
+
+namespace
+{
+    // The count of every item value in the inventories' slots and lying in the world.
+    std::map<int, int> CountItems(const std::vector<InventorySlots*>& inventories, const DroppedItemSubsystem& dropped)
+    {
+        std::map<int, int> counts;
+        for (InventorySlots* inventory : inventories)
+            for (int slot = 0; slot < inventory->SlotsCount(); ++slot)
+                if (inventory->GetSlotCount(slot) > 0)
+                    counts[inventory->GetSlotValue(slot)] += inventory->GetSlotCount(slot);
+        for (const auto& item : dropped.DroppedItems())
+            if (!item->ToRemove && item->Count > 0)
+                counts[item->Value] += item->Count;
+        return counts;
+    }
+} // namespace
+
+TEST_F(InventoryBlocksGlTest, RandomMovesSplitsDropsAndPickupsKeepEveryItemCount)
+{
+    // No recipe: the grid holds items and never turns them into others.
+    pugi::xml_document none;
+    none.load_string("<Recipes/>");
+    CraftingRecipeBook::Initialize(none.document_element());
+    struct RestoreRecipes
+    {
+        ~RestoreRecipes() { CraftingRecipeBook::Initialize(); }
+    } restore;
+
+    Place(cell, CellValue::Make(ChestBlock::Index, 0, 0));
+    const Point3 furnaceCell = cell + Point3(2, 0, 0);
+    Place(furnaceCell, CellValue::Make(FurnaceBlock::Index, 0, 0));
+    auto grid = GameTests::CreateEntity(*world, "Grid");
+    world->AddEntity(grid);
+    entities.push_back(grid);
+    std::vector<InventorySlots*> inventories = {inventory, InventoryAt<PlainSlotInventory>(cell),
+                                                InventoryAt<FurnaceInventory>(furnaceCell),
+                                                grid->FindComponent<CraftingGridInventory>(true)};
+    for (InventorySlots* slots : inventories)
+        ASSERT_NE(slots, nullptr);
+    std::vector<int> values;
+    for (const char* name : {"GraniteBlock", "DirtBlock", "SandBlock", "PlanksBlock", "IronOreBlock"})
+        values.push_back(CellValue::Make(BlockRegistry::FindByName(name, true)->BlockIndex, 0, 0));
+
+    // Every slot emptied and every item taken out of the world.
+    auto emptyAll = [&]
+    {
+        for (InventorySlots* slots : inventories)
+            for (int slot = 0; slot < slots->SlotsCount(); ++slot)
+                slots->RemoveSlotItems(slot, slots->GetSlotCount(slot));
+        for (const auto& item : dropped->DroppedItems())
+            item->ToRemove = true;
+        dropped->Update(1.0f / 60.0f);
+    };
+    for (int seed : {1, 20261219, 777})
+    {
+        SCOPED_TRACE(seed);
+        emptyAll();
+        ASSERT_TRUE(dropped->DroppedItems().empty());
+
+        Engine::RandomGenerator random(seed);
+        // Every inventory starts with a few stacks where they fit.
+        for (InventorySlots* slots : inventories)
+            for (int slot = 0; slot < slots->SlotsCount(); ++slot)
+            {
+                const int value = values[static_cast<std::size_t>(random.Int(0, static_cast<int>(values.size()) - 1))];
+                const int count = std::min(random.Int(1, 30), slots->GetSlotCapacity(slot, value));
+                if (count > 0 && random.Bool(0.6f))
+                    slots->AddSlotItems(slot, value, count);
+            }
+        const std::map<int, int> before = CountItems(inventories, *dropped);
+        ASSERT_FALSE(before.empty());
+
+        int moved = 0, dropsMade = 0, pickups = 0;
+        auto pick = [&](InventorySlots*& slots, int& slot)
+        {
+            slots = inventories[static_cast<std::size_t>(random.Int(0, static_cast<int>(inventories.size()) - 1))];
+            slot = random.Int(0, slots->SlotsCount() - 1);
+        };
+        for (int step = 0; step < 3000; ++step)
+        {
+            InventorySlots* source = nullptr;
+            InventorySlots* target = nullptr;
+            int sourceSlot = 0, targetSlot = 0;
+            pick(source, sourceSlot);
+            pick(target, targetSlot);
+            const int kind = random.Int(0, 9);
+            if (kind < 5)
+                // A drag of the whole stack or of one item, as the slots' drop does it.
+                moved += ItemSlotWidget::HandleDragDrop(*source, sourceSlot, kind % 2, *target, targetSlot, false) ? 1 : 0;
+            else if (kind < 8)
+                // A split: some of the stack onto another slot.
+                moved += ItemSlotWidget::MoveItems(*source, sourceSlot, *target, targetSlot,
+                                                   random.Int(1, std::max(1, source->GetSlotCount(sourceSlot)))) ? 1 : 0;
+            else if (kind == 8)
+            {
+                // Thrown out into the world.
+                if (source->GetSlotCount(sourceSlot) > 0)
+                {
+                    SlotInventory::DropSlotItems(*source, sourceSlot, Vector3(8.5f, 6.0f, 8.5f), Vector3(0.0f));
+                    ++dropsMade;
+                }
+            }
+            else if (!dropped->DroppedItems().empty())
+            {
+                // Picked up again, as much as fits, into some inventory.
+                const auto& items = dropped->DroppedItems();
+                DroppedItem& item = *items[static_cast<std::size_t>(random.Int(0, static_cast<int>(items.size()) - 1))];
+                if (!item.ToRemove)
+                {
+                    item.Count = SlotInventory::AcquireItems(*target, item.Value, item.Count);
+                    item.ToRemove = item.Count == 0;
+                    ++pickups;
+                }
+            }
+            // Now and then the world takes the items picked up away.
+            if (step % 100 == 99)
+                dropped->Update(1.0f / 60.0f);
+            ASSERT_EQ(CountItems(inventories, *dropped), before) << "after step " << step;
+        }
+        // The walk did all kinds of things.
+        EXPECT_GT(moved, 500);
+        EXPECT_GT(dropsMade, 20);
+        EXPECT_GT(pickups, 20);
+    }
+
+    // The chest broken while its panel is open throws out what it holds, once.
+    emptyAll();
+    InventorySlots& chest = *inventories[1];
+    chest.AddSlotItems(0, values[0], 12);
+    chest.AddSlotItems(3, values[1], 5);
+    auto parent = std::make_shared<CanvasWidget>();
+    auto panel = std::make_shared<ContainerPanelWidget>(*inventory, *InventoryAt<PlainSlotInventory>(cell));
+    parent->Children().Add(panel);
+    panel->Update();
+    Place(cell, 0);
+    panel->Update();
+    EXPECT_EQ(parent->Children().Count(), 0) << "the panel closed";
+    terrainSubsystem->DestroyCell(0, cell.X, cell.Y, cell.Z, 0, false, false);
+    Place(cell, 0);
+    std::map<int, int> thrown;
+    for (const auto& item : dropped->DroppedItems())
+        thrown[item->Value] += item->Count;
+    EXPECT_EQ(thrown, (std::map<int, int>{{values[0], 12}, {values[1], 5}}));
+    EXPECT_EQ(blockEntities->GetBlockEntity(cell), nullptr);
 }

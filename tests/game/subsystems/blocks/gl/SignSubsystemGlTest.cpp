@@ -19,7 +19,9 @@
 #include "engine/media/data/ImageFileFormat.h"
 #include "engine/platform/Dispatcher.h"
 #include "engine/platform/UrlLauncher.h"
+#include "engine/core/Exceptions.h"
 #include "entity/ValueTree.h"
+#include "entity/XmlHelpers.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/circuits/SurfaceBlocks.h"
 #include "game/dialogs/DialogManager.h"
@@ -188,13 +190,13 @@ TEST_F(SignSubsystemGlTest, SavingLeavesOutEmptyLinesAndPlainColoursAndLoadingBr
     EXPECT_EQ(link->Url, "https://example.org/map");
 }
 
-TEST_F(SignSubsystemGlTest, ASavedTextThatIsNoTreeOrHasNoCellIsAClearError)
+TEST_F(SignSubsystemGlTest, ASavedTextThatIsNoTreeOrHasNoCellOrValuesOfTheWrongKindIsAClearError)
 {
     Entities::ValueTree notATree;
     auto texts = std::make_shared<Entities::ValueTree>();
     texts->SetValue<std::string>("0", "Hello");
     notATree.SetValue(SignSubsystem::SignTextsKey, texts);
-    EXPECT_THROW(signs->Load(notATree), std::invalid_argument);
+    EXPECT_THROW(signs->Load(notATree), Engine::FormatException);
 
     Entities::ValueTree noPoint;
     auto texts2 = std::make_shared<Entities::ValueTree>();
@@ -204,6 +206,34 @@ TEST_F(SignSubsystemGlTest, ASavedTextThatIsNoTreeOrHasNoCellIsAClearError)
     noPoint.SetValue(SignSubsystem::SignTextsKey, texts2);
     EXPECT_ANY_THROW(signs->Load(noPoint));
     EXPECT_TRUE(signs->Records().empty());
+
+    // As the world file holds them: a line of the wrong kind is an error of the engine's kinds, and
+    // a well-formed sign reads back as it was written.
+    auto read = [](const char* xml)
+    {
+        auto document = Entities::XmlHelpers::LoadXmlFromString(xml, false);
+        Entities::ValueTree tree;
+        tree.Load(document.Root());
+        Engine::Point3 point;
+        SignData sign = SignSubsystem::ReadSavedSign(tree.FindTree("0"), point);
+        return std::make_pair(point, sign);
+    };
+    EXPECT_THROW(read(R"(<Values><Values Name="0"><Value Name="Point" Type="Point3" Value="1, 2, 3"/>
+        <Value Name="Line1" Type="int" Value="7"/></Values></Values>)"),
+                 Engine::Exception);
+    auto [point, sign] = read(R"(<Values><Values Name="0"><Value Name="Point" Type="Point3" Value="1, 5, -3"/>
+        <Value Name="Line3" Type="string" Value="camp"/><Value Name="Color3" Type="Color" Value="255, 0, 0, 255"/>
+        <Value Name="Url" Type="string" Value="https://example.org/"/></Values></Values>)");
+    EXPECT_EQ(point, Engine::Point3(1, 5, -3));
+    EXPECT_EQ(sign.Lines[2], "camp");
+    EXPECT_EQ(sign.Colors[2], Engine::Color(255, 0, 0, 255));
+    EXPECT_EQ(sign.Lines[0], "");
+    EXPECT_EQ(sign.Url, "https://example.org/");
+    Engine::Point3 again;
+    SignData back = SignSubsystem::ReadSavedSign(SignSubsystem::WriteSavedSign(point, sign).get(), again);
+    EXPECT_EQ(again, point);
+    EXPECT_EQ(back.Lines, sign.Lines);
+    EXPECT_EQ(back.Colors, sign.Colors);
 }
 
 TEST_F(SignSubsystemGlTest, UsingABoardOpensItsDialogOrInACheckpointWorldItsLink)

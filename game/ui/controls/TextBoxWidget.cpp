@@ -110,7 +110,13 @@ namespace Game
                                                if (auto box = handle.lock(); box && *box)
                                                    (*box)->OnTextEntered(entered);
                                            },
-                                           nullptr);
+                                           // A cancelled entry leaves the text as it was and the box
+                                           // without the focus, so that keys reach the screen again.
+                                           [handle]
+                                           {
+                                               if (auto box = handle.lock(); box && *box)
+                                                   (*box)->HasFocus(false);
+                                           });
         }
         else
             FocusLost.Raise(*this);

@@ -280,8 +280,9 @@ static void PlaySurvivalScript()
                           return true;
                       }});
 
-    // Sleeping: a roof over the player and the hour of dusk, then the sleep button.
-    script.push_back({"a roof and the evening", 1,
+    // Sleeping: a hut around the player (walls that keep the world's hunters out, and a roof) and the
+    // hour of dusk, then the sleep button.
+    script.push_back({"a hut and the evening", 1,
                       [&]
                       {
                           TerrainSubsystem& terrain = *LoadedTerrain();
@@ -290,7 +291,12 @@ static void PlaySurvivalScript()
                           int bx = static_cast<int>(std::floor(p.X)), bz = static_cast<int>(std::floor(p.Z));
                           for (int x = bx - 2; x <= bx + 2; ++x)
                               for (int z = bz - 2; z <= bz + 2; ++z)
+                              {
                                   terrain.ChangeCell(x, S + 3, z, planks);
+                                  if (std::abs(x - bx) == 2 || std::abs(z - bz) == 2)
+                                      for (int y = S; y < S + 3; ++y)
+                                          terrain.ChangeCell(x, y, z, planks);
+                              }
                           auto& timeOfDay = Subsystem<TimeOfDaySubsystem>();
                           float target = timeOfDay.NightStart() + 0.01f;
                           float now = timeOfDay.TimeOfDay();

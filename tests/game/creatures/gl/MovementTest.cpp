@@ -294,14 +294,20 @@ TEST_F(MovementTest, AFlyerClimbsTowardsAFarDestinationAndSinksWithoutOne)
 TEST_F(MovementTest, ThePathWorkerAnswersFullQueuesAtOnceAndFindsWaysDown)
 {
     auto* pathfinding = world->FindSubsystem<Game::PathfindingSubsystem>(true);
-    // Twelve requests at once: the worker takes at most one before pausing, so the last is refused.
+    // Requests one after another: the worker takes one before pausing a quarter of a second (more
+    // only when this thread is held up that long), so after the queue's ten and the one or two the
+    // worker took, the next is refused and answered at once.
     std::vector<std::shared_ptr<Game::PathfindingResult>> results;
-    for (int i = 0; i < 12; ++i)
+    for (int i = 0; i < 30; ++i)
     {
         results.push_back(std::make_shared<Game::PathfindingResult>());
         pathfinding->QueueRequest(results.back(), Vector3(0.5f, 5.0f, 0.5f), Vector3(8.5f, 5.0f, 0.5f), 1.0f,
                                   Vector3(0.6f, 1.0f, 0.6f), false, 100);
+        // A refused request is answered before the call returns, having looked at nothing.
+        if (results.back()->IsCompleted.load() && results.back()->PositionsChecked == 0)
+            break;
     }
+    EXPECT_GT(static_cast<int>(results.size()), Game::PathfindingSubsystem::MaxQueued);
     EXPECT_TRUE(results.back()->IsCompleted.load());
     EXPECT_TRUE(results.back()->Path.empty());
     EXPECT_EQ(results.back()->PositionsChecked, 0);

@@ -19,6 +19,7 @@
 #include "game/components/body/BodyComponent.h"
 #include "game/components/creatures/HealthComponent.h"
 #include "game/components/inventories/InventorySlots.h"
+#include "game/components/inventories/LayeredSlotsInventory.h"
 #include "game/components/models/CreatureModelE.h"
 #include "game/components/player/MinerComponent.h"
 #include "game/components/player/PlayerComponent.h"
@@ -852,7 +853,11 @@ TEST_F(PlayerLifeGlTest, BehindThePlayerTheViewShowsItsFigureInTheSkinOfItsRecor
     ASSERT_NE(model, nullptr);
     EXPECT_TRUE(SkinPackManager::IsBuiltIn(player.AppearanceName()));
     EXPECT_EQ(SkinPackManager::IsFirstPlayerClass(player.AppearanceName()), true);
-    EXPECT_EQ(model->ReplacementTexture(), SkinPackManager::LoadTexture(player.AppearanceName()));
+    // The figure wears a picture of the skin with the clothes drawn over it (none worn here).
+    LayeredSlotsInventory* clothing = player.PlayerComponent()->Clothing();
+    ASSERT_NE(clothing, nullptr);
+    EXPECT_EQ(clothing->SkinTexture(), SkinPackManager::LoadTexture(player.AppearanceName()));
+    EXPECT_EQ(model->ReplacementTexture(), clothing->InnerTexture());
 
     // Through its own eyes the player does not see its figure; from behind it does.
     GameViewWidget& view = player.View();

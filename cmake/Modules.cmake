@@ -32,6 +32,31 @@ function(cw_module name)
   set_property(GLOBAL APPEND PROPERTY CW_MODULES ${name})
 endfunction()
 
+# The modules share one precompiled header of the standard headers (parsing them took about a quarter
+# of an engine file's compile time); a module with a header of its own (the game's world) keeps it.
+# Called once every module is declared, at the end of the top folder.
+function(cw_modules_precompiled_header)
+  get_property(modules GLOBAL PROPERTY CW_MODULES)
+  foreach(name IN LISTS modules)
+    get_target_property(has ${name} CW_HAS_OBJECTS)
+    get_target_property(own ${name} PRECOMPILE_HEADERS)
+    if(NOT has OR own)
+      continue()
+    endif()
+    if(NOT TARGET cw_module_precompiled)
+      add_library(cw_module_precompiled OBJECT ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+      target_compile_options(cw_module_precompiled PRIVATE ${CW_COVERAGE_OPTIONS})
+      target_precompile_headers(cw_module_precompiled PRIVATE ${CMAKE_SOURCE_DIR}/cmake/StdPrecompiled.h)
+      if(CW_CLANG)
+        # Without a time stamp in it, the same header makes the same file, which ccache can reuse.
+        target_compile_options(cw_module_precompiled PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+      endif()
+    endif()
+    target_precompile_headers(${name} REUSE_FROM cw_module_precompiled)
+  endforeach()
+endfunction()
+cmake_language(DEFER CALL cw_modules_precompiled_header)
+
 # The module itself and every module it depends on, directly or not.
 function(cw_module_closure out)
   set(result)

@@ -46,7 +46,10 @@ function(cw_modules_precompiled_header)
     if(NOT TARGET cw_module_precompiled)
       add_library(cw_module_precompiled OBJECT ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
       target_compile_options(cw_module_precompiled PRIVATE ${CW_COVERAGE_OPTIONS})
-      target_precompile_headers(cw_module_precompiled PRIVATE ${CMAKE_SOURCE_DIR}/cmake/StdPrecompiled.h)
+      # Named from the include path rather than by its absolute path, so that CMake's wrapper header
+      # is the same in every checkout (and ccache hits across them).
+      target_include_directories(cw_module_precompiled PRIVATE ${CMAKE_SOURCE_DIR})
+      target_precompile_headers(cw_module_precompiled PRIVATE [["cmake/StdPrecompiled.h"]])
       if(CW_CLANG)
         # Without a time stamp in it, the same header makes the same file, which ccache can reuse.
         target_compile_options(cw_module_precompiled PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
@@ -134,7 +137,8 @@ function(cw_test_precompiled_header name header)
   add_library(${name} OBJECT ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
   target_link_libraries(${name} PRIVATE GTest::gtest ${ARGN})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
-  target_precompile_headers(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/${header})
+  # Named from the include path, so that CMake's wrapper header is the same in every checkout.
+  target_precompile_headers(${name} PRIVATE "\"tests/support/${header}\"")
   if(CW_CLANG)
     # Without a time stamp in it, the same header makes the same file, which ccache can reuse.
     target_compile_options(${name} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")

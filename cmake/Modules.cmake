@@ -32,6 +32,34 @@ function(cw_module name)
   set_property(GLOBAL APPEND PROPERTY CW_MODULES ${name})
 endfunction()
 
+# The modules share one precompiled header of the standard headers (parsing them took about a quarter
+# of an engine file's compile time); a module with a header of its own (the game's world) keeps it.
+# Called once every module is declared, at the end of the top folder.
+function(cw_modules_precompiled_header)
+  get_property(modules GLOBAL PROPERTY CW_MODULES)
+  foreach(name IN LISTS modules)
+    get_target_property(has ${name} CW_HAS_OBJECTS)
+    get_target_property(own ${name} PRECOMPILE_HEADERS)
+    if(NOT has OR own)
+      continue()
+    endif()
+    if(NOT TARGET cw_module_precompiled)
+      add_library(cw_module_precompiled OBJECT ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+      target_compile_options(cw_module_precompiled PRIVATE ${CW_COVERAGE_OPTIONS})
+      # Named from the include path rather than by its absolute path, so that CMake's wrapper header
+      # is the same in every checkout (and ccache hits across them).
+      target_include_directories(cw_module_precompiled PRIVATE ${CMAKE_SOURCE_DIR})
+      target_precompile_headers(cw_module_precompiled PRIVATE [["cmake/StdPrecompiled.h"]])
+      if(CW_CLANG)
+        # Without a time stamp in it, the same header makes the same file, which ccache can reuse.
+        target_compile_options(cw_module_precompiled PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+      endif()
+    endif()
+    target_precompile_headers(${name} REUSE_FROM cw_module_precompiled)
+  endforeach()
+endfunction()
+cmake_language(DEFER CALL cw_modules_precompiled_header)
+
 # The module itself and every module it depends on, directly or not.
 function(cw_module_closure out)
   set(result)
@@ -99,18 +127,21 @@ function(cw_test_cost name)
   set_tests_properties(${name} PROPERTIES COST ${cost})
 endfunction()
 
-# One precompiled header shared by every test program (GoogleTest and the standard library).
-function(cw_test_precompiled_header)
-  if(TARGET cw_test_precompiled)
+# One precompiled header shared by every test program (GoogleTest and the standard library), and a
+# larger one for the programs over the game's world (with the engine, entity and game headers most
+# of their files include): cw_test_precompiled_header(<target name> <header> <modules>...).
+function(cw_test_precompiled_header name header)
+  if(TARGET ${name})
     return()
   endif()
-  add_library(cw_test_precompiled OBJECT ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
-  target_link_libraries(cw_test_precompiled PRIVATE GTest::gtest)
-  target_include_directories(cw_test_precompiled PRIVATE ${CMAKE_SOURCE_DIR})
-  target_precompile_headers(cw_test_precompiled PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/TestPrecompiled.h)
+  add_library(${name} OBJECT ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  target_link_libraries(${name} PRIVATE GTest::gtest ${ARGN})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  # Named from the include path, so that CMake's wrapper header is the same in every checkout.
+  target_precompile_headers(${name} PRIVATE "\"tests/support/${header}\"")
   if(CW_CLANG)
     # Without a time stamp in it, the same header makes the same file, which ccache can reuse.
-    target_compile_options(cw_test_precompiled PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+    target_compile_options(${name} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
   endif()
 endfunction()
 
@@ -131,8 +162,13 @@ function(cw_test name)
   add_executable(${name} ${srcs} ${T_SOURCES})
   cw_link_modules(${name} ${T_MODULES})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main ${T_LIBS})
-  cw_test_precompiled_header()
-  target_precompile_headers(${name} REUSE_FROM cw_test_precompiled)
+  if("game_world" IN_LIST T_MODULES)
+    cw_test_precompiled_header(cw_game_test_precompiled GameTestPrecompiled.h game_world)
+    target_precompile_headers(${name} REUSE_FROM cw_game_test_precompiled)
+  else()
+    cw_test_precompiled_header(cw_test_precompiled TestPrecompiled.h)
+    target_precompile_headers(${name} REUSE_FROM cw_test_precompiled)
+  endif()
   if(NOT T_LABELS)
     set(T_LABELS unit)
   endif()

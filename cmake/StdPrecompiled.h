@@ -1,4 +1,4 @@
-// Standard headers most of the game's world includes, compiled once for the whole module.
+// Standard headers most of the code includes, compiled once and shared by the modules.
 #pragma once
 
 #include <algorithm>

@@ -58,10 +58,13 @@ namespace Engine
             info->CppType = typeid(T);
             info->IsPolymorphic = std::is_polymorphic_v<T>;
             info->IsValueType = !std::is_polymorphic_v<T>;
+            // The captureless lambdas go in as plain function pointers (the unary +), so that the
+            // std::function holding them shares one handler with every other type's instead of
+            // compiling a handler of its own for each of the hundreds of registered types.
             if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
-                info->Factory = [] { return std::static_pointer_cast<void>(std::make_shared<T>()); };
+                info->Factory = +[]() -> std::shared_ptr<void> { return std::make_shared<T>(); };
             if constexpr (SelfSerializable<T>)
-                Serialize([](ReadArchive& a, T& v) { v.Serialize(a); }, [](WriteArchive& a, const T& v) { v.Serialize(a); });
+                Serialize(+[](ReadArchive& a, T& v) { v.Serialize(a); }, +[](WriteArchive& a, const T& v) { v.Serialize(a); });
             if constexpr (std::is_enum_v<T>)
             {
                 info->IsEnum = true;
@@ -195,8 +198,8 @@ namespace Engine
                 info->FromText = [self](std::string_view text, void* v) { *static_cast<T*>(v) = static_cast<T>(Detail::EnumFromText(*self, text)); };
                 if (sizeof(T) == 4 || sizeof(T) == 8)
                 {
-                    info->Serializer.Read = [](ReadArchive& a, void* v) { Detail::EnumRead(a, sizeof(T), v); };
-                    info->Serializer.Write = [](WriteArchive& a, const void* v) { Detail::EnumWrite(a, sizeof(T), v); };
+                    info->Serializer.Read = +[](ReadArchive& a, void* v) { Detail::EnumRead(a, sizeof(T), v); };
+                    info->Serializer.Write = +[](WriteArchive& a, const void* v) { Detail::EnumWrite(a, sizeof(T), v); };
                 }
             }
             constexpr bool plain = std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_trivially_copyable_v<T>

@@ -33,7 +33,7 @@
 #include "game/components/player/SleepComponent.h"
 #include "game/shell/SettingsManager.h"
 #include "game/subsystems/audio/AudioSubsystem.h"
-#include "game/subsystems/blocks/TemperatureSubsystem.h"
+#include "game/subsystems/blocks/ThermometerBehaviourSubsystem.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/subsystems/sky/WeatherSubsystem.h"
 #include "game/subsystems/world/PlayerData.h"
@@ -160,7 +160,7 @@ namespace Game
         worldInfo = container.FindSubsystem<WorldInfoSubsystem>(true);
         gameClock = container.FindSubsystem<GameClockSubsystem>(true);
         audio = container.FindSubsystem<AudioSubsystem>(true);
-        temperatures = container.FindSubsystem<TemperatureSubsystem>(true);
+        thermometer = container.FindSubsystem<ThermometerBehaviourSubsystem>(true);
         weather = container.FindSubsystem<WeatherSubsystem>(true);
         player = Entity()->FindComponent<PlayerComponent>(true);
         if (Engine::ContentCache::IsRegistered(BreathingSoundName))
@@ -514,10 +514,13 @@ namespace Game
         double offset = static_cast<double>(reinterpret_cast<std::uintptr_t>(this) % 1000) / 1000.0;
         if (body != nullptr && gameClock->PeriodicGameTimeEvent(1.0, offset))
         {
+            // The body's own 12 degrees weigh its insulation against the surroundings.
             Engine::Vector3 p = body->Position();
-            temperatures->QueryEnvironmentTemperature(Terrain::ToCell(p.X), Terrain::ToCell(p.Y + 0.1f),
-                                                      Terrain::ToCell(p.Z), 12.0f, c, environmentTemperature,
-                                                      temperatureChangeRate, surroundingsTemperature);
+            ThermometerBehaviourSubsystem::Result felt = thermometer->CalculateTemperature(
+                Terrain::ToCell(p.X), Terrain::ToCell(p.Y + 0.1f), Terrain::ToCell(p.Z), 12.0f, c);
+            environmentTemperature = felt.Temperature;
+            temperatureChangeRate = felt.Flux;
+            surroundingsTemperature = felt.EnvironmentTemperature;
         }
         bool on = AreHardshipsOn();
         if (on)

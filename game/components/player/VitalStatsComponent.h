@@ -23,7 +23,7 @@ namespace Game
     class HealthComponent;
     class GameClockSubsystem;
     class PlayerComponent;
-    class TemperatureSubsystem;
+    class ThermometerBehaviourSubsystem;
     class WeatherSubsystem;
     class WorldInfoSubsystem;
 
@@ -57,6 +57,9 @@ namespace Game
         void Temperature(float value);
         float Wetness() const { return wetness; }
         void Wetness(float value);
+        // What the body last felt around it, once a second: the temperature of the surroundings
+        // alone, the temperature the body tends to (the surroundings with the body's own 12 degrees
+        // kept in by its insulation), and the share of the difference it closes per second.
         float SurroundingsTemperature() const { return surroundingsTemperature; }
         float EnvironmentTemperature() const { return environmentTemperature; }
         float TemperatureChangeRate() const { return temperatureChangeRate; }
@@ -77,7 +80,7 @@ namespace Game
         // Adds the change of the share to the body's density.
         void SetBodyDensityShare(float value);
 
-        // Finds the world, the clock, the audio, the temperatures, the weather and the player (all
+        // Finds the world, the clock, the audio, the thermometers, the weather and the player (all
         // required); reads the five statistics and the satiation of each food.
         void Load(Entities::ValueTree& values, Entities::IdEntityIndex& entities) override;
         void Save(Entities::ValueTree& values, Entities::EntityIdIndex& ids) override;
@@ -109,7 +112,7 @@ namespace Game
         WorldInfoSubsystem* worldInfo = nullptr;
         GameClockSubsystem* gameClock = nullptr;
         AudioSubsystem* audio = nullptr;
-        TemperatureSubsystem* temperatures = nullptr;
+        ThermometerBehaviourSubsystem* thermometer = nullptr;
         WeatherSubsystem* weather = nullptr;
         PlayerComponent* player = nullptr;
         Engine::RandomGenerator random;

@@ -88,6 +88,7 @@ namespace GameTests
                                                     "ConnectingPostBehaviourSubsystem",
                                                     "TerrainSubsystem",
                                                     "TemperatureSubsystem",
+                                                    "ThermometerBehaviourSubsystem",
                                                     "AudioSubsystem",
                                                     "BodyTrackingSubsystem",
                                                     "MovingBlocksSubsystem",

@@ -11,7 +11,9 @@
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/items/BodyTextureItemBlock.h"
 #include "game/blocks/items/ShellModelItemBlocks.h"
-#include "game/subsystems/blocks/TemperatureSubsystem.h"
+#include "game/subsystems/blocks/ThermometerBehaviourSubsystem.h"
+#include "game/subsystems/sky/SkySubsystem.h"
+#include "game/subsystems/sky/WeatherSubsystem.h"
 #include "game/terrain/CellValue.h"
 #include "tests/game/components/player/gl/SurvivalWorld.h"
 
@@ -114,38 +116,21 @@ TEST_F(VitalStatsTest, TheCreativeModeHoldsTheStatisticsAtTheirFixedValues)
     EXPECT_EQ(vitals->Stamina(), 1.0f);
 }
 
-TEST_F(VitalStatsTest, TheSurroundingsWarmOrChillThroughTheInsulationOfTheClothes)
+TEST_F(VitalStatsTest, TheBodyFeelsTheThermometersSurroundingsThroughTheInsulationOfTheClothes)
 {
-    // The environment of a body under the open sky of a column at 0 degrees: the open air weighs 2,
-    // the body's own 12 degrees weigh its insulation.
-    auto* temperatures = world->FindSubsystem<Game::TemperatureSubsystem>(true);
-    for (int x = -4; x <= 4; ++x)
-        for (int z = -4; z <= 4; ++z)
+    // A dry night under the open sky on columns at 3 degrees: around the body's cell there is only
+    // the sky, 3 + 6 (the warmth of low ground at y 5) - 6 (the night) degrees, of weight 4.
+    auto* thermometer = world->FindSubsystem<Game::ThermometerBehaviourSubsystem>(true);
+    world->FindSubsystem<Game::SkySubsystem>(true)->SkyLightIntensity(0.0f);
+    world->FindSubsystem<Game::WeatherSubsystem>(true)->PrecipitationIntensity(0.0f);
+    for (int x = -8; x <= 8; ++x)
+        for (int z = -8; z <= 8; ++z)
         {
-            terrain->SetTemperature(x, z, 0);
+            terrain->SetTemperature(x, z, 3);
             terrain->SetTopHeight(x, z, 4);
         }
-    float t = 0.0f, rate = 0.0f, surroundings = 0.0f;
-    temperatures->QueryEnvironmentTemperature(0, 5, 0, 12.0f, 1.0f, t, rate, surroundings);
-    EXPECT_FLOAT_EQ(t, 12.0f / 3.0f);
-    EXPECT_FLOAT_EQ(rate, 0.01f + 0.004f * 2.0f);
-    EXPECT_FLOAT_EQ(surroundings, 0.0f);
-    // Under a roof the air weighs less; magma beside the body weighs in its heat.
-    terrain->WriteCellUnchecked(0, 8, 0, GameTests::Granite);
-    for (int x = -1; x <= 1; ++x)
-        for (int z = -1; z <= 1; ++z)
-            terrain->SetTopHeight(x, z, 8);
-    temperatures->QueryEnvironmentTemperature(0, 5, 0, 12.0f, 1.0f, t, rate, surroundings);
-    float sheltered = 12.0f / 1.3f;
-    EXPECT_NEAR(t, sheltered, 1e-4f);
-    terrain->WriteCellUnchecked(2, 5, 0, Content("Fluid92Block"));
-    temperatures->QueryEnvironmentTemperature(0, 5, 0, 12.0f, 1.0f, t, rate, surroundings);
-    EXPECT_GT(t, sheltered);
-    terrain->WriteCellUnchecked(2, 5, 0, 0);
-    terrain->WriteCellUnchecked(0, 8, 0, 0);
-    for (int x = -1; x <= 1; ++x)
-        for (int z = -1; z <= 1; ++z)
-            terrain->SetTopHeight(x, z, 4);
+    const float sky = 3.0f + static_cast<float>(Game::WeatherSubsystem::HeightTemperatureOffset(5)) - 6.0f;
+    ASSERT_NEAR(thermometer->CalculateTemperature(0, 5, 0, 0.0f, 0.0f).EnvironmentTemperature, sky, 1e-4f);
 
     // The player's insulation: nothing worn, then shirt, trousers, hat and boots (the shipped table).
     ASSERT_NE(clothing, nullptr);
@@ -157,18 +142,30 @@ TEST_F(VitalStatsTest, TheSurroundingsWarmOrChillThroughTheInsulationOfTheClothe
     EXPECT_FLOAT_EQ(clothing->Insulation(), 1.0f / 8.5f);
     EXPECT_EQ(clothing->LeastInsulatedSlot(), 1);
 
-    // Unclothed in the normal mode the body cools towards (12 c) / (2 + c), c = 1.5 / 8.5 + 1.
-    auto cooledTo = [&](float seconds)
+    // Once a second the body asks at its cell, its own 12 degrees weighing its insulation c (in the
+    // normal mode 1.5 x the clothes' + 1): it tends to the mix, at the pace the surroundings alone
+    // set, and keeps what the surroundings alone are.
+    auto run = [&](float seconds)
     {
         for (int i = 0; i < static_cast<int>(seconds * 10.0f); ++i)
             Frame(0.1f, vitals);
         return vitals->Temperature();
     };
     vitals->Temperature(12.0f);
-    float c = 1.5f / 8.5f + 1.0f;
-    float bare = 12.0f * c / (2.0f + c);
-    float after = cooledTo(600.0f);
-    EXPECT_NEAR(after, bare, 0.1f) << "ten minutes at a rate of 0.018 a second";
+    run(1.1f);
+    const float c = 1.5f / 8.5f + 1.0f;
+    Game::ThermometerBehaviourSubsystem::Result felt = thermometer->CalculateTemperature(0, 5, 0, 12.0f, c);
+    EXPECT_FLOAT_EQ(vitals->EnvironmentTemperature(), felt.Temperature);
+    EXPECT_FLOAT_EQ(vitals->TemperatureChangeRate(), felt.Flux);
+    EXPECT_FLOAT_EQ(vitals->SurroundingsTemperature(), felt.EnvironmentTemperature);
+    const float bare = (4.0f * sky + 12.0f * c) / (4.0f + c);
+    EXPECT_NEAR(vitals->EnvironmentTemperature(), bare, 1e-4f);
+    EXPECT_NEAR(vitals->TemperatureChangeRate(), 0.01f + 0.004f * 4.0f, 1e-6f) << "the insulation not counted";
+    EXPECT_NEAR(vitals->SurroundingsTemperature(), sky, 1e-4f);
+
+    // Unclothed the body cools towards that mix.
+    float after = run(600.0f);
+    EXPECT_NEAR(after, bare, 0.1f) << "ten minutes at a rate of 0.026 a second";
     EXPECT_LT(after, 6.0f) << "cold";
 
     const auto& records = Game::BodyTextureItemBlock::Records();
@@ -177,14 +174,21 @@ TEST_F(VitalStatsTest, TheSurroundingsWarmOrChillThroughTheInsulationOfTheClothe
             clothing->SetWornItems(records[static_cast<std::size_t>(i)].Slot, {Clothes(i)});
     float dressedInsulation = clothing->Insulation();
     EXPECT_GT(dressedInsulation, 1.0f / 8.5f);
-    float dressed = 12.0f * (1.5f * dressedInsulation + 1.0f) / (2.0f + 1.5f * dressedInsulation + 1.0f);
-    float warmed = cooledTo(600.0f);
+    float dressedC = 1.5f * dressedInsulation + 1.0f;
+    float dressed = (4.0f * sky + 12.0f * dressedC) / (4.0f + dressedC);
+    float warmed = run(600.0f);
     EXPECT_NEAR(warmed, dressed, 0.1f);
     EXPECT_GT(warmed, 6.0f) << "dressed, no longer cold";
 
     // Wet clothes keep little warmth.
     vitals->Wetness(1.0f);
-    EXPECT_LT(cooledTo(60.0f), warmed);
+    EXPECT_LT(run(60.0f), warmed);
+
+    // Magma in sight warms the surroundings themselves.
+    terrain->WriteCellUnchecked(2, 5, 0, Content("Fluid92Block"));
+    run(1.0f);
+    EXPECT_GT(vitals->SurroundingsTemperature(), sky + 5.0f);
+    EXPECT_GT(vitals->EnvironmentTemperature(), dressed);
 }
 
 TEST_F(VitalStatsTest, WaterWetsTheBodyAndItDriesByTheWarmthOfTheSurroundings)
@@ -199,11 +203,14 @@ TEST_F(VitalStatsTest, WaterWetsTheBodyAndItDriesByTheWarmthOfTheSurroundings)
     EXPECT_GT(vitals->Wetness(), 0.99f);
     body->ImmersionFactor(0.0f);
     body->ImmersionFluidBlock(nullptr);
-    // Out of the water, in surroundings of 15 degrees (above 8, below 16), it dries in 120 s.
-    for (int x = -4; x <= 4; ++x)
-        for (int z = -4; z <= 4; ++z)
+    // Out of the water, under a dry noon sky on columns at 5 degrees (5 + 6 on low ground), the
+    // body feels about 11 degrees (above 8, below 16): it dries in 120 s.
+    world->FindSubsystem<Game::SkySubsystem>(true)->SkyLightIntensity(1.0f);
+    world->FindSubsystem<Game::WeatherSubsystem>(true)->PrecipitationIntensity(0.0f);
+    for (int x = -8; x <= 8; ++x)
+        for (int z = -8; z <= 8; ++z)
         {
-            terrain->SetTemperature(x, z, 15);
+            terrain->SetTemperature(x, z, 5);
             terrain->SetTopHeight(x, z, 4);
         }
     for (int i = 0; i < 10; ++i)

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <vector>
 
 #include "game/subsystems/blocks/ThermometerBehaviourSubsystem.h"
 #include "game/subsystems/sky/SkySubsystem.h"
@@ -28,9 +27,7 @@ namespace
         void SetUp() override
         {
             WorldGlTest::SetUp();
-            std::vector<std::string> names = GameTests::AllWorldSubsystems();
-            names.push_back("ThermometerBehaviourSubsystem");
-            world = GameTests::BuildWorld(names, "data:Worlds/Thermometer");
+            world = GameTests::BuildWorld(GameTests::AllWorldSubsystems(), "data:Worlds/Thermometer");
             terrainSubsystem = world->FindSubsystem<TerrainSubsystem>(true);
             terrain = terrainSubsystem->Terrain();
             thermometer = world->FindSubsystem<ThermometerBehaviourSubsystem>(true);

@@ -37,10 +37,10 @@ namespace
 
 TEST_F(CircuitDataDialogsGlTest, TheMemoryBanksRowsAndWholeTextEditOneCopy)
 {
-    MemoryBankData bank;
+    NibbleSequence bank;
     bank.LoadString("0123456789ABCDEF"
                     "F");
-    bank.LastOutput = 9;
+    bank.Extra = 9;
     int completions = 0;
     auto dialog = std::make_shared<MemoryBankDialog>([&] { ++completions; }, bank);
     Show(dialog);
@@ -64,7 +64,7 @@ TEST_F(CircuitDataDialogsGlTest, TheMemoryBanksRowsAndWholeTextEditOneCopy)
     dialog->Row(3).Text("77");
     Frame();
     const std::string edited = "12A" + Zeros(45) + "77" + Zeros(30) + "9";
-    EXPECT_EQ(dialog->Working().SaveString(false), edited + Zeros(256 - edited.size()));
+    EXPECT_EQ(dialog->Working().SaveString(false), edited);
     EXPECT_EQ(dialog->WholeText().Text(), edited);
     EXPECT_EQ(dialog->Row(3).Text(), "77" + Zeros(14));
     EXPECT_EQ(dialog->Row(5).Text(), "9" + Zeros(15));
@@ -72,8 +72,8 @@ TEST_F(CircuitDataDialogsGlTest, TheMemoryBanksRowsAndWholeTextEditOneCopy)
     // What is not hexadecimal is not taken, and the row shows the copy again.
     dialog->Row(3).Text("7x");
     Frame();
-    EXPECT_EQ(dialog->Working().Read(48), 7);
-    EXPECT_EQ(dialog->Working().Read(49), 7);
+    EXPECT_EQ(dialog->Working().Get(48), 7);
+    EXPECT_EQ(dialog->Working().Get(49), 7);
     EXPECT_EQ(dialog->Row(3).Text(), "77" + Zeros(14));
     // Blanks in a row are not cells: the row keeps its place.
     dialog->Row(3).Text(" 7 7 ");
@@ -90,17 +90,17 @@ TEST_F(CircuitDataDialogsGlTest, TheMemoryBanksRowsAndWholeTextEditOneCopy)
     EXPECT_TRUE(dialog->GridPanel().IsVisible());
 
     // Nothing reached the bank before OK.
-    EXPECT_EQ(bank.SaveString(), "0123456789ABCDEFF");
+    EXPECT_EQ(bank.SaveString(false), "0123456789ABCDEFF");
     Click(dialog->OkButton());
     EXPECT_EQ(completions, 1);
-    EXPECT_EQ(bank.SaveString(), "12A" + Zeros(45) + "77" + Zeros(30) + "9");
-    EXPECT_EQ(bank.LastOutput, 9);
+    EXPECT_EQ(bank.SaveString(false), "12A" + Zeros(45) + "77" + Zeros(30) + "9");
+    EXPECT_EQ(bank.Extra, 9);
     EXPECT_FALSE(DialogManager::HasDialogs(nullptr));
 }
 
 TEST_F(CircuitDataDialogsGlTest, CancellingTheMemoryBankLeavesItAsItWas)
 {
-    MemoryBankData bank;
+    NibbleSequence bank;
     bank.LoadString("5");
     int completions = 0;
     for (bool byKey : {false, true})
@@ -109,7 +109,7 @@ TEST_F(CircuitDataDialogsGlTest, CancellingTheMemoryBankLeavesItAsItWas)
         Show(dialog);
         dialog->Row(2).Text("FFFF");
         Frame();
-        ASSERT_EQ(dialog->Working().Read(32), 15);
+        ASSERT_EQ(dialog->Working().Get(32), 15);
         if (byKey)
             Key(Engine::Key::Escape);
         else
@@ -117,14 +117,14 @@ TEST_F(CircuitDataDialogsGlTest, CancellingTheMemoryBankLeavesItAsItWas)
         EXPECT_FALSE(DialogManager::HasDialogs(nullptr));
     }
     EXPECT_EQ(completions, 0);
-    EXPECT_EQ(bank.SaveString(), "5");
+    EXPECT_EQ(bank.SaveString(false), "5");
 }
 
 TEST_F(CircuitDataDialogsGlTest, TruthTableEntriesToggleBetweenOffAndFullAndTheTextSetsAnyLevel)
 {
-    TruthTableData table;
-    table.Levels[2] = 7;
-    table.Levels[9] = 15;
+    NibbleTable table;
+    table.Data[2] = 7;
+    table.Data[9] = 15;
     std::vector<bool> results;
     auto dialog = std::make_shared<TruthTableDialog>([&](bool ok) { results.push_back(ok); }, table);
     Show(dialog);
@@ -137,8 +137,8 @@ TEST_F(CircuitDataDialogsGlTest, TruthTableEntriesToggleBetweenOffAndFullAndTheT
     // A lit entry goes off, whatever its level; an unlit one goes to full.
     Click(dialog->Entry(2));
     Click(dialog->Entry(5));
-    EXPECT_EQ(dialog->Working().Levels[2], 0);
-    EXPECT_EQ(dialog->Working().Levels[5], 15);
+    EXPECT_EQ(dialog->Working().Data[2], 0);
+    EXPECT_EQ(dialog->Working().Data[5], 15);
     EXPECT_FALSE(dialog->Entry(2).IsChecked());
     EXPECT_TRUE(dialog->Entry(5).IsChecked());
     // The text shows a toggle from the next frame on.
@@ -150,28 +150,28 @@ TEST_F(CircuitDataDialogsGlTest, TruthTableEntriesToggleBetweenOffAndFullAndTheT
     EXPECT_TRUE(dialog->TextPanel().IsVisible());
     dialog->WholeText().Text("1234");
     Frame();
-    EXPECT_EQ(dialog->Working().SaveString(), "1234" + Zeros(12));
+    EXPECT_EQ(dialog->Working().SaveString(), "1234");
     EXPECT_TRUE(dialog->Entry(3).IsChecked());
     // Lower-case digits are read; what is not hexadecimal is not taken.
     dialog->WholeText().Text("1234c");
     Frame();
-    EXPECT_EQ(dialog->Working().Levels[4], 12);
+    EXPECT_EQ(dialog->Working().Data[4], 12);
     dialog->WholeText().Text("12z4");
     Frame();
     EXPECT_EQ(dialog->WholeText().Text(), "1234C" + Zeros(11));
     dialog->WholeText().Text("1234");
     Frame();
 
-    EXPECT_EQ(table.Levels[2], 7);
+    EXPECT_EQ(table.Data[2], 7);
     Click(dialog->OkButton());
     EXPECT_EQ(results, (std::vector<bool>{true}));
-    EXPECT_EQ(table.SaveString(), "1234" + Zeros(12));
+    EXPECT_EQ(table.SaveString(), "1234");
 }
 
 TEST_F(CircuitDataDialogsGlTest, CancellingTheTruthTableReportsFalseAndLeavesItAsItWas)
 {
-    TruthTableData table;
-    table.Levels[0] = 3;
+    NibbleTable table;
+    table.Data[0] = 3;
     std::vector<bool> results;
     for (bool byKey : {false, true})
     {
@@ -186,12 +186,12 @@ TEST_F(CircuitDataDialogsGlTest, CancellingTheTruthTableReportsFalseAndLeavesItA
         EXPECT_FALSE(DialogManager::HasDialogs(nullptr));
     }
     EXPECT_EQ(results, (std::vector<bool>{false, false}));
-    EXPECT_EQ(table.SaveString(), "3" + Zeros(15));
+    EXPECT_EQ(table.SaveString(), "3");
 }
 
 TEST_F(CircuitDataDialogsGlTest, TheBoxBeingTypedInKeepsThePlayersSpellingWhileItMeansTheSame)
 {
-    MemoryBankData bank;
+    NibbleSequence bank;
     auto dialog = std::make_shared<MemoryBankDialog>(nullptr, bank);
     Show(dialog);
     Click(dialog->ModeButton());
@@ -205,7 +205,7 @@ TEST_F(CircuitDataDialogsGlTest, TheBoxBeingTypedInKeepsThePlayersSpellingWhileI
     dialog->WholeText().Text("10b");
     Frame();
     EXPECT_EQ(dialog->WholeText().Text(), "10b");
-    EXPECT_EQ(dialog->Working().Read(2), 11);
+    EXPECT_EQ(dialog->Working().Get(2), 11);
     // Once the player leaves it, it shows the copy's own text.
     dialog->WholeText().HasFocus(false);
     Frame();

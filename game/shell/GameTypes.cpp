@@ -101,6 +101,7 @@
 #include "game/subsystems/blocks/HangingPlantBehaviourSubsystem.h"
 #include "game/subsystems/blocks/InventoryBlockBehaviourSubsystem.h"
 #include "game/subsystems/blocks/LeafDecayBehaviourSubsystem.h"
+#include "game/subsystems/blocks/LootBlockBehaviourSubsystem.h"
 #include "game/subsystems/blocks/MountedTwoStateBehaviourSubsystem.h"
 #include "game/subsystems/blocks/NibbleValueEditBehaviourSubsystem.h"
 #include "game/subsystems/blocks/PlantsBehaviourSubsystem.h"
@@ -243,6 +244,7 @@ namespace Game
             EntityTypes::RegisterSubsystem<PlantsBehaviourSubsystem>("Game::PlantsBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<FarmlandBehaviourSubsystem>("Game::FarmlandBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<SaplingBehaviourSubsystem>("Game::SaplingBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<LootBlockBehaviourSubsystem>("Game::LootBlockBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<TillingBehaviourSubsystem>("Game::TillingBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<FertiliserBehaviourSubsystem>("Game::FertiliserBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<DecayBehaviourSubsystem>("Game::DecayBehaviourSubsystem");

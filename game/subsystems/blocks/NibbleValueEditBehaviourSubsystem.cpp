@@ -1,5 +1,7 @@
 #include "game/subsystems/blocks/NibbleValueEditBehaviourSubsystem.h"
 
+#include "game/blocks/circuits/SwitchBlocks.h"
+#include "game/subsystems/blocks/AdjustableLevelBehaviourSubsystem.h"
 #include "entity/EntityContainer.h"
 #include "game/components/inventories/InventorySlots.h"
 #include "game/components/player/PlayerComponent.h"
@@ -13,6 +15,9 @@
 #include "game/terrain/TerrainSubsystem.h"
 
 #include <memory>
+
+static_assert(Game::AdjustableLevelBehaviourSubsystem::AdjustableContent == Game::SwitchBlock::Index);
+static_assert(Game::UpperNibbleValueEditBehaviourSubsystem::UpperNibbleContent == Game::ButtonBlock::Index);
 
 namespace Game
 {

@@ -92,7 +92,8 @@ namespace Game
         std::shared_ptr<T> record = ItemRecordToEdit(value);
         InventorySlots* slots = &inventory;
         ShowEditor(player, record,
-                   [this, slots, slotIndex, value, count, record] { ConfirmItem(*slots, slotIndex, value, count, *record); });
+                   [this, slots, slotIndex, value, count, record]
+                   { ConfirmItem(*slots, slotIndex, value, count, *record); });
         return true;
     }
 
@@ -108,8 +109,8 @@ namespace Game
                                                       std::function<void()> confirmed)
     {
         NibbleSequence& edited = *record;
-        Show(player, std::make_shared<MemoryBankDialog>([record, confirmed = std::move(confirmed)] { confirmed(); },
-                                                        edited));
+        Show(player,
+             std::make_shared<MemoryBankDialog>([record, confirmed = std::move(confirmed)] { confirmed(); }, edited));
     }
 
     NibbleTableBehaviourSubsystem::NibbleTableBehaviourSubsystem()

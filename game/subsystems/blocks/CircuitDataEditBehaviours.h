@@ -38,7 +38,8 @@ namespace Game
     protected:
         explicit CircuitRecordBehaviourSubsystem(int content) : EditableDataBehaviourSubsystem<T>(content) {}
         // Opens the block's dialog on the record; confirmed runs after the player's OK.
-        virtual void ShowEditor(PlayerComponent& player, std::shared_ptr<T> record, std::function<void()> confirmed) = 0;
+        virtual void ShowEditor(PlayerComponent& player, std::shared_ptr<T> record,
+                                std::function<void()> confirmed) = 0;
 
     private:
         CircuitSubsystem* circuits = nullptr;

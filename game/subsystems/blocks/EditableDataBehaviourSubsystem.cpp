@@ -34,7 +34,8 @@ namespace Game
         subscribed = false;
         scanner = Container()->FindSubsystem<ItemScannerSubsystem>(true);
         LoadRecords(values);
-        scanToken = scanner->ItemsScanned.Add([this](std::span<const ScannedItemData> items) { GarbageCollectItems(items); });
+        scanToken =
+            scanner->ItemsScanned.Add([this](std::span<const ScannedItemData> items) { GarbageCollectItems(items); });
         subscribed = true;
     }
 

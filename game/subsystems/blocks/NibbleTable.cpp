@@ -25,7 +25,7 @@ namespace Game
     {
         for (char c : text)
             if (c == '\0' || HexDigits.find(static_cast<char>(std::toupper(static_cast<unsigned char>(c)))) ==
-                                   std::string_view::npos)
+                                 std::string_view::npos)
                 return false;
         return true;
     }

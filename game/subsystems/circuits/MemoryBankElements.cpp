@@ -1,11 +1,11 @@
 #include "game/subsystems/circuits/MemoryBankElements.h"
 
 #include "entity/EntityContainer.h"
-#include "game/subsystems/circuits/CircuitSubsystem.h"
-#include "game/subsystems/circuits/GateElementSupport.h"
 #include "game/subsystems/blocks/CircuitDataEditBehaviours.h"
 #include "game/subsystems/blocks/NibbleSequence.h"
 #include "game/subsystems/blocks/NibbleTable.h"
+#include "game/subsystems/circuits/CircuitSubsystem.h"
+#include "game/subsystems/circuits/GateElementSupport.h"
 
 namespace Game
 {
@@ -136,8 +136,7 @@ namespace Game
                 break;
             }
         }
-        const NibbleTable* record =
-            DataSubsystem ? DataSubsystem->GetBlockData(CellFaces().front().Point()) : nullptr;
+        const NibbleTable* record = DataSubsystem ? DataSubsystem->GetBlockData(CellFaces().front().Point()) : nullptr;
         OutputVoltage = record ? LevelToVoltage(record->Data[static_cast<size_t>(index)] & 15) : 0.0f;
         return OutputVoltage != old;
     }

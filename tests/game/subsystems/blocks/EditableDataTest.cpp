@@ -146,11 +146,10 @@ TEST(EditableDataTest, CellsAndItemsAreSavedInTwoSectionsAndLoadBack)
     EXPECT_EQ(loaded.ItemRecordCount(), 1) << "loading replaces what was held";
 
     // A key that is no cell or no item id is a format error that keeps what was loaded.
-    for (auto [section, key] : {std::pair{EditableDataStore::BlocksKey, "1,2"},
-                                std::pair{EditableDataStore::BlocksKey, "x,1,2"},
-                                std::pair{EditableDataStore::ItemsKey, "1000"},
-                                std::pair{EditableDataStore::ItemsKey, "-1"},
-                                std::pair{EditableDataStore::ItemsKey, "3a"}})
+    for (auto [section, key] :
+         {std::pair{EditableDataStore::BlocksKey, "1,2"}, std::pair{EditableDataStore::BlocksKey, "x,1,2"},
+          std::pair{EditableDataStore::ItemsKey, "1000"}, std::pair{EditableDataStore::ItemsKey, "-1"},
+          std::pair{EditableDataStore::ItemsKey, "3a"}})
     {
         Entities::ValueTree bad;
         auto tree = std::make_shared<Entities::ValueTree>();

@@ -14,10 +14,10 @@
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/circuits/GateBlock.h"
 #include "game/blocks/circuits/GateBlocks.h"
+#include "game/components/inventories/SlotInventory.h"
 #include "game/subsystems/blocks/BlockBehaviourRegistry.h"
 #include "game/subsystems/blocks/CircuitDataEditBehaviours.h"
 #include "game/subsystems/circuits/MemoryBankElements.h"
-#include "game/components/inventories/SlotInventory.h"
 #include "tests/game/subsystems/circuits/gl/CircuitWorldTest.h"
 #include "tests/game/support/CreatureTemplate.h"
 

@@ -81,8 +81,8 @@ TEST_F(LootBlockGlTest, TheTableHas61EntriesOf116WeightAndEveryItemItGivesIsABlo
         EXPECT_NE(std::find(values.begin(), values.end(), entry.Value), values.end()) << entry.Value;
     }
     for (int content : {21, 31, 191, 192, 200, 212})
-        EXPECT_TRUE(std::any_of(available.begin(), available.end(), [&](const LootEntry& e)
-                                { return CellValue::Content(e.Value) == content; }))
+        EXPECT_TRUE(std::any_of(available.begin(), available.end(),
+                                [&](const LootEntry& e) { return CellValue::Content(e.Value) == content; }))
             << content;
     EXPECT_EQ(BlockRegistry::Block(Spark)->BlockIndex, Spark);
 }
@@ -139,7 +139,8 @@ TEST_F(LootBlockGlTest, TheDrawFollowsTheWeightsAndCountsRunFromOneToTheEntrysLa
             EXPECT_NEAR(availableTimes[entry.Value], expected, 5.0 * std::sqrt(expected));
         }
     for (const auto& [value, count] : availableTimes)
-        EXPECT_TRUE(std::any_of(available.begin(), available.end(), [&](const LootEntry& e) { return e.Value == value; }))
+        EXPECT_TRUE(
+            std::any_of(available.begin(), available.end(), [&](const LootEntry& e) { return e.Value == value; }))
             << value;
     // An empty table draws nothing.
     EXPECT_EQ(LootBlockBehaviourSubsystem::RollLoot(random, {}).Value, 0);

@@ -6,8 +6,8 @@
 #include "tests/game/support/WorldGlTest.h"
 
 #include "entity/EntityContainer.h"
-#include "game/components/inventories/SlotInventory.h"
 #include "game/blocks/circuits/SwitchBlocks.h"
+#include "game/components/inventories/SlotInventory.h"
 #include "game/subsystems/blocks/AdjustableLevelBehaviourSubsystem.h"
 #include "game/subsystems/blocks/BlockBehaviourRegistry.h"
 #include "game/subsystems/blocks/NibbleValueEditBehaviourSubsystem.h"

@@ -1,11 +1,20 @@
 // The memory bank and truth table editors with their shipped layouts and the real widgets: rows,
-// the whole text and the entry toggles editing one copy, the mode button, and OK and cancel.
+// the whole text and the entry toggles editing one copy, the mode button, and OK and cancel; an
+// item of either edited from an inventory slot.
+#include "entity/Entity.h"
+#include "game/blocks/circuits/GateBlocks.h"
+#include "game/components/inventories/SlotInventory.h"
+#include "game/components/player/PlayerComponent.h"
 #include "game/dialogs/MemoryBankDialog.h"
 #include "game/dialogs/TruthTableDialog.h"
+#include "game/subsystems/blocks/CircuitDataEditBehaviours.h"
+#include "game/terrain/CellValue.h"
 #include "game/screens/Screen.h"
 #include "game/ui/controls/ButtonWidget.h"
 #include "game/ui/controls/TextBoxWidget.h"
 #include "tests/game/screens/gl/InterfaceGlTest.h"
+#include "tests/game/support/ChestTemplate.h"
+#include "tests/game/support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -215,4 +224,63 @@ TEST_F(CircuitDataDialogsGlTest, TheBoxBeingTypedInKeepsThePlayersSpellingWhileI
     Frame();
     EXPECT_EQ(dialog->Row(0).Text(), "10b0");
     Key(Engine::Key::Escape);
+}
+
+TEST_F(CircuitDataDialogsGlTest, EditingAnItemOpensItsEditorAndOkGivesTheStackARecordOfItsOwn)
+{
+    // Inventory slots ask the block table how many items stack.
+    static const bool blocks = []
+    {
+        GameTests::InitializeBlocks();
+        return true;
+    }();
+    (void)blocks;
+    auto world = GameTests::BuildWorld(
+        {"UpdateSubsystem", "PlayerRegistrySubsystem", "GameClockSubsystem", "WorldInfoSubsystem"}, "data:Worlds/Chest",
+        GameTests::ChestTemplate);
+    auto chest = GameTests::CreateEntity(*world, "Chest");
+    auto* inventory = chest->FindComponent<PlainSlotInventory>(true);
+    const int bank = CellValue::Make(MemoryBankBlock::Index, 0, 0);
+    const int table = CellValue::Make(TruthTableBlock::Index, 0, 0);
+    inventory->AddSlotItems(0, bank, 4);
+    inventory->AddSlotItems(1, table, 1);
+    NibbleSequenceBehaviourSubsystem banks;
+    NibbleTableBehaviourSubsystem tables;
+    PlayerComponent player;
+
+    // Cancelled, the stack stays as it was.
+    ASSERT_TRUE(banks.OnEditInventoryItem(*inventory, 0, player));
+    Frames(12);
+    auto* bankDialog = dynamic_cast<MemoryBankDialog*>(DialogManager::Dialogs()[DialogManager::Dialogs().Count() - 1].get());
+    ASSERT_NE(bankDialog, nullptr);
+    bankDialog->Row(0).Text("9");
+    Frame();
+    Key(Engine::Key::Escape);
+    EXPECT_EQ(inventory->GetSlotValue(0), bank);
+    EXPECT_EQ(banks.ItemRecordCount(), 0);
+
+    ASSERT_TRUE(banks.OnEditInventoryItem(*inventory, 0, player));
+    Frames(12);
+    bankDialog = dynamic_cast<MemoryBankDialog*>(DialogManager::Dialogs()[DialogManager::Dialogs().Count() - 1].get());
+    ASSERT_NE(bankDialog, nullptr);
+    bankDialog->Row(1).Text("5A");
+    Frame();
+    Click(bankDialog->OkButton());
+    const int edited = inventory->GetSlotValue(0);
+    EXPECT_EQ(CellValue::Content(edited), MemoryBankBlock::Index);
+    EXPECT_EQ(inventory->GetSlotCount(0), 4);
+    ASSERT_NE(banks.GetItemData(CellValue::Data(edited)), nullptr);
+    EXPECT_EQ(banks.GetItemData(CellValue::Data(edited))->SaveString(false), Zeros(16) + "5A");
+
+    // The table's editor opens on the item's record the same way.
+    ASSERT_TRUE(tables.OnEditInventoryItem(*inventory, 1, player));
+    Frames(12);
+    auto* tableDialog = dynamic_cast<TruthTableDialog*>(DialogManager::Dialogs()[DialogManager::Dialogs().Count() - 1].get());
+    ASSERT_NE(tableDialog, nullptr);
+    Click(tableDialog->Entry(3));
+    Click(tableDialog->OkButton());
+    const int levels = inventory->GetSlotValue(1);
+    ASSERT_NE(tables.GetItemData(CellValue::Data(levels)), nullptr);
+    EXPECT_EQ(tables.GetItemData(CellValue::Data(levels))->SaveHex(), "000F");
+    world->Dispose();
 }

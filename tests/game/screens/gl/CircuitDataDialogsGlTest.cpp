@@ -7,9 +7,9 @@
 #include "game/components/player/PlayerComponent.h"
 #include "game/dialogs/MemoryBankDialog.h"
 #include "game/dialogs/TruthTableDialog.h"
+#include "game/screens/Screen.h"
 #include "game/subsystems/blocks/CircuitDataEditBehaviours.h"
 #include "game/terrain/CellValue.h"
-#include "game/screens/Screen.h"
 #include "game/ui/controls/ButtonWidget.h"
 #include "game/ui/controls/TextBoxWidget.h"
 #include "tests/game/screens/gl/InterfaceGlTest.h"
@@ -251,7 +251,8 @@ TEST_F(CircuitDataDialogsGlTest, EditingAnItemOpensItsEditorAndOkGivesTheStackAR
     // Cancelled, the stack stays as it was.
     ASSERT_TRUE(banks.OnEditInventoryItem(*inventory, 0, player));
     Frames(12);
-    auto* bankDialog = dynamic_cast<MemoryBankDialog*>(DialogManager::Dialogs()[DialogManager::Dialogs().Count() - 1].get());
+    auto* bankDialog =
+        dynamic_cast<MemoryBankDialog*>(DialogManager::Dialogs()[DialogManager::Dialogs().Count() - 1].get());
     ASSERT_NE(bankDialog, nullptr);
     bankDialog->Row(0).Text("9");
     Frame();
@@ -275,7 +276,8 @@ TEST_F(CircuitDataDialogsGlTest, EditingAnItemOpensItsEditorAndOkGivesTheStackAR
     // The table's editor opens on the item's record the same way.
     ASSERT_TRUE(tables.OnEditInventoryItem(*inventory, 1, player));
     Frames(12);
-    auto* tableDialog = dynamic_cast<TruthTableDialog*>(DialogManager::Dialogs()[DialogManager::Dialogs().Count() - 1].get());
+    auto* tableDialog =
+        dynamic_cast<TruthTableDialog*>(DialogManager::Dialogs()[DialogManager::Dialogs().Count() - 1].get());
     ASSERT_NE(tableDialog, nullptr);
     Click(tableDialog->Entry(3));
     Click(tableDialog->OkButton());

@@ -9,6 +9,7 @@
 #include "game/dialogs/GameModeDialog.h"
 #include "game/dialogs/ListSelectionDialog.h"
 #include "game/dialogs/MessageDialog.h"
+#include "game/dialogs/PaletteDialog.h"
 #include "game/screens/BlockCatalogScreen.h"
 #include "game/screens/BlockDescriptionScreen.h"
 #include "game/screens/BlockRecipesScreen.h"
@@ -468,6 +469,39 @@ TEST_F(WorldScreensGlTest, LeavingWithChangesAsksAndAnOptionChangedCountsAsAChan
     Settle();
     EXPECT_EQ(ScreenManager::CurrentScreen(), worldList.get());
     EXPECT_EQ(DialogManager::Dialogs().Count(), 0);
+}
+
+TEST_F(WorldScreensGlTest, AStoredWorldsColoursAreEditedFromItsOptionsAndSavedWithIt)
+{
+    auto world = MakeWorld("Painted");
+    OpenProperties();
+    Click(properties->WorldOptionsButton());
+    Settle();
+    ASSERT_EQ(ScreenManager::CurrentScreen(), options.get());
+    ButtonWidget& paletteButton = Child(*options, "PaletteButton");
+    EXPECT_TRUE(paletteButton.IsEnabled()) << "an existing world's colours may still change";
+    ClickOption(paletteButton);
+    Frames(12);
+    auto* dialog = Top<PaletteDialog>();
+    ASSERT_NE(dialog, nullptr);
+    Save(*Picture(), "screen_world_options_palette.png");
+    dialog->TakeName(2, std::string("Moss"));
+    dialog->TakeColor(2, Engine::Color(40, 90, 30));
+    Frames(2);
+    Click(dialog->OkButton());
+    ASSERT_TRUE(FramesUntil([] { return DialogManager::Dialogs().Count() == 0; }));
+    Key(Key::Escape);
+    Settle();
+    ASSERT_EQ(ScreenManager::CurrentScreen(), properties.get());
+    EXPECT_TRUE(properties->SaveButton().IsEnabled()) << "new colours count as a change";
+    Click(properties->SaveButton());
+    Settle();
+    auto info = WorldStore::GetWorldInfo(world->DirectoryName);
+    ASSERT_NE(info, nullptr);
+    const WorldPalette& saved = info->WorldSettings.Palette;
+    EXPECT_EQ(saved.Names[2], "Moss");
+    EXPECT_EQ(saved.Colors[2], Engine::Color(40, 90, 30));
+    EXPECT_EQ(saved.Names[3], WorldPalette::DefaultNames[3]);
 }
 
 TEST_F(WorldScreensGlTest, AWorldIsDeletedOnlyAfterYesAndAHarshWorldKeepsItsMode)

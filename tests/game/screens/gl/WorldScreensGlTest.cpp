@@ -22,6 +22,7 @@
 #include "game/screens/WorldOptionsScreen.h"
 #include "game/screens/WorldPropertiesScreen.h"
 #include "game/shell/ContentTableManager.h"
+#include "game/terrain/CellValue.h"
 #include "game/shell/GameSession.h"
 #include "game/shell/GameTypes.h"
 #include "game/shell/SettingsManager.h"
@@ -879,8 +880,11 @@ TEST_F(WorldScreensGlTest, TheBlockCatalogueStepsThroughItsCategoriesAndCountsTh
     bool heated = recipesScreen->Recipes()[0]->RequiredHeatLevel != 0.0f;
     CraftingRecipeWidget& view = heated ? recipesScreen->SmeltingRecipeView() : recipesScreen->CraftingRecipeView();
     EXPECT_TRUE(view.IsVisible());
-    EXPECT_EQ(view.Caption(), "Recipe 1");
-    EXPECT_EQ(view.Result().Value(), *catalog->BlocksList().SelectedItem().As<int>());
+    int made = *catalog->BlocksList().SelectedItem().As<int>();
+    EXPECT_EQ(view.NameSuffix(), ", recipe 1");
+    EXPECT_EQ(view.NameLabel().Text(), BlockRegistry::Block(made)->GetDisplayName(nullptr, made) + ", recipe 1");
+    EXPECT_EQ(view.Result().Icon().Contents(), CellValue::Content(made));
+    EXPECT_EQ(view.Result().Icon().Data(), CellValue::Data(made));
     EXPECT_FALSE(recipesScreen->PreviousButton().IsEnabled());
     EXPECT_FALSE(recipesScreen->NextButton().IsEnabled());
     Save(*Picture(), "screen_block_recipes.png");
@@ -939,7 +943,7 @@ TEST_F(WorldScreensGlTest, RecipesArePagedAndShownInThePictureOfTheirKind)
         EXPECT_EQ(recipesScreen->SmeltingRecipeView().IsVisible(), heated) << i;
         EXPECT_EQ(recipesScreen->CraftingRecipeView().IsVisible(), !heated) << i;
         CraftingRecipeWidget& view = heated ? recipesScreen->SmeltingRecipeView() : recipesScreen->CraftingRecipeView();
-        EXPECT_EQ(view.Caption(), "Recipe " + std::to_string(i + 1));
+        EXPECT_EQ(view.NameSuffix(), ", recipe " + std::to_string(i + 1));
         EXPECT_EQ(recipesScreen->PreviousButton().IsEnabled(), i > 0);
         EXPECT_EQ(recipesScreen->NextButton().IsEnabled(), i < count - 1);
         if (i < count - 1)

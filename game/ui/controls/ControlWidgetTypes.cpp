@@ -316,9 +316,9 @@ namespace Game
         TypeRegistration<FurnaceWidget>("Game::FurnaceWidget").Base<CanvasWidget>().Factory(nullptr).Commit();
         TypeRegistration<TwoModeStorageWidget>("Game::TwoModeStorageWidget").Base<CanvasWidget>().Factory(nullptr).Commit();
         TypeRegistration<AimedWeaponWidget>("Game::AimedWeaponWidget").Base<CanvasWidget>().Factory(nullptr).Commit();
-        TypeRegistration<BowWidget>("Game::BowWidget").Base<AimedWeaponWidget>().Factory(nullptr).Commit();
-        TypeRegistration<CrossbowWidget>("Game::CrossbowWidget").Base<AimedWeaponWidget>().Factory(nullptr).Commit();
-        TypeRegistration<FirearmWidget>("Game::FirearmWidget").Base<AimedWeaponWidget>().Factory(nullptr).Commit();
+        TypeRegistration<ItemStatusPanelWidget>("Game::ItemStatusPanelWidget").Base<AimedWeaponWidget>().Factory(nullptr).Commit();
+        TypeRegistration<ItemLevelPanelWidget>("Game::ItemLevelPanelWidget").Base<AimedWeaponWidget>().Factory(nullptr).Commit();
+        TypeRegistration<ItemStatePanelWidget>("Game::ItemStatePanelWidget").Base<AimedWeaponWidget>().Factory(nullptr).Commit();
         TypeRegistration<ClothingPanelWidget>("Game::ClothingPanelWidget")
             .Base<CanvasWidget>()
             .Factory(nullptr)

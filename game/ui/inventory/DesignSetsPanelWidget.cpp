@@ -46,6 +46,15 @@ namespace Game
             return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
         }
 
+        // The text without the blanks around it.
+        std::string Trimmed(const std::string& text)
+        {
+            auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
+            auto first = std::find_if_not(text.begin(), text.end(), blank);
+            auto last = std::find_if_not(text.rbegin(), text.rend(), blank).base();
+            return first < last ? std::string(first, last) : std::string();
+        }
+
         DesignSet* SetOf(const ListItem& item)
         {
             DesignSet* const* set = item.As<DesignSet*>();
@@ -366,34 +375,49 @@ namespace Game
 
     void DesignSetsPanelWidget::ImportPack(const std::string& packName)
     {
-        const size_t before = designs->DesignSets().size();
-        std::optional<std::string> error;
+        std::vector<std::shared_ptr<VoxelDesign>> read;
         try
         {
-            DesignPackManager::LoadPackByName(designs, packName);
+            read = DesignPackManager::PackDesigns(terrain, packName);
         }
         catch (const std::exception& e)
         {
-            error = ErrorText(e);
+            // Nothing of a pack that does not read whole is taken.
+            ShowMessage(TextTable::Get("DesignSets.ImportTitle"),
+                        Engine::TextFormat::Format(TextTable::Get("DesignSets.ImportFailed"), ErrorText(e)));
+            return;
         }
-        // The sets read before an error stay, with their designs.
-        const auto& sets = designs->DesignSets();
-        int added = 0, designsAdded = 0;
-        for (size_t i = before; i < sets.size(); ++i)
+        // Each design is stored anew, found already stored (a design of another set stays there) or
+        // finds no free slot; only the new ones go into the pack's own set.
+        std::vector<std::shared_ptr<VoxelDesign>> added;
+        int duplicates = 0, rejected = 0;
+        for (const std::shared_ptr<VoxelDesign>& design : read)
         {
-            ++added;
-            designsAdded += static_cast<int>(designs->DesignsOfSet(sets[i].get()).size());
+            std::shared_ptr<VoxelDesign> stored = designs->AddDesignChain(design, false);
+            if (stored == design)
+                added.push_back(stored);
+            else if (!stored)
+                ++rejected;
+            else
+                ++duplicates;
         }
-        if (added > 0)
+        if (!added.empty())
         {
-            inventory->DesignSet(sets[before].get());
+            DesignSet* set = designs->AddDesignSet(DesignPackManager::GetDisplayName(packName), &packName);
+            for (const std::shared_ptr<VoxelDesign>& design : added)
+                designs->SetChainDesignSet(*design, set);
+            inventory->DesignSet(set);
             inventory->PageIndex(0);
         }
         Invalidate();
-        std::string text = Engine::TextFormat::Format(TextTable::Get("DesignSets.Imported"), added, designsAdded);
-        if (error)
-            text = Engine::TextFormat::Format(TextTable::Get("DesignSets.ImportFailed"), *error) + " " + text;
-        ShowMessage(TextTable::Get("DesignSets.ImportTitle"), text);
+        std::string text = Engine::TextFormat::Format(TextTable::Get("DesignSets.Imported"),
+                                                        static_cast<int>(added.size()));
+        if (duplicates > 0)
+            text += Engine::TextFormat::Format(TextTable::Get("DesignSets.ImportedPresent"), duplicates);
+        if (rejected > 0)
+            text += Engine::TextFormat::Format(TextTable::Get("DesignSets.ImportedRejected"), rejected,
+                                               VoxelDesignSubsystem::SlotsCount);
+        ShowMessage(TextTable::Get("DesignSets.ImportTitle"), Trimmed(text));
     }
 
     void DesignSetsPanelWidget::ExportSet()

@@ -406,7 +406,7 @@ TEST_F(DesignSetsPanelSdlTest, ANewSetIsNamedThroughTheTextEntryUpToTheLimitOfSe
     EXPECT_EQ(designs->DesignSets().size(), 32u);
 }
 
-TEST_F(DesignSetsPanelSdlTest, AnExportedSetImportsAsANewSetAndABrokenPackIsReportedWithNothingLost)
+TEST_F(DesignSetsPanelSdlTest, AnImportAddsOnlyNewDesignsInASetOfThePacksNameAndABrokenPackIsReported)
 {
     DesignSet* towers = designs->AddDesignSet("Towers", nullptr);
     AddDesign(3, towers);
@@ -435,18 +435,37 @@ TEST_F(DesignSetsPanelSdlTest, AnExportedSetImportsAsANewSetAndABrokenPackIsRepo
     EXPECT_EQ(designs->DesignSets().size(), 1u) << "nothing added";
     EXPECT_EQ(designs->DesignsOfSet(towers).size(), 2u) << "nothing lost";
 
-    PickFromMenu(panel.MenuButton(), 1);
-    ASSERT_TRUE(FramesUntil([this] { return StandingDialog<ListSelectionDialog>() != nullptr; }));
-    Click(*StandingDialog<ListSelectionDialog>()->List().Children()[1 - broken]);
-    ASSERT_TRUE(FramesUntil([this] { return StandingDialog<MessageDialog>() != nullptr; }));
-    EXPECT_EQ(StandingDialog<MessageDialog>()->TextLabel().Text(), "Sets added: 1, with 2 designs.");
+    // The exported set's designs are all in the world already: nothing is added, no set made, and
+    // the designs stay in their own set.
+    auto importGood = [&]
+    {
+        PickFromMenu(panel.MenuButton(), 1);
+        ASSERT_TRUE(FramesUntil([this] { return StandingDialog<ListSelectionDialog>() != nullptr; }));
+        Click(*StandingDialog<ListSelectionDialog>()->List().Children()[1 - broken]);
+        ASSERT_TRUE(FramesUntil([this] { return StandingDialog<MessageDialog>() != nullptr; }));
+    };
+    importGood();
+    EXPECT_EQ(StandingDialog<MessageDialog>()->TextLabel().Text(), "Designs added: 0. Already there: 2.");
     Confirm();
-    ASSERT_EQ(designs->DesignSets().size(), 2u);
-    DesignSet* imported = designs->DesignSets()[1].get();
-    EXPECT_EQ(imported->Name, "Towers1") << "a taken name gets a number";
+    EXPECT_EQ(designs->DesignSets().size(), 1u);
+    EXPECT_EQ(designs->DesignsOfSet(towers).size(), 2u);
+    EXPECT_EQ(designInventory->DesignSet(), towers) << "the chosen set stays";
+
+    // Once the set and its designs are gone from the world, the pack brings them back in a set named
+    // after it, which is chosen.
+    designInventory->DesignSet(nullptr);
+    designs->RemoveDesignSet(towers);
+    designs->CollectUnusedDesigns();
+    importGood();
+    EXPECT_EQ(StandingDialog<MessageDialog>()->TextLabel().Text(), "Designs added: 2.");
+    Confirm();
+    ASSERT_EQ(designs->DesignSets().size(), 1u);
+    DesignSet* imported = designs->DesignSets()[0].get();
+    EXPECT_EQ(imported->Name, "Towers");
+    EXPECT_EQ(designs->DesignsOfSet(imported).size(), 2u);
     EXPECT_EQ(designInventory->DesignSet(), imported) << "the imported set is chosen";
     Frames(2);
-    EXPECT_EQ(panel.SetsList().SelectedIndex(), 2);
+    EXPECT_EQ(panel.SetsList().SelectedIndex(), 1);
     EXPECT_EQ(BoundTiles(panel), 2);
 }
 

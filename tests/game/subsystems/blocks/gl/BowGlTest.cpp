@@ -610,6 +610,25 @@ namespace
     {
         return panel.StateLabel().Text() == TextTable::Get(textName);
     }
+
+    // A picture of the panel alone, laid out as the player's interface would.
+    void SavePanelPicture(const std::shared_ptr<AimedWeaponWidget>& panel, const char* name)
+    {
+        auto root = std::make_shared<CanvasWidget>();
+        root->Children().Add(panel);
+        auto picture = std::make_shared<Engine::RenderTarget>(800, 400, 1, Engine::TextureFormat::Rgba8888,
+                                                              Engine::DepthFormat::Depth16);
+        Engine::GraphicsDevice::RenderTarget(picture);
+        Engine::GraphicsDevice::Clear(Engine::Color(30, 30, 36), 1.0f);
+        WidgetBase::LayoutWidgetsHierarchy(*root, {800.0f, 400.0f});
+        WidgetBase::DrawWidgetsHierarchy(*root);
+        auto image = picture->GetImage();
+        Engine::GraphicsDevice::RenderTarget(nullptr);
+        picture->Dispose();
+        root->Children().Remove(*panel);
+        std::ofstream out(name, std::ios::binary | std::ios::trunc);
+        Engine::ImageFile::Save(*image, out, Engine::ImageFileFormat::Png, false);
+    }
 } // namespace
 
 TEST_F(BowGlTest, EditingAWeaponTogglesItsPanelWhereWhatIsDroppedOnItLoadsIt)
@@ -635,6 +654,7 @@ TEST_F(BowGlTest, EditingAWeaponTogglesItsPanelWhereWhatIsDroppedOnItLoadsIt)
     bowPanel->Update();
     EXPECT_TRUE(StateIs(*bowPanel, "Inventory.BowLoaded"));
     EXPECT_FALSE(ItemSlotWidget::HandleDragDrop(*inventory, 12, 1, *inventory, 0, true)) << "one arrow at a time";
+    SavePanelPicture(std::make_shared<ItemStatusPanelWidget>(*inventory, 0), "panel_item_status_bow.png");
     EXPECT_TRUE(bows->OnEditInventoryItem(*inventory, 0, *hub));
     ASSERT_TRUE(gui->Transition().has_value());
     EXPECT_EQ(gui->Transition()->NewWidget, nullptr) << "the bow's panel closes";
@@ -658,6 +678,7 @@ TEST_F(BowGlTest, EditingAWeaponTogglesItsPanelWhereWhatIsDroppedOnItLoadsIt)
             EXPECT_TRUE(ItemSlotWidget::HandleDragDrop(*inventory, 13 + stage, 1, *inventory, 1, true)) << stage;
     }
     EXPECT_EQ(FirearmBehaviourSubsystem::LoadState(CellValue::Data(inventory->GetSlotValue(1))), 3);
+    SavePanelPicture(std::make_shared<ItemStatePanelWidget>(*inventory, 1), "panel_item_state_hand_cannon.png");
     // Its edit clears whatever panel is shown, the bow's among them, rather than replacing it.
     EXPECT_TRUE(firearms->OnEditInventoryItem(*inventory, 1, *hub));
     EXPECT_EQ(gui->Transition()->NewWidget, nullptr);
@@ -775,6 +796,7 @@ TEST_F(BowGlTest, TheCrossbowIsDrawnInItsPanelByPullingTheHandleOfItsStringDownA
     EXPECT_EQ(Draw(), 15);
     EXPECT_EQ(LoadedItemBlockBase::GetAttachment(CellValue::Data(Held())), 5);
     EXPECT_TRUE(StateIs(*panel, "Inventory.CrossbowLoaded"));
+    SavePanelPicture(std::make_shared<ItemLevelPanelWidget>(*inventory, 0), "panel_item_level_crossbow.png");
     // The level is set by replacing the one crossbow in the slot: nothing else of it changes.
     panel->SetLevel(4);
     EXPECT_EQ(Draw(), 4);

@@ -1,7 +1,6 @@
 #include "game/ui/controls/BitmapButtonWidget.h"
 
 #include "engine/media/ContentCache.h"
-#include "game/ui/controls/BevelledButtonWidget.h"
 #include "game/ui/controls/ClickableWidget.h"
 #include "game/ui/controls/ImageWidget.h"
 #include "game/ui/controls/LabelWidget.h"
@@ -22,54 +21,9 @@ namespace Game
         LoadProperties(*this, this, layout);
     }
 
-    bool BitmapButtonWidget::IsClicked() const
-    {
-        return clickable->IsClicked();
-    }
-
-    bool BitmapButtonWidget::IsChecked() const
-    {
-        return clickable->IsChecked();
-    }
-
-    void BitmapButtonWidget::IsChecked(bool value)
-    {
-        clickable->IsChecked(value);
-    }
-
-    bool BitmapButtonWidget::IsAutoCheckingEnabled() const
-    {
-        return clickable->IsAutoCheckingEnabled();
-    }
-
-    void BitmapButtonWidget::IsAutoCheckingEnabled(bool value)
-    {
-        clickable->IsAutoCheckingEnabled(value);
-    }
-
-    std::string BitmapButtonWidget::Text() const
-    {
-        return label->Text();
-    }
-
-    void BitmapButtonWidget::Text(const std::string& value)
-    {
-        label->Text(value);
-    }
-
-    std::shared_ptr<Engine::GlyphFont> BitmapButtonWidget::Font() const
-    {
-        return label->Font();
-    }
-
-    void BitmapButtonWidget::Font(std::shared_ptr<Engine::GlyphFont> value)
-    {
-        label->Font(std::move(value));
-    }
-
     void BitmapButtonWidget::MeasureOverride(Engine::Vector2 parentAvailableSize)
     {
-        Engine::Color c = IsEnabledGlobal() ? color : BevelledButtonWidget::DisabledColor;
+        Engine::Color c = ShownColor();
         label->Color(c);
         image->FillColor(c);
         // Without an icon the image would be a plain block over the face.

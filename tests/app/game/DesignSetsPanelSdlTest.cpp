@@ -2,6 +2,7 @@
 // and key events through the player's view: the sets list with its entry for designs in no set, the
 // pages of the chosen set's design items, the two menus and their dialogs, and a design item dragged
 // onto a set's entry. Frames are saved as pictures.
+#include "engine/core/Exceptions.h"
 #include "engine/platform/FileStorage.h"
 #include "engine/platform/Keyboard.h"
 #include "engine/platform/TextEntry.h"
@@ -10,6 +11,7 @@
 #include "game/blocks/VoxelDesign.h"
 #include "game/components/inventories/CreativeInventory.h"
 #include "game/components/inventories/DesignSetInventory.h"
+#include "game/dialogs/DialogManager.h"
 #include "game/dialogs/ListSelectionDialog.h"
 #include "game/dialogs/MessageDialog.h"
 #include "game/shell/DesignPackManager.h"
@@ -32,6 +34,7 @@
 #include <stdexcept>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -467,6 +470,45 @@ TEST_F(DesignSetsPanelSdlTest, AnImportAddsOnlyNewDesignsInASetOfThePacksNameAnd
     Frames(2);
     EXPECT_EQ(panel.SetsList().SelectedIndex(), 1);
     EXPECT_EQ(BoundTiles(panel), 2);
+}
+
+TEST_F(DesignSetsPanelSdlTest, TheCategoryListShowsEachCategoryInItsColourAndTheOnePickedIsShown)
+{
+    OpenDesigns();
+    Click(window->CategoryButton());
+    ASSERT_TRUE(FramesUntil([this] { return StandingDialog<ListSelectionDialog>() != nullptr; }));
+    Frames(20);
+    ListSelectionDialog& list = *StandingDialog<ListSelectionDialog>();
+    EXPECT_EQ(list.List().Items().Count(), static_cast<int>(window->Categories().size()));
+    Picture("creative_category_list.png");
+    // Each row is the category's name, centred, in its colour: white unless it is one of the four.
+    std::optional<int> plants;
+    for (int i = 0; i < list.List().Items().Count(); ++i)
+    {
+        std::shared_ptr<WidgetBase> row = CreativeInventoryWidget::CreateCategoryItem(list.List().Items()[i]);
+        auto* label = dynamic_cast<LabelWidget*>(row.get());
+        ASSERT_NE(label, nullptr);
+        const auto& category = window->Categories()[static_cast<size_t>(i)];
+        EXPECT_EQ(label->Text(), category.Name);
+        EXPECT_EQ(label->HorizontalAlignment(), WidgetAlignment::Center);
+        Engine::Color expected = category.Name == "Minerals"    ? Engine::Color(128, 128, 128)
+                                 : category.Name == "Plants"    ? Engine::Color(64, 160, 64)
+                                 : category.Name == "Electrics" ? Engine::Color(128, 140, 255)
+                                 : category.Name == "Food"      ? Engine::Color(255, 128, 112)
+                                                                : Engine::Color::White;
+        EXPECT_EQ(label->Color(), expected) << category.Name;
+        if (category.Name == "Plants")
+            plants = i;
+    }
+    EXPECT_THROW(CreativeInventoryWidget::CreateCategoryItem(ListItem(3)), Engine::InvalidCastException);
+    ASSERT_TRUE(plants.has_value());
+    list.List().ScrollToItem(list.List().Items()[*plants]);
+    Frames(20);
+    Click(*list.List().Children()[*plants - list.List().FirstVisibleIndex()]);
+    ASSERT_TRUE(FramesUntil([] { return DialogManager::Dialogs().Count() == 0; }));
+    Frames(2);
+    EXPECT_EQ(creative->CategoryIndex(), *plants);
+    EXPECT_EQ(window->CategoryButton().Text(), "Plants");
 }
 
 TEST_F(DesignSetsPanelSdlTest, SetsMoveUpAndDownAndARenameKeepsTheSetChosen)

@@ -616,6 +616,8 @@ namespace
     {
         auto root = std::make_shared<CanvasWidget>();
         root->Children().Add(panel);
+        // The state line, without the pointer.
+        panel->AimedWeaponWidget::Update();
         auto picture = std::make_shared<Engine::RenderTarget>(800, 400, 1, Engine::TextureFormat::Rgba8888,
                                                               Engine::DepthFormat::Depth16);
         Engine::GraphicsDevice::RenderTarget(picture);
@@ -668,6 +670,17 @@ TEST_F(BowGlTest, EditingAWeaponTogglesItsPanelWhereWhatIsDroppedOnItLoadsIt)
     EXPECT_TRUE(firearms->OnEditInventoryItem(*inventory, 1, *hub));
     auto* loadingView = dynamic_cast<ItemStatePanelWidget*>(gui->ModalPanelWidget());
     ASSERT_NE(loadingView, nullptr);
+    // The backpack's tiles follow each other row by row from slot 10 on.
+    WidgetList& tiles = loadingView->InventoryGrid().Children();
+    ASSERT_EQ(tiles.Count(), loadingView->InventoryGrid().RowsCount() * loadingView->InventoryGrid().ColumnsCount());
+    for (int i = 0; i < tiles.Count(); ++i)
+    {
+        auto* tile = dynamic_cast<ItemSlotWidget*>(tiles[i]);
+        ASSERT_NE(tile, nullptr);
+        EXPECT_EQ(tile->SlotIndex(), 10 + i);
+        Engine::Point2 cell = loadingView->InventoryGrid().GetWidgetCell(*tile);
+        EXPECT_EQ(cell.Y * loadingView->InventoryGrid().ColumnsCount() + cell.X, i);
+    }
     const char* stages[] = {"Inventory.FirearmEmpty", "Inventory.FirearmPowder", "Inventory.FirearmWadded",
                             "Inventory.FirearmLoaded"};
     for (int stage = 0; stage < 4; ++stage)

@@ -387,37 +387,62 @@ namespace Game
                         Engine::TextFormat::Format(TextTable::Get("DesignSets.ImportFailed"), ErrorText(e)));
             return;
         }
-        // Each design is stored anew, found already stored (a design of another set stays there) or
-        // finds no free slot; only the new ones go into the pack's own set.
-        std::vector<std::shared_ptr<VoxelDesign>> added;
-        int duplicates = 0, rejected = 0;
-        for (const std::shared_ptr<VoxelDesign>& design : read)
+        ImportResult result = ImportDesigns(*designs, read, packName);
+        if (result.Set != nullptr)
         {
-            std::shared_ptr<VoxelDesign> stored = designs->AddDesignChain(design, false);
-            if (stored == design)
-                added.push_back(stored);
-            else if (!stored)
-                ++rejected;
-            else
-                ++duplicates;
-        }
-        if (!added.empty())
-        {
-            DesignSet* set = designs->AddDesignSet(DesignPackManager::GetDisplayName(packName), &packName);
-            for (const std::shared_ptr<VoxelDesign>& design : added)
-                designs->SetChainDesignSet(*design, set);
-            inventory->DesignSet(set);
+            inventory->DesignSet(result.Set);
             inventory->PageIndex(0);
         }
         Invalidate();
-        std::string text = Engine::TextFormat::Format(TextTable::Get("DesignSets.Imported"),
-                                                        static_cast<int>(added.size()));
-        if (duplicates > 0)
-            text += Engine::TextFormat::Format(TextTable::Get("DesignSets.ImportedPresent"), duplicates);
-        if (rejected > 0)
-            text += Engine::TextFormat::Format(TextTable::Get("DesignSets.ImportedRejected"), rejected,
-                                               VoxelDesignSubsystem::SlotsCount);
-        ShowMessage(TextTable::Get("DesignSets.ImportTitle"), Trimmed(text));
+        ShowMessage(TextTable::Get("DesignSets.ImportTitle"), ImportReport(result));
+    }
+
+    DesignSetsPanelWidget::ImportResult DesignSetsPanelWidget::ImportDesigns(
+        Game::VoxelDesignSubsystem& store, const std::vector<std::shared_ptr<VoxelDesign>>& read,
+        const std::string& packName)
+    {
+        // Each design is stored anew, found already stored (a design of another set stays there) or
+        // finds no free slot; only the new ones go into the pack's own set.
+        ImportResult result;
+        std::vector<std::shared_ptr<VoxelDesign>> added;
+        // The members of the chains stored so far: a pack lists every member of a chain, and the
+        // chain came in whole with its first.
+        std::vector<const VoxelDesign*> addedChains;
+        for (const std::shared_ptr<VoxelDesign>& design : read)
+        {
+            if (std::find(addedChains.begin(), addedChains.end(), design.get()) != addedChains.end())
+                continue;
+            std::shared_ptr<VoxelDesign> stored = store.AddDesignChain(design, false);
+            if (stored == design)
+            {
+                added.push_back(stored);
+                for (const std::shared_ptr<VoxelDesign>& member : design->GetChain())
+                    addedChains.push_back(member.get());
+            }
+            else if (!stored)
+                ++result.Rejected;
+            else
+                ++result.Duplicates;
+        }
+        result.Added = static_cast<int>(added.size());
+        if (!added.empty())
+        {
+            result.Set = store.AddDesignSet(DesignPackManager::GetDisplayName(packName), &packName);
+            for (const std::shared_ptr<VoxelDesign>& design : added)
+                store.SetChainDesignSet(*design, result.Set);
+        }
+        return result;
+    }
+
+    std::string DesignSetsPanelWidget::ImportReport(const ImportResult& result)
+    {
+        std::string text = Engine::TextFormat::Format(TextTable::Get("DesignSets.Imported"), result.Added);
+        if (result.Duplicates > 0)
+            text += Engine::TextFormat::Format(TextTable::Get("DesignSets.ImportedPresent"), result.Duplicates);
+        if (result.Rejected > 0)
+            text += Engine::TextFormat::Format(TextTable::Get("DesignSets.ImportedRejected"), result.Rejected,
+                                               Game::VoxelDesignSubsystem::SlotsCount);
+        return Trimmed(text);
     }
 
     void DesignSetsPanelWidget::ExportSet()

@@ -125,7 +125,7 @@ namespace Game
     }
 
     std::vector<std::shared_ptr<VoxelDesign>> DesignPackManager::PackDesigns(TerrainSubsystem* terrain,
-                                                                            std::string_view name)
+                                                                             std::string_view name)
     {
         std::unique_ptr<std::fstream> file = Engine::FileStorage::OpenFile(GetFileName(name), 0);
         Entities::ValueTree tree;

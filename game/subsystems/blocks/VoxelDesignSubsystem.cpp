@@ -580,8 +580,8 @@ namespace Game
         return static_cast<int>(read.size());
     }
 
-    std::vector<std::shared_ptr<VoxelDesign>> VoxelDesignSubsystem::ReadDesignSetsDesigns(
-        Game::TerrainSubsystem* terrain, const Entities::ValueTree& tree)
+    std::vector<std::shared_ptr<VoxelDesign>>
+    VoxelDesignSubsystem::ReadDesignSetsDesigns(Game::TerrainSubsystem* terrain, const Entities::ValueTree& tree)
     {
         std::vector<std::shared_ptr<VoxelDesign>> designs;
         for (const ReadSet& r : ReadDesignSets(terrain, tree))

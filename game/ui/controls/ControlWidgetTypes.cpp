@@ -316,9 +316,18 @@ namespace Game
         TypeRegistration<FurnaceWidget>("Game::FurnaceWidget").Base<CanvasWidget>().Factory(nullptr).Commit();
         TypeRegistration<TwoModeStorageWidget>("Game::TwoModeStorageWidget").Base<CanvasWidget>().Factory(nullptr).Commit();
         TypeRegistration<AimedWeaponWidget>("Game::AimedWeaponWidget").Base<CanvasWidget>().Factory(nullptr).Commit();
-        TypeRegistration<ItemStatusPanelWidget>("Game::ItemStatusPanelWidget").Base<AimedWeaponWidget>().Factory(nullptr).Commit();
-        TypeRegistration<ItemLevelPanelWidget>("Game::ItemLevelPanelWidget").Base<AimedWeaponWidget>().Factory(nullptr).Commit();
-        TypeRegistration<ItemStatePanelWidget>("Game::ItemStatePanelWidget").Base<AimedWeaponWidget>().Factory(nullptr).Commit();
+        TypeRegistration<ItemStatusPanelWidget>("Game::ItemStatusPanelWidget")
+            .Base<AimedWeaponWidget>()
+            .Factory(nullptr)
+            .Commit();
+        TypeRegistration<ItemLevelPanelWidget>("Game::ItemLevelPanelWidget")
+            .Base<AimedWeaponWidget>()
+            .Factory(nullptr)
+            .Commit();
+        TypeRegistration<ItemStatePanelWidget>("Game::ItemStatePanelWidget")
+            .Base<AimedWeaponWidget>()
+            .Factory(nullptr)
+            .Commit();
         TypeRegistration<ClothingPanelWidget>("Game::ClothingPanelWidget")
             .Base<CanvasWidget>()
             .Factory(nullptr)

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/media/ContentCache.h"
 #include "engine/math/MathHelpers.h"
 #include "engine/math/Matrix.h"
 #include "engine/math/Vector3.h"
+#include "engine/media/ContentCache.h"
 #include "game/blocks/items/LevelMorphItemBlocks.h"
 #include "game/blocks/items/LoadedItemBlockBase.h"
 #include "game/components/inventories/InventorySlots.h"
@@ -66,8 +66,8 @@ namespace Game
     ItemStatusPanelWidget::ItemStatusPanelWidget(InventorySlots& inventory, int slotIndex)
         : AimedWeaponWidget(inventory, slotIndex, BowBehaviourSubsystem::BowContent, "Inventory.Bow")
     {
-        weaponSlot->Icon().CustomViewMatrix(Matrix::CreateLookAt(Vector3(-1.0f, 0.2f, 0.6f), Vector3(0.0f, 0.2f, 0.0f),
-                                                                 Vector3::UnitY));
+        weaponSlot->Icon().CustomViewMatrix(
+            Matrix::CreateLookAt(Vector3(-1.0f, 0.2f, 0.6f), Vector3(0.0f, 0.2f, 0.0f), Vector3::UnitY));
     }
 
     std::string ItemStatusPanelWidget::StateText(int value) const
@@ -102,7 +102,8 @@ namespace Game
     {
         int value = inventory->GetSlotValue(slotIndex);
         int data = LevelMorphItemBlockBase::SetLevel(CellValue::Data(value), level);
-        AimedWeapon::ReplaceItem(*inventory, slotIndex, CellValue::Make(CrossbowBehaviourSubsystem::CrossbowContent, 0, data));
+        AimedWeapon::ReplaceItem(*inventory, slotIndex,
+                                 CellValue::Make(CrossbowBehaviourSubsystem::CrossbowContent, 0, data));
     }
 
     std::string ItemLevelPanelWidget::StateText(int value) const

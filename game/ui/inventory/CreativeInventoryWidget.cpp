@@ -9,12 +9,12 @@
 #include "game/components/player/PlayerComponent.h"
 #include "game/dialogs/DialogManager.h"
 #include "game/dialogs/ListSelectionDialog.h"
+#include "game/ui/WidgetInputState.h"
 #include "game/ui/controls/ButtonWidget.h"
 #include "game/ui/controls/LabelWidget.h"
 #include "game/ui/inventory/CreativeItemsPanelWidget.h"
 #include "game/ui/inventory/DesignSetsPanelWidget.h"
 #include "game/ui/views/GameViewWidget.h"
-#include "game/ui/WidgetInputState.h"
 
 #include <pugixml.hpp>
 
@@ -95,11 +95,10 @@ namespace Game
                 // The dialog may outlive this panel: it keeps its own copy of the list.
                 auto shown = std::make_shared<std::vector<Category>>(categories);
                 CreativeInventory* inventory = component;
-                DialogManager::ShowDialog(player->ViewWidget(),
-                                          std::make_shared<ListSelectionDialog>(
-                                              "", items, 56.0f, &CreateCategoryItem,
-                                              [shown, inventory](const ListItem& item)
-                                              { OnCategoryPicked(*shown, *inventory, item); }));
+                DialogManager::ShowDialog(player->ViewWidget(), std::make_shared<ListSelectionDialog>(
+                                                                    "", items, 56.0f, &CreateCategoryItem,
+                                                                    [shown, inventory](const ListItem& item)
+                                                                    { OnCategoryPicked(*shown, *inventory, item); }));
             }
         index = std::clamp(index, 0, static_cast<int>(categories.size()) - 1);
         component->CategoryIndex(index);

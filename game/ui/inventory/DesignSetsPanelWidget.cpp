@@ -397,9 +397,10 @@ namespace Game
         ShowMessage(TextTable::Get("DesignSets.ImportTitle"), ImportReport(result));
     }
 
-    DesignSetsPanelWidget::ImportResult DesignSetsPanelWidget::ImportDesigns(
-        Game::VoxelDesignSubsystem& store, const std::vector<std::shared_ptr<VoxelDesign>>& read,
-        const std::string& packName)
+    DesignSetsPanelWidget::ImportResult
+    DesignSetsPanelWidget::ImportDesigns(Game::VoxelDesignSubsystem& store,
+                                         const std::vector<std::shared_ptr<VoxelDesign>>& read,
+                                         const std::string& packName)
     {
         // Each design is stored anew, found already stored (a design of another set stays there) or
         // finds no free slot; only the new ones go into the pack's own set.

@@ -338,7 +338,8 @@ static void PlayToolsScript()
     // pulled down all the way with the mouse, the bolt is dragged onto the drawn crossbow, G closes the panel
     // and the crossbow is aimed and let go: the bolt flies.
     AddSelectSlot(script, CrossbowSlot);
-    auto crossbowPanel = [] { return Gui() ? dynamic_cast<ItemLevelPanelWidget*>(Gui()->ModalPanelWidget()) : nullptr; };
+    auto crossbowPanel = []
+    { return Gui() ? dynamic_cast<ItemLevelPanelWidget*>(Gui()->ModalPanelWidget()) : nullptr; };
     auto crossbowData = [] { return CellValue::Data(Inventory().GetSlotValue(CrossbowSlot)); };
     script.push_back({"open the crossbow's panel with G", 120,
                       [crossbowPanel, frame = std::make_shared<int>(0)]
@@ -360,8 +361,8 @@ static void PlayToolsScript()
                               return false;
                           // From the string's handle at rest to beyond its fully drawn place.
                           Engine::Vector2 top = panel->WeaponSlot().WidgetToScreen(panel->HandlePosition(0));
-                          Engine::Vector2 below =
-                              panel->WeaponSlot().WidgetToScreen(panel->HandlePosition(15) + Engine::Vector2(0.0f, 20.0f));
+                          Engine::Vector2 below = panel->WeaponSlot().WidgetToScreen(panel->HandlePosition(15) +
+                                                                                     Engine::Vector2(0.0f, 20.0f));
                           constexpr int moves = 12;
                           int k = (*frame)++ % 30;
                           if (k == 0)

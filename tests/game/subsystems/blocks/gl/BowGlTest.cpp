@@ -7,9 +7,9 @@
 // where it is loaded by dropping items on it and where the crossbow's string is pulled.
 
 #include "engine/audio/Mixer.h"
+#include "game/components/player/PlayerGuiComponent.h"
 #include "game/shell/SettingsManager.h"
 #include "game/shell/SoundHelper.h"
-#include "game/components/player/PlayerGuiComponent.h"
 #include "game/shell/TextTable.h"
 #include "game/ui/WidgetInputState.h"
 #include "game/ui/WidgetTypes.h"

@@ -105,20 +105,49 @@ TEST_F(InterfaceGlTest, AVectorShapeMitresItsLineAndEndsInItsArrow)
         Vector2 Offset;
     };
     const Case cases[] = {
-        {"0,0;100,0", 6.0f, 0.0f, false,
+        {"0,0;100,0",
+         6.0f,
+         0.0f,
+         false,
          {{0, 3}, {0, -3}, {100, -3}, {100, -3}, {100, 3}, {0, 3}, {100, 0}, {100, 0}, {100, 0}},
-         {100, 6}, {0, 3}},
-        {"0,0;100,0", 6.0f, 0.0f, true,
+         {100, 6},
+         {0, 3}},
+        {"0,0;100,0",
+         6.0f,
+         0.0f,
+         true,
          {{0, 3}, {0, -3}, {100, -3}, {100, -3}, {100, 3}, {0, 3}, {100, 0}, {100, 0}, {100, 0}},
-         {100, 3}, {0, 0}},
-        {"0,0;100,0", 6.0f, 10.0f, false,
+         {100, 3},
+         {0, 0}},
+        {"0,0;100,0",
+         6.0f,
+         10.0f,
+         false,
          {{0, 3}, {0, -3}, {100, -3}, {100, -3}, {100, 3}, {0, 3}, {100, -5}, {100, 5}, {105, 0}},
-         {105, 10}, {0, 5}},
+         {105, 10},
+         {0, 5}},
         // A right-angle turn: both quads meet at the mitred corner (100 - 3, 0 + 3) and (103, -3).
-        {"0,0;100,0;100,50", 6.0f, 0.0f, false,
-         {{0, 3}, {0, -3}, {103, -3}, {103, -3}, {97, 3}, {0, 3},
-          {97, 3}, {103, -3}, {103, 50}, {103, 50}, {97, 50}, {97, 3}, {100, 50}, {100, 50}, {100, 50}},
-         {103, 53}, {0, 3}},
+        {"0,0;100,0;100,50",
+         6.0f,
+         0.0f,
+         false,
+         {{0, 3},
+          {0, -3},
+          {103, -3},
+          {103, -3},
+          {97, 3},
+          {0, 3},
+          {97, 3},
+          {103, -3},
+          {103, 50},
+          {103, 50},
+          {97, 50},
+          {97, 3},
+          {100, 50},
+          {100, 50},
+          {100, 50}},
+         {103, 53},
+         {0, 3}},
         {"5,5", 6.0f, 10.0f, false, {}, {0, 0}, {0, 0}},
     };
     for (const Case& c : cases)
@@ -256,7 +285,8 @@ TEST_F(InterfaceGlTest, AClearWidgetWipesWhatWasDrawnBeforeItAndNothingWithAllFl
     auto picture = Picture();
     Save(*picture, "clear_widget.png");
     EXPECT_EQ(PixelAt(*picture, PixelOf(*screen, screen->ActualSize() - Vector2(20.0f, 20.0f))),
-              Engine::Color(10, 80, 200)) << "the red under it is cleared";
+              Engine::Color(10, 80, 200))
+        << "the red under it is cleared";
     EXPECT_EQ(PixelAt(*picture, PixelOf(*over, Vector2(50.0f, 50.0f))), Engine::Color(40, 200, 40))
         << "what comes after is drawn over the clear";
 

@@ -9,6 +9,7 @@
 #include "game/dialogs/GameModeDialog.h"
 #include "game/dialogs/ListSelectionDialog.h"
 #include "game/dialogs/MessageDialog.h"
+#include "game/dialogs/PaletteDialog.h"
 #include "game/screens/BlockCatalogScreen.h"
 #include "game/screens/BlockDescriptionScreen.h"
 #include "game/screens/BlockRecipesScreen.h"
@@ -28,6 +29,7 @@
 #include "game/shell/TexturePackManager.h"
 #include "game/subsystems/world/PlayerData.h"
 #include "game/subsystems/world/PlayerRegistrySubsystem.h"
+#include "game/terrain/CellValue.h"
 #include "game/ui/controls/BevelledButtonWidget.h"
 #include "game/ui/controls/ButtonWidget.h"
 #include "game/ui/controls/CheckBoxWidget.h"
@@ -470,6 +472,39 @@ TEST_F(WorldScreensGlTest, LeavingWithChangesAsksAndAnOptionChangedCountsAsAChan
     EXPECT_EQ(DialogManager::Dialogs().Count(), 0);
 }
 
+TEST_F(WorldScreensGlTest, AStoredWorldsColoursAreEditedFromItsOptionsAndSavedWithIt)
+{
+    auto world = MakeWorld("Painted");
+    OpenProperties();
+    Click(properties->WorldOptionsButton());
+    Settle();
+    ASSERT_EQ(ScreenManager::CurrentScreen(), options.get());
+    ButtonWidget& paletteButton = Child(*options, "PaletteButton");
+    EXPECT_TRUE(paletteButton.IsEnabled()) << "an existing world's colours may still change";
+    ClickOption(paletteButton);
+    Frames(12);
+    auto* dialog = Top<PaletteDialog>();
+    ASSERT_NE(dialog, nullptr);
+    Save(*Picture(), "screen_world_options_palette.png");
+    dialog->TakeName(2, std::string("Moss"));
+    dialog->TakeColor(2, Engine::Color(40, 90, 30));
+    Frames(2);
+    Click(dialog->OkButton());
+    ASSERT_TRUE(FramesUntil([] { return DialogManager::Dialogs().Count() == 0; }));
+    Key(Key::Escape);
+    Settle();
+    ASSERT_EQ(ScreenManager::CurrentScreen(), properties.get());
+    EXPECT_TRUE(properties->SaveButton().IsEnabled()) << "new colours count as a change";
+    Click(properties->SaveButton());
+    Settle();
+    auto info = WorldStore::GetWorldInfo(world->DirectoryName);
+    ASSERT_NE(info, nullptr);
+    const WorldPalette& saved = info->WorldSettings.Palette;
+    EXPECT_EQ(saved.Names[2], "Moss");
+    EXPECT_EQ(saved.Colors[2], Engine::Color(40, 90, 30));
+    EXPECT_EQ(saved.Names[3], WorldPalette::DefaultNames[3]);
+}
+
 TEST_F(WorldScreensGlTest, AWorldIsDeletedOnlyAfterYesAndAHarshWorldKeepsItsMode)
 {
     auto world = MakeWorld("Harsh One", GameMode::Harsh);
@@ -845,8 +880,11 @@ TEST_F(WorldScreensGlTest, TheBlockCatalogueStepsThroughItsCategoriesAndCountsTh
     bool heated = recipesScreen->Recipes()[0]->RequiredHeatLevel != 0.0f;
     CraftingRecipeWidget& view = heated ? recipesScreen->SmeltingRecipeView() : recipesScreen->CraftingRecipeView();
     EXPECT_TRUE(view.IsVisible());
-    EXPECT_EQ(view.Caption(), "Recipe 1");
-    EXPECT_EQ(view.Result().Value(), *catalog->BlocksList().SelectedItem().As<int>());
+    int made = *catalog->BlocksList().SelectedItem().As<int>();
+    EXPECT_EQ(view.NameSuffix(), ", recipe 1");
+    EXPECT_EQ(view.NameLabel().Text(), BlockRegistry::Block(made)->GetDisplayName(nullptr, made) + ", recipe 1");
+    EXPECT_EQ(view.Result().Icon().Contents(), CellValue::Content(made));
+    EXPECT_EQ(view.Result().Icon().Data(), CellValue::Data(made));
     EXPECT_FALSE(recipesScreen->PreviousButton().IsEnabled());
     EXPECT_FALSE(recipesScreen->NextButton().IsEnabled());
     Save(*Picture(), "screen_block_recipes.png");
@@ -905,7 +943,7 @@ TEST_F(WorldScreensGlTest, RecipesArePagedAndShownInThePictureOfTheirKind)
         EXPECT_EQ(recipesScreen->SmeltingRecipeView().IsVisible(), heated) << i;
         EXPECT_EQ(recipesScreen->CraftingRecipeView().IsVisible(), !heated) << i;
         CraftingRecipeWidget& view = heated ? recipesScreen->SmeltingRecipeView() : recipesScreen->CraftingRecipeView();
-        EXPECT_EQ(view.Caption(), "Recipe " + std::to_string(i + 1));
+        EXPECT_EQ(view.NameSuffix(), ", recipe " + std::to_string(i + 1));
         EXPECT_EQ(recipesScreen->PreviousButton().IsEnabled(), i > 0);
         EXPECT_EQ(recipesScreen->NextButton().IsEnabled(), i < count - 1);
         if (i < count - 1)

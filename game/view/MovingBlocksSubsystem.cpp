@@ -48,6 +48,36 @@ namespace Game
         constexpr Engine::Point3 unbuiltCell(INT_MAX, INT_MAX, INT_MAX);
         // The scratch terrain's chunks: 0..scratchChunks - 1 on both axes.
         constexpr int scratchChunks = 2;
+
+        // A set's tag in the world's values: the kinds of value the owners tag their sets with (a
+        // piston its cell, others a name or a number). Other tags are not saved.
+        void SaveTag(Entities::ValueTree& tree, const std::any& tag)
+        {
+            if (const auto* text = std::any_cast<std::string>(&tag))
+                tree.SetValue(tagKey, *text);
+            else if (const auto* cell = std::any_cast<Engine::Point3>(&tag))
+                tree.SetValue(tagKey, *cell);
+            else if (const auto* number = std::any_cast<int>(&tag))
+                tree.SetValue(tagKey, *number);
+            else if (const auto* position = std::any_cast<Engine::Vector3>(&tag))
+                tree.SetValue(tagKey, *position);
+        }
+
+        std::any LoadTag(const Entities::ValueTree& tree)
+        {
+            const Entities::AnyValue* value = tree.Find(tagKey);
+            if (!value)
+                return {};
+            if (const auto* text = value->TryGet<std::string>())
+                return *text;
+            if (const auto* cell = value->TryGet<Engine::Point3>())
+                return *cell;
+            if (const auto* number = value->TryGet<int>())
+                return *number;
+            if (const auto* position = value->TryGet<Engine::Vector3>())
+                return *position;
+            return {};
+        }
     } // namespace
 
     MovingBlockSet::MovingBlockSet() : geometry(SingleSubsetGeometry()), geometryCell(unbuiltCell) {}
@@ -142,10 +172,7 @@ namespace Game
                     break;
                 start = end + 1;
             }
-            std::any tag;
-            if (const auto* tagText = tree->Find(tagKey))
-                if (const auto* textValue = tagText->TryGet<std::string>())
-                    tag = *textValue;
+            std::any tag = LoadTag(*tree);
             AddMovingBlockSet(tree->GetValue<Engine::Vector3>(positionKey), tree->GetValue<Engine::Vector3>(targetKey),
                               tree->GetValue<float>(speedKey), tree->GetValue<float>(accelerationKey),
                               tree->GetValue<float>(dragKey),
@@ -170,8 +197,7 @@ namespace Game
                 tree->SetValue(smoothnessKey, set.Smoothness);
             if (!set.Id.empty())
                 tree->SetValue(idKey, set.Id);
-            if (const auto* tagText = std::any_cast<std::string>(&set.Tag))
-                tree->SetValue(tagKey, *tagText);
+            SaveTag(*tree, set.Tag);
             std::string text;
             for (const MovingBlock& block : set.Blocks())
                 text += std::to_string(block.Value) + "," + std::to_string(block.Offset.X) + "," +

@@ -179,15 +179,18 @@ TEST_F(MovingBlocksMotionGlTest, ASavedSetComesBackWithItsMotionAndSmoothnessOnl
     {
         Vector2 Smoothness;
         bool Written;
+        std::any Tag;
     };
-    for (const Case& c : {Case{Vector2(0, 0), false}, Case{Vector2(1.5f, 2.0f), true}})
+    // A piston tags its set with its cell.
+    for (const Case& c : {Case{Vector2(0, 0), false, std::string("north")},
+                          Case{Vector2(1.5f, 2.0f), true, Point3(4, -5, 6)}})
     {
         while (!moving->MovingBlockSets().empty())
             moving->RemoveMovingBlockSet(moving->MovingBlockSets().front().get());
         MovingBlockSet* set = moving->AddMovingBlockSet(
             Vector3(2.5f, 10, 2), Vector3(8, 10, 2), 2.0f, 0.5f, 0.25f, c.Smoothness,
             {MovingBlock{Point3(0, 0, 0), CellValue::Make(Sand, 0, 0)}, MovingBlock{Point3(-1, 2, 3), 5}}, "door",
-            std::any(std::string("north")), false);
+            c.Tag, false);
         ASSERT_NE(set, nullptr);
         Entities::ValueTree saved;
         moving->Save(saved);
@@ -208,8 +211,16 @@ TEST_F(MovingBlocksMotionGlTest, ASavedSetComesBackWithItsMotionAndSmoothnessOnl
         EXPECT_EQ(back.Drag, 0.25f);
         EXPECT_EQ(back.Smoothness, c.Smoothness);
         EXPECT_EQ(back.Id, "door");
-        ASSERT_NE(std::any_cast<std::string>(&back.Tag), nullptr);
-        EXPECT_EQ(std::any_cast<std::string>(back.Tag), "north");
+        if (const auto* text = std::any_cast<std::string>(&c.Tag))
+        {
+            ASSERT_NE(std::any_cast<std::string>(&back.Tag), nullptr);
+            EXPECT_EQ(std::any_cast<std::string>(back.Tag), *text);
+        }
+        else
+        {
+            ASSERT_NE(std::any_cast<Point3>(&back.Tag), nullptr) << "the piston finds its set again";
+            EXPECT_EQ(std::any_cast<Point3>(back.Tag), std::any_cast<Point3>(c.Tag));
+        }
         ASSERT_EQ(back.Blocks().size(), 2u);
         EXPECT_EQ(back.Blocks()[1].Offset, Point3(-1, 2, 3));
         EXPECT_EQ(back.Blocks()[1].Value, 5);

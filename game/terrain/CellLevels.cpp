@@ -12,10 +12,7 @@ namespace Game
         {
             std::size_t operator()(const Engine::Point3& p) const
             {
-                // In unsigned arithmetic, where the products wrap instead of overflowing.
-                return static_cast<std::size_t>(static_cast<std::uint32_t>(p.X) * 73856093u ^
-                                                static_cast<std::uint32_t>(p.Y) * 19349663u ^
-                                                static_cast<std::uint32_t>(p.Z) * 83492791u);
+                return static_cast<std::size_t>(static_cast<std::uint32_t>(p.GetHashCode()));
             }
         };
     } // namespace

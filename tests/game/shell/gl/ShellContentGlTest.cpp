@@ -293,13 +293,21 @@ TEST_F(TexturePackGlTest, ADamagedPackDrawsWithTheShippedAtlasAndTheCacheDispose
     EXPECT_FALSE(cache.Contains(good));
 }
 
+namespace
+{
+    // A block texture pack of one colour, imported; its stored name.
+    std::string ImportOneColourPack(const std::string& name, Engine::Color color)
+    {
+        std::ostringstream png;
+        Engine::ImageFile::Save(Engine::Image(64, 64, color), png, Engine::ImageFileFormat::Png, true);
+        std::istringstream stream(png.str());
+        return TexturePackManager::ImportPack(name, stream);
+    }
+} // namespace
+
 TEST_F(TexturePackGlTest, AWorldIsDrawnWithTheTexturePackItsSettingsName)
 {
-    std::ostringstream png;
-    Engine::ImageFile::Save(Engine::Image(64, 64, Engine::Color(0, 160, 0, 255)), png, Engine::ImageFileFormat::Png,
-                            true);
-    std::istringstream stream(png.str());
-    std::string green = TexturePackManager::ImportPack("Green", stream);
+    std::string green = ImportOneColourPack("Green", Engine::Color(0, 160, 0, 255));
     auto world = GameTests::BuildWorld({"WorldInfoSubsystem", "BlocksTextureSubsystem"});
     auto* blocks = world->FindSubsystem<BlocksTextureSubsystem>(true);
     // A world without a pack uses the shipped atlas.
@@ -327,11 +335,7 @@ TEST_F(TexturePackGlTest, AWorldIsDrawnWithTheTexturePackItsSettingsName)
 
 TEST_F(TexturePackGlTest, AfterADeviceResetAWorldTakesItsAtlasAgainUntilItIsDisposed)
 {
-    std::ostringstream png;
-    Engine::ImageFile::Save(Engine::Image(64, 64, Engine::Color(0, 0, 160, 255)), png, Engine::ImageFileFormat::Png,
-                            true);
-    std::istringstream stream(png.str());
-    std::string blue = TexturePackManager::ImportPack("Blue", stream);
+    std::string blue = ImportOneColourPack("Blue", Engine::Color(0, 0, 160, 255));
     auto world = GameTests::BuildWorld({"WorldInfoSubsystem", "BlocksTextureSubsystem"});
     auto* blocks = world->FindSubsystem<BlocksTextureSubsystem>(true);
     auto shipped = blocks->AtlasTexture();

@@ -4,11 +4,11 @@
 #include "engine/math/Vector3.h"
 #include "entity/EntityContainer.h"
 #include "game/blocks/BlockType.h"
-#include "game/terrain/TerrainMesher.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"
+#include "game/terrain/TerrainMesher.h"
 #include "game/terrain/TerrainSubsystem.h"
-#include "game/worlds/WorldSettings.h"
 #include "game/worlds/WorldPalette.h"
+#include "game/worlds/WorldSettings.h"
 
 namespace Game
 {

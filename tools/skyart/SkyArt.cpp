@@ -359,7 +359,8 @@ namespace
             double f = (t - a.T) / (b.T - a.T);
             auto channel = [f](double u, double v)
             { return static_cast<std::uint8_t>(std::lround(std::clamp(u + (v - u) * f, 0.0, 255.0))); };
-            image.SetPixel(x, 0, Engine::Color(channel(a.R, b.R), channel(a.G, b.G), channel(a.B, b.B), std::uint8_t{255}));
+            image.SetPixel(x, 0,
+                           Engine::Color(channel(a.R, b.R), channel(a.G, b.G), channel(a.B, b.B), std::uint8_t{255}));
         }
         return image;
     }

@@ -117,7 +117,8 @@ namespace Game
             };
             auto* dropped = container->FindSubsystem<DroppedItemSubsystem>();
             auto* projectiles = container->FindSubsystem<ProjectileSubsystem>();
-            return (dropped && replace(dropped->DroppedItems())) || (projectiles && replace(projectiles->Projectiles()));
+            return (dropped && replace(dropped->DroppedItems())) ||
+                   (projectiles && replace(projectiles->Projectiles()));
         }
         if (item.Set != nullptr && container != nullptr)
         {

@@ -54,7 +54,8 @@ TEST(PaletteSubsystemTest, TheWorldsPaletteIsCopiedAtLoadWithItsFabricColours)
                          PaletteSubsystem::DefaultFabricColors()[static_cast<std::size_t>(c.Index)]))
             << "no world: the default palette's fabric";
     }
-    EXPECT_EQ(PaletteSubsystem::CreateFabricColors(WorldPalette::DefaultColors), PaletteSubsystem::DefaultFabricColors());
+    EXPECT_EQ(PaletteSubsystem::CreateFabricColors(WorldPalette::DefaultColors),
+              PaletteSubsystem::DefaultFabricColors());
     EXPECT_EQ(PaletteSubsystem::FabricColourFromTerrain(nullptr, std::nullopt), Color::White);
     for (int index : {-1, 16})
     {

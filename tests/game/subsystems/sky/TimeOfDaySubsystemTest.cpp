@@ -180,8 +180,8 @@ TEST_F(TimeOfDaySubsystemTest, EachUpdateNotesTheQuarterOfTheDayAndHowFarIntoItT
     // A new world's clock stands at 0.3, the end of dawn; a day lasts 1200 game seconds. At 0.625 of
     // the year midday is at 0.4 and middusk at 0.6.
     const Case cases[] = {
-        {0.125f, 0, 0.0, 1, 0.2f},   {0.125f, 0, 240.0, 2, 0.0f}, {0.125f, 0, 540.0, 3, 0.0f},
-        {0.125f, 0, 840.0, 0, 0.0f}, {0.125f, 0, 960.0, 0, 0.4f}, {0.125f, 0, 1140.0, 1, 0.0f},
+        {0.125f, 0, 0.0, 1, 0.2f},    {0.125f, 0, 240.0, 2, 0.0f}, {0.125f, 0, 540.0, 3, 0.0f},
+        {0.125f, 0, 840.0, 0, 0.0f},  {0.125f, 0, 960.0, 0, 0.4f}, {0.125f, 0, 1140.0, 1, 0.0f},
         {0.625f, 1, 9000.0, 1, 0.6f}, {0.625f, 4, 0.0, 2, 0.4f},
     };
     for (const Case& c : cases)
@@ -210,9 +210,8 @@ TEST(TimeOfDayColorsTest, TheColourOfATimeIsTheNearestPixelOfTheDaysColourImage)
         int Pixel;
     };
     // t x 64 rounded (halves to even), then held within the image.
-    const Case cases[] = {{0.0f, 0},       {1.0f, n - 1},    {0.5f, 32},        {0.49f, 31},
-                          {0.5f / 64, 0},  {1.5f / 64, 2},   {0.995f, n - 1},   {-0.2f, 0},
-                          {2.0f, n - 1},   {std::nanf(""), 0}};
+    const Case cases[] = {{0.0f, 0},      {1.0f, n - 1},   {0.5f, 32}, {0.49f, 31},   {0.5f / 64, 0},
+                          {1.5f / 64, 2}, {0.995f, n - 1}, {-0.2f, 0}, {2.0f, n - 1}, {std::nanf(""), 0}};
     for (const Case& c : cases)
         EXPECT_EQ(Game::TimeOfDaySubsystem::TimeColor(c.Time), pixels[static_cast<std::size_t>(c.Pixel)]) << c.Time;
 

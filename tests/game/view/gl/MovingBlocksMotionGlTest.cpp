@@ -14,16 +14,16 @@
 #include "entity/ValueTree.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/TerrainChunk.h"
-#include "game/view/MovingBlocksSubsystem.h"
 #include "game/view/MovingBlockSetListener.h"
+#include "game/view/MovingBlocksSubsystem.h"
 #include "tests/game/components/BodyTestWorld.h"
 
-using Game::CellValue;
-using Game::MovingBlock;
-using Game::MovingBlockSet;
 using Engine::Point3;
 using Engine::Vector2;
 using Engine::Vector3;
+using Game::CellValue;
+using Game::MovingBlock;
+using Game::MovingBlockSet;
 
 namespace
 {
@@ -37,7 +37,12 @@ namespace
             BodyWorldTest::SetUp();
             moving = world->FindSubsystem<Game::MovingBlocksSubsystem>(true);
             listener.Subscribe(
-                *moving, [this](MovingBlockSet& set, const Point3&) { if (stopOnTerrain) set.Stop(); },
+                *moving,
+                [this](MovingBlockSet& set, const Point3&)
+                {
+                    if (stopOnTerrain)
+                        set.Stop();
+                },
                 [this](MovingBlockSet& set) { stops.push_back(&set); });
         }
 
@@ -182,8 +187,8 @@ TEST_F(MovingBlocksMotionGlTest, ASavedSetComesBackWithItsMotionAndSmoothnessOnl
         std::any Tag;
     };
     // A piston tags its set with its cell.
-    for (const Case& c : {Case{Vector2(0, 0), false, std::string("north")},
-                          Case{Vector2(1.5f, 2.0f), true, Point3(4, -5, 6)}})
+    for (const Case& c :
+         {Case{Vector2(0, 0), false, std::string("north")}, Case{Vector2(1.5f, 2.0f), true, Point3(4, -5, 6)}})
     {
         while (!moving->MovingBlockSets().empty())
             moving->RemoveMovingBlockSet(moving->MovingBlockSets().front().get());

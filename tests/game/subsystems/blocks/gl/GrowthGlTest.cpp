@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/Time.h"
 #include "engine/core/Exceptions.h"
+#include "engine/platform/Time.h"
 #include "entity/ValueTree.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/cubes/LowTopCubeBlock.h"

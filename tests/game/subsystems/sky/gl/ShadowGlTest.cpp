@@ -1,6 +1,7 @@
 // Round shadows under bodies on the tops of the blocks below them: on a thin layer's top rather than
 // the block under it, not through water, fading with the height above the ground and with the
-// distance from the eye, weighed by the block that takes it, none with the setting off; and a picture of shadows on a meshed floor under an open sky.
+// distance from the eye, weighed by the block that takes it, none with the setting off; and a picture of shadows on a
+// meshed floor under an open sky.
 
 #include <gtest/gtest.h>
 

@@ -64,8 +64,8 @@ TEST_F(ItemCensusGlTest, EveryHolderIsListedAndEachStackReplacedThroughTheCensus
     DroppedItem& lying = dropped->AddDroppedItem(sand, 3, Vector3(3.5f, 6.0f, 3.5f), std::nullopt, std::nullopt);
     // An emptied item is not listed.
     dropped->AddDroppedItem(dirt, 1, Vector3(4.5f, 6.0f, 3.5f), std::nullopt, std::nullopt).Value = 0;
-    Projectile& flying = projectiles->AddProjectile(planks, Vector3(2.5f, 9.0f, 2.5f), Vector3(0, 0, 0),
-                                                    Vector3(0, 0, 0), nullptr);
+    Projectile& flying =
+        projectiles->AddProjectile(planks, Vector3(2.5f, 9.0f, 2.5f), Vector3(0, 0, 0), Vector3(0, 0, 0), nullptr);
     MovingBlockSet* set = moving->AddMovingBlockSet(Vector3(6, 8, 6), Vector3(6, 8, 6),
                                                     {{Engine::Point3(0, 0, 0), dirt}, {Engine::Point3(0, 1, 0), sand}},
                                                     "lift", std::any());
@@ -83,8 +83,9 @@ TEST_F(ItemCensusGlTest, EveryHolderIsListedAndEachStackReplacedThroughTheCensus
         const void* Holder;
     };
     const Listed expected[] = {
-        {dirt, 5, true, 0, slots},          {sand, 2, true, 1, slots}, {sand, 3, false, 0, asItem(lying)},
-        {planks, 1, false, 0, asItem(flying)}, {dirt, 1, false, 0, set},  {sand, 1, false, 1, set},
+        {dirt, 5, true, 0, slots},          {sand, 2, true, 1, slots},
+        {sand, 3, false, 0, asItem(lying)}, {planks, 1, false, 0, asItem(flying)},
+        {dirt, 1, false, 0, set},           {sand, 1, false, 1, set},
     };
     ASSERT_EQ(items.size(), std::size(expected));
     for (std::size_t i = 0; i < items.size(); ++i)

@@ -63,6 +63,26 @@ namespace Game
                 tree.SetValue(tagKey, *position);
         }
 
+        template <typename T> bool SameTagOf(const std::any& a, const std::any& b, bool& known)
+        {
+            const T* x = std::any_cast<T>(&a);
+            const T* y = std::any_cast<T>(&b);
+            if (!x && !y)
+                return false;
+            known = true;
+            return x && y && *x == *y;
+        }
+
+        bool SameTag(const std::any& a, const std::any& b)
+        {
+            if (!a.has_value() || !b.has_value())
+                return !a.has_value() && !b.has_value();
+            bool known = false;
+            bool same = SameTagOf<std::string>(a, b, known) || SameTagOf<Engine::Point3>(a, b, known) ||
+                        SameTagOf<int>(a, b, known) || SameTagOf<Engine::Vector3>(a, b, known);
+            return known && same;
+        }
+
         std::any LoadTag(const Entities::ValueTree& tree)
         {
             const Entities::AnyValue* value = tree.Find(tagKey);
@@ -252,6 +272,14 @@ namespace Game
     {
         for (const auto& set : sets)
             if (set->Id == id)
+                return set.get();
+        return nullptr;
+    }
+
+    MovingBlockSet* MovingBlocksSubsystem::FindMovingBlockSet(const std::string& id, const std::any& tag) const
+    {
+        for (const auto& set : sets)
+            if (set->Id == id && SameTag(set->Tag, tag))
                 return set.get();
         return nullptr;
     }

@@ -160,6 +160,35 @@ TEST_F(MovingBlocksMotionGlTest, ASetStartingInSolidCellsIsRefusedOnlyWhenAHandl
     EXPECT_NE(Add(Vector3(5, 12, 5), Vector3(5, 19, 5), 1.0f, true), nullptr) << "in the air";
 }
 
+TEST_F(MovingBlocksMotionGlTest, AnOwnerFindsItsSetByIdAndTag)
+{
+    const std::vector<MovingBlock> blocks{MovingBlock{Point3(0, 0, 0), CellValue::Make(Sand, 0, 0)}};
+    MovingBlockSet* plain = moving->AddMovingBlockSet(Vector3(1, 10, 1), Vector3(1, 10, 1), blocks, "arm", std::any());
+    MovingBlockSet* east = moving->AddMovingBlockSet(Vector3(3, 10, 1), Vector3(3, 10, 1), blocks, "arm",
+                                                     std::any(Point3(3, 9, 1)));
+    MovingBlockSet* named = moving->AddMovingBlockSet(Vector3(5, 10, 1), Vector3(5, 10, 1), blocks, "door",
+                                                      std::any(std::string("north")));
+    struct Case
+    {
+        const char* Id;
+        std::any Tag;
+        MovingBlockSet* Found;
+    };
+    const Case cases[] = {
+        {"arm", std::any(), plain},
+        {"arm", std::any(Point3(3, 9, 1)), east},
+        {"arm", std::any(Point3(3, 9, 2)), nullptr},
+        {"arm", std::any(std::string("north")), nullptr},
+        {"door", std::any(std::string("north")), named},
+        {"door", std::any(), nullptr},
+        {"door", std::any(1.5), nullptr},
+        {"gate", std::any(), nullptr},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(moving->FindMovingBlockSet(c.Id, c.Tag), c.Found) << c.Id;
+    EXPECT_EQ(moving->FindMovingBlockSet("arm"), plain) << "the first with the id, whatever its tag";
+}
+
 TEST_F(MovingBlocksMotionGlTest, SetsWhoseBoxesOnlyTouchNeitherOverlapNorStopEachOther)
 {
     MovingBlockSet* a = Add(Vector3(2, 10, 2), Vector3(2, 10, 2.5f), 0.0f);

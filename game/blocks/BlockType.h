@@ -101,6 +101,8 @@ namespace Game
         int ShadowStrength = 0;
         int LightAttenuation = 0;
         int EmittedLight = 0;
+        // How strongly the block's tops take the drop shadows of creatures and items (0: not at all;
+        // the shadow then passes on to the blocks below).
         float AreaEffectStrength = 0.0f;
         int DropContent = 0;
         // The fraction is the probability of one more item.

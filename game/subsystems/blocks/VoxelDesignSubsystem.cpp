@@ -130,7 +130,7 @@ namespace Game
     {
         std::vector<ScannedItemData> items;
         if (itemScanner)
-            items = itemScanner->ScanItems();
+            items = itemScanner->GatherItems();
         CollectUnusedDesigns(items);
     }
 

@@ -10,6 +10,8 @@
 // player.
 #include "engine/platform/Keyboard.h"
 #include "game/dialogs/ListSelectionDialog.h"
+#include "game/dialogs/LogDialog.h"
+#include "game/screens/BlockDescriptionScreen.h"
 #include "game/screens/BlockCatalogScreen.h"
 #include "game/screens/BlockRecipesScreen.h"
 #include "game/screens/ContentMenuScreen.h"
@@ -126,6 +128,12 @@ namespace
     {
         auto dialogs = DialogManager::Dialogs();
         return dialogs.Count() > 0 ? dynamic_cast<ListSelectionDialog*>(dialogs[dialogs.Count() - 1].get()) : nullptr;
+    }
+
+    LogDialog* TopLog()
+    {
+        auto dialogs = DialogManager::Dialogs();
+        return dialogs.Count() > 0 ? dynamic_cast<LogDialog*>(dialogs[dialogs.Count() - 1].get()) : nullptr;
     }
 
     // Taps the row of the open list dialog whose item the predicate picks, once the dialog stands,
@@ -258,6 +266,23 @@ namespace
     {
         AddTapToScreen(script, ScreenManager::TitleScreenName, ScreenManager::HelpScreenName,
                        ScreenManager::HelpScreenName);
+        AddTapUntil(
+            script, "the help's log button",
+            []() -> WidgetBase*
+            {
+                Screen* help = Idle(ScreenManager::HelpScreenName);
+                return help ? FindChild<ButtonWidget>(help->Children(), "LogButton") : nullptr;
+            },
+            [] { return TopLog() != nullptr; });
+        script.push_back({"the log stands with the game's lines", 120,
+                          []
+                          {
+                              LogDialog* log = TopLog();
+                              return log && DialogManager::AnimationFactor(*log).value_or(0.0f) >= 1.0f &&
+                                     log->List().Items().Count() > 0;
+                          }});
+        AddPicture(script, "e2e_menus_log.png");
+        AddKeyUntilShown(script, SDL_SCANCODE_ESCAPE, ScreenManager::HelpScreenName, "Escape closes the log");
         AddTapToScreen(script, ScreenManager::HelpScreenName, "CatalogButton", ScreenManager::BlockCatalogScreenName);
         auto catalog = [] { return dynamic_cast<BlockCatalogScreen*>(Idle(ScreenManager::BlockCatalogScreenName)); };
         script.push_back({"the right arrow goes to the next category", 60,
@@ -304,6 +329,38 @@ namespace
         AddPicture(script, "e2e_menus_recipes.png");
         AddKeyUntilShown(script, SDL_SCANCODE_ESCAPE, ScreenManager::BlockCatalogScreenName,
                          "Escape leaves the recipes");
+        AddTapToScreen(script, ScreenManager::BlockCatalogScreenName, "DetailsButton",
+                       BlockCatalogScreen::BlockDescriptionScreenName);
+        auto description = []
+        { return dynamic_cast<BlockDescriptionScreen*>(Idle(BlockCatalogScreen::BlockDescriptionScreenName)); };
+        auto firstIndex = std::make_shared<int>(-1);
+        script.push_back({"the block described with its sheet", 30,
+                          [description, firstIndex]
+                          {
+                              if (!description() || description()->NameLabel().Text().empty() ||
+                                  description()->LeftNamesLabel().Text().empty())
+                                  return false;
+                              *firstIndex = description()->Index();
+                              return *firstIndex >= 0;
+                          }});
+        AddPicture(script, "e2e_menus_description.png");
+        auto pressed = std::make_shared<bool>(false);
+        script.push_back({"an arrow key steps to the neighbouring block", 60,
+                          [description, firstIndex, pressed]
+                          {
+                              if (!description())
+                                  return false;
+                              // Right, unless the block is the last of the list.
+                              bool last = *firstIndex + 1 >= static_cast<int>(description()->Values().size());
+                              if (description()->Index() != *firstIndex)
+                                  return description()->Index() == *firstIndex + (last ? -1 : 1);
+                              if (!*pressed)
+                                  PushKey(last ? SDL_SCANCODE_LEFT : SDL_SCANCODE_RIGHT);
+                              *pressed = true;
+                              return false;
+                          }});
+        AddKeyUntilShown(script, SDL_SCANCODE_ESCAPE, ScreenManager::BlockCatalogScreenName,
+                         "Escape leaves the description");
         AddKeyUntilShown(script, SDL_SCANCODE_ESCAPE, ScreenManager::HelpScreenName, "Escape leaves the catalogue");
         AddKeyUntilShown(script, SDL_SCANCODE_ESCAPE, ScreenManager::TitleScreenName, "Escape leaves the help");
         AddTapToScreen(script, ScreenManager::TitleScreenName, ScreenManager::ContentMenuScreenName,
@@ -535,6 +592,7 @@ namespace
         std::string chosenSkin;
         std::vector<Step> script;
         script.push_back({"the title menu is shown", 3000, [] { return IdleTitleMenu() != nullptr; }});
+        AddPicture(script, "e2e_menus_title.png");
         AddAllSettingsScreens(script);
         AddHelpAndContent(script);
         AddNewWorldWithOptions(script, chosenSkin);

@@ -133,10 +133,10 @@ namespace Game
                 Engine::TextFormat::Format(TextTable::Get("BlockProperty.ProtectionFormat"),
                                            static_cast<int>(record->ArmorProtection() * 100.0f)));
             add("BlockProperty.Sturdiness", Float(record->Sturdiness()));
-            add("BlockProperty.Insulation", Engine::TextFormat::Format(TextTable::Get("BlockProperty.InsulationFormat"),
-                                                                       record->Insulation()));
-            add("BlockProperty.Speed", Engine::TextFormat::Format(TextTable::Get("BlockProperty.Percent"),
-                                                                  100.0f * record->MovementFactor()));
+            add("BlockProperty.Insulation",
+                Engine::TextFormat::Format(TextTable::Get("BlockProperty.InsulationFormat"), record->Insulation()));
+            add("BlockProperty.Speed",
+                Engine::TextFormat::Format(TextTable::Get("BlockProperty.Percent"), 100.0f * record->MovementFactor()));
         }
         return rows;
     }

@@ -163,7 +163,8 @@ namespace
     Engine::Color WithAlpha(double r, double g, double b, double a)
     {
         auto c = [](double v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 255.0))); };
-        return Engine::Color(c(r), c(g), c(b), static_cast<std::uint8_t>(std::lround(std::clamp(a * 255.0, 0.0, 255.0))));
+        return Engine::Color(c(r), c(g), c(b),
+                             static_cast<std::uint8_t>(std::lround(std::clamp(a * 255.0, 0.0, 255.0))));
     }
 
     Engine::Image MovePad(bool pressed)
@@ -186,9 +187,8 @@ namespace
                 if (body <= 0.0)
                     continue;
                 double inner = Coverage(x, y, [&](double px, double py) { return inSquare(px, py, 3.0); });
-                double seam = Coverage(x, y,
-                                       [](double px, double py)
-                                       { return std::abs(std::abs(px - C) - std::abs(py - C)) < 1.2; });
+                double seam = Coverage(
+                    x, y, [](double px, double py) { return std::abs(std::abs(px - C) - std::abs(py - C)) < 1.2; });
                 double ring = Coverage(x, y,
                                        [](double px, double py)
                                        {
@@ -197,23 +197,23 @@ namespace
                                        });
                 double hole = Coverage(x, y, [](double px, double py) { return std::hypot(px - C, py - C) < C / 3.5; });
                 // Four arrows, each an isosceles triangle pointing away from the centre.
-                double arrow = Coverage(x, y,
-                                        [](double px, double py)
-                                        {
-                                            double u = px - C, v = py - C;
-                                            for (int k = 0; k < 4; ++k)
-                                            {
-                                                // Rotated so that the arrow points along -v.
-                                                double a = k * Pi / 2.0;
-                                                double ru = u * std::cos(a) - v * std::sin(a);
-                                                double rv = u * std::sin(a) + v * std::cos(a);
-                                                double along = -rv;
-                                                if (along >= 34.0 && along <= 52.0 &&
-                                                    std::abs(ru) <= (52.0 - along) * 0.75)
-                                                    return true;
-                                            }
-                                            return false;
-                                        });
+                double arrow =
+                    Coverage(x, y,
+                             [](double px, double py)
+                             {
+                                 double u = px - C, v = py - C;
+                                 for (int k = 0; k < 4; ++k)
+                                 {
+                                     // Rotated so that the arrow points along -v.
+                                     double a = k * Pi / 2.0;
+                                     double ru = u * std::cos(a) - v * std::sin(a);
+                                     double rv = u * std::sin(a) + v * std::cos(a);
+                                     double along = -rv;
+                                     if (along >= 34.0 && along <= 52.0 && std::abs(ru) <= (52.0 - along) * 0.75)
+                                         return true;
+                                 }
+                                 return false;
+                             });
                 double base = pressed ? 150.0 : 70.0;
                 double r = base * 0.9, g = base * 0.95, b = base * 1.05 + 12.0;
                 double alpha = pressed ? 0.78 : 0.55;
@@ -253,16 +253,36 @@ namespace
         std::vector<LayoutView> views;
         switch (layout)
         {
-        case 0: views = {{0, 0, 1, 1, 0}}; break;
-        case 1: views = {{0, 0, A, 1, 0}, {B, 0, 1, 1, 0}}; break;
-        case 2: views = {{0, 0, 1, A, 0}, {0, B, 1, 1, 0}}; break;
-        case 3: views = {{0, 0, A, 1, 1}, {B, 0, 1, 1, 3}}; break;
-        case 4: views = {{0, 0, A, 1, 0}, {B, 0, 1, A, 0}, {B, B, 1, 1, 0}}; break;
-        case 5: views = {{0, 0, 1, A, 0}, {0, B, A, 1, 0}, {B, B, 1, 1, 0}}; break;
-        case 6: views = {{0, 0, A, A, 0}, {B, 0, 1, A, 0}, {0.2575, B, 0.7425, 1, 0}}; break;
-        case 7: views = {{0, 0, A, 1, 1}, {B, 0, 1, A, 2}, {B, B, 1, 1, 0}}; break;
-        case 8: views = {{0, 0, A, A, 0}, {B, 0, 1, A, 0}, {0, B, A, 1, 0}, {B, B, 1, 1, 0}}; break;
-        default: views = {{0, 0, A, A, 2}, {B, 0, 1, A, 2}, {0, B, A, 1, 0}, {B, B, 1, 1, 0}}; break;
+        case 0:
+            views = {{0, 0, 1, 1, 0}};
+            break;
+        case 1:
+            views = {{0, 0, A, 1, 0}, {B, 0, 1, 1, 0}};
+            break;
+        case 2:
+            views = {{0, 0, 1, A, 0}, {0, B, 1, 1, 0}};
+            break;
+        case 3:
+            views = {{0, 0, A, 1, 1}, {B, 0, 1, 1, 3}};
+            break;
+        case 4:
+            views = {{0, 0, A, 1, 0}, {B, 0, 1, A, 0}, {B, B, 1, 1, 0}};
+            break;
+        case 5:
+            views = {{0, 0, 1, A, 0}, {0, B, A, 1, 0}, {B, B, 1, 1, 0}};
+            break;
+        case 6:
+            views = {{0, 0, A, A, 0}, {B, 0, 1, A, 0}, {0.2575, B, 0.7425, 1, 0}};
+            break;
+        case 7:
+            views = {{0, 0, A, 1, 1}, {B, 0, 1, A, 2}, {B, B, 1, 1, 0}};
+            break;
+        case 8:
+            views = {{0, 0, A, A, 0}, {B, 0, 1, A, 0}, {0, B, A, 1, 0}, {B, B, 1, 1, 0}};
+            break;
+        default:
+            views = {{0, 0, A, A, 2}, {B, 0, 1, A, 2}, {0, B, A, 1, 0}, {B, B, 1, 1, 0}};
+            break;
         }
         const double colours[4][3] = {{74, 140, 212}, {214, 98, 72}, {92, 176, 96}, {218, 178, 64}};
         constexpr double Frame = 5.0;
@@ -276,29 +296,41 @@ namespace
                     const LayoutView& v = views[i];
                     double x0 = Frame + v.X0 * (W - 2 * Frame), x1 = Frame + v.X1 * (W - 2 * Frame);
                     double y0 = Frame + v.Y0 * (H - 2 * Frame), y1 = Frame + v.Y1 * (H - 2 * Frame);
-                    double inside = Coverage(x, y, [&](double px, double py)
-                                             { return px >= x0 && px < x1 && py >= y0 && py < y1; });
+                    double inside = Coverage(
+                        x, y, [&](double px, double py) { return px >= x0 && px < x1 && py >= y0 && py < y1; });
                     if (inside <= 0.0)
                         continue;
-                    double edge = Coverage(x, y, [&](double px, double py)
-                                           { return px < x0 + 1.5 || px >= x1 - 1.5 || py < y0 + 1.5 || py >= y1 - 1.5; });
+                    double edge =
+                        Coverage(x, y,
+                                 [&](double px, double py)
+                                 { return px < x0 + 1.5 || px >= x1 - 1.5 || py < y0 + 1.5 || py >= y1 - 1.5; });
                     // A notch at the middle of the edge the view's top is turned to.
                     double cx = (x0 + x1) / 2.0, cy = (y0 + y1) / 2.0;
-                    double notch = Coverage(x, y,
-                                            [&](double px, double py)
-                                            {
-                                                double along, across;
-                                                switch (v.Up)
-                                                {
-                                                case 1: along = x1 - px, across = py - cy; break;
-                                                case 2: along = y1 - py, across = px - cx; break;
-                                                case 3: along = px - x0, across = py - cy; break;
-                                                default: along = py - y0, across = px - cx; break;
-                                                }
-                                                return along >= 3.0 && along <= 13.0 && std::abs(across) <= (13.0 - along) * 0.9;
-                                            });
+                    double notch =
+                        Coverage(x, y,
+                                 [&](double px, double py)
+                                 {
+                                     double along, across;
+                                     switch (v.Up)
+                                     {
+                                     case 1:
+                                         along = x1 - px, across = py - cy;
+                                         break;
+                                     case 2:
+                                         along = y1 - py, across = px - cx;
+                                         break;
+                                     case 3:
+                                         along = px - x0, across = py - cy;
+                                         break;
+                                     default:
+                                         along = py - y0, across = px - cx;
+                                         break;
+                                     }
+                                     return along >= 3.0 && along <= 13.0 && std::abs(across) <= (13.0 - along) * 0.9;
+                                 });
                     const double* c = colours[i];
-                    double pr = c[0] * (1.0 - 0.45 * edge), pg = c[1] * (1.0 - 0.45 * edge), pb = c[2] * (1.0 - 0.45 * edge);
+                    double pr = c[0] * (1.0 - 0.45 * edge), pg = c[1] * (1.0 - 0.45 * edge),
+                           pb = c[2] * (1.0 - 0.45 * edge);
                     pr = pr * (1.0 - notch) + 250.0 * notch;
                     pg = pg * (1.0 - notch) + 250.0 * notch;
                     pb = pb * (1.0 - notch) + 250.0 * notch;

@@ -60,9 +60,9 @@ namespace Game
                                            static_cast<float>(texture->Width()) / size.X * size.Y
                                      : zx;
             Vector2 zoom(zx, zy);
-            Engine::TexturedBatch2D* batch = dc.Renderer2D().GetTexturedBatch(
-                texture, false, 0, Engine::DepthStencilState::Default(), nullptr, nullptr,
-                Engine::SamplerState::LinearWrap());
+            Engine::TexturedBatch2D* batch =
+                dc.Renderer2D().GetTexturedBatch(texture, false, 0, Engine::DepthStencilState::Default(), nullptr,
+                                                 nullptr, Engine::SamplerState::LinearWrap());
             Vector2 t0 = textureOffset - zoom, t1 = textureOffset + zoom;
             batch->QueueQuad(Vector2::Transform(Vector2(0.0f, 0.0f), transform),
                              Vector2::Transform(Vector2(size.X, 0.0f), transform), Vector2::Transform(size, transform),
@@ -79,10 +79,11 @@ namespace Game
         for (float x = 0.0f; x < size.X; x += c)
             for (float y = 0.0f; y < size.Y; y += c)
             {
-                float outline = 0.35f *
-                                std::clamp(SimplexNoise::OctavedNoise3(1, x + 1000.0f, y, 0.7f * t, 0.5f, 2.0f, 1.0f) - 0.1f,
-                                           0.0f, 1.0f) *
-                                a;
+                float outline =
+                    0.35f *
+                    std::clamp(SimplexNoise::OctavedNoise3(1, x + 1000.0f, y, 0.7f * t, 0.5f, 2.0f, 1.0f) - 0.1f, 0.0f,
+                               1.0f) *
+                    a;
                 float n = SimplexNoise::OctavedNoise3(1, x, y, 0.5f * t, 0.5f, 2.0f, 1.0f);
                 float fill = 0.7f * n * n * n * a;
                 if (outline <= 0.01f && fill <= 0.01f)
@@ -100,8 +101,7 @@ namespace Game
                     grid->QueueLine(p3, p0, 0.0f, black);
                 }
                 if (fill > 0.01f)
-                    grid->QueueQuad(p0, p1, p2, p3, 0.0f,
-                                    Shade(fill));
+                    grid->QueueQuad(p0, p1, p2, p3, 0.0f, Shade(fill));
             }
     }
 } // namespace Game

@@ -13,8 +13,8 @@
 #include "game/components/player/PlayerGuiComponent.h"
 #include "game/dialogs/ListSelectionDialog.h"
 #include "game/dialogs/LogDialog.h"
-#include "game/screens/BlockDescriptionScreen.h"
 #include "game/screens/BlockCatalogScreen.h"
+#include "game/screens/BlockDescriptionScreen.h"
 #include "game/screens/BlockRecipesScreen.h"
 #include "game/screens/ContentMenuScreen.h"
 #include "game/screens/HelpIndexScreen.h"
@@ -715,9 +715,10 @@ namespace
                                             }});
                                AddPicture(s, "e2e_menus_screen_layout.png");
                                AddPickRowWithText(s, "ScreenLayout.Single");
-                               s.push_back({"the split kept for one player", 60,
-                                            [] { return Idle(ScreenManager::PlayerListScreenName) &&
-                                                        SettingsManager::LayoutOptionA() == 0; }});
+                               s.push_back({"the split kept for one player", 60, [] {
+                                                return Idle(ScreenManager::PlayerListScreenName) &&
+                                                       SettingsManager::LayoutOptionA() == 0;
+                                            }});
                            });
         AddGameMenu(script);
         AddQuitThroughGameMenu(script);

@@ -462,7 +462,8 @@ TEST_F(DialogsGlTest, TheControlsPagesCloseOnTheirOwnInputAndTheirHelpButtonLead
         pads[0].IsConnected = true;
         pads[0].Buttons[5] = down;
     };
-    auto shown = [](Dialog& d) { return DialogManager::Dialogs().Count() > 0 && DialogManager::Dialogs()[0].get() == &d; };
+    auto shown = [](Dialog& d)
+    { return DialogManager::Dialogs().Count() > 0 && DialogManager::Dialogs()[0].get() == &d; };
 
     // The keyboard page: the pad's button does not close it, its key does.
     auto keyboard = std::make_shared<KeyboardHelpDialog>();
@@ -474,7 +475,8 @@ TEST_F(DialogsGlTest, TheControlsPagesCloseOnTheirOwnInputAndTheirHelpButtonLead
     EXPECT_TRUE(shown(*keyboard));
     Key(Key::H);
     EXPECT_FALSE(shown(*keyboard));
-    ASSERT_TRUE(FramesUntil([] { return DialogManager::Dialogs().Count() == 0 && !DialogManager::HasDialogs(nullptr); }));
+    ASSERT_TRUE(
+        FramesUntil([] { return DialogManager::Dialogs().Count() == 0 && !DialogManager::HasDialogs(nullptr); }));
 
     // The pad page: the other way round; both close on the cancel input.
     auto pad = std::make_shared<GamepadHelpDialog>();
@@ -498,7 +500,8 @@ TEST_F(DialogsGlTest, TheControlsPagesCloseOnTheirOwnInputAndTheirHelpButtonLead
     Frames(12);
     Click(*FindChild<ButtonWidget>(keyboard->Children(), "HelpButton"));
     EXPECT_FALSE(shown(*keyboard));
-    ASSERT_TRUE(FramesUntil([&] { return ScreenManager::CurrentScreen() == help.get() && !ScreenManager::IsTransitioning(); }));
+    ASSERT_TRUE(
+        FramesUntil([&] { return ScreenManager::CurrentScreen() == help.get() && !ScreenManager::IsTransitioning(); }));
     DialogManager::ShowDialog(nullptr, keyboard);
     Frames(12);
     EXPECT_FALSE(FindChild<ButtonWidget>(keyboard->Children(), "HelpButton")->IsVisible());

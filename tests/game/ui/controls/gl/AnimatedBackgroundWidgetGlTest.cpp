@@ -2,9 +2,9 @@
 // grid of shaded cells over it changing with time, two instances moving apart, and nothing drawn
 // under a transparent colour transform.
 #include "engine/platform/Time.h"
+#include "game/ui/WidgetTypes.h"
 #include "game/ui/controls/AnimatedBackgroundWidget.h"
 #include "game/ui/panels/CanvasWidget.h"
-#include "game/ui/WidgetTypes.h"
 #include "tests/game/ui/gl/UiGlTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +63,7 @@ namespace
                 sum += std::abs(a.GetPixel(x, y).R() - b.GetPixel(x, y).R());
         return sum;
     }
-}
+} // namespace
 
 TEST_F(AnimatedBackgroundWidgetGlTest, TheBackdropCoversTheWidgetAndItsCellsShadeAndChangeWithTime)
 {

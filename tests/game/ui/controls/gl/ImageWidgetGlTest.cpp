@@ -3,9 +3,9 @@
 // growing inwards, and a tinted texture flipped both ways turned half round.
 #include "game/shell/Subtexture.h"
 #include "game/shell/TextureAtlas.h"
+#include "game/ui/WidgetTypes.h"
 #include "game/ui/controls/ImageWidget.h"
 #include "game/ui/panels/CanvasWidget.h"
-#include "game/ui/WidgetTypes.h"
 #include "tests/game/ui/gl/UiGlTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +49,7 @@ namespace
             return n;
         }
     };
-}
+} // namespace
 
 TEST_F(ImageWidgetGlTest, ADefaultImageIsBlackInAOnePixelWhiteFrameAndNothingWhenBothAreOff)
 {

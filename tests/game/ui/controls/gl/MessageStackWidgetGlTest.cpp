@@ -1,7 +1,7 @@
 // The short messages of a player's display: which of them a newer message pushes out, how long each
 // stays, how it fades in, blinks and fades out, and the stack drawn in its own column.
-#include "entity/XmlHelpers.h"
 #include "engine/platform/Time.h"
+#include "entity/XmlHelpers.h"
 #include "game/ui/controls/LabelWidget.h"
 #include "game/ui/controls/MessageStackWidget.h"
 #include "tests/game/screens/gl/InterfaceGlTest.h"
@@ -48,7 +48,7 @@ namespace
         std::shared_ptr<Screen> screen = std::make_shared<Screen>();
         MessageStackWidget* messages = nullptr;
     };
-}
+} // namespace
 
 TEST_F(MessageStackWidgetGlTest, PlainMessagesGiveWayToNewerOnesAndStickyOnesKeepTheThreeNewest)
 {

@@ -1,8 +1,8 @@
 // The direction pad of the touch controls: the sector a finger in the ring gives, the centre tap and
 // the up and down it turns the next pushes into, what it reports hidden, disabled or under a widget,
 // and the triangle of the direction drawn pressed.
-#include "entity/XmlHelpers.h"
 #include "engine/platform/TouchInput.h"
+#include "entity/XmlHelpers.h"
 #include "game/ui/controls/MovePadWidget.h"
 #include "tests/game/screens/gl/InterfaceGlTest.h"
 
@@ -55,7 +55,7 @@ namespace
         MovePadWidget* pad = nullptr;
         MovePadWidget* covered = nullptr;
     };
-}
+} // namespace
 
 TEST_F(MovePadWidgetGlTest, APushInTheRingGivesTheDirectionOfItsSector)
 {
@@ -66,10 +66,11 @@ TEST_F(MovePadWidgetGlTest, APushInTheRingGivesTheDirectionOfItsSector)
         Vector3 direction;
     };
     const Vector3 none(0, 0, 0);
-    for (const Case& c : {Case{100, 0, Vector3(0, 0, 1)}, Case{100, 90, Vector3(1, 0, 0)},
-                          Case{100, 180, Vector3(0, 0, -1)}, Case{100, -90, Vector3(-1, 0, 0)},
-                          Case{100, 34, Vector3(0, 0, 1)}, Case{100, 40, none}, Case{100, -140, none},
-                          Case{R, 0, Vector3(0, 0, 1)}, Case{R * 1.3f, 45, none}, Case{Inner + 1, 180, Vector3(0, 0, -1)}})
+    for (const Case& c :
+         {Case{100, 0, Vector3(0, 0, 1)}, Case{100, 90, Vector3(1, 0, 0)}, Case{100, 180, Vector3(0, 0, -1)},
+          Case{100, -90, Vector3(-1, 0, 0)}, Case{100, 34, Vector3(0, 0, 1)}, Case{100, 40, none},
+          Case{100, -140, none}, Case{R, 0, Vector3(0, 0, 1)}, Case{R * 1.3f, 45, none},
+          Case{Inner + 1, 180, Vector3(0, 0, -1)}})
     {
         Vector2 p = At(*pad, c.distance, c.degrees);
         Frame([p] { TouchInput::ProcessTouchPressed(1, p); });

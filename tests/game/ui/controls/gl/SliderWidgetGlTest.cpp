@@ -35,12 +35,15 @@ namespace
         }
 
         // The thumb's left edge along the track.
-        float ThumbAt() { return slider->Thumb().WidgetToScreen(Vector2(0, 0)).X - slider->Track().WidgetToScreen(Vector2(0, 0)).X; }
+        float ThumbAt()
+        {
+            return slider->Thumb().WidgetToScreen(Vector2(0, 0)).X - slider->Track().WidgetToScreen(Vector2(0, 0)).X;
+        }
 
         std::shared_ptr<Screen> screen = std::make_shared<Screen>();
         SliderWidget* slider = nullptr;
     };
-}
+} // namespace
 
 TEST_F(SliderWidgetGlTest, EitherEndKeepsTheRangeInOrderAndValuesAreClampedAndRounded)
 {

@@ -44,7 +44,8 @@
 #include "game/ui/WidgetInputState.h"
 #include "game/ui/controls/ButtonWidget.h"
 #include "game/ui/controls/LabelWidget.h"
-#include "game/ui/controls/SmallMessageWidget.h"
+#include "game/ui/controls/MessageStackWidget.h"
+#include "game/ui/controls/MovePadWidget.h"
 #include "game/ui/controls/TouchInputWidget.h"
 #include "game/ui/controls/ValueBarWidget.h"
 #include "game/ui/inventory/ClothingPanelWidget.h"
@@ -182,11 +183,12 @@ namespace Game
         rightControlsContainer = FindChild<ContainerWidget>(children, "RightControlsContainer");
         modalContainer = FindChild<ContainerWidget>(children, "ModalContainer");
         largeMessageContainer = FindChild<ContainerWidget>(children, "LargeMessageContainer");
-        messageWidget = FindChild<SmallMessageWidget>(children, "MessageWidget");
+        messageWidget = FindChild<MessageStackWidget>(children, "MessageWidget");
         controlsPanel = FindChild<ContainerWidget>(children, "ControlsPanel");
         viewTouchWidget = FindChild<TouchInputWidget>(children, "ViewTouchWidget");
         movePadWidget = FindChild<TouchInputWidget>(children, "MovePadWidget");
         lookPadWidget = FindChild<TouchInputWidget>(children, "LookPadWidget");
+        moveButtonsWidget = FindChild<Game::MovePadWidget>(children, "MoveButtonsWidget", false);
         leftSideContainer = FindChild<ContainerWidget>(children, "LeftSideContainer");
         rightSideContainer = FindChild<ContainerWidget>(children, "RightSideContainer");
         const char* containerNames[5] = {"ControlsContainerA", "ControlsContainerB", "ControlsContainerC",
@@ -395,14 +397,15 @@ namespace Game
 
     void PlayerGuiComponent::RefreshVisibility(bool touch)
     {
-        // The move buttons are not in the layout yet: until they are, the move pad serves both modes.
-        int moveControlMode = 0;
+        int moveControlMode = SettingsManager::ControlsModeA();
         bool pads = !HideTouchPads() && touch;
         controlsContainers[0]->IsVisible(pads);
         controlsContainers[1]->IsVisible(pads && !(TouchLookMode() == 1 && moveControlMode == 1));
         controlsContainers[2]->IsVisible(moveControlMode == 0);
         controlsContainers[3]->IsVisible(TouchLookMode() != 2);
         controlsContainers[4]->IsVisible(moveControlMode == 1);
+        if (moveButtonsWidget != nullptr)
+            moveButtonsWidget->IsVisible(touch);
         morePanel->IsVisible(moreButton->IsChecked());
 
         const WorldSettings* settings = worldInfo != nullptr ? worldInfo->WorldSettings.get() : nullptr;

@@ -20,7 +20,9 @@
 #include "game/ui/controls/ImageWidget.h"
 #include "game/ui/controls/LinkLabelWidget.h"
 #include "game/ui/controls/SliderWidget.h"
-#include "game/ui/controls/SmallMessageWidget.h"
+#include "game/ui/controls/AnimatedBackgroundWidget.h"
+#include "game/ui/controls/MessageStackWidget.h"
+#include "game/ui/controls/MovePadWidget.h"
 #include "game/ui/controls/StarRatingWidget.h"
 #include "game/ui/controls/TextBoxWidget.h"
 #include "game/ui/controls/TouchInputWidget.h"
@@ -241,7 +243,6 @@ namespace Game
             CW_CONTROL_PROPERTY(r, StarRatingWidget, Color, ActiveColor);
             CW_CONTROL_PROPERTY(r, StarRatingWidget, Color, InactiveColor);
         }
-        TypeRegistration<SmallMessageWidget>("Game::SmallMessageWidget").Base<StackPanelWidget>().Commit();
         {
             TypeRegistration<ValueBarWidget> r("Game::ValueBarWidget");
             r.Base<WidgetBase>();
@@ -259,6 +260,9 @@ namespace Game
             CW_CONTROL_PROPERTY(r, ReversibleStackPanelWidget, std::int32_t, Direction);
             CW_CONTROL_PROPERTY(r, ReversibleStackPanelWidget, bool, IsInverted);
         }
+        TypeRegistration<MessageStackWidget>("Game::MessageStackWidget").Base<ReversibleStackPanelWidget>().Commit();
+        TypeRegistration<MovePadWidget>("Game::MovePadWidget").Base<WidgetBase>().Commit();
+        TypeRegistration<AnimatedBackgroundWidget>("Game::AnimatedBackgroundWidget").Base<WidgetBase>().Commit();
         {
             TypeRegistration<BlockIconWidget> r("Game::BlockIconWidget");
             r.Base<WidgetBase>();

@@ -3,6 +3,8 @@
 // world, a stored world keeps its terrain options and is renamed, saved, left with or without its
 // changes and deleted.
 #include "game/blocks/BlockRegistry.h"
+#include "game/blocks/items/BodyTextureItemBlock.h"
+#include "engine/serialization/TextForms.h"
 #include "game/blocks/BlockType.h"
 #include "game/blocks/CraftingRecipe.h"
 #include "game/blocks/CraftingRecipeBook.h"
@@ -16,6 +18,8 @@
 #include "game/screens/GameScreen.h"
 #include "game/screens/PlayerEditScreen.h"
 #include "game/screens/PlayerListScreen.h"
+#include "game/shell/Subtexture.h"
+#include "game/ui/controls/ImageWidget.h"
 #include "game/screens/WorldCreationScreen.h"
 #include "game/screens/WorldListScreen.h"
 #include "game/screens/WorldLoadingScreen.h"
@@ -750,8 +754,29 @@ TEST_F(PlayerEditGlTest, ThePlayerListAddsEditsAndRemovesPlayersAndKeepsALayoutP
     ASSERT_EQ(Registry().Players().size(), 2u);
     EXPECT_EQ(list->PlayersPanel().Children().Count(), 2);
     Save(*Picture(), "screen_player_list.png");
-    list->OnLayoutChosen(2);
-    EXPECT_EQ(SettingsManager::LayoutOptionB(), 2);
+    // Two players: three splits, each pictured beside its name; a tap on one keeps it for two.
+    Click(list->ScreenLayoutButton());
+    auto* splits = Top<ListSelectionDialog>();
+    ASSERT_NE(splits, nullptr);
+    ASSERT_EQ(splits->List().Items().Count(), 3);
+    Frames(12);
+    Save(*Picture(), "screen_player_list_layouts.png");
+    ASSERT_EQ(splits->List().Children().Count(), 3);
+    for (WidgetBase* row : splits->List().Children())
+    {
+        ContainerWidget* container = row->AsContainer();
+        ASSERT_NE(container, nullptr);
+        auto* picture = dynamic_cast<ImageWidget*>(container->Children()[0]);
+        ASSERT_NE(picture, nullptr);
+        ASSERT_TRUE(picture->Subtexture() && picture->Subtexture()->Texture);
+        EXPECT_EQ(picture->ActualSize(), Engine::Vector2(98, 56));
+    }
+    int a = SettingsManager::LayoutOptionA();
+    std::int32_t picked = *splits->List().Items()[1].As<std::int32_t>();
+    Click(*splits->List().Children()[1]);
+    ASSERT_TRUE(FramesUntil([] { return !DialogManager::HasDialogs(nullptr); }));
+    EXPECT_EQ(SettingsManager::LayoutOptionB(), picked);
+    EXPECT_EQ(SettingsManager::LayoutOptionA(), a) << "only the split for two players";
     SettingsManager::LayoutOptionB(b);
 
     // Edit the second: its class is fixed, and delete removes it after yes.
@@ -1002,4 +1027,50 @@ TEST_F(WorldScreensGlTest, TheSheetAlwaysHasStackingAndPlacingAndSplitsItsRowsLe
     EXPECT_NO_THROW(description->Enter({5, std::vector<ListItem>{ListItem(3)}}));
     EXPECT_EQ(description->Index(), -1);
     EXPECT_THROW(description->Enter({5}), Engine::IndexOutOfRangeException);
+}
+
+TEST_F(WorldScreensGlTest, ClothesShowTheirTableEntryAndHotBlocksTheirHeatAtTheEndOfTheSheet)
+{
+    const auto& records = BodyTextureItemBlock::Records();
+    ASSERT_FALSE(records.empty());
+    const BodyTextureRecord& record = records.back();
+    int value = BodyTextureItemBlock::Index | (record.Index << 14);
+    auto rows = BlockDescriptionScreen::GetBlockProperties(value);
+    ASSERT_GE(rows.size(), 7u);
+    auto row = [&rows](std::size_t fromEnd) { return rows[rows.size() - fromEnd]; };
+    EXPECT_EQ(row(5).first, TextTable::Get("BlockProperty.Dyeable"));
+    EXPECT_EQ(row(5).second, TextTable::Get(record.Dyeable ? "Common.Yes" : "Common.No"));
+    EXPECT_EQ(row(4).second, std::to_string(static_cast<int>(record.ArmorProtection() * 100.0f)) + "%");
+    EXPECT_EQ(row(3).second, Engine::TextForms::FormatFloat(record.Sturdiness()));
+    EXPECT_EQ(row(2).first, TextTable::Get("BlockProperty.Insulation"));
+    EXPECT_EQ(row(1).first, TextTable::Get("BlockProperty.Speed"));
+    EXPECT_THROW(BlockDescriptionScreen::GetBlockProperties(BodyTextureItemBlock::Index | (255 << 14)),
+                 Engine::IndexOutOfRangeException)
+        << "a value of an entry the table does not have";
+
+    // The heat row only for blocks that give off heat, and the clothes' rows only for clothes.
+    std::string heat = TextTable::Get("BlockProperty.Heat"), dyeable = TextTable::Get("BlockProperty.Dyeable");
+    int hot = 0;
+    for (BlockType* block : BlockRegistry::GetBlocks())
+    {
+        if (!block || block->BlockIndex == BodyTextureItemBlock::Index)
+            continue;
+        bool heatRow = false, clothesRow = false;
+        for (const auto& [label, text] : BlockDescriptionScreen::GetBlockProperties(block->BlockIndex))
+        {
+            heatRow = heatRow || label == heat;
+            clothesRow = clothesRow || label == dyeable;
+        }
+        EXPECT_EQ(heatRow, block->HeatLevel > 0.0f) << block->BlockIndex;
+        EXPECT_FALSE(clothesRow) << block->BlockIndex;
+        hot += heatRow ? 1 : 0;
+    }
+    EXPECT_GT(hot, 0);
+
+    auto description = std::make_shared<BlockDescriptionScreen>();
+    ScreenManager::AddScreen(BlockCatalogScreen::BlockDescriptionScreenName, description);
+    ShowScreen(BlockCatalogScreen::BlockDescriptionScreenName, {value, std::vector<ListItem>{ListItem(value)}});
+    Save(*Picture(), "screen_block_description_clothes.png");
+    std::string shown = description->LeftValuesLabel().Text() + description->RightValuesLabel().Text();
+    EXPECT_NE(shown.find(row(4).second + "\n"), std::string::npos);
 }

@@ -44,7 +44,9 @@
 #include "game/components/inventories/FurnaceInventory.h"
 #include "game/components/inventories/LayeredSlotsInventory.h"
 #include "game/components/inventories/PlayerInventory.h"
+#include "game/components/models/CreatureModelA.h"
 #include "game/components/models/CreatureModelB.h"
+#include "game/components/models/CreatureModelC.h"
 #include "game/components/models/CreatureModelComponent.h"
 #include "game/components/models/GlowingEyesComponent.h"
 #include "game/components/models/CreatureModelD.h"
@@ -291,7 +293,9 @@ namespace Game
             EntityTypes::RegisterComponent<CreatureSoundsComponent>("Game::CreatureSoundsComponent");
             EntityTypes::RegisterComponent<CreatureModelComponent>("Game::CreatureModelComponent");
             EntityTypes::RegisterComponent<GlowingEyesComponent>("Game::GlowingEyesComponent");
+            EntityTypes::RegisterComponent<CreatureModelA>("Game::CreatureModelA");
             EntityTypes::RegisterComponent<CreatureModelB>("Game::CreatureModelB");
+            EntityTypes::RegisterComponent<CreatureModelC>("Game::CreatureModelC");
             EntityTypes::RegisterComponent<CreatureModelD>("Game::CreatureModelD");
             EntityTypes::RegisterComponent<CreatureModelE>("Game::CreatureModelE");
             EntityTypes::RegisterComponent<FollowerModelComponent>("Game::FollowerModelComponent");

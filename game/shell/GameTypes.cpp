@@ -53,6 +53,7 @@
 #include "game/components/models/CreatureModelE.h"
 #include "game/components/models/FollowerModelComponent.h"
 #include "game/components/models/ViewOverlaysComponent.h"
+#include "game/components/player/TargetHighlightComponent.h"
 #include "game/components/player/CrackOverlayComponent.h"
 #include "game/components/player/CrosshairComponent.h"
 #include "game/components/player/FluComponent.h"
@@ -310,6 +311,7 @@ namespace Game
             EntityTypes::RegisterComponent<PlayerComponent>("Game::PlayerComponent");
             EntityTypes::RegisterComponent<CrosshairComponent>("Game::CrosshairComponent");
             EntityTypes::RegisterComponent<CrackOverlayComponent>("Game::CrackOverlayComponent");
+            EntityTypes::RegisterComponent<TargetHighlightComponent>("Game::TargetHighlightComponent");
             EntityTypes::RegisterComponent<PlayerGuiComponent>("Game::PlayerGuiComponent");
             EntityTypes::RegisterComponent<PlayerInputComponent>("Game::PlayerInputComponent");
             EntityTypes::RegisterComponent<MinerComponent>("Game::MinerComponent");

@@ -53,8 +53,8 @@
 #include "game/components/models/CreatureModelE.h"
 #include "game/components/models/FollowerModelComponent.h"
 #include "game/components/models/ViewOverlaysComponent.h"
-#include "game/components/player/TargetHighlightComponent.h"
 #include "game/components/player/CrackOverlayComponent.h"
+#include "game/components/player/HeadMountedItemComponent.h"
 #include "game/components/player/CrosshairComponent.h"
 #include "game/components/player/FluComponent.h"
 #include "game/components/player/MinerComponent.h"
@@ -66,6 +66,7 @@
 #include "game/components/player/SleepComponent.h"
 #include "game/components/player/TextParameterComponent.h"
 #include "game/components/player/VitalStatsComponent.h"
+#include "game/components/player/TargetHighlightComponent.h"
 #include "game/shell/UpdateSubsystem.h"
 #include "game/subsystems/audio/AmbientSoundMixer.h"
 #include "game/subsystems/audio/AudioSubsystem.h"
@@ -312,6 +313,7 @@ namespace Game
             EntityTypes::RegisterComponent<CrosshairComponent>("Game::CrosshairComponent");
             EntityTypes::RegisterComponent<CrackOverlayComponent>("Game::CrackOverlayComponent");
             EntityTypes::RegisterComponent<TargetHighlightComponent>("Game::TargetHighlightComponent");
+            EntityTypes::RegisterComponent<HeadMountedItemComponent>("Game::HeadMountedItemComponent");
             EntityTypes::RegisterComponent<PlayerGuiComponent>("Game::PlayerGuiComponent");
             EntityTypes::RegisterComponent<PlayerInputComponent>("Game::PlayerInputComponent");
             EntityTypes::RegisterComponent<MinerComponent>("Game::MinerComponent");

@@ -23,6 +23,7 @@
 #include "game/components/creatures/HealthComponent.h"
 #include "game/components/player/CrackOverlayComponent.h"
 #include "game/components/player/CrosshairComponent.h"
+#include "game/components/player/HeadMountedItemComponent.h"
 #include "game/components/player/MinerComponent.h"
 #include "game/components/player/PlayerComponent.h"
 #include "game/components/player/TargetHighlightComponent.h"
@@ -55,6 +56,18 @@ namespace
     class PlayerMarkersGlTest : public GameTests::WorldGlTest
     {
     protected:
+        // A player with a miner and the head-mounted view's item, whose hand is the walker's figure.
+        static std::string HeadMountedTemplate()
+        {
+            std::string xml = GameTests::CreatureTemplate("Headset", 0x1d0, "Game::PlayerComponent", {},
+                                                          {"Game::MinerComponent"});
+            xml.insert(xml.rfind("</EntityTemplate>"),
+                       GameTests::ComponentTemplate("HeadMountedItem", 0x1ef, "Game::HeadMountedItemComponent", 20,
+                                                    GameTests::TemplateParameter("HeadMountedHandModelName", "string",
+                                                                                 "Models/Players/Walker")));
+            return xml;
+        }
+
         void SetUp() override
         {
             WorldGlTest::SetUp();
@@ -63,7 +76,8 @@ namespace
                                             {"Game::MinerComponent", "Game::CrackOverlayComponent"}) +
                 GameTests::CreatureTemplate("Player", 0x190, "Game::PlayerComponent", {}, {"Game::CrosshairComponent"}) +
                 GameTests::CreatureTemplate("Aimer", 0x1b0, "Game::PlayerComponent", {},
-                                            {"Game::MinerComponent", "Game::TargetHighlightComponent"});
+                                            {"Game::MinerComponent", "Game::TargetHighlightComponent"}) +
+                HeadMountedTemplate();
             world = GameTests::BuildWorld(GameTests::AllWorldSubsystems(), "data:Worlds/Markers", templates);
             terrainSubsystem = world->FindSubsystem<TerrainSubsystem>(true);
             terrain = terrainSubsystem->Terrain();
@@ -376,4 +390,21 @@ TEST_F(PlayerMarkersGlTest, TheAimedFaceAndACloseThinPlantsWholeCellAreOutlinedI
     EXPECT_EQ(highlight->LastOutlineLines(), -1);
     player->Health(nullptr);
     player->PlayerData(nullptr);
+}
+
+TEST_F(PlayerMarkersGlTest, TheHeadMountedItemTakesItsOrdersForOneFrameAndDrawsNothing)
+{
+    Entities::Entity& entity = Add("Headset");
+    auto* item = entity.FindComponent<HeadMountedItemComponent>(true);
+    ASSERT_NE(item->HandModel(), nullptr);
+    EXPECT_EQ(item->UpdateOrder(), 20);
+    item->InHandItemOffsetOrder(Vector3(0.1f, -0.2f, 0.3f));
+    item->InHandItemRotationOrder(Vector3(0.5f, 0.0f, 0.0f));
+    EXPECT_EQ(item->InHandItemOffsetOrder(), Vector3(0.1f, -0.2f, 0.3f)) << "unchanged until the update";
+    item->Update(0.016f);
+    EXPECT_EQ(item->InHandItemOffsetOrder(), Vector3(0, 0, 0));
+    EXPECT_EQ(item->InHandItemRotationOrder(), Vector3(0, 0, 0));
+    ASSERT_EQ(item->DrawOrders().size(), 1u);
+    GameTests::TestCamera camera(0, Vector3(0, 120, 0), Vector3(0, 120, -10), Vector3(0, 1, 0));
+    EXPECT_EQ(Changed(*Render([&] { item->Draw(camera, 1); }), 0, 0, Width, Height), 0);
 }

@@ -28,7 +28,7 @@ namespace Game
         std::string Description;
         std::string ModelName;
         std::string TextureName;
-        std::vector<Loot> Loot;
+        std::vector<Game::Loot> Loot;
         // The list's order: the creature's category (hunters, land creatures, swimmers); -1 for players.
         int Order = -1;
         // The body's mass (kg).

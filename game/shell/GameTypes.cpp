@@ -54,6 +54,7 @@
 #include "game/components/models/FollowerModelComponent.h"
 #include "game/components/models/ViewOverlaysComponent.h"
 #include "game/components/player/CrackOverlayComponent.h"
+#include "game/components/player/FirstPersonItemComponent.h"
 #include "game/components/player/HeadMountedItemComponent.h"
 #include "game/components/player/CrosshairComponent.h"
 #include "game/components/player/FluComponent.h"
@@ -314,6 +315,7 @@ namespace Game
             EntityTypes::RegisterComponent<CrackOverlayComponent>("Game::CrackOverlayComponent");
             EntityTypes::RegisterComponent<TargetHighlightComponent>("Game::TargetHighlightComponent");
             EntityTypes::RegisterComponent<HeadMountedItemComponent>("Game::HeadMountedItemComponent");
+            EntityTypes::RegisterComponent<FirstPersonItemComponent>("Game::FirstPersonItemComponent");
             EntityTypes::RegisterComponent<PlayerGuiComponent>("Game::PlayerGuiComponent");
             EntityTypes::RegisterComponent<PlayerInputComponent>("Game::PlayerInputComponent");
             EntityTypes::RegisterComponent<MinerComponent>("Game::MinerComponent");

@@ -21,8 +21,10 @@
 #include "game/blocks/BlockType.h"
 #include "game/components/body/BodyComponent.h"
 #include "game/components/creatures/HealthComponent.h"
+#include "game/components/inventories/InventorySlots.h"
 #include "game/components/player/CrackOverlayComponent.h"
 #include "game/components/player/CrosshairComponent.h"
+#include "game/components/player/FirstPersonItemComponent.h"
 #include "game/components/player/HeadMountedItemComponent.h"
 #include "game/components/player/MinerComponent.h"
 #include "game/components/player/PlayerComponent.h"
@@ -56,6 +58,16 @@ namespace
     class PlayerMarkersGlTest : public GameTests::WorldGlTest
     {
     protected:
+        // A player with a miner, its inventory and the first-person item.
+        static std::string HolderTemplate()
+        {
+            std::string xml = GameTests::PlayerWithMinerTemplate("Holder", 0x1f0, 0x210);
+            xml.insert(xml.rfind("</EntityTemplate>"),
+                       GameTests::ComponentTemplate("FirstPersonItem", 0x220, "Game::FirstPersonItemComponent", 20,
+                                                    GameTests::TemplateParameter("HandModelName", "string",
+                                                                                 "Models/Players/Hand")));
+            return xml;
+        }
         // A player with a miner and the head-mounted view's item, whose hand is the walker's figure.
         static std::string HeadMountedTemplate()
         {
@@ -77,7 +89,7 @@ namespace
                 GameTests::CreatureTemplate("Player", 0x190, "Game::PlayerComponent", {}, {"Game::CrosshairComponent"}) +
                 GameTests::CreatureTemplate("Aimer", 0x1b0, "Game::PlayerComponent", {},
                                             {"Game::MinerComponent", "Game::TargetHighlightComponent"}) +
-                HeadMountedTemplate();
+                HeadMountedTemplate() + HolderTemplate();
             world = GameTests::BuildWorld(GameTests::AllWorldSubsystems(), "data:Worlds/Markers", templates);
             terrainSubsystem = world->FindSubsystem<TerrainSubsystem>(true);
             terrain = terrainSubsystem->Terrain();
@@ -407,4 +419,58 @@ TEST_F(PlayerMarkersGlTest, TheHeadMountedItemTakesItsOrdersForOneFrameAndDrawsN
     ASSERT_EQ(item->DrawOrders().size(), 1u);
     GameTests::TestCamera camera(0, Vector3(0, 120, 0), Vector3(0, 120, -10), Vector3(0, 1, 0));
     EXPECT_EQ(Changed(*Render([&] { item->Draw(camera, 1); }), 0, 0, Width, Height), 0);
+}
+
+TEST_F(PlayerMarkersGlTest, TheFirstPersonItemSwaysWithinItsLimitsDipsToChangeAndIsNudgedByOrders)
+{
+    Entities::Entity& entity = Add("Holder");
+    auto* item = entity.FindComponent<FirstPersonItemComponent>(true);
+    auto* player = entity.FindComponent<PlayerComponent>(true);
+    Game::BodyComponent& body = *player->Body();
+    // The first update only notes the eyes; however fast the view turns, the sway stays within 0.1.
+    item->Update(1.0f / 60.0f);
+    EXPECT_EQ(item->SwayYaw(), 0.0f);
+    struct TurnCase
+    {
+        float Yaw;
+        float Sway; // after the turn, in the update's own step
+    };
+    for (TurnCase c : {TurnCase{0.5f, -0.04f}, TurnCase{3.0f, -0.1f}, TurnCase{2.0f * 3.14159265f, -0.1f * 0.2f}})
+    {
+        Engine::Quaternion before = body.Rotation();
+        body.Rotation(Engine::Quaternion::CreateFromYawPitchRoll(before.ToYawPitchRoll().X + c.Yaw, 0.0f, 0.0f));
+        item->Update(1.0f);
+        EXPECT_GE(item->SwayYaw(), -0.1f - 1e-5f) << c.Yaw;
+        EXPECT_LE(item->SwayYaw(), 0.1f + 1e-5f) << c.Yaw;
+    }
+    // A full circle adds no sway: only the decay of what was there.
+    EXPECT_NEAR(std::fabs(item->SwayYaw()), 0.02f, 1e-3f);
+    // An order nudges the item a sixth of the way at 1/60 s, then returns to zero.
+    item->InHandItemOffsetOrder(Vector3(0.6f, 0.0f, 0.0f));
+    item->Update(1.0f / 60.0f);
+    EXPECT_NEAR(item->ItemOffset().X, 0.1f, 1e-5f);
+    EXPECT_EQ(item->InHandItemOffsetOrder(), Vector3(0, 0, 0));
+    // A new item that needs the dip: shown halfway through half a second, the dip over after it.
+    auto* inventory = entity.FindComponent<InventorySlots>(true);
+    const int planks = CellValue::Make(Planks, 0, 0);
+    inventory->AddSlotItems(inventory->ActiveSlotIndex(), planks, 1);
+    bool dips = BlockRegistry::Block(planks)->IsSwapAnimationNeeded(0, planks);
+    item->Update(0.1f);
+    if (dips)
+    {
+        EXPECT_GT(item->SwapPhase(), 0.0f);
+        EXPECT_EQ(item->DisplayedValue(), 0);
+        for (int i = 0; i < 2; ++i)
+            item->Update(0.1f);
+        EXPECT_EQ(item->DisplayedValue(), planks) << "changed at the half-way point";
+        for (int i = 0; i < 3; ++i)
+            item->Update(0.1f);
+        EXPECT_EQ(item->SwapPhase(), 0.0f);
+    }
+    else
+        EXPECT_EQ(item->DisplayedValue(), planks);
+    // A camera that does not show this player in first person: nothing drawn.
+    GameTests::TestCamera camera(0, Vector3(0, 120, 0), Vector3(0, 120, -10), Vector3(0, 1, 0));
+    EXPECT_EQ(Changed(*Render([&] { item->Draw(camera, 1); }), 0, 0, Width, Height), 0);
+    EXPECT_FALSE(item->LastDrawn());
 }

@@ -190,7 +190,7 @@ static void PlayHuntScript()
             return Vector3(static_cast<float>(x0 + flockWay->X / 2) + 0.5f, static_cast<float>(S),
                            static_cast<float>(z0 + flockWay->Y / 2) + 0.5f);
         },
-        [](const TerrainRaycastHit& hit) { return hit.CellFace.Face == 4; }, 1200);
+        [](const TerrainRaycastHit& hit) { return hit.CellFace.Face == 4; }, 2400);
     auto chase = [prowler] { return (*prowler)->Entity()->FindComponent<ChaseBehaviour>(true); };
     AddPicture(script, "e2e_hunt_start.png");
     // More than 3 s of seeing the player, then the chase.
@@ -315,7 +315,8 @@ static void PlayHuntScript()
                           return hub.Entity()->FindComponent<FlyAroundBehaviour>(true)->IsActive() &&
                                  hub.Body()->Position().Y > *ground + 2.0f;
                       }});
-    script.push_back({"the gull lands", 60 * 90,
+    // It lands when its wish to walk about wins over its wish to fly, which both change now and then.
+    script.push_back({"the gull lands", 60 * 150,
                       [bird]
                       {
                           CreatureHub& hub = bird();

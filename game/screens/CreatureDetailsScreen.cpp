@@ -112,22 +112,23 @@ namespace Game
 
         Table first;
         first.Add("CreatureDetails.Toughness", Engine::TextForms::FormatFloat(e.FirstStatistic));
-        first.Add("CreatureDetails.Strike", e.SecondStatistic > 0.0f
-                                               ? Engine::TextFormat::Format(Text("CreatureDetails.NumberFormat"),
-                                                                            e.SecondStatistic)
-                                               : Text("CreatureDetails.None"));
+        first.Add("CreatureDetails.Strike",
+                  e.SecondStatistic > 0.0f
+                      ? Engine::TextFormat::Format(Text("CreatureDetails.NumberFormat"), e.SecondStatistic)
+                      : Text("CreatureDetails.None"));
         first.Add("CreatureDetails.Hunts", YesNo(e.HasFirstMarker));
         first.Add("CreatureDetails.LaysEggs", YesNo(e.HasSecondMarker));
         first.Show(*firstNamesLabel, *firstValuesLabel);
 
         Table second;
-        second.Add("CreatureDetails.TopSpeed",
-                   Engine::TextFormat::Format(Text("CreatureDetails.SpeedFormat"), static_cast<double>(e.TopSpeed) * 3.6) +
-                       Text("CreatureDetails.SpeedUnit"));
+        second.Add("CreatureDetails.TopSpeed", Engine::TextFormat::Format(Text("CreatureDetails.SpeedFormat"),
+                                                                          static_cast<double>(e.TopSpeed) * 3.6) +
+                                                   Text("CreatureDetails.SpeedUnit"));
         second.Add("CreatureDetails.Jump",
                    Engine::TextFormat::Format(Text("CreatureDetails.NumberFormat"), e.JumpHeight) +
                        Text("CreatureDetails.LengthUnit"));
-        second.Add("CreatureDetails.Mass", Engine::TextForms::FormatFloat(e.BodyValue) + Text("CreatureDetails.MassUnit"));
+        second.Add("CreatureDetails.Mass",
+                   Engine::TextForms::FormatFloat(e.BodyValue) + Text("CreatureDetails.MassUnit"));
         second.Add("CreatureDetails.Flies", YesNo(e.CreatureFlag));
         second.Show(*secondNamesLabel, *secondValuesLabel);
 
@@ -144,10 +145,10 @@ namespace Game
         }
         for (const Loot& loot : e.Loot)
         {
-            std::string count = loot.MinCount < loot.MaxCount
-                                    ? Engine::TextFormat::Format(Text("CreatureDetails.CountRange"), loot.MinCount,
-                                                                 loot.MaxCount)
-                                    : Engine::TextFormat::Format(Text("CreatureDetails.Count"), loot.MinCount);
+            std::string count =
+                loot.MinCount < loot.MaxCount
+                    ? Engine::TextFormat::Format(Text("CreatureDetails.CountRange"), loot.MinCount, loot.MaxCount)
+                    : Engine::TextFormat::Format(Text("CreatureDetails.Count"), loot.MinCount);
             if (loot.Probability < 1.0f)
                 count += Engine::TextFormat::Format(Text("CreatureDetails.Chance"), loot.Probability * 100.0f);
             auto row = std::make_shared<ReversibleStackPanelWidget>();

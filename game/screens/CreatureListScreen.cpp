@@ -41,7 +41,8 @@ namespace Game
         constexpr const char* AlternativePlayerTemplate = "PlayerClimber";
 
         // The first component tree of the class, or null.
-        const Entities::ValueTree* Component(const Entities::ValueTree& values, std::string_view type, bool prefix = false)
+        const Entities::ValueTree* Component(const Entities::ValueTree& values, std::string_view type,
+                                             bool prefix = false)
         {
             for (const auto& entry : values)
                 if (const Entities::ValueTree* tree = entry.Value.Tree())
@@ -103,7 +104,8 @@ namespace Game
         }
         else
         {
-            entry->DisplayName = Read<std::string>(info, "DisplayName", Capitalised(Read<std::string>(info, "Title", "")));
+            entry->DisplayName =
+                Read<std::string>(info, "DisplayName", Capitalised(Read<std::string>(info, "Title", "")));
             entry->Description = Read<std::string>(info, "Description", "");
         }
         if (entry->DisplayName.empty())
@@ -168,7 +170,8 @@ namespace Game
         for (const auto& values : ContentTableManager::TemplateValueTrees())
             if (auto entry = CreatureEntry::FromTemplate(*values))
                 entries.push_back(std::move(entry));
-        std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a->Order < b->Order; });
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const auto& a, const auto& b) { return a->Order < b->Order; });
         return entries;
     }
 
@@ -217,7 +220,8 @@ namespace Game
             if (creaturesList->Items()[i] == item)
                 index = i;
         // Neighbours turn towards each other.
-        Engine::Vector3 facing = index % 2 != 0 ? Engine::Vector3(1.0f, 0.0f, -1.0f) : Engine::Vector3(-1.0f, 0.0f, -1.0f);
+        Engine::Vector3 facing =
+            index % 2 != 0 ? Engine::Vector3(1.0f, 0.0f, -1.0f) : Engine::Vector3(-1.0f, 0.0f, -1.0f);
         SetupCreatureModel(**entry, *view, false, false, facing);
         FindChild<LabelWidget>(container->Children(), "Name")->Text((*entry)->DisplayName);
         FindChild<LabelWidget>(container->Children(), "Description")->Text((*entry)->Description);

@@ -1,6 +1,6 @@
 // Builds the models of the four-legged creatures, the birds, the two-legged runners and the
-// swimmers from boxes, and paints their textures. Each creature is one row of a table: its size, the build of its body, head, neck and legs
-// (or of its body, tail and jaw), the extras that make it what it is (horns, antlers, ears, humps,
+// swimmers from boxes, and paints their textures. Each creature is one row of a table: its size, the build of its body,
+// head, neck and legs (or of its body, tail and jaw), the extras that make it what it is (horns, antlers, ears, humps,
 // manes, tails, trunks, fins...) and its colours and coat pattern. The model is written as COLLADA
 // (which the content packer turns into model content) and the texture as PNG.
 //
@@ -1158,7 +1158,6 @@ namespace
         WriteBones(bones, path);
     }
 
-
     // ---- Two-legged creatures ------------------------------------------------------------------
 
     // Birds and two-legged runners. A bird has the bones Body (the root), Neck, Head, Leg1, Leg2 and,
@@ -1168,18 +1167,18 @@ namespace
     struct Biped
     {
         const char* Name;
-        bool Bird;         // the bird bones (with a neck always); else a runner's
-        bool Wings;        // only birds
-        float Height;      // floor to the top of the back
-        float Length;      // of the trunk
-        float Width;       // of the trunk
-        float LegLength;   // floor to the underside of the trunk
+        bool Bird;       // the bird bones (with a neck always); else a runner's
+        bool Wings;      // only birds
+        float Height;    // floor to the top of the back
+        float Length;    // of the trunk
+        float Width;     // of the trunk
+        float LegLength; // floor to the underside of the trunk
         float LegWidth;
-        float NeckLength;  // 0: no neck bone (runners only)
-        float HeadSize;    // edge of the head box
+        float NeckLength; // 0: no neck bone (runners only)
+        float HeadSize;   // edge of the head box
         float BeakLength;
-        float WingSpan;    // of one wing
-        bool Comb;         // a comb on the head
+        float WingSpan;                                    // of one wing
+        bool Comb;                                         // a comb on the head
         std::uint32_t Main, Wing, Beak, Belly, Legs, Feet; // 0xRRGGBB
         Pattern Coat;
         std::uint32_t CoatColor, EyeColor;
@@ -1201,9 +1200,9 @@ namespace
     // (the wings' and tail's feathers), the beak as the detail.
     Creature PaintingOf(const Biped& b)
     {
-        return Creature{b.Name,   b.Length,    b.Height,   b.Width,  0.5f,    0.2f,    b.NeckLength,
-                        0.0f,     1.0f,        Ears::None, Tail::None, 0u,     b.Main,  b.Wing,
-                        b.Beak,   b.Coat,      b.CoatColor, b.Belly, b.Legs,  b.Feet,  b.EyeColor};
+        return Creature{b.Name, b.Length, b.Height,    b.Width,    0.5f,   0.2f,   b.NeckLength,
+                        0.0f,   1.0f,     Ears::None,  Tail::None, 0u,     b.Main, b.Wing,
+                        b.Beak, b.Coat,   b.CoatColor, b.Belly,    b.Legs, b.Feet, b.EyeColor};
     }
 
     void WriteBiped(const Biped& b, const std::string& path)
@@ -1227,7 +1226,8 @@ namespace
         if (!b.Bird)
             // The runner's folded stubs of wings, pale plumes on its flanks.
             for (float side : {-1.0f, 1.0f})
-                AddBox(body, Vector3(side > 0 ? w / 2 - 0.02f : -w / 2 - 0.08f, top - 0.35f * (top - bottom), -0.1f * l),
+                AddBox(body,
+                       Vector3(side > 0 ? w / 2 - 0.02f : -w / 2 - 0.08f, top - 0.35f * (top - bottom), -0.1f * l),
                        Vector3(side > 0 ? w / 2 + 0.08f : -w / 2 + 0.02f, top + 0.02f, 0.45f * l), Same(Hair));
 
         // Legs from the hips down, with feet reaching forward.
@@ -1238,8 +1238,8 @@ namespace
             hips[i] = Vector3(x, bottom + 0.15f * (top - bottom), 0.05f * l);
             float lw = b.LegWidth;
             float foot = std::max(0.02f, 0.12f * b.LegLength);
-            AddBox(legs[i], Vector3(x - lw / 2, foot, hips[i].Z - lw / 2), Vector3(x + lw / 2, hips[i].Y, hips[i].Z + lw / 2),
-                   Same(Leg));
+            AddBox(legs[i], Vector3(x - lw / 2, foot, hips[i].Z - lw / 2),
+                   Vector3(x + lw / 2, hips[i].Y, hips[i].Z + lw / 2), Same(Leg));
             AddBox(legs[i], Vector3(x - lw, 0.0f, hips[i].Z - 3.0f * lw), Vector3(x + lw, foot, hips[i].Z + lw),
                    Same(Hoof));
         }

@@ -315,8 +315,7 @@ namespace Game
 
     void BodyComponent::UpdateFluidDrag(const Engine::Vector3& p, float dt, double gameTime)
     {
-        std::optional<Engine::Vector2> flow =
-            fluids->GetFlowVector(CellOf(p.X), CellOf(p.Y), CellOf(p.Z));
+        std::optional<Engine::Vector2> flow = fluids->GetFlowVector(CellOf(p.X), CellOf(p.Y), CellOf(p.Z));
         Engine::Vector3 f = flow ? Engine::Vector3(flow->X, 0.0f, flow->Y) : Engine::Vector3();
         // Some fluids drag harder in stretches that differ from body to body.
         float m = 1.0f;

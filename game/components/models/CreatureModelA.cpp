@@ -146,8 +146,8 @@ namespace Game
                                              Matrix::CreateTranslation(body.Position() + Vector3(0.0f, Bob(), 0.0f)));
             SetBonePose(neckBone->Index, Matrix::CreateFromYawPitchRoll(look.X / 2.0f, neckPitch, 0.0f));
             SetBonePose(headBone->Index,
-                        Matrix::CreateFromYawPitchRoll(look.X / 2.0f, headPitch + std::clamp(pitch, -Pi / 4.0f, Pi / 4.0f),
-                                                       roll));
+                        Matrix::CreateFromYawPitchRoll(look.X / 2.0f,
+                                                       headPitch + std::clamp(pitch, -Pi / 4.0f, Pi / 4.0f), roll));
             if (HasWings())
             {
                 SetBonePose(wingBones[0]->Index, Matrix::CreateRotationY(flap));

@@ -123,8 +123,8 @@ namespace Game
             Vector2 look(angles.X, angles.Y + headBobPitch);
             if (feedFactor > 0.0f)
             {
-                float n = SimplexNoise::OctavedNoise1(2, static_cast<float>(Clock()->GameTime()), 3.0f, 2.0f, 0.75f,
-                                                      false);
+                float n =
+                    SimplexNoise::OctavedNoise1(2, static_cast<float>(Clock()->GameTime()), 3.0f, 2.0f, 0.75f, false);
                 look = Vector2::Lerp(look, Vector2(0.0f, -(Degrees(35.0f) + Degrees(55.0f) * n)), feedFactor);
             }
             look = Vector2(std::clamp(look.X, -Degrees(90.0f), Degrees(90.0f)),

@@ -73,7 +73,8 @@ namespace Game
         terrain = Container()->FindSubsystem<TerrainSubsystem>(true);
         player = Entity()->FindComponent<PlayerComponent>(true);
         miner = Entity()->FindComponent<MinerComponent>(true);
-        handModel = Engine::ContentCache::Get<std::shared_ptr<Engine::Model>>(values.GetValue<std::string>(HandModelParameter));
+        handModel =
+            Engine::ContentCache::Get<std::shared_ptr<Engine::Model>>(values.GetValue<std::string>(HandModelParameter));
     }
 
     std::span<const int> FirstPersonItemComponent::DrawOrders() const
@@ -155,11 +156,10 @@ namespace Game
         if (pokePhase > 0.0f)
         {
             float p = std::sin(Pi * std::sqrt(pokePhase));
-            animation = displayedValue == 0
-                            ? animation * Matrix::CreateRotationX(-Pi / 4.0f * p) *
-                                  Matrix::CreateTranslation(-0.1f * p, 0.2f * p, -0.05f * p)
-                            : animation * Matrix::CreateRotationX(-Pi / 2.0f * p) *
-                                  Matrix::CreateTranslation(-0.5f * p, 0.1f * p, 0.0f);
+            animation = displayedValue == 0 ? animation * Matrix::CreateRotationX(-Pi / 4.0f * p) *
+                                                  Matrix::CreateTranslation(-0.1f * p, 0.2f * p, -0.05f * p)
+                                            : animation * Matrix::CreateRotationX(-Pi / 2.0f * p) *
+                                                  Matrix::CreateTranslation(-0.5f * p, 0.1f * p, 0.0f);
         }
         {
             // The bob of the gait (riding has a bob of its own once mounts carry riders).
@@ -178,8 +178,8 @@ namespace Game
         lastDrawn = true;
     }
 
-    void FirstPersonItemComponent::DrawHand(Camera& camera, const Matrix& animation, const Matrix& sway, const Matrix& eye,
-                                            const Vector3& e)
+    void FirstPersonItemComponent::DrawHand(Camera& camera, const Matrix& animation, const Matrix& sway,
+                                            const Matrix& eye, const Vector3& e)
     {
         const Terrain& cells = *terrain->Terrain();
         int x = static_cast<int>(std::floor(e.X)), y = static_cast<int>(std::floor(e.Y)),
@@ -242,7 +242,8 @@ namespace Game
         drawContext->Mode = 1;
         drawContext->ViewMatrix = world;
         drawContext->Light = blockLight;
-        drawContext->Temperature = cells.ChunkAtCell(x, z) != nullptr ? std::clamp(cells.SeasonalTemperature(x, z), 0, 15) : 8;
+        drawContext->Temperature =
+            cells.ChunkAtCell(x, z) != nullptr ? std::clamp(cells.SeasonalTemperature(x, z), 0, 15) : 8;
         drawContext->Humidity = cells.ChunkAtCell(x, z) != nullptr ? cells.Humidity(x, z) : 15;
         block.DrawAsItem(*renderer, displayedValue, Engine::Color::White, block.FirstPersonScale,
                          world * camera.ViewMatrix(), drawContext.get());

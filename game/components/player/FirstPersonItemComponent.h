@@ -13,7 +13,7 @@ namespace Engine
 {
     class BatchRenderer3D;
     class Model;
-}
+} // namespace Engine
 
 namespace Game
 {

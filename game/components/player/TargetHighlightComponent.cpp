@@ -53,7 +53,8 @@ namespace Game
         const BlockType& BlockOf(int value)
         {
             int content = CellValue::Content(value);
-            if (content >= static_cast<int>(BlockRegistry::GetBlocks().size()) || BlockRegistry::Block(content) == nullptr)
+            if (content >= static_cast<int>(BlockRegistry::GetBlocks().size()) ||
+                BlockRegistry::Block(content) == nullptr)
                 throw Engine::IndexOutOfRangeException("The cell's content is beyond the block registry.");
             return *BlockRegistry::Block(content);
         }
@@ -287,8 +288,9 @@ namespace Game
         Vector3 r = Vector3::Normalize(Vector3::Cross(n, axis));
         Vector3 u = Vector3::Normalize(Vector3::Cross(n, r));
         auto texture = Engine::ContentCache::Get<std::shared_ptr<Engine::Texture>>(TargetMarkerName);
-        Engine::TexturedBatch3D* batch = batches->GetTexturedBatch(
-            texture, false, 0, Engine::DepthStencilState::ReadOnly(), nullptr, nullptr, Engine::SamplerState::LinearClamp());
+        Engine::TexturedBatch3D* batch =
+            batches->GetTexturedBatch(texture, false, 0, Engine::DepthStencilState::ReadOnly(), nullptr, nullptr,
+                                      Engine::SamplerState::LinearClamp());
         batch->QueueQuad(p + s * (-r + u) + o * n, p + s * (r + u) + o * n, p + s * (r - u) + o * n,
                          p + s * (-r - u) + o * n, Engine::Vector2(0.0f, 0.0f), Engine::Vector2(1.0f, 0.0f),
                          Engine::Vector2(1.0f, 1.0f), Engine::Vector2(0.0f, 1.0f), Color::White);
@@ -306,8 +308,8 @@ namespace Game
         {
             Dispose();
             targetBlockGeometry = SingleSubsetGeometry();
-            block.EmitTerrainGeometry(*terrain->Mesher(), *targetBlockGeometry, value, hit->CellFace.X,
-                                      hit->CellFace.Y, hit->CellFace.Z);
+            block.EmitTerrainGeometry(*terrain->Mesher(), *targetBlockGeometry, value, hit->CellFace.X, hit->CellFace.Y,
+                                      hit->CellFace.Z);
             cachedCellFace = hit->CellFace;
             cachedValue = value;
             ++targetBlockBuilds;

@@ -18,7 +18,7 @@ namespace Engine
     class BatchRenderer3D;
     class Shader;
     class SolidBatch3D;
-}
+} // namespace Engine
 
 namespace Game
 {

@@ -14,8 +14,8 @@
 #include "game/view/ModelShader.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <numeric>
 
 namespace Game

@@ -28,19 +28,19 @@
 #include "game/components/creatures/behaviours/ChaseBehaviour.h"
 #include "game/components/creatures/behaviours/FleeBehaviour.h"
 #include "game/components/creatures/behaviours/OutdoorBehaviours.h"
+#include "game/components/player/PlayerComponent.h"
 #include "game/components/player/TargetHighlightComponent.h"
 #include "game/screens/CreatureDetailsScreen.h"
 #include "game/screens/CreatureListScreen.h"
 #include "game/screens/HelpIndexScreen.h"
-#include "game/screens/TitleMenuScreen.h"
 #include "game/screens/ScreenManager.h"
-#include "game/ui/controls/ButtonWidget.h"
-#include "game/ui/panels/ListPanelWidget.h"
-#include "game/components/player/PlayerComponent.h"
+#include "game/screens/TitleMenuScreen.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainSubsystem.h"
+#include "game/ui/controls/ButtonWidget.h"
+#include "game/ui/panels/ListPanelWidget.h"
 #include "game/worlds/WorldSettings.h"
 #include "tests/app/game/CreativeDriver.h"
 #include "tests/app/game/GameDriver.h"
@@ -284,9 +284,10 @@ static void PlayHuntScript()
                               *fleeStart = d;
                           return hurt.Entity()->FindComponent<FleeBehaviour>(true)->IsActive() || d > *fleeStart + 4.0f;
                       }});
-    script.push_back({"it gets away", 60 * 15,
-                      [struck, fleeStart]
-                      { return Vector3::Distance((*struck)->Body()->Position(), Body().Position()) > *fleeStart + 4.0f; }});
+    script.push_back({"it gets away", 60 * 15, [struck, fleeStart] {
+                          return Vector3::Distance((*struck)->Body()->Position(), Body().Position()) >
+                                 *fleeStart + 4.0f;
+                      }});
     AddPicture(script, "e2e_hunt_flee.png");
 
     // A gull beside the player takes to the air, circles about and comes down again.
@@ -344,11 +345,15 @@ static void PlayHuntScript()
     // From the help to the creature list, every creature in it, and one tapped shown in full.
     auto tap = [&](const std::string& name, std::function<WidgetBase*()> find, std::function<bool()> done)
     { AddTapUntil(script, name, std::move(find), std::move(done)); };
-    tap("the help button",
-        []() -> WidgetBase* { return IdleTitleMenu() ? FindChild<ButtonWidget>(IdleTitleMenu()->Children(), "Help") : nullptr; },
+    tap(
+        "the help button",
+        []() -> WidgetBase*
+        { return IdleTitleMenu() ? FindChild<ButtonWidget>(IdleTitleMenu()->Children(), "Help") : nullptr; },
         [] { return Shown<HelpIndexScreen>() != nullptr; });
-    tap("the creatures button",
-        []() -> WidgetBase* { return Shown<HelpIndexScreen>() ? &Shown<HelpIndexScreen>()->CreaturesButton() : nullptr; },
+    tap(
+        "the creatures button",
+        []() -> WidgetBase*
+        { return Shown<HelpIndexScreen>() ? &Shown<HelpIndexScreen>()->CreaturesButton() : nullptr; },
         [] { return Shown<CreatureListScreen>() != nullptr; });
     script.push_back({"every creature is listed", 60,
                       []
@@ -367,7 +372,8 @@ static void PlayHuntScript()
                           return items.Items().Count() > 50 && gull && strider;
                       }});
     AddPicture(script, "e2e_hunt_creature_list.png");
-    tap("a creature of the list",
+    tap(
+        "a creature of the list",
         []() -> WidgetBase*
         {
             CreatureListScreen* list = Shown<CreatureListScreen>();
@@ -389,7 +395,8 @@ static void PlayHuntScript()
                           {
                               if ((*pressed)++ % 60 == 0)
                                   PushKey(SDL_SCANCODE_ESCAPE);
-                              return first ? Shown<CreatureListScreen>() != nullptr : Shown<HelpIndexScreen>() != nullptr;
+                              return first ? Shown<CreatureListScreen>() != nullptr
+                                           : Shown<HelpIndexScreen>() != nullptr;
                           }});
 
     size_t current = 0;

@@ -172,15 +172,15 @@ TEST_F(ShippedCreaturesTest, BirdsAndRunnersHaveTheirModelsAndTheBehavioursOfThe
         const Entities::ValueTree* model = bird ? bird : runner;
         EXPECT_EQ(model->GetValue<std::string>("ModelName"), "Models/Creatures/" + name);
         EXPECT_EQ(model->GetValue<std::string>("TextureName"), "Textures/Creatures/" + name);
-        for (const char* key : bird ? std::vector<const char*>{"FlapFrequency", "WalkAnimationSpeed", "FeedSpeed",
-                                                              "WalkBobHeight", "CullRadius"}
-                                    : std::vector<const char*>{"WalkAnimationSpeed", "WalkLegsAngle", "WalkBobHeight",
-                                                              "CullRadius"})
+        for (const char* key :
+             bird ? std::vector<const char*>{"FlapFrequency", "WalkAnimationSpeed", "FeedSpeed", "WalkBobHeight",
+                                             "CullRadius"}
+                  : std::vector<const char*>{"WalkAnimationSpeed", "WalkLegsAngle", "WalkBobHeight", "CullRadius"})
             EXPECT_GT(model->GetValue<float>(key), 0.0f) << name << " " << key;
-        for (const char* part : {"Game::CreatureHub", "Game::BodyComponent", "Game::HealthComponent",
-                                 "Game::SpawnComponent", "Game::SteeringComponent", "Game::LocomotionComponent",
-                                 "Game::BehaviourSelector", "Game::EatBehaviour", "Game::LayEggBehaviour",
-                                 "Game::FleeBehaviour", "Game::LookAroundBehaviour", "Game::StepAsideBehaviour"})
+        for (const char* part :
+             {"Game::CreatureHub", "Game::BodyComponent", "Game::HealthComponent", "Game::SpawnComponent",
+              "Game::SteeringComponent", "Game::LocomotionComponent", "Game::BehaviourSelector", "Game::EatBehaviour",
+              "Game::LayEggBehaviour", "Game::FleeBehaviour", "Game::LookAroundBehaviour", "Game::StepAsideBehaviour"})
             EXPECT_EQ(types.count(part), 1u) << name << " lacks " << part;
         bool flies = motion->GetValue<float>("FlySpeed") > 0.0f;
         EXPECT_EQ(types.count("Game::FlyAroundBehaviour"), flies ? 1u : 0u) << name;

@@ -22,8 +22,8 @@
 #include "game/ui/panels/ListPanelWidget.h"
 #include "game/ui/views/ModelWidget.h"
 #include "tests/game/screens/gl/InterfaceGlTest.h"
-#include "tests/game/support/TestWorld.h"
 #include "tests/game/support/CreatureParts.h"
+#include "tests/game/support/TestWorld.h"
 
 using namespace Game;
 
@@ -98,13 +98,15 @@ TEST_F(CreatureScreensGlTest, EveryCreatureAndPlayerIsListedPlayersFirstWithItsM
     EXPECT_EQ(names.size(), expected);
     EXPECT_EQ(names[0], "Player");
     EXPECT_EQ(names[1], "PlayerClimber");
-    for (const auto* kind : {&GameTests::LandCreatureNames(), &GameTests::BirdAndRunnerNames(), &GameTests::SwimmerNames()})
+    for (const auto* kind :
+         {&GameTests::LandCreatureNames(), &GameTests::BirdAndRunnerNames(), &GameTests::SwimmerNames()})
         for (const std::string& name : *kind)
             EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
     // Ordered by category, the database's order kept within one.
     for (int i = 1; i < creatures.Items().Count(); ++i)
         EXPECT_LE(Entry(i - 1).Order, Entry(i).Order) << names[static_cast<std::size_t>(i)];
-    const CreatureEntry& gull = Entry(static_cast<int>(std::find(names.begin(), names.end(), "Cliffgull") - names.begin()));
+    const CreatureEntry& gull =
+        Entry(static_cast<int>(std::find(names.begin(), names.end(), "Cliffgull") - names.begin()));
     EXPECT_EQ(gull.DisplayName, "Cliff Gull");
     EXPECT_TRUE(gull.CreatureFlag) << "it flies";
     EXPECT_TRUE(gull.HasSecondMarker) << "it lays eggs";

@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "engine/graphics/GraphicsDevice.h"
-#include "engine/graphics/SolidBatch3D.h"
 #include "engine/graphics/RenderTarget.h"
+#include "engine/graphics/SolidBatch3D.h"
 #include "engine/media/data/Image.h"
 #include "engine/media/data/ImageFileFormat.h"
 #include "engine/platform/Time.h"
@@ -63,16 +63,16 @@ namespace
         {
             std::string xml = GameTests::PlayerWithMinerTemplate("Holder", 0x1f0, 0x210);
             xml.insert(xml.rfind("</EntityTemplate>"),
-                       GameTests::ComponentTemplate("FirstPersonItem", 0x220, "Game::FirstPersonItemComponent", 20,
-                                                    GameTests::TemplateParameter("HandModelName", "string",
-                                                                                 "Models/Players/Hand")));
+                       GameTests::ComponentTemplate(
+                           "FirstPersonItem", 0x220, "Game::FirstPersonItemComponent", 20,
+                           GameTests::TemplateParameter("HandModelName", "string", "Models/Players/Hand")));
             return xml;
         }
         // A player with a miner and the head-mounted view's item, whose hand is the walker's figure.
         static std::string HeadMountedTemplate()
         {
-            std::string xml = GameTests::CreatureTemplate("Headset", 0x1d0, "Game::PlayerComponent", {},
-                                                          {"Game::MinerComponent"});
+            std::string xml =
+                GameTests::CreatureTemplate("Headset", 0x1d0, "Game::PlayerComponent", {}, {"Game::MinerComponent"});
             xml.insert(xml.rfind("</EntityTemplate>"),
                        GameTests::ComponentTemplate("HeadMountedItem", 0x1ef, "Game::HeadMountedItemComponent", 20,
                                                     GameTests::TemplateParameter("HeadMountedHandModelName", "string",
@@ -86,7 +86,8 @@ namespace
             std::string templates =
                 GameTests::CreatureTemplate("Digger", 0x170, "Game::CreatureHub", {},
                                             {"Game::MinerComponent", "Game::CrackOverlayComponent"}) +
-                GameTests::CreatureTemplate("Player", 0x190, "Game::PlayerComponent", {}, {"Game::CrosshairComponent"}) +
+                GameTests::CreatureTemplate("Player", 0x190, "Game::PlayerComponent", {},
+                                            {"Game::CrosshairComponent"}) +
                 GameTests::CreatureTemplate("Aimer", 0x1b0, "Game::PlayerComponent", {},
                                             {"Game::MinerComponent", "Game::TargetHighlightComponent"}) +
                 HeadMountedTemplate() + HolderTemplate();

@@ -47,8 +47,7 @@ namespace
 
         // A creature over the granite floor, with the clock's step at dt (1/12 s or more: the poses
         // take their targets at once).
-        template <class M>
-        M& Add(const std::string& templateName, float x, float dt = 1.0f / 12.0f)
+        template <class M> M& Add(const std::string& templateName, float x, float dt = 1.0f / 12.0f)
         {
             auto entity = GameTests::CreateEntity(*world, templateName);
             auto* hub = entity->FindComponent<Game::CreatureHub>(true);
@@ -111,10 +110,10 @@ TEST_F(TwoLeggedModelTest, TheWingsBeatToTheFlyOrderAndRestFoldedWithout)
         float From, To;
     };
     const Case cases[] = {
-        {Vector3(0, 0, -0.5f), Vector3(0, 0, 0), 0.1f, 0.1f + 3.0f * 0.1f},         // a gentle order: 3 a second
-        {Vector3(0, 0, -1.0f), Vector3(0, 0, 0), 0.1f, 0.1f + 1.5f * 3.0f * 0.1f},  // a full one beats faster
-        {Vector3(0, -0.5f, -0.8f), Vector3(0, -3, -4), 0.1f, 0.72f},                // a fast dive holds them still
-        {Vector3(0, -0.5f, -0.8f), Vector3(0, -1, -1), 0.1f, 0.1f + 3.0f * 0.1f},   // a slow descent beats on
+        {Vector3(0, 0, -0.5f), Vector3(0, 0, 0), 0.1f, 0.1f + 3.0f * 0.1f},        // a gentle order: 3 a second
+        {Vector3(0, 0, -1.0f), Vector3(0, 0, 0), 0.1f, 0.1f + 1.5f * 3.0f * 0.1f}, // a full one beats faster
+        {Vector3(0, -0.5f, -0.8f), Vector3(0, -3, -4), 0.1f, 0.72f},               // a fast dive holds them still
+        {Vector3(0, -0.5f, -0.8f), Vector3(0, -1, -1), 0.1f, 0.1f + 3.0f * 0.1f},  // a slow descent beats on
         {std::nullopt, Vector3(0, 0, 0), 0.9f, 1.0f},                              // no order: runs to 1
         {std::nullopt, Vector3(0, 0, 0), 1.0f, 1.0f},                              // and stays
         {Vector3(0, 0, -0.5f), Vector3(0, 0, 0), 1.0f, 0.3f},                      // then goes on from 0

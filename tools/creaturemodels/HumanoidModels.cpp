@@ -246,10 +246,10 @@ namespace
     void WriteHand(const Build& b, const std::string& path)
     {
         // Slimmer and shorter than the figure's arm, so that it stays in the view's lower corner.
-        const float cm = 45.0f * b.Scale;
+        const float cm = 60.0f * b.Scale;
         const Tiles armTiles{Sleeve, Sleeve, Sleeve, Sleeve, SleeveTop, Palm};
         Part arm;
-        GrownBox(arm, Vector3(-b.ArmWidth / 2 * cm, -0.8f * b.ArmLength * cm, -b.ArmWidth / 2 * cm * 1.1f),
+        GrownBox(arm, Vector3(-b.ArmWidth / 2 * cm, -0.9f * b.ArmLength * cm, -b.ArmWidth / 2 * cm * 1.1f),
                  Vector3(b.ArmWidth / 2 * cm, 0.0f, b.ArmWidth / 2 * cm * 1.1f), armTiles, 0.0f);
         // Hanging down, the arm is turned to point ahead.
         const Matrix forward = Matrix::CreateRotationX(3.14159265f / 2.0f);

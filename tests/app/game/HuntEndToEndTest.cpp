@@ -274,20 +274,22 @@ static void PlayHuntScript()
                  PushKeyState(SDL_KEYUP, SDL_SCANCODE_W);
              return false;
          }});
-    auto fleeStart = std::make_shared<float>(0.0f);
+    // It runs from where it was hit (the player stops walking first).
+    auto hitPoint = std::make_shared<std::optional<Vector3>>();
     script.push_back({"the hurt sheep runs from the player", 60 * 15,
-                      [struck, fleeStart]
+                      [struck, hitPoint]
                       {
                           CreatureHub& hurt = **struck;
-                          float d = Vector3::Distance(hurt.Body()->Position(), Body().Position());
-                          if (*fleeStart == 0.0f)
-                              *fleeStart = d;
-                          return hurt.Entity()->FindComponent<FleeBehaviour>(true)->IsActive() || d > *fleeStart + 4.0f;
+                          if (!*hitPoint)
+                          {
+                              PushKeyState(SDL_KEYUP, SDL_SCANCODE_W);
+                              *hitPoint = hurt.Body()->Position();
+                          }
+                          return hurt.Entity()->FindComponent<FleeBehaviour>(true)->IsActive();
                       }});
-    script.push_back({"it gets away", 60 * 15, [struck, fleeStart] {
-                          return Vector3::Distance((*struck)->Body()->Position(), Body().Position()) >
-                                 *fleeStart + 4.0f;
-                      }});
+    script.push_back({"it gets away", 60 * 15,
+                      [struck, hitPoint]
+                      { return Vector3::Distance((*struck)->Body()->Position(), **hitPoint) > 3.0f; }});
     AddPicture(script, "e2e_hunt_flee.png");
 
     // A gull beside the player takes to the air, circles about and comes down again.

@@ -179,6 +179,9 @@ namespace Game
         int CatalogOrder = 0;
         // A held item of the block can be edited (its handlers answer the edit button).
         bool IsEditable = false;
+        // An aimed cell of the block close to the player gets its whole box outlined, not only the
+        // aimed face (not in the property table; the block classes set it).
+        bool ShowsTargetBox = false;
         // The kind of ground the block is: 1 for the soft ground that stones standing on it sink
         // into and lean on (the marker stones); 0 for everything else.
         int GroundType = 0;

@@ -44,7 +44,9 @@
 #include "game/components/inventories/FurnaceInventory.h"
 #include "game/components/inventories/LayeredSlotsInventory.h"
 #include "game/components/inventories/PlayerInventory.h"
+#include "game/components/models/CreatureModelA.h"
 #include "game/components/models/CreatureModelB.h"
+#include "game/components/models/CreatureModelC.h"
 #include "game/components/models/CreatureModelComponent.h"
 #include "game/components/models/GlowingEyesComponent.h"
 #include "game/components/models/CreatureModelD.h"
@@ -52,6 +54,8 @@
 #include "game/components/models/FollowerModelComponent.h"
 #include "game/components/models/ViewOverlaysComponent.h"
 #include "game/components/player/CrackOverlayComponent.h"
+#include "game/components/player/FirstPersonItemComponent.h"
+#include "game/components/player/HeadMountedItemComponent.h"
 #include "game/components/player/CrosshairComponent.h"
 #include "game/components/player/FluComponent.h"
 #include "game/components/player/MinerComponent.h"
@@ -63,6 +67,7 @@
 #include "game/components/player/SleepComponent.h"
 #include "game/components/player/TextParameterComponent.h"
 #include "game/components/player/VitalStatsComponent.h"
+#include "game/components/player/TargetHighlightComponent.h"
 #include "game/shell/UpdateSubsystem.h"
 #include "game/subsystems/audio/AmbientSoundMixer.h"
 #include "game/subsystems/audio/AudioSubsystem.h"
@@ -290,7 +295,9 @@ namespace Game
             EntityTypes::RegisterComponent<CreatureSoundsComponent>("Game::CreatureSoundsComponent");
             EntityTypes::RegisterComponent<CreatureModelComponent>("Game::CreatureModelComponent");
             EntityTypes::RegisterComponent<GlowingEyesComponent>("Game::GlowingEyesComponent");
+            EntityTypes::RegisterComponent<CreatureModelA>("Game::CreatureModelA");
             EntityTypes::RegisterComponent<CreatureModelB>("Game::CreatureModelB");
+            EntityTypes::RegisterComponent<CreatureModelC>("Game::CreatureModelC");
             EntityTypes::RegisterComponent<CreatureModelD>("Game::CreatureModelD");
             EntityTypes::RegisterComponent<CreatureModelE>("Game::CreatureModelE");
             EntityTypes::RegisterComponent<FollowerModelComponent>("Game::FollowerModelComponent");
@@ -305,6 +312,9 @@ namespace Game
             EntityTypes::RegisterComponent<PlayerComponent>("Game::PlayerComponent");
             EntityTypes::RegisterComponent<CrosshairComponent>("Game::CrosshairComponent");
             EntityTypes::RegisterComponent<CrackOverlayComponent>("Game::CrackOverlayComponent");
+            EntityTypes::RegisterComponent<TargetHighlightComponent>("Game::TargetHighlightComponent");
+            EntityTypes::RegisterComponent<HeadMountedItemComponent>("Game::HeadMountedItemComponent");
+            EntityTypes::RegisterComponent<FirstPersonItemComponent>("Game::FirstPersonItemComponent");
             EntityTypes::RegisterComponent<PlayerGuiComponent>("Game::PlayerGuiComponent");
             EntityTypes::RegisterComponent<PlayerInputComponent>("Game::PlayerInputComponent");
             EntityTypes::RegisterComponent<MinerComponent>("Game::MinerComponent");

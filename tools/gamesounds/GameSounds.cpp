@@ -300,6 +300,17 @@ namespace
         add({.File = "Creatures/EggLaid.wav", .Seed = 0xE66A1u, .Seconds = 0.25, .Gain = 0.5, .Pitch = 380.0,
              .PitchMiddle = 300.0, .PitchEnd = 220.0, .Harmonics = 6, .Rolloff = 0.7, .Formant = 600.0,
              .Bandwidth = 300.0, .Attack = 0.01, .Release = 0.1, .Pulses = 2});
+        // The birds' voices: a gull's two-note cry, a hen's cluck and the deep boom of the
+        // two-legged runners.
+        add({.File = "Creatures/GullCry.wav", .Seed = 0x6C11Au, .Seconds = 0.6, .Gain = 0.55, .Pitch = 1100.0,
+             .PitchMiddle = 1500.0, .PitchEnd = 900.0, .Harmonics = 7, .Rolloff = 0.6, .Formant = 1700.0,
+             .Bandwidth = 600.0, .Rough = 0.25, .Breath = 0.1, .Attack = 0.02, .Release = 0.1, .Pulses = 2});
+        add({.File = "Creatures/Cluck.wav", .Seed = 0xC10C4u, .Seconds = 0.4, .Gain = 0.5, .Pitch = 520.0,
+             .PitchMiddle = 600.0, .PitchEnd = 450.0, .Harmonics = 8, .Rolloff = 0.65, .Formant = 900.0,
+             .Bandwidth = 400.0, .Rough = 0.3, .Attack = 0.005, .Release = 0.04, .Pulses = 3});
+        add({.File = "Creatures/Boom.wav", .Seed = 0xB0011u, .Seconds = 0.9, .Gain = 0.7, .Pitch = 70.0,
+             .PitchMiddle = 62.0, .PitchEnd = 55.0, .Harmonics = 6, .Rolloff = 0.5, .Formant = 200.0,
+             .Bandwidth = 150.0, .Breath = 0.05, .Attack = 0.1, .Release = 0.3, .Pulses = 2});
         add({.File = "Creatures/Snarl.wav", .Seed = 0x5BA21u, .Seconds = 0.45, .Gain = 0.7, .Pitch = 95.0,
              .PitchMiddle = 120.0, .PitchEnd = 85.0, .Harmonics = 22, .Rolloff = 0.86, .Formant = 600.0,
              .Bandwidth = 400.0, .Rough = 1.2, .Breath = 0.5, .Attack = 0.02, .Release = 0.1});

@@ -66,6 +66,7 @@ namespace Game
     using Engine::Color;
     using Engine::TypeRegistration;
     using Engine::Vector2;
+    using Engine::Vector3;
 
     void RegisterControlWidgetTypes()
     {
@@ -289,6 +290,8 @@ namespace Game
             CW_CONTROL_PROPERTY(r, ModelWidget, bool, UseAlphaThreshold);
             CW_CONTROL_PROPERTY(r, ModelWidget, float, ViewFov);
             CW_CONTROL_PROPERTY(r, ModelWidget, float, OrthographicFrustumSize);
+            CW_CONTROL_PROPERTY(r, ModelWidget, Color, Color);
+            CW_CONTROL_PROPERTY(r, ModelWidget, Vector3, AutoRotation);
         }
         {
             TypeRegistration<PlayerModelWidget> r("Game::PlayerModelWidget");

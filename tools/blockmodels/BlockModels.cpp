@@ -274,6 +274,30 @@ namespace
             writer.Save(folder + "/Cabinet.dae");
         }
     }
+    // A rowing boat of planks, its bow towards -Z: a flat bottom, two sides, a raised bow and stern, a
+    // seat across the middle and an oar resting in each rowlock. The body is 1.2 wide and 2.2 long.
+    void WriteBoat(const std::string& folder)
+    {
+        MeshBuilder boat;
+        const float w = 0.6f, l = 1.1f, t = 0.08f;
+        boat.Box(Vector3(-w + t, 0.0f, -l + t), Vector3(w - t, t, l - t), PlanksSlot);
+        boat.Box(Vector3(-w, 0.0f, -l + t), Vector3(-w + t, 0.45f, l - t), PlanksSlot);
+        boat.Box(Vector3(w - t, 0.0f, -l + t), Vector3(w, 0.45f, l - t), PlanksSlot);
+        boat.Box(Vector3(-w + t, 0.0f, -l - 0.1f), Vector3(w - t, 0.55f, -l + t), PlanksSlot);
+        boat.Box(Vector3(-w + t, 0.0f, l - t), Vector3(w - t, 0.5f, l), PlanksSlot);
+        boat.Box(Vector3(-w + t, 0.28f, -0.15f), Vector3(w - t, 0.34f, 0.15f), PlanksSlot);
+        for (float side : {-1.0f, 1.0f})
+        {
+            float x0 = side < 0.0f ? -w - 0.55f : w - 0.05f;
+            boat.Box(Vector3(x0, 0.4f, -0.04f), Vector3(x0 + 0.6f, 0.46f, 0.04f), PlanksSlot);
+            float b0 = side < 0.0f ? -w - 0.75f : w + 0.45f;
+            boat.Box(Vector3(b0, 0.36f, -0.1f), Vector3(b0 + 0.3f, 0.42f, 0.1f), PlanksSlot);
+        }
+        ModelWriter writer;
+        writer.AddMesh("Boat", boat);
+        writer.Save(folder + "/Boat.dae");
+    }
+
     // The growing fruit and the thorn bush. The gourd's block scales it down for its smaller sizes
     // and moves its texture onto the spoilt tiles for the spoilt look.
     void WritePlantModels(const std::string& folder)
@@ -1577,6 +1601,7 @@ int main(int argc, char** argv)
         WriteSlab(folder);
         WriteStairs(folder);
         WritePlainModels(folder);
+        WriteBoat(folder);
         WritePlantModels(folder);
         WriteTorch(folder);
         WriteHatches(folder);

@@ -5,17 +5,30 @@
 // and grows cold (frost creeps over the view), drags a shirt, trousers, a hat and boots onto the
 // four parts of the body, looks at the condition page and how the speed is made up, and warms; lies
 // down under a roof at dusk with the panel's sleep button, sleeps through the night and wakes in the
-// morning where the spawn point now is; leaves through the game menu and opens the world again,
-// still dressed and fed.
+// morning where the spawn point now is; gets on a saddled pony with R and rides it towards the
+// shore, gets off, sets a boat on the water, gets in, rows out and gets out again; leaves through
+// the game menu and opens the world again, still dressed and fed.
 //
 // The test does the setting up through the game's own objects: the items in the backpack, the cold
-// of the columns around the player, the roof and the hour. Every frame lasts 1/60 s for the game;
+// of the columns around the player, the roof and the hour, the pony and the boat item. Every frame lasts 1/60 s for the game;
 // while the player waits in the cold the game clock runs at a fixed step of 0.1 s (six times as fast),
 // and while the player sleeps at the clock's own sleeping pace, so the same events make the same
 // game on any machine.
 #include "engine/math/Vector3.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/items/BodyTextureItemBlock.h"
+#include "entity/Entity.h"
+#include "entity/EntityContainer.h"
+#include "entity/TemplateObject.h"
+#include "entity/TemplateTypeSet.h"
+#include "entity/ValueTree.h"
+#include "game/blocks/items/ItemModelBlock.h"
+#include "game/components/creatures/BoatComponent.h"
+#include "game/components/creatures/MountComponent.h"
+#include "game/components/creatures/RiderComponent.h"
+#include "game/components/creatures/SpawnComponent.h"
+#include "game/subsystems/blocks/BoatItemBehaviourSubsystem.h"
+#include "game/components/player/MinerComponent.h"
 #include "game/components/inventories/LayeredSlotsInventory.h"
 #include "game/components/models/ViewOverlaysComponent.h"
 #include "game/components/player/SleepComponent.h"
@@ -111,6 +124,7 @@ namespace
 } // namespace
 
 static void PlaySurvivalScript();
+static void AddRideAndRow(std::vector<Step>& script, const int& S);
 
 TEST(SurvivalEndToEndTest, EatsGrowsColdDressesAndWarmsSleepsThroughTheNightAndKeepsItAll)
 {
@@ -349,6 +363,8 @@ static void PlaySurvivalScript()
                       }});
     AddPicture(script, "e2e_survival_morning.png");
 
+    AddRideAndRow(script, S);
+
     // Left through the game menu, which saves the world, and opened again: still dressed and fed.
     auto foodSaved = std::make_shared<float>(0.0f);
     script.push_back({"the game menu with Escape", 1,
@@ -399,4 +415,220 @@ static void PlaySurvivalScript()
         });
     EXPECT_EQ(failure, "") << "after " << frames << " frames";
     EXPECT_EQ(current, script.size());
+}
+
+namespace
+{
+    MountComponent* Riding()
+    {
+        return FirstPlayer()->Rider()->Mount();
+    }
+
+    bool Settled(bool mounted)
+    {
+        RiderComponent& rider = *FirstPlayer()->Rider();
+        return (rider.Mount() != nullptr) == mounted && !rider.InTransition();
+    }
+
+    float Across(const Vector3& a, const Vector3& b)
+    {
+        return Engine::Vector2(a.X - b.X, a.Z - b.Z).Length();
+    }
+
+    // Holds the key down until done answers true (or the step runs out), then lets it go.
+    void AddHoldUntil(std::vector<Step>& script, const std::string& name, SDL_Scancode key, std::function<bool()> done,
+                      int maxFrames)
+    {
+        script.push_back({name, maxFrames,
+                          [key, done, down = std::make_shared<bool>(false)]
+                          {
+                              if (!*down)
+                              {
+                                  PushKeyState(SDL_KEYDOWN, key);
+                                  *down = true;
+                                  return false;
+                              }
+                              if (!done())
+                                  return false;
+                              PushKeyState(SDL_KEYUP, key);
+                              return true;
+                          }});
+    }
+
+    BodyComponent* FindBoat()
+    {
+        for (const auto& entity : GameSession::Container()->Entities())
+            if (const auto* object = entity->Values().Template();
+                object != nullptr && object->Name() == BoatItemBehaviourSubsystem::TemplateName)
+                return entity->FindComponent<BodyComponent>(true);
+        return nullptr;
+    }
+} // namespace
+
+// Riding and rowing, from the spot where the player woke: the hut comes down; the nearest shore is
+// found; a saddled pony stands two cells towards it, facing it, and a boat lies in the second slot.
+static void AddRideAndRow(std::vector<Step>& script, const int& S)
+{
+    struct Shore
+    {
+        Vector3 Land;  // the middle of the top of the last land cell
+        Vector3 Water; // the middle of the top of the water beyond it
+        Vector3 Start; // where the pony stands
+    };
+    auto shore = std::make_shared<Shore>();
+    script.push_back({"the hut comes down, a pony and a boat", 1,
+                      [shore, &S]
+                      {
+                          TerrainSubsystem& terrain = *LoadedTerrain();
+                          Vector3 p = Body().Position();
+                          int bx = static_cast<int>(std::floor(p.X)), bz = static_cast<int>(std::floor(p.Z));
+                          for (int x = bx - 2; x <= bx + 2; ++x)
+                              for (int z = bz - 2; z <= bz + 2; ++z)
+                                  for (int y = S; y <= S + 3; ++y)
+                                      terrain.ChangeCell(x, y, z, 0);
+                          const Terrain& cells = *terrain.Terrain();
+                          auto isWater = [&](int x, int z)
+                          { return BlockRegistry::Fluid(cells.ReadCell(x, cells.TopHeight(x, z), z)) != nullptr; };
+                          float best = 1e9f;
+                          for (int x = bx - 40; x <= bx + 40; ++x)
+                              for (int z = bz - 40; z <= bz + 40; ++z)
+                              {
+                                  if (isWater(x, z) || std::abs(cells.TopHeight(x, z) + 1 - S) > 1)
+                                      continue;
+                                  const int steps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+                                  for (const auto& d : steps)
+                                  {
+                                      int wx = x + d[0], wz = z + d[1];
+                                      // Open water: two more cells of it beyond.
+                                      if (!isWater(wx, wz) || !isWater(wx + 2 * d[0], wz + 2 * d[1]) ||
+                                          !isWater(wx + 4 * d[0], wz + 4 * d[1]))
+                                          continue;
+                                      float distance = Engine::Vector2(x - bx, z - bz).Length();
+                                      if (distance < 5.0f || distance >= best)
+                                          continue;
+                                      best = distance;
+                                      shore->Land = Vector3(x + 0.5f, cells.TopHeight(x, z) + 1.0f, z + 0.5f);
+                                      shore->Water = Vector3(wx + 0.5f, cells.TopHeight(wx, wz) + 1.0f, wz + 0.5f);
+                                  }
+                              }
+                          EXPECT_LT(best, 1e9f) << "a shore near the hut";
+                          if (best == 1e9f)
+                              return false;
+                          Vector3 to = shore->Land - p;
+                          to.Y = 0.0f;
+                          to = Vector3::Normalize(to);
+                          Vector3 at = p + 2.0f * to;
+                          int ax = static_cast<int>(std::floor(at.X)), az = static_cast<int>(std::floor(at.Z));
+                          at.Y = cells.TopHeight(ax, az) + 1.0f;
+                          shore->Start = at;
+                          Entities::EntityContainer& world = *GameSession::Container();
+                          const Entities::TemplateTypeSet& types = world.TypeSet();
+                          auto values = std::make_shared<Entities::ValueTree>();
+                          values->FillFrom(*types.Database()->FindObjectByName("DappleponySaddled",
+                                                                               types.EntityTemplateType(), true));
+                          std::shared_ptr<Entities::Entity> pony = Entities::EntityContainer::CreateEntity(world, values);
+                          auto* body = pony->FindComponent<BodyComponent>(true);
+                          body->Position(at);
+                          body->Rotation(Engine::Quaternion::CreateFromAxisAngle(Vector3(0.0f, 1.0f, 0.0f),
+                                                                                 std::atan2(-to.X, -to.Z)));
+                          pony->FindComponent<SpawnComponent>(true)->SpawnDuration(0.0f);
+                          world.AddEntity(pony);
+                          Inventory().AddSlotItems(1, CellValue::Make(BoatItemBlock::Index, 0, 0), 1);
+                          return true;
+                      }});
+
+    // On the pony: looked at, then R.
+    auto turn = std::make_shared<MouseTurn>();
+    AddAim(
+        script, "look at the pony", turn, [shore] { return shore->Start + Vector3(0.0f, 0.8f, 0.0f); },
+        [](const TerrainRaycastHit&) { return true; });
+    AddPressUntil(script, "get on the pony with R", SDL_SCANCODE_R, [] { return Settled(true); });
+    auto from = std::make_shared<Vector3>();
+    script.push_back({"in the saddle", 1,
+                      [from]
+                      {
+                          EXPECT_TRUE(Riding()->Entity()->Values().Template()->Name().ends_with("Saddled"));
+                          EXPECT_TRUE(Gui()->ModalPanelWidget() == nullptr);
+                          *from = Body().Position();
+                          return true;
+                      }});
+    // Forward is a speed step up (a trot); the pony carries the player to the shore.
+    AddHoldUntil(script, "W for a trot", SDL_SCANCODE_W, [frame = std::make_shared<int>(0)] { return ++*frame > 10; },
+                 20);
+    AddWait(script, "riding off", 40);
+    AddPicture(script, "e2e_survival_riding.png");
+    script.push_back({"ridden to the shore", 1200,
+                      [shore] { return Across(Body().Position(), shore->Land) < 2.0f; }});
+    AddPressUntil(script, "get off with R", SDL_SCANCODE_R, [] { return Settled(false); });
+    script.push_back({"off the pony, some cells on", 1,
+                      [from]
+                      {
+                          EXPECT_GT(Across(Body().Position(), *from), 2.5f);
+                          EXPECT_GT(FirstPlayer()->GetPlayerStatistics()->DistanceRidden, 2.5);
+                          return true;
+                      }});
+    AddWait(script, "down on the ground", 60);
+
+    // The boat: the second slot, the water looked at, the right button.
+    AddSelectSlot(script, 1);
+    AddAim(
+        script, "look at the water", turn, [shore] { return shore->Water - Vector3(0.0f, 0.1f, 0.0f); },
+        [](const TerrainRaycastHit&)
+        {
+            auto hit = FirstPlayer()->Miner()->RaycastTerrain(CrosshairRay(), MinerComponent::GatherRaycastMode);
+            return hit && hit->CellFace.Face == 4 && BlockRegistry::Fluid(hit->Value) != nullptr;
+        });
+    AddRightClickUntil(script, "set the boat on the water", [] { return FindBoat() != nullptr; });
+    AddWait(script, "the boat settles", 60);
+    script.push_back({"the boat floats", 1,
+                      []
+                      {
+                          EXPECT_GT(FindBoat()->ImmersionFactor(), 0.01f);
+                          EXPECT_EQ(Inventory().GetSlotCount(1), 0) << "the boat item was used";
+                          return true;
+                      }});
+    AddPicture(script, "e2e_survival_boat.png");
+    AddAim(
+        script, "look at the boat", turn, [] { return FindBoat()->Position() + Vector3(0.0f, 0.3f, 0.0f); },
+        [](const TerrainRaycastHit&) { return true; });
+    AddHoldUntil(script, "walk up to the boat", SDL_SCANCODE_W,
+                 [] { return Across(Body().Position(), FindBoat()->Position()) < 1.4f; }, 240);
+    AddPressUntil(script, "get in with R", SDL_SCANCODE_R, [] { return Settled(true); });
+    auto moored = std::make_shared<Vector3>();
+    script.push_back({"in the boat", 1,
+                      [moored]
+                      {
+                          EXPECT_NE(Riding()->Entity()->FindComponent<BoatComponent>(), nullptr);
+                          *moored = FindBoat()->Position();
+                          return true;
+                      }});
+    // Rowing out, then turning.
+    AddHoldUntil(script, "row out with W", SDL_SCANCODE_W,
+                 [moored] { return Across(FindBoat()->Position(), *moored) > 5.0f; }, 1200);
+    AddPicture(script, "e2e_survival_rowing.png");
+    auto heading = std::make_shared<float>(0.0f);
+    script.push_back({"the heading before turning", 1,
+                      [heading]
+                      {
+                          *heading = FindBoat()->Rotation().ToYawPitchRoll().X;
+                          return true;
+                      }});
+    AddHoldUntil(script, "turn with A", SDL_SCANCODE_A, [frame = std::make_shared<int>(0)] { return ++*frame > 90; },
+                 100);
+    script.push_back({"the boat turned", 1,
+                      [heading]
+                      {
+                          EXPECT_GT(std::abs(WrapAngle(FindBoat()->Rotation().ToYawPitchRoll().X - *heading)), 0.2f);
+                          return true;
+                      }});
+    AddPressUntil(script, "get out with R", SDL_SCANCODE_R, [] { return Settled(false); });
+    script.push_back({"out of the boat, which stays afloat", 1,
+                      []
+                      {
+                          EXPECT_EQ(Body().ParentBody(), nullptr);
+                          EXPECT_GT(FindBoat()->ImmersionFactor(), 0.01f);
+                          return true;
+                      }});
+    AddWait(script, "out of the boat", 30);
+    AddPicture(script, "e2e_survival_out_of_boat.png");
 }

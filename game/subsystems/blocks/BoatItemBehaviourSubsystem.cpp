@@ -5,9 +5,6 @@
 #include "engine/math/Quaternion.h"
 #include "entity/Entity.h"
 #include "entity/EntityContainer.h"
-#include "entity/TemplateDatabase.h"
-#include "entity/TemplateTypeSet.h"
-#include "entity/ValueTree.h"
 #include "game/components/body/BodyComponent.h"
 #include "game/components/inventories/InventorySlots.h"
 #include "game/components/player/MinerComponent.h"
@@ -31,10 +28,7 @@ namespace Game
         if (!hit || hit->CellFace.Face != 4)
             return false;
         Engine::Vector3 point = hit->HitPoint(0.01f);
-        const Entities::TemplateTypeSet& types = Container()->TypeSet();
-        auto values = std::make_shared<Entities::ValueTree>();
-        values->FillFrom(*types.Database()->FindObjectByName(TemplateName, types.EntityTemplateType(), true));
-        std::shared_ptr<Entities::Entity> entity = Entities::EntityContainer::CreateEntity(*Container(), values);
+        std::shared_ptr<Entities::Entity> entity = CreateEntityFromTemplate(TemplateName);
         auto* body = entity->FindComponent<BodyComponent>(true);
         body->Position(point);
         // The bow points where the player looks.

@@ -24,10 +24,12 @@
 #include "entity/ValueTree.h"
 #include "game/blocks/items/ItemModelBlock.h"
 #include "game/components/creatures/BoatComponent.h"
+#include "game/components/creatures/CreatureHub.h"
 #include "game/components/creatures/MountComponent.h"
 #include "game/components/creatures/RiderComponent.h"
 #include "game/components/creatures/SpawnComponent.h"
 #include "game/subsystems/blocks/BoatItemBehaviourSubsystem.h"
+#include "game/subsystems/world/PlayerStatisticsStore.h"
 #include "game/components/player/MinerComponent.h"
 #include "game/components/inventories/LayeredSlotsInventory.h"
 #include "game/components/models/ViewOverlaysComponent.h"
@@ -473,7 +475,8 @@ static void AddRideAndRow(std::vector<Step>& script, const int& S)
     {
         Vector3 Land;  // the middle of the top of the last land cell
         Vector3 Water; // the middle of the top of the water beyond it
-        Vector3 Start; // where the pony stands
+        Vector3 Start; // where the pony was put
+        std::shared_ptr<Entities::Entity> Pony;
     };
     auto shore = std::make_shared<Shore>();
     script.push_back({"the hut comes down, a pony and a boat", 1,
@@ -517,11 +520,19 @@ static void AddRideAndRow(std::vector<Step>& script, const int& S)
                           Vector3 to = shore->Land - p;
                           to.Y = 0.0f;
                           to = Vector3::Normalize(to);
-                          Vector3 at = p + 2.0f * to;
+                          Vector3 at = p + 1.6f * to;
                           int ax = static_cast<int>(std::floor(at.X)), az = static_cast<int>(std::floor(at.Z));
                           at.Y = cells.TopHeight(ax, az) + 1.0f;
                           shore->Start = at;
                           Entities::EntityContainer& world = *GameSession::Container();
+                          // The hunters that waited outside the hut through the night go.
+                          std::vector<Entities::Entity*> hunters;
+                          for (const auto& entity : world.Entities())
+                              if (auto* hub = entity->FindComponent<CreatureHub>();
+                                  hub != nullptr && !hub->IsPlayer() && hub->Category() == 1)
+                                  hunters.push_back(entity.get());
+                          for (Entities::Entity* hunter : hunters)
+                              (void)world.RemoveEntity(*hunter, true);
                           const Entities::TemplateTypeSet& types = world.TypeSet();
                           auto values = std::make_shared<Entities::ValueTree>();
                           values->FillFrom(*types.Database()->FindObjectByName("DappleponySaddled",
@@ -533,6 +544,7 @@ static void AddRideAndRow(std::vector<Step>& script, const int& S)
                                                                                  std::atan2(-to.X, -to.Z)));
                           pony->FindComponent<SpawnComponent>(true)->SpawnDuration(0.0f);
                           world.AddEntity(pony);
+                          shore->Pony = pony;
                           Inventory().AddSlotItems(1, CellValue::Make(BoatItemBlock::Index, 0, 0), 1);
                           return true;
                       }});
@@ -540,7 +552,7 @@ static void AddRideAndRow(std::vector<Step>& script, const int& S)
     // On the pony: looked at, then R.
     auto turn = std::make_shared<MouseTurn>();
     AddAim(
-        script, "look at the pony", turn, [shore] { return shore->Start + Vector3(0.0f, 0.8f, 0.0f); },
+        script, "look at the pony's feet", turn, [shore] { return shore->Start + Vector3(0.0f, 0.02f, 0.0f); },
         [](const TerrainRaycastHit&) { return true; });
     AddPressUntil(script, "get on the pony with R", SDL_SCANCODE_R, [] { return Settled(true); });
     auto from = std::make_shared<Vector3>();

@@ -19,6 +19,8 @@
 #include "game/components/creatures/behaviours/EatBehaviour.h"
 #include "game/components/creatures/behaviours/RidingBehaviours.h"
 #include "game/components/models/CreatureModelComponent.h"
+#include "game/components/player/PlayerComponent.h"
+#include "game/components/player/PlayerInputComponent.h"
 #include "game/subsystems/audio/AudioSubsystem.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"
@@ -73,12 +75,24 @@ namespace
                                                 p("RiderPosition", "Vector3", "0, 0.2, 0") +
                                                     p("DismountOffset", "Vector3", "1.1, 0.4, 0")) +
                    GameTests::ComponentTemplate("Boat", 0x3002, "Game::BoatComponent", 3) + "</EntityTemplate>";
-            return GameTests::CreatureWithComponents(
+            std::string player = GameTests::PlayerWithMinerTemplate("Visitor", 0x2400, 0x24f0);
+            player.insert(player.rfind("</EntityTemplate>"),
+                          GameTests::ComponentTemplate("Rider", 0x3100, "Game::RiderComponent", 13,
+                                                       p("RiderOffset", "Vector3", "0, 0, 0")));
+            return player +
+                   GameTests::CreatureWithComponents(
                        "Rider", 0x2000, {{"Game::RiderComponent", {{"RiderOffset", "Vector3", "0, 0, 0"}}}}) +
                    GameTests::CreatureWithComponents("Steed", 0x2100, steed({bucking, unruly("0")}), size) +
                    GameTests::CreatureWithComponents(std::string("Steed") + Game::RideableVariantSuffix, 0x2200,
                                                      steed({bucking, unruly("0")}), size) +
-                   GameTests::CreatureWithComponents("Mule", 0x2300, steed({unruly("1")}), size) + boat;
+                   GameTests::CreatureWithComponents("Mule", 0x2300, steed({unruly("1")}), size) +
+                   // A mount with no mind of its own, that stands where it is put.
+                   GameTests::CreatureWithComponents(
+                       "Post", 0x2500,
+                       {{"Game::MountComponent",
+                         {{"RiderPosition", "Vector3", "0, 1, 0"}, {"DismountOffset", "Vector3", "1.2, -0.9, 0"}}}},
+                       size) +
+                   boat;
         }
 
         void SetUp() override
@@ -125,7 +139,7 @@ namespace
 
 TEST_F(RidingTest, AMountAnswersTheFirstChildBodyThatRides)
 {
-    Game::CreatureHub& steed = AddCreature("Steed", Vector3(0.5f, 5.0f, 0.5f));
+    Game::CreatureHub& steed = AddCreature("Post", Vector3(0.5f, 5.0f, 0.5f));
     auto& mount = Part<Game::MountComponent>(steed);
     EXPECT_EQ(mount.Rider(), nullptr);
     EXPECT_EQ(mount.RiderPosition(), Vector3(0.0f, 1.0f, 0.0f));
@@ -161,7 +175,7 @@ TEST_F(RidingTest, AMountScoresByTheDistanceToItsSeatWhileItStandsAheadAndStill)
     };
     for (const Case& c : cases)
     {
-        Game::CreatureHub& steed = AddCreature("Steed", Vector3(0.5f, 5.0f, 0.5f));
+        Game::CreatureHub& steed = AddCreature("Post", Vector3(0.5f, 5.0f, 0.5f));
         auto& mount = Part<Game::MountComponent>(steed);
         Game::RiderComponent& rider = AddRider(c.RiderAt, c.Yaw);
         steed.Body()->Velocity(c.MountVelocity);
@@ -180,8 +194,8 @@ TEST_F(RidingTest, AMountScoresByTheDistanceToItsSeatWhileItStandsAheadAndStill)
 
 TEST_F(RidingTest, TheNearerOfTwoMountsIsFound)
 {
-    Game::CreatureHub& far = AddCreature("Steed", Vector3(0.5f, 5.0f, 0.5f));
-    Game::CreatureHub& near = AddCreature("Steed", Vector3(0.5f, 5.0f, 1.5f));
+    Game::CreatureHub& far = AddCreature("Post", Vector3(0.5f, 5.0f, 0.5f));
+    Game::CreatureHub& near = AddCreature("Post", Vector3(0.5f, 5.0f, 1.5f));
     Game::RiderComponent& rider = AddRider(Vector3(0.5f, 5.0f, 2.8f));
     EXPECT_EQ(rider.FindNearestMount(), &Part<Game::MountComponent>(near));
     EXPECT_GT(rider.ScoreMount(Part<Game::MountComponent>(far), Game::RiderComponent::SearchRadius), 0.0f);
@@ -191,7 +205,7 @@ TEST_F(RidingTest, TheNearerOfTwoMountsIsFound)
 // seat is within 0.01, or after 0.75 s wherever the rider is then.
 TEST_F(RidingTest, GettingOnStartsWithoutAJumpAndEndsInTheSeatOrAfterThreeQuartersOfASecond)
 {
-    Game::CreatureHub& steed = AddCreature("Steed", Vector3(0.5f, 5.0f, 0.5f));
+    Game::CreatureHub& steed = AddCreature("Post", Vector3(0.5f, 5.0f, 0.5f));
     steed.Body()->Rotation(Quaternion::CreateFromAxisAngle(Vector3(0.0f, 1.0f, 0.0f), 0.7f));
     auto& mount = Part<Game::MountComponent>(steed);
     Game::RiderComponent& rider = AddRider(Vector3(0.5f, 5.0f, 2.2f));
@@ -213,7 +227,7 @@ TEST_F(RidingTest, GettingOnStartsWithoutAJumpAndEndsInTheSeatOrAfterThreeQuarte
     EXPECT_EQ(rider.Hub()->Body()->ParentOffset(), Vector3(0.0f, 1.0f, 0.0f));
 
     // From 20 away, the offset is still short of the seat after 0.75 s.
-    Game::CreatureHub& other = AddCreature("Steed", Vector3(20.5f, 5.0f, 0.5f));
+    Game::CreatureHub& other = AddCreature("Post", Vector3(20.5f, 5.0f, 0.5f));
     Game::RiderComponent& far = AddRider(Vector3(0.5f, 5.0f, 4.5f));
     far.StartMounting(Part<Game::MountComponent>(other));
     float elapsed = 0.0f;
@@ -246,7 +260,7 @@ TEST_F(RidingTest, GettingOffGoesToAFreeSideOrTheRoomierOne)
     {
         for (int x : {-2, -1, 1, 2})
             terrain->WriteCellUnchecked(x, 6, 0, (x == c.LeftWall || x == c.RightWall) ? GameTests::Granite : 0);
-        Game::CreatureHub& steed = AddCreature("Steed", Vector3(0.5f, 5.0f, 0.5f));
+        Game::CreatureHub& steed = AddCreature("Post", Vector3(0.5f, 5.0f, 0.5f));
         Game::RiderComponent& rider = AddRider(Vector3(0.5f, 5.0f, 1.8f));
         auto& mount = Part<Game::MountComponent>(steed);
         Seat(rider, mount);
@@ -266,7 +280,7 @@ TEST_F(RidingTest, GettingOffGoesToAFreeSideOrTheRoomierOne)
         world->RemoveEntity(*rider.Entity(), true);
     }
     // A mount without a side offset lets its rider down where it sits, unturned.
-    Game::CreatureHub& steed = AddCreature("Steed", Vector3(0.5f, 5.0f, 0.5f));
+    Game::CreatureHub& steed = AddCreature("Post", Vector3(0.5f, 5.0f, 0.5f));
     auto& mount = Part<Game::MountComponent>(steed);
     mount.DismountOffset(Vector3(0.0f, -0.9f, 0.0f));
     Game::RiderComponent& rider = AddRider(Vector3(0.5f, 5.0f, 1.8f));
@@ -281,7 +295,7 @@ TEST_F(RidingTest, GettingOffGoesToAFreeSideOrTheRoomierOne)
 
 TEST_F(RidingTest, ARiderPushedFromItsSeatOrOnADyingMountGetsOff)
 {
-    Game::CreatureHub& steed = AddCreature("Steed", Vector3(0.5f, 5.0f, 0.5f));
+    Game::CreatureHub& steed = AddCreature("Post", Vector3(0.5f, 5.0f, 0.5f));
     auto& mount = Part<Game::MountComponent>(steed);
     Game::RiderComponent& rider = AddRider(Vector3(0.5f, 5.0f, 1.8f));
     Seat(rider, mount);
@@ -478,6 +492,57 @@ TEST_F(RidingTest, AHungryMountTurnsUnrulyAndProtestsAtEveryInput)
     for (int i = 0; i < 70; ++i)
         Tick();
     EXPECT_EQ(unruly.Importance(), 0.0f);
+}
+
+// The player's forward and back give a ridden steed one speed step each until the stick comes back
+// to rest (within 0.25); left and right turn it. In a boat they row and turn it, the arms rowing on
+// the side of the turn (both for forward) beyond 0.2.
+TEST_F(RidingTest, ThePlayersMovesBecomeASteedsSpeedStepsAndABoatsStrokes)
+{
+    Game::CreatureHub& steed = AddCreature(std::string("Steed") + Game::RideableVariantSuffix, Vector3(0.5f, 5.0f, 0.5f));
+    auto& player = Part<Game::PlayerComponent>(AddCreature("Visitor", Vector3(4.5f, 5.0f, 0.5f)));
+    ASSERT_NE(player.Rider(), nullptr);
+    player.Body()->ParentBody(steed.Body());
+    auto& ridden = Part<Game::RiddenBehaviour>(steed);
+    auto steps = [&](std::initializer_list<float> forward)
+    {
+        int given = 0;
+        for (float z : forward)
+        {
+            Game::PlayerInput input;
+            input.Move = Vector3(0.4f, 0.0f, z);
+            player.InputComponent()->Input(input);
+            player.Update(0.0f);
+            given += ridden.SpeedStepInput();
+            EXPECT_EQ(ridden.TurnInput(), 0.4f);
+            ridden.SpeedStepInput(0);
+        }
+        return given;
+    };
+    EXPECT_EQ(steps({0.6f, 0.3f, 0.6f}), 1) << "0.3 is not at rest";
+    EXPECT_EQ(steps({0.0f, 0.6f, 0.2f, 0.6f}), 2);
+    EXPECT_EQ(steps({0.0f, -0.6f, -0.26f, -0.6f}), -1);
+    EXPECT_EQ(player.BodyMotion()->WalkOrder(), std::nullopt) << "the rider does not walk";
+
+    Game::BoatComponent& boat = *AddBody("Boat", Vector3(10.5f, 5.0f, 10.5f)).Entity()->FindComponent<Game::BoatComponent>(true);
+    player.Body()->ParentBody(boat.Entity()->FindComponent<Game::BodyComponent>(true));
+    struct Case
+    {
+        Vector3 Move;
+        bool Left, Right;
+    };
+    for (const Case& c : {Case{Vector3(0.0f, 0.0f, 1.0f), true, true}, Case{Vector3(-1.0f, 0.0f, 0.0f), true, false},
+                          Case{Vector3(1.0f, 0.0f, 0.0f), false, true}, Case{Vector3(0.2f, 0.0f, 0.2f), false, false}})
+    {
+        Game::PlayerInput input;
+        input.Move = c.Move;
+        player.InputComponent()->Input(input);
+        player.Update(0.0f);
+        EXPECT_EQ(boat.MoveOrder(), c.Move.Z);
+        EXPECT_EQ(boat.TurnOrder(), c.Move.X);
+        EXPECT_EQ(player.CreatureModel()->RowLeftOrder(), c.Left) << c.Move.X << " " << c.Move.Z;
+        EXPECT_EQ(player.CreatureModel()->RowRightOrder(), c.Right) << c.Move.X << " " << c.Move.Z;
+    }
 }
 
 namespace

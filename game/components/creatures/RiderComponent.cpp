@@ -128,11 +128,11 @@ namespace Game
         inTransition = true;
         transitionTime = 0.0f;
         isDismounting = true;
-        targetOffset = mount->RiderPosition() + riderOffset +
-                       Vector3(side, mount->DismountOffset().Y, mount->DismountOffset().Z);
+        targetOffset =
+            mount->RiderPosition() + riderOffset + Vector3(side, mount->DismountOffset().Y, mount->DismountOffset().Z);
         float turn = side > 0.0f ? 1.0f : side < 0.0f ? -1.0f : 0.0f;
-        targetRotation = Quaternion::CreateFromAxisAngle(Vector3(0.0f, 1.0f, 0.0f),
-                                                         turn * std::numbers::pi_v<float> / 3.0f);
+        targetRotation =
+            Quaternion::CreateFromAxisAngle(Vector3(0.0f, 1.0f, 0.0f), turn * std::numbers::pi_v<float> / 3.0f);
     }
 
     void RiderComponent::Update(float dt)

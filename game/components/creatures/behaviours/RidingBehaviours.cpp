@@ -168,7 +168,8 @@ namespace Game
             else if (now - lastProgressTime > 0.75)
                 speedStep = 1;
         }
-        speed += Engine::MathHelpers::Saturate(stepRate * dt) * (SpeedSteps[static_cast<std::size_t>(speedStep)] - speed);
+        speed +=
+            Engine::MathHelpers::Saturate(stepRate * dt) * (SpeedSteps[static_cast<std::size_t>(speedStep)] - speed);
         turn += 2.0f * dt * (std::clamp(turnInput, -0.5f, 0.5f) - turn);
         motion->TurnOrder(Vector2(turn, 0.0f));
         motion->WalkOrder(Vector2(0.0f, speed));
@@ -374,8 +375,9 @@ namespace Game
         if (!IsActive())
             machine.TransitionTo(Inactive);
         if (clock->PeriodicGameTimeEvent(1.0, checkPhase))
-            importance = worldInfo->TotalGameTime() < unrulyUntil && eat->Satiation() <= 0.0f && mount->Rider() != nullptr
-                             ? 210.0f
-                             : 0.0f;
+            importance =
+                worldInfo->TotalGameTime() < unrulyUntil && eat->Satiation() <= 0.0f && mount->Rider() != nullptr
+                    ? 210.0f
+                    : 0.0f;
     }
 } // namespace Game

@@ -43,8 +43,9 @@ namespace
             auto steed = [](std::vector<ExtraComponent> extra)
             {
                 std::vector<ExtraComponent> parts = GameTests::MovingParts();
-                parts.push_back({"Game::MountComponent",
-                                 {{"RiderPosition", "Vector3", "0, 1, 0"}, {"DismountOffset", "Vector3", "1.2, -0.9, 0"}}});
+                parts.push_back(
+                    {"Game::MountComponent",
+                     {{"RiderPosition", "Vector3", "0, 1, 0"}, {"DismountOffset", "Vector3", "1.2, -0.9, 0"}}});
                 parts.push_back({"Game::RiddenBehaviour", {}});
                 parts.insert(parts.end(), extra.begin(), extra.end());
                 parts.push_back({"Game::EatBehaviour", {}});
@@ -65,12 +66,12 @@ namespace
             { return GameTests::TemplateParameter(name, type, value); };
             std::string boat = GameTests::BodyTemplate("Boat", 0x180, "1.2, 0.5, 1.2", false, 0.0f, 120.0f, 0.5f);
             boat = boat.substr(0, boat.rfind("</EntityTemplate>")) +
-                   GameTests::ComponentTemplate("Wear", 0x3000, "Game::DamageableObjectComponent", 1,
-                                                p("HitPoints", "float", "1") + p("Toughness", "float", "1") +
-                                                    p("SafeLandingSpeed", "float", "12") +
-                                                    p("BurnResistance", "float", "20") + p("BreakEffectKind", "int", "0") +
-                                                    p("BreakEffectSizeA", "float", "1") +
-                                                    p("BreakEffectSizeB", "float", "1") + p("BreakSound", "string", "")) +
+                   GameTests::ComponentTemplate(
+                       "Wear", 0x3000, "Game::DamageableObjectComponent", 1,
+                       p("HitPoints", "float", "1") + p("Toughness", "float", "1") +
+                           p("SafeLandingSpeed", "float", "12") + p("BurnResistance", "float", "20") +
+                           p("BreakEffectKind", "int", "0") + p("BreakEffectSizeA", "float", "1") +
+                           p("BreakEffectSizeB", "float", "1") + p("BreakSound", "string", "")) +
                    GameTests::ComponentTemplate("Mount", 0x3001, "Game::MountComponent", 2,
                                                 p("RiderPosition", "Vector3", "0, 0.2, 0") +
                                                     p("DismountOffset", "Vector3", "1.1, 0.4, 0")) +
@@ -101,11 +102,7 @@ namespace
             audio = world->FindSubsystem<Game::AudioSubsystem>(true);
         }
 
-        template <typename T>
-        static T& Part(Game::CreatureHub& hub)
-        {
-            return *hub.Entity()->FindComponent<T>(true);
-        }
+        template <typename T> static T& Part(Game::CreatureHub& hub) { return *hub.Entity()->FindComponent<T>(true); }
 
         // A rider standing at the point, turned to look along the direction.
         Game::RiderComponent& AddRider(const Vector3& position, float yaw = 0.0f)
@@ -268,8 +265,8 @@ TEST_F(RidingTest, GettingOffGoesToAFreeSideOrTheRoomierOne)
         ASSERT_TRUE(rider.IsDismounting()) << c.What;
         EXPECT_NEAR(rider.TargetOffset().X, c.Side, 1e-4f) << c.What;
         EXPECT_NEAR(rider.TargetOffset().Y, 1.0f - 0.9f, 1e-5f) << c.What;
-        Quaternion turn = Quaternion::CreateFromAxisAngle(Vector3(0.0f, 1.0f, 0.0f),
-                                                          (c.Side > 0.0f ? 1.0f : -1.0f) * std::numbers::pi_v<float> / 3.0f);
+        Quaternion turn = Quaternion::CreateFromAxisAngle(
+            Vector3(0.0f, 1.0f, 0.0f), (c.Side > 0.0f ? 1.0f : -1.0f) * std::numbers::pi_v<float> / 3.0f);
         EXPECT_NEAR(std::fabs(Quaternion::Dot(rider.TargetRotation(), turn)), 1.0f, 1e-5f) << c.What;
         // Getting off ends free of the mount, moving with it.
         for (int i = 0; i < 60 && rider.InTransition(); ++i)
@@ -325,7 +322,8 @@ TEST_F(RidingTest, ARiderPushedFromItsSeatOrOnADyingMountGetsOff)
 // to 12 s and fades to a canter at 0.25 a second; down from a walk to backing off, which lasts 1.25 s.
 TEST_F(RidingTest, ATameSteedGoesByItsRidersSpeedStepsAndTurns)
 {
-    Game::CreatureHub& steed = AddCreature(std::string("Steed") + Game::RideableVariantSuffix, Vector3(0.5f, 5.0f, 0.5f));
+    Game::CreatureHub& steed =
+        AddCreature(std::string("Steed") + Game::RideableVariantSuffix, Vector3(0.5f, 5.0f, 0.5f));
     auto& ridden = Part<Game::RiddenBehaviour>(steed);
     EXPECT_TRUE(ridden.IsVariant());
     EXPECT_FALSE(Part<Game::BuckingBehaviour>(steed).IsWild());
@@ -499,7 +497,8 @@ TEST_F(RidingTest, AHungryMountTurnsUnrulyAndProtestsAtEveryInput)
 // the side of the turn (both for forward) beyond 0.2.
 TEST_F(RidingTest, ThePlayersMovesBecomeASteedsSpeedStepsAndABoatsStrokes)
 {
-    Game::CreatureHub& steed = AddCreature(std::string("Steed") + Game::RideableVariantSuffix, Vector3(0.5f, 5.0f, 0.5f));
+    Game::CreatureHub& steed =
+        AddCreature(std::string("Steed") + Game::RideableVariantSuffix, Vector3(0.5f, 5.0f, 0.5f));
     auto& player = Part<Game::PlayerComponent>(AddCreature("Visitor", Vector3(4.5f, 5.0f, 0.5f)));
     ASSERT_NE(player.Rider(), nullptr);
     player.Body()->ParentBody(steed.Body());
@@ -524,7 +523,8 @@ TEST_F(RidingTest, ThePlayersMovesBecomeASteedsSpeedStepsAndABoatsStrokes)
     EXPECT_EQ(steps({0.0f, -0.6f, -0.26f, -0.6f}), -1);
     EXPECT_EQ(player.BodyMotion()->WalkOrder(), std::nullopt) << "the rider does not walk";
 
-    Game::BoatComponent& boat = *AddBody("Boat", Vector3(10.5f, 5.0f, 10.5f)).Entity()->FindComponent<Game::BoatComponent>(true);
+    Game::BoatComponent& boat =
+        *AddBody("Boat", Vector3(10.5f, 5.0f, 10.5f)).Entity()->FindComponent<Game::BoatComponent>(true);
     player.Body()->ParentBody(boat.Entity()->FindComponent<Game::BodyComponent>(true));
     struct Case
     {

@@ -19,6 +19,10 @@
 #include "game/components/creatures/SteeringComponent.h"
 #include "game/components/creatures/StepUpComponent.h"
 #include "game/components/creatures/StorableComponent.h"
+#include "game/components/creatures/MountComponent.h"
+#include "game/components/creatures/RiderComponent.h"
+#include "game/components/creatures/BoatComponent.h"
+#include "game/components/creatures/behaviours/RidingBehaviours.h"
 #include "game/components/creatures/behaviours/BreatheBehaviour.h"
 #include "game/components/creatures/behaviours/AvoidCellsBehaviour.h"
 #include "game/components/creatures/behaviours/ChaseBehaviour.h"
@@ -116,6 +120,7 @@
 #include "game/subsystems/blocks/SeasonalLeavesBehaviourSubsystem.h"
 #include "game/subsystems/blocks/SignSubsystem.h"
 #include "game/subsystems/blocks/SpawnItemBehaviourSubsystem.h"
+#include "game/subsystems/blocks/BoatItemBehaviourSubsystem.h"
 #include "game/subsystems/blocks/SpawnPointBehaviourSubsystem.h"
 #include "game/subsystems/blocks/SpikesBehaviourSubsystem.h"
 #include "game/subsystems/blocks/StairsBehaviourSubsystem.h"
@@ -242,6 +247,7 @@ namespace Game
             EntityTypes::RegisterSubsystem<TrapdoorBehaviourSubsystem>("Game::TrapdoorBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<BucketBehaviourSubsystem>("Game::BucketBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<SpawnItemBehaviourSubsystem>("Game::SpawnItemBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<BoatItemBehaviourSubsystem>("Game::BoatItemBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<EggBehaviourSubsystem>("Game::EggBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<FireworksBehaviourSubsystem>("Game::FireworksBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<SpikesBehaviourSubsystem>("Game::SpikesBehaviourSubsystem");
@@ -361,6 +367,12 @@ namespace Game
             EntityTypes::RegisterComponent<StorableComponent>("Game::StorableComponent");
             EntityTypes::RegisterComponent<StepUpComponent>("Game::StepUpComponent");
             EntityTypes::RegisterComponent<DamageableObjectComponent>("Game::DamageableObjectComponent");
+            EntityTypes::RegisterComponent<MountComponent>("Game::MountComponent");
+            EntityTypes::RegisterComponent<RiderComponent>("Game::RiderComponent");
+            EntityTypes::RegisterComponent<BoatComponent>("Game::BoatComponent");
+            EntityTypes::RegisterComponent<RiddenBehaviour>("Game::RiddenBehaviour");
+            EntityTypes::RegisterComponent<BuckingBehaviour>("Game::BuckingBehaviour");
+            EntityTypes::RegisterComponent<UnrulyMountBehaviour>("Game::UnrulyMountBehaviour");
             EntityTypes::RegisterComponent<ViewOverlaysComponent>("Game::ViewOverlaysComponent");
             return true;
         }();

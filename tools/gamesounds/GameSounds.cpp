@@ -281,6 +281,20 @@ namespace
              .PitchMiddle = 480.0, .PitchEnd = 160.0, .Harmonics = 4, .Rolloff = 0.5, .Formant = 500.0,
              .FormantEnd = 300.0, .Bandwidth = 400.0, .Vibrato = 3.0, .VibratoDepth = 0.03, .Attack = 0.6,
              .Release = 0.8});
+        // A rider's calls to a steed, in a lower and a higher voice for the two kinds of figure: a
+        // rising "hup" to go faster, a falling "whoa" to go slower.
+        for (int high = 0; high < 2; ++high)
+        {
+            double k = high ? 1.6 : 1.0;
+            add({.File = high ? "Riding/FasterHigh.wav" : "Riding/FasterLow.wav", .Seed = 0x7A11u + high,
+                 .Seconds = 0.22, .Gain = 0.6, .Pitch = 150.0 * k, .PitchMiddle = 190.0 * k, .PitchEnd = 210.0 * k,
+                 .Harmonics = 10, .Rolloff = 0.75, .Formant = 700.0 * k, .Bandwidth = 300.0, .Breath = 0.3,
+                 .Attack = 0.01, .Release = 0.06});
+            add({.File = high ? "Riding/SlowerHigh.wav" : "Riding/SlowerLow.wav", .Seed = 0x7A21u + high,
+                 .Seconds = 0.55, .Gain = 0.6, .Pitch = 170.0 * k, .PitchMiddle = 140.0 * k, .PitchEnd = 110.0 * k,
+                 .Harmonics = 10, .Rolloff = 0.78, .Formant = 600.0 * k, .FormantEnd = 400.0 * k, .Bandwidth = 250.0,
+                 .Breath = 0.15, .Attack = 0.05, .Release = 0.2});
+        }
         // Cries of pain, a high one for the smaller creatures and a low one for the large; a snarl.
         add({.File = "Creatures/PainHigh.wav", .Seed = 0x9A141u, .Seconds = 0.3, .Pitch = 900.0, .PitchMiddle = 1300.0,
              .PitchEnd = 700.0, .Harmonics = 8, .Rolloff = 0.65, .Formant = 1400.0, .Bandwidth = 500.0, .Rough = 0.2,

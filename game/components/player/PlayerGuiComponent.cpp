@@ -12,6 +12,8 @@
 #include "game/components/body/BodyComponent.h"
 #include "game/components/body/BodyMotionComponent.h"
 #include "game/components/creatures/HealthComponent.h"
+#include "game/components/creatures/MountComponent.h"
+#include "game/components/creatures/RiderComponent.h"
 #include "game/components/inventories/CraftingGridInventory.h"
 #include "game/components/inventories/CreativeInventory.h"
 #include "game/components/inventories/InventorySlots.h"
@@ -462,21 +464,35 @@ namespace Game
         inventoryButton->IsChecked(IsInventoryVisible());
         clothingButton->IsChecked(IsClothingVisible());
 
-        // The edit button while the held item or the targeted cell can be edited; otherwise the
-        // crouch button. Without a rider nothing can be mounted, so the mount button stays hidden and
-        // the crouch button takes its place (else an edit would hide the crouch button for good).
+        // The edit button while the held item or the targeted cell can be edited; the mount button
+        // while the player rides or something to ride stands near (looked for twice a second);
+        // otherwise the crouch button.
+        RiderComponent* rider = player->Rider();
         if (IsActiveSlotEditable() || TargetedCell())
         {
             editButton->IsVisible(true);
             crouchButton->IsVisible(false);
             mountButton->IsVisible(false);
         }
+        else if (rider != nullptr && rider->Mount() != nullptr)
+        {
+            mountButton->IsChecked(true);
+            mountButton->IsVisible(true);
+            editButton->IsVisible(false);
+            crouchButton->IsVisible(false);
+        }
         else
         {
             mountButton->IsChecked(false);
-            editButton->IsVisible(false);
-            mountButton->IsVisible(false);
-            crouchButton->IsVisible(body != nullptr && body->CanCrouch());
+            double now = Engine::Time::RealTime();
+            if (rider == nullptr || now - lastMountSearchTime >= 0.5)
+            {
+                lastMountSearchTime = now;
+                bool near = rider != nullptr && rider->FindNearestMount() != nullptr;
+                editButton->IsVisible(false);
+                mountButton->IsVisible(near);
+                crouchButton->IsVisible(!near && body != nullptr && body->CanCrouch());
+            }
         }
     }
 
@@ -523,6 +539,25 @@ namespace Game
         {
             body->TargetCrouchFactor(1.0f);
             ShowMessage("PlayerGui.CrouchOn");
+        }
+    }
+
+    void PlayerGuiComponent::ToggleMount()
+    {
+        RiderComponent* rider = player->Rider();
+        if (rider == nullptr || rider->InTransition())
+            return;
+        if (rider->Mount() != nullptr)
+        {
+            rider->StartDismounting();
+            if (rider->InTransition())
+                ShowMessage("PlayerGui.Dismounted");
+        }
+        else if (MountComponent* mount = rider->FindNearestMount())
+        {
+            rider->StartMounting(*mount);
+            if (rider->Mount() != nullptr)
+                ShowMessage("PlayerGui.Mounted");
         }
     }
 
@@ -721,6 +756,8 @@ namespace Game
             ToggleClothing();
         if (IsPressed(crouchButton, input.ToggleCrouch, panel))
             ToggleCrouch();
+        if (IsPressed(mountButton, input.ToggleMount, panel) && player->Rider() != nullptr)
+            ToggleMount();
         if (IsPressed(editButton, input.EditItem, panel))
             EditItem();
         if (IsPressed(flyButton, input.ToggleFly, panel) && creative)

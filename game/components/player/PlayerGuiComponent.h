@@ -158,6 +158,8 @@ namespace Game
         void ToggleCrouch();
         void EditItem();
         void ToggleFlight();
+        // Gets off what the player rides, or onto the nearest thing to ride; tells which.
+        void ToggleMount();
         void SwitchCamera();
         void TakePhoto();
         void StrikeLightning();
@@ -206,6 +208,8 @@ namespace Game
         ButtonWidget* weatherButtonB = nullptr;
         ButtonWidget* photoButton = nullptr;
         ButtonWidget* mountButton = nullptr;
+        // Real time of the last look for something to ride near the player.
+        double lastMountSearchTime = -1000.0;
         ButtonWidget* editButton = nullptr;
         ValueBarWidget* healthBar = nullptr;
         ValueBarWidget* foodBar = nullptr;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/Vector3.h"
 #include "entity/ValueTree.h"
 #include "game/shell/ContentTableManager.h"
 #include "game/shell/GameTypes.h"
@@ -194,4 +195,32 @@ TEST_F(ShippedCreaturesTest, BirdsAndRunnersHaveTheirModelsAndTheBehavioursOfThe
             // Birds that land walk about and peck between flights.
             EXPECT_EQ(types.count("Game::WanderBehaviour"), 1u) << name;
     }
+}
+
+// The kinds that carry riders have a seat, the riding behaviours and a saddled kind; the boat has a
+// seat too.
+TEST_F(ShippedCreaturesTest, TheRideableKindsHaveASeatTheirRidingBehavioursAndASaddledKind)
+{
+    for (const char* name : {"Grassmare", "Bandhorse", "Dapplepony", "Sundonkey", "Dunehump"})
+        for (const std::string& kind : {std::string(name), std::string(name) + "Saddled"})
+        {
+            auto creature = Game::ContentTableManager::FindTemplate(kind, false);
+            ASSERT_TRUE(creature) << kind;
+            const Entities::ValueTree* mount = nullptr;
+            std::set<std::string> types = Types(*creature, &mount, "Game::MountComponent");
+            for (const char* part : {"Game::RiddenBehaviour", "Game::BuckingBehaviour", "Game::UnrulyMountBehaviour",
+                                     "Game::EatBehaviour"})
+                EXPECT_EQ(types.count(part), 1u) << kind << " lacks " << part;
+            ASSERT_TRUE(mount) << kind;
+            EXPECT_GT(mount->GetValue<Engine::Vector3>("RiderPosition").Y, 0.5f) << kind;
+            EXPECT_GT(mount->GetValue<Engine::Vector3>("DismountOffset").X, 0.5f) << kind;
+        }
+    auto boat = Game::ContentTableManager::FindTemplate("Boat", false);
+    ASSERT_TRUE(boat);
+    std::set<std::string> types = Types(*boat);
+    for (const char* part : {"Game::MountComponent", "Game::BoatComponent", "Game::DamageableObjectComponent"})
+        EXPECT_EQ(types.count(part), 1u) << part;
+    auto player = Game::ContentTableManager::FindTemplate("Player", false);
+    ASSERT_TRUE(player);
+    EXPECT_EQ(Types(*player).count("Game::RiderComponent"), 1u);
 }

@@ -12,7 +12,7 @@
 //
 // The test does the setting up through the game's own objects: the items in the backpack, the cold
 // of the columns around the player, the roof and the hour; the pony, the boat item and the last
-// steps to the water's edge. Every frame lasts 1/60 s for the game;
+// steps to the water's edge; it keeps the hunting creatures out of both games. Every frame lasts 1/60 s for the game;
 // while the player waits in the cold the game clock runs at a fixed step of 0.1 s (six times as fast),
 // and while the player sleeps at the clock's own sleeping pace, so the same events make the same
 // game on any machine.
@@ -115,6 +115,21 @@ namespace
     int Clothes(int index)
     {
         return CellValue::Make(BodyTextureItemBlock::Index, 0, index);
+    }
+
+    // Takes every hunting creature out of the world. Where and when they spawn follows the terrain
+    // threads, so a hunter that finds the player would make the game differ from run to run; the
+    // hunts have a game of their own.
+    void SendHuntersAway()
+    {
+        Entities::EntityContainer& world = *GameSession::Container();
+        std::vector<Entities::Entity*> hunters;
+        for (const auto& entity : world.Entities())
+            if (auto* hub = entity->FindComponent<CreatureHub>();
+                hub != nullptr && !hub->IsPlayer() && hub->Category() == 1)
+                hunters.push_back(entity.get());
+        for (Entities::Entity* hunter : hunters)
+            (void)world.RemoveEntity(*hunter, true);
     }
 
     // The step that presses C until the clothing panel is open (open) or closed, and stands.
@@ -411,6 +426,7 @@ static void PlaySurvivalScript()
         {
             if (!GameSession::Container())
                 return;
+            SendHuntersAway();
             PlayerComponent* player = FirstPlayer();
             if (player != nullptr && player->SleepControl() != nullptr && player->SleepControl()->SleepFactor() >= 1.0f)
                 return;
@@ -556,15 +572,6 @@ static void AddRideAndRow(std::vector<Step>& script, const int& S)
                           if (best == 1e9f)
                               return false;
                           shore->Start = at;
-                          Entities::EntityContainer& world = *GameSession::Container();
-                          // The hunters that waited outside the hut through the night go.
-                          std::vector<Entities::Entity*> hunters;
-                          for (const auto& entity : world.Entities())
-                              if (auto* hub = entity->FindComponent<CreatureHub>();
-                                  hub != nullptr && !hub->IsPlayer() && hub->Category() == 1)
-                                  hunters.push_back(entity.get());
-                          for (Entities::Entity* hunter : hunters)
-                              (void)world.RemoveEntity(*hunter, true);
                           Inventory().AddSlotItems(1, CellValue::Make(BoatItemBlock::Index, 0, 0), 1);
                           return true;
                       }});
@@ -752,9 +759,11 @@ static void PlayRidingScript()
     int frames = RunScript(script, failure, current,
                            []
                            {
-                               if (GameSession::Container())
-                                   GameSession::Container()->FindSubsystem<GameClockSubsystem>(true)->FixedTimeStep(
-                                       1.0f / 60.0f);
+                               if (!GameSession::Container())
+                                   return;
+                               SendHuntersAway();
+                               GameSession::Container()->FindSubsystem<GameClockSubsystem>(true)->FixedTimeStep(
+                                   1.0f / 60.0f);
                            });
     EXPECT_EQ(failure, "") << "after " << frames << " frames";
     EXPECT_EQ(current, script.size());

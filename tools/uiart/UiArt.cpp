@@ -12,6 +12,7 @@
 // - ScreenLayouts/<layout>.png: one picture per split of the screen between players, 196 x 112 (the
 //   shape of a wide screen): each player's view a coloured panel with a white notch at the edge its
 //   picture's top is turned to.
+// - Logo.png: the game's name in grass-capped blocks for the title screen, 520 x 110.
 // Usage: cw_uiart <texture folder> <sound folder>
 #include "engine/math/Color.h"
 #include "engine/media/data/Image.h"
@@ -345,6 +346,137 @@ namespace
     }
 }
 
+namespace
+{
+    // The letters of the logo on a grid of blocks, seven rows high; '#' is a block.
+    struct LogoGlyph
+    {
+        char Letter;
+        const char* Rows[7];
+    };
+    const LogoGlyph LogoGlyphs[] = {
+        {'C', {".###", "#...", "#...", "#...", "#...", "#...", ".###"}},
+        {'E', {"####", "#...", "#...", "###.", "#...", "#...", "####"}},
+        {'L', {"#...", "#...", "#...", "#...", "#...", "#...", "####"}},
+        {'W', {"#...#", "#...#", "#.#.#", "#.#.#", "#.#.#", "#.#.#", ".#.#."}},
+        {'O', {".##.", "#..#", "#..#", "#..#", "#..#", "#..#", ".##."}},
+        {'R', {"###.", "#..#", "#..#", "###.", "#.#.", "#..#", "#..#"}},
+        {'D', {"###.", "#..#", "#..#", "#..#", "#..#", "#..#", "###."}},
+    };
+
+    // The game's name spelt in blocks: each block a grass-capped cube of earth seen from the front,
+    // with bevelled edges and a little grain, pushed back down and to the right into dark sides, the
+    // whole word in a soft dark rim so that it reads over any backdrop. 520 x 110, the size of the
+    // title screen's logo, on a transparent ground.
+    Engine::Image Logo()
+    {
+        constexpr int W = 520, H = 110, Tile = 11, Depth = 6, Rows = 7;
+        const std::string word = "CELLWORLD";
+        // The grid of blocks, one column between letters.
+        std::vector<std::string> grid(Rows);
+        for (std::size_t i = 0; i < word.size(); ++i)
+        {
+            const LogoGlyph* glyph = nullptr;
+            for (const LogoGlyph& g : LogoGlyphs)
+                if (g.Letter == word[i])
+                    glyph = &g;
+            for (int r = 0; r < Rows; ++r)
+                grid[static_cast<std::size_t>(r)] += std::string(glyph->Rows[r]) + (i + 1 < word.size() ? "." : "");
+        }
+        const int columns = static_cast<int>(grid[0].size());
+        auto filled = [&](int c, int r)
+        {
+            return r >= 0 && r < Rows && c >= 0 && c < columns &&
+                   grid[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] == '#';
+        };
+        const int x0 = (W - (columns * Tile + Depth)) / 2, y0 = (H - (Rows * Tile + Depth)) / 2;
+        // The front block and the pixel within it at a point, when there is one.
+        auto front = [&](int x, int y, int& c, int& r)
+        {
+            if (x < x0 || y < y0)
+                return false;
+            c = (x - x0) / Tile, r = (y - y0) / Tile;
+            return filled(c, r);
+        };
+        // Whether a point lies on the sides of a block: behind the front, within the depth.
+        auto side = [&](int x, int y)
+        {
+            int c, r;
+            for (int k = 1; k <= Depth; ++k)
+                if (front(x - k, y - k, c, r))
+                    return true;
+            return false;
+        };
+
+        Engine::Image image(W, H, Engine::Color(0, 0, 0, 0));
+        Tools::Random grain{0x10C0u};
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+            {
+                double g = grain.Unit();
+                int c, r;
+                auto ch = [](double v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 255.0))); };
+                if (front(x, y, c, r))
+                {
+                    int u = x - x0 - c * Tile, v = y - y0 - r * Tile;
+                    bool grassy = !filled(c, r - 1);
+                    // Grass hangs over the top of an uncovered block, with a ragged lower edge.
+                    int fringe = 3 + static_cast<int>(Lattice(c * Tile + u, r, 1 << 16, 77u) * 2.0);
+                    double red, green, blue;
+                    if (grassy && v < fringe)
+                        red = 98, green = 170, blue = 62;
+                    else
+                        red = 142, green = 102, blue = 70;
+                    double shade = 0.9 + 0.2 * g;
+                    // Bevels: lit from the top left, a dark seam at the bottom and right.
+                    if (u == Tile - 1 || v == Tile - 1)
+                        shade *= 0.55;
+                    else if (u == 0 || v == 0)
+                        shade *= 1.3;
+                    else if (u == Tile - 2 || v == Tile - 2)
+                        shade *= 0.8;
+                    image.SetPixel(
+                        x, y, Engine::Color(ch(red * shade), ch(green * shade), ch(blue * shade), std::uint8_t{255}));
+                }
+                else if (side(x, y))
+                {
+                    // Bottom faces darker than right faces: the light comes from above.
+                    int above = Depth + 1, left = Depth + 1, cl, rl;
+                    for (int d = Depth; d >= 1; --d)
+                    {
+                        if (front(x, y - d, cl, rl))
+                            above = d;
+                        if (front(x - d, y, cl, rl))
+                            left = d;
+                    }
+                    bool under = above < left;
+                    double shade = (under ? 0.3 : 0.45) * (0.92 + 0.16 * g);
+                    image.SetPixel(x, y,
+                                   Engine::Color(ch(142 * shade), ch(102 * shade), ch(70 * shade), std::uint8_t{255}));
+                }
+                else
+                {
+                    // The rim: a dark glow fading over three pixels around the solid word.
+                    double nearest = 99.0;
+                    for (int dy = -3; dy <= 3; ++dy)
+                        for (int dx = -3; dx <= 3; ++dx)
+                        {
+                            int cc, rr;
+                            if (front(x + dx, y + dy, cc, rr) || side(x + dx, y + dy))
+                                nearest = std::min(nearest, std::sqrt(static_cast<double>(dx * dx + dy * dy)));
+                        }
+                    if (nearest < 4.0)
+                    {
+                        double alpha = 200.0 * (1.0 - nearest / 4.0);
+                        image.SetPixel(x, y,
+                                       Engine::Color(std::uint8_t{16}, std::uint8_t{14}, std::uint8_t{12}, ch(alpha)));
+                    }
+                }
+            }
+        return image;
+    }
+} // namespace
+
 int main(int argc, char** argv)
 {
     if (argc != 3)
@@ -367,5 +499,7 @@ int main(int argc, char** argv)
         if (!Tools::SavePng(ScreenLayout(layout),
                             (textures + "/ScreenLayouts/" + ScreenLayoutNames[layout] + ".png").c_str(), "cw_uiart"))
             return 1;
+    if (!Tools::SavePng(Logo(), (textures + "/Logo.png").c_str(), "cw_uiart"))
+        return 1;
     return 0;
 }

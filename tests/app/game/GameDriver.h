@@ -62,10 +62,6 @@ namespace GameTests
 {
     // The length of every frame for the game: the platform's frame duration and the clock's step.
     constexpr float FrameSeconds = 1.0f / 60.0f;
-    // The games play in a window of a small phone's size: most of a frame's time in the software
-    // renderer goes by the pixel.
-    constexpr int GameWindowWidth = 800;
-    constexpr int GameWindowHeight = 450;
 
     // One step of a script: called once a frame until it answers true, at most MaxFrames times (at
     // FrameSeconds of game time each).
@@ -450,12 +446,7 @@ namespace GameTests
             Push(Tests::SdlEvents::WindowClose());
         };
         App::Application::Register({});
-        Engine::Window::Created.Add(
-            []
-            {
-                Tests::AddShippedContent();
-                SDL_SetWindowSize(App::ApplicationDelegate::Window(), GameWindowWidth, GameWindowHeight);
-            });
+        Engine::Window::Created.Add([] { Tests::AddShippedContent(); });
         Game::GameApp::Subscribe();
         // After the platform has measured the frame and before the game runs it, the frame clock
         // moves on by one fixed step: what the game times by it (a press held long enough to be a

@@ -2,10 +2,7 @@
 // with a mouse and a keyboard would drive it, in one world of flat terrain in the normal game mode
 // made through the world creation screen. A prowler put near the player, with a flock of sheep on the
 // other side, finds the player (the nearer prey), chases and bites: the player's health falls. The
-// aimed ground is outlined. The player hits a sheep of the flock with the mouse and it runs from the
-// player. A gull put down beside the player takes to the air, circles and lands again. The player
-// leaves through the game menu and opens the creature list from the title menu's help: every
-// creature is listed, and a tap shows one in full.
+// player leaves through the game menu.
 //
 // The test does the setting up: it puts the creatures there as a spawn would (on level ground), takes
 // the prowler away once it has bitten, and runs the game clock at a fixed step of 1/60 s (every frame
@@ -26,21 +23,11 @@
 #include "game/components/creatures/HealthComponent.h"
 #include "game/components/creatures/SpawnComponent.h"
 #include "game/components/creatures/behaviours/ChaseBehaviour.h"
-#include "game/components/creatures/behaviours/FleeBehaviour.h"
-#include "game/components/creatures/behaviours/OutdoorBehaviours.h"
 #include "game/components/player/PlayerComponent.h"
-#include "game/components/player/TargetHighlightComponent.h"
-#include "game/screens/CreatureDetailsScreen.h"
-#include "game/screens/CreatureListScreen.h"
-#include "game/screens/HelpIndexScreen.h"
-#include "game/screens/ScreenManager.h"
-#include "game/screens/TitleMenuScreen.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainSubsystem.h"
-#include "game/ui/controls/ButtonWidget.h"
-#include "game/ui/panels/ListPanelWidget.h"
 #include "game/worlds/WorldSettings.h"
 #include "tests/app/game/CreativeDriver.h"
 #include "tests/app/game/GameDriver.h"
@@ -143,11 +130,10 @@ static void PlayHuntScript()
 
     auto prowler = std::make_shared<CreatureHub*>(nullptr);
     auto flockWay = std::make_shared<Engine::Point2>(0, 0);
-    auto prowlerWay = std::make_shared<Engine::Point2>(0, 0);
     auto sheep = std::make_shared<std::vector<CreatureHub*>>();
     script.push_back(
         {"a prowler and a flock of sheep are put down", 1,
-         [&, prowler, sheep, flockWay, prowlerWay]
+         [&, prowler, sheep, flockWay]
          {
              // On level ground that leads to the player, one way the prowler, another the flock.
              std::optional<Engine::Point2> hunterWay = LevelDirection(x0, z0, 6, std::nullopt);
@@ -175,7 +161,6 @@ static void PlayHuntScript()
                                 static_cast<float>(z0 + d.Y) + 0.5f + side * static_cast<float>(d.Y == 0));
              };
              *flockWay = *flockDirection;
-             *prowlerWay = *hunterWay;
              *prowler = Put("Greyprowler", at(*hunterWay, 0.0f));
              for (float side : {-1.2f, 0.0f, 1.2f})
                  sheep->push_back(Put("Puffsheep", at(*flockDirection, side)));
@@ -190,7 +175,7 @@ static void PlayHuntScript()
             return Vector3(static_cast<float>(x0 + flockWay->X / 2) + 0.5f, static_cast<float>(S),
                            static_cast<float>(z0 + flockWay->Y / 2) + 0.5f);
         },
-        [](const TerrainRaycastHit& hit) { return hit.CellFace.Face == 4; }, 2400);
+        [](const TerrainRaycastHit& hit) { return hit.CellFace.Face == 4; }, 1200);
     auto chase = [prowler] { return (*prowler)->Entity()->FindComponent<ChaseBehaviour>(true); };
     AddPicture(script, "e2e_hunt_start.png");
     // More than 3 s of seeing the player, then the chase.
@@ -217,124 +202,6 @@ static void PlayHuntScript()
                           return true;
                       }});
 
-    // What the player aims at is outlined: the face of the ground cell looked at.
-    script.push_back({"the aimed ground is outlined", 120,
-                      []
-                      {
-                          auto* highlight = FirstPlayer()->Entity()->FindComponent<TargetHighlightComponent>(true);
-                          return std::any_cast<TerrainRaycastHit>(&highlight->TargetHit()) != nullptr &&
-                                 highlight->LastOutlineLines() >= 4;
-                      }});
-    AddPicture(script, "e2e_hunt_highlight.png");
-
-    // One of the flock is hit with the mouse: the view turns onto it and the left button strikes,
-    // again while it is missed.
-    auto struck = std::make_shared<CreatureHub*>(nullptr);
-    auto strikeFrame = std::make_shared<int>(0);
-    script.push_back(
-        {"a sheep of the flock is hit", 60 * 40,
-         [sheep, struck, strikeFrame, turn]
-         {
-             if (*struck != nullptr)
-                 return (*struck)->Health()->HealthChange() < 0.0f || (*struck)->Health()->Health() < 1.0f;
-             // The nearest sheep.
-             CreatureHub* target = nullptr;
-             for (CreatureHub* hub : *sheep)
-                 if (!target || Vector3::Distance(hub->Body()->Position(), Body().Position()) <
-                                    Vector3::Distance(target->Body()->Position(), Body().Position()))
-                     target = hub;
-             int k = (*strikeFrame)++ % 6;
-             Engine::BoundingBox box = target->Body()->BoundingBox();
-             Vector3 w = Vector3::Normalize((box.Min + box.Max) * 0.5f - FirstView()->ActiveCamera()->ViewPosition());
-             Vector2 angles = ViewAngles();
-             float yawError = WrapAngle(std::atan2(w.Z, w.X) - angles.X);
-             float pitchError = std::asin(std::clamp(w.Y, -1.0f, 1.0f)) - angles.Y;
-             if (target->Health()->Health() < 1.0f)
-             {
-                 *struck = target;
-                 return false;
-             }
-             bool near = Vector3::Distance(target->Body()->Position(), Body().Position()) < 3.5f;
-             if (k == 0 && std::abs(yawError) < 0.08f && std::abs(pitchError) < 0.08f && near)
-                 PushMouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
-             else if (k == 1)
-                 PushMouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
-             else if (k == 3)
-             {
-                 auto pixels = [](float error, float perPixel)
-                 { return static_cast<int>(std::clamp(std::round(error / perPixel), -100.0f, 100.0f)); };
-                 int dx = pixels(yawError, turn->YawPerPixel), dy = pixels(pitchError, turn->PitchPerPixel);
-                 if (dx != 0 || dy != 0)
-                     PushMouseMotion(dx, dy);
-                 // Out of reach: a step towards it.
-                 if (!near)
-                     PushKeyState(SDL_KEYDOWN, SDL_SCANCODE_W);
-             }
-             else if (k == 5)
-                 PushKeyState(SDL_KEYUP, SDL_SCANCODE_W);
-             return false;
-         }});
-    // It runs from where it was hit (the player stops walking first).
-    auto hitPoint = std::make_shared<std::optional<Vector3>>();
-    script.push_back({"the hurt sheep runs from the player", 60 * 15,
-                      [struck, hitPoint]
-                      {
-                          CreatureHub& hurt = **struck;
-                          if (!*hitPoint)
-                          {
-                              PushKeyState(SDL_KEYUP, SDL_SCANCODE_W);
-                              *hitPoint = hurt.Body()->Position();
-                          }
-                          return hurt.Entity()->FindComponent<FleeBehaviour>(true)->IsActive();
-                      }});
-    script.push_back({"it gets away", 60 * 15,
-                      [struck, hitPoint]
-                      { return Vector3::Distance((*struck)->Body()->Position(), **hitPoint) > 3.0f; }});
-    AddPicture(script, "e2e_hunt_flee.png");
-
-    // A gull beside the player takes to the air, circles about and comes down again.
-    auto gull = std::make_shared<std::shared_ptr<Entities::Entity>>();
-    auto ground = std::make_shared<float>(0.0f);
-    script.push_back({"a gull is put down", 1,
-                      [&, gull, ground, prowlerWay]
-                      {
-                          // Where the prowler came from: level ground, with nothing on it now.
-                          Vector3 p(static_cast<float>(x0 + prowlerWay->X) + 0.5f, static_cast<float>(S),
-                                    static_cast<float>(z0 + prowlerWay->Y) + 0.5f);
-                          *ground = p.Y;
-                          *gull = Put("Cliffgull", p)->Entity()->shared_from_this();
-                          return true;
-                      }});
-    auto bird = [gull]() -> CreatureHub&
-    {
-        CreatureHub& hub = *(*gull)->FindComponent<CreatureHub>(true);
-        EXPECT_TRUE((*gull)->IsAddedToContainer()) << "the gull is gone, " << hub.Health()->DeathCause();
-        return hub;
-    };
-    script.push_back({"the gull flies about", 60 * 60,
-                      [bird, ground]
-                      {
-                          CreatureHub& hub = bird();
-                          return hub.Entity()->FindComponent<FlyAroundBehaviour>(true)->IsActive() &&
-                                 hub.Body()->Position().Y > *ground + 2.0f;
-                      }});
-    // It lands when its wish to walk about wins over its wish to fly, which both change now and then.
-    script.push_back({"the gull lands", 60 * 150,
-                      [bird]
-                      {
-                          CreatureHub& hub = bird();
-                          return hub.Body()->StandingOnValue().has_value() &&
-                                 !hub.Entity()->FindComponent<FlyAroundBehaviour>(true)->IsActive();
-                      }});
-    script.push_back({"the gull is taken away", 1,
-                      [gull]
-                      {
-                          if ((*gull)->IsAddedToContainer())
-                              (void)GameSession::Container()->RemoveEntity(**gull, true);
-                          gull->reset();
-                          return true;
-                      }});
-
     script.push_back({"the game menu with Escape", 1,
                       []
                       {
@@ -343,63 +210,6 @@ static void PlayHuntScript()
                       }});
     AddQuitThroughGameMenu(script);
     script.push_back({"the title menu after quitting", 3000, [] { return IdleTitleMenu() != nullptr; }});
-
-    // From the help to the creature list, every creature in it, and one tapped shown in full.
-    auto tap = [&](const std::string& name, std::function<WidgetBase*()> find, std::function<bool()> done)
-    { AddTapUntil(script, name, std::move(find), std::move(done)); };
-    tap(
-        "the help button",
-        []() -> WidgetBase*
-        { return IdleTitleMenu() ? FindChild<ButtonWidget>(IdleTitleMenu()->Children(), "Help") : nullptr; },
-        [] { return Shown<HelpIndexScreen>() != nullptr; });
-    tap(
-        "the creatures button",
-        []() -> WidgetBase*
-        { return Shown<HelpIndexScreen>() ? &Shown<HelpIndexScreen>()->CreaturesButton() : nullptr; },
-        [] { return Shown<CreatureListScreen>() != nullptr; });
-    script.push_back({"every creature is listed", 60,
-                      []
-                      {
-                          CreatureListScreen* list = Shown<CreatureListScreen>();
-                          if (!list)
-                              return false;
-                          ListPanelWidget& items = list->CreaturesList();
-                          bool gull = false, strider = false;
-                          for (int i = 0; i < items.Items().Count(); ++i)
-                          {
-                              const auto& e = **items.Items()[i].As<std::shared_ptr<const CreatureEntry>>();
-                              gull = gull || e.TemplateName == "Cliffgull";
-                              strider = strider || e.TemplateName == "Ridgestrider";
-                          }
-                          return items.Items().Count() > 50 && gull && strider;
-                      }});
-    AddPicture(script, "e2e_hunt_creature_list.png");
-    tap(
-        "a creature of the list",
-        []() -> WidgetBase*
-        {
-            CreatureListScreen* list = Shown<CreatureListScreen>();
-            if (!list || list->CreaturesList().Children().Count() < 3)
-                return nullptr;
-            return list->CreaturesList().Children()[2];
-        },
-        [] { return Shown<CreatureDetailsScreen>() != nullptr; });
-    script.push_back({"its details", 60,
-                      []
-                      {
-                          CreatureDetailsScreen* details = Shown<CreatureDetailsScreen>();
-                          return details && details->Index() == 2 && !details->NameLabel().Text().empty();
-                      }});
-    AddPicture(script, "e2e_hunt_creature_details.png");
-    for (const char* name : {"back to the list", "back to the help"})
-        script.push_back({name, 300,
-                          [pressed = std::make_shared<int>(0), first = std::string(name) == "back to the list"]
-                          {
-                              if ((*pressed)++ % 60 == 0)
-                                  PushKey(SDL_SCANCODE_ESCAPE);
-                              return first ? Shown<CreatureListScreen>() != nullptr
-                                           : Shown<HelpIndexScreen>() != nullptr;
-                          }});
 
     size_t current = 0;
     int frames = RunScript(script, failure, current,

@@ -82,6 +82,13 @@ namespace GameTests
         static const std::vector<std::string> names{"Cliffgull", "Marshhen", "Ridgestrider"};
         return names;
     }
+    // The tame kinds of the creatures that carry riders: no rule places them.
+    inline const std::vector<std::string>& SaddledNames()
+    {
+        static const std::vector<std::string> names{"GrassmareSaddled", "BandhorseSaddled", "DappleponySaddled",
+                                                    "SundonkeySaddled", "DunehumpSaddled"};
+        return names;
+    }
     inline const std::vector<std::string>& SwimmerNames()
     {
         static const std::vector<std::string> names{"Silverfin", "Reefbass", "Bluerunner", "Flatray",

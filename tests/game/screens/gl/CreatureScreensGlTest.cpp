@@ -92,14 +92,16 @@ TEST_F(CreatureScreensGlTest, EveryCreatureAndPlayerIsListedPlayersFirstWithItsM
     std::vector<std::string> names;
     for (int i = 0; i < creatures.Items().Count(); ++i)
         names.push_back(Entry(i).TemplateName);
-    // The two player classes, then every creature the rules place (and those kept for old worlds).
+    // The two player classes, then every creature the rules place (and those kept for old worlds), and
+    // the tame mounts.
     std::size_t expected = 2 + GameTests::LandCreatureNames().size() + GameTests::BirdAndRunnerNames().size() +
-                           GameTests::SwimmerNames().size();
+                           GameTests::SwimmerNames().size() + GameTests::SaddledNames().size();
     EXPECT_EQ(names.size(), expected);
     EXPECT_EQ(names[0], "Player");
     EXPECT_EQ(names[1], "PlayerClimber");
     for (const auto* kind :
-         {&GameTests::LandCreatureNames(), &GameTests::BirdAndRunnerNames(), &GameTests::SwimmerNames()})
+         {&GameTests::LandCreatureNames(), &GameTests::BirdAndRunnerNames(), &GameTests::SwimmerNames(),
+          &GameTests::SaddledNames()})
         for (const std::string& name : *kind)
             EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
     // Ordered by category, the database's order kept within one.

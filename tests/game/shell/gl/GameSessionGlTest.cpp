@@ -72,7 +72,7 @@ TEST_F(GameSessionGlTest, ACreatedWorldOpensDrawsSavesAndOpensAgain)
     EXPECT_EQ(gameInfo->StoredInt, WorldStore::SeedFromText("cellworld"));
     EXPECT_EQ(gameInfo->WorldSettings->Name, "First World");
     // Every subsystem of the shipped world template is there.
-    EXPECT_EQ(GameSession::Container()->Subsystems().Count(), 106);
+    EXPECT_EQ(GameSession::Container()->Subsystems().Count(), 107);
     EXPECT_NE(GameSession::Container()->FindSubsystem<EntityNamesSubsystem>(false), nullptr);
     EXPECT_NE(GameSession::Container()->FindSubsystem<ThermometerBehaviourSubsystem>(false), nullptr);
     EXPECT_NE(GameSession::Container()->FindSubsystem<CircuitSettingEditBehaviour>(false), nullptr);

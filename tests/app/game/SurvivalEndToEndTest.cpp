@@ -27,6 +27,7 @@
 #include "game/blocks/items/ItemModelBlock.h"
 #include "game/components/creatures/BoatComponent.h"
 #include "game/components/creatures/CreatureHub.h"
+#include "game/components/creatures/HealthComponent.h"
 #include "game/components/creatures/MountComponent.h"
 #include "game/components/creatures/RiderComponent.h"
 #include "game/components/creatures/SpawnComponent.h"
@@ -56,6 +57,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -115,6 +117,28 @@ namespace
     int Clothes(int index)
     {
         return CellValue::Make(BodyTextureItemBlock::Index, 0, index);
+    }
+
+    // What woke a sleeper, when a sleep step gives up: the sleeper's state in the last frame.
+    std::string sleeperState;
+
+    void NoteSleeperState()
+    {
+        HealthComponent* health = FirstPlayer()->Health();
+        char text[256];
+        std::snprintf(text, sizeof text,
+                      "sleeping %d, factor %.2f, panel %d, health %.3f, change %.4f, temperature %.2f (felt %.2f), "
+                      "wetness %.2f, sleep %.3f, food %.3f",
+                      Sleep().IsSleeping() ? 1 : 0, static_cast<double>(Sleep().SleepFactor()),
+                      Gui()->ModalPanelWidget() != nullptr ? 1 : 0,
+                      static_cast<double>(health != nullptr ? health->Health() : -1.0f),
+                      static_cast<double>(health != nullptr ? health->HealthChange() : 0.0f),
+                      static_cast<double>(Vitals().Temperature()), static_cast<double>(Vitals().EnvironmentTemperature()),
+                      static_cast<double>(Vitals().Wetness()), static_cast<double>(Vitals().Sleep()),
+                      static_cast<double>(Vitals().Food()));
+        if (sleeperState != text && std::getenv("CW_SLEEP_TRACE") != nullptr)
+            std::printf("%s\n", text);
+        sleeperState = text;
     }
 
     // Takes every hunting creature out of the world. Where and when they spawn follows the terrain
@@ -338,7 +362,10 @@ static void PlaySurvivalScript()
                           float shift = target - now;
                           shift -= std::floor(shift);
                           timeOfDay.TimeOfDayOffset(timeOfDay.TimeOfDayOffset() + shift);
-                          Vitals().Sleep(0.6f);
+                          // Tired out: a sleeper this tired is not woken by a graze, a damp draught or a
+                          // blow while sleep comes over them (a rested one is), and the night is what
+                          // these steps are about.
+                          Vitals().Sleep(0.2f);
                           return true;
                       }});
     AddToggleClothing(script, "open the clothing panel to sleep", true);
@@ -354,7 +381,11 @@ static void PlaySurvivalScript()
             return true;
         });
     script.push_back({"fallen asleep, the panel closed", 600,
-                      [] { return Sleep().SleepFactor() >= 1.0f && Gui()->ModalPanelWidget() == nullptr; }});
+                      []
+                      {
+                          NoteSleeperState();
+                          return Sleep().SleepFactor() >= 1.0f && Gui()->ModalPanelWidget() == nullptr;
+                      }});
     AddPicture(script, "e2e_survival_asleep.png");
     auto nightDay = std::make_shared<double>(0.0);
     script.push_back({"asleep at night", 1,
@@ -366,7 +397,12 @@ static void PlaySurvivalScript()
                           *nightDay = std::floor(timeOfDay.Day());
                           return true;
                       }});
-    script.push_back({"sleeps through the night", 6000, [] { return !Sleep().IsSleeping(); }});
+    script.push_back({"sleeps through the night", 6000,
+                      []
+                      {
+                          NoteSleeperState();
+                          return !Sleep().IsSleeping();
+                      }});
     script.push_back({"awake in the morning", 240,
                       [nightDay, spawnBefore]
                       {
@@ -433,7 +469,7 @@ static void PlaySurvivalScript()
             GameSession::Container()->FindSubsystem<GameClockSubsystem>(true)->FixedTimeStep(fastClock ? 0.1f
                                                                                                        : 1.0f / 60.0f);
         });
-    EXPECT_EQ(failure, "") << "after " << frames << " frames";
+    EXPECT_EQ(failure, "") << "after " << frames << " frames; the sleeper: " << sleeperState;
     EXPECT_EQ(current, script.size());
 }
 

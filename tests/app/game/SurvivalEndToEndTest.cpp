@@ -133,9 +133,9 @@ namespace
                       Gui()->ModalPanelWidget() != nullptr ? 1 : 0,
                       static_cast<double>(health != nullptr ? health->Health() : -1.0f),
                       static_cast<double>(health != nullptr ? health->HealthChange() : 0.0f),
-                      static_cast<double>(Vitals().Temperature()), static_cast<double>(Vitals().EnvironmentTemperature()),
-                      static_cast<double>(Vitals().Wetness()), static_cast<double>(Vitals().Sleep()),
-                      static_cast<double>(Vitals().Food()));
+                      static_cast<double>(Vitals().Temperature()),
+                      static_cast<double>(Vitals().EnvironmentTemperature()), static_cast<double>(Vitals().Wetness()),
+                      static_cast<double>(Vitals().Sleep()), static_cast<double>(Vitals().Food()));
         if (sleeperState != text && std::getenv("CW_SLEEP_TRACE") != nullptr)
             std::printf("%s\n", text);
         sleeperState = text;

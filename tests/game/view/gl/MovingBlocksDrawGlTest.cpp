@@ -24,6 +24,7 @@
 #include "entity/ValueTree.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/cubes/ShadowPlaceholderBlock.h"
+#include "game/blocks/cubes/TintedCubeBlock.h"
 #include "game/subsystems/blocks/FallingBlockBehaviourSubsystem.h"
 #include "game/subsystems/sky/SkySubsystem.h"
 #include "game/terrain/SingleSubsetGeometry.h"
@@ -127,8 +128,39 @@ namespace
             Engine::ImageFile::Save(image, out, Engine::ImageFileFormat::Png, false);
         }
 
-        // A granite wall in the plane x = 1, from the floor up to y 9 and from z -3 to 3, dark inside.
-        void BuildWall() { Fill(1, Floor + 1, -3, 1, 9, 3, CellValue::Make(GameTests::Granite, 0, 0)); }
+        // A wall of the value in the plane x = 1, from the floor up to y 9 and from z -3 to 3.
+        void BuildWall(int value) { Fill(1, Floor + 1, -3, 1, 9, 3, value); }
+
+        // A column of gravel under sand.
+        static std::vector<MovingBlock> Column()
+        {
+            return {MovingBlock{Point3(0, 0, 0), CellValue::Make(Gravel, 0, 0)},
+                    MovingBlock{Point3(0, 1, 0), CellValue::Make(Sand, 0, 0)}};
+        }
+
+        // The faces of a mesh, each a quad of four vertices: its corners (position moved by the
+        // offset, and texture) in the order emitted, and their colours.
+        using Corner = std::tuple<float, float, float, int, int>;
+        using Quad = std::array<Corner, 4>;
+        static std::map<Quad, std::array<std::uint32_t, 4>> Quads(const Game::TerrainGeometrySubset& subset,
+                                                                  const Vector3& offset)
+        {
+            std::map<Quad, std::array<std::uint32_t, 4>> result;
+            for (int i = 0; i + 3 < subset.Vertices->Count(); i += 4)
+            {
+                Quad quad;
+                std::array<std::uint32_t, 4> colours;
+                for (int k = 0; k < 4; ++k)
+                {
+                    const Game::TerrainVertex& v = (*subset.Vertices)[i + k];
+                    quad[static_cast<std::size_t>(k)] =
+                        Corner(v.X + offset.X, v.Y + offset.Y, v.Z + offset.Z, v.Tx, v.Ty);
+                    colours[static_cast<std::size_t>(k)] = v.Color;
+                }
+                result.emplace(quad, colours);
+            }
+            return result;
+        }
 
         // The mean brightness (R + G + B) of the pixels within three of the pixel where the point lands.
         static float Brightness(const Engine::Image& image, const GameTests::TestCamera& camera, const Vector3& p)
@@ -191,81 +223,19 @@ TEST_F(MovingBlocksDrawGlTest, AFallingColumnIsDrawnBetweenTheCellsItFallsThroug
     EXPECT_TRUE(moving->RemovedSets().empty());
 }
 
-TEST_F(MovingBlocksDrawGlTest, ASetBesideAWallIsShadedByItAsItsBlocksWouldBeInPlace)
+TEST_F(MovingBlocksDrawGlTest, ASetBesideAWallIsDarkerOnThatSideThanOneInTheOpen)
 {
-    BuildWall();
-    const std::vector<MovingBlock> column{MovingBlock{Point3(0, 0, 0), CellValue::Make(Gravel, 0, 0)},
-                                          MovingBlock{Point3(0, 1, 0), CellValue::Make(Sand, 0, 0)}};
-    MovingBlockSet* beside = moving->AddMovingBlockSet(Vector3(0, 6, 0), Vector3(0, 6, 0), column, "wall", std::any());
-    MovingBlockSet* open = moving->AddMovingBlockSet(Vector3(-4, 6, 0), Vector3(-4, 6, 0), column, "open", std::any());
+    BuildWall(CellValue::Make(GameTests::Granite, 0, 0));
+    MovingBlockSet* beside =
+        moving->AddMovingBlockSet(Vector3(0, 6, 0), Vector3(0, 6, 0), Column(), "wall", std::any());
+    MovingBlockSet* open =
+        moving->AddMovingBlockSet(Vector3(-4, 6, 0), Vector3(-4, 6, 0), Column(), "open", std::any());
     // From above the open side, looking at the tops and the fronts of both columns.
     GameTests::TestCamera camera(0, Vector3(-1.5f, 11.0f, 5.5f), Vector3(-1.5f, 7.0f, 0.5f), Vector3(0, 1, 0), 1.0f,
                                  480.0f / 320.0f);
     auto image = DrawSets(camera, 480, 320);
     SavePicture(*image, "set_beside_wall.png");
-
-    // The same blocks meshed in the terrain beside the wall: every vertex of that mesh is in the
-    // set's, lit alike; the set's has the two faces towards the wall besides, which in place it hides.
-    for (const MovingBlock& block : column)
-        terrain->WriteCellUnchecked(block.Offset.X, 6 + block.Offset.Y, block.Offset.Z, block.Value);
-    Game::TerrainMesher mesher(terrain, terrainSubsystem, nullptr, nullptr, nullptr, nullptr);
-    auto inPlace = Game::SingleSubsetGeometry();
-    for (const MovingBlock& block : column)
-        Game::BlockRegistry::Block(block.Value)
-            ->EmitTerrainGeometry(mesher, *inPlace, block.Value, block.Offset.X, 6 + block.Offset.Y, block.Offset.Z);
-    Fill(0, 6, 0, 0, 7, 0, CellValue::Make(0, 15, 0));
-    // Each face is a quad of four vertices: its corners (position and texture) in the order
-    // emitted, and their colours.
-    using Corner = std::tuple<float, float, float, int, int>;
-    using Quad = std::array<Corner, 4>;
-    auto quads = [](const Game::TerrainGeometrySubset& subset, const Vector3& offset)
-    {
-        std::map<Quad, std::array<std::uint32_t, 4>> result;
-        for (int i = 0; i + 3 < subset.Vertices->Count(); i += 4)
-        {
-            Quad quad;
-            std::array<std::uint32_t, 4> colours;
-            for (int k = 0; k < 4; ++k)
-            {
-                const Game::TerrainVertex& v = (*subset.Vertices)[i + k];
-                quad[static_cast<std::size_t>(k)] = Corner(v.X + offset.X, v.Y + offset.Y, v.Z + offset.Z, v.Tx, v.Ty);
-                colours[static_cast<std::size_t>(k)] = v.Color;
-            }
-            result.emplace(quad, colours);
-        }
-        return result;
-    };
-    auto expected = quads(*inPlace->Subsets[4], Vector3(0, 0, 0));
-    auto drawn = quads(*beside->Geometry().Subsets[4], beside->Position + beside->GeometryOffset());
-    // The open column's mesh moved onto the other's place.
-    auto inTheOpen = quads(*open->Geometry().Subsets[4], beside->Position + open->GeometryOffset());
-    ASSERT_EQ(expected.size(), 8u);
-    EXPECT_EQ(drawn.size(), expected.size() + 2);
-    ASSERT_EQ(inTheOpen.size(), drawn.size());
-    int darkened = 0;
-    for (const auto& [quad, colours] : expected)
-    {
-        auto face = drawn.find(quad);
-        ASSERT_NE(face, drawn.end()) << "every face of the column in place is in the set's mesh";
-        EXPECT_EQ(face->second, colours) << "lit as in place";
-        // Against the open column: darker only at the corners by the wall.
-        auto other = inTheOpen.find(quad);
-        ASSERT_NE(other, inTheOpen.end());
-        for (std::size_t k = 0; k < 4; ++k)
-        {
-            const float x = std::get<0>(quad[k]);
-            if (x == 1.0f && (colours[k] & 0xFF) < (other->second[k] & 0xFF))
-                ++darkened;
-            else
-                EXPECT_EQ(colours[k], other->second[k])
-                    << x << ", " << std::get<1>(quad[k]) << ", " << std::get<2>(quad[k]);
-        }
-    }
-    EXPECT_GT(darkened, 0) << "the wall shades the corners beside it";
-    inPlace->Dispose();
-
-    // On the screen, against the same spots of the open column's top: darker by the wall, much less
-    // so on the far side.
+    // Against the same spots of the open column's top: darker by the wall, much less so on the far side.
     auto ratio = [&](const Vector3& spot)
     { return Brightness(*image, camera, beside->Position + spot) / Brightness(*image, camera, open->Position + spot); };
     const float nearWall = ratio(Vector3(0.8f, 2.0f, 0.5f));
@@ -273,12 +243,84 @@ TEST_F(MovingBlocksDrawGlTest, ASetBesideAWallIsShadedByItAsItsBlocksWouldBeInPl
     EXPECT_GT(ratio(Vector3(0.2f, 2.0f, 0.5f)), nearWall + 0.03f);
 }
 
+TEST_F(MovingBlocksDrawGlTest, ASetIsShadedByTheCellsBesideItAsItsBlocksWouldBeInPlace)
+{
+    // The wall's cells: dark granite, which hides the column's faces towards it in place, and oak
+    // leaves that let light through, in leaf (full shade) and bare (a third of it, too little to
+    // darken anything).
+    constexpr int Oak = 12;
+    const struct
+    {
+        const char* Name;
+        int Wall;
+        std::size_t HiddenFaces;
+        bool Darkens;
+    } cases[]{
+        {"granite", CellValue::Make(GameTests::Granite, 0, 0), 2, true},
+        {"leaves", CellValue::Make(Oak, 15, Game::SeasonalTintedCubeBlock::SetState(0, 0)), 0, true},
+        {"bare twigs", CellValue::Make(Oak, 15, Game::SeasonalTintedCubeBlock::SetState(0, 2)), 0, false},
+    };
+    GameTests::TestCamera camera(0, Vector3(-1.5f, 11.0f, 5.5f), Vector3(-1.5f, 7.0f, 0.5f), Vector3(0, 1, 0));
+    Game::TerrainMesher mesher(terrain, terrainSubsystem, nullptr, nullptr, nullptr, nullptr);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        while (!moving->MovingBlockSets().empty())
+            moving->RemoveMovingBlockSet(moving->MovingBlockSets().front().get());
+        BuildWall(c.Wall);
+        MovingBlockSet* beside =
+            moving->AddMovingBlockSet(Vector3(0, 6, 0), Vector3(0, 6, 0), Column(), "wall", std::any());
+        MovingBlockSet* open =
+            moving->AddMovingBlockSet(Vector3(-4, 6, 0), Vector3(-4, 6, 0), Column(), "open", std::any());
+        DrawSets(camera);
+
+        // The same blocks meshed in the terrain beside the wall: every face of that mesh is in the
+        // set's, lit alike; the set's also has the faces that the wall hides in place.
+        for (const MovingBlock& block : Column())
+            terrain->WriteCellUnchecked(block.Offset.X, 6 + block.Offset.Y, block.Offset.Z, block.Value);
+        mesher.ResetCornerLightCache();
+        auto inPlace = Game::SingleSubsetGeometry();
+        for (const MovingBlock& block : Column())
+            Game::BlockRegistry::Block(block.Value)
+                ->EmitTerrainGeometry(mesher, *inPlace, block.Value, block.Offset.X, 6 + block.Offset.Y,
+                                      block.Offset.Z);
+        Fill(0, 6, 0, 0, 7, 0, CellValue::Make(0, 15, 0));
+        auto expected = Quads(*inPlace->Subsets[4], Vector3(0, 0, 0));
+        inPlace->Dispose();
+        auto drawn = Quads(*beside->Geometry().Subsets[4], beside->Position + beside->GeometryOffset());
+        // The open column's mesh moved onto the other's place.
+        auto inTheOpen = Quads(*open->Geometry().Subsets[4], beside->Position + open->GeometryOffset());
+        ASSERT_EQ(drawn.size(), 10u) << "two cubes with the face between them hidden";
+        EXPECT_EQ(expected.size(), drawn.size() - c.HiddenFaces);
+        ASSERT_EQ(inTheOpen.size(), drawn.size());
+        int darkened = 0;
+        for (const auto& [quad, colours] : expected)
+        {
+            auto face = drawn.find(quad);
+            ASSERT_NE(face, drawn.end()) << "every face of the column in place is in the set's mesh";
+            EXPECT_EQ(face->second, colours) << "lit as in place";
+            // Against the open column: darker only at the corners by the wall.
+            auto other = inTheOpen.find(quad);
+            ASSERT_NE(other, inTheOpen.end());
+            for (std::size_t k = 0; k < 4; ++k)
+            {
+                const float x = std::get<0>(quad[k]);
+                if (x == 1.0f && (colours[k] & 0xFF) < (other->second[k] & 0xFF))
+                    ++darkened;
+                else
+                    EXPECT_EQ(colours[k], other->second[k])
+                        << x << ", " << std::get<1>(quad[k]) << ", " << std::get<2>(quad[k]);
+            }
+        }
+        EXPECT_EQ(darkened > 0, c.Darkens);
+    }
+}
+
 TEST_F(MovingBlocksDrawGlTest, TheWallsShadeNeverReachesTheWorld)
 {
-    BuildWall();
+    BuildWall(CellValue::Make(GameTests::Granite, 0, 0));
     // A column passing along the wall, drawn every frame, and a crate dropped right beside it.
-    const std::vector<MovingBlock> column{MovingBlock{Point3(0, 0, 0), CellValue::Make(Sand, 0, 0)},
-                                          MovingBlock{Point3(0, 1, 0), CellValue::Make(Gravel, 0, 0)}};
+    const std::vector<MovingBlock> column = Column();
     MovingBlockSet* set = moving->AddMovingBlockSet(Vector3(0, 6, -6), Vector3(0, 6, 6), 2.0f, 0.0f, 0.0f,
                                                     Engine::Vector2(0, 0), column, "passing", std::any(), false);
     ASSERT_NE(set, nullptr);

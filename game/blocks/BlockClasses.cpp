@@ -27,6 +27,7 @@
 #include "game/blocks/cubes/PaintableCubeBlock.h"
 #include "game/blocks/cubes/PistonHeadBlock.h"
 #include "game/blocks/cubes/PlainContentBlock.h"
+#include "game/blocks/cubes/ShadowPlaceholderBlock.h"
 #include "game/blocks/cubes/StorageCubeBlocks.h"
 #include "game/blocks/cubes/TintedCubeBlock.h"
 #include "game/blocks/items/BodyTextureItemBlock.h"
@@ -466,6 +467,8 @@ namespace Game
                 Content<FlatTextureItemBlock, OwnPictureItemBlock>("Game::FlatTextureItemBlock"),
                 Content<FertiliserItemBlock, OwnPictureItemBlock>("Game::FertiliserItemBlock"),
                 Content<WhistleItemBlock, OwnPictureItemBlock>("Game::WhistleItemBlock"),
+                // The shade of the surroundings in the scratch cells around a moving set.
+                Content<ShadowPlaceholderBlock, InvisibleBlock>("Game::ShadowPlaceholderBlock"),
             };
         }
     } // namespace

@@ -18,13 +18,14 @@
 #include "entity/EntityContainer.h"
 #include "entity/ValueTree.h"
 #include "game/blocks/BlockRegistry.h"
+#include "game/blocks/cubes/ShadowPlaceholderBlock.h"
 #include "game/subsystems/blocks/AnimatedBlockTextures.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/subsystems/sky/SkySubsystem.h"
 #include "game/terrain/CellValue.h"
+#include "game/terrain/SingleSubsetGeometry.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainChunk.h"
-#include "game/terrain/SingleSubsetGeometry.h"
 #include "game/terrain/TerrainChunkGeometry.h"
 #include "game/terrain/TerrainMesher.h"
 #include "game/terrain/TerrainShaders.h"
@@ -459,8 +460,9 @@ namespace Game
             for (int z = scratchMin.Z; z <= scratchMax.Z; ++z)
                 for (int y = scratchMin.Y; y <= scratchMax.Y; ++y)
                     scratch.WriteCellUnchecked(x, y, z, 0);
-        // The world around the set, one cell beyond its box on every side, as empty cells with the
-        // world's light there, so that the blocks are lit as they would be in place.
+        // The world around the set, one cell beyond its box on every side, as placeholders carrying
+        // the light and the shade of the world's cells there, so that the blocks are lit and shaded
+        // as they would be in place.
         const int yStart = std::max(0, y0);
         const int yEnd = std::min(255, size.Y + 1 + y0);
         for (int x = 0; x <= size.X + 1; ++x)
@@ -471,7 +473,14 @@ namespace Game
                 scratch.SetTemperature(x, z, real.Temperature(wx, wz));
                 scratch.SetHumidity(x, z, real.Humidity(wx, wz));
                 for (int y = yStart; y <= yEnd; ++y)
-                    scratch.WriteCellUnchecked(x, y, z, CellValue::Make(0, real.ReadCellLight(wx, y - 1, wz), 0));
+                {
+                    const int value = real.ReadCell(wx, y - 1, wz);
+                    const int shade =
+                        CellValue::Content(value) != 0 ? BlockRegistry::Block(value)->GetShadowStrength(value) : 0;
+                    scratch.WriteCellUnchecked(x, y, z,
+                                               CellValue::Make(ShadowPlaceholderBlock::Index, CellValue::Light(value),
+                                                               ShadowPlaceholderBlock::SetShadowStrength(0, shade)));
+                }
             }
         scratch.TemperatureOffset = real.TemperatureOffset;
         scratch.HumidityOffset = real.HumidityOffset;

@@ -19,6 +19,7 @@
 #include "engine/graphics/VertexBuffer.h"
 #include "engine/media/data/Image.h"
 #include "engine/media/data/ImageFileFormat.h"
+#include "game/blocks/cubes/ShadowPlaceholderBlock.h"
 #include "game/blocks/BlockClasses.h"
 #include "game/blocks/BlockMesh.h"
 #include "game/blocks/BlockRegistry.h"
@@ -519,11 +520,12 @@ TEST_F(BlockDrawingGlTest, ModelPartsShareVerticesAndCheckTheirLayout)
 TEST_F(BlockDrawingGlTest, IconsOfEveryBlock)
 {
     std::vector<int> contents;
-    // Air, fire and the wall panel of old ruins have no item drawing; a design item draws the design
-    // its world keeps, and there is no world here.
+    // Air, fire, the wall panel of old ruins and the moving sets' shade placeholder have no item
+    // drawing; a design item draws the design its world keeps, and there is no world here.
     for (const Game::BlockClass& blockClass : Game::BlockClasses::All())
         if (blockClass.Index != 0 && blockClass.Index != Game::SideQuadBlock::Index &&
-            blockClass.Index != Game::TerrainPanelBlock::Index && blockClass.Index != Game::DesignBlock::Index)
+            blockClass.Index != Game::TerrainPanelBlock::Index && blockClass.Index != Game::DesignBlock::Index &&
+            blockClass.Index != Game::ShadowPlaceholderBlock::Index)
             contents.push_back(blockClass.Index);
     constexpr int cell = 48, columns = 8;
     const int rows = (static_cast<int>(contents.size()) + columns - 1) / columns;

@@ -1,24 +1,36 @@
 // The drawing of moving block sets, on terrain written cell by cell over a granite floor up to y 4:
 // a falling column is drawn between the cells it falls through (saved as falling_column.png in the
-// working folder), its mesh is built again only when it enters another cell, a removed set is drawn
-// for four more frames, a frame stops taking sets after 20000 vertices, and a set out of sight is
-// neither meshed nor copied.
+// working folder), a set beside a wall is shaded by it as its blocks would be in place (saved as
+// set_beside_wall.png) while the placeholders that carry the wall's shade never reach the world, its
+// mesh is built again only when it enters another cell, a removed set is drawn for four more frames,
+// a frame stops taking sets after 20000 vertices, and a set out of sight is neither meshed nor copied.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <tuple>
 
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/graphics/RenderTarget.h"
 #include "engine/media/data/Image.h"
 #include "engine/media/data/ImageFileFormat.h"
+#include "entity/ValueTree.h"
+#include "game/blocks/BlockRegistry.h"
+#include "game/blocks/cubes/ShadowPlaceholderBlock.h"
+#include "game/blocks/cubes/TintedCubeBlock.h"
 #include "game/subsystems/blocks/FallingBlockBehaviourSubsystem.h"
 #include "game/subsystems/sky/SkySubsystem.h"
+#include "game/terrain/SingleSubsetGeometry.h"
 #include "game/terrain/TerrainChunk.h"
 #include "game/terrain/TerrainChunkGeometry.h"
+#include "game/terrain/TerrainMesher.h"
 #include "game/view/MovingBlocksSubsystem.h"
 #include "tests/game/components/BodyTestWorld.h"
 #include "tests/game/support/TestCamera.h"
@@ -72,9 +84,9 @@ namespace
         }
 
         // The set's frame alone, on the clear colour.
-        std::shared_ptr<Engine::Image> DrawSets(GameTests::TestCamera& camera)
+        std::shared_ptr<Engine::Image> DrawSets(GameTests::TestCamera& camera, int width = Width, int height = Height)
         {
-            auto target = std::make_shared<Engine::RenderTarget>(Width, Height, 1, Engine::TextureFormat::Rgba8888,
+            auto target = std::make_shared<Engine::RenderTarget>(width, height, 1, Engine::TextureFormat::Rgba8888,
                                                                  Engine::DepthFormat::Depth16);
             Engine::GraphicsDevice::RenderTarget(target);
             Engine::GraphicsDevice::Clear(clear, 1.0f);
@@ -110,6 +122,62 @@ namespace
             return blocks;
         }
 
+        void SavePicture(const Engine::Image& image, const std::string& name) const
+        {
+            std::ofstream out(name, std::ios::binary | std::ios::trunc);
+            Engine::ImageFile::Save(image, out, Engine::ImageFileFormat::Png, false);
+        }
+
+        // A wall of the value in the plane x = 1, from the floor up to y 9 and from z -3 to 3.
+        void BuildWall(int value) { Fill(1, Floor + 1, -3, 1, 9, 3, value); }
+
+        // A column of gravel under sand.
+        static std::vector<MovingBlock> Column()
+        {
+            return {MovingBlock{Point3(0, 0, 0), CellValue::Make(Gravel, 0, 0)},
+                    MovingBlock{Point3(0, 1, 0), CellValue::Make(Sand, 0, 0)}};
+        }
+
+        // The faces of a mesh, each a quad of four vertices: its corners (position moved by the
+        // offset, and texture) in the order emitted, and their colours.
+        using Corner = std::tuple<float, float, float, int, int>;
+        using Quad = std::array<Corner, 4>;
+        static std::map<Quad, std::array<std::uint32_t, 4>> Quads(const Game::TerrainGeometrySubset& subset,
+                                                                  const Vector3& offset)
+        {
+            std::map<Quad, std::array<std::uint32_t, 4>> result;
+            for (int i = 0; i + 3 < subset.Vertices->Count(); i += 4)
+            {
+                Quad quad;
+                std::array<std::uint32_t, 4> colours;
+                for (int k = 0; k < 4; ++k)
+                {
+                    const Game::TerrainVertex& v = (*subset.Vertices)[i + k];
+                    quad[static_cast<std::size_t>(k)] =
+                        Corner(v.X + offset.X, v.Y + offset.Y, v.Z + offset.Z, v.Tx, v.Ty);
+                    colours[static_cast<std::size_t>(k)] = v.Color;
+                }
+                result.emplace(quad, colours);
+            }
+            return result;
+        }
+
+        // The mean brightness (R + G + B) of the pixels within three of the pixel where the point lands.
+        static float Brightness(const Engine::Image& image, const GameTests::TestCamera& camera, const Vector3& p)
+        {
+            Engine::Vector2 centre = camera.ToPixel(p, image.Width, image.Height);
+            float sum = 0.0f;
+            int n = 0;
+            for (int dy = -3; dy <= 3; ++dy)
+                for (int dx = -3; dx <= 3; ++dx)
+                {
+                    Engine::Color c = image.GetPixel(static_cast<int>(centre.X) + dx, static_cast<int>(centre.Y) + dy);
+                    sum += static_cast<float>(c.R() + c.G() + c.B());
+                    ++n;
+                }
+            return sum / static_cast<float>(n);
+        }
+
         const Engine::Color clear{40, 60, 90, 255};
         Game::FallingBlockBehaviourSubsystem* falling = nullptr;
         Game::MovingBlocksSubsystem* moving = nullptr;
@@ -135,10 +203,7 @@ TEST_F(MovingBlocksDrawGlTest, AFallingColumnIsDrawnBetweenTheCellsItFallsThroug
     GameTests::TestCamera camera(0, Vector3(0.5f, foot + 1.0f, 6.0f), Vector3(0.5f, foot + 1.0f, 0.5f),
                                  Vector3(0, 1, 0), 1.0f, static_cast<float>(Width) / Height);
     auto image = DrawSets(camera);
-    {
-        std::ofstream out("falling_column.png", std::ios::binary | std::ios::trunc);
-        Engine::ImageFile::Save(*image, out, Engine::ImageFileFormat::Png, false);
-    }
+    SavePicture(*image, "falling_column.png");
     auto [first, last] = DrawnRows(*image);
     ASSERT_GE(first, 0) << "the falling column is drawn";
     // The column (2 cells tall, its front 5 cells away) fills about 2 / (2 * 5 * tan(0.5)) of the
@@ -156,6 +221,140 @@ TEST_F(MovingBlocksDrawGlTest, AFallingColumnIsDrawnBetweenTheCellsItFallsThroug
     for (int i = 0; i < 5; ++i)
         DrawSets(camera);
     EXPECT_TRUE(moving->RemovedSets().empty());
+}
+
+TEST_F(MovingBlocksDrawGlTest, ASetBesideAWallIsDarkerOnThatSideThanOneInTheOpen)
+{
+    BuildWall(CellValue::Make(GameTests::Granite, 0, 0));
+    MovingBlockSet* beside =
+        moving->AddMovingBlockSet(Vector3(0, 6, 0), Vector3(0, 6, 0), Column(), "wall", std::any());
+    MovingBlockSet* open =
+        moving->AddMovingBlockSet(Vector3(-4, 6, 0), Vector3(-4, 6, 0), Column(), "open", std::any());
+    // From above the open side, looking at the tops and the fronts of both columns.
+    GameTests::TestCamera camera(0, Vector3(-1.5f, 11.0f, 5.5f), Vector3(-1.5f, 7.0f, 0.5f), Vector3(0, 1, 0), 1.0f,
+                                 480.0f / 320.0f);
+    auto image = DrawSets(camera, 480, 320);
+    SavePicture(*image, "set_beside_wall.png");
+    // Against the same spots of the open column's top: darker by the wall, much less so on the far side.
+    auto ratio = [&](const Vector3& spot)
+    { return Brightness(*image, camera, beside->Position + spot) / Brightness(*image, camera, open->Position + spot); };
+    const float nearWall = ratio(Vector3(0.8f, 2.0f, 0.5f));
+    EXPECT_LT(nearWall, 0.95f);
+    EXPECT_GT(ratio(Vector3(0.2f, 2.0f, 0.5f)), nearWall + 0.03f);
+}
+
+TEST_F(MovingBlocksDrawGlTest, ASetIsShadedByTheCellsBesideItAsItsBlocksWouldBeInPlace)
+{
+    // The wall's cells: dark granite, which hides the column's faces towards it in place, and oak
+    // leaves that let light through, in leaf (full shade) and bare (a third of it, too little to
+    // darken anything).
+    constexpr int Oak = 12;
+    const struct
+    {
+        const char* Name;
+        int Wall;
+        std::size_t HiddenFaces;
+        bool Darkens;
+    } cases[]{
+        {"granite", CellValue::Make(GameTests::Granite, 0, 0), 2, true},
+        {"leaves", CellValue::Make(Oak, 15, Game::SeasonalTintedCubeBlock::SetState(0, 0)), 0, true},
+        {"bare twigs", CellValue::Make(Oak, 15, Game::SeasonalTintedCubeBlock::SetState(0, 2)), 0, false},
+    };
+    GameTests::TestCamera camera(0, Vector3(-1.5f, 11.0f, 5.5f), Vector3(-1.5f, 7.0f, 0.5f), Vector3(0, 1, 0));
+    Game::TerrainMesher mesher(terrain, terrainSubsystem, nullptr, nullptr, nullptr, nullptr);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        while (!moving->MovingBlockSets().empty())
+            moving->RemoveMovingBlockSet(moving->MovingBlockSets().front().get());
+        BuildWall(c.Wall);
+        MovingBlockSet* beside =
+            moving->AddMovingBlockSet(Vector3(0, 6, 0), Vector3(0, 6, 0), Column(), "wall", std::any());
+        MovingBlockSet* open =
+            moving->AddMovingBlockSet(Vector3(-4, 6, 0), Vector3(-4, 6, 0), Column(), "open", std::any());
+        DrawSets(camera);
+
+        // The same blocks meshed in the terrain beside the wall: every face of that mesh is in the
+        // set's, lit alike; the set's also has the faces that the wall hides in place.
+        for (const MovingBlock& block : Column())
+            terrain->WriteCellUnchecked(block.Offset.X, 6 + block.Offset.Y, block.Offset.Z, block.Value);
+        mesher.ResetCornerLightCache();
+        auto inPlace = Game::SingleSubsetGeometry();
+        for (const MovingBlock& block : Column())
+            Game::BlockRegistry::Block(block.Value)
+                ->EmitTerrainGeometry(mesher, *inPlace, block.Value, block.Offset.X, 6 + block.Offset.Y,
+                                      block.Offset.Z);
+        Fill(0, 6, 0, 0, 7, 0, CellValue::Make(0, 15, 0));
+        auto expected = Quads(*inPlace->Subsets[4], Vector3(0, 0, 0));
+        inPlace->Dispose();
+        auto drawn = Quads(*beside->Geometry().Subsets[4], beside->Position + beside->GeometryOffset());
+        // The open column's mesh moved onto the other's place.
+        auto inTheOpen = Quads(*open->Geometry().Subsets[4], beside->Position + open->GeometryOffset());
+        ASSERT_EQ(drawn.size(), 10u) << "two cubes with the face between them hidden";
+        EXPECT_EQ(expected.size(), drawn.size() - c.HiddenFaces);
+        ASSERT_EQ(inTheOpen.size(), drawn.size());
+        int darkened = 0;
+        for (const auto& [quad, colours] : expected)
+        {
+            auto face = drawn.find(quad);
+            ASSERT_NE(face, drawn.end()) << "every face of the column in place is in the set's mesh";
+            EXPECT_EQ(face->second, colours) << "lit as in place";
+            // Against the open column: darker only at the corners by the wall.
+            auto other = inTheOpen.find(quad);
+            ASSERT_NE(other, inTheOpen.end());
+            for (std::size_t k = 0; k < 4; ++k)
+            {
+                const float x = std::get<0>(quad[k]);
+                if (x == 1.0f && (colours[k] & 0xFF) < (other->second[k] & 0xFF))
+                    ++darkened;
+                else
+                    EXPECT_EQ(colours[k], other->second[k])
+                        << x << ", " << std::get<1>(quad[k]) << ", " << std::get<2>(quad[k]);
+            }
+        }
+        EXPECT_EQ(darkened > 0, c.Darkens);
+    }
+}
+
+TEST_F(MovingBlocksDrawGlTest, TheWallsShadeNeverReachesTheWorld)
+{
+    BuildWall(CellValue::Make(GameTests::Granite, 0, 0));
+    // A column passing along the wall, drawn every frame, and a crate dropped right beside it.
+    const std::vector<MovingBlock> column = Column();
+    MovingBlockSet* set = moving->AddMovingBlockSet(Vector3(0, 6, -6), Vector3(0, 6, 6), 2.0f, 0.0f, 0.0f,
+                                                    Engine::Vector2(0, 0), column, "passing", std::any(), false);
+    ASSERT_NE(set, nullptr);
+    Game::BodyComponent& crate = AddBody("Crate", Vector3(-0.7f, 9.0f, -4.5f));
+    GameTests::TestCamera camera(0, Vector3(-14.0f, 9.0f, 0.5f), Vector3(0.5f, 7.0f, 0.5f), Vector3(0, 1, 0), 1.4f,
+                                 static_cast<float>(Width) / Height);
+    for (int i = 0; i < 600 && set->Position.Z < 6.0f; ++i)
+    {
+        Frame();
+        DrawSets(camera);
+    }
+    EXPECT_EQ(set->Position, Vector3(0, 6, 6));
+    EXPECT_GT(moving->GeometryBuildCount(), 10) << "meshed again cell by cell along the wall";
+    for (int x = -32; x <= 31; ++x)
+        for (int z = -32; z <= 31; ++z)
+            for (int y = 0; y < 256; ++y)
+                ASSERT_NE(terrain->ReadCellContent(x, y, z), Game::ShadowPlaceholderBlock::Index)
+                    << x << ", " << y << ", " << z;
+    // The crate fell past the column's side onto the floor: nothing around the set holds it up.
+    EXPECT_NEAR(crate.Position().Y, Floor + 1.0f, 0.01f);
+    // What the world saves of the set is its own two blocks.
+    Entities::ValueTree saved;
+    moving->Save(saved);
+    std::string text = saved.FindTree("Sets")->FindTree("0")->GetValue<std::string>("Blocks");
+    std::istringstream blocks(text);
+    std::string block;
+    int count = 0;
+    while (std::getline(blocks, block, ';'))
+    {
+        int value = std::stoi(block.substr(0, block.find(',')));
+        EXPECT_TRUE(value == column[0].Value || value == column[1].Value) << text;
+        ++count;
+    }
+    EXPECT_EQ(count, 2) << text;
 }
 
 TEST_F(MovingBlocksDrawGlTest, ASetIsMeshedAgainOnlyWhenItEntersAnotherCell)

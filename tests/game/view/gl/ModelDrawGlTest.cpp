@@ -488,22 +488,6 @@ namespace
                 }
             return xml;
         }
-
-        // One frame of the models through the camera, the size given.
-        std::shared_ptr<Engine::Image> DrawLarge(Game::Camera& camera, int width, int height)
-        {
-            auto large = std::make_shared<Engine::RenderTarget>(width, height, 1, Engine::TextureFormat::Rgba8888,
-                                                                Engine::DepthFormat::Depth16);
-            ++Engine::Time::FrameIndex;
-            Engine::GraphicsDevice::RenderTarget(large);
-            Engine::GraphicsDevice::Clear(Background, 1.0f);
-            for (int order : models->DrawOrders())
-                models->Draw(camera, order);
-            auto image = large->GetImage();
-            Engine::GraphicsDevice::RenderTarget(nullptr);
-            large->Dispose();
-            return image;
-        }
     };
 
     // The saddle cloth's deep red, which no coat of the rideable creatures comes near.
@@ -539,7 +523,7 @@ TEST_F(SaddleGlTest, OnlyTheSaddledKindsWearASaddleOnTheirBacks)
             Vector3 at = hub.Body()->Position() + Vector3(0.0f, middle, 0.0f);
             GameTests::TestCamera camera(1, at + Vector3(-1.2f - 2.4f * middle, 1.0f + middle, 0.0f), at,
                                          Vector3(0, 1, 0), 0.9f);
-            auto image = DrawLarge(camera, size, size);
+            auto image = GameTests::DrawModels(*models, camera, size, size, Background);
             int cloth = 0;
             float rows = 0.0f;
             for (int y = 0; y < size; ++y)
@@ -565,8 +549,8 @@ TEST_F(SaddleGlTest, OnlyTheSaddledKindsWearASaddleOnTheirBacks)
     for (std::size_t k = 0; k < lineup.size(); ++k)
         lineup[k].second->Body()->Position(Vector3(0.5f, 5.0f, -13.5f + 3.0f * static_cast<float>(k)));
     constexpr int width = 1280, height = 480;
-    GameTests::TestCamera camera(1, Vector3(-5.5f, 7.6f, 0.0f), Vector3(0.5f, 5.8f, 0.0f), Vector3(0, 1, 0), 1.5f,
+    GameTests::TestCamera camera(1, Vector3(-6.5f, 7.8f, 0.0f), Vector3(0.5f, 5.8f, 0.0f), Vector3(0, 1, 0), 1.5f,
                                  static_cast<float>(width) / static_cast<float>(height));
-    Save(*DrawLarge(camera, width, height), "saddled_lineup.png");
+    Save(*GameTests::DrawModels(*models, camera, width, height, Background), "saddled_lineup.png");
     EXPECT_EQ(models->ModelsDrawn(), static_cast<int>(lineup.size()));
 }

@@ -843,7 +843,8 @@ static void PlayRidingScript()
     EXPECT_EQ(current, script.size());
 }
 
-TEST(SurvivalEndToEndTest, RidesAPonyTowardsTheShoreAndRowsABoatOut)
+// A suite of its own, so that it runs as a test entry of its own beside the longer survival game.
+TEST(RidingEndToEndTest, RidesAPonyTowardsTheShoreAndRowsABoatOut)
 {
     ExpectPlayEndsCleanly(&PlayRidingScript);
 }

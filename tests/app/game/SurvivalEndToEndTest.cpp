@@ -60,7 +60,6 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
-#include <numbers>
 #include <string>
 #include <vector>
 

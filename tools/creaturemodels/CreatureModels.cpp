@@ -18,6 +18,10 @@
 // one whole tile, seen from outside with the top of the tile up (on tops, the front of the tile to
 // the front).
 //
+// The tame kinds of the creatures that carry riders ("...Saddled") are the same creatures wearing a
+// saddle: a second mesh on the body bone, and two tiles of the sheet that their own boxes leave
+// unused painted as its leather and its cloth.
+//
 // Usage: cw_creaturemodels <models folder> <textures folder> [names...]; the same bytes on every
 // run. Without names every creature is written.
 #include "engine/graphics/VertexDeclaration.h"
@@ -372,15 +376,30 @@ namespace
         return Matrix::CreateRotationX(-Pi / 2.0f);
     }
 
+    // The trunk's box: its length, height and width, and the heights of its floor (the belly) and
+    // its top (the back).
+    struct TrunkBox
+    {
+        float Length, Height, Width, Bottom, Top;
+    };
+
+    TrunkBox TrunkOf(const Creature& c)
+    {
+        float height = c.Depth * c.Height;
+        return {0.62f * c.Length * (c.NeckLength > 0.0f ? 0.9f : 1.0f), height, 0.85f * c.Width, c.Height - height,
+                c.Height};
+    }
+
     Skeleton BuildSkeleton(const Creature& c)
     {
         Skeleton s;
         s.HasNeck = c.NeckLength > 0.0f;
         const unsigned f = c.Features;
-        const float trunkLength = 0.62f * c.Length * (s.HasNeck ? 0.9f : 1.0f);
-        const float trunkHeight = c.Depth * c.Height;
-        const float trunkWidth = 0.85f * c.Width;
-        const float legLength = c.Height - trunkHeight;
+        const TrunkBox trunk = TrunkOf(c);
+        const float trunkLength = trunk.Length;
+        const float trunkHeight = trunk.Height;
+        const float trunkWidth = trunk.Width;
+        const float legLength = trunk.Bottom;
         const float leg = std::max(c.LegFactor * trunkWidth, 0.05f);
         const float bottom = legLength;
         const float top = c.Height;
@@ -691,6 +710,81 @@ namespace
         return s;
     }
 
+    // ---- Saddle ---------------------------------------------------------------------------------
+
+    // The tame kinds of the creatures that carry riders wear a saddle: the same model with a second
+    // mesh on the body bone, and the same texture with two tiles of its own, which no rideable
+    // creature's own boxes use.
+    const char* const SaddledCreatures[] = {"Grassmare", "Bandhorse", "Dapplepony", "Sundonkey", "Dunehump"};
+    constexpr const char* SaddledSuffix = "Saddled";
+    constexpr int LeatherTile = Detail;
+    constexpr int ClothTile = Dark;
+
+    // Where the rider sits, along the body (the seat of every mount lies a little behind the middle).
+    constexpr float SeatZ = 0.05f;
+
+    // A leather seat with a raised front and back on a cloth laid over the back and down the flanks,
+    // leather flaps on the cloth, a girth under the belly, and a stirrup hanging on each side. A hump
+    // under the seat is covered and the seat sits on it.
+    Mesh BuildSaddle(const Creature& c)
+    {
+        const TrunkBox t = TrunkOf(c);
+        const float half = t.Width / 2.0f;
+        const float seat = std::clamp(0.36f * t.Length, 0.25f, 0.6f);
+        const float z0 = SeatZ - seat / 2.0f, z1 = SeatZ + seat / 2.0f;
+        // The height the seat rests on.
+        const float rest = t.Top + ((c.Features & Hump) != 0 ? 0.45f * t.Height : 0.0f);
+        Mesh m;
+        const FaceTiles cloth = Same(ClothTile), leather = Same(LeatherTile);
+        // The cloth, a little longer than the seat, down to the middle of the flanks.
+        const float cloth0 = SeatZ - 0.8f * seat, cloth1 = SeatZ + 0.8f * seat;
+        AddBox(m, Vector3(-half - 0.015f, t.Top - 0.55f * t.Height, cloth0),
+               Vector3(half + 0.015f, t.Top + 0.02f, cloth1), cloth);
+        if (rest > t.Top)
+            AddBox(m, Vector3(-0.35f * t.Width - 0.02f, t.Top, cloth0),
+                   Vector3(0.35f * t.Width + 0.02f, rest + 0.02f, cloth1), cloth);
+        // The seat, its front (the pommel) and its back (the cantle).
+        const float s0 = rest + 0.02f;
+        AddBox(m, Vector3(-0.36f * t.Width, s0, z0), Vector3(0.36f * t.Width, s0 + 0.04f, z1), leather);
+        AddBox(m, Vector3(-0.2f * t.Width, s0, z0), Vector3(0.2f * t.Width, s0 + 0.09f, z0 + 0.05f), leather);
+        AddBox(m, Vector3(-0.3f * t.Width, s0, z1 - 0.05f), Vector3(0.3f * t.Width, s0 + 0.12f, z1), leather);
+        // The flaps over the cloth and the girth around the belly between them.
+        const float flapBottom = t.Top - 0.35f * t.Height;
+        for (float side : {-1.0f, 1.0f})
+        {
+            float inner = side * (half + 0.015f), outer = side * (half + 0.03f);
+            AddBox(m, Vector3(std::min(inner, outer), flapBottom, SeatZ - 0.3f * seat),
+                   Vector3(std::max(inner, outer), t.Top + 0.02f, SeatZ + 0.3f * seat), leather);
+        }
+        AddBox(m, Vector3(-half - 0.02f, t.Bottom - 0.02f, SeatZ - 0.035f),
+               Vector3(half + 0.02f, flapBottom + 0.02f, SeatZ + 0.035f), leather);
+        // The stirrups on their straps, a third of the way down the legs.
+        const float strapBottom = t.Bottom - 0.3f * t.Bottom;
+        for (float side : {-1.0f, 1.0f})
+        {
+            float x = side * (half + 0.04f);
+            AddBox(m, Vector3(x - 0.008f, strapBottom, SeatZ - 0.012f),
+                   Vector3(x + 0.008f, flapBottom + 0.02f, SeatZ + 0.012f), leather);
+            AddBox(m, Vector3(x - 0.03f, strapBottom - 0.035f, SeatZ - 0.045f),
+                   Vector3(x + 0.03f, strapBottom, SeatZ + 0.045f), leather);
+        }
+        return m;
+    }
+
+    // The tiles of the sheet that the meshes show.
+    std::array<bool, 16> TilesUsed(const Skeleton& s)
+    {
+        std::array<bool, 16> used{};
+        for (const Mesh& mesh : s.Meshes)
+            for (const Vertex& v : mesh.Vertices)
+            {
+                int column = std::clamp(static_cast<int>(v.TextureCoordinates.X * 4.0f), 0, 3);
+                int row = std::clamp(static_cast<int>(v.TextureCoordinates.Y * 4.0f), 0, 3);
+                used[static_cast<std::size_t>(row * 4 + column)] = true;
+            }
+        return used;
+    }
+
     // ---- Texture --------------------------------------------------------------------------------
 
     struct Rgb
@@ -894,6 +988,28 @@ namespace
         std::vector<std::array<float, 3>> spots;
     };
 
+    // The saddle's two tiles painted over the sheet: leather (dark, with a stitched line a pixel in
+    // from its edges) and the cloth under it (deep red with a woven look and a gold border).
+    void PaintSaddle(Engine::Image& image, std::uint32_t seed)
+    {
+        Tools::Random random{seed};
+        const Rgb leather = FromHex(0x5a3418), stitch = FromHex(0xa07040), edge = FromHex(0x341c0c);
+        const Rgb cloth = FromHex(0x962222), trim = FromHex(0xd2a848);
+        for (int tile : {LeatherTile, ClothTile})
+            for (int y = 0; y < 16; ++y)
+                for (int x = 0; x < 16; ++x)
+                {
+                    int border = std::min(std::min(x, 15 - x), std::min(y, 15 - y));
+                    Rgb colour;
+                    if (tile == LeatherTile)
+                        colour = border == 0 ? edge : border == 1 && (x + y) % 2 == 0 ? stitch : leather;
+                    else
+                        colour = border < 2 ? trim : Scale(cloth, (x + y) % 2 == 0 ? 1.0f : 0.88f);
+                    float grain = 1.0f + static_cast<float>(random.Range(-0.05, 0.05));
+                    image.SetPixel((tile % 4) * 16 + x, (tile / 4) * 16 + y, ToColor(Scale(colour, grain)));
+                }
+    }
+
     // ---- Writing --------------------------------------------------------------------------------
 
     // A bone to write: its name, its parent (an index into the list, -1 for the root, which comes
@@ -906,7 +1022,16 @@ namespace
         const Mesh* Geometry;
     };
 
-    void WriteBones(const std::vector<BoneSource>& bones, const std::string& path)
+    // A further mesh carried by one of the bones (an index into the bone list).
+    struct MeshSource
+    {
+        const char* Name;
+        int Bone;
+        const Mesh* Geometry;
+    };
+
+    void WriteBones(const std::vector<BoneSource>& bones, const std::string& path,
+                    const std::vector<MeshSource>& more = {})
     {
         Engine::ModelData model;
         std::vector<Matrix> absolute;
@@ -936,10 +1061,22 @@ namespace
             }
             Tools::AddMesh(model, bones[b].Name, static_cast<int>(b), vertices, mesh.Indices);
         }
+        for (const MeshSource& source : more)
+        {
+            Matrix toBone = Matrix::Invert(absolute[static_cast<std::size_t>(source.Bone)]);
+            std::vector<Vertex> vertices = source.Geometry->Vertices;
+            for (Vertex& v : vertices)
+            {
+                v.Position = Vector3::Transform(v.Position, toBone);
+                v.Normal = Vector3::Normalize(Vector3::TransformNormal(v.Normal, toBone));
+            }
+            Tools::AddMesh(model, source.Name, source.Bone, vertices, source.Geometry->Indices);
+        }
         Tools::SaveCollada(model, path);
     }
 
-    void WriteModel(const Creature& creature, const std::string& path)
+    // The creature's model; a saddled one also carries the saddle on its body.
+    void WriteModel(const Creature& creature, const std::string& path, bool saddled = false)
     {
         Skeleton s = BuildSkeleton(creature);
         // Bones are stored parents first: Body, then Neck (when there is one), Head, the legs.
@@ -955,7 +1092,16 @@ namespace
         (void)head;
         for (int leg : {Leg1Bone, Leg2Bone, Leg3Bone, Leg4Bone})
             add(leg, body);
-        WriteBones(bones, path);
+        if (!saddled)
+        {
+            WriteBones(bones, path);
+            return;
+        }
+        std::array<bool, 16> used = TilesUsed(s);
+        if (used[LeatherTile] || used[ClothTile])
+            throw std::runtime_error(std::string(creature.Name) + " shows the tiles of the saddle");
+        Mesh saddle = BuildSaddle(creature);
+        WriteBones(bones, path, {{"Saddle", body, &saddle}});
     }
 
     // ---- Swimmers ------------------------------------------------------------------------------
@@ -1326,6 +1472,24 @@ int main(int argc, char** argv)
             WriteModel(creature, models + "/" + creature.Name + ".dae");
             Engine::Image image = Painter(creature, Seed(creature.Name)).Paint();
             if (!Tools::SavePng(image, (textures + "/" + creature.Name + ".png").c_str(), "cw_creaturemodels"))
+                return 1;
+        }
+        // The saddled kinds: the creature's own painting under the saddle's tiles.
+        for (const Creature& creature : Creatures)
+        {
+            std::string name = std::string(creature.Name) + SaddledSuffix;
+            bool saddled = false;
+            for (const char* kind : SaddledCreatures)
+                saddled = saddled || creature.Name == std::string(kind);
+            bool wanted = argc == 3;
+            for (int i = 3; i < argc; ++i)
+                wanted = wanted || name == argv[i];
+            if (!saddled || !wanted)
+                continue;
+            WriteModel(creature, models + "/" + name + ".dae", true);
+            Engine::Image image = Painter(creature, Seed(creature.Name)).Paint();
+            PaintSaddle(image, Seed(name.c_str()));
+            if (!Tools::SavePng(image, (textures + "/" + name + ".png").c_str(), "cw_creaturemodels"))
                 return 1;
         }
         for (const Biped& biped : Bipeds)

@@ -12,10 +12,11 @@
 //
 // The test does the setting up through the game's own objects: the items in the backpack, the cold
 // of the columns around the player, the roof and the hour; the pony, the boat item and the last
-// steps to the water's edge; it keeps the hunting creatures out of both games. Every frame lasts 1/60 s for the game;
-// while the player waits in the cold the game clock runs at a fixed step of 0.1 s (six times as fast),
-// and while the player sleeps at the clock's own sleeping pace, so the same events make the same
-// game on any machine.
+// steps to the water's edge, and the pony's leaving once the player is off it; it keeps the hunting
+// creatures out of the first game and every creature but the pony out of the second. Every frame
+// lasts 1/60 s for the game; while the player waits in the cold the game clock runs at a fixed step
+// of 0.1 s (six times as fast), and while the player sleeps at the clock's own sleeping pace, so the
+// same events make the same game on any machine.
 #include "engine/math/Vector3.h"
 #include "entity/Entity.h"
 #include "entity/EntityContainer.h"
@@ -61,7 +62,6 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -156,6 +156,24 @@ namespace
             (void)world.RemoveEntity(*hunter, true);
     }
 
+    // The one creature the riding game keeps in the world, or none.
+    const Entities::Entity* keptCreature = nullptr;
+
+    // Takes every creature but the player and the kept one out of the world: in the riding game a
+    // creature that wanders into the way, or a wild mount that stands nearer than the boat, would make
+    // the game differ from run to run.
+    void SendCreaturesAway()
+    {
+        Entities::EntityContainer& world = *GameSession::Container();
+        std::vector<Entities::Entity*> creatures;
+        for (const auto& entity : world.Entities())
+            if (auto* hub = entity->FindComponent<CreatureHub>();
+                hub != nullptr && !hub->IsPlayer() && entity.get() != keptCreature)
+                creatures.push_back(entity.get());
+        for (Entities::Entity* creature : creatures)
+            (void)world.RemoveEntity(*creature, true);
+    }
+
     // The step that presses C until the clothing panel is open (open) or closed, and stands.
     void AddToggleClothing(std::vector<Step>& script, const std::string& name, bool open)
     {
@@ -168,7 +186,7 @@ namespace
 } // namespace
 
 static void PlaySurvivalScript();
-static void AddRideAndRow(std::vector<Step>& script, const int& S);
+static void AddRideAndRow(std::vector<Step>& script);
 static void PlayRidingScript();
 
 TEST(SurvivalEndToEndTest, EatsGrowsColdDressesAndWarmsSleepsThroughTheNightAndKeepsItAll)
@@ -511,6 +529,123 @@ namespace
                           }});
     }
 
+    struct RidePlaces
+    {
+        Vector3 Land;  // the middle of the top of the last land cell
+        Vector3 Water; // the middle of the top of the water beyond it
+        Vector3 Start; // where the pony was put
+        std::shared_ptr<Entities::Entity> Pony;
+    };
+    // The least distance from the pony to the shore: the ride ends 6 cells before the shore.
+    constexpr float RideDistance = 12.0f;
+    // Open water beyond the shore, for the boat to row out over.
+    constexpr int OpenWater = 10;
+
+    // Where the riding game plays, near where the player stands: the pony's place, from which a
+    // straight level way leads to a shore a good ride away with open water beyond it, a boat's width and
+    // more; the player is set beside the pony's place, off the way. The water the boat goes on is made
+    // too warm to freeze over. False when there is no such place.
+    bool SetUpRide(RidePlaces& shore)
+    {
+        Vector3 p = Body().Position();
+        int bx = static_cast<int>(std::floor(p.X)), bz = static_cast<int>(std::floor(p.Z));
+        const Terrain& cells = *LoadedTerrain()->Terrain();
+        auto isWater = [&](int x, int z)
+        { return BlockRegistry::Fluid(cells.ReadCell(x, cells.TopHeight(x, z), z)) != nullptr; };
+        // Dry ground at the height given with room above for a body.
+        auto standing = [&](int x, int z, int top)
+        {
+            return cells.TopHeight(x, z) == top && !isWater(x, z) &&
+                   CellValue::Content(cells.ReadCell(x, top + 1, z)) == 0 &&
+                   CellValue::Content(cells.ReadCell(x, top + 2, z)) == 0;
+        };
+        // A straight way over level ground without water.
+        auto level = [&](int x0, int z0, int x1, int z1)
+        {
+            int top = cells.TopHeight(x0, z0);
+            int steps = std::max(std::abs(x1 - x0), std::abs(z1 - z0));
+            for (int i = 0; i <= steps; ++i)
+            {
+                int x = x0 + (x1 - x0) * i / std::max(steps, 1), z = z0 + (z1 - z0) * i / std::max(steps, 1);
+                if (std::abs(cells.TopHeight(x, z) - top) > 1 || isWater(x, z))
+                    return false;
+            }
+            return true;
+        };
+        // The last land cells with open water beyond them in one of the four directions, a
+        // boat's width and more.
+        struct Edge
+        {
+            int X, Z, Dx, Dz;
+        };
+        std::vector<Edge> edges;
+        const int steps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+        for (int x = bx - 40; x <= bx + 40; ++x)
+            for (int z = bz - 40; z <= bz + 40; ++z)
+                for (const auto& d : steps)
+                {
+                    bool open = !isWater(x, z);
+                    for (int k = 1; k <= OpenWater && open; ++k)
+                        for (int side = -1; side <= 1 && open; ++side)
+                            open = isWater(x + k * d[0] + side * d[1], z + k * d[1] + side * d[0]);
+                    if (open)
+                    {
+                        edges.push_back({x, z, d[0], d[1]});
+                        break;
+                    }
+                }
+        // The pony's place: the nearest to the player, within 8 cells, from which a level way
+        // leads to such a shore a ride away (the nearest one), with a place for the player
+        // beside it, off the way.
+        float bestStart = 1e9f, bestRide = 1e9f;
+        int px = 0, pz = 0;
+        for (int x = bx - 8; x <= bx + 8; ++x)
+            for (int z = bz - 8; z <= bz + 8; ++z)
+            {
+                float start = Engine::Vector2(x - bx, z - bz).Length();
+                if (start > 8.0f || start > bestStart || !standing(x, z, cells.TopHeight(x, z)))
+                    continue;
+                for (const Edge& e : edges)
+                {
+                    float ride = Engine::Vector2(e.X - x, e.Z - z).Length();
+                    if (ride < RideDistance || (start == bestStart && ride >= bestRide) || !level(x, z, e.X, e.Z))
+                        continue;
+                    int side = -1;
+                    const int diagonals[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+                    for (int k = 0; k < 4 && side < 0; ++k)
+                        if (diagonals[k][0] * (e.X - x) + diagonals[k][1] * (e.Z - z) <= 0 &&
+                            standing(x + diagonals[k][0], z + diagonals[k][1], cells.TopHeight(x, z)))
+                            side = k;
+                    if (side < 0)
+                        continue;
+                    bestStart = start;
+                    bestRide = ride;
+                    int top = cells.TopHeight(x, z);
+                    shore.Start = Vector3(x + 0.5f, top + 1.0f, z + 0.5f);
+                    shore.Land = Vector3(e.X + 0.5f, cells.TopHeight(e.X, e.Z) + 1.0f, e.Z + 0.5f);
+                    shore.Water =
+                        Vector3(e.X + e.Dx + 0.5f, cells.TopHeight(e.X + e.Dx, e.Z + e.Dz) + 1.0f, e.Z + e.Dz + 0.5f);
+                    px = x + diagonals[side][0];
+                    pz = z + diagonals[side][1];
+                }
+            }
+        if (bestRide == 1e9f)
+            return false;
+        // The player steps beside the pony's place.
+        Body().Position(Vector3(px + 0.5f, shore.Start.Y + 0.01f, pz + 0.5f));
+        Body().Velocity(Vector3());
+        // The water the boat goes on is too warm to freeze over: still water in the cold
+        // freezes from the shore inwards, as the terrain's scans come to it.
+        Terrain& terrain = *LoadedTerrain()->Terrain();
+        int wx = static_cast<int>(std::floor(shore.Water.X)), wz = static_cast<int>(std::floor(shore.Water.Z));
+        int dx = wx - static_cast<int>(std::floor(shore.Land.X)), dz = wz - static_cast<int>(std::floor(shore.Land.Z));
+        for (int k = 0; k < OpenWater + 4; ++k)
+            for (int side = -4; side <= 4; ++side)
+                if (int x = wx + k * dx + side * dz, z = wz + k * dz + side * dx; isWater(x, z))
+                    terrain.SetTemperature(x, z, 15);
+        return true;
+    }
+
     BodyComponent* FindBoat()
     {
         for (const auto& entity : GameSession::Container()->Entities())
@@ -521,93 +656,21 @@ namespace
     }
 } // namespace
 
-// Riding and rowing, from where the player stands: any hut of planks around comes down and the
-// hunters about go; the nearest shore that a level way leads to is found; the player looks at a
-// level spot beside it, where a saddled pony then stands facing the shore; a boat lies in the second
-// slot.
-static void AddRideAndRow(std::vector<Step>& script, const int& S)
+// Riding and rowing, near where the player stands: a level spot from which a level way leads to a
+// shore a good ride away, with open water beyond, is found; the player is set beside it and looks
+// at it, where a saddled pony then stands facing the shore; a boat lies in the second slot. The game
+// keeps no other creature about (keptCreature names the one it keeps), and once the player is off
+// the pony it goes too.
+static void AddRideAndRow(std::vector<Step>& script)
 {
-    struct Shore
-    {
-        Vector3 Land;  // the middle of the top of the last land cell
-        Vector3 Water; // the middle of the top of the water beyond it
-        Vector3 Start; // where the pony was put
-        std::shared_ptr<Entities::Entity> Pony;
-    };
-    auto shore = std::make_shared<Shore>();
-    script.push_back({"the hut comes down, a pony and a boat", 1,
-                      [shore, &S]
+    auto shore = std::make_shared<RidePlaces>();
+    script.push_back({"a pony, a shore and a boat", 1,
+                      [shore]
                       {
-                          TerrainSubsystem& terrain = *LoadedTerrain();
-                          Vector3 p = Body().Position();
-                          int bx = static_cast<int>(std::floor(p.X)), bz = static_cast<int>(std::floor(p.Z));
-                          const Terrain& cells = *terrain.Terrain();
-                          int planks = BlockRegistry::FindByName("PlanksBlock", true)->BlockIndex;
-                          for (int x = bx - 4; x <= bx + 4; ++x)
-                              for (int z = bz - 4; z <= bz + 4; ++z)
-                                  for (int y = S - 1; y <= S + 4; ++y)
-                                      if (CellValue::Content(cells.ReadCell(x, y, z)) == planks)
-                                          terrain.ChangeCell(x, y, z, 0);
-                          auto isWater = [&](int x, int z)
-                          { return BlockRegistry::Fluid(cells.ReadCell(x, cells.TopHeight(x, z), z)) != nullptr; };
-                          // The pony stands on level ground 1.5 from the player, where the player then looks.
-                          int floor = static_cast<int>(std::floor(p.Y)) - 1;
-                          Vector3 at;
-                          int ax = bx, az = bz;
-                          for (int k = 0; k < 8 && ax == bx && az == bz; ++k)
-                          {
-                              float a = static_cast<float>(k) * std::numbers::pi_v<float> / 4.0f;
-                              Vector3 q = p + 1.5f * Vector3(std::cos(a), 0.0f, std::sin(a));
-                              int qx = static_cast<int>(std::floor(q.X)), qz = static_cast<int>(std::floor(q.Z));
-                              if (cells.TopHeight(qx, qz) == floor && !isWater(qx, qz) &&
-                                  CellValue::Content(cells.ReadCell(qx, floor + 1, qz)) == 0 &&
-                                  CellValue::Content(cells.ReadCell(qx, floor + 2, qz)) == 0)
-                              {
-                                  at = Vector3(q.X, floor + 1.0f, q.Z);
-                                  ax = qx;
-                                  az = qz;
-                              }
-                          }
-                          EXPECT_TRUE(ax != bx || az != bz) << "level ground beside the player";
-                          // A straight way over level ground without water.
-                          auto level = [&](int x1, int z1)
-                          {
-                              int top = cells.TopHeight(ax, az);
-                              int steps = std::max(std::abs(x1 - ax), std::abs(z1 - az));
-                              for (int i = 0; i <= steps; ++i)
-                              {
-                                  int x = ax + (x1 - ax) * i / std::max(steps, 1),
-                                      z = az + (z1 - az) * i / std::max(steps, 1);
-                                  if (std::abs(cells.TopHeight(x, z) - top) > 1 || isWater(x, z))
-                                      return false;
-                              }
-                              return true;
-                          };
-                          float best = 1e9f;
-                          for (int x = bx - 40; x <= bx + 40; ++x)
-                              for (int z = bz - 40; z <= bz + 40; ++z)
-                              {
-                                  float distance = Engine::Vector2(x - ax, z - az).Length();
-                                  if (distance < 5.0f || distance >= best || isWater(x, z))
-                                      continue;
-                                  const int steps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-                                  for (const auto& d : steps)
-                                  {
-                                      int wx = x + d[0], wz = z + d[1];
-                                      // Open water: two more cells of it beyond.
-                                      if (!isWater(wx, wz) || !isWater(wx + 2 * d[0], wz + 2 * d[1]) ||
-                                          !isWater(wx + 4 * d[0], wz + 4 * d[1]) || !level(x, z))
-                                          continue;
-                                      best = distance;
-                                      shore->Land = Vector3(x + 0.5f, cells.TopHeight(x, z) + 1.0f, z + 0.5f);
-                                      shore->Water = Vector3(wx + 0.5f, cells.TopHeight(wx, wz) + 1.0f, wz + 0.5f);
-                                      break;
-                                  }
-                              }
-                          EXPECT_LT(best, 1e9f) << "a shore near the hut";
-                          if (best == 1e9f)
+                          bool found = SetUpRide(*shore);
+                          EXPECT_TRUE(found) << "a shore a ride away";
+                          if (!found)
                               return false;
-                          shore->Start = at;
                           Inventory().AddSlotItems(1, CellValue::Make(BoatItemBlock::Index, 0, 0), 1);
                           return true;
                       }});
@@ -637,6 +700,7 @@ static void AddRideAndRow(std::vector<Step>& script, const int& S)
                           body->Rotation(Engine::Quaternion::CreateFromAxisAngle(Vector3(0.0f, 1.0f, 0.0f),
                                                                                  std::atan2(-to.X, -to.Z)));
                           pony->FindComponent<SpawnComponent>(true)->SpawnDuration(0.0f);
+                          keptCreature = pony.get();
                           world.AddEntity(pony);
                           shore->Pony = pony;
                           return true;
@@ -693,6 +757,17 @@ static void AddRideAndRow(std::vector<Step>& script, const int& S)
                           return true;
                       }});
     AddWait(script, "down on the ground", 60);
+    // The pony is led away: left there, it would walk up to the player again and stand nearer than
+    // the boat.
+    script.push_back({"the pony is led away", 10,
+                      [shore]
+                      {
+                          keptCreature = nullptr;
+                          if (shore->Pony->IsAddedToContainer())
+                              return false;
+                          shore->Pony.reset();
+                          return true;
+                      }});
     // The last steps to the water's edge are the test's.
     script.push_back({"at the water's edge", 1,
                       [shore]
@@ -723,7 +798,12 @@ static void AddRideAndRow(std::vector<Step>& script, const int& S)
     // Still looking where the boat was set, the player walks up until it is within reach.
     AddHoldUntil(
         script, "walk up to the boat", SDL_SCANCODE_W,
-        [] { return FirstPlayer()->Rider()->FindNearestMount() != nullptr; }, 240);
+        []
+        {
+            MountComponent* mount = FirstPlayer()->Rider()->FindNearestMount();
+            return mount != nullptr && mount->Entity()->FindComponent<BoatComponent>() != nullptr;
+        },
+        240);
     AddPressUntil(script, "get in with R", SDL_SCANCODE_R, [] { return Settled(true); });
     auto moored = std::make_shared<Vector3>();
     script.push_back({"in the boat", 1,
@@ -773,16 +853,8 @@ static void PlayRidingScript()
     std::vector<Step> script;
     std::string failure;
     AddMakeFlatWorld(script, "doors", GameMode::Normal);
-    static int S = 0;
-    script.push_back({"on the ground", 600,
-                      []
-                      {
-                          if (!Resting())
-                              return false;
-                          S = static_cast<int>(std::floor(Body().Position().Y));
-                          return true;
-                      }});
-    AddRideAndRow(script, S);
+    script.push_back({"on the ground", 600, Resting});
+    AddRideAndRow(script);
     script.push_back({"the game menu with Escape to end", 1,
                       []
                       {
@@ -792,12 +864,13 @@ static void PlayRidingScript()
     AddQuitThroughGameMenu(script);
     script.push_back({"the title menu after quitting", 3000, [] { return IdleTitleMenu() != nullptr; }});
     size_t current = 0;
+    keptCreature = nullptr;
     int frames = RunScript(script, failure, current,
                            []
                            {
                                if (!GameSession::Container())
                                    return;
-                               SendHuntersAway();
+                               SendCreaturesAway();
                                GameSession::Container()->FindSubsystem<GameClockSubsystem>(true)->FixedTimeStep(
                                    1.0f / 60.0f);
                            });
@@ -805,10 +878,8 @@ static void PlayRidingScript()
     EXPECT_EQ(current, script.size());
 }
 
-// Off for now: in the whole game the pony can stop beside the place where the boat is set, and R
-// then mounts the pony again instead of the boat; the ride also ends short of its distance when the
-// shore is near the hut. The riding and rowing themselves are tested in RidingTest and BoatTest.
-TEST(SurvivalEndToEndTest, DISABLED_RidesAPonyTowardsTheShoreAndRowsABoatOut)
+// A suite of its own, so that it runs as a test entry of its own beside the longer survival game.
+TEST(RidingEndToEndTest, RidesAPonyTowardsTheShoreAndRowsABoatOut)
 {
     ExpectPlayEndsCleanly(&PlayRidingScript);
 }

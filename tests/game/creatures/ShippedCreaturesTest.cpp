@@ -197,8 +197,8 @@ TEST_F(ShippedCreaturesTest, BirdsAndRunnersHaveTheirModelsAndTheBehavioursOfThe
     }
 }
 
-// The kinds that carry riders have a seat, the riding behaviours and a saddled kind; the boat has a
-// seat too.
+// The kinds that carry riders have a seat, the riding behaviours and a saddled kind drawn with its
+// saddle; the boat has a seat too.
 TEST_F(ShippedCreaturesTest, TheRideableKindsHaveASeatTheirRidingBehavioursAndASaddledKind)
 {
     for (const char* name : {"Grassmare", "Bandhorse", "Dapplepony", "Sundonkey", "Dunehump"})
@@ -214,6 +214,12 @@ TEST_F(ShippedCreaturesTest, TheRideableKindsHaveASeatTheirRidingBehavioursAndAS
             ASSERT_TRUE(mount) << kind;
             EXPECT_GT(mount->GetValue<Engine::Vector3>("RiderPosition").Y, 0.5f) << kind;
             EXPECT_GT(mount->GetValue<Engine::Vector3>("DismountOffset").X, 0.5f) << kind;
+            // The saddled kind is drawn with its saddle: a model and a texture of its own name.
+            const Entities::ValueTree* model = nullptr;
+            Types(*creature, &model, "Game::CreatureModelD");
+            ASSERT_TRUE(model) << kind;
+            EXPECT_EQ(model->GetValue<std::string>("ModelName"), "Models/Creatures/" + kind);
+            EXPECT_EQ(model->GetValue<std::string>("TextureName"), "Textures/Creatures/" + kind);
         }
     auto boat = Game::ContentTableManager::FindTemplate("Boat", false);
     ASSERT_TRUE(boat);

@@ -1,16 +1,23 @@
 #pragma once
 
-// What the tests of drawn models share: a clear sky to draw them under, two matrices compared element
-// by element, and the mean colour of a patch of a read-back picture.
+// What the tests of drawn models share: a clear sky to draw them under, a frame of the models drawn
+// into a picture, two matrices compared element by element, and the mean colour of a patch of a
+// read-back picture.
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
+#include "engine/graphics/GraphicsDevice.h"
+#include "engine/graphics/RenderTarget.h"
 #include "engine/math/Color.h"
 #include "engine/math/Matrix.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/media/data/Image.h"
+#include "engine/platform/Time.h"
 #include "game/subsystems/sky/SkySubsystem.h"
+#include "game/view/ModelDrawSubsystem.h"
 
 namespace GameTests
 {
@@ -23,6 +30,24 @@ namespace GameTests
         sky.ViewHazeStart(1000.0f);
         sky.ViewHazeDensity(0.0f);
         sky.ViewFogDensity(0.0f);
+    }
+
+    // One frame of the model drawing through the camera into a picture of the size given, over the
+    // background.
+    inline std::shared_ptr<Engine::Image> DrawModels(Game::ModelDrawSubsystem& models, Game::Camera& camera, int width,
+                                                     int height, Engine::Color background)
+    {
+        auto target = std::make_shared<Engine::RenderTarget>(width, height, 1, Engine::TextureFormat::Rgba8888,
+                                                             Engine::DepthFormat::Depth16);
+        ++Engine::Time::FrameIndex;
+        Engine::GraphicsDevice::RenderTarget(target);
+        Engine::GraphicsDevice::Clear(background, 1.0f);
+        for (int order : models.DrawOrders())
+            models.Draw(camera, order);
+        auto image = target->GetImage();
+        Engine::GraphicsDevice::RenderTarget(nullptr);
+        target->Dispose();
+        return image;
     }
 
     inline void ExpectNearMatrix(const Engine::Matrix& a, const Engine::Matrix& b, float tolerance = 1e-4f)

@@ -466,3 +466,91 @@ TEST_F(TwoLeggedLineupGlTest, BirdsAndTheRunnerAreDrawnLandedInFlightAndInStride
     }
     lineup->Dispose();
 }
+
+namespace
+{
+    // The creatures that carry riders, each as it comes wild and in its saddled kind.
+    const char* const Rideable[] = {"Grassmare", "Bandhorse", "Dapplepony", "Sundonkey", "Dunehump"};
+
+    class SaddleGlTest : public ModelDrawGlTest
+    {
+    protected:
+        std::string MoreTemplates() const override
+        {
+            std::string xml = ModelDrawGlTest::MoreTemplates();
+            int guid = 0x700;
+            for (const char* name : Rideable)
+                for (const std::string& kind : {std::string(name), std::string(name) + "Saddled"})
+                {
+                    xml += GameTests::CreatureTemplate(kind, guid, "Game::CreatureHub", {}, {},
+                                                       GameTests::FourLeggedModel(kind));
+                    guid += 0x10;
+                }
+            return xml;
+        }
+    };
+
+    // The saddle cloth's deep red, which no coat of the rideable creatures comes near.
+    bool IsSaddleCloth(Color c)
+    {
+        return c.R() > 90 && c.R() > 5 * c.G() / 2 && c.R() > 5 * c.B() / 2;
+    }
+} // namespace
+
+// Each creature alone in the middle of the frame, seen from its left and a little above: the saddled
+// kind shows the red cloth of its saddle over the upper half of its trunk, the wild kind none.
+TEST_F(SaddleGlTest, OnlyTheSaddledKindsWearASaddleOnTheirBacks)
+{
+    constexpr int size = 320;
+    std::vector<std::pair<std::string, Game::CreatureHub*>> lineup;
+    float z = -27.0f;
+    for (const char* name : Rideable)
+        for (bool saddled : {false, true})
+        {
+            std::string kind = std::string(name) + (saddled ? "Saddled" : "");
+            Game::CreatureHub& hub = AddCreature(kind, Vector3(0.5f, 5.0f, z));
+            lineup.emplace_back(kind, &hub);
+            z += 6.0f;
+            // The saddle is a second mesh on the body bone: it moves with the body.
+            const Engine::Model& model = *hub.CreatureModel()->Model();
+            int onBody = 0;
+            for (const auto& mesh : model.Meshes())
+                onBody += mesh->ParentBone == model.Root() ? 1 : 0;
+            EXPECT_EQ(onBody, saddled ? 2 : 1) << kind;
+
+            // From as far as the creature is tall.
+            float middle = model.Root()->Transform.Translation().Y;
+            Vector3 at = hub.Body()->Position() + Vector3(0.0f, middle, 0.0f);
+            GameTests::TestCamera camera(1, at + Vector3(-1.2f - 2.4f * middle, 1.0f + middle, 0.0f), at,
+                                         Vector3(0, 1, 0), 0.9f);
+            auto image = GameTests::DrawModels(*models, camera, size, size, Background);
+            int cloth = 0;
+            float rows = 0.0f;
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x)
+                    if (IsSaddleCloth(image->GetPixel(x, y)))
+                    {
+                        ++cloth;
+                        rows += static_cast<float>(y);
+                    }
+            if (!saddled)
+            {
+                EXPECT_EQ(cloth, 0) << kind;
+                continue;
+            }
+            if (std::string(name) == "Dapplepony")
+                Save(*image, "saddled_pony.png");
+            EXPECT_GT(cloth, 300) << kind;
+            // Above the middle of the trunk, where the body bone sits.
+            EXPECT_LT(rows / static_cast<float>(std::max(cloth, 1)), camera.ToPixel(at, size, size).Y) << kind;
+        }
+
+    // All of them, wild and saddled in turn, side by side to look at.
+    for (std::size_t k = 0; k < lineup.size(); ++k)
+        lineup[k].second->Body()->Position(Vector3(0.5f, 5.0f, -13.5f + 3.0f * static_cast<float>(k)));
+    constexpr int width = 1280, height = 480;
+    GameTests::TestCamera camera(1, Vector3(-6.5f, 7.8f, 0.0f), Vector3(0.5f, 5.8f, 0.0f), Vector3(0, 1, 0), 1.5f,
+                                 static_cast<float>(width) / static_cast<float>(height));
+    Save(*GameTests::DrawModels(*models, camera, width, height, Background), "saddled_lineup.png");
+    EXPECT_EQ(models->ModelsDrawn(), static_cast<int>(lineup.size()));
+}

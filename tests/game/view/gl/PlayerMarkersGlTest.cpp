@@ -158,6 +158,15 @@ namespace
             return image;
         }
 
+        // A chunk of its own at the origin with a plank floor at height 100 and air above.
+        void PlankFloor()
+        {
+            terrain->AllocateChunk(0, 0);
+            for (int x = 0; x < 16; ++x)
+                for (int z = 0; z < 16; ++z)
+                    terrain->WriteCellUnchecked(x, 100, z, CellValue::Make(Planks, 0, 0));
+        }
+
         static int Changed(const Engine::Image& image, int x0, int y0, int x1, int y1)
         {
             int n = 0;
@@ -186,10 +195,7 @@ TEST_F(PlayerMarkersGlTest, CracksFollowTheDigStagesOverTheDugCellsFaces)
     auto* cracks = digger.FindComponent<CrackOverlayComponent>(true);
     auto* clock = world->FindSubsystem<GameClockSubsystem>(true);
     // A granite block on a plank floor, in the air of a chunk of its own.
-    terrain->AllocateChunk(0, 0);
-    for (int x = 0; x < 16; ++x)
-        for (int z = 0; z < 16; ++z)
-            terrain->WriteCellUnchecked(x, 100, z, CellValue::Make(Planks, 0, 0));
+    PlankFloor();
     terrain->WriteCellUnchecked(4, 101, 4, CellValue::Make(Granite, 0, 0));
     terrain->WriteCellUnchecked(6, 101, 4, CellValue::Make(Granite, 0, 0));
     GameTests::TestCamera camera(0, Vector3(6.5f, 103.5f, 7.5f), Vector3(4.5f, 101.5f, 4.5f), Vector3(0, 1, 0), 1.0f,
@@ -331,10 +337,7 @@ TEST_F(PlayerMarkersGlTest, TheAimedFaceAndACloseThinPlantsWholeCellAreOutlinedI
     // A plank floor with a granite block, a granite slab and a red flower on it.
     const int Slab = BlockRegistry::FindByName("HalfBlock24Slot3Content", true)->BlockIndex;
     const int Flower = BlockRegistry::FindByName("RedFlowerBlock", true)->BlockIndex;
-    terrain->AllocateChunk(0, 0);
-    for (int x = 0; x < 16; ++x)
-        for (int z = 0; z < 16; ++z)
-            terrain->WriteCellUnchecked(x, 100, z, CellValue::Make(Planks, 0, 0));
+    PlankFloor();
     terrain->WriteCellUnchecked(4, 101, 4, CellValue::Make(Granite, 0, 0));
     terrain->WriteCellUnchecked(6, 101, 4, CellValue::Make(Slab, 0, 0));
     terrain->WriteCellUnchecked(8, 101, 4, CellValue::Make(Flower, 0, 0));
@@ -697,10 +700,7 @@ TEST_F(PlayerMarkersGlTest, AHeadMountedEyeSeesTheFadingAimRayTheMarkerAndTheAim
     HealthComponent health;
     health.Health(1.0f);
     player->Health(&health);
-    terrain->AllocateChunk(0, 0);
-    for (int x = 0; x < 16; ++x)
-        for (int z = 0; z < 16; ++z)
-            terrain->WriteCellUnchecked(x, 100, z, CellValue::Make(Planks, 0, 0));
+    PlankFloor();
     // Daylight in the air around the block, which its faces take when they are built.
     for (int x = 0; x < 16; ++x)
         for (int z = 0; z < 16; ++z)

@@ -65,6 +65,26 @@ namespace
     constexpr int Planks = 5;
     const Color SkyColor(120, 170, 230, 255);
 
+    // Gives a player a record of its own and full health for as long as it lives.
+    struct LivingPlayer
+    {
+        explicit LivingPlayer(PlayerComponent& player) : Player(player)
+        {
+            Player.PlayerData(&Data);
+            Health.Health(1.0f);
+            Player.Health(&Health);
+        }
+        ~LivingPlayer()
+        {
+            Player.Health(nullptr);
+            Player.PlayerData(nullptr);
+        }
+
+        PlayerComponent& Player;
+        PlayerData Data;
+        HealthComponent Health;
+    };
+
     class PlayerMarkersGlTest : public GameTests::WorldGlTest
     {
     protected:
@@ -282,14 +302,10 @@ TEST_F(PlayerMarkersGlTest, TheCrosshairShowsInThePlayersOwnViewOnly)
     Entities::Entity& entity = Add("Player");
     auto* player = entity.FindComponent<PlayerComponent>(true);
     auto* crosshair = entity.FindComponent<CrosshairComponent>(true);
-    PlayerData data;
-    player->PlayerData(&data);
-    HealthComponent health;
-    health.Health(1.0f);
-    player->Health(&health);
+    LivingPlayer living(*player);
     GameTests::TestCamera camera(0, Vector3(0, 120, 0), Vector3(0, 120, -10), Vector3(0, 1, 0), 1.2f,
                                  static_cast<float>(Width) / Height);
-    camera.GameWidget()->PlayerData(&data);
+    camera.GameWidget()->PlayerData(&living.Data);
     auto draw = [&](Camera& c) { return Render([&] { crosshair->Draw(c, 2000); }); };
 
     // No aim request after the update: the crosshair in the middle of the view.
@@ -320,10 +336,8 @@ TEST_F(PlayerMarkersGlTest, TheCrosshairShowsInThePlayersOwnViewOnly)
     GameTests::TestCamera otherCamera(1, Vector3(0, 120, 0), Vector3(0, 120, -10), Vector3(0, 1, 0));
     otherCamera.GameWidget()->PlayerData(&other);
     EXPECT_EQ(Changed(*draw(otherCamera), 0, 0, Width, Height), 0);
-    health.Health(0.0f);
+    living.Health.Health(0.0f);
     EXPECT_EQ(Changed(*draw(camera), 0, 0, Width, Height), 0);
-    player->Health(nullptr);
-    player->PlayerData(nullptr);
 }
 
 TEST_F(PlayerMarkersGlTest, TheAimedFaceAndACloseThinPlantsWholeCellAreOutlinedInThePlayersOwnView)
@@ -695,11 +709,7 @@ TEST_F(PlayerMarkersGlTest, AHeadMountedEyeSeesTheFadingAimRayTheMarkerAndTheAim
     Entities::Entity& entity = Add("Aimer");
     auto* player = entity.FindComponent<PlayerComponent>(true);
     auto* highlight = entity.FindComponent<TargetHighlightComponent>(true);
-    PlayerData data;
-    player->PlayerData(&data);
-    HealthComponent health;
-    health.Health(1.0f);
-    player->Health(&health);
+    LivingPlayer living(*player);
     PlankFloor();
     // Daylight in the air around the block, which its faces take when they are built.
     for (int x = 0; x < 16; ++x)
@@ -719,7 +729,7 @@ TEST_F(PlayerMarkersGlTest, AHeadMountedEyeSeesTheFadingAimRayTheMarkerAndTheAim
     };
     GameTests::TestCamera eye(0, Vector3(1.0f, 103.4f, 0.4f), Vector3(4.1f, 101.8f, 3.0f), Vector3(0, 1, 0), 0.75f,
                               static_cast<float>(Width) / Height);
-    eye.GameWidget()->PlayerData(&data);
+    eye.GameWidget()->PlayerData(&living.Data);
     auto draw = [&] { return Render([&] { highlight->Draw(eye, 1); }); };
     auto near = [](const Engine::Image& image, const Engine::Vector2& at, int r)
     {
@@ -772,6 +782,4 @@ TEST_F(PlayerMarkersGlTest, AHeadMountedEyeSeesTheFadingAimRayTheMarkerAndTheAim
     EXPECT_GT(near(*sky, eye.ToPixel(open.Position + open.Direction * 0.3f, Width, Height), 2), 0);
     EXPECT_EQ(near(*sky, eye.ToPixel(Vector3(4.5f, 101.5f, 4.5f), Width, Height), 6), 0);
     EXPECT_EQ(highlight->TargetBlockBuildCount(), 2);
-    player->Health(nullptr);
-    player->PlayerData(nullptr);
 }

@@ -661,14 +661,6 @@ TEST_F(PlayerMarkersGlTest, TheHandAndTheHeldBlockSwingTowardTheMiddleAsThePlaye
             for (int x = 0; x < Width; ++x)
                 picture.SetPixel(column * Width + x, row * Height + y, image.GetPixel(x, y));
     };
-    // The shipped blocks carry no first-person placement of their own (a held block stands at the
-    // eyes, at full size), so the planks get one here, put back after the pictures.
-    BlockType& plankBlock = *BlockRegistry::Block(Planks);
-    const Vector3 ownOffset = plankBlock.FirstPersonOffset, ownRotation = plankBlock.FirstPersonRotation;
-    const float ownScale = plankBlock.FirstPersonScale;
-    plankBlock.FirstPersonOffset = Vector3(0.45f, -0.4f, -0.9f);
-    plankBlock.FirstPersonRotation = Vector3(0.0f, -25.0f, 0.0f);
-    plankBlock.FirstPersonScale = 0.4f;
     for (int row = 0; row < 2; ++row)
     {
         if (row == 1)
@@ -692,9 +684,6 @@ TEST_F(PlayerMarkersGlTest, TheHandAndTheHeldBlockSwingTowardTheMiddleAsThePlaye
         EXPECT_GT(a.Y, Height / 2.0f) << row;
         EXPECT_LT(b.X, a.X - 4.0f) << row;
     }
-    plankBlock.FirstPersonOffset = ownOffset;
-    plankBlock.FirstPersonRotation = ownRotation;
-    plankBlock.FirstPersonScale = ownScale;
     Save(picture, "first_person_poke.png");
     // A dead player shows nothing.
     HealthComponent health;

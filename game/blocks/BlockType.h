@@ -82,8 +82,8 @@ namespace Game
         float IconViewScale = 1.0f;
         // Where the first-person view holds the item, in the frame of the eyes: low on the right, an
         // arm's length ahead, a little turned and smaller than a cell, unless a block asks otherwise.
-        float FirstPersonScale = 0.4f;
-        Engine::Vector3 FirstPersonOffset = Engine::Vector3(0.45f, -0.4f, -0.9f);
+        float FirstPersonScale = 0.3f;
+        Engine::Vector3 FirstPersonOffset = Engine::Vector3(0.5f, -0.38f, -1.0f);
         // Degrees.
         Engine::Vector3 FirstPersonRotation = Engine::Vector3(0.0f, -25.0f, 0.0f);
         float InHandScale = 1.0f;

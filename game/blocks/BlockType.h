@@ -80,10 +80,12 @@ namespace Game
         Engine::Vector3 IconViewOffset = Engine::Vector3(0.0f);
         Engine::Vector3 IconViewDirection = Engine::Vector3(1.0f);
         float IconViewScale = 1.0f;
-        float FirstPersonScale = 1.0f;
-        Engine::Vector3 FirstPersonOffset = Engine::Vector3(0.0f);
+        // Where the first-person view holds the item, in the frame of the eyes: low on the right, an
+        // arm's length ahead, a little turned and smaller than a cell, unless a block asks otherwise.
+        float FirstPersonScale = 0.3f;
+        Engine::Vector3 FirstPersonOffset = Engine::Vector3(0.5f, -0.38f, -1.0f);
         // Degrees.
-        Engine::Vector3 FirstPersonRotation = Engine::Vector3(0.0f);
+        Engine::Vector3 FirstPersonRotation = Engine::Vector3(0.0f, -25.0f, 0.0f);
         float InHandScale = 1.0f;
         Engine::Vector3 InHandOffset = Engine::Vector3(0.0f);
         Engine::Vector3 InHandRotation = Engine::Vector3(0.0f);

@@ -27,11 +27,6 @@ namespace Game
     namespace
     {
         constexpr float Pi = MathHelpers::Pi;
-
-        float Degrees(float value)
-        {
-            return MathHelpers::ToRadians(value);
-        }
     } // namespace
 
     void CreatureModelC::Load(Entities::ValueTree& values, Entities::IdEntityIndex& entities)
@@ -107,12 +102,12 @@ namespace Game
                 float amp = v > 0.75f * motion.WalkSpeed() ? 1.5f * WalkLegsAngle : WalkLegsAngle;
                 legA = amp * MathHelpers::Sin(2.0f * Pi * p) + attackPhase;
                 legB = amp * MathHelpers::Sin(2.0f * Pi * (p + 0.5f));
-                nod = Degrees(5.0f) * MathHelpers::Sin(4.0f * Pi * p);
+                nod = MathHelpers::ToRadians(5.0f) * MathHelpers::Sin(4.0f * Pi * p);
             }
             if (attackFactor != 0.0f)
             {
                 float q = attackPhase * attackPhase;
-                float kick = Degrees(60.0f) * MathHelpers::Sin(Pi * q * q * attackPhase);
+                float kick = MathHelpers::ToRadians(60.0f) * MathHelpers::Sin(Pi * q * q * attackPhase);
                 legA = legA + (kick - legA) * attackFactor;
             }
             legAngles[0] += k * (legA - legAngles[0]);
@@ -125,10 +120,12 @@ namespace Game
             {
                 float n =
                     SimplexNoise::OctavedNoise1(2, static_cast<float>(Clock()->GameTime()), 3.0f, 2.0f, 0.75f, false);
-                look = Vector2::Lerp(look, Vector2(0.0f, -(Degrees(35.0f) + Degrees(55.0f) * n)), feedFactor);
+                look = Vector2::Lerp(
+                    look, Vector2(0.0f, -(MathHelpers::ToRadians(35.0f) + MathHelpers::ToRadians(55.0f) * n)),
+                    feedFactor);
             }
-            look = Vector2(std::clamp(look.X, -Degrees(90.0f), Degrees(90.0f)),
-                           std::clamp(look.Y, -Degrees(90.0f), Degrees(50.0f)));
+            look = Vector2(std::clamp(look.X, -MathHelpers::ToRadians(90.0f), MathHelpers::ToRadians(90.0f)),
+                           std::clamp(look.Y, -MathHelpers::ToRadians(90.0f), MathHelpers::ToRadians(50.0f)));
             Vector2 neck(0.0f, 0.0f);
             if (neckBone)
             {

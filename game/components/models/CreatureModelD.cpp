@@ -33,11 +33,6 @@ namespace Game
     {
         constexpr float Pi = MathHelpers::Pi;
 
-        float Degrees(float value)
-        {
-            return MathHelpers::ToRadians(value);
-        }
-
         // sin(2 pi x): a full swing per unit of phase.
         float Swing(float x)
         {
@@ -185,21 +180,21 @@ namespace Game
                     t[1] = g * f * Swing(p + 0.25f);
                     t[2] = g * h * Swing(p + 0.15f);
                     t[3] = g * h * Swing(p + 0.4f);
-                    nod = Degrees(8.0f) * MathHelpers::Sin(2.0f * Pi * p);
+                    nod = MathHelpers::ToRadians(8.0f) * MathHelpers::Sin(2.0f * Pi * p);
                     break;
                 case Trot:
                     t[0] = f * Swing(p);
                     t[1] = f * Swing(p + 0.5f);
                     t[2] = h * Swing(p + 0.5f);
                     t[3] = h * Swing(p);
-                    nod = Degrees(3.0f) * MathHelpers::Sin(4.0f * Pi * p);
+                    nod = MathHelpers::ToRadians(3.0f) * MathHelpers::Sin(4.0f * Pi * p);
                     break;
                 default:
                     t[0] = f * Swing(p);
                     t[1] = f * Swing(p + 0.5f);
                     t[2] = h * Swing(p + 0.25f);
                     t[3] = h * Swing(p + 0.75f);
-                    nod = Degrees(3.0f) * MathHelpers::Sin(4.0f * Pi * p);
+                    nod = MathHelpers::ToRadians(3.0f) * MathHelpers::Sin(4.0f * Pi * p);
                     break;
                 }
             }
@@ -208,7 +203,8 @@ namespace Game
             {
                 float n = SimplexNoise::OctavedNoise1(1, static_cast<float>(gameTime), 1.0f, 1.0f, 1.0f, false);
                 auto wave = static_cast<float>(std::sin(17.0 * gameTime));
-                float paw = Degrees(20.0f) + PowSign(n - 0.5f, 0.33f) / 0.5f * Degrees(25.0f) * wave;
+                float paw = MathHelpers::ToRadians(20.0f) +
+                            PowSign(n - 0.5f, 0.33f) / 0.5f * MathHelpers::ToRadians(25.0f) * wave;
                 t[1] = t[1] + (paw - t[1]) * feedFactor;
             }
             for (int i = 0; i < 4; ++i)
@@ -216,8 +212,9 @@ namespace Game
             headBobPitch += k * (nod - headBobPitch);
 
             Vector2 angles = Hub()->BodyMotion()->LookAngles();
-            Vector2 look(std::clamp(angles.X, -Degrees(65.0f), Degrees(65.0f)),
-                         std::clamp(angles.Y + headBobPitch, -Degrees(55.0f), Degrees(55.0f)));
+            Vector2 look(
+                std::clamp(angles.X, -MathHelpers::ToRadians(65.0f), MathHelpers::ToRadians(65.0f)),
+                std::clamp(angles.Y + headBobPitch, -MathHelpers::ToRadians(55.0f), MathHelpers::ToRadians(55.0f)));
             Vector2 neck(0.0f, 0.0f);
             if (neckBone)
             {
@@ -227,13 +224,16 @@ namespace Game
             if (feedFactor > 0.0f)
             {
                 float n = SimplexNoise::OctavedNoise1(2, static_cast<float>(gameTime), 3.0f, 2.0f, 0.75f, false);
-                look = Vector2::Lerp(look, Vector2(0.0f, -(Degrees(25.0f) + Degrees(45.0f) * n)), feedFactor);
+                look = Vector2::Lerp(
+                    look, Vector2(0.0f, -(MathHelpers::ToRadians(25.0f) + MathHelpers::ToRadians(45.0f) * n)),
+                    feedFactor);
             }
             if (attackFactor != 0.0f)
             {
                 float q = attackPhase * attackPhase;
-                look = Vector2::Lerp(look, Vector2(0.0f, -Degrees(40.0f) * MathHelpers::Sin(2.0f * Pi * q * q)),
-                                     attackFactor);
+                look = Vector2::Lerp(
+                    look, Vector2(0.0f, -MathHelpers::ToRadians(40.0f) * MathHelpers::Sin(2.0f * Pi * q * q)),
+                    attackFactor);
             }
             SetBonePose(bodyBone->Index, Matrix::CreateRotationY(yaw) *
                                              Matrix::CreateTranslation(body.Position() + Vector3(0.0f, Bob(), 0.0f)));
@@ -253,7 +253,7 @@ namespace Game
                                              Matrix::CreateFromYawPitchRoll(yaw, 0.0f, Pi / 2.0f * q * side) *
                                              Matrix::CreateTranslation(0.0f, 0.2f * h * q, 0.0f) *
                                              Matrix::CreateTranslation(body.Position()));
-            SetBonePose(headBone->Index, Matrix::CreateRotationX(Degrees(50.0f) * q));
+            SetBonePose(headBone->Index, Matrix::CreateRotationX(MathHelpers::ToRadians(50.0f) * q));
             if (neckBone)
                 SetBonePose(neckBone->Index, Matrix::Identity);
             for (int i = 0; i < 4; ++i)

@@ -23,6 +23,8 @@
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/BlockType.h"
 #include "game/components/creatures/HealthComponent.h"
+#include "game/components/creatures/MountComponent.h"
+#include "game/components/creatures/RiderComponent.h"
 #include "game/components/models/CreatureModelComponent.h"
 #include "game/components/player/MinerComponent.h"
 #include "game/components/player/PlayerComponent.h"
@@ -72,6 +74,7 @@ namespace Game
     {
         terrain = Container()->FindSubsystem<TerrainSubsystem>(true);
         player = Entity()->FindComponent<PlayerComponent>(true);
+        rider = Entity()->FindComponent<RiderComponent>(true);
         miner = Entity()->FindComponent<MinerComponent>(true);
         handModel =
             Engine::ContentCache::Get<std::shared_ptr<Engine::Model>>(values.GetValue<std::string>(HandModelParameter));
@@ -118,13 +121,49 @@ namespace Game
             if (swapPhase > 1.0f)
                 swapPhase = 0.0f;
         }
-        // This game's miner strikes without a poking motion of the hand.
-        pokePhase = 0.0f;
+        // The arm's swing of digging, placing, using and striking pokes the item forward.
+        pokePhase = miner->SwingPhase();
         float t = MathHelpers::Saturate(10.0f * dt);
         itemOffset = Vector3::Lerp(itemOffset, inHandItemOffsetOrder, t);
         itemRotation = Vector3::Lerp(itemRotation, inHandItemRotationOrder, t);
         inHandItemOffsetOrder = Vector3(0.0f, 0.0f, 0.0f);
         inHandItemRotationOrder = Vector3(0.0f, 0.0f, 0.0f);
+    }
+
+    Matrix FirstPersonItemComponent::AnimationMatrix() const
+    {
+        Matrix animation = Matrix::Identity;
+        if (swapPhase > 0.0f)
+        {
+            float s = std::pow(std::sin(Pi * swapPhase), 3.0f);
+            animation = animation * Matrix::CreateTranslation(0.0f, -0.8f * s, 0.2f * s);
+        }
+        if (pokePhase > 0.0f)
+        {
+            float p = std::sin(Pi * std::sqrt(pokePhase));
+            animation = displayedValue == 0 ? animation * Matrix::CreateRotationX(-Pi / 4.0f * p) *
+                                                  Matrix::CreateTranslation(-0.1f * p, 0.2f * p, -0.05f * p)
+                                            : animation * Matrix::CreateRotationX(-Pi / 2.0f * p) *
+                                                  Matrix::CreateTranslation(-0.5f * p, 0.1f * p, 0.0f);
+        }
+        MountComponent* mount = rider->Mount();
+        if (mount == nullptr)
+        {
+            // The bob of the player's own gait.
+            CreatureModelComponent* model = player->CreatureModel();
+            float a = 2.0f * Pi * (model != nullptr ? model->MovementAnimationPhase() : 0.0f);
+            float bx = 0.03f * std::sin(a), by = 0.02f * std::sin(2.0f * a), bz = 0.02f * std::sin(a);
+            animation = animation * (Matrix::CreateRotationZ(bx) * Matrix::CreateTranslation(bx, by, bz));
+        }
+        else if (auto* carrier = mount->Entity()->FindComponent<CreatureModelComponent>(false))
+        {
+            // Riding, the item rocks with the gait of what carries the player (a boat has none).
+            float a = 2.0f * Pi * carrier->MovementAnimationPhase() + 0.5f;
+            float b = std::sin(a);
+            animation = animation *
+                        (Matrix::CreateRotationX(0.05f * b) * Matrix::CreateTranslation(0.0f, 0.02f * b, 0.02f * b));
+        }
+        return animation;
     }
 
     void FirstPersonItemComponent::Draw(Camera& camera, int)
@@ -147,26 +186,7 @@ namespace Game
         squeezed.MaxDepth = 0.1f * saved.MaxDepth;
         Engine::GraphicsDevice::Viewport(squeezed);
 
-        Matrix animation = Matrix::Identity;
-        if (swapPhase > 0.0f)
-        {
-            float s = std::pow(std::sin(Pi * swapPhase), 3.0f);
-            animation = animation * Matrix::CreateTranslation(0.0f, -0.8f * s, 0.2f * s);
-        }
-        if (pokePhase > 0.0f)
-        {
-            float p = std::sin(Pi * std::sqrt(pokePhase));
-            animation = displayedValue == 0 ? animation * Matrix::CreateRotationX(-Pi / 4.0f * p) *
-                                                  Matrix::CreateTranslation(-0.1f * p, 0.2f * p, -0.05f * p)
-                                            : animation * Matrix::CreateRotationX(-Pi / 2.0f * p) *
-                                                  Matrix::CreateTranslation(-0.5f * p, 0.1f * p, 0.0f);
-        }
-        {
-            // The bob of the gait (riding has a bob of its own once mounts carry riders).
-            float a = 2.0f * Pi * model->MovementAnimationPhase();
-            float bx = 0.03f * std::sin(a), by = 0.02f * std::sin(2.0f * a), bz = 0.02f * std::sin(a);
-            animation = animation * (Matrix::CreateRotationZ(bx) * Matrix::CreateTranslation(bx, by, bz));
-        }
+        Matrix animation = AnimationMatrix();
         Vector3 e = model->EyePosition();
         Matrix eye = Matrix::CreateFromQuaternion(model->EyeRotation());
         eye.SetTranslation(e);

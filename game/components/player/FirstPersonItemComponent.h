@@ -20,12 +20,14 @@ namespace Game
     class BlockDrawContext;
     class MinerComponent;
     class PlayerComponent;
+    class RiderComponent;
     class TerrainSubsystem;
 
     // What the player holds in the first-person view: the bare hand in the player's own skin, or the
-    // held block. It follows the eyes with a small lagging sway, bobs with the gait and dips out and
-    // back in when the held item changes; it draws only for the camera that shows this player in
-    // first person, in front of the world.
+    // held block. It follows the eyes with a small lagging sway, bobs with the gait (with the mount's
+    // while riding), dips out and back in when the held item changes and pokes forward with the
+    // miner's arm swing; it draws only for the camera that shows this player in first person, in
+    // front of the world.
     class FirstPersonItemComponent : public Entities::Component, public Updatable, public Drawable
     {
     public:
@@ -35,7 +37,7 @@ namespace Game
         FirstPersonItemComponent();
         ~FirstPersonItemComponent() override;
 
-        // The terrain, the entity's player and miner (all required) and the hand's model.
+        // The terrain, the entity's player, rider and miner (all required) and the hand's model.
         void Load(Entities::ValueTree& values, Entities::IdEntityIndex& entities) override;
 
         int UpdateOrder() const override { return 20; }
@@ -55,10 +57,16 @@ namespace Game
         float SwayYaw() const { return swayYaw; }
         float SwayPitch() const { return swayPitch; }
         float SwapPhase() const { return swapPhase; }
+        // The miner's arm swing as of the last update: 0 at rest, up to 1 through a poke.
+        float PokePhase() const { return pokePhase; }
         Engine::Vector3 ItemOffset() const { return itemOffset; }
         Engine::Vector3 ItemRotation() const { return itemRotation; }
         // Whether the last draw drew anything.
         bool LastDrawn() const { return lastDrawn; }
+
+        // The item's motion in the eyes' frame as it is drawn now: the swap's dip, the poke and the bob
+        // of the gait, or of the mount's gait while riding.
+        Engine::Matrix AnimationMatrix() const;
 
     private:
         void DrawHand(Camera& camera, const Engine::Matrix& animation, const Engine::Matrix& sway,
@@ -69,6 +77,7 @@ namespace Game
         TerrainSubsystem* terrain = nullptr;
         MinerComponent* miner = nullptr;
         PlayerComponent* player = nullptr;
+        RiderComponent* rider = nullptr;
         std::shared_ptr<Engine::Model> handModel;
         std::unique_ptr<BlockDrawContext> drawContext;
         std::unique_ptr<Engine::BatchRenderer3D> renderer;

@@ -288,8 +288,10 @@ namespace Game
         Vector3 r = Vector3::Normalize(Vector3::Cross(n, axis));
         Vector3 u = Vector3::Normalize(Vector3::Cross(n, r));
         auto texture = Engine::ContentCache::Get<std::shared_ptr<Engine::Texture>>(TargetMarkerName);
+        // The marker's own pixels keep their depth, so that the aimed block drawn again next does not
+        // cover them; its clear pixels are cut out and leave the block whole.
         Engine::TexturedBatch3D* batch =
-            batches->GetTexturedBatch(texture, false, 0, Engine::DepthStencilState::ReadOnly(), nullptr, nullptr,
+            batches->GetTexturedBatch(texture, true, 0, Engine::DepthStencilState::Default(), nullptr, nullptr,
                                       Engine::SamplerState::LinearClamp());
         batch->QueueQuad(p + s * (-r + u) + o * n, p + s * (r + u) + o * n, p + s * (r - u) + o * n,
                          p + s * (-r - u) + o * n, Engine::Vector2(0.0f, 0.0f), Engine::Vector2(1.0f, 0.0f),

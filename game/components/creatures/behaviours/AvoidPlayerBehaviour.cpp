@@ -1,47 +1,22 @@
 #include "game/components/creatures/behaviours/AvoidPlayerBehaviour.h"
 
-#include <algorithm>
-
 #include "engine/math/MathHelpers.h"
-#include "engine/math/Vector2.h"
-#include "entity/Entity.h"
-#include "entity/EntityContainer.h"
-#include "entity/ValueTree.h"
 #include "game/components/body/BodyComponent.h"
 #include "game/components/body/LocomotionComponent.h"
 #include "game/components/creatures/CreatureHub.h"
-#include "game/components/creatures/CreatureSoundsComponent.h"
-#include "game/components/models/CreatureModelComponent.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
-#include "game/subsystems/sky/SkySubsystem.h"
-#include "game/subsystems/world/BodyTrackingSubsystem.h"
 
 using Engine::Vector3;
 
 namespace Game
 {
-    namespace
-    {
-        constexpr const char* Inactive = "Inactive";
-        constexpr const char* Move = "Move";
-    } // namespace
+    using BehaviourStates::Inactive;
+    using BehaviourStates::Move;
 
     void AvoidPlayerBehaviour::Load(Entities::ValueTree& values, Entities::IdEntityIndex&)
     {
-        clock = Container()->FindSubsystem<GameClockSubsystem>(true);
-        sky = Container()->FindSubsystem<SkySubsystem>(true);
-        bodyTracking = Container()->FindSubsystem<BodyTrackingSubsystem>(true);
-        hub = Entity()->FindComponent<CreatureHub>(true);
-        locomotion = Entity()->FindComponent<LocomotionComponent>(true);
-        dayRange = values.GetValue<float>("DayRange");
-        nightRange = values.GetValue<float>("NightRange");
-        machine.AddState(
-            Inactive,
-            [this]
-            {
-                importance = 0.0f;
-                target = nullptr;
-            },
+        LoadRanges(values);
+        AddInactiveState(
             [this]
             {
                 if (IsActive())
@@ -65,7 +40,7 @@ namespace Game
 
     float AvoidPlayerBehaviour::ScoreTarget(CreatureHub* candidate) const
     {
-        float range = sky->SkyLightIntensity() > 0.2f ? dayRange : nightRange;
+        float range = Range();
         if (range <= 0.0f || !IsLiveCreature(*candidate) || !IsPlayerCreature(*candidate))
             return 0.0f;
         float d = Vector3::Distance(candidate->Body()->Position(), hub->Body()->Position());
@@ -74,9 +49,7 @@ namespace Game
 
     CreatureHub* AvoidPlayerBehaviour::FindTarget(float& score)
     {
-        Vector3 own = hub->Body()->Position();
-        return FindBestCreature(*bodyTracking, own.X, own.Z, std::max(dayRange, nightRange), bodies,
-                                [this](CreatureHub* candidate) { return ScoreTarget(candidate); }, &score);
+        return FindBest([this](CreatureHub* candidate) { return ScoreTarget(candidate); }, &score);
     }
 
     void AvoidPlayerBehaviour::SetImportance(float score)
@@ -103,8 +76,6 @@ namespace Game
         Vector3 away = Vector3::Normalize(own - t->Body()->Position());
         Vector3 h = Vector3::Normalize(Vector3(away.X, 0.0f, away.Z));
         locomotion->SetMoveTarget(own + h * 10.0f, 0.6f + 0.4f * s, 1.0f, 0, false, true, false, nullptr);
-        hub->CreatureModel()->LookRandomOrder(true);
-        if (random.Float(0.0f, 1.0f) < 0.1f * steps.StepLength)
-            hub->Sounds()->PlaySound1(true);
+        MurmurAndLookAround();
     }
 } // namespace Game

@@ -1,6 +1,7 @@
 #include "game/components/creatures/behaviours/CreatureBehaviour.h"
 
 #include "entity/Entity.h"
+#include "game/common/StateMachine.h"
 #include "game/components/body/BodyComponent.h"
 #include "game/components/creatures/CreatureHub.h"
 #include "game/components/creatures/HealthComponent.h"
@@ -100,5 +101,28 @@ namespace Game
             else if (behaviour != best && active)
                 behaviour->IsActive(false);
         }
+    }
+
+    void AddIdleState(StateMachine& machine, const CreatureBehaviour& behaviour, const char* next)
+    {
+        machine.AddState(BehaviourStates::Inactive, nullptr,
+                         [&machine, &behaviour, next]
+                         {
+                             if (behaviour.IsActive())
+                                 machine.TransitionTo(next);
+                         });
+    }
+
+    void AddStuckState(StateMachine& machine, const char* next)
+    {
+        machine.AddState(BehaviourStates::Stuck, [&machine, next] { machine.TransitionTo(next); });
+    }
+
+    void UpdateWhileActive(StateMachine& machine, const CreatureBehaviour& behaviour)
+    {
+        if (!behaviour.IsActive())
+            machine.TransitionTo(BehaviourStates::Inactive);
+        else
+            machine.Update();
     }
 } // namespace Game

@@ -19,6 +19,7 @@ namespace Game
     class BodyTrackingSubsystem;
     class CreatureHub;
     class GameClockSubsystem;
+    class StateMachine;
 
     // A new non-negative number for an object that wants a fixed hash of its own; the same sequence
     // in every run, so that runs of a world repeat.
@@ -109,6 +110,25 @@ namespace Game
             return true;
         }
     };
+
+    // The names of the states that the machines of several behaviours share. Inactive is the idle
+    // state, to which every behaviour that has one returns when it is no longer active.
+    namespace BehaviourStates
+    {
+        inline constexpr const char* Inactive = "Inactive";
+        inline constexpr const char* Move = "Move";
+        inline constexpr const char* Stuck = "Stuck";
+        inline constexpr const char* LookAround = "LookAround";
+        inline constexpr const char* Flee = "Flee";
+    } // namespace BehaviourStates
+
+    // Adds the plain idle state to the behaviour's machine: nothing happens in it, and the machine
+    // moves on to the state `next` as soon as the selector makes the behaviour active.
+    void AddIdleState(StateMachine& machine, const CreatureBehaviour& behaviour, const char* next);
+    // Adds the stuck state, which goes straight back to `next` (a walk that got stuck sets out anew).
+    void AddStuckState(StateMachine& machine, const char* next);
+    // One update of a machine that waits in its idle state while the behaviour is not active.
+    void UpdateWhileActive(StateMachine& machine, const CreatureBehaviour& behaviour);
 
     // Lets the single most important behaviour of its creature act, or none while the creature is
     // dead or frozen in place. Keeps no state across saves: the first update after loading picks again.

@@ -36,17 +36,18 @@ using Engine::Vector3;
 
 namespace Game
 {
+    using BehaviourStates::Flee;
+    using BehaviourStates::Inactive;
+    using BehaviourStates::Move;
+    using BehaviourStates::Stuck;
+
     namespace
     {
-        constexpr const char* Inactive = "Inactive";
-        constexpr const char* Stuck = "Stuck";
         constexpr const char* Fly = "Fly";
         constexpr const char* Howl = "Howl";
-        constexpr const char* Move = "Move";
         constexpr const char* LayEggState = "LayEgg";
         constexpr const char* Watch = "Watch";
         constexpr const char* Alarmed = "Alarmed";
-        constexpr const char* Flee = "Flee";
 
         int TopHeightAt(const TerrainSubsystem& terrain, float x, float z)
         {
@@ -59,12 +60,7 @@ namespace Game
         terrain = Container()->FindSubsystem<TerrainSubsystem>(true);
         hub = Entity()->FindComponent<CreatureHub>(true);
         locomotion = Entity()->FindComponent<LocomotionComponent>(true);
-        machine.AddState(Inactive, nullptr,
-                         [this]
-                         {
-                             if (IsActive())
-                                 machine.TransitionTo(Fly);
-                         });
+        AddIdleState(machine, *this, Fly);
         machine.AddState(Stuck,
                          [this]
                          {
@@ -91,10 +87,7 @@ namespace Game
             machine.TransitionTo(Inactive);
         if (random.Float(0.0f, 1.0f) < 0.05f * dt)
             importance = random.Float(1.0f, 2.0f);
-        if (!IsActive())
-            machine.TransitionTo(Inactive);
-        else
-            machine.Update();
+        UpdateWhileActive(machine, *this);
     }
 
     void FlyAroundBehaviour::UpdateFly()
@@ -189,13 +182,8 @@ namespace Game
         layFrequency = values.GetValue<float>("LayFrequency");
         const Entities::TemplateObject* source = Entity()->Values().Template();
         eggType = source != nullptr ? eggs->FindEntry(source->Name()) : nullptr;
-        machine.AddState(Inactive, nullptr,
-                         [this]
-                         {
-                             if (IsActive())
-                                 machine.TransitionTo(Move);
-                         });
-        machine.AddState(Stuck, [this] { machine.TransitionTo(Move); });
+        AddIdleState(machine, *this, Move);
+        AddStuckState(machine, Move);
         machine.AddState(
             Move,
             [this]
@@ -227,10 +215,7 @@ namespace Game
         if (eggType != nullptr && random.Float(0.0f, 1.0f) < layFrequency * dt)
             importance = random.Float(1.0f, 2.0f);
         lastDt = dt;
-        if (!IsActive())
-            machine.TransitionTo(Inactive);
-        else
-            machine.Update();
+        UpdateWhileActive(machine, *this);
     }
 
     void LayEggBehaviour::UpdateLayEgg()

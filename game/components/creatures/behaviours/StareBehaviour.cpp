@@ -15,7 +15,6 @@
 #include "game/components/player/PlayerComponent.h"
 #include "game/components/player/SleepComponent.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
-#include "game/subsystems/sky/SkySubsystem.h"
 #include "game/subsystems/world/BodyTrackingSubsystem.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"
 #include "game/worlds/WorldSettings.h"
@@ -24,11 +23,12 @@ using Engine::Vector3;
 
 namespace Game
 {
+    using BehaviourStates::Inactive;
+    using BehaviourStates::Move;
+
     namespace
     {
-        constexpr const char* Inactive = "Inactive";
         constexpr const char* Stare = "Stare";
-        constexpr const char* Move = "Move";
     } // namespace
 
     void StareBehaviour::Load(Entities::ValueTree& values, Entities::IdEntityIndex&)
@@ -111,22 +111,9 @@ namespace Game
     void ApproachPlayerBehaviour::Load(Entities::ValueTree& values, Entities::IdEntityIndex&)
     {
         worldInfo = Container()->FindSubsystem<WorldInfoSubsystem>(true);
-        clock = Container()->FindSubsystem<GameClockSubsystem>(true);
-        sky = Container()->FindSubsystem<SkySubsystem>(true);
-        bodies = Container()->FindSubsystem<BodyTrackingSubsystem>(true);
-        hub = Entity()->FindComponent<CreatureHub>(true);
-        locomotion = Entity()->FindComponent<LocomotionComponent>(true);
-        dayRange = values.GetValue<float>("DayRange");
-        nightRange = values.GetValue<float>("NightRange");
+        LoadRanges(values);
         stopDistance = values.GetValue<float>("StopDistance");
-        machine.AddState(
-            Inactive,
-            [this]
-            {
-                importance = 0.0f;
-                target = nullptr;
-            },
-            [this] { UpdateInactive(); });
+        AddInactiveState([this] { UpdateInactive(); });
         machine.AddState(
             Move,
             [this]
@@ -147,7 +134,7 @@ namespace Game
 
     float ApproachPlayerBehaviour::ScoreTarget(CreatureHub* candidate) const
     {
-        float range = sky->SkyLightIntensity() > 0.2f ? dayRange : nightRange;
+        float range = Range();
         if (!IsLiveCreature(*candidate) || !IsPlayerCreature(*candidate))
             return 0.0f;
         float d2 = Vector3::DistanceSquared(candidate->Body()->Position(), hub->Body()->Position());
@@ -158,9 +145,7 @@ namespace Game
 
     CreatureHub* ApproachPlayerBehaviour::FindTarget()
     {
-        Vector3 own = hub->Body()->Position();
-        return FindBestCreature(*bodies, own.X, own.Z, std::max(dayRange, nightRange), bodyList,
-                                [this](CreatureHub* candidate) { return ScoreTarget(candidate); });
+        return FindBest([this](CreatureHub* candidate) { return ScoreTarget(candidate); });
     }
 
     void ApproachPlayerBehaviour::UpdateInactive()
@@ -194,8 +179,6 @@ namespace Game
             importance = 0.0f;
         else if (locomotion->IsStuck() || !locomotion->Target() || ScoreTarget(t) <= 0.0f)
             importance = 0.0f;
-        if (random.Float(0.0f, 1.0f) < 0.1f * steps.StepLength)
-            hub->Sounds()->PlaySound1(true);
-        hub->CreatureModel()->LookRandomOrder(true);
+        MurmurAndLookAround();
     }
 } // namespace Game

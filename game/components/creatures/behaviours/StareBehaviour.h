@@ -4,14 +4,13 @@
 
 #include "engine/math/RandomGenerator.h"
 #include "game/common/StateMachine.h"
-#include "game/components/creatures/behaviours/CreatureBehaviour.h"
+#include "game/components/creatures/behaviours/PlayerAwareBehaviour.h"
 
 namespace Game
 {
     class BodyTrackingSubsystem;
     class LocomotionComponent;
     class PlayerRegistrySubsystem;
-    class SkySubsystem;
     class WorldInfoSubsystem;
 
     // Notices a creature nearby (players above all), takes a small step toward it and stares at its
@@ -51,41 +50,22 @@ namespace Game
 
     // In the game modes above gentle a creature walks up to a player now and then and stops at a set
     // distance; at once while the player sleeps. Its machine steps every 1.25 to 1.75 s.
-    class ApproachPlayerBehaviour : public CreatureBehaviour
+    class ApproachPlayerBehaviour : public PlayerAwareBehaviour
     {
     public:
         // Finds the world's settings, the clock, the sky, the bodies, the hub and the locomotion
         // (required) and reads DayRange, NightRange and StopDistance.
         void Load(Entities::ValueTree& values, Entities::IdEntityIndex& entities) override;
         void Update(float dt) override;
-        float Importance() const override { return importance; }
-        std::string DebugText() const override { return machine.CurrentStateName(); }
 
         float ScoreTarget(CreatureHub* candidate) const;
         CreatureHub* FindTarget();
-
-        CreatureHub* Target() const { return target; }
-        float StepLength() const { return steps.StepLength; }
-        const std::string& StateName() const { return machine.CurrentStateName(); }
 
     private:
         void UpdateInactive();
         void UpdateMove();
 
         WorldInfoSubsystem* worldInfo = nullptr;
-        GameClockSubsystem* clock = nullptr;
-        SkySubsystem* sky = nullptr;
-        BodyTrackingSubsystem* bodies = nullptr;
-        CreatureHub* hub = nullptr;
-        LocomotionComponent* locomotion = nullptr;
-        StateMachine machine;
-        std::vector<BodyComponent*> bodyList;
-        Engine::RandomGenerator random;
-        ComponentRef<CreatureHub> target;
-        float importance = 0.0f;
-        float dayRange = 0.0f;
-        float nightRange = 0.0f;
         float stopDistance = 0.0f;
-        BehaviourSteps steps;
     };
 } // namespace Game

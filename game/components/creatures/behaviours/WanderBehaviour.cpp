@@ -20,13 +20,14 @@ using Engine::Vector3;
 
 namespace Game
 {
+    using BehaviourStates::Inactive;
+    using BehaviourStates::LookAround;
+    using BehaviourStates::Move;
+    using BehaviourStates::Stuck;
+
     namespace
     {
-        constexpr const char* Inactive = "Inactive";
-        constexpr const char* Move = "Move";
-        constexpr const char* LookAround = "LookAround";
         constexpr const char* Feed = "Feed";
-        constexpr const char* Stuck = "Stuck";
         constexpr const char* Pause = "Pause";
         constexpr const char* Graze = "Graze";
 
@@ -184,13 +185,8 @@ namespace Game
         model = Entity()->FindComponent<CreatureModelComponent>(true);
         locomotion = Entity()->FindComponent<LocomotionComponent>(true);
 
-        machine.AddState(Inactive, nullptr,
-                         [this]
-                         {
-                             if (IsActive())
-                                 machine.TransitionTo(Move);
-                         });
-        machine.AddState(Stuck, [this] { machine.TransitionTo(Move); });
+        AddIdleState(machine, *this, Move);
+        AddStuckState(machine, Move);
         machine.AddState(
             Move,
             [this]
@@ -246,9 +242,6 @@ namespace Game
         if (random.Float(0.0f, 1.0f) < 0.033f * dt)
             importance = random.Float(1.0f, 2.5f);
         lastDt = dt;
-        if (!IsActive())
-            machine.TransitionTo(Inactive);
-        else
-            machine.Update();
+        UpdateWhileActive(machine, *this);
     }
 } // namespace Game

@@ -1,17 +1,22 @@
 // What the player's drawn components show in a whole world: the cracks over the cell being dug (the
 // geometry per stage, its cache and a scene saved as crack_overlay.png in the working folder), and
-// the crosshair and aim marker in the player's own view only, and the outlines of what the player
-// aims at (target_highlight.png).
+// the crosshair and aim marker in the player's own view only, the outlines of what the player
+// aims at (target_highlight.png), what a head-mounted view's eye sees of the aim
+// (head_mounted_aim.png), and the hand and held block in first person, at rest and poking
+// (first_person_poke.png).
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <memory>
 
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/graphics/RenderTarget.h"
 #include "engine/graphics/SolidBatch3D.h"
+#include "engine/graphics/Texture.h"
+#include "engine/media/ContentCache.h"
 #include "engine/media/data/Image.h"
 #include "engine/media/data/ImageFileFormat.h"
 #include "engine/platform/Time.h"
@@ -21,7 +26,9 @@
 #include "game/blocks/BlockType.h"
 #include "game/components/body/BodyComponent.h"
 #include "game/components/creatures/HealthComponent.h"
+#include "game/components/creatures/RiderComponent.h"
 #include "game/components/inventories/InventorySlots.h"
+#include "game/components/models/CreatureModelComponent.h"
 #include "game/components/player/CrackOverlayComponent.h"
 #include "game/components/player/CrosshairComponent.h"
 #include "game/components/player/FirstPersonItemComponent.h"
@@ -39,6 +46,9 @@
 #include "game/terrain/TerrainRaycastHit.h"
 #include "game/terrain/TerrainSubsystem.h"
 #include "game/ui/views/GameViewWidget.h"
+#include "game/view/FirstPersonCamera.h"
+#include "tests/game/support/BodyTemplate.h"
+#include "tests/game/support/CreatureParts.h"
 #include "tests/game/support/CreatureTemplate.h"
 #include "tests/game/support/TestCamera.h"
 #include "tests/game/support/WorldGlTest.h"
@@ -55,18 +65,56 @@ namespace
     constexpr int Planks = 5;
     const Color SkyColor(120, 170, 230, 255);
 
+    // Gives a player a record of its own and full health for as long as it lives.
+    struct LivingPlayer
+    {
+        explicit LivingPlayer(PlayerComponent& player) : Player(player)
+        {
+            Player.PlayerData(&Data);
+            Health.Health(1.0f);
+            Player.Health(&Health);
+        }
+        ~LivingPlayer()
+        {
+            Player.Health(nullptr);
+            Player.PlayerData(nullptr);
+        }
+
+        PlayerComponent& Player;
+        PlayerData Data;
+        HealthComponent Health;
+    };
+
     class PlayerMarkersGlTest : public GameTests::WorldGlTest
     {
     protected:
-        // A player with a miner, its inventory and the first-person item.
+        // A player with a miner, its inventory, a rider and the first-person item.
         static std::string HolderTemplate()
         {
             std::string xml = GameTests::PlayerWithMinerTemplate("Holder", 0x1f0, 0x210);
             xml.insert(xml.rfind("</EntityTemplate>"),
-                       GameTests::ComponentTemplate(
-                           "FirstPersonItem", 0x220, "Game::FirstPersonItemComponent", 20,
-                           GameTests::TemplateParameter("HandModelName", "string", "Models/Players/Hand")));
+                       GameTests::ComponentTemplate("Rider", 0x221, "Game::RiderComponent", 13,
+                                                    GameTests::TemplateParameter("RiderOffset", "Vector3", "0, 0, 0")) +
+                           GameTests::ComponentTemplate(
+                               "FirstPersonItem", 0x220, "Game::FirstPersonItemComponent", 20,
+                               GameTests::TemplateParameter("HandModelName", "string", "Models/Players/Hand")));
             return xml;
+        }
+        // Two things to ride: a steed with a gait of its own, and a raft, which has none.
+        static std::string MountTemplates()
+        {
+            auto p = [](const char* name, const char* type, const char* value)
+            { return GameTests::TemplateParameter(name, type, value); };
+            std::string raft = GameTests::BodyTemplate("Raft", 0x200, "1.2, 0.5, 1.2", false, 0.0f, 120.0f, 0.5f);
+            raft.insert(raft.rfind("</EntityTemplate>"),
+                        GameTests::ComponentTemplate("Mount", 0x602, "Game::MountComponent", 2,
+                                                     p("RiderPosition", "Vector3", "0, 0.2, 0") +
+                                                         p("DismountOffset", "Vector3", "1.1, 0.4, 0")));
+            return GameTests::CreatureWithComponents(
+                       "Steed", 0x300,
+                       {{"Game::MountComponent",
+                         {{"RiderPosition", "Vector3", "0, 1, 0"}, {"DismountOffset", "Vector3", "1.2, -0.9, 0"}}}}) +
+                   raft;
         }
         // A player with a miner and the head-mounted view's item, whose hand is the walker's figure.
         static std::string HeadMountedTemplate()
@@ -90,7 +138,7 @@ namespace
                                             {"Game::CrosshairComponent"}) +
                 GameTests::CreatureTemplate("Aimer", 0x1b0, "Game::PlayerComponent", {},
                                             {"Game::MinerComponent", "Game::TargetHighlightComponent"}) +
-                HeadMountedTemplate() + HolderTemplate();
+                HeadMountedTemplate() + HolderTemplate() + MountTemplates();
             world = GameTests::BuildWorld(GameTests::AllWorldSubsystems(), "data:Worlds/Markers", templates);
             terrainSubsystem = world->FindSubsystem<TerrainSubsystem>(true);
             terrain = terrainSubsystem->Terrain();
@@ -130,6 +178,15 @@ namespace
             return image;
         }
 
+        // A chunk of its own at the origin with a plank floor at height 100 and air above.
+        void PlankFloor()
+        {
+            terrain->AllocateChunk(0, 0);
+            for (int x = 0; x < 16; ++x)
+                for (int z = 0; z < 16; ++z)
+                    terrain->WriteCellUnchecked(x, 100, z, CellValue::Make(Planks, 0, 0));
+        }
+
         static int Changed(const Engine::Image& image, int x0, int y0, int x1, int y1)
         {
             int n = 0;
@@ -158,10 +215,7 @@ TEST_F(PlayerMarkersGlTest, CracksFollowTheDigStagesOverTheDugCellsFaces)
     auto* cracks = digger.FindComponent<CrackOverlayComponent>(true);
     auto* clock = world->FindSubsystem<GameClockSubsystem>(true);
     // A granite block on a plank floor, in the air of a chunk of its own.
-    terrain->AllocateChunk(0, 0);
-    for (int x = 0; x < 16; ++x)
-        for (int z = 0; z < 16; ++z)
-            terrain->WriteCellUnchecked(x, 100, z, CellValue::Make(Planks, 0, 0));
+    PlankFloor();
     terrain->WriteCellUnchecked(4, 101, 4, CellValue::Make(Granite, 0, 0));
     terrain->WriteCellUnchecked(6, 101, 4, CellValue::Make(Granite, 0, 0));
     GameTests::TestCamera camera(0, Vector3(6.5f, 103.5f, 7.5f), Vector3(4.5f, 101.5f, 4.5f), Vector3(0, 1, 0), 1.0f,
@@ -248,14 +302,10 @@ TEST_F(PlayerMarkersGlTest, TheCrosshairShowsInThePlayersOwnViewOnly)
     Entities::Entity& entity = Add("Player");
     auto* player = entity.FindComponent<PlayerComponent>(true);
     auto* crosshair = entity.FindComponent<CrosshairComponent>(true);
-    PlayerData data;
-    player->PlayerData(&data);
-    HealthComponent health;
-    health.Health(1.0f);
-    player->Health(&health);
+    LivingPlayer living(*player);
     GameTests::TestCamera camera(0, Vector3(0, 120, 0), Vector3(0, 120, -10), Vector3(0, 1, 0), 1.2f,
                                  static_cast<float>(Width) / Height);
-    camera.GameWidget()->PlayerData(&data);
+    camera.GameWidget()->PlayerData(&living.Data);
     auto draw = [&](Camera& c) { return Render([&] { crosshair->Draw(c, 2000); }); };
 
     // No aim request after the update: the crosshair in the middle of the view.
@@ -286,10 +336,8 @@ TEST_F(PlayerMarkersGlTest, TheCrosshairShowsInThePlayersOwnViewOnly)
     GameTests::TestCamera otherCamera(1, Vector3(0, 120, 0), Vector3(0, 120, -10), Vector3(0, 1, 0));
     otherCamera.GameWidget()->PlayerData(&other);
     EXPECT_EQ(Changed(*draw(otherCamera), 0, 0, Width, Height), 0);
-    health.Health(0.0f);
+    living.Health.Health(0.0f);
     EXPECT_EQ(Changed(*draw(camera), 0, 0, Width, Height), 0);
-    player->Health(nullptr);
-    player->PlayerData(nullptr);
 }
 
 TEST_F(PlayerMarkersGlTest, TheAimedFaceAndACloseThinPlantsWholeCellAreOutlinedInThePlayersOwnView)
@@ -303,10 +351,7 @@ TEST_F(PlayerMarkersGlTest, TheAimedFaceAndACloseThinPlantsWholeCellAreOutlinedI
     // A plank floor with a granite block, a granite slab and a red flower on it.
     const int Slab = BlockRegistry::FindByName("HalfBlock24Slot3Content", true)->BlockIndex;
     const int Flower = BlockRegistry::FindByName("RedFlowerBlock", true)->BlockIndex;
-    terrain->AllocateChunk(0, 0);
-    for (int x = 0; x < 16; ++x)
-        for (int z = 0; z < 16; ++z)
-            terrain->WriteCellUnchecked(x, 100, z, CellValue::Make(Planks, 0, 0));
+    PlankFloor();
     terrain->WriteCellUnchecked(4, 101, 4, CellValue::Make(Granite, 0, 0));
     terrain->WriteCellUnchecked(6, 101, 4, CellValue::Make(Slab, 0, 0));
     terrain->WriteCellUnchecked(8, 101, 4, CellValue::Make(Flower, 0, 0));
@@ -474,4 +519,256 @@ TEST_F(PlayerMarkersGlTest, TheFirstPersonItemSwaysWithinItsLimitsDipsToChangeAn
     GameTests::TestCamera camera(0, Vector3(0, 120, 0), Vector3(0, 120, -10), Vector3(0, 1, 0));
     EXPECT_EQ(Changed(*Render([&] { item->Draw(camera, 1); }), 0, 0, Width, Height), 0);
     EXPECT_FALSE(item->LastDrawn());
+}
+
+TEST_F(PlayerMarkersGlTest, TheFirstPersonItemPokesWithTheMinersSwingAndBobsWithTheGaitOrTheMount)
+{
+    Entities::Entity& entity = Add("Holder");
+    auto* item = entity.FindComponent<FirstPersonItemComponent>(true);
+    auto* miner = entity.FindComponent<MinerComponent>(true);
+    auto* player = entity.FindComponent<PlayerComponent>(true);
+    CreatureModelComponent& gait = *player->CreatureModel();
+    constexpr float Pi = 3.14159265f;
+    // Where the motion takes the item's origin, and where it turns the item's forward axis.
+    auto origin = [&] { return item->AnimationMatrix().Translation(); };
+    auto forward = [&] { return Vector3::TransformNormal(Vector3(0, 0, -1), item->AnimationMatrix()); };
+
+    // The poke follows the miner's arm swing: p = sin(pi sqrt(swing)); the bare hand tips forward by
+    // p pi/4 and moves by p (-0.1, 0.2, -0.05), a held block tips by p pi/2 and moves by p (-0.5, 0.1, 0).
+    struct PokeCase
+    {
+        float Swing;
+        bool Block;
+        float P;
+    };
+    const auto planks = CellValue::Make(Planks, 0, 0);
+    auto* inventory = entity.FindComponent<InventorySlots>(true);
+    for (PokeCase c : {PokeCase{0.0f, false, 0.0f}, PokeCase{0.0625f, false, 0.70710677f}, PokeCase{0.25f, false, 1.0f},
+                       PokeCase{1.0f, false, 0.0f}, PokeCase{0.25f, true, 1.0f}, PokeCase{0.5625f, true, 0.70710677f}})
+    {
+        if (c.Block && inventory->GetSlotCount(inventory->ActiveSlotIndex()) == 0)
+        {
+            inventory->AddSlotItems(inventory->ActiveSlotIndex(), planks, 1);
+            for (int i = 0; i < 10 && item->DisplayedValue() != planks; ++i)
+                item->Update(0.1f);
+            for (int i = 0; i < 10 && item->SwapPhase() > 0.0f; ++i)
+                item->Update(0.1f);
+            ASSERT_EQ(item->DisplayedValue(), planks);
+        }
+        miner->SwingPhase(c.Swing);
+        item->Update(1.0f / 60.0f);
+        EXPECT_EQ(item->PokePhase(), c.Swing) << "copied from the miner in every update";
+        Vector3 move = c.Block ? Vector3(-0.5f, 0.1f, 0.0f) : Vector3(-0.1f, 0.2f, -0.05f);
+        float tip = (c.Block ? Pi / 2.0f : Pi / 4.0f) * c.P;
+        // At rest the gait adds nothing (its phase is 0), so the motion is the poke alone.
+        Vector3 at = origin();
+        EXPECT_NEAR(at.X, move.X * c.P, 1e-5f) << c.Swing;
+        EXPECT_NEAR(at.Y, move.Y * c.P, 1e-5f) << c.Swing;
+        EXPECT_NEAR(at.Z, move.Z * c.P, 1e-5f) << c.Swing;
+        // A turn of -tip about X brings the forward axis down by that angle.
+        EXPECT_NEAR(std::atan2(-forward().Y, -forward().Z), tip, 1e-5f) << c.Swing;
+    }
+    // A swing started by the miner shows in the next update and ends at rest.
+    miner->SwingPhase(0.0f);
+    miner->Swing(true);
+    item->Update(1.0f / 60.0f);
+    EXPECT_GT(item->PokePhase(), 0.0f);
+    miner->SwingPhase(0.0f);
+    item->Update(1.0f / 60.0f);
+    EXPECT_EQ(item->PokePhase(), 0.0f);
+
+    // The bob: on foot with the player's own gait, riding with the steed's and not the player's,
+    // and not at all on a raft (it has no gait). Phase 0.25 on foot: a = pi/2, a roll of 0.03 about
+    // Z and a move of (0.03, 0, 0.02); riding at the steed's phase 0: a = 0.5, a nod of 0.05 sin 0.5
+    // and a move of (0, 0.02, 0.02) sin 0.5.
+    Entities::Entity& steed = Add("Steed");
+    Entities::Entity& raft = Add("Raft");
+    steed.FindComponent<CreatureModelComponent>(true)->MovementAnimationPhase(0.0f);
+    gait.MovementAnimationPhase(0.25f);
+    const float b = std::sin(0.5f);
+    struct BobCase
+    {
+        Entities::Entity* Mount;
+        Vector3 Move;
+        float Roll; // about Z
+        float Nod;  // about X
+    };
+    for (BobCase c : {BobCase{nullptr, Vector3(0.03f, 0.0f, 0.02f), 0.03f, 0.0f},
+                      BobCase{&steed, Vector3(0.0f, 0.02f * b, 0.02f * b), 0.0f, 0.05f * b},
+                      BobCase{&raft, Vector3(0.0f, 0.0f, 0.0f), 0.0f, 0.0f}})
+    {
+        player->Body()->ParentBody(c.Mount != nullptr ? c.Mount->FindComponent<BodyComponent>(true) : nullptr);
+        ASSERT_EQ(entity.FindComponent<RiderComponent>(true)->Mount() != nullptr, c.Mount != nullptr);
+        Vector3 at = origin();
+        EXPECT_NEAR(at.X, c.Move.X, 1e-5f);
+        EXPECT_NEAR(at.Y, c.Move.Y, 1e-5f);
+        EXPECT_NEAR(at.Z, c.Move.Z, 1e-5f);
+        Vector3 right = Vector3::TransformNormal(Vector3(1, 0, 0), item->AnimationMatrix());
+        EXPECT_NEAR(std::atan2(right.Y, right.X), c.Roll, 1e-5f);
+        EXPECT_NEAR(std::atan2(forward().Y, -forward().Z), c.Nod, 1e-5f);
+    }
+    player->Body()->ParentBody(nullptr);
+}
+
+TEST_F(PlayerMarkersGlTest, TheHandAndTheHeldBlockSwingTowardTheMiddleAsThePlayerPokes)
+{
+    Entities::Entity& entity = Add("Holder");
+    auto* item = entity.FindComponent<FirstPersonItemComponent>(true);
+    auto* miner = entity.FindComponent<MinerComponent>(true);
+    auto* player = entity.FindComponent<PlayerComponent>(true);
+    player->CreatureModel()->ReplacementTexture(
+        Engine::ContentCache::Get<std::shared_ptr<Engine::Texture>>("Textures/Skins/WalkerMoss"));
+    player->Body()->Position(Vector3(8.5f, 120.0f, 8.5f));
+    Vector3 eye = player->CreatureModel()->EyePosition();
+    // The player's own view through the first-person camera, drawn from the player's eyes.
+    GameTests::TestCamera camera(0, eye, eye + Vector3(0, 0, -1), Vector3(0, 1, 0), 1.2f,
+                                 static_cast<float>(Width) / Height);
+    GameViewWidget& view = *camera.GameWidget();
+    view.Target(player);
+    view.ActiveCamera(view.FindCamera<FirstPersonCamera>(true));
+    ASSERT_TRUE(view.IsEntityFirstPersonTarget(entity));
+
+    // The drawn pixels' count and their centre (in pixels, origin top left).
+    struct Coverage
+    {
+        int Count = 0;
+        float X = 0.0f, Y = 0.0f;
+    };
+    auto coverage = [](const Engine::Image& image)
+    {
+        Coverage c;
+        for (int y = 0; y < image.Height; ++y)
+            for (int x = 0; x < image.Width; ++x)
+                if (image.GetPixel(x, y) != SkyColor)
+                    ++c.Count, c.X += static_cast<float>(x), c.Y += static_cast<float>(y);
+        if (c.Count > 0)
+            c.X /= static_cast<float>(c.Count), c.Y /= static_cast<float>(c.Count);
+        return c;
+    };
+    auto frame = [&](float swing)
+    {
+        miner->SwingPhase(swing);
+        item->Update(1.0f / 60.0f);
+        auto image = Render([&] { item->Draw(camera, 1); });
+        EXPECT_TRUE(item->LastDrawn());
+        return image;
+    };
+    // One picture: the hand at rest and at the height of a poke above, the held block below.
+    Engine::Image picture(2 * Width, 2 * Height);
+    auto paste = [&](const Engine::Image& image, int column, int row)
+    {
+        for (int y = 0; y < Height; ++y)
+            for (int x = 0; x < Width; ++x)
+                picture.SetPixel(column * Width + x, row * Height + y, image.GetPixel(x, y));
+    };
+    for (int row = 0; row < 2; ++row)
+    {
+        if (row == 1)
+        {
+            auto* inventory = entity.FindComponent<InventorySlots>(true);
+            inventory->AddSlotItems(inventory->ActiveSlotIndex(), CellValue::Make(Planks, 0, 0), 1);
+            for (int i = 0; i < 20 && (item->DisplayedValue() == 0 || item->SwapPhase() > 0.0f); ++i)
+                item->Update(0.1f);
+            ASSERT_NE(item->DisplayedValue(), 0);
+        }
+        auto rest = frame(0.0f);
+        auto poked = frame(0.25f);
+        paste(*rest, 0, row);
+        paste(*poked, 1, row);
+        Coverage a = coverage(*rest), b = coverage(*poked);
+        // At rest the item shows in the lower right of the view; at the height of the poke it has
+        // moved toward the middle.
+        EXPECT_GT(a.Count, 200) << row;
+        EXPECT_GT(b.Count, 200) << row;
+        EXPECT_GT(a.X, Width / 2.0f) << row;
+        EXPECT_GT(a.Y, Height / 2.0f) << row;
+        EXPECT_LT(b.X, a.X - 4.0f) << row;
+    }
+    Save(picture, "first_person_poke.png");
+    // A dead player shows nothing.
+    HealthComponent health;
+    health.Health(0.0f);
+    player->Health(&health);
+    EXPECT_EQ(Changed(*Render([&] { item->Draw(camera, 1); }), 0, 0, Width, Height), 0);
+    player->Health(nullptr);
+}
+
+TEST_F(PlayerMarkersGlTest, AHeadMountedEyeSeesTheFadingAimRayTheMarkerAndTheAimedBlockDrawnAgain)
+{
+    Entities::Entity& entity = Add("Aimer");
+    auto* player = entity.FindComponent<PlayerComponent>(true);
+    auto* highlight = entity.FindComponent<TargetHighlightComponent>(true);
+    LivingPlayer living(*player);
+    PlankFloor();
+    // Daylight in the air around the block, which its faces take when they are built.
+    for (int x = 0; x < 16; ++x)
+        for (int z = 0; z < 16; ++z)
+            for (int y = 101; y < 110; ++y)
+                terrain->WriteCellUnchecked(x, y, z, CellValue::Make(0, 15, 0));
+    terrain->WriteCellUnchecked(4, 101, 4, CellValue::Make(Granite, 0, 0));
+
+    // The aim comes from where the player points (here a camera in front of the block), and one
+    // eye of the head-mounted view sees it from the side and above.
+    const Vector3 hand(4.5f, 102.2f, 1.4f);
+    auto aim = [&](const Vector3& from, const Vector3& at)
+    {
+        player->Body()->Position(from - Vector3(0.0f, 1.7f, 0.0f));
+        GameTests::TestCamera pointer(0, from, at, Vector3(0, 1, 0));
+        highlight->UpdateTarget(&pointer);
+    };
+    GameTests::TestCamera eye(0, Vector3(1.0f, 103.4f, 0.4f), Vector3(4.1f, 101.8f, 3.0f), Vector3(0, 1, 0), 0.75f,
+                              static_cast<float>(Width) / Height);
+    eye.GameWidget()->PlayerData(&living.Data);
+    auto draw = [&] { return Render([&] { highlight->Draw(eye, 1); }); };
+    auto near = [](const Engine::Image& image, const Engine::Vector2& at, int r)
+    {
+        return Changed(image, static_cast<int>(at.X) - r, static_cast<int>(at.Y) - r, static_cast<int>(at.X) + r + 1,
+                       static_cast<int>(at.Y) + r + 1);
+    };
+
+    // The ordinary view's camera draws none of it at this order, even with a terrain hit.
+    aim(hand, Vector3(4.5f, 101.5f, 4.0f));
+    const auto* hit = std::any_cast<TerrainRaycastHit>(&highlight->TargetHit());
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->CellFace.Face, 2) << "the face toward the hand";
+    EXPECT_EQ(Changed(*draw(), 0, 0, Width, Height), 0);
+    EXPECT_EQ(highlight->TargetBlockBuildCount(), 0);
+
+    // Drawn for the eye: the ray's first part, the marker where the ray meets the face and the block.
+    eye.PrepareForDrawing(0);
+    ASSERT_EQ(eye.Eye(), std::optional<int>(0));
+    auto image = draw();
+    Save(*image, "head_mounted_aim.png");
+    EXPECT_EQ(highlight->TargetBlockBuildCount(), 1);
+    const Engine::Ray3 ray = hit->Ray;
+    EXPECT_GT(near(*image, eye.ToPixel(ray.Position + ray.Direction * 0.4f, Width, Height), 2), 0) << "the ray";
+    EXPECT_GT(near(*image, eye.ToPixel(Vector3(4.5f, 102.1f, 4.5f), Width, Height), 2), 0) << "the block's top";
+    EXPECT_GT(near(*image, eye.ToPixel(Vector3(4.0f, 101.5f, 4.5f), Width, Height), 2), 0) << "the block's side";
+    // The marker: a quad lifted off the aimed face at the hit point, where the block's own face is
+    // drawn in its granite: the marker's pixels differ from the block drawn without it.
+    Engine::Vector2 marked = eye.ToPixel(hit->HitPoint(0.0f), Width, Height);
+    auto blockOnly = Render([&] { highlight->DrawTargetBlock(eye); });
+    int markerPixels = 0;
+    for (int y = static_cast<int>(marked.Y) - 3; y <= static_cast<int>(marked.Y) + 3; ++y)
+        for (int x = static_cast<int>(marked.X) - 3; x <= static_cast<int>(marked.X) + 3; ++x)
+            markerPixels += image->GetPixel(x, y) != blockOnly->GetPixel(x, y) ? 1 : 0;
+    EXPECT_GT(markerPixels, 0) << "the marker";
+    // The same aim again builds nothing; the top face of the same cell builds the block again.
+    draw();
+    EXPECT_EQ(highlight->TargetBlockBuildCount(), 1);
+    aim(Vector3(4.5f, 104.0f, 3.2f), Vector3(4.5f, 102.0f, 4.5f));
+    hit = std::any_cast<TerrainRaycastHit>(&highlight->TargetHit());
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->CellFace.Face, 4);
+    draw();
+    EXPECT_EQ(highlight->TargetBlockBuildCount(), 2);
+
+    // Nothing within reach: only the ray, 2 long, from bright to gone; no marker and no block.
+    aim(hand, Vector3(4.5f, 110.0f, -3.0f));
+    ASSERT_NE(std::any_cast<Engine::Ray3>(&highlight->TargetHit()), nullptr);
+    const Engine::Ray3 open = *std::any_cast<Engine::Ray3>(&highlight->TargetHit());
+    auto sky = draw();
+    EXPECT_GT(near(*sky, eye.ToPixel(open.Position + open.Direction * 0.3f, Width, Height), 2), 0);
+    EXPECT_EQ(near(*sky, eye.ToPixel(Vector3(4.5f, 101.5f, 4.5f), Width, Height), 6), 0);
+    EXPECT_EQ(highlight->TargetBlockBuildCount(), 2);
 }

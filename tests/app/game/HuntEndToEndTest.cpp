@@ -198,24 +198,6 @@ namespace
         return p;
     }
 
-    // How far the view must still turn, left or right (yaw) and up or down (pitch), to look at the point.
-    Vector2 TurnLeft(const Vector3& point)
-    {
-        Vector3 w = Vector3::Normalize(point - FirstView()->ActiveCamera()->ViewPosition());
-        Vector2 angles = ViewAngles();
-        return Vector2(WrapAngle(std::atan2(w.Z, w.X) - angles.X), std::asin(std::clamp(w.Y, -1.0f, 1.0f)) - angles.Y);
-    }
-
-    // A move of the captured mouse that turns the view by the angles (as the turn measured it).
-    void PushTurn(const MouseTurn& turn, Vector2 angles)
-    {
-        auto pixels = [](float angle, float perPixel)
-        { return static_cast<int>(std::clamp(std::round(angle / perPixel), -100.0f, 100.0f)); };
-        int dx = pixels(angles.X, turn.YawPerPixel), dy = pixels(angles.Y, turn.PitchPerPixel);
-        if (dx != 0 || dy != 0)
-            PushMouseMotion(dx, dy);
-    }
-
     // The first seed from which a behaviour that draws a number every frame, and takes a wish to act
     // when the draw falls under its chance per second, takes no such wish for the seconds given (in the
     // game's fixed frames); a seed that keeps it quiet at a chance keeps it quiet at any lower one.
@@ -353,7 +335,7 @@ static void PlayHuntScript()
                           CreatureHub* target = *std::min_element(sheep.begin(), sheep.end(),
                                                                   [&](CreatureHub* a, CreatureHub* b)
                                                                   { return distance(a) < distance(b); });
-                          Vector2 left = TurnLeft(Middle(*target));
+                          Vector2 left = TurnNeeded(Middle(*target));
                           // Within reach: a hit lands within 2 of the eye.
                           bool near = Vector3::Distance(ViewPosition(), Middle(*target)) < 2.0f;
                           int k = frame++ % 6;
@@ -371,13 +353,15 @@ static void PlayHuntScript()
                               PushKeyState(SDL_KEYUP, SDL_SCANCODE_W);
                           return false;
                       }});
-    // It runs from where it was hit (the player stops walking first); the rest of the flock stays.
+    // It runs from where it was hit (the player lets go of the button and stops walking first); the
+    // rest of the flock stays.
     Vector3 hitPoint;
     script.push_back({"the hurt sheep runs from the player", 60 * 5,
                       [&, first = true]() mutable
                       {
                           if (first)
                           {
+                              PushMouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
                               PushKeyState(SDL_KEYUP, SDL_SCANCODE_W);
                               hitPoint = struck->Body()->Position();
                               first = false;
@@ -436,7 +420,7 @@ static void PlayHuntScript()
     // hide it); true while the view points there.
     auto watch = [&, frame = std::make_shared<int>(0)]
     {
-        Vector2 left = TurnLeft(Middle(*gull) + Vector3(0.0f, 0.6f, 0.0f));
+        Vector2 left = TurnNeeded(Middle(*gull) + Vector3(0.0f, 0.6f, 0.0f));
         if ((*frame)++ % 4 == 0)
             PushTurn(*turn, left);
         return std::abs(left.X) < 0.1f && std::abs(left.Y) < 0.1f;

@@ -144,9 +144,13 @@ namespace
     }
 
     // The first of the eight directions along which the ground is level out to the distance from the
-    // column, as a step of -1, 0 or 1 along each axis; without one a failure that shows the ground.
-    std::optional<Engine::Point2> LevelDirection(int x0, int z0, int distance)
+    // column (the one preferred, where it is), as a step of -1, 0 or 1 along each axis; without one a
+    // failure that shows the ground.
+    std::optional<Engine::Point2> LevelDirection(int x0, int z0, int distance,
+                                                 std::optional<Engine::Point2> preferred = std::nullopt)
     {
+        if (preferred && LevelWay(x0, z0, x0 + preferred->X * distance, z0 + preferred->Y * distance))
+            return preferred;
         for (int dx = -1; dx <= 1; ++dx)
             for (int dz = -1; dz <= 1; ++dz)
                 if ((dx != 0 || dz != 0) && LevelWay(x0, z0, x0 + dx * distance, z0 + dz * distance))
@@ -249,7 +253,9 @@ static void PlayHuntScript()
                           start = PlayerColumn();
                           return Resting();
                       }});
-    // Level ground ahead, far enough for every creature the test puts down.
+    // Level ground ahead, far enough for every creature the test puts down. The player starts near
+    // the shore, with a cliff on one side: the creatures go the way of the open ground, where a sheep
+    // that runs from the player has room to run.
     script.push_back({"level ground ahead", 1,
                       [&]
                       {
@@ -314,7 +320,7 @@ static void PlayHuntScript()
                       [&]
                       {
                           Engine::Point2 column = PlayerColumn();
-                          std::optional<Engine::Point2> level = LevelDirection(column.X, column.Y, 4);
+                          std::optional<Engine::Point2> level = LevelDirection(column.X, column.Y, 9, way);
                           if (!level)
                               return false;
                           for (float side : {-1.2f, 0.0f, 1.2f})
@@ -393,7 +399,7 @@ static void PlayHuntScript()
                       [&]
                       {
                           Engine::Point2 column = PlayerColumn();
-                          std::optional<Engine::Point2> level = LevelDirection(column.X, column.Y, 9);
+                          std::optional<Engine::Point2> level = LevelDirection(column.X, column.Y, 9, way);
                           if (!level)
                               return false;
                           Vector3 p = OnGround(column, *level, 9);

@@ -304,6 +304,25 @@ namespace GameTests::Creative
         return Vector2(std::atan2(d.Z, d.X), std::asin(std::clamp(d.Y, -1.0f, 1.0f)));
     }
 
+    // How far the view must still turn, left or right (yaw) and up or down (pitch), to look at the point.
+    inline Vector2 TurnNeeded(const Vector3& point)
+    {
+        Vector3 w = Vector3::Normalize(point - FirstView()->ActiveCamera()->ViewPosition());
+        Vector2 angles = ViewAngles();
+        return Vector2(WrapAngle(std::atan2(w.Z, w.X) - angles.X), std::asin(std::clamp(w.Y, -1.0f, 1.0f)) - angles.Y);
+    }
+
+    // A move of the captured mouse that turns the view by the angles (as the turn measured it), at
+    // most 100 pixels each way.
+    inline void PushTurn(const MouseTurn& turn, Vector2 angles)
+    {
+        auto pixels = [](float angle, float perPixel)
+        { return static_cast<int>(std::clamp(std::round(angle / perPixel), -100.0f, 100.0f)); };
+        int dx = pixels(angles.X, turn.YawPerPixel), dy = pixels(angles.Y, turn.PitchPerPixel);
+        if (dx != 0 || dy != 0)
+            PushMouseMotion(dx, dy);
+    }
+
     // Turns the view with the captured mouse until the crosshair points at the target point and the
     // ray from the eye finds the wanted cell face, within the frames given (a creature that wanders
     // into the ray may take a while to leave it). A move shows in the view a frame or two later; the
@@ -343,9 +362,8 @@ namespace GameTests::Creative
                                   PushMouseMotion(CalibrationPixels, CalibrationPixels);
                                   return false;
                               }
-                              Vector3 w = Vector3::Normalize(target() - FirstView()->ActiveCamera()->ViewPosition());
-                              float yawError = WrapAngle(std::atan2(w.Z, w.X) - angles.X);
-                              float pitchError = std::asin(std::clamp(w.Y, -1.0f, 1.0f)) - angles.Y;
+                              Vector2 left = TurnNeeded(target());
+                              float yawError = left.X, pitchError = left.Y;
                               // Moves that lead away mean a measure spoilt by some other motion: measured again.
                               float error = std::abs(yawError) + std::abs(pitchError);
                               *worse = error > *lastError ? *worse + 1 : 0;
@@ -363,12 +381,7 @@ namespace GameTests::Creative
                                   if (hit && wanted(*hit))
                                       return true;
                               }
-                              auto pixels = [](float error, float perPixel)
-                              { return static_cast<int>(std::clamp(std::round(error / perPixel), -100.0f, 100.0f)); };
-                              int dx = pixels(yawError, turn->YawPerPixel),
-                                  dy = pixels(pitchError, turn->PitchPerPixel);
-                              if (dx != 0 || dy != 0)
-                                  PushMouseMotion(dx, dy);
+                              PushTurn(*turn, left);
                               return false;
                           }});
     }

@@ -21,6 +21,8 @@ namespace Game
         float Importance() const override { return importance; }
         std::string DebugText() const override { return machine.CurrentStateName(); }
         const std::string& StateName() const { return machine.CurrentStateName(); }
+        // The generator the behaviour draws from (tests seed it).
+        Engine::RandomGenerator& Random() { return random; }
 
     private:
         GameClockSubsystem* clock = nullptr;

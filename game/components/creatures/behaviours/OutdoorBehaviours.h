@@ -37,6 +37,8 @@ namespace Game
         float MaxTerrainHeightAround(float x, float z, int radius);
         float Heading() const { return heading; }
         const std::string& StateName() const { return machine.CurrentStateName(); }
+        // The generator the behaviour draws from (tests seed it).
+        Engine::RandomGenerator& Random() { return random; }
 
     private:
         void UpdateFly();
@@ -97,6 +99,8 @@ namespace Game
         const TemplateItemEntry* EggType() const { return eggType; }
         float LayTime() const { return layTime; }
         const std::string& StateName() const { return machine.CurrentStateName(); }
+        // The generator the behaviour draws from (tests seed it).
+        Engine::RandomGenerator& Random() { return random; }
 
     private:
         void UpdateLayEgg();

@@ -35,6 +35,8 @@ namespace Game
         bool KeepWandering() const { return keepWandering; }
         void KeepWandering(bool value) { keepWandering = value; }
         void ImportanceValue(float value) { importance = value; }
+        // The generator the behaviour draws from (tests seed it).
+        Engine::RandomGenerator& Random() { return random; }
 
     private:
         float Dt() const;

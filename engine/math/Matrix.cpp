@@ -244,6 +244,16 @@ namespace Engine
         return m;
     }
 
+    Matrix Matrix::CreateScaleTranslation(float sx, float sy, float tx, float ty)
+    {
+        Matrix m = Identity;
+        m.M11 = sx;
+        m.M22 = sy;
+        m.M41 = tx;
+        m.M42 = ty;
+        return m;
+    }
+
     Matrix Matrix::CreateOrthographicLH(float width, float height, float nearPlane, float farPlane)
     {
         Matrix m;

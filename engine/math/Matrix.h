@@ -116,6 +116,9 @@ namespace Engine
         static Matrix CreatePerspectiveFieldOfViewLH(float fieldOfView, float aspectRatio, float nearPlane, float farPlane);
         static Matrix CreatePerspectiveOffCenter(float left, float right, float bottom, float top, float nearPlane, float farPlane);
         static Matrix CreatePerspectiveOffCenterLH(float left, float right, float bottom, float top, float nearPlane, float farPlane);
+        // Scales x and y (z is left alone), then moves by (tx, ty, 0): diagonal (sx, sy, 1, 1) and
+        // translation row (tx, ty, 0, 1).
+        static Matrix CreateScaleTranslation(float sx, float sy, float tx, float ty);
 
         // Scale, rotation and translation; false (identity rotation) when a scale is 0. All three
         // outputs are written in either case.

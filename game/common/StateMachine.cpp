@@ -42,14 +42,39 @@ namespace Game
             current->Leave();
         previous = current;
         current = next;
+        if (updating > 0)
+            updateStale = true;
+        else
+            currentUpdate = current != nullptr ? current->Update : nullptr;
         if (current != nullptr && current->Enter)
             current->Enter();
     }
 
     void StateMachine::Update()
     {
-        if (current != nullptr && current->Update)
-            current->Update();
+        // Called again from inside an action after a transition: the new state's own action.
+        if (updateStale)
+        {
+            if (current != nullptr && current->Update)
+                current->Update();
+            return;
+        }
+        if (!currentUpdate)
+            return;
+        struct Running
+        {
+            StateMachine& machine;
+            explicit Running(StateMachine& m) : machine(m) { ++machine.updating; }
+            ~Running()
+            {
+                if (--machine.updating == 0 && machine.updateStale)
+                {
+                    machine.updateStale = false;
+                    machine.currentUpdate = machine.current != nullptr ? machine.current->Update : nullptr;
+                }
+            }
+        } running(*this);
+        currentUpdate();
     }
 
     const std::string& StateMachine::CurrentStateName() const

@@ -52,5 +52,11 @@ namespace Game
         std::unordered_map<std::string, std::unique_ptr<StateMachineState>> states;
         StateMachineState* current = nullptr;
         StateMachineState* previous = nullptr;
+        // A copy of the current state's update action, kept beside the machine: machines update
+        // every frame, and the states live apart from them in memory. While it runs, a transition
+        // only marks it stale, and it is replaced once it has returned.
+        std::function<void()> currentUpdate;
+        int updating = 0;
+        bool updateStale = false;
     };
 } // namespace Game

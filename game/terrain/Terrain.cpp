@@ -64,11 +64,6 @@ namespace Game
         allocated.clear();
     }
 
-    int Terrain::ToCell(float x)
-    {
-        return static_cast<int>(std::floor(x));
-    }
-
     int Terrain::CompareChunkCoords(const Engine::Point2& a, const Engine::Point2& b)
     {
         if (a.Y != b.Y)

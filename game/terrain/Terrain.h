@@ -63,7 +63,13 @@ namespace Game
         int TemperatureOffset = 0;
         int HumidityOffset = 0;
 
-        static int ToCell(float x);
+        // The cell of a coordinate (its floor), without a call to floor: bodies and behaviours ask
+        // for cells many times an update.
+        static int ToCell(float x)
+        {
+            int i = static_cast<int>(x);
+            return static_cast<float>(i) > x ? i - 1 : i;
+        }
         static Engine::Point2 ToCell(float x, float y) { return Engine::Point2(ToCell(x), ToCell(y)); }
         static Engine::Point2 ToCell(const Engine::Vector2& p) { return ToCell(p.X, p.Y); }
         static Engine::Point3 ToCell(float x, float y, float z) { return Engine::Point3(ToCell(x), ToCell(y), ToCell(z)); }

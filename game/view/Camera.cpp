@@ -55,20 +55,6 @@ namespace Game
 
     void Camera::Activate(Camera& /*previousCamera*/) {}
 
-    namespace
-    {
-        // Diagonal (sx, sy, 1, 1) and translation row (tx, ty, 0, 1).
-        Engine::Matrix ScaleTranslation(float sx, float sy, float tx, float ty)
-        {
-            Engine::Matrix m = Engine::Matrix::Identity;
-            m.M11 = sx;
-            m.M22 = sy;
-            m.M41 = tx;
-            m.M42 = ty;
-            return m;
-        }
-    } // namespace
-
     PerspectiveCamera::PerspectiveCamera(GameViewWidget& gameWidget) : Camera(gameWidget) {}
 
     PerspectiveCamera::~PerspectiveCamera() = default;
@@ -226,7 +212,8 @@ namespace Game
         const WorldViewWidget& widget = *GameWidget()->ViewWidget();
         Engine::Vector2 size = widget.ActualSize();
         return CalculateBaseProjection() *
-               ScaleTranslation(0.5f * size.X, -0.5f * size.Y, size.X / 2.0f, size.Y / 2.0f) *
-               widget.GlobalTransform() * ScaleTranslation(2.0f / targetWidth, -2.0f / targetHeight, -1.0f, 1.0f);
+               Engine::Matrix::CreateScaleTranslation(0.5f * size.X, -0.5f * size.Y, size.X / 2.0f, size.Y / 2.0f) *
+               widget.GlobalTransform() *
+               Engine::Matrix::CreateScaleTranslation(2.0f / targetWidth, -2.0f / targetHeight, -1.0f, 1.0f);
     }
 } // namespace Game

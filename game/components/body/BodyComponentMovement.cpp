@@ -21,18 +21,6 @@ namespace Game
 {
     namespace
     {
-        // The cell of a coordinate, as Terrain::ToCell finds it, without a call to floor: bodies ask
-        // for cells many times an update.
-        inline int CellOf(float x)
-        {
-            int i = static_cast<int>(x);
-            return static_cast<float>(i) > x ? i - 1 : i;
-        }
-        inline Engine::Point3 CellOf(const Engine::Vector3& p)
-        {
-            return Engine::Point3(CellOf(p.X), CellOf(p.Y), CellOf(p.Z));
-        }
-
         constexpr const char* StuckSound = "Audio/BodyStuck";
         const CollisionBox NoCollisionBox{};
 
@@ -114,7 +102,7 @@ namespace Game
     void BodyComponent::GatherTerrainBoxes(const Engine::BoundingBox& box, std::vector<CollisionBox>& list) const
     {
         const Terrain& terrain = *terrainSubsystem->Terrain();
-        Engine::Point3 min = CellOf(box.Min), max = CellOf(box.Max);
+        Engine::Point3 min = Terrain::ToCell(box.Min), max = Terrain::ToCell(box.Max);
         int y0 = std::max(min.Y, 0), y1 = std::min(max.Y, 255);
         for (int x = min.X; x <= max.X; ++x)
             for (int z = min.Z; z <= max.Z; ++z)
@@ -178,7 +166,7 @@ namespace Game
                                              std::vector<CollisionBox>& list) const
     {
         const Terrain& terrain = *terrainSubsystem->Terrain();
-        Engine::Point3 cell = CellOf(p);
+        Engine::Point3 cell = Terrain::ToCell(p);
         int x = cell.X, y = cell.Y, z = cell.Z;
         if (IsCollidableCell(terrain, x, y - 1, z))
             return;
@@ -269,7 +257,7 @@ namespace Game
             BlockType* block = BlockRegistry::Block(hit.Value);
             if (block->IsBodyFlag)
             {
-                Engine::Point3 cell = CellOf((hit.Box.Min + hit.Box.Max) / 2.0f);
+                Engine::Point3 cell = Terrain::ToCell((hit.Box.Min + hit.Box.Max) / 2.0f);
                 float v = Axis(velocity, axis);
                 CellFace face = CellFace::FromAxisAndDirection(cell.X, cell.Y, cell.Z, axis, -v);
                 for (BlockBehaviourSubsystem* handler : blockBehaviours->HandlersOf(hit.Value & 0x3FF))
@@ -319,11 +307,11 @@ namespace Game
     {
         Engine::Vector3 start = Position();
         Engine::Vector3 s = BoxSizeEffective();
-        Engine::Point3 startCell = CellOf(start);
+        Engine::Point3 startCell = Terrain::ToCell(start);
         for (const Engine::Vector3& offset : FreeingOffsets())
         {
             Engine::Vector3 c = start + offset;
-            if (CellOf(c) != startCell)
+            if (Terrain::ToCell(c) != startCell)
                 continue;
             // The raised bottom ignores what smooth rising would climb anyway.
             Engine::BoundingBox box = Shrunk(BoxAt(c), Engine::Vector3(0.01f, maxSmoothRiseHeight + 0.01f, 0.01f),

@@ -148,8 +148,9 @@ namespace Game
                 if (vrLookOrder)
                     heading += vrLookOrder->X;
                 body->Rotation(Engine::Quaternion::CreateFromAxisAngle(Vector3(0.0f, 1.0f, 0.0f), heading));
-                if (ladderSpeed > 0.0f && !ladderValue && dynamic_cast<LadderBlock*>(feetBlock) &&
-                    gameClock->GameTime() >= ladderCooldown && !isCreativeFlying && !body->ParentBody())
+                if (ladderSpeed > 0.0f && !ladderValue && CellValue::Content(feetValue) != 0 &&
+                    dynamic_cast<LadderBlock*>(feetBlock) && gameClock->GameTime() >= ladderCooldown &&
+                    !isCreativeFlying && !body->ParentBody())
                 {
                     int face = LadderBlock::GetFace(feetValue);
                     Vector3 change = body->CollisionVelocityChange();

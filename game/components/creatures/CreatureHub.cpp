@@ -90,8 +90,11 @@ namespace Game
 
     PlayerStatistics* CreatureHub::GetPlayerStatistics() const
     {
-        const auto* player = dynamic_cast<const PlayerComponent*>(this);
-        if (!player || !player->PlayerData() || !statisticsStore)
+        // Asked in every update of every creature: the kind was found once, at load.
+        if (!isPlayer)
+            return nullptr;
+        const auto* player = static_cast<const PlayerComponent*>(this);
+        if (!player->PlayerData() || !statisticsStore)
             return nullptr;
         return &statisticsStore->GetPlayerStatistics(player->PlayerData()->PlayerIndex());
     }

@@ -233,7 +233,6 @@ namespace Game
         // lost. The player's screen tint comes with the screen overlays.
         healthChange = health - lastHealth;
         lastHealth = health;
-        auto* player = dynamic_cast<PlayerComponent*>(hub);
         ValueBarWidget* healthBar =
             player != nullptr && player->PlayerGui() != nullptr ? player->PlayerGui()->HealthBar() : nullptr;
         if (healthChange < 0.0f)

@@ -6,6 +6,7 @@
 
 #include "entity/Entity.h"
 #include "game/components/body/BodyComponent.h"
+#include "game/terrain/Terrain.h"
 
 namespace Game
 {
@@ -13,8 +14,66 @@ namespace Game
     {
         constexpr float GridSize = 8.0f;
 
-        int GridIndex(float x) { return static_cast<int>(std::floor(x / GridSize)); }
+        int GridIndex(float x)
+        {
+            return Terrain::ToCell(x / GridSize);
+        }
     } // namespace
+
+    std::uint32_t BodyTrackingSubsystem::CellLists::Hash(Engine::Point2 cell)
+    {
+        std::uint32_t h =
+            static_cast<std::uint32_t>(cell.X) * 0x9E3779B1u ^ static_cast<std::uint32_t>(cell.Y) * 0x85EBCA77u;
+        return h ^ (h >> 15);
+    }
+
+    const std::vector<BodyComponent*>* BodyTrackingSubsystem::CellLists::Find(Engine::Point2 cell) const
+    {
+        if (slots.empty())
+            return nullptr;
+        const std::uint32_t mask = static_cast<std::uint32_t>(slots.size()) - 1u;
+        for (std::uint32_t i = Hash(cell) & mask;; i = (i + 1u) & mask)
+        {
+            const Slot& slot = slots[i];
+            if (slot.List < 0)
+                return nullptr;
+            if (slot.Cell == cell)
+                return &lists[static_cast<std::size_t>(slot.List)];
+        }
+    }
+
+    void BodyTrackingSubsystem::CellLists::Place(Engine::Point2 cell, int list)
+    {
+        const std::uint32_t mask = static_cast<std::uint32_t>(slots.size()) - 1u;
+        std::uint32_t i = Hash(cell) & mask;
+        while (slots[i].List >= 0)
+            i = (i + 1u) & mask;
+        slots[i] = Slot{cell, list};
+    }
+
+    std::vector<BodyComponent*>& BodyTrackingSubsystem::CellLists::Get(Engine::Point2 cell)
+    {
+        if (const std::vector<BodyComponent*>* list = Find(cell))
+            return const_cast<std::vector<BodyComponent*>&>(*list);
+        // At most half the slots in use, so that probes stay short.
+        if (2 * (lists.size() + 1) > slots.size())
+        {
+            slots.assign(std::max<std::size_t>(64, 2 * slots.size()), Slot{});
+            for (std::size_t k = 0; k < lists.size(); ++k)
+                Place(cells[k], static_cast<int>(k));
+        }
+        cells.push_back(cell);
+        lists.emplace_back();
+        Place(cell, static_cast<int>(lists.size()) - 1);
+        return lists.back();
+    }
+
+    void BodyTrackingSubsystem::CellLists::Clear()
+    {
+        slots.clear();
+        cells.clear();
+        lists.clear();
+    }
 
     BodyTrackingSubsystem::BodyTrackingSubsystem() = default;
     // Bodies may be gone by now: the subscriptions end in Dispose or with the entities' removal.
@@ -41,8 +100,8 @@ namespace Game
         int z0 = GridIndex(point.Y - radius), z1 = GridIndex(point.Y + radius);
         for (int x = x0; x <= x1; ++x)
             for (int z = z0; z <= z1; ++z)
-                if (auto it = grid.find(Engine::Point2(x, z)); it != grid.end())
-                    result.insert(result.end(), it->second.begin(), it->second.end());
+                if (const std::vector<BodyComponent*>* list = grid.Find(Engine::Point2(x, z)))
+                    result.insert(result.end(), list->begin(), list->end());
     }
 
     void BodyTrackingSubsystem::FindBodiesInArea(const Engine::Vector2& corner1, const Engine::Vector2& corner2,
@@ -52,8 +111,8 @@ namespace Game
         int az = GridIndex(corner1.Y), bz = GridIndex(corner2.Y);
         for (int x = std::min(ax, bx) - 1; x <= std::max(ax, bx) + 1; ++x)
             for (int z = std::min(az, bz) - 1; z <= std::max(az, bz) + 1; ++z)
-                if (auto it = grid.find(Engine::Point2(x, z)); it != grid.end())
-                    result.insert(result.end(), it->second.begin(), it->second.end());
+                if (const std::vector<BodyComponent*>* list = grid.Find(Engine::Point2(x, z)))
+                    result.insert(result.end(), list->begin(), list->end());
     }
 
     std::optional<BodyRaycastResult> BodyTrackingSubsystem::Raycast(
@@ -86,7 +145,7 @@ namespace Game
     void BodyTrackingSubsystem::Update(float)
     {
         for (auto& [body, tracked] : bodyCells)
-            UpdateBody(*body);
+            UpdateBody(*body, tracked);
     }
 
     void BodyTrackingSubsystem::OnEntityAdded(Entities::Entity& entity)
@@ -106,7 +165,7 @@ namespace Game
         for (auto& [body, tracked] : bodyCells)
             body->PositionChanged.Remove(tracked.Token);
         bodyCells.clear();
-        grid.clear();
+        grid.Clear();
     }
 
     void BodyTrackingSubsystem::AddBody(BodyComponent& body)
@@ -114,9 +173,15 @@ namespace Game
         if (bodyCells.contains(&body))
             return;
         Engine::Point2 cell = GridCell(body.Position());
-        grid[cell].push_back(&body);
+        grid.Get(cell).push_back(&body);
         BodyComponent* pointer = &body;
-        std::uint64_t token = body.PositionChanged.Add([this, pointer](FrameComponent&) { UpdateBody(*pointer); });
+        // Looked up again at every move: a body whose entity left while the event was raised is gone.
+        std::uint64_t token = body.PositionChanged.Add(
+            [this, pointer](FrameComponent&)
+            {
+                if (auto it = bodyCells.find(pointer); it != bodyCells.end())
+                    UpdateBody(*pointer, it->second);
+            });
         bodyCells.emplace(&body, Tracked{cell, token});
     }
 
@@ -125,24 +190,21 @@ namespace Game
         auto it = bodyCells.find(&body);
         if (it == bodyCells.end())
             return;
-        auto& list = grid[it->second.Cell];
+        auto& list = grid.Get(it->second.Cell);
         list.erase(std::find(list.begin(), list.end(), &body));
         body.PositionChanged.Remove(it->second.Token);
         bodyCells.erase(it);
         ++removalCount;
     }
 
-    void BodyTrackingSubsystem::UpdateBody(BodyComponent& body)
+    void BodyTrackingSubsystem::UpdateBody(BodyComponent& body, Tracked& tracked)
     {
-        auto it = bodyCells.find(&body);
-        if (it == bodyCells.end())
-            return;
         Engine::Point2 cell = GridCell(body.Position());
-        if (cell == it->second.Cell)
+        if (cell == tracked.Cell)
             return;
-        auto& oldList = grid[it->second.Cell];
+        auto& oldList = grid.Get(tracked.Cell);
         oldList.erase(std::find(oldList.begin(), oldList.end(), &body));
-        grid[cell].push_back(&body);
-        it->second.Cell = cell;
+        grid.Get(cell).push_back(&body);
+        tracked.Cell = cell;
     }
 } // namespace Game

@@ -60,23 +60,45 @@ namespace Game
         void Dispose() override;
 
     private:
-        struct PointHash
-        {
-            std::size_t operator()(const Engine::Point2& p) const { return static_cast<std::size_t>(p.GetHashCode()); }
-        };
         struct Tracked
         {
             Engine::Point2 Cell;
             std::uint64_t Token = 0;
         };
+        // The bodies of each grid cell that ever held one, found by the cell's coordinates in an
+        // open-addressed table of a power-of-two size: nearby-body queries ask for a few cells of
+        // it for every body in every update.
+        class CellLists
+        {
+        public:
+            // The cell's list, or null when no body was ever in it.
+            const std::vector<BodyComponent*>* Find(Engine::Point2 cell) const;
+            // The cell's list, empty and added when the cell had none.
+            std::vector<BodyComponent*>& Get(Engine::Point2 cell);
+            void Clear();
+
+        private:
+            struct Slot
+            {
+                Engine::Point2 Cell;
+                int List = -1;
+            };
+            static std::uint32_t Hash(Engine::Point2 cell);
+            void Place(Engine::Point2 cell, int list);
+
+            std::vector<Slot> slots;
+            // The cells in the order they came, and their lists.
+            std::vector<Engine::Point2> cells;
+            std::vector<std::vector<BodyComponent*>> lists;
+        };
 
         void AddBody(BodyComponent& body);
         void RemoveBody(BodyComponent& body);
-        void UpdateBody(BodyComponent& body);
+        void UpdateBody(BodyComponent& body, Tracked& tracked);
 
         std::vector<BodyComponent*> raycastCandidates;
         std::uint64_t removalCount = 0;
         std::unordered_map<BodyComponent*, Tracked> bodyCells;
-        std::unordered_map<Engine::Point2, std::vector<BodyComponent*>, PointHash> grid;
+        CellLists grid;
     };
 } // namespace Game

@@ -13,6 +13,24 @@ namespace Game
         bodyTracking = Container()->FindSubsystem<BodyTrackingSubsystem>(true);
     }
 
+    void NoiseSubsystem::OnEntityRemoved(Entities::Entity& entity)
+    {
+        listeners.erase(&entity);
+    }
+
+    const std::vector<NoiseListener*>& NoiseSubsystem::ListenersOf(Entities::Entity& entity)
+    {
+        auto it = listeners.find(&entity);
+        if (it == listeners.end())
+        {
+            std::vector<NoiseListener*> found;
+            for (NoiseListener* listener : entity.FindComponents<NoiseListener>())
+                found.push_back(listener);
+            it = listeners.emplace(&entity, std::move(found)).first;
+        }
+        return it->second;
+    }
+
     void NoiseSubsystem::MakeNoise(const Engine::Vector3& position, float loudness, float range)
     {
         Spread(nullptr, position, loudness, range);
@@ -41,7 +59,9 @@ namespace Game
                 continue;
             if (!(Engine::Vector3::DistanceSquared(body->Position(), position) < range * range))
                 continue;
-            for (NoiseListener* listener : body->Entity()->FindComponents<NoiseListener>())
+            // A copy: a listener that hears may take entities out of the world.
+            std::vector<NoiseListener*> ears = ListenersOf(*body->Entity());
+            for (NoiseListener* listener : ears)
                 listener->HearNoise(source, position, loudness);
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <unordered_map>
 #include <vector>
 
 #include "engine/math/Vector3.h"
@@ -26,6 +27,8 @@ namespace Game
     public:
         // Finds the body tracking (required).
         void Load(Entities::ValueTree& values) override;
+        // Forgets the entity's listeners.
+        void OnEntityRemoved(Entities::Entity& entity) override;
 
         void MakeNoise(const Engine::Vector3& position, float loudness, float range);
         // A noise at the body's position that the body's own listeners do not hear.
@@ -36,7 +39,12 @@ namespace Game
     private:
         void Spread(BodyComponent* source, const Engine::Vector3& position, float loudness, float range);
 
+        // The listeners of an entity that heard a noise, found once: an entity's components stay
+        // the same while it is in the world.
+        const std::vector<NoiseListener*>& ListenersOf(Entities::Entity& entity);
+
         BodyTrackingSubsystem* bodyTracking = nullptr;
         std::vector<BodyComponent*> bodies;
+        std::unordered_map<const Entities::Entity*, std::vector<NoiseListener*>> listeners;
     };
 } // namespace Game

@@ -289,7 +289,7 @@ namespace Game
             CW_CONTROL_PROPERTY(r, ModelWidget, bool, IsPerspective);
             CW_CONTROL_PROPERTY(r, ModelWidget, bool, UseAlphaThreshold);
             CW_CONTROL_PROPERTY(r, ModelWidget, float, ViewFov);
-            CW_CONTROL_PROPERTY(r, ModelWidget, float, OrthographicFrustumSize);
+            CW_CONTROL_PROPERTY(r, ModelWidget, Vector3, OrthographicSize);
             CW_CONTROL_PROPERTY(r, ModelWidget, Color, Color);
             CW_CONTROL_PROPERTY(r, ModelWidget, Vector3, AutoRotation);
         }

@@ -114,27 +114,39 @@ namespace Game
         return out;
     }
 
+    Engine::Matrix ModelWidget::CameraProjection() const
+    {
+        Engine::Vector2 size = ActualSize();
+        float aspect = size.X / size.Y;
+        if (isPerspective)
+            return Engine::Matrix::CreatePerspectiveFieldOfView(viewFov, aspect, 0.1f, 100.0f);
+        float width = orthographicSize.X, height = orthographicSize.Y;
+        if (width < 0.0f)
+            width = height / aspect;
+        else if (height < 0.0f)
+            height = width * aspect;
+        return Engine::Matrix::CreateOrthographic(width, height, 0.0f, orthographicSize.Z);
+    }
+
+    Engine::Matrix ModelWidget::ProjectionMatrix(float viewportWidth, float viewportHeight) const
+    {
+        Engine::Vector2 size = ActualSize();
+        return CameraProjection() *
+               Engine::Matrix::CreateScaleTranslation(0.5f * size.X, -0.5f * size.Y, size.X / 2.0f, size.Y / 2.0f) *
+               GlobalTransform() *
+               Engine::Matrix::CreateScaleTranslation(2.0f / viewportWidth, -2.0f / viewportHeight, -1.0f, 1.0f);
+    }
+
     void ModelWidget::Draw(DrawContext&)
     {
         if (!model || model->Bones().Count() > ModelDrawSubsystem::MaxInstancesCount)
             return;
-        // The widget's rectangle on the render target, in pixels.
-        Engine::Vector2 a = WidgetToScreen(Engine::Vector2(0.0f, 0.0f));
-        Engine::Vector2 b = WidgetToScreen(ActualSize());
-        int x = static_cast<int>(std::floor(std::min(a.X, b.X)));
-        int y = static_cast<int>(std::floor(std::min(a.Y, b.Y)));
-        int w = static_cast<int>(std::ceil(std::fabs(b.X - a.X)));
-        int h = static_cast<int>(std::ceil(std::fabs(b.Y - a.Y)));
-        if (w <= 0 || h <= 0)
+        if (!(ActualSize().X > 0.0f && ActualSize().Y > 0.0f))
             return;
-        Engine::Viewport saved = Engine::GraphicsDevice::Viewport();
-        Engine::GraphicsDevice::Viewport(Engine::Viewport(x, y, w, h, 0.0f, 1.0f));
-        float aspect = static_cast<float>(w) / static_cast<float>(h);
+        Engine::Viewport viewport = Engine::GraphicsDevice::Viewport();
         Engine::Matrix view = Engine::Matrix::CreateLookAt(viewPosition, viewTarget, Engine::Vector3(0.0f, 1.0f, 0.0f));
-        Engine::Matrix projection = isPerspective
-                                        ? Engine::Matrix::CreatePerspectiveFieldOfView(viewFov, aspect, 0.1f, 100.0f)
-                                        : Engine::Matrix::CreateOrthographic(orthographicFrustumSize * aspect,
-                                                                             orthographicFrustumSize, 0.1f, 100.0f);
+        Engine::Matrix projection =
+            ProjectionMatrix(static_cast<float>(viewport.Width), static_cast<float>(viewport.Height));
         ModelShader& shader = Shader(useAlphaThreshold);
         std::vector<Engine::Matrix> bones = BoneViewTransforms(view);
         shader.InstancesCount(static_cast<int>(bones.size()));
@@ -168,14 +180,11 @@ namespace Game
         Engine::GraphicsDevice::RasterizerState(Engine::RasterizerState::CullCounterClockwiseScissor());
         Engine::GraphicsDevice::BlendState(alpha < 1.0f ? Engine::BlendState::PremultipliedAlpha()
                                                         : Engine::BlendState::Opaque());
-        // The model's depth is its own: it is drawn over whatever the interface drew below it.
-        Engine::GraphicsDevice::Clear(std::optional<Engine::Color>(), 1.0f);
         std::vector<int> meshes(static_cast<size_t>(model->Meshes().Count()));
         std::iota(meshes.begin(), meshes.end(), 0);
         const ModelGeometry& geometry = ModelGeometryCache::Get(model, meshes);
         Engine::GraphicsDevice::DrawIndexedPrimitives(Engine::PrimitiveType::TriangleList, &shader,
                                                       geometry.VertexBuffer.get(), geometry.IndexBuffer.get(), 0,
                                                       geometry.IndexBuffer->IndexCount());
-        Engine::GraphicsDevice::Viewport(saved);
     }
 } // namespace Game

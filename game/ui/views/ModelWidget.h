@@ -61,13 +61,21 @@ namespace Game
         void ViewFov(float value) { viewFov = value; }
         bool IsPerspective() const { return isPerspective; }
         void IsPerspective(bool value) { isPerspective = value; }
-        // The height of the orthographic box (its width follows the widget's shape).
-        float OrthographicFrustumSize() const { return orthographicFrustumSize; }
-        void OrthographicFrustumSize(float value) { orthographicFrustumSize = value; }
+        // The orthographic box: X its width, Y its height and Z its depth (from the eye on). A
+        // negative width or height follows from the other and the widget's shape.
+        Engine::Vector3 OrthographicSize() const { return orthographicSize; }
+        void OrthographicSize(Engine::Vector3 value) { orthographicSize = value; }
         bool UseAlphaThreshold() const { return useAlphaThreshold; }
         void UseAlphaThreshold(bool value) { useAlphaThreshold = value; }
         Engine::Vector2 Size() const { return size; }
         void Size(Engine::Vector2 value) { size = value; }
+
+        // The camera's projection for the widget's present size, perspective or orthographic.
+        Engine::Matrix CameraProjection() const;
+        // The camera's projection carried onto the widget's place on a viewport of that size: its
+        // clip space becomes the widget's rectangle (turned and scaled with the widget), then the
+        // viewport's clip space.
+        Engine::Matrix ProjectionMatrix(float viewportWidth, float viewportHeight) const;
 
         void MeasureOverride(Engine::Vector2 parentAvailableSize) override;
         void Draw(DrawContext& dc) override;
@@ -87,11 +95,11 @@ namespace Game
         Engine::Matrix modelRotation = Engine::Matrix::Identity;
         Engine::Vector3 autoRotation{0.0f, 0.0f, 0.0f};
         Engine::Color color = Engine::Color::White;
-        Engine::Vector3 viewPosition{0.0f, 1.0f, -3.0f};
-        Engine::Vector3 viewTarget{0.0f, 1.0f, 0.0f};
-        float viewFov = 0.8f;
-        bool isPerspective = false;
-        float orthographicFrustumSize = 2.0f;
+        Engine::Vector3 viewPosition{0.0f, 0.0f, -5.0f};
+        Engine::Vector3 viewTarget{0.0f, 0.0f, 0.0f};
+        float viewFov = 1.0f;
+        bool isPerspective = true;
+        Engine::Vector3 orthographicSize{0.0f, 10.0f, 10.0f};
         bool useAlphaThreshold = false;
         Engine::Vector2 size{std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()};
     };

@@ -297,6 +297,11 @@ TEST(MatrixTest, ProjectionsMapNearToZeroAndFarToOne)
     EXPECT_EQ(orthoOffLH.M33, 0.1f);
     EXPECT_EQ(orthoOffLH.M41, -1.0f);
 
+    // x and y scaled, then moved; z and w left alone.
+    Matrix scaleMove = Matrix::CreateScaleTranslation(2, -3, 5, 7);
+    EXPECT_EQ(scaleMove, Matrix(2, 0, 0, 0, 0, -3, 0, 0, 0, 0, 1, 0, 5, 7, 0, 1));
+    EXPECT_EQ(Vector3::Transform(Vector3(1, 1, 4), scaleMove), Vector3(7, 4, 4));
+
     // Degenerate arguments are not checked.
     EXPECT_FALSE(std::isfinite(Matrix::CreateOrthographic(0, 1, 1, 2).M11));
     EXPECT_FALSE(std::isfinite(Matrix::CreatePerspective(1, 1, 5, 5).M33));

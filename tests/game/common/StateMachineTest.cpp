@@ -103,3 +103,33 @@ TEST(StateMachine, AnActionMayTransition)
     EXPECT_EQ(machine.PreviousStateName(), "Jump");
     EXPECT_EQ(landed, 1);
 }
+
+TEST(StateMachine, AnUpdateThatTransitionsFinishesWithItsOwnStateAndTheNextUpdateRunsTheNewOne)
+{
+    Game::StateMachine machine;
+    std::vector<std::string> log;
+    std::string walk = "walking on after the turn", rest = "resting";
+    machine.AddState("Walk", nullptr,
+                     [&log, &machine, walk]
+                     {
+                         machine.TransitionTo("Rest");
+                         // Still this action's own captures, though the machine has moved on.
+                         log.push_back(walk);
+                     });
+    machine.AddState("Rest", nullptr,
+                     [&log, &machine, rest]
+                     {
+                         log.push_back(rest);
+                         if (log.size() == 2)
+                             throw Engine::InvalidOperationException("a failing update");
+                         machine.TransitionTo("Walk");
+                     });
+    machine.TransitionTo("Walk");
+    machine.Update();
+    EXPECT_THROW(machine.Update(), Engine::InvalidOperationException);
+    // A failed update leaves the machine as it was: the next one runs the same state.
+    machine.Update();
+    machine.Update();
+    EXPECT_EQ(log, (std::vector<std::string>{walk, rest, rest, walk}));
+    EXPECT_EQ(machine.CurrentStateName(), "Rest");
+}

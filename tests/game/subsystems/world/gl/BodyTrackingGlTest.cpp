@@ -81,6 +81,49 @@ TEST_F(BodyTrackingGlTest, BodiesAreFoundByTheGridCellsAroundThem)
     EXPECT_EQ(tracking->RemovalCount(), removals + 1);
 }
 
+TEST_F(BodyTrackingGlTest, BodiesSpreadOverManyGridCellsAreEachFoundInTheirOwnInCellOrder)
+{
+    // 12 x 8 grid cells on both sides of the origin, two bodies in each: enough cells for the grid's
+    // table to grow several times.
+    std::vector<std::vector<Game::BodyComponent*>> cells;
+    for (int cz = -4; cz < 4; ++cz)
+        for (int cx = -6; cx < 6; ++cx)
+        {
+            Vector3 corner(static_cast<float>(cx) * 8.0f, 5.0f, static_cast<float>(cz) * 8.0f);
+            cells.push_back({&AddBody("Crate", corner + Vector3(1.5f, 0, 2.5f)),
+                             &AddBody("Crate", corner + Vector3(6.5f, 0, 5.5f))});
+        }
+    auto cellAt = [&](int cx, int cz) -> std::vector<Game::BodyComponent*>&
+    { return cells[static_cast<std::size_t>((cz + 4) * 12 + cx + 6)]; };
+    for (int cz = -4; cz < 4; ++cz)
+        for (int cx = -6; cx < 6; ++cx)
+        {
+            std::vector<Game::BodyComponent*> found;
+            tracking->FindBodiesAroundPoint(
+                Vector2(static_cast<float>(cx) * 8.0f + 4.0f, static_cast<float>(cz) * 8.0f + 4.0f), 0, found);
+            EXPECT_EQ(found, cellAt(cx, cz)) << cx << ", " << cz;
+        }
+    // Around a point: the cells by x, then z within each, and each cell's bodies in the order they came.
+    std::vector<Game::BodyComponent*> found, expected;
+    tracking->FindBodiesAroundPoint(Vector2(-4.0f, 4.0f), 8.0f, found);
+    for (int cx = -2; cx <= 0; ++cx)
+        for (int cz = -1; cz <= 1; ++cz)
+            expected.insert(expected.end(), cellAt(cx, cz).begin(), cellAt(cx, cz).end());
+    EXPECT_EQ(found, expected);
+    // A cell that empties stays empty, and one that no body was ever in gives nothing.
+    Game::BodyComponent* moved = cellAt(5, 3)[0];
+    moved->Position(Vector3(200.5f, 5, 200.5f));
+    found.clear();
+    tracking->FindBodiesAroundPoint(Vector2(44.0f, 28.0f), 0, found);
+    EXPECT_EQ(found, std::vector<Game::BodyComponent*>{cellAt(5, 3)[1]});
+    found.clear();
+    tracking->FindBodiesAroundPoint(Vector2(204.0f, 204.0f), 0, found);
+    EXPECT_EQ(found, std::vector<Game::BodyComponent*>{moved});
+    found.clear();
+    tracking->FindBodiesAroundPoint(Vector2(-300.0f, 100.0f), 0, found);
+    EXPECT_TRUE(found.empty());
+}
+
 TEST_F(BodyTrackingGlTest, ARayFindsTheNearestBodyItEnters)
 {
     Game::BodyComponent& first = AddBody("Crate", Vector3(4.5f, 5, 0.5f));

@@ -441,11 +441,11 @@ namespace Game
         SicknessComponent* sickness = player->Sickness();
         FluComponent* flu = player->Flu();
         if (sickness != nullptr && sickness->SicknessTime() > 0.0f)
-            healthBar->BarColor(SickHealthColor);
+            healthBar->FilledColor(SickHealthColor);
         else if (flu != nullptr && flu->FluTime() > 0.0f)
-            healthBar->BarColor(FluHealthColor);
+            healthBar->FilledColor(FluHealthColor);
         else
-            healthBar->BarColor(HealthColor);
+            healthBar->FilledColor(HealthColor);
     }
 
     void PlayerGuiComponent::RefreshStateButtons()

@@ -486,7 +486,7 @@ TEST_F(PlayerSdlTest, ShiftCrouchesVSwitchesTheCameraAndTheBarShowsHealth)
     playerComponent->Health()->Injure(0.25f, nullptr, true, "Tested");
     Frame();
     EXPECT_EQ(bar->Value(), 0.75f);
-    EXPECT_TRUE(bar->IsFlashLit());
+    EXPECT_GT(bar->FlashCount(), 0.0f);
 
     // The left-handed layout puts the buttons on the right and the bar on the left.
     auto* left = FindChild<ContainerWidget>(gui->GuiRoot()->Children(), "LeftSideContainer");

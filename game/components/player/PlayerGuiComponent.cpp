@@ -37,6 +37,7 @@
 #include "game/subsystems/sky/TimeOfDaySubsystem.h"
 #include "game/subsystems/sky/WeatherSubsystem.h"
 #include "game/subsystems/world/PlayerData.h"
+#include "game/subsystems/world/PlayerStatisticsStore.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/TerrainSubsystem.h"
@@ -306,8 +307,10 @@ namespace Game
         }
     }
 
-    void PlayerGuiComponent::Update(float)
+    void PlayerGuiComponent::Update(float dt)
     {
+        if (PlayerStatistics* statistics = player->GetPlayerStatistics())
+            statistics->PlayerTimeTotal += dt;
         if (!AreWidgetsBound())
         {
             GameViewWidget* view = player->ViewWidget();

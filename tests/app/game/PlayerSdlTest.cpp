@@ -1,6 +1,8 @@
 // The player's input and interface, driven by real devices: SDL events (keyboard, mouse, a virtual
 // game controller, fingers) go through the platform layer into the player's view; the player's input
 // component turns them into its record once per frame and the interface shows messages and panels.
+#include <cmath>
+
 #include "engine/math/Ray3.h"
 #include "engine/platform/Time.h"
 #include "entity/EntityContainer.h"
@@ -24,6 +26,7 @@
 #include "game/ui/controls/LabelWidget.h"
 #include "game/ui/controls/SmallMessageWidget.h"
 #include "game/ui/controls/TouchInputWidget.h"
+#include "game/shell/VrManager.h"
 #include "game/ui/controls/ValueBarWidget.h"
 #include "game/ui/views/GameViewWidget.h"
 #include "game/ui/WidgetInputState.h"
@@ -39,6 +42,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -62,7 +66,7 @@ namespace
             SetUpPlayer(GameTests::CreatureTemplate("TestPlayer", 0x300, "Game::PlayerComponent", {},
                                                     {"Game::PlayerGuiComponent", "Game::PlayerInputComponent"}),
                         WidgetInputDevices::Keyboard | WidgetInputDevices::Mouse | WidgetInputDevices::GamePad0 |
-                            WidgetInputDevices::Touch);
+                            WidgetInputDevices::Touch | WidgetInputDevices::VrControllers);
             motion = playerComponent->BodyMotion();
         }
 
@@ -305,6 +309,63 @@ TEST_F(PlayerSdlTest, AGamePadWalksLooksAndDigsWithTheTrigger)
 
     SDL_JoystickClose(joystick);
     SDL_JoystickDetachVirtual(device);
+}
+
+TEST_F(PlayerSdlTest, AHeadsetAndTwoControllersWalkLookAndToggleThroughTheirButtons)
+{
+    // Without a headset the reader does nothing: no head movement or look, the touch flag kept.
+    input->IsControlledByTouch(true);
+    PlayerInput r = Frame();
+    EXPECT_FALSE(r.VrMove.has_value());
+    EXPECT_FALSE(r.VrLook.has_value());
+    EXPECT_TRUE(input->IsControlledByTouch());
+
+    // A simulated headset leaning 0.2 to the right, the left stick full forward, the right stick
+    // half to the right (0.375 past its dead zone of 0.2).
+    VrManager::SimulatedDevice device;
+    device.HeadPose = Engine::Matrix::CreateTranslation(0.2f, 0.0f, 0.0f);
+    device.Sticks = {Vector2(0.0f, 1.0f), Vector2(0.6f, 0.0f)};
+    device.Pressed = {(1u << 7) | (1u << 8), (1u << 5) | (1u << 2)};
+    VrManager::Simulate(device);
+    r = Frame();
+    EXPECT_FALSE(input->IsControlledByTouch());
+    ASSERT_TRUE(r.VrMove.has_value());
+    EXPECT_NEAR(r.VrMove->X, 0.2f, 1e-5f);
+    EXPECT_TRUE(r.VrLook.has_value());
+    // The lean adds half of itself to the stick's twice-full walk: (0.1, 0, 2), limited to length 1.
+    EXPECT_GT(r.Move.Z, 0.99f);
+    EXPECT_NEAR(r.Move.X / r.Move.Z, 0.05f, 1e-3f);
+    EXPECT_NEAR(r.Look.X, 0.5f * 0.5f * std::pow(0.5f, 0.25f), 1e-3f);
+    EXPECT_TRUE(r.ToggleMount);
+    EXPECT_TRUE(r.ToggleCrouch);
+    EXPECT_EQ(r.SlotScroll, -1);
+    EXPECT_TRUE(r.ToggleInventory);
+    EXPECT_FALSE(r.ToggleFly);
+    EXPECT_FALSE(r.Drop);
+    EXPECT_FALSE(view->Input().IsVrCursorVisible());
+
+    // Buttons count in the frame they are pressed.
+    VrManager::Simulated()->Pressed = {1u << 1, (1u << 7) | (1u << 6) | (1u << 1)};
+    r = Frame();
+    EXPECT_TRUE(r.EditItem);
+    EXPECT_TRUE(r.ToggleFly);
+    EXPECT_EQ(r.SlotScroll, 1);
+    EXPECT_TRUE(r.Drop);
+    EXPECT_FALSE(r.ToggleMount);
+
+    // An open panel shows the headset's pointer and keeps only the inventory button.
+    gui->ModalPanelWidget(std::make_shared<ContainerWidget>());
+    VrManager::Simulated()->Pressed = {1u << 7, (1u << 1) | (1u << 2)};
+    r = Frame();
+    EXPECT_TRUE(view->Input().IsVrCursorVisible());
+    EXPECT_EQ(r.Move, Vector3());
+    EXPECT_FALSE(r.VrMove.has_value());
+    EXPECT_FALSE(r.ToggleMount);
+    EXPECT_FALSE(r.Drop);
+    EXPECT_TRUE(r.ToggleInventory);
+    VrManager::Simulate(std::nullopt);
+    gui->ModalPanelWidget(nullptr);
+    FinishTransition();
 }
 
 TEST_F(PlayerSdlTest, ATapOnTheViewActsAtTheFingerAndAHoldDigs)

@@ -18,6 +18,8 @@
 #include "game/components/creatures/CooldownActionComponent.h"
 #include "game/components/creatures/ShapeShiftComponent.h"
 #include "game/components/models/DriftingModelComponent.h"
+#include "game/components/models/ModelComponent.h"
+#include "game/components/player/IntroSequenceComponent.h"
 #include "game/components/creatures/SpawnComponent.h"
 #include "game/components/creatures/SteeringComponent.h"
 #include "game/components/creatures/StepUpComponent.h"
@@ -307,6 +309,8 @@ namespace Game
             EntityTypes::RegisterComponent<CooldownActionComponent>("Game::CooldownActionComponent");
             EntityTypes::RegisterComponent<ShapeShiftComponent>("Game::ShapeShiftComponent");
             EntityTypes::RegisterComponent<DriftingModelComponent>("Game::DriftingModelComponent");
+            EntityTypes::RegisterComponent<ModelComponent>("Game::ModelComponent");
+            EntityTypes::RegisterComponent<IntroSequenceComponent>("Game::IntroSequenceComponent");
             EntityTypes::RegisterComponent<AnswerCallBehaviour>("Game::AnswerCallBehaviour");
             EntityTypes::RegisterComponent<BodyMotionComponent>("Game::BodyMotionComponent");
             EntityTypes::RegisterComponent<PlayerComponent>("Game::PlayerComponent");

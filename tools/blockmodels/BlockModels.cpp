@@ -647,6 +647,29 @@ namespace
         }
     }
 
+    // A small raft of five logs on two cross planks, with a mast and a square sail: what a newcomer's
+    // arrival leaves drifting out to sea. Its origin is on the water line at its middle; it points
+    // along -z, the mast a little forward.
+    constexpr int RaftSailSlot = 117;
+
+    void WriteRaft(const std::string& folder)
+    {
+        MeshBuilder raft;
+        for (int i = 0; i < 5; ++i)
+        {
+            float x = -20.0f + 8.0f * static_cast<float>(i);
+            raft.Box(Sixteenths(x + 0.5f, -2, -26), Sixteenths(x + 7.5f, 4, 26 - (i % 2) * 3), PlanksSlot);
+        }
+        raft.Box(Sixteenths(-22, 4, -18), Sixteenths(22, 6, -14), PlanksSlot);
+        raft.Box(Sixteenths(-22, 4, 14), Sixteenths(22, 6, 18), PlanksSlot);
+        raft.Box(Sixteenths(-1.5f, 4, -9.5f), Sixteenths(1.5f, 44, -6.5f), PlanksSlot);
+        raft.Box(Sixteenths(-16, 42, -9), Sixteenths(16, 43.5f, -7), PlanksSlot);
+        raft.Box(Sixteenths(-15, 14, -8.4f), Sixteenths(15, 42, -7.6f), RaftSailSlot);
+        ModelWriter writer;
+        writer.AddMesh("Raft", raft);
+        writer.Save(folder + "/Raft.dae");
+    }
+
     // Tiles of the outdoor models below (painted by cw_blockatlas).
     constexpr int MarkerStoneSlot = 97;
     constexpr int MossSlot = 102;
@@ -1583,6 +1606,7 @@ int main(int argc, char** argv)
         WriteSeaCreatures(folder);
         WriteItemModels(folder);
         WritePails(folder);
+        WriteRaft(folder);
         WriteSurfaceModels(folder);
         WriteMarkerStones(folder);
         WriteOfferingBowl(folder);

@@ -7,6 +7,7 @@
 #include "game/blocks/BlockType.h"
 #include "game/blocks/shapes/FluidBlock.h"
 #include "game/components/body/BodyComponent.h"
+#include "game/components/player/IntroSequenceComponent.h"
 #include "game/components/player/PlayerComponent.h"
 #include "game/generation/ContentGenerator.h"
 #include "game/shell/ContentTableManager.h"
@@ -211,6 +212,9 @@ namespace Game
         auto player = Group(overrides, "Player");
         player->SetValue(PlayerComponent::PlayerIndexKey, playerIndex);
         player->SetValue("FirstSpawn", mode == 0);
+        // A newly placed player arrives from the sea.
+        if (mode == 0)
+            Group(overrides, "IntroSequence")->SetValue(IntroSequenceComponent::PendingKey, true);
         const BlockType& startingItem = *BlockRegistry::Block(StartingItemContent);
         if (startingItem.BlockIndex == StartingItemContent)
         {

@@ -18,7 +18,10 @@
 #include "engine/platform/Keyboard.h"
 #include "engine/platform/Time.h"
 #include "engine/platform/Window.h"
+#include "entity/Entity.h"
 #include "entity/EntityContainer.h"
+#include "game/components/player/IntroSequenceComponent.h"
+#include "game/components/player/PlayerComponent.h"
 #include "game/dialogs/DialogManager.h"
 #include "game/dialogs/GameMenuDialog.h"
 #include "game/screens/GameScreen.h"
@@ -353,7 +356,9 @@ namespace GameTests
     inline bool ChunksSettled()
     {
         Entities::EntityContainer* container = Game::GameSession::Container();
-        float range = container->FindSubsystem<Game::SkySubsystem>(true)->VisibilityRange();
+        // The terrain plans its work again only once the view has moved 8 cells from where it last
+        // planned (a view flown in from elsewhere may end up to 8 cells short of its range).
+        float range = container->FindSubsystem<Game::SkySubsystem>(true)->VisibilityRange() - 8.0f;
         return ChunksDrawnAround(*LoadedTerrain()->Terrain(), ViewPosition(), range) > 0;
     }
 
@@ -369,10 +374,14 @@ namespace GameTests
                                                                                           : nullptr;
     }
 
-    // The game screen shows the open world with its first player in it, seen through the first view.
+    // The game screen shows the open world with its first player in it, seen through the first view,
+    // the newcomer's arrival from the sea over.
     inline bool Playing()
     {
-        return Shown<Game::GameScreen>() && FirstPlayer() && ViewPosition() != Engine::Vector3(0.0f);
+        if (!Shown<Game::GameScreen>() || !FirstPlayer() || ViewPosition() == Engine::Vector3(0.0f))
+            return false;
+        auto* intro = FirstPlayer()->Entity()->FindComponent<Game::IntroSequenceComponent>();
+        return !intro || (!intro->IntroPending() && !intro->IsRunning());
     }
 
     // A settings file in the user data folder under the root, read at start-up like a player's: a

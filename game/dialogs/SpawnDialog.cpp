@@ -36,7 +36,8 @@ namespace Game
 
     std::string SpawnDialog::WorldValueText(int value)
     {
-        return std::to_string(value) + " " + TextTable::Get(value == 1 ? "SpawnDialog.DayAYear" : "SpawnDialog.DaysAYear");
+        return std::to_string(value) + " " +
+               TextTable::Get(value == 1 ? "SpawnDialog.DayAYear" : "SpawnDialog.DaysAYear");
     }
 
     Engine::Color SpawnDialog::WorldValueColour(float value)

@@ -15,9 +15,15 @@ namespace Game
             return device;
         }
 
-        bool ValidController(int controller) { return controller == 0 || controller == 1; }
+        bool ValidController(int controller)
+        {
+            return controller == 0 || controller == 1;
+        }
 
-        bool Bit(std::uint32_t mask, int button) { return button >= 0 && button < 32 && (mask >> button & 1u) != 0; }
+        bool Bit(std::uint32_t mask, int button)
+        {
+            return button >= 0 && button < 32 && (mask >> button & 1u) != 0;
+        }
 
         float CutDeadZone(float value, float deadZone)
         {

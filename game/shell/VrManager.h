@@ -18,8 +18,8 @@ namespace Game
 {
     // The game's front to a head-mounted display and its two hand controllers. This platform has no
     // VR runtime, so every query answers that nothing is there and every operation does nothing;
-    // VR-aware code runs unchanged against it, and tests drive it with a simulated device. Matrices answer all zeros (not the identity), so a
-    // caller that multiplies with one sees zeros rather than an unchanged value.
+    // VR-aware code runs unchanged against it, and tests drive it with a simulated device. Matrices answer all zeros
+    // (not the identity), so a caller that multiplies with one sees zeros rather than an unchanged value.
     class VrManager
     {
     public:

@@ -325,7 +325,9 @@ namespace
                         a = std::max(a, 0.55 + 0.4 * (1.0 - r) * (dy < 0.0 ? 1.0 : 0.6));
                 }
                 a = std::clamp(a, 0.0, 1.0);
-                image.SetPixel(x, y, Engine::Color(std::uint8_t{255}, std::uint8_t{255}, std::uint8_t{255}, static_cast<std::uint8_t>(std::lround(255.0 * a))));
+                image.SetPixel(x, y,
+                               Engine::Color(std::uint8_t{255}, std::uint8_t{255}, std::uint8_t{255},
+                                             static_cast<std::uint8_t>(std::lround(255.0 * a))));
             }
         return image;
     }

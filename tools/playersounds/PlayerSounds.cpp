@@ -25,7 +25,10 @@ namespace
     constexpr double Pi = 3.14159265358979323846;
     constexpr int Frequency = 22050;
 
-    double Seconds(std::size_t i) { return static_cast<double>(i) / Frequency; }
+    double Seconds(std::size_t i)
+    {
+        return static_cast<double>(i) / Frequency;
+    }
 
     // Fades the first and last few milliseconds so the sound begins and ends on silence.
     void FadeEnds(std::vector<double>& out, double seconds)
@@ -93,8 +96,8 @@ namespace
                     continue;
                 // A crunch: the noise gated by a fast flutter of small cracks, with a soft thud.
                 double crack = random.Unit() < 0.08 ? random.Range(0.5, 1.0) : 0.35;
-                v += levels[k] * (std::exp(-18.0 * u) * noise * crack + 0.4 * std::exp(-30.0 * u) *
-                                                                           std::sin(2.0 * Pi * 110.0 * u));
+                v += levels[k] *
+                     (std::exp(-18.0 * u) * noise * crack + 0.4 * std::exp(-30.0 * u) * std::sin(2.0 * Pi * 110.0 * u));
             }
             out[i] = v;
         }
@@ -135,9 +138,11 @@ namespace
             for (int k = 0; k < 5; ++k)
             {
                 // Each tone rises by half an octave over the sound and trembles a little.
-                double f = pitches[k] * std::pow(2.0, 0.5 * t / length) * (1.0 + 0.01 * std::sin(2.0 * Pi * 5.0 * t + k));
+                double f =
+                    pitches[k] * std::pow(2.0, 0.5 * t / length) * (1.0 + 0.01 * std::sin(2.0 * Pi * 5.0 * t + k));
                 phases[k] += 2.0 * Pi * f / Frequency;
-                v += 0.12 * std::sin(phases[k]) * swell * swell * (0.6 + 0.4 * std::sin(2.0 * Pi * (0.7 + 0.3 * k) * t));
+                v +=
+                    0.12 * std::sin(phases[k]) * swell * swell * (0.6 + 0.4 * std::sin(2.0 * Pi * (0.7 + 0.3 * k) * t));
             }
             out[i] = v;
         }
@@ -167,8 +172,8 @@ int main(int argc, char** argv)
         {"Creatures/Shift.wav", Shift(), 0.55},
     };
     for (const Made& made : sounds)
-        if (!Tools::SaveWav(Tools::NormalisedSound(made.Samples, made.Gain, Frequency), (folder + "/" + made.File).c_str(),
-                            "cw_playersounds"))
+        if (!Tools::SaveWav(Tools::NormalisedSound(made.Samples, made.Gain, Frequency),
+                            (folder + "/" + made.File).c_str(), "cw_playersounds"))
             return 1;
     return 0;
 }

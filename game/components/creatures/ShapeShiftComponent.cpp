@@ -43,8 +43,8 @@ namespace Game
         float chance = values.GetValue<float>("ShiftChance");
         for (const std::string* form : {&dayForm, &nightForm})
             if (!form->empty())
-                (void)container->TypeSet().Database()->FindObjectByName(*form, container->TypeSet().EntityTemplateType(),
-                                                                        true);
+                (void)container->TypeSet().Database()->FindObjectByName(
+                    *form, container->TypeSet().EntityTemplateType(), true);
         shiftTimer = ShiftRandom().Float(3.0f, 15.0f);
         canShift = ShiftRandom().Float(0.0f, 1.0f) < chance;
         spawn->Despawned.Add([this](SpawnComponent&) { OnDespawned(); });
@@ -112,7 +112,8 @@ namespace Game
     {
         if (health->Health() > 0.0f && !pendingForm.empty())
         {
-            std::shared_ptr<Entities::Entity> entity = ContentTableManager::CreateContainerEntity(*container, pendingForm);
+            std::shared_ptr<Entities::Entity> entity =
+                ContentTableManager::CreateContainerEntity(*container, pendingForm);
             if (auto* newBody = entity->FindComponent<BodyComponent>())
             {
                 newBody->Position(body->Position());

@@ -68,7 +68,8 @@ namespace Game
         frame->Rotation(Engine::Quaternion::CreateFromRotationMatrix(m));
         if (model->Model() && model->Model()->Root())
             model->SetBonePose(model->Model()->Root()->Index, m);
-        if (t - loadTime > 10.0 && views->CalculateDistanceFromNearestView(m.Translation()) > sky->VisibilityRange() + 10.0f &&
+        if (t - loadTime > 10.0 &&
+            views->CalculateDistanceFromNearestView(m.Translation()) > sky->VisibilityRange() + 10.0f &&
             IsAddedToContainer())
             (void)Container()->RemoveEntity(*Entity(), true);
     }

@@ -8,8 +8,8 @@
 #include "engine/graphics/RenderState.h"
 #include "engine/graphics/SamplerState.h"
 #include "engine/graphics/Texture.h"
-#include "engine/math/Matrix.h"
 #include "engine/math/MathHelpers.h"
+#include "engine/math/Matrix.h"
 #include "engine/math/RandomGenerator.h"
 #include "engine/media/ContentCache.h"
 #include "engine/media/data/GlyphFont.h"
@@ -160,8 +160,9 @@ namespace Game
     void ViewOverlaysComponent::DrawFluidSurface(float alpha, float t, Camera& camera)
     {
         // The sheet turns with the view and runs down (going in) or up (coming out) as it thins.
-        Engine::Vector3 ypr = Engine::Matrix::CreateWorld(Engine::Vector3::Zero, camera.ViewDirection(), camera.ViewUp())
-                                  .ToYawPitchRoll();
+        Engine::Vector3 ypr =
+            Engine::Matrix::CreateWorld(Engine::Vector3::Zero, camera.ViewDirection(), camera.ViewUp())
+                .ToYawPitchRoll();
         float pi = 3.14159265f;
         float u = -(ypr.X * 2.0f / pi + 0.05f * std::sin(5.0f * t));
         float v = ypr.Y * 2.0f / pi + (inFluid ? 0.75f : -0.75f) * t;

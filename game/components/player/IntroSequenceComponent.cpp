@@ -50,7 +50,8 @@ namespace Game
         worldInfo = container.FindSubsystem<WorldInfoSubsystem>(true);
         player = Entity()->FindComponent<PlayerComponent>(true);
         introPending = values.GetValue<bool>(PendingKey, false);
-        machine.AddState(IntroState, [this] { EnterIntro(); }, [this] { UpdateIntro(); });
+        machine.AddState(
+            IntroState, [this] { EnterIntro(); }, [this] { UpdateIntro(); });
     }
 
     void IntroSequenceComponent::Save(Entities::ValueTree& values, Entities::EntityIdIndex&)
@@ -143,9 +144,10 @@ namespace Game
                     bestZ = z;
                 }
             }
-        std::shared_ptr<Entities::Entity> raft = ContentTableManager::CreateContainerEntity(*Container(), DriftingTemplateName);
-        raft->FindComponent<FrameComponent>(true)->Position(
-            Vector3(static_cast<float>(bestX), static_cast<float>(generator->SeaLevel()) + 0.5f, static_cast<float>(bestZ)));
+        std::shared_ptr<Entities::Entity> raft =
+            ContentTableManager::CreateContainerEntity(*Container(), DriftingTemplateName);
+        raft->FindComponent<FrameComponent>(true)->Position(Vector3(
+            static_cast<float>(bestX), static_cast<float>(generator->SeaLevel()) + 0.5f, static_cast<float>(bestZ)));
         // The heading that turns the raft's forward onto the way out to sea.
         raft->FindComponent<DriftingModelComponent>(true)->Heading(Vector2::Angle(dir, RaftForward));
         Container()->AddEntity(raft);
@@ -169,7 +171,8 @@ namespace Game
         Vector3 eye = player->CreatureModel() != nullptr ? player->CreatureModel()->EyePosition() : position;
         Vector3 spawn = player->PlayerData() != nullptr ? player->PlayerData()->SpawnPosition() : position;
         Vector3 dir3(dir.X, 0.0f, dir.Y);
-        camera->Position = spawn + Vector3(12.0f * dir.X, 8.0f, 12.0f * dir.Y) + Vector3(-5.0f * dir.Y, 0.0f, 5.0f * dir.X);
+        camera->Position =
+            spawn + Vector3(12.0f * dir.X, 8.0f, 12.0f * dir.Y) + Vector3(-5.0f * dir.Y, 0.0f, 5.0f * dir.X);
         camera->TargetPosition = eye + dir3 * 2.5f;
         camera->Speed = 0.0f;
         camera->Destination = eye;

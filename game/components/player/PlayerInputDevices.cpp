@@ -6,16 +6,16 @@
 #include "engine/platform/Key.h"
 #include "engine/platform/Time.h"
 #include "engine/platform/Window.h"
+#include "game/components/body/BodyComponent.h"
 #include "game/components/player/PlayerComponent.h"
 #include "game/components/player/PlayerGuiComponent.h"
 #include "game/components/player/PlayerInputComponent.h"
 #include "game/shell/SettingsManager.h"
 #include "game/shell/VrManager.h"
-#include "game/components/body/BodyComponent.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
+#include "game/ui/WidgetInputState.h"
 #include "game/ui/controls/TouchInputWidget.h"
 #include "game/ui/views/GameViewWidget.h"
-#include "game/ui/WidgetInputState.h"
 #include "game/view/Camera.h"
 
 #include <algorithm>

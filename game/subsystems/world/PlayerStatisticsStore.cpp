@@ -111,8 +111,8 @@ namespace Game
             throw Engine::InvalidOperationException("A saved death record does not have five parts.");
         DeathRecord record;
         record.Time = ParseNumber<double>(parts[0]);
-        record.Location = Engine::Vector3(ParseNumber<float>(parts[1]), ParseNumber<float>(parts[2]),
-                                          ParseNumber<float>(parts[3]));
+        record.Location =
+            Engine::Vector3(ParseNumber<float>(parts[1]), ParseNumber<float>(parts[2]), ParseNumber<float>(parts[3]));
         record.Cause = std::string(parts[4]);
         return record;
     }

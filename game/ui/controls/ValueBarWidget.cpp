@@ -61,7 +61,8 @@ namespace Game
         Color filled = filledColor;
         if (filledColorEnd != Color::Transparent && cellCount > 1)
             filled = Color::Lerp(filledColor, filledColorEnd, h / (n - 1.0f));
-        float blink = flashCount > 0.0f ? 1.0f - std::fabs(MathHelpers::Sin(flashCount * std::numbers::pi_v<float>)) : 1.0f;
+        float blink =
+            flashCount > 0.0f ? 1.0f - std::fabs(MathHelpers::Sin(flashCount * std::numbers::pi_v<float>)) : 1.0f;
         // The blink darkens and the outline is a darker shade; neither changes the alpha.
         return Color::MultiplyRgb(Color::Lerp(emptyColor, filled, f), blink);
     }

@@ -16,20 +16,20 @@
 #include "game/online/ValueConversionHelper.h"
 #include "game/shell/SettingsManager.h"
 #include "game/shell/TextTable.h"
+#include "game/shell/VrManager.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/subsystems/world/PlayerData.h"
 #include "game/subsystems/world/PlayerRegistrySubsystem.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainSubsystem.h"
 #include "game/ui/ContainerWidget.h"
+#include "game/ui/WidgetInputState.h"
 #include "game/ui/controls/ButtonWidget.h"
 #include "game/ui/controls/LabelWidget.h"
 #include "game/ui/controls/SmallMessageWidget.h"
 #include "game/ui/controls/TouchInputWidget.h"
-#include "game/shell/VrManager.h"
 #include "game/ui/controls/ValueBarWidget.h"
 #include "game/ui/views/GameViewWidget.h"
-#include "game/ui/WidgetInputState.h"
 #include "game/view/FirstPersonCamera.h"
 #include "game/view/FrozenCamera.h"
 #include "game/view/GameViewsSubsystem.h"
@@ -42,8 +42,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <vector>

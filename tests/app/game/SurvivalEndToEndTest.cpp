@@ -16,12 +16,17 @@
 #include "engine/math/Vector3.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/items/BodyTextureItemBlock.h"
+#include "game/components/body/FrameComponent.h"
 #include "game/components/inventories/LayeredSlotsInventory.h"
+#include "game/components/models/DriftingModelComponent.h"
 #include "game/components/models/ViewOverlaysComponent.h"
+#include "game/components/player/IntroSequenceComponent.h"
 #include "game/components/player/SleepComponent.h"
 #include "game/components/player/VitalStatsComponent.h"
 #include "game/dialogs/DialogManager.h"
 #include "game/dialogs/ValueBreakdownDialog.h"
+#include "game/generation/ContentGenerator.h"
+#include "game/shell/TextTable.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/subsystems/sky/TimeOfDaySubsystem.h"
 #include "game/terrain/CellValue.h"
@@ -29,16 +34,10 @@
 #include "game/ui/controls/LabelWidget.h"
 #include "game/ui/controls/LinkLabelWidget.h"
 #include "game/ui/controls/ValueBarWidget.h"
-#include "game/components/body/FrameComponent.h"
-#include "game/components/models/DriftingModelComponent.h"
-#include "game/components/player/IntroSequenceComponent.h"
-#include "game/components/models/ViewOverlaysComponent.h"
-#include "game/generation/ContentGenerator.h"
-#include "game/shell/TextTable.h"
-#include "game/view/FirstPersonCamera.h"
-#include "game/view/ScriptedCamera.h"
 #include "game/ui/inventory/ClothingPanelWidget.h"
 #include "game/ui/inventory/PlayerVitalsWidget.h"
+#include "game/view/FirstPersonCamera.h"
+#include "game/view/ScriptedCamera.h"
 #include "tests/app/game/CreativeDriver.h"
 #include "tests/app/game/GameDriver.h"
 #include "tests/support/TempFolder.h"
@@ -139,22 +138,23 @@ static void PlaySurvivalScript()
     AddMakeFlatWorld(script, "doors", GameMode::Normal,
                      [raft](std::vector<Step>& steps)
                      {
-                         steps.push_back({"the arrival begins", 1200,
-                                          [raft]
-                                          {
-                                              PlayerComponent* player = FirstPlayer();
-                                              auto* intro = player ? player->Entity()->FindComponent<IntroSequenceComponent>()
-                                                                   : nullptr;
-                                              if (!intro || !intro->IsRunning())
-                                                  return false;
-                                              EXPECT_TRUE(dynamic_cast<ScriptedCamera*>(player->ViewWidget()->ActiveCamera()));
-                                              for (const auto& entity : GameSession::Container()->Entities())
-                                                  if (entity->FindComponent<DriftingModelComponent>())
-                                                      *raft = entity->FindComponent<FrameComponent>(true)->Position();
-                                              EXPECT_NE(*raft, Vector3()) << "a raft on the sea";
-                                              EXPECT_LT(Vector3::Distance(*raft, player->Body()->Position()), 50.0f);
-                                              return true;
-                                          }});
+                         steps.push_back(
+                             {"the arrival begins", 1200,
+                              [raft]
+                              {
+                                  PlayerComponent* player = FirstPlayer();
+                                  auto* intro =
+                                      player ? player->Entity()->FindComponent<IntroSequenceComponent>() : nullptr;
+                                  if (!intro || !intro->IsRunning())
+                                      return false;
+                                  EXPECT_TRUE(dynamic_cast<ScriptedCamera*>(player->ViewWidget()->ActiveCamera()));
+                                  for (const auto& entity : GameSession::Container()->Entities())
+                                      if (entity->FindComponent<DriftingModelComponent>())
+                                          *raft = entity->FindComponent<FrameComponent>(true)->Position();
+                                  EXPECT_NE(*raft, Vector3()) << "a raft on the sea";
+                                  EXPECT_LT(Vector3::Distance(*raft, player->Body()->Position()), 50.0f);
+                                  return true;
+                              }});
                          steps.push_back({"the first message of the arrival", 600,
                                           []
                                           {
@@ -433,7 +433,8 @@ static void PlaySurvivalScript()
                               for (int dx = -r; dx <= r; ++dx)
                                   for (int dz = -r; dz <= r; ++dz)
                                   {
-                                      int x = static_cast<int>(std::floor(p.X)) + dx, z = static_cast<int>(std::floor(p.Z)) + dz;
+                                      int x = static_cast<int>(std::floor(p.X)) + dx,
+                                          z = static_cast<int>(std::floor(p.Z)) + dz;
                                       if (terrain.ReadCellContent(x, sea - 1, z) == 18 &&
                                           terrain.ReadCellContent(x, sea - 3, z) == 18)
                                       {

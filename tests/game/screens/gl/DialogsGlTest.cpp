@@ -3,11 +3,11 @@
 // selection dialog's delayed pick and fitted frame, the game-mode chooser, and the dialog that stops
 // the start-up work when a task fails, and the breakdown of a value into its contributions.
 #include "engine/media/ContentCache.h"
+#include "engine/media/data/Image.h"
+#include "engine/media/data/ImageFileFormat.h"
 #include "engine/platform/Clipboard.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/LogSinks.h"
-#include "engine/media/data/Image.h"
-#include "engine/media/data/ImageFileFormat.h"
 #include "game/dialogs/BusyDialog.h"
 #include "game/dialogs/GameMenuDialog.h"
 #include "game/dialogs/GameModeDialog.h"

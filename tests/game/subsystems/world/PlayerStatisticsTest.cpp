@@ -87,7 +87,8 @@ TEST(PlayerStatisticsTest, MissingFieldsKeepTheirFirstValuesAndBadRecordsFailThe
         bool Cast;
     };
     const Bad cases[] = {
-        {"four parts", [](Entities::ValueTree& r) { r.SetValue("DeathRecordsText", std::string("1,2,3,Fell;")); }, false},
+        {"four parts", [](Entities::ValueTree& r) { r.SetValue("DeathRecordsText", std::string("1,2,3,Fell;")); },
+         false},
         {"a word for a number",
          [](Entities::ValueTree& r) { r.SetValue("DeathRecordsText", std::string("x,2,3,4,Fell;")); }, false},
         {"a field of the wrong type", [](Entities::ValueTree& r) { r.SetValue("BlocksDug", 1.5); }, true},

@@ -48,9 +48,10 @@ namespace
             return GameTests::CreatureWithComponents("Dayling", 0x800, {forms("1"), cooldown}) +
                    GameTests::CreatureWithComponents("Nightling", 0x880, {forms("1")}) +
                    GameTests::CreatureWithComponents("Stubborn", 0x900, {forms("0")}) +
-                   GameTests::CreatureWithComponents("Lost", 0x980,
-                                                     {{"Game::ShapeShiftComponent",
-                                                       {{"NightForm", "string", "Nowhere"}, {"ShiftChance", "float", "1"}}}}) +
+                   GameTests::CreatureWithComponents(
+                       "Lost", 0x980,
+                       {{"Game::ShapeShiftComponent",
+                         {{"NightForm", "string", "Nowhere"}, {"ShiftChance", "float", "1"}}}}) +
                    GameTests::CreatureWithComponents("Drifter", 0xa00,
                                                      {{"Game::DriftingModelComponent", {{"Heading", "float", "0"}}}});
         }
@@ -105,7 +106,10 @@ TEST_F(CreatureFormsTest, ADarkNightOfANewOrFullMoonTurnsADayFormIntoItsNightFor
     EXPECT_TRUE(shift->CanShift()) << "a chance of 1";
     EXPECT_GE(shift->ShiftTimer(), 3.0f);
     EXPECT_LE(shift->ShiftTimer(), 15.0f);
-    EXPECT_FALSE(Add("Stubborn", Vector3(4.5f, 5.0f, 0.5f)).Entity()->FindComponent<Game::ShapeShiftComponent>(true)->CanShift());
+    EXPECT_FALSE(Add("Stubborn", Vector3(4.5f, 5.0f, 0.5f))
+                     .Entity()
+                     ->FindComponent<Game::ShapeShiftComponent>(true)
+                     ->CanShift());
 
     // Twilight and a half moon wait; the timer runs only under the dark new or full moon.
     for (Case c : {Case{0.2f, 0, false}, Case{0.05f, 2, false}, Case{0.05f, 4, true}})
@@ -216,9 +220,9 @@ TEST_F(CreatureFormsTest, ADriftingModelRocksInPlaceThenMovesOnItsHeadingAndLeav
 
     // Far out of every view it stays for its first 10 s, then leaves.
     hub.Body()->Position(Vector3(5000.0f, 5.5f, 5000.0f));
-    ASSERT_GT(world->FindSubsystem<Game::GameViewsSubsystem>(true)->CalculateDistanceFromNearestView(
-                  hub.Body()->Position()),
-              sky->VisibilityRange() + 10.0f);
+    ASSERT_GT(
+        world->FindSubsystem<Game::GameViewsSubsystem>(true)->CalculateDistanceFromNearestView(hub.Body()->Position()),
+        sky->VisibilityRange() + 10.0f);
     for (int i = 0; i < 120 && hub.IsAddedToContainer(); ++i)
         Step(*drift, 1.0f / 30.0f);
     EXPECT_TRUE(hub.IsAddedToContainer()) << "6 s after it loaded";

@@ -48,7 +48,8 @@ namespace
 
 TEST_F(IntroSequenceTest, TheWayOutToSeaIsTheDirectionWhoseFarPointLiesDeepestAtSea)
 {
-    auto direction = [](int i) { return Vector2::FromAngle(static_cast<float>(i) / 36.0f * 2.0f * 3.14159265f + 0.01f); };
+    auto direction = [](int i)
+    { return Vector2::FromAngle(static_cast<float>(i) / 36.0f * 2.0f * 3.14159265f + 0.01f); };
     struct Case
     {
         const char* Name;

@@ -9,9 +9,9 @@
 
 #include "engine/platform/Time.h"
 #include "entity/XmlHelpers.h"
+#include "game/ui/WidgetList.h"
 #include "game/ui/controls/ValueBarWidget.h"
 #include "game/ui/panels/CanvasWidget.h"
-#include "game/ui/WidgetList.h"
 #include "tests/game/ui/gl/UiGlTestSupport.h"
 
 using namespace Game;
@@ -34,9 +34,9 @@ namespace
         auto d = [](int x, int y) { return x > y ? x - y : y - x; };
         if (d(a.R(), b.R()) <= 1 && d(a.G(), b.G()) <= 1 && d(a.B(), b.B()) <= 1 && d(a.A(), b.A()) <= 1)
             return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "(" << int(a.R()) << "," << int(a.G()) << "," << int(a.B()) << ","
-                                             << int(a.A()) << ") is not (" << int(b.R()) << "," << int(b.G()) << ","
-                                             << int(b.B()) << "," << int(b.A()) << ")";
+        return ::testing::AssertionFailure()
+               << "(" << int(a.R()) << "," << int(a.G()) << "," << int(a.B()) << "," << int(a.A()) << ") is not ("
+               << int(b.R()) << "," << int(b.G()) << "," << int(b.B()) << "," << int(b.A()) << ")";
     }
 
     // The colours of the whole cells (every second half-step) or of every half.

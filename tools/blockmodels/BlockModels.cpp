@@ -655,16 +655,34 @@ namespace
     void WriteRaft(const std::string& folder)
     {
         MeshBuilder raft;
+        // A face maps onto one atlas tile per cell: longer parts are built of pieces no longer than
+        // a cell, so that no face reaches into the neighbouring tiles.
+        auto part = [&raft](Vector3 min, Vector3 max, int slot)
+        {
+            auto cuts = [](float a, float b)
+            {
+                std::vector<float> points{a};
+                while (points.back() + 1.0f < b - 1e-4f)
+                    points.push_back(points.back() + 1.0f);
+                points.push_back(b);
+                return points;
+            };
+            std::vector<float> xs = cuts(min.X, max.X), ys = cuts(min.Y, max.Y), zs = cuts(min.Z, max.Z);
+            for (std::size_t i = 0; i + 1 < xs.size(); ++i)
+                for (std::size_t j = 0; j + 1 < ys.size(); ++j)
+                    for (std::size_t k = 0; k + 1 < zs.size(); ++k)
+                        raft.Box(Vector3(xs[i], ys[j], zs[k]), Vector3(xs[i + 1], ys[j + 1], zs[k + 1]), slot);
+        };
         for (int i = 0; i < 5; ++i)
         {
             float x = -20.0f + 8.0f * static_cast<float>(i);
-            raft.Box(Sixteenths(x + 0.5f, -2, -26), Sixteenths(x + 7.5f, 4, 26 - (i % 2) * 3), PlanksSlot);
+            part(Sixteenths(x + 0.5f, -2, -26), Sixteenths(x + 7.5f, 4, 26 - static_cast<float>(i % 2) * 3), PlanksSlot);
         }
-        raft.Box(Sixteenths(-22, 4, -18), Sixteenths(22, 6, -14), PlanksSlot);
-        raft.Box(Sixteenths(-22, 4, 14), Sixteenths(22, 6, 18), PlanksSlot);
-        raft.Box(Sixteenths(-1.5f, 4, -9.5f), Sixteenths(1.5f, 44, -6.5f), PlanksSlot);
-        raft.Box(Sixteenths(-16, 42, -9), Sixteenths(16, 43.5f, -7), PlanksSlot);
-        raft.Box(Sixteenths(-15, 14, -8.4f), Sixteenths(15, 42, -7.6f), RaftSailSlot);
+        part(Sixteenths(-22, 4, -18), Sixteenths(22, 6, -14), PlanksSlot);
+        part(Sixteenths(-22, 4, 14), Sixteenths(22, 6, 18), PlanksSlot);
+        part(Sixteenths(-1.5f, 4, -9.5f), Sixteenths(1.5f, 44, -6.5f), PlanksSlot);
+        part(Sixteenths(-16, 42, -9), Sixteenths(16, 43.5f, -7), PlanksSlot);
+        part(Sixteenths(-15, 14, -8.4f), Sixteenths(15, 42, -7.6f), RaftSailSlot);
         ModelWriter writer;
         writer.AddMesh("Raft", raft);
         writer.Save(folder + "/Raft.dae");

@@ -212,8 +212,9 @@ namespace Game
         auto player = Group(overrides, "Player");
         player->SetValue(PlayerComponent::PlayerIndexKey, playerIndex);
         player->SetValue("FirstSpawn", mode == 0);
-        // A newly placed player arrives from the sea.
-        if (mode == 0)
+        // The first player of a new world arrives from the sea, as a castaway: not in the creative mode,
+        // where nothing is to be survived.
+        if (mode == 0 && worldInfo->WorldSettings->GameMode != GameMode::Creative)
             Group(overrides, "IntroSequence")->SetValue(IntroSequenceComponent::PendingKey, true);
         const BlockType& startingItem = *BlockRegistry::Block(StartingItemContent);
         if (startingItem.BlockIndex == StartingItemContent)

@@ -49,8 +49,8 @@ TEST_F(RaftDrawGlTest, TheRaftShowsItsPlanksAndItsSailWhereItFloats)
 
     constexpr int size = 200;
     GameTests::TestCamera camera(1, Vector3(3.0f, 7.8f, 3.0f), Vector3(0.5f, 6.9f, 0.5f), Vector3(0, 1, 0));
-    auto target =
-        std::make_shared<Engine::RenderTarget>(size, size, 1, Engine::TextureFormat::Rgba8888, Engine::DepthFormat::Depth16);
+    auto target = std::make_shared<Engine::RenderTarget>(size, size, 1, Engine::TextureFormat::Rgba8888,
+                                                         Engine::DepthFormat::Depth16);
     ++Engine::Time::FrameIndex;
     Engine::GraphicsDevice::RenderTarget(target);
     Engine::GraphicsDevice::Clear(Background, 1.0f);

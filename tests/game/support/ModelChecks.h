@@ -1,19 +1,42 @@
 #pragma once
 
-// What the tests of drawn models share: a clear sky to draw them under, two matrices compared element
-// by element, and the mean colour of a patch of a read-back picture.
+// What the tests of drawn models share: a clear sky to draw them under, one frame of the model drawing
+// read back, two matrices compared element by element, and the mean colour of a patch of a picture.
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "engine/graphics/GraphicsDevice.h"
+#include "engine/graphics/RenderTarget.h"
 #include "engine/math/Color.h"
 #include "engine/math/Matrix.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/media/data/Image.h"
+#include "engine/platform/Time.h"
 #include "game/subsystems/sky/SkySubsystem.h"
+#include "game/view/ModelDrawSubsystem.h"
 
 namespace GameTests
 {
+    // One frame of every model the drawing holds, seen through the camera over the background.
+    inline std::shared_ptr<Engine::Image> DrawModels(Game::ModelDrawSubsystem& models, Game::Camera& camera, int width,
+                                                     int height, Engine::Color background)
+    {
+        auto target = std::make_shared<Engine::RenderTarget>(width, height, 1, Engine::TextureFormat::Rgba8888,
+                                                             Engine::DepthFormat::Depth16);
+        ++Engine::Time::FrameIndex;
+        Engine::GraphicsDevice::RenderTarget(target);
+        Engine::GraphicsDevice::Clear(background, 1.0f);
+        for (int order : models.DrawOrders())
+            models.Draw(camera, order);
+        auto image = target->GetImage();
+        Engine::GraphicsDevice::RenderTarget(nullptr);
+        target->Dispose();
+        return image;
+    }
+
     // A view range of 64 and no haze or fog: the models show their own colours over the background.
     inline void ClearSkyForModels(Game::SkySubsystem& sky, Engine::Color background)
     {

@@ -137,17 +137,7 @@ namespace
 
         std::shared_ptr<Engine::Image> Draw(Game::Camera& camera, int width, int height)
         {
-            auto target = std::make_shared<Engine::RenderTarget>(width, height, 1, Engine::TextureFormat::Rgba8888,
-                                                                 Engine::DepthFormat::Depth16);
-            ++Engine::Time::FrameIndex;
-            Engine::GraphicsDevice::RenderTarget(target);
-            Engine::GraphicsDevice::Clear(Background, 1.0f);
-            for (int order : models->DrawOrders())
-                models->Draw(camera, order);
-            auto image = target->GetImage();
-            Engine::GraphicsDevice::RenderTarget(nullptr);
-            target->Dispose();
-            return image;
+            return GameTests::DrawModels(*models, camera, width, height, Background);
         }
 
         // The pixels of a square around a point that are nearly white.

@@ -4,11 +4,8 @@
 #include <fstream>
 #include <memory>
 
-#include "engine/graphics/GraphicsDevice.h"
-#include "engine/graphics/RenderTarget.h"
 #include "engine/media/data/Image.h"
 #include "engine/media/data/ImageFileFormat.h"
-#include "engine/platform/Time.h"
 #include "entity/Entity.h"
 #include "game/components/body/FrameComponent.h"
 #include "game/components/models/DriftingModelComponent.h"
@@ -49,16 +46,7 @@ TEST_F(RaftDrawGlTest, TheRaftShowsItsPlanksAndItsSailWhereItFloats)
 
     constexpr int size = 200;
     GameTests::TestCamera camera(1, Vector3(3.0f, 7.8f, 3.0f), Vector3(0.5f, 6.9f, 0.5f), Vector3(0, 1, 0));
-    auto target = std::make_shared<Engine::RenderTarget>(size, size, 1, Engine::TextureFormat::Rgba8888,
-                                                         Engine::DepthFormat::Depth16);
-    ++Engine::Time::FrameIndex;
-    Engine::GraphicsDevice::RenderTarget(target);
-    Engine::GraphicsDevice::Clear(Background, 1.0f);
-    for (int order : models->DrawOrders())
-        models->Draw(camera, order);
-    auto image = target->GetImage();
-    Engine::GraphicsDevice::RenderTarget(nullptr);
-    target->Dispose();
+    auto image = GameTests::DrawModels(*models, camera, size, size, Background);
     std::ofstream out("raft.png", std::ios::binary | std::ios::trunc);
     Engine::ImageFile::Save(*image, out, Engine::ImageFileFormat::Png, false);
     out.close();

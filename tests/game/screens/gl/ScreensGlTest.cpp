@@ -22,6 +22,7 @@
 #include "game/components/inventories/LayeredSlotsInventory.h"
 #include "game/components/models/CreatureModelE.h"
 #include "game/components/player/MinerComponent.h"
+#include "game/components/player/IntroSequenceComponent.h"
 #include "game/components/player/PlayerComponent.h"
 #include "game/components/player/PlayerGuiComponent.h"
 #include "game/dialogs/ControlsHelpDialog.h"
@@ -758,6 +759,9 @@ namespace
             BodyComponent* body = player.PlayerComponent() ? player.PlayerComponent()->Body() : nullptr;
             EXPECT_NE(body, nullptr);
             EXPECT_TRUE(FramesUntil([&] { return body->StandingOnValue().has_value(); }, 600));
+            // A new world's first player arrives from the sea first: the view is its own once that is over.
+            auto* intro = player.PlayerComponent()->Entity()->FindComponent<IntroSequenceComponent>();
+            EXPECT_TRUE(FramesUntil([&] { return !intro || (!intro->IntroPending() && !intro->IsRunning()); }, 1500));
             Frames(30);
             return *body;
         }

@@ -303,6 +303,7 @@ namespace Game
                 Content<ShellItemBlock, ItemModelBlock>("Game::ShellItemBlock"),
                 Content<FeatherItemBlock, ItemModelBlock>("Game::FeatherItemBlock"),
                 Content<TwineItemBlock, ItemModelBlock>("Game::TwineItemBlock"),
+                Content<BoatItemBlock, ItemModelBlock>("Game::BoatItemBlock"),
                 // The pails: empty, of water, magma, milk, sour milk, soup, spoilt soup, paint cleaner
                 // and paint.
                 Content<EmptyShellItemBlock, NoTerrainItemBlockBase>("Game::EmptyShellItemBlock"),

@@ -42,6 +42,7 @@ namespace Game
             std::vector<FluidBlock*> fluids;
             std::vector<std::string> classNames;
             std::vector<std::string> categories;
+            int version = 0;
         };
 
         Table& State()
@@ -134,6 +135,11 @@ namespace Game
     std::span<BlockType* const> BlockRegistry::GetBlocks()
     {
         return State().blocks;
+    }
+
+    int BlockRegistry::TableVersion()
+    {
+        return State().version;
     }
 
     std::span<FluidBlock* const> BlockRegistry::GetFluidBlocks()
@@ -246,6 +252,7 @@ namespace Game
         table.classNames = std::move(classNames);
         table.categories.clear();
         table.owners = std::move(owners);
+        ++table.version;
     }
 
     // The table is text, one line a block, fields split at ';' (empty fields keep their place). The
@@ -256,6 +263,7 @@ namespace Game
     // converter for the field's type; '@' stands for content indexes as said above.
     void BlockRegistry::LoadProperties(std::string_view text)
     {
+        ++State().version;
         std::string cleaned(text);
         cleaned.erase(std::remove(cleaned.begin(), cleaned.end(), removedCharacter), cleaned.end());
         std::vector<std::string_view> lines;

@@ -39,6 +39,9 @@ namespace Game
 
         // The table: highest index + 1 entries, none null; unused indexes repeat entry 0.
         static std::span<BlockType* const> GetBlocks();
+        // Counts the rebuilds of the table and the reloads of its properties, so that what was
+        // derived from the table can tell that it is out of date.
+        static int TableVersion();
         // Entry i is the block of content i when that block is a fluid block, else null.
         static std::span<FluidBlock* const> GetFluidBlocks();
         // The catalogue categories: the fixed ones first, then the others in the order of first use.

@@ -101,6 +101,8 @@ namespace Game
         int ShadowStrength = 0;
         int LightAttenuation = 0;
         int EmittedLight = 0;
+        // How strongly the block's tops take the drop shadows of creatures and items (0: not at all;
+        // the shadow then passes on to the blocks below).
         float AreaEffectStrength = 0.0f;
         int DropContent = 0;
         // The fraction is the probability of one more item.
@@ -180,6 +182,9 @@ namespace Game
         int CatalogOrder = 0;
         // A held item of the block can be edited (its handlers answer the edit button).
         bool IsEditable = false;
+        // An aimed cell of the block close to the player gets its whole box outlined, not only the
+        // aimed face (not in the property table; the block classes set it).
+        bool ShowsTargetBox = false;
         // The kind of ground the block is: 1 for the soft ground that stones standing on it sink
         // into and lean on (the marker stones); 0 for everything else.
         int GroundType = 0;

@@ -1,6 +1,6 @@
 #include "game/dialogs/MemoryBankDialog.h"
 
-#include "engine/core/Exceptions.h"
+#include "game/subsystems/blocks/NibbleTable.h"
 #include "game/ui/controls/ButtonWidget.h"
 #include "game/ui/controls/TextBoxWidget.h"
 
@@ -24,7 +24,7 @@ namespace Game
         }
     } // namespace
 
-    MemoryBankDialog::MemoryBankDialog(Completion onDone, MemoryBankData& bank)
+    MemoryBankDialog::MemoryBankDialog(Completion onDone, NibbleSequence& bank)
         : CircuitDataDialog(LayoutName), completion(std::move(onDone)), target(&bank), working(bank.Copy())
     {
         for (int i = 0; i < Rows; ++i)
@@ -45,24 +45,20 @@ namespace Game
             // Each row stands for its own cells: a short row does not move the rows after it.
             for (TextBoxWidget* row : rows)
                 text += Padded(row->Text(), RowLength).substr(0, RowLength);
-        MemoryBankData loaded;
-        try
-        {
-            loaded.LoadString(text);
-        }
-        catch (const Engine::Exception&)
-        {
-            // Not a bank's text: the copy stays, and the next update shows it again.
+        const std::string digits = Padded(text, 0);
+        // Not a bank's text: the copy stays, and the next update shows it again.
+        if (digits.size() > static_cast<std::size_t>(Cells) || !NibbleTable::IsHexText(digits))
             return;
-        }
-        loaded.LastOutput = working.LastOutput;
+        NibbleSequence loaded;
+        loaded.LoadString(digits);
+        loaded.Extra = working.Extra;
         working = loaded;
     }
 
     void MemoryBankDialog::Update()
     {
         updating = true;
-        const std::string all = Padded(working.SaveString(), Cells);
+        const std::string all = Padded(working.SaveString(false), Cells);
         // The box the player is typing in keeps the player's spelling (small letters, a row not yet
         // filled, zeros at the end) while it says what the copy holds.
         for (int i = 0; i < Rows; ++i)
@@ -74,7 +70,7 @@ namespace Game
         }
         const std::string whole = wholeText->Text();
         if (!wholeText->HasFocus() || whole.size() > Cells || Padded(whole, Cells) != all)
-            wholeText->Text(working.SaveString());
+            wholeText->Text(working.SaveString(false));
         updating = false;
 
         UpdateButtons("MemoryBank.AsRows");

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/dialogs/CircuitDataDialog.h"
-#include "game/subsystems/circuits/MemoryBankData.h"
+#include "game/subsystems/blocks/NibbleSequence.h"
 
 #include <array>
 #include <functional>
@@ -24,9 +24,9 @@ namespace Game
         using Completion = std::function<void()>;
 
         // The bank must outlive the dialog.
-        MemoryBankDialog(Completion completion, MemoryBankData& target);
+        MemoryBankDialog(Completion completion, NibbleSequence& target);
 
-        const MemoryBankData& Working() const { return working; }
+        const NibbleSequence& Working() const { return working; }
         TextBoxWidget& Row(int i) const { return *rows[static_cast<std::size_t>(i)]; }
 
         void Update() override;
@@ -38,7 +38,7 @@ namespace Game
 
         Completion completion;
         std::array<TextBoxWidget*, Rows> rows{};
-        MemoryBankData* target;
-        MemoryBankData working;
+        NibbleSequence* target;
+        NibbleSequence working;
     };
 } // namespace Game

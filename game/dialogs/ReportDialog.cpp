@@ -40,6 +40,8 @@ namespace Game
             auto choice = std::make_shared<CheckBoxWidget>();
             choice->Text(TextTable::Get("Report.Reason." + key));
             choice->Tag(key);
+            // The player ticks the reasons; the dialog only reads them.
+            choice->IsAutoCheckingEnabled(true);
             made.push_back(choice);
         };
         const std::vector<std::string>& keys = ReasonKeys();

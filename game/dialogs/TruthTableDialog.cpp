@@ -1,6 +1,5 @@
 #include "game/dialogs/TruthTableDialog.h"
 
-#include "engine/core/Exceptions.h"
 #include "game/ui/controls/BevelledButtonWidget.h"
 #include "game/ui/controls/ButtonWidget.h"
 #include "game/ui/controls/TextBoxWidget.h"
@@ -16,7 +15,7 @@ namespace Game
         constexpr Engine::Color UnlitColor{150, 156, 166, 255};
     } // namespace
 
-    TruthTableDialog::TruthTableDialog(Completion onDone, TruthTableData& table)
+    TruthTableDialog::TruthTableDialog(Completion onDone, NibbleTable& table)
         : CircuitDataDialog(LayoutName), completion(std::move(onDone)), target(&table), working(table.Copy())
     {
         for (int i = 0; i < Entries; ++i)
@@ -28,23 +27,23 @@ namespace Game
     {
         if (updating)
             return;
-        TruthTableData loaded;
-        try
-        {
-            loaded.LoadString(wholeText->Text());
-        }
-        catch (const Engine::Exception&)
-        {
-            // Not a table's text: the copy stays, and the next update shows it again.
+        std::string digits;
+        for (char c : wholeText->Text())
+            if (!std::isspace(static_cast<unsigned char>(c)))
+                digits += c;
+        // Not a table's text: the copy stays, and the next update shows it again.
+        if (digits.size() > static_cast<std::size_t>(Entries) || !NibbleTable::IsHexText(digits))
             return;
-        }
+        NibbleTable loaded;
+        loaded.LoadString(digits);
         working = loaded;
     }
 
     void TruthTableDialog::Update()
     {
         updating = true;
-        const std::string text = working.SaveString();
+        std::string text = working.SaveString();
+        text.resize(static_cast<std::size_t>(Entries), '0');
         std::string shown = wholeText->Text();
         for (char& c : shown)
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -58,7 +57,7 @@ namespace Game
         for (int i = 0; i < Entries; ++i)
         {
             ButtonWidget& entry = *entries[static_cast<std::size_t>(i)];
-            std::uint8_t& level = working.Levels[static_cast<std::size_t>(i)];
+            std::uint8_t& level = working.Data[static_cast<std::size_t>(i)];
             if (entry.IsClicked())
                 level = level == 0 ? 15 : 0;
             const bool lit = level != 0;
@@ -72,7 +71,7 @@ namespace Game
 
     void TruthTableDialog::Apply()
     {
-        target->Levels = working.Levels;
+        target->Data = working.Data;
     }
 
     void TruthTableDialog::Dismissed(bool confirmed)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/dialogs/CircuitDataDialog.h"
-#include "game/subsystems/circuits/MemoryBankData.h"
+#include "game/subsystems/blocks/NibbleTable.h"
 
 #include <array>
 #include <functional>
@@ -21,9 +21,9 @@ namespace Game
         using Completion = std::function<void(bool)>;
 
         // The table must outlive the dialog.
-        TruthTableDialog(Completion completion, TruthTableData& target);
+        TruthTableDialog(Completion completion, NibbleTable& target);
 
-        const TruthTableData& Working() const { return working; }
+        const NibbleTable& Working() const { return working; }
         ButtonWidget& Entry(int i) const { return *entries[static_cast<std::size_t>(i)]; }
 
         void Update() override;
@@ -35,7 +35,7 @@ namespace Game
 
         Completion completion;
         std::array<ButtonWidget*, Entries> entries{};
-        TruthTableData* target;
-        TruthTableData working;
+        NibbleTable* target;
+        NibbleTable working;
     };
 } // namespace Game

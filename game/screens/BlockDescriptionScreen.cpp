@@ -6,6 +6,7 @@
 #include "engine/serialization/TextForms.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/BlockType.h"
+#include "game/blocks/items/BodyTextureItemBlock.h"
 #include "game/screens/ScreenManager.h"
 #include "game/screens/SettingsScreen.h"
 #include "game/shell/TextTable.h"
@@ -119,6 +120,24 @@ namespace Game
             add("BlockProperty.ShovelPower", Float(t.ToolPowerMethod2)), tool = true;
         if (tool && t.Durability > 0)
             add("BlockProperty.Durability", std::to_string(t.Durability));
+        if (t.HeatLevel > 0.0f)
+            add("BlockProperty.Heat", Float(t.HeatLevel));
+        // Clothes: the record of the value's table entry.
+        if (dynamic_cast<const BodyTextureItemBlock*>(&t) != nullptr)
+        {
+            const BodyTextureRecord* record = BodyTextureItemBlock::GetRecord((value >> 14) & 0xFF);
+            if (!record)
+                throw Engine::IndexOutOfRangeException("The clothing table has no entry for that value.");
+            add("BlockProperty.Dyeable", YesNo(record->Dyeable));
+            add("BlockProperty.Protection",
+                Engine::TextFormat::Format(TextTable::Get("BlockProperty.ProtectionFormat"),
+                                           static_cast<int>(record->ArmorProtection() * 100.0f)));
+            add("BlockProperty.Sturdiness", Float(record->Sturdiness()));
+            add("BlockProperty.Insulation",
+                Engine::TextFormat::Format(TextTable::Get("BlockProperty.InsulationFormat"), record->Insulation()));
+            add("BlockProperty.Speed",
+                Engine::TextFormat::Format(TextTable::Get("BlockProperty.Percent"), 100.0f * record->MovementFactor()));
+        }
         return rows;
     }
 

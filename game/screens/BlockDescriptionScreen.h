@@ -34,6 +34,8 @@ namespace Game
         LabelWidget& NameLabel() const { return *nameLabel; }
         LabelWidget& LeftNamesLabel() const { return *leftNamesLabel; }
         LabelWidget& RightNamesLabel() const { return *rightNamesLabel; }
+        LabelWidget& LeftValuesLabel() const { return *leftValuesLabel; }
+        LabelWidget& RightValuesLabel() const { return *rightValuesLabel; }
         ButtonWidget& PreviousButton() const { return *previousButton; }
         ButtonWidget& NextButton() const { return *nextButton; }
 

@@ -54,7 +54,7 @@ namespace Game
                 heated ? static_cast<CraftingRecipeWidget&>(*smeltingRecipeView) : *craftingRecipeView;
             if (shown.Recipe() != recipe)
                 shown.Recipe(recipe);
-            shown.Caption(caption);
+            shown.NameSuffix(caption);
             smeltingRecipeView->IsVisible(heated);
             craftingRecipeView->IsVisible(!heated);
         }

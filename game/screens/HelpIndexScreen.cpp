@@ -7,6 +7,7 @@
 #include "entity/XmlHelpers.h"
 #include "game/dialogs/ControlsHelpDialog.h"
 #include "game/dialogs/DialogManager.h"
+#include "game/dialogs/LogDialog.h"
 #include "game/screens/ScreenManager.h"
 #include "game/ui/controls/ButtonWidget.h"
 #include "game/ui/controls/LabelWidget.h"
@@ -64,6 +65,7 @@ namespace Game
         topicsList = FindChild<ListPanelWidget>(Children(), "TopicsList");
         catalogButton = FindChild<ButtonWidget>(Children(), "CatalogButton");
         creaturesButton = FindChild<ButtonWidget>(Children(), "CreaturesButton");
+        logButton = FindChild<ButtonWidget>(Children(), "LogButton");
         topicsList->ItemWidgetFactory([this](const ListItem& item) { return CreateItemWidget(item); });
         // Still from the start: a list that glides takes no taps.
         topicsList->ScrollPosition(0.0f);
@@ -176,6 +178,8 @@ namespace Game
             ScreenManager::SwitchScreen(ScreenManager::BlockCatalogScreenName);
         if (creaturesButton->IsClicked() && creaturesButton->IsVisible())
             ScreenManager::SwitchScreen(ScreenManager::CreatureListScreenName);
+        if (logButton->IsClicked())
+            DialogManager::ShowDialog(nullptr, std::make_shared<LogDialog>());
         WidgetInputState& input = Input();
         if (input.Back() || input.Cancel() || FindChild<ButtonWidget>(Children(), "TopBar.Back")->IsClicked())
             ScreenManager::SwitchScreenTo(returnScreen);

@@ -47,6 +47,8 @@ namespace Game
         ListPanelWidget& TopicsList() const { return *topicsList; }
         ButtonWidget& CatalogButton() const { return *catalogButton; }
         ButtonWidget& CreaturesButton() const { return *creaturesButton; }
+        // Opens the game's log over the help.
+        ButtonWidget& LogButton() const { return *logButton; }
         Screen* ReturnScreen() const { return returnScreen; }
 
         void Enter(const ScreenParameters& parameters) override;
@@ -72,6 +74,7 @@ namespace Game
         ListPanelWidget* topicsList;
         ButtonWidget* catalogButton;
         ButtonWidget* creaturesButton;
+        ButtonWidget* logButton;
         Screen* returnScreen = nullptr;
         std::map<std::string, std::shared_ptr<const HelpTopic>, std::less<>> topicsByName;
     };

@@ -11,12 +11,14 @@
 #include "game/screens/SettingsScreen.h"
 #include "game/shell/SettingsManager.h"
 #include "game/shell/TextTable.h"
+#include "game/shell/TextureAtlas.h"
 #include "game/subsystems/world/PlayerData.h"
 #include "game/subsystems/world/PlayerRegistrySubsystem.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"
 #include "game/ui/WidgetInputState.h"
 #include "game/ui/controls/ButtonWidget.h"
 #include "game/ui/controls/LabelWidget.h"
+#include "game/ui/controls/ImageWidget.h"
 #include "game/ui/panels/ReversibleStackPanelWidget.h"
 #include "game/ui/views/PlayerItemWidget.h"
 #include "game/worlds/WorldSettings.h"
@@ -41,25 +43,36 @@ namespace Game
                                                "ThreeLeftHalf", "ThreeTopHalf",  "ThreeBottomCentre", "ThreeFacing",
                                                "FourQuadrants", "FourFacing"};
 
-        // A layout's name over its description.
+        // A layout's picture beside its name over its description.
         std::shared_ptr<WidgetBase> CreateLayoutItem(std::int32_t layout)
         {
             if (layout < 0 || layout >= static_cast<std::int32_t>(std::size(LayoutNames)))
                 throw Engine::ArgumentOutOfRangeException("There is no screen layout of that value.");
             std::string name = LayoutNames[layout];
-            auto row = std::make_shared<ReversibleStackPanelWidget>();
-            row->Direction(1);
-            row->VerticalAlignment(WidgetAlignment::Center);
-            row->Margin(Engine::Vector2(20.0f, 0.0f));
+            auto item = std::make_shared<ReversibleStackPanelWidget>();
+            item->Direction(0);
+            item->VerticalAlignment(WidgetAlignment::Center);
+            auto picture = std::make_shared<ImageWidget>();
+            picture->Size(Engine::Vector2(98.0f, 56.0f));
+            picture->Subtexture(TextureAtlas::GetSubtexture(PlayerListScreen::LayoutPicturePrefix + name));
+            picture->FillColor(Engine::Color::White);
+            picture->OutlineColor(Engine::Color(0, 0, 0, 0));
+            picture->Margin(Engine::Vector2(10.0f, 0.0f));
+            auto texts = std::make_shared<ReversibleStackPanelWidget>();
+            texts->Direction(1);
+            texts->VerticalAlignment(WidgetAlignment::Center);
+            texts->Margin(Engine::Vector2(10.0f, 0.0f));
             auto title = std::make_shared<LabelWidget>();
             title->Text(TextTable::Get("ScreenLayout." + name));
             auto description = std::make_shared<LabelWidget>();
             description->Text(TextTable::Get("ScreenLayout." + name + ".Description"));
             description->FontScale(0.75f);
             description->Color(Engine::Color(200, 204, 212));
-            row->Children().Add(title);
-            row->Children().Add(description);
-            return row;
+            texts->Children().Add(title);
+            texts->Children().Add(description);
+            item->Children().Add(picture);
+            item->Children().Add(texts);
+            return item;
         }
     } // namespace
 

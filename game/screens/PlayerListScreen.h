@@ -22,6 +22,8 @@ namespace Game
     public:
         static constexpr const char* LayoutName = "Screens/PlayerListScreen";
         static constexpr int MaxPlayers = 4;
+        // A split's picture: the prefix and the split's name.
+        static constexpr const char* LayoutPicturePrefix = "Textures/Gui/ScreenLayouts/";
 
         PlayerListScreen();
 

@@ -6,6 +6,8 @@
 #include "engine/platform/Time.h"
 #include "game/screens/BlockCatalogScreen.h"
 #include "game/screens/BlockDescriptionScreen.h"
+#include "game/screens/CreatureDetailsScreen.h"
+#include "game/screens/CreatureListScreen.h"
 #include "game/screens/BlockRecipesScreen.h"
 #include "game/screens/CloudBrowserScreen.h"
 #include "game/screens/ContentMenuScreen.h"
@@ -312,6 +314,8 @@ namespace Game
         addStep(BlockCatalogScreenName, [] { return std::make_shared<BlockCatalogScreen>(); });
         addStep(BlockCatalogScreen::BlockDescriptionScreenName, [] { return std::make_shared<BlockDescriptionScreen>(); });
         addStep(BlockCatalogScreen::BlockRecipesScreenName, [] { return std::make_shared<BlockRecipesScreen>(); });
+        addStep(CreatureListScreenName, [] { return std::make_shared<CreatureListScreen>(); });
+        addStep(CreatureListScreen::CreatureDetailsScreenName, [] { return std::make_shared<CreatureDetailsScreen>(); });
         addStep(ContentMenuScreenName, [] { return std::make_shared<ContentMenuScreen>(); });
         addStep(InstalledContentScreenName, [] { return std::make_shared<InstalledContentScreen>(); });
         addStep(CloudBrowserScreenName, [] { return std::make_shared<CloudBrowserScreen>(); });

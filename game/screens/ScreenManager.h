@@ -3,6 +3,7 @@
 #include "engine/core/Exceptions.h"
 #include "engine/math/Color.h"
 #include "game/screens/Screen.h"
+#include "game/ui/controls/BusyIndicatorWidget.h"
 
 #include <map>
 #include <memory>
@@ -25,7 +26,7 @@ namespace Game
         static constexpr float TransitionSpeed = 4.0f;
         // What the screen is cleared to where nothing else is drawn: during a switch, and under the
         // game's view.
-        static constexpr Engine::Color ClearColor{22, 24, 28, 255};
+        static constexpr Engine::Color ClearColor = ClearWidget::DefaultClearColor;
         // The interface width in units at interface scale 1.
         static constexpr float InterfaceWidth = 850.0f;
 

@@ -3,6 +3,8 @@
 #include "engine/serialization/TypeRegistration.h"
 #include "game/screens/BlockCatalogScreen.h"
 #include "game/screens/BlockDescriptionScreen.h"
+#include "game/screens/CreatureDetailsScreen.h"
+#include "game/screens/CreatureListScreen.h"
 #include "game/screens/BlockRecipesScreen.h"
 #include "game/screens/CloudBrowserScreen.h"
 #include "game/screens/CommunityContentScreen.h"
@@ -47,6 +49,8 @@ namespace Game
         TypeRegistration<BlockCatalogScreen>("Game::BlockCatalogScreen").Base<Screen>().Factory(nullptr).Commit();
         TypeRegistration<BlockRecipesScreen>("Game::BlockRecipesScreen").Base<Screen>().Factory(nullptr).Commit();
         TypeRegistration<BlockDescriptionScreen>("Game::BlockDescriptionScreen").Base<Screen>().Factory(nullptr).Commit();
+        TypeRegistration<CreatureListScreen>("Game::CreatureListScreen").Base<Screen>().Factory(nullptr).Commit();
+        TypeRegistration<CreatureDetailsScreen>("Game::CreatureDetailsScreen").Base<Screen>().Factory(nullptr).Commit();
         TypeRegistration<GameScreen>("Game::GameScreen").Base<Screen>().Factory(nullptr).Commit();
         TypeRegistration<HelpIndexScreen>("Game::HelpIndexScreen").Base<Screen>().Factory(nullptr).Commit();
         TypeRegistration<HelpPageScreen>("Game::HelpPageScreen").Base<Screen>().Factory(nullptr).Commit();

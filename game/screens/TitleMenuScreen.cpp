@@ -10,6 +10,7 @@
 #include "game/shell/SettingsManager.h"
 #include "game/shell/TextTable.h"
 #include "game/ui/controls/ButtonWidget.h"
+#include "game/ui/controls/ImageWidget.h"
 #include "game/ui/controls/LabelWidget.h"
 #include "game/ui/panels/NewsPanelWidget.h"
 #include "game/ui/WidgetInputState.h"
@@ -83,7 +84,7 @@ namespace Game
                                                      WorldVersionManager::Version(), std::string());
         FindChild<LabelWidget>(Children(), "VersionLabel")->Text(versionText);
 
-        WidgetBase* logo = FindChild<WidgetBase>(Children(), "Logo");
+        ImageWidget* logo = FindChild<ImageWidget>(Children(), "Logo");
         Engine::Vector2 size = logo->ActualSize();
         logo->RenderTransform(LogoTransform(LogoScale(Engine::Time::FrameStartTime), size.X, size.Y));
 

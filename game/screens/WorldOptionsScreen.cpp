@@ -10,6 +10,7 @@
 #include "game/dialogs/DialogManager.h"
 #include "game/dialogs/ListSelectionDialog.h"
 #include "game/dialogs/MessageDialog.h"
+#include "game/dialogs/PaletteDialog.h"
 #include "game/screens/ScreenManager.h"
 #include "game/screens/SettingsScreen.h"
 #include "game/shell/Subtexture.h"
@@ -138,8 +139,6 @@ namespace Game
         MakeIndexSlider<IslandSizes.size()>(*islandSizeZSlider);
         MakeIndexSlider<BiomeSizes.size()>(*biomeSizeSlider);
         MakeIndexSlider<YearLengths.size()>(*yearDaysSlider);
-        // The palette editor is not part of the game yet.
-        paletteButton->IsEnabled(false);
     }
 
     void WorldOptionsScreen::Enter(const ScreenParameters& parameters)
@@ -379,6 +378,9 @@ namespace Game
                                                    }));
             Describe("WorldOptions.Textures.Description");
         }
+        // The dialog edits a copy and writes the record's palette on OK; the record outlives it.
+        if (paletteButton->IsClicked())
+            DialogManager::ShowDialog(nullptr, std::make_shared<PaletteDialog>(s.Palette));
         auto flipFlag = [this, &s](ButtonWidget& button, size_t i)
         {
             if (!button.IsClicked())

@@ -100,22 +100,37 @@ namespace Game
         PackDeleted.Raise(std::string(name));
     }
 
-    int DesignPackManager::LoadPack(VoxelDesignSubsystem* target, std::iostream& stream)
+    // The value tree that a pack's stream holds; an error for a stream that is no pack.
+    static void ReadPackTree(std::iostream& stream, Entities::ValueTree& tree)
     {
         std::unique_ptr<ZipArchive> archive = ZipArchive::Open(stream, true);
         std::vector<ZipArchiveEntry> entries = archive->ReadEntries();
-        if (entries.size() != 1 || entries[0].Name != EntryName)
+        if (entries.size() != 1 || entries[0].Name != DesignPackManager::EntryName)
             throw Engine::InvalidOperationException("This is not a design pack.");
         std::stringstream document;
         archive->ExtractEntry(entries[0], document);
         archive->Close();
         document.seekg(0);
         Entities::XmlDocument xml = Entities::XmlHelpers::LoadXml(document);
-        if (std::string_view(xml.Root().name()) != RootElement)
+        if (std::string_view(xml.Root().name()) != DesignPackManager::RootElement)
             throw Engine::InvalidOperationException("This is not a design pack.");
-        Entities::ValueTree tree;
         tree.Load(xml.Root());
+    }
+
+    int DesignPackManager::LoadPack(VoxelDesignSubsystem* target, std::iostream& stream)
+    {
+        Entities::ValueTree tree;
+        ReadPackTree(stream, tree);
         return VoxelDesignSubsystem::LoadDesignSets(target, tree);
+    }
+
+    std::vector<std::shared_ptr<VoxelDesign>> DesignPackManager::PackDesigns(TerrainSubsystem* terrain,
+                                                                             std::string_view name)
+    {
+        std::unique_ptr<std::fstream> file = Engine::FileStorage::OpenFile(GetFileName(name), 0);
+        Entities::ValueTree tree;
+        ReadPackTree(*file, tree);
+        return VoxelDesignSubsystem::ReadDesignSetsDesigns(terrain, tree);
     }
 
     int DesignPackManager::LoadPackByName(VoxelDesignSubsystem* target, std::string_view name)

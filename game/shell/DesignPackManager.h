@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <iosfwd>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,6 +13,8 @@
 namespace Game
 {
     class DesignSet;
+    class TerrainSubsystem;
+    class VoxelDesign;
     class VoxelDesignSubsystem;
 
     // The player's design packs: sets of voxel designs kept as files in the user data, to be taken
@@ -51,6 +54,8 @@ namespace Game
         // number of sets read.
         static int LoadPack(VoxelDesignSubsystem* target, std::iostream& stream);
         static int LoadPackByName(VoxelDesignSubsystem* target, std::string_view name);
+        // The designs that the named pack's sets hold, each once, without adding them anywhere.
+        static std::vector<std::shared_ptr<VoxelDesign>> PackDesigns(TerrainSubsystem* terrain, std::string_view name);
         // An error for a stream that is no pack.
         static void ValidatePack(std::iostream& stream);
         // Writes the sets of the source as a new pack and imports it under a name made from the

@@ -24,6 +24,10 @@
 #include "game/components/creatures/SteeringComponent.h"
 #include "game/components/creatures/StepUpComponent.h"
 #include "game/components/creatures/StorableComponent.h"
+#include "game/components/creatures/MountComponent.h"
+#include "game/components/creatures/RiderComponent.h"
+#include "game/components/creatures/BoatComponent.h"
+#include "game/components/creatures/behaviours/RidingBehaviours.h"
 #include "game/components/creatures/behaviours/BreatheBehaviour.h"
 #include "game/components/creatures/behaviours/AvoidCellsBehaviour.h"
 #include "game/components/creatures/behaviours/ChaseBehaviour.h"
@@ -49,7 +53,9 @@
 #include "game/components/inventories/FurnaceInventory.h"
 #include "game/components/inventories/LayeredSlotsInventory.h"
 #include "game/components/inventories/PlayerInventory.h"
+#include "game/components/models/CreatureModelA.h"
 #include "game/components/models/CreatureModelB.h"
+#include "game/components/models/CreatureModelC.h"
 #include "game/components/models/CreatureModelComponent.h"
 #include "game/components/models/GlowingEyesComponent.h"
 #include "game/components/models/CreatureModelD.h"
@@ -57,6 +63,8 @@
 #include "game/components/models/FollowerModelComponent.h"
 #include "game/components/models/ViewOverlaysComponent.h"
 #include "game/components/player/CrackOverlayComponent.h"
+#include "game/components/player/FirstPersonItemComponent.h"
+#include "game/components/player/HeadMountedItemComponent.h"
 #include "game/components/player/CrosshairComponent.h"
 #include "game/components/player/FluComponent.h"
 #include "game/components/player/MinerComponent.h"
@@ -68,6 +76,7 @@
 #include "game/components/player/SleepComponent.h"
 #include "game/components/player/TextParameterComponent.h"
 #include "game/components/player/VitalStatsComponent.h"
+#include "game/components/player/TargetHighlightComponent.h"
 #include "game/shell/UpdateSubsystem.h"
 #include "game/subsystems/audio/AmbientSoundMixer.h"
 #include "game/subsystems/audio/AudioSubsystem.h"
@@ -106,6 +115,7 @@
 #include "game/subsystems/blocks/HangingPlantBehaviourSubsystem.h"
 #include "game/subsystems/blocks/InventoryBlockBehaviourSubsystem.h"
 #include "game/subsystems/blocks/LeafDecayBehaviourSubsystem.h"
+#include "game/subsystems/blocks/LootBlockBehaviourSubsystem.h"
 #include "game/subsystems/blocks/MountedTwoStateBehaviourSubsystem.h"
 #include "game/subsystems/blocks/NibbleValueEditBehaviourSubsystem.h"
 #include "game/subsystems/blocks/PlantsBehaviourSubsystem.h"
@@ -115,6 +125,7 @@
 #include "game/subsystems/blocks/SeasonalLeavesBehaviourSubsystem.h"
 #include "game/subsystems/blocks/SignSubsystem.h"
 #include "game/subsystems/blocks/SpawnItemBehaviourSubsystem.h"
+#include "game/subsystems/blocks/BoatItemBehaviourSubsystem.h"
 #include "game/subsystems/blocks/SpawnPointBehaviourSubsystem.h"
 #include "game/subsystems/blocks/SpikesBehaviourSubsystem.h"
 #include "game/subsystems/blocks/StairsBehaviourSubsystem.h"
@@ -135,7 +146,6 @@
 #include "game/subsystems/blocks/TillingBehaviourSubsystem.h"
 #include "game/subsystems/blocks/VoxelDesignSubsystem.h"
 #include "game/subsystems/circuits/CircuitSubsystem.h"
-#include "game/subsystems/circuits/MemoryBankData.h"
 #include "game/subsystems/particles/ParticleSubsystem.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/subsystems/sky/SeasonSubsystem.h"
@@ -232,8 +242,6 @@ namespace Game
             EntityTypes::RegisterSubsystem<AnimatedBlockTextures>("Game::AnimatedBlockTextures");
             EntityTypes::RegisterSubsystem<PaletteSubsystem>("Game::PaletteSubsystem");
             EntityTypes::RegisterSubsystem<CircuitSubsystem>("Game::CircuitSubsystem");
-            EntityTypes::RegisterSubsystem<MemoryBankDataSubsystem>("Game::MemoryBankDataSubsystem");
-            EntityTypes::RegisterSubsystem<TruthTableDataSubsystem>("Game::TruthTableDataSubsystem");
             EntityTypes::RegisterSubsystem<CircuitBlocksBehaviourSubsystem>("Game::CircuitBlocksBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<MountedTwoStateBehaviourSubsystem>(
                 "Game::MountedTwoStateBehaviourSubsystem");
@@ -244,6 +252,7 @@ namespace Game
             EntityTypes::RegisterSubsystem<TrapdoorBehaviourSubsystem>("Game::TrapdoorBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<BucketBehaviourSubsystem>("Game::BucketBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<SpawnItemBehaviourSubsystem>("Game::SpawnItemBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<BoatItemBehaviourSubsystem>("Game::BoatItemBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<EggBehaviourSubsystem>("Game::EggBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<FireworksBehaviourSubsystem>("Game::FireworksBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<SpikesBehaviourSubsystem>("Game::SpikesBehaviourSubsystem");
@@ -251,6 +260,7 @@ namespace Game
             EntityTypes::RegisterSubsystem<PlantsBehaviourSubsystem>("Game::PlantsBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<FarmlandBehaviourSubsystem>("Game::FarmlandBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<SaplingBehaviourSubsystem>("Game::SaplingBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<LootBlockBehaviourSubsystem>("Game::LootBlockBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<TillingBehaviourSubsystem>("Game::TillingBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<FertiliserBehaviourSubsystem>("Game::FertiliserBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<DecayBehaviourSubsystem>("Game::DecayBehaviourSubsystem");
@@ -296,7 +306,9 @@ namespace Game
             EntityTypes::RegisterComponent<CreatureSoundsComponent>("Game::CreatureSoundsComponent");
             EntityTypes::RegisterComponent<CreatureModelComponent>("Game::CreatureModelComponent");
             EntityTypes::RegisterComponent<GlowingEyesComponent>("Game::GlowingEyesComponent");
+            EntityTypes::RegisterComponent<CreatureModelA>("Game::CreatureModelA");
             EntityTypes::RegisterComponent<CreatureModelB>("Game::CreatureModelB");
+            EntityTypes::RegisterComponent<CreatureModelC>("Game::CreatureModelC");
             EntityTypes::RegisterComponent<CreatureModelD>("Game::CreatureModelD");
             EntityTypes::RegisterComponent<CreatureModelE>("Game::CreatureModelE");
             EntityTypes::RegisterComponent<FollowerModelComponent>("Game::FollowerModelComponent");
@@ -316,6 +328,9 @@ namespace Game
             EntityTypes::RegisterComponent<PlayerComponent>("Game::PlayerComponent");
             EntityTypes::RegisterComponent<CrosshairComponent>("Game::CrosshairComponent");
             EntityTypes::RegisterComponent<CrackOverlayComponent>("Game::CrackOverlayComponent");
+            EntityTypes::RegisterComponent<TargetHighlightComponent>("Game::TargetHighlightComponent");
+            EntityTypes::RegisterComponent<HeadMountedItemComponent>("Game::HeadMountedItemComponent");
+            EntityTypes::RegisterComponent<FirstPersonItemComponent>("Game::FirstPersonItemComponent");
             EntityTypes::RegisterComponent<PlayerGuiComponent>("Game::PlayerGuiComponent");
             EntityTypes::RegisterComponent<PlayerInputComponent>("Game::PlayerInputComponent");
             EntityTypes::RegisterComponent<MinerComponent>("Game::MinerComponent");
@@ -362,6 +377,12 @@ namespace Game
             EntityTypes::RegisterComponent<StorableComponent>("Game::StorableComponent");
             EntityTypes::RegisterComponent<StepUpComponent>("Game::StepUpComponent");
             EntityTypes::RegisterComponent<DamageableObjectComponent>("Game::DamageableObjectComponent");
+            EntityTypes::RegisterComponent<MountComponent>("Game::MountComponent");
+            EntityTypes::RegisterComponent<RiderComponent>("Game::RiderComponent");
+            EntityTypes::RegisterComponent<BoatComponent>("Game::BoatComponent");
+            EntityTypes::RegisterComponent<RiddenBehaviour>("Game::RiddenBehaviour");
+            EntityTypes::RegisterComponent<BuckingBehaviour>("Game::BuckingBehaviour");
+            EntityTypes::RegisterComponent<UnrulyMountBehaviour>("Game::UnrulyMountBehaviour");
             EntityTypes::RegisterComponent<ViewOverlaysComponent>("Game::ViewOverlaysComponent");
             return true;
         }();

@@ -62,6 +62,7 @@ public:
         CW_SETTING(float, ViewAngleFactor)
         CW_SETTING(int, SkyRenderingMode)
         CW_SETTING(bool, TerrainShaderSwitch)
+        // Drop shadows under creatures and items.
         CW_SETTING(bool, GraphicsSwitchB)
         CW_SETTING(float, Brightness)
         CW_SETTING(int, PresentationInterval)

@@ -1,4 +1,5 @@
 #include "game/terrain/TerrainMesher.h"
+#include "game/terrain/CellLevels.h"
 
 #include <algorithm>
 
@@ -136,7 +137,7 @@ namespace Game
                                  CircuitSubsystem* circuitSubsystem, void* a, void* b,
                                  PaletteSubsystem* paletteSubsystem)
         : terrain(terrain), terrainSubsystem(terrainSubsystem), circuitSubsystem(circuitSubsystem), a(a), b(b),
-          paletteSubsystem(paletteSubsystem)
+          paletteSubsystem(paletteSubsystem), levels(std::make_unique<CellLevels>())
     {
         ResetCornerLightCache();
     }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -16,6 +17,7 @@ namespace Game
 {
     class BlockMesh;
     class BlockType;
+    class CellLevels;
     class CircuitPath;
     class CircuitSubsystem;
     class PaletteSubsystem;
@@ -55,6 +57,9 @@ namespace Game
         TerrainSubsystem* GetTerrainSubsystem() const { return terrainSubsystem; }
         CircuitSubsystem* GetCircuitSubsystem() const { return circuitSubsystem; }
         PaletteSubsystem* GetPaletteSubsystem() const { return paletteSubsystem; }
+        // The levels of single cells that blocks show (the thermometers' readings), safe to read
+        // from the updater's thread; without a keeper there are none.
+        CellLevels& Levels() const { return *levels; }
 
         // Makes the next corner-light request recompute (cell light may have changed).
         void ResetCornerLightCache();
@@ -133,6 +138,7 @@ namespace Game
         [[maybe_unused]] void* a;
         [[maybe_unused]] void* b;
         PaletteSubsystem* paletteSubsystem;
+        std::unique_ptr<CellLevels> levels;
         std::vector<CircuitPath> connections;
         std::array<CornerLights, 6> cornerLights{};
         std::array<bool, 6> faceFlags{};

@@ -48,6 +48,56 @@ namespace Game
         constexpr Engine::Point3 unbuiltCell(INT_MAX, INT_MAX, INT_MAX);
         // The scratch terrain's chunks: 0..scratchChunks - 1 on both axes.
         constexpr int scratchChunks = 2;
+
+        // A set's tag in the world's values: the kinds of value the owners tag their sets with (a
+        // piston its cell, others a name or a number). Other tags are not saved.
+        void SaveTag(Entities::ValueTree& tree, const std::any& tag)
+        {
+            if (const auto* text = std::any_cast<std::string>(&tag))
+                tree.SetValue(tagKey, *text);
+            else if (const auto* cell = std::any_cast<Engine::Point3>(&tag))
+                tree.SetValue(tagKey, *cell);
+            else if (const auto* number = std::any_cast<int>(&tag))
+                tree.SetValue(tagKey, *number);
+            else if (const auto* position = std::any_cast<Engine::Vector3>(&tag))
+                tree.SetValue(tagKey, *position);
+        }
+
+        template <typename T> bool SameTagOf(const std::any& a, const std::any& b, bool& known)
+        {
+            const T* x = std::any_cast<T>(&a);
+            const T* y = std::any_cast<T>(&b);
+            if (!x && !y)
+                return false;
+            known = true;
+            return x && y && *x == *y;
+        }
+
+        bool SameTag(const std::any& a, const std::any& b)
+        {
+            if (!a.has_value() || !b.has_value())
+                return !a.has_value() && !b.has_value();
+            bool known = false;
+            bool same = SameTagOf<std::string>(a, b, known) || SameTagOf<Engine::Point3>(a, b, known) ||
+                        SameTagOf<int>(a, b, known) || SameTagOf<Engine::Vector3>(a, b, known);
+            return known && same;
+        }
+
+        std::any LoadTag(const Entities::ValueTree& tree)
+        {
+            const Entities::AnyValue* value = tree.Find(tagKey);
+            if (!value)
+                return {};
+            if (const auto* text = value->TryGet<std::string>())
+                return *text;
+            if (const auto* cell = value->TryGet<Engine::Point3>())
+                return *cell;
+            if (const auto* number = value->TryGet<int>())
+                return *number;
+            if (const auto* position = value->TryGet<Engine::Vector3>())
+                return *position;
+            return {};
+        }
     } // namespace
 
     MovingBlockSet::MovingBlockSet() : geometry(SingleSubsetGeometry()), geometryCell(unbuiltCell) {}
@@ -142,10 +192,7 @@ namespace Game
                     break;
                 start = end + 1;
             }
-            std::any tag;
-            if (const auto* tagText = tree->Find(tagKey))
-                if (const auto* textValue = tagText->TryGet<std::string>())
-                    tag = *textValue;
+            std::any tag = LoadTag(*tree);
             AddMovingBlockSet(tree->GetValue<Engine::Vector3>(positionKey), tree->GetValue<Engine::Vector3>(targetKey),
                               tree->GetValue<float>(speedKey), tree->GetValue<float>(accelerationKey),
                               tree->GetValue<float>(dragKey),
@@ -170,8 +217,7 @@ namespace Game
                 tree->SetValue(smoothnessKey, set.Smoothness);
             if (!set.Id.empty())
                 tree->SetValue(idKey, set.Id);
-            if (const auto* tagText = std::any_cast<std::string>(&set.Tag))
-                tree->SetValue(tagKey, *tagText);
+            SaveTag(*tree, set.Tag);
             std::string text;
             for (const MovingBlock& block : set.Blocks())
                 text += std::to_string(block.Value) + "," + std::to_string(block.Offset.X) + "," +
@@ -226,6 +272,14 @@ namespace Game
     {
         for (const auto& set : sets)
             if (set->Id == id)
+                return set.get();
+        return nullptr;
+    }
+
+    MovingBlockSet* MovingBlocksSubsystem::FindMovingBlockSet(const std::string& id, const std::any& tag) const
+    {
+        for (const auto& set : sets)
+            if (set->Id == id && SameTag(set->Tag, tag))
                 return set.get();
         return nullptr;
     }

@@ -157,6 +157,9 @@ namespace Game
                                           const std::any& tag);
         // The first set with the id.
         MovingBlockSet* FindMovingBlockSet(const std::string& id) const;
+        // The first set with the id and an equal tag: both empty, or names, cells, numbers or positions
+        // of equal value (tags of other kinds never match).
+        MovingBlockSet* FindMovingBlockSet(const std::string& id, const std::any& tag) const;
 
         // Moves every set over a ready chunk by the clock's step (never more than 0.95 cell a frame),
         // raises the collisions and then the stops.

@@ -1,11 +1,14 @@
 #include "game/view/PaletteSubsystem.h"
 
 #include "engine/core/Exceptions.h"
+#include "engine/math/Vector3.h"
 #include "entity/EntityContainer.h"
 #include "game/blocks/BlockType.h"
+#include "game/subsystems/world/WorldInfoSubsystem.h"
 #include "game/terrain/TerrainMesher.h"
 #include "game/terrain/TerrainSubsystem.h"
 #include "game/worlds/WorldPalette.h"
+#include "game/worlds/WorldSettings.h"
 
 namespace Game
 {
@@ -18,7 +21,53 @@ namespace Game
         }
     }
 
-    PaletteSubsystem::PaletteSubsystem() : colors(WorldPalette::DefaultColors), names(WorldPalette::DefaultNames) {}
+    PaletteSubsystem::PaletteSubsystem()
+        : colors(WorldPalette::DefaultColors), names(WorldPalette::DefaultNames), fabricColors(DefaultFabricColors())
+    {
+    }
+
+    void PaletteSubsystem::Load(Entities::ValueTree& values)
+    {
+        Entities::Subsystem::Load(values);
+        const WorldPalette& palette = Container()->FindSubsystem<WorldInfoSubsystem>(true)->WorldSettings->Palette;
+        colors = palette.Colors;
+        names = palette.Names;
+        fabricColors = CreateFabricColors(colors);
+    }
+
+    Engine::Color PaletteSubsystem::GetFabricColor(int index) const
+    {
+        CheckIndex(index);
+        return fabricColors[static_cast<std::size_t>(index)];
+    }
+
+    std::array<Engine::Color, 16> PaletteSubsystem::CreateFabricColors(const std::array<Engine::Color, 16>& colors)
+    {
+        std::array<Engine::Color, 16> fabric;
+        for (std::size_t i = 0; i < colors.size(); ++i)
+        {
+            Engine::Vector3 hsv = Engine::Color::RgbToHsv(Engine::Vector3(colors[i]));
+            hsv.Y *= 0.85f;
+            fabric[i] = Engine::Color(Engine::Color::HsvToRgb(hsv));
+        }
+        return fabric;
+    }
+
+    const std::array<Engine::Color, 16>& PaletteSubsystem::DefaultFabricColors()
+    {
+        static const std::array<Engine::Color, 16> fabric = CreateFabricColors(WorldPalette::DefaultColors);
+        return fabric;
+    }
+
+    Engine::Color PaletteSubsystem::FabricColourFromTerrain(const TerrainSubsystem* terrain, std::optional<int> index)
+    {
+        if (!index)
+            return Engine::Color::White;
+        if (const PaletteSubsystem* palette = Of(terrain))
+            return palette->GetFabricColor(*index);
+        CheckIndex(*index);
+        return DefaultFabricColors()[static_cast<std::size_t>(*index)];
+    }
 
     Engine::Color PaletteSubsystem::GetColor(int index) const
     {

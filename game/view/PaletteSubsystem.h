@@ -13,16 +13,29 @@ namespace Game
     class TerrainMesher;
     class TerrainSubsystem;
 
-    // The paint colours of the loaded world, for the code that draws and meshes painted blocks. Until
-    // it copies a world's palette it holds the default one.
+    // The paint colours of the loaded world, for the code that draws and meshes painted blocks: the
+    // world's palette as it was when the world loaded, and the same colours as fabric (their
+    // saturation lowered to 85 %). Until it loads it holds the default palette.
     class PaletteSubsystem : public Entities::Subsystem
     {
     public:
         PaletteSubsystem();
 
+        // Finds the world information (required) and copies its settings' palette.
+        void Load(Entities::ValueTree& values) override;
+
         // Index 0..15; an index-out-of-range error otherwise.
         Engine::Color GetColor(int index) const;
         const std::string& GetName(int index) const;
+        Engine::Color GetFabricColor(int index) const;
+
+        // The colours with their saturation lowered to 85 %, as dyed cloth shows them.
+        static std::array<Engine::Color, 16> CreateFabricColors(const std::array<Engine::Color, 16>& colors);
+        // The fabric colours of the default palette.
+        static const std::array<Engine::Color, 16>& DefaultFabricColors();
+        // A paint index's fabric colour as the terrain's world shows it: white without an index, the
+        // world's fabric colour when it has a palette, else the default one.
+        static Engine::Color FabricColourFromTerrain(const TerrainSubsystem* terrain, std::optional<int> index);
 
         // The colour of a paint index as the mesher's world shows it: white without an index, the
         // mesher's palette colour when it has a palette, else the default palette colour.
@@ -41,5 +54,6 @@ namespace Game
 
         std::array<Engine::Color, 16> colors;
         std::array<std::string, 16> names;
+        std::array<Engine::Color, 16> fabricColors;
     };
 }

@@ -1,7 +1,7 @@
-// Feeds arbitrary bytes to the text forms of the memory bank and truth table records, as typed into
-// their editors, and as a saved record (key line, then value) read by their data subsystems. Bad
-// text must end in a format error that leaves the record as it was; text that loads must save and
-// load back to the same record.
+// Feeds arbitrary bytes to the saved records of the memory bank and truth table handlers, as a world
+// keeps them: a key line, then the record's text, in the cells' section or the items' section (the
+// first byte chooses). A bad key must end in a format error that leaves no record; records that
+// load must save and load back to the same texts.
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -10,7 +10,7 @@
 
 #include "engine/core/Exceptions.h"
 #include "entity/ValueTree.h"
-#include "game/subsystems/circuits/MemoryBankData.h"
+#include "game/subsystems/blocks/CircuitDataEditBehaviours.h"
 
 namespace
 {
@@ -20,66 +20,54 @@ namespace
             std::abort();
     }
 
-    template <class Record> void TextForm(std::string_view text, Record& record, const std::string& before)
+    void SameSection(const Entities::ValueTree& a, const Entities::ValueTree& b, const char* key)
     {
-        try
-        {
-            record.LoadString(text);
-        }
-        catch (const Engine::FormatException&)
-        {
-            Check(record.SaveString() == before);
-            return;
-        }
-        Record back;
-        back.LoadString(record.SaveString());
-        Check(back.SaveString() == record.SaveString());
+        const Entities::ValueTree* x = a.FindTree(key);
+        const Entities::ValueTree* y = b.FindTree(key);
+        Check(x && y && x->Count() == y->Count());
+        for (const std::string& k : x->Keys())
+            Check(x->GetValue<std::string>(k) == y->GetValue<std::string>(k));
     }
 
-    template <class Subsystem> void Saved(std::string_view key, std::string_view value)
+    template <class Store> void Saved(const char* section, std::string_view key, std::string_view value)
     {
         Entities::ValueTree values;
-        auto blocks = std::make_shared<Entities::ValueTree>();
-        blocks->SetValue(key, std::string(value));
-        values.SetValue("Blocks", blocks);
-        Subsystem loaded;
+        auto records = std::make_shared<Entities::ValueTree>();
+        records->SetValue(key, std::string(value));
+        values.SetValue(section, records);
+        Store loaded;
         try
         {
-            loaded.Load(values);
+            loaded.LoadRecords(values);
         }
         catch (const Engine::FormatException&)
         {
+            Check(loaded.BlockRecordCount() == 0 && loaded.ItemRecordCount() == 0);
             return;
         }
+        Check(loaded.BlockRecordCount() + loaded.ItemRecordCount() == 1);
         Entities::ValueTree saved;
         loaded.Save(saved);
-        Subsystem again;
-        again.Load(saved);
+        Store again;
+        again.LoadRecords(saved);
         Entities::ValueTree savedAgain;
         again.Save(savedAgain);
-        const Entities::ValueTree* a = saved.FindTree("Blocks");
-        const Entities::ValueTree* b = savedAgain.FindTree("Blocks");
-        Check(a && b && a->Count() == b->Count());
-        for (const std::string& k : a->Keys())
-            Check(a->GetValue<std::string>(k) == b->GetValue<std::string>(k));
+        SameSection(saved, savedAgain, Game::EditableDataStore::BlocksKey);
+        SameSection(saved, savedAgain, Game::EditableDataStore::ItemsKey);
     }
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
-    Game::MemoryBankData bank;
-    bank.LoadString("0123456789abcdef");
-    TextForm(text, bank, bank.SaveString());
-    Game::TruthTableData table;
-    table.LoadString("F00F");
-    TextForm(text, table, table.SaveString());
-
+    if (size == 0)
+        return 0;
+    const char* section = (data[0] & 1) != 0 ? Game::EditableDataStore::ItemsKey : Game::EditableDataStore::BlocksKey;
+    const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
     const size_t line = text.find('\n');
     if (line != std::string_view::npos)
     {
-        Saved<Game::MemoryBankDataSubsystem>(text.substr(0, line), text.substr(line + 1));
-        Saved<Game::TruthTableDataSubsystem>(text.substr(0, line), text.substr(line + 1));
+        Saved<Game::NibbleSequenceBehaviourSubsystem>(section, text.substr(0, line), text.substr(line + 1));
+        Saved<Game::NibbleTableBehaviourSubsystem>(section, text.substr(0, line), text.substr(line + 1));
     }
     return 0;
 }

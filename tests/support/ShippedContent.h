@@ -1,19 +1,20 @@
 #pragma once
 
 #include "engine/media/ContentPackages.h"
+#include "tests/support/BuildPaths.h"
 
 #include <filesystem>
 
 namespace Tests
 {
     // Registers the content package beside the executable, once per process. The test target
-    // defines CW_APP_DIR, the folder that holds the built package.
+    // depends on the content, so the package is built before it runs.
     inline void AddShippedContent()
     {
         static bool added = []
         {
             std::filesystem::path previous = std::filesystem::current_path();
-            std::filesystem::current_path(CW_APP_DIR);
+            std::filesystem::current_path(AppDir());
             try
             {
                 Engine::ContentPackages::AddShippedPackages();

@@ -274,6 +274,39 @@ namespace
             writer.Save(folder + "/Cabinet.dae");
         }
     }
+    // A rowing boat of planks, its bow towards -Z: a flat bottom, two sides, a raised bow and stern, a
+    // seat across the middle and an oar shipped along each side. It is 1 wide and 2 long; each half
+    // of it is textured as a cell of its own, so that no face reaches beyond its tile.
+    void WriteBoat(const std::string& folder)
+    {
+        MeshBuilder boat;
+        const float w = 0.5f, t = 0.08f;
+        for (float half : {-1.0f, 1.0f})
+        {
+            // The half from z 0 to z = half, textured as the cell it would fill.
+            boat.TextureZOffset = -0.5f * half;
+            float z0 = half < 0.0f ? -1.0f + t : 0.0f, z1 = half < 0.0f ? 0.0f : 1.0f - t;
+            boat.Box(Vector3(-w + t, 0.0f, z0), Vector3(w - t, t, z1), PlanksSlot);
+            boat.Box(Vector3(-w, 0.0f, z0), Vector3(-w + t, 0.45f, z1), PlanksSlot);
+            boat.Box(Vector3(w - t, 0.0f, z0), Vector3(w, 0.45f, z1), PlanksSlot);
+            float e0 = half < 0.0f ? -1.0f : 1.0f - t, e1 = half < 0.0f ? -1.0f + t : 1.0f;
+            boat.Box(Vector3(-w, 0.0f, e0), Vector3(w, half < 0.0f ? 0.55f : 0.5f, e1), PlanksSlot);
+            boat.Box(Vector3(-w + t, 0.28f, half < 0.0f ? -0.15f : 0.0f), Vector3(w - t, 0.34f, half < 0.0f ? 0.0f : 0.15f),
+                     PlanksSlot);
+            // The oars, shaft and blade, lying along the gunwales.
+            for (float side : {-1.0f, 1.0f})
+            {
+                float x0 = side < 0.0f ? -w + t : w - 2.0f * t;
+                boat.Box(Vector3(x0, 0.45f, half < 0.0f ? -0.8f : 0.0f), Vector3(x0 + t, 0.5f, half < 0.0f ? 0.0f : 0.3f),
+                         PlanksSlot);
+            }
+        }
+        boat.TextureZOffset = 0.0f;
+        ModelWriter writer;
+        writer.AddMesh("Boat", boat);
+        writer.Save(folder + "/Boat.dae");
+    }
+
     // The growing fruit and the thorn bush. The gourd's block scales it down for its smaller sizes
     // and moves its texture onto the spoilt tiles for the spoilt look.
     void WritePlantModels(const std::string& folder)
@@ -1636,6 +1669,7 @@ int main(int argc, char** argv)
         WriteSlab(folder);
         WriteStairs(folder);
         WritePlainModels(folder);
+        WriteBoat(folder);
         WritePlantModels(folder);
         WriteTorch(folder);
         WriteHatches(folder);

@@ -1,6 +1,6 @@
-// Builds the models of the four-legged creatures and of the swimmers from boxes, and paints their
-// textures. Each creature is one row of a table: its size, the build of its body, head, neck and legs
-// (or of its body, tail and jaw), the extras that make it what it is (horns, antlers, ears, humps,
+// Builds the models of the four-legged creatures, the birds, the two-legged runners and the
+// swimmers from boxes, and paints their textures. Each creature is one row of a table: its size, the build of its body,
+// head, neck and legs (or of its body, tail and jaw), the extras that make it what it is (horns, antlers, ears, humps,
 // manes, tails, trunks, fins...) and its colours and coat pattern. The model is written as COLLADA
 // (which the content packer turns into model content) and the texture as PNG.
 //
@@ -1158,6 +1158,144 @@ namespace
         WriteBones(bones, path);
     }
 
+    // ---- Two-legged creatures ------------------------------------------------------------------
+
+    // Birds and two-legged runners. A bird has the bones Body (the root), Neck, Head, Leg1, Leg2 and,
+    // with wings, Wing1 (left) and Wing2 (right), built spread flat: a turn about a wing's Y axis (the
+    // animal's forward) beats it up and down. A runner has Body, Neck (optional), Head, Leg1 and Leg2.
+    // Their bone frames are turned like the four-legged creatures'.
+    struct Biped
+    {
+        const char* Name;
+        bool Bird;       // the bird bones (with a neck always); else a runner's
+        bool Wings;      // only birds
+        float Height;    // floor to the top of the back
+        float Length;    // of the trunk
+        float Width;     // of the trunk
+        float LegLength; // floor to the underside of the trunk
+        float LegWidth;
+        float NeckLength; // 0: no neck bone (runners only)
+        float HeadSize;   // edge of the head box
+        float BeakLength;
+        float WingSpan;                                    // of one wing
+        bool Comb;                                         // a comb on the head
+        std::uint32_t Main, Wing, Beak, Belly, Legs, Feet; // 0xRRGGBB
+        Pattern Coat;
+        std::uint32_t CoatColor, EyeColor;
+    };
+
+    // clang-format off
+    const Biped Bipeds[] = {
+        // name          bird  wings  hgt   len   wid   leg   legw   neck  head   beak   span   comb
+        {"Cliffgull",    true, true,  0.42f, 0.42f, 0.22f, 0.14f, 0.035f, 0.10f, 0.12f, 0.09f, 0.30f, false,
+         0xf2f2ee, 0x8a929e, 0xe8c030, 0xffffff, 0xe0a030, 0xd89028, Pattern::Plain, 0, 0x101010},
+        {"Marshhen",     true, true,  0.48f, 0.40f, 0.26f, 0.16f, 0.04f,  0.12f, 0.13f, 0.05f, 0.20f, true,
+         0x9a6434, 0x6a4020, 0xd02818, 0xb88050, 0xe8b040, 0xe8b040, Pattern::DarkSpots, 0x5a3418, 0x101010},
+        {"Ridgestrider", false, false, 1.35f, 0.80f, 0.60f, 0.85f, 0.10f, 0.75f, 0.22f, 0.14f, 0.0f, false,
+         0x2a2624, 0xf0ece4, 0xc8a080, 0x3a3430, 0xc89878, 0xa87858, Pattern::Plain, 0, 0x201810},
+    };
+    // clang-format on
+
+    // Painted like a four-legged creature: the main colour on the body, the wing colour as the second
+    // (the wings' and tail's feathers), the beak as the detail.
+    Creature PaintingOf(const Biped& b)
+    {
+        return Creature{b.Name, b.Length, b.Height,    b.Width,    0.5f,   0.2f,   b.NeckLength,
+                        0.0f,   1.0f,     Ears::None,  Tail::None, 0u,     b.Main, b.Wing,
+                        b.Beak, b.Coat,   b.CoatColor, b.Belly,    b.Legs, b.Feet, b.EyeColor};
+    }
+
+    void WriteBiped(const Biped& b, const std::string& path)
+    {
+        const float bottom = b.LegLength;
+        const float top = b.Height;
+        const float w = b.Width, l = b.Length;
+        const float front = -l / 2.0f, back = l / 2.0f;
+        const FaceTiles trunkTiles{BodyEnd, BodySide, BodyEnd, BodySide, BodyTop, Belly};
+        const FaceTiles headTiles{HeadTop, HeadSide, Face, HeadSide, HeadTop, HeadTop};
+        Mesh body, neck, head, legs[2], wings[2];
+
+        Vector3 bodyJoint(0.0f, (bottom + top) / 2.0f, 0.0f);
+        AddBox(body, Vector3(-w / 2, bottom, front), Vector3(w / 2, top, back), trunkTiles);
+        // The tail: feathers sloping up at the back (a bird) or a plume (a runner).
+        float tail = b.Bird ? 0.45f * l : 0.35f * l;
+        Matrix slope = Matrix::CreateRotationX(Radians(b.Bird ? 20.0f : 45.0f)) *
+                       Matrix::CreateTranslation(Vector3(0.0f, top - 0.25f * (top - bottom), back - 0.02f));
+        AddBox(body, Vector3(-w * 0.35f, -0.03f, 0.0f), Vector3(w * 0.35f, 0.03f + (b.Bird ? 0.0f : 0.1f), tail),
+               Same(Hair), slope);
+        if (!b.Bird)
+            // The runner's folded stubs of wings, pale plumes on its flanks.
+            for (float side : {-1.0f, 1.0f})
+                AddBox(body,
+                       Vector3(side > 0 ? w / 2 - 0.02f : -w / 2 - 0.08f, top - 0.35f * (top - bottom), -0.1f * l),
+                       Vector3(side > 0 ? w / 2 + 0.08f : -w / 2 + 0.02f, top + 0.02f, 0.45f * l), Same(Hair));
+
+        // Legs from the hips down, with feet reaching forward.
+        Vector3 hips[2];
+        for (int i = 0; i < 2; ++i)
+        {
+            float x = (i == 0 ? -1.0f : 1.0f) * w * 0.25f;
+            hips[i] = Vector3(x, bottom + 0.15f * (top - bottom), 0.05f * l);
+            float lw = b.LegWidth;
+            float foot = std::max(0.02f, 0.12f * b.LegLength);
+            AddBox(legs[i], Vector3(x - lw / 2, foot, hips[i].Z - lw / 2),
+                   Vector3(x + lw / 2, hips[i].Y, hips[i].Z + lw / 2), Same(Leg));
+            AddBox(legs[i], Vector3(x - lw, 0.0f, hips[i].Z - 3.0f * lw), Vector3(x + lw, foot, hips[i].Z + lw),
+                   Same(Hoof));
+        }
+
+        // Neck rising from the front of the trunk, then the head with its beak.
+        Vector3 neckJoint(0.0f, top - 0.2f * (top - bottom), front + 0.25f * b.HeadSize);
+        Vector3 headJoint = neckJoint;
+        bool hasNeck = b.NeckLength > 0.0f;
+        if (hasNeck)
+        {
+            float nw = std::max(0.5f * b.HeadSize, b.Bird ? 0.06f : 0.08f);
+            AddBox(neck, Vector3(-nw / 2, neckJoint.Y - nw / 2, neckJoint.Z - nw / 2),
+                   Vector3(nw / 2, neckJoint.Y + b.NeckLength, neckJoint.Z + nw / 2), Same(Neck));
+            headJoint = neckJoint + Vector3(0.0f, b.NeckLength, 0.0f);
+        }
+        else
+            headJoint = Vector3(0.0f, top, front);
+        const float hs = b.HeadSize;
+        AddBox(head, Vector3(-hs * 0.4f, headJoint.Y - hs * 0.3f, headJoint.Z - hs * 0.7f),
+               Vector3(hs * 0.4f, headJoint.Y + hs * 0.5f, headJoint.Z + hs * 0.3f), headTiles);
+        AddBox(head, Vector3(-hs * 0.15f, headJoint.Y - hs * 0.05f, headJoint.Z - hs * 0.7f - b.BeakLength),
+               Vector3(hs * 0.15f, headJoint.Y + hs * 0.15f, headJoint.Z - hs * 0.7f), Same(Detail));
+        if (b.Comb)
+            AddBox(head, Vector3(-0.015f, headJoint.Y + hs * 0.5f, headJoint.Z - hs * 0.6f),
+                   Vector3(0.015f, headJoint.Y + hs * 0.8f, headJoint.Z + hs * 0.1f), Same(Detail));
+
+        // Wings spread flat from the shoulders, the left one first.
+        Vector3 shoulders[2];
+        for (int i = 0; i < 2 && b.Wings; ++i)
+        {
+            float side = i == 0 ? -1.0f : 1.0f;
+            shoulders[i] = Vector3(side * w / 2, top - 0.1f * (top - bottom), front + 0.3f * l);
+            float x0 = shoulders[i].X, x1 = shoulders[i].X + side * b.WingSpan;
+            AddBox(wings[i], Vector3(std::min(x0, x1), shoulders[i].Y - 0.012f, shoulders[i].Z - 0.05f * l),
+                   Vector3(std::max(x0, x1), shoulders[i].Y + 0.012f, shoulders[i].Z + 0.75f * l), Same(Hair));
+        }
+
+        std::vector<BoneSource> bones;
+        bones.push_back({"Body", -1, bodyJoint, &body});
+        int headParent = 0;
+        if (hasNeck)
+        {
+            bones.push_back({"Neck", 0, neckJoint, &neck});
+            headParent = 1;
+        }
+        bones.push_back({"Head", headParent, headJoint, &head});
+        bones.push_back({"Leg1", 0, hips[0], &legs[0]});
+        bones.push_back({"Leg2", 0, hips[1], &legs[1]});
+        if (b.Wings)
+        {
+            bones.push_back({"Wing1", 0, shoulders[0], &wings[0]});
+            bones.push_back({"Wing2", 0, shoulders[1], &wings[1]});
+        }
+        WriteBones(bones, path);
+    }
+
     std::uint32_t Seed(const char* name)
     {
         std::uint32_t h = 2166136261u;
@@ -1188,6 +1326,18 @@ int main(int argc, char** argv)
             WriteModel(creature, models + "/" + creature.Name + ".dae");
             Engine::Image image = Painter(creature, Seed(creature.Name)).Paint();
             if (!Tools::SavePng(image, (textures + "/" + creature.Name + ".png").c_str(), "cw_creaturemodels"))
+                return 1;
+        }
+        for (const Biped& biped : Bipeds)
+        {
+            bool wanted = argc == 3;
+            for (int i = 3; i < argc; ++i)
+                wanted = wanted || biped.Name == std::string(argv[i]);
+            if (!wanted)
+                continue;
+            WriteBiped(biped, models + "/" + biped.Name + ".dae");
+            Engine::Image image = Painter(PaintingOf(biped), Seed(biped.Name)).Paint();
+            if (!Tools::SavePng(image, (textures + "/" + biped.Name + ".png").c_str(), "cw_creaturemodels"))
                 return 1;
         }
         for (const Swimmer& swimmer : Swimmers)

@@ -241,6 +241,33 @@ namespace
         Tools::SaveCollada(model, path);
     }
 
+    // The hand of the first-person view: the figure's right arm alone, in centimetres, reaching
+    // forward (-Z) from the shoulder at the origin; one bone, Hand.
+    void WriteHand(const Build& b, const std::string& path)
+    {
+        // Slimmer and shorter than the figure's arm, so that it stays in the view's lower corner.
+        const float cm = 60.0f * b.Scale;
+        const Tiles armTiles{Sleeve, Sleeve, Sleeve, Sleeve, SleeveTop, Palm};
+        Part arm;
+        GrownBox(arm, Vector3(-b.ArmWidth / 2 * cm, -0.9f * b.ArmLength * cm, -b.ArmWidth / 2 * cm * 1.1f),
+                 Vector3(b.ArmWidth / 2 * cm, 0.0f, b.ArmWidth / 2 * cm * 1.1f), armTiles, 0.0f);
+        // Hanging down, the arm is turned to point ahead.
+        const Matrix forward = Matrix::CreateRotationX(3.14159265f / 2.0f);
+        for (Tools::ModelVertex& v : arm.Vertices)
+        {
+            v.Position = Vector3::Transform(v.Position, forward);
+            v.Normal = Vector3::Normalize(Vector3::TransformNormal(v.Normal, forward));
+        }
+        Engine::ModelData model;
+        Engine::ModelBoneData bone;
+        bone.Name = "Hand";
+        bone.ParentBoneIndex = -1;
+        bone.Transform = Matrix::Identity;
+        model.Bones.push_back(bone);
+        Tools::AddMesh(model, "Hand", 0, arm.Vertices, arm.Indices);
+        Tools::SaveCollada(model, path);
+    }
+
     // ---- Skins ----------------------------------------------------------------------------------
 
     enum class HairStyle
@@ -521,6 +548,7 @@ int main(int argc, char** argv)
             WriteFigure(BuildFigure(build, 0.0f), models + "/" + build.Name + ".dae");
             WriteFigure(BuildFigure(build, 0.03f), models + "/" + build.Name + "Outer.dae");
         }
+        WriteHand(Builds[0], models + "/Hand.dae");
         for (const Skin& skin : Skins)
         {
             Engine::Image image = SkinPainter(skin, Seed(skin.Name)).Paint();

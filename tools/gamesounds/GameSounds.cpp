@@ -281,6 +281,20 @@ namespace
              .PitchMiddle = 480.0, .PitchEnd = 160.0, .Harmonics = 4, .Rolloff = 0.5, .Formant = 500.0,
              .FormantEnd = 300.0, .Bandwidth = 400.0, .Vibrato = 3.0, .VibratoDepth = 0.03, .Attack = 0.6,
              .Release = 0.8});
+        // A rider's calls to a steed, in a lower and a higher voice for the two kinds of figure: a
+        // rising "hup" to go faster, a falling "whoa" to go slower.
+        for (int high = 0; high < 2; ++high)
+        {
+            double k = high ? 1.6 : 1.0;
+            add({.File = high ? "Riding/FasterHigh.wav" : "Riding/FasterLow.wav", .Seed = 0x7A11u + high,
+                 .Seconds = 0.22, .Gain = 0.6, .Pitch = 150.0 * k, .PitchMiddle = 190.0 * k, .PitchEnd = 210.0 * k,
+                 .Harmonics = 10, .Rolloff = 0.75, .Formant = 700.0 * k, .Bandwidth = 300.0, .Breath = 0.3,
+                 .Attack = 0.01, .Release = 0.06});
+            add({.File = high ? "Riding/SlowerHigh.wav" : "Riding/SlowerLow.wav", .Seed = 0x7A21u + high,
+                 .Seconds = 0.55, .Gain = 0.6, .Pitch = 170.0 * k, .PitchMiddle = 140.0 * k, .PitchEnd = 110.0 * k,
+                 .Harmonics = 10, .Rolloff = 0.78, .Formant = 600.0 * k, .FormantEnd = 400.0 * k, .Bandwidth = 250.0,
+                 .Breath = 0.15, .Attack = 0.05, .Release = 0.2});
+        }
         // Cries of pain, a high one for the smaller creatures and a low one for the large; a snarl.
         add({.File = "Creatures/PainHigh.wav", .Seed = 0x9A141u, .Seconds = 0.3, .Pitch = 900.0, .PitchMiddle = 1300.0,
              .PitchEnd = 700.0, .Harmonics = 8, .Rolloff = 0.65, .Formant = 1400.0, .Bandwidth = 500.0, .Rough = 0.2,
@@ -300,6 +314,17 @@ namespace
         add({.File = "Creatures/EggLaid.wav", .Seed = 0xE66A1u, .Seconds = 0.25, .Gain = 0.5, .Pitch = 380.0,
              .PitchMiddle = 300.0, .PitchEnd = 220.0, .Harmonics = 6, .Rolloff = 0.7, .Formant = 600.0,
              .Bandwidth = 300.0, .Attack = 0.01, .Release = 0.1, .Pulses = 2});
+        // The birds' voices: a gull's two-note cry, a hen's cluck and the deep boom of the
+        // two-legged runners.
+        add({.File = "Creatures/GullCry.wav", .Seed = 0x6C11Au, .Seconds = 0.6, .Gain = 0.55, .Pitch = 1100.0,
+             .PitchMiddle = 1500.0, .PitchEnd = 900.0, .Harmonics = 7, .Rolloff = 0.6, .Formant = 1700.0,
+             .Bandwidth = 600.0, .Rough = 0.25, .Breath = 0.1, .Attack = 0.02, .Release = 0.1, .Pulses = 2});
+        add({.File = "Creatures/Cluck.wav", .Seed = 0xC10C4u, .Seconds = 0.4, .Gain = 0.5, .Pitch = 520.0,
+             .PitchMiddle = 600.0, .PitchEnd = 450.0, .Harmonics = 8, .Rolloff = 0.65, .Formant = 900.0,
+             .Bandwidth = 400.0, .Rough = 0.3, .Attack = 0.005, .Release = 0.04, .Pulses = 3});
+        add({.File = "Creatures/Boom.wav", .Seed = 0xB0011u, .Seconds = 0.9, .Gain = 0.7, .Pitch = 70.0,
+             .PitchMiddle = 62.0, .PitchEnd = 55.0, .Harmonics = 6, .Rolloff = 0.5, .Formant = 200.0,
+             .Bandwidth = 150.0, .Breath = 0.05, .Attack = 0.1, .Release = 0.3, .Pulses = 2});
         add({.File = "Creatures/Snarl.wav", .Seed = 0x5BA21u, .Seconds = 0.45, .Gain = 0.7, .Pitch = 95.0,
              .PitchMiddle = 120.0, .PitchEnd = 85.0, .Harmonics = 22, .Rolloff = 0.86, .Formant = 600.0,
              .Bandwidth = 400.0, .Rough = 1.2, .Breath = 0.5, .Attack = 0.02, .Release = 0.1});

@@ -13,6 +13,9 @@
 // - Glows/Glow1.png .. Glow4.png: 32 x 32, the glow sprites of lights (white, coloured when drawn): a
 //   soft point, a round light with a bright core, a bar along the picture's width and one along its
 //   height, each fading to nothing at its edges;
+// - Sky/TimeOfDay.png: 64 x 1, the colour of each moment of the day from midnight (pixel 0) round
+//   to just before the next midnight: deep night blue, a violet and rose dawn warming to gold, the
+//   pale blue of the day, a gold, orange and violet dusk and back to night;
 // - Audio/Weather/Rain.wav: a seamless loop of many small drops over a soft hiss;
 // - Audio/Weather/ThunderNear/Thunder1.wav, Thunder2.wav: a sharp crack rolling into a long rumble;
 // - Audio/Weather/ThunderFar/Thunder1.wav, Thunder2.wav: a deep, muffled roll without the crack.
@@ -327,6 +330,40 @@ namespace
         }
         return Tools::NormalisedSound(out, nearby ? 0.95 : 0.75, Frequency);
     }
+
+    // The day's colours: linear between key colours at fractions of the day (the day cycle puts
+    // dawn around 0.25, midday at 0.5 and dusk around 0.75).
+    Engine::Image TimeOfDay()
+    {
+        struct Key
+        {
+            double T;
+            double R, G, B;
+        };
+        static constexpr Key keys[] = {
+            {0.00, 12, 16, 44},    {0.17, 16, 20, 56},    {0.21, 70, 50, 100},   {0.25, 214, 118, 112},
+            {0.29, 248, 186, 124}, {0.34, 150, 196, 246}, {0.50, 160, 206, 255}, {0.66, 150, 196, 246},
+            {0.71, 248, 176, 104}, {0.75, 226, 100, 72},  {0.79, 84, 44, 96},    {0.83, 16, 20, 56},
+            {1.00, 12, 16, 44},
+        };
+        constexpr int width = 64;
+        Engine::Image image(width, 1, Engine::Color::Black);
+        for (int x = 0; x < width; ++x)
+        {
+            double t = static_cast<double>(x) / width;
+            std::size_t k = 0;
+            while (keys[k + 1].T < t)
+                ++k;
+            const Key& a = keys[k];
+            const Key& b = keys[k + 1];
+            double f = (t - a.T) / (b.T - a.T);
+            auto channel = [f](double u, double v)
+            { return static_cast<std::uint8_t>(std::lround(std::clamp(u + (v - u) * f, 0.0, 255.0))); };
+            image.SetPixel(x, 0,
+                           Engine::Color(channel(a.R, b.R), channel(a.G, b.G), channel(a.B, b.B), std::uint8_t{255}));
+        }
+        return image;
+    }
 } // namespace
 
 int main(int argc, char** argv)
@@ -345,6 +382,7 @@ int main(int argc, char** argv)
     ok = ok && Tools::SavePng(Star(), (textures + "/Sky/Star.png").c_str(), tool);
     ok = ok && Tools::SavePng(Clouds(), (textures + "/Sky/Clouds.png").c_str(), tool);
     ok = ok && Tools::SavePng(RainDrop(), (textures + "/Sky/RainDrop.png").c_str(), tool);
+    ok = ok && Tools::SavePng(TimeOfDay(), (textures + "/Sky/TimeOfDay.png").c_str(), tool);
     for (int kind = 0; ok && kind < 4; ++kind)
         ok = Tools::SavePng(GlowSprite(kind), (textures + "/Glows/Glow" + std::to_string(kind + 1) + ".png").c_str(),
                             tool);

@@ -5,6 +5,14 @@
 //   quick low tone, 40 ms at 22050 Hz, faded in and out so that it starts and ends on silence;
 // - Star.png: one five-pointed star of the star rating, 64 x 64 (a power of two, so that the rating
 //   can repeat it), white with soft edges on a transparent ground; the widget tints it.
+// - MovePad.png, MovePadPressed.png: the direction pad of the touch controls, 128 x 128, a
+//   translucent rounded square cut into four triangles by its diagonals, each with an arrow pointing
+//   out, around a ring in the centre; the pressed one is lit. The widget takes each triangle from
+//   one of the two.
+// - ScreenLayouts/<layout>.png: one picture per split of the screen between players, 196 x 112 (the
+//   shape of a wide screen): each player's view a coloured panel with a white notch at the edge its
+//   picture's top is turned to.
+// - Logo.png: the game's name in grass-capped blocks for the title screen, 520 x 110.
 // Usage: cw_uiart <texture folder> <sound folder>
 #include "engine/math/Color.h"
 #include "engine/media/data/Image.h"
@@ -22,6 +30,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -139,7 +148,334 @@ namespace
             }
         return image;
     }
+
+    // The share (0..1) of a pixel's 4 x 4 samples for which the test holds.
+    template <typename Test> double Coverage(int x, int y, Test inside)
+    {
+        constexpr int Samples = 4;
+        int hits = 0;
+        for (int sy = 0; sy < Samples; ++sy)
+            for (int sx = 0; sx < Samples; ++sx)
+                hits += inside(x + (sx + 0.5) / Samples, y + (sy + 0.5) / Samples) ? 1 : 0;
+        return static_cast<double>(hits) / (Samples * Samples);
+    }
+
+    // A colour of straight alpha (the packer premultiplies it).
+    Engine::Color WithAlpha(double r, double g, double b, double a)
+    {
+        auto c = [](double v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 255.0))); };
+        return Engine::Color(c(r), c(g), c(b),
+                             static_cast<std::uint8_t>(std::lround(std::clamp(a * 255.0, 0.0, 255.0))));
+    }
+
+    Engine::Image MovePad(bool pressed)
+    {
+        constexpr int Size = 128;
+        constexpr double C = Size / 2.0;
+        Engine::Image image(Size, Size, Engine::Color(0, 0, 0, 0));
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+            {
+                // The rounded square, its rim, the diagonal seams, the arrows and the centre ring.
+                auto inSquare = [](double px, double py, double inset)
+                {
+                    double r = 18.0 - inset;
+                    double qx = std::max(std::abs(px - C) - (C - 2.0 - inset - r), 0.0);
+                    double qy = std::max(std::abs(py - C) - (C - 2.0 - inset - r), 0.0);
+                    return qx * qx + qy * qy <= r * r;
+                };
+                double body = Coverage(x, y, [&](double px, double py) { return inSquare(px, py, 0.0); });
+                if (body <= 0.0)
+                    continue;
+                double inner = Coverage(x, y, [&](double px, double py) { return inSquare(px, py, 3.0); });
+                double seam = Coverage(
+                    x, y, [](double px, double py) { return std::abs(std::abs(px - C) - std::abs(py - C)) < 1.2; });
+                double ring = Coverage(x, y,
+                                       [](double px, double py)
+                                       {
+                                           double d = std::hypot(px - C, py - C);
+                                           return d <= C / 3.5 && d >= C / 3.5 - 3.0;
+                                       });
+                double hole = Coverage(x, y, [](double px, double py) { return std::hypot(px - C, py - C) < C / 3.5; });
+                // Four arrows, each an isosceles triangle pointing away from the centre.
+                double arrow =
+                    Coverage(x, y,
+                             [](double px, double py)
+                             {
+                                 double u = px - C, v = py - C;
+                                 for (int k = 0; k < 4; ++k)
+                                 {
+                                     // Rotated so that the arrow points along -v.
+                                     double a = k * Pi / 2.0;
+                                     double ru = u * std::cos(a) - v * std::sin(a);
+                                     double rv = u * std::sin(a) + v * std::cos(a);
+                                     double along = -rv;
+                                     if (along >= 34.0 && along <= 52.0 && std::abs(ru) <= (52.0 - along) * 0.75)
+                                         return true;
+                                 }
+                                 return false;
+                             });
+                double base = pressed ? 150.0 : 70.0;
+                double r = base * 0.9, g = base * 0.95, b = base * 1.05 + 12.0;
+                double alpha = pressed ? 0.78 : 0.55;
+                // The rim and seams darker, the arrows and ring light.
+                double shade = inner > 0.0 ? 1.0 : 0.55;
+                r *= shade, g *= shade, b *= shade;
+                double light = std::max(arrow, ring);
+                double lit = pressed ? 255.0 : 215.0;
+                r = r * (1.0 - light) + lit * light;
+                g = g * (1.0 - light) + lit * light;
+                b = b * (1.0 - light) + lit * light;
+                r *= 1.0 - 0.5 * seam, g *= 1.0 - 0.5 * seam, b *= 1.0 - 0.5 * seam;
+                double a = body * (alpha * (1.0 - hole * (1.0 - ring)) + 0.3 * light);
+                a = std::min(a, 1.0);
+                image.SetPixel(x, y, WithAlpha(r, g, b, a));
+            }
+        return image;
+    }
+
+    // The names of the splits of the screen, in the order of their values.
+    constexpr const char* ScreenLayoutNames[] = {"Single",        "TwoSideBySide", "TwoStacked",        "TwoFacing",
+                                                 "ThreeLeftHalf", "ThreeTopHalf",  "ThreeBottomCentre", "ThreeFacing",
+                                                 "FourQuadrants", "FourFacing"};
+
+    struct LayoutView
+    {
+        // The panel in fractions of the screen, and the way its picture's top points: 0 up, 1 right,
+        // 2 down, 3 left.
+        double X0, Y0, X1, Y1;
+        int Up;
+    };
+
+    Engine::Image ScreenLayout(int layout)
+    {
+        constexpr int W = 196, H = 112;
+        constexpr double A = 0.485, B = 0.515;
+        std::vector<LayoutView> views;
+        switch (layout)
+        {
+        case 0:
+            views = {{0, 0, 1, 1, 0}};
+            break;
+        case 1:
+            views = {{0, 0, A, 1, 0}, {B, 0, 1, 1, 0}};
+            break;
+        case 2:
+            views = {{0, 0, 1, A, 0}, {0, B, 1, 1, 0}};
+            break;
+        case 3:
+            views = {{0, 0, A, 1, 1}, {B, 0, 1, 1, 3}};
+            break;
+        case 4:
+            views = {{0, 0, A, 1, 0}, {B, 0, 1, A, 0}, {B, B, 1, 1, 0}};
+            break;
+        case 5:
+            views = {{0, 0, 1, A, 0}, {0, B, A, 1, 0}, {B, B, 1, 1, 0}};
+            break;
+        case 6:
+            views = {{0, 0, A, A, 0}, {B, 0, 1, A, 0}, {0.2575, B, 0.7425, 1, 0}};
+            break;
+        case 7:
+            views = {{0, 0, A, 1, 1}, {B, 0, 1, A, 2}, {B, B, 1, 1, 0}};
+            break;
+        case 8:
+            views = {{0, 0, A, A, 0}, {B, 0, 1, A, 0}, {0, B, A, 1, 0}, {B, B, 1, 1, 0}};
+            break;
+        default:
+            views = {{0, 0, A, A, 2}, {B, 0, 1, A, 2}, {0, B, A, 1, 0}, {B, B, 1, 1, 0}};
+            break;
+        }
+        const double colours[4][3] = {{74, 140, 212}, {214, 98, 72}, {92, 176, 96}, {218, 178, 64}};
+        constexpr double Frame = 5.0;
+        Engine::Image image(W, H, Engine::Color(30, 32, 38, 255));
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+            {
+                double r = 30, g = 32, b = 38;
+                for (std::size_t i = 0; i < views.size(); ++i)
+                {
+                    const LayoutView& v = views[i];
+                    double x0 = Frame + v.X0 * (W - 2 * Frame), x1 = Frame + v.X1 * (W - 2 * Frame);
+                    double y0 = Frame + v.Y0 * (H - 2 * Frame), y1 = Frame + v.Y1 * (H - 2 * Frame);
+                    double inside = Coverage(
+                        x, y, [&](double px, double py) { return px >= x0 && px < x1 && py >= y0 && py < y1; });
+                    if (inside <= 0.0)
+                        continue;
+                    double edge =
+                        Coverage(x, y,
+                                 [&](double px, double py)
+                                 { return px < x0 + 1.5 || px >= x1 - 1.5 || py < y0 + 1.5 || py >= y1 - 1.5; });
+                    // A notch at the middle of the edge the view's top is turned to.
+                    double cx = (x0 + x1) / 2.0, cy = (y0 + y1) / 2.0;
+                    double notch =
+                        Coverage(x, y,
+                                 [&](double px, double py)
+                                 {
+                                     double along, across;
+                                     switch (v.Up)
+                                     {
+                                     case 1:
+                                         along = x1 - px, across = py - cy;
+                                         break;
+                                     case 2:
+                                         along = y1 - py, across = px - cx;
+                                         break;
+                                     case 3:
+                                         along = px - x0, across = py - cy;
+                                         break;
+                                     default:
+                                         along = py - y0, across = px - cx;
+                                         break;
+                                     }
+                                     return along >= 3.0 && along <= 13.0 && std::abs(across) <= (13.0 - along) * 0.9;
+                                 });
+                    const double* c = colours[i];
+                    double pr = c[0] * (1.0 - 0.45 * edge), pg = c[1] * (1.0 - 0.45 * edge),
+                           pb = c[2] * (1.0 - 0.45 * edge);
+                    pr = pr * (1.0 - notch) + 250.0 * notch;
+                    pg = pg * (1.0 - notch) + 250.0 * notch;
+                    pb = pb * (1.0 - notch) + 250.0 * notch;
+                    r = r * (1.0 - inside) + pr * inside;
+                    g = g * (1.0 - inside) + pg * inside;
+                    b = b * (1.0 - inside) + pb * inside;
+                }
+                auto ch = [](double v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 255.0))); };
+                image.SetPixel(x, y, Engine::Color(ch(r), ch(g), ch(b), std::uint8_t{255}));
+            }
+        return image;
+    }
 }
+
+namespace
+{
+    // The letters of the logo on a grid of blocks, seven rows high; '#' is a block.
+    struct LogoGlyph
+    {
+        char Letter;
+        const char* Rows[7];
+    };
+    const LogoGlyph LogoGlyphs[] = {
+        {'C', {".###", "#...", "#...", "#...", "#...", "#...", ".###"}},
+        {'E', {"####", "#...", "#...", "###.", "#...", "#...", "####"}},
+        {'L', {"#...", "#...", "#...", "#...", "#...", "#...", "####"}},
+        {'W', {"#...#", "#...#", "#.#.#", "#.#.#", "#.#.#", "#.#.#", ".#.#."}},
+        {'O', {".##.", "#..#", "#..#", "#..#", "#..#", "#..#", ".##."}},
+        {'R', {"###.", "#..#", "#..#", "###.", "#.#.", "#..#", "#..#"}},
+        {'D', {"###.", "#..#", "#..#", "#..#", "#..#", "#..#", "###."}},
+    };
+
+    // The game's name spelt in blocks: each block a grass-capped cube of earth seen from the front,
+    // with bevelled edges and a little grain, pushed back down and to the right into dark sides, the
+    // whole word in a soft dark rim so that it reads over any backdrop. 520 x 110, the size of the
+    // title screen's logo, on a transparent ground.
+    Engine::Image Logo()
+    {
+        constexpr int W = 520, H = 110, Tile = 11, Depth = 6, Rows = 7;
+        const std::string word = "CELLWORLD";
+        // The grid of blocks, one column between letters.
+        std::vector<std::string> grid(Rows);
+        for (std::size_t i = 0; i < word.size(); ++i)
+        {
+            const LogoGlyph* glyph = nullptr;
+            for (const LogoGlyph& g : LogoGlyphs)
+                if (g.Letter == word[i])
+                    glyph = &g;
+            for (int r = 0; r < Rows; ++r)
+                grid[static_cast<std::size_t>(r)] += std::string(glyph->Rows[r]) + (i + 1 < word.size() ? "." : "");
+        }
+        const int columns = static_cast<int>(grid[0].size());
+        auto filled = [&](int c, int r)
+        {
+            return r >= 0 && r < Rows && c >= 0 && c < columns &&
+                   grid[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] == '#';
+        };
+        const int x0 = (W - (columns * Tile + Depth)) / 2, y0 = (H - (Rows * Tile + Depth)) / 2;
+        // The front block and the pixel within it at a point, when there is one.
+        auto front = [&](int x, int y, int& c, int& r)
+        {
+            if (x < x0 || y < y0)
+                return false;
+            c = (x - x0) / Tile, r = (y - y0) / Tile;
+            return filled(c, r);
+        };
+        // Whether a point lies on the sides of a block: behind the front, within the depth.
+        auto side = [&](int x, int y)
+        {
+            int c, r;
+            for (int k = 1; k <= Depth; ++k)
+                if (front(x - k, y - k, c, r))
+                    return true;
+            return false;
+        };
+
+        Engine::Image image(W, H, Engine::Color(0, 0, 0, 0));
+        Tools::Random grain{0x10C0u};
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+            {
+                double g = grain.Unit();
+                int c, r;
+                auto ch = [](double v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 255.0))); };
+                if (front(x, y, c, r))
+                {
+                    int u = x - x0 - c * Tile, v = y - y0 - r * Tile;
+                    bool grassy = !filled(c, r - 1);
+                    // Grass hangs over the top of an uncovered block, with a ragged lower edge.
+                    int fringe = 3 + static_cast<int>(Lattice(c * Tile + u, r, 1 << 16, 77u) * 2.0);
+                    double red, green, blue;
+                    if (grassy && v < fringe)
+                        red = 98, green = 170, blue = 62;
+                    else
+                        red = 142, green = 102, blue = 70;
+                    double shade = 0.9 + 0.2 * g;
+                    // Bevels: lit from the top left, a dark seam at the bottom and right.
+                    if (u == Tile - 1 || v == Tile - 1)
+                        shade *= 0.55;
+                    else if (u == 0 || v == 0)
+                        shade *= 1.3;
+                    else if (u == Tile - 2 || v == Tile - 2)
+                        shade *= 0.8;
+                    image.SetPixel(
+                        x, y, Engine::Color(ch(red * shade), ch(green * shade), ch(blue * shade), std::uint8_t{255}));
+                }
+                else if (side(x, y))
+                {
+                    // Bottom faces darker than right faces: the light comes from above.
+                    int above = Depth + 1, left = Depth + 1, cl, rl;
+                    for (int d = Depth; d >= 1; --d)
+                    {
+                        if (front(x, y - d, cl, rl))
+                            above = d;
+                        if (front(x - d, y, cl, rl))
+                            left = d;
+                    }
+                    bool under = above < left;
+                    double shade = (under ? 0.3 : 0.45) * (0.92 + 0.16 * g);
+                    image.SetPixel(x, y,
+                                   Engine::Color(ch(142 * shade), ch(102 * shade), ch(70 * shade), std::uint8_t{255}));
+                }
+                else
+                {
+                    // The rim: a dark glow fading over three pixels around the solid word.
+                    double nearest = 99.0;
+                    for (int dy = -3; dy <= 3; ++dy)
+                        for (int dx = -3; dx <= 3; ++dx)
+                        {
+                            int cc, rr;
+                            if (front(x + dx, y + dy, cc, rr) || side(x + dx, y + dy))
+                                nearest = std::min(nearest, std::sqrt(static_cast<double>(dx * dx + dy * dy)));
+                        }
+                    if (nearest < 4.0)
+                    {
+                        double alpha = 200.0 * (1.0 - nearest / 4.0);
+                        image.SetPixel(x, y,
+                                       Engine::Color(std::uint8_t{16}, std::uint8_t{14}, std::uint8_t{12}, ch(alpha)));
+                    }
+                }
+            }
+        return image;
+    }
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -155,6 +491,15 @@ int main(int argc, char** argv)
     if (!Tools::SavePng(Star(), (textures + "/Star.png").c_str(), "cw_uiart"))
         return 1;
     if (!Tools::SaveWav(Click(), (sounds + "/Click.wav").c_str(), "cw_uiart"))
+        return 1;
+    if (!Tools::SavePng(MovePad(false), (textures + "/MovePad.png").c_str(), "cw_uiart") ||
+        !Tools::SavePng(MovePad(true), (textures + "/MovePadPressed.png").c_str(), "cw_uiart"))
+        return 1;
+    for (int layout = 0; layout < 10; ++layout)
+        if (!Tools::SavePng(ScreenLayout(layout),
+                            (textures + "/ScreenLayouts/" + ScreenLayoutNames[layout] + ".png").c_str(), "cw_uiart"))
+            return 1;
+    if (!Tools::SavePng(Logo(), (textures + "/Logo.png").c_str(), "cw_uiart"))
         return 1;
     return 0;
 }

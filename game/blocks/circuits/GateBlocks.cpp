@@ -12,4 +12,16 @@ namespace Game
             return;
         drops.Add(BlockDropEntry{CellValue::Make(Index, 0, CellValue::Data(oldValue) & 0x1FE0), 1});
     }
+
+    BlockPlacement MemoryBankBlock::GetPlacement(TerrainSubsystem* terrain, MinerComponent* miner, int value,
+                                                 const TerrainRaycastHit& hit) const
+    {
+        return GateBlock::GetPlacement(terrain, miner, CellValue::Content(value), hit);
+    }
+
+    BlockPlacement TruthTableBlock::GetPlacement(TerrainSubsystem* terrain, MinerComponent* miner, int value,
+                                                 const TerrainRaycastHit& hit) const
+    {
+        return GateBlock::GetPlacement(terrain, miner, CellValue::Content(value), hit);
+    }
 } // namespace Game

@@ -113,6 +113,9 @@ namespace Game
             // Its values are edited in the sequence dialog.
             IsEditable = true;
         }
+        // An item's data is the id of its record, not a setting of the placed gate.
+        BlockPlacement GetPlacement(TerrainSubsystem* terrain, MinerComponent* miner, int value,
+                                    const TerrainRaycastHit& hit) const override;
     };
 
     class TruthTableBlock final : public GateBlock
@@ -126,6 +129,8 @@ namespace Game
             // Its levels are edited in the table dialog.
             IsEditable = true;
         }
+        BlockPlacement GetPlacement(TerrainSubsystem* terrain, MinerComponent* miner, int value,
+                                    const TerrainRaycastHit& hit) const override;
     };
 
     class RealTimeClockBlock final : public GateBlock

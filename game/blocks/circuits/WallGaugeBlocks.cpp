@@ -9,6 +9,7 @@
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/circuits/MountedCircuitBlock.h"
 #include "game/blocks/models/ModelBlockRecipe.h"
+#include "game/terrain/CellLevels.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainChunkGeometry.h"
@@ -114,8 +115,8 @@ namespace Game
             return;
         using Engine::Matrix;
         const Matrix& m = VariantMatrices[static_cast<std::size_t>(variant)];
-        // This game's mesher has no cell levels: the column shows the middle level.
-        const float k = Stretch(8.0f);
+        // The thermometer's reading of the cell; the middle level where no thermometers are kept.
+        const float k = Stretch(static_cast<float>(generator.Levels().Get(Engine::Point3(x, y, z)).value_or(8)));
         generator.GenerateMeshVertices(x, y, z, BaseMesh, Engine::Color::White, m, *geometry.SubsetOpaque);
         generator.GenerateMeshVertices(x, y, z, MovingMesh, Engine::Color::White,
                                        Matrix::CreateTranslation(0.0f, -PivotHeight, 0.0f) *

@@ -9,6 +9,8 @@ namespace Game
     class CubeBlock : public BlockType
     {
     public:
+        // A cube's top takes drop shadows fully.
+        CubeBlock() { AreaEffectStrength = 1.0f; }
         void DrawAsItem(Engine::BatchRenderer3D& renderer, int value, Engine::Color color, float size,
                         const Engine::Matrix& matrix, const BlockDrawContext* context) const override;
         void EmitTerrainGeometry(TerrainMesher& generator, TerrainGeometry& geometry, int value, int x, int y,

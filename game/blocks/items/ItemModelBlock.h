@@ -198,6 +198,14 @@ namespace Game
         TwineItemBlock() : ItemModelBlock("Models/Twine", "Twine", Engine::Vector3(0.0f), 2.5f) {}
     };
 
+    // Content 520: a rowing boat, drawn small as an item; its handler puts a boat on the water.
+    class BoatItemBlock final : public ItemModelBlock
+    {
+    public:
+        static constexpr int Index = 520;
+        BoatItemBlock() : ItemModelBlock("Models/Boat", "Boat", Engine::Vector3(0.0f, -0.1f, 0.0f), 0.45f) {}
+    };
+
     // Bars cast from one ingot model, a quarter of a cell lower than it stands and told apart only
     // by the tint baked into them.
     class TintedIngotItemBlock : public ItemModelBlock

@@ -14,6 +14,8 @@ namespace Game
     HalfBlockBase::HalfBlockBase(int paintedAtlasSlot, int fullBlockContent)
         : paintedAtlasSlot(paintedAtlasSlot), fullBlockContent(fullBlockContent)
     {
+        // A slab's top takes drop shadows fully.
+        AreaEffectStrength = 1.0f;
     }
 
     std::optional<int> HalfBlockBase::GetColour(int data)

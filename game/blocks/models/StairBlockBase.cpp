@@ -49,7 +49,11 @@ namespace Game
         }};
     } // namespace
 
-    StairBlockBase::StairBlockBase(int paintedAtlasSlot) : paintedAtlasSlot(paintedAtlasSlot) {}
+    StairBlockBase::StairBlockBase(int paintedAtlasSlot) : paintedAtlasSlot(paintedAtlasSlot)
+    {
+        // Both steps' tops take drop shadows fully.
+        AreaEffectStrength = 1.0f;
+    }
 
     std::optional<int> StairBlockBase::GetColour(int data)
     {

@@ -9,6 +9,8 @@ namespace Game
     class CrossSpriteBlock : public BlockType
     {
     public:
+        // A thin plant is hard to see against what lies behind it: its aimed cell is outlined whole.
+        CrossSpriteBlock() { ShowsTargetBox = true; }
         void DrawAsItem(Engine::BatchRenderer3D& renderer, int value, Engine::Color color, float size,
                         const Engine::Matrix& matrix, const BlockDrawContext* context) const override;
         void EmitTerrainGeometry(TerrainMesher& generator, TerrainGeometry& geometry, int value, int x, int y,

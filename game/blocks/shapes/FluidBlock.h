@@ -14,6 +14,8 @@ namespace Game
         {
             RayPassFlag0 = true;
             RayTestFlag1 = true;
+            // A shadow falls through the surface and is lost in the fluid.
+            AreaEffectStrength = 0.0f;
         }
     };
 } // namespace Game

@@ -10,6 +10,7 @@ namespace Game
     class LadderBlock : public BlockType
     {
     public:
+        LadderBlock() { ShowsTargetBox = true; }
         // The side the ladder leans against: 0 to 3.
         static int GetFace(int value) { return (value >> 14) & 3; }
     };

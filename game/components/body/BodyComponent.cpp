@@ -29,6 +29,18 @@ namespace Game
 {
     namespace
     {
+        // The cell of a coordinate, as Terrain::ToCell finds it, without a call to floor: bodies ask
+        // for cells many times an update.
+        inline int CellOf(float x)
+        {
+            int i = static_cast<int>(x);
+            return static_cast<float>(i) > x ? i - 1 : i;
+        }
+        inline Engine::Point3 CellOf(const Engine::Vector3& p)
+        {
+            return Engine::Point3(CellOf(p.X), CellOf(p.Y), CellOf(p.Z));
+        }
+
         // The sounds of a body entering the two fluids.
         constexpr const char* Fluid18SplashSound = "Audio/Splashes/BodySplash";
         constexpr const char* Fluid92SplashSound = "Audio/Splashes/BodySizzle";
@@ -221,7 +233,7 @@ namespace Game
 
         Engine::Vector3 p = Position();
         // Bodies wait, frozen, for their terrain to be ready.
-        TerrainChunk* chunk = terrainSubsystem->Terrain()->ChunkAtCell(Terrain::ToCell(p.X), Terrain::ToCell(p.Z));
+        TerrainChunk* chunk = terrainSubsystem->Terrain()->ChunkAtCell(CellOf(p.X), CellOf(p.Z));
         if (!chunk || chunk->State <= 4)
         {
             Velocity(Engine::Vector3());
@@ -303,8 +315,7 @@ namespace Game
 
     void BodyComponent::UpdateFluidDrag(const Engine::Vector3& p, float dt, double gameTime)
     {
-        std::optional<Engine::Vector2> flow =
-            fluids->GetFlowVector(Terrain::ToCell(p.X), Terrain::ToCell(p.Y), Terrain::ToCell(p.Z));
+        std::optional<Engine::Vector2> flow = fluids->GetFlowVector(CellOf(p.X), CellOf(p.Y), CellOf(p.Z));
         Engine::Vector3 f = flow ? Engine::Vector3(flow->X, 0.0f, flow->Y) : Engine::Vector3();
         // Some fluids drag harder in stretches that differ from body to body.
         float m = 1.0f;
@@ -339,7 +350,7 @@ namespace Game
     void BodyComponent::UpdateImmersion()
     {
         Engine::Vector3 p = Position();
-        int x = Terrain::ToCell(p.X), y = Terrain::ToCell(p.Y + 0.01f), z = Terrain::ToCell(p.Z);
+        int x = CellOf(p.X), y = CellOf(p.Y + 0.01f), z = CellOf(p.Z);
         std::optional<float> surface = fluids->GetSurfaceHeight(x, y, z);
         if (surface)
         {

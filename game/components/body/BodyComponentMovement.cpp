@@ -21,6 +21,18 @@ namespace Game
 {
     namespace
     {
+        // The cell of a coordinate, as Terrain::ToCell finds it, without a call to floor: bodies ask
+        // for cells many times an update.
+        inline int CellOf(float x)
+        {
+            int i = static_cast<int>(x);
+            return static_cast<float>(i) > x ? i - 1 : i;
+        }
+        inline Engine::Point3 CellOf(const Engine::Vector3& p)
+        {
+            return Engine::Point3(CellOf(p.X), CellOf(p.Y), CellOf(p.Z));
+        }
+
         constexpr const char* StuckSound = "Audio/BodyStuck";
         const CollisionBox NoCollisionBox{};
 
@@ -102,7 +114,7 @@ namespace Game
     void BodyComponent::GatherTerrainBoxes(const Engine::BoundingBox& box, std::vector<CollisionBox>& list) const
     {
         const Terrain& terrain = *terrainSubsystem->Terrain();
-        Engine::Point3 min = Terrain::ToCell(box.Min), max = Terrain::ToCell(box.Max);
+        Engine::Point3 min = CellOf(box.Min), max = CellOf(box.Max);
         int y0 = std::max(min.Y, 0), y1 = std::min(max.Y, 255);
         for (int x = min.X; x <= max.X; ++x)
             for (int z = min.Z; z <= max.Z; ++z)
@@ -130,9 +142,17 @@ namespace Game
     {
         bodiesQuery.clear();
         bodyTracking->FindBodiesAroundPoint(Engine::Vector2(position.X, position.Z), 4.0f, bodiesQuery);
+        // The grid hands out every body of the cells around; only those within reach of a move in one
+        // update (2 of a gap between the boxes) can touch this one.
+        Engine::BoundingBox own = BoxAt(position);
+        own = Engine::BoundingBox(own.Min - Engine::Vector3(2.0f), own.Max + Engine::Vector3(2.0f));
         for (BodyComponent* body : bodiesQuery)
             if (body != this && body != parentBody && body->parentBody != this)
-                list.push_back(CollisionBox{0, Engine::Vector3(), body, body->BoundingBox()});
+            {
+                Engine::BoundingBox box = body->BoundingBox();
+                if (own.Intersects(box))
+                    list.push_back(CollisionBox{0, Engine::Vector3(), body, box});
+            }
     }
 
     void BodyComponent::GatherMovingBlockBoxes(const Engine::Vector3& position, std::vector<CollisionBox>& list)
@@ -158,7 +178,7 @@ namespace Game
                                              std::vector<CollisionBox>& list) const
     {
         const Terrain& terrain = *terrainSubsystem->Terrain();
-        Engine::Point3 cell = Terrain::ToCell(p);
+        Engine::Point3 cell = CellOf(p);
         int x = cell.X, y = cell.Y, z = cell.Z;
         if (IsCollidableCell(terrain, x, y - 1, z))
             return;
@@ -249,7 +269,7 @@ namespace Game
             BlockType* block = BlockRegistry::Block(hit.Value);
             if (block->IsBodyFlag)
             {
-                Engine::Point3 cell = Terrain::ToCell((hit.Box.Min + hit.Box.Max) / 2.0f);
+                Engine::Point3 cell = CellOf((hit.Box.Min + hit.Box.Max) / 2.0f);
                 float v = Axis(velocity, axis);
                 CellFace face = CellFace::FromAxisAndDirection(cell.X, cell.Y, cell.Z, axis, -v);
                 for (BlockBehaviourSubsystem* handler : blockBehaviours->HandlersOf(hit.Value & 0x3FF))
@@ -299,11 +319,11 @@ namespace Game
     {
         Engine::Vector3 start = Position();
         Engine::Vector3 s = BoxSizeEffective();
-        Engine::Point3 startCell = Terrain::ToCell(start);
+        Engine::Point3 startCell = CellOf(start);
         for (const Engine::Vector3& offset : FreeingOffsets())
         {
             Engine::Vector3 c = start + offset;
-            if (Terrain::ToCell(c) != startCell)
+            if (CellOf(c) != startCell)
                 continue;
             // The raised bottom ignores what smooth rising would climb anyway.
             Engine::BoundingBox box = Shrunk(BoxAt(c), Engine::Vector3(0.01f, maxSmoothRiseHeight + 0.01f, 0.01f),

@@ -1,5 +1,9 @@
 #include "game/components/body/BodyMotionComponent.h"
 
+#include "game/components/creatures/MountComponent.h"
+#include "game/components/creatures/RiderComponent.h"
+#include "game/components/inventories/LayeredSlotsInventory.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -81,6 +85,8 @@ namespace Game
         creature = Entity()->FindComponent<CreatureHub>(true);
         player = Entity()->FindComponent<PlayerComponent>();
         playerLevel = Entity()->FindComponent<PlayerLevelComponent>();
+        mount = Entity()->FindComponent<MountComponent>();
+        rider = Entity()->FindComponent<RiderComponent>();
         isCreativeFlying = values.GetValue<bool>("IsCreativeFlying");
         acceleration = values.GetValue<float>("Acceleration");
         walkSpeed = values.GetValue<float>("WalkSpeed");
@@ -197,19 +203,23 @@ namespace Game
         float d = lastPosition ? Vector3::Distance(*lastPosition, position) : 0.0f;
         d = MathHelpers::Min(d, 25.0f * gameClock->PreviousFrameDelta());
         statistics->DistanceTravelled += d;
-        // Riding comes with the mounts; until then every step is the body's own.
-        if (walked)
-            statistics->DistanceMovedA += d;
-        if (inAir)
-            statistics->DistanceMovedB += d;
-        if (climbed)
-            statistics->DistanceMovedC += d;
-        if (jumped)
-            ++statistics->MovementEventCount;
-        if (swam)
-            statistics->DistanceMovedD += d;
-        if (flew)
-            statistics->DistanceMovedE += d;
+        if (rider != nullptr && rider->Mount() != nullptr)
+            statistics->DistanceRidden += d;
+        else
+        {
+            if (walked)
+                statistics->DistanceMovedA += d;
+            if (inAir)
+                statistics->DistanceMovedB += d;
+            if (climbed)
+                statistics->DistanceMovedC += d;
+            if (jumped)
+                ++statistics->MovementEventCount;
+            if (swam)
+                statistics->DistanceMovedD += d;
+            if (flew)
+                statistics->DistanceMovedE += d;
+        }
         walked = inAir = climbed = jumped = swam = flew = false;
         statistics->PeakBodyLevel = std::max(statistics->PeakBodyLevel, static_cast<double>(body->ImmersionDepth()));
         statistics->LowestAltitude = std::min(statistics->LowestAltitude, static_cast<double>(position.Y));
@@ -265,6 +275,10 @@ namespace Game
             if (w.Y < 0.0f)
                 speed *= 0.6f;
             speed *= speedFactor;
+            // What the rider wears speeds or slows a steed.
+            if (RiderComponent* carried = mount != nullptr ? mount->Rider() : nullptr)
+                if (auto* clothes = carried->Entity()->FindComponent<LayeredSlotsInventory>())
+                    speed *= clothes->SteedMovementFactor();
             Vector3 desired = (Horizontal(right) * w.X + Horizontal(look) * w.Y) * speed + body->StandingOnVelocity();
             float blend;
             if (std::optional<int> standingOn = body->StandingOnValue())

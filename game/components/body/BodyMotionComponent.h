@@ -15,6 +15,8 @@ namespace Game
     class NoiseSubsystem;
     class PlayerComponent;
     class PlayerLevelComponent;
+    class MountComponent;
+    class RiderComponent;
     class TerrainSubsystem;
     class WorldInfoSubsystem;
 
@@ -133,6 +135,8 @@ namespace Game
         CreatureHub* creature = nullptr;
         PlayerComponent* player = nullptr;
         PlayerLevelComponent* playerLevel = nullptr;
+        MountComponent* mount = nullptr;
+        RiderComponent* rider = nullptr;
         Engine::RandomGenerator random;
         std::optional<Engine::Vector2> walkOrder;
         std::optional<Engine::Vector3> flyOrder;

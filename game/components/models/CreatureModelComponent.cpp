@@ -70,6 +70,26 @@ namespace Game
         return std::min(12.0f * clock->FrameDelta(), 1.0f);
     }
 
+    void CreatureModelComponent::AdvanceAttack(float& factor, float& phase, float rate, float dt)
+    {
+        IsAttackHitMoment(false);
+        if (AttackOrder())
+        {
+            factor = std::min(factor + rate * dt, 1.0f);
+            float old = phase;
+            phase = Engine::MathHelpers::Remainder(phase + 2.0f * dt, 1.0f);
+            if (old < 0.5f && phase >= 0.5f)
+                IsAttackHitMoment(true);
+        }
+        else
+        {
+            factor = std::max(factor - rate * dt, 0.0f);
+            if (phase != 0.0f)
+                phase = phase > 0.5f ? Engine::MathHelpers::Remainder(std::min(phase + 2.0f * dt, 1.0f), 1.0f)
+                                     : std::max(phase - 2.0f * dt, 0.0f);
+        }
+    }
+
     void CreatureModelComponent::Update(float dt)
     {
         BodyComponent* body = hub->Body();

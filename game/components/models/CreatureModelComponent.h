@@ -105,6 +105,11 @@ namespace Game
     protected:
         // The factor by which smoothed pose values move toward their targets this update.
         float SmoothingFactor() const;
+        // An attack animation of two strokes a second: while the attack order is set its factor rises
+        // at the rate and its phase runs round, the hit moment when the phase passes a half; without
+        // it the factor falls and a stroke past its middle runs on to its end, one before it winds
+        // back. The attack order is left for the caller to clear.
+        void AdvanceAttack(float& factor, float& phase, float rate, float dt);
         GameClockSubsystem* Clock() const { return clock; }
 
     private:

@@ -140,23 +140,7 @@ namespace Game
 
         feedFactor = FeedOrder() ? std::min(feedFactor + 2.0f * dt, 1.0f) : std::max(feedFactor - 2.0f * dt, 0.0f);
 
-        IsAttackHitMoment(false);
-        if (AttackOrder())
-        {
-            attackFactor = std::min(attackFactor + 4.0f * dt, 1.0f);
-            float old = attackPhase;
-            attackPhase = MathHelpers::Remainder(attackPhase + 2.0f * dt, 1.0f);
-            if (old < 0.5f && attackPhase >= 0.5f)
-                IsAttackHitMoment(true);
-        }
-        else
-        {
-            attackFactor = std::max(attackFactor - 4.0f * dt, 0.0f);
-            // An interrupted butt past its middle runs on to its end; before it, it winds back.
-            if (attackPhase != 0.0f)
-                attackPhase = attackPhase > 0.5f ? MathHelpers::Remainder(std::min(attackPhase + 2.0f * dt, 1.0f), 1.0f)
-                                                 : std::max(attackPhase - 2.0f * dt, 0.0f);
-        }
+        AdvanceAttack(attackFactor, attackPhase, 4.0f, dt);
         FeedOrder(false);
         AttackOrder(false);
         CreatureModelComponent::Update(dt);

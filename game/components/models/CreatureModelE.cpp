@@ -1,5 +1,9 @@
 #include "game/components/models/CreatureModelE.h"
 
+#include "entity/TemplateObject.h"
+#include "game/components/creatures/MountComponent.h"
+#include "game/components/creatures/RiderComponent.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -87,6 +91,7 @@ namespace Game
         worldInfo = Container()->FindSubsystem<WorldInfoSubsystem>(true);
         miner = Entity()->FindComponent<MinerComponent>(false);
         sleep = Entity()->FindComponent<SleepComponent>(false);
+        rider = Entity()->FindComponent<RiderComponent>(false);
         player = Entity()->FindComponent<PlayerComponent>(false);
         WalkAnimationSpeed = values.GetValue<float>("WalkAnimationSpeed");
         WalkBobHeight = values.GetValue<float>("WalkBobHeight");
@@ -178,8 +183,22 @@ namespace Game
         float yawTarget = 0.0f;
         if (std::optional<Vector2> walk = motion.LastWalkOrder(); walk && *walk != Vector2(0.0f, 0.0f))
             yawTarget = Vector2::Angle(Vector2(0.0f, 1.0f), *walk);
-        bodyYawOffset += MathHelpers::Saturate(8.0f * clockDt) * MathHelpers::NormalizeAngle(yawTarget - bodyYawOffset);
-        bodyYawOffset = MathHelpers::NormalizeAngle(bodyYawOffset);
+        MountComponent* mount = rider != nullptr ? rider->Mount() : nullptr;
+        if (mount != nullptr)
+        {
+            // A rider bobs with what it rides and sits square on it.
+            auto* carrier = mount->Entity()->FindComponent<CreatureModelComponent>(false);
+            bobTarget = carrier != nullptr ? carrier->Bob() : 0.0f;
+            if (carrier != nullptr)
+                Bob(carrier->Bob());
+            bodyYawOffset = 0.0f;
+        }
+        else
+        {
+            bodyYawOffset +=
+                MathHelpers::Saturate(8.0f * clockDt) * MathHelpers::NormalizeAngle(yawTarget - bodyYawOffset);
+            bodyYawOffset = MathHelpers::NormalizeAngle(bodyYawOffset);
+        }
         Bob(Bob() + std::min(12.0f * clockDt, 1.0f) * (bobTarget - Bob()));
 
         // Punch: holding the order repeats it every half second, with the hit at the middle.
@@ -206,6 +225,17 @@ namespace Game
         // Rowing is posed from the orders; the stroke sound needs a mount to float.
         rowLeft = RowLeftOrder();
         rowRight = RowRightOrder();
+        if ((rowLeft || rowRight) && mount != nullptr && mount->Body()->ImmersionFactor() > 0.0f)
+        {
+            // About 1.1 strokes a second.
+            double now = Clock()->GameTime();
+            if (std::floor(1.1 * now) != std::floor(1.1 * (now - clockDt)))
+            {
+                float volume = random.Float(0.4f, 0.6f);
+                float pitch = random.Float(-0.3f, 0.2f);
+                audio->PlayPositionedSound(RowingSoundName, volume, pitch, body.Position(), 3.0f, true);
+            }
+        }
 
         // Footsteps where the accumulator passes a whole number.
         float n = std::floor(stepDistance);
@@ -258,7 +288,28 @@ namespace Game
 
             Vector2 hand1, hand2, leg1, leg2;
             const bool flying = motion.IsCreativeFlying();
-            if (flying)
+            MountComponent* mount = rider != nullptr ? rider->Mount() : nullptr;
+            const Entities::TemplateObject* mountTemplate =
+                mount != nullptr ? mount->Entity()->Values().Template() : nullptr;
+            if (mountTemplate != nullptr && mountTemplate->Name() == BackwardSeatMountName)
+            {
+                // Seated low, facing the stern, knees up, hands on the oars.
+                p.Y -= 0.2f;
+                yaw += Pi;
+                hand1 = Vector2(0.4f, 0.2f);
+                hand2 = Vector2(0.4f, -0.2f);
+                leg1 = Vector2(1.1f, 0.2f);
+                leg2 = Vector2(1.1f, -0.2f);
+            }
+            else if (mount != nullptr)
+            {
+                // Astride, the legs apart.
+                hand1 = Vector2(0.5f, 0.15f);
+                hand2 = Vector2(0.5f, -0.15f);
+                leg1 = Vector2(0.0f, 0.55f);
+                leg2 = Vector2(0.0f, -0.55f);
+            }
+            else if (flying)
             {
                 float k = 0.0f;
                 if (motion.LastWalkOrder())

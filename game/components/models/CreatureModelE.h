@@ -33,11 +33,16 @@ namespace Game
     // rows, flies with dangling legs and lies down when dead or asleep; it gives the first-person view
     // its eyes, makes footsteps and draws the held item and, for other players' views, a name above
     // the head.
+    class RiderComponent;
+
     class CreatureModelE : public CreatureModelComponent
     {
     public:
         // The text font of the name label.
         static constexpr const char* NameLabelFontName = "Fonts/Engine";
+        // The rider of a mount of this template sits facing backwards, to row.
+        static constexpr const char* BackwardSeatMountName = "Boat";
+        static constexpr const char* RowingSoundName = "Audio/Footsteps/Water";
 
         CreatureModelE();
         ~CreatureModelE() override;
@@ -111,6 +116,7 @@ namespace Game
         WorldInfoSubsystem* worldInfo = nullptr;
         MinerComponent* miner = nullptr;
         SleepComponent* sleep = nullptr;
+        RiderComponent* rider = nullptr;
         PlayerComponent* player = nullptr;
         Engine::RandomGenerator random;
         std::unique_ptr<BlockDrawContext> drawContext;

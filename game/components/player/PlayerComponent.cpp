@@ -1,5 +1,7 @@
 #include "game/components/player/PlayerComponent.h"
 
+#include <cmath>
+
 #include "game/components/inventories/LayeredSlotsInventory.h"
 #include "game/components/models/ViewOverlaysComponent.h"
 
@@ -13,7 +15,11 @@
 #include "game/blocks/BlockType.h"
 #include "game/components/body/BodyComponent.h"
 #include "game/components/body/BodyMotionComponent.h"
+#include "game/components/creatures/BoatComponent.h"
 #include "game/components/creatures/HealthComponent.h"
+#include "game/components/creatures/MountComponent.h"
+#include "game/components/creatures/RiderComponent.h"
+#include "game/components/creatures/behaviours/RidingBehaviours.h"
 #include "game/components/inventories/CreativeInventory.h"
 #include "game/components/inventories/InventorySlots.h"
 #include "game/components/models/CreatureModelComponent.h"
@@ -78,6 +84,7 @@ namespace Game
         flu = Entity()->FindComponent<FluComponent>();
         clothing = Entity()->FindComponent<LayeredSlotsInventory>();
         overlays = Entity()->FindComponent<ViewOverlaysComponent>();
+        rider = Entity()->FindComponent<RiderComponent>();
         int index = values.GetValue<int>(PlayerIndexKey, -1);
         if (index < 0)
             return;
@@ -154,18 +161,59 @@ namespace Game
 
     void PlayerComponent::GiveMotionOrders(const PlayerInput& input)
     {
-        // Riding steeds and boats comes with the rider: until then the player always goes on foot.
         BodyMotionComponent* motion = BodyMotion();
         BodyComponent* body = Body();
         if (motion == nullptr || body == nullptr)
             return;
-        Engine::Vector2 walk = body->CrouchFactor() > 0.0f
-                                   ? 0.66f * Engine::Vector2(input.CrouchMove.X, input.CrouchMove.Z)
-                                   : Engine::Vector2(input.Move.X, input.Move.Z);
-        motion->WalkOrder(walk);
-        motion->FlyOrder(Engine::Vector3(0.0f, input.Move.Y, 0.0f));
-        motion->TurnOrder(Engine::Vector2(input.Look.X, 0.0f));
-        motion->JumpOrder(std::max(input.Jump ? 1.0f : 0.0f, motion->JumpOrder()));
+        MountComponent* mount = rider != nullptr ? rider->Mount() : nullptr;
+        RiddenBehaviour* steed = mount != nullptr ? mount->Entity()->FindComponent<RiddenBehaviour>() : nullptr;
+        BoatComponent* boat = mount != nullptr ? mount->Entity()->FindComponent<BoatComponent>() : nullptr;
+        if (steed != nullptr)
+        {
+            bool firstClass = playerData == nullptr || playerData->PlayerClass() == 0;
+            if (input.Move.Z > 0.5f && !speedOrderLatch)
+            {
+                if (audio != nullptr)
+                    audio->PlayPositionedSound(firstClass ? SpeedUpSoundA : SpeedUpSoundB, 0.75f, 0.0f,
+                                               body->Position(), 2.0f, false);
+                steed->SpeedStepInput(1);
+                speedOrderLatch = true;
+            }
+            else if (input.Move.Z < -0.5f && !speedOrderLatch)
+            {
+                if (audio != nullptr)
+                    audio->PlayPositionedSound(firstClass ? SlowDownSoundA : SlowDownSoundB, 0.75f, 0.0f,
+                                               body->Position(), 2.0f, false);
+                steed->SpeedStepInput(-1);
+                speedOrderLatch = true;
+            }
+            else if (std::fabs(input.Move.Z) <= 0.25f)
+                speedOrderLatch = false;
+            steed->TurnInput(input.Move.X);
+            steed->JumpInput(input.Jump ? 1.0f : 0.0f);
+            motion->LookOrder(Engine::Vector2(input.Look.X, 0.0f));
+        }
+        else if (boat != nullptr)
+        {
+            boat->TurnOrder(input.Move.X);
+            boat->MoveOrder(input.Move.Z);
+            motion->LookOrder(Engine::Vector2(input.Look.X, 0.0f));
+            if (CreatureModelComponent* model = CreatureModel())
+            {
+                model->RowLeftOrder(input.Move.X < -0.2f || input.Move.Z > 0.2f);
+                model->RowRightOrder(input.Move.X > 0.2f || input.Move.Z > 0.2f);
+            }
+        }
+        else
+        {
+            Engine::Vector2 walk = body->CrouchFactor() > 0.0f
+                                       ? 0.66f * Engine::Vector2(input.CrouchMove.X, input.CrouchMove.Z)
+                                       : Engine::Vector2(input.Move.X, input.Move.Z);
+            motion->WalkOrder(walk);
+            motion->FlyOrder(Engine::Vector3(0.0f, input.Move.Y, 0.0f));
+            motion->TurnOrder(Engine::Vector2(input.Look.X, 0.0f));
+            motion->JumpOrder(std::max(input.Jump ? 1.0f : 0.0f, motion->JumpOrder()));
+        }
         float pitch = SettingsManager::ControlsSwitchC() ? -input.Look.Y : input.Look.Y;
         motion->LookOrder(motion->LookOrder() + Engine::Vector2(0.0f, pitch));
         motion->VrMoveOrder(input.VrMove);

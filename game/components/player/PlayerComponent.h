@@ -28,6 +28,7 @@ namespace Game
     class PlayerInputComponent;
     struct PlayerInput;
     class SleepComponent;
+    class RiderComponent;
     class TerrainSubsystem;
     class WorldInfoSubsystem;
 
@@ -65,6 +66,9 @@ namespace Game
         // What the player wears.
         LayeredSlotsInventory* Clothing() const { return clothing; }
         void Clothing(LayeredSlotsInventory* value) { clothing = value; }
+        // What lets the player ride; null for a player that cannot.
+        RiderComponent* Rider() const { return rider; }
+        void Rider(RiderComponent* value) { rider = value; }
         // The effects over the player's view.
         ViewOverlaysComponent* Overlays() const { return overlays; }
         void Overlays(ViewOverlaysComponent* value) { overlays = value; }
@@ -95,6 +99,12 @@ namespace Game
         // Whether the aiming hint was shown; it is shown once in the component's life.
         bool AimHintShown() const { return aimHintShown; }
 
+        // The rider's calls to a steed, in the voices of the first player class and of the other.
+        static constexpr const char* SpeedUpSoundA = "Audio/Riding/FasterLow";
+        static constexpr const char* SpeedUpSoundB = "Audio/Riding/FasterHigh";
+        static constexpr const char* SlowDownSoundA = "Audio/Riding/SlowerLow";
+        static constexpr const char* SlowDownSoundB = "Audio/Riding/SlowerHigh";
+
         // The sound of picking a block into the creative inventory.
         static constexpr const char* PickSoundName = "Audio/UI/Click";
 
@@ -107,7 +117,8 @@ namespace Game
         // Picks the targeted cell's block into a quick-access slot of the creative inventory and
         // makes that slot the active one.
         void PickBlock(const Engine::Ray3& ray, InventorySlots& inventory);
-        // The walk, fly, turn, jump and look orders for the body motion, from the frame's input.
+        // The walk, fly, turn, jump and look orders for the body motion, from the frame's input; while
+        // riding, the steed's or the boat's orders in place of the walk.
         void GiveMotionOrders(const PlayerInput& input);
         void ScheduleAimHint();
         void ShowAimHint();
@@ -128,6 +139,9 @@ namespace Game
         PlayerInputComponent* inputComponent = nullptr;
         SleepComponent* sleepControl = nullptr;
         PlayerGuiComponent* playerGui = nullptr;
+        RiderComponent* rider = nullptr;
+        // A speed step was given to a ridden steed and the stick has not come back to rest since.
+        bool speedOrderLatch = false;
         MinerComponent* miner = nullptr;
         PlayerLevelComponent* playerLevel = nullptr;
         VitalStatsComponent* vitalStats = nullptr;

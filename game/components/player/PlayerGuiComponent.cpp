@@ -12,6 +12,8 @@
 #include "game/components/body/BodyComponent.h"
 #include "game/components/body/BodyMotionComponent.h"
 #include "game/components/creatures/HealthComponent.h"
+#include "game/components/creatures/MountComponent.h"
+#include "game/components/creatures/RiderComponent.h"
 #include "game/components/inventories/CraftingGridInventory.h"
 #include "game/components/inventories/CreativeInventory.h"
 #include "game/components/inventories/InventorySlots.h"
@@ -45,7 +47,8 @@
 #include "game/ui/WidgetInputState.h"
 #include "game/ui/controls/ButtonWidget.h"
 #include "game/ui/controls/LabelWidget.h"
-#include "game/ui/controls/SmallMessageWidget.h"
+#include "game/ui/controls/MessageStackWidget.h"
+#include "game/ui/controls/MovePadWidget.h"
 #include "game/ui/controls/TouchInputWidget.h"
 #include "game/ui/controls/ValueBarWidget.h"
 #include "game/ui/inventory/ClothingPanelWidget.h"
@@ -183,11 +186,12 @@ namespace Game
         rightControlsContainer = FindChild<ContainerWidget>(children, "RightControlsContainer");
         modalContainer = FindChild<ContainerWidget>(children, "ModalContainer");
         largeMessageContainer = FindChild<ContainerWidget>(children, "LargeMessageContainer");
-        messageWidget = FindChild<SmallMessageWidget>(children, "MessageWidget");
+        messageWidget = FindChild<MessageStackWidget>(children, "MessageWidget");
         controlsPanel = FindChild<ContainerWidget>(children, "ControlsPanel");
         viewTouchWidget = FindChild<TouchInputWidget>(children, "ViewTouchWidget");
         movePadWidget = FindChild<TouchInputWidget>(children, "MovePadWidget");
         lookPadWidget = FindChild<TouchInputWidget>(children, "LookPadWidget");
+        moveButtonsWidget = FindChild<Game::MovePadWidget>(children, "MoveButtonsWidget", false);
         leftSideContainer = FindChild<ContainerWidget>(children, "LeftSideContainer");
         rightSideContainer = FindChild<ContainerWidget>(children, "RightSideContainer");
         const char* containerNames[5] = {"ControlsContainerA", "ControlsContainerB", "ControlsContainerC",
@@ -398,14 +402,15 @@ namespace Game
 
     void PlayerGuiComponent::RefreshVisibility(bool touch)
     {
-        // The move buttons are not in the layout yet: until they are, the move pad serves both modes.
-        int moveControlMode = 0;
+        int moveControlMode = SettingsManager::ControlsModeA();
         bool pads = !HideTouchPads() && touch;
         controlsContainers[0]->IsVisible(pads);
         controlsContainers[1]->IsVisible(pads && !(TouchLookMode() == 1 && moveControlMode == 1));
         controlsContainers[2]->IsVisible(moveControlMode == 0);
         controlsContainers[3]->IsVisible(TouchLookMode() != 2);
         controlsContainers[4]->IsVisible(moveControlMode == 1);
+        if (moveButtonsWidget != nullptr)
+            moveButtonsWidget->IsVisible(touch);
         morePanel->IsVisible(moreButton->IsChecked());
 
         const WorldSettings* settings = worldInfo != nullptr ? worldInfo->WorldSettings.get() : nullptr;
@@ -462,21 +467,35 @@ namespace Game
         inventoryButton->IsChecked(IsInventoryVisible());
         clothingButton->IsChecked(IsClothingVisible());
 
-        // The edit button while the held item or the targeted cell can be edited; otherwise the
-        // crouch button. Without a rider nothing can be mounted, so the mount button stays hidden and
-        // the crouch button takes its place (else an edit would hide the crouch button for good).
+        // The edit button while the held item or the targeted cell can be edited; the mount button
+        // while the player rides or something to ride stands near (looked for twice a second);
+        // otherwise the crouch button.
+        RiderComponent* rider = player->Rider();
         if (IsActiveSlotEditable() || TargetedCell())
         {
             editButton->IsVisible(true);
             crouchButton->IsVisible(false);
             mountButton->IsVisible(false);
         }
+        else if (rider != nullptr && rider->Mount() != nullptr)
+        {
+            mountButton->IsChecked(true);
+            mountButton->IsVisible(true);
+            editButton->IsVisible(false);
+            crouchButton->IsVisible(false);
+        }
         else
         {
             mountButton->IsChecked(false);
-            editButton->IsVisible(false);
-            mountButton->IsVisible(false);
-            crouchButton->IsVisible(body != nullptr && body->CanCrouch());
+            double now = Engine::Time::RealTime();
+            if (rider == nullptr || now - lastMountSearchTime >= 0.5)
+            {
+                lastMountSearchTime = now;
+                bool near = rider != nullptr && rider->FindNearestMount() != nullptr;
+                editButton->IsVisible(false);
+                mountButton->IsVisible(near);
+                crouchButton->IsVisible(!near && body != nullptr && body->CanCrouch());
+            }
         }
     }
 
@@ -523,6 +542,25 @@ namespace Game
         {
             body->TargetCrouchFactor(1.0f);
             ShowMessage("PlayerGui.CrouchOn");
+        }
+    }
+
+    void PlayerGuiComponent::ToggleMount()
+    {
+        RiderComponent* rider = player->Rider();
+        if (rider == nullptr || rider->InTransition())
+            return;
+        if (rider->Mount() != nullptr)
+        {
+            rider->StartDismounting();
+            if (rider->InTransition())
+                ShowMessage("PlayerGui.Dismounted");
+        }
+        else if (MountComponent* mount = rider->FindNearestMount())
+        {
+            rider->StartMounting(*mount);
+            if (rider->Mount() != nullptr)
+                ShowMessage("PlayerGui.Mounted");
         }
     }
 
@@ -721,6 +759,8 @@ namespace Game
             ToggleClothing();
         if (IsPressed(crouchButton, input.ToggleCrouch, panel))
             ToggleCrouch();
+        if (IsPressed(mountButton, input.ToggleMount, panel) && player->Rider() != nullptr)
+            ToggleMount();
         if (IsPressed(editButton, input.EditItem, panel))
             EditItem();
         if (IsPressed(flyButton, input.ToggleFly, panel) && creative)

@@ -27,7 +27,8 @@ namespace Game
     class WeatherSubsystem;
     class WorldInfoSubsystem;
     class PlayerComponent;
-    class SmallMessageWidget;
+    class MessageStackWidget;
+    class MovePadWidget;
     class TouchInputWidget;
     class WidgetBase;
 
@@ -110,7 +111,7 @@ namespace Game
 
         ContainerWidget* ModalContainer() const { return modalContainer; }
         ContainerWidget* GuiRoot() const { return guiRoot; }
-        SmallMessageWidget* MessageWidget() const { return messageWidget; }
+        MessageStackWidget* MessageWidget() const { return messageWidget; }
         // The touch areas of the interface: over the 3-D view, the floating move pad and the look pad.
         // Any may be null.
         TouchInputWidget* ViewTouchWidget() const { return viewTouchWidget; }
@@ -118,6 +119,8 @@ namespace Game
         TouchInputWidget* MovePadWidget() const { return movePadWidget; }
         void MovePadWidget(TouchInputWidget* value) { movePadWidget = value; }
         TouchInputWidget* LookPadWidget() const { return lookPadWidget; }
+        // The direction pad of the second move control mode; may be null.
+        Game::MovePadWidget* MoveButtonsWidget() const { return moveButtonsWidget; }
         void LookPadWidget(TouchInputWidget* value) { lookPadWidget = value; }
         ContainerWidget* ControlsPanel() const { return controlsPanel; }
         ValueBarWidget* HealthBar() const { return healthBar; }
@@ -155,6 +158,8 @@ namespace Game
         void ToggleCrouch();
         void EditItem();
         void ToggleFlight();
+        // Gets off what the player rides, or onto the nearest thing to ride; tells which.
+        void ToggleMount();
         void SwitchCamera();
         void TakePhoto();
         void StrikeLightning();
@@ -179,7 +184,7 @@ namespace Game
         ContainerWidget* rightControlsContainer = nullptr;
         ContainerWidget* modalContainer = nullptr;
         ContainerWidget* largeMessageContainer = nullptr;
-        SmallMessageWidget* messageWidget = nullptr;
+        MessageStackWidget* messageWidget = nullptr;
         ContainerWidget* controlsPanel = nullptr;
         ContainerWidget* leftSideContainer = nullptr;
         ContainerWidget* rightSideContainer = nullptr;
@@ -203,6 +208,8 @@ namespace Game
         ButtonWidget* weatherButtonB = nullptr;
         ButtonWidget* photoButton = nullptr;
         ButtonWidget* mountButton = nullptr;
+        // Real time of the last look for something to ride near the player.
+        double lastMountSearchTime = -1000.0;
         ButtonWidget* editButton = nullptr;
         ValueBarWidget* healthBar = nullptr;
         ValueBarWidget* foodBar = nullptr;
@@ -216,6 +223,7 @@ namespace Game
         TouchInputWidget* viewTouchWidget = nullptr;
         TouchInputWidget* movePadWidget = nullptr;
         TouchInputWidget* lookPadWidget = nullptr;
+        Game::MovePadWidget* moveButtonsWidget = nullptr;
         std::optional<ModalPanelTransition> transition;
         std::optional<LargeMessage> largeMessage;
         // 1: the on-screen controls are out of sight, as at the start, until a touch brings them in.

@@ -14,6 +14,7 @@
 #include "game/shell/VrManager.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/ui/WidgetInputState.h"
+#include "game/ui/controls/MovePadWidget.h"
 #include "game/ui/controls/TouchInputWidget.h"
 #include "game/ui/views/GameViewWidget.h"
 #include "game/view/Camera.h"
@@ -323,6 +324,17 @@ namespace Game
                 input.Move.X += DeadZone(o.X * k, 0.2f * r, r);
                 input.Move.Z += DeadZone(-o.Y * k, 0.2f * r, r);
             }
+        }
+
+        if (Game::MovePadWidget* buttons = gui->MoveButtonsWidget())
+        {
+            Vector3 direction = buttons->Direction();
+            bool jump = buttons->IsCenterTapped();
+            if (direction != Vector3(0.0f, 0.0f, 0.0f) || jump)
+                isControlledByTouch = true;
+            input.Move += direction;
+            input.CrouchMove += direction;
+            input.Jump = input.Jump || jump;
         }
 
         std::optional<TouchGesture> w = lookPad != nullptr ? lookPad->TouchInput() : std::nullopt;

@@ -4,12 +4,12 @@
 
 namespace Game
 {
-    // Edits the level 0..15 of an adjustable block (content 141), kept as 15 - level in data bits
+    // Edits the level 0..15 of the switch (content 288), kept as 15 - level in data bits
     // 4-7, on a placed block or an item stack, with the level slider. Nothing else follows an edit.
     class AdjustableLevelBehaviourSubsystem : public NibbleValueEditBehaviourSubsystem
     {
     public:
-        static constexpr int AdjustableContent = 141;
+        static constexpr int AdjustableContent = 288;
         AdjustableLevelBehaviourSubsystem() : NibbleValueEditBehaviourSubsystem(AdjustableContent, 4) {}
 
     protected:

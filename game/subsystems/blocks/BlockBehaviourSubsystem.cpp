@@ -1,11 +1,23 @@
 #include "game/subsystems/blocks/BlockBehaviourSubsystem.h"
 
 #include "engine/core/Exceptions.h"
+#include "entity/Entity.h"
 #include "entity/EntityContainer.h"
+#include "entity/TemplateDatabase.h"
+#include "entity/TemplateTypeSet.h"
+#include "entity/ValueTree.h"
 #include "game/terrain/TerrainSubsystem.h"
 
 namespace Game
 {
+    std::shared_ptr<Entities::Entity> BlockBehaviourSubsystem::CreateEntityFromTemplate(const std::string& name) const
+    {
+        const Entities::TemplateTypeSet& types = Container()->TypeSet();
+        auto values = std::make_shared<Entities::ValueTree>();
+        values->FillFrom(*types.Database()->FindObjectByName(name, types.EntityTemplateType(), true));
+        return Entities::EntityContainer::CreateEntity(*Container(), values);
+    }
+
     void BlockBehaviourSubsystem::Load(Entities::ValueTree& values)
     {
         Entities::Subsystem::Load(values);

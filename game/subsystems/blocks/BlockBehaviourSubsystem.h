@@ -1,12 +1,19 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "entity/Subsystem.h"
 #include "game/terrain/BlockPlacement.h"
 #include "game/terrain/CellFace.h"
 #include "game/terrain/TerrainRaycastHit.h"
+
+namespace Entities
+{
+    class Entity;
+}
 
 namespace Game
 {
@@ -65,6 +72,11 @@ namespace Game
         virtual void OnChunkInitialized(TerrainChunk& chunk);
         // The contents served besides those whose blocks name this handler; read once by the registry.
         virtual std::span<const int> HandledBlocks() const = 0;
+
+    protected:
+        // A new entity of the world's template of that name, not yet added (for the items that put
+        // creatures and things into the world); a name the templates lack is an error.
+        std::shared_ptr<Entities::Entity> CreateEntityFromTemplate(const std::string& name) const;
 
     private:
         Game::TerrainSubsystem* terrainSubsystem = nullptr;

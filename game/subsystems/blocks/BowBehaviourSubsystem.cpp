@@ -151,8 +151,8 @@ namespace Game
     bool BowBehaviourSubsystem::OnEditInventoryItem(InventorySlots& inventory, int slotIndex, PlayerComponent& player)
     {
         AimedWeapon::TogglePanel(
-            player, [](WidgetBase* shown) { return dynamic_cast<BowWidget*>(shown) != nullptr; },
-            [&inventory, slotIndex] { return std::make_shared<BowWidget>(inventory, slotIndex); });
+            player, [](WidgetBase* shown) { return dynamic_cast<ItemStatusPanelWidget*>(shown) != nullptr; },
+            [&inventory, slotIndex] { return std::make_shared<ItemStatusPanelWidget>(inventory, slotIndex); });
         return true;
     }
 } // namespace Game

@@ -4,6 +4,7 @@
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/circuits/GateBlocks.h"
 #include "game/blocks/circuits/MountedCircuitBlock.h"
+#include "game/components/inventories/InventorySlots.h"
 #include "game/components/player/PlayerComponent.h"
 #include "game/components/player/PlayerGuiComponent.h"
 #include "game/dialogs/DialogManager.h"
@@ -11,7 +12,6 @@
 #include "game/dialogs/TruthTableDialog.h"
 #include "game/subsystems/circuits/CircuitElement.h"
 #include "game/subsystems/circuits/CircuitSubsystem.h"
-#include "game/subsystems/circuits/MemoryBankData.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainSubsystem.h"
@@ -20,112 +20,114 @@ namespace Game
 {
     namespace
     {
-        template <typename Record, typename Records>
-        Record& CopyToEdit(Records& records, std::unique_ptr<Record>& pending, Engine::Point3& pendingCell,
-                           const Engine::Point3& cell)
-        {
-            const Record* own = records.GetBlockData(cell);
-            pending = own != nullptr ? std::make_unique<Record>(own->Copy()) : std::make_unique<Record>();
-            pendingCell = cell;
-            return *pending;
-        }
-
-        // The edited record goes to the cell while it still holds the block; then the cell's element
-        // runs again at the next step.
-        template <typename Record, typename Records>
-        void StoreEdited(Records& records, std::unique_ptr<Record>& pending, const Engine::Point3& pendingCell,
-                         TerrainSubsystem& terrain, CircuitSubsystem* circuits, const Engine::Point3& cell, int value)
-        {
-            if (!pending || !(pendingCell == cell))
-                return;
-            const int now = terrain.Terrain()->ReadCell(cell.X, cell.Y, cell.Z);
-            if (CellValue::Content(now) != CellValue::Content(value))
-            {
-                pending.reset();
-                return;
-            }
-            records.SetBlockData(cell, std::move(pending));
-            if (circuits == nullptr)
-                return;
-            const auto* block = dynamic_cast<const MountedCircuitBlock*>(BlockRegistry::Block(now));
-            const int face = block != nullptr ? block->GetMountingFace(now) : 4;
-            if (CircuitElement* element = circuits->GetElement(cell.X, cell.Y, cell.Z, face))
-                circuits->QueueElement(*element, circuits->CurrentStep() + 1);
-        }
-
         void Show(PlayerComponent& player, std::shared_ptr<Dialog> dialog)
         {
             PlayerGuiComponent* gui = player.PlayerGui();
             DialogManager::ShowDialog(gui != nullptr ? gui->GuiRoot() : nullptr, std::move(dialog));
         }
-
-        constexpr int memoryBankContents[] = {MemoryBankBlock::Index};
-        constexpr int truthTableContents[] = {TruthTableBlock::Index};
     } // namespace
 
-    void NibbleSequenceBehaviourSubsystem::Load(Entities::ValueTree& values)
+    template <typename T> void CircuitRecordBehaviourSubsystem<T>::Load(Entities::ValueTree& values)
     {
-        BlockBehaviourSubsystem::Load(values);
-        records = Container()->FindSubsystem<MemoryBankDataSubsystem>(true);
-        circuits = Container()->FindSubsystem<CircuitSubsystem>(false);
+        EditableDataBehaviourSubsystem<T>::Load(values);
+        circuits = this->Container()->template FindSubsystem<CircuitSubsystem>(false);
     }
 
-    std::span<const int> NibbleSequenceBehaviourSubsystem::HandledBlocks() const
+    template <typename T>
+    std::shared_ptr<T> CircuitRecordBehaviourSubsystem<T>::BlockRecordToEdit(const Engine::Point3& cell) const
     {
-        return memoryBankContents;
+        const T* own = this->GetBlockData(cell);
+        return own != nullptr ? std::make_shared<T>(own->Copy()) : std::make_shared<T>();
     }
 
-    MemoryBankData& NibbleSequenceBehaviourSubsystem::RecordToEdit(const Engine::Point3& cell)
+    template <typename T> std::shared_ptr<T> CircuitRecordBehaviourSubsystem<T>::ItemRecordToEdit(int itemValue) const
     {
-        return CopyToEdit(*records, pending, pendingCell, cell);
+        const T* own = this->GetItemData(this->ItemId(itemValue));
+        return own != nullptr ? std::make_shared<T>(own->Copy()) : std::make_shared<T>();
     }
 
-    void NibbleSequenceBehaviourSubsystem::Confirm(const Engine::Point3& cell, int value)
+    template <typename T>
+    void CircuitRecordBehaviourSubsystem<T>::ConfirmBlock(const Engine::Point3& cell, int value, const T& edited)
     {
-        StoreEdited(*records, pending, pendingCell, *TerrainSubsystem(), circuits, cell, value);
+        // A block dug up (or replaced) while its dialog was open gets nothing.
+        const int now = this->TerrainSubsystem()->Terrain()->ReadCell(cell.X, cell.Y, cell.Z);
+        if (CellValue::Content(now) != CellValue::Content(value))
+            return;
+        this->SetBlockData(cell, std::make_unique<T>(edited.Copy()));
+        if (circuits == nullptr)
+            return;
+        const auto* block = dynamic_cast<const MountedCircuitBlock*>(BlockRegistry::Block(now));
+        const int face = block != nullptr ? block->GetMountingFace(now) : 4;
+        if (CircuitElement* element = circuits->GetElement(cell.X, cell.Y, cell.Z, face))
+            circuits->QueueElement(*element, circuits->CurrentStep() + 1);
     }
 
-    bool NibbleSequenceBehaviourSubsystem::OnEditBlock(int x, int y, int z, int value, PlayerComponent& player)
+    template <typename T>
+    void CircuitRecordBehaviourSubsystem<T>::ConfirmItem(InventorySlots& inventory, int slotIndex, int value, int count,
+                                                         const T& edited)
+    {
+        if (inventory.GetSlotValue(slotIndex) != value || inventory.GetSlotCount(slotIndex) <= 0)
+            return;
+        const int id = this->StoreItemDataAtUniqueId(std::make_unique<T>(edited.Copy()));
+        const int removed = inventory.RemoveSlotItems(slotIndex, count);
+        if (removed > 0)
+            inventory.AddSlotItems(slotIndex, this->WithItemId(value, id), removed);
+    }
+
+    template <typename T>
+    bool CircuitRecordBehaviourSubsystem<T>::OnEditBlock(int x, int y, int z, int value, PlayerComponent& player)
     {
         const Engine::Point3 cell(x, y, z);
-        MemoryBankData& record = RecordToEdit(cell);
-        Show(player, std::make_shared<MemoryBankDialog>([this, cell, value] { Confirm(cell, value); }, record));
+        std::shared_ptr<T> record = BlockRecordToEdit(cell);
+        ShowEditor(player, record, [this, cell, value, record] { ConfirmBlock(cell, value, *record); });
         return true;
     }
 
-    void NibbleTableBehaviourSubsystem::Load(Entities::ValueTree& values)
+    template <typename T>
+    bool CircuitRecordBehaviourSubsystem<T>::OnEditInventoryItem(InventorySlots& inventory, int slotIndex,
+                                                                 PlayerComponent& player)
     {
-        BlockBehaviourSubsystem::Load(values);
-        records = Container()->FindSubsystem<TruthTableDataSubsystem>(true);
-        circuits = Container()->FindSubsystem<CircuitSubsystem>(false);
+        const int value = inventory.GetSlotValue(slotIndex);
+        const int count = inventory.GetSlotCount(slotIndex);
+        std::shared_ptr<T> record = ItemRecordToEdit(value);
+        InventorySlots* slots = &inventory;
+        ShowEditor(player, record,
+                   [this, slots, slotIndex, value, count, record]
+                   { ConfirmItem(*slots, slotIndex, value, count, *record); });
+        return true;
     }
 
-    std::span<const int> NibbleTableBehaviourSubsystem::HandledBlocks() const
+    template class CircuitRecordBehaviourSubsystem<NibbleSequence>;
+    template class CircuitRecordBehaviourSubsystem<NibbleTable>;
+
+    NibbleSequenceBehaviourSubsystem::NibbleSequenceBehaviourSubsystem()
+        : CircuitRecordBehaviourSubsystem<NibbleSequence>(MemoryBankBlock::Index)
     {
-        return truthTableContents;
     }
 
-    TruthTableData& NibbleTableBehaviourSubsystem::RecordToEdit(const Engine::Point3& cell)
+    void NibbleSequenceBehaviourSubsystem::ShowEditor(PlayerComponent& player, std::shared_ptr<NibbleSequence> record,
+                                                      std::function<void()> confirmed)
     {
-        return CopyToEdit(*records, pending, pendingCell, cell);
+        NibbleSequence& edited = *record;
+        Show(player,
+             std::make_shared<MemoryBankDialog>([record, confirmed = std::move(confirmed)] { confirmed(); }, edited));
     }
 
-    void NibbleTableBehaviourSubsystem::Confirm(const Engine::Point3& cell, int value)
+    NibbleTableBehaviourSubsystem::NibbleTableBehaviourSubsystem()
+        : CircuitRecordBehaviourSubsystem<NibbleTable>(TruthTableBlock::Index)
     {
-        StoreEdited(*records, pending, pendingCell, *TerrainSubsystem(), circuits, cell, value);
     }
 
-    bool NibbleTableBehaviourSubsystem::OnEditBlock(int x, int y, int z, int value, PlayerComponent& player)
+    void NibbleTableBehaviourSubsystem::ShowEditor(PlayerComponent& player, std::shared_ptr<NibbleTable> record,
+                                                   std::function<void()> confirmed)
     {
-        const Engine::Point3 cell(x, y, z);
-        TruthTableData& record = RecordToEdit(cell);
+        NibbleTable& edited = *record;
         Show(player, std::make_shared<TruthTableDialog>(
-                         [this, cell, value](bool confirmed)
+                         [record, confirmed = std::move(confirmed)](bool ok)
                          {
-                             if (confirmed)
-                                 Confirm(cell, value);
+                             if (ok)
+                                 confirmed();
                          },
-                         record));
-        return true;
+                         edited));
     }
 } // namespace Game

@@ -1,63 +1,69 @@
 #pragma once
 
+#include <functional>
 #include <memory>
-#include <span>
 
 #include "engine/math/Point3.h"
-#include "game/subsystems/blocks/BlockBehaviourSubsystem.h"
+#include "game/subsystems/blocks/EditableDataBehaviourSubsystem.h"
+#include "game/subsystems/blocks/NibbleSequence.h"
+#include "game/subsystems/blocks/NibbleTable.h"
 
 namespace Game
 {
     class CircuitSubsystem;
-    class MemoryBankData;
-    class MemoryBankDataSubsystem;
-    class TruthTableData;
-    class TruthTableDataSubsystem;
 
-    // The editors of the placed circuit blocks whose setting does not fit into a cell's data bits:
-    // editing a memory bank opens the sequence dialog on its 256 values, a truth table the table
-    // dialog on its 16 levels. The dialog edits a copy of the cell's record (a new record for a cell
-    // without one); a confirmed edit becomes the cell's record while the cell still holds the block,
-    // and the cell's circuit element is simulated again at the next step. Items of the two blocks
-    // keep no record.
-
-    // The memory bank: a sequence of 256 four-bit values.
-    class NibbleSequenceBehaviourSubsystem : public BlockBehaviourSubsystem
+    // The circuit blocks whose setting does not fit into a cell's data bits keep it as a record per
+    // cell and per item (see EditableDataBehaviourSubsystem), and the player edits it in a dialog, on
+    // a placed block or on an item. The dialog edits a copy (of the record, or a new one):
+    // - for a block, a confirmed edit becomes the cell's record while the cell still holds the block,
+    //   and the cell's circuit element runs again at the next step;
+    // - for an item, a confirmed edit is stored under a new id, and the items the slot held when the
+    //   dialog opened (the whole stack) become items of that id, also when nothing was changed; a
+    //   slot that holds something else by then is left alone.
+    template <typename T> class CircuitRecordBehaviourSubsystem : public EditableDataBehaviourSubsystem<T>
     {
     public:
-        // The base's, then the memory banks' records (required) and the circuits (when the world has
-        // them).
+        // The base's, and the circuits when the world has them.
         void Load(Entities::ValueTree& values) override;
-        std::span<const int> HandledBlocks() const override;
         bool OnEditBlock(int x, int y, int z, int value, PlayerComponent& player) override;
+        bool OnEditInventoryItem(InventorySlots& inventory, int slotIndex, PlayerComponent& player) override;
 
-        // The record the dialog edits for the cell: a copy of its own, or a new one.
-        MemoryBankData& RecordToEdit(const Engine::Point3& cell);
-        // After the dialog's OK: the edited record is the cell's, and its element runs again.
-        void Confirm(const Engine::Point3& cell, int value);
+        // The copy a dialog edits: of the cell's or the item's record, or a new record.
+        std::shared_ptr<T> BlockRecordToEdit(const Engine::Point3& cell) const;
+        std::shared_ptr<T> ItemRecordToEdit(int itemValue) const;
+        // What a confirmed dialog does with its copy (value and count as they were when it opened).
+        void ConfirmBlock(const Engine::Point3& cell, int value, const T& edited);
+        void ConfirmItem(InventorySlots& inventory, int slotIndex, int value, int count, const T& edited);
+
+    protected:
+        explicit CircuitRecordBehaviourSubsystem(int content) : EditableDataBehaviourSubsystem<T>(content) {}
+        // Opens the block's dialog on the record; confirmed runs after the player's OK.
+        virtual void ShowEditor(PlayerComponent& player, std::shared_ptr<T> record,
+                                std::function<void()> confirmed) = 0;
 
     private:
-        MemoryBankDataSubsystem* records = nullptr;
         CircuitSubsystem* circuits = nullptr;
-        std::unique_ptr<MemoryBankData> pending;
-        Engine::Point3 pendingCell;
+    };
+
+    // The memory bank: a sequence of 256 four-bit values and the level it put out last.
+    class NibbleSequenceBehaviourSubsystem final : public CircuitRecordBehaviourSubsystem<NibbleSequence>
+    {
+    public:
+        NibbleSequenceBehaviourSubsystem();
+
+    protected:
+        void ShowEditor(PlayerComponent& player, std::shared_ptr<NibbleSequence> record,
+                        std::function<void()> confirmed) override;
     };
 
     // The truth table: sixteen four-bit levels.
-    class NibbleTableBehaviourSubsystem : public BlockBehaviourSubsystem
+    class NibbleTableBehaviourSubsystem final : public CircuitRecordBehaviourSubsystem<NibbleTable>
     {
     public:
-        void Load(Entities::ValueTree& values) override;
-        std::span<const int> HandledBlocks() const override;
-        bool OnEditBlock(int x, int y, int z, int value, PlayerComponent& player) override;
+        NibbleTableBehaviourSubsystem();
 
-        TruthTableData& RecordToEdit(const Engine::Point3& cell);
-        void Confirm(const Engine::Point3& cell, int value);
-
-    private:
-        TruthTableDataSubsystem* records = nullptr;
-        CircuitSubsystem* circuits = nullptr;
-        std::unique_ptr<TruthTableData> pending;
-        Engine::Point3 pendingCell;
+    protected:
+        void ShowEditor(PlayerComponent& player, std::shared_ptr<NibbleTable> record,
+                        std::function<void()> confirmed) override;
     };
 } // namespace Game

@@ -121,8 +121,8 @@ namespace Game
                                                          PlayerComponent& player)
     {
         AimedWeapon::TogglePanel(
-            player, [](WidgetBase* shown) { return dynamic_cast<CrossbowWidget*>(shown) != nullptr; },
-            [&inventory, slotIndex] { return std::make_shared<CrossbowWidget>(inventory, slotIndex); });
+            player, [](WidgetBase* shown) { return dynamic_cast<ItemLevelPanelWidget*>(shown) != nullptr; },
+            [&inventory, slotIndex] { return std::make_shared<ItemLevelPanelWidget>(inventory, slotIndex); });
         return true;
     }
 } // namespace Game

@@ -111,7 +111,7 @@ namespace Game
                 int newValue = count < DecayCount ? block->SetDataCounter(item.Value, count)
                                                   : block->GetDamageDestructionValue(item.Value);
                 if (itemScanner != nullptr)
-                    itemScanner->TryModifyItem(item, newValue);
+                    itemScanner->ReplaceItem(item, newValue);
             }
         scanMinute += minutes;
         lastScanTime += 60.0 * minutes;

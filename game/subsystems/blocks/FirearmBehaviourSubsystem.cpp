@@ -204,7 +204,7 @@ namespace Game
     {
         AimedWeapon::TogglePanel(
             player, [](WidgetBase*) { return true; },
-            [&inventory, slotIndex] { return std::make_shared<FirearmWidget>(inventory, slotIndex); });
+            [&inventory, slotIndex] { return std::make_shared<ItemStatePanelWidget>(inventory, slotIndex); });
         return true;
     }
 } // namespace Game

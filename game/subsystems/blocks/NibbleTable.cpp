@@ -21,6 +21,15 @@ namespace Game
         return found == std::string_view::npos ? 0 : static_cast<int>(found);
     }
 
+    bool NibbleTable::IsHexText(std::string_view text)
+    {
+        for (char c : text)
+            if (c == '\0' || HexDigits.find(static_cast<char>(std::toupper(static_cast<unsigned char>(c)))) ==
+                                 std::string_view::npos)
+                return false;
+        return true;
+    }
+
     void NibbleTable::LoadHex(std::string_view text)
     {
         for (size_t i = 0; i < Data.size(); ++i)

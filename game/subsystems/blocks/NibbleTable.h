@@ -16,6 +16,8 @@ namespace Game
         static constexpr std::string_view HexDigits = "0123456789ABCDEF";
         // The index of the character (either case) among the hexadecimal digits; 0 for any other.
         static int HexValue(char c);
+        // Whether every character of the text is a hexadecimal digit (either case).
+        static bool IsHexText(std::string_view text);
 
         std::array<std::uint8_t, 16> Data{};
 

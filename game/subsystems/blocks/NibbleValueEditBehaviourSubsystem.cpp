@@ -1,11 +1,13 @@
 #include "game/subsystems/blocks/NibbleValueEditBehaviourSubsystem.h"
 
 #include "entity/EntityContainer.h"
+#include "game/blocks/circuits/SwitchBlocks.h"
 #include "game/components/inventories/InventorySlots.h"
 #include "game/components/player/PlayerComponent.h"
 #include "game/components/player/PlayerGuiComponent.h"
 #include "game/dialogs/DialogManager.h"
 #include "game/dialogs/SettingDialog.h"
+#include "game/subsystems/blocks/AdjustableLevelBehaviourSubsystem.h"
 #include "game/subsystems/circuits/CircuitElement.h"
 #include "game/subsystems/circuits/CircuitSubsystem.h"
 #include "game/terrain/CellValue.h"
@@ -13,6 +15,9 @@
 #include "game/terrain/TerrainSubsystem.h"
 
 #include <memory>
+
+static_assert(Game::AdjustableLevelBehaviourSubsystem::AdjustableContent == Game::SwitchBlock::Index);
+static_assert(Game::UpperNibbleValueEditBehaviourSubsystem::UpperNibbleContent == Game::ButtonBlock::Index);
 
 namespace Game
 {

@@ -59,11 +59,12 @@ namespace Game
         int handled[1];
     };
 
-    // The same for a number in data bits 3-6 of content 142; nothing else follows an edit.
+    // The same for a number in data bits 3-6: the push button's level (content 289); nothing else
+    // follows an edit.
     class UpperNibbleValueEditBehaviourSubsystem : public NibbleValueEditBehaviourSubsystem
     {
     public:
-        static constexpr int UpperNibbleContent = 142;
+        static constexpr int UpperNibbleContent = 289;
         UpperNibbleValueEditBehaviourSubsystem() : NibbleValueEditBehaviourSubsystem(UpperNibbleContent, 3) {}
 
     protected:

@@ -6,9 +6,7 @@
 #include "engine/math/Quaternion.h"
 #include "entity/Entity.h"
 #include "entity/EntityContainer.h"
-#include "entity/TemplateDatabase.h"
 #include "entity/TemplateObject.h"
-#include "entity/TemplateTypeSet.h"
 #include "entity/ValueTree.h"
 #include "game/components/body/BodyComponent.h"
 #include "game/components/body/FrameComponent.h"
@@ -54,10 +52,7 @@ namespace Game
                 player->PlayerGui()->DisplaySmallMessage(TooManyMessage, Engine::Color::White, true, true);
             return true;
         }
-        const Entities::TemplateTypeSet& types = Container()->TypeSet();
-        auto values = std::make_shared<Entities::ValueTree>();
-        values->FillFrom(*types.Database()->FindObjectByName(TemplateName, types.EntityTemplateType(), true));
-        std::shared_ptr<Entities::Entity> entity = Entities::EntityContainer::CreateEntity(*Container(), values);
+        std::shared_ptr<Entities::Entity> entity = CreateEntityFromTemplate(TemplateName);
         auto* frame = entity->FindComponent<FrameComponent>(true);
         frame->Position(point);
         frame->Rotation(Engine::Quaternion::CreateFromAxisAngle(

@@ -13,9 +13,11 @@
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/subsystems/sky/SkySubsystem.h"
 #include "game/subsystems/sky/WeatherSubsystem.h"
+#include "game/terrain/CellLevels.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainChunk.h"
+#include "game/terrain/TerrainMesher.h"
 #include "game/terrain/TerrainSubsystem.h"
 #include "game/terrain/TerrainUpdater.h"
 
@@ -42,6 +44,24 @@ namespace Game
         gameClock = Container()->FindSubsystem<GameClockSubsystem>(true);
         weather = Container()->FindSubsystem<WeatherSubsystem>(true);
         sky = Container()->FindSubsystem<SkySubsystem>(true);
+        ShownLevels();
+    }
+
+    void ThermometerBehaviourSubsystem::Dispose()
+    {
+        if (CellLevels* levels = ShownLevels())
+            levels->Detach();
+        BlockBehaviourSubsystem::Dispose();
+    }
+
+    CellLevels* ThermometerBehaviourSubsystem::ShownLevels()
+    {
+        TerrainMesher* mesher = TerrainSubsystem() != nullptr ? TerrainSubsystem()->Mesher() : nullptr;
+        if (mesher == nullptr)
+            return nullptr;
+        if (!mesher->Levels().IsAttached())
+            mesher->Levels().Attach();
+        return &mesher->Levels();
     }
 
     void ThermometerBehaviourSubsystem::Update(float)
@@ -226,6 +246,9 @@ namespace Game
         if (reading == it->second)
             return;
         it->second = reading;
+        // Before the chunk is meshed again, so that the gauge shows the new reading.
+        if (CellLevels* levels = ShownLevels())
+            levels->Set(Engine::Point3(x, y, z), reading);
         if (refreshChunk && TerrainSubsystem()->Terrain()->ChunkAtCell(x, z) != nullptr &&
             TerrainSubsystem()->Updater())
             TerrainSubsystem()->Updater()->DowngradeChunkNeighborhoodState(Terrain::ToChunk(x, z), 0, 7, true);
@@ -233,13 +256,20 @@ namespace Game
 
     void ThermometerBehaviourSubsystem::OnCellChanged(int value, int x, int y, int z)
     {
+        CellLevels* levels = ShownLevels();
         if (CellValue::Content(value) == ThermometerContent)
         {
             readings[Engine::Point3(x, y, z)] = 0;
+            if (levels)
+                levels->Set(Engine::Point3(x, y, z), 0);
             UpdateReading(x, y, z, true);
         }
         else
+        {
             readings.erase(Engine::Point3(x, y, z));
+            if (levels)
+                levels->Erase(Engine::Point3(x, y, z));
+        }
     }
 
     void ThermometerBehaviourSubsystem::OnBlockAdded(int value, int, int x, int y, int z)

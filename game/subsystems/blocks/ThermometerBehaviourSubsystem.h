@@ -12,6 +12,7 @@
 
 namespace Game
 {
+    class CellLevels;
     class GameClockSubsystem;
     class SkySubsystem;
     class WeatherSubsystem;
@@ -19,7 +20,9 @@ namespace Game
     // The temperature a point of the world feels, from the cells around it: heat-giving blocks in
     // sight, the walls and fluids of the space the point is enclosed in, and the open sky with its
     // weather and time of day. The thermometer (content 120) keeps its reading here, refreshed one
-    // thermometer at a time; the player's vital statistics ask for the temperature around the player.
+    // thermometer at a time, and hands each reading to the terrain mesher's cell levels, from which
+    // the gauge's column is drawn; the player's vital statistics ask for the temperature around the
+    // player.
     class ThermometerBehaviourSubsystem : public BlockBehaviourSubsystem, public Updatable
     {
     public:
@@ -38,6 +41,8 @@ namespace Game
         std::span<const int> HandledBlocks() const override { return handled; }
         // Finds the game clock, the weather and the sky (required).
         void Load(Entities::ValueTree& values) override;
+        // The mesher's cell levels go back to having no keeper.
+        void Dispose() override;
 
         int UpdateOrder() const override { return 0; }
         // Refreshes the thermometers one at a time: each every 4 s alone, down to one every 0.5 s.
@@ -69,6 +74,8 @@ namespace Game
         };
 
         void OnCellChanged(int value, int x, int y, int z);
+        // The terrain mesher's cell levels, taken charge of; null before the terrain has a mesher.
+        CellLevels* ShownLevels();
 
         static constexpr std::array<int, 2> handled{ThermometerContent, 121};
         GameClockSubsystem* gameClock = nullptr;

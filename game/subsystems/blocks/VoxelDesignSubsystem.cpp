@@ -130,7 +130,7 @@ namespace Game
     {
         std::vector<ScannedItemData> items;
         if (itemScanner)
-            items = itemScanner->ScanItems();
+            items = itemScanner->GatherItems();
         CollectUnusedDesigns(items);
     }
 
@@ -522,20 +522,24 @@ namespace Game
         tree.SetValue(DesignSetsKey, setsTree);
     }
 
-    int VoxelDesignSubsystem::LoadDesignSets(VoxelDesignSubsystem* target, const Entities::ValueTree& tree)
+    namespace
     {
-        const Entities::ValueTree* savedDesigns = tree.FindTree(DesignsKey);
-        const Entities::ValueTree* savedSets = tree.FindTree(DesignSetsKey);
-        if (!savedDesigns || !savedSets)
-            throw Engine::InvalidOperationException("The design sets lack their designs or their list.");
-        std::vector<std::shared_ptr<VoxelDesign>> list =
-            LoadDesigns(target ? target->TerrainSubsystem() : nullptr, *savedDesigns);
+        // One set of a saved tree, read whole before anything is added.
         struct ReadSet
         {
             std::string Name;
             std::optional<std::string> Info;
             std::vector<std::shared_ptr<VoxelDesign>> Designs;
         };
+    } // namespace
+
+    static std::vector<ReadSet> ReadDesignSets(Game::TerrainSubsystem* terrain, const Entities::ValueTree& tree)
+    {
+        const Entities::ValueTree* savedDesigns = tree.FindTree(VoxelDesignSubsystem::DesignsKey);
+        const Entities::ValueTree* savedSets = tree.FindTree(VoxelDesignSubsystem::DesignSetsKey);
+        if (!savedDesigns || !savedSets)
+            throw Engine::InvalidOperationException("The design sets lack their designs or their list.");
+        std::vector<std::shared_ptr<VoxelDesign>> list = VoxelDesignSubsystem::LoadDesigns(terrain, *savedDesigns);
         std::vector<ReadSet> read;
         for (const Entities::ValueTree::Entry& entry : *savedSets)
         {
@@ -543,10 +547,10 @@ namespace Game
             if (!e)
                 throw Engine::InvalidCastException("A saved design set is not a tree of values.");
             ReadSet set;
-            set.Name = e->GetValue<std::string>(SetNameKey);
-            if (const Entities::AnyValue* info = e->Find(SetInfoKey))
+            set.Name = e->GetValue<std::string>(VoxelDesignSubsystem::SetNameKey);
+            if (const Entities::AnyValue* info = e->Find(VoxelDesignSubsystem::SetInfoKey))
                 set.Info = info->Get<std::string>();
-            for (int id : ParseSetIds(e->GetValue<std::string>(SetIdsKey)))
+            for (int id : VoxelDesignSubsystem::ParseSetIds(e->GetValue<std::string>(VoxelDesignSubsystem::SetIdsKey)))
             {
                 auto found = std::find_if(list.begin(), list.end(), [id](const auto& d) { return d->Index == id; });
                 if (found == list.end())
@@ -555,6 +559,12 @@ namespace Game
             }
             read.push_back(std::move(set));
         }
+        return read;
+    }
+
+    int VoxelDesignSubsystem::LoadDesignSets(VoxelDesignSubsystem* target, const Entities::ValueTree& tree)
+    {
+        std::vector<ReadSet> read = ReadDesignSets(target ? target->TerrainSubsystem() : nullptr, tree);
         if (target)
             for (const ReadSet& r : read)
             {
@@ -568,5 +578,16 @@ namespace Game
                 }
             }
         return static_cast<int>(read.size());
+    }
+
+    std::vector<std::shared_ptr<VoxelDesign>>
+    VoxelDesignSubsystem::ReadDesignSetsDesigns(Game::TerrainSubsystem* terrain, const Entities::ValueTree& tree)
+    {
+        std::vector<std::shared_ptr<VoxelDesign>> designs;
+        for (const ReadSet& r : ReadDesignSets(terrain, tree))
+            for (const auto& d : r.Designs)
+                if (std::find(designs.begin(), designs.end(), d) == designs.end())
+                    designs.push_back(d);
+        return designs;
     }
 } // namespace Game

@@ -113,6 +113,10 @@ namespace Game
         // the tree reads. Answers the number of sets read. When the target's slots cannot take the
         // designs, an invalid-operation error, with the sets added so far kept.
         static int LoadDesignSets(VoxelDesignSubsystem* target, const Entities::ValueTree& tree);
+        // The designs that such a tree's sets hold, each once, in the order of the sets, without
+        // adding anything anywhere. Errors as LoadDesignSets's reading.
+        static std::vector<std::shared_ptr<VoxelDesign>> ReadDesignSetsDesigns(Game::TerrainSubsystem* terrain,
+                                                                               const Entities::ValueTree& tree);
 
         std::span<const int> HandledBlocks() const override;
         void Load(Entities::ValueTree& values) override;
@@ -140,12 +144,13 @@ namespace Game
         static constexpr const char* CaptureNothingMessage = "There is nothing here to make a design of";
         static constexpr const char* CaptureNoSlotMessage = "There is no room for more designs in this world";
 
+        // The design indices of a set's saved "Ids" text.
+        static std::vector<int> ParseSetIds(std::string_view ids);
+
     private:
         struct Capture;
 
         int FreeSlotsCount() const;
-        // The design indices of a set's saved "Ids" text.
-        static std::vector<int> ParseSetIds(std::string_view ids);
         static std::string JoinSetIds(std::span<const std::shared_ptr<VoxelDesign>> designs);
         void ChangeUseCount(int value, int delta);
         void AddEffects(int value, int x, int y, int z);

@@ -1,9 +1,11 @@
 #include "game/subsystems/circuits/MemoryBankElements.h"
 
 #include "entity/EntityContainer.h"
+#include "game/subsystems/blocks/CircuitDataEditBehaviours.h"
+#include "game/subsystems/blocks/NibbleSequence.h"
+#include "game/subsystems/blocks/NibbleTable.h"
 #include "game/subsystems/circuits/CircuitSubsystem.h"
 #include "game/subsystems/circuits/GateElementSupport.h"
-#include "game/subsystems/circuits/MemoryBankData.h"
 
 namespace Game
 {
@@ -11,10 +13,10 @@ namespace Game
         : RotateableElement(subsystem, cellFace), rotation(GetRotation())
     {
         if (Entities::EntityContainer* container = subsystem.Container())
-            DataSubsystem = container->FindSubsystem<MemoryBankDataSubsystem>(false);
+            DataSubsystem = container->FindSubsystem<NibbleSequenceBehaviourSubsystem>(false);
         if (DataSubsystem)
-            if (const MemoryBankData* record = DataSubsystem->GetBlockData(cellFace.Point()))
-                OutputVoltage = LevelToVoltage(record->LastOutput & 15);
+            if (const NibbleSequence* record = DataSubsystem->GetBlockData(cellFace.Point()))
+                OutputVoltage = LevelToVoltage(record->Extra & 15);
     }
 
     float MemoryBankElement::GetOutputVoltage(int) const
@@ -61,33 +63,33 @@ namespace Game
         const bool readRange = control >= 8;
         const bool writeRange = control >= 1 && control <= 7;
         const Engine::Point3 point = CellFaces().front().Point();
-        MemoryBankData* record = DataSubsystem ? DataSubsystem->GetBlockData(point) : nullptr;
+        NibbleSequence* record = DataSubsystem ? DataSubsystem->GetBlockData(point) : nullptr;
         if (!hasControl)
         {
-            OutputVoltage = record ? LevelToVoltage(record->Read(address)) : 0.0f;
+            OutputVoltage = record ? LevelToVoltage(record->Get(address) & 15) : 0.0f;
         }
         else if (readRange && ReadArmed)
         {
             ReadArmed = false;
-            OutputVoltage = record ? LevelToVoltage(record->Read(address)) : 0.0f;
+            OutputVoltage = record ? LevelToVoltage(record->Get(address) & 15) : 0.0f;
         }
         else if (writeRange && WriteArmed)
         {
             WriteArmed = false;
             if (!record && DataSubsystem)
             {
-                DataSubsystem->SetBlockData(point, std::make_unique<MemoryBankData>());
+                DataSubsystem->SetBlockData(point, std::make_unique<NibbleSequence>());
                 record = DataSubsystem->GetBlockData(point);
             }
             if (record)
-                record->Write(address, static_cast<uint8_t>(GateElements::InputLevel(data)));
+                record->Set(address, GateElements::InputLevel(data));
         }
         if (!readRange)
             ReadArmed = true;
         if (!writeRange)
             WriteArmed = true;
         if (record)
-            record->LastOutput = static_cast<uint8_t>(GateElements::InputLevel(OutputVoltage));
+            record->Extra = GateElements::InputLevel(OutputVoltage);
         return OutputVoltage != old;
     }
 
@@ -95,7 +97,7 @@ namespace Game
         : RotateableElement(subsystem, cellFace), rotation(GetRotation())
     {
         if (Entities::EntityContainer* container = subsystem.Container())
-            DataSubsystem = container->FindSubsystem<TruthTableDataSubsystem>(false);
+            DataSubsystem = container->FindSubsystem<NibbleTableBehaviourSubsystem>(false);
     }
 
     float TruthTableElement::GetOutputVoltage(int) const
@@ -134,9 +136,8 @@ namespace Game
                 break;
             }
         }
-        const TruthTableData* record =
-            DataSubsystem ? DataSubsystem->GetBlockData(CellFaces().front().Point()) : nullptr;
-        OutputVoltage = record ? LevelToVoltage(record->Levels[static_cast<size_t>(index)] & 15) : 0.0f;
+        const NibbleTable* record = DataSubsystem ? DataSubsystem->GetBlockData(CellFaces().front().Point()) : nullptr;
+        OutputVoltage = record ? LevelToVoltage(record->Data[static_cast<size_t>(index)] & 15) : 0.0f;
         return OutputVoltage != old;
     }
 } // namespace Game

@@ -4,10 +4,10 @@
 
 namespace Game
 {
-    class MemoryBankDataSubsystem;
-    class TruthTableDataSubsystem;
+    class NibbleSequenceBehaviourSubsystem;
+    class NibbleTableBehaviourSubsystem;
 
-    // 256 four-bit cells kept in the memory bank data of its cell: the address is the level on the
+    // 256 four-bit cells kept in the sequence record of its cell: the address is the level on the
     // Right (high nibble) and on the Left (low nibble); the control level on the Bottom reads (8 and
     // up) or writes the data level In (1..7), once per entry into the range. Without a control
     // connection the bank follows its address. Its output is the same on every connector.
@@ -19,7 +19,7 @@ namespace Game
         float GetOutputVoltage(int connectorFace) const override;
         bool Simulate() override;
 
-        MemoryBankDataSubsystem* DataSubsystem = nullptr;
+        NibbleSequenceBehaviourSubsystem* DataSubsystem = nullptr;
         float OutputVoltage = 0.0f;
         bool WriteArmed = false;
         bool ReadArmed = false;
@@ -30,7 +30,7 @@ namespace Game
     };
 
     // Maps its four binary inputs (Top 1, Left 2, Bottom 4, Right 8) to one of the sixteen levels of
-    // the truth table data of its cell, put out on every connector.
+    // the table record of its cell, put out on every connector.
     class TruthTableElement : public RotateableElement
     {
     public:
@@ -39,7 +39,7 @@ namespace Game
         float GetOutputVoltage(int connectorFace) const override;
         bool Simulate() override;
 
-        TruthTableDataSubsystem* DataSubsystem = nullptr;
+        NibbleTableBehaviourSubsystem* DataSubsystem = nullptr;
         float OutputVoltage = 0.0f;
 
     private:

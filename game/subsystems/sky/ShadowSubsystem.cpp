@@ -17,6 +17,7 @@
 #include "entity/EntityContainer.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/BlockType.h"
+#include "game/shell/SettingsManager.h"
 #include "game/subsystems/sky/SkySubsystem.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/Terrain.h"
@@ -76,6 +77,8 @@ namespace Game
 
     void ShadowSubsystem::QueueShadow(Camera& camera, const Engine::Vector3& position, float diameter, float strength)
     {
+        if (!SettingsManager::GraphicsSwitchB())
+            return;
         Engine::Vector3 view = camera.ViewPosition();
         float d2 = Engine::Vector3::DistanceSquared(view, position);
         if (d2 > MaxDistance * MaxDistance)
@@ -93,11 +96,15 @@ namespace Game
                 {
                     int value = cells.ReadCell(x, y, z);
                     int content = CellValue::Content(value);
-                    if (content == WaterContent)
-                        break;
                     const BlockType* block = BlockRegistry::Block(value);
-                    if (content == 0 || block == nullptr || !block->IsCollidable)
+                    const float factor = block != nullptr ? block->AreaEffectStrength : 0.0f;
+                    if (!(factor > 0.0f))
+                    {
+                        // The water's surface ends the column's shadow; other blocks let it pass.
+                        if (content == WaterContent)
+                            break;
                         continue;
+                    }
                     for (const Engine::BoundingBox& box : block->GetCollisionBoxes(terrain, value))
                     {
                         float surface = static_cast<float>(y) + box.Max.Y;
@@ -111,7 +118,8 @@ namespace Game
                                                             {fx + box.Max.X, sy, fz + box.Min.Z},
                                                             {fx + box.Max.X, sy, fz + box.Max.Z},
                                                             {fx + box.Min.X, sy, fz + box.Max.Z}};
-                        QueueShadowQuad(corners, position, diameter, 0.4f * strength * attenuation * fog * fade);
+                        QueueShadowQuad(corners, position, diameter,
+                                        0.4f * factor * strength * attenuation * fog * fade);
                     }
                     break;
                 }

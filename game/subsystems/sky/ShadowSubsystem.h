@@ -21,10 +21,12 @@ namespace Game
     class TerrainSubsystem;
 
     // Paints soft round shadows under entities onto the tops of the blocks below them. A drawn
-    // component queues a shadow each frame; in every column under the shadow the first solid block
-    // within three cells below takes one dark quad per top of its collision boxes (water stops the
-    // search). Shadows farther than 48 from the eye, or high above the ground, fade out. The queued
-    // quads are drawn in one batch at the subsystem's draw order.
+    // component queues a shadow each frame; in every column under the shadow the first block within
+    // three cells below that takes shadows (BlockType::AreaEffectStrength above 0, which also weighs
+    // the shadow) takes one dark quad per top of its collision boxes (water stops the search).
+    // Shadows farther than 48 from the eye, or high above the ground, fade out. The queued quads are
+    // drawn in one batch at the subsystem's draw order. Nothing is queued while the shadows setting
+    // (SettingsManager::GraphicsSwitchB) is off.
     class ShadowSubsystem : public Entities::Subsystem, public Drawable
     {
     public:

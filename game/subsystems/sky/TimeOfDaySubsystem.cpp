@@ -1,6 +1,14 @@
 #include "game/subsystems/sky/TimeOfDaySubsystem.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Exceptions.h"
+#include "engine/math/MathHelpers.h"
+#include "engine/media/ContentCache.h"
+#include "engine/media/data/Image.h"
 
 #include "entity/EntityContainer.h"
 #include "entity/ValueTree.h"
@@ -30,6 +38,11 @@ namespace Game
     {
         Entities::Subsystem::Save(values);
         values.SetValue(OffsetKey, timeOfDayOffset);
+    }
+
+    void TimeOfDaySubsystem::Update(float)
+    {
+        GetPeriod(TimeOfDay(), period, periodFraction);
     }
 
     float TimeOfDaySubsystem::DayInterval() const
@@ -139,6 +152,24 @@ namespace Game
         GetPeriod(t, period, fraction);
         std::string prefix = fraction < 0.25f ? "Early " : fraction >= 0.75f ? "Late " : "";
         return prefix + names[period];
+    }
+
+    Engine::Color TimeOfDaySubsystem::TimeColor(float t)
+    {
+        // Read on first use; a failed read is tried again at the next call.
+        static const std::vector<Engine::Color> colors = []
+        {
+            auto image = Engine::ContentCache::Get<std::shared_ptr<Engine::Image>>(TimeColorsName);
+            if (!image || image->Pixels.empty())
+                throw Engine::FormatException("The colour image of the times of the day has no pixels.");
+            return image->Pixels;
+        }();
+        const int n = static_cast<int>(colors.size());
+        const float index = Engine::MathHelpers::Round(t * static_cast<float>(n));
+        // Clamped as a float, so that no time (not even a NaN) converts out of range.
+        if (!(index > 0.0f))
+            return colors.front();
+        return colors[static_cast<std::size_t>(std::min(index, static_cast<float>(n - 1)))];
     }
 
 } // namespace Game

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "engine/math/Color.h"
 #include "entity/Subsystem.h"
+#include "game/shell/Updatable.h"
 
 namespace Game
 {
@@ -11,10 +13,16 @@ namespace Game
     // The day cycle: the world's total game time turned into a time of day (a fraction 0..1 of a day
     // of 1200 game seconds) and a day count, with dawn, day, dusk and night whose lengths follow the
     // time of the year. Phase positions are fractions of the day on a circle, 0 and 1 being the same
-    // moment. The world settings can hold the time of day at the middle of one phase.
-    class TimeOfDaySubsystem : public Entities::Subsystem
+    // moment. The world settings can hold the time of day at the middle of one phase. Each update
+    // also notes the quarter of the day the time of day lies in (night, morning, afternoon, evening)
+    // and how far into it.
+    class TimeOfDaySubsystem : public Entities::Subsystem, public Updatable
     {
     public:
+        // The content name of the image whose pixels, in row order, are the colours of the day from
+        // midnight round to the next.
+        static constexpr const char* TimeColorsName = "Textures/Sky/TimeOfDay";
+
         // Game seconds of one day.
         static constexpr double DayDuration = 1200.0;
 
@@ -23,6 +31,15 @@ namespace Game
         // the next load.
         void Load(Entities::ValueTree& values) override;
         void Save(Entities::ValueTree& values) override;
+
+        int UpdateOrder() const override { return 0; }
+        // The quarter of the day and the fraction of it for the time of day now.
+        void Update(float dt) override;
+        // The quarter (0..3) of the last update, and how far into it (0..1).
+        int Period() const { return period; }
+        void Period(int value) { period = value; }
+        float PeriodFraction() const { return periodFraction; }
+        void PeriodFraction(float value) { periodFraction = value; }
 
         float DawnStart() const { return dawnStart; }
         void DawnStart(float value) { dawnStart = value; }
@@ -62,6 +79,9 @@ namespace Game
         // The time of day in words: the quarter's name, "Early" in its first quarter and "Late" in
         // its last.
         static std::string TimeText(float t);
+        // The colour of the time of day t: the pixel of the day's colour image nearest t times the
+        // number of its pixels (the last one for t = 1). The image is read once, from the content.
+        static Engine::Color TimeColor(float t);
 
         // The phases for the world settings' time of the year: the night always lasts 0.4 of a day,
         // the day 0.2 to 0.4 (longest at 0.125 of the year), the two twilights share the rest, and
@@ -75,5 +95,7 @@ namespace Game
         float duskStart = 0.0f;
         float nightStart = 0.0f;
         double timeOfDayOffset = 0.0;
+        int period = 0;
+        float periodFraction = 0.0f;
     };
 } // namespace Game

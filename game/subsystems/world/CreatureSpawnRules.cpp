@@ -115,12 +115,12 @@ namespace Game
                            ? 2.0f : 0.0f;
             },
             one("Scrubgoat"));
-        add("Sandleaper", Lit, true, false,
+        add("Cliffgull", Lit, true, false,
             [](const Inputs& i)
             {
                 return -100.0f < i.S && i.S < 40.0f && i.Y >= i.Top && In(i.G, {Gravel, Sand, Water, Ice}) ? 2.0f : 0.0f;
             },
-            one("Sandleaper"));
+            one("Cliffgull"));
         add("Grassmare", Lit, true, false,
             [](const Inputs& i)
             {
@@ -137,9 +137,9 @@ namespace Game
         // 6-32: the first spawns of areas in daylight.
         auto lit = [](auto condition, float weight)
         { return [condition, weight](const Inputs& i) { return condition(i) ? weight : 0.0f; }; };
-        add("Marshox", Lit, false, false,
+        add("Marshhen", Lit, false, false,
             lit([](const Inputs& i) { return i.S > 20.0f && i.H > 8 && i.Y < 80 && In(i.G, {Dirt, Grass}); }, 0.25f),
-            one("Marshox"));
+            one("Marshhen"));
         add("RinghornHerd", Lit, false, false,
             lit([](const Inputs& i) { return i.S > 20.0f && i.H > 4 && i.T >= 8 && i.Y < 70 && In(i.G, {Dirt, Grass}); },
                 0.05f),
@@ -193,9 +193,9 @@ namespace Game
                     n += spawn(r, "Woolyak", p, 1);
                 return n;
             });
-        add("DunehumpTrain", Lit, false, false,
+        add("RidgestriderFlock", Lit, false, false,
             lit([](const Inputs& i) { return i.S > 20.0f && i.T > 8 && i.H < 8 && i.Y < 80 && i.G == Sand; }, 0.05f),
-            some("Dunehump", 1, 2));
+            some("Ridgestrider", 1, 2));
         add("StonebadgerSett", Lit, false, false,
             lit([](const Inputs& i) { return i.S > 20.0f && i.T > 6 && i.Y < 120 && In(i.G, {Dirt, Granite, Sand, Grass}); },
                 0.05f),

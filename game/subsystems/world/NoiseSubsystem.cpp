@@ -23,6 +23,12 @@ namespace Game
         Spread(sourceBody, sourceBody->Position(), loudness, range);
     }
 
+    void NoiseSubsystem::MakeNoise(BodyComponent* sourceBody, const Engine::Vector3& position, float loudness,
+                                   float range)
+    {
+        Spread(sourceBody, position, loudness, range);
+    }
+
     void NoiseSubsystem::Spread(BodyComponent* source, const Engine::Vector3& position, float loudness, float range)
     {
         bodies.clear();
@@ -33,8 +39,7 @@ namespace Game
         {
             if (body == source)
                 continue;
-            Engine::Vector3 d = body->Position() - position;
-            if (d.X * d.X + d.Z * d.Z > range * range)
+            if (!(Engine::Vector3::DistanceSquared(body->Position(), position) < range * range))
                 continue;
             for (NoiseListener* listener : body->Entity()->FindComponents<NoiseListener>())
                 listener->HearNoise(source, position, loudness);

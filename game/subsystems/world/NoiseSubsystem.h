@@ -19,8 +19,8 @@ namespace Game
         virtual void HearNoise(BodyComponent* source, const Engine::Vector3& position, float loudness) = 0;
     };
 
-    // Noises that creatures hear: a noise at a place or of a body reaches the listeners of the bodies
-    // within its range (measured across the ground) at once.
+    // Noises that creatures hear: a noise at a place or of a body reaches at once the listeners of
+    // the bodies nearer to it than its range (in every direction, so not through many floors).
     class NoiseSubsystem : public Entities::Subsystem
     {
     public:
@@ -30,6 +30,8 @@ namespace Game
         void MakeNoise(const Engine::Vector3& position, float loudness, float range);
         // A noise at the body's position that the body's own listeners do not hear.
         void MakeNoise(BodyComponent* sourceBody, float loudness, float range);
+        // A noise of the body at the position; the body's own listeners do not hear it.
+        void MakeNoise(BodyComponent* sourceBody, const Engine::Vector3& position, float loudness, float range);
 
     private:
         void Spread(BodyComponent* source, const Engine::Vector3& position, float loudness, float range);

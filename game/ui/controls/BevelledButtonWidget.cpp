@@ -23,55 +23,10 @@ namespace Game
         LoadProperties(*this, this, layout);
     }
 
-    bool BevelledButtonWidget::IsClicked() const
-    {
-        return clickable->IsClicked();
-    }
-
     void BevelledButtonWidget::Click()
     {
         if (IsEnabledGlobal())
             clickable->Click();
-    }
-
-    bool BevelledButtonWidget::IsChecked() const
-    {
-        return clickable->IsChecked();
-    }
-
-    void BevelledButtonWidget::IsChecked(bool value)
-    {
-        clickable->IsChecked(value);
-    }
-
-    bool BevelledButtonWidget::IsAutoCheckingEnabled() const
-    {
-        return clickable->IsAutoCheckingEnabled();
-    }
-
-    void BevelledButtonWidget::IsAutoCheckingEnabled(bool value)
-    {
-        clickable->IsAutoCheckingEnabled(value);
-    }
-
-    std::string BevelledButtonWidget::Text() const
-    {
-        return label->Text();
-    }
-
-    void BevelledButtonWidget::Text(const std::string& value)
-    {
-        label->Text(value);
-    }
-
-    std::shared_ptr<Engine::GlyphFont> BevelledButtonWidget::Font() const
-    {
-        return label->Font();
-    }
-
-    void BevelledButtonWidget::Font(std::shared_ptr<Engine::GlyphFont> value)
-    {
-        label->Font(std::move(value));
     }
 
     const std::shared_ptr<Game::Subtexture>& BevelledButtonWidget::Subtexture() const
@@ -127,7 +82,7 @@ namespace Game
 
     void BevelledButtonWidget::MeasureOverride(Engine::Vector2 parentAvailableSize)
     {
-        Engine::Color c = IsEnabledGlobal() ? color : DisabledColor;
+        Engine::Color c = ShownColor();
         label->Color(c);
         image->FillColor(c);
         // Without a picture the image would be a plain block over the panel.

@@ -12,12 +12,17 @@
 #include "game/ui/DragHostWidget.h"
 #include "game/ui/WidgetTypes.h"
 #include "game/ui/controls/BevelledButtonWidget.h"
+#include "game/ui/controls/BitmapButtonWidget.h"
+#include "game/ui/controls/BusyIndicatorWidget.h"
+#include "game/ui/controls/VectorShapeWidget.h"
 #include "game/ui/controls/CheckBoxWidget.h"
 #include "game/ui/controls/ClickableWidget.h"
 #include "game/ui/controls/ImageWidget.h"
 #include "game/ui/controls/LinkLabelWidget.h"
 #include "game/ui/controls/SliderWidget.h"
-#include "game/ui/controls/SmallMessageWidget.h"
+#include "game/ui/controls/AnimatedBackgroundWidget.h"
+#include "game/ui/controls/MessageStackWidget.h"
+#include "game/ui/controls/MovePadWidget.h"
 #include "game/ui/controls/StarRatingWidget.h"
 #include "game/ui/controls/TextBoxWidget.h"
 #include "game/ui/controls/TouchInputWidget.h"
@@ -61,6 +66,7 @@ namespace Game
     using Engine::Color;
     using Engine::TypeRegistration;
     using Engine::Vector2;
+    using Engine::Vector3;
 
     void RegisterControlWidgetTypes()
     {
@@ -111,6 +117,42 @@ namespace Game
             CW_CONTROL_PROPERTY(r, BevelledButtonWidget, float, AmbientLight);
             CW_CONTROL_PROPERTY(r, BevelledButtonWidget, float, DirectionalLight);
             CW_CONTROL_PROPERTY(r, BevelledButtonWidget, float, BevelSize);
+        }
+        {
+            TypeRegistration<BitmapButtonWidget> r("Game::BitmapButtonWidget");
+            r.Base<ButtonWidget>();
+            CW_CONTROL_PROPERTY(r, BitmapButtonWidget, std::string, Text);
+            CW_CONTROL_PROPERTY(r, BitmapButtonWidget, FontPointer, Font);
+            CW_CONTROL_PROPERTY(r, BitmapButtonWidget, Color, Color);
+            CW_CONTROL_PROPERTY(r, BitmapButtonWidget, bool, IsChecked);
+            CW_CONTROL_PROPERTY(r, BitmapButtonWidget, bool, IsAutoCheckingEnabled);
+            CW_CONTROL_PROPERTY(r, BitmapButtonWidget, SubtexturePointer, NormalSubtexture);
+            CW_CONTROL_PROPERTY(r, BitmapButtonWidget, SubtexturePointer, PressedSubtexture);
+        }
+        {
+            TypeRegistration<VectorShapeWidget> r("Game::VectorShapeWidget");
+            r.Base<WidgetBase>();
+            CW_CONTROL_PROPERTY(r, VectorShapeWidget, std::string, Points);
+            CW_CONTROL_PROPERTY(r, VectorShapeWidget, float, Thickness);
+            CW_CONTROL_PROPERTY(r, VectorShapeWidget, float, ArrowWidth);
+            CW_CONTROL_PROPERTY(r, VectorShapeWidget, bool, UseAbsoluteCoordinates);
+            CW_CONTROL_PROPERTY(r, VectorShapeWidget, Color, Color);
+        }
+        {
+            TypeRegistration<BusyIndicatorWidget> r("Game::BusyIndicatorWidget");
+            r.Base<WidgetBase>();
+            CW_CONTROL_PROPERTY(r, BusyIndicatorWidget, Color, ActiveColor);
+            CW_CONTROL_PROPERTY(r, BusyIndicatorWidget, Color, InactiveColor);
+        }
+        {
+            TypeRegistration<ClearWidget> r("Game::ClearWidget");
+            r.Base<WidgetBase>();
+            CW_CONTROL_PROPERTY(r, ClearWidget, Color, ClearColor);
+            CW_CONTROL_PROPERTY(r, ClearWidget, float, ClearDepth);
+            CW_CONTROL_PROPERTY(r, ClearWidget, int, ClearStencil);
+            CW_CONTROL_PROPERTY(r, ClearWidget, bool, IsColorCleared);
+            CW_CONTROL_PROPERTY(r, ClearWidget, bool, IsDepthCleared);
+            CW_CONTROL_PROPERTY(r, ClearWidget, bool, IsStencilCleared);
         }
         {
             TypeRegistration<ScrollPanelWidget> r("Game::ScrollPanelWidget");
@@ -177,6 +219,11 @@ namespace Game
             r.Base<CanvasWidget>();
             CW_CONTROL_PROPERTY(r, CheckBoxWidget, std::string, Text);
             CW_CONTROL_PROPERTY(r, CheckBoxWidget, bool, IsChecked);
+            CW_CONTROL_PROPERTY(r, CheckBoxWidget, bool, IsAutoCheckingEnabled);
+            CW_CONTROL_PROPERTY(r, CheckBoxWidget, FontPointer, Font);
+            CW_CONTROL_PROPERTY(r, CheckBoxWidget, Color, Color);
+            CW_CONTROL_PROPERTY(r, CheckBoxWidget, SubtexturePointer, TickSubtexture);
+            CW_CONTROL_PROPERTY(r, CheckBoxWidget, Vector2, BoxSize);
         }
         {
             TypeRegistration<LinkLabelWidget> r("Game::LinkLabelWidget");
@@ -197,7 +244,6 @@ namespace Game
             CW_CONTROL_PROPERTY(r, StarRatingWidget, Color, ActiveColor);
             CW_CONTROL_PROPERTY(r, StarRatingWidget, Color, InactiveColor);
         }
-        TypeRegistration<SmallMessageWidget>("Game::SmallMessageWidget").Base<StackPanelWidget>().Commit();
         {
             TypeRegistration<ValueBarWidget> r("Game::ValueBarWidget");
             r.Base<WidgetBase>();
@@ -221,6 +267,9 @@ namespace Game
             CW_CONTROL_PROPERTY(r, ReversibleStackPanelWidget, std::int32_t, Direction);
             CW_CONTROL_PROPERTY(r, ReversibleStackPanelWidget, bool, IsInverted);
         }
+        TypeRegistration<MessageStackWidget>("Game::MessageStackWidget").Base<ReversibleStackPanelWidget>().Commit();
+        TypeRegistration<MovePadWidget>("Game::MovePadWidget").Base<WidgetBase>().Commit();
+        TypeRegistration<AnimatedBackgroundWidget>("Game::AnimatedBackgroundWidget").Base<WidgetBase>().Commit();
         {
             TypeRegistration<BlockIconWidget> r("Game::BlockIconWidget");
             r.Base<WidgetBase>();
@@ -247,6 +296,8 @@ namespace Game
             CW_CONTROL_PROPERTY(r, ModelWidget, bool, UseAlphaThreshold);
             CW_CONTROL_PROPERTY(r, ModelWidget, float, ViewFov);
             CW_CONTROL_PROPERTY(r, ModelWidget, float, OrthographicFrustumSize);
+            CW_CONTROL_PROPERTY(r, ModelWidget, Color, Color);
+            CW_CONTROL_PROPERTY(r, ModelWidget, Vector3, AutoRotation);
         }
         {
             TypeRegistration<PlayerModelWidget> r("Game::PlayerModelWidget");
@@ -257,6 +308,7 @@ namespace Game
             CW_CONTROL_PROPERTY(r, PlayerModelWidget, int, PlayerClass);
             CW_CONTROL_PROPERTY(r, PlayerModelWidget, bool, UseOuterModel);
         }
+        TypeRegistration<CraftingIngredientWidget>("Game::CraftingIngredientWidget").Base<CanvasWidget>().Commit();
         TypeRegistration<CraftingRecipeWidget>("Game::CraftingRecipeWidget").Base<CanvasWidget>().Commit();
         TypeRegistration<SmeltingRecipeWidget>("Game::SmeltingRecipeWidget").Base<CraftingRecipeWidget>().Commit();
         // Made for its player, never by a layout: no factory.
@@ -277,9 +329,18 @@ namespace Game
         TypeRegistration<FurnaceWidget>("Game::FurnaceWidget").Base<CanvasWidget>().Factory(nullptr).Commit();
         TypeRegistration<TwoModeStorageWidget>("Game::TwoModeStorageWidget").Base<CanvasWidget>().Factory(nullptr).Commit();
         TypeRegistration<AimedWeaponWidget>("Game::AimedWeaponWidget").Base<CanvasWidget>().Factory(nullptr).Commit();
-        TypeRegistration<BowWidget>("Game::BowWidget").Base<AimedWeaponWidget>().Factory(nullptr).Commit();
-        TypeRegistration<CrossbowWidget>("Game::CrossbowWidget").Base<AimedWeaponWidget>().Factory(nullptr).Commit();
-        TypeRegistration<FirearmWidget>("Game::FirearmWidget").Base<AimedWeaponWidget>().Factory(nullptr).Commit();
+        TypeRegistration<ItemStatusPanelWidget>("Game::ItemStatusPanelWidget")
+            .Base<AimedWeaponWidget>()
+            .Factory(nullptr)
+            .Commit();
+        TypeRegistration<ItemLevelPanelWidget>("Game::ItemLevelPanelWidget")
+            .Base<AimedWeaponWidget>()
+            .Factory(nullptr)
+            .Commit();
+        TypeRegistration<ItemStatePanelWidget>("Game::ItemStatePanelWidget")
+            .Base<AimedWeaponWidget>()
+            .Factory(nullptr)
+            .Commit();
         TypeRegistration<ClothingPanelWidget>("Game::ClothingPanelWidget")
             .Base<CanvasWidget>()
             .Factory(nullptr)

@@ -94,7 +94,7 @@ namespace Game
             Vector2 a = Vector2::Normalize(Vector2(m.M11, m.M12));
             Vector2 b = -Vector2::Normalize(Vector2(m.M21, m.M22));
             float rowLength = Engine::Vector3(m.M11, m.M12, m.M13).Length();
-            int rings = std::max(static_cast<int>(std::lround(outlineThickness * rowLength)), 1);
+            int rings = std::max(static_cast<int>(std::nearbyint(outlineThickness * rowLength)), 1);
             for (int i = 0; i < rings; ++i)
             {
                 batch->QueueLine(p0, p1, depth, outline);

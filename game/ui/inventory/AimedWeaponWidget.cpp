@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/MathHelpers.h"
+#include "engine/math/Matrix.h"
+#include "engine/math/Vector3.h"
 #include "engine/media/ContentCache.h"
+#include "game/blocks/items/LevelMorphItemBlocks.h"
 #include "game/blocks/items/LoadedItemBlockBase.h"
 #include "game/components/inventories/InventorySlots.h"
 #include "game/shell/SoundHelper.h"
@@ -15,7 +19,7 @@
 #include "game/terrain/CellValue.h"
 #include "game/ui/WidgetInputState.h"
 #include "game/ui/controls/LabelWidget.h"
-#include "game/ui/controls/ValueBarWidget.h"
+#include "game/ui/inventory/BlockIconWidget.h"
 #include "game/ui/inventory/CraftingTablePanelWidget.h"
 #include "game/ui/inventory/ItemSlotWidget.h"
 #include "game/ui/panels/GridPanelWidget.h"
@@ -24,6 +28,10 @@
 
 namespace Game
 {
+    using Engine::MathHelpers;
+    using Engine::Matrix;
+    using Engine::Vector3;
+
     AimedWeaponWidget::AimedWeaponWidget(InventorySlots& inventory, int slotIndex, int content,
                                          const std::string& titleText)
         : inventory(&inventory), slotIndex(slotIndex), content(content)
@@ -55,88 +63,112 @@ namespace Game
         stateLabel->Text(TextTable::Get(StateText(value)));
     }
 
-    BowWidget::BowWidget(InventorySlots& inventory, int slotIndex)
+    ItemStatusPanelWidget::ItemStatusPanelWidget(InventorySlots& inventory, int slotIndex)
         : AimedWeaponWidget(inventory, slotIndex, BowBehaviourSubsystem::BowContent, "Inventory.Bow")
     {
+        weaponSlot->Icon().CustomViewMatrix(
+            Matrix::CreateLookAt(Vector3(-1.0f, 0.2f, 0.6f), Vector3(0.0f, 0.2f, 0.0f), Vector3::UnitY));
     }
 
-    std::string BowWidget::StateText(int value) const
+    std::string ItemStatusPanelWidget::StateText(int value) const
     {
         return LoadedItemBlockBase::GetAttachment(CellValue::Data(value)) ? "Inventory.BowLoaded"
                                                                           : "Inventory.BowEmpty";
     }
 
-    CrossbowWidget::CrossbowWidget(InventorySlots& inventory, int slotIndex)
+    ItemLevelPanelWidget::ItemLevelPanelWidget(InventorySlots& inventory, int slotIndex)
         : AimedWeaponWidget(inventory, slotIndex, CrossbowBehaviourSubsystem::CrossbowContent, "Inventory.Crossbow")
     {
-        stringArea = FindChild<CanvasWidget>(Children(), "StringArea");
-        drawBar = FindChild<ValueBarWidget>(Children(), "DrawBar");
-        stringArea->IsVisible(true);
+        // Tall enough for the whole pull: the handle's lowest place and its reach below it.
+        weaponSlot->Size(Engine::Vector2(120.0f, 200.0f));
+        // Seen from above, the stock pointing up the panel.
+        weaponSlot->Icon().CustomViewMatrix(
+            Matrix::CreateLookAt(Vector3(0.0f, 1.0f, 0.2f), Vector3(0.0f, 0.0f, 0.2f), -Vector3::UnitZ));
     }
 
-    std::string CrossbowWidget::StateText(int value) const
+    int ItemLevelPanelWidget::LevelAt(float y)
+    {
+        float level = MathHelpers::Round((y - HandleTop) / HandleStep);
+        level = level < 0.0f ? 0.0f : (level > 15.0f ? 15.0f : level);
+        return static_cast<int>(level);
+    }
+
+    Engine::Vector2 ItemLevelPanelWidget::HandlePosition(int level) const
+    {
+        return Engine::Vector2(weaponSlot->ActualSize().X / 2.0f, HandleTop + HandleStep * static_cast<float>(level));
+    }
+
+    void ItemLevelPanelWidget::SetLevel(int level)
+    {
+        int value = inventory->GetSlotValue(slotIndex);
+        int data = LevelMorphItemBlockBase::SetLevel(CellValue::Data(value), level);
+        AimedWeapon::ReplaceItem(*inventory, slotIndex,
+                                 CellValue::Make(CrossbowBehaviourSubsystem::CrossbowContent, 0, data));
+    }
+
+    std::string ItemLevelPanelWidget::StateText(int value) const
     {
         int data = CellValue::Data(value);
-        if ((data & 0xF) != CrossbowBehaviourSubsystem::MaxDraw)
+        if (LevelMorphItemBlockBase::GetLevel(data) != CrossbowBehaviourSubsystem::MaxDraw)
             return "Inventory.CrossbowSlack";
         return LoadedItemBlockBase::GetAttachment(data) ? "Inventory.CrossbowLoaded" : "Inventory.CrossbowDrawn";
     }
 
-    void CrossbowWidget::Update()
+    void ItemLevelPanelWidget::Update()
     {
         AimedWeaponWidget::Update();
         if (ParentWidget() == nullptr)
             return;
-        int value = inventory->GetSlotValue(slotIndex);
-        int data = CellValue::Data(value);
-        int draw = data & 0xF;
+        int data = CellValue::Data(inventory->GetSlotValue(slotIndex));
+        int level = LevelMorphItemBlockBase::GetLevel(data);
+        bool loaded = LoadedItemBlockBase::GetAttachment(data) != 0;
         WidgetInputState& input = Input();
-        if (input.Tap() && draw != CrossbowBehaviourSubsystem::MaxDraw)
+        if (input.Tap() && (level < CrossbowBehaviourSubsystem::MaxDraw || !loaded))
         {
             WidgetBase* hit = HitTestGlobal(this, nullptr, *input.Tap());
-            if (hit != nullptr && (hit == stringArea || hit->IsChildOf(stringArea)))
-                pullStart = stringArea->ScreenToWidget(*input.Tap());
-        }
-        if (pullStart)
-        {
-            int newDraw = draw;
-            if (input.Press())
+            if (hit != nullptr && (hit == weaponSlot || hit->IsChildOf(weaponSlot)) && input.Press())
             {
-                // The whole height of the string area pulled is a full draw.
-                float pulled = stringArea->ScreenToWidget(*input.Press()).Y - pullStart->Y;
-                float length = std::max(stringArea->ActualSize().Y, 1.0f);
-                newDraw = std::clamp(static_cast<int>(std::floor(15.0f * pulled / length)), 0,
-                                     CrossbowBehaviourSubsystem::MaxDraw);
+                Engine::Vector2 p = weaponSlot->ScreenToWidget(*input.Press());
+                Engine::Vector2 handle = HandlePosition(level);
+                if (std::abs(p.X - handle.X) < HandleReach && std::abs(p.Y - handle.Y) < HandleReach)
+                    dragOffset = p.Y - handle.Y;
             }
+        }
+        if (!dragOffset)
+            return;
+        if (!input.Press())
+        {
+            dragOffset.reset();
+            if (level == CrossbowBehaviourSubsystem::MaxDraw)
+                SoundHelper::PlaySound(CaughtSoundName, 1.0f, 0.0f, 0.0f);
             else
             {
-                // Let go: a full draw is caught, anything less slackens.
-                if (draw != CrossbowBehaviourSubsystem::MaxDraw)
-                    newDraw = 0;
-                else
-                    SoundHelper::PlaySound(ItemSlotWidget::ClickSoundName, 1.0f, 0.0f, 0.0f);
-                pullStart.reset();
+                SetLevel(0);
+                SoundHelper::PlaySound(SnapSoundName, MathHelpers::Saturate(static_cast<float>(level - 3) / 10.0f),
+                                       random.Float(-0.1f, 0.1f), 0.0f);
             }
-            if (newDraw != draw)
-            {
-                draw = newDraw;
-                AimedWeapon::ReplaceItem(
-                    *inventory, slotIndex,
-                    CellValue::Make(CrossbowBehaviourSubsystem::CrossbowContent, 0, (data & ~0xF) | draw));
-            }
-            if (pullStart)
-                input.Clear();
         }
-        drawBar->Value(static_cast<float>(draw) / CrossbowBehaviourSubsystem::MaxDraw);
+        else
+        {
+            int newLevel = LevelAt(weaponSlot->ScreenToWidget(*input.Press()).Y - *dragOffset);
+            SetLevel(newLevel);
+            if (level < 10 && newLevel > 9)
+                SoundHelper::PlaySound(TensionSoundName, 1.0f, random.Float(-0.2f, 0.2f), 0.0f);
+            // The held handle is this panel's: the slot and the drag host below see no press.
+            input.Clear();
+        }
         stateLabel->Text(TextTable::Get(StateText(inventory->GetSlotValue(slotIndex))));
     }
 
-    FirearmWidget::FirearmWidget(InventorySlots& inventory, int slotIndex)
+    ItemStatePanelWidget::ItemStatePanelWidget(InventorySlots& inventory, int slotIndex)
         : AimedWeaponWidget(inventory, slotIndex, FirearmBehaviourSubsystem::FirearmContent, "Inventory.Firearm")
     {
+        // From its side, its barrel lying along the panel.
+        weaponSlot->Icon().CustomViewMatrix(
+            Matrix::CreateLookAt(Vector3(1.0f, 0.0f, 0.0f), Vector3(0.0f, 0.0f, 0.0f), -Vector3::UnitY));
     }
 
-    std::string FirearmWidget::StateText(int value) const
+    std::string ItemStatePanelWidget::StateText(int value) const
     {
         static constexpr const char* stages[] = {"Inventory.FirearmEmpty", "Inventory.FirearmPowder",
                                                  "Inventory.FirearmWadded", "Inventory.FirearmLoaded"};

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/math/RandomGenerator.h"
 #include "engine/math/Vector2.h"
 #include "game/ui/panels/CanvasWidget.h"
 
@@ -13,7 +14,6 @@ namespace Game
     class InventorySlots;
     class ItemSlotWidget;
     class LabelWidget;
-    class ValueBarWidget;
 
     // The panel of a held weapon that is loaded in the inventory: the weapon's slot, on which what
     // loads it is dropped (its handler takes it), a line on its state and the player's backpack. It
@@ -45,26 +45,41 @@ namespace Game
         GridPanelWidget* inventoryGrid;
     };
 
-    // The bow's panel: an arrow dropped on the bow is put on its string.
-    class BowWidget : public AimedWeaponWidget
+    // The bow's panel (content 191): an arrow dropped on the bow is put on its string; the bow is
+    // seen from its side, and the line tells whether it holds an arrow.
+    class ItemStatusPanelWidget : public AimedWeaponWidget
     {
     public:
-        BowWidget(InventorySlots& inventory, int slotIndex);
+        ItemStatusPanelWidget(InventorySlots& inventory, int slotIndex);
 
     protected:
         std::string StateText(int value) const override;
     };
 
-    // The crossbow's panel, where its string is drawn: a press on the string pulled down its length
-    // draws the crossbow step by step (the bar shows the draw); let go fully drawn the string is caught,
-    // let go short of that it slackens. A drawn crossbow takes a bolt dropped on it.
-    class CrossbowWidget : public AimedWeaponWidget
+    // The crossbow's panel (content 200), seen from above, where its string is drawn: a press on the
+    // string's handle pulled down draws it level by level; let go fully drawn it is caught (a click),
+    // let go short of that it snaps back (the louder the further it was pulled). The string creaks as
+    // it passes level 9. A drawn crossbow takes a bolt dropped on it.
+    class ItemLevelPanelWidget : public AimedWeaponWidget
     {
     public:
-        CrossbowWidget(InventorySlots& inventory, int slotIndex);
+        static constexpr const char* CaughtSoundName = "Audio/UI/Click";
+        static constexpr const char* SnapSoundName = "Audio/CrossbowRelease";
+        static constexpr const char* TensionSoundName = "Audio/HandCannonCock";
+        // The handle lies 85 + 5.4 x level down the weapon's slot; a press within 25 of it takes it.
+        static constexpr float HandleTop = 85.0f;
+        static constexpr float HandleStep = 5.4f;
+        static constexpr float HandleReach = 25.0f;
 
-        CanvasWidget& StringArea() const { return *stringArea; }
-        ValueBarWidget& DrawBar() const { return *drawBar; }
+        ItemLevelPanelWidget(InventorySlots& inventory, int slotIndex);
+
+        // The level whose handle lies at the height (in the slot's coordinates), 0 to 15.
+        static int LevelAt(float y);
+        // Where the handle of the level lies in the weapon slot's coordinates.
+        Engine::Vector2 HandlePosition(int level) const;
+        // Replaces the crossbow in the slot with the same one drawn to the level.
+        void SetLevel(int level);
+        const std::optional<float>& DragOffset() const { return dragOffset; }
 
         void Update() override;
 
@@ -72,17 +87,17 @@ namespace Game
         std::string StateText(int value) const override;
 
     private:
-        CanvasWidget* stringArea;
-        ValueBarWidget* drawBar;
-        // Where the pull began, in the string area's coordinates, while it lasts.
-        std::optional<Engine::Vector2> pullStart;
+        Engine::RandomGenerator random;
+        // The press's distance below the handle while the handle is held.
+        std::optional<float> dragOffset;
     };
 
-    // The hand cannon's loading view: powder, a wad and the shot are dropped on it in turn.
-    class FirearmWidget : public AimedWeaponWidget
+    // The hand cannon's loading view (content 212), seen from its side: powder, a wad and the shot
+    // are dropped on it in turn, and the line tells which is next.
+    class ItemStatePanelWidget : public AimedWeaponWidget
     {
     public:
-        FirearmWidget(InventorySlots& inventory, int slotIndex);
+        ItemStatePanelWidget(InventorySlots& inventory, int slotIndex);
 
     protected:
         std::string StateText(int value) const override;

@@ -1,5 +1,6 @@
 #include "game/ui/inventory/CreativeInventoryWidget.h"
 
+#include "engine/core/Exceptions.h"
 #include "engine/media/ContentCache.h"
 #include "entity/Entity.h"
 #include "game/blocks/BlockRegistry.h"
@@ -8,12 +9,12 @@
 #include "game/components/player/PlayerComponent.h"
 #include "game/dialogs/DialogManager.h"
 #include "game/dialogs/ListSelectionDialog.h"
+#include "game/ui/WidgetInputState.h"
 #include "game/ui/controls/ButtonWidget.h"
 #include "game/ui/controls/LabelWidget.h"
 #include "game/ui/inventory/CreativeItemsPanelWidget.h"
 #include "game/ui/inventory/DesignSetsPanelWidget.h"
 #include "game/ui/views/GameViewWidget.h"
-#include "game/ui/WidgetInputState.h"
 
 #include <pugixml.hpp>
 
@@ -55,6 +56,30 @@ namespace Game
                     category.Color = colour;
     }
 
+    std::shared_ptr<WidgetBase> CreativeInventoryWidget::CreateCategoryItem(const ListItem& item)
+    {
+        const Category* category = item.As<Category>();
+        if (!category)
+            throw Engine::InvalidCastException("A category row needs a category.");
+        auto label = std::make_shared<LabelWidget>();
+        label->Text(category->Name);
+        label->Color(category->Color);
+        label->HorizontalAlignment(WidgetAlignment::Center);
+        label->VerticalAlignment(WidgetAlignment::Center);
+        return label;
+    }
+
+    void CreativeInventoryWidget::OnCategoryPicked(const std::vector<Category>& categories,
+                                                   CreativeInventory& inventory, const ListItem& item)
+    {
+        const Category* picked = item.As<Category>();
+        if (!picked)
+            return;
+        for (size_t i = 0; i < categories.size(); ++i)
+            if (categories[i].Name == picked->Name)
+                inventory.CategoryIndex(static_cast<int>(i));
+    }
+
     void CreativeInventoryWidget::Update()
     {
         WidgetInputState& input = Input();
@@ -66,21 +91,14 @@ namespace Game
         if (categoryButton->IsClicked())
             if (auto* player = entity->FindComponent<PlayerComponent>(false); player && player->ViewWidget())
             {
-                std::vector<ListItem> items;
-                for (size_t i = 0; i < categories.size(); ++i)
-                    items.emplace_back(static_cast<int>(i));
+                std::vector<ListItem> items(categories.begin(), categories.end());
+                // The dialog may outlive this panel: it keeps its own copy of the list.
+                auto shown = std::make_shared<std::vector<Category>>(categories);
                 CreativeInventory* inventory = component;
-                auto names = std::make_shared<std::vector<Category>>(categories);
-                DialogManager::ShowDialog(player->ViewWidget(),
-                                          ListSelectionDialog::WithText(
-                                              "", items, 56.0f,
-                                              [names](const ListItem& item)
-                                              { return (*names)[static_cast<size_t>(*item.As<int>())].Name; },
-                                              [inventory](const ListItem& item)
-                                              {
-                                                  if (const int* picked = item.As<int>())
-                                                      inventory->CategoryIndex(*picked);
-                                              }));
+                DialogManager::ShowDialog(player->ViewWidget(), std::make_shared<ListSelectionDialog>(
+                                                                    "", items, 56.0f, &CreateCategoryItem,
+                                                                    [shown, inventory](const ListItem& item)
+                                                                    { OnCategoryPicked(*shown, *inventory, item); }));
             }
         index = std::clamp(index, 0, static_cast<int>(categories.size()) - 1);
         component->CategoryIndex(index);

@@ -2,6 +2,7 @@
 
 #include "engine/math/Color.h"
 #include "game/ui/panels/CanvasWidget.h"
+#include "game/ui/panels/ListItem.h"
 
 #include <memory>
 #include <string>
@@ -52,6 +53,13 @@ namespace Game
         ButtonWidget& CategoryButton() const { return *categoryButton; }
         const std::vector<Category>& Categories() const { return categories; }
         const std::string& GetCategoryName(int index) const { return categories[static_cast<size_t>(index)].Name; }
+
+        // The row of the category dialog: the category's name in its colour, centred; an item that
+        // is not a category is an invalid-cast error.
+        static std::shared_ptr<WidgetBase> CreateCategoryItem(const ListItem& item);
+        // The dialog's result: a category picked (one of these) becomes the inventory's current one.
+        static void OnCategoryPicked(const std::vector<Category>& categories, CreativeInventory& inventory,
+                                     const ListItem& item);
 
         void Update() override;
 

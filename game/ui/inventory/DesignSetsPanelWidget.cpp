@@ -46,6 +46,15 @@ namespace Game
             return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
         }
 
+        // The text without the blanks around it.
+        std::string Trimmed(const std::string& text)
+        {
+            auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
+            auto first = std::find_if_not(text.begin(), text.end(), blank);
+            auto last = std::find_if_not(text.rbegin(), text.rend(), blank).base();
+            return first < last ? std::string(first, last) : std::string();
+        }
+
         DesignSet* SetOf(const ListItem& item)
         {
             DesignSet* const* set = item.As<DesignSet*>();
@@ -366,34 +375,75 @@ namespace Game
 
     void DesignSetsPanelWidget::ImportPack(const std::string& packName)
     {
-        const size_t before = designs->DesignSets().size();
-        std::optional<std::string> error;
+        std::vector<std::shared_ptr<VoxelDesign>> read;
         try
         {
-            DesignPackManager::LoadPackByName(designs, packName);
+            read = DesignPackManager::PackDesigns(terrain, packName);
         }
         catch (const std::exception& e)
         {
-            error = ErrorText(e);
+            // Nothing of a pack that does not read whole is taken.
+            ShowMessage(TextTable::Get("DesignSets.ImportTitle"),
+                        Engine::TextFormat::Format(TextTable::Get("DesignSets.ImportFailed"), ErrorText(e)));
+            return;
         }
-        // The sets read before an error stay, with their designs.
-        const auto& sets = designs->DesignSets();
-        int added = 0, designsAdded = 0;
-        for (size_t i = before; i < sets.size(); ++i)
+        ImportResult result = ImportDesigns(*designs, read, packName);
+        if (result.Set != nullptr)
         {
-            ++added;
-            designsAdded += static_cast<int>(designs->DesignsOfSet(sets[i].get()).size());
-        }
-        if (added > 0)
-        {
-            inventory->DesignSet(sets[before].get());
+            inventory->DesignSet(result.Set);
             inventory->PageIndex(0);
         }
         Invalidate();
-        std::string text = Engine::TextFormat::Format(TextTable::Get("DesignSets.Imported"), added, designsAdded);
-        if (error)
-            text = Engine::TextFormat::Format(TextTable::Get("DesignSets.ImportFailed"), *error) + " " + text;
-        ShowMessage(TextTable::Get("DesignSets.ImportTitle"), text);
+        ShowMessage(TextTable::Get("DesignSets.ImportTitle"), ImportReport(result));
+    }
+
+    DesignSetsPanelWidget::ImportResult
+    DesignSetsPanelWidget::ImportDesigns(Game::VoxelDesignSubsystem& store,
+                                         const std::vector<std::shared_ptr<VoxelDesign>>& read,
+                                         const std::string& packName)
+    {
+        // Each design is stored anew, found already stored (a design of another set stays there) or
+        // finds no free slot; only the new ones go into the pack's own set.
+        ImportResult result;
+        std::vector<std::shared_ptr<VoxelDesign>> added;
+        // The members of the chains stored so far: a pack lists every member of a chain, and the
+        // chain came in whole with its first.
+        std::vector<const VoxelDesign*> addedChains;
+        for (const std::shared_ptr<VoxelDesign>& design : read)
+        {
+            if (std::find(addedChains.begin(), addedChains.end(), design.get()) != addedChains.end())
+                continue;
+            std::shared_ptr<VoxelDesign> stored = store.AddDesignChain(design, false);
+            if (stored == design)
+            {
+                added.push_back(stored);
+                for (const std::shared_ptr<VoxelDesign>& member : design->GetChain())
+                    addedChains.push_back(member.get());
+            }
+            else if (!stored)
+                ++result.Rejected;
+            else
+                ++result.Duplicates;
+        }
+        result.Added = static_cast<int>(added.size());
+        if (!added.empty())
+        {
+            result.Set = store.AddDesignSet(DesignPackManager::GetDisplayName(packName), &packName);
+            for (const std::shared_ptr<VoxelDesign>& design : added)
+                store.SetChainDesignSet(*design, result.Set);
+        }
+        return result;
+    }
+
+    std::string DesignSetsPanelWidget::ImportReport(const ImportResult& result)
+    {
+        std::string text = Engine::TextFormat::Format(TextTable::Get("DesignSets.Imported"), result.Added);
+        if (result.Duplicates > 0)
+            text += Engine::TextFormat::Format(TextTable::Get("DesignSets.ImportedPresent"), result.Duplicates);
+        if (result.Rejected > 0)
+            text += Engine::TextFormat::Format(TextTable::Get("DesignSets.ImportedRejected"), result.Rejected,
+                                               Game::VoxelDesignSubsystem::SlotsCount);
+        return Trimmed(text);
     }
 
     void DesignSetsPanelWidget::ExportSet()

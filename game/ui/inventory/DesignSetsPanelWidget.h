@@ -17,6 +17,7 @@ namespace Game
     class ListPanelWidget;
     class PlayerComponent;
     class TerrainSubsystem;
+    class VoxelDesign;
     class VoxelDesignSubsystem;
 
     // The page of the creative inventory window for the player's own designs. On the left the list
@@ -63,8 +64,25 @@ namespace Game
         // without one.
         void NewSet();
         void ImportSet();
-        // Adds the sets of the named design pack to the world's designs and reports what it added.
+        // Adds the designs of the named design pack that the world lacks, in a set named after the
+        // pack that becomes the chosen one, and reports what it added.
         void ImportPack(const std::string& packName);
+
+        // What an import did: the designs stored anew (in the new set, null when none), those that
+        // were there already and those that found no free slot.
+        struct ImportResult
+        {
+            int Added = 0;
+            int Duplicates = 0;
+            int Rejected = 0;
+            DesignSet* Set = nullptr;
+        };
+        // Offers each design to the store; the new ones go into a new set named after the pack.
+        static ImportResult ImportDesigns(Game::VoxelDesignSubsystem& store,
+                                          const std::vector<std::shared_ptr<VoxelDesign>>& read,
+                                          const std::string& packName);
+        // The player's report of an import.
+        static std::string ImportReport(const ImportResult& result);
         void ExportSet();
         void DeleteSet();
         void MoveSet(int direction);

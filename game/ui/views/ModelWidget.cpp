@@ -7,6 +7,7 @@
 #include "engine/graphics/RenderState.h"
 #include "engine/graphics/SamplerState.h"
 #include "engine/graphics/Texture.h"
+#include "engine/platform/Time.h"
 #include "game/shell/LightingTables.h"
 #include "game/shell/ModelGeometryCache.h"
 #include "game/view/ModelDrawSubsystem.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numeric>
 
 namespace Game
@@ -56,6 +58,31 @@ namespace Game
         boneTransforms[static_cast<size_t>(bone->Index)] = transform;
     }
 
+    std::optional<Engine::Matrix> ModelWidget::GetBoneTransform(int boneIndex) const
+    {
+        if (boneIndex < 0 || boneIndex >= static_cast<int>(boneTransforms.size()))
+            throw Engine::IndexOutOfRangeException("The bone index is outside the model's bones.");
+        return boneTransforms[static_cast<size_t>(boneIndex)];
+    }
+
+    void ModelWidget::SetBoneTransform(int boneIndex, const std::optional<Engine::Matrix>& transform)
+    {
+        if (boneIndex < 0 || boneIndex >= static_cast<int>(boneTransforms.size()))
+            throw Engine::IndexOutOfRangeException("The bone index is outside the model's bones.");
+        boneTransforms[static_cast<size_t>(boneIndex)] = transform;
+    }
+
+    Engine::Matrix ModelWidget::Spin(double realTime) const
+    {
+        float speed = autoRotation.Length();
+        if (speed == 0.0f)
+            return Engine::Matrix::Identity;
+        // Each widget is offset by up to ten seconds, so that equal spins do not turn in step.
+        auto h = static_cast<int>(reinterpret_cast<std::uintptr_t>(this) >> 4);
+        float t = static_cast<float>(realTime) + static_cast<float>(h % 1000) / 100.0f;
+        return Engine::Matrix::CreateFromAxisAngle(autoRotation / speed, speed * t);
+    }
+
     void ModelWidget::MeasureOverride(Engine::Vector2)
     {
         IsDrawRequired(model != nullptr);
@@ -83,7 +110,7 @@ namespace Game
     {
         std::vector<Engine::Matrix> out(model ? static_cast<size_t>(model->Bones().Count()) : 0);
         if (model && model->Root())
-            Accumulate(*model->Root(), modelRotation * view, out);
+            Accumulate(*model->Root(), modelRotation * Spin(Engine::Time::RealTime()) * view, out);
         return out;
     }
 
@@ -114,7 +141,7 @@ namespace Game
         std::copy(bones.begin(), bones.end(), shader.Transforms().World.begin());
         shader.Transforms().View = Engine::Matrix::Identity;
         shader.Transforms().Projection = projection;
-        Engine::Color tint = GlobalColorTransform();
+        Engine::Color tint = color * GlobalColorTransform();
         float alpha = static_cast<float>(tint.A()) / 255.0f;
         Engine::Vector3 rgb(static_cast<float>(tint.R()) / 255.0f, static_cast<float>(tint.G()) / 255.0f,
                             static_cast<float>(tint.B()) / 255.0f);

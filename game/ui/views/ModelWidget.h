@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/math/Color.h"
 #include "engine/math/Matrix.h"
 #include "engine/math/Vector3.h"
 #include "game/ui/WidgetBase.h"
@@ -34,11 +35,22 @@ namespace Game
         std::vector<std::optional<Engine::Matrix>>& BoneTransforms() { return boneTransforms; }
         // Sets the override of the named bone; a name the model lacks is a not-found error.
         void SetBoneTransform(const std::string& boneName, const Engine::Matrix& transform);
+        // The override of a bone by its index; absent removes it.
+        std::optional<Engine::Matrix> GetBoneTransform(int boneIndex) const;
+        void SetBoneTransform(int boneIndex, const std::optional<Engine::Matrix>& transform);
         // Null draws the model's own texture (plain white here).
         const std::shared_ptr<Engine::Texture>& TextureOverride() const { return textureOverride; }
         void TextureOverride(std::shared_ptr<Engine::Texture> value) { textureOverride = std::move(value); }
         const Engine::Matrix& ModelRotation() const { return modelRotation; }
         void ModelRotation(const Engine::Matrix& value) { modelRotation = value; }
+        // A continuous spin: the axis, and its length the speed in radians a second; zero: none.
+        Engine::Vector3 AutoRotation() const { return autoRotation; }
+        void AutoRotation(Engine::Vector3 value) { autoRotation = value; }
+        // The turn of the spin at the time (seconds of real time); widgets spin out of step.
+        Engine::Matrix Spin(double realTime) const;
+        // The material colour, times the widget's colour transform.
+        Engine::Color Color() const { return color; }
+        void Color(Engine::Color value) { color = value; }
 
         Engine::Vector3 ViewPosition() const { return viewPosition; }
         void ViewPosition(Engine::Vector3 value) { viewPosition = value; }
@@ -73,6 +85,8 @@ namespace Game
         std::vector<std::optional<Engine::Matrix>> boneTransforms;
         std::shared_ptr<Engine::Texture> textureOverride;
         Engine::Matrix modelRotation = Engine::Matrix::Identity;
+        Engine::Vector3 autoRotation{0.0f, 0.0f, 0.0f};
+        Engine::Color color = Engine::Color::White;
         Engine::Vector3 viewPosition{0.0f, 1.0f, -3.0f};
         Engine::Vector3 viewTarget{0.0f, 1.0f, 0.0f};
         float viewFov = 0.8f;

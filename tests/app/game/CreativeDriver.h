@@ -308,9 +308,11 @@ namespace GameTests::Creative
     // ray from the eye finds the wanted cell face, within the frames given (a creature that wanders
     // into the ray may take a while to leave it). A move shows in the view a frame or two later; the
     // next one comes after it.
-    inline void AddAim(std::vector<Step>& script, const std::string& name, std::shared_ptr<MouseTurn> turn,
-                       std::function<Vector3()> target, std::function<bool(const TerrainRaycastHit&)> wanted,
-                       int frames = 600)
+    // The probe is the ray query whose hit must be wanted (by default the right button's).
+    inline void AddAim(
+        std::vector<Step>& script, const std::string& name, std::shared_ptr<MouseTurn> turn,
+        std::function<Vector3()> target, std::function<bool(const TerrainRaycastHit&)> wanted, int frames = 600,
+        std::function<std::optional<TerrainRaycastHit>()> probe = [] { return CrosshairHit(); })
     {
         auto frame = std::make_shared<int>(0);
         auto before = std::make_shared<Vector2>();
@@ -357,7 +359,7 @@ namespace GameTests::Creative
                               }
                               if (std::abs(yawError) < 0.003f && std::abs(pitchError) < 0.003f)
                               {
-                                  std::optional<TerrainRaycastHit> hit = CrosshairHit();
+                                  std::optional<TerrainRaycastHit> hit = probe();
                                   if (hit && wanted(*hit))
                                       return true;
                               }

@@ -28,6 +28,8 @@
 #include "game/components/creatures/CreatureHub.h"
 #include "game/components/creatures/HealthComponent.h"
 #include "game/components/models/CreatureModelB.h"
+#include "game/components/models/CreatureModelA.h"
+#include "game/components/models/CreatureModelC.h"
 #include "game/components/models/CreatureModelD.h"
 #include "game/components/player/PlayerComponent.h"
 #include "game/screens/GameScreen.h"
@@ -112,9 +114,15 @@ namespace
         return dynamic_cast<const CreatureModelB*>(hub.CreatureModel()) != nullptr;
     }
 
+    // Flyers take to the air as they please.
+    bool Flies(const CreatureHub& hub)
+    {
+        return hub.BodyMotion() && hub.BodyMotion()->FlySpeed() > 0.0f;
+    }
+
     bool WalksOnLand(const CreatureHub& hub)
     {
-        return hub.BodyMotion() && hub.BodyMotion()->WalkSpeed() > 0.0f && !Swims(hub);
+        return hub.BodyMotion() && hub.BodyMotion()->WalkSpeed() > 0.0f && !Swims(hub) && !Flies(hub);
     }
 
     bool IsSolid(int x, int y, int z)
@@ -387,7 +395,10 @@ static void PlayCreatureScript()
             EXPECT_TRUE(fx >= 0.4f && fx <= 0.6f && fz >= 0.4f && fz <= 0.6f) << name << " off the middle of its cell";
             if (WalksOnLand(*hub))
             {
-                EXPECT_NE(dynamic_cast<CreatureModelD*>(hub->CreatureModel()), nullptr) << name << " has four legs";
+                EXPECT_TRUE(dynamic_cast<CreatureModelD*>(hub->CreatureModel()) != nullptr ||
+                            dynamic_cast<CreatureModelA*>(hub->CreatureModel()) != nullptr ||
+                            dynamic_cast<CreatureModelC*>(hub->CreatureModel()) != nullptr)
+                    << name << " has four legs or two";
                 EXPECT_TRUE(IsSolid(cell.X, cell.Y - 1, cell.Z) || IsFluid(cell.X, cell.Y - 1, cell.Z))
                     << name << " over ground";
                 EXPECT_FALSE(IsSolid(cell.X, cell.Y, cell.Z) || IsSolid(cell.X, cell.Y + 1, cell.Z)) << name << " in the open";
@@ -727,7 +738,7 @@ static void PlayCreatureScript()
                               const std::string& name = TemplateName(*hub);
                               BodyComponent& body = *hub->Body();
                               Vector3 p = body.Position();
-                              if (!present.count(hub) || footing[hub] < 0 || !OnLoadedTerrain(body))
+                              if (!present.count(hub) || footing[hub] < 0 || !OnLoadedTerrain(body) || Flies(*hub))
                                   continue;
                               EXPECT_GT(footing[hub], 0) << name << " is in the air at " << p.X << ", " << p.Y << ", " << p.Z
                                                          << " (velocity " << body.Velocity().X << ", " << body.Velocity().Y

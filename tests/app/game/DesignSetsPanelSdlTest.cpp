@@ -2,6 +2,7 @@
 // and key events through the player's view: the sets list with its entry for designs in no set, the
 // pages of the chosen set's design items, the two menus and their dialogs, and a design item dragged
 // onto a set's entry. Frames are saved as pictures.
+#include "engine/core/Exceptions.h"
 #include "engine/platform/FileStorage.h"
 #include "engine/platform/Keyboard.h"
 #include "engine/platform/TextEntry.h"
@@ -10,6 +11,7 @@
 #include "game/blocks/VoxelDesign.h"
 #include "game/components/inventories/CreativeInventory.h"
 #include "game/components/inventories/DesignSetInventory.h"
+#include "game/dialogs/DialogManager.h"
 #include "game/dialogs/ListSelectionDialog.h"
 #include "game/dialogs/MessageDialog.h"
 #include "game/shell/DesignPackManager.h"
@@ -29,9 +31,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <stdexcept>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -406,7 +409,7 @@ TEST_F(DesignSetsPanelSdlTest, ANewSetIsNamedThroughTheTextEntryUpToTheLimitOfSe
     EXPECT_EQ(designs->DesignSets().size(), 32u);
 }
 
-TEST_F(DesignSetsPanelSdlTest, AnExportedSetImportsAsANewSetAndABrokenPackIsReportedWithNothingLost)
+TEST_F(DesignSetsPanelSdlTest, AnImportAddsOnlyNewDesignsInASetOfThePacksNameAndABrokenPackIsReported)
 {
     DesignSet* towers = designs->AddDesignSet("Towers", nullptr);
     AddDesign(3, towers);
@@ -435,19 +438,77 @@ TEST_F(DesignSetsPanelSdlTest, AnExportedSetImportsAsANewSetAndABrokenPackIsRepo
     EXPECT_EQ(designs->DesignSets().size(), 1u) << "nothing added";
     EXPECT_EQ(designs->DesignsOfSet(towers).size(), 2u) << "nothing lost";
 
-    PickFromMenu(panel.MenuButton(), 1);
-    ASSERT_TRUE(FramesUntil([this] { return StandingDialog<ListSelectionDialog>() != nullptr; }));
-    Click(*StandingDialog<ListSelectionDialog>()->List().Children()[1 - broken]);
-    ASSERT_TRUE(FramesUntil([this] { return StandingDialog<MessageDialog>() != nullptr; }));
-    EXPECT_EQ(StandingDialog<MessageDialog>()->TextLabel().Text(), "Sets added: 1, with 2 designs.");
+    // The exported set's designs are all in the world already: nothing is added, no set made, and
+    // the designs stay in their own set.
+    auto importGood = [&]
+    {
+        PickFromMenu(panel.MenuButton(), 1);
+        ASSERT_TRUE(FramesUntil([this] { return StandingDialog<ListSelectionDialog>() != nullptr; }));
+        Click(*StandingDialog<ListSelectionDialog>()->List().Children()[1 - broken]);
+        ASSERT_TRUE(FramesUntil([this] { return StandingDialog<MessageDialog>() != nullptr; }));
+    };
+    importGood();
+    EXPECT_EQ(StandingDialog<MessageDialog>()->TextLabel().Text(), "Designs added: 0. Already there: 2.");
     Confirm();
-    ASSERT_EQ(designs->DesignSets().size(), 2u);
-    DesignSet* imported = designs->DesignSets()[1].get();
-    EXPECT_EQ(imported->Name, "Towers1") << "a taken name gets a number";
+    EXPECT_EQ(designs->DesignSets().size(), 1u);
+    EXPECT_EQ(designs->DesignsOfSet(towers).size(), 2u);
+    EXPECT_EQ(designInventory->DesignSet(), towers) << "the chosen set stays";
+
+    // Once the set and its designs are gone from the world, the pack brings them back in a set named
+    // after it, which is chosen.
+    designInventory->DesignSet(nullptr);
+    designs->RemoveDesignSet(towers);
+    designs->CollectUnusedDesigns();
+    importGood();
+    EXPECT_EQ(StandingDialog<MessageDialog>()->TextLabel().Text(), "Designs added: 2.");
+    Confirm();
+    ASSERT_EQ(designs->DesignSets().size(), 1u);
+    DesignSet* imported = designs->DesignSets()[0].get();
+    EXPECT_EQ(imported->Name, "Towers");
+    EXPECT_EQ(designs->DesignsOfSet(imported).size(), 2u);
     EXPECT_EQ(designInventory->DesignSet(), imported) << "the imported set is chosen";
     Frames(2);
-    EXPECT_EQ(panel.SetsList().SelectedIndex(), 2);
+    EXPECT_EQ(panel.SetsList().SelectedIndex(), 1);
     EXPECT_EQ(BoundTiles(panel), 2);
+}
+
+TEST_F(DesignSetsPanelSdlTest, TheCategoryListShowsEachCategoryInItsColourAndTheOnePickedIsShown)
+{
+    OpenDesigns();
+    Click(window->CategoryButton());
+    ASSERT_TRUE(FramesUntil([this] { return StandingDialog<ListSelectionDialog>() != nullptr; }));
+    Frames(20);
+    ListSelectionDialog& list = *StandingDialog<ListSelectionDialog>();
+    EXPECT_EQ(list.List().Items().Count(), static_cast<int>(window->Categories().size()));
+    Picture("creative_category_list.png");
+    // Each row is the category's name, centred, in its colour: white unless it is one of the four.
+    std::optional<int> plants;
+    for (int i = 0; i < list.List().Items().Count(); ++i)
+    {
+        std::shared_ptr<WidgetBase> row = CreativeInventoryWidget::CreateCategoryItem(list.List().Items()[i]);
+        auto* label = dynamic_cast<LabelWidget*>(row.get());
+        ASSERT_NE(label, nullptr);
+        const auto& category = window->Categories()[static_cast<size_t>(i)];
+        EXPECT_EQ(label->Text(), category.Name);
+        EXPECT_EQ(label->HorizontalAlignment(), WidgetAlignment::Center);
+        Engine::Color expected = category.Name == "Minerals"    ? Engine::Color(128, 128, 128)
+                                 : category.Name == "Plants"    ? Engine::Color(64, 160, 64)
+                                 : category.Name == "Electrics" ? Engine::Color(128, 140, 255)
+                                 : category.Name == "Food"      ? Engine::Color(255, 128, 112)
+                                                                : Engine::Color::White;
+        EXPECT_EQ(label->Color(), expected) << category.Name;
+        if (category.Name == "Plants")
+            plants = i;
+    }
+    EXPECT_THROW(CreativeInventoryWidget::CreateCategoryItem(ListItem(3)), Engine::InvalidCastException);
+    ASSERT_TRUE(plants.has_value());
+    list.List().ScrollToItem(list.List().Items()[*plants]);
+    Frames(20);
+    Click(*list.List().Children()[*plants - list.List().FirstVisibleIndex()]);
+    ASSERT_TRUE(FramesUntil([] { return DialogManager::Dialogs().Count() == 0; }));
+    Frames(2);
+    EXPECT_EQ(creative->CategoryIndex(), *plants);
+    EXPECT_EQ(window->CategoryButton().Text(), "Plants");
 }
 
 TEST_F(DesignSetsPanelSdlTest, SetsMoveUpAndDownAndARenameKeepsTheSetChosen)

@@ -26,7 +26,7 @@
 #include "game/ui/WidgetInputState.h"
 #include "game/ui/controls/ButtonWidget.h"
 #include "game/ui/controls/LabelWidget.h"
-#include "game/ui/controls/SmallMessageWidget.h"
+#include "game/ui/controls/MessageStackWidget.h"
 #include "game/ui/controls/TouchInputWidget.h"
 #include "game/ui/controls/ValueBarWidget.h"
 #include "game/ui/views/GameViewWidget.h"
@@ -410,15 +410,15 @@ TEST_F(PlayerSdlTest, ATapOnTheViewActsAtTheFingerAndAHoldDigs)
 TEST_F(PlayerSdlTest, SmallMessagesKeepTheThreeNewestAndDropPlainOnesForNewerOnes)
 {
     Frame();
-    SmallMessageWidget* messages = gui->MessageWidget();
+    MessageStackWidget* messages = gui->MessageWidget();
     ASSERT_NE(messages, nullptr);
     gui->DisplaySmallMessage("", Engine::Color::White, true, false);
-    EXPECT_TRUE(messages->Messages().empty());
+    EXPECT_TRUE(messages->Texts().empty());
     gui->DisplaySmallMessage("plain", Engine::Color::White, false, false);
-    EXPECT_EQ(messages->Messages(), (std::vector<std::string>{"plain"}));
+    EXPECT_EQ(messages->Texts(), (std::vector<std::string>{"plain"}));
     for (const char* text : {"one", "two", "three", "four"})
         gui->DisplaySmallMessage(text, Engine::Color::White, true, true);
-    EXPECT_EQ(messages->Messages(), (std::vector<std::string>{"two", "three", "four"}));
+    EXPECT_EQ(messages->Texts(), (std::vector<std::string>{"two", "three", "four"}));
     Frame();
     EXPECT_EQ(messages->Children().Count(), 3);
 }
@@ -514,7 +514,7 @@ TEST_F(PlayerSdlTest, ShiftCrouchesVSwitchesTheCameraAndTheBarShowsHealth)
 {
     for (int i = 0; i < 20; ++i)
         Frame();
-    auto messages = [&] { return gui->MessageWidget()->Messages(); };
+    auto messages = [&] { return gui->MessageWidget()->Texts(); };
     // Shift crouches a player who stands on the ground, and stands it up again.
     Hold({SDL_SCANCODE_LSHIFT}, 1);
     EXPECT_EQ(body->TargetCrouchFactor(), 1.0f);

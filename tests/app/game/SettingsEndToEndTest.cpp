@@ -9,8 +9,12 @@
 // second run of the game in the same user data folder starts with that volume and finds the renamed world with its
 // player.
 #include "engine/platform/Keyboard.h"
+#include "game/components/player/PlayerComponent.h"
+#include "game/components/player/PlayerGuiComponent.h"
 #include "game/dialogs/ListSelectionDialog.h"
+#include "game/dialogs/LogDialog.h"
 #include "game/screens/BlockCatalogScreen.h"
+#include "game/screens/BlockDescriptionScreen.h"
 #include "game/screens/BlockRecipesScreen.h"
 #include "game/screens/ContentMenuScreen.h"
 #include "game/screens/HelpIndexScreen.h"
@@ -24,6 +28,7 @@
 #include "game/shell/SettingsManager.h"
 #include "game/shell/TextTable.h"
 #include "game/ui/controls/LabelWidget.h"
+#include "game/ui/controls/MovePadWidget.h"
 #include "game/ui/controls/SliderWidget.h"
 #include "game/ui/controls/TextBoxWidget.h"
 #include "game/ui/inventory/CraftingRecipeWidget.h"
@@ -37,6 +42,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -126,6 +132,12 @@ namespace
     {
         auto dialogs = DialogManager::Dialogs();
         return dialogs.Count() > 0 ? dynamic_cast<ListSelectionDialog*>(dialogs[dialogs.Count() - 1].get()) : nullptr;
+    }
+
+    LogDialog* TopLog()
+    {
+        auto dialogs = DialogManager::Dialogs();
+        return dialogs.Count() > 0 ? dynamic_cast<LogDialog*>(dialogs[dialogs.Count() - 1].get()) : nullptr;
     }
 
     // Taps the row of the open list dialog whose item the predicate picks, once the dialog stands,
@@ -258,6 +270,23 @@ namespace
     {
         AddTapToScreen(script, ScreenManager::TitleScreenName, ScreenManager::HelpScreenName,
                        ScreenManager::HelpScreenName);
+        AddTapUntil(
+            script, "the help's log button",
+            []() -> WidgetBase*
+            {
+                Screen* help = Idle(ScreenManager::HelpScreenName);
+                return help ? FindChild<ButtonWidget>(help->Children(), "LogButton") : nullptr;
+            },
+            [] { return TopLog() != nullptr; });
+        script.push_back({"the log stands with the game's lines", 120,
+                          []
+                          {
+                              LogDialog* log = TopLog();
+                              return log && DialogManager::AnimationFactor(*log).value_or(0.0f) >= 1.0f &&
+                                     log->List().Items().Count() > 0;
+                          }});
+        AddPicture(script, "e2e_menus_log.png");
+        AddKeyUntilShown(script, SDL_SCANCODE_ESCAPE, ScreenManager::HelpScreenName, "Escape closes the log");
         AddTapToScreen(script, ScreenManager::HelpScreenName, "CatalogButton", ScreenManager::BlockCatalogScreenName);
         auto catalog = [] { return dynamic_cast<BlockCatalogScreen*>(Idle(ScreenManager::BlockCatalogScreenName)); };
         script.push_back({"the right arrow goes to the next category", 60,
@@ -304,6 +333,38 @@ namespace
         AddPicture(script, "e2e_menus_recipes.png");
         AddKeyUntilShown(script, SDL_SCANCODE_ESCAPE, ScreenManager::BlockCatalogScreenName,
                          "Escape leaves the recipes");
+        AddTapToScreen(script, ScreenManager::BlockCatalogScreenName, "DetailsButton",
+                       BlockCatalogScreen::BlockDescriptionScreenName);
+        auto description = []
+        { return dynamic_cast<BlockDescriptionScreen*>(Idle(BlockCatalogScreen::BlockDescriptionScreenName)); };
+        auto firstIndex = std::make_shared<int>(-1);
+        script.push_back({"the block described with its sheet", 30,
+                          [description, firstIndex]
+                          {
+                              if (!description() || description()->NameLabel().Text().empty() ||
+                                  description()->LeftNamesLabel().Text().empty())
+                                  return false;
+                              *firstIndex = description()->Index();
+                              return *firstIndex >= 0;
+                          }});
+        AddPicture(script, "e2e_menus_description.png");
+        auto pressed = std::make_shared<bool>(false);
+        script.push_back({"an arrow key steps to the neighbouring block", 60,
+                          [description, firstIndex, pressed]
+                          {
+                              if (!description())
+                                  return false;
+                              // Right, unless the block is the last of the list.
+                              bool last = *firstIndex + 1 >= static_cast<int>(description()->Values().size());
+                              if (description()->Index() != *firstIndex)
+                                  return description()->Index() == *firstIndex + (last ? -1 : 1);
+                              if (!*pressed)
+                                  PushKey(last ? SDL_SCANCODE_LEFT : SDL_SCANCODE_RIGHT);
+                              *pressed = true;
+                              return false;
+                          }});
+        AddKeyUntilShown(script, SDL_SCANCODE_ESCAPE, ScreenManager::BlockCatalogScreenName,
+                         "Escape leaves the description");
         AddKeyUntilShown(script, SDL_SCANCODE_ESCAPE, ScreenManager::HelpScreenName, "Escape leaves the catalogue");
         AddKeyUntilShown(script, SDL_SCANCODE_ESCAPE, ScreenManager::TitleScreenName, "Escape leaves the help");
         AddTapToScreen(script, ScreenManager::TitleScreenName, ScreenManager::ContentMenuScreenName,
@@ -449,6 +510,92 @@ namespace
                           }});
     }
 
+    // A finger put down, moved or lifted at a point of the drawable.
+    void PushFinger(Uint32 type, Engine::Vector2 pixel)
+    {
+        int dw, dh;
+        SDL_GL_GetDrawableSize(App::ApplicationDelegate::Window(), &dw, &dh);
+        SDL_Event event{};
+        event.type = type;
+        event.tfinger.touchId = 1;
+        event.tfinger.fingerId = 3;
+        event.tfinger.x = pixel.X / static_cast<float>(dw);
+        event.tfinger.y = pixel.Y / static_cast<float>(dh);
+        event.tfinger.pressure = 1.0f;
+        Push(event);
+    }
+
+    MovePadWidget* DirectionPad()
+    {
+        PlayerComponent* player = FirstPlayer();
+        return player && player->PlayerGui() ? player->PlayerGui()->MoveButtonsWidget() : nullptr;
+    }
+
+    // A tap on the sky shows the touch controls; a finger held on the direction pad's upper
+    // triangle walks the player forward.
+    void AddWalkWithTheDirectionPad(std::vector<Step>& script)
+    {
+        auto frame = std::make_shared<int>(0);
+        auto last = std::make_shared<Engine::Vector2>();
+        script.push_back({"a tap on the sky brings the direction pad in", 300,
+                          [frame, last]
+                          {
+                              MovePadWidget* pad = DirectionPad();
+                              // Shown and slid in: still for two frames.
+                              if (pad && pad->IsVisibleGlobal())
+                              {
+                                  Engine::Vector2 at = pad->WidgetToScreen(Engine::Vector2(0.0f, 0.0f));
+                                  bool still = at == *last;
+                                  *last = at;
+                                  if (still)
+                                      return true;
+                              }
+                              int k = (*frame)++ % 30;
+                              int dw, dh;
+                              SDL_GL_GetDrawableSize(App::ApplicationDelegate::Window(), &dw, &dh);
+                              Engine::Vector2 sky(static_cast<float>(dw) / 2.0f, static_cast<float>(dh) * 0.2f);
+                              if (k == 0)
+                                  PushFinger(SDL_FINGERDOWN, sky);
+                              else if (k == 1)
+                                  PushFinger(SDL_FINGERUP, sky);
+                              return false;
+                          }});
+        auto start = std::make_shared<Engine::Vector3>();
+        auto held = std::make_shared<int>(0);
+        auto finger = std::make_shared<Engine::Vector2>();
+        script.push_back({"the finger held on the pad walks the player forward", 240,
+                          [start, held, finger]
+                          {
+                              MovePadWidget* pad = DirectionPad();
+                              if (!pad)
+                                  return false;
+                              if ((*held)++ == 0)
+                              {
+                                  *start = ViewPosition();
+                                  Engine::Vector2 size = pad->ActualSize();
+                                  *finger = pad->WidgetToScreen(Engine::Vector2(size.X / 2.0f, size.Y * 0.2f));
+                                  PushFinger(SDL_FINGERDOWN, *finger);
+                                  return false;
+                              }
+                              if (*held == 30)
+                                  SavePicture(ReadPicture(), "e2e_menus_direction_pad.png");
+                              if (*held < 30)
+                                  return false;
+                              Engine::Vector3 moved = ViewPosition() - *start;
+                              if (std::hypot(moved.X, moved.Z) < 1.0f)
+                                  return false;
+                              EXPECT_EQ(pad->Direction(), Engine::Vector3(0.0f, 0.0f, 1.0f));
+                              PushFinger(SDL_FINGERUP, *finger);
+                              return true;
+                          }});
+        script.push_back({"the player stops when the finger lifts", 120,
+                          []
+                          {
+                              MovePadWidget* pad = DirectionPad();
+                              return pad && pad->Direction() == Engine::Vector3(0.0f, 0.0f, 0.0f);
+                          }});
+    }
+
     GameMenuDialog* GameMenu()
     {
         return DialogManager::Dialogs().Count() == 1 ? dynamic_cast<GameMenuDialog*>(DialogManager::Dialogs()[0].get())
@@ -476,7 +623,8 @@ namespace
 
     // The game menu, More, the entry of the key: its screen over the running world, where the picture
     // is taken; Escape goes back into the game.
-    void AddFromTheGameMenu(std::vector<Step>& script, const char* key, const char* screenName, const char* picture)
+    void AddFromTheGameMenu(std::vector<Step>& script, const char* key, const char* screenName, const char* picture,
+                            const std::function<void(std::vector<Step>&)>& there = nullptr)
     {
         AddGameMenu(script);
         AddTapUntil(
@@ -488,6 +636,8 @@ namespace
         script.push_back({std::string(screenName) + " over the running world", 120,
                           [screenName] { return Idle(screenName) && GameSession::Container(); }});
         AddPicture(script, picture);
+        if (there)
+            there(script);
         AddKeyUntilShown(script, SDL_SCANCODE_ESCAPE, ScreenManager::GameScreenName, "Escape goes back into the game");
         script.push_back({"the world plays on", 120, Playing});
     }
@@ -535,12 +685,41 @@ namespace
         std::string chosenSkin;
         std::vector<Step> script;
         script.push_back({"the title menu is shown", 3000, [] { return IdleTitleMenu() != nullptr; }});
+        AddPicture(script, "e2e_menus_title.png");
         AddAllSettingsScreens(script);
         AddHelpAndContent(script);
         AddNewWorldWithOptions(script, chosenSkin);
+        AddWalkWithTheDirectionPad(script);
         AddFromTheGameMenu(script, "GameMenu.Settings", ScreenManager::SettingsMenuScreenName,
                            "e2e_menus_settings_from_game.png");
-        AddFromTheGameMenu(script, "GameMenu.Players", ScreenManager::PlayerListScreenName, "e2e_menus_players.png");
+        AddFromTheGameMenu(script, "GameMenu.Players", ScreenManager::PlayerListScreenName, "e2e_menus_players.png",
+                           [](std::vector<Step>& s)
+                           {
+                               // The split of the screen for one player: its one pictured choice.
+                               AddTapUntil(
+                                   s, "the screen layout button",
+                                   []() -> WidgetBase*
+                                   {
+                                       Screen* list = Idle(ScreenManager::PlayerListScreenName);
+                                       return list ? FindChild<ButtonWidget>(list->Children(), "ScreenLayoutButton")
+                                                   : nullptr;
+                                   },
+                                   [] { return TopList() != nullptr; });
+                               s.push_back({"the one split is offered", 120,
+                                            []
+                                            {
+                                                ListSelectionDialog* list = TopList();
+                                                return list &&
+                                                       DialogManager::AnimationFactor(*list).value_or(0.0f) >= 1.0f &&
+                                                       list->List().Items().Count() == 1;
+                                            }});
+                               AddPicture(s, "e2e_menus_screen_layout.png");
+                               AddPickRowWithText(s, "ScreenLayout.Single");
+                               s.push_back({"the split kept for one player", 60, [] {
+                                                return Idle(ScreenManager::PlayerListScreenName) &&
+                                                       SettingsManager::LayoutOptionA() == 0;
+                                            }});
+                           });
         AddGameMenu(script);
         AddQuitThroughGameMenu(script);
         AddRenameTheWorld(script);

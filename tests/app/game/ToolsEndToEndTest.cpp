@@ -334,11 +334,12 @@ static void PlayToolsScript()
     AddWait(script, "the sparks spread", 24);
     AddPicture(script, "e2e_tools_firework.png");
 
-    // Still looking at the sky (no cell to edit), G opens the crossbow's panel; its string is pulled
-    // down all the way with the mouse, the bolt is dragged onto the drawn crossbow, G closes the panel
+    // Still looking at the sky (no cell to edit), G opens the crossbow's panel; its string's handle is
+    // pulled down all the way with the mouse, the bolt is dragged onto the drawn crossbow, G closes the panel
     // and the crossbow is aimed and let go: the bolt flies.
     AddSelectSlot(script, CrossbowSlot);
-    auto crossbowPanel = [] { return Gui() ? dynamic_cast<CrossbowWidget*>(Gui()->ModalPanelWidget()) : nullptr; };
+    auto crossbowPanel = []
+    { return Gui() ? dynamic_cast<ItemLevelPanelWidget*>(Gui()->ModalPanelWidget()) : nullptr; };
     auto crossbowData = [] { return CellValue::Data(Inventory().GetSlotValue(CrossbowSlot)); };
     script.push_back({"open the crossbow's panel with G", 120,
                       [crossbowPanel, frame = std::make_shared<int>(0)]
@@ -355,13 +356,13 @@ static void PlayToolsScript()
                       {
                           if ((crossbowData() & 0xF) == CrossbowBehaviourSubsystem::MaxDraw)
                               return true;
-                          CrossbowWidget* panel = crossbowPanel();
+                          ItemLevelPanelWidget* panel = crossbowPanel();
                           if (panel == nullptr)
                               return false;
-                          const Engine::BoundingRectangle string = panel->StringArea().GlobalBounds();
-                          float x = 0.5f * (string.Min.X + string.Max.X);
-                          Engine::Vector2 top(x, string.Min.Y + 4.0f);
-                          Engine::Vector2 below(x, string.Max.Y + 0.3f * (string.Max.Y - string.Min.Y));
+                          // From the string's handle at rest to beyond its fully drawn place.
+                          Engine::Vector2 top = panel->WeaponSlot().WidgetToScreen(panel->HandlePosition(0));
+                          Engine::Vector2 below = panel->WeaponSlot().WidgetToScreen(panel->HandlePosition(15) +
+                                                                                     Engine::Vector2(0.0f, 20.0f));
                           constexpr int moves = 12;
                           int k = (*frame)++ % 30;
                           if (k == 0)

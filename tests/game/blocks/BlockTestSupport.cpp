@@ -13,6 +13,7 @@
 #include "game/shell/SettingsManager.h"
 #include "game/terrain/CellValue.h"
 #include "tests/game/support/ShippedTemplates.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/GlTestContext.h"
 
 namespace BlockTests
@@ -24,7 +25,7 @@ namespace BlockTests
                        []
                        {
                            Engine::ContentCache::AddPackage(
-                               [] { return std::make_unique<std::ifstream>(CW_CONTENT_PACKAGE, std::ios::binary); },
+                               [] { return std::make_unique<std::ifstream>(Tests::AppDir() + "/Content.pak", std::ios::binary); },
                                Engine::ContentPackages::DirectoryKey(), Engine::ContentPackages::DataKey());
                        });
     }

@@ -5,7 +5,9 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
+#include "engine/math/Vector3.h"
 #include "entity/ValueTree.h"
 #include "game/shell/ContentTableManager.h"
 #include "game/shell/GameTypes.h"
@@ -151,4 +153,74 @@ TEST_F(ShippedCreaturesTest, LandCreaturesHaveTheBehavioursOfTheirKind)
     EXPECT_GT(hunters, 5);
     EXPECT_GT(herds, 15);
     EXPECT_GT(shy, 0);
+}
+
+// The birds and the two-legged runners: birds have the bird model with its pecking and wing beat,
+// the runner the two-legged walker's; those that can fly circle about, all of them lay eggs, eat,
+// look around and step aside, and the runners keep together as a flock that flees and stampedes.
+TEST_F(ShippedCreaturesTest, BirdsAndRunnersHaveTheirModelsAndTheBehavioursOfTheirKind)
+{
+    for (const std::string& name : GameTests::BirdAndRunnerNames())
+    {
+        auto creature = Game::ContentTableManager::FindTemplate(name, true);
+        const Entities::ValueTree* bird = nullptr;
+        const Entities::ValueTree* runner = nullptr;
+        const Entities::ValueTree* motion = nullptr;
+        std::set<std::string> types = Types(*creature, &bird, "Game::CreatureModelA");
+        Types(*creature, &runner, "Game::CreatureModelC");
+        Types(*creature, &motion, "Game::BodyMotionComponent");
+        ASSERT_TRUE((bird != nullptr) != (runner != nullptr)) << name << " has one two-legged model";
+        const Entities::ValueTree* model = bird ? bird : runner;
+        EXPECT_EQ(model->GetValue<std::string>("ModelName"), "Models/Creatures/" + name);
+        EXPECT_EQ(model->GetValue<std::string>("TextureName"), "Textures/Creatures/" + name);
+        for (const char* key :
+             bird ? std::vector<const char*>{"FlapFrequency", "WalkAnimationSpeed", "FeedSpeed", "WalkBobHeight",
+                                             "CullRadius"}
+                  : std::vector<const char*>{"WalkAnimationSpeed", "WalkLegsAngle", "WalkBobHeight", "CullRadius"})
+            EXPECT_GT(model->GetValue<float>(key), 0.0f) << name << " " << key;
+        for (const char* part :
+             {"Game::CreatureHub", "Game::BodyComponent", "Game::HealthComponent", "Game::SpawnComponent",
+              "Game::SteeringComponent", "Game::LocomotionComponent", "Game::BehaviourSelector", "Game::EatBehaviour",
+              "Game::LayEggBehaviour", "Game::FleeBehaviour", "Game::LookAroundBehaviour", "Game::StepAsideBehaviour"})
+            EXPECT_EQ(types.count(part), 1u) << name << " lacks " << part;
+        bool flies = motion->GetValue<float>("FlySpeed") > 0.0f;
+        EXPECT_EQ(types.count("Game::FlyAroundBehaviour"), flies ? 1u : 0u) << name;
+        EXPECT_FALSE(flies && runner) << name << ": runners do not fly";
+        if (runner)
+        {
+            EXPECT_EQ(types.count("Game::HerdBehaviour"), 1u) << name;
+            EXPECT_EQ(types.count("Game::StampedeBehaviour"), 1u) << name;
+        }
+        else
+            // Birds that land walk about and peck between flights.
+            EXPECT_EQ(types.count("Game::WanderBehaviour"), 1u) << name;
+    }
+}
+
+// The kinds that carry riders have a seat, the riding behaviours and a saddled kind; the boat has a
+// seat too.
+TEST_F(ShippedCreaturesTest, TheRideableKindsHaveASeatTheirRidingBehavioursAndASaddledKind)
+{
+    for (const char* name : {"Grassmare", "Bandhorse", "Dapplepony", "Sundonkey", "Dunehump"})
+        for (const std::string& kind : {std::string(name), std::string(name) + "Saddled"})
+        {
+            auto creature = Game::ContentTableManager::FindTemplate(kind, false);
+            ASSERT_TRUE(creature) << kind;
+            const Entities::ValueTree* mount = nullptr;
+            std::set<std::string> types = Types(*creature, &mount, "Game::MountComponent");
+            for (const char* part : {"Game::RiddenBehaviour", "Game::BuckingBehaviour", "Game::UnrulyMountBehaviour",
+                                     "Game::EatBehaviour"})
+                EXPECT_EQ(types.count(part), 1u) << kind << " lacks " << part;
+            ASSERT_TRUE(mount) << kind;
+            EXPECT_GT(mount->GetValue<Engine::Vector3>("RiderPosition").Y, 0.5f) << kind;
+            EXPECT_GT(mount->GetValue<Engine::Vector3>("DismountOffset").X, 0.5f) << kind;
+        }
+    auto boat = Game::ContentTableManager::FindTemplate("Boat", false);
+    ASSERT_TRUE(boat);
+    std::set<std::string> types = Types(*boat);
+    for (const char* part : {"Game::MountComponent", "Game::BoatComponent", "Game::DamageableObjectComponent"})
+        EXPECT_EQ(types.count(part), 1u) << part;
+    auto player = Game::ContentTableManager::FindTemplate("Player", false);
+    ASSERT_TRUE(player);
+    EXPECT_EQ(Types(*player).count("Game::RiderComponent"), 1u);
 }

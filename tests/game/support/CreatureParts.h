@@ -63,7 +63,9 @@ namespace GameTests
         return {{"Game::SteeringComponent", {}}, {"Game::LocomotionComponent", {}}};
     }
 
-    // The templates that the spawn rules create: the four-legged land creatures, then the swimmers.
+    // The shipped four-legged land creatures (Sandleaper, Marshox and Dunehump are no longer placed by
+    // a rule, their rules now place birds and runners, but stay for the worlds that hold them), the
+    // birds and two-legged runners, then the swimmers.
     inline const std::vector<std::string>& LandCreatureNames()
     {
         static const std::vector<std::string> names{
@@ -73,6 +75,18 @@ namespace GameTests
             "Dunehump",    "Stonebadger", "Snoutback",  "Greytrunk",  "Gloomhyena",  "Frostmusk",  "Flamestripe",
             "Rosettecat",  "Scaleback",   "Bandhorse",  "Humpbison",  "Frostfox",    "Cliffgoat",  "Dapplepony",
             "Sandgazelle", "Tallneck",    "Hornsnout"};
+        return names;
+    }
+    inline const std::vector<std::string>& BirdAndRunnerNames()
+    {
+        static const std::vector<std::string> names{"Cliffgull", "Marshhen", "Ridgestrider"};
+        return names;
+    }
+    // The tame kinds of the creatures that carry riders: no rule places them.
+    inline const std::vector<std::string>& SaddledNames()
+    {
+        static const std::vector<std::string> names{"GrassmareSaddled", "BandhorseSaddled", "DappleponySaddled",
+                                                    "SundonkeySaddled", "DunehumpSaddled"};
         return names;
     }
     inline const std::vector<std::string>& SwimmerNames()
@@ -94,6 +108,14 @@ namespace GameTests
             parts.push_back({"Game::RoamBehaviour", {}});
             parts.push_back({"Game::BehaviourSelector", {}});
             xml += CreatureWithComponents(name, guid, parts, {{"BoxSize", "0.8, 1.2, 0.8"}});
+            guid += 0x80;
+        }
+        for (const std::string& name : BirdAndRunnerNames())
+        {
+            std::vector<ExtraComponent> parts = MovingParts();
+            parts.push_back({"Game::RoamBehaviour", {}});
+            parts.push_back({"Game::BehaviourSelector", {}});
+            xml += CreatureWithComponents(name, guid, parts, {{"BoxSize", "0.5, 0.6, 0.5"}});
             guid += 0x80;
         }
         for (const std::string& name : SwimmerNames())

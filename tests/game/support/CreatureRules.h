@@ -23,12 +23,12 @@ namespace GameTests
     inline const std::map<std::string, std::set<int>>& RulesOf()
     {
         static const std::map<std::string, std::set<int>> map{
-            {"Meadowbuck", {1}},     {"Scrubgoat", {2}},        {"Sandleaper", {3}},      {"Grassmare", {4}},
-            {"Tuskpig", {5}},        {"Marshox", {6}},          {"Ringhorn", {7}},        {"RinghornDoe", {7}},
+            {"Meadowbuck", {1}},     {"Scrubgoat", {2}},        {"Cliffgull", {3}},      {"Grassmare", {4}},
+            {"Tuskpig", {5}},        {"Marshhen", {6}},          {"Ringhorn", {7}},        {"RinghornDoe", {7}},
             {"Frostantler", {8}},    {"FrostantlerDoe", {8}},   {"Mossbear", {9}},        {"Greyprowler", {10, 49}},
             {"Duneprowler", {11, 50}}, {"Sootcat", {12, 33, 51}}, {"Tuftcat", {13, 33, 52, 53}},
             {"Floebear", {14}},      {"Puffsheep", {15}},       {"Patchcow", {15}},       {"Mudhog", {15}},
-            {"Sundonkey", {15}},     {"Woolyak", {15}},         {"Dunehump", {16}},       {"Stonebadger", {17}},
+            {"Sundonkey", {15}},     {"Woolyak", {15}},         {"Ridgestrider", {16}},       {"Stonebadger", {17}},
             {"Snoutback", {18}},     {"Greytrunk", {19}},       {"Gloomhyena", {20, 34, 54}}, {"Frostmusk", {21}},
             {"Flamestripe", {22, 35, 55}}, {"Rosettecat", {23, 36, 56}}, {"Scaleback", {24, 37, 57}},
             {"Bandhorse", {25}},     {"Humpbison", {26}},       {"Frostfox", {27}},       {"Cliffgoat", {28}},

@@ -90,6 +90,35 @@ namespace GameTests
                  {"SwimAnimationSpeed", "float", "2"}}};
     }
 
+    // The model part of a bird of the shipped models (three wing beats a second, one stride per unit
+    // of speed, two pecks a second, a bob of 0.1) and of a two-legged runner (half a stride per unit
+    // of speed, a swing of 0.5, a bob of 0.1).
+    inline ModelPart BirdModel(const std::string& creature)
+    {
+        return {"Game::CreatureModelA",
+                {{"ModelName", "string", "Models/Creatures/" + creature},
+                 {"TextureName", "string", "Textures/Creatures/" + creature},
+                 {"CullRadius", "float", "1"},
+                 {"DropsShadow", "bool", "true"},
+                 {"SortKey", "int", "0"},
+                 {"FlapFrequency", "float", "3"},
+                 {"WalkAnimationSpeed", "float", "1"},
+                 {"FeedSpeed", "float", "2"},
+                 {"WalkBobHeight", "float", "0.1"}}};
+    }
+    inline ModelPart RunnerModel(const std::string& creature)
+    {
+        return {"Game::CreatureModelC",
+                {{"ModelName", "string", "Models/Creatures/" + creature},
+                 {"TextureName", "string", "Textures/Creatures/" + creature},
+                 {"CullRadius", "float", "2"},
+                 {"DropsShadow", "bool", "true"},
+                 {"SortKey", "int", "0"},
+                 {"WalkAnimationSpeed", "float", "0.5"},
+                 {"WalkLegsAngle", "float", "0.5"},
+                 {"WalkBobHeight", "float", "0.1"}}};
+    }
+
     inline std::string CreatureTemplate(const std::string& name, int guid,
                                         const std::string& hubType = "Game::CreatureHub",
                                         const std::map<std::string, std::string>& overrides = {},

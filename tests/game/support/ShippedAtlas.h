@@ -11,12 +11,13 @@
 
 #include "engine/graphics/Texture.h"
 #include "engine/media/ContentCache.h"
+#include "tests/support/BuildPaths.h"
 
 namespace GameTests
 {
     inline void RestoreShippedBlockAtlas()
     {
-        std::ifstream file(std::string(CW_APP_DIR) + "/../generated/content/Textures/Blocks.png", std::ios::binary);
+        std::ifstream file(Tests::AppDir() + "/../generated/content/Textures/Blocks.png", std::ios::binary);
         ASSERT_TRUE(file) << "the generated block atlas";
         Engine::ContentCache::Add("Textures/Blocks", Engine::Texture::Load(file, true, 1));
     }

@@ -44,17 +44,24 @@ namespace GameTests
     }
 
     // The game's block table from the shipped classes and property table, every block initialised,
-    // and the lighting tables; what the game's start-up does before a world loads.
+    // and the lighting tables; what the game's start-up does before a world loads. Building the
+    // table is most of what a world test's set-up costs, so a process builds it once and builds it
+    // again only after something else has rebuilt or reloaded the table (tests that change a block's
+    // field put it back).
     inline void InitializeBlocks()
     {
+        static int builtVersion = -1;
         AddShippedContent();
         Game::LightingTables::Initialize();
         Game::FrameTaskQueue::Reset();
+        if (builtVersion == Game::BlockRegistry::TableVersion())
+            return;
         Game::BlockRegistry::Initialize();
         ShippedTemplatesForBlocks templates;
         while (Game::FrameTaskQueue::Run())
         {
         }
+        builtVersion = Game::BlockRegistry::TableVersion();
     }
 
     // The subsystems of a whole test world, in load order (the day cycle and the sky read the world

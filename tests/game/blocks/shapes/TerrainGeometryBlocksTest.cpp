@@ -573,8 +573,8 @@ TEST_F(TerrainGeometryBlocksTest, ItemOnlyModelsDrawTheirMaterialsTileAndNothing
         for (int data : {0, 5, 0x3FFFF})
             EXPECT_EQ(Vertices(Emit(1, 30, 1, CellValue::Make(block->BlockIndex, 15, data))), 0) << block->DisplayName;
     }
-    // The hoe is the seventeenth.
-    EXPECT_EQ(items, 17);
+    // The hoe is the seventeenth, the boat the eighteenth.
+    EXPECT_EQ(items, 18);
 
     // The model colour multiplies the mesh; a mesh the model lacks fails at start-up.
     auto& copper = Shipped<Game::CopperLumpItemBlock>();

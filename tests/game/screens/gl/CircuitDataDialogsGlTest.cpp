@@ -1,11 +1,20 @@
 // The memory bank and truth table editors with their shipped layouts and the real widgets: rows,
-// the whole text and the entry toggles editing one copy, the mode button, and OK and cancel.
+// the whole text and the entry toggles editing one copy, the mode button, and OK and cancel; an
+// item of either edited from an inventory slot.
+#include "entity/Entity.h"
+#include "game/blocks/circuits/GateBlocks.h"
+#include "game/components/inventories/SlotInventory.h"
+#include "game/components/player/PlayerComponent.h"
 #include "game/dialogs/MemoryBankDialog.h"
 #include "game/dialogs/TruthTableDialog.h"
 #include "game/screens/Screen.h"
+#include "game/subsystems/blocks/CircuitDataEditBehaviours.h"
+#include "game/terrain/CellValue.h"
 #include "game/ui/controls/ButtonWidget.h"
 #include "game/ui/controls/TextBoxWidget.h"
 #include "tests/game/screens/gl/InterfaceGlTest.h"
+#include "tests/game/support/ChestTemplate.h"
+#include "tests/game/support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -37,10 +46,10 @@ namespace
 
 TEST_F(CircuitDataDialogsGlTest, TheMemoryBanksRowsAndWholeTextEditOneCopy)
 {
-    MemoryBankData bank;
+    NibbleSequence bank;
     bank.LoadString("0123456789ABCDEF"
                     "F");
-    bank.LastOutput = 9;
+    bank.Extra = 9;
     int completions = 0;
     auto dialog = std::make_shared<MemoryBankDialog>([&] { ++completions; }, bank);
     Show(dialog);
@@ -64,7 +73,7 @@ TEST_F(CircuitDataDialogsGlTest, TheMemoryBanksRowsAndWholeTextEditOneCopy)
     dialog->Row(3).Text("77");
     Frame();
     const std::string edited = "12A" + Zeros(45) + "77" + Zeros(30) + "9";
-    EXPECT_EQ(dialog->Working().SaveString(false), edited + Zeros(256 - edited.size()));
+    EXPECT_EQ(dialog->Working().SaveString(false), edited);
     EXPECT_EQ(dialog->WholeText().Text(), edited);
     EXPECT_EQ(dialog->Row(3).Text(), "77" + Zeros(14));
     EXPECT_EQ(dialog->Row(5).Text(), "9" + Zeros(15));
@@ -72,8 +81,8 @@ TEST_F(CircuitDataDialogsGlTest, TheMemoryBanksRowsAndWholeTextEditOneCopy)
     // What is not hexadecimal is not taken, and the row shows the copy again.
     dialog->Row(3).Text("7x");
     Frame();
-    EXPECT_EQ(dialog->Working().Read(48), 7);
-    EXPECT_EQ(dialog->Working().Read(49), 7);
+    EXPECT_EQ(dialog->Working().Get(48), 7);
+    EXPECT_EQ(dialog->Working().Get(49), 7);
     EXPECT_EQ(dialog->Row(3).Text(), "77" + Zeros(14));
     // Blanks in a row are not cells: the row keeps its place.
     dialog->Row(3).Text(" 7 7 ");
@@ -90,17 +99,17 @@ TEST_F(CircuitDataDialogsGlTest, TheMemoryBanksRowsAndWholeTextEditOneCopy)
     EXPECT_TRUE(dialog->GridPanel().IsVisible());
 
     // Nothing reached the bank before OK.
-    EXPECT_EQ(bank.SaveString(), "0123456789ABCDEFF");
+    EXPECT_EQ(bank.SaveString(false), "0123456789ABCDEFF");
     Click(dialog->OkButton());
     EXPECT_EQ(completions, 1);
-    EXPECT_EQ(bank.SaveString(), "12A" + Zeros(45) + "77" + Zeros(30) + "9");
-    EXPECT_EQ(bank.LastOutput, 9);
+    EXPECT_EQ(bank.SaveString(false), "12A" + Zeros(45) + "77" + Zeros(30) + "9");
+    EXPECT_EQ(bank.Extra, 9);
     EXPECT_FALSE(DialogManager::HasDialogs(nullptr));
 }
 
 TEST_F(CircuitDataDialogsGlTest, CancellingTheMemoryBankLeavesItAsItWas)
 {
-    MemoryBankData bank;
+    NibbleSequence bank;
     bank.LoadString("5");
     int completions = 0;
     for (bool byKey : {false, true})
@@ -109,7 +118,7 @@ TEST_F(CircuitDataDialogsGlTest, CancellingTheMemoryBankLeavesItAsItWas)
         Show(dialog);
         dialog->Row(2).Text("FFFF");
         Frame();
-        ASSERT_EQ(dialog->Working().Read(32), 15);
+        ASSERT_EQ(dialog->Working().Get(32), 15);
         if (byKey)
             Key(Engine::Key::Escape);
         else
@@ -117,14 +126,14 @@ TEST_F(CircuitDataDialogsGlTest, CancellingTheMemoryBankLeavesItAsItWas)
         EXPECT_FALSE(DialogManager::HasDialogs(nullptr));
     }
     EXPECT_EQ(completions, 0);
-    EXPECT_EQ(bank.SaveString(), "5");
+    EXPECT_EQ(bank.SaveString(false), "5");
 }
 
 TEST_F(CircuitDataDialogsGlTest, TruthTableEntriesToggleBetweenOffAndFullAndTheTextSetsAnyLevel)
 {
-    TruthTableData table;
-    table.Levels[2] = 7;
-    table.Levels[9] = 15;
+    NibbleTable table;
+    table.Data[2] = 7;
+    table.Data[9] = 15;
     std::vector<bool> results;
     auto dialog = std::make_shared<TruthTableDialog>([&](bool ok) { results.push_back(ok); }, table);
     Show(dialog);
@@ -137,8 +146,8 @@ TEST_F(CircuitDataDialogsGlTest, TruthTableEntriesToggleBetweenOffAndFullAndTheT
     // A lit entry goes off, whatever its level; an unlit one goes to full.
     Click(dialog->Entry(2));
     Click(dialog->Entry(5));
-    EXPECT_EQ(dialog->Working().Levels[2], 0);
-    EXPECT_EQ(dialog->Working().Levels[5], 15);
+    EXPECT_EQ(dialog->Working().Data[2], 0);
+    EXPECT_EQ(dialog->Working().Data[5], 15);
     EXPECT_FALSE(dialog->Entry(2).IsChecked());
     EXPECT_TRUE(dialog->Entry(5).IsChecked());
     // The text shows a toggle from the next frame on.
@@ -150,28 +159,28 @@ TEST_F(CircuitDataDialogsGlTest, TruthTableEntriesToggleBetweenOffAndFullAndTheT
     EXPECT_TRUE(dialog->TextPanel().IsVisible());
     dialog->WholeText().Text("1234");
     Frame();
-    EXPECT_EQ(dialog->Working().SaveString(), "1234" + Zeros(12));
+    EXPECT_EQ(dialog->Working().SaveString(), "1234");
     EXPECT_TRUE(dialog->Entry(3).IsChecked());
     // Lower-case digits are read; what is not hexadecimal is not taken.
     dialog->WholeText().Text("1234c");
     Frame();
-    EXPECT_EQ(dialog->Working().Levels[4], 12);
+    EXPECT_EQ(dialog->Working().Data[4], 12);
     dialog->WholeText().Text("12z4");
     Frame();
     EXPECT_EQ(dialog->WholeText().Text(), "1234C" + Zeros(11));
     dialog->WholeText().Text("1234");
     Frame();
 
-    EXPECT_EQ(table.Levels[2], 7);
+    EXPECT_EQ(table.Data[2], 7);
     Click(dialog->OkButton());
     EXPECT_EQ(results, (std::vector<bool>{true}));
-    EXPECT_EQ(table.SaveString(), "1234" + Zeros(12));
+    EXPECT_EQ(table.SaveString(), "1234");
 }
 
 TEST_F(CircuitDataDialogsGlTest, CancellingTheTruthTableReportsFalseAndLeavesItAsItWas)
 {
-    TruthTableData table;
-    table.Levels[0] = 3;
+    NibbleTable table;
+    table.Data[0] = 3;
     std::vector<bool> results;
     for (bool byKey : {false, true})
     {
@@ -186,12 +195,12 @@ TEST_F(CircuitDataDialogsGlTest, CancellingTheTruthTableReportsFalseAndLeavesItA
         EXPECT_FALSE(DialogManager::HasDialogs(nullptr));
     }
     EXPECT_EQ(results, (std::vector<bool>{false, false}));
-    EXPECT_EQ(table.SaveString(), "3" + Zeros(15));
+    EXPECT_EQ(table.SaveString(), "3");
 }
 
 TEST_F(CircuitDataDialogsGlTest, TheBoxBeingTypedInKeepsThePlayersSpellingWhileItMeansTheSame)
 {
-    MemoryBankData bank;
+    NibbleSequence bank;
     auto dialog = std::make_shared<MemoryBankDialog>(nullptr, bank);
     Show(dialog);
     Click(dialog->ModeButton());
@@ -205,7 +214,7 @@ TEST_F(CircuitDataDialogsGlTest, TheBoxBeingTypedInKeepsThePlayersSpellingWhileI
     dialog->WholeText().Text("10b");
     Frame();
     EXPECT_EQ(dialog->WholeText().Text(), "10b");
-    EXPECT_EQ(dialog->Working().Read(2), 11);
+    EXPECT_EQ(dialog->Working().Get(2), 11);
     // Once the player leaves it, it shows the copy's own text.
     dialog->WholeText().HasFocus(false);
     Frame();
@@ -215,4 +224,65 @@ TEST_F(CircuitDataDialogsGlTest, TheBoxBeingTypedInKeepsThePlayersSpellingWhileI
     Frame();
     EXPECT_EQ(dialog->Row(0).Text(), "10b0");
     Key(Engine::Key::Escape);
+}
+
+TEST_F(CircuitDataDialogsGlTest, EditingAnItemOpensItsEditorAndOkGivesTheStackARecordOfItsOwn)
+{
+    // Inventory slots ask the block table how many items stack.
+    static const bool blocks = []
+    {
+        GameTests::InitializeBlocks();
+        return true;
+    }();
+    (void)blocks;
+    auto world = GameTests::BuildWorld(
+        {"UpdateSubsystem", "PlayerRegistrySubsystem", "GameClockSubsystem", "WorldInfoSubsystem"}, "data:Worlds/Chest",
+        GameTests::ChestTemplate);
+    auto chest = GameTests::CreateEntity(*world, "Chest");
+    auto* inventory = chest->FindComponent<PlainSlotInventory>(true);
+    const int bank = CellValue::Make(MemoryBankBlock::Index, 0, 0);
+    const int table = CellValue::Make(TruthTableBlock::Index, 0, 0);
+    inventory->AddSlotItems(0, bank, 4);
+    inventory->AddSlotItems(1, table, 1);
+    NibbleSequenceBehaviourSubsystem banks;
+    NibbleTableBehaviourSubsystem tables;
+    PlayerComponent player;
+
+    // Cancelled, the stack stays as it was.
+    ASSERT_TRUE(banks.OnEditInventoryItem(*inventory, 0, player));
+    Frames(12);
+    auto* bankDialog =
+        dynamic_cast<MemoryBankDialog*>(DialogManager::Dialogs()[DialogManager::Dialogs().Count() - 1].get());
+    ASSERT_NE(bankDialog, nullptr);
+    bankDialog->Row(0).Text("9");
+    Frame();
+    Key(Engine::Key::Escape);
+    EXPECT_EQ(inventory->GetSlotValue(0), bank);
+    EXPECT_EQ(banks.ItemRecordCount(), 0);
+
+    ASSERT_TRUE(banks.OnEditInventoryItem(*inventory, 0, player));
+    Frames(12);
+    bankDialog = dynamic_cast<MemoryBankDialog*>(DialogManager::Dialogs()[DialogManager::Dialogs().Count() - 1].get());
+    ASSERT_NE(bankDialog, nullptr);
+    bankDialog->Row(1).Text("5A");
+    Frame();
+    Click(bankDialog->OkButton());
+    const int edited = inventory->GetSlotValue(0);
+    EXPECT_EQ(CellValue::Content(edited), MemoryBankBlock::Index);
+    EXPECT_EQ(inventory->GetSlotCount(0), 4);
+    ASSERT_NE(banks.GetItemData(CellValue::Data(edited)), nullptr);
+    EXPECT_EQ(banks.GetItemData(CellValue::Data(edited))->SaveString(false), Zeros(16) + "5A");
+
+    // The table's editor opens on the item's record the same way.
+    ASSERT_TRUE(tables.OnEditInventoryItem(*inventory, 1, player));
+    Frames(12);
+    auto* tableDialog =
+        dynamic_cast<TruthTableDialog*>(DialogManager::Dialogs()[DialogManager::Dialogs().Count() - 1].get());
+    ASSERT_NE(tableDialog, nullptr);
+    Click(tableDialog->Entry(3));
+    Click(tableDialog->OkButton());
+    const int levels = inventory->GetSlotValue(1);
+    ASSERT_NE(tables.GetItemData(CellValue::Data(levels)), nullptr);
+    EXPECT_EQ(tables.GetItemData(CellValue::Data(levels))->SaveHex(), "000F");
+    world->Dispose();
 }

@@ -8,7 +8,9 @@
 #include "engine/platform/Clipboard.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/LogSinks.h"
+#include "engine/platform/GamePadInput.h"
 #include "game/dialogs/BusyDialog.h"
+#include "game/dialogs/ControlsHelpDialog.h"
 #include "game/dialogs/GameMenuDialog.h"
 #include "game/dialogs/GameModeDialog.h"
 #include "game/dialogs/ListSelectionDialog.h"
@@ -473,10 +475,86 @@ TEST_F(DialogsGlTest, TheSpawnDialogShowsTheWorldsValueAndItsProgressInTheValues
     EXPECT_EQ(SpawnDialog::WorldValueText(1), "1 day a year");
     DialogManager::ShowDialog(nullptr, dialog);
     Frames(12);
-    auto picture = Picture();
-    std::ofstream file("spawn_dialog.png", std::ios::binary | std::ios::trunc);
-    Engine::ImageFile::Save(*picture, file, Engine::ImageFileFormat::Png, false);
-    file.close();
+    Save(*Picture(), "spawn_dialog.png");
     DialogManager::HideDialog(dialog.get());
     Frames(12);
+}
+
+TEST_F(DialogsGlTest, TheControlsPagesCloseOnTheirOwnInputAndTheirHelpButtonLeadsToTheHelp)
+{
+    auto help = std::make_shared<Screen>();
+    ScreenManager::AddScreen(ScreenManager::HelpScreenName, help);
+    auto& pads = Engine::GamePadInput::States();
+    auto padButton = [&pads](bool down)
+    {
+        pads[0].IsConnected = true;
+        pads[0].Buttons[5] = down;
+    };
+    auto shown = [](Dialog& d)
+    { return DialogManager::Dialogs().Count() > 0 && DialogManager::Dialogs()[0].get() == &d; };
+
+    // The keyboard page: the pad's button does not close it, its key does.
+    auto keyboard = std::make_shared<KeyboardHelpDialog>();
+    DialogManager::ShowDialog(nullptr, keyboard);
+    Frames(12);
+    EXPECT_TRUE(FindChild<ButtonWidget>(keyboard->Children(), "HelpButton")->IsVisible()) << "not on the help screen";
+    Frame([&] { padButton(true); });
+    Frame([&] { padButton(false); });
+    EXPECT_TRUE(shown(*keyboard));
+    Key(Key::H);
+    EXPECT_FALSE(shown(*keyboard));
+    ASSERT_TRUE(
+        FramesUntil([] { return DialogManager::Dialogs().Count() == 0 && !DialogManager::HasDialogs(nullptr); }));
+
+    // The pad page: the other way round; both close on the cancel input.
+    auto pad = std::make_shared<GamepadHelpDialog>();
+    DialogManager::ShowDialog(nullptr, pad);
+    Frames(12);
+    Key(Key::H);
+    EXPECT_TRUE(shown(*pad));
+    Frame([&] { padButton(true); });
+    EXPECT_FALSE(shown(*pad));
+    Frame([&] { padButton(false); });
+    ASSERT_TRUE(FramesUntil([] { return !DialogManager::HasDialogs(nullptr); }));
+    DialogManager::ShowDialog(nullptr, pad);
+    Frames(12);
+    Key(Key::Escape);
+    EXPECT_FALSE(shown(*pad));
+    ASSERT_TRUE(FramesUntil([] { return !DialogManager::HasDialogs(nullptr); }));
+    pads = {};
+
+    // Its help button closes it and switches to the help, where the button is hidden.
+    DialogManager::ShowDialog(nullptr, keyboard);
+    Frames(12);
+    Click(*FindChild<ButtonWidget>(keyboard->Children(), "HelpButton"));
+    EXPECT_FALSE(shown(*keyboard));
+    ASSERT_TRUE(
+        FramesUntil([&] { return ScreenManager::CurrentScreen() == help.get() && !ScreenManager::IsTransitioning(); }));
+    DialogManager::ShowDialog(nullptr, keyboard);
+    Frames(12);
+    EXPECT_FALSE(FindChild<ButtonWidget>(keyboard->Children(), "HelpButton")->IsVisible());
+    Save(*Picture(), "dialog_keyboard_help.png");
+    Key(Key::Escape);
+    EXPECT_TRUE(FramesUntil([] { return !DialogManager::HasDialogs(nullptr); }));
+}
+
+TEST_F(DialogsGlTest, ATapOnTheSelectedLogLineShowsItWhole)
+{
+    Engine::Log::Warning("a line of the log long enough to be cut short in the list of the log dialog, but whole in "
+                         "its own message box");
+    auto dialog = std::make_shared<LogDialog>();
+    DialogManager::ShowDialog(nullptr, dialog);
+    Frames(12);
+    ListPanelWidget& list = dialog->List();
+    ASSERT_GT(list.Children().Count(), 0);
+    WidgetBase& last = *list.Children()[list.Children().Count() - 1];
+    Click(last);
+    EXPECT_EQ(DialogManager::Dialogs().Count(), 1) << "the first tap selects";
+    Click(last);
+    auto* whole = Top<MessageDialog>();
+    ASSERT_NE(whole, nullptr);
+    EXPECT_NE(whole->TextLabel().Text().find("whole in its own message box"), std::string::npos);
+    Key(Key::Escape);
+    Key(Key::Escape);
+    EXPECT_TRUE(FramesUntil([] { return !DialogManager::HasDialogs(nullptr); }));
 }

@@ -75,6 +75,7 @@
 #include "game/worlds/WorldVersionManager.h"
 #include "tests/game/screens/gl/InterfaceGlTest.h"
 #include "tests/game/support/TestWorld.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/TempFolder.h"
 #include <array>
 
@@ -183,7 +184,7 @@ namespace
 TEST_F(ScreensGlTest, EveryShippedLayoutLoads)
 {
     pugi::xml_document manifest;
-    ASSERT_TRUE(manifest.load_file((std::filesystem::path(CW_SOURCE_DIR) / "content" / "Content.xml").c_str()));
+    ASSERT_TRUE(manifest.load_file((std::filesystem::path(Tests::SourceDir()) / "content" / "Content.xml").c_str()));
     int layouts = 0;
     for (pugi::xml_node item : manifest.child("Content").children("Item"))
     {

@@ -7,6 +7,7 @@
 #include "game/screens/TitleMenuScreen.h"
 #include "game/shell/SettingsManager.h"
 #include "game/ui/controls/ButtonWidget.h"
+#include "game/ui/controls/ImageWidget.h"
 #include "game/ui/controls/LabelWidget.h"
 #include "game/worlds/WorldVersionManager.h"
 #include "tests/game/screens/gl/InterfaceGlTest.h"
@@ -139,7 +140,8 @@ TEST_F(TitleMenuScreenGlTest, TheLogoPulsesAboutItsCentreWithinTwoPercent)
 
     // The logo of the screen: its centre stays where it is, its corner moves by the scale.
     Switch(ScreenManager::TitleScreenName);
-    WidgetBase& logo = *FindChild<WidgetBase>(title->Children(), "Logo");
+    ImageWidget& logo = *FindChild<ImageWidget>(title->Children(), "Logo");
+    ASSERT_NE(logo.Subtexture(), nullptr);
     Engine::Vector2 size = logo.ActualSize();
     ASSERT_GT(size.X, 0.0f);
     Engine::Matrix transform = logo.RenderTransform();

@@ -3,18 +3,23 @@
 // world, a stored world keeps its terrain options and is renamed, saved, left with or without its
 // changes and deleted.
 #include "game/blocks/BlockRegistry.h"
+#include "game/blocks/items/BodyTextureItemBlock.h"
+#include "engine/serialization/TextForms.h"
 #include "game/blocks/BlockType.h"
 #include "game/blocks/CraftingRecipe.h"
 #include "game/blocks/CraftingRecipeBook.h"
 #include "game/dialogs/GameModeDialog.h"
 #include "game/dialogs/ListSelectionDialog.h"
 #include "game/dialogs/MessageDialog.h"
+#include "game/dialogs/PaletteDialog.h"
 #include "game/screens/BlockCatalogScreen.h"
 #include "game/screens/BlockDescriptionScreen.h"
 #include "game/screens/BlockRecipesScreen.h"
 #include "game/screens/GameScreen.h"
 #include "game/screens/PlayerEditScreen.h"
 #include "game/screens/PlayerListScreen.h"
+#include "game/shell/Subtexture.h"
+#include "game/ui/controls/ImageWidget.h"
 #include "game/screens/WorldCreationScreen.h"
 #include "game/screens/WorldListScreen.h"
 #include "game/screens/WorldLoadingScreen.h"
@@ -28,6 +33,7 @@
 #include "game/shell/TexturePackManager.h"
 #include "game/subsystems/world/PlayerData.h"
 #include "game/subsystems/world/PlayerRegistrySubsystem.h"
+#include "game/terrain/CellValue.h"
 #include "game/ui/controls/BevelledButtonWidget.h"
 #include "game/ui/controls/ButtonWidget.h"
 #include "game/ui/controls/CheckBoxWidget.h"
@@ -470,6 +476,39 @@ TEST_F(WorldScreensGlTest, LeavingWithChangesAsksAndAnOptionChangedCountsAsAChan
     EXPECT_EQ(DialogManager::Dialogs().Count(), 0);
 }
 
+TEST_F(WorldScreensGlTest, AStoredWorldsColoursAreEditedFromItsOptionsAndSavedWithIt)
+{
+    auto world = MakeWorld("Painted");
+    OpenProperties();
+    Click(properties->WorldOptionsButton());
+    Settle();
+    ASSERT_EQ(ScreenManager::CurrentScreen(), options.get());
+    ButtonWidget& paletteButton = Child(*options, "PaletteButton");
+    EXPECT_TRUE(paletteButton.IsEnabled()) << "an existing world's colours may still change";
+    ClickOption(paletteButton);
+    Frames(12);
+    auto* dialog = Top<PaletteDialog>();
+    ASSERT_NE(dialog, nullptr);
+    Save(*Picture(), "screen_world_options_palette.png");
+    dialog->TakeName(2, std::string("Moss"));
+    dialog->TakeColor(2, Engine::Color(40, 90, 30));
+    Frames(2);
+    Click(dialog->OkButton());
+    ASSERT_TRUE(FramesUntil([] { return DialogManager::Dialogs().Count() == 0; }));
+    Key(Key::Escape);
+    Settle();
+    ASSERT_EQ(ScreenManager::CurrentScreen(), properties.get());
+    EXPECT_TRUE(properties->SaveButton().IsEnabled()) << "new colours count as a change";
+    Click(properties->SaveButton());
+    Settle();
+    auto info = WorldStore::GetWorldInfo(world->DirectoryName);
+    ASSERT_NE(info, nullptr);
+    const WorldPalette& saved = info->WorldSettings.Palette;
+    EXPECT_EQ(saved.Names[2], "Moss");
+    EXPECT_EQ(saved.Colors[2], Engine::Color(40, 90, 30));
+    EXPECT_EQ(saved.Names[3], WorldPalette::DefaultNames[3]);
+}
+
 TEST_F(WorldScreensGlTest, AWorldIsDeletedOnlyAfterYesAndAHarshWorldKeepsItsMode)
 {
     auto world = MakeWorld("Harsh One", GameMode::Harsh);
@@ -715,8 +754,29 @@ TEST_F(PlayerEditGlTest, ThePlayerListAddsEditsAndRemovesPlayersAndKeepsALayoutP
     ASSERT_EQ(Registry().Players().size(), 2u);
     EXPECT_EQ(list->PlayersPanel().Children().Count(), 2);
     Save(*Picture(), "screen_player_list.png");
-    list->OnLayoutChosen(2);
-    EXPECT_EQ(SettingsManager::LayoutOptionB(), 2);
+    // Two players: three splits, each pictured beside its name; a tap on one keeps it for two.
+    Click(list->ScreenLayoutButton());
+    auto* splits = Top<ListSelectionDialog>();
+    ASSERT_NE(splits, nullptr);
+    ASSERT_EQ(splits->List().Items().Count(), 3);
+    Frames(12);
+    Save(*Picture(), "screen_player_list_layouts.png");
+    ASSERT_EQ(splits->List().Children().Count(), 3);
+    for (WidgetBase* row : splits->List().Children())
+    {
+        ContainerWidget* container = row->AsContainer();
+        ASSERT_NE(container, nullptr);
+        auto* picture = dynamic_cast<ImageWidget*>(container->Children()[0]);
+        ASSERT_NE(picture, nullptr);
+        ASSERT_TRUE(picture->Subtexture() && picture->Subtexture()->Texture);
+        EXPECT_EQ(picture->ActualSize(), Engine::Vector2(98, 56));
+    }
+    int a = SettingsManager::LayoutOptionA();
+    std::int32_t picked = *splits->List().Items()[1].As<std::int32_t>();
+    Click(*splits->List().Children()[1]);
+    ASSERT_TRUE(FramesUntil([] { return !DialogManager::HasDialogs(nullptr); }));
+    EXPECT_EQ(SettingsManager::LayoutOptionB(), picked);
+    EXPECT_EQ(SettingsManager::LayoutOptionA(), a) << "only the split for two players";
     SettingsManager::LayoutOptionB(b);
 
     // Edit the second: its class is fixed, and delete removes it after yes.
@@ -845,8 +905,11 @@ TEST_F(WorldScreensGlTest, TheBlockCatalogueStepsThroughItsCategoriesAndCountsTh
     bool heated = recipesScreen->Recipes()[0]->RequiredHeatLevel != 0.0f;
     CraftingRecipeWidget& view = heated ? recipesScreen->SmeltingRecipeView() : recipesScreen->CraftingRecipeView();
     EXPECT_TRUE(view.IsVisible());
-    EXPECT_EQ(view.Caption(), "Recipe 1");
-    EXPECT_EQ(view.Result().Value(), *catalog->BlocksList().SelectedItem().As<int>());
+    int made = *catalog->BlocksList().SelectedItem().As<int>();
+    EXPECT_EQ(view.NameSuffix(), ", recipe 1");
+    EXPECT_EQ(view.NameLabel().Text(), BlockRegistry::Block(made)->GetDisplayName(nullptr, made) + ", recipe 1");
+    EXPECT_EQ(view.Result().Icon().Contents(), CellValue::Content(made));
+    EXPECT_EQ(view.Result().Icon().Data(), CellValue::Data(made));
     EXPECT_FALSE(recipesScreen->PreviousButton().IsEnabled());
     EXPECT_FALSE(recipesScreen->NextButton().IsEnabled());
     Save(*Picture(), "screen_block_recipes.png");
@@ -905,7 +968,7 @@ TEST_F(WorldScreensGlTest, RecipesArePagedAndShownInThePictureOfTheirKind)
         EXPECT_EQ(recipesScreen->SmeltingRecipeView().IsVisible(), heated) << i;
         EXPECT_EQ(recipesScreen->CraftingRecipeView().IsVisible(), !heated) << i;
         CraftingRecipeWidget& view = heated ? recipesScreen->SmeltingRecipeView() : recipesScreen->CraftingRecipeView();
-        EXPECT_EQ(view.Caption(), "Recipe " + std::to_string(i + 1));
+        EXPECT_EQ(view.NameSuffix(), ", recipe " + std::to_string(i + 1));
         EXPECT_EQ(recipesScreen->PreviousButton().IsEnabled(), i > 0);
         EXPECT_EQ(recipesScreen->NextButton().IsEnabled(), i < count - 1);
         if (i < count - 1)
@@ -964,4 +1027,50 @@ TEST_F(WorldScreensGlTest, TheSheetAlwaysHasStackingAndPlacingAndSplitsItsRowsLe
     EXPECT_NO_THROW(description->Enter({5, std::vector<ListItem>{ListItem(3)}}));
     EXPECT_EQ(description->Index(), -1);
     EXPECT_THROW(description->Enter({5}), Engine::IndexOutOfRangeException);
+}
+
+TEST_F(WorldScreensGlTest, ClothesShowTheirTableEntryAndHotBlocksTheirHeatAtTheEndOfTheSheet)
+{
+    const auto& records = BodyTextureItemBlock::Records();
+    ASSERT_FALSE(records.empty());
+    const BodyTextureRecord& record = records.back();
+    int value = BodyTextureItemBlock::Index | (record.Index << 14);
+    auto rows = BlockDescriptionScreen::GetBlockProperties(value);
+    ASSERT_GE(rows.size(), 7u);
+    auto row = [&rows](std::size_t fromEnd) { return rows[rows.size() - fromEnd]; };
+    EXPECT_EQ(row(5).first, TextTable::Get("BlockProperty.Dyeable"));
+    EXPECT_EQ(row(5).second, TextTable::Get(record.Dyeable ? "Common.Yes" : "Common.No"));
+    EXPECT_EQ(row(4).second, std::to_string(static_cast<int>(record.ArmorProtection() * 100.0f)) + "%");
+    EXPECT_EQ(row(3).second, Engine::TextForms::FormatFloat(record.Sturdiness()));
+    EXPECT_EQ(row(2).first, TextTable::Get("BlockProperty.Insulation"));
+    EXPECT_EQ(row(1).first, TextTable::Get("BlockProperty.Speed"));
+    EXPECT_THROW(BlockDescriptionScreen::GetBlockProperties(BodyTextureItemBlock::Index | (255 << 14)),
+                 Engine::IndexOutOfRangeException)
+        << "a value of an entry the table does not have";
+
+    // The heat row only for blocks that give off heat, and the clothes' rows only for clothes.
+    std::string heat = TextTable::Get("BlockProperty.Heat"), dyeable = TextTable::Get("BlockProperty.Dyeable");
+    int hot = 0;
+    for (BlockType* block : BlockRegistry::GetBlocks())
+    {
+        if (!block || block->BlockIndex == BodyTextureItemBlock::Index)
+            continue;
+        bool heatRow = false, clothesRow = false;
+        for (const auto& [label, text] : BlockDescriptionScreen::GetBlockProperties(block->BlockIndex))
+        {
+            heatRow = heatRow || label == heat;
+            clothesRow = clothesRow || label == dyeable;
+        }
+        EXPECT_EQ(heatRow, block->HeatLevel > 0.0f) << block->BlockIndex;
+        EXPECT_FALSE(clothesRow) << block->BlockIndex;
+        hot += heatRow ? 1 : 0;
+    }
+    EXPECT_GT(hot, 0);
+
+    auto description = std::make_shared<BlockDescriptionScreen>();
+    ScreenManager::AddScreen(BlockCatalogScreen::BlockDescriptionScreenName, description);
+    ShowScreen(BlockCatalogScreen::BlockDescriptionScreenName, {value, std::vector<ListItem>{ListItem(value)}});
+    Save(*Picture(), "screen_block_description_clothes.png");
+    std::string shown = description->LeftValuesLabel().Text() + description->RightValuesLabel().Text();
+    EXPECT_NE(shown.find(row(4).second + "\n"), std::string::npos);
 }

@@ -293,13 +293,21 @@ TEST_F(TexturePackGlTest, ADamagedPackDrawsWithTheShippedAtlasAndTheCacheDispose
     EXPECT_FALSE(cache.Contains(good));
 }
 
+namespace
+{
+    // A block texture pack of one colour, imported; its stored name.
+    std::string ImportOneColourPack(const std::string& name, Engine::Color color)
+    {
+        std::ostringstream png;
+        Engine::ImageFile::Save(Engine::Image(64, 64, color), png, Engine::ImageFileFormat::Png, true);
+        std::istringstream stream(png.str());
+        return TexturePackManager::ImportPack(name, stream);
+    }
+} // namespace
+
 TEST_F(TexturePackGlTest, AWorldIsDrawnWithTheTexturePackItsSettingsName)
 {
-    std::ostringstream png;
-    Engine::ImageFile::Save(Engine::Image(64, 64, Engine::Color(0, 160, 0, 255)), png, Engine::ImageFileFormat::Png,
-                            true);
-    std::istringstream stream(png.str());
-    std::string green = TexturePackManager::ImportPack("Green", stream);
+    std::string green = ImportOneColourPack("Green", Engine::Color(0, 160, 0, 255));
     auto world = GameTests::BuildWorld({"WorldInfoSubsystem", "BlocksTextureSubsystem"});
     auto* blocks = world->FindSubsystem<BlocksTextureSubsystem>(true);
     // A world without a pack uses the shipped atlas.
@@ -323,4 +331,39 @@ TEST_F(TexturePackGlTest, AWorldIsDrawnWithTheTexturePackItsSettingsName)
     EXPECT_TRUE(BlocksTextureSubsystem::IsDefaultTexture(blocks->AtlasTexture()));
     blocks->UnloadTexture();
     EXPECT_FALSE(blocks->AtlasTexture()->IsDisposed());
+}
+
+TEST_F(TexturePackGlTest, AfterADeviceResetAWorldTakesItsAtlasAgainUntilItIsDisposed)
+{
+    std::string blue = ImportOneColourPack("Blue", Engine::Color(0, 0, 160, 255));
+    auto world = GameTests::BuildWorld({"WorldInfoSubsystem", "BlocksTextureSubsystem"});
+    auto* blocks = world->FindSubsystem<BlocksTextureSubsystem>(true);
+    auto shipped = blocks->AtlasTexture();
+    // The shipped atlas stays what it was: the content cache refills it in place.
+    Engine::GraphicsDevice::DeviceReset.Raise();
+    EXPECT_EQ(blocks->AtlasTexture(), shipped);
+    EXPECT_FALSE(shipped->IsDisposed());
+
+    // A world's own atlas is released and read again from its pack.
+    world->FindSubsystem<WorldInfoSubsystem>(true)->WorldSettings->BlocksTextureName = blue;
+    blocks->LoadTexture();
+    auto own = blocks->AtlasTexture();
+    ASSERT_FALSE(BlocksTextureSubsystem::IsDefaultTexture(own));
+    Engine::GraphicsDevice::DeviceReset.Raise();
+    auto again = blocks->AtlasTexture();
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(own->IsDisposed());
+    EXPECT_FALSE(again->IsDisposed());
+    EXPECT_FALSE(BlocksTextureSubsystem::IsDefaultTexture(again));
+    auto image = std::static_pointer_cast<Engine::Image>(again->Tag);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->GetPixel(1, 1), Engine::Color(0, 0, 160, 255));
+
+    // Disposed, the world lets its atlas go and no longer answers resets.
+    world->Dispose();
+    EXPECT_TRUE(again->IsDisposed());
+    EXPECT_EQ(blocks->AtlasTexture(), nullptr);
+    Engine::GraphicsDevice::DeviceReset.Raise();
+    EXPECT_EQ(blocks->AtlasTexture(), nullptr);
+    EXPECT_FALSE(shipped->IsDisposed());
 }

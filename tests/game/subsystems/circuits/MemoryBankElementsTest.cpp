@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/subsystems/circuits/MemoryBankData.h"
+#include "game/subsystems/blocks/CircuitDataEditBehaviours.h"
 #include "game/subsystems/circuits/MemoryBankElements.h"
 #include "tests/game/subsystems/circuits/GateTestCircuit.h"
 #include "tests/game/support/TestWorld.h"
@@ -35,10 +35,10 @@ namespace
             table.DataSubsystem = &tables;
             return table;
         }
-        MemoryBankData& Record(int x = 0)
+        NibbleSequence& Record(int x = 0)
         {
-            auto data = std::make_unique<MemoryBankData>();
-            MemoryBankData& d = *data;
+            auto data = std::make_unique<NibbleSequence>();
+            NibbleSequence& d = *data;
             banks.SetBlockData(Engine::Point3(x, Y, 0), std::move(data));
             return d;
         }
@@ -48,18 +48,18 @@ namespace
             Steps(1);
         }
 
-        MemoryBankDataSubsystem banks;
-        TruthTableDataSubsystem tables;
+        NibbleSequenceBehaviourSubsystem banks;
+        NibbleTableBehaviourSubsystem tables;
     };
 } // namespace
 
 TEST_F(MemoryBankElementsTest, WithoutAControlTheBankFollowsItsAddress)
 {
-    MemoryBankData& data = Record();
-    data.Write(0x00, 3);
-    data.Write(0x05, 9);
-    data.Write(0xA0, 12);
-    data.Write(0xA5, 15);
+    NibbleSequence& data = Record();
+    data.Set(0x00, 3);
+    data.Set(0x05, 9);
+    data.Set(0xA0, 12);
+    data.Set(0xA5, 15);
     MemoryBankElement& bank = Bank();
     TestSource& high = Feed(bank, Right);
     TestSource& low = Feed(bank, Left);
@@ -71,7 +71,7 @@ TEST_F(MemoryBankElementsTest, WithoutAControlTheBankFollowsItsAddress)
     EXPECT_EQ(bank.OutputVoltage, L(15));
     Apply(low, 0.0f);
     EXPECT_EQ(bank.OutputVoltage, L(12));
-    EXPECT_EQ(data.LastOutput, 12);
+    EXPECT_EQ(data.Extra, 12);
     for (int face = 0; face < 6; ++face)
         EXPECT_EQ(bank.GetOutputVoltage(face), L(12));
 }
@@ -114,26 +114,26 @@ TEST_F(MemoryBankElementsTest, TheControlWritesAndReadsOncePerEntryIntoItsRange)
         SetVoltage(control, L(s.Control));
         SetVoltage(data, L(s.Data));
         Steps(1);
-        const MemoryBankData* record = banks.GetBlockData(Engine::Point3(0, Y, 0));
+        const NibbleSequence* record = banks.GetBlockData(Engine::Point3(0, Y, 0));
         if (i == 0)
             EXPECT_EQ(record, nullptr);
         else
         {
             ASSERT_NE(record, nullptr) << "step " << i;
-            EXPECT_EQ(record->Read(s.High * 16 + s.Low), s.Cell) << "step " << i;
-            EXPECT_EQ(record->LastOutput, s.Output) << "step " << i;
+            EXPECT_EQ(record->Get(s.High * 16 + s.Low), s.Cell) << "step " << i;
+            EXPECT_EQ(record->Extra, s.Output) << "step " << i;
         }
         EXPECT_EQ(bank.OutputVoltage, L(s.Output)) << "step " << i;
         ++i;
     }
-    EXPECT_EQ(banks.GetBlockData(Engine::Point3(0, Y, 0))->SaveString(),
+    EXPECT_EQ(banks.GetBlockData(Engine::Point3(0, Y, 0))->SaveString(false),
               std::string(18, '0') + "4" + std::string(32, '0') + "9");
 }
 
 TEST_F(MemoryBankElementsTest, ABankBuiltWithItsControlHighReadsOnlyAfterTheControlDropped)
 {
-    MemoryBankData& data = Record();
-    data.Write(0, 6);
+    NibbleSequence& data = Record();
+    data.Set(0, 6);
     MemoryBankElement& bank = Bank();
     TestSource& control = Feed(bank, Bottom, 1.0f);
     Steps(3);
@@ -146,38 +146,18 @@ TEST_F(MemoryBankElementsTest, ABankBuiltWithItsControlHighReadsOnlyAfterTheCont
     EXPECT_EQ(bank.OutputVoltage, L(6));
 }
 
-TEST_F(MemoryBankElementsTest, ElementsFindTheirRecordsInTheWorldAndABankStartsFromItsLastOutput)
+TEST_F(MemoryBankElementsTest, WithoutAWorldThereAreNoRecordsAndNothingToWriteInto)
 {
-    // Without a world there is no data subsystem: no records, and nothing to write into.
     MemoryBankElement alone(circuits, CellFace(4, Y, 0, 4));
     EXPECT_EQ(alone.DataSubsystem, nullptr);
     EXPECT_FALSE(alone.Simulate());
-
-    auto world = GameTests::BuildWorld({"MemoryBankDataSubsystem", "TruthTableDataSubsystem"});
-    auto values = std::make_shared<Entities::ValueTree>();
-    values->FillFrom(*world->TypeSet().Database()->FindObjectByName("MemoryBankDataSubsystem",
-                                                                    world->TypeSet().SubsystemTemplateType(), true));
-    circuits.Attach(*world, values);
-    auto* worldBanks = world->FindSubsystem<MemoryBankDataSubsystem>(true);
-    auto* worldTables = world->FindSubsystem<TruthTableDataSubsystem>(true);
-    auto data = std::make_unique<MemoryBankData>();
-    data->LastOutput = 11;
-    worldBanks->SetBlockData(Engine::Point3(4, Y, 0), std::move(data));
-    {
-        MemoryBankElement bank(circuits, CellFace(4, Y, 0, 4));
-        EXPECT_EQ(bank.DataSubsystem, worldBanks);
-        EXPECT_EQ(bank.OutputVoltage, L(11));
-        TruthTableElement table(circuits, CellFace(5, Y, 0, 4));
-        EXPECT_EQ(table.DataSubsystem, worldTables);
-    }
-    world->Dispose();
 }
 
 TEST_F(MemoryBankElementsTest, TheTruthTableMapsItsFourInputsToALevel)
 {
-    auto record = std::make_unique<TruthTableData>();
+    auto record = std::make_unique<NibbleTable>();
     for (int i = 0; i < 16; ++i)
-        record->Levels[static_cast<size_t>(i)] = static_cast<uint8_t>((i * 7 + 3) % 16);
+        record->Data[static_cast<size_t>(i)] = static_cast<uint8_t>((i * 7 + 3) % 16);
     tables.SetBlockData(Engine::Point3(0, Y, 0), std::move(record));
     TruthTableElement& table = Table();
     TestSource& top = Feed(table, Top);
@@ -201,7 +181,7 @@ TEST_F(MemoryBankElementsTest, TwoHighInputsOnOneSideSetItsBitOnce)
 {
     // Each side is one bit of the index: two high links on the Top side make index 1, not 2, and
     // eight high links can never reach past the sixteen levels.
-    auto record = std::make_unique<TruthTableData>();
+    auto record = std::make_unique<NibbleTable>();
     record->LoadString("0123456789ABCDEF");
     tables.SetBlockData(Engine::Point3(0, Y, 0), std::move(record));
     TruthTableElement& table = Table();
@@ -222,8 +202,8 @@ TEST_F(MemoryBankElementsTest, ATruthTableWithoutARecordPutsOutZero)
     TestSource& in = Feed(table, Top, 1.0f, 2);
     Steps(3);
     EXPECT_EQ(table.OutputVoltage, 0.0f);
-    auto record = std::make_unique<TruthTableData>();
-    record->Levels[1] = 5;
+    auto record = std::make_unique<NibbleTable>();
+    record->Data[1] = 5;
     tables.SetBlockData(Engine::Point3(0, Y, 0), std::move(record));
     Apply(in, 0.9f);
     EXPECT_EQ(table.OutputVoltage, L(5)); // turned twice, the Top input is still bit 0

@@ -5,11 +5,14 @@
 
 #include <cmath>
 
+#include "engine/media/ContentCache.h"
+#include "engine/media/data/Image.h"
 #include "entity/ValueTree.h"
 #include "game/subsystems/sky/TimeOfDaySubsystem.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"
 #include "game/worlds/WorldSettings.h"
 #include "tests/game/support/TestWorld.h"
+#include "tests/support/ShippedContent.h"
 
 using namespace Game;
 
@@ -162,4 +165,63 @@ TEST(TimeOfDayPeriodsTest, TheQuartersOfTheDayAndTheirWords)
         EXPECT_NEAR(fraction, c.Fraction, 1e-4f) << c.Time;
         EXPECT_EQ(Game::TimeOfDaySubsystem::TimeText(c.Time), c.Text) << c.Time;
     }
+}
+
+TEST_F(TimeOfDaySubsystemTest, EachUpdateNotesTheQuarterOfTheDayAndHowFarIntoItTheTimeOfDayLies)
+{
+    struct Case
+    {
+        float TimeOfYear;
+        int Mode;
+        double TotalGameTime;
+        int Period;
+        float Fraction;
+    };
+    // A new world's clock stands at 0.3, the end of dawn; a day lasts 1200 game seconds. At 0.625 of
+    // the year midday is at 0.4 and middusk at 0.6.
+    const Case cases[] = {
+        {0.125f, 0, 0.0, 1, 0.2f},    {0.125f, 0, 240.0, 2, 0.0f}, {0.125f, 0, 540.0, 3, 0.0f},
+        {0.125f, 0, 840.0, 0, 0.0f},  {0.125f, 0, 960.0, 0, 0.4f}, {0.125f, 0, 1140.0, 1, 0.0f},
+        {0.625f, 1, 9000.0, 1, 0.6f}, {0.625f, 4, 0.0, 2, 0.4f},
+    };
+    for (const Case& c : cases)
+    {
+        SetTimeOfYear(c.TimeOfYear);
+        info->WorldSettings->TimeOfDayMode = static_cast<Game::TimeOfDayMode>(c.Mode);
+        info->TotalGameTime(c.TotalGameTime);
+        day->Period(-1);
+        day->Update(0.0f);
+        EXPECT_EQ(day->Period(), c.Period) << c.TotalGameTime << " mode " << c.Mode;
+        EXPECT_NEAR(day->PeriodFraction(), c.Fraction, 1e-4f) << c.TotalGameTime << " mode " << c.Mode;
+    }
+}
+
+TEST(TimeOfDayColorsTest, TheColourOfATimeIsTheNearestPixelOfTheDaysColourImage)
+{
+    Tests::AddShippedContent();
+    auto image = Engine::ContentCache::Get<std::shared_ptr<Engine::Image>>(Game::TimeOfDaySubsystem::TimeColorsName);
+    ASSERT_NE(image, nullptr);
+    const std::vector<Engine::Color>& pixels = image->Pixels;
+    const int n = static_cast<int>(pixels.size());
+    ASSERT_EQ(n, 64);
+    struct Case
+    {
+        float Time;
+        int Pixel;
+    };
+    // t x 64 rounded (halves to even), then held within the image.
+    const Case cases[] = {{0.0f, 0},      {1.0f, n - 1},   {0.5f, 32}, {0.49f, 31},   {0.5f / 64, 0},
+                          {1.5f / 64, 2}, {0.995f, n - 1}, {-0.2f, 0}, {2.0f, n - 1}, {std::nanf(""), 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Game::TimeOfDaySubsystem::TimeColor(c.Time), pixels[static_cast<std::size_t>(c.Pixel)]) << c.Time;
+
+    // The day is bright and blue, the night dark, the evening red.
+    auto brightness = [](Engine::Color c) { return c.R() + c.G() + c.B(); };
+    Engine::Color midnight = Game::TimeOfDaySubsystem::TimeColor(0.0f);
+    Engine::Color noon = Game::TimeOfDaySubsystem::TimeColor(0.5f);
+    Engine::Color dusk = Game::TimeOfDaySubsystem::TimeColor(0.75f);
+    EXPECT_GT(brightness(noon), 3 * brightness(midnight));
+    EXPECT_GT(noon.B(), noon.R());
+    EXPECT_GT(dusk.R(), dusk.B());
+    EXPECT_EQ(Game::TimeOfDaySubsystem::TimeColor(1.0f), Game::TimeOfDaySubsystem::TimeColor(63.0f / 64));
 }

@@ -22,7 +22,9 @@
 #include "game/components/body/BodyComponent.h"
 #include "game/components/creatures/CreatureHub.h"
 #include "game/components/creatures/SpawnComponent.h"
+#include "game/components/models/CreatureModelA.h"
 #include "game/components/models/CreatureModelB.h"
+#include "game/components/models/CreatureModelC.h"
 #include "game/components/models/CreatureModelD.h"
 #include "game/subsystems/sky/ShadowSubsystem.h"
 #include "game/subsystems/sky/SkySubsystem.h"
@@ -380,6 +382,87 @@ TEST_F(SwimmerLineupGlTest, EverySwimmerHasItsTailAndIsDrawn)
         ASSERT_TRUE(p.X >= 0.0f && p.X < width && p.Y >= 0.0f && p.Y < height) << Swimmers[k].first;
         EXPECT_NE(image->GetPixel(static_cast<int>(p.X), static_cast<int>(p.Y)), Color(60, 110, 170, 255))
             << Swimmers[k].first;
+    }
+    lineup->Dispose();
+}
+
+namespace
+{
+    // The birds and the two-legged runner: a gull landed and one in flight, a hen and a runner in
+    // mid-stride.
+    class TwoLeggedLineupGlTest : public ModelDrawGlTest
+    {
+    protected:
+        std::string MoreTemplates() const override
+        {
+            return ModelDrawGlTest::MoreTemplates() +
+                   GameTests::CreatureTemplate("Cliffgull", 0x700, "Game::CreatureHub", {{"FlySpeed", "4"}}, {},
+                                               GameTests::BirdModel("Cliffgull")) +
+                   GameTests::CreatureTemplate("Marshhen", 0x710, "Game::CreatureHub", {}, {},
+                                               GameTests::BirdModel("Marshhen")) +
+                   GameTests::CreatureTemplate("Ridgestrider", 0x720, "Game::CreatureHub", {}, {},
+                                               GameTests::RunnerModel("Ridgestrider"));
+        }
+    };
+} // namespace
+
+TEST_F(TwoLeggedLineupGlTest, BirdsAndTheRunnerAreDrawnLandedInFlightAndInStride)
+{
+    const int granite = Game::CellValue::Make(GameTests::Granite, 0, 0);
+    Game::CreatureHub& landed = AddCreature("Cliffgull", Vector3(-1.5f, 5.0f, 0.5f));
+    landed.Body()->StandingOnValue(granite);
+    Game::CreatureHub& flying = AddCreature("Cliffgull", Vector3(-0.3f, 6.6f, -0.5f));
+    Game::CreatureHub& hen = AddCreature("Marshhen", Vector3(0.9f, 5.0f, 0.5f));
+    hen.Body()->StandingOnValue(granite);
+    Game::CreatureHub& strider = AddCreature("Ridgestrider", Vector3(2.6f, 5.0f, 1.0f));
+    strider.Body()->StandingOnValue(granite);
+    auto& gull = dynamic_cast<Game::CreatureModelA&>(*landed.CreatureModel());
+    auto& flier = dynamic_cast<Game::CreatureModelA&>(*flying.CreatureModel());
+    ASSERT_TRUE(gull.HasWings());
+    // Landed the wings rest folded (phase 1); in flight they are caught half-way up the beat.
+    gull.FlapPhase(1.0f);
+    flier.FlapPhase(0.45f);
+    strider.CreatureModel()->MovementAnimationPhase(0.25f);
+    for (Game::CreatureHub* hub : {&landed, &flying, &hen, &strider})
+        EXPECT_EQ(hub->CreatureModel()->Model()->Root()->Name, "Body");
+    EXPECT_TRUE(dynamic_cast<Game::CreatureModelC&>(*strider.CreatureModel()).HasNeck());
+    constexpr int width = 960, height = 640;
+    auto lineup = std::make_shared<Engine::RenderTarget>(width, height, 1, Engine::TextureFormat::Rgba8888,
+                                                         Engine::DepthFormat::Depth16);
+    // From the front left (they face -Z) and a little above.
+    GameTests::TestCamera camera(1, Vector3(-2.0f, 6.6f, -3.2f), Vector3(0.6f, 5.7f, 0.5f), Vector3(0, 1, 0), 1.0f,
+                                 static_cast<float>(width) / static_cast<float>(height));
+    ++Engine::Time::FrameIndex;
+    Engine::GraphicsDevice::RenderTarget(lineup);
+    Engine::GraphicsDevice::Clear(Color(110, 160, 90, 255), 1.0f);
+    for (int order : models->DrawOrders())
+        models->Draw(camera, order);
+    auto image = lineup->GetImage();
+    Engine::GraphicsDevice::RenderTarget(nullptr);
+    Save(*image, "two_legged_lineup.png");
+    EXPECT_EQ(models->ModelsDrawn(), 4);
+    // The left wing spreads along its bone's -X: landed its tip hangs below the shoulder, in flight
+    // it is raised above it.
+    auto world = [&](Game::CreatureHub& hub, const char* bone, const Vector3& local)
+    {
+        auto& model = *hub.CreatureModel();
+        auto index = static_cast<std::size_t>(model.Model()->FindBone(bone)->Index);
+        return Vector3::Transform(local, model.BoneViewTransforms()[index] * camera.InvertedViewMatrix());
+    };
+    for (auto [hub, above] : {std::pair{&landed, false}, std::pair{&flying, true}})
+    {
+        float shoulder = world(*hub, "Wing1", Vector3(0, 0, 0)).Y;
+        float tip = world(*hub, "Wing1", Vector3(-0.3f, 0, 0)).Y;
+        EXPECT_EQ(tip > shoulder + 0.2f, above);
+        EXPECT_EQ(tip < shoulder - 0.2f, !above);
+    }
+    for (Game::CreatureHub* hub : {&landed, &flying, &hen, &strider})
+    {
+        // The body bone sits in the middle of the trunk.
+        float middle = hub->CreatureModel()->Model()->Root()->Transform.Translation().Y;
+        Vector2 p = camera.ToPixel(hub->Body()->Position() + Vector3(0, middle, 0), width, height);
+        ASSERT_TRUE(p.X >= 0.0f && p.X < width && p.Y >= 0.0f && p.Y < height);
+        EXPECT_NE(image->GetPixel(static_cast<int>(p.X), static_cast<int>(p.Y)), Color(110, 160, 90, 255));
     }
     lineup->Dispose();
 }

@@ -1,6 +1,7 @@
 // What the player's drawn components show in a whole world: the cracks over the cell being dug (the
 // geometry per stage, its cache and a scene saved as crack_overlay.png in the working folder), and
-// the crosshair and aim marker in the player's own view only.
+// the crosshair and aim marker in the player's own view only, and the outlines of what the player
+// aims at (target_highlight.png).
 
 #include <gtest/gtest.h>
 
@@ -10,16 +11,24 @@
 
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/graphics/RenderTarget.h"
+#include "engine/graphics/SolidBatch3D.h"
 #include "engine/media/data/Image.h"
 #include "engine/media/data/ImageFileFormat.h"
 #include "engine/platform/Time.h"
 #include "entity/Entity.h"
 #include "entity/EntityContainer.h"
+#include "game/blocks/BlockRegistry.h"
+#include "game/blocks/BlockType.h"
+#include "game/components/body/BodyComponent.h"
 #include "game/components/creatures/HealthComponent.h"
+#include "game/components/inventories/InventorySlots.h"
 #include "game/components/player/CrackOverlayComponent.h"
 #include "game/components/player/CrosshairComponent.h"
+#include "game/components/player/FirstPersonItemComponent.h"
+#include "game/components/player/HeadMountedItemComponent.h"
 #include "game/components/player/MinerComponent.h"
 #include "game/components/player/PlayerComponent.h"
+#include "game/components/player/TargetHighlightComponent.h"
 #include "game/generation/ContentGenerator.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/subsystems/sky/SkySubsystem.h"
@@ -27,6 +36,7 @@
 #include "game/terrain/CellValue.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainChunk.h"
+#include "game/terrain/TerrainRaycastHit.h"
 #include "game/terrain/TerrainSubsystem.h"
 #include "game/ui/views/GameViewWidget.h"
 #include "tests/game/support/CreatureTemplate.h"
@@ -48,13 +58,39 @@ namespace
     class PlayerMarkersGlTest : public GameTests::WorldGlTest
     {
     protected:
+        // A player with a miner, its inventory and the first-person item.
+        static std::string HolderTemplate()
+        {
+            std::string xml = GameTests::PlayerWithMinerTemplate("Holder", 0x1f0, 0x210);
+            xml.insert(xml.rfind("</EntityTemplate>"),
+                       GameTests::ComponentTemplate(
+                           "FirstPersonItem", 0x220, "Game::FirstPersonItemComponent", 20,
+                           GameTests::TemplateParameter("HandModelName", "string", "Models/Players/Hand")));
+            return xml;
+        }
+        // A player with a miner and the head-mounted view's item, whose hand is the walker's figure.
+        static std::string HeadMountedTemplate()
+        {
+            std::string xml =
+                GameTests::CreatureTemplate("Headset", 0x1d0, "Game::PlayerComponent", {}, {"Game::MinerComponent"});
+            xml.insert(xml.rfind("</EntityTemplate>"),
+                       GameTests::ComponentTemplate("HeadMountedItem", 0x1ef, "Game::HeadMountedItemComponent", 20,
+                                                    GameTests::TemplateParameter("HeadMountedHandModelName", "string",
+                                                                                 "Models/Players/Walker")));
+            return xml;
+        }
+
         void SetUp() override
         {
             WorldGlTest::SetUp();
             std::string templates =
                 GameTests::CreatureTemplate("Digger", 0x170, "Game::CreatureHub", {},
                                             {"Game::MinerComponent", "Game::CrackOverlayComponent"}) +
-                GameTests::CreatureTemplate("Player", 0x190, "Game::PlayerComponent", {}, {"Game::CrosshairComponent"});
+                GameTests::CreatureTemplate("Player", 0x190, "Game::PlayerComponent", {},
+                                            {"Game::CrosshairComponent"}) +
+                GameTests::CreatureTemplate("Aimer", 0x1b0, "Game::PlayerComponent", {},
+                                            {"Game::MinerComponent", "Game::TargetHighlightComponent"}) +
+                HeadMountedTemplate() + HolderTemplate();
             world = GameTests::BuildWorld(GameTests::AllWorldSubsystems(), "data:Worlds/Markers", templates);
             terrainSubsystem = world->FindSubsystem<TerrainSubsystem>(true);
             terrain = terrainSubsystem->Terrain();
@@ -254,4 +290,188 @@ TEST_F(PlayerMarkersGlTest, TheCrosshairShowsInThePlayersOwnViewOnly)
     EXPECT_EQ(Changed(*draw(camera), 0, 0, Width, Height), 0);
     player->Health(nullptr);
     player->PlayerData(nullptr);
+}
+
+TEST_F(PlayerMarkersGlTest, TheAimedFaceAndACloseThinPlantsWholeCellAreOutlinedInThePlayersOwnView)
+{
+    Entities::Entity& entity = Add("Aimer");
+    auto* player = entity.FindComponent<PlayerComponent>(true);
+    auto* highlight = entity.FindComponent<TargetHighlightComponent>(true);
+    auto* miner = entity.FindComponent<MinerComponent>(true);
+    PlayerData data;
+    player->PlayerData(&data);
+    // A plank floor with a granite block, a granite slab and a red flower on it.
+    const int Slab = BlockRegistry::FindByName("HalfBlock24Slot3Content", true)->BlockIndex;
+    const int Flower = BlockRegistry::FindByName("RedFlowerBlock", true)->BlockIndex;
+    terrain->AllocateChunk(0, 0);
+    for (int x = 0; x < 16; ++x)
+        for (int z = 0; z < 16; ++z)
+            terrain->WriteCellUnchecked(x, 100, z, CellValue::Make(Planks, 0, 0));
+    terrain->WriteCellUnchecked(4, 101, 4, CellValue::Make(Granite, 0, 0));
+    terrain->WriteCellUnchecked(6, 101, 4, CellValue::Make(Slab, 0, 0));
+    terrain->WriteCellUnchecked(8, 101, 4, CellValue::Make(Flower, 0, 0));
+
+    // The boxes of the cells: a whole block, the slab's lower half, and the flower (no collision
+    // boxes) and air as whole cells.
+    struct BoxCase
+    {
+        int X;
+        Vector3 Min, Max;
+    };
+    for (const BoxCase& c : {BoxCase{4, {4, 101, 4}, {5, 102, 5}}, BoxCase{6, {6, 101, 4}, {7, 101.5f, 5}},
+                             BoxCase{8, {8, 101, 4}, {9, 102, 5}}, BoxCase{10, {10, 101, 4}, {11, 102, 5}}})
+    {
+        Engine::BoundingBox box = highlight->GetCellBoundingBox(c.X, 101, 4);
+        EXPECT_EQ(box.Min, c.Min) << c.X;
+        EXPECT_EQ(box.Max, c.Max) << c.X;
+    }
+    // A face's outline is its four edges in the plane of that face; a face beyond 5 queues nothing.
+    Engine::SolidBatch3D batch;
+    for (int face = 0; face < 7; ++face)
+    {
+        batch.LineVertices.Clear();
+        TargetHighlightComponent::DrawBoxFaceOutline(batch, face, Color::Black, Vector3(0, 0, 0), Vector3(1, 2, 3));
+        ASSERT_EQ(batch.LineVertices.Count(), face < 6 ? 8 : 0) << face;
+        const float plane[6] = {3, 1, 0, 0, 2, 0};
+        for (int i = 0; i < batch.LineVertices.Count(); ++i)
+        {
+            const Vector3& p = batch.LineVertices[i].Position;
+            float along = face == 0 || face == 2 ? p.Z : face == 1 || face == 3 ? p.X : p.Y;
+            EXPECT_EQ(along, plane[face]) << face;
+        }
+    }
+
+    // Aims from above and to the front of each cell: what is hit, and which cell gets its box.
+    struct AimCase
+    {
+        Vector3 Eye;
+        Vector3 At;
+        int HitX;
+        bool Boxed;
+    };
+    const AimCase cases[] = {
+        {{4.5f, 103.0f, 2.5f}, {4.5f, 101.5f, 4.5f}, 4, false}, // a block: only its face
+        {{8.5f, 103.0f, 2.5f}, {8.5f, 101.3f, 4.5f}, 8, true},  // a flower within 3: its whole cell
+        {{8.5f, 104.0f, 1.2f}, {8.5f, 101.3f, 4.5f}, 8, false}, // farther: not
+    };
+    for (const AimCase& c : cases)
+    {
+        GameTests::TestCamera camera(0, c.Eye, c.At, Vector3(0, 1, 0), 1.0f, static_cast<float>(Width) / Height);
+        // The miner's reach (5) counts from the player's eyes, 1.7 above its feet.
+        player->Body()->Position(c.Eye - Vector3(0.0f, 1.7f, 0.0f));
+        highlight->UpdateTarget(&camera);
+        const auto* hit = std::any_cast<TerrainRaycastHit>(&highlight->TargetHit());
+        ASSERT_NE(hit, nullptr) << c.HitX;
+        EXPECT_EQ(hit->CellFace.X, c.HitX);
+        EXPECT_EQ(highlight->HighlightedCell().has_value(), c.Boxed) << c.HitX << " at " << hit->Distance;
+    }
+    // No camera: no aim at all.
+    highlight->UpdateTarget(nullptr);
+    EXPECT_FALSE(highlight->TargetHit().has_value());
+
+    // Drawn for the player's own camera: the aimed face (4 lines) and the flower's box (12 more).
+    GameTests::TestCamera camera(0, Vector3(8.5f, 103.0f, 2.5f), Vector3(8.5f, 101.3f, 4.5f), Vector3(0, 1, 0), 1.0f,
+                                 static_cast<float>(Width) / Height);
+    camera.GameWidget()->PlayerData(&data);
+    HealthComponent health;
+    health.Health(1.0f);
+    player->Health(&health);
+    player->Body()->Position(Vector3(8.5f, 101.3f, 2.5f));
+    highlight->UpdateTarget(&camera);
+    auto image = Render([&] { highlight->Draw(camera, 2000); });
+    Save(*image, "target_highlight.png");
+    EXPECT_EQ(highlight->LastOutlineLines(), 16);
+    Engine::Vector2 corner = camera.ToPixel(Vector3(8.0f, 102.0f, 4.0f), Width, Height);
+    EXPECT_GT(Changed(*image, static_cast<int>(corner.X) - 2, static_cast<int>(corner.Y) - 2,
+                      static_cast<int>(corner.X) + 3, static_cast<int>(corner.Y) + 3),
+              0)
+        << "the box's top corner is drawn";
+    // While digging only the dug face, whatever is aimed at.
+    miner->DigTarget(CellFace(4, 101, 4, 4));
+    Render([&] { highlight->Draw(camera, 2000); });
+    EXPECT_EQ(highlight->LastOutlineLines(), 4);
+    miner->DigTarget(std::nullopt);
+    // Nothing for another player's camera, a dead player, or at the head-mounted view's order with
+    // a plain camera.
+    PlayerData other;
+    GameTests::TestCamera otherCamera(1, Vector3(8.5f, 103.0f, 2.5f), Vector3(8.5f, 101.3f, 4.5f), Vector3(0, 1, 0));
+    otherCamera.GameWidget()->PlayerData(&other);
+    EXPECT_EQ(Changed(*Render([&] { highlight->Draw(otherCamera, 2000); }), 0, 0, Width, Height), 0);
+    EXPECT_EQ(Changed(*Render([&] { highlight->Draw(camera, 1); }), 0, 0, Width, Height), 0);
+    health.Health(0.0f);
+    EXPECT_EQ(Changed(*Render([&] { highlight->Draw(camera, 2000); }), 0, 0, Width, Height), 0);
+    EXPECT_EQ(highlight->LastOutlineLines(), -1);
+    player->Health(nullptr);
+    player->PlayerData(nullptr);
+}
+
+TEST_F(PlayerMarkersGlTest, TheHeadMountedItemTakesItsOrdersForOneFrameAndDrawsNothing)
+{
+    Entities::Entity& entity = Add("Headset");
+    auto* item = entity.FindComponent<HeadMountedItemComponent>(true);
+    ASSERT_NE(item->HandModel(), nullptr);
+    EXPECT_EQ(item->UpdateOrder(), 20);
+    item->InHandItemOffsetOrder(Vector3(0.1f, -0.2f, 0.3f));
+    item->InHandItemRotationOrder(Vector3(0.5f, 0.0f, 0.0f));
+    EXPECT_EQ(item->InHandItemOffsetOrder(), Vector3(0.1f, -0.2f, 0.3f)) << "unchanged until the update";
+    item->Update(0.016f);
+    EXPECT_EQ(item->InHandItemOffsetOrder(), Vector3(0, 0, 0));
+    EXPECT_EQ(item->InHandItemRotationOrder(), Vector3(0, 0, 0));
+    ASSERT_EQ(item->DrawOrders().size(), 1u);
+    GameTests::TestCamera camera(0, Vector3(0, 120, 0), Vector3(0, 120, -10), Vector3(0, 1, 0));
+    EXPECT_EQ(Changed(*Render([&] { item->Draw(camera, 1); }), 0, 0, Width, Height), 0);
+}
+
+TEST_F(PlayerMarkersGlTest, TheFirstPersonItemSwaysWithinItsLimitsDipsToChangeAndIsNudgedByOrders)
+{
+    Entities::Entity& entity = Add("Holder");
+    auto* item = entity.FindComponent<FirstPersonItemComponent>(true);
+    auto* player = entity.FindComponent<PlayerComponent>(true);
+    Game::BodyComponent& body = *player->Body();
+    // The first update only notes the eyes; however fast the view turns, the sway stays within 0.1.
+    item->Update(1.0f / 60.0f);
+    EXPECT_EQ(item->SwayYaw(), 0.0f);
+    struct TurnCase
+    {
+        float Yaw;
+        float Sway; // after the turn, in the update's own step
+    };
+    for (TurnCase c : {TurnCase{0.5f, -0.04f}, TurnCase{3.0f, -0.1f}, TurnCase{2.0f * 3.14159265f, -0.1f * 0.2f}})
+    {
+        Engine::Quaternion before = body.Rotation();
+        body.Rotation(Engine::Quaternion::CreateFromYawPitchRoll(before.ToYawPitchRoll().X + c.Yaw, 0.0f, 0.0f));
+        item->Update(1.0f);
+        EXPECT_GE(item->SwayYaw(), -0.1f - 1e-5f) << c.Yaw;
+        EXPECT_LE(item->SwayYaw(), 0.1f + 1e-5f) << c.Yaw;
+    }
+    // A full circle adds no sway: only the decay of what was there.
+    EXPECT_NEAR(std::fabs(item->SwayYaw()), 0.02f, 1e-3f);
+    // An order nudges the item a sixth of the way at 1/60 s, then returns to zero.
+    item->InHandItemOffsetOrder(Vector3(0.6f, 0.0f, 0.0f));
+    item->Update(1.0f / 60.0f);
+    EXPECT_NEAR(item->ItemOffset().X, 0.1f, 1e-5f);
+    EXPECT_EQ(item->InHandItemOffsetOrder(), Vector3(0, 0, 0));
+    // A new item that needs the dip: shown halfway through half a second, the dip over after it.
+    auto* inventory = entity.FindComponent<InventorySlots>(true);
+    const int planks = CellValue::Make(Planks, 0, 0);
+    inventory->AddSlotItems(inventory->ActiveSlotIndex(), planks, 1);
+    bool dips = BlockRegistry::Block(planks)->IsSwapAnimationNeeded(0, planks);
+    item->Update(0.1f);
+    if (dips)
+    {
+        EXPECT_GT(item->SwapPhase(), 0.0f);
+        EXPECT_EQ(item->DisplayedValue(), 0);
+        for (int i = 0; i < 2; ++i)
+            item->Update(0.1f);
+        EXPECT_EQ(item->DisplayedValue(), planks) << "changed at the half-way point";
+        for (int i = 0; i < 3; ++i)
+            item->Update(0.1f);
+        EXPECT_EQ(item->SwapPhase(), 0.0f);
+    }
+    else
+        EXPECT_EQ(item->DisplayedValue(), planks);
+    // A camera that does not show this player in first person: nothing drawn.
+    GameTests::TestCamera camera(0, Vector3(0, 120, 0), Vector3(0, 120, -10), Vector3(0, 1, 0));
+    EXPECT_EQ(Changed(*Render([&] { item->Draw(camera, 1); }), 0, 0, Width, Height), 0);
+    EXPECT_FALSE(item->LastDrawn());
 }

@@ -771,6 +771,47 @@ TEST_F(CreatureNoiseTest, AJumpIsHeardWithinTenCells)
     EXPECT_TRUE(far.Sources.empty());
 }
 
+TEST_F(CreatureNoiseTest, ANoiseReachesTheListenersStrictlyWithinItsRangeInEveryDirectionButNotItsSource)
+{
+    Game::CreatureHub& maker = AddCreature("Listener", Vector3(0.5f, 5.0f, 0.5f));
+    Ear& own = *maker.Entity()->FindComponent<Ear>(true);
+    auto* noise = world->FindSubsystem<Game::NoiseSubsystem>(true);
+    const Vector3 origin = maker.Body()->Position();
+    struct Case
+    {
+        const char* Where;
+        Vector3 Offset;
+        float Range;
+        bool Heard;
+    };
+    const Case cases[] = {
+        {"just inside the range", Vector3(5.9f, 0, 0), 6.0f, true},
+        {"exactly at the range", Vector3(6.0f, 0, 0), 6.0f, false},
+        {"above, within the range across the ground", Vector3(1.0f, 8.0f, 0), 6.0f, false},
+        {"above, within the range", Vector3(1.0f, 4.0f, 0), 6.0f, true},
+        {"beside the maker, range 0", Vector3(0.5f, 0, 0), 0.0f, false},
+    };
+    for (const Case& c : cases)
+    {
+        Game::CreatureHub& listener = AddCreature("Listener", origin + c.Offset);
+        Ear& ear = *listener.Entity()->FindComponent<Ear>(true);
+        noise->MakeNoise(maker.Body(), origin, 0.5f, c.Range);
+        EXPECT_EQ(ear.Sources.size(), c.Heard ? 1u : 0u) << c.Where;
+        if (c.Heard && !ear.Sources.empty())
+        {
+            EXPECT_EQ(ear.Sources[0], maker.Body()) << c.Where;
+            EXPECT_EQ(ear.Loudness, 0.5f) << c.Where;
+        }
+    }
+    EXPECT_TRUE(own.Sources.empty()) << "a body never hears its own noise";
+    // A noise of a place is heard with no source.
+    Ear& placed = *AddCreature("Listener", origin + Vector3(2, 0, 0)).Entity()->FindComponent<Ear>(true);
+    noise->MakeNoise(origin, 1.0f, 3.0f);
+    ASSERT_EQ(placed.Sources.size(), 1u);
+    EXPECT_EQ(placed.Sources[0], nullptr);
+    EXPECT_EQ(own.Sources.size(), 1u) << "the maker hears a noise of the place";
+}
+
 TEST_F(CreatureComponentsTest, TheModelFadesInAfterTheSpawnAndOutUntilTheRemoval)
 {
     Game::CreatureHub& beast = AddCreature("Beast", Vector3(0.5f, 5.0f, 0.5f));

@@ -6,7 +6,10 @@
 // items thrown from the hand, a firework among them, share the aim. Editing a weapon opens its panel,
 // where it is loaded by dropping items on it and where the crossbow's string is pulled.
 
+#include "engine/audio/Mixer.h"
 #include "game/components/player/PlayerGuiComponent.h"
+#include "game/shell/SettingsManager.h"
+#include "game/shell/SoundHelper.h"
 #include "game/shell/TextTable.h"
 #include "game/ui/WidgetInputState.h"
 #include "game/ui/WidgetTypes.h"
@@ -607,6 +610,27 @@ namespace
     {
         return panel.StateLabel().Text() == TextTable::Get(textName);
     }
+
+    // A picture of the panel alone, laid out as the player's interface would.
+    void SavePanelPicture(const std::shared_ptr<AimedWeaponWidget>& panel, const char* name)
+    {
+        auto root = std::make_shared<CanvasWidget>();
+        root->Children().Add(panel);
+        // The state line, without the pointer.
+        panel->AimedWeaponWidget::Update();
+        auto picture = std::make_shared<Engine::RenderTarget>(800, 400, 1, Engine::TextureFormat::Rgba8888,
+                                                              Engine::DepthFormat::Depth16);
+        Engine::GraphicsDevice::RenderTarget(picture);
+        Engine::GraphicsDevice::Clear(Engine::Color(30, 30, 36), 1.0f);
+        WidgetBase::LayoutWidgetsHierarchy(*root, {800.0f, 400.0f});
+        WidgetBase::DrawWidgetsHierarchy(*root);
+        auto image = picture->GetImage();
+        Engine::GraphicsDevice::RenderTarget(nullptr);
+        picture->Dispose();
+        root->Children().Remove(*panel);
+        std::ofstream out(name, std::ios::binary | std::ios::trunc);
+        Engine::ImageFile::Save(*image, out, Engine::ImageFileFormat::Png, false);
+    }
 } // namespace
 
 TEST_F(BowGlTest, EditingAWeaponTogglesItsPanelWhereWhatIsDroppedOnItLoadsIt)
@@ -621,7 +645,7 @@ TEST_F(BowGlTest, EditingAWeaponTogglesItsPanelWhereWhatIsDroppedOnItLoadsIt)
     inventory->AddSlotItems(0, CellValue::Make(Bow, 0, 0), 1);
     inventory->AddSlotItems(12, CellValue::Make(Arrow, 0, 1), 3);
     EXPECT_TRUE(bows->OnEditInventoryItem(*inventory, 0, *hub));
-    auto* bowPanel = dynamic_cast<BowWidget*>(gui->ModalPanelWidget());
+    auto* bowPanel = dynamic_cast<ItemStatusPanelWidget*>(gui->ModalPanelWidget());
     ASSERT_NE(bowPanel, nullptr);
     bowPanel->Update();
     EXPECT_TRUE(StateIs(*bowPanel, "Inventory.BowEmpty"));
@@ -632,6 +656,7 @@ TEST_F(BowGlTest, EditingAWeaponTogglesItsPanelWhereWhatIsDroppedOnItLoadsIt)
     bowPanel->Update();
     EXPECT_TRUE(StateIs(*bowPanel, "Inventory.BowLoaded"));
     EXPECT_FALSE(ItemSlotWidget::HandleDragDrop(*inventory, 12, 1, *inventory, 0, true)) << "one arrow at a time";
+    SavePanelPicture(std::make_shared<ItemStatusPanelWidget>(*inventory, 0), "panel_item_status_bow.png");
     EXPECT_TRUE(bows->OnEditInventoryItem(*inventory, 0, *hub));
     ASSERT_TRUE(gui->Transition().has_value());
     EXPECT_EQ(gui->Transition()->NewWidget, nullptr) << "the bow's panel closes";
@@ -643,8 +668,19 @@ TEST_F(BowGlTest, EditingAWeaponTogglesItsPanelWhereWhatIsDroppedOnItLoadsIt)
     inventory->AddSlotItems(15, CellValue::Make(FirearmBehaviourSubsystem::ShotContent, 0, 2), 1);
     // A panel fading out counts as closed: the edit opens the loading view at once.
     EXPECT_TRUE(firearms->OnEditInventoryItem(*inventory, 1, *hub));
-    auto* loadingView = dynamic_cast<FirearmWidget*>(gui->ModalPanelWidget());
+    auto* loadingView = dynamic_cast<ItemStatePanelWidget*>(gui->ModalPanelWidget());
     ASSERT_NE(loadingView, nullptr);
+    // The backpack's tiles follow each other row by row from slot 10 on.
+    WidgetList& tiles = loadingView->InventoryGrid().Children();
+    ASSERT_EQ(tiles.Count(), loadingView->InventoryGrid().RowsCount() * loadingView->InventoryGrid().ColumnsCount());
+    for (int i = 0; i < tiles.Count(); ++i)
+    {
+        auto* tile = dynamic_cast<ItemSlotWidget*>(tiles[i]);
+        ASSERT_NE(tile, nullptr);
+        EXPECT_EQ(tile->SlotIndex(), 10 + i);
+        Engine::Point2 cell = loadingView->InventoryGrid().GetWidgetCell(*tile);
+        EXPECT_EQ(cell.Y * loadingView->InventoryGrid().ColumnsCount() + cell.X, i);
+    }
     const char* stages[] = {"Inventory.FirearmEmpty", "Inventory.FirearmPowder", "Inventory.FirearmWadded",
                             "Inventory.FirearmLoaded"};
     for (int stage = 0; stage < 4; ++stage)
@@ -655,17 +691,18 @@ TEST_F(BowGlTest, EditingAWeaponTogglesItsPanelWhereWhatIsDroppedOnItLoadsIt)
             EXPECT_TRUE(ItemSlotWidget::HandleDragDrop(*inventory, 13 + stage, 1, *inventory, 1, true)) << stage;
     }
     EXPECT_EQ(FirearmBehaviourSubsystem::LoadState(CellValue::Data(inventory->GetSlotValue(1))), 3);
+    SavePanelPicture(std::make_shared<ItemStatePanelWidget>(*inventory, 1), "panel_item_state_hand_cannon.png");
     // Its edit clears whatever panel is shown, the bow's among them, rather than replacing it.
     EXPECT_TRUE(firearms->OnEditInventoryItem(*inventory, 1, *hub));
     EXPECT_EQ(gui->Transition()->NewWidget, nullptr);
     EXPECT_TRUE(bows->OnEditInventoryItem(*inventory, 0, *hub));
-    ASSERT_NE(dynamic_cast<BowWidget*>(gui->ModalPanelWidget()), nullptr);
+    ASSERT_NE(dynamic_cast<ItemStatusPanelWidget*>(gui->ModalPanelWidget()), nullptr);
     EXPECT_TRUE(firearms->OnEditInventoryItem(*inventory, 1, *hub));
     EXPECT_EQ(gui->Transition()->NewWidget, nullptr) << "the shown panel is cleared, not replaced";
 
     // A panel whose slot no longer holds its weapon closes itself.
     auto parent = std::make_shared<CanvasWidget>();
-    auto lone = std::make_shared<FirearmWidget>(*inventory, 1);
+    auto lone = std::make_shared<ItemStatePanelWidget>(*inventory, 1);
     parent->Children().Add(lone);
     lone->Update();
     EXPECT_EQ(parent->Children().Count(), 1);
@@ -674,60 +711,111 @@ TEST_F(BowGlTest, EditingAWeaponTogglesItsPanelWhereWhatIsDroppedOnItLoadsIt)
     EXPECT_EQ(parent->Children().Count(), 0);
 }
 
-TEST_F(BowGlTest, TheCrossbowIsDrawnInItsPanelByPullingItsStringDownAllTheWay)
+TEST_F(BowGlTest, TheCrossbowIsDrawnInItsPanelByPullingTheHandleOfItsStringDownAllTheWay)
 {
     WidgetTypes::EnsureRegistered();
     TextTable::Load();
+    Engine::Mixer::Initialize();
+    float savedVolume = SettingsManager::SoundsVolume();
+    SettingsManager::SoundsVolume(1.0f);
     inventory->AddSlotItems(0, CellValue::Make(Crossbow, 0, 0), 1);
     inventory->AddSlotItems(12, CellValue::Make(Arrow, 0, 5), 2);
     auto root = std::make_shared<CanvasWidget>();
     auto input = std::make_shared<WidgetInputState>(WidgetInputDevices::None);
     root->OwnInput(input);
-    auto panel = std::make_shared<CrossbowWidget>(*inventory, 0);
+    auto panel = std::make_shared<ItemLevelPanelWidget>(*inventory, 0);
     root->Children().Add(panel);
     WidgetBase::LayoutWidgetsHierarchy(*root, {1280.0f, 720.0f});
-    const Engine::BoundingRectangle string = panel->StringArea().GlobalBounds();
-    const float x = 0.5f * (string.Min.X + string.Max.X);
-    const float length = string.Max.Y - string.Min.Y;
-    ASSERT_GT(length, 0.0f);
-    // One frame of the pointer: a press starting (tap) or held at the height along the string.
-    auto frame = [&](std::optional<float> tapAt, std::optional<float> pressAt)
+    ItemSlotWidget& slot = panel->WeaponSlot();
+    ASSERT_GE(slot.ActualSize().Y, ItemLevelPanelWidget::HandleTop + 15.0f * ItemLevelPanelWidget::HandleStep);
+    // One frame of the pointer, at heights in the slot's coordinates: a press starting (tap) or held.
+    auto at = [&](float y, float dx = 0.0f)
+    { return slot.WidgetToScreen(Engine::Vector2(slot.ActualSize().X / 2.0f + dx, y)); };
+    auto frame = [&](std::optional<float> tapAt, std::optional<float> pressAt, float dx = 0.0f)
     {
-        input->Tap(tapAt ? std::optional(Engine::Vector2(x, string.Min.Y + *tapAt)) : std::nullopt);
-        input->Press(pressAt ? std::optional(Engine::Vector2(x, string.Min.Y + *pressAt)) : std::nullopt);
+        SoundHelper::StopAll();
+        input->Tap(tapAt ? std::optional(at(*tapAt, dx)) : std::nullopt);
+        input->Press(pressAt ? std::optional(at(*pressAt, dx)) : std::nullopt);
         panel->Update();
     };
+    auto handle = [](int level)
+    { return ItemLevelPanelWidget::HandleTop + ItemLevelPanelWidget::HandleStep * static_cast<float>(level); };
+
+    // The level of a height: rounded to the nearest, held to 0..15.
+    struct Case
+    {
+        float Y;
+        int Level;
+    };
+    for (const Case& c : {Case{0.0f, 0}, Case{85.0f, 0}, Case{87.6f, 0}, Case{87.8f, 1}, Case{123.0f, 7},
+                          Case{166.0f, 15}, Case{400.0f, 15}})
+        EXPECT_EQ(ItemLevelPanelWidget::LevelAt(c.Y), c.Level) << c.Y;
 
     panel->Update();
     EXPECT_TRUE(StateIs(*panel, "Inventory.CrossbowSlack"));
     EXPECT_FALSE(ItemSlotWidget::HandleDragDrop(*inventory, 12, 1, *inventory, 0, true)) << "no bolt while slack";
-    // Pulled half way, the draw follows; let go short of the end, the string slackens.
-    frame(2.0f, 2.0f);
+    // A press more than 25 from the handle takes nothing: below it, or beside it.
+    frame(handle(0) + 26.0f, handle(0) + 26.0f);
+    frame(std::nullopt, handle(10));
+    EXPECT_FALSE(panel->DragOffset().has_value());
     EXPECT_EQ(Draw(), 0);
-    frame(std::nullopt, 2.0f + 0.5f * length);
+    frame(handle(0), handle(0), 26.0f);
+    frame(std::nullopt, handle(10), 26.0f);
+    EXPECT_EQ(Draw(), 0);
+    frame(std::nullopt, std::nullopt);
+    // Taken 10 below the handle, the level follows the press less that offset; past 9 it creaks once.
+    frame(handle(0) + 10.0f, handle(0) + 10.0f);
+    ASSERT_TRUE(panel->DragOffset().has_value());
+    EXPECT_NEAR(*panel->DragOffset(), 10.0f, 1e-4f);
+    EXPECT_EQ(Draw(), 0);
+    frame(std::nullopt, handle(9) + 10.0f);
+    EXPECT_EQ(Draw(), 9);
+    EXPECT_EQ(SoundHelper::PlayingCount(), 0);
+    frame(std::nullopt, handle(10) + 10.0f);
+    EXPECT_EQ(Draw(), 10);
+    EXPECT_EQ(SoundHelper::PlayingCount(), 1) << "crossing to 10 creaks";
+    frame(std::nullopt, handle(12) + 10.0f);
+    EXPECT_EQ(SoundHelper::PlayingCount(), 0) << "only the crossing creaks";
+    frame(std::nullopt, handle(8) + 10.0f);
+    frame(std::nullopt, handle(11) + 10.0f);
+    EXPECT_EQ(SoundHelper::PlayingCount(), 1) << "every upward crossing creaks";
+    frame(std::nullopt, handle(7) + 10.0f);
     EXPECT_EQ(Draw(), 7);
-    EXPECT_NEAR(panel->DrawBar().Value(), 7.0f / 15.0f, 1e-6f);
+    // Let go short of the end it snaps back to 0, with a sound; from level 3 or less, silently.
     frame(std::nullopt, std::nullopt);
     EXPECT_EQ(Draw(), 0);
-    // A press that starts beside the string pulls nothing.
-    input->Tap(Engine::Vector2(string.Max.X + 40.0f, string.Min.Y));
-    input->Press(Engine::Vector2(string.Max.X + 40.0f, string.Max.Y + 100.0f));
-    panel->Update();
-    EXPECT_EQ(Draw(), 0);
+    EXPECT_EQ(SoundHelper::PlayingCount(), 1);
+    EXPECT_FALSE(panel->DragOffset().has_value());
+    frame(handle(0), handle(0));
+    frame(std::nullopt, handle(3));
+    EXPECT_EQ(Draw(), 3);
     frame(std::nullopt, std::nullopt);
-    // Pulled all the way (and beyond), the string is caught and stays drawn.
-    frame(1.0f, 1.0f);
-    frame(std::nullopt, 1.0f + 1.2f * length);
+    EXPECT_EQ(Draw(), 0);
+    EXPECT_EQ(SoundHelper::PlayingCount(), 0) << "silent from level 3";
+    // Pulled all the way (and beyond), the string is caught with a click and stays drawn.
+    frame(handle(0), handle(0));
+    frame(std::nullopt, handle(15) + 60.0f);
     EXPECT_EQ(Draw(), 15);
     frame(std::nullopt, std::nullopt);
     EXPECT_EQ(Draw(), 15);
+    EXPECT_EQ(SoundHelper::PlayingCount(), 1);
     EXPECT_TRUE(StateIs(*panel, "Inventory.CrossbowDrawn"));
-    // Now it takes a bolt; a drawn string is not pulled again.
+    // Now it takes a bolt; a drawn and loaded string is not taken again.
     EXPECT_TRUE(ItemSlotWidget::HandleDragDrop(*inventory, 12, 1, *inventory, 0, true));
-    frame(1.0f, 1.0f);
-    frame(std::nullopt, 1.0f + 0.3f * length);
+    frame(handle(15), handle(15));
+    EXPECT_FALSE(panel->DragOffset().has_value());
+    frame(std::nullopt, handle(2));
     frame(std::nullopt, std::nullopt);
     EXPECT_EQ(Draw(), 15);
     EXPECT_EQ(LoadedItemBlockBase::GetAttachment(CellValue::Data(Held())), 5);
     EXPECT_TRUE(StateIs(*panel, "Inventory.CrossbowLoaded"));
+    SavePanelPicture(std::make_shared<ItemLevelPanelWidget>(*inventory, 0), "panel_item_level_crossbow.png");
+    // The level is set by replacing the one crossbow in the slot: nothing else of it changes.
+    panel->SetLevel(4);
+    EXPECT_EQ(Draw(), 4);
+    EXPECT_EQ(inventory->GetSlotCount(0), 1);
+    EXPECT_EQ(LoadedItemBlockBase::GetAttachment(CellValue::Data(Held())), 5);
+    SoundHelper::StopAll();
+    SettingsManager::SoundsVolume(savedVolume);
+    Engine::Mixer::Shutdown();
 }

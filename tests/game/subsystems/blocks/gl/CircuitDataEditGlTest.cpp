@@ -1,7 +1,8 @@
-// The editors of the placed memory banks and truth tables, in a world with circuits: the dialog
-// edits a copy of the cell's record (a new one for a cell without), a confirmed edit becomes the
-// cell's record while the cell still holds its block and the cell's element puts it out at the next
-// steps, and an edit left unconfirmed changes nothing.
+// The editors of the memory banks and truth tables, in a world with circuits: the dialog edits a copy
+// of the cell's or the item's record (a new one when there is none); a confirmed edit becomes the
+// cell's record while the cell still holds its block, and the cell's element puts it out at the next
+// steps; an edited item stack takes a new id; an edit left unconfirmed changes nothing. The elements
+// find their records in the handlers, and a bank starts from the level it put out last.
 
 #include <gtest/gtest.h>
 
@@ -13,14 +14,16 @@
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/circuits/GateBlock.h"
 #include "game/blocks/circuits/GateBlocks.h"
+#include "game/components/inventories/SlotInventory.h"
 #include "game/subsystems/blocks/BlockBehaviourRegistry.h"
 #include "game/subsystems/blocks/CircuitDataEditBehaviours.h"
-#include "game/subsystems/circuits/MemoryBankData.h"
 #include "game/subsystems/circuits/MemoryBankElements.h"
 #include "tests/game/subsystems/circuits/gl/CircuitWorldTest.h"
+#include "tests/game/support/CreatureTemplate.h"
 
 using namespace Game;
 using Engine::Point3;
+using GameTests::Granite;
 
 namespace
 {
@@ -30,10 +33,19 @@ namespace
         std::vector<std::string> Subsystems() const override
         {
             auto names = CircuitWorldTest::Subsystems();
-            for (const char* name : {"MemoryBankDataSubsystem", "TruthTableDataSubsystem",
-                                     "NibbleSequenceBehaviourSubsystem", "NibbleTableBehaviourSubsystem"})
+            for (const char* name : {"NibbleSequenceBehaviourSubsystem", "NibbleTableBehaviourSubsystem"})
                 names.push_back(name);
             return names;
+        }
+
+        // An entity with a plain inventory of two slots.
+        std::string MoreTemplates() const override
+        {
+            using namespace GameTests;
+            return "<EntityTemplate Name=\"Loose\" Guid=\"" + TemplateId(0x930) + "\">" +
+                   ComponentTemplate("Inventory", 0x931, "Game::PlainSlotInventory", 0,
+                                     TemplateParameter("SlotsCount", "int", "2") + TemplateSlots(0x932)) +
+                   "</EntityTemplate>";
         }
 
         void SetUp() override
@@ -41,8 +53,6 @@ namespace
             CircuitWorldTest::SetUp();
             sequences = world->FindSubsystem<NibbleSequenceBehaviourSubsystem>(true);
             tables = world->FindSubsystem<NibbleTableBehaviourSubsystem>(true);
-            banks = world->FindSubsystem<MemoryBankDataSubsystem>(true);
-            truthTables = world->FindSubsystem<TruthTableDataSubsystem>(true);
         }
 
         // A gate cell of the content lying on the floor, with its element.
@@ -55,8 +65,6 @@ namespace
 
         NibbleSequenceBehaviourSubsystem* sequences = nullptr;
         NibbleTableBehaviourSubsystem* tables = nullptr;
-        MemoryBankDataSubsystem* banks = nullptr;
-        TruthTableDataSubsystem* truthTables = nullptr;
         const Point3 cell{3, 5, 3};
     };
 
@@ -81,30 +89,44 @@ TEST_F(CircuitDataEditGlTest, EachEditorServesItsBlockAndTheBlocksAreEditedInPla
 TEST_F(CircuitDataEditGlTest, AConfirmedSequenceBecomesTheBanksAndItsElementPutsItOut)
 {
     MemoryBankElement& bank = PlaceGate<MemoryBankElement>(cell, MemoryBankBlock::Index);
+    EXPECT_EQ(bank.DataSubsystem, sequences);
     const int value = Cell(cell.X, cell.Y, cell.Z);
     // The bank has run and settled before the edit: only the confirmation makes it run again.
     Steps(3);
     EXPECT_EQ(bank.OutputVoltage, 0.0f);
-    MemoryBankData& edited = sequences->RecordToEdit(cell);
-    EXPECT_EQ(edited.SaveString(), "") << "a bank without a record starts empty";
-    edited.Write(0, 9);
-    EXPECT_EQ(banks->GetBlockData(cell), nullptr) << "nothing is kept before the edit is confirmed";
-    sequences->Confirm(cell, value);
-    ASSERT_NE(banks->GetBlockData(cell), nullptr);
-    EXPECT_EQ(banks->GetBlockData(cell)->Read(0), 9);
+    auto edited = sequences->BlockRecordToEdit(cell);
+    EXPECT_EQ(edited->SaveString(false), "") << "a bank without a record starts empty";
+    edited->Set(0, 9);
+    EXPECT_EQ(sequences->GetBlockData(cell), nullptr) << "nothing is kept before the edit is confirmed";
+    sequences->ConfirmBlock(cell, value, *edited);
+    ASSERT_NE(sequences->GetBlockData(cell), nullptr);
+    EXPECT_EQ(sequences->GetBlockData(cell)->Get(0), 9);
     // Without inputs the bank follows address 0.
     Steps(3);
     EXPECT_EQ(bank.OutputVoltage, Level(9));
+    EXPECT_EQ(sequences->GetBlockData(cell)->Extra, 9) << "the bank keeps the level it puts out";
 
     // A second edit works on a copy: left unconfirmed it changes nothing.
-    MemoryBankData& again = sequences->RecordToEdit(cell);
-    EXPECT_EQ(again.Read(0), 9);
-    again.Write(0, 2);
-    EXPECT_EQ(banks->GetBlockData(cell)->Read(0), 9);
-    // Confirmed after the bank was dug up, it is not kept either.
-    SetCell(cell.X, cell.Y, cell.Z, 0);
-    sequences->Confirm(cell, value);
-    EXPECT_EQ(banks->GetBlockData(cell)->Read(0), 9);
+    auto again = sequences->BlockRecordToEdit(cell);
+    EXPECT_EQ(again->Get(0), 9);
+    again->Set(0, 2);
+    EXPECT_EQ(sequences->GetBlockData(cell)->Get(0), 9);
+    // Confirmed after the bank was dug up, it is not kept either; digging it up forgot the record.
+    terrainSubsystem->ChangeCell(cell.X, cell.Y, cell.Z, 0);
+    EXPECT_EQ(sequences->GetBlockData(cell), nullptr);
+    sequences->ConfirmBlock(cell, value, *again);
+    EXPECT_EQ(sequences->GetBlockData(cell), nullptr);
+}
+
+TEST_F(CircuitDataEditGlTest, ARebuiltBankStartsFromTheLevelItPutOutLast)
+{
+    auto record = std::make_unique<NibbleSequence>();
+    record->Extra = 11;
+    sequences->SetBlockData(cell, std::move(record));
+    MemoryBankElement& bank = PlaceGate<MemoryBankElement>(cell, MemoryBankBlock::Index);
+    EXPECT_EQ(bank.OutputVoltage, Level(11));
+    TruthTableElement& table = PlaceGate<TruthTableElement>(cell + Point3(2, 0, 0), TruthTableBlock::Index);
+    EXPECT_EQ(table.DataSubsystem, tables);
 }
 
 TEST_F(CircuitDataEditGlTest, AConfirmedTableBecomesTheTruthTablesAndItsElementPutsItOut)
@@ -113,18 +135,64 @@ TEST_F(CircuitDataEditGlTest, AConfirmedTableBecomesTheTruthTablesAndItsElementP
     const int value = Cell(cell.X, cell.Y, cell.Z);
     Steps(3);
     EXPECT_EQ(table.OutputVoltage, 0.0f);
-    TruthTableData& edited = tables->RecordToEdit(cell);
-    edited.Levels[0] = 11;
-    tables->Confirm(cell, value);
-    ASSERT_NE(truthTables->GetBlockData(cell), nullptr);
-    EXPECT_EQ(truthTables->GetBlockData(cell)->Levels[0], 11);
+    auto edited = tables->BlockRecordToEdit(cell);
+    edited->Data[0] = 11;
+    tables->ConfirmBlock(cell, value, *edited);
+    ASSERT_NE(tables->GetBlockData(cell), nullptr);
+    EXPECT_EQ(tables->GetBlockData(cell)->Data[0], 11);
     // With all four inputs low the table puts out its first level.
     Steps(3);
     EXPECT_EQ(table.OutputVoltage, Level(11));
-    // A confirmation for another cell (an older dialog) stores nothing there.
-    TruthTableData& other = tables->RecordToEdit(cell);
-    other.Levels[0] = 4;
-    tables->Confirm(cell + Point3(1, 0, 0), value);
-    EXPECT_EQ(truthTables->GetBlockData(cell + Point3(1, 0, 0)), nullptr);
-    EXPECT_EQ(truthTables->GetBlockData(cell)->Levels[0], 11);
+    // Editing the placed table again leaves the record it has until the confirmation.
+    auto other = tables->BlockRecordToEdit(cell);
+    other->Data[0] = 4;
+    EXPECT_EQ(tables->GetBlockData(cell)->Data[0], 11);
+    // A cell without an element only stores the table.
+    const Point3 bare = cell + Point3(1, 0, 0);
+    SetCell(bare.X, bare.Y, bare.Z, CellValue::Make(TruthTableBlock::Index, 0, GateBlock::SetDataFace(0, 4)));
+    tables->ConfirmBlock(bare, Cell(bare.X, bare.Y, bare.Z), *other);
+    ASSERT_NE(tables->GetBlockData(bare), nullptr);
+    EXPECT_EQ(tables->GetBlockData(bare)->Data[0], 4);
+}
+
+TEST_F(CircuitDataEditGlTest, AnEditedItemStackTakesANewIdAndKeepsItsSize)
+{
+    auto loose = GameTests::CreateEntity(*world, "Loose");
+    world->AddEntity(loose);
+    auto* slots = loose->FindComponent<PlainSlotInventory>(true);
+    const int blank = CellValue::Make(MemoryBankBlock::Index, 0, 0);
+    slots->AddSlotItems(0, blank, 3);
+
+    // Nothing changed in the dialog: the stack still takes an id of its own.
+    auto edited = sequences->ItemRecordToEdit(blank);
+    EXPECT_EQ(edited->SaveString(), ";0");
+    sequences->ConfirmItem(*slots, 0, blank, 3, *edited);
+    const int first = slots->GetSlotValue(0);
+    EXPECT_EQ(CellValue::Content(first), MemoryBankBlock::Index);
+    EXPECT_EQ(CellValue::Data(first), 1);
+    EXPECT_EQ(slots->GetSlotCount(0), 3);
+
+    // Editing the item starts from its record; the new id leaves the old record as it was.
+    auto again = sequences->ItemRecordToEdit(first);
+    again->Set(5, 12);
+    sequences->ConfirmItem(*slots, 0, first, 3, *again);
+    const int second = slots->GetSlotValue(0);
+    EXPECT_EQ(CellValue::Data(second), 2);
+    EXPECT_EQ(sequences->GetItemData(2)->SaveString(false), "00000C");
+    EXPECT_EQ(sequences->GetItemData(1)->SaveString(false), "");
+
+    // A slot that holds something else by the confirmation is left alone, and nothing is stored.
+    slots->RemoveSlotItems(0, 3);
+    slots->AddSlotItems(0, CellValue::Make(Granite, 0, 0), 2);
+    sequences->ConfirmItem(*slots, 0, second, 3, *again);
+    EXPECT_EQ(slots->GetSlotValue(0), CellValue::Make(Granite, 0, 0));
+    EXPECT_EQ(sequences->ItemRecordCount(), 2);
+
+    // The table's items the same way.
+    const int table = CellValue::Make(TruthTableBlock::Index, 0, 0);
+    slots->AddSlotItems(1, table, 1);
+    auto levels = tables->ItemRecordToEdit(table);
+    levels->LoadHex("F0F");
+    tables->ConfirmItem(*slots, 1, table, 1, *levels);
+    EXPECT_EQ(tables->GetItemData(CellValue::Data(slots->GetSlotValue(1)))->SaveHex(), "F0F");
 }

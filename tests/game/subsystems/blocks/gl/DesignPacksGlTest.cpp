@@ -17,7 +17,9 @@
 #include "game/shell/ContentPackManager.h"
 #include "game/shell/DesignPackManager.h"
 #include "game/shell/ExternalContentManager.h"
+#include "game/shell/TextTable.h"
 #include "game/subsystems/blocks/VoxelDesignSubsystem.h"
+#include "game/ui/inventory/DesignSetsPanelWidget.h"
 #include "tests/game/support/WorldGlTest.h"
 
 using namespace Game;
@@ -197,4 +199,52 @@ TEST_F(DesignPacksGlTest, WhatIsNoPackIsRefusedBeforeAnythingIsWritten)
     EXPECT_EQ(DesignPackManager::PackNames(), (std::vector<std::string>{good}));
     EXPECT_EQ(Engine::FileStorage::ListFileNames(DesignPackManager::FolderName), (std::vector<std::string>{good}))
         << "nothing else was written";
+}
+
+TEST_F(DesignPacksGlTest, AnImportStoresOnlyNewDesignsInASetOfThePacksNameAndCountsTheRest)
+{
+    TextTable::Load();
+    std::vector<DesignSet*> sets = MakeSets();
+    std::string pack = DesignPackManager::CreatePack("Castle parts", *designs, sets);
+    std::vector<std::shared_ptr<VoxelDesign>> read = DesignPackManager::PackDesigns(nullptr, pack);
+    ASSERT_EQ(read.size(), 3u) << "both lamps of the chain and the block";
+
+    // Into a world without them: the chain comes in whole, counted once, with the block.
+    Open("data:Worlds/Second");
+    read = DesignPackManager::PackDesigns(nullptr, pack);
+    auto result = DesignSetsPanelWidget::ImportDesigns(*designs, read, pack);
+    EXPECT_EQ(result.Added, 2);
+    EXPECT_EQ(result.Duplicates, 0);
+    EXPECT_EQ(result.Rejected, 0);
+    ASSERT_NE(result.Set, nullptr);
+    EXPECT_EQ(result.Set->Name, "Castle parts");
+    EXPECT_EQ(designs->DesignsOfSet(result.Set).size(), 3u);
+    EXPECT_EQ(DesignSetsPanelWidget::ImportReport(result), "Designs added: 2.");
+
+    // Again: everything is there already, no set is made and the designs stay in theirs.
+    DesignSet* first = result.Set;
+    read = DesignPackManager::PackDesigns(nullptr, pack);
+    result = DesignSetsPanelWidget::ImportDesigns(*designs, read, pack);
+    EXPECT_EQ(result.Added, 0);
+    EXPECT_EQ(result.Duplicates, 3);
+    EXPECT_EQ(result.Set, nullptr);
+    EXPECT_EQ(designs->DesignSets().size(), 1u);
+    EXPECT_EQ(designs->DesignsOfSet(first).size(), 3u);
+    EXPECT_EQ(DesignSetsPanelWidget::ImportReport(result), "Designs added: 0. Already there: 3.");
+
+    // A world whose 1024 slots are taken by other designs (each kept in a set) rejects every one.
+    Open("data:Worlds/Third");
+    DesignSet* full = designs->AddDesignSet("Full", nullptr);
+    int stored = 0;
+    for (int n = 2; n <= 9 && stored < VoxelDesignSubsystem::SlotsCount; ++n)
+        for (int value = 40; value < 240 && stored < VoxelDesignSubsystem::SlotsCount; ++value, ++stored)
+            designs->AddDesign(Design(value, n))->DesignSet = full;
+    ASSERT_EQ(designs->DesignsOfSet(full).size(), static_cast<size_t>(VoxelDesignSubsystem::SlotsCount));
+    read = DesignPackManager::PackDesigns(nullptr, pack);
+    result = DesignSetsPanelWidget::ImportDesigns(*designs, read, pack);
+    EXPECT_EQ(result.Added, 0);
+    EXPECT_EQ(result.Rejected, 3);
+    EXPECT_EQ(result.Set, nullptr);
+    EXPECT_EQ(DesignSetsPanelWidget::ImportReport(result),
+              "Designs added: 0. No room for 3: a world holds 1024 designs at most.");
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Exceptions.h"
+#include "engine/platform/Time.h"
 #include "entity/ValueTree.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/cubes/LowTopCubeBlock.h"
@@ -1083,17 +1084,15 @@ TEST_F(DecayGlTest, InTheCreativeModeItemsKeepButTheScanClockStillAdvances)
     EXPECT_EQ(decay->LastScanTime(), start + 600.0);
 }
 
-TEST_F(DecayGlTest, TheScannerScansByItselfEveryGameMinute)
+TEST_F(DecayGlTest, TheScannerScansByItselfWhenItsMinuteOfRealTimeIsDue)
 {
     GourdPeriod(1);
     Hold(picked);
-    worldInfo->TotalGameTime(decay->LastScanTime());
-    for (int i = 0; i < 125 * 60 && inventory->GetSlotValue(0) == picked; ++i)
-    {
-        Step();
-        worldInfo->TotalGameTime(worldInfo->TotalGameTime() + clock->FrameDelta());
-        scanner->Update(1.0f / 60.0f);
-    }
+    worldInfo->TotalGameTime(decay->LastScanTime() + 120.0);
+    scanner->Update(1.0f / 60.0f);
+    EXPECT_EQ(inventory->GetSlotValue(0), picked) << "the first census is a minute after the world loaded";
+    scanner->NextCensusTime(Engine::Time::RealTime());
+    scanner->Update(1.0f / 60.0f);
     EXPECT_NE(inventory->GetSlotValue(0), picked);
 }
 

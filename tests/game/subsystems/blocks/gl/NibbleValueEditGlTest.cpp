@@ -1,13 +1,12 @@
 // The 4-bit level handlers in a world of every subsystem with the game's block table: the battery's
-// level (kept as 15 - level in data bits 0-3), a level in data bits 3-6 of content 142 and the
-// adjustable block's level in data bits 4-7 of content 141; the block table has neither of the last
-// two (their values are made here). The number shown, the number stored, a
-// placed battery taking its level, stacks edited whole, a cell that
-// changed while the dialog was open.
+// level (kept as 15 - level in data bits 0-3), the push button's in data bits 3-6 and the switch's in
+// data bits 4-7. The number shown, the number stored, a placed battery, switch and button taking
+// their level, stacks edited whole, a cell that changed while the dialog was open.
 #include "tests/game/support/ChestTemplate.h"
 #include "tests/game/support/WorldGlTest.h"
 
 #include "entity/EntityContainer.h"
+#include "game/blocks/circuits/SwitchBlocks.h"
 #include "game/components/inventories/SlotInventory.h"
 #include "game/subsystems/blocks/AdjustableLevelBehaviourSubsystem.h"
 #include "game/subsystems/blocks/BlockBehaviourRegistry.h"
@@ -113,6 +112,24 @@ TEST_F(NibbleValueEditGlTest, APlacedBatteryTakesItsLevel)
     // The same number again changes nothing.
     batteryLevels->ApplyToCell(X, Y, Z, CellValue::Make(Battery, 0, 9), 6);
     EXPECT_EQ(terrain->ChunkAtCell(X, Z)->ModificationCounter, modifications + 1);
+}
+
+TEST_F(NibbleValueEditGlTest, APlacedSwitchAndButtonTakeTheLevelChosenAndKeepTheirOtherBits)
+{
+    const int on = SwitchBlock::SetOn(CellValue::Make(SwitchBlock::Index, 0, 4 << 1), true);
+    terrain->WriteCellUnchecked(X, Y, Z, on);
+    adjustableLevels->ApplyToCell(X, Y, Z, on, 5);
+    const int lever = terrain->ReadCell(X, Y, Z);
+    EXPECT_EQ(SwitchBlock::GetLevel(CellValue::Data(lever)), 5);
+    EXPECT_TRUE(SwitchBlock::IsOn(lever));
+    EXPECT_EQ((CellValue::Data(lever) >> 1) & 7, 4);
+
+    const int button = CellValue::Make(ButtonBlock::Index, 0, 2);
+    terrain->WriteCellUnchecked(X + 1, Y, Z, button);
+    upperLevels->ApplyToCell(X + 1, Y, Z, button, 9);
+    const int pressed = terrain->ReadCell(X + 1, Y, Z);
+    EXPECT_EQ(ButtonBlock::GetLevel(CellValue::Data(pressed)), 9);
+    EXPECT_EQ(CellValue::Data(pressed) & 7, 2);
 }
 
 TEST_F(NibbleValueEditGlTest, ACellThatChangedWhileTheDialogWasOpenIsLeftAlone)

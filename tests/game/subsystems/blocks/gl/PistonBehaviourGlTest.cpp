@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/platform/Time.h"
+#include "entity/ValueTree.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/circuits/PanelBlocks.h"
 #include "game/blocks/cubes/PistonHeadBlock.h"
@@ -200,6 +201,22 @@ TEST_F(PistonBehaviourGlTest, TheArmPushesALineOfCellsAndWritesItBackWhereItStop
     EXPECT_LT(Settle(), 120);
     EXPECT_EQ(Line(7), (std::vector<int>{Body, 0, 0, 0, Granite, Granite, 0}));
     EXPECT_FALSE(CircuitPanelBlock::GetOpen(Data(origin)));
+}
+
+TEST_F(PistonBehaviourGlTest, ASetSavedWhileItMovesIsTheSameArmsSetWhenTheWorldIsLoaded)
+{
+    PutLine(PistonData(0, 3), 2);
+    pistons->AdjustPiston(origin, 3);
+    for (int frame = 0; frame < 10 && moving->MovingBlockSets().empty(); ++frame)
+        Frame();
+    ASSERT_EQ(moving->MovingBlockSets().size(), 1u);
+    Entities::ValueTree saved;
+    moving->Save(saved);
+    moving->RemoveMovingBlockSet(moving->MovingBlockSets()[0].get());
+    moving->Load(saved);
+    ASSERT_EQ(moving->MovingBlockSets().size(), 1u);
+    // The loaded set still carries its piston's cell.
+    EXPECT_EQ(pistons->FindPistonSet(origin), moving->MovingBlockSets()[0].get());
 }
 
 TEST_F(PistonBehaviourGlTest, APushGoesNoFurtherThanTheLimitAndNeverThroughAnUnmovableCell)

@@ -1,16 +1,25 @@
 // The temperature a point feels: the open sky by day, by night and in rain, the walls of a closed
-// room (water colder), heat in sight, nothing at all without terrain; and a thermometer's reading.
+// room (water colder), heat in sight, nothing at all without terrain; and a thermometer's reading,
+// which the column gauge is meshed with.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
+#include "game/blocks/BlockRegistry.h"
+#include "game/blocks/circuits/WallGaugeBlocks.h"
 #include "game/subsystems/blocks/ThermometerBehaviourSubsystem.h"
 #include "game/subsystems/sky/SkySubsystem.h"
 #include "game/subsystems/sky/WeatherSubsystem.h"
+#include "game/terrain/CellLevels.h"
 #include "game/terrain/CellValue.h"
+#include "game/terrain/SingleSubsetGeometry.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainChunk.h"
+#include "game/terrain/TerrainMesher.h"
+#include "game/terrain/TerrainSubsystem.h"
 #include "tests/game/support/WorldGlTest.h"
 
 using namespace Game;
@@ -121,4 +130,58 @@ TEST_F(ThermometerGlTest, AClosedRoomFeelsItsWallsAndHeatInSight)
     EXPECT_NE(thermometer->GetReading(9, 71, 9), 0);
     thermometer->OnBlockRemoved(CellValue::Make(ThermometerBehaviourSubsystem::ThermometerContent, 0, 0), 0, 9, 71, 9);
     EXPECT_EQ(thermometer->GetReading(9, 71, 9), 0);
+}
+
+TEST_F(ThermometerGlTest, TheColumnGaugeIsMeshedWithItsThermometersReading)
+{
+    Floor(6);
+    Room(2, 70, 2, 4, 72, 4, Bedrock);
+    const Engine::Point3 cell(3, 71, 3);
+    const int gauge = CellValue::Make(ThermometerBehaviourSubsystem::ThermometerContent, 0, 0);
+    terrain->WriteCellUnchecked(cell.X, cell.Y, cell.Z, gauge);
+    thermometer->OnBlockAdded(gauge, 0, cell.X, cell.Y, cell.Z);
+    const int reading = thermometer->GetReading(cell.X, cell.Y, cell.Z);
+    ASSERT_NE(reading, 0);
+    // The mesher, which runs on the updater's thread, finds the reading in its cell levels.
+    CellLevels& levels = terrainSubsystem->Mesher()->Levels();
+    EXPECT_EQ(levels.Get(cell), reading);
+
+    // The height of the column the mesher emits, from its foot, over its stretch for a level.
+    const auto& block = static_cast<const ColumnGaugeBlock&>(*BlockRegistry::Block(gauge));
+    auto columnHeight = [&](TerrainMesher& mesher)
+    {
+        auto geometry = SingleSubsetGeometry();
+        mesher.ResetCornerLightCache();
+        block.EmitTerrainGeometry(mesher, *geometry, gauge, cell.X, cell.Y, cell.Z);
+        const auto& vertices = *geometry->Subsets[4]->Vertices;
+        const int first = block.BaseMesh.Vertices.Count();
+        float low = 1e9f, high = -1e9f;
+        for (int i = first; i < first + block.MovingMesh.Vertices.Count(); ++i)
+            low = std::min(low, vertices[i].Y), high = std::max(high, vertices[i].Y);
+        geometry->Dispose();
+        return std::pair{low, high - low};
+    };
+    const auto [foot, shown] = columnHeight(*terrainSubsystem->Mesher());
+    const float perStretch = shown / ColumnGaugeBlock::Stretch(static_cast<float>(reading));
+    struct Case
+    {
+        int Level;
+    };
+    for (const Case& c : {Case{0}, Case{10}, Case{20}, Case{35}})
+    {
+        levels.Set(cell, c.Level);
+        const auto [cFoot, height] = columnHeight(*terrainSubsystem->Mesher());
+        EXPECT_NEAR(cFoot, foot, 1e-4f) << c.Level;
+        EXPECT_NEAR(height, perStretch * ColumnGaugeBlock::Stretch(static_cast<float>(c.Level)), 1e-3f) << c.Level;
+    }
+    // A mesher whose levels have no keeper shows the middle level.
+    TerrainMesher bare(terrain, terrainSubsystem, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_NEAR(columnHeight(bare).second, perStretch * ColumnGaugeBlock::Stretch(8.0f), 1e-3f);
+
+    // A removed thermometer leaves no level behind; the world's end takes the keeper away.
+    thermometer->OnBlockRemoved(gauge, 0, cell.X, cell.Y, cell.Z);
+    EXPECT_EQ(levels.Get(cell), 0);
+    EXPECT_TRUE(levels.IsAttached());
+    thermometer->Dispose();
+    EXPECT_FALSE(levels.Get(cell).has_value());
 }

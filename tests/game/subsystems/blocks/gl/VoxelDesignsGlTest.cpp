@@ -28,7 +28,7 @@
 #include "game/terrain/CellValue.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainChunk.h"
-#include "game/ui/controls/SmallMessageWidget.h"
+#include "game/ui/controls/MessageStackWidget.h"
 #include "game/ui/panels/CanvasWidget.h"
 #include "game/ui/WidgetTypes.h"
 #include "game/worlds/WorldSettings.h"
@@ -112,7 +112,7 @@ namespace
 
         std::string LastMessage() const
         {
-            std::vector<std::string> shown = player.gui.MessageWidget()->Messages();
+            std::vector<std::string> shown = player.gui.MessageWidget()->Texts();
             return shown.empty() ? "" : shown.back();
         }
 

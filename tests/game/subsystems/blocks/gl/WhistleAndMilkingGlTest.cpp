@@ -30,7 +30,7 @@
 #include "game/subsystems/world/CreatureSpawnSubsystem.h"
 #include "game/subsystems/world/ProjectileSubsystem.h"
 #include "game/ui/WidgetTypes.h"
-#include "game/ui/controls/SmallMessageWidget.h"
+#include "game/ui/controls/MessageStackWidget.h"
 #include "game/ui/panels/CanvasWidget.h"
 #include "game/subsystems/blocks/WhistleBehaviourSubsystem.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"
@@ -243,7 +243,7 @@ TEST_F(WhistleAndMilkingGlTest, AmongTooManyCreaturesAThrownEggDoesNotHatchAndOn
     std::size_t creatures = spawn->Creatures().size();
     auto toldOfIt = [&]
     {
-        for (const std::string& message : gui->MessageWidget()->Messages())
+        for (const std::string& message : gui->MessageWidget()->Texts())
             if (message == EggBehaviourSubsystem::TooManyMessage)
                 return true;
         return false;

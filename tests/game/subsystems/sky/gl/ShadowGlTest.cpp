@@ -1,6 +1,7 @@
 // Round shadows under bodies on the tops of the blocks below them: on a thin layer's top rather than
 // the block under it, not through water, fading with the height above the ground and with the
-// distance from the eye; and a picture of shadows on a meshed floor under an open sky.
+// distance from the eye, weighed by the block that takes it, none with the setting off; and a picture of shadows on a
+// meshed floor under an open sky.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,9 @@
 #include "engine/math/Vector4.h"
 #include "engine/media/data/Image.h"
 #include "engine/media/data/ImageFileFormat.h"
+#include "game/blocks/BlockRegistry.h"
+#include "game/blocks/BlockType.h"
+#include "game/shell/SettingsManager.h"
 #include "game/subsystems/sky/ShadowSubsystem.h"
 #include "game/terrain/CellValue.h"
 #include "tests/game/subsystems/sky/gl/SkyGlFixture.h"
@@ -111,6 +115,53 @@ TEST_F(ShadowGlTest, AShadowLiesOnTheFirstTopBelowAndFadesWithHeight)
     EXPECT_EQ(Queue(Vector3(10.5f, 64.0f, 10.5f), 2.2f).Count, 9);
     shadows->Draw(camera, 200);
     EXPECT_EQ(shadows->QueuedQuadsCount(), 0) << "drawn and emptied";
+}
+
+TEST_F(ShadowGlTest, EachBlockWeighsTheShadowOnItsTopAndTheSettingTurnsShadowsOff)
+{
+    constexpr int RedFlower = 20;
+    // A flower on the sand takes no shadow itself: it falls through onto the sand below.
+    terrain->WriteCellUnchecked(8, 65, 8, CellValue::Make(RedFlower, 0, 0));
+    BlockType& sand = *BlockRegistry::Block(Sand);
+    const float savedFactor = sand.AreaEffectStrength;
+    const bool savedSetting = SettingsManager::GraphicsSwitchB();
+    struct Case
+    {
+        const char* What;
+        float SandFactor;
+        bool Setting;
+        Vector3 Position;
+        int Count;
+        float Alpha;
+        float Y;
+    };
+    const Case cases[] = {
+        {"on the sand", 1.0f, true, Vector3(0.5f, 64.0f, 0.5f), 1, 0.4f, 64.0f},
+        {"on sand that takes half", 0.5f, true, Vector3(0.5f, 64.0f, 0.5f), 1, 0.2f, 64.0f},
+        {"on sand that takes none", 0.0f, true, Vector3(0.5f, 64.0f, 0.5f), 0, 0.0f, 0.0f},
+        {"through the flower onto the sand", 1.0f, true, Vector3(8.5f, 65.0f, 8.5f), 1, 0.2f, 64.0f},
+        {"with the setting off", 1.0f, false, Vector3(0.5f, 64.0f, 0.5f), 0, 0.0f, 0.0f},
+        {"the snow's own factor", 0.0f, true, Vector3(3.5f, 64.2f, 3.5f), 1, 0.4f * (1.0f - 0.075f / 2.0f), 64.125f},
+    };
+    for (const Case& c : cases)
+    {
+        sand.AreaEffectStrength = c.SandFactor;
+        SettingsManager::GraphicsSwitchB(c.Setting);
+        Quads q = Queue(c.Position);
+        EXPECT_EQ(q.Count, c.Count) << c.What;
+        if (q.Count > 0)
+        {
+            EXPECT_NEAR(q.Alpha, c.Alpha, 0.01f) << c.What;
+            EXPECT_NEAR(q.Y, c.Y, 0.1f) << c.What;
+        }
+    }
+    sand.AreaEffectStrength = savedFactor;
+    SettingsManager::GraphicsSwitchB(savedSetting);
+    // Cubes, slabs and stairs take shadows fully; fluids and plants not at all.
+    for (int content : {Sand, SnowLayer})
+        EXPECT_EQ(BlockRegistry::Block(content)->AreaEffectStrength, 1.0f) << content;
+    for (int content : {Water, RedFlower})
+        EXPECT_EQ(BlockRegistry::Block(content)->AreaEffectStrength, 0.0f) << content;
 }
 
 TEST_F(ShadowGlTest, ShadowsDarkenTheMeshedFloor)

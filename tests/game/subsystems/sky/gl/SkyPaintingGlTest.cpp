@@ -1,7 +1,7 @@
 // The sky painted behind the world: the dome's shape and colours, the star field, the sun and the
 // moon on the turning sky over the day and the year, the clouds, and the pictures of noon, sunset,
-// a starry night with the full moon, an overcast sky and a lightning bolt (saved as PNG beside the
-// test program to be looked at).
+// a starry night with the full moon, an overcast sky and a lightning bolt, and the colours of the
+// times of the day beside the sky at four times (saved as PNG beside the test program to be looked at).
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/graphics/BatchRenderer2D.h"
 #include "engine/graphics/GraphicsDevice.h"
+#include "engine/graphics/SolidBatch2D.h"
 #include "engine/math/Matrix.h"
 #include "engine/media/data/Image.h"
 #include "engine/media/data/ImageFileFormat.h"
@@ -340,4 +342,52 @@ TEST_F(SkyPaintingGlTest, NoonSunsetNightOvercastAndLightningPictures)
     EXPECT_GT(boltColumn, elsewhere + 60);
     EXPECT_GT(Brightness(bolt->GetPixel(GameTests::PictureWidth / 2, 0)),
               Brightness(before->GetPixel(GameTests::PictureWidth / 2, 0)));
+}
+
+TEST_F(SkyPaintingGlTest, TheColoursOfTheTimesOfTheDayBesideTheSkyAtFourTimes)
+{
+    // The day's colours drawn as a strip, one column per moment from midnight to midnight.
+    constexpr int stripHeight = 40;
+    constexpr int cell = 2;
+    Engine::GraphicsDevice::RenderTarget(pictureTarget);
+    Engine::GraphicsDevice::Clear(Color(0, 0, 0, 255), 1.0f);
+    {
+        Engine::BatchRenderer2D strip;
+        Engine::SolidBatch2D* batch = strip.GetSolidBatch();
+        for (int x = 0; x < GameTests::PictureWidth; ++x)
+            batch->QueueRectangle(Vector2(static_cast<float>(x), 0.0f),
+                                  Vector2(static_cast<float>(x + 1), static_cast<float>(stripHeight)), 0.0f,
+                                  TimeOfDaySubsystem::TimeColor(static_cast<float>(x) / GameTests::PictureWidth));
+        strip.Flush();
+    }
+    auto drawn = pictureTarget->GetImage();
+    Engine::GraphicsDevice::RenderTarget(nullptr);
+    // Each of the 64 colours spans five columns; its middle one shows it.
+    for (int x = 0; x < GameTests::PictureWidth; x += GameTests::PictureWidth / 64)
+        EXPECT_EQ(drawn->GetPixel(x, stripHeight / 2),
+                  TimeOfDaySubsystem::TimeColor(static_cast<float>(x) / GameTests::PictureWidth))
+            << x;
+
+    // Below it the sky toward the horizon at midnight, middawn, midday and middusk, each shrunk to
+    // half size, side by side in two rows.
+    const int w = GameTests::PictureWidth / cell, h = GameTests::PictureHeight / cell;
+    Engine::Image picture(GameTests::PictureWidth, stripHeight + 2 * h, Color(0, 0, 0, 255));
+    for (int y = 0; y < stripHeight; ++y)
+        for (int x = 0; x < GameTests::PictureWidth; ++x)
+            picture.SetPixel(x, y, drawn->GetPixel(x, y));
+    const float times[4] = {day->Midnight(), day->Middawn(), day->Midday(), day->Middusk()};
+    for (int i = 0; i < 4; ++i)
+    {
+        SetTime(times[i]);
+        auto frame = Frame(Vector3(8, 70, 8), Vector3(1, 0.25f, 0.3f));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                picture.SetPixel((i % 2) * w + x, stripHeight + (i / 2) * h + y, frame->GetPixel(x * cell, y * cell));
+    }
+    std::ofstream out("sky_times_of_day.png", std::ios::binary | std::ios::trunc);
+    Engine::ImageFile::Save(picture, out, Engine::ImageFileFormat::Png, false);
+    // The strip's noon is brighter than its midnight, and its middusk redder than its noon.
+    Color noon = TimeOfDaySubsystem::TimeColor(0.5f), dusk = TimeOfDaySubsystem::TimeColor(0.75f);
+    EXPECT_GT(Brightness(noon), 3 * Brightness(TimeOfDaySubsystem::TimeColor(0.0f)));
+    EXPECT_GT(dusk.R() - dusk.B(), noon.R() - noon.B());
 }

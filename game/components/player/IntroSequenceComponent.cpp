@@ -5,6 +5,7 @@
 #include "entity/EntityContainer.h"
 #include "entity/ValueTree.h"
 #include "game/components/body/BodyComponent.h"
+#include "game/components/creatures/RiderComponent.h"
 #include "game/components/models/CreatureModelComponent.h"
 #include "game/components/models/DriftingModelComponent.h"
 #include "game/components/player/PlayerComponent.h"
@@ -128,8 +129,8 @@ namespace Game
         Vector2 p(position.X, position.Z);
         Vector2 dir = FindOceanDirection(*generator, p);
         Vector2 c = p + dir * 25.0f;
-        // Nothing here carries the player when the sequence starts.
-        bool mounted = false;
+        // Whether the player rides something as the sequence starts, which the second message tells of.
+        bool mounted = player->Rider() != nullptr && player->Rider()->Mount() != nullptr;
 
         int bestX = static_cast<int>(std::floor(c.X)), bestZ = static_cast<int>(std::floor(c.Y));
         float best = -std::numeric_limits<float>::max();

@@ -9,7 +9,10 @@
 #include "game/components/body/BodyComponent.h"
 #include "game/components/body/BodyMotionComponent.h"
 #include "game/components/creatures/HealthComponent.h"
+#include "game/components/creatures/MountComponent.h"
+#include "game/components/creatures/RiderComponent.h"
 #include "game/components/models/CreatureModelComponent.h"
+#include "game/components/player/IntroSequenceComponent.h"
 #include "game/components/player/PlayerComponent.h"
 #include "game/components/player/PlayerGuiComponent.h"
 #include "game/components/player/PlayerInputComponent.h"
@@ -34,7 +37,9 @@
 #include "game/view/FrozenCamera.h"
 #include "game/view/GameViewsSubsystem.h"
 #include "tests/app/game/PlayerViewTest.h"
+#include "tests/game/support/CreatureParts.h"
 #include "tests/game/support/CreatureTemplate.h"
+#include "tests/game/support/ShippedTemplates.h"
 #include "tests/game/support/TestView.h"
 #include "tests/game/support/TestWorld.h"
 #include "tests/support/TempFolder.h"
@@ -63,11 +68,16 @@ namespace
         void SetUp() override
         {
             InputAppTest::SetUp();
-            SetUpPlayer(GameTests::CreatureTemplate("TestPlayer", 0x300, "Game::PlayerComponent", {},
-                                                    {"Game::PlayerGuiComponent", "Game::PlayerInputComponent"}),
-                        WidgetInputDevices::Keyboard | WidgetInputDevices::Mouse | WidgetInputDevices::GamePad0 |
-                            WidgetInputDevices::Touch | WidgetInputDevices::VrControllers);
+            SetUpPlayer(Templates(), WidgetInputDevices::Keyboard | WidgetInputDevices::Mouse |
+                                         WidgetInputDevices::GamePad0 | WidgetInputDevices::Touch |
+                                         WidgetInputDevices::VrControllers);
             motion = playerComponent->BodyMotion();
+        }
+
+        virtual std::string Templates() const
+        {
+            return GameTests::CreatureTemplate("TestPlayer", 0x300, "Game::PlayerComponent", {},
+                                               {"Game::PlayerGuiComponent", "Game::PlayerInputComponent"});
         }
 
         // One frame of the game's order: the view's devices and widgets, the game clock, then the
@@ -367,6 +377,85 @@ TEST_F(PlayerSdlTest, AHeadsetAndTwoControllersWalkLookAndToggleThroughTheirButt
     gui->ModalPanelWidget(nullptr);
     FinishTransition();
 }
+
+namespace
+{
+    // The player of PlayerSdlTest who can also ride and arrive from the sea, with something to ride
+    // (a mount of no mind of its own) standing just ahead of it. The parameter: whether the player
+    // gets on it through the headset before its arrival begins.
+    class RidingArrivalSdlTest : public PlayerSdlTest, public testing::WithParamInterface<bool>
+    {
+    protected:
+        std::string Templates() const override
+        {
+            // The raft's template is read from the shipped package.
+            Tests::AddShippedContent();
+            std::string player = PlayerSdlTest::Templates();
+            player.insert(
+                player.rfind("</EntityTemplate>"),
+                GameTests::ComponentTemplate("Rider", 0x340, "Game::RiderComponent", 13,
+                                             GameTests::TemplateParameter("RiderOffset", "Vector3", "0, 0, 0")) +
+                    GameTests::ComponentTemplate(
+                        "Intro", 0x341, "Game::IntroSequenceComponent", 14,
+                        GameTests::TemplateParameter(IntroSequenceComponent::PendingKey, "bool", "false")));
+            return player +
+                   GameTests::CreatureWithComponents(
+                       "Post", 0x2500,
+                       {{"Game::MountComponent",
+                         {{"RiderPosition", "Vector3", "0, 1, 0"}, {"DismountOffset", "Vector3", "1.2, -0.9, 0"}}}},
+                       {{"Category", "2"}, {"BoxSize", "0.8, 1.4, 0.8"}}) +
+                   GameTests::ShippedEntityTemplates({IntroSequenceComponent::DriftingTemplateName});
+        }
+
+        void TearDown() override
+        {
+            VrManager::Simulate(std::nullopt);
+            PlayerSdlTest::TearDown();
+        }
+    };
+} // namespace
+
+TEST_P(RidingArrivalSdlTest, TheHeadsetsMountButtonSeatsThePlayerAndTheArrivalTellsOfTheMount)
+{
+    const bool riding = GetParam();
+    // The post stands a step ahead of the player, who looks along -Z.
+    auto post = GameTests::CreateEntity(*world, "Post");
+    post->FindComponent<BodyComponent>(true)->Position(body->Position() + Vector3(0.0f, 0.0f, -1.7f));
+    world->AddEntity(post);
+    auto* mount = post->FindComponent<MountComponent>(true);
+    RiderComponent* rider = playerComponent->Rider();
+    ASSERT_NE(rider, nullptr);
+    ASSERT_EQ(rider->Mount(), nullptr);
+    ASSERT_LT(clock->GameTime(), 1.0) << "a new world's clock, before the arrival's first message";
+
+    VrManager::SimulatedDevice device;
+    if (riding)
+        device.Pressed = {1u << 7, 0u};
+    VrManager::Simulate(device);
+    Frame();
+    VrManager::Simulated()->Pressed = {0u, 0u};
+    for (int i = 0; i < 120 && rider->InTransition(); ++i)
+        Frame();
+    EXPECT_FALSE(rider->InTransition());
+    EXPECT_EQ(rider->Mount(), riding ? mount : nullptr);
+
+    // The arrival begins with the player seated or on foot; its second message, at 7 s of game time,
+    // is the one for that.
+    auto* intro = playerComponent->Entity()->FindComponent<IntroSequenceComponent>(true);
+    intro->IntroPending(true);
+    Frame();
+    ASSERT_TRUE(intro->IsRunning());
+    for (int i = 0; i < 600 && clock->GameTime() < 7.2; ++i)
+        Frame();
+    ASSERT_GE(clock->GameTime(), 7.2);
+    ASSERT_TRUE(gui->CurrentLargeMessage().has_value());
+    EXPECT_EQ(gui->CurrentLargeMessage()->SmallText,
+              TextTable::Get(riding ? "Intro.Arrival2Mounted" : "Intro.Arrival2"));
+    EXPECT_EQ(rider->Mount(), riding ? mount : nullptr) << "still where the arrival found the player";
+}
+
+INSTANTIATE_TEST_SUITE_P(OnFootAndRiding, RidingArrivalSdlTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Riding" : "OnFoot"; });
 
 TEST_F(PlayerSdlTest, ATapOnTheViewActsAtTheFingerAndAHoldDigs)
 {

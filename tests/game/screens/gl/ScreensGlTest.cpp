@@ -800,7 +800,7 @@ TEST_F(PlayerLifeGlTest, AWorldFromTheListSpawnsItsPlayerOnTheGroundThenRespawns
     EXPECT_NE(coarse, Vector3(0.0f));
 
     // The newcomer arrives from the sea: a raft put on the water not far off, the view flying in
-    // from out there to the player's eyes.
+    // from out there to the player's eyes. Until then a frame lasts a tenth of a second.
     IntroSequenceComponent* intro = nullptr;
     ASSERT_TRUE(FramesUntil(
         [&]
@@ -811,6 +811,7 @@ TEST_F(PlayerLifeGlTest, AWorldFromTheListSpawnsItsPlayerOnTheGroundThenRespawns
             return intro && intro->IsRunning();
         },
         3000));
+    Engine::Time::FrameDuration = 0.1f;
     EXPECT_FALSE(intro->IntroPending()) << "it plays once";
     EXPECT_NE(dynamic_cast<ScriptedCamera*>(player.View().ActiveCamera()), nullptr);
     int rafts = 0;
@@ -826,6 +827,7 @@ TEST_F(PlayerLifeGlTest, AWorldFromTheListSpawnsItsPlayerOnTheGroundThenRespawns
 
     BodyComponent& body = PlayUntilStanding(player);
     EXPECT_FALSE(intro->IsRunning());
+    Engine::Time::FrameDuration = 1.0f / 60.0f;
     EXPECT_TRUE(player.IsReady());
     EXPECT_EQ(player.CurrentSpawnDialog(), nullptr);
     EXPECT_EQ(player.SpawnsCount(), 1);

@@ -117,6 +117,9 @@ namespace Game
         float HitResponseValue = 4.0f;
         bool DroppedItemFlagA = false;
         bool DroppedItemFlagB = false;
+        // A walker's path never climbs onto a block higher than half a cell that has either flag.
+        bool NoClimbFlagA = false;
+        bool NoClimbFlagB = false;
         int AtlasSlot = 0;
         float DebrisSize = 1.0f;
         float FrameValueA = 0.0f;

@@ -6,6 +6,7 @@
 #include "engine/media/ContentCache.h"
 #include "entity/EntityContainer.h"
 #include "entity/EntityTypes.h"
+#include "entity/TemplateDatabase.h"
 #include "entity/TemplateDatabaseXml.h"
 #include "entity/TemplateTypeSet.h"
 #include "entity/ValueTree.h"
@@ -147,5 +148,14 @@ namespace Game
             return nullptr;
         tree->MergeFrom(savedValues);
         return Entities::EntityContainer::CreateEntity(container, std::move(tree));
+    }
+
+    std::shared_ptr<Entities::Entity> ContentTableManager::CreateContainerEntity(Entities::EntityContainer& container,
+                                                                                 std::string_view name)
+    {
+        auto values = std::make_shared<Entities::ValueTree>();
+        values->FillFrom(*container.TypeSet().Database()->FindObjectByName(
+            std::string(name), container.TypeSet().EntityTemplateType(), true));
+        return Entities::EntityContainer::CreateEntity(container, values);
     }
 } // namespace Game

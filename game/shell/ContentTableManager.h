@@ -60,5 +60,9 @@ namespace Game
                                                               std::string_view name,
                                                               const Entities::ValueTree& savedValues,
                                                               bool throwIfNotFound);
+        // A new entity from the named entity template of the container's own database, loaded but
+        // not added; a missing template is the entity library's error.
+        static std::shared_ptr<Entities::Entity> CreateContainerEntity(Entities::EntityContainer& container,
+                                                                       std::string_view name);
     };
 } // namespace Game

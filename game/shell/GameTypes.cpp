@@ -15,6 +15,11 @@
 #include "game/components/creatures/HealthComponent.h"
 #include "game/components/creatures/LootComponent.h"
 #include "game/components/creatures/MilkableComponent.h"
+#include "game/components/creatures/CooldownActionComponent.h"
+#include "game/components/creatures/ShapeShiftComponent.h"
+#include "game/components/models/DriftingModelComponent.h"
+#include "game/components/models/ModelComponent.h"
+#include "game/components/player/IntroSequenceComponent.h"
 #include "game/components/creatures/SpawnComponent.h"
 #include "game/components/creatures/SteeringComponent.h"
 #include "game/components/creatures/StepUpComponent.h"
@@ -313,6 +318,11 @@ namespace Game
             EntityTypes::RegisterComponent<SpawnComponent>("Game::SpawnComponent");
             EntityTypes::RegisterComponent<BurningComponent>("Game::BurningComponent");
             EntityTypes::RegisterComponent<MilkableComponent>("Game::MilkableComponent");
+            EntityTypes::RegisterComponent<CooldownActionComponent>("Game::CooldownActionComponent");
+            EntityTypes::RegisterComponent<ShapeShiftComponent>("Game::ShapeShiftComponent");
+            EntityTypes::RegisterComponent<DriftingModelComponent>("Game::DriftingModelComponent");
+            EntityTypes::RegisterComponent<ModelComponent>("Game::ModelComponent");
+            EntityTypes::RegisterComponent<IntroSequenceComponent>("Game::IntroSequenceComponent");
             EntityTypes::RegisterComponent<AnswerCallBehaviour>("Game::AnswerCallBehaviour");
             EntityTypes::RegisterComponent<BodyMotionComponent>("Game::BodyMotionComponent");
             EntityTypes::RegisterComponent<PlayerComponent>("Game::PlayerComponent");

@@ -18,8 +18,8 @@ namespace Game
 {
     // The game's front to a head-mounted display and its two hand controllers. This platform has no
     // VR runtime, so every query answers that nothing is there and every operation does nothing;
-    // VR-aware code runs unchanged against it. Matrices answer all zeros (not the identity), so a
-    // caller that multiplies with one sees zeros rather than an unchanged value.
+    // VR-aware code runs unchanged against it, and tests drive it with a simulated device. Matrices answer all zeros
+    // (not the identity), so a caller that multiplies with one sees zeros rather than an unchanged value.
     class VrManager
     {
     public:
@@ -29,17 +29,33 @@ namespace Game
             std::array<std::uint32_t, 12> Values{};
         };
 
-        static bool IsVrAvailable() { return false; }
-        static bool IsVrStarted() { return false; }
+        // A headset and two controllers that tests stand in for a runtime: while one is set, VR counts
+        // as available and started and the queries answer its state.
+        struct SimulatedDevice
+        {
+            // The head's pose in the tracking space.
+            Engine::Matrix HeadPose = Engine::Matrix::Identity;
+            std::array<Engine::Vector2, 2> Sticks{};
+            // One bit per button index: held now, and pressed in this frame.
+            std::array<std::uint32_t, 2> Held{};
+            std::array<std::uint32_t, 2> Pressed{};
+        };
+        // None: no VR, as on this platform without a runtime.
+        static void Simulate(std::optional<SimulatedDevice> device);
+        static SimulatedDevice* Simulated();
+
+        static bool IsVrAvailable() { return Simulated() != nullptr; }
+        static bool IsVrStarted() { return Simulated() != nullptr; }
         static std::shared_ptr<Engine::RenderTarget> VrRenderTarget() { return nullptr; }
 
-        static Engine::Matrix HmdMatrix() { return Engine::Matrix::Zero; }
+        static Engine::Matrix HmdMatrix();
         static Engine::Matrix HmdMatrixInverted() { return Engine::Matrix::Zero; }
-        static Engine::Vector3 HmdPosition() { return Engine::Vector3(0.0f); }
+        static Engine::Vector3 HmdPosition() { return HmdMatrix().Translation(); }
         static Engine::Matrix HmdLastMatrix() { return Engine::Matrix::Zero; }
         static Engine::Matrix HmdLastMatrixInverted() { return Engine::Matrix::Zero; }
         static Engine::Vector3 HmdLastPosition() { return Engine::Vector3(0.0f); }
-        static Engine::Vector2 HmdMatrixYpr() { return Engine::Vector2(0.0f, 0.0f); }
+        // The head's yaw and pitch in radians.
+        static Engine::Vector2 HmdMatrixYpr();
         static Engine::Vector2 HmdLastMatrixYpr() { return Engine::Vector2(0.0f, 0.0f); }
 
         static void Initialize() {}
@@ -52,12 +68,13 @@ namespace Game
         static Engine::Matrix GetProjectionMatrix(int, float, float) { return Engine::Matrix::Zero; }
         static bool IsControllerPresent(int) { return false; }
         static Engine::Matrix GetControllerMatrix(int) { return Engine::Matrix::Zero; }
-        static Engine::Vector2 GetStickPosition(int, float) { return Engine::Vector2(0.0f, 0.0f); }
+        // Each axis with the dead zone cut off and the rest stretched to the full range.
+        static Engine::Vector2 GetStickPosition(int controller, float deadZone);
         // Present even without a runtime: callers that test presence see a touchpad at rest.
         static std::optional<Engine::Vector2> GetTouchpadPosition(int, float) { return Engine::Vector2(0.0f, 0.0f); }
         static float GetTriggerPosition(int, float) { return 0.0f; }
-        static bool IsButtonDown(int, int) { return false; }
-        static bool IsButtonDownOnce(int, int) { return false; }
+        static bool IsButtonDown(int controller, int button);
+        static bool IsButtonDownOnce(int controller, int button);
         static ControllerState GetControllerState(int) { return ControllerState{}; }
     };
 } // namespace Game

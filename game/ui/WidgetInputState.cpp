@@ -1,5 +1,7 @@
 #include "game/ui/WidgetInputState.h"
 
+#include "game/shell/VrManager.h"
+
 #include "engine/platform/GamePadInput.h"
 #include "engine/platform/Keyboard.h"
 #include "engine/platform/Mouse.h"
@@ -331,31 +333,41 @@ namespace Game
         return Engine::TouchInput::TouchLocations();
     }
 
-    Vector2 WidgetInputState::GetVrStickPosition(std::int32_t, float) const
+    bool WidgetInputState::IsVrCursorVisible() const
     {
-        return Vector2::Zero;
+        return vrCursorEnabled && VrManager::IsVrStarted();
     }
 
-    std::optional<Vector2> WidgetInputState::GetVrTouchpadPosition(std::int32_t, float) const
+    Vector2 WidgetInputState::GetVrStickPosition(std::int32_t controller, float deadZone) const
+    {
+        if (isCleared || !Enabled(WidgetInputDevices::VrControllers))
+            return Vector2::Zero;
+        return VrManager::GetStickPosition(controller, deadZone);
+    }
+
+    std::optional<Vector2> WidgetInputState::GetVrTouchpadPosition(std::int32_t controller, float deadZone) const
     {
         if (isCleared || !Enabled(WidgetInputDevices::VrControllers))
             return std::nullopt;
-        return Vector2::Zero;
+        return VrManager::GetTouchpadPosition(controller, deadZone);
     }
 
-    float WidgetInputState::GetVrTriggerPosition(std::int32_t, float) const
+    float WidgetInputState::GetVrTriggerPosition(std::int32_t controller, float deadZone) const
     {
-        return 0.0f;
+        if (isCleared || !Enabled(WidgetInputDevices::VrControllers))
+            return 0.0f;
+        return VrManager::GetTriggerPosition(controller, deadZone);
     }
 
-    bool WidgetInputState::IsVrButtonDown(std::int32_t, std::int32_t) const
+    bool WidgetInputState::IsVrButtonDown(std::int32_t controller, std::int32_t button) const
     {
-        return false;
+        return !isCleared && Enabled(WidgetInputDevices::VrControllers) && VrManager::IsButtonDown(controller, button);
     }
 
-    bool WidgetInputState::IsVrButtonDownOnce(std::int32_t, std::int32_t) const
+    bool WidgetInputState::IsVrButtonDownOnce(std::int32_t controller, std::int32_t button) const
     {
-        return false;
+        return !isCleared && Enabled(WidgetInputDevices::VrControllers) &&
+               VrManager::IsButtonDownOnce(controller, button);
     }
 
     void WidgetInputState::EnterText(const std::string& title, const std::string& text, std::int32_t maxLength,

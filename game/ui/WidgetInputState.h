@@ -137,7 +137,8 @@ namespace Game
         float GetVrTriggerPosition(std::int32_t controller, float deadZone) const;
         bool IsVrButtonDown(std::int32_t controller, std::int32_t button) const;
         bool IsVrButtonDownOnce(std::int32_t controller, std::int32_t button) const;
-        bool IsVrCursorVisible() const { return false; }
+        // Only while a head-mounted device runs.
+        bool IsVrCursorVisible() const;
         void IsVrCursorVisible(bool value) { vrCursorEnabled = value; }
         const std::optional<Engine::Matrix>& VrControllerMatrix() const { return vrControllerMatrix; }
         void VrControllerMatrix(std::optional<Engine::Matrix> value) { vrControllerMatrix = value; }

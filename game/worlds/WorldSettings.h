@@ -125,6 +125,8 @@ namespace Game
         // turns the vital statistics and their rules on (outside the creative mode).
         bool WeatherEnabled() const { return AdjustableFlags[0]; }
         bool VitalStatsEnabled() const { return AdjustableFlags[0]; }
+        // The third flag lets creatures of two forms take their night form on dark nights.
+        bool ShapeShiftEnabled() const { return AdjustableFlags[2]; }
         // The player's hardships (hunger, cold, tiredness, sickness, worn clothes) apply: outside the
         // creative mode, with the hardships switch on.
         bool AreHardshipsOn() const { return GameMode != Game::GameMode::Creative && VitalStatsEnabled(); }

@@ -680,6 +680,65 @@ namespace
         }
     }
 
+    // A small raft of five logs on two cross planks, with a mast and a square sail: what a newcomer's
+    // arrival leaves drifting out to sea. Its origin is on the water line at its middle; it points
+    // along -z, the mast a little forward.
+    constexpr int RaftSailSlot = 117;
+
+    void WriteRaft(const std::string& folder)
+    {
+        MeshBuilder raft;
+        // A face takes its tile from its place in the cell: parts that cross cells are cut at the
+        // cells' bounds and each piece textured as if in the middle cell, then moved back.
+        auto part = [&raft](Vector3 min, Vector3 max, int slot)
+        {
+            // Cuts at the bounds of the cells (x and z centred on whole numbers, y from whole numbers).
+            auto cuts = [](float a, float b, float shift)
+            {
+                std::vector<float> points{a};
+                for (float c = std::floor(a + shift) + 1.0f - shift; c < b - 1e-4f; c += 1.0f)
+                    if (c > a + 1e-4f)
+                        points.push_back(c);
+                points.push_back(b);
+                return points;
+            };
+            std::vector<float> xs = cuts(min.X, max.X, 0.5f), ys = cuts(min.Y, max.Y, 0.0f),
+                               zs = cuts(min.Z, max.Z, 0.5f);
+            for (std::size_t i = 0; i + 1 < xs.size(); ++i)
+                for (std::size_t j = 0; j + 1 < ys.size(); ++j)
+                    for (std::size_t k = 0; k + 1 < zs.size(); ++k)
+                    {
+                        Vector3 a(xs[i], ys[j], zs[k]), b(xs[i + 1], ys[j + 1], zs[k + 1]);
+                        Vector3 cell(std::floor((a.X + b.X) / 2.0f + 0.5f), std::floor((a.Y + b.Y) / 2.0f),
+                                     std::floor((a.Z + b.Z) / 2.0f + 0.5f));
+                        MeshBuilder piece;
+                        piece.Box(a - cell, b - cell, slot);
+                        auto base = static_cast<std::uint16_t>(raft.Vertices.size());
+                        for (Vertex v : piece.Vertices)
+                        {
+                            v.Position = v.Position + cell;
+                            raft.Vertices.push_back(v);
+                        }
+                        for (std::uint16_t index : piece.Indices)
+                            raft.Indices.push_back(static_cast<std::uint16_t>(base + index));
+                    }
+        };
+        for (int i = 0; i < 5; ++i)
+        {
+            float x = -20.0f + 8.0f * static_cast<float>(i);
+            part(Sixteenths(x + 0.5f, -2, -26), Sixteenths(x + 7.5f, 4, 26 - static_cast<float>(i % 2) * 3),
+                 PlanksSlot);
+        }
+        part(Sixteenths(-22, 4, -18), Sixteenths(22, 6, -14), PlanksSlot);
+        part(Sixteenths(-22, 4, 14), Sixteenths(22, 6, 18), PlanksSlot);
+        part(Sixteenths(-1.5f, 4, -9.5f), Sixteenths(1.5f, 44, -6.5f), PlanksSlot);
+        part(Sixteenths(-16, 42, -9), Sixteenths(16, 43.5f, -7), PlanksSlot);
+        part(Sixteenths(-15, 14, -8.4f), Sixteenths(15, 42, -7.6f), RaftSailSlot);
+        ModelWriter writer;
+        writer.AddMesh("Raft", raft);
+        writer.Save(folder + "/Raft.dae");
+    }
+
     // Tiles of the outdoor models below (painted by cw_blockatlas).
     constexpr int MarkerStoneSlot = 97;
     constexpr int MossSlot = 102;
@@ -1617,6 +1676,7 @@ int main(int argc, char** argv)
         WriteSeaCreatures(folder);
         WriteItemModels(folder);
         WritePails(folder);
+        WriteRaft(folder);
         WriteSurfaceModels(folder);
         WriteMarkerStones(folder);
         WriteOfferingBowl(folder);

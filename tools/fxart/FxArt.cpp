@@ -20,6 +20,9 @@
 // - Particles/Snowflakes.png: sixteen 16 x 16 snowflakes in a 4 x 4 grid, six-armed stars of
 //   varying arm length and branching;
 // - Particles/Bubbles.png: four 16 x 16 bubbles in a 2 x 2 grid, clear rings with a highlight;
+// - Gui/FluidSurface.png: the sheet of water over the view as the eye goes into or out of a fluid,
+//   128 x 128 and tiling both ways: pale rippling runnels with round drops caught in them, drawn in
+//   white and transparent between (the overlay tints it);
 // Usage: cw_fxart <texture folder>   (the folder of "Textures"; its sub-folders must exist)
 #include "engine/math/Color.h"
 #include "engine/media/data/Image.h"
@@ -289,6 +292,46 @@ namespace
         return image;
     }
 
+    // The sheet of water over the view: runnels that wave down the tile (sines of whole periods, so
+    // it tiles) with round drops caught in them.
+    Engine::Image FluidSurface()
+    {
+        constexpr int Size = 128;
+        constexpr double Pi = 3.14159265358979323846;
+        Engine::Image image(Size, Size, Engine::Color(0, 0, 0, 0));
+        Tools::Random random{0xF10D5u};
+        struct Drop
+        {
+            double X, Y, R;
+        };
+        std::vector<Drop> drops;
+        for (int i = 0; i < 22; ++i)
+            drops.push_back({random.Range(0.0, Size), random.Range(0.0, Size), random.Range(2.0, 6.0)});
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+            {
+                double u = x / static_cast<double>(Size), v = y / static_cast<double>(Size);
+                double wave = u + 0.03 * std::sin(2.0 * Pi * (3.0 * v + 0.2)) + 0.015 * std::sin(2.0 * Pi * 7.0 * v);
+                double runnel = 0.5 + 0.5 * std::sin(2.0 * Pi * 9.0 * wave);
+                double ripple = 0.5 + 0.5 * std::sin(2.0 * Pi * (5.0 * v + 2.0 * u));
+                double a = 0.18 + 0.35 * std::pow(runnel, 6.0) + 0.12 * ripple;
+                for (const Drop& d : drops)
+                {
+                    // The shortest way round the tile, so that drops wrap at its edges.
+                    double dx = std::remainder(x + 0.5 - d.X, static_cast<double>(Size));
+                    double dy = std::remainder(y + 0.5 - d.Y, static_cast<double>(Size));
+                    double r = std::hypot(dx, dy) / d.R;
+                    if (r < 1.0)
+                        a = std::max(a, 0.55 + 0.4 * (1.0 - r) * (dy < 0.0 ? 1.0 : 0.6));
+                }
+                a = std::clamp(a, 0.0, 1.0);
+                image.SetPixel(x, y,
+                               Engine::Color(std::uint8_t{255}, std::uint8_t{255}, std::uint8_t{255},
+                                             static_cast<std::uint8_t>(std::lround(255.0 * a))));
+            }
+        return image;
+    }
+
     // Water drops, pale blue-white.
     Engine::Image Splash()
     {
@@ -467,5 +510,6 @@ int main(int argc, char** argv)
     ok = ok && Tools::SavePng(Snowflakes(), (folder + "/Particles/Snowflakes.png").c_str(), "cw_fxart");
     ok = ok && Tools::SavePng(Bubbles(), (folder + "/Particles/Bubbles.png").c_str(), "cw_fxart");
     ok = ok && Tools::SavePng(Sparks(), (folder + "/Particles/Sparks.png").c_str(), "cw_fxart");
+    ok = ok && Tools::SavePng(FluidSurface(), (folder + "/Gui/FluidSurface.png").c_str(), "cw_fxart");
     return ok ? 0 : 1;
 }

@@ -6,14 +6,20 @@
 
 #include "engine/graphics/BatchRenderer2D.h"
 #include "engine/graphics/RenderState.h"
+#include "engine/graphics/SamplerState.h"
+#include "engine/graphics/Texture.h"
 #include "engine/math/MathHelpers.h"
+#include "engine/math/Matrix.h"
 #include "engine/math/RandomGenerator.h"
 #include "engine/media/ContentCache.h"
 #include "engine/media/data/GlyphFont.h"
 #include "engine/platform/Time.h"
 #include "engine/serialization/TextForms.h"
 #include "entity/Entity.h"
+#include "entity/EntityContainer.h"
 #include "game/components/player/PlayerComponent.h"
+#include "game/subsystems/sky/GameClockSubsystem.h"
+#include "game/subsystems/sky/SkySubsystem.h"
 #include "game/ui/views/GameViewWidget.h"
 #include "game/view/Camera.h"
 
@@ -44,11 +50,19 @@ namespace Game
 
     void ViewOverlaysComponent::Load(Entities::ValueTree&, Entities::IdEntityIndex&)
     {
+        clock = Container()->FindSubsystem<GameClockSubsystem>(true);
+        sky = Container()->FindSubsystem<SkySubsystem>(true);
         player = Entity()->FindComponent<PlayerComponent>(true);
     }
 
     void ViewOverlaysComponent::Update(float)
     {
+        bool nowInFluid = sky->ViewUnderWaterDepth() > 0.0f || sky->ViewUnderMagmaDepth() > 0.0f;
+        if (nowInFluid != inFluid)
+        {
+            inFluid = nowInFluid;
+            fluidChangeTime = clock->GameTime();
+        }
         darkVignette = 0.0f;
         redVignette = 0.0f;
         greenVignette = 0.0f;
@@ -81,6 +95,12 @@ namespace Game
         return drawOrders;
     }
 
+    float ViewOverlaysComponent::FluidSurfaceAlpha(float secondsSinceChange)
+    {
+        float s = MathHelpers::Saturate(1.0f - 0.75f * secondsSinceChange);
+        return 0.66f * s * s;
+    }
+
     float ViewOverlaysComponent::VignetteCentreFactor(float order)
     {
         return MathHelpers::Saturate((order - 0.5f) * 2.0f);
@@ -101,6 +121,13 @@ namespace Game
         if (player == nullptr || view == nullptr || player->PlayerData() == nullptr ||
             view->PlayerData() != player->PlayerData())
             return;
+        if (fluidChangeTime)
+        {
+            auto t = static_cast<float>(clock->GameTime() - *fluidChangeTime);
+            float a = FluidSurfaceAlpha(t);
+            if (a > 0.01f)
+                DrawFluidSurface(a, t, camera);
+        }
         if (creepingOverlayFactor > 0.0f)
             DrawCreepingGrid(creepingOverlayFactor, camera);
         if (redVignette > 0.01f)
@@ -127,6 +154,33 @@ namespace Game
                                                               Engine::BlendState::PremultipliedAlpha());
         for (int i = 0; i < 4; ++i)
             batch->QueueTriangle(corners[i], corners[(i + 1) % 4], centre, 0.0f, edge, edge, middle);
+        renderer->Flush(true, INT_MAX);
+    }
+
+    void ViewOverlaysComponent::DrawFluidSurface(float alpha, float t, Camera& camera)
+    {
+        // The sheet turns with the view and runs down (going in) or up (coming out) as it thins.
+        Engine::Vector3 ypr =
+            Engine::Matrix::CreateWorld(Engine::Vector3::Zero, camera.ViewDirection(), camera.ViewUp())
+                .ToYawPitchRoll();
+        float pi = 3.14159265f;
+        float u = -(ypr.X * 2.0f / pi + 0.05f * std::sin(5.0f * t));
+        float v = ypr.Y * 2.0f / pi + (inFluid ? 0.75f : -0.75f) * t;
+        Vector2 size = camera.ViewportSize();
+        if (size.X <= 0.0f || size.Y <= 0.0f)
+            return;
+        auto texture = Engine::ContentCache::Get<std::shared_ptr<Engine::Texture>>(FluidSurfaceTextureName);
+        Engine::TexturedBatch2D* batch =
+            renderer->GetTexturedBatch(texture, false, 0, Engine::DepthStencilState::None(), nullptr,
+                                       Engine::BlendState::PremultipliedAlpha(), Engine::SamplerState::LinearWrap());
+        Vector2 o(u - std::floor(u), v - std::floor(v));
+        float aspect = size.X / size.Y;
+        Vector2 corners[4] = {Vector2(0.0f, 0.0f), Vector2(size.X, 0.0f), size, Vector2(0.0f, size.Y)};
+        Vector2 uv[4] = {o, Vector2(aspect, 0.0f) + o, Vector2(aspect, 1.0f) + o, Vector2(0.0f, 1.0f) + o};
+        Color colour = Scaled(156, 206, 210, alpha);
+        for (int i = 0; i < 4; ++i)
+            batch->QueueTriangle(corners[i], corners[(i + 1) % 4], size * 0.5f, 0.0f, uv[i], uv[(i + 1) % 4],
+                                 Vector2(aspect / 2.0f, 0.5f) + o, colour);
         renderer->Flush(true, INT_MAX);
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -16,9 +17,12 @@ namespace Engine
 namespace Game
 {
     class Camera;
+    class GameClockSubsystem;
     class PlayerComponent;
+    class SkySubsystem;
 
-    // Full-view effects over the player's own view: a dark, a red and a green vignette, a frost that
+    // Full-view effects over the player's own view: a sheet of water running off the view as the eye
+    // goes into or comes out of a fluid, a dark, a red and a green vignette, a frost that
     // creeps in from the corners, a wobbling message in the centre and a message at the bottom. The
     // player's other components ask for them frame by frame (each order is the strongest asked for
     // in the frame); the update early in every frame clears them, so an effect lasts only while some
@@ -27,15 +31,16 @@ namespace Game
     {
     public:
         static constexpr const char* FontName = "Fonts/Engine";
+        static constexpr const char* FluidSurfaceTextureName = "Textures/Gui/FluidSurface";
 
         ViewOverlaysComponent();
         ~ViewOverlaysComponent() override;
 
-        // Finds the player component (required).
+        // Finds the game clock, the sky and the player component (required).
         void Load(Entities::ValueTree& values, Entities::IdEntityIndex& entities) override;
 
         int UpdateOrder() const override { return -100; }
-        // Clears the orders.
+        // Notes when the eye goes into or out of a fluid, and clears the orders.
         void Update(float dt) override;
         std::span<const int> DrawOrders() const override;
         void Draw(Camera& camera, int drawOrder) override;
@@ -63,6 +68,12 @@ namespace Game
         void RaiseGreenVignette(float value);
         void RaiseCreepingOverlay(float value);
 
+        // Game time at which the eye last went into or out of a fluid; none before the first time.
+        std::optional<double> FluidChangeTime() const { return fluidChangeTime; }
+        bool IsInFluid() const { return inFluid; }
+        // The opacity of the water sheet that long after the change: 0.66 at once, gone after 4/3 s.
+        static float FluidSurfaceAlpha(float secondsSinceChange);
+
         // The factors of a vignette's centre and its corners for an order.
         static float VignetteCentreFactor(float order);
         // Whether the creeping frost covers the grid cell (x, y) of cols x rows at the factor; the
@@ -73,10 +84,15 @@ namespace Game
         void DrawVignette(float centreFactor, float edgeFactor, Camera& camera, unsigned char r, unsigned char g,
                           unsigned char b);
         void DrawCreepingGrid(float factor, Camera& camera);
+        void DrawFluidSurface(float alpha, float t, Camera& camera);
         void DrawMessage(const std::string& text, float factor, Camera& camera, bool centre);
 
+        GameClockSubsystem* clock = nullptr;
+        SkySubsystem* sky = nullptr;
         PlayerComponent* player = nullptr;
         std::unique_ptr<Engine::BatchRenderer2D> renderer;
+        std::optional<double> fluidChangeTime;
+        bool inFluid = false;
         float darkVignette = 0.0f;
         float redVignette = 0.0f;
         float greenVignette = 0.0f;

@@ -39,6 +39,7 @@
 #include "game/subsystems/sky/TimeOfDaySubsystem.h"
 #include "game/subsystems/sky/WeatherSubsystem.h"
 #include "game/subsystems/world/PlayerData.h"
+#include "game/subsystems/world/PlayerStatisticsStore.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/TerrainSubsystem.h"
@@ -310,8 +311,10 @@ namespace Game
         }
     }
 
-    void PlayerGuiComponent::Update(float)
+    void PlayerGuiComponent::Update(float dt)
     {
+        if (PlayerStatistics* statistics = player->GetPlayerStatistics())
+            statistics->PlayerTimeTotal += dt;
         if (!AreWidgetsBound())
         {
             GameViewWidget* view = player->ViewWidget();
@@ -446,11 +449,11 @@ namespace Game
         SicknessComponent* sickness = player->Sickness();
         FluComponent* flu = player->Flu();
         if (sickness != nullptr && sickness->SicknessTime() > 0.0f)
-            healthBar->BarColor(SickHealthColor);
+            healthBar->FilledColor(SickHealthColor);
         else if (flu != nullptr && flu->FluTime() > 0.0f)
-            healthBar->BarColor(FluHealthColor);
+            healthBar->FilledColor(FluHealthColor);
         else
-            healthBar->BarColor(HealthColor);
+            healthBar->FilledColor(HealthColor);
     }
 
     void PlayerGuiComponent::RefreshStateButtons()

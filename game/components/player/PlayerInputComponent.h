@@ -28,7 +28,7 @@ namespace Game
         Engine::Vector3 Move;
         // The movement used while crouching; same axes and limit.
         Engine::Vector3 CrouchMove;
-        // Head-mounted devices only; never present on this platform.
+        // Head-mounted devices only: where the head is in its tracking space, and where it looks.
         std::optional<Engine::Vector3> VrMove;
         std::optional<Engine::Vector2> VrLook;
         // Look and movements as gathered, before the player's restrictions.
@@ -88,8 +88,8 @@ namespace Game
         // mouse or a stick moves.
         bool IsControlledByTouch() const { return isControlledByTouch; }
         void IsControlledByTouch(bool value) { isControlledByTouch = value; }
-        // No head-mounted device runs on this platform.
-        bool IsControlledByVr() const { return false; }
+        // A head-mounted device runs (never on this platform without a runtime).
+        bool IsControlledByVr() const;
         bool IsVrActive() const { return IsControlledByVr(); }
         std::optional<Engine::Ray3> GetVrControllerRay() const { return std::nullopt; }
 

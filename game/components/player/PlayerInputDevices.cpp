@@ -6,15 +6,17 @@
 #include "engine/platform/Key.h"
 #include "engine/platform/Time.h"
 #include "engine/platform/Window.h"
+#include "game/components/body/BodyComponent.h"
 #include "game/components/player/PlayerComponent.h"
 #include "game/components/player/PlayerGuiComponent.h"
 #include "game/components/player/PlayerInputComponent.h"
 #include "game/shell/SettingsManager.h"
+#include "game/shell/VrManager.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
+#include "game/ui/WidgetInputState.h"
 #include "game/ui/controls/MovePadWidget.h"
 #include "game/ui/controls/TouchInputWidget.h"
 #include "game/ui/views/GameViewWidget.h"
-#include "game/ui/WidgetInputState.h"
 #include "game/view/Camera.h"
 
 #include <algorithm>
@@ -184,12 +186,62 @@ namespace Game
         input.ToggleGamepadDialog |= inputState.IsPadButtonDownOnce(5);
     }
 
-    void PlayerInputComponent::UpdateFromVrControllers(WidgetInputState&)
+    bool PlayerInputComponent::IsControlledByVr() const
     {
-        // Head-mounted controllers never run on this platform: the record's VR fields stay absent
-        // and the touch flag is left alone.
+        return VrManager::IsVrStarted();
+    }
+
+    void PlayerInputComponent::UpdateFromVrControllers(WidgetInputState& inputState)
+    {
         if (!IsControlledByVr())
             return;
+        isControlledByTouch = false;
+        if (IsInUiMode())
+        {
+            if (!inputState.IsVrCursorVisible())
+                inputState.IsVrCursorVisible(true);
+        }
+        else
+        {
+            inputState.IsVrCursorVisible(false);
+            float dt = MathHelpers::Clamp(gameClock->FrameDelta(), 0.0f, 0.1f);
+            float ls = MathHelpers::Pow(1.4f, 10.0f * (LookSensitivity() - 0.5f));
+            // The body's horizontal right and forward.
+            Engine::Matrix orientation = Engine::Matrix::CreateFromQuaternion(player->Body()->Rotation());
+            Vector2 r2 = Vector2::Normalize(Vector2(orientation.Right().X, orientation.Right().Z));
+            Vector2 f2 = Vector2::Normalize(Vector2(orientation.Forward().X, orientation.Forward().Z));
+            Vector2 s0 = inputState.GetVrStickPosition(0, 0.2f);
+            Vector2 s1 = inputState.GetVrStickPosition(1, 0.2f);
+            // Leaning the head moves the player; the left stick walks and strafes, the right one
+            // pushed forward or back asks for up or down.
+            Vector3 head = (VrManager::HmdMatrix() * orientation).Translation();
+            Vector2 h(head.X, head.Z);
+            Vector3 k = Vector3(Vector2::Dot(h, r2), 0.0f, Vector2::Dot(h, f2)) * 0.5f +
+                        Vector3(2.0f * s0.X, 2.0f * s1.Y, 2.0f * s0.Y);
+            input.Move += k;
+            input.CrouchMove += k;
+            input.VrMove = head;
+            input.Look += s1 * 0.5f * MathHelpers::Pow(s1.Length(), 0.25f);
+            input.VrLook = VrManager::HmdMatrixYpr();
+            if (dt > 0.0f)
+            {
+                // No controller here reports a drag of its touch pad: the filter settles on nothing.
+                vrLookFilter = Vector2::Lerp(vrLookFilter, Vector2::Zero, 14.0f * dt);
+                input.Look += Vector2(0.25f * vrLookFilter.X, 0.25f * vrLookFilter.Y) * (ls / dt) *
+                              MathHelpers::Pow(vrLookFilter.Length(), 0.3f);
+            }
+            input.ToggleMount |= inputState.IsVrButtonDownOnce(0, 7);
+            input.ToggleCrouch |= inputState.IsVrButtonDownOnce(0, 8);
+            input.EditItem |= inputState.IsVrButtonDownOnce(0, 1);
+            input.ToggleFly |= inputState.IsVrButtonDownOnce(1, 7);
+            if (inputState.IsVrButtonDownOnce(1, 5))
+                input.SlotScroll -= 1;
+            if (inputState.IsVrButtonDownOnce(1, 6))
+                input.SlotScroll += 1;
+            input.Drop |= inputState.IsVrButtonDownOnce(1, 1);
+        }
+        if (!IsDialogShown())
+            input.ToggleInventory |= inputState.IsVrButtonDownOnce(1, 2);
     }
 
     void PlayerInputComponent::UpdateFromTouch(WidgetInputState& inputState)

@@ -28,7 +28,7 @@ namespace Game
         // (what, factor) pairs that explain how a factor is made up.
         using Explanation = std::vector<std::pair<std::string, float>>;
 
-        static constexpr const char* ExperienceSoundName = "Audio/UI/Click";
+        static constexpr const char* ExperienceSoundName = "Audio/Human/Chime";
         static constexpr const char* LevelUpText = "You have reached a new level";
         // The display text that comes before the whole level ("Level 3").
         static constexpr const char* LevelTextName = "PlayerGui.Level";

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/math/BoundingBox.h"
 #include "engine/math/Color.h"
 #include "engine/math/RandomGenerator.h"
@@ -76,12 +78,15 @@ namespace Game
         float EmissionRate() const { return emissionRate; }
         float EmissionAccumulator() const { return emissionAccumulator; }
         bool Simulate(float dt) override;
+        // Expires when the particle subsystem drops the finished system.
+        std::weak_ptr<const int> LifeToken() const { return lifeToken; }
 
         Engine::RandomGenerator Random;
 
     private:
         float emissionRate = 0.0f;
         float emissionAccumulator = 0.0f;
+        std::shared_ptr<const int> lifeToken = std::make_shared<const int>(0);
     };
 
     class PuffEmitterParticle : public Particle

@@ -18,6 +18,7 @@
 #include "game/components/creatures/CreatureHub.h"
 #include "game/components/creatures/StorableComponent.h"
 #include "game/components/player/PlayerComponent.h"
+#include "game/shell/ContentTableManager.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/subsystems/world/PlayerRegistrySubsystem.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"
@@ -278,10 +279,8 @@ namespace Game
 
     void EntityStorageSubsystem::RestoreEntity(const StoredEntity& stored)
     {
-        auto values = std::make_shared<Entities::ValueTree>();
-        values->FillFrom(*Container()->TypeSet().Database()->FindObjectByName(
-            stored.TemplateName, Container()->TypeSet().EntityTemplateType(), true));
-        std::shared_ptr<Entities::Entity> entity = Entities::EntityContainer::CreateEntity(*Container(), values);
+        std::shared_ptr<Entities::Entity> entity =
+            ContentTableManager::CreateContainerEntity(*Container(), stored.TemplateName);
         auto* frame = entity->FindComponent<FrameComponent>(true);
         frame->Position(stored.Position);
         frame->Rotation(

@@ -13,6 +13,9 @@
 #include "entity/EntityContainer.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/BlockType.h"
+#include "game/blocks/circuits/HingedHatchBlocks.h"
+#include "game/blocks/models/HingedDoorBlockBase.h"
+#include "game/blocks/models/HingedPanelBlockBase.h"
 #include "game/subsystems/world/PathSearch.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/Terrain.h"
@@ -38,6 +41,23 @@ namespace Game
             bool operator()(const Vector3& a, const Vector3& b) const { return a.X == b.X && a.Y == b.Y && a.Z == b.Z; }
         };
 
+        // The hinged families a path treats apart: a door or a gate has no height to climb onto, and a
+        // door or a hatch lets a walker through where the request ignores doors. Without the
+        // sanitizer's dynamic type check: it needs the block types' type information in every
+        // program that links this file.
+        __attribute__((no_sanitize("vptr"))) bool IsDoor(const BlockType& block)
+        {
+            return dynamic_cast<const HingedDoorBlockBase*>(&block) != nullptr;
+        }
+        __attribute__((no_sanitize("vptr"))) bool IsGate(const BlockType& block)
+        {
+            return dynamic_cast<const HingedPanelBlockBase*>(&block) != nullptr;
+        }
+        __attribute__((no_sanitize("vptr"))) bool IsTrapdoor(const BlockType& block)
+        {
+            return dynamic_cast<const HingedHatchBlockBase*>(&block) != nullptr;
+        }
+
         class PathfindingStorage final : public PathSearchStorage<Vector3>
         {
         public:
@@ -48,6 +68,7 @@ namespace Game
                 return it != map.end() ? it->second : nullptr;
             }
             void Set(const Vector3& position, PathSearchNode<Vector3>* node) override { map[position] = node; }
+            int Count() const { return static_cast<int>(map.size()); }
 
         private:
             std::unordered_map<Vector3, PathSearchNode<Vector3>*, Vector3Hash, Vector3Equal> map;
@@ -97,7 +118,12 @@ namespace Game
                     return;
                 float standY, sweepY;
                 if (block->IsCollidable)
-                    standY = sweepY = static_cast<float>(y) + BlockHeight(*block, value);
+                {
+                    float h = BlockHeight(*block, value);
+                    if (h > 0.5f && (block->NoClimbFlagA || block->NoClimbFlagB))
+                        return;
+                    standY = sweepY = static_cast<float>(y) + h;
+                }
                 else
                 {
                     std::optional<float> ground;
@@ -132,6 +158,8 @@ namespace Game
 
             float BlockHeight(const BlockType& block, int value) const
             {
+                if (IsDoor(block) || IsGate(block))
+                    return 0.0f;
                 float top = 0.0f;
                 for (const Engine::BoundingBox& box : block.GetCollisionBoxes(subsystem, value))
                     top = std::max(top, box.Max.Y);
@@ -155,6 +183,8 @@ namespace Game
                             if (block->ShouldAvoid(value))
                                 return true;
                             if (!block->IsCollidable)
+                                continue;
+                            if (Request->IgnoreDoors && (IsDoor(*block) || IsTrapdoor(*block)))
                                 continue;
                             Vector3 corner(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
                             for (const Engine::BoundingBox& b : block->GetCollisionBoxes(subsystem, value))
@@ -281,7 +311,7 @@ namespace Game
                 IsWalkable(path[static_cast<std::size_t>(i + 1)], path[static_cast<std::size_t>(i - 1)], request.BoxSize))
                 path.erase(path.begin() + i);
         result.PathCost = search->search.PathCost;
-        result.PositionsChecked = search->search.NodesUsed;
+        result.PositionsChecked = search->closed.Count();
         result.IsInProgress.store(false, std::memory_order_relaxed);
         result.IsCompleted.store(true, std::memory_order_release);
     }

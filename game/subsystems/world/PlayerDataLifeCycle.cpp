@@ -298,6 +298,8 @@ namespace Game
             spawnDialog = std::make_shared<SpawnDialog>();
             DialogManager::ShowDialog(nullptr, spawnDialog);
         }
+        if (worldInfo && worldInfo->WorldSettings)
+            spawnDialog->SetValue(worldInfo->WorldSettings->AdjustableValue);
         if (largeText)
             spawnDialog->LargeText(*largeText);
         if (smallText)

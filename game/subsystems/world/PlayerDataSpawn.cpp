@@ -7,6 +7,7 @@
 #include "game/blocks/BlockType.h"
 #include "game/blocks/shapes/FluidBlock.h"
 #include "game/components/body/BodyComponent.h"
+#include "game/components/player/IntroSequenceComponent.h"
 #include "game/components/player/PlayerComponent.h"
 #include "game/generation/ContentGenerator.h"
 #include "game/shell/ContentTableManager.h"
@@ -211,6 +212,10 @@ namespace Game
         auto player = Group(overrides, "Player");
         player->SetValue(PlayerComponent::PlayerIndexKey, playerIndex);
         player->SetValue("FirstSpawn", mode == 0);
+        // The first player of a new world arrives from the sea, as a castaway: not in the creative mode,
+        // where nothing is to be survived.
+        if (mode == 0 && worldInfo->WorldSettings->GameMode != GameMode::Creative)
+            Group(overrides, "IntroSequence")->SetValue(IntroSequenceComponent::PendingKey, true);
         const BlockType& startingItem = *BlockRegistry::Block(StartingItemContent);
         if (startingItem.BlockIndex == StartingItemContent)
         {

@@ -248,12 +248,18 @@ namespace Game
             TypeRegistration<ValueBarWidget> r("Game::ValueBarWidget");
             r.Base<WidgetBase>();
             CW_CONTROL_PROPERTY(r, ValueBarWidget, float, Value);
-            CW_CONTROL_PROPERTY(r, ValueBarWidget, int, BarsCount);
-            CW_CONTROL_PROPERTY(r, ValueBarWidget, Vector2, BarSize);
+            CW_CONTROL_PROPERTY(r, ValueBarWidget, std::int32_t, CellCount);
+            CW_CONTROL_PROPERTY(r, ValueBarWidget, Vector2, CellSize);
             CW_CONTROL_PROPERTY(r, ValueBarWidget, float, Spacing);
-            CW_CONTROL_PROPERTY(r, ValueBarWidget, Color, BarColor);
+            CW_CONTROL_PROPERTY(r, ValueBarWidget, Color, FilledColor);
+            CW_CONTROL_PROPERTY(r, ValueBarWidget, Color, FilledColorEnd);
             CW_CONTROL_PROPERTY(r, ValueBarWidget, Color, EmptyColor);
-            CW_CONTROL_PROPERTY(r, ValueBarWidget, SubtexturePointer, BarSubtexture);
+            CW_CONTROL_PROPERTY(r, ValueBarWidget, std::int32_t, LayoutDirection);
+            CW_CONTROL_PROPERTY(r, ValueBarWidget, bool, FlipDirection);
+            CW_CONTROL_PROPERTY(r, ValueBarWidget, bool, SmoothFill);
+            CW_CONTROL_PROPERTY(r, ValueBarWidget, bool, HalfCells);
+            CW_CONTROL_PROPERTY(r, ValueBarWidget, bool, TextureLinearFilter);
+            CW_CONTROL_PROPERTY(r, ValueBarWidget, SubtexturePointer, Subtexture);
         }
         {
             TypeRegistration<ReversibleStackPanelWidget> r("Game::ReversibleStackPanelWidget");

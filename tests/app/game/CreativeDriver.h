@@ -428,7 +428,9 @@ namespace GameTests::Creative
     // the game mode picked from the game mode dialog, and wait for the player in it with the chunks
     // around drawn. The screen has no choice of terrain yet: flat terrain is written into the settings
     // record that it edits, before its create button is clicked.
-    inline void AddMakeFlatWorld(std::vector<Step>& script, const std::string& seed, GameMode mode)
+    // beforePlaying adds steps that run while the world opens, before the player is in it.
+    inline void AddMakeFlatWorld(std::vector<Step>& script, const std::string& seed, GameMode mode,
+                                 const std::function<void(std::vector<Step>&)>& beforePlaying = nullptr)
     {
         auto creation = [] { return Shown<WorldCreationScreen>(); };
         AddToWorldList(script);
@@ -487,6 +489,8 @@ namespace GameTests::Creative
             [creation]() -> WidgetBase*
             { return creation() ? FindChild<ButtonWidget>(creation()->Children(), "Create") : nullptr; },
             [] { return Shown<WorldCreationScreen>() == nullptr && !ScreenManager::IsTransitioning(); });
+        if (beforePlaying)
+            beforePlaying(script);
         script.push_back({"the player is in the world", 6000, Playing});
         script.push_back({"the chunks around are drawn", 20000, ChunksSettled});
     }

@@ -5,7 +5,8 @@
 //
 // The same events make the same game on any machine: every frame lasts 1/60 s for the game (the
 // platform's frame duration, which the mouse's look rate, the camera and the fades use, as well as the
-// step of the game clock), however long it really took. A step waits for a state of the game (game
+// step of the game clock), however long it really took, and 0.1 s while a newcomer arrives from the
+// sea. A step waits for a state of the game (game
 // time among it); its limit in frames is so much game time, not a share of what a slow machine manages.
 #pragma once
 
@@ -18,7 +19,10 @@
 #include "engine/platform/Keyboard.h"
 #include "engine/platform/Time.h"
 #include "engine/platform/Window.h"
+#include "entity/Entity.h"
 #include "entity/EntityContainer.h"
+#include "game/components/player/IntroSequenceComponent.h"
+#include "game/components/player/PlayerComponent.h"
 #include "game/dialogs/DialogManager.h"
 #include "game/dialogs/GameMenuDialog.h"
 #include "game/screens/GameScreen.h"
@@ -28,6 +32,7 @@
 #include "game/screens/WorldListScreen.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/GameSession.h"
+#include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/subsystems/sky/SkySubsystem.h"
 #include "game/subsystems/world/PlayerData.h"
 #include "game/subsystems/world/PlayerRegistrySubsystem.h"
@@ -60,11 +65,14 @@
 
 namespace GameTests
 {
-    // The length of every frame for the game: the platform's frame duration and the clock's step.
+    // The length of a frame for the game: the platform's frame duration and the clock's step.
     constexpr float FrameSeconds = 1.0f / 60.0f;
+    // The length of a frame while a newcomer's arrival from the sea plays: the flight in from the sea
+    // takes some ten seconds of the game, which every game in a new survival world waits through.
+    constexpr float ArrivalFrameSeconds = 0.1f;
 
     // One step of a script: called once a frame until it answers true, at most MaxFrames times (at
-    // FrameSeconds of game time each).
+    // FrameSeconds of game time each, ArrivalFrameSeconds during an arrival).
     struct Step
     {
         std::string Name;
@@ -353,7 +361,9 @@ namespace GameTests
     inline bool ChunksSettled()
     {
         Entities::EntityContainer* container = Game::GameSession::Container();
-        float range = container->FindSubsystem<Game::SkySubsystem>(true)->VisibilityRange();
+        // The terrain plans its work again only once the view has moved 8 cells from where it last
+        // planned (a view flown in from elsewhere may end up to 8 cells short of its range).
+        float range = container->FindSubsystem<Game::SkySubsystem>(true)->VisibilityRange() - 8.0f;
         return ChunksDrawnAround(*LoadedTerrain()->Terrain(), ViewPosition(), range) > 0;
     }
 
@@ -369,10 +379,22 @@ namespace GameTests
                                                                                           : nullptr;
     }
 
-    // The game screen shows the open world with its first player in it, seen through the first view.
+    // The first player's arrival from the sea plays.
+    inline bool ArrivalPlaying()
+    {
+        Game::PlayerComponent* player = FirstPlayer();
+        auto* intro = player ? player->Entity()->FindComponent<Game::IntroSequenceComponent>() : nullptr;
+        return intro && intro->IsRunning();
+    }
+
+    // The game screen shows the open world with its first player in it, seen through the first view,
+    // the newcomer's arrival from the sea over.
     inline bool Playing()
     {
-        return Shown<Game::GameScreen>() && FirstPlayer() && ViewPosition() != Engine::Vector3(0.0f);
+        if (!Shown<Game::GameScreen>() || !FirstPlayer() || ViewPosition() == Engine::Vector3(0.0f))
+            return false;
+        auto* intro = FirstPlayer()->Entity()->FindComponent<Game::IntroSequenceComponent>();
+        return !intro || (!intro->IntroPending() && !intro->IsRunning());
     }
 
     // A settings file in the user data folder under the root, read at start-up like a player's: a
@@ -460,9 +482,10 @@ namespace GameTests
                 if (clock < 0.0)
                     clock = Engine::Time::FrameStartTime;
                 Engine::Time::PreviousFrameStartTime = clock;
-                clock += FrameSeconds;
+                float step = ArrivalPlaying() ? ArrivalFrameSeconds : FrameSeconds;
+                clock += step;
                 Engine::Time::FrameStartTime = clock;
-                Engine::Time::FrameDuration = FrameSeconds;
+                Engine::Time::FrameDuration = step;
             });
         int closings = 0;
         auto closingToken = Game::GameSession::WorldClosing.Add(
@@ -481,6 +504,10 @@ namespace GameTests
                     return;
                 if (eachFrame)
                     eachFrame();
+                // The game clock takes the arrival's longer frames too, whatever step the game set.
+                if (ArrivalPlaying())
+                    Game::GameSession::Container()->FindSubsystem<Game::GameClockSubsystem>(true)->FixedTimeStep(
+                        ArrivalFrameSeconds);
                 if (PlayFirstPlayerAsOffered())
                     ClickPlayOnFirstPlayerScreen();
                 Step& step = script[current];

@@ -340,13 +340,13 @@ TEST_F(InventorySdlTest, TheHudKeepsItsPartsApartOnADesktopAndOnAPhone)
     EXPECT_TRUE(gui->FoodBar()->IsVisibleGlobal());
     EXPECT_NEAR(gui->FoodBar()->Value(), 0.7f, 0.001f);
     EXPECT_NEAR(gui->TemperatureBar()->Value(), 0.5f, 0.01f);
-    EXPECT_EQ(gui->HealthBar()->BarColor(), PlayerGuiComponent::HealthColor);
+    EXPECT_EQ(gui->HealthBar()->FilledColor(), PlayerGuiComponent::HealthColor);
     playerComponent->Flu()->FluTime(10.0f);
     Frame();
-    EXPECT_EQ(gui->HealthBar()->BarColor(), PlayerGuiComponent::FluHealthColor);
+    EXPECT_EQ(gui->HealthBar()->FilledColor(), PlayerGuiComponent::FluHealthColor);
     playerComponent->Sickness()->SicknessTime(10.0f);
     Frame();
-    EXPECT_EQ(gui->HealthBar()->BarColor(), PlayerGuiComponent::SickHealthColor);
+    EXPECT_EQ(gui->HealthBar()->FilledColor(), PlayerGuiComponent::SickHealthColor);
 }
 
 TEST_F(InventorySdlTest, EscapeOpensTheGameMenuAndHOpensTheKeyboardPage)

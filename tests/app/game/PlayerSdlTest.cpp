@@ -1,37 +1,45 @@
 // The player's input and interface, driven by real devices: SDL events (keyboard, mouse, a virtual
 // game controller, fingers) go through the platform layer into the player's view; the player's input
 // component turns them into its record once per frame and the interface shows messages and panels.
+#include <cmath>
+
 #include "engine/math/Ray3.h"
 #include "engine/platform/Time.h"
 #include "entity/EntityContainer.h"
 #include "game/components/body/BodyComponent.h"
 #include "game/components/body/BodyMotionComponent.h"
 #include "game/components/creatures/HealthComponent.h"
+#include "game/components/creatures/MountComponent.h"
+#include "game/components/creatures/RiderComponent.h"
 #include "game/components/models/CreatureModelComponent.h"
+#include "game/components/player/IntroSequenceComponent.h"
 #include "game/components/player/PlayerComponent.h"
 #include "game/components/player/PlayerGuiComponent.h"
 #include "game/components/player/PlayerInputComponent.h"
 #include "game/online/ValueConversionHelper.h"
 #include "game/shell/SettingsManager.h"
 #include "game/shell/TextTable.h"
+#include "game/shell/VrManager.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/subsystems/world/PlayerData.h"
 #include "game/subsystems/world/PlayerRegistrySubsystem.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainSubsystem.h"
 #include "game/ui/ContainerWidget.h"
+#include "game/ui/WidgetInputState.h"
 #include "game/ui/controls/ButtonWidget.h"
 #include "game/ui/controls/LabelWidget.h"
 #include "game/ui/controls/MessageStackWidget.h"
 #include "game/ui/controls/TouchInputWidget.h"
 #include "game/ui/controls/ValueBarWidget.h"
 #include "game/ui/views/GameViewWidget.h"
-#include "game/ui/WidgetInputState.h"
 #include "game/view/FirstPersonCamera.h"
 #include "game/view/FrozenCamera.h"
 #include "game/view/GameViewsSubsystem.h"
 #include "tests/app/game/PlayerViewTest.h"
+#include "tests/game/support/CreatureParts.h"
 #include "tests/game/support/CreatureTemplate.h"
+#include "tests/game/support/ShippedTemplates.h"
 #include "tests/game/support/TestView.h"
 #include "tests/game/support/TestWorld.h"
 #include "tests/support/TempFolder.h"
@@ -40,6 +48,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -59,11 +68,16 @@ namespace
         void SetUp() override
         {
             InputAppTest::SetUp();
-            SetUpPlayer(GameTests::CreatureTemplate("TestPlayer", 0x300, "Game::PlayerComponent", {},
-                                                    {"Game::PlayerGuiComponent", "Game::PlayerInputComponent"}),
-                        WidgetInputDevices::Keyboard | WidgetInputDevices::Mouse | WidgetInputDevices::GamePad0 |
-                            WidgetInputDevices::Touch);
+            SetUpPlayer(Templates(), WidgetInputDevices::Keyboard | WidgetInputDevices::Mouse |
+                                         WidgetInputDevices::GamePad0 | WidgetInputDevices::Touch |
+                                         WidgetInputDevices::VrControllers);
             motion = playerComponent->BodyMotion();
+        }
+
+        virtual std::string Templates() const
+        {
+            return GameTests::CreatureTemplate("TestPlayer", 0x300, "Game::PlayerComponent", {},
+                                               {"Game::PlayerGuiComponent", "Game::PlayerInputComponent"});
         }
 
         // One frame of the game's order: the view's devices and widgets, the game clock, then the
@@ -307,6 +321,142 @@ TEST_F(PlayerSdlTest, AGamePadWalksLooksAndDigsWithTheTrigger)
     SDL_JoystickDetachVirtual(device);
 }
 
+TEST_F(PlayerSdlTest, AHeadsetAndTwoControllersWalkLookAndToggleThroughTheirButtons)
+{
+    // Without a headset the reader does nothing: no head movement or look, the touch flag kept.
+    input->IsControlledByTouch(true);
+    PlayerInput r = Frame();
+    EXPECT_FALSE(r.VrMove.has_value());
+    EXPECT_FALSE(r.VrLook.has_value());
+    EXPECT_TRUE(input->IsControlledByTouch());
+
+    // A simulated headset leaning 0.2 to the right, the left stick full forward, the right stick
+    // half to the right (0.375 past its dead zone of 0.2).
+    VrManager::SimulatedDevice device;
+    device.HeadPose = Engine::Matrix::CreateTranslation(0.2f, 0.0f, 0.0f);
+    device.Sticks = {Vector2(0.0f, 1.0f), Vector2(0.6f, 0.0f)};
+    device.Pressed = {(1u << 7) | (1u << 8), (1u << 5) | (1u << 2)};
+    VrManager::Simulate(device);
+    r = Frame();
+    EXPECT_FALSE(input->IsControlledByTouch());
+    ASSERT_TRUE(r.VrMove.has_value());
+    EXPECT_NEAR(r.VrMove->X, 0.2f, 1e-5f);
+    EXPECT_TRUE(r.VrLook.has_value());
+    // The lean adds half of itself to the stick's twice-full walk: (0.1, 0, 2), limited to length 1.
+    EXPECT_GT(r.Move.Z, 0.99f);
+    EXPECT_NEAR(r.Move.X / r.Move.Z, 0.05f, 1e-3f);
+    EXPECT_NEAR(r.Look.X, 0.5f * 0.5f * std::pow(0.5f, 0.25f), 1e-3f);
+    EXPECT_TRUE(r.ToggleMount);
+    EXPECT_TRUE(r.ToggleCrouch);
+    EXPECT_EQ(r.SlotScroll, -1);
+    EXPECT_TRUE(r.ToggleInventory);
+    EXPECT_FALSE(r.ToggleFly);
+    EXPECT_FALSE(r.Drop);
+    EXPECT_FALSE(view->Input().IsVrCursorVisible());
+
+    // Buttons count in the frame they are pressed.
+    VrManager::Simulated()->Pressed = {1u << 1, (1u << 7) | (1u << 6) | (1u << 1)};
+    r = Frame();
+    EXPECT_TRUE(r.EditItem);
+    EXPECT_TRUE(r.ToggleFly);
+    EXPECT_EQ(r.SlotScroll, 1);
+    EXPECT_TRUE(r.Drop);
+    EXPECT_FALSE(r.ToggleMount);
+
+    // An open panel shows the headset's pointer and keeps only the inventory button.
+    gui->ModalPanelWidget(std::make_shared<ContainerWidget>());
+    VrManager::Simulated()->Pressed = {1u << 7, (1u << 1) | (1u << 2)};
+    r = Frame();
+    EXPECT_TRUE(view->Input().IsVrCursorVisible());
+    EXPECT_EQ(r.Move, Vector3());
+    EXPECT_FALSE(r.VrMove.has_value());
+    EXPECT_FALSE(r.ToggleMount);
+    EXPECT_FALSE(r.Drop);
+    EXPECT_TRUE(r.ToggleInventory);
+    VrManager::Simulate(std::nullopt);
+    gui->ModalPanelWidget(nullptr);
+    FinishTransition();
+}
+
+namespace
+{
+    // The player of PlayerSdlTest who can also ride and arrive from the sea, with something to ride
+    // (a mount of no mind of its own) standing just ahead of it. The parameter: whether the player
+    // gets on it through the headset before its arrival begins.
+    class RidingArrivalSdlTest : public PlayerSdlTest, public testing::WithParamInterface<bool>
+    {
+    protected:
+        std::string Templates() const override
+        {
+            // The raft's template is read from the shipped package.
+            Tests::AddShippedContent();
+            std::string player = PlayerSdlTest::Templates();
+            player.insert(
+                player.rfind("</EntityTemplate>"),
+                GameTests::ComponentTemplate("Rider", 0x340, "Game::RiderComponent", 13,
+                                             GameTests::TemplateParameter("RiderOffset", "Vector3", "0, 0, 0")) +
+                    GameTests::ComponentTemplate(
+                        "Intro", 0x341, "Game::IntroSequenceComponent", 14,
+                        GameTests::TemplateParameter(IntroSequenceComponent::PendingKey, "bool", "false")));
+            return player +
+                   GameTests::CreatureWithComponents(
+                       "Post", 0x2500,
+                       {{"Game::MountComponent",
+                         {{"RiderPosition", "Vector3", "0, 1, 0"}, {"DismountOffset", "Vector3", "1.2, -0.9, 0"}}}},
+                       {{"Category", "2"}, {"BoxSize", "0.8, 1.4, 0.8"}}) +
+                   GameTests::ShippedEntityTemplates({IntroSequenceComponent::DriftingTemplateName});
+        }
+
+        void TearDown() override
+        {
+            VrManager::Simulate(std::nullopt);
+            PlayerSdlTest::TearDown();
+        }
+    };
+} // namespace
+
+TEST_P(RidingArrivalSdlTest, TheHeadsetsMountButtonSeatsThePlayerAndTheArrivalTellsOfTheMount)
+{
+    const bool riding = GetParam();
+    // The post stands a step ahead of the player, who looks along -Z.
+    auto post = GameTests::CreateEntity(*world, "Post");
+    post->FindComponent<BodyComponent>(true)->Position(body->Position() + Vector3(0.0f, 0.0f, -1.7f));
+    world->AddEntity(post);
+    auto* mount = post->FindComponent<MountComponent>(true);
+    RiderComponent* rider = playerComponent->Rider();
+    ASSERT_NE(rider, nullptr);
+    ASSERT_EQ(rider->Mount(), nullptr);
+    ASSERT_LT(clock->GameTime(), 1.0) << "a new world's clock, before the arrival's first message";
+
+    VrManager::SimulatedDevice device;
+    if (riding)
+        device.Pressed = {1u << 7, 0u};
+    VrManager::Simulate(device);
+    Frame();
+    VrManager::Simulated()->Pressed = {0u, 0u};
+    for (int i = 0; i < 120 && rider->InTransition(); ++i)
+        Frame();
+    EXPECT_FALSE(rider->InTransition());
+    EXPECT_EQ(rider->Mount(), riding ? mount : nullptr);
+
+    // The arrival begins with the player seated or on foot; its second message, at 7 s of game time,
+    // is the one for that.
+    auto* intro = playerComponent->Entity()->FindComponent<IntroSequenceComponent>(true);
+    intro->IntroPending(true);
+    Frame();
+    ASSERT_TRUE(intro->IsRunning());
+    for (int i = 0; i < 600 && clock->GameTime() < 7.2; ++i)
+        Frame();
+    ASSERT_GE(clock->GameTime(), 7.2);
+    ASSERT_TRUE(gui->CurrentLargeMessage().has_value());
+    EXPECT_EQ(gui->CurrentLargeMessage()->SmallText,
+              TextTable::Get(riding ? "Intro.Arrival2Mounted" : "Intro.Arrival2"));
+    EXPECT_EQ(rider->Mount(), riding ? mount : nullptr) << "still where the arrival found the player";
+}
+
+INSTANTIATE_TEST_SUITE_P(OnFootAndRiding, RidingArrivalSdlTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Riding" : "OnFoot"; });
+
 TEST_F(PlayerSdlTest, ATapOnTheViewActsAtTheFingerAndAHoldDigs)
 {
     // The layout's touch area covers the whole view.
@@ -486,7 +636,7 @@ TEST_F(PlayerSdlTest, ShiftCrouchesVSwitchesTheCameraAndTheBarShowsHealth)
     playerComponent->Health()->Injure(0.25f, nullptr, true, "Tested");
     Frame();
     EXPECT_EQ(bar->Value(), 0.75f);
-    EXPECT_TRUE(bar->IsFlashLit());
+    EXPECT_GT(bar->FlashCount(), 0.0f);
 
     // The left-handed layout puts the buttons on the right and the bar on the left.
     auto* left = FindChild<ContainerWidget>(gui->GuiRoot()->Children(), "LeftSideContainer");

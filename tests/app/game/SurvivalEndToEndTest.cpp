@@ -26,6 +26,7 @@
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/items/BodyTextureItemBlock.h"
 #include "game/blocks/items/ItemModelBlock.h"
+#include "game/components/body/FrameComponent.h"
 #include "game/components/creatures/BoatComponent.h"
 #include "game/components/creatures/CreatureHub.h"
 #include "game/components/creatures/HealthComponent.h"
@@ -33,12 +34,16 @@
 #include "game/components/creatures/RiderComponent.h"
 #include "game/components/creatures/SpawnComponent.h"
 #include "game/components/inventories/LayeredSlotsInventory.h"
+#include "game/components/models/DriftingModelComponent.h"
 #include "game/components/models/ViewOverlaysComponent.h"
+#include "game/components/player/IntroSequenceComponent.h"
 #include "game/components/player/MinerComponent.h"
 #include "game/components/player/SleepComponent.h"
 #include "game/components/player/VitalStatsComponent.h"
 #include "game/dialogs/DialogManager.h"
 #include "game/dialogs/ValueBreakdownDialog.h"
+#include "game/generation/ContentGenerator.h"
+#include "game/shell/TextTable.h"
 #include "game/subsystems/blocks/BoatItemBehaviourSubsystem.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/subsystems/sky/TimeOfDaySubsystem.h"
@@ -50,6 +55,8 @@
 #include "game/ui/controls/ValueBarWidget.h"
 #include "game/ui/inventory/ClothingPanelWidget.h"
 #include "game/ui/inventory/PlayerVitalsWidget.h"
+#include "game/view/FirstPersonCamera.h"
+#include "game/view/ScriptedCamera.h"
 #include "tests/app/game/CreativeDriver.h"
 #include "tests/app/game/GameDriver.h"
 #include "tests/support/TempFolder.h"
@@ -202,7 +209,49 @@ static void PlaySurvivalScript()
 
     std::vector<Step> script;
     std::string failure;
-    AddMakeFlatWorld(script, "doors", GameMode::Normal);
+    // The newcomer arrives from the sea: the view flies in from out at sea past a drifting raft, with
+    // the arrival's messages, before the player stands in the world.
+    auto raft = std::make_shared<Vector3>();
+    AddMakeFlatWorld(script, "doors", GameMode::Normal,
+                     [raft](std::vector<Step>& steps)
+                     {
+                         steps.push_back(
+                             {"the arrival begins", 1200,
+                              [raft]
+                              {
+                                  PlayerComponent* player = FirstPlayer();
+                                  auto* intro =
+                                      player ? player->Entity()->FindComponent<IntroSequenceComponent>() : nullptr;
+                                  if (!intro || !intro->IsRunning())
+                                      return false;
+                                  EXPECT_TRUE(dynamic_cast<ScriptedCamera*>(player->ViewWidget()->ActiveCamera()));
+                                  for (const auto& entity : GameSession::Container()->Entities())
+                                      if (entity->FindComponent<DriftingModelComponent>())
+                                          *raft = entity->FindComponent<FrameComponent>(true)->Position();
+                                  EXPECT_NE(*raft, Vector3()) << "a raft on the sea";
+                                  EXPECT_LT(Vector3::Distance(*raft, player->Body()->Position()), 50.0f);
+                                  return true;
+                              }});
+                         steps.push_back({"the first message of the arrival", 600,
+                                          []
+                                          {
+                                              const auto& message = Gui()->CurrentLargeMessage();
+                                              return message && message->SmallText == TextTable::Get("Intro.Arrival1");
+                                          }});
+                         AddPicture(steps, "e2e_survival_intro.png");
+                     });
+    script.push_back({"the view is the player's own again, the raft drifted off", 1,
+                      [raft]
+                      {
+                          EXPECT_TRUE(dynamic_cast<FirstPersonCamera*>(FirstPlayer()->ViewWidget()->ActiveCamera()));
+                          bool drifted = false;
+                          for (const auto& entity : GameSession::Container()->Entities())
+                              if (entity->FindComponent<DriftingModelComponent>())
+                                  drifted = Vector3::Distance(entity->FindComponent<FrameComponent>(true)->Position(),
+                                                              *raft) > 0.5f;
+                          EXPECT_TRUE(drifted);
+                          return true;
+                      }});
     // The player comes down on the snow of an icy shore.
     int S = 0, x0 = 0, z0 = 0;
     script.push_back({"on the ground", 600,
@@ -462,6 +511,33 @@ static void PlaySurvivalScript()
                           EXPECT_NEAR(Vitals().Food(), *foodSaved, 0.01f);
                           return true;
                       }});
+    // A dip into the sea beside the shore: a sheet of water runs off the view as the eye goes under.
+    script.push_back({"into the sea", 1,
+                      []
+                      {
+                          Terrain& terrain = *LoadedTerrain()->Terrain();
+                          int sea = LoadedTerrain()->ContentGenerator()->SeaLevel();
+                          Vector3 p = Body().Position();
+                          for (int r = 1; r < 40; ++r)
+                              for (int dx = -r; dx <= r; ++dx)
+                                  for (int dz = -r; dz <= r; ++dz)
+                                  {
+                                      int x = static_cast<int>(std::floor(p.X)) + dx,
+                                          z = static_cast<int>(std::floor(p.Z)) + dz;
+                                      if (terrain.ReadCellContent(x, sea - 1, z) == 18 &&
+                                          terrain.ReadCellContent(x, sea - 3, z) == 18)
+                                      {
+                                          Body().Position(Vector3(x + 0.5f, sea - 3.0f, z + 0.5f));
+                                          return true;
+                                      }
+                                  }
+                          ADD_FAILURE() << "no sea beside the shore";
+                          return true;
+                      }});
+    script.push_back({"the eye goes under", 300, [] { return FirstPlayer()->Overlays()->IsInFluid(); }});
+    auto sheetFrames = std::make_shared<int>(0);
+    script.push_back({"the sheet of water runs", 20, [sheetFrames] { return ++*sheetFrames >= 8; }});
+    AddPicture(script, "e2e_survival_under_water.png");
     script.push_back({"the game menu with Escape to end", 1,
                       []
                       {

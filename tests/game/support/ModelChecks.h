@@ -21,19 +21,7 @@
 
 namespace GameTests
 {
-    // A view range of 64 and no haze or fog: the models show their own colours over the background.
-    inline void ClearSkyForModels(Game::SkySubsystem& sky, Engine::Color background)
-    {
-        sky.VisibilityRange(64.0f);
-        sky.FogYMultiplier(1.0f);
-        sky.ViewFogColor(background);
-        sky.ViewHazeStart(1000.0f);
-        sky.ViewHazeDensity(0.0f);
-        sky.ViewFogDensity(0.0f);
-    }
-
-    // One frame of the model drawing through the camera into a picture of the size given, over the
-    // background.
+    // One frame of every model the drawing holds, seen through the camera over the background.
     inline std::shared_ptr<Engine::Image> DrawModels(Game::ModelDrawSubsystem& models, Game::Camera& camera, int width,
                                                      int height, Engine::Color background)
     {
@@ -48,6 +36,17 @@ namespace GameTests
         Engine::GraphicsDevice::RenderTarget(nullptr);
         target->Dispose();
         return image;
+    }
+
+    // A view range of 64 and no haze or fog: the models show their own colours over the background.
+    inline void ClearSkyForModels(Game::SkySubsystem& sky, Engine::Color background)
+    {
+        sky.VisibilityRange(64.0f);
+        sky.FogYMultiplier(1.0f);
+        sky.ViewFogColor(background);
+        sky.ViewHazeStart(1000.0f);
+        sky.ViewHazeDensity(0.0f);
+        sky.ViewFogDensity(0.0f);
     }
 
     inline void ExpectNearMatrix(const Engine::Matrix& a, const Engine::Matrix& b, float tolerance = 1e-4f)

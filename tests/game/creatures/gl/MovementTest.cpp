@@ -6,11 +6,14 @@
 #include <thread>
 
 #include "entity/Entity.h"
+#include "game/blocks/BlockRegistry.h"
+#include "game/blocks/BlockType.h"
 #include "game/components/body/BodyComponent.h"
 #include "game/components/body/BodyMotionComponent.h"
 #include "game/components/body/LocomotionComponent.h"
 #include "game/components/creatures/SteeringComponent.h"
 #include "game/subsystems/world/PathfindingSubsystem.h"
+#include "game/terrain/CellValue.h"
 #include "tests/game/creatures/gl/CreatureWorld.h"
 
 using Engine::Vector3;
@@ -344,4 +347,65 @@ TEST_F(MovementTest, ThePathWorkerAnswersFullQueuesAtOnceAndFindsWaysDown)
                                                   Vector3(0.6f, 1.0f, 0.6f), false, 500});
     EXPECT_TRUE(result->IsCompleted.load());
     EXPECT_TRUE(result->Path.empty());
+}
+
+TEST_F(MovementTest, PathsClimbLowBlocksAlwaysHighOnesWithoutTheNoClimbFlagsAndPassDoorsWhenAsked)
+{
+    auto* pathfinding = world->FindSubsystem<Game::PathfindingSubsystem>(true);
+    Game::BlockType* granite = Game::BlockRegistry::Block(GameTests::Granite);
+    Game::BlockType* slab = Game::BlockRegistry::FindByName("HalfBlock24Slot3Content", true);
+    Game::BlockType* door = Game::BlockRegistry::FindByName("HingedDoorABlock", true);
+    // The door's turn whose panel stands across a walk along x.
+    int doorValue = -1;
+    for (int data = 0; data < 16 && doorValue < 0; ++data)
+    {
+        int value = Game::CellValue::Make(door->BlockIndex, 0, data);
+        auto boxes = door->GetCollisionBoxes(nullptr, value);
+        if (boxes.size() == 1 && boxes[0].Max.X - boxes[0].Min.X < 0.5f && boxes[0].Max.Z - boxes[0].Min.Z > 0.9f)
+            doorValue = value;
+    }
+    ASSERT_GE(doorValue, 0);
+
+    // A wall across the whole floor at x = 3, one cell high (or a slab), or two high with a door.
+    struct Case
+    {
+        const char* Name;
+        int Wall;
+        bool NoClimb;
+        bool Door;
+        bool IgnoreDoors;
+        bool Reached;
+    };
+    const Case cases[] = {
+        {"a slab is always climbed", slab->BlockIndex, true, false, false, true},
+        {"a block is climbed", GameTests::Granite, false, false, false, true},
+        {"not with a no-climb flag", GameTests::Granite, true, false, false, false},
+        {"a closed door blocks", GameTests::Granite, false, true, false, false},
+        {"unless doors are ignored", GameTests::Granite, false, true, true, true},
+    };
+    for (const Case& c : cases)
+    {
+        Fill(3, 5, -32, 3, c.Door ? 7 : 5, 31, c.Wall);
+        if (c.Door)
+        {
+            Fill(3, 5, 0, 3, 5, 0, doorValue);
+            Fill(3, 6, 0, 3, 6, 0, doorValue);
+        }
+        granite->NoClimbFlagB = c.NoClimb;
+        slab->NoClimbFlagA = c.NoClimb;
+        auto result = std::make_shared<Game::PathfindingResult>();
+        Vector3 end(6.5f, 5.0f, 0.5f);
+        pathfinding->ProcessRequest(Game::PathRequest{result, Vector3(0.5f, 5.0f, 0.5f), end, 0.5f,
+                                                      Vector3(0.6f, 1.0f, 0.6f), c.IgnoreDoors, 400});
+        granite->NoClimbFlagB = false;
+        slab->NoClimbFlagA = false;
+        Fill(3, 5, -32, 3, 7, 31, 0);
+        EXPECT_TRUE(result->IsCompleted.load()) << c.Name;
+        bool reached = !result->Path.empty() && Vector3::Distance(result->Path.front(), end) <= 0.5f;
+        EXPECT_EQ(reached, c.Reached) << c.Name;
+        // Every position the search closed is counted; a failed search closes its whole budget.
+        EXPECT_GT(result->PositionsChecked, 0) << c.Name;
+        if (!c.Reached)
+            EXPECT_EQ(result->PositionsChecked, 400) << c.Name;
+    }
 }

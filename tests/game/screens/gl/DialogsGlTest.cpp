@@ -3,11 +3,11 @@
 // selection dialog's delayed pick and fitted frame, the game-mode chooser, and the dialog that stops
 // the start-up work when a task fails, and the breakdown of a value into its contributions.
 #include "engine/media/ContentCache.h"
+#include "engine/media/data/Image.h"
+#include "engine/media/data/ImageFileFormat.h"
 #include "engine/platform/Clipboard.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/LogSinks.h"
-#include "engine/media/data/Image.h"
-#include "engine/media/data/ImageFileFormat.h"
 #include "engine/platform/GamePadInput.h"
 #include "game/dialogs/BusyDialog.h"
 #include "game/dialogs/ControlsHelpDialog.h"
@@ -16,6 +16,7 @@
 #include "game/dialogs/ListSelectionDialog.h"
 #include "game/dialogs/LogDialog.h"
 #include "game/dialogs/MessageDialog.h"
+#include "game/dialogs/SpawnDialog.h"
 #include "game/dialogs/TextEntryDialog.h"
 #include "game/dialogs/ValueBreakdownDialog.h"
 #include "game/shell/FrameTaskQueue.h"
@@ -23,6 +24,7 @@
 #include "game/ui/controls/ButtonWidget.h"
 #include "game/ui/controls/LabelWidget.h"
 #include "game/ui/controls/TextBoxWidget.h"
+#include "game/ui/controls/ValueBarWidget.h"
 #include "game/ui/panels/ListPanelWidget.h"
 #include "game/worlds/WorldSettings.h"
 #include "tests/game/screens/gl/InterfaceGlTest.h"
@@ -450,6 +452,32 @@ TEST_F(DialogsGlTest, ABreakdownListsOneLinePerContributionAndTheTotalAndCloses)
     EXPECT_EQ(empty.NamesLabel().Text(), "");
     EXPECT_EQ(empty.ValuesLabel().Text(), "");
     EXPECT_EQ(empty.TotalLabel().Text(), "x0.00");
+}
+
+TEST_F(DialogsGlTest, TheSpawnDialogShowsTheWorldsValueAndItsProgressInTheValuesColour)
+{
+    auto dialog = std::make_shared<SpawnDialog>();
+    dialog->LargeText("Mira is coming");
+    dialog->SmallText("Making the land around");
+    dialog->SetValue(24.7f);
+    dialog->Progress(0.4f);
+    EXPECT_EQ(dialog->ValueLabel().Text(), "24 days a year") << "the whole days";
+    EXPECT_EQ(dialog->ValueLabel().Color(), dialog->ProgressBar().FilledColor());
+    EXPECT_EQ(dialog->ValueLabel().Color(), SpawnDialog::WorldValueColour(24.7f));
+    EXPECT_FLOAT_EQ(dialog->Progress(), 0.4f);
+    dialog->Progress(3.0f);
+    EXPECT_EQ(dialog->Progress(), 1.0f);
+    dialog->Progress(0.4f);
+    // Short years are warm, long ones green.
+    Engine::Color shortYear = SpawnDialog::WorldValueColour(4.0f), longYear = SpawnDialog::WorldValueColour(96.0f);
+    EXPECT_GT(shortYear.R(), shortYear.G());
+    EXPECT_GT(longYear.G(), longYear.R());
+    EXPECT_EQ(SpawnDialog::WorldValueText(1), "1 day a year");
+    DialogManager::ShowDialog(nullptr, dialog);
+    Frames(12);
+    Save(*Picture(), "spawn_dialog.png");
+    DialogManager::HideDialog(dialog.get());
+    Frames(12);
 }
 
 TEST_F(DialogsGlTest, TheControlsPagesCloseOnTheirOwnInputAndTheirHelpButtonLeadsToTheHelp)

@@ -17,10 +17,13 @@
 #include "entity/EntityContainer.h"
 #include "entity/XmlHelpers.h"
 #include "game/components/body/BodyComponent.h"
+#include "game/components/body/FrameComponent.h"
 #include "game/components/creatures/HealthComponent.h"
 #include "game/components/inventories/InventorySlots.h"
 #include "game/components/inventories/LayeredSlotsInventory.h"
 #include "game/components/models/CreatureModelE.h"
+#include "game/components/models/DriftingModelComponent.h"
+#include "game/components/player/IntroSequenceComponent.h"
 #include "game/components/player/MinerComponent.h"
 #include "game/components/player/PlayerComponent.h"
 #include "game/components/player/PlayerGuiComponent.h"
@@ -67,6 +70,7 @@
 #include "game/view/Camera.h"
 #include "game/view/FirstPersonCamera.h"
 #include "game/view/ModelDrawSubsystem.h"
+#include "game/view/ScriptedCamera.h"
 #include "game/view/ThirdPersonCamera.h"
 #include "game/worlds/WorldInfo.h"
 #include "game/worlds/WorldSettings.h"
@@ -719,6 +723,14 @@ namespace
             ShowScreen(ScreenManager::WorldListScreenName);
             ScreenManager::SwitchScreen(ScreenManager::WorldLoadingScreenName, {world, std::string()});
             EXPECT_TRUE(FramesUntil([] { return GameSession::Container() != nullptr; }, 600));
+            if (!arrives)
+                GameSession::Container()->EntityAdded().Add(
+                    [](Entities::EntityContainer&, const Entities::EntityEventArgs& args)
+                    {
+                        // Added before its first update: the arrival never starts.
+                        if (auto* intro = args.Entity->FindComponent<IntroSequenceComponent>())
+                            intro->IntroPending(false);
+                    });
             return FirstRecord();
         }
 
@@ -749,6 +761,10 @@ namespace
         }
 
         std::shared_ptr<WorldInfo> world;
+        // Whether the first player of a new world arrives from the sea as in the game. Otherwise each
+        // player comes in as one whose arrival is over (as in a world opened again after it): the
+        // arrival's flight takes some ten seconds of frames that only one test needs to see.
+        bool arrives = false;
 
         // Frames until the player is in the world and has stood on the ground for a moment.
         BodyComponent& PlayUntilStanding(PlayerData& player)
@@ -759,6 +775,9 @@ namespace
             BodyComponent* body = player.PlayerComponent() ? player.PlayerComponent()->Body() : nullptr;
             EXPECT_NE(body, nullptr);
             EXPECT_TRUE(FramesUntil([&] { return body->StandingOnValue().has_value(); }, 600));
+            // A new world's first player arrives from the sea first: the view is its own once that is over.
+            auto* intro = player.PlayerComponent()->Entity()->FindComponent<IntroSequenceComponent>();
+            EXPECT_TRUE(FramesUntil([&] { return !intro || (!intro->IntroPending() && !intro->IsRunning()); }, 1500));
             Frames(30);
             return *body;
         }
@@ -767,6 +786,7 @@ namespace
 
 TEST_F(PlayerLifeGlTest, AWorldFromTheListSpawnsItsPlayerOnTheGroundThenRespawnsItAfterDeath)
 {
+    arrives = true;
     PlayerData& player = OpenWorld();
     auto* registry = GameSession::Container()->FindSubsystem<PlayerRegistrySubsystem>(true);
     auto* terrain = GameSession::Container()->FindSubsystem<TerrainSubsystem>(true);
@@ -779,7 +799,35 @@ TEST_F(PlayerLifeGlTest, AWorldFromTheListSpawnsItsPlayerOnTheGroundThenRespawns
     Vector3 coarse = registry->GlobalSpawnPosition();
     EXPECT_NE(coarse, Vector3(0.0f));
 
+    // The newcomer arrives from the sea: a raft put on the water not far off, the view flying in
+    // from out there to the player's eyes. Until then a frame lasts a tenth of a second.
+    IntroSequenceComponent* intro = nullptr;
+    ASSERT_TRUE(FramesUntil(
+        [&]
+        {
+            intro = player.PlayerComponent()
+                        ? player.PlayerComponent()->Entity()->FindComponent<IntroSequenceComponent>()
+                        : nullptr;
+            return intro && intro->IsRunning();
+        },
+        3000));
+    Engine::Time::FrameDuration = 0.1f;
+    EXPECT_FALSE(intro->IntroPending()) << "it plays once";
+    EXPECT_NE(dynamic_cast<ScriptedCamera*>(player.View().ActiveCamera()), nullptr);
+    int rafts = 0;
+    for (const auto& entity : GameSession::Container()->Entities())
+        if (entity->FindComponent<DriftingModelComponent>())
+        {
+            ++rafts;
+            Vector3 at = entity->FindComponent<FrameComponent>(true)->Position();
+            Vector3 p = player.PlayerComponent()->Body()->Position();
+            EXPECT_LT(Engine::Vector2::Distance(Engine::Vector2(at.X, at.Z), Engine::Vector2(p.X, p.Z)), 50.0f);
+        }
+    EXPECT_EQ(rafts, 1);
+
     BodyComponent& body = PlayUntilStanding(player);
+    EXPECT_FALSE(intro->IsRunning());
+    Engine::Time::FrameDuration = 1.0f / 60.0f;
     EXPECT_TRUE(player.IsReady());
     EXPECT_EQ(player.CurrentSpawnDialog(), nullptr);
     EXPECT_EQ(player.SpawnsCount(), 1);
@@ -835,6 +883,9 @@ TEST_F(PlayerLifeGlTest, AWorldFromTheListSpawnsItsPlayerOnTheGroundThenRespawns
 
     BodyComponent& again = PlayUntilStanding(player);
     EXPECT_NE(player.PlayerComponent()->Entity(), first);
+    auto* later = player.PlayerComponent()->Entity()->FindComponent<IntroSequenceComponent>();
+    EXPECT_TRUE(later && !later->IntroPending() && !later->IsRunning()) << "no second arrival after a respawn";
+    EXPECT_NE(dynamic_cast<FirstPersonCamera*>(player.View().ActiveCamera()), nullptr);
     EXPECT_EQ(player.SpawnsCount(), 2);
     EXPECT_GT(player.PlayerComponent()->Health()->Health(), 0.0f);
     // Over the same column (it may settle lower than where it was put, as above).

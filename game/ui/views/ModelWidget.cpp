@@ -8,7 +8,6 @@
 #include "engine/graphics/SamplerState.h"
 #include "engine/graphics/Texture.h"
 #include "engine/platform/Time.h"
-#include "game/shell/LightingTables.h"
 #include "game/shell/ModelGeometryCache.h"
 #include "game/view/ModelDrawSubsystem.h"
 #include "game/view/ModelShader.h"
@@ -159,12 +158,13 @@ namespace Game
                             static_cast<float>(tint.B()) / 255.0f);
         shader.MaterialColor(Engine::Vector4(rgb * alpha, alpha));
         shader.EmissionColor(Engine::Vector4(0.0f, 0.0f, 0.0f, 0.0f));
-        shader.AmbientLightColor(
-            Engine::Vector3(LightingTables::Ambient, LightingTables::Ambient, LightingTables::Ambient));
+        shader.AmbientLightColor(Engine::Vector3(0.66f, 0.66f, 0.66f));
         shader.DiffuseLightColor1(Engine::Vector3(1.0f, 1.0f, 1.0f));
         shader.DiffuseLightColor2(Engine::Vector3(0.0f, 0.0f, 0.0f));
-        // A light from above, in front and to one side of the camera.
-        shader.LightDirection1(Engine::Vector3::TransformNormal(Engine::Vector3(0.5f, 0.7f, -0.6f), view));
+        // One light from above, to one side and behind the model as the camera first sees it; the
+        // bones carry the view, so the light turns into view space with them.
+        shader.LightDirection1(
+            Engine::Vector3::TransformNormal(Engine::Vector3::Normalize(Engine::Vector3(1.0f, 1.0f, 1.0f)), view));
         shader.LightDirection2(Engine::Vector3(0.0f, 1.0f, 0.0f));
         // No fog in the interface.
         shader.FogColor(Engine::Vector3(0.0f, 0.0f, 0.0f));
@@ -174,7 +174,7 @@ namespace Game
         shader.WorldUp(Engine::Vector3::TransformNormal(Engine::Vector3::UnitY, view));
         shader.SamplerState(Engine::SamplerState::PointClamp());
         if (useAlphaThreshold)
-            shader.AlphaThreshold(0.5f);
+            shader.AlphaThreshold(0.0f);
         shader.Texture(textureOverride ? textureOverride : White());
         Engine::GraphicsDevice::DepthStencilState(Engine::DepthStencilState::Default());
         Engine::GraphicsDevice::RasterizerState(Engine::RasterizerState::CullCounterClockwiseScissor());

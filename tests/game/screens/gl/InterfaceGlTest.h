@@ -9,6 +9,7 @@
 #include "engine/platform/Dispatcher.h"
 #include "engine/platform/TextEntry.h"
 #include "engine/platform/Time.h"
+#include "entity/XmlHelpers.h"
 #include "game/dialogs/DialogManager.h"
 #include "game/online/ValueConversionHelper.h"
 #include "game/screens/ScreenManager.h"
@@ -206,6 +207,15 @@ namespace InterfaceTests
             target->Dispose();
             target = std::make_shared<Engine::RenderTarget>(width, height, 1, Engine::TextureFormat::Rgba8888,
                                                             Engine::DepthFormat::Depth16);
+        }
+
+        // Draws the interface 850 pixels across from now on, one interface unit to the pixel (so that a
+        // pixel names an exact point), and loads the layout's widgets into the widget given.
+        void LoadLayoutAtOneUnitToThePixel(Game::WidgetBase& into, const char* layout)
+        {
+            UseTargetSize(850, 480);
+            auto document = Entities::XmlHelpers::LoadXmlFromString(layout, false);
+            Game::WidgetBase::LoadContents(into, document.Root());
         }
 
         static void Save(const Engine::Image& image, const char* name)

@@ -2,7 +2,6 @@
 // the up and down it turns the next pushes into, what it reports hidden, disabled or under a widget,
 // and the triangle of the direction drawn pressed.
 #include "engine/platform/TouchInput.h"
-#include "entity/XmlHelpers.h"
 #include "game/ui/controls/MovePadWidget.h"
 #include "tests/game/screens/gl/InterfaceGlTest.h"
 
@@ -35,9 +34,7 @@ namespace
         void SetUp() override
         {
             InterfaceGlTest::SetUp();
-            UseTargetSize(850, 480);
-            auto document = Entities::XmlHelpers::LoadXmlFromString(Layout, false);
-            WidgetBase::LoadContents(*screen, document.Root());
+            LoadLayoutAtOneUnitToThePixel(*screen, Layout);
             pad = FindChild<MovePadWidget>(screen->Children(), "Pad");
             covered = FindChild<MovePadWidget>(screen->Children(), "Covered");
             ShowScreen(screen);

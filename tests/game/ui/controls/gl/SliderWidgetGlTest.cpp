@@ -1,7 +1,6 @@
 // The slider: its range kept in order by either end, values clamped and rounded to the step, a drag
 // of the thumb (not the track) setting the value even beyond the slider, the sliding flags over the
 // drag and after it, an empty range, and the thumb drawn where the value puts it.
-#include "entity/XmlHelpers.h"
 #include "game/ui/controls/SliderWidget.h"
 #include "tests/game/screens/gl/InterfaceGlTest.h"
 
@@ -27,9 +26,7 @@ namespace
         void SetUp() override
         {
             InterfaceGlTest::SetUp();
-            UseTargetSize(850, 480);
-            auto document = Entities::XmlHelpers::LoadXmlFromString(Layout, false);
-            WidgetBase::LoadContents(*screen, document.Root());
+            LoadLayoutAtOneUnitToThePixel(*screen, Layout);
             slider = FindChild<SliderWidget>(screen->Children(), "Slider");
             ShowScreen(screen);
         }

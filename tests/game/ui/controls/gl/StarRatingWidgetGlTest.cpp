@@ -1,7 +1,6 @@
 // The star rating in the running interface: the rating kept within 0..5, a touch on a star setting a
 // whole-star rating (the right edge giving 5), a touch that lands on a widget above it changing
 // nothing, and the row drawn in the active colour up to the rating and the inactive one after it.
-#include "entity/XmlHelpers.h"
 #include "game/ui/controls/StarRatingWidget.h"
 #include "game/ui/WidgetInputState.h"
 #include "tests/game/screens/gl/InterfaceGlTest.h"
@@ -31,10 +30,7 @@ namespace
         void SetUp() override
         {
             InterfaceGlTest::SetUp();
-            // 850 pixels across: one interface unit to the pixel, so that a pixel names an exact point.
-            UseTargetSize(850, 480);
-            auto document = Entities::XmlHelpers::LoadXmlFromString(Layout, false);
-            WidgetBase::LoadContents(*screen, document.Root());
+            LoadLayoutAtOneUnitToThePixel(*screen, Layout);
             stars = FindChild<StarRatingWidget>(screen->Children(), "Stars");
             covered = FindChild<StarRatingWidget>(screen->Children(), "Covered");
             ShowScreen(screen);

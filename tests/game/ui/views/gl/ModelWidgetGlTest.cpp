@@ -4,7 +4,6 @@
 #include "engine/graphics/Model.h"
 #include "engine/graphics/Texture.h"
 #include "engine/media/ContentCache.h"
-#include "entity/XmlHelpers.h"
 #include "game/ui/views/ModelWidget.h"
 #include "tests/game/screens/gl/InterfaceGlTest.h"
 
@@ -36,10 +35,7 @@ namespace
         void SetUp() override
         {
             InterfaceGlTest::SetUp();
-            // One interface unit to the pixel.
-            UseTargetSize(850, 480);
-            auto document = Entities::XmlHelpers::LoadXmlFromString(Layout, false);
-            WidgetBase::LoadContents(*screen, document.Root());
+            LoadLayoutAtOneUnitToThePixel(*screen, Layout);
             wide = FindChild<ModelWidget>(screen->Children(), "Wide");
             tall = FindChild<ModelWidget>(screen->Children(), "Tall");
             turned = FindChild<ModelWidget>(screen->Children(), "Turned");

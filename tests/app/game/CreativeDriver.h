@@ -313,14 +313,16 @@ namespace GameTests::Creative
     }
 
     // A move of the captured mouse that turns the view by the angles (as the turn measured it), at
-    // most 100 pixels each way.
-    inline void PushTurn(const MouseTurn& turn, Vector2 angles)
+    // most 100 pixels each way; false when the angles come to less than half a pixel each way.
+    inline bool PushTurn(const MouseTurn& turn, Vector2 angles)
     {
         auto pixels = [](float angle, float perPixel)
         { return static_cast<int>(std::clamp(std::round(angle / perPixel), -100.0f, 100.0f)); };
         int dx = pixels(angles.X, turn.YawPerPixel), dy = pixels(angles.Y, turn.PitchPerPixel);
-        if (dx != 0 || dy != 0)
-            PushMouseMotion(dx, dy);
+        if (dx == 0 && dy == 0)
+            return false;
+        PushMouseMotion(dx, dy);
+        return true;
     }
 
     // Turns the view with the captured mouse until the crosshair points at the target point and the
@@ -375,13 +377,20 @@ namespace GameTests::Creative
                                   *lastError = 1e9f;
                                   return false;
                               }
-                              if (std::abs(yawError) < 0.003f && std::abs(pitchError) < 0.003f)
+                              bool close = std::abs(yawError) < 0.003f && std::abs(pitchError) < 0.003f;
+                              if (close)
                               {
                                   std::optional<TerrainRaycastHit> hit = probe();
                                   if (hit && wanted(*hit))
                                       return true;
                               }
-                              PushTurn(*turn, left);
+                              // Off the target by less than the measured half pixel: the measure took
+                              // in some other motion of the view, and is taken again.
+                              if (!PushTurn(*turn, left) && !close)
+                              {
+                                  *turn = MouseTurn();
+                                  *lastError = 1e9f;
+                              }
                               return false;
                           }});
     }

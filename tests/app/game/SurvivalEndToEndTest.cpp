@@ -143,8 +143,6 @@ namespace
                       static_cast<double>(Vitals().Temperature()),
                       static_cast<double>(Vitals().EnvironmentTemperature()), static_cast<double>(Vitals().Wetness()),
                       static_cast<double>(Vitals().Sleep()), static_cast<double>(Vitals().Food()));
-        if (sleeperState != text && std::getenv("CW_SLEEP_TRACE") != nullptr)
-            std::printf("%s\n", text);
         sleeperState = text;
     }
 

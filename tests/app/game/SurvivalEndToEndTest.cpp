@@ -50,6 +50,7 @@
 #include "game/subsystems/world/PlayerStatisticsStore.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/Terrain.h"
+#include "game/terrain/TerrainChunk.h"
 #include "game/ui/controls/LabelWidget.h"
 #include "game/ui/controls/LinkLabelWidget.h"
 #include "game/ui/controls/ValueBarWidget.h"
@@ -626,31 +627,38 @@ namespace
         const Terrain& cells = *LoadedTerrain()->Terrain();
         auto isWater = [&](int x, int z)
         { return BlockRegistry::Fluid(cells.ReadCell(x, cells.TopHeight(x, z), z)) != nullptr; };
+        // Ice counts as ground: a cold shore's still water freezes from the land outwards, and the
+        // weather keeps it frozen.
+        auto isGround = [&](int x, int z) { return !isWater(x, z); };
         // Dry ground at the height given with room above for a body.
         auto standing = [&](int x, int z, int top)
         {
-            return cells.TopHeight(x, z) == top && !isWater(x, z) &&
+            return cells.TopHeight(x, z) == top && isGround(x, z) &&
                    CellValue::Content(cells.ReadCell(x, top + 1, z)) == 0 &&
                    CellValue::Content(cells.ReadCell(x, top + 2, z)) == 0;
         };
-        // A straight way over level ground without water.
-        auto level = [&](int x0, int z0, int x1, int z1)
-        {
-            int top = cells.TopHeight(x0, z0);
-            int steps = std::max(std::abs(x1 - x0), std::abs(z1 - z0));
-            for (int i = 0; i <= steps; ++i)
-            {
-                int x = x0 + (x1 - x0) * i / std::max(steps, 1), z = z0 + (z1 - z0) * i / std::max(steps, 1);
-                if (std::abs(cells.TopHeight(x, z) - top) > 1 || isWater(x, z))
-                    return false;
-            }
-            return true;
-        };
-        // The last land cells with open water beyond them in one of the four directions, a
+        // The last land cells with open water beyond them in one of the four directions (D), a
         // boat's width and more.
         struct Edge
         {
             int X, Z, Dx, Dz;
+        };
+        // A straight way to the edge over level ground, three cells wide, without water up to
+        // the edge's row: the pony strays a little from the line while it is steered.
+        auto level = [&](int x0, int z0, const Edge& e)
+        {
+            int top = cells.TopHeight(x0, z0);
+            int steps = std::max(std::abs(e.X - x0), std::abs(e.Z - z0));
+            for (int i = 0; i <= steps; ++i)
+            {
+                int x = x0 + (e.X - x0) * i / std::max(steps, 1), z = z0 + (e.Z - z0) * i / std::max(steps, 1);
+                for (int ox = -1; ox <= 1; ++ox)
+                    for (int oz = -1; oz <= 1; ++oz)
+                        if ((x + ox - e.X) * e.Dx + (z + oz - e.Z) * e.Dz <= 0 &&
+                            (std::abs(cells.TopHeight(x + ox, z + oz) - top) > 1 || !isGround(x + ox, z + oz)))
+                            return false;
+            }
+            return true;
         };
         std::vector<Edge> edges;
         const int steps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
@@ -658,7 +666,7 @@ namespace
             for (int z = bz - 40; z <= bz + 40; ++z)
                 for (const auto& d : steps)
                 {
-                    bool open = !isWater(x, z);
+                    bool open = isGround(x, z);
                     for (int k = 1; k <= OpenWater && open; ++k)
                         for (int side = -1; side <= 1 && open; ++side)
                             open = isWater(x + k * d[0] + side * d[1], z + k * d[1] + side * d[0]);
@@ -682,7 +690,7 @@ namespace
                 for (const Edge& e : edges)
                 {
                     float ride = Engine::Vector2(e.X - x, e.Z - z).Length();
-                    if (ride < RideDistance || (start == bestStart && ride >= bestRide) || !level(x, z, e.X, e.Z))
+                    if (ride < RideDistance || (start == bestStart && ride >= bestRide) || !level(x, z, e))
                         continue;
                     int side = -1;
                     const int diagonals[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
@@ -738,6 +746,26 @@ namespace
 static void AddRideAndRow(std::vector<Step>& script)
 {
     auto shore = std::make_shared<RidePlaces>();
+    // The shore is looked for once the land about is whole: a chunk still on its way would get its
+    // frost and its temperatures after the water was kept from freezing.
+    script.push_back({"the land about is ready", 3000,
+                      []
+                      {
+                          const Terrain& cells = *LoadedTerrain()->Terrain();
+                          Vector3 p = Body().Position();
+                          int cx = static_cast<int>(std::floor(p.X)) >> 4, cz = static_cast<int>(std::floor(p.Z)) >> 4;
+                          for (int x = cx - 4; x <= cx + 4; ++x)
+                              for (int z = cz - 4; z <= cz + 4; ++z)
+                              {
+                                  Engine::Vector2 centre(x * 16.0f + 8.0f, z * 16.0f + 8.0f);
+                                  if ((centre - Engine::Vector2(p.X, p.Z)).Length() > 60.0f)
+                                      continue;
+                                  const TerrainChunk* chunk = cells.ChunkAtCoords(x, z);
+                                  if (chunk == nullptr || chunk->State < 7 || !chunk->AreBehavioursNotified)
+                                      return false;
+                              }
+                          return true;
+                      }});
     script.push_back({"a pony, a shore and a boat", 1,
                       [shore]
                       {
@@ -953,11 +981,7 @@ static void PlayRidingScript()
 }
 
 // A suite of its own, so that it runs as a test entry of its own beside the longer survival game.
-// Off for now: on a heavily loaded machine (a run two and a half times its usual length) the pony
-// once went into the water beside the shore it was steered to, among thawing floes, and never came
-// within reach of the landing; the riding and rowing themselves are tested in RidingTest and
-// BoatTest.
-TEST(RidingEndToEndTest, DISABLED_RidesAPonyTowardsTheShoreAndRowsABoatOut)
+TEST(RidingEndToEndTest, RidesAPonyTowardsTheShoreAndRowsABoatOut)
 {
     ExpectPlayEndsCleanly(&PlayRidingScript);
 }

@@ -285,7 +285,9 @@ TEST_F(HuntAndHerdTest, ALoudNoiseStampedesTheHerdTogether)
     world->FindSubsystem<Game::NoiseSubsystem>(true)->MakeNoise(Vector3(3.5f, 5.0f, -4.5f), 1.0f, 30.0f);
     for (auto* hub : herd)
         EXPECT_GT(Behaviour<Game::StampedeBehaviour>(*hub).FleeVector().Length(), 3.0f);
-    for (int i = 0; i < 60 * 3; ++i)
+    // Five seconds: the runners crowd together at first and climb over one another's backs (in
+    // about one run of forty one had not got clear of the others after three).
+    for (int i = 0; i < 60 * 5; ++i)
         Tick();
     // Each one away from the noise, all of them the same way (they started in a row at z 0.5).
     float meanZ = 0.0f;

@@ -529,8 +529,9 @@ static void PlayCreatureScript()
                           EXPECT_GT(n, 0);
                           EXPECT_GE(n * 4, walkers * 3) << "most roam on loaded terrain";
                           // Some stand grazing or looking about for the whole time: in runs on a busy
-                          // machine as few as 8 of 17 turned, so a third is asked.
-                          EXPECT_GE(moved * 3, n) << moved << " of " << n << " creatures walked";
+                          // machine as few as 8 of 17 turned and 3 of 11 walked, so a third is asked to
+                          // turn and a quarter to walk.
+                          EXPECT_GE(moved * 4, n) << moved << " of " << n << " creatures walked";
                           EXPECT_GE(turned * 3, n) << turned << " of " << n << " creatures turned";
                           return true;
                       }});

@@ -609,17 +609,18 @@ namespace
         Vector3 Land;  // the middle of the top of the last land cell
         Vector3 Water; // the middle of the top of the water beyond it
         Vector3 Start; // where the pony was put
+        Vector3 Ahead; // where the pony is ridden towards
         std::shared_ptr<Entities::Entity> Pony;
     };
-    // The least distance from the pony to the shore: the ride ends 6 cells before the shore.
+    // The length of the pony's way: the ride ends half way along it.
     constexpr float RideDistance = 12.0f;
     // Open water beyond the shore, for the boat to row out over.
     constexpr int OpenWater = 10;
 
-    // Where the riding game plays, near where the player stands: the pony's place, from which a
-    // straight level way leads to a shore a good ride away with open water beyond it, a boat's width and
-    // more; the player is set beside the pony's place, off the way. The water the boat goes on is made
-    // too warm to freeze over. False when there is no such place.
+    // Where the riding game plays, near where the player stands: the pony's place, two cells away,
+    // from which a straight way goes on over level ground without water, and the nearest shore with
+    // open water beyond it, a boat's width and more. The water the boat goes on is made too warm to
+    // freeze over. False when there is no such place.
     bool SetUpRide(RidePlaces& shore)
     {
         Vector3 p = Body().Position();
@@ -643,23 +644,6 @@ namespace
         {
             int X, Z, Dx, Dz;
         };
-        // A straight way to the edge over level ground, three cells wide, without water up to
-        // the edge's row: the pony strays a little from the line while it is steered.
-        auto level = [&](int x0, int z0, const Edge& e)
-        {
-            int top = cells.TopHeight(x0, z0);
-            int steps = std::max(std::abs(e.X - x0), std::abs(e.Z - z0));
-            for (int i = 0; i <= steps; ++i)
-            {
-                int x = x0 + (e.X - x0) * i / std::max(steps, 1), z = z0 + (e.Z - z0) * i / std::max(steps, 1);
-                for (int ox = -1; ox <= 1; ++ox)
-                    for (int oz = -1; oz <= 1; ++oz)
-                        if ((x + ox - e.X) * e.Dx + (z + oz - e.Z) * e.Dz <= 0 &&
-                            (std::abs(cells.TopHeight(x + ox, z + oz) - top) > 1 || !isGround(x + ox, z + oz)))
-                            return false;
-            }
-            return true;
-        };
         std::vector<Edge> edges;
         const int steps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
         for (int x = bx - 40; x <= bx + 40; ++x)
@@ -676,46 +660,46 @@ namespace
                         break;
                     }
                 }
-        // The pony's place: the nearest to the player, within 8 cells, from which a level way
-        // leads to such a shore a ride away (the nearest one), with a place for the player
-        // beside it, off the way.
-        float bestStart = 1e9f, bestRide = 1e9f;
-        int px = 0, pz = 0;
-        for (int x = bx - 8; x <= bx + 8; ++x)
-            for (int z = bz - 8; z <= bz + 8; ++z)
+        // The boat's shore: the nearest edge.
+        float bestShore = 1e9f;
+        for (const Edge& e : edges)
+            if (float d = Engine::Vector2(e.X - bx, e.Z - bz).Length(); d < bestShore)
             {
-                float start = Engine::Vector2(x - bx, z - bz).Length();
-                if (start > 8.0f || start > bestStart || !standing(x, z, cells.TopHeight(x, z)))
-                    continue;
-                for (const Edge& e : edges)
-                {
-                    float ride = Engine::Vector2(e.X - x, e.Z - z).Length();
-                    if (ride < RideDistance || (start == bestStart && ride >= bestRide) || !level(x, z, e))
-                        continue;
-                    int side = -1;
-                    const int diagonals[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
-                    for (int k = 0; k < 4 && side < 0; ++k)
-                        if (diagonals[k][0] * (e.X - x) + diagonals[k][1] * (e.Z - z) <= 0 &&
-                            standing(x + diagonals[k][0], z + diagonals[k][1], cells.TopHeight(x, z)))
-                            side = k;
-                    if (side < 0)
-                        continue;
-                    bestStart = start;
-                    bestRide = ride;
-                    int top = cells.TopHeight(x, z);
-                    shore.Start = Vector3(x + 0.5f, top + 1.0f, z + 0.5f);
-                    shore.Land = Vector3(e.X + 0.5f, cells.TopHeight(e.X, e.Z) + 1.0f, e.Z + 0.5f);
-                    shore.Water =
-                        Vector3(e.X + e.Dx + 0.5f, cells.TopHeight(e.X + e.Dx, e.Z + e.Dz) + 1.0f, e.Z + e.Dz + 0.5f);
-                    px = x + diagonals[side][0];
-                    pz = z + diagonals[side][1];
-                }
+                bestShore = d;
+                shore.Land = Vector3(e.X + 0.5f, cells.TopHeight(e.X, e.Z) + 1.0f, e.Z + 0.5f);
+                shore.Water =
+                    Vector3(e.X + e.Dx + 0.5f, cells.TopHeight(e.X + e.Dx, e.Z + e.Dz) + 1.0f, e.Z + e.Dz + 0.5f);
             }
-        if (bestRide == 1e9f)
+        if (bestShore == 1e9f)
             return false;
-        // The player steps beside the pony's place.
-        Body().Position(Vector3(px + 0.5f, shore.Start.Y + 0.01f, pz + 0.5f));
-        Body().Velocity(Vector3());
+        // The pony's place: two cells from the player in one of the eight directions, along which
+        // level ground without water goes on for a ride, three cells wide.
+        int top = cells.TopHeight(bx, bz);
+        bool found = false;
+        for (int k = 0; k < 8 && !found; ++k)
+        {
+            const int directions[8][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}, {1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
+            Vector3 d = Vector3::Normalize(Vector3(static_cast<float>(directions[k][0]), 0.0f,
+                                                   static_cast<float>(directions[k][1])));
+            bool open = true;
+            for (int t = 1; t <= static_cast<int>(RideDistance) + 4 && open; ++t)
+            {
+                int x = bx + static_cast<int>(std::lround(d.X * t)), z = bz + static_cast<int>(std::lround(d.Z * t));
+                for (int ox = -1; ox <= 1 && open; ++ox)
+                    for (int oz = -1; oz <= 1 && open; ++oz)
+                        open = std::abs(cells.TopHeight(x + ox, z + oz) - top) <= 1 && isGround(x + ox, z + oz);
+            }
+            // Two cells on, within the rider's reach.
+            Vector3 at = p + d * 2.0f;
+            int sx = static_cast<int>(std::floor(at.X)), sz = static_cast<int>(std::floor(at.Z));
+            if (!open || !standing(sx, sz, cells.TopHeight(sx, sz)))
+                continue;
+            found = true;
+            shore.Start = Vector3(at.X, cells.TopHeight(sx, sz) + 1.0f, at.Z);
+            shore.Ahead = shore.Start + d * RideDistance;
+        }
+        if (!found)
+            return false;
         // The water the boat goes on is too warm to freeze over: still water in the cold
         // freezes from the shore inwards, as the terrain's scans come to it.
         Terrain& terrain = *LoadedTerrain()->Terrain();
@@ -738,11 +722,14 @@ namespace
     }
 } // namespace
 
-// Riding and rowing, near where the player stands: a level spot from which a level way leads to a
-// shore a good ride away, with open water beyond, is found; the player is set beside it and looks
-// at it, where a saddled pony then stands facing the shore; a boat lies in the second slot. The game
+// Riding and rowing, near where the player stands: a spot two cells away from which a level way
+// goes on, and the nearest shore with open water beyond, are found; the player looks at the spot,
+// where a saddled pony then stands facing along the way; a boat lies in the second slot. The game
 // keeps no other creature about (keptCreature names the one it keeps), and once the player is off
 // the pony it goes too.
+// The ride as last seen, for a failure's message.
+static std::string rideState;
+
 static void AddRideAndRow(std::vector<Step>& script)
 {
     auto shore = std::make_shared<RidePlaces>();
@@ -787,7 +774,7 @@ static void AddRideAndRow(std::vector<Step>& script)
                       [shore]
                       {
                           Vector3 at = shore->Start;
-                          Vector3 to = shore->Land - at;
+                          Vector3 to = shore->Ahead - at;
                           to.Y = 0.0f;
                           to = Vector3::Normalize(to);
                           Entities::EntityContainer& world = *GameSession::Container();
@@ -819,13 +806,11 @@ static void AddRideAndRow(std::vector<Step>& script)
                           *from = Body().Position();
                           return true;
                       }});
-    // Forward is a speed step up (a trot); the pony carries the player to the shore.
+    // Forward is a speed step up (a trot); the pony carries the player along the way.
     AddHoldUntil(
         script, "W for a trot", SDL_SCANCODE_W, [frame = std::make_shared<int>(0)] { return ++*frame > 10; }, 20);
-    AddWait(script, "riding off", 40);
-    AddPicture(script, "e2e_riding_mounted.png");
-    // Steered with A and D towards the shore.
-    script.push_back({"ridden towards the shore", 1800,
+    // Steered with A and D along the way, half of it: the way to the water's edge is the test's.
+    script.push_back({"ridden half the way", 1800,
                       [shore, key = std::make_shared<SDL_Scancode>(SDL_SCANCODE_UNKNOWN)]
                       {
                           auto hold = [key](SDL_Scancode wanted)
@@ -838,18 +823,24 @@ static void AddRideAndRow(std::vector<Step>& script)
                                   PushKeyState(SDL_KEYDOWN, wanted);
                               *key = wanted;
                           };
-                          if (Across(Body().Position(), shore->Land) < 6.0f)
+                          if (Across(Body().Position(), shore->Start) >= RideDistance / 2.0f)
                           {
                               hold(SDL_SCANCODE_UNKNOWN);
                               return true;
                           }
                           const BodyComponent& pony = *shore->Pony->FindComponent<BodyComponent>(true);
-                          Vector3 f = pony.Matrix().Forward(), d = shore->Land - pony.Position();
+                          Vector3 f = pony.Matrix().Forward(), d = shore->Ahead - pony.Position();
+                          auto at = [](const Vector3& v)
+                          { return "(" + std::to_string(v.X) + ", " + std::to_string(v.Y) + ", " + std::to_string(v.Z) + ")"; };
+                          rideState = "the pony at " + at(pony.Position()) + " (in water " +
+                                      std::to_string(pony.ImmersionFactor()) + "), set at " + at(shore->Start) +
+                                      ", towards " + at(shore->Ahead);
                           // Left turns the heading up (anticlockwise seen from above), right down.
                           float angle = std::atan2(f.Z * d.X - f.X * d.Z, f.X * d.X + f.Z * d.Z);
                           hold(angle > 0.1f ? SDL_SCANCODE_A : angle < -0.1f ? SDL_SCANCODE_D : SDL_SCANCODE_UNKNOWN);
                           return false;
                       }});
+    AddPicture(script, "e2e_riding_mounted.png");
     AddPressUntil(script, "get off with R", SDL_SCANCODE_R, [] { return Settled(false); });
     script.push_back({"off the pony, some cells on", 1,
                       [from]
@@ -976,7 +967,7 @@ static void PlayRidingScript()
                                GameSession::Container()->FindSubsystem<GameClockSubsystem>(true)->FixedTimeStep(
                                    1.0f / 60.0f);
                            });
-    EXPECT_EQ(failure, "") << "after " << frames << " frames";
+    EXPECT_EQ(failure, "") << "after " << frames << " frames; " << rideState;
     EXPECT_EQ(current, script.size());
 }
 

@@ -125,11 +125,13 @@ namespace GameTests
             }
         }
 
-        // Frames until the panel's fade ends (it takes a sixth of a second), at most two seconds.
+        // Frames until the panel's fade ends (it takes a sixth of a second), at most twenty seconds: a
+        // frame of the largest window takes the software renderer more than a second on a loaded
+        // machine.
         void FinishTransition(const std::function<void()>& frame)
         {
             double start = Engine::Time::RealTime();
-            while (gui->Transition() && Engine::Time::RealTime() - start < 2.0)
+            while (gui->Transition() && Engine::Time::RealTime() - start < 20.0)
             {
                 SDL_Delay(10);
                 frame();

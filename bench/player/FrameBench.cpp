@@ -34,7 +34,7 @@
 #include "game/components/player/PlayerComponent.h"
 #include "game/dialogs/DialogManager.h"
 #include "game/screens/GameScreen.h"
-#include "game/screens/WorldListScreen.h"
+#include "game/screens/worlds/WorldListScreen.h"
 #include "game/shell/SettingsManager.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/subsystems/world/PlayerData.h"

@@ -15,7 +15,7 @@
 #include "game/blocks/BlockMesh.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/shell/LightingTables.h"
-#include "game/subsystems/blocks/AnimatedBlockTextures.h"
+#include "game/subsystems/blocks/textures/AnimatedBlockTextures.h"
 #include "game/terrain/TerrainSubsystem.h"
 
 namespace Game

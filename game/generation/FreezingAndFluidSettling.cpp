@@ -5,7 +5,7 @@
 #include "game/common/SimplexNoise.h"
 #include "game/generation/ContentGenerator.h"
 #include "game/generation/FinishingPass.h"
-#include "game/subsystems/blocks/SurfaceLayerBehaviourSubsystem.h"
+#include "game/subsystems/blocks/support/SurfaceLayerBehaviourSubsystem.h"
 #include "game/subsystems/sky/WeatherSubsystem.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/TerrainChunk.h"

@@ -15,7 +15,7 @@
 #include "game/generation/SampleGrid3D.h"
 #include "game/generation/TreePlacement.h"
 #include "game/generation/UndergroundFeatures.h"
-#include "game/subsystems/blocks/AttachedBlockBehaviourSubsystem.h"
+#include "game/subsystems/blocks/support/AttachedBlockBehaviourSubsystem.h"
 #include "game/subsystems/sky/WeatherSubsystem.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"
 #include "game/terrain/Terrain.h"

@@ -2,7 +2,7 @@
 
 #include "game/generation/NoiseTerrainGenerator.h"
 #include "game/generation/StepRandom.h"
-#include "game/subsystems/blocks/AttachedBlockBehaviourSubsystem.h"
+#include "game/subsystems/blocks/support/AttachedBlockBehaviourSubsystem.h"
 #include "game/terrain/CellFace.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/TerrainChunk.h"

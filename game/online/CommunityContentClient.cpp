@@ -19,10 +19,10 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Window.h"
 #include "game/shell/AtomicFile.h"
-#include "game/shell/DesignPackManager.h"
+#include "game/shell/content/DesignPackManager.h"
 #include "game/shell/SettingsManager.h"
-#include "game/shell/SkinPackManager.h"
-#include "game/shell/TexturePackManager.h"
+#include "game/shell/content/SkinPackManager.h"
+#include "game/shell/content/TexturePackManager.h"
 #include "game/worlds/WorldStore.h"
 #include "game/worlds/WorldVersionManager.h"
 

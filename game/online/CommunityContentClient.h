@@ -10,7 +10,7 @@
 
 #include "game/online/CancellableProgress.h"
 #include "game/online/WebRequests.h"
-#include "game/shell/ExternalContentManager.h"
+#include "game/shell/content/ExternalContentManager.h"
 
 namespace Game
 {

@@ -12,7 +12,7 @@
 #include "game/online/LoopbackRedirectReceiver.h"
 #include "game/online/UrlHelpers.h"
 #include "game/online/WebRequests.h"
-#include "game/shell/ExternalContentManager.h"
+#include "game/shell/content/ExternalContentManager.h"
 #include "game/shell/SettingsManager.h"
 
 #include <cctype>

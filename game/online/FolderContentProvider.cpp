@@ -3,7 +3,7 @@
 #include "engine/core/Exceptions.h"
 #include "engine/platform/FileStorage.h"
 #include "game/online/CancellableProgress.h"
-#include "game/shell/ExternalContentManager.h"
+#include "game/shell/content/ExternalContentManager.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,6 +1,6 @@
 #include "game/screens/GameScreen.h"
 
-#include "game/screens/BlockCatalogScreen.h"
+#include "game/screens/help/BlockCatalogScreen.h"
 
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/media/ContentCache.h"

@@ -18,7 +18,7 @@
 #include "entity/ValueTree.h"
 #include "entity/XmlHelpers.h"
 #include "game/shell/AtomicFile.h"
-#include "game/shell/ContentTableManager.h"
+#include "game/shell/content/ContentTableManager.h"
 #include "game/shell/SettingsManager.h"
 #include "game/shell/UpdateSubsystem.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"

@@ -20,7 +20,7 @@
 #include "engine/platform/Time.h"
 #include "entity/EntityContainer.h"
 #include "game/shell/SettingsManager.h"
-#include "game/subsystems/blocks/AnimatedBlockTextures.h"
+#include "game/subsystems/blocks/textures/AnimatedBlockTextures.h"
 #include "game/subsystems/sky/SkySubsystem.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainChunk.h"

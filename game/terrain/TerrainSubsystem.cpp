@@ -12,7 +12,7 @@
 #include "game/generation/TerrainGeneratorB.h"
 #include "game/generation/TerrainGeneratorC.h"
 #include "game/generation/TerrainGeneratorD.h"
-#include "game/subsystems/blocks/AnimatedBlockTextures.h"
+#include "game/subsystems/blocks/textures/AnimatedBlockTextures.h"
 #include "game/subsystems/blocks/BlockBehaviourRegistry.h"
 #include "game/subsystems/blocks/BlockBehaviourSubsystem.h"
 #include "game/subsystems/circuits/CircuitSubsystem.h"

@@ -24,7 +24,7 @@
 #include "entity/XmlHelpers.h"
 #include "game/common/ZipArchive.h"
 #include "game/shell/AtomicFile.h"
-#include "game/shell/ContentTableManager.h"
+#include "game/shell/content/ContentTableManager.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"
 #include "game/terrain/ChunkFile.h"
 #include "game/worlds/WorldFile.h"

@@ -10,7 +10,7 @@
 
 #include "engine/core/Exceptions.h"
 #include "entity/ValueTree.h"
-#include "game/subsystems/blocks/CircuitDataEditBehaviours.h"
+#include "game/subsystems/blocks/circuits/CircuitDataEditBehaviours.h"
 
 namespace
 {

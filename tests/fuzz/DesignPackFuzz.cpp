@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "game/common/ZipArchive.h"
-#include "game/shell/DesignPackManager.h"
+#include "game/shell/content/DesignPackManager.h"
 #include "tests/fuzz/BlockFuzzSupport.h"
 #include "tests/fuzz/ContentPackFuzzSupport.h"
 

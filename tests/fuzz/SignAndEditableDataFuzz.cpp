@@ -12,9 +12,9 @@
 #include "entity/ValueTree.h"
 #include "entity/XmlHelpers.h"
 #include "game/shell/GameTypes.h"
-#include "game/subsystems/blocks/NibbleSequence.h"
-#include "game/subsystems/blocks/NibbleTable.h"
-#include "game/subsystems/blocks/SignSubsystem.h"
+#include "game/subsystems/blocks/circuits/NibbleSequence.h"
+#include "game/subsystems/blocks/circuits/NibbleTable.h"
+#include "game/subsystems/blocks/containers/SignSubsystem.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "game/shell/TexturePackManager.h"
+#include "game/shell/content/TexturePackManager.h"
 #include "tests/fuzz/ContentPackFuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

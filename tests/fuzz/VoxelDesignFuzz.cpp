@@ -16,7 +16,7 @@
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/VoxelDesign.h"
 #include "game/shell/GameTypes.h"
-#include "game/subsystems/blocks/VoxelDesignSubsystem.h"
+#include "game/subsystems/blocks/designs/VoxelDesignSubsystem.h"
 #include "tests/fuzz/BlockFuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

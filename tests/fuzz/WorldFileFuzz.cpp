@@ -11,7 +11,7 @@
 #include "engine/core/Exceptions.h"
 #include "entity/TemplateDatabaseXml.h"
 #include "entity/XmlHelpers.h"
-#include "game/shell/ContentTableManager.h"
+#include "game/shell/content/ContentTableManager.h"
 #include "game/shell/GameSession.h"
 #include "game/shell/GameTypes.h"
 #include "game/worlds/WorldFile.h"

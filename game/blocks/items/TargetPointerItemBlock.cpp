@@ -4,7 +4,7 @@
 #include "entity/EntityContainer.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/models/ModelBlockRecipe.h"
-#include "game/subsystems/blocks/SpawnPointBehaviourSubsystem.h"
+#include "game/subsystems/blocks/support/SpawnPointBehaviourSubsystem.h"
 #include "game/terrain/TerrainSubsystem.h"
 
 namespace Game

@@ -9,7 +9,7 @@
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/CraftingRecipe.h"
 #include "game/blocks/models/ModelBlockRecipe.h"
-#include "game/shell/ContentTableManager.h"
+#include "game/shell/content/ContentTableManager.h"
 #include "game/terrain/CellValue.h"
 
 namespace Game

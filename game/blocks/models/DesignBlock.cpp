@@ -17,7 +17,7 @@
 #include "game/dialogs/DialogManager.h"
 #include "game/dialogs/MessageDialog.h"
 #include "game/shell/LightingTables.h"
-#include "game/subsystems/blocks/VoxelDesignSubsystem.h"
+#include "game/subsystems/blocks/designs/VoxelDesignSubsystem.h"
 #include "game/subsystems/circuits/CircuitSubsystem.h"
 #include "game/subsystems/particles/ParticleSystemBase.h"
 #include "game/subsystems/circuits/FurnitureElements.h"

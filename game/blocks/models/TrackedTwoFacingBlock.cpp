@@ -9,7 +9,7 @@
 #include "game/components/player/MinerComponent.h"
 #include "game/components/player/PlayerComponent.h"
 #include "game/components/player/PlayerGuiComponent.h"
-#include "game/subsystems/blocks/SpawnPointBehaviourSubsystem.h"
+#include "game/subsystems/blocks/support/SpawnPointBehaviourSubsystem.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/TerrainChunkGeometry.h"
 #include "game/terrain/TerrainMesher.h"

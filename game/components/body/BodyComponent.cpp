@@ -15,7 +15,7 @@
 #include "game/common/SimplexNoise.h"
 #include "game/subsystems/audio/AudioSubsystem.h"
 #include "game/subsystems/blocks/BlockBehaviourRegistry.h"
-#include "game/subsystems/blocks/Fluid18BehaviourSubsystem.h"
+#include "game/subsystems/blocks/fluids/Fluid18BehaviourSubsystem.h"
 #include "game/subsystems/particles/Fluid92SplashParticleSystem.h"
 #include "game/subsystems/particles/ParticleSubsystem.h"
 #include "game/subsystems/particles/SplashBurstParticleSystem.h"

@@ -9,7 +9,7 @@
 #include "game/components/body/BodyComponent.h"
 #include "game/components/creatures/HealthComponent.h"
 #include "game/components/creatures/SpawnComponent.h"
-#include "game/shell/ContentTableManager.h"
+#include "game/shell/content/ContentTableManager.h"
 #include "game/subsystems/audio/AudioSubsystem.h"
 #include "game/subsystems/particles/EmitterParticleSystems.h"
 #include "game/subsystems/particles/ParticleSubsystem.h"

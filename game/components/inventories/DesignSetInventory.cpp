@@ -6,7 +6,7 @@
 #include "game/blocks/models/DesignBlock.h"
 #include "game/components/inventories/SlotInventory.h"
 #include "game/subsystems/blocks/BlockBehaviourSubsystem.h"
-#include "game/subsystems/blocks/VoxelDesignSubsystem.h"
+#include "game/subsystems/blocks/designs/VoxelDesignSubsystem.h"
 #include "game/terrain/CellValue.h"
 
 #include <algorithm>

@@ -30,7 +30,7 @@
 #include "game/components/player/PlayerComponent.h"
 #include "game/components/player/PlayerGuiComponent.h"
 #include "game/components/player/VitalStatsComponent.h"
-#include "game/shell/SkinPackManager.h"
+#include "game/shell/content/SkinPackManager.h"
 #include "game/subsystems/audio/AudioSubsystem.h"
 #include "game/subsystems/particles/BlockDebrisParticleSystem.h"
 #include "game/subsystems/particles/ParticleSubsystem.h"

@@ -10,7 +10,7 @@
 #include "engine/math/RandomGenerator.h"
 #include "entity/Component.h"
 #include "game/components/inventories/InventorySlots.h"
-#include "game/shell/TexturePackCache.h"
+#include "game/shell/content/TexturePackCache.h"
 #include "game/shell/Updatable.h"
 
 namespace Engine

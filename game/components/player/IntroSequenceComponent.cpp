@@ -11,7 +11,7 @@
 #include "game/components/player/PlayerComponent.h"
 #include "game/components/player/PlayerGuiComponent.h"
 #include "game/generation/ContentGenerator.h"
-#include "game/shell/ContentTableManager.h"
+#include "game/shell/content/ContentTableManager.h"
 #include "game/shell/TextTable.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/subsystems/world/PlayerData.h"

@@ -27,7 +27,7 @@
 #include "game/components/player/VitalStatsComponent.h"
 #include "game/dialogs/ControlsHelpDialog.h"
 #include "game/dialogs/DialogManager.h"
-#include "game/dialogs/GameMenuDialog.h"
+#include "game/dialogs/world/GameMenuDialog.h"
 #include "game/screens/ScreenManager.h"
 #include "game/shell/ScreenCapture.h"
 #include "game/shell/SettingsManager.h"

@@ -24,7 +24,7 @@
 #include "game/components/player/MinerComponent.h"
 #include "game/components/player/PlayerComponent.h"
 #include "game/components/player/PlayerGuiComponent.h"
-#include "game/subsystems/blocks/AnimatedBlockTextures.h"
+#include "game/subsystems/blocks/textures/AnimatedBlockTextures.h"
 #include "game/subsystems/sky/SkySubsystem.h"
 #include "game/subsystems/world/BodyTrackingSubsystem.h"
 #include "game/terrain/CellValue.h"

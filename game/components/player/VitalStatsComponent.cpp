@@ -33,7 +33,7 @@
 #include "game/components/player/SleepComponent.h"
 #include "game/shell/SettingsManager.h"
 #include "game/subsystems/audio/AudioSubsystem.h"
-#include "game/subsystems/blocks/ThermometerBehaviourSubsystem.h"
+#include "game/subsystems/blocks/temperature/ThermometerBehaviourSubsystem.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/subsystems/sky/WeatherSubsystem.h"
 #include "game/subsystems/world/PlayerData.h"

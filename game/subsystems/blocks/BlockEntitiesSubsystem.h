@@ -4,7 +4,7 @@
 
 #include "engine/math/Point3.h"
 #include "entity/Subsystem.h"
-#include "game/subsystems/blocks/VoxelDesignSubsystem.h"
+#include "game/subsystems/blocks/designs/VoxelDesignSubsystem.h"
 
 namespace Entities
 {

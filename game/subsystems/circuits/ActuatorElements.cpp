@@ -5,8 +5,8 @@
 
 #include "game/components/player/PlayerComponent.h"
 #include "game/components/player/PlayerGuiComponent.h"
-#include "game/subsystems/blocks/CellPowerSubsystem.h"
-#include "game/subsystems/blocks/SignSubsystem.h"
+#include "game/subsystems/blocks/circuits/CellPowerSubsystem.h"
+#include "game/subsystems/blocks/containers/SignSubsystem.h"
 #include "game/subsystems/world/PlayerRegistrySubsystem.h"
 #include "game/subsystems/circuits/CircuitWorld.h"
 #include "game/terrain/CellValue.h"

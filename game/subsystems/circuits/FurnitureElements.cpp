@@ -3,7 +3,7 @@
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/models/DesignBlock.h"
 #include "game/blocks/VoxelDesign.h"
-#include "game/subsystems/blocks/VoxelDesignSubsystem.h"
+#include "game/subsystems/blocks/designs/VoxelDesignSubsystem.h"
 #include "game/subsystems/circuits/CircuitWorld.h"
 #include "game/terrain/CellValue.h"
 

@@ -1,9 +1,9 @@
 #include "game/subsystems/circuits/MemoryBankElements.h"
 
 #include "entity/EntityContainer.h"
-#include "game/subsystems/blocks/CircuitDataEditBehaviours.h"
-#include "game/subsystems/blocks/NibbleSequence.h"
-#include "game/subsystems/blocks/NibbleTable.h"
+#include "game/subsystems/blocks/circuits/CircuitDataEditBehaviours.h"
+#include "game/subsystems/blocks/circuits/NibbleSequence.h"
+#include "game/subsystems/blocks/circuits/NibbleTable.h"
 #include "game/subsystems/circuits/CircuitSubsystem.h"
 #include "game/subsystems/circuits/GateElementSupport.h"
 

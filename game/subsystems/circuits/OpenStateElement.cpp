@@ -1,7 +1,7 @@
 #include "game/subsystems/circuits/OpenCloseElements.h"
 
 #include "entity/EntityContainer.h"
-#include "game/subsystems/blocks/MountedTwoStateBehaviourSubsystem.h"
+#include "game/subsystems/blocks/mechanisms/MountedTwoStateBehaviourSubsystem.h"
 #include "game/subsystems/circuits/CircuitSubsystem.h"
 #include "game/subsystems/circuits/CircuitWorld.h"
 #include "game/terrain/CellValue.h"

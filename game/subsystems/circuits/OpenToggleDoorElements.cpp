@@ -1,8 +1,8 @@
 // The open/close actuators of the doors and the gates: each acting simulation flips the block's open
 // bit through its handler.
 #include "entity/EntityContainer.h"
-#include "game/subsystems/blocks/DoorBehaviourSubsystem.h"
-#include "game/subsystems/blocks/GateBehaviourSubsystem.h"
+#include "game/subsystems/blocks/mechanisms/DoorBehaviourSubsystem.h"
+#include "game/subsystems/blocks/mechanisms/GateBehaviourSubsystem.h"
 #include "game/subsystems/circuits/CircuitSubsystem.h"
 #include "game/subsystems/circuits/OpenCloseElements.h"
 #include "game/terrain/CellValue.h"

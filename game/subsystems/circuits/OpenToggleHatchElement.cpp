@@ -1,7 +1,7 @@
 // The hatch's toggle: each rising input that passes the rate limit flips the hatch through the
 // trapdoor handler (the handler rewrites the cell, so a fresh element then waits for the input to
 // fall before it acts again).
-#include "game/subsystems/blocks/TrapdoorBehaviourSubsystem.h"
+#include "game/subsystems/blocks/mechanisms/TrapdoorBehaviourSubsystem.h"
 #include "game/subsystems/circuits/CircuitWorld.h"
 #include "game/subsystems/circuits/OpenCloseElements.h"
 #include "game/terrain/CellValue.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/subsystems/blocks/FuseBehaviourSubsystem.h"
-#include "game/subsystems/blocks/TemperatureSubsystem.h"
+#include "game/subsystems/blocks/fire/FuseBehaviourSubsystem.h"
+#include "game/subsystems/blocks/temperature/TemperatureSubsystem.h"
 #include "game/subsystems/circuits/CircuitWorld.h"
 #include "game/subsystems/world/DroppedItemSubsystem.h"
 #include "game/subsystems/world/ExplosionSubsystem.h"

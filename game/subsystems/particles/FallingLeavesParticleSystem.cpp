@@ -9,7 +9,7 @@
 #include "game/blocks/cubes/TintedCubeBlock.h"
 #include "game/terrain/CellValue.h"
 #include "game/shell/LightingTables.h"
-#include "game/subsystems/blocks/AnimatedBlockTextures.h"
+#include "game/subsystems/blocks/textures/AnimatedBlockTextures.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainChunk.h"
 #include "game/terrain/TerrainSubsystem.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/math/MathHelpers.h"
-#include "game/subsystems/blocks/AnimatedBlockTextures.h"
+#include "game/subsystems/blocks/textures/AnimatedBlockTextures.h"
 #include "game/subsystems/particles/TerrainParticles.h"
 #include "game/terrain/TerrainSubsystem.h"
 

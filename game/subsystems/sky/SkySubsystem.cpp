@@ -35,7 +35,7 @@
 #include "game/components/creatures/CreatureHub.h"
 #include "game/shell/SettingsManager.h"
 #include "game/subsystems/audio/AudioSubsystem.h"
-#include "game/subsystems/blocks/FluidBehaviourSubsystem.h"
+#include "game/subsystems/blocks/fluids/FluidBehaviourSubsystem.h"
 #include "game/subsystems/particles/ParticleSubsystem.h"
 #include "game/subsystems/particles/ParticleSystemBase.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"

@@ -19,7 +19,7 @@
 #include "game/shell/SettingsManager.h"
 #include "game/subsystems/audio/AudioSubsystem.h"
 #include "game/subsystems/blocks/BlockPollSubsystem.h"
-#include "game/subsystems/blocks/SurfaceLayerBehaviourSubsystem.h"
+#include "game/subsystems/blocks/support/SurfaceLayerBehaviourSubsystem.h"
 #include "game/subsystems/particles/ParticleSubsystem.h"
 #include "game/subsystems/particles/PrecipitationShaftParticleSystem.h"
 #include "game/subsystems/particles/RainSplashParticleSystem.h"

@@ -18,7 +18,7 @@
 #include "game/components/creatures/CreatureHub.h"
 #include "game/components/creatures/StorableComponent.h"
 #include "game/components/player/PlayerComponent.h"
-#include "game/shell/ContentTableManager.h"
+#include "game/shell/content/ContentTableManager.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/subsystems/world/PlayerRegistrySubsystem.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"

@@ -16,7 +16,7 @@
 #include "game/subsystems/audio/AudioSubsystem.h"
 #include "game/subsystems/blocks/BlockBehaviourRegistry.h"
 #include "game/subsystems/blocks/BlockBehaviourSubsystem.h"
-#include "game/subsystems/blocks/FireBehaviourSubsystem.h"
+#include "game/subsystems/blocks/fire/FireBehaviourSubsystem.h"
 #include "game/subsystems/particles/ExplosionParticleSystem.h"
 #include "game/subsystems/particles/ParticleSubsystem.h"
 #include "game/subsystems/world/BodyTrackingSubsystem.h"

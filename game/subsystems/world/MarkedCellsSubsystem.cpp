@@ -3,7 +3,7 @@
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/models/ScaledVariantModelBlock.h"
 #include "game/subsystems/blocks/ChunkCells.h"
-#include "game/subsystems/blocks/FireBehaviourSubsystem.h"
+#include "game/subsystems/blocks/fire/FireBehaviourSubsystem.h"
 #include "game/terrain/CellValue.h"
 
 namespace Game

@@ -5,7 +5,7 @@
 
 #include "engine/math/Point3.h"
 #include "game/subsystems/blocks/BlockBehaviourSubsystem.h"
-#include "game/subsystems/blocks/VoxelDesignSubsystem.h"
+#include "game/subsystems/blocks/designs/VoxelDesignSubsystem.h"
 
 namespace Game
 {

@@ -10,7 +10,7 @@
 #include "entity/EntityContainer.h"
 #include "entity/ValueTree.h"
 #include "game/components/player/PlayerComponent.h"
-#include "game/shell/SkinPackManager.h"
+#include "game/shell/content/SkinPackManager.h"
 #include "game/subsystems/sky/SkySubsystem.h"
 #include "game/subsystems/world/PlayerRegistrySubsystem.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"

@@ -10,7 +10,7 @@
 #include "game/components/player/IntroSequenceComponent.h"
 #include "game/components/player/PlayerComponent.h"
 #include "game/generation/ContentGenerator.h"
-#include "game/shell/ContentTableManager.h"
+#include "game/shell/content/ContentTableManager.h"
 #include "game/subsystems/world/PlayerData.h"
 #include "game/subsystems/world/PlayerRegistrySubsystem.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"

@@ -8,7 +8,7 @@
 #include "game/blocks/VoxelDesign.h"
 #include "game/components/inventories/InventorySlots.h"
 #include "game/shell/TextTable.h"
-#include "game/subsystems/blocks/VoxelDesignSubsystem.h"
+#include "game/subsystems/blocks/designs/VoxelDesignSubsystem.h"
 #include "game/ui/controls/LabelWidget.h"
 #include "game/ui/DrawContext.h"
 #include "game/ui/inventory/DesignSetsPanelWidget.h"

@@ -6,7 +6,7 @@
 #include "game/components/player/PlayerComponent.h"
 #include "game/components/player/PlayerInputComponent.h"
 #include "game/dialogs/DialogManager.h"
-#include "game/screens/PlayerEditScreen.h"
+#include "game/screens/worlds/PlayerEditScreen.h"
 #include "game/subsystems/world/PlayerData.h"
 #include "game/subsystems/world/PlayerRegistrySubsystem.h"
 #include "game/ui/views/WorldViewWidget.h"

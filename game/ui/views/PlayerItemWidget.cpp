@@ -3,7 +3,7 @@
 #include "engine/media/ContentCache.h"
 #include "engine/platform/TextFormat.h"
 #include "entity/EntityContainer.h"
-#include "game/screens/PlayerEditScreen.h"
+#include "game/screens/worlds/PlayerEditScreen.h"
 #include "game/screens/ScreenManager.h"
 #include "game/shell/TextTable.h"
 #include "game/subsystems/world/PlayerData.h"

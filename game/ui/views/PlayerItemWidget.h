@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/shell/TexturePackCache.h"
+#include "game/shell/content/TexturePackCache.h"
 #include "game/ui/panels/CanvasWidget.h"
 
 #include <memory>

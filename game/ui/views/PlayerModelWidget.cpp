@@ -4,7 +4,7 @@
 #include "engine/math/MathHelpers.h"
 #include "engine/platform/Time.h"
 #include "game/common/SimplexNoise.h"
-#include "game/shell/SkinPackManager.h"
+#include "game/shell/content/SkinPackManager.h"
 #include "game/ui/WidgetInputState.h"
 #include "game/ui/views/ModelWidget.h"
 

@@ -18,7 +18,7 @@
 #include "game/components/player/PlayerComponent.h"
 #include "game/dialogs/DialogManager.h"
 #include "game/screens/GameScreen.h"
-#include "game/screens/WorldListScreen.h"
+#include "game/screens/worlds/WorldListScreen.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/subsystems/sky/SkySubsystem.h"
 #include "game/subsystems/world/DroppedItemSubsystem.h"

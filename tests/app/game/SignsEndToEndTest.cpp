@@ -5,8 +5,8 @@
 // with its colour button; after OK the text is drawn on the board. The world is saved and left
 // through the game menu, opened again from the world list, and the text is back on the board.
 #include "engine/math/Vector3.h"
-#include "game/dialogs/SignTextDialog.h"
-#include "game/subsystems/blocks/SignSubsystem.h"
+#include "game/dialogs/world/SignTextDialog.h"
+#include "game/subsystems/blocks/containers/SignSubsystem.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/terrain/CellValue.h"
 #include "tests/app/game/CreativeDriver.h"

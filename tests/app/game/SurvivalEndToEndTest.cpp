@@ -44,7 +44,7 @@
 #include "game/dialogs/ValueBreakdownDialog.h"
 #include "game/generation/ContentGenerator.h"
 #include "game/shell/TextTable.h"
-#include "game/subsystems/blocks/BoatItemBehaviourSubsystem.h"
+#include "game/subsystems/blocks/items/BoatItemBehaviourSubsystem.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/subsystems/sky/TimeOfDaySubsystem.h"
 #include "game/subsystems/world/PlayerStatisticsStore.h"

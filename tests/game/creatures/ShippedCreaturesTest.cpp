@@ -9,7 +9,7 @@
 
 #include "engine/math/Vector3.h"
 #include "entity/ValueTree.h"
-#include "game/shell/ContentTableManager.h"
+#include "game/shell/content/ContentTableManager.h"
 #include "game/shell/GameTypes.h"
 #include "tests/game/support/CreatureParts.h"
 #include "tests/support/ShippedContent.h"

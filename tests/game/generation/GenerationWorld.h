@@ -17,7 +17,7 @@
 #include "game/generation/TerrainGeneratorC.h"
 #include "game/generation/TerrainGeneratorD.h"
 #include "game/shell/GameTypes.h"
-#include "game/subsystems/blocks/AttachedBlockBehaviourSubsystem.h"
+#include "game/subsystems/blocks/support/AttachedBlockBehaviourSubsystem.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"
 #include "game/terrain/TerrainSubsystem.h"
 #include "game/worlds/WorldSettings.h"

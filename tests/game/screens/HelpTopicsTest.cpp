@@ -1,7 +1,7 @@
 // Reading the help topics: which are kept on a platform, their names and titles, and how their text
 // is laid out.
 #include "engine/core/Exceptions.h"
-#include "game/screens/HelpIndexScreen.h"
+#include "game/screens/help/HelpIndexScreen.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>

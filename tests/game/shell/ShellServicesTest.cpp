@@ -18,7 +18,7 @@
 #include "entity/TemplateTypeSet.h"
 #include "entity/ValueTree.h"
 #include "game/online/DiagnosticsReport.h"
-#include "game/shell/ContentTableManager.h"
+#include "game/shell/content/ContentTableManager.h"
 #include "game/shell/DeviceQueries.h"
 #include "game/shell/ExceptionReporter.h"
 #include "game/shell/FrameTaskQueue.h"

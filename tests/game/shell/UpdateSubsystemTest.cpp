@@ -15,7 +15,7 @@
 #include "game/components/player/PlayerComponent.h"
 #include "game/components/player/PlayerGuiComponent.h"
 #include "game/components/player/SleepComponent.h"
-#include "game/shell/ContentTableManager.h"
+#include "game/shell/content/ContentTableManager.h"
 #include "game/shell/Updatable.h"
 #include "game/shell/UpdateSubsystem.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"

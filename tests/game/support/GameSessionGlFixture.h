@@ -16,7 +16,7 @@
 #include "engine/media/data/ImageFileFormat.h"
 #include "engine/platform/Time.h"
 #include "entity/EntityContainer.h"
-#include "game/shell/ContentTableManager.h"
+#include "game/shell/content/ContentTableManager.h"
 #include "game/shell/GameSession.h"
 #include "game/shell/GameTypes.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"

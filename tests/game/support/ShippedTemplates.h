@@ -13,7 +13,7 @@
 #include "engine/core/Exceptions.h"
 #include "engine/media/ContentCache.h"
 #include "entity/TemplateDatabaseXml.h"
-#include "game/shell/ContentTableManager.h"
+#include "game/shell/content/ContentTableManager.h"
 #include "game/shell/GameTypes.h"
 
 namespace GameTests

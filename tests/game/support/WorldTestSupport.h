@@ -16,7 +16,7 @@
 #include "engine/platform/Log.h"
 #include "entity/TemplateDatabaseXml.h"
 #include "entity/XmlHelpers.h"
-#include "game/shell/ContentTableManager.h"
+#include "game/shell/content/ContentTableManager.h"
 #include "game/shell/GameTypes.h"
 #include "tests/game/support/LightDatabase.h"
 #include "tests/support/TempFolder.h"

@@ -20,7 +20,7 @@
 #include "game/blocks/items/ShellModelItemBlocks.h"
 #include "game/blocks/items/TemplateDefinedItemBlock.h"
 #include "game/blocks/models/ModelBlockRecipe.h"
-#include "game/shell/ContentTableManager.h"
+#include "game/shell/content/ContentTableManager.h"
 #include "game/shell/GameTypes.h"
 #include "game/terrain/CellValue.h"
 #include "tests/entity/TestDatabase.h"

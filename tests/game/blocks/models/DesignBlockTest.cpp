@@ -19,7 +19,7 @@
 #include "game/blocks/VoxelDesign.h"
 #include "game/blocks/models/DesignBlock.h"
 #include "game/blocks/models/ModelBlockRecipe.h"
-#include "game/subsystems/blocks/VoxelDesignSubsystem.h"
+#include "game/subsystems/blocks/designs/VoxelDesignSubsystem.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/TerrainSubsystem.h"
 #include "tests/game/blocks/BlockTerrainTest.h"

@@ -15,7 +15,7 @@
 #include "game/blocks/models/ModelBlockRecipe.h"
 #include "game/blocks/models/RaisedTintedLayerBlock.h"
 #include "game/blocks/models/WallMountedModelBlock.h"
-#include "game/subsystems/blocks/ConnectingPostBehaviourSubsystem.h"
+#include "game/subsystems/blocks/support/ConnectingPostBehaviourSubsystem.h"
 #include "game/subsystems/particles/BlockDebrisParticleSystem.h"
 #include "game/shell/LightingTables.h"
 #include "game/terrain/CellFace.h"

@@ -11,7 +11,7 @@
 
 #include "game/blocks/circuits/GateBlock.h"
 #include "game/blocks/circuits/GateBlocks.h"
-#include "game/subsystems/blocks/CircuitDataEditBehaviours.h"
+#include "game/subsystems/blocks/circuits/CircuitDataEditBehaviours.h"
 #include "game/subsystems/circuits/CircuitElement.h"
 #include "game/subsystems/circuits/CircuitSubsystem.h"
 #include "game/subsystems/circuits/MemoryBankElements.h"

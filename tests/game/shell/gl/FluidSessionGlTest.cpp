@@ -9,7 +9,7 @@
 
 #include "engine/media/data/Image.h"
 #include "game/blocks/shapes/FluidLikeBlock.h"
-#include "game/subsystems/blocks/Fluid18BehaviourSubsystem.h"
+#include "game/subsystems/blocks/fluids/Fluid18BehaviourSubsystem.h"
 #include "game/terrain/CellValue.h"
 #include "tests/game/support/GameSessionGlFixture.h"
 #include "tests/game/support/TestCamera.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "game/blocks/models/RandomTiltModelBlock.h"
-#include "game/subsystems/blocks/LootBlockBehaviourSubsystem.h"
+#include "game/subsystems/blocks/containers/LootBlockBehaviourSubsystem.h"
 #include "game/subsystems/world/DroppedItemSubsystem.h"
 #include "game/terrain/CellValue.h"
 #include "tests/game/support/GameSessionGlFixture.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/subsystems/blocks/CircuitDataEditBehaviours.h"
+#include "game/subsystems/blocks/circuits/CircuitDataEditBehaviours.h"
 #include "game/subsystems/circuits/MemoryBankElements.h"
 #include "tests/game/subsystems/circuits/GateTestCircuit.h"
 #include "tests/game/support/TestWorld.h"

@@ -13,7 +13,7 @@
 #include "engine/platform/Time.h"
 #include "entity/EntityContainer.h"
 #include "game/online/CommunityContentClient.h"
-#include "game/shell/CommunityUser.h"
+#include "game/shell/content/CommunityUser.h"
 #include "game/shell/SettingsManager.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"

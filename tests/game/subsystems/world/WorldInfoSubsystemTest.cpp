@@ -8,7 +8,7 @@
 #include "engine/platform/Time.h"
 #include "entity/EntityContainer.h"
 #include "entity/ValueTree.h"
-#include "game/shell/CommunityUser.h"
+#include "game/shell/content/CommunityUser.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"
 #include "game/worlds/WorldSettings.h"

@@ -33,7 +33,7 @@
 #include "game/components/models/FollowerModelComponent.h"
 #include "game/components/player/MinerComponent.h"
 #include "game/components/player/PlayerComponent.h"
-#include "game/shell/SkinPackManager.h"
+#include "game/shell/content/SkinPackManager.h"
 #include "game/subsystems/sky/SkySubsystem.h"
 #include "game/subsystems/world/PlayerData.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"

@@ -25,7 +25,7 @@
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/cubes/ShadowPlaceholderBlock.h"
 #include "game/blocks/cubes/TintedCubeBlock.h"
-#include "game/subsystems/blocks/FallingBlockBehaviourSubsystem.h"
+#include "game/subsystems/blocks/support/FallingBlockBehaviourSubsystem.h"
 #include "game/subsystems/sky/SkySubsystem.h"
 #include "game/terrain/SingleSubsetGeometry.h"
 #include "game/terrain/TerrainChunk.h"

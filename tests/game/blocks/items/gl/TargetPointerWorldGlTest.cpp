@@ -20,7 +20,7 @@
 #include "engine/media/data/ImageFileFormat.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/items/TargetPointerItemBlock.h"
-#include "game/subsystems/blocks/SpawnPointBehaviourSubsystem.h"
+#include "game/subsystems/blocks/support/SpawnPointBehaviourSubsystem.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/TerrainSubsystem.h"
 #include "tests/game/support/WorldGlTest.h"

@@ -19,7 +19,7 @@
 #include "game/blocks/circuits/PanelBlocks.h"
 #include "game/blocks/models/DesignBlock.h"
 #include "game/blocks/shapes/FaceConductorBlock.h"
-#include "game/subsystems/blocks/VoxelDesignSubsystem.h"
+#include "game/subsystems/blocks/designs/VoxelDesignSubsystem.h"
 #include "game/subsystems/circuits/FurnitureElements.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/Terrain.h"

@@ -6,7 +6,7 @@
 #include "game/blocks/VoxelDesign.h"
 #include "game/blocks/models/DesignBlock.h"
 #include "game/components/inventories/DesignSetInventory.h"
-#include "game/subsystems/blocks/VoxelDesignSubsystem.h"
+#include "game/subsystems/blocks/designs/VoxelDesignSubsystem.h"
 #include "game/terrain/CellValue.h"
 #include "tests/game/support/CreatureTemplate.h"
 #include "tests/game/support/WorldGlTest.h"

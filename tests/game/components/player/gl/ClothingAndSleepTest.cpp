@@ -23,7 +23,7 @@
 #include "game/blocks/items/ShellModelItemBlocks.h"
 #include "game/components/models/CreatureModelComponent.h"
 #include "game/components/player/MinerComponent.h"
-#include "game/shell/SkinPackManager.h"
+#include "game/shell/content/SkinPackManager.h"
 #include "game/subsystems/sky/TimeOfDaySubsystem.h"
 #include "game/subsystems/world/DroppedItemSubsystem.h"
 #include "game/terrain/CellValue.h"

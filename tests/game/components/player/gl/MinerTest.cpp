@@ -8,7 +8,7 @@
 #include "game/components/player/MinerComponent.h"
 #include "game/components/player/PlayerComponent.h"
 #include "game/components/player/PlayerInputComponent.h"
-#include "game/subsystems/blocks/SpawnPointBehaviourSubsystem.h"
+#include "game/subsystems/blocks/support/SpawnPointBehaviourSubsystem.h"
 #include "game/subsystems/world/DroppedItemSubsystem.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"
 #include "game/worlds/WorldSettings.h"

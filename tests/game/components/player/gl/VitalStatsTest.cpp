@@ -11,7 +11,7 @@
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/items/BodyTextureItemBlock.h"
 #include "game/blocks/items/ShellModelItemBlocks.h"
-#include "game/subsystems/blocks/ThermometerBehaviourSubsystem.h"
+#include "game/subsystems/blocks/temperature/ThermometerBehaviourSubsystem.h"
 #include "game/subsystems/sky/SkySubsystem.h"
 #include "game/subsystems/sky/WeatherSubsystem.h"
 #include "game/terrain/CellValue.h"

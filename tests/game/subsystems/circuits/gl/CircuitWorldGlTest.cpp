@@ -16,7 +16,7 @@
 #include "game/blocks/shapes/FaceConductorBlock.h"
 #include "game/components/body/BodyComponent.h"
 #include "game/components/player/MinerComponent.h"
-#include "game/subsystems/blocks/CircuitBlocksBehaviourSubsystem.h"
+#include "game/subsystems/blocks/circuits/CircuitBlocksBehaviourSubsystem.h"
 #include "game/subsystems/circuits/CircuitElement.h"
 #include "game/subsystems/circuits/CircuitSubsystem.h"
 #include "game/subsystems/circuits/WireElement.h"

@@ -5,7 +5,7 @@
 #include "game/blocks/VoxelDesign.h"
 #include "game/blocks/models/DesignBlock.h"
 #include "game/components/player/MinerComponent.h"
-#include "game/subsystems/blocks/VoxelDesignSubsystem.h"
+#include "game/subsystems/blocks/designs/VoxelDesignSubsystem.h"
 #include "game/subsystems/circuits/FurnitureElements.h"
 #include "game/subsystems/world/DroppedItemSubsystem.h"
 #include "game/terrain/CellValue.h"

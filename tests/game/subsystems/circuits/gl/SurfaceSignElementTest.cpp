@@ -9,7 +9,7 @@
 
 #include "game/blocks/circuits/BatteryBlock.h"
 #include "game/blocks/circuits/SurfaceBlocks.h"
-#include "game/subsystems/blocks/SignSubsystem.h"
+#include "game/subsystems/blocks/containers/SignSubsystem.h"
 #include "game/subsystems/circuits/ActuatorElements.h"
 #include "game/terrain/CellValue.h"
 #include "tests/game/subsystems/circuits/gl/CircuitWorldTest.h"

@@ -20,7 +20,7 @@
 #include "engine/media/data/Image.h"
 #include "engine/media/data/ImageFileFormat.h"
 #include "engine/platform/Time.h"
-#include "game/subsystems/blocks/AnimatedBlockTextures.h"
+#include "game/subsystems/blocks/textures/AnimatedBlockTextures.h"
 #include "game/subsystems/particles/BlockDebrisParticleSystem.h"
 #include "game/subsystems/particles/CellPuffParticleSystem.h"
 #include "game/subsystems/particles/FloatingTextParticleSystem.h"

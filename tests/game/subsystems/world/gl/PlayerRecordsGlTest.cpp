@@ -14,7 +14,7 @@
 #include "entity/ValueTree.h"
 #include "game/components/body/BodyComponent.h"
 #include "game/components/player/PlayerComponent.h"
-#include "game/shell/SkinPackManager.h"
+#include "game/shell/content/SkinPackManager.h"
 #include "game/subsystems/world/PlayerData.h"
 #include "game/subsystems/world/PlayerRegistrySubsystem.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"

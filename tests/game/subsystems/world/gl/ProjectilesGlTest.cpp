@@ -22,7 +22,7 @@
 #include "game/components/creatures/CreatureHub.h"
 #include "game/components/creatures/HealthComponent.h"
 #include "game/subsystems/audio/AudioSubsystem.h"
-#include "game/subsystems/blocks/ProjectileItemBehaviours.h"
+#include "game/subsystems/blocks/weapons/ProjectileItemBehaviours.h"
 #include "game/subsystems/particles/ParticleSubsystem.h"
 #include "game/subsystems/particles/TrailParticleSystem.h"
 #include "game/subsystems/world/DroppedItemSubsystem.h"

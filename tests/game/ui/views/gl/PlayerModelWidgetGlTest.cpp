@@ -3,9 +3,9 @@
 // keeping a tenth of its turn a second; a drag that starts beside it does nothing. The figure is
 // drawn in its skin.
 #include "entity/XmlHelpers.h"
-#include "game/shell/ContentTableManager.h"
+#include "game/shell/content/ContentTableManager.h"
 #include "game/shell/GameTypes.h"
-#include "game/shell/SkinPackManager.h"
+#include "game/shell/content/SkinPackManager.h"
 #include "game/ui/views/ModelWidget.h"
 #include "game/ui/views/PlayerModelWidget.h"
 #include "tests/game/screens/gl/InterfaceGlTest.h"

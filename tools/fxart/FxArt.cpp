@@ -23,6 +23,13 @@
 // - Gui/FluidSurface.png: the sheet of water over the view as the eye goes into or out of a fluid,
 //   128 x 128 and tiling both ways: pale rippling runnels with round drops caught in them, drawn in
 //   white and transparent between (the overlay tints it);
+// - Gui/Temperature0.png .. Temperature6.png: the icons of the temperature bar's cells, 32 x 32, from
+//   scorching (0) to freezing (6): a thermometer whose column of mercury is the lower the colder,
+//   with rays of heat beside it at the two hottest and a snowflake at the two coldest; drawn in
+//   white and greys with a dark outline, so that the bar's colours tint them;
+// - Gui/Frost.png: the frost that creeps over the view of a freezing player, 128 x 128 and tiling
+//   both ways: a pale blue-white film of ice with the fine needles of three crystal directions
+//   crossing it and brighter flecks where they meet, more opaque where the needles are;
 // Usage: cw_fxart <texture folder>   (the folder of "Textures"; its sub-folders must exist)
 #include "engine/math/Color.h"
 #include "engine/media/data/Image.h"
@@ -332,6 +339,110 @@ namespace
         return image;
     }
 
+    // A thermometer of the temperature bar: level 0 (scorching) to 6 (freezing).
+    Engine::Image Thermometer(int level)
+    {
+        constexpr int Size = 32;
+        Engine::Image image(Size, Size, Engine::Color(0, 0, 0, 0));
+        auto inTube = [](int x, int y) { return x >= 13 && x <= 18 && y >= 3 && y <= 22; };
+        auto inBulb = [](int x, int y) { return std::hypot(x - 15.5, y - 24.5) <= 5.0; };
+        // The top of the mercury: full at the hottest, a little above the bulb at the coldest.
+        int top = 5 + level * 3;
+        auto mercury = [&](int x, int y) {
+            return inBulb(x, y) && std::hypot(x - 15.5, y - 24.5) <= 3.2 || (x >= 15 && x <= 16 && y >= top && y <= 24);
+        };
+        auto extra = [&](int x, int y) {
+            if (level <= 1)
+            {
+                // Wavy rays of heat on both sides.
+                for (int side : {5, 25})
+                    for (int k = 0; k < (level == 0 ? 2 : 1); ++k)
+                    {
+                        int cx = side + (side < 16 ? -k * 3 : k * 3);
+                        double wave = cx + 1.5 * std::sin((y - 4) * 0.8);
+                        if (y >= 5 && y <= 17 && std::abs(x - wave) < 0.8)
+                            return true;
+                    }
+            }
+            if (level >= 5)
+            {
+                // A six-armed flake at the upper right.
+                double dx = x - 25.5, dy = y - 7.5;
+                double r = std::hypot(dx, dy);
+                if (r <= (level == 6 ? 5.5 : 4.0))
+                    for (int arm = 0; arm < 3; ++arm)
+                    {
+                        double a = arm * 3.14159265358979 / 3.0;
+                        if (std::abs(dx * std::sin(a) - dy * std::cos(a)) < 0.7)
+                            return true;
+                    }
+            }
+            return false;
+        };
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+            {
+                if (mercury(x, y))
+                    image.SetPixel(x, y, Engine::Color(255, 255, 255, 255));
+                else if (inTube(x, y) && x > 13 && x < 18 || inBulb(x, y) && std::hypot(x - 15.5, y - 24.5) <= 4.0)
+                    image.SetPixel(x, y, Engine::Color(120, 120, 124, 200));
+                else if (inTube(x, y) || inBulb(x, y))
+                    image.SetPixel(x, y, Engine::Color(40, 40, 46, 255));
+                else if (extra(x, y))
+                    image.SetPixel(x, y, Engine::Color(235, 235, 235, 255));
+            }
+        // A dark outline around the extras.
+        Engine::Image copy = image;
+        for (int y = 1; y < Size - 1; ++y)
+            for (int x = 1; x < Size - 1; ++x)
+            {
+                if (copy.GetPixel(x, y).A() != 0)
+                    continue;
+                bool edge = false;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        edge = edge || copy.GetPixel(x + dx, y + dy).A() == 255;
+                if (edge)
+                    image.SetPixel(x, y, Engine::Color(20, 20, 24, 200));
+            }
+        return image;
+    }
+
+    // The film of frost: needles along three directions (sines of whole periods over the tile, so it
+    // tiles), brightest where they cross, over a faint speckled film.
+    Engine::Image Frost()
+    {
+        constexpr int Size = 128;
+        constexpr double Pi = 3.14159265358979323846;
+        Engine::Image image(Size, Size, Engine::Color(0, 0, 0, 0));
+        Tools::Random random{0xF7057u};
+        // Whole numbers of periods across the tile for each direction of needles.
+        const int periods[3][2] = {{13, 3}, {-5, 12}, {9, -11}};
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+            {
+                double u = x / static_cast<double>(Size), v = y / static_cast<double>(Size);
+                // Patches where the frost is thicker, so the needles fade in and out.
+                double patch = 0.5 + 0.25 * std::sin(2.0 * Pi * (2.0 * u + v)) + 0.25 * std::sin(2.0 * Pi * (3.0 * v - u));
+                double needles = 0.0;
+                for (const auto& p : periods)
+                {
+                    double wobble = 0.05 * std::sin(2.0 * Pi * (3.0 * u + 2.0 * v)) + 0.02 * std::sin(2.0 * Pi * 7.0 * v);
+                    double line = 0.5 + 0.5 * std::sin(2.0 * Pi * (p[0] * u + p[1] * v + wobble));
+                    needles += std::pow(line, 10.0);
+                }
+                needles *= patch;
+                double speck = random.Unit() < 0.05 ? random.Range(0.15, 0.4) : 0.0;
+                double a = std::clamp(0.28 + 0.1 * patch + 0.35 * needles + speck, 0.0, 0.9);
+                double white = std::clamp(0.8 + 0.2 * needles, 0.0, 1.0);
+                image.SetPixel(x, y,
+                               Engine::Color(static_cast<std::uint8_t>(std::lround(210.0 * white)),
+                                             static_cast<std::uint8_t>(std::lround(232.0 * white)),
+                                             std::uint8_t{250}, static_cast<std::uint8_t>(std::lround(255.0 * a))));
+            }
+        return image;
+    }
+
     // Water drops, pale blue-white.
     Engine::Image Splash()
     {
@@ -511,5 +622,9 @@ int main(int argc, char** argv)
     ok = ok && Tools::SavePng(Bubbles(), (folder + "/Particles/Bubbles.png").c_str(), "cw_fxart");
     ok = ok && Tools::SavePng(Sparks(), (folder + "/Particles/Sparks.png").c_str(), "cw_fxart");
     ok = ok && Tools::SavePng(FluidSurface(), (folder + "/Gui/FluidSurface.png").c_str(), "cw_fxart");
+    ok = ok && Tools::SavePng(Frost(), (folder + "/Gui/Frost.png").c_str(), "cw_fxart");
+    for (int level = 0; level < 7; ++level)
+        ok = ok && Tools::SavePng(Thermometer(level),
+                                  (folder + "/Gui/Temperature" + std::to_string(level) + ".png").c_str(), "cw_fxart");
     return ok ? 0 : 1;
 }

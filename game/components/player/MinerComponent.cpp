@@ -8,6 +8,7 @@
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/BlockType.h"
 #include "game/components/body/BodyComponent.h"
+#include "game/components/body/BodyMotionComponent.h"
 #include "game/components/creatures/CreatureHub.h"
 #include "game/components/creatures/HealthComponent.h"
 #include "game/components/inventories/CreativeInventory.h"
@@ -168,6 +169,10 @@ namespace Game
         int best = 0;
         float bestTime = DigDuration(value, 0);
         for (InventorySlots* slots : Entity()->FindComponents<InventorySlots>())
+        {
+            // The creative catalogue holds every item without owning any.
+            if (dynamic_cast<CreativeInventory*>(slots) != nullptr)
+                continue;
             for (int i = 0; i < slots->SlotsCount(); ++i)
             {
                 int v = slots->GetSlotValue(i);
@@ -180,6 +185,7 @@ namespace Game
                     best = v;
                 }
             }
+        }
         return best;
     }
 
@@ -393,11 +399,14 @@ namespace Game
         return inventory != nullptr ? inventory->RemoveSlotItems(inventory->ActiveSlotIndex(), count) : 0;
     }
 
-    bool MinerComponent::IsBodySupported(const BodyComponent& body)
+    bool MinerComponent::IsBodySupported(const BodyComponent& body) const
     {
         if (body.StandingOnBody() != nullptr || body.StandingOnValue() || body.ImmersionFactor() > 0.01f)
             return true;
-        return body.ParentBody() != nullptr && IsBodySupported(*body.ParentBody());
+        if (body.ParentBody() != nullptr && IsBodySupported(*body.ParentBody()))
+            return true;
+        BodyMotionComponent* motion = creature != nullptr ? creature->BodyMotion() : nullptr;
+        return motion != nullptr && motion->LadderValue().has_value();
     }
 
     void MinerComponent::Update(float)

@@ -101,7 +101,9 @@ namespace Game
         float DigDuration(int value, int toolContent) const;
         bool MeetsToolLevel(int toolValue) const;
         int BestToolForDigging(int value) const;
-        static bool IsBodySupported(const BodyComponent& body);
+        // Whether the body has something under it: another body, a cell, a fluid, a supported parent
+        // body, or (for the own creature) the ladder it climbs.
+        bool IsBodySupported(const BodyComponent& body) const;
 
         // The nearest of a body, a set of moving blocks and a cell that the ray meets within reach (a
         // BodyRaycastHit, MovingBlocksRaycastHit or TerrainRaycastHit), or the ray itself. Mode: which

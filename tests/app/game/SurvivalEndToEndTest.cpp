@@ -1,8 +1,8 @@
 // A survival world in a whole game, offscreen, driven only through SDL's event queue as a player
 // with a mouse and a keyboard would drive it: a world of flat terrain in the normal mode made
 // through the world creation screen. The player opens the clothing panel with C and drags a gourd
-// from the backpack onto the clothes, eats it and the food bar rises; stands in the cold unclothed
-// and grows cold (frost creeps over the view), drags a shirt, trousers, a hat and boots onto the
+// from the backpack onto the clothes, eats it and the food bar rises; takes a blow and sees red; stands in the cold unclothed and grows cold (frost creeps over the view and the
+// temperature bar shows freezing), drags a shirt, trousers, a hat and boots onto the
 // four parts of the body, looks at the condition page and how the speed is made up, and warms; lies
 // down under a roof at dusk with the panel's sleep button, sleeps through the night and wakes in the
 // morning where the spawn point now is; leaves through the game menu and opens the world again,
@@ -44,6 +44,7 @@
 #include "game/dialogs/ValueBreakdownDialog.h"
 #include "game/generation/ContentGenerator.h"
 #include "game/shell/TextTable.h"
+#include "game/shell/TextureAtlas.h"
 #include "game/subsystems/blocks/items/BoatItemBehaviourSubsystem.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/subsystems/sky/TimeOfDaySubsystem.h"
@@ -306,6 +307,25 @@ static void PlaySurvivalScript()
                       }});
     AddToggleClothing(script, "close the clothing panel", false);
 
+    // A blow: the view reddens, and the red fades again.
+    auto healthBeforeBlow = std::make_shared<float>(0.0f);
+    script.push_back({"a blow", 1,
+                      [healthBeforeBlow]
+                      {
+                          *healthBeforeBlow = FirstPlayer()->Health()->Health();
+                          FirstPlayer()->Health()->Injure(0.25f, nullptr, false, "a test blow");
+                          return true;
+                      }});
+    script.push_back({"the hurt player sees red", 1,
+                      [healthBeforeBlow]
+                      {
+                          EXPECT_LT(FirstPlayer()->Health()->Health(), *healthBeforeBlow - 0.2f);
+                          EXPECT_GT(FirstPlayer()->Overlays()->RedVignette(), 0.9f);
+                          return true;
+                      }});
+    AddPicture(script, "e2e_survival_hurt.png");
+    script.push_back({"the red fades", 600, [] { return FirstPlayer()->Overlays()->RedVignette() < 0.01f; }});
+
     // The cold: six times as fast, until the body is below 5 degrees.
     script.push_back({"the clock runs fast", 1,
                       []
@@ -323,6 +343,22 @@ static void PlaySurvivalScript()
                           EXPECT_LT(Vitals().EnvironmentTemperature(), 6.0f);
                           EXPECT_LT(Gui()->TemperatureBar()->Value(), 5.0f / 24.0f);
                           EXPECT_GT(FirstPlayer()->Overlays()->CreepingOverlayFactor(), 0.15f);
+                          // The bar shows the picture of freezing surroundings.
+                          EXPECT_GE(Vitals().TemperatureIcon(), 5);
+                          EXPECT_EQ(Gui()->TemperatureBar()->Subtexture(),
+                                    TextureAtlas::GetSubtexture(
+                                        VitalStatsComponent::TemperatureIconNames[Vitals().TemperatureIcon()]));
+                          // The frost is a grid of 12 rows, its inner corners jittered, lit by the
+                          // light where the eye is.
+                          const auto& grid = FirstPlayer()->Overlays()->FrostGrid();
+                          EXPECT_EQ(grid.size() % 13, 0u);
+                          EXPECT_GT(grid.size(), 13u * 13u);
+                          std::size_t cols = grid.size() / 13 - 1;
+                          EXPECT_EQ(grid[0], Engine::Vector2(0.0f, 0.0f));
+                          EXPECT_EQ(grid.back(), Engine::Vector2(1.0f, 1.0f));
+                          Engine::Vector2 inner = grid[1 + (cols + 1)];
+                          EXPECT_NE(inner, Engine::Vector2(1.0f / static_cast<float>(cols), 1.0f / 12.0f));
+                          EXPECT_GT(FirstPlayer()->Overlays()->FrostLight().value_or(0.0f), 0.0f);
                           return true;
                       }});
     AddPicture(script, "e2e_survival_cold.png");

@@ -21,6 +21,7 @@
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/BlockType.h"
 #include "game/components/creatures/behaviours/StrandedBehaviour.h"
+#include "game/components/creatures/behaviours/HerdBehaviour.h"
 #include "game/components/creatures/behaviours/SwimEscapeBehaviour.h"
 #include "game/components/creatures/CreatureHub.h"
 #include "game/components/creatures/HealthComponent.h"
@@ -100,7 +101,13 @@ TEST_F(SwimTest, EveryShippedSwimmerIsAWholeCreatureWithItsTailAndItsMind)
         // The flat bottom-dwellers bury themselves in the sand.
         if (name == "Flatray" || name == "Sandsole")
             expected.insert(typeid(Game::DigInBehaviour).name());
+        // Minnows keep to a shoal, and their escape runs towards it.
+        if (name == "Goldminnow")
+            expected.insert(typeid(Game::HerdBehaviour).name());
         EXPECT_EQ(behaviours, expected) << name;
+        EXPECT_EQ(Part<Game::SwimEscapeBehaviour>(hub).Herd(), hub.Entity()->FindComponent<Game::HerdBehaviour>())
+            << name;
+        EXPECT_EQ(Part<Game::SwimEscapeBehaviour>(hub).Herd() != nullptr, name == "Goldminnow") << name;
     }
     // A few seconds later every one of them is swimming about, alive, its tail beating.
     Ticks(120);

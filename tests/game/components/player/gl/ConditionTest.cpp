@@ -19,6 +19,8 @@
 #include "game/components/player/TextParameterComponent.h"
 #include "game/subsystems/particles/FlameParticleSystem.h"
 #include "game/subsystems/particles/ParticleSubsystem.h"
+#include "game/subsystems/particles/SmokeBurstParticleSystem.h"
+#include "game/subsystems/particles/SmokeParticleSystems.h"
 #include "game/subsystems/world/DroppedItemSubsystem.h"
 #include "game/subsystems/world/EntityStorageSubsystem.h"
 #include "tests/game/components/player/gl/SurvivalWorld.h"
@@ -348,6 +350,19 @@ TEST_F(ConditionTest, ABurningCreatureShowsFlamesThatFollowItAndWaterPutsThemOut
     Frame(1.0f / 60.0f, burning);
     EXPECT_NEAR(burning->Flames()->Position().X, 6.5f, 0.01f);
     Game::FlameParticleSystem* flames = burning->Flames();
+    // Smoke puffs up around the body, and goes with it.
+    Game::BodyPuffParticleSystem* smoke = burning->Smoke();
+    ASSERT_NE(smoke, nullptr);
+    EXPECT_NEAR(smoke->Position.X, 6.5f, 0.01f);
+    EXPECT_GT(smoke->Size, 0.0f);
+    auto count = [&](auto* kind)
+    {
+        int n = 0;
+        for (const auto& system : particles->ParticleSystems())
+            n += dynamic_cast<decltype(kind)>(system.get()) != nullptr ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(count(static_cast<Game::SmokeBurstParticleSystem*>(nullptr)), 0);
     // Half in water it burns on; deeper it goes out and the flames die down.
     hub->Body()->ImmersionFluidBlock(Game::BlockRegistry::Block(GameTests::Water));
     hub->Body()->ImmersionFactor(0.5f);
@@ -358,6 +373,10 @@ TEST_F(ConditionTest, ABurningCreatureShowsFlamesThatFollowItAndWaterPutsThemOut
     EXPECT_FALSE(burning->IsBurning());
     EXPECT_EQ(burning->Flames(), nullptr);
     EXPECT_TRUE(flames->IsStopped());
+    // The smoke stops puffing, and a burst of it rises where the fire went out.
+    EXPECT_TRUE(smoke->IsStopped);
+    EXPECT_EQ(burning->Smoke(), nullptr);
+    EXPECT_EQ(count(static_cast<Game::SmokeBurstParticleSystem*>(nullptr)), 1);
     EXPECT_EQ(burning->Loudness(), 0.0f);
 }
 

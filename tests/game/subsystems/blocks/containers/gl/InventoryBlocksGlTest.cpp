@@ -4,7 +4,7 @@
 // opens their panels; a burning furnace shows a flame that comes and goes with it and its chunk;
 // thousands of random moves, splits, drops and pickups between the player's inventory, a chest, a
 // furnace and a crafting grid keep the count of every item; a chest broken while its panel is open
-// throws its items out once.
+// throws its items out once; a block's inventory is worked by the player nearest to it.
 
 #include <gtest/gtest.h>
 
@@ -27,6 +27,8 @@
 #include "game/components/inventories/DispenserComponent.h"
 #include "game/components/inventories/SlotInventory.h"
 #include "game/components/inventories/FurnaceInventory.h"
+#include "game/components/inventories/PlayerInventory.h"
+#include "game/components/player/PlayerComponent.h"
 #include "game/components/player/PlayerGuiComponent.h"
 #include "game/subsystems/audio/AudioSubsystem.h"
 #include "game/subsystems/blocks/BlockBehaviourRegistry.h"
@@ -37,6 +39,8 @@
 #include "game/subsystems/particles/FlameParticleSystem.h"
 #include "game/subsystems/particles/ParticleSubsystem.h"
 #include "game/subsystems/world/DroppedItemSubsystem.h"
+#include "game/subsystems/world/PlayerData.h"
+#include "game/subsystems/world/PlayerRegistrySubsystem.h"
 #include "game/subsystems/world/ProjectileSubsystem.h"
 #include "game/online/ValueConversionHelper.h"
 #include "game/shell/TextTable.h"
@@ -625,4 +629,36 @@ TEST_F(InventoryBlocksGlTest, RandomMovesSplitsDropsAndPickupsKeepEveryItemCount
         thrown[item->Value] += item->Count;
     EXPECT_EQ(thrown, (std::map<int, int>{{values[0], 12}, {values[1], 5}}));
     EXPECT_EQ(blockEntities->GetBlockEntity(cell), nullptr);
+}
+
+TEST_F(InventoryBlocksGlTest, ABlocksInventoryIsWorkedByThePlayerNearestToIt)
+{
+    auto furnace = GameTests::CreateEntity(*world, FurnaceBehaviourSubsystem::EntityTemplateName);
+    furnace->FindComponent<BlockEntityComponent>(true)->Coordinates(cell);
+    world->AddEntity(furnace);
+    auto* inventory = furnace->FindComponent<FurnaceInventory>(true);
+    // Nobody in the world's player list: nobody works it.
+    EXPECT_EQ(inventory->FindInteractingPlayer(), nullptr);
+
+    // Two players, the second nearer to the furnace.
+    BodyComponent& secondBody = AddBody("Digger", Vector3(3.5f, 5.0f, 2.5f));
+    auto* second = secondBody.Entity()->FindComponent<PlayerComponent>(true);
+    second->Body(&secondBody);
+    auto* registry = world->FindSubsystem<PlayerRegistrySubsystem>(true);
+    std::vector<std::shared_ptr<PlayerData>> records;
+    for (PlayerComponent* player : {hub, second})
+    {
+        records.push_back(std::make_shared<PlayerData>(*world));
+        records.back()->PlayerComponent(player);
+        registry->AddPlayer(records.back());
+    }
+    EXPECT_EQ(inventory->FindInteractingPlayer(), second);
+    // The first comes nearer.
+    body->Position(Vector3(2.5f, 5.0f, 2.5f));
+    secondBody.Position(Vector3(8.5f, 5.0f, 2.5f));
+    EXPECT_EQ(inventory->FindInteractingPlayer(), hub);
+    // A player's own inventory is worked by that player, wherever the others are.
+    EXPECT_EQ(second->Entity()->FindComponent<PlayerInventory>(true)->FindInteractingPlayer(), second);
+    for (const auto& record : records)
+        registry->RemovePlayer(*record);
 }

@@ -194,8 +194,11 @@ namespace Game
         FrameTaskQueue::FailureDialog = &ShowTaskFailure;
         GameSession::SaveFailurePresenter = [](const std::string& message)
         {
+            // What failed, then what the player can do about it.
             DialogManager::ShowDialog(nullptr, std::make_shared<MessageDialog>(TextTable::Get("SaveFailure.Title"),
-                                                                               message, TextTable::Get("Common.Ok"),
+                                                                               message + "\n\n" +
+                                                                                   TextTable::Get("SaveFailure.Advice"),
+                                                                               TextTable::Get("Common.Ok"),
                                                                                std::string(), nullptr));
         };
     }

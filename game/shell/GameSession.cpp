@@ -46,6 +46,7 @@ namespace Game
             std::thread SaveTask;
             // The steps that the snapshot being taken has handed in.
             std::vector<std::shared_ptr<WorldSaveStep>> SnapshotSteps;
+            bool TakingSnapshot = false;
             // A failure has been shown and no save has gone through since.
             std::atomic<bool> FailureShown{false};
             std::atomic<bool> LastSaveFailed{false};
@@ -138,6 +139,7 @@ namespace Game
         // Taken here, on the main thread, so that the task never touches live game objects.
         state.SnapshotSteps.clear();
         std::shared_ptr<Entities::ContainerData> snapshot;
+        state.TakingSnapshot = true;
         try
         {
             snapshot = std::make_shared<Entities::ContainerData>(state.Container->Save());
@@ -145,9 +147,11 @@ namespace Game
         catch (...)
         {
             // What the steps sealed goes with the next save.
+            state.TakingSnapshot = false;
             state.SnapshotSteps.clear();
             throw;
         }
+        state.TakingSnapshot = false;
         std::vector<std::shared_ptr<WorldSaveStep>> steps = std::move(state.SnapshotSteps);
         state.SnapshotSteps.clear();
         state.RunSinceSave = false;
@@ -228,8 +232,25 @@ namespace Game
 
     void GameSession::AddSaveStep(std::shared_ptr<WorldSaveStep> step)
     {
-        if (step)
-            State().SnapshotSteps.push_back(std::move(step));
+        if (!step)
+            return;
+        Statics& state = State();
+        if (state.TakingSnapshot)
+        {
+            state.SnapshotSteps.push_back(std::move(step));
+            return;
+        }
+        // A container saved by other code than the session's save has no world file to wait for:
+        // the step commits at once.
+        try
+        {
+            step->Prepare();
+            step->Finish();
+        }
+        catch (const std::exception& e)
+        {
+            Engine::Log::Error(std::string("A saved part of the world could not be stored: ") + e.what());
+        }
     }
 
     bool GameSession::LastSaveFailed()

@@ -52,7 +52,8 @@ namespace Game
         // and what the failed save held goes with the next one.
         static void SaveWorld(bool waitForCompletion, bool showErrorMessage);
         // Hands in a part of the snapshot being taken that is stored beside the world file (main
-        // thread, from a subsystem's Save).
+        // thread, from a subsystem's Save). Outside a save of the session (a container saved by
+        // other code) the step is prepared and finished at once, a failure logged.
         static void AddSaveStep(std::shared_ptr<WorldSaveStep> step);
         // The last save that ended failed.
         static bool LastSaveFailed();

@@ -222,6 +222,9 @@ namespace Game
     {
         {
             std::lock_guard<std::mutex> guard(lock);
+            // A closed store has nothing to seal; its save cannot commit.
+            if (!storage)
+                return std::make_shared<ChunkSaveStep>(*this, save, "The chunk store is disposed.");
             Regions().SealSave(save);
         }
         return std::make_shared<ChunkSaveStep>(*this, save, failure);

@@ -36,8 +36,9 @@ namespace SaveCommitTests
     // Chunks in three regions on both sides of the origin.
     inline Engine::Point2 ChunkPoint(int i) { return Engine::Point2(i * 5 - 12, 7 - i * 3); }
 
-    // Chunk i in generation g holding n items: noisy enough to take real work to compress, of a
-    // size that changes from one generation to the next, with g and n in its top cells.
+    // Chunk i in generation g holding n items (or marked n): noisy enough to take real work to
+    // compress, of a size that changes from one generation to the next, with g and n in its top
+    // cells.
     inline void Fill(Game::TerrainChunk& chunk, int i, int g, int n)
     {
         std::uint32_t state = static_cast<std::uint32_t>(i * 7919 + g * 104729 + 1);

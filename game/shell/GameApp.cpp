@@ -194,10 +194,10 @@ namespace Game
         FrameTaskQueue::FailureDialog = &ShowTaskFailure;
         GameSession::SaveFailurePresenter = [](const std::string& message)
         {
-            // What failed, then what the player can do about it.
+            // What the player can do about it first, then what failed.
             DialogManager::ShowDialog(nullptr, std::make_shared<MessageDialog>(TextTable::Get("SaveFailure.Title"),
-                                                                               message + "\n\n" +
-                                                                                   TextTable::Get("SaveFailure.Advice"),
+                                                                               TextTable::Get("SaveFailure.Advice") +
+                                                                                   "\n\n" + message,
                                                                                TextTable::Get("Common.Ok"),
                                                                                std::string(), nullptr));
         };

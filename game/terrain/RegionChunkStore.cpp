@@ -490,9 +490,12 @@ namespace Game
             if (index < 0 || index >= EntryCount || record.Offset < DirectoryEnd || record.Length < 0 ||
                 record.Length > MaxBlobLength)
                 return false;
-            int x = ChunkStoreFile::GetInt32(e) * 16 + (index & 15);
-            int z = ChunkStoreFile::GetInt32(e + 4) * 16 + (index >> 4);
-            sealed.Blobs[ChunkKey(x, z)] = record;
+            std::int64_t x = std::int64_t{ChunkStoreFile::GetInt32(e)} * 16 + (index & 15);
+            std::int64_t z = std::int64_t{ChunkStoreFile::GetInt32(e + 4)} * 16 + (index >> 4);
+            // A region beyond every chunk coordinate there can be.
+            if (x != static_cast<std::int32_t>(x) || z != static_cast<std::int32_t>(z))
+                return false;
+            sealed.Blobs[ChunkKey(static_cast<int>(x), static_cast<int>(z))] = record;
         }
         return true;
     }

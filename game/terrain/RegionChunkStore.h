@@ -43,8 +43,8 @@ namespace Game
     // written so far into save N. PrepareSave(N) then brings the save's blob records to the device
     // and writes the save's journal (the save number and the directory entries it switches, made
     // whole under a temporary name and moved in place); the world file of save N is written next,
-    // and its being in place is the commit. FinishSave(N) switches the directory entries and
-    // deletes the journal. Whenever the process stops, the world file names the last committed save,
+    // and its being in place is the commit. ApplySave(N) then switches the directory entries and
+    // CloseJournal deletes the journal. Whenever the process stops, the world file names the last committed save,
     // the directories hold that save or the one before it, and a journal of the world file's save
     // is what is missing in between: BeginSaves applies it; a journal of a later save (its world
     // file never came) is dropped, and its blobs are free space again. A save that does not commit
@@ -109,7 +109,6 @@ namespace Game
         // when a stopped process left it unfinished; when the directories cannot be written (a
         // read-only folder) its entries are kept and read as they are.
         void BeginSaves(std::int64_t committedSave);
-        bool SavesBegun() const { return savesBegun; }
         // The blobs written since the last seal belong to this save.
         void SealSave(std::int64_t save);
         // Joins the earlier saves that never committed into this one (their blobs that this save did

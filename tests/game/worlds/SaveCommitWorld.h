@@ -67,8 +67,8 @@ namespace SaveCommitTests
     {
         // 1 from the start of a save step's preparation to the end of its finish.
         std::atomic<int> InTask{0};
-        // How long the last save step took from the one to the other.
-        std::atomic<long long> LastTaskMicroseconds{0};
+        // The shortest time a save step took from the one to the other (0 before the first).
+        std::atomic<long long> ShortestTaskMicroseconds{0};
     };
 
     class CommitTerrain : public Entities::Subsystem
@@ -195,9 +195,12 @@ namespace SaveCommitTests
             void Finish() override
             {
                 inner->Finish();
-                Watch->LastTaskMicroseconds.store(std::chrono::duration_cast<std::chrono::microseconds>(
-                                                      std::chrono::steady_clock::now() - start)
-                                                      .count());
+                // Save tasks follow one another: one writer at a time.
+                long long took =
+                    std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
+                long long shortest = Watch->ShortestTaskMicroseconds.load();
+                if (shortest == 0 || took < shortest)
+                    Watch->ShortestTaskMicroseconds.store(took);
                 Watch->InTask.store(0);
             }
 

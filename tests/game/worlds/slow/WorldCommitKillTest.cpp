@@ -120,7 +120,8 @@ TEST_F(WorldCommitKillTest, AKilledWorldOpensWithTheChunksAndWorldFileOfOneCompl
     std::string journal = Engine::FileStorage::CombinePaths(
         directory, std::string(Game::RegionChunkStore::FolderName), std::string(Game::RegionChunkStore::JournalFileName));
 
-    // A first run that ends by itself shows how long a save task and a whole save take here.
+    // A first run that ends by itself shows how long a save task takes here at the least, and how
+    // long twelve saves take.
     auto started = std::chrono::steady_clock::now();
     pid_t first = Start(directory, 1, 12);
     ASSERT_GT(first, 0);
@@ -128,7 +129,7 @@ TEST_F(WorldCommitKillTest, AKilledWorldOpensWithTheChunksAndWorldFileOfOneCompl
     waitpid(first, &status, 0);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     auto playing = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
-    long long task = std::max<long long>(shared->Watch.LastTaskMicroseconds.load(), 100);
+    long long task = std::max<long long>(shared->Watch.ShortestTaskMicroseconds.load(), 100);
 
     std::mt19937 random(20261229);
     int generation = 0;
@@ -151,7 +152,7 @@ TEST_F(WorldCommitKillTest, AKilledWorldOpensWithTheChunksAndWorldFileOfOneCompl
         if (aimed)
         {
             // Into a save task: wait for one to start (the child's alarm bounds a child that never
-            // saves), then up to the length of a task.
+            // saves), then up to the length of the shortest task.
             while (shared->Watch.InTask.load() == 0 && std::chrono::steady_clock::now() - begin < std::chrono::seconds(20))
                 std::this_thread::sleep_for(std::chrono::microseconds(50));
             std::this_thread::sleep_for(

@@ -179,28 +179,6 @@ namespace App
             return SingleInstance::ClaimResult::Refused;
         }
 
-        // The links of one message, or none when any part of it is refused. An empty message asks
-        // only for the window.
-        std::optional<std::vector<std::string>> ParseMessage(const std::string& message)
-        {
-            std::vector<std::string> urls;
-            if (message.size() > SingleInstance::MaxMessageSize)
-                return std::nullopt;
-            std::size_t start = 0;
-            while (start < message.size())
-            {
-                std::size_t end = message.find('\n', start);
-                if (end == std::string::npos)
-                    return std::nullopt;
-                std::string url = message.substr(start, end - start);
-                if (!SingleInstance::IsGameUrl(url))
-                    return std::nullopt;
-                urls.push_back(std::move(url));
-                start = end + 1;
-            }
-            return urls;
-        }
-
         void Serve(int connection)
         {
             ucred peer{};
@@ -212,7 +190,7 @@ namespace App
             }
             SetTimeouts(connection);
             std::optional<std::string> message = ReadAll(connection, SingleInstance::MaxMessageSize);
-            std::optional<std::vector<std::string>> urls = message ? ParseMessage(*message) : std::nullopt;
+            std::optional<std::vector<std::string>> urls = message ? SingleInstance::ParseMessage(*message) : std::nullopt;
             if (!urls)
             {
                 Engine::Log::Warning("Links handed to the running game were refused");
@@ -285,6 +263,25 @@ namespace App
                 return false;
         std::optional<Engine::Uri> uri = Engine::Uri::TryCreate(std::string(url));
         return uri && uri->Scheme() == Scheme;
+    }
+
+    std::optional<std::vector<std::string>> SingleInstance::ParseMessage(std::string_view message)
+    {
+        if (message.size() > MaxMessageSize)
+            return std::nullopt;
+        std::vector<std::string> urls;
+        while (!message.empty())
+        {
+            std::size_t end = message.find('\n');
+            if (end == std::string_view::npos)
+                return std::nullopt;
+            std::string_view url = message.substr(0, end);
+            if (!IsGameUrl(url))
+                return std::nullopt;
+            urls.emplace_back(url);
+            message.remove_prefix(end + 1);
+        }
+        return urls;
     }
 
     SingleInstance::ClaimResult SingleInstance::Claim(const std::vector<std::string>& urls)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,5 +47,8 @@ namespace App
         static std::string SocketPath();
         // A link the game takes: one of its own scheme, a URI, printable ASCII, at most MaxUrlSize bytes.
         static bool IsGameUrl(std::string_view url);
+        // The links of a message a start sent (each ended by a line feed), or none when any part of it
+        // is refused or it is longer than MaxMessageSize. An empty message asks only for the window.
+        static std::optional<std::vector<std::string>> ParseMessage(std::string_view message);
     };
 }

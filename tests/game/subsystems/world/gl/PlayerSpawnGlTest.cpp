@@ -20,9 +20,6 @@
 #include "game/components/creatures/RiderComponent.h"
 #include "game/components/inventories/LayeredSlotsInventory.h"
 #include "game/components/player/PlayerComponent.h"
-#include "game/online/ValueConversionHelper.h"
-#include "game/shell/TextTable.h"
-#include "game/ui/WidgetTypes.h"
 #include "game/shell/content/ContentTableManager.h"
 #include "game/terrain/CellValue.h"
 #include "game/blocks/cubes/PaintableCubeBlock.h"
@@ -31,6 +28,7 @@
 #include "game/subsystems/world/PlayerRegistrySubsystem.h"
 #include "game/terrain/Terrain.h"
 #include "game/view/GameViewsSubsystem.h"
+#include "tests/game/support/PlayerInterface.h"
 #include "tests/game/support/ShippedTemplates.h"
 #include "tests/game/support/WorldGlTest.h"
 
@@ -57,9 +55,7 @@ namespace
             Game::ContentTableManager::Reset();
             Game::ContentTableManager::Initialize(world->TypeSet().Database());
             // The player's interface reads its layout and texts.
-            Game::WidgetTypes::EnsureRegistered();
-            Game::TextTable::Load();
-            Game::ValueConversionHelper::SetTextLookup([](std::string_view key) { return Game::TextTable::Get(key); });
+            GameTests::EnsureInterfaceTexts();
             for (int cx = -2; cx <= 2; ++cx)
                 for (int cz = -2; cz <= 2; ++cz)
                     terrain->AllocateChunk(cx, cz);

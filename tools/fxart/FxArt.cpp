@@ -409,7 +409,7 @@ namespace
     }
 
     // The film of frost: needles along three directions (sines of whole periods over the tile, so it
-    // tiles), brightest where they cross, over a faint speckled film.
+    // tiles), brightest where they cross and where the frost lies thicker, over a faint speckled film.
     Engine::Image Frost()
     {
         constexpr int Size = 128;

@@ -85,13 +85,8 @@ namespace Game
 
     BodyPuffParticleSystem* BurningComponent::Smoke() const
     {
-        // Looked up by address: smoke the particles have already let go of is not touched.
-        if (smoke == nullptr || particles == nullptr)
-            return nullptr;
-        const auto& systems = particles->ParticleSystems();
-        bool alive = std::any_of(systems.begin(), systems.end(),
-                                 [this](const auto& system) { return system.get() == smoke; });
-        return alive ? smoke : nullptr;
+        // Smoke the particles have already let go of is not touched.
+        return smoke != nullptr && particles != nullptr && particles->HoldsParticleSystem(smoke) ? smoke : nullptr;
     }
 
     void BurningComponent::Update(float dt)

@@ -1,6 +1,5 @@
 #include "game/subsystems/circuits/ToneGeneratorElement.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/math/Color.h"
@@ -108,9 +107,7 @@ namespace Game
                 noise->MakeNoise(position, volume >= 8 ? 0.5f : 0.25f, 2.0f + 18.0f * v);
                 // The generator's notes rise from one system of its own, made again once the last
                 // one has faded and the particles have let it go.
-                const auto& systems = particles->ParticleSystems();
-                if (notes != nullptr && std::none_of(systems.begin(), systems.end(),
-                                                     [this](const auto& system) { return system.get() == notes; }))
+                if (notes != nullptr && !particles->HoldsParticleSystem(notes))
                     notes = nullptr;
                 if (notes == nullptr)
                 {

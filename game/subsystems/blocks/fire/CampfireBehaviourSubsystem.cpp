@@ -200,17 +200,14 @@ namespace Game
         if (found == flames.end())
             return;
         // Looked up by address: a flame the particles have already let go of is not touched.
-        const auto& systems = particles->ParticleSystems();
-        if (std::any_of(systems.begin(), systems.end(),
-                        [&](const auto& system) { return system.get() == found->second; }))
+        if (particles->HoldsParticleSystem(found->second))
             found->second->IsStopped(true);
         flames.erase(found);
         auto smoke = smokes.find(Engine::Point3(x, y, z));
         if (smoke == smokes.end())
             return;
         // The smoke's last puffs rise and fade by themselves.
-        if (std::any_of(systems.begin(), systems.end(),
-                        [&](const auto& system) { return system.get() == smoke->second; }))
+        if (particles->HoldsParticleSystem(smoke->second))
             smoke->second->IsStopped = true;
         smokes.erase(smoke);
     }

@@ -28,7 +28,7 @@
 #include "game/components/models/CreatureModelB.h"
 #include "game/subsystems/audio/AudioSubsystem.h"
 #include "game/subsystems/particles/ParticleSubsystem.h"
-#include "game/subsystems/particles/SpoutParticleSystem.h"
+#include "game/subsystems/particles/EmitterParticleSystems.h"
 #include "game/terrain/CellValue.h"
 #include "tests/game/creatures/gl/CreatureWorld.h"
 #include "tests/game/support/ShippedTemplates.h"
@@ -414,7 +414,7 @@ TEST_F(SwimTest, AnAirBreathingSwimmerSurfacesWhenItsAirRunsLowAndBlowsASpout)
     EXPECT_TRUE(spoutGone) << "the spout never finished";
     EXPECT_GT(health.Health(), 0.99f);
     for (const auto& system : particles->ParticleSystems())
-        EXPECT_EQ(dynamic_cast<Game::SpoutParticleSystem*>(system.get()), nullptr);
+        EXPECT_EQ(dynamic_cast<Game::SprayColumnParticleSystem*>(system.get()), nullptr);
 
     // Out of the water there is no depth to search, and under a roof no air to find.
     whale.Body()->ImmersionDepth(0.0f);

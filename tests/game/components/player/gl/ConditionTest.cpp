@@ -18,6 +18,7 @@
 #include "game/components/creatures/StorableComponent.h"
 #include "game/components/player/TextParameterComponent.h"
 #include "game/subsystems/particles/FlameParticleSystem.h"
+#include "game/subsystems/particles/EmitterParticleSystems.h"
 #include "game/subsystems/particles/ParticleSubsystem.h"
 #include "game/subsystems/particles/SmokeBurstParticleSystem.h"
 #include "game/subsystems/particles/SmokeParticleSystems.h"
@@ -53,6 +54,13 @@ TEST_F(ConditionTest, ASicknessVomitsHurtsLaterAndRunsOutAfterFifteenMinutes)
     ASSERT_TRUE(sickness->LastVomitTime().has_value());
     EXPECT_TRUE(sickness->IsVomiting());
     EXPECT_EQ(Statistics().Vomitings, 1);
+    // The jet is one of the world's particle systems, thrown forward from the eyes.
+    Game::JetParticleSystem* jet = nullptr;
+    for (const auto& system : world->FindSubsystem<Game::ParticleSubsystem>(true)->ParticleSystems())
+        if (auto* found = dynamic_cast<Game::JetParticleSystem*>(system.get()))
+            jet = found;
+    ASSERT_NE(jet, nullptr);
+    EXPECT_NEAR(jet->Direction.Length(), 1.0f, 1e-4f);
     EXPECT_NEAR(sickness->NauseaTime(), 2.0f - 1.0f / 60.0f, 1e-4f) << "4 - 2 h, less the frame";
     for (int i = 0; i < 60; ++i)
         Frame(1.0f / 60.0f, sickness);

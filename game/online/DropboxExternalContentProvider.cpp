@@ -371,19 +371,29 @@ namespace Game
             arguments.Add(PathKey, NormalizePath(path));
             WebParameters headers{{AuthorizationHeader, BearerPrefix + Token()},
                                   {ArgumentHeader, HeaderJson(Text(arguments))}};
-            WebRequests::Get(CheckedAddress(SettingsManager::CloudContentAddress()) + DownloadPath, {}, headers,
-                             std::move(progress),
-                             Guarded(
-                                 [success](const std::vector<std::uint8_t>& reply)
-                                 {
-                                     auto data = std::make_shared<std::stringstream>(
-                                         std::string(reply.begin(), reply.end()),
-                                         std::ios::in | std::ios::out | std::ios::binary);
-                                     if (success)
-                                         success(data);
-                                 },
-                                 failure),
-                             failure);
+            // The file goes to the disk as it arrives; the stream handed on stays open on it after
+            // its name is gone, so nothing is left behind whatever becomes of the stream.
+            std::string file = ExternalContentManager::NewDownloadPath();
+            WebRequests::GetToFile(CheckedAddress(SettingsManager::CloudContentAddress()) + DownloadPath, headers, file,
+                                   WebRequests::WorldLimits, std::move(progress), nullptr,
+                                   [success, failure, file](std::int64_t)
+                                   {
+                                       std::shared_ptr<std::iostream> data;
+                                       try
+                                       {
+                                           data = Engine::FileStorage::OpenFile(file, 1);
+                                           Engine::FileStorage::DeleteFile(file);
+                                       }
+                                       catch (...)
+                                       {
+                                           if (failure)
+                                               failure(std::current_exception());
+                                           return;
+                                       }
+                                       if (success)
+                                           success(data);
+                                   },
+                                   failure);
         }
         catch (...)
         {

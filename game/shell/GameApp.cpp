@@ -127,6 +127,7 @@ namespace Game
         // has just saved it) and released while the GL context and the audio device are still there,
         // not among the static destructors after them.
         Engine::Window::AddShutdownStep(&GameSession::SaveAndCloseWorld);
+        Engine::Window::AddShutdownStep(&OnlineDocumentService::CancelDownload);
         // Interface sounds still playing are released while their device is open.
         Engine::Window::AddShutdownStep([] { SoundHelper::StopAll(); });
         Engine::Window::AddShutdownStep(&Engine::Mixer::Shutdown);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <sstream>
 #include <system_error>
@@ -22,6 +23,7 @@
 #include "entity/TemplateTypeSet.h"
 #include "entity/ValueTree.h"
 #include "entity/XmlHelpers.h"
+#include "game/common/DataSizeFormat.h"
 #include "game/common/ZipArchive.h"
 #include "game/shell/AtomicFile.h"
 #include "game/shell/content/ContentTableManager.h"
@@ -709,8 +711,33 @@ namespace Game
         if (!FileStorage::DirectoryExists(directory))
             throw Engine::InvalidOperationException("The world folder does not exist: " + directory);
         std::unique_ptr<ZipArchive> archive = ZipArchive::Open(stream, true);
+        if (importContent)
+        {
+            // An archive from outside gets the limits of a world: what it claims is checked before
+            // anything is written.
+            archive->MaxEntryCount = ImportMaxEntryCount;
+            archive->MaxEntrySize = ImportMaxEntrySize;
+            archive->MaxTotalSize = ImportMaxTotalSize;
+            archive->MaxCompressionRatio = ImportMaxCompressionRatio;
+        }
+        std::vector<ZipArchiveEntry> entries = archive->ReadEntries();
+        if (importContent)
+        {
+            std::uint64_t claimed = 0;
+            for (const ZipArchiveEntry& entry : entries)
+            {
+                claimed += entry.UncompressedSize;
+                if (entry.UncompressedSize > ImportMaxEntrySize || claimed > ImportMaxTotalSize ||
+                    (entry.UncompressedSize > ZipArchive::RatioFreeSize &&
+                     entry.UncompressedSize / std::max<std::uint64_t>(entry.CompressedSize, 1) >= ImportMaxCompressionRatio))
+                    throw Engine::InvalidOperationException(
+                        "The world is larger than the game imports (" + FormatDataSize(static_cast<std::int64_t>(ImportMaxTotalSize), 3) +
+                        " at most, " + std::to_string(ImportMaxEntrySize >> 20) +
+                        " MB a file), or packed to hide its size; nothing was imported.");
+            }
+        }
         const std::string contentPrefix = std::string(ArchiveContentFolder) + "/";
-        for (const ZipArchiveEntry& entry : archive->ReadEntries())
+        for (const ZipArchiveEntry& entry : entries)
         {
             std::string name = entry.Name;
             std::replace(name.begin(), name.end(), '\\', '/');
@@ -718,21 +745,27 @@ namespace Game
             {
                 if (!importContent)
                     continue;
+                // A pack goes through a file of its own beside the world's files, never whole into memory.
+                std::string item = FileStorage::CombinePaths(directory, ".content-import");
                 try
                 {
                     const ContentHooks& hooks = Content();
                     if (!hooks.ImportItem)
                         throw Engine::InvalidOperationException("Content packs are not available.");
-                    std::stringstream item;
-                    archive->ExtractEntry(entry, item);
-                    item.seekg(0);
-                    hooks.ImportItem(item, Lower(FileStorage::GetExtension(name)),
+                    if (entry.UncompressedSize > ImportMaxPackSize)
+                        throw Engine::InvalidOperationException("The pack is larger than " +
+                                                                FormatDataSize(ImportMaxPackSize, 3) + ".");
+                    archive->ExtractEntryToFile(entry, item);
+                    std::unique_ptr<std::fstream> file = FileStorage::OpenFile(item, 0);
+                    hooks.ImportItem(*file, Lower(FileStorage::GetExtension(name)),
                                      FileStorage::GetFileNameWithoutExtension(name));
                 }
                 catch (const std::exception& e)
                 {
                     Engine::Log::Warning("Content " + name + " of the world archive was not imported: " + e.what());
                 }
+                if (FileStorage::FileExists(item))
+                    FileStorage::DeleteFile(item);
                 continue;
             }
             // The world's own files, relative to the world folder: a name that would leave it is

@@ -143,14 +143,14 @@ namespace Game
                                                                               std::string(), nullptr));
                 });
         };
-        WebRequests::Get(
-            address, {}, {}, progress->Progress(),
-            [self, progress, name, held = type, fail](std::vector<std::uint8_t> bytes)
+        ExternalContentType kind = type->load();
+        std::string path = ExternalContentManager::NewDownloadPath();
+        WebRequests::GetToFile(
+            address, {}, path, ExternalContentManager::DownloadLimits(kind), progress->Progress(), nullptr,
+            [self, progress, name, kind, path, fail](std::int64_t)
             {
-                auto stream = std::make_shared<std::stringstream>(std::string(bytes.begin(), bytes.end()),
-                                                                  std::ios::in | std::ios::out | std::ios::binary);
-                ExternalContentManager::ImportItemAsync(
-                    stream, held->load(), name,
+                ExternalContentManager::ImportFileAsync(
+                    path, kind, name,
                     [self, progress](const std::string&)
                     {
                         Engine::Dispatcher::Dispatch(

@@ -3,6 +3,7 @@
 #include "engine/core/Exceptions.h"
 #include "engine/platform/Dispatcher.h"
 #include "engine/platform/FileStorage.h"
+#include "engine/platform/Log.h"
 #include "game/common/DataSizeFormat.h"
 #include "game/dialogs/BusyDialog.h"
 #include "game/dialogs/DialogManager.h"
@@ -12,6 +13,7 @@
 #include "game/dialogs/content/ShareLinkDialog.h"
 #include "game/online/DropboxExternalContentProvider.h"
 #include "game/online/FolderContentProvider.h"
+#include "game/online/WebRequests.h"
 #include "game/worlds/WorldInfo.h"
 #include "game/shell/content/DesignPackManager.h"
 #include "game/shell/content/SkinPackManager.h"
@@ -21,7 +23,9 @@
 #include "game/worlds/WorldStore.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <random>
 #include <fstream>
 #include <iostream>
 #include <mutex>
@@ -146,16 +150,13 @@ namespace Game
         WorldStore::ContentHooks& hooks = WorldStore::Content();
         hooks.TexturePackFile = [](const std::string& name) { return TexturePackManager::GetFileName(name); };
         hooks.SkinFile = [](const std::string& name) { return SkinPackManager::GetFileName(name); };
-        hooks.ImportItem = [](std::istream& stream, const std::string& extension, const std::string& name)
+        hooks.ImportItem = [](std::iostream& stream, const std::string& extension, const std::string& name)
         {
             ExternalContentType type = ContentTypeFromExtension(extension);
             // A world archive brings packs along, never another world.
             if (!IsPackFile(type))
                 throw Engine::InvalidOperationException(UnsupportedTypeMessage);
-            std::stringstream item;
-            item << stream.rdbuf();
-            item.seekg(0);
-            ImportItem(item, type, name);
+            ImportItem(stream, type, name);
         };
     }
 
@@ -180,6 +181,71 @@ namespace Game
                 }
             })
             .detach();
+    }
+
+    void ExternalContentManager::ImportFileAsync(std::string path, ExternalContentType type, std::string name,
+                                                 std::function<void(const std::string&)> success,
+                                                 std::function<void(const std::exception_ptr&)> failure)
+    {
+        std::thread(
+            [path = std::move(path), type, name = std::move(name), success = std::move(success),
+             failure = std::move(failure)]
+            {
+                std::string result;
+                std::exception_ptr error;
+                try
+                {
+                    std::unique_ptr<std::fstream> file = Engine::FileStorage::OpenFile(path, 0);
+                    result = ImportItem(*file, type, name);
+                }
+                catch (...)
+                {
+                    error = std::current_exception();
+                }
+                try
+                {
+                    if (Engine::FileStorage::FileExists(path))
+                        Engine::FileStorage::DeleteFile(path);
+                }
+                catch (const std::exception& e)
+                {
+                    Engine::Log::Warning("The downloaded file " + path + " could not be deleted: " + e.what());
+                }
+                try
+                {
+                    if (error)
+                        std::rethrow_exception(error);
+                    if (success)
+                        success(result);
+                }
+                catch (...)
+                {
+                    if (failure)
+                        failure(std::current_exception());
+                }
+            })
+            .detach();
+    }
+
+    WebLimits ExternalContentManager::DownloadLimits(ExternalContentType type)
+    {
+        return type == ExternalContentType::World ? WebRequests::WorldLimits : WebRequests::PackLimits;
+    }
+
+    std::string ExternalContentManager::NewDownloadPath()
+    {
+        static std::atomic<unsigned> counter{0};
+        static constexpr char digits[] = "0123456789abcdef";
+        std::random_device random;
+        std::string path;
+        do
+        {
+            path = std::string(DownloadPathPrefix) + std::to_string(counter.fetch_add(1)) + "-";
+            for (std::uint32_t bits = random(), i = 0; i < 8; ++i, bits >>= 4)
+                path += digits[bits & 15];
+            path += ".tmp";
+        } while (Engine::FileStorage::FileExists(path));
+        return path;
     }
 
     namespace

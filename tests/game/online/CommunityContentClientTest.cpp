@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <sstream>
+#include <thread>
 
 #include "engine/platform/FileStorage.h"
 #include "game/online/CommunityContentClient.h"
@@ -68,6 +69,15 @@ namespace
             PumpUntil([] { return false; }, std::chrono::milliseconds(100));
         }
 
+
+        // The downloads still lying in the user data folder.
+        static int DownloadFiles()
+        {
+            int count = 0;
+            for (const std::string& name : FileStorage::ListFileNames("data:"))
+                count += name.starts_with("Download-") ? 1 : 0;
+            return count;
+        }
 
         // The number of times the text occurs in the server's state.
         int InState(const std::string& text) const { return server.CountInState(text); }
@@ -144,7 +154,7 @@ TEST_F(CommunityContentClientTest, BrokenListRepliesFailWithClearErrors)
     const Case cases[] = {
         {"malformed", "not an XML document"},
         {"status:500", "500"},
-        {"cut", "before the reply was complete"},
+        {"cut", "broke off before the transfer was complete"},
     };
     for (const Case& c : cases)
     {
@@ -248,8 +258,100 @@ TEST_F(CommunityContentClientTest, ADownloadThatBreaksOffOrDoesNotImportInstalls
         EXPECT_TRUE(WorldNames().empty()) << c.failureMode;
         EXPECT_TRUE(FileStorage::ListDirectoryNames(WorldStore::WorldsFolder).empty()) << c.failureMode;
         EXPECT_TRUE(PumpUntil([&] { return InState("{\"Feedback\": \"" + c.feedback + "\"") > 0; })) << c.failureMode;
+        EXPECT_EQ(DownloadFiles(), 0) << c.failureMode;
     }
     EXPECT_EQ(InState("{\"Feedback\": \"DownloadFailed\""), 2);
+}
+
+TEST_F(CommunityContentClientTest, ADownloadLargerThanItsKindMayBeIsRefusedAsItArrives)
+{
+    struct Case
+    {
+        ExternalContentType kind;
+        Game::WebLimits limits;
+        std::string mode;
+    };
+    const Case cases[] = {
+        {ExternalContentType::World, Game::WebRequests::WorldLimits, "huge:"},
+        {ExternalContentType::TexturePack, Game::WebRequests::PackLimits, "huge:"},
+        {ExternalContentType::TexturePack, Game::WebRequests::PackLimits, "hugenolength:"},
+    };
+    for (const Case& c : cases)
+    {
+        server.SetFailure("/files/", c.mode + std::to_string(c.limits.MaxBytes + 4096));
+        auto progress = std::make_shared<Game::CancellableProgress>();
+        Outcome outcome;
+        CommunityContentClient::Download(server.Address("/files/Big.file"), "Big", c.kind, "", progress,
+                                         outcome.OnDone(), outcome.OnFailure());
+        Wait(outcome);
+        EXPECT_FALSE(outcome.Succeeded()) << c.mode;
+        EXPECT_EQ(outcome.Message(), Game::WebRequests::TooLargeMessage(c.limits.MaxBytes)) << c.mode;
+        // Nothing past the limit was taken in; an announced length is refused before any byte.
+        EXPECT_LE(progress->Completed(), static_cast<float>(c.limits.MaxBytes)) << c.mode;
+        if (c.mode == "huge:")
+            EXPECT_EQ(progress->Completed(), 0.0f);
+        EXPECT_EQ(DownloadFiles(), 0) << c.mode;
+        EXPECT_TRUE(WorldNames().empty());
+    }
+}
+
+TEST_F(CommunityContentClientTest, ALargeDownloadIsHashedAndCopiedWithoutHoldingTheFrame)
+{
+    // A body of 16 MB that is no world: everything up to the import's refusal happens while the
+    // main thread keeps its frames short.
+    constexpr std::int64_t size = 16ll << 20;
+    server.SetFailure("/files/", "huge:" + std::to_string(size));
+    auto progress = std::make_shared<Game::CancellableProgress>();
+    Outcome outcome;
+    CommunityContentClient::Download(server.Address("/files/Large.cwworld"), "Large", ExternalContentType::World, "u",
+                                     progress, outcome.OnDone(), outcome.OnFailure());
+    auto longest = std::chrono::steady_clock::duration::zero();
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!outcome.Done() && std::chrono::steady_clock::now() < deadline)
+    {
+        auto start = std::chrono::steady_clock::now();
+        Engine::Dispatcher::BeforeFrame();
+        longest = std::max(longest, std::chrono::steady_clock::now() - start);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(outcome.Done());
+    EXPECT_FALSE(outcome.Succeeded());
+    EXPECT_EQ(progress->Completed(), static_cast<float>(size));
+    EXPECT_LT(longest, std::chrono::milliseconds(100))
+        << std::chrono::duration_cast<std::chrono::milliseconds>(longest).count() << " ms";
+    // The service still hears the hash of the whole body, which the pieces made as they came.
+    std::vector<std::uint8_t> body(static_cast<std::size_t>(size));
+    for (std::size_t i = 0; i < body.size(); ++i)
+        body[i] = static_cast<std::uint8_t>((i % 65536) % 251);
+    std::string hash = CommunityContentClient::ComputeHash(body);
+    EXPECT_TRUE(PumpUntil([&] { return InState("\"Hash\": \"" + hash + "\"") > 0; })) << hash;
+    EXPECT_EQ(DownloadFiles(), 0);
+}
+
+TEST_F(CommunityContentClientTest, ZipBombsAreRefusedBeforeAnythingIsWritten)
+{
+    struct Case
+    {
+        std::string query;
+        std::string what;
+    };
+    const Case cases[] = {
+        // 64 MB of zeros in some 64 KB: packed a thousand to one.
+        {"size=67108864&world=1", "ratio"},
+        {"count=5000&world=1", "entries"},
+    };
+    for (const Case& c : cases)
+    {
+        Outcome outcome;
+        CommunityContentClient::Download(server.Address("/zipbomb?" + c.query), "Bomb", ExternalContentType::World, "",
+                                         nullptr, outcome.OnDone(), outcome.OnFailure());
+        Wait(outcome);
+        EXPECT_FALSE(outcome.Succeeded()) << c.what;
+        EXPECT_FALSE(outcome.Message().empty()) << c.what;
+        EXPECT_TRUE(WorldNames().empty()) << c.what;
+        EXPECT_TRUE(FileStorage::ListDirectoryNames(WorldStore::WorldsFolder).empty()) << c.what;
+        EXPECT_EQ(DownloadFiles(), 0) << c.what;
+    }
 }
 
 TEST_F(CommunityContentClientTest, PublishingChecksTheLinkAndTheServiceGetsAnArchiveTheWorldStoreImports)

@@ -8,6 +8,7 @@
 
 namespace Game
 {
+    class Dialog;
     class JsonObject;
     class LoopbackRedirectReceiver;
 
@@ -45,6 +46,11 @@ namespace Game
         static constexpr const char* SignInFailedMessage = "The sign-in did not succeed.";
         static constexpr const char* WrongStateMessage = "The sign-in answer does not belong to this sign-in.";
         static constexpr const char* NoLinkMessage = "The cloud storage gave no link for the file.";
+        static constexpr const char* SignInTitle = "Sign in";
+        static constexpr const char* NoBrowserMessage =
+            "No browser opens here. Open this address in a browser on any device, sign in, and type in the code "
+            "that the page shows (the address is on the clipboard too):";
+        static constexpr const char* EnterCodeText = "Enter code";
         // The largest code the code entry takes.
         static constexpr std::size_t MaxCodeLength = 256;
 
@@ -85,6 +91,11 @@ namespace Game
         void ProcessRedirect(const std::string& address);
         // Asks for the code of a sign-in that was not started in the browser.
         void ShowCodeEntry();
+        // The sign-in page that shows a code to type into the game.
+        static std::string CodePageAddress();
+        // Where no browser opens: a dialog shows the page's address, with a button that goes on to
+        // the code entry and one that gives the sign-in up.
+        void ShowSignInAddress(const std::string& page);
         void OnProgressCancelled();
 
         bool IsSigningIn() const { return pending != nullptr; }
@@ -121,6 +132,7 @@ namespace Game
         std::shared_ptr<PendingSignIn> pending;
         std::unique_ptr<LoopbackRedirectReceiver> receiver;
         std::string redirectAddress;
+        std::weak_ptr<Dialog> addressDialog;
         // Lets callbacks queued for the main thread know that the provider still exists.
         std::shared_ptr<DropboxExternalContentProvider*> self;
     };

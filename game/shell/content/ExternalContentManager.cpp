@@ -9,6 +9,7 @@
 #include "game/dialogs/DialogManager.h"
 #include "game/dialogs/ListSelectionDialog.h"
 #include "game/dialogs/MessageDialog.h"
+#include "game/dialogs/ProgressDialog.h"
 #include "game/dialogs/content/ExternalContentProviderDialog.h"
 #include "game/dialogs/content/ShareLinkDialog.h"
 #include "game/online/DropboxExternalContentProvider.h"
@@ -449,7 +450,8 @@ namespace Game
         }
         auto signIn = [provider, action]
         {
-            auto busy = std::make_shared<BusyDialog>("", "Signing in...");
+            // The player may give the sign-in up: its Cancel cancels the progress, which ends it.
+            auto busy = std::make_shared<ProgressDialog>(SigningInText, false);
             DialogManager::ShowDialog(nullptr, busy);
             provider->Login(
                 busy->Progress(),

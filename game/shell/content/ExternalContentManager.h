@@ -102,6 +102,8 @@ namespace Game
         // whichever way the export ends. Returns once the provider list is shown.
         static void ExportItem(ExternalContentType type, const std::string& name);
 
+        // The title of the dialog shown while a sign-in is under way.
+        static constexpr const char* SigningInText = "Signing in...";
         // The downloads of content go to files named so in the user data folder.
         static constexpr const char* DownloadPathPrefix = "data:Download-";
         // The world archive written for an export.

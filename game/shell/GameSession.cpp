@@ -147,11 +147,13 @@ namespace Game
         // The task keeps the template database its snapshot refers to.
         std::shared_ptr<Entities::TemplateTypeSet> types = ContentTableManager::Database();
         state.SaveTask = std::thread(
-            [snapshot, directory, types, showErrorMessage]
+            [snapshot, directory, types, showErrorMessage, start]
             {
                 try
                 {
                     WriteWorldFile(*snapshot, directory);
+                    Engine::Log::Information("World saved in " +
+                                             std::to_string(std::llround((Engine::Time::RealTime() - start) * 1000.0)) + " ms.");
                 }
                 catch (const std::exception& e)
                 {
@@ -178,8 +180,6 @@ namespace Game
             });
         if (waitForCompletion)
             WaitForSave();
-        Engine::Log::Information("World saved in " +
-                                 std::to_string(std::llround((Engine::Time::RealTime() - start) * 1000.0)) + " ms.");
     }
 
     void GameSession::WaitForSave()

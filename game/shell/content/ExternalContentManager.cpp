@@ -406,18 +406,7 @@ namespace Game
 
     std::string ExternalContentManager::ErrorText(const std::exception_ptr& error)
     {
-        try
-        {
-            std::rethrow_exception(error);
-        }
-        catch (const std::exception& e)
-        {
-            return e.what();
-        }
-        catch (...)
-        {
-            return "Unknown error.";
-        }
+        return Dialog::ErrorText(error, "Unknown error.");
     }
 
     const std::vector<std::unique_ptr<ExternalContentProvider>>& ExternalContentManager::Providers()

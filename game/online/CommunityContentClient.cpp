@@ -321,6 +321,14 @@ namespace Game
         return found->second;
     }
 
+    bool CommunityContentClient::IsInstalled(const std::string& address)
+    {
+        State& s = S();
+        std::lock_guard lock(s.Lock);
+        return std::any_of(s.SourceAddresses.begin(), s.SourceAddresses.end(),
+                           [&](const auto& pair) { return pair.second == address; });
+    }
+
     bool CommunityContentClient::WasRated(const std::string& address, const std::string& user)
     {
         State& s = S();
@@ -489,7 +497,7 @@ namespace Game
 
     void CommunityContentClient::Download(const std::string& address, const std::string& name, ExternalContentType kind,
                                           const std::string& user, std::shared_ptr<CancellableProgress> progress,
-                                          Done success, Failure failure)
+                                          Installed success, Failure failure)
     {
         progress = OrNew(std::move(progress));
         if (ReportedNoNetwork(failure))
@@ -512,7 +520,7 @@ namespace Game
                         }
                         SendFeedback(address, DownloadedFeedback, std::nullopt, hash, size, user, progress, nullptr, nullptr);
                         if (success)
-                            success();
+                            success(ExternalContentManager::ItemDisplayName(kind, imported));
                     },
                     [address, user, failure, hash, size](const std::exception_ptr& error)
                     {

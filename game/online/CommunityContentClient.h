@@ -41,6 +41,8 @@ namespace Game
     {
     public:
         using Done = std::function<void()>;
+        // A download's success: the installed item's name as the player sees it in the game.
+        using Installed = std::function<void(const std::string& name)>;
         using Failure = WebRequests::Failure;
         using ListSuccess = std::function<void(std::vector<CommunityEntry> entries, std::string cursor)>;
 
@@ -65,6 +67,8 @@ namespace Game
         static void Initialize();
         // The address the item was downloaded from, or none.
         static std::optional<std::string> GetSourceAddress(ExternalContentType kind, const std::string& name);
+        // Whether an item downloaded from the address is installed.
+        static bool IsInstalled(const std::string& address);
         // Whether the user already rated the address (also when that attempt failed).
         static bool WasRated(const std::string& address, const std::string& user);
 
@@ -78,7 +82,7 @@ namespace Game
         // arrives), then imports it under the name on a background thread; the item keeps the address
         // as its source. A download that breaks off installs nothing.
         static void Download(const std::string& address, const std::string& name, ExternalContentType kind,
-                             const std::string& user, std::shared_ptr<CancellableProgress> progress, Done success,
+                             const std::string& user, std::shared_ptr<CancellableProgress> progress, Installed success,
                              Failure failure);
         // Checks that the address leads to importable content, then publishes it under the name.
         static void Publish(const std::string& address, const std::string& name, ExternalContentType kind,

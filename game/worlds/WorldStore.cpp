@@ -803,6 +803,31 @@ namespace Game
             UnpackArchive(staging, stream, true);
             if (!IsXmlFileWithRoot(FileStorage::CombinePaths(staging, WorldFile::FileName), WorldFile::RootElement))
                 throw Engine::InvalidOperationException("The archive holds no world.");
+            // A world imported again, or another of the same name, gets a name of its own in the list.
+            if (std::unique_ptr<WorldInfo> imported = GetWorldInfo(staging))
+            {
+                std::vector<std::string> taken;
+                for (const std::string& folder : FileStorage::ListDirectoryNames(WorldsFolder))
+                    if (!folder.starts_with(StagingPrefix))
+                        if (std::unique_ptr<WorldInfo> world = GetWorldInfo(FileStorage::CombinePaths(WorldsFolder, folder)))
+                            taken.push_back(world->WorldSettings.Name);
+                std::string name = UniqueWorldName(imported->WorldSettings.Name, taken);
+                if (name != imported->WorldSettings.Name)
+                {
+                    // Only the name's value changes, so that a world of an older format stays as it
+                    // was for its upgrade.
+                    std::string path = FileStorage::CombinePaths(staging, WorldFile::FileName);
+                    Entities::XmlDocument document = LoadXmlFile(path);
+                    for (pugi::xml_node value : GetGameInfoValues(document.Root()).children())
+                        if (std::string_view(value.attribute(Entities::Names::NameAttribute).as_string()) ==
+                            WorldSettings::Keys::Name)
+                        {
+                            value.attribute(Entities::Names::ValueAttribute).set_value(name.c_str());
+                            AtomicFile::WriteXml(path, document.Root());
+                            break;
+                        }
+                }
+            }
             std::string directory = GetUniqueWorldDirectory();
             FileStorage::MoveDirectory(staging, directory);
             return directory;
@@ -812,6 +837,27 @@ namespace Game
             DeleteSilently(staging);
             throw;
         }
+    }
+
+    std::string WorldStore::UniqueWorldName(const std::string& name, const std::vector<std::string>& taken)
+    {
+        auto free = [&](const std::string& candidate)
+        { return std::find(taken.begin(), taken.end(), candidate) == taken.end(); };
+        if (free(name))
+            return name;
+        std::u16string units = Engine::TextForms::Utf8ToUtf16(name);
+        for (int n = 2; n < 1000; ++n)
+        {
+            std::u16string suffix = Engine::TextForms::Utf8ToUtf16(" " + std::to_string(n));
+            std::u16string base = units.substr(0, units.size() + suffix.size() > 14 ? 14 - std::min<std::size_t>(14, suffix.size())
+                                                                                     : units.size());
+            while (!base.empty() && base.back() == u' ')
+                base.pop_back();
+            std::string candidate = Engine::TextForms::Utf16ToUtf8(base + suffix);
+            if (free(candidate))
+                return candidate;
+        }
+        return name;
     }
 
     std::string WorldStore::GetBackupPath(const std::string& directory, const std::string& name)

@@ -129,6 +129,9 @@ namespace Game
         // A new world from a world archive; its folder. The archive is unpacked into a staging
         // folder that becomes the world in one move once it holds a world file.
         static std::string ImportWorld(std::iostream& stream);
+        // The name, or when another world has it, the name shortened as needed with " 2", " 3"...
+        // added: the first of them that no world has (a valid name stays valid).
+        static std::string UniqueWorldName(const std::string& name, const std::vector<std::string>& taken);
         // The world folder and its content packs as a world archive.
         static void ExportWorld(const std::string& directory, std::iostream& stream);
         static void PackDirectory(const std::string& directory, std::iostream& stream, const FileFilter& filter,

@@ -1,5 +1,7 @@
 #include "game/dialogs/content/DownloadContentDialog.h"
 
+#include "engine/platform/TextFormat.h"
+
 #include "engine/media/ContentCache.h"
 #include "engine/platform/Dispatcher.h"
 #include "engine/platform/FileStorage.h"
@@ -151,14 +153,23 @@ namespace Game
             {
                 ExternalContentManager::ImportFileAsync(
                     path, kind, name,
-                    [self, progress](const std::string&)
+                    [self, progress, kind](const std::string& imported)
                     {
+                        // The player hears that it is done, and under which name the item is found.
+                        std::string shown = ExternalContentManager::ItemDisplayName(kind, imported);
                         Engine::Dispatcher::Dispatch(
-                            [self, progress]
+                            [self, progress, shown]
                             {
                                 DialogManager::HideDialog(progress.get());
-                                if (std::shared_ptr<Dialog> dialog = self.lock())
+                                std::shared_ptr<Dialog> dialog = self.lock();
+                                ContainerWidget* parent = dialog ? dialog->ParentWidget() : nullptr;
+                                if (dialog)
                                     DialogManager::HideDialog(dialog.get());
+                                DialogManager::ShowDialog(
+                                    parent, std::make_shared<MessageDialog>(
+                                                TextTable::Get("DownloadContent.Done"),
+                                                Engine::TextFormat::Format(TextTable::Get("DownloadContent.DoneText"), shown),
+                                                TextTable::Get("Common.Ok"), std::string(), nullptr));
                             });
                     },
                     fail);

@@ -192,8 +192,21 @@ namespace Game
                 // reports back to the main thread.
                 ExternalContentManager::ImportItemAsync(
                     data, type, name,
-                    [busy](const std::string&)
-                    { Engine::Dispatcher::Dispatch([busy] { DialogManager::HideDialog(busy.get()); }); },
+                    [busy, type](const std::string& imported)
+                    {
+                        // The player hears that the import is done, and under which name to find it.
+                        std::string shown = ExternalContentManager::ItemDisplayName(type, imported);
+                        Engine::Dispatcher::Dispatch(
+                            [busy, shown]
+                            {
+                                DialogManager::HideDialog(busy.get());
+                                DialogManager::ShowDialog(
+                                    nullptr, std::make_shared<MessageDialog>(
+                                                 TextTable::Get("CloudBrowser.Imported"),
+                                                 Engine::TextFormat::Format(TextTable::Get("CloudBrowser.ImportedText"), shown),
+                                                 TextTable::Get("Common.Ok"), std::string(), nullptr));
+                            });
+                    },
                     [busy](const std::exception_ptr& error)
                     {
                         Engine::Dispatcher::Dispatch(

@@ -228,6 +228,16 @@ namespace Game
             .detach();
     }
 
+    std::string ExternalContentManager::ItemDisplayName(ExternalContentType type, const std::string& item)
+    {
+        if (type == ExternalContentType::World)
+        {
+            std::unique_ptr<WorldInfo> world = WorldStore::GetWorldInfo(item);
+            return world ? world->WorldSettings.Name : item;
+        }
+        return Engine::FileStorage::GetFileNameWithoutExtension(item);
+    }
+
     WebLimits ExternalContentManager::DownloadLimits(ExternalContentType type)
     {
         return type == ExternalContentType::World ? WebRequests::WorldLimits : WebRequests::PackLimits;

@@ -70,6 +70,9 @@ namespace Game
         static void ImportFileAsync(std::string path, ExternalContentType type, std::string name,
                                     std::function<void(const std::string&)> success,
                                     std::function<void(const std::exception_ptr&)> failure);
+        // The name the player sees for an imported item (ImportItem's result): a world's name, a
+        // pack's name without its extension.
+        static std::string ItemDisplayName(ExternalContentType type, const std::string& item);
         // What a download of the kind may take: a world's limits, or a pack's.
         static WebLimits DownloadLimits(ExternalContentType type);
         // A new file in the user data folder for a download to go to.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <sstream>
 #include <thread>
@@ -206,7 +207,7 @@ TEST_F(CommunityContentClientTest, ADownloadInstallsTheWorldAndRemembersWhereItC
     auto progress = std::make_shared<Game::CancellableProgress>();
     Outcome outcome;
     CommunityContentClient::Download(address, "Travels", ExternalContentType::World, "user-1", progress,
-                                     outcome.OnDone(), outcome.OnFailure());
+                                     outcome.OnInstalled(), outcome.OnFailure());
     Wait(outcome);
     ASSERT_TRUE(outcome.Succeeded()) << outcome.Message();
     EXPECT_EQ(WorldNames(), std::vector<std::string>{"Travels"});
@@ -219,6 +220,27 @@ TEST_F(CommunityContentClientTest, ADownloadInstallsTheWorldAndRemembersWhereItC
                       "\", \"UserId\": \"user-1\"}"),
               1)
         << server.State();
+
+    EXPECT_EQ(outcome.ReplyText(), "Travels") << "the name the player sees";
+    EXPECT_TRUE(CommunityContentClient::IsInstalled(address));
+    EXPECT_FALSE(CommunityContentClient::IsInstalled(server.Address("/files/Other.cwworld")));
+
+    // Downloaded again, the world gets a name of its own beside the first.
+    Outcome again;
+    CommunityContentClient::Download(address, "Travels", ExternalContentType::World, "user-2", nullptr,
+                                     again.OnInstalled(), again.OnFailure());
+    Wait(again);
+    ASSERT_TRUE(again.Succeeded()) << again.Message();
+    EXPECT_EQ(again.ReplyText(), "Travels 2");
+    std::vector<std::string> names = WorldNames();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Travels", "Travels 2"}));
+    std::vector<std::string> others;
+    for (const auto& world : WorldStore::WorldInfos())
+        if (world->DirectoryName != directory)
+            others.push_back(world->DirectoryName);
+    for (const std::string& other : others)
+        WorldStore::DeleteWorld(other);
 
     // Removing the world forgets where it came from.
     CommunityContentClient::Initialize();
@@ -249,7 +271,7 @@ TEST_F(CommunityContentClientTest, ADownloadThatBreaksOffOrDoesNotImportInstalls
             server.SetFailure("/files/", c.failureMode);
         Outcome outcome;
         CommunityContentClient::Download(server.Address("/files/" + c.file), "Travels", ExternalContentType::World,
-                                         "user-" + std::to_string(++user), nullptr, outcome.OnDone(),
+                                         "user-" + std::to_string(++user), nullptr, outcome.OnInstalled(),
                                          outcome.OnFailure());
         Wait(outcome);
         server.ClearFailures();
@@ -282,7 +304,7 @@ TEST_F(CommunityContentClientTest, ADownloadLargerThanItsKindMayBeIsRefusedAsItA
         auto progress = std::make_shared<Game::CancellableProgress>();
         Outcome outcome;
         CommunityContentClient::Download(server.Address("/files/Big.file"), "Big", c.kind, "", progress,
-                                         outcome.OnDone(), outcome.OnFailure());
+                                         outcome.OnInstalled(), outcome.OnFailure());
         Wait(outcome);
         EXPECT_FALSE(outcome.Succeeded()) << c.mode;
         EXPECT_EQ(outcome.Message(), Game::WebRequests::TooLargeMessage(c.limits.MaxBytes)) << c.mode;
@@ -304,7 +326,7 @@ TEST_F(CommunityContentClientTest, ALargeDownloadIsHashedAndCopiedWithoutHolding
     auto progress = std::make_shared<Game::CancellableProgress>();
     Outcome outcome;
     CommunityContentClient::Download(server.Address("/files/Large.cwworld"), "Large", ExternalContentType::World, "u",
-                                     progress, outcome.OnDone(), outcome.OnFailure());
+                                     progress, outcome.OnInstalled(), outcome.OnFailure());
     auto longest = std::chrono::steady_clock::duration::zero();
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!outcome.Done() && std::chrono::steady_clock::now() < deadline)
@@ -344,7 +366,7 @@ TEST_F(CommunityContentClientTest, ZipBombsAreRefusedBeforeAnythingIsWritten)
     {
         Outcome outcome;
         CommunityContentClient::Download(server.Address("/zipbomb?" + c.query), "Bomb", ExternalContentType::World, "",
-                                         nullptr, outcome.OnDone(), outcome.OnFailure());
+                                         nullptr, outcome.OnInstalled(), outcome.OnFailure());
         Wait(outcome);
         EXPECT_FALSE(outcome.Succeeded()) << c.what;
         EXPECT_FALSE(outcome.Message().empty()) << c.what;
@@ -380,7 +402,7 @@ TEST_F(CommunityContentClientTest, PublishingChecksTheLinkAndTheServiceGetsAnArc
     ASSERT_EQ(mine.Entries.size(), 1u);
     Outcome download;
     CommunityContentClient::Download(mine.Entries[0].Address, mine.Entries[0].Name, mine.Entries[0].Kind, "user-3",
-                                     nullptr, download.OnDone(), download.OnFailure());
+                                     nullptr, download.OnInstalled(), download.OnFailure());
     Wait(download);
     ASSERT_TRUE(download.Succeeded()) << download.Message();
     EXPECT_EQ(WorldNames(), std::vector<std::string>{"Harbour"});

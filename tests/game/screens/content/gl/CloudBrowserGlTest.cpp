@@ -208,8 +208,15 @@ TEST_F(CloudBrowserGlTest, BrowsesFoldersAndDownloadsAFileIntoTheGame)
     EXPECT_EQ(screen->OpenButton().Text(), TextTable::Get("CloudBrowser.Download"));
     EXPECT_TRUE(screen->OpenButton().IsEnabled());
     Click(screen->OpenButton());
-    ASSERT_TRUE(Settle());
+    // The player is told when the import is done, and under which name.
+    ASSERT_TRUE(FramesWithin([&] { return Top<MessageDialog>() != nullptr; }));
+    auto* done = Top<MessageDialog>();
+    EXPECT_EQ(done->TitleLabel().Text(), TextTable::Get("CloudBrowser.Imported"));
+    EXPECT_EQ(done->TextLabel().Text(), "Stone is installed.");
     EXPECT_TRUE(Engine::FileStorage::FileExists(TexturePackManager::GetFileName("Stone.cwtex")));
+    Frames(12);
+    Click(done->Button1());
+    ASSERT_TRUE(Settle());
 
     // Up goes back to the root.
     Click(screen->UpButton());
@@ -333,6 +340,9 @@ TEST_F(CloudBrowserGlTest, SignsInBrowsesDownloadsAndUploadsWithTheCloudService)
     // Download: the pack arrives and is installed.
     Click(screen->OpenButton());
     ASSERT_TRUE(until([&] { return Engine::FileStorage::FileExists(TexturePackManager::GetFileName("Stone.cwtex")); }));
+    ASSERT_TRUE(until([&] { return Top<MessageDialog>() != nullptr; }));
+    Frames(12);
+    Click(Top<MessageDialog>()->Button1());
     ASSERT_TRUE(Settle());
 
     // Upload: the installed pack is exported to the cloud, which gives its link.

@@ -146,6 +146,25 @@ namespace Game
         }
     }
 
+    void ExternalContentManager::ClearLeftoverDownloads()
+    {
+        // The downloads lie directly in the user data folder.
+        constexpr std::string_view folder = "data:";
+        std::string_view prefix = std::string_view(DownloadPathPrefix).substr(folder.size());
+        for (const std::string& name : Engine::FileStorage::ListFileNames(std::string(folder)))
+            if (name.starts_with(prefix) && name.ends_with(".tmp"))
+            {
+                try
+                {
+                    Engine::FileStorage::DeleteFile(std::string(folder) + name);
+                }
+                catch (const std::exception& e)
+                {
+                    Engine::Log::Warning("The leftover download " + name + " could not be deleted: " + e.what());
+                }
+            }
+    }
+
     void ExternalContentManager::ConnectWorldArchives()
     {
         WorldStore::ContentHooks& hooks = WorldStore::Content();

@@ -77,6 +77,9 @@ namespace Game
         static WebLimits DownloadLimits(ExternalContentType type);
         // A new file in the user data folder for a download to go to.
         static std::string NewDownloadPath();
+        // Deletes the download files that a game stopped midway left (at start-up, before any
+        // download).
+        static void ClearLeftoverDownloads();
 
         // Lets world archives carry the block-texture pack and the skins their world uses: exports
         // find the packs' files, imports install the packs an archive brings (packs only).

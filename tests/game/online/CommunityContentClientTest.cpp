@@ -507,3 +507,13 @@ TEST_F(CommunityContentClientTest, DeletingAPublishedItem)
     ASSERT_TRUE(owner.Succeeded()) << owner.Message();
     EXPECT_EQ(InState("\"deleted\": [{\"Url\": \"" + address + "\", \"UserId\": \"builder-1\"}]"), 1);
 }
+
+TEST_F(CommunityContentClientTest, DownloadsLeftByAGameStoppedMidwayAreClearedAtStartUp)
+{
+    FileStorage::WriteAllText(Game::ExternalContentManager::NewDownloadPath(), "half a world");
+    FileStorage::WriteAllText("data:Notes.tmp", "not a download");
+    ASSERT_EQ(DownloadFiles(), 1);
+    Game::ExternalContentManager::ClearLeftoverDownloads();
+    EXPECT_EQ(DownloadFiles(), 0);
+    EXPECT_TRUE(FileStorage::FileExists("data:Notes.tmp"));
+}

@@ -1,6 +1,5 @@
 #include "game/dialogs/content/DownloadContentDialog.h"
 
-#include "engine/platform/TextFormat.h"
 
 #include "engine/media/ContentCache.h"
 #include "engine/platform/Dispatcher.h"
@@ -165,11 +164,7 @@ namespace Game
                                 ContainerWidget* parent = dialog ? dialog->ParentWidget() : nullptr;
                                 if (dialog)
                                     DialogManager::HideDialog(dialog.get());
-                                DialogManager::ShowDialog(
-                                    parent, std::make_shared<MessageDialog>(
-                                                TextTable::Get("DownloadContent.Done"),
-                                                Engine::TextFormat::Format(TextTable::Get("DownloadContent.DoneText"), shown),
-                                                TextTable::Get("Common.Ok"), std::string(), nullptr));
+                                ExternalContentManager::ShowInstalled(parent, TextTable::Get("DownloadContent.Done"), shown);
                             });
                     },
                     fail);

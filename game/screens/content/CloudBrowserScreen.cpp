@@ -200,11 +200,8 @@ namespace Game
                             [busy, shown]
                             {
                                 DialogManager::HideDialog(busy.get());
-                                DialogManager::ShowDialog(
-                                    nullptr, std::make_shared<MessageDialog>(
-                                                 TextTable::Get("CloudBrowser.Imported"),
-                                                 Engine::TextFormat::Format(TextTable::Get("CloudBrowser.ImportedText"), shown),
-                                                 TextTable::Get("Common.Ok"), std::string(), nullptr));
+                                ExternalContentManager::ShowInstalled(nullptr, TextTable::Get("CloudBrowser.Imported"),
+                                                                      shown);
                             });
                     },
                     [busy](const std::exception_ptr& error)

@@ -331,11 +331,7 @@ namespace Game
                     [dialog, name]
                     {
                         DialogManager::HideDialog(dialog.get());
-                        DialogManager::ShowDialog(
-                            nullptr, std::make_shared<MessageDialog>(
-                                         TextTable::Get("Community.DownloadedTitle"),
-                                         Engine::TextFormat::Format(TextTable::Get("Community.DownloadedText"), name),
-                                         TextTable::Get("Common.Ok"), std::string(), nullptr));
+                        ExternalContentManager::ShowInstalled(nullptr, TextTable::Get("Community.DownloadedTitle"), name);
                     });
             },
             [dialog](const std::exception_ptr& error)

@@ -3,6 +3,7 @@
 #include "engine/core/Exceptions.h"
 #include "engine/platform/Dispatcher.h"
 #include "engine/platform/FileStorage.h"
+#include "engine/platform/TextFormat.h"
 #include "engine/platform/Log.h"
 #include "game/common/DataSizeFormat.h"
 #include "game/dialogs/BusyDialog.h"
@@ -15,6 +16,7 @@
 #include "game/online/DropboxExternalContentProvider.h"
 #include "game/online/FolderContentProvider.h"
 #include "game/online/WebRequests.h"
+#include "game/shell/TextTable.h"
 #include "game/worlds/WorldInfo.h"
 #include "game/shell/content/DesignPackManager.h"
 #include "game/shell/content/SkinPackManager.h"
@@ -180,6 +182,29 @@ namespace Game
         };
     }
 
+    namespace
+    {
+        // The outcome of an import on its thread: the result to the success callback, whose own
+        // errors go to the failure callback like the import's.
+        void Report(const std::string& result, const std::exception_ptr& error,
+                    const std::function<void(const std::string&)>& success,
+                    const std::function<void(const std::exception_ptr&)>& failure)
+        {
+            try
+            {
+                if (error)
+                    std::rethrow_exception(error);
+                if (success)
+                    success(result);
+            }
+            catch (...)
+            {
+                if (failure)
+                    failure(std::current_exception());
+            }
+        }
+    } // namespace
+
     void ExternalContentManager::ImportItemAsync(std::shared_ptr<std::iostream> stream, ExternalContentType type,
                                                  std::string name, std::function<void(const std::string&)> success,
                                                  std::function<void(const std::exception_ptr&)> failure)
@@ -188,17 +213,17 @@ namespace Game
             [stream = std::move(stream), type, name = std::move(name), success = std::move(success),
              failure = std::move(failure)]
             {
+                std::string result;
+                std::exception_ptr error;
                 try
                 {
-                    std::string result = ImportItem(*stream, type, name);
-                    if (success)
-                        success(result);
+                    result = ImportItem(*stream, type, name);
                 }
                 catch (...)
                 {
-                    if (failure)
-                        failure(std::current_exception());
+                    error = std::current_exception();
                 }
+                Report(result, error, success, failure);
             })
             .detach();
     }
@@ -231,20 +256,16 @@ namespace Game
                 {
                     Engine::Log::Warning("The downloaded file " + path + " could not be deleted: " + e.what());
                 }
-                try
-                {
-                    if (error)
-                        std::rethrow_exception(error);
-                    if (success)
-                        success(result);
-                }
-                catch (...)
-                {
-                    if (failure)
-                        failure(std::current_exception());
-                }
+                Report(result, error, success, failure);
             })
             .detach();
+    }
+
+    void ExternalContentManager::ShowInstalled(ContainerWidget* parent, const std::string& title, const std::string& name)
+    {
+        DialogManager::ShowDialog(parent, std::make_shared<MessageDialog>(
+                                              title, Engine::TextFormat::Format(TextTable::Get("Content.InstalledText"), name),
+                                              TextTable::Get("Common.Ok"), std::string(), nullptr));
     }
 
     std::string ExternalContentManager::ItemDisplayName(ExternalContentType type, const std::string& item)

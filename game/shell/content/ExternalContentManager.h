@@ -11,6 +11,7 @@
 
 namespace Game
 {
+    class ContainerWidget;
     class ExternalContentProvider;
     class Subtexture;
     struct WebLimits;
@@ -73,6 +74,8 @@ namespace Game
         // The name the player sees for an imported item (ImportItem's result): a world's name, a
         // pack's name without its extension.
         static std::string ItemDisplayName(ExternalContentType type, const std::string& item);
+        // Tells the player, in a message box over the parent, that the item of that name is installed.
+        static void ShowInstalled(ContainerWidget* parent, const std::string& title, const std::string& name);
         // What a download of the kind may take: a world's limits, or a pack's.
         static WebLimits DownloadLimits(ExternalContentType type);
         // A new file in the user data folder for a download to go to.

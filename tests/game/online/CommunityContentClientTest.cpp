@@ -341,6 +341,8 @@ TEST_F(CommunityContentClientTest, ALargeDownloadIsHashedAndCopiedWithoutHolding
     EXPECT_EQ(progress->Completed(), static_cast<float>(size));
     EXPECT_LT(longest, std::chrono::milliseconds(100))
         << std::chrono::duration_cast<std::chrono::milliseconds>(longest).count() << " ms";
+    RecordProperty("LongestFrameMicroseconds",
+                   static_cast<int>(std::chrono::duration_cast<std::chrono::microseconds>(longest).count()));
     // The service still hears the hash of the whole body, which the pieces made as they came.
     std::vector<std::uint8_t> body(static_cast<std::size_t>(size));
     for (std::size_t i = 0; i < body.size(); ++i)

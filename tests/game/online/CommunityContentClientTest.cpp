@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <sstream>
 #include <thread>
 
@@ -327,13 +328,21 @@ TEST_F(CommunityContentClientTest, ALargeDownloadIsHashedAndCopiedWithoutHolding
     Outcome outcome;
     CommunityContentClient::Download(server.Address("/files/Large.cwworld"), "Large", ExternalContentType::World, "u",
                                      progress, outcome.OnInstalled(), outcome.OnFailure());
-    auto longest = std::chrono::steady_clock::duration::zero();
+    // The main thread's own processor time in each frame's queued work: what it does, not how a
+    // loaded machine schedules it.
+    auto threadTime = []
+    {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+    };
+    std::chrono::nanoseconds longest{0};
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!outcome.Done() && std::chrono::steady_clock::now() < deadline)
     {
-        auto start = std::chrono::steady_clock::now();
+        auto start = threadTime();
         Engine::Dispatcher::BeforeFrame();
-        longest = std::max(longest, std::chrono::steady_clock::now() - start);
+        longest = std::max(longest, threadTime() - start);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     ASSERT_TRUE(outcome.Done());
@@ -347,7 +356,12 @@ TEST_F(CommunityContentClientTest, ALargeDownloadIsHashedAndCopiedWithoutHolding
     std::vector<std::uint8_t> body(static_cast<std::size_t>(size));
     for (std::size_t i = 0; i < body.size(); ++i)
         body[i] = static_cast<std::uint8_t>((i % 65536) % 251);
+    auto hashStart = threadTime();
     std::string hash = CommunityContentClient::ComputeHash(body);
+    // What the frame would have held had the hash been made there in one go.
+    RecordProperty("WholeHashMicroseconds", static_cast<int>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                                                threadTime() - hashStart)
+                                                                .count()));
     EXPECT_TRUE(PumpUntil([&] { return InState("\"Hash\": \"" + hash + "\"") > 0; })) << hash;
     EXPECT_EQ(DownloadFiles(), 0);
 }

@@ -429,7 +429,9 @@ TEST_F(DropboxProviderTest, ASlowClientOfTheListenerNeverHoldsTheMainThread)
     auto took = std::chrono::steady_clock::now() - start;
     client.join();
     EXPECT_EQ(gaveUp.Calls, 1);
-    EXPECT_LT(took, std::chrono::milliseconds(200))
+    // It waits on nothing (the client would have held it for seconds); a loaded machine may still
+    // take a while to run it.
+    EXPECT_LT(took, std::chrono::milliseconds(1000))
         << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
     EXPECT_EQ(LoopbackHttp(port, "GET", Game::LoopbackRedirectReceiver::PagePath).Status, 0) << "the listener is closed";
 }

@@ -25,7 +25,8 @@ namespace Game
     // of the game on 127.0.0.1 with the token in the address's fragment, which that listener's page
     // posts back. The answer must carry the random state value the sign-in sent, or it is refused.
     // The other way in is a code: the player signs in on the page, which shows a code, types that
-    // code into the game, and the game exchanges it for the token.
+    // code into the game, and the game exchanges it for the token. Where no browser opens, the game
+    // shows that page's address (and puts it on the clipboard) for the player to open on any device.
     class DropboxExternalContentProvider : public ExternalContentProvider
     {
     public:

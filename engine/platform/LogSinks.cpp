@@ -67,7 +67,11 @@ namespace Engine
         if (type < MinimumLogType)
             return;
         std::string line = FormatLogLine(type, message, false);
-        std::fwrite(line.data(), 1, line.size(), type == LogType::Error ? stderr : stdout);
+        std::FILE* out = type == LogType::Error ? stderr : stdout;
+        std::fwrite(line.data(), 1, line.size(), out);
+        // Standard output into a file or a pipe is buffered in blocks: each line goes out at once, so
+        // a crash loses none.
+        std::fflush(out);
     }
 
     StreamLogSink::StreamLogSink(std::unique_ptr<std::iostream> stream) : stream(std::move(stream))

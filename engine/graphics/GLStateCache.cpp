@@ -663,4 +663,30 @@ namespace Engine
             S().rasterizerState = nullptr;
         GL::Clear(mask);
     }
+
+    void GLStateCache::ClearArea(const RenderTarget* target, const Viewport& viewport, const Rectangle& area,
+        std::optional<Vector4> color, std::optional<float> depth)
+    {
+        int mask = 0;
+        if (color)
+        {
+            ClearColor(*color);
+            ColorMask(15);
+            mask |= GL_COLOR_BUFFER_BIT;
+        }
+        if (depth)
+        {
+            ClearDepth(*depth);
+            if (DepthMask(true))
+                S().depthStencilState = nullptr;
+            mask |= GL_DEPTH_BUFFER_BIT;
+        }
+        if (mask == 0 || area.Width <= 0 || area.Height <= 0)
+            return;
+        ApplyRenderTarget(target);
+        if (Enable(GL_SCISSOR_TEST))
+            S().rasterizerState = nullptr;
+        ApplyViewportScissor(viewport, area, true);
+        GL::Clear(mask);
+    }
 }

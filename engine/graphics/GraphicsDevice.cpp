@@ -162,6 +162,15 @@ namespace Engine
         GLStateCache::Clear(renderTarget.get(), color, depth, stencil);
     }
 
+    void GraphicsDevice::ClearArea(const Rectangle& area, std::optional<Color> color, std::optional<float> depth)
+    {
+        std::optional<Vector4> value;
+        if (color)
+            value = Vector4(static_cast<float>(color->R()) / 255.0f, static_cast<float>(color->G()) / 255.0f,
+                static_cast<float>(color->B()) / 255.0f, static_cast<float>(color->A()) / 255.0f);
+        GLStateCache::ClearArea(renderTarget.get(), viewport, area, value, depth);
+    }
+
     int GraphicsDevice::GetPrimitivesCount(PrimitiveType type, int count)
     {
         switch (type)

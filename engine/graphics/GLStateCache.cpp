@@ -634,8 +634,7 @@ namespace Engine
         Enable(GL_BLEND);
     }
 
-    void GLStateCache::Clear(const RenderTarget* target, std::optional<Vector4> color, std::optional<float> depth,
-        std::optional<int> stencil)
+    int GLStateCache::PrepareClear(std::optional<Vector4> color, std::optional<float> depth, std::optional<int> stencil)
     {
         int mask = 0;
         if (color)
@@ -656,6 +655,13 @@ namespace Engine
             ClearStencil(*stencil);
             mask |= GL_STENCIL_BUFFER_BIT;
         }
+        return mask;
+    }
+
+    void GLStateCache::Clear(const RenderTarget* target, std::optional<Vector4> color, std::optional<float> depth,
+        std::optional<int> stencil)
+    {
+        int mask = PrepareClear(color, depth, stencil);
         if (mask == 0)
             return;
         ApplyRenderTarget(target);
@@ -667,21 +673,10 @@ namespace Engine
     void GLStateCache::ClearArea(const RenderTarget* target, const Viewport& viewport, const Rectangle& area,
         std::optional<Vector4> color, std::optional<float> depth)
     {
-        int mask = 0;
-        if (color)
-        {
-            ClearColor(*color);
-            ColorMask(15);
-            mask |= GL_COLOR_BUFFER_BIT;
-        }
-        if (depth)
-        {
-            ClearDepth(*depth);
-            if (DepthMask(true))
-                S().depthStencilState = nullptr;
-            mask |= GL_DEPTH_BUFFER_BIT;
-        }
-        if (mask == 0 || area.Width <= 0 || area.Height <= 0)
+        if (area.Width <= 0 || area.Height <= 0)
+            return;
+        int mask = PrepareClear(color, depth, std::nullopt);
+        if (mask == 0)
             return;
         ApplyRenderTarget(target);
         if (Enable(GL_SCISSOR_TEST))

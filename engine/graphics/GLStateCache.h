@@ -93,6 +93,9 @@ namespace Engine
             std::optional<Vector4> color, std::optional<float> depth);
 
     private:
+        // Sets the clear values and write masks that a clear of these buffers needs; its GL mask.
+        static int PrepareClear(std::optional<Vector4> color, std::optional<float> depth, std::optional<int> stencil);
+
         static inline bool anisotropicFilteringSupported = false;
     };
 }

@@ -67,10 +67,10 @@ namespace Engine
         if (type < MinimumLogType)
             return;
         std::string line = FormatLogLine(type, message, false);
+        // Each line goes out at once, also where the output is a pipe or a file, so that what was
+        // logged is there to read while the game runs and after a crash.
         std::FILE* out = type == LogType::Error ? stderr : stdout;
         std::fwrite(line.data(), 1, line.size(), out);
-        // Standard output into a file or a pipe is buffered in blocks: each line goes out at once, so
-        // a crash loses none.
         std::fflush(out);
     }
 

@@ -10,6 +10,7 @@
 
 #include "engine/core/Exceptions.h"
 #include "engine/platform/FileStorage.h"
+#include "engine/platform/WriteFaults.h"
 #include "entity/XmlHelpers.h"
 
 namespace Game
@@ -63,6 +64,8 @@ namespace Game
         {
             if (privateFile && ::fchmod(fd, 0600) != 0)
                 Fail("Protecting", path + TemporarySuffix, errno);
+            if (int injected = Engine::WriteFaults::Check(path))
+                Fail("Writing", path + TemporarySuffix, injected);
             WriteAll(fd, bytes, path + TemporarySuffix);
             if (::fsync(fd) != 0)
                 Fail("Flushing", path + TemporarySuffix, errno);

@@ -194,8 +194,11 @@ namespace Game
         FrameTaskQueue::FailureDialog = &ShowTaskFailure;
         GameSession::SaveFailurePresenter = [](const std::string& message)
         {
+            // What the player can do about it first, then what failed.
             DialogManager::ShowDialog(nullptr, std::make_shared<MessageDialog>(TextTable::Get("SaveFailure.Title"),
-                                                                               message, TextTable::Get("Common.Ok"),
+                                                                               TextTable::Get("SaveFailure.Advice") +
+                                                                                   "\n\n" + message,
+                                                                               TextTable::Get("Common.Ok"),
                                                                                std::string(), nullptr));
         };
     }

@@ -166,7 +166,12 @@ TEST_F(GameSessionTest, AFailedSaveIsShownOnceAndBlocksNothing)
     GameSession::SaveWorld(true, true);
     Engine::Dispatcher::BeforeFrame();
     ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(GameSession::LastSaveFailed());
     GameSession::SaveWorld(true, false);
+    Engine::Dispatcher::BeforeFrame();
+    EXPECT_EQ(shown.size(), 1u);
+    // A save that fails the same way again is not shown again: the player knows.
+    GameSession::SaveWorld(true, true);
     Engine::Dispatcher::BeforeFrame();
     EXPECT_EQ(shown.size(), 1u);
 
@@ -176,7 +181,17 @@ TEST_F(GameSessionTest, AFailedSaveIsShownOnceAndBlocksNothing)
     GameSession::SaveWorld(true, true);
     Engine::Dispatcher::BeforeFrame();
     EXPECT_EQ(shown.size(), 1u);
+    EXPECT_FALSE(GameSession::LastSaveFailed());
     EXPECT_EQ(WorldStore::GetWorldInfo(world)->WorldSettings.Name, "Session");
+
+    // After a save that went through, a new failure is shown again.
+    std::filesystem::remove(path);
+    std::filesystem::create_directories(path + "/blocked");
+    GameSession::SaveWorld(true, true);
+    Engine::Dispatcher::BeforeFrame();
+    EXPECT_EQ(shown.size(), 2u);
+    std::filesystem::remove_all(path);
+    GameSession::SaveWorld(true, false);
 
     // A snapshot that fails throws to the caller before any task starts.
     Counter::FailSave = true;

@@ -628,6 +628,8 @@ namespace Game
             Entities::ValueTree tree;
             tree.Load(GetGameInfoValues(root));
             info->WorldSettings.Load(tree);
+            if (tree.ContainsKey(WorldInfoSubsystem::SeedKey))
+                info->SeedNumber = tree.GetValue<int32_t>(WorldInfoSubsystem::SeedKey, 0);
             pugi::xml_node list = FindValuesNamed(GetPlayersValues(root), WorldFile::PlayersListKey);
             if (!list)
                 throw Engine::InvalidOperationException("The world file holds no player list.");

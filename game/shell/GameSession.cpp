@@ -172,7 +172,7 @@ namespace Game
         // The task keeps the template database its snapshot refers to.
         std::shared_ptr<Entities::TemplateTypeSet> types = ContentTableManager::Database();
         state.SaveTask = std::thread(
-            [snapshot, directory, types, showErrorMessage, steps = std::move(steps)]
+            [snapshot, directory, types, showErrorMessage, start, steps = std::move(steps)]
             {
                 Statics& task = State();
                 try
@@ -194,6 +194,8 @@ namespace Game
                                                  e.what());
                         }
                     }
+                    Engine::Log::Information("World saved in " +
+                                             std::to_string(std::llround((Engine::Time::RealTime() - start) * 1000.0)) + " ms.");
                 }
                 catch (const std::exception& e)
                 {
@@ -221,8 +223,6 @@ namespace Game
             });
         if (waitForCompletion)
             WaitForSave();
-        Engine::Log::Information("World saved in " +
-                                 std::to_string(std::llround((Engine::Time::RealTime() - start) * 1000.0)) + " ms.");
     }
 
     void GameSession::WaitForSave()

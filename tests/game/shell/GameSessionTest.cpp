@@ -163,7 +163,13 @@ TEST_F(GameSessionTest, AFailedSaveIsShownOnceAndBlocksNothing)
     std::string path = Engine::FileStorage::MapPath(world + "/" + Game::WorldFile::FileName, false);
     std::filesystem::remove(path);
     std::filesystem::create_directories(path + "/blocked");
-    GameSession::SaveWorld(true, true);
+    {
+        // A save that failed is not logged as done.
+        GameTests::LogCapture log;
+        GameSession::SaveWorld(true, true);
+        EXPECT_FALSE(log.Contains("World saved in"));
+        EXPECT_TRUE(log.Contains("The world could not be saved"));
+    }
     Engine::Dispatcher::BeforeFrame();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_TRUE(GameSession::LastSaveFailed());
@@ -178,7 +184,11 @@ TEST_F(GameSessionTest, AFailedSaveIsShownOnceAndBlocksNothing)
     // The next save goes through once the way is clear.
     std::filesystem::remove_all(path);
     GameSession::UpdateWorld();
-    GameSession::SaveWorld(true, true);
+    {
+        GameTests::LogCapture log;
+        GameSession::SaveWorld(true, true);
+        EXPECT_TRUE(log.Contains("World saved in"));
+    }
     Engine::Dispatcher::BeforeFrame();
     EXPECT_EQ(shown.size(), 1u);
     EXPECT_FALSE(GameSession::LastSaveFailed());

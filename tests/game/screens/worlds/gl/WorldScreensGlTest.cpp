@@ -254,6 +254,8 @@ TEST_F(WorldScreensGlTest, ANewWorldsOptionsAreSetOnTheirScreenAndReachTheStored
         EXPECT_EQ(FindChild<ButtonWidget>(options->Children(), name, false), nullptr) << name;
     EXPECT_TRUE(record->PlayerVersusPlayer());
     ClickOption(Child(*options, "PlayerVersusPlayerButton"));
+    Frames(2);
+    Save(*Picture(), "screen_world_options_players.png");
     EXPECT_FALSE(record->PlayerVersusPlayer());
     EXPECT_TRUE(record->AdjustableFlag) << "the seasons stay";
     EXPECT_EQ(options->DescriptionLabel().Text(), TextTable::Get("WorldOptions.PlayerVersusPlayer.No"));

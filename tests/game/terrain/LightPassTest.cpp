@@ -350,8 +350,9 @@ TEST_F(LightPassTest, PropagationGivesTheBrightestPathEverywhere)
 TEST_F(LightPassTest, CellsTheMainThreadChangesWhileAWorkerLightsKeepTheirNewValues)
 {
     // Ground up to y 63; a glass shaft open to the sky in column (3, 3); a closed stone room with a
-    // torch on its floor.
+    // torch on its floor. The main thread has been handed the chunk.
     TerrainChunk* chunk = terrain.AllocateChunk(0, 0);
+    chunk->MainThreadSeesCells = true;
     FillChunk(*chunk, 0, 63, Stone);
     FillColumn(*chunk, 3, 3, 64, 79, Glass);
     for (int x = 8; x <= 14; ++x)
@@ -426,4 +427,82 @@ TEST_F(LightPassTest, CellsTheMainThreadChangesWhileAWorkerLightsKeepTheirNewVal
     EXPECT_EQ(Light(11, 66, 11), 14);
     EXPECT_EQ(Light(10, 67, 12), 11);
     EXPECT_EQ(Light(9, 71, 9), 5);
+}
+
+TEST_F(LightPassTest, LightFromAChunkTheMainThreadDoesNotSeeKeepsTheChangesInASeenNeighbour)
+{
+    // Two chunks of ground up to y 63 under a stone roof at y 80: a dark hall across their border.
+    // The worker lights the chunk at x 16..31, which the main thread has not been handed (its cells
+    // take plain stores), over and over; the torch near its border sends light into the chunk at
+    // x 0..15, which the main thread sees and keeps changing.
+    TerrainChunk* seen = terrain.AllocateChunk(0, 0);
+    seen->MainThreadSeesCells = true;
+    TerrainChunk* unseen = terrain.AllocateChunk(1, 0);
+    for (TerrainChunk* chunk : {seen, unseen})
+    {
+        FillChunk(*chunk, 0, 63, Stone);
+        FillChunk(*chunk, 80, 80, Stone);
+    }
+    Set(17, 65, 8, Torch);
+    LightAll(15);
+    seen->ThreadState = 9;
+
+    struct Target
+    {
+        int X, Y, Z;
+    };
+    std::vector<Target> targets;
+    for (int x = 12; x <= 15; ++x)
+        for (int z = 7; z <= 9; ++z)
+            for (int y = 65; y <= 66; ++y)
+                targets.push_back({x, y, z});
+    std::vector<int> data(targets.size(), 1);
+    for (std::size_t i = 0; i < targets.size(); ++i)
+        Set(targets[i].X, targets[i].Y, targets[i].Z, CellValue::Make(0, 0, 1));
+
+    std::atomic<bool> stop = false;
+    std::atomic<int> passes = 0;
+    std::thread worker([&] {
+        while (!stop.load())
+        {
+            pass.GenerateChunkSunLightAndHeight(*unseen, 15);
+            unseen->ThreadState = 6;
+            pass.LightSources.Clear();
+            pass.GenerateChunkLightSources(*unseen);
+            for (int face = 0; face < 4; ++face)
+                pass.GenerateChunkEdgeLightSources(*unseen, face);
+            pass.PropagateLightSources();
+            unseen->ThreadState = 7;
+            passes.fetch_add(1);
+        }
+    });
+
+    int lost = 0;
+    auto start = std::chrono::steady_clock::now();
+    while (passes.load() < 300 && std::chrono::steady_clock::now() - start < std::chrono::seconds(3))
+    {
+        for (std::size_t i = 0; i < targets.size(); ++i)
+        {
+            const Target& t = targets[i];
+            int value = terrain.ReadCell(t.X, t.Y, t.Z);
+            if (CellValue::Content(value) != 0 || CellValue::Data(value) != data[i])
+                ++lost;
+            data[i] = (data[i] + 1) & 0xFFFF;
+            terrain.WriteCellUnchecked(t.X, t.Y, t.Z, CellValue::Make(0, 0, data[i]));
+        }
+    }
+    stop = true;
+    worker.join();
+    EXPECT_GT(passes.load(), 10);
+    EXPECT_EQ(lost, 0) << "changes undone by the light from the unseen chunk, over " << passes.load() << " passes";
+    for (std::size_t i = 0; i < targets.size(); ++i)
+        EXPECT_EQ(CellValue::Data(terrain.ReadCell(targets[i].X, targets[i].Y, targets[i].Z)), data[i]) << i;
+
+    // Lit again once more, the light reaches across the border as it should: the torch 15 at x 17,
+    // 14 at x 16, 13 at x 15 and 10 at x 12 on its row.
+    LightAll(15);
+    EXPECT_EQ(Light(17, 65, 8), 15);
+    EXPECT_EQ(Light(16, 65, 8), 14);
+    EXPECT_EQ(Light(15, 65, 8), 13);
+    EXPECT_EQ(Light(12, 65, 8), 10);
 }

@@ -12,6 +12,9 @@
 // - Items/Fertiliser.png: the fertiliser item's picture, 16 x 16 pixel art of a small tied cloth
 //   sack with a heap of dark crumbly earth flecked with pale bone spilt before it.
 // - Items/Whistle.png: the whistle item's picture, 16 x 16 pixel art of a bone whistle on a cord.
+// - Items/Heap.png and Items/Lump.png: two 16 x 16 pictures in greys that items of loose grains and
+//   of small round things are drawn from in colours of their own: a low heap of speckled grains,
+//   and a round lump lit from the upper left.
 // - Particles/Splash.png: the drops of a splash, 2 x 2 cells of 32 x 32 in reading order, from a
 //   faint speck (cell 0) to a full round drop with a bright rim on its upper side (cell 3);
 // - Particles/MagmaDrops.png: the same drops in glowing orange, for a splash of magma;
@@ -231,6 +234,44 @@ namespace
 
 namespace
 {
+    // A low heap of grains in speckled greys, widest at the bottom; transparent around it.
+    Engine::Image Heap()
+    {
+        Engine::Image image(16, 16, Engine::Color(0, 0, 0, 0));
+        Tools::Random random{0x4EA9u};
+        for (int y = 6; y < 15; ++y)
+            for (int x = 1; x < 15; ++x)
+            {
+                double dx = (x - 7.5) / 6.5, dy = (y - 14.5) / 8.5;
+                double shade = random.Unit();
+                if (dx * dx + dy * dy > 1.0)
+                    continue;
+                int v = shade < 0.15 ? 112 : static_cast<int>(150.0 + 100.0 * shade);
+                image.SetPixel(x, y, Engine::Color(v, v, v));
+            }
+        return image;
+    }
+
+    // A round lump in greys, lit from the upper left with a little grain; transparent around it.
+    Engine::Image Lump()
+    {
+        Engine::Image image(16, 16, Engine::Color(0, 0, 0, 0));
+        Tools::Random random{0x1A3Bu};
+        for (int y = 2; y < 14; ++y)
+            for (int x = 2; x < 14; ++x)
+            {
+                double dx = x - 7.5, dy = y - 7.5, d = dx * dx + dy * dy;
+                double grain = random.Unit();
+                if (d > 30.0)
+                    continue;
+                double light = 1.0 - 0.05 * (dx + dy) - 0.012 * d;
+                int v = static_cast<int>(215.0 * light + 25.0 * grain);
+                v = v < 90 ? 90 : (v > 255 ? 255 : v);
+                image.SetPixel(x, y, Engine::Color(v, v, v));
+            }
+        return image;
+    }
+
     // A little bone whistle lying across the picture, 16 x 16 pixel art: a tube of three bone shades,
     // lighter along its top, a darker mouthpiece on the left, a dark sound hole with a lip behind it,
     // and a loop of red cord through a ring at the far end; transparent around it.
@@ -614,6 +655,8 @@ int main(int argc, char** argv)
     ok = ok && Tools::SavePng(Ember(), (folder + "/Items/Ember.png").c_str(), "cw_fxart");
     ok = ok && Tools::SavePng(FertiliserSack(), (folder + "/Items/Fertiliser.png").c_str(), "cw_fxart");
     ok = ok && Tools::SavePng(Whistle(), (folder + "/Items/Whistle.png").c_str(), "cw_fxart");
+    ok = ok && Tools::SavePng(Heap(), (folder + "/Items/Heap.png").c_str(), "cw_fxart");
+    ok = ok && Tools::SavePng(Lump(), (folder + "/Items/Lump.png").c_str(), "cw_fxart");
     ok = ok && Tools::SavePng(Splash(), (folder + "/Particles/Splash.png").c_str(), "cw_fxart");
     ok = ok && Tools::SavePng(MagmaDrops(), (folder + "/Particles/MagmaDrops.png").c_str(), "cw_fxart");
     ok = ok && Tools::SavePng(SmokeBurst(), (folder + "/Particles/SmokeBurst.png").c_str(), "cw_fxart");

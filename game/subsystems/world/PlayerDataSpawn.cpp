@@ -3,6 +3,7 @@
 #include "entity/Entity.h"
 #include "entity/EntityContainer.h"
 #include "entity/ValueTree.h"
+#include "game/blocks/Contents.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/BlockType.h"
 #include "game/blocks/shapes/FluidBlock.h"
@@ -53,7 +54,7 @@ namespace Game
         constexpr int WaterContent = 18;
         // A piece of clothing; a new player's first item.
         constexpr int ClothingContent = 203;
-        constexpr int StartingItemContent = 162;
+        constexpr int StartingItemContent = Contents::StartingItem;
 
         std::shared_ptr<Entities::ValueTree> Group(std::shared_ptr<Entities::ValueTree> parent, const char* key)
         {

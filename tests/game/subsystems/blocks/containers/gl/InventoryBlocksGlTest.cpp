@@ -50,6 +50,7 @@
 #include "game/ui/controls/ButtonWidget.h"
 #include "game/ui/controls/CheckBoxWidget.h"
 #include "game/ui/inventory/ContainerPanelWidget.h"
+#include "game/ui/inventory/CraftingTablePanelWidget.h"
 #include "game/ui/inventory/FurnaceWidget.h"
 #include "game/ui/inventory/ItemSlotWidget.h"
 #include "game/ui/inventory/TwoModeStorageWidget.h"
@@ -87,7 +88,8 @@ namespace
         {
             std::vector<std::string> names = GameTests::AllWorldSubsystems();
             for (const char* name : {"ProjectileSubsystem", "BlockEntitiesSubsystem", "ChestBehaviourSubsystem",
-                                     "DispenserBehaviourSubsystem", "FurnaceBehaviourSubsystem"})
+                                     "DispenserBehaviourSubsystem", "FurnaceBehaviourSubsystem",
+                                     "CraftingTableBehaviourSubsystem"})
                 names.push_back(name);
             return names;
         }
@@ -97,6 +99,8 @@ namespace
             return MinerWorldTest::MoreTemplates() +
                    BlockEntityTemplate(ChestBehaviourSubsystem::EntityTemplateName, 0x900, "Game::PlainSlotInventory", 4) +
                    BlockEntityTemplate(DispenserBehaviourSubsystem::EntityTemplateName, 0x910, "Game::DispenserComponent", 9) +
+                   BlockEntityTemplate(CraftingTableBehaviourSubsystem::EntityTemplateName, 0x950,
+                                       "Game::CraftingGridInventory", 11) +
                    BlockEntityTemplate(FurnaceBehaviourSubsystem::EntityTemplateName, 0x920, "Game::FurnaceInventory", 5,
                                        TemplateParameter("FireTimeRemaining", "float", "0") +
                                            TemplateParameter("HeatLevel", "float", "0")) +
@@ -661,4 +665,38 @@ TEST_F(InventoryBlocksGlTest, ABlocksInventoryIsWorkedByThePlayerNearestToIt)
     EXPECT_EQ(second->Entity()->FindComponent<PlayerInventory>(true)->FindInteractingPlayer(), second);
     for (const auto& record : records)
         registry->RemovePlayer(*record);
+}
+
+TEST_F(InventoryBlocksGlTest, ACraftingTableGivesItsUserAThreeByThreeGridThatMakesAChest)
+{
+    // Reached through the registry, with its entity made when the table is placed.
+    EXPECT_EQ(world->FindSubsystem<BlockBehaviourRegistry>(true)->GetBlockBehaviors(CraftingTableBlock::Index),
+              std::vector<BlockBehaviourSubsystem*>{world->FindSubsystem<CraftingTableBehaviourSubsystem>(true)});
+    Place(cell, CellValue::Make(CraftingTableBlock::Index, 0, 2));
+    auto* grid = InventoryAt<CraftingGridInventory>(cell);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->GridSize(), 3);
+
+    // The user opens it with a click; its panel shows the table's grid three tiles a side.
+    const int clicks = Sounds(InventoryBlockBehaviourSubsystem::ClickSound);
+    ASSERT_TRUE(miner->Interact(HitOn(cell)));
+    EXPECT_EQ(Sounds(InventoryBlockBehaviourSubsystem::ClickSound), clicks + 1);
+    CraftingTablePanelWidget panel(*inventory, *grid);
+    EXPECT_EQ(panel.CraftingGrid().Children().Count(), 9);
+
+    // Eight planks round an empty middle make a chest, which only a grid of three can hold.
+    const int planks = CellValue::Make(BlockRegistry::FindByName("PlanksBlock", true)->BlockIndex, 0, 0);
+    for (int slot = 0; slot < 9; ++slot)
+        if (slot != 4)
+            grid->AddSlotItems(slot, planks, 2);
+    EXPECT_EQ(CellValue::Content(grid->GetSlotValue(grid->ResultSlotIndex())), ChestBlock::Index);
+    EXPECT_EQ(grid->GetSlotCount(grid->ResultSlotIndex()), 2);
+    EXPECT_EQ(grid->RemoveSlotItems(grid->ResultSlotIndex(), 1), 1);
+    EXPECT_EQ(grid->GetSlotCount(0), 1);
+
+    // Breaking the table throws out what its grid held and removes its entity.
+    const std::size_t before = dropped->DroppedItems().size();
+    Place(cell, 0);
+    EXPECT_EQ(blockEntities->GetBlockEntity(cell), nullptr);
+    EXPECT_GT(dropped->DroppedItems().size(), before);
 }

@@ -324,6 +324,28 @@ namespace Game
         }
         RefreshWidgets();
         HandleInput();
+        NameNewlyHeldItem();
+    }
+
+    void PlayerGuiComponent::NameNewlyHeldItem()
+    {
+        MinerComponent* miner = player != nullptr ? player->Miner() : nullptr;
+        InventorySlots* inventory = miner != nullptr ? miner->Inventory() : nullptr;
+        if (inventory == nullptr)
+            return;
+        int slot = inventory->ActiveSlotIndex();
+        bool changed = namedSlotIndex >= 0 && slot != namedSlotIndex;
+        namedSlotIndex = slot;
+        if (!changed || inventory->GetSlotCount(slot) <= 0)
+            return;
+        int value = inventory->GetSlotValue(slot);
+        std::string name = BlockRegistry::Block(CellValue::Content(value))->GetDisplayName(terrain, value);
+        // A pick of a block names it already, in the same frame.
+        bool named = messageWidget != nullptr && !messageWidget->Messages().empty() &&
+                     messageWidget->Messages().back().StartTime == Engine::Time::FrameStartTime &&
+                     messageWidget->Messages().back().Label->Text() == name;
+        if (!name.empty() && !named)
+            DisplaySmallMessage(name, Engine::Color::White, false, false);
     }
 
     void PlayerGuiComponent::RefreshWidgets()

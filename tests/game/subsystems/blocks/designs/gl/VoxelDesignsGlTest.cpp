@@ -42,6 +42,7 @@ namespace
 {
     constexpr int Dirt = 2;
     constexpr int Granite = 3;
+    constexpr int Sand = 7;
     constexpr int Planks = 5;
     constexpr int Glass = 15;
     constexpr int Torch = 31;
@@ -414,7 +415,15 @@ TEST_F(VoxelDesignsGlTest, CaptureFollowsFacesAndRefusesWhatItCannotTake)
     SetCell(8, FloorTop, 8, Granite);
     SetCell(9, FloorTop, 8, CellValue::Make(Water, 0, 1 | 16));
     EXPECT_EQ(Capture(CellFace(8, FloorTop, 8, 4), Vector3(0.0f, -1.0f, 0.0f)), nullptr);
-    EXPECT_EQ(LastMessage(), VoxelDesignSubsystem::CaptureRefusedMessage);
+    EXPECT_EQ(LastMessage(), VoxelDesignSubsystem::CaptureFluidMessage) << "the refusal names the water";
+    // Granite standing on a beach: the sand beneath is taken along to the water, and the message
+    // says so.
+    for (int x = 20; x < 24; ++x)
+        SetCell(x, FloorTop, 20, Sand);
+    SetCell(24, FloorTop, 20, CellValue::Make(Water, 0, 1 | 16));
+    SetCell(20, FloorTop + 1, 20, Granite);
+    EXPECT_EQ(Capture(CellFace(20, FloorTop + 1, 20, 4), Vector3(0.0f, -1.0f, 0.0f)), nullptr);
+    EXPECT_EQ(LastMessage(), VoxelDesignSubsystem::CaptureFluidMessage);
     EXPECT_EQ(Capture(CellFace(8, FloorTop + 5, 8, 4), Vector3(0.0f, -1.0f, 0.0f)), nullptr);
     EXPECT_EQ(LastMessage(), VoxelDesignSubsystem::CaptureNothingMessage);
     SetCell(12, FloorTop, 12, CellValue::Make(DesignBlock::Index, 0, DesignBlock::SetDesignData(0, 700, 0, false)));

@@ -443,3 +443,16 @@ TEST_F(VoxelDesignsGlTest, CaptureFollowsFacesAndRefusesWhatItCannotTake)
     EXPECT_EQ(std::vector<int>(copy->Values().begin(), copy->Values().end()),
               std::vector<int>(row->Values().begin(), row->Values().end()));
 }
+
+TEST_F(VoxelDesignsGlTest, ADesignCapturedInTheCreativeModeStaysWhileItsItemsLieAtThePlayer)
+{
+    world->FindSubsystem<WorldInfoSubsystem>(true)->WorldSettings->GameMode = GameMode::Creative;
+    SetCell(0, FloorTop, 0, Granite);
+    std::shared_ptr<VoxelDesign> single = Capture(CellFace(0, FloorTop, 0, 4), Vector3(0.0f, -1.0f, 1.0f));
+    ASSERT_NE(single, nullptr);
+    int index = single->Index;
+    EXPECT_GE(index, 0);
+    EXPECT_EQ(items->DroppedItems().size(), 1u);
+    designs->CollectUnusedDesigns();
+    EXPECT_NE(designs->GetDesign(index), nullptr);
+}

@@ -225,6 +225,36 @@ TEST_F(InventorySdlTest, AnItemIsNamedUnderThePointerAndWhenItsSlotIsPicked)
     EXPECT_EQ(last(), name);
 }
 
+TEST_F(InventorySdlTest, AMessageIsDrawnOverTheOpenPanel)
+{
+    // A small window, where the panel reaches up to the messages.
+    SetWindowSize(850, 480);
+    Key(SDL_SCANCODE_E);
+    FinishTransition();
+    ASSERT_NE(gui->ModalPanelWidget(), nullptr);
+    gui->DisplaySmallMessage("You need a roof over your head to sleep", Engine::Color::White, false, false);
+    // Past its fade-in, which counts in frame time.
+    double shown = Engine::Time::FrameStartTime;
+    for (int i = 0; i < 600 && Engine::Time::FrameStartTime - shown < 0.5; ++i)
+        Frame();
+    ASSERT_FALSE(gui->MessageWidget()->Messages().empty());
+    LabelWidget& label = *gui->MessageWidget()->Messages().back().Label;
+    ASSERT_TRUE(WidgetBase::TestOverlap(label, *gui->ModalPanelWidget())) << "the message lies over the panel";
+    Picture("message_over_the_panel.png");
+    // The panel is grey: white pixels in the label's box are the message's letters on top of it.
+    Vector2 from = label.WidgetToScreen(Vector2(0.0f, 0.0f)), to = label.WidgetToScreen(label.ActualSize());
+    int white = 0;
+    for (int y = static_cast<int>(from.Y); y < static_cast<int>(to.Y); ++y)
+        for (int x = static_cast<int>(from.X); x < static_cast<int>(to.X); ++x)
+        {
+            Engine::Color c = lastPicture->GetPixel(x, y);
+            white += c.R() > 240 && c.G() > 240 && c.B() > 240;
+        }
+    EXPECT_GT(white, 100);
+    // It takes no clicks from the panel beneath.
+    EXPECT_EQ(view->HitTestGlobal(Centre(label)) == &label, false);
+}
+
 TEST_F(InventorySdlTest, AnOpenInventoryLeavesTheQuickAccessBarWholeAndTakingDropsAtCommonSizes)
 {
     int planks = BlockRegistry::FindByName("PlanksBlock", true)->BlockIndex;

@@ -354,9 +354,9 @@ namespace Game
         PlayerInputComponent* input = Entity()->FindComponent<PlayerInputComponent>(false);
         bool touch = input != nullptr && input->IsControlledByTouch();
 
-        // The on-screen controls slide out of the way while a pointer or keys play and no panel opens.
-        bool panelShown = ModalPanelWidget() != nullptr && (!transition || transition->NewWidget);
-        float target = panelShown || touch ? 0.0f : 1.0f;
+        // The on-screen controls slide out of the way while a pointer or keys play, open panels
+        // included: behind a panel they would only peek out at the edge, and keys do what they do.
+        float target = touch ? 0.0f : 1.0f;
         float d = target - controlsSlideFactor;
         if (std::abs(d) <= 0.01f)
             controlsSlideFactor = target;

@@ -118,6 +118,7 @@ TEST_F(InventorySdlTest, EOpensTheInventoryTheMouseCraftsAndEClosesIt)
     auto* panel = dynamic_cast<CraftingTablePanelWidget*>(gui->ModalPanelWidget());
     ASSERT_NE(panel, nullptr) << "E opens the inventory with the crafting grid";
     EXPECT_TRUE(view->Input().IsMouseCursorVisible()) << "the pointer is free while a panel is open";
+    EXPECT_EQ(gui->ControlsSlideFactor(), 1.0f) << "the touch controls stay out of sight behind the panel";
     ASSERT_EQ(panel->PlayerGrid().Children().Count(), 16);
     ASSERT_EQ(panel->CraftingGrid().Children().Count(), 4);
     EXPECT_EQ(Tile(panel->PlayerGrid(), 0).SlotIndex(), 10);

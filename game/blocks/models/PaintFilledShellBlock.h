@@ -24,7 +24,11 @@ namespace Game
         static constexpr const char* BaseName = "Paint Pail";
         static constexpr const char* RecipeDescriptionPrefix = "Mix the paint to ";
 
-        PaintFilledShellBlock() { Durability = 12; }
+        PaintFilledShellBlock()
+        {
+            Durability = 12;
+            FirstPersonRotation = PailModel::HeldRotation;
+        }
 
         static int GetColour(int data) { return data & 15; }
         static int SetColour(int data, int colour) { return (data & ~15) | (colour & 15); }

@@ -62,6 +62,7 @@
 #include "game/terrain/CellValue.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainChunk.h"
+#include "game/terrain/TerrainSubsystem.h"
 #include "game/ui/controls/LabelWidget.h"
 #include "game/ui/controls/LinkLabelWidget.h"
 #include "game/ui/controls/ValueBarWidget.h"
@@ -1216,6 +1217,19 @@ static void AddRideAndRow(std::vector<Step>& script)
                       {
                           EXPECT_GT(FindBoat()->ImmersionFactor(), 0.01f);
                           EXPECT_EQ(Inventory().GetSlotCount(1), 0) << "the boat item was used";
+                          // Set at the edge, it was moved out: its whole hull lies over the water,
+                          // none of it on the shore.
+                          BodyComponent& boat = *FindBoat();
+                          Vector3 along = Vector3::Transform(Vector3(0.0f, 0.0f, -1.0f), boat.Rotation());
+                          Vector3 across(along.Z, 0.0f, -along.X);
+                          for (float a : {-1.0f, 0.0f, 1.0f})
+                              for (float b : {-0.5f, 0.5f})
+                              {
+                                  Vector3 p = boat.Position() + a * along + b * across - Vector3(0.0f, 0.2f, 0.0f);
+                                  int value = GameSession::Container()->FindSubsystem<TerrainSubsystem>(true)->Terrain()->ReadCell(
+                                      Terrain::ToCell(p.X), Terrain::ToCell(p.Y), Terrain::ToCell(p.Z));
+                                  EXPECT_NE(BlockRegistry::Fluid(value), nullptr) << "under the hull at " << a << ", " << b;
+                              }
                           return true;
                       }});
     AddPicture(script, "e2e_riding_boat.png");

@@ -277,8 +277,9 @@ namespace Game
             std::optional<TerrainRaycastHit> hit;
             if (!done)
                 hit = miner->RaycastTerrain(*input.InteractRay, 1);
-            // A creature nearer than the cell answers when it is spoken to, once in its cool-down.
-            if (!done)
+            // A creature nearer than the cell answers when it is spoken to, once in its cool-down;
+            // a weapon that aims is drawn at it instead.
+            if (!done && !held.IsAimable)
                 if (auto body = miner->RaycastBody(*input.InteractRay, 1);
                     body && body->Body != nullptr && (!hit || body->Distance < hit->Distance))
                     if (auto* cooldown = body->Body->Entity()->FindComponent<CooldownActionComponent>())

@@ -270,6 +270,22 @@ static void PlayPlayerScript()
                           return true;
                       }});
     picture("e2e_player_dug.png");
+    // A new player's starting item holds the first slot: the dirt's own key puts it in the hand.
+    script.push_back({"take the dirt in the hand", 60,
+                      [frame = std::make_shared<int>(0)]
+                      {
+                          for (int i = 0; i < 10 && i < Inventory().SlotsCount(); ++i)
+                              if (CellValue::Content(Inventory().GetSlotValue(i)) == Dirt)
+                              {
+                                  if (Inventory().ActiveSlotIndex() == i)
+                                      return true;
+                                  if ((*frame)++ % 10 == 0)
+                                      PushKey(static_cast<SDL_Scancode>(SDL_SCANCODE_1 + i));
+                                  return false;
+                              }
+                          ADD_FAILURE() << "no dirt in the quick-access slots";
+                          return true;
+                      }});
 
     // Back a little and to the right until in front of the step.
     script.push_back({"step back and to the right", 1, []

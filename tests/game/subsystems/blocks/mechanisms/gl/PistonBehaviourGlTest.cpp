@@ -16,6 +16,7 @@
 #include "engine/platform/Time.h"
 #include "entity/ValueTree.h"
 #include "game/blocks/BlockRegistry.h"
+#include "game/blocks/Contents.h"
 #include "game/blocks/circuits/PanelBlocks.h"
 #include "game/blocks/cubes/PistonHeadBlock.h"
 #include "game/subsystems/audio/AudioSubsystem.h"
@@ -414,7 +415,7 @@ TEST_F(PistonBehaviourGlTest, AnEditedPlacedPistonTakesTheNewSettingsAndKeepsIts
 // arm comes out and lifts the switch with it.
 TEST_F(PistonBehaviourGlTest, APistonFacingUpLiftsTheSwitchOnItsPlate)
 {
-    constexpr int Switch = 288;
+    constexpr int Switch = Game::Contents::Switch;
     Put(origin, Body, PistonData(0, 8, 1, 0, 4));
     // On the floor of its cell, that is on the piston's top (mounting face 4), on.
     Put(origin + Point3(0, 1, 0), Switch, (4 << 1) | 1);

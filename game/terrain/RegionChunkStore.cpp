@@ -1,6 +1,7 @@
 #include "game/terrain/RegionChunkStore.h"
 
 #include <algorithm>
+#include <exception>
 #include <vector>
 
 #include "engine/core/Exceptions.h"
@@ -321,12 +322,24 @@ namespace Game
 
     void RegionChunkStore::Dispose()
     {
+        // Every file is closed, also after one fails; the first failure is then passed on.
+        std::exception_ptr failure;
         while (!openQueue.empty())
         {
             std::shared_ptr<ChunkStoreFile> file = openQueue.front();
             openQueue.pop_front();
-            file->Close();
+            try
+            {
+                file->Close();
+            }
+            catch (...)
+            {
+                if (!failure)
+                    failure = std::current_exception();
+            }
         }
         openFiles.clear();
+        if (failure)
+            std::rethrow_exception(failure);
     }
 } // namespace Game

@@ -99,6 +99,8 @@ namespace Game
 
     void TerrainSubsystem::Dispose()
     {
+        // A path search under way ends before the chunks it reads go.
+        std::lock_guard readers(chunkReadersLock);
         if (renderer)
         {
             renderer->Dispose();

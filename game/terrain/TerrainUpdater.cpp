@@ -238,7 +238,10 @@ namespace Game
 
         // Chunks kept in memory because they could not be stored are freed once a later save works.
         bool retrySaves = !keptChunks.empty() && Engine::Time::RealTime() >= nextSaveRetryTime;
-        if (!pendingLocations.empty() || retrySaves)
+        // The chunk set changes only while no other thread reads chunks (the path finder); while one
+        // does, the change waits for a later frame.
+        std::unique_lock readersLock(terrainSubsystem->ChunkReadersLock(), std::defer_lock);
+        if ((!pendingLocations.empty() || retrySaves) && readersLock.try_lock())
         {
             pauseEvent.Reset();
             std::unique_lock updateLock(updateEvent, std::try_to_lock);

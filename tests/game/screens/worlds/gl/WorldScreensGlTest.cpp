@@ -31,9 +31,13 @@
 #include "game/shell/SettingsManager.h"
 #include "game/shell/content/SkinPackManager.h"
 #include "game/shell/content/TexturePackManager.h"
+#include "game/subsystems/sky/SkySubsystem.h"
+#include "game/subsystems/sky/WeatherSubsystem.h"
 #include "game/subsystems/world/PlayerData.h"
 #include "game/subsystems/world/PlayerRegistrySubsystem.h"
 #include "game/terrain/CellValue.h"
+#include "game/terrain/TerrainSubsystem.h"
+#include "game/terrain/TerrainUpdater.h"
 #include "game/ui/controls/BevelledButtonWidget.h"
 #include "game/ui/controls/ButtonWidget.h"
 #include "game/ui/controls/CheckBoxWidget.h"
@@ -44,7 +48,9 @@
 #include "game/ui/inventory/CraftingRecipeWidget.h"
 #include "game/ui/panels/ListPanelWidget.h"
 #include "game/ui/panels/ScrollPanelWidget.h"
+#include "game/ui/views/GameViewWidget.h"
 #include "game/ui/views/PlayerItemWidget.h"
+#include "game/view/GameViewsSubsystem.h"
 #include "game/worlds/WorldInfo.h"
 #include "game/worlds/WorldSettings.h"
 #include "game/worlds/WorldStore.h"
@@ -803,6 +809,77 @@ TEST_F(PlayerEditGlTest, ThePlayerListAddsEditsAndRemovesPlayersAndKeepsALayoutP
     EXPECT_EQ(ScreenManager::CurrentScreen(), game.get());
     EXPECT_EQ(list->PlayerRegistry(), nullptr);
     EXPECT_EQ(list->PlayersPanel().Children().Count(), 0);
+}
+
+TEST_F(PlayerEditGlTest, ADeletedSecondPlayerTakesWhatItsViewKeptAlongAndStaysDeleted)
+{
+    OpenNewWorld();
+    Click(Child(*edit, "PlayButton"));
+    ASSERT_TRUE(
+        FramesUntil([&] { return ScreenManager::CurrentScreen() == game.get() && !ScreenManager::IsTransitioning(); }));
+    auto* views = GameSession::Container()->FindSubsystem<GameViewsSubsystem>(true);
+    auto* weather = GameSession::Container()->FindSubsystem<WeatherSubsystem>(true);
+    auto* sky = GameSession::Container()->FindSubsystem<SkySubsystem>(true);
+    std::string directory = GameSession::WorldInfo()->DirectoryName;
+
+    // A second player: back in the game the screen splits, and each view has its rain and sky.
+    ScreenManager::SwitchScreen(ScreenManager::PlayerListScreenName, {&Registry()});
+    Settle();
+    Click(list->AddPlayerButton());
+    Settle();
+    ASSERT_EQ(ScreenManager::CurrentScreen(), edit.get());
+    Click(Child(*edit, "AddButton"));
+    Settle();
+    ASSERT_EQ(Registry().Players().size(), 2u);
+    Key(Key::Escape);
+    Settle();
+    ASSERT_EQ(ScreenManager::CurrentScreen(), game.get());
+    weather->StartPrecipitation();
+    // The players arrive once the land around them is there; then the world is drawn in both views.
+    auto ready = [&]
+    {
+        for (const auto& player : Registry().Players())
+            if (!player->IsReady())
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(FramesWithin([&] { return ready() && weather->ShaftViewCount() == 2; }, 60.0));
+    Frames(10);
+    ASSERT_EQ(views->GameViews().size(), 2u);
+    const GameViewWidget* second = views->GameViews()[1].get();
+    EXPECT_EQ(weather->ShaftViewCount(), 2);
+    EXPECT_NE(sky->FindSkyDome(second), nullptr);
+    // The terrain keeps the land around the second view's camera (under its view index).
+    TerrainUpdater& updater = *GameSession::Container()->FindSubsystem<TerrainSubsystem>(true)->Updater();
+    ASSERT_EQ(second->ViewIndex(), 1);
+    EXPECT_GT(updater.GetUpdateProgress(1, 0.0f, 0.0f), 0.0f);
+
+    // Delete it from its edit screen, then play on: the rain and sky of its view went with it.
+    ScreenManager::SwitchScreen(ScreenManager::PlayerListScreenName, {&Registry()});
+    Settle();
+    ASSERT_EQ(list->PlayersPanel().Children().Count(), 2);
+    Click(dynamic_cast<PlayerItemWidget*>(list->PlayersPanel().Children()[1])->EditButton());
+    Settle();
+    ASSERT_EQ(ScreenManager::CurrentScreen(), edit.get());
+    Click(Child(*edit, "DeleteButton"));
+    auto* question = Top<MessageDialog>();
+    ASSERT_NE(question, nullptr);
+    Click(question->Button1());
+    Settle();
+    ASSERT_EQ(ScreenManager::CurrentScreen(), list.get());
+    Key(Key::Escape);
+    Settle();
+    ASSERT_EQ(ScreenManager::CurrentScreen(), game.get());
+    Frames(30);
+    EXPECT_EQ(views->GameViews().size(), 1u);
+    EXPECT_EQ(weather->ShaftViewCount(), 1);
+    EXPECT_EQ(sky->FindSkyDome(second), nullptr);
+    EXPECT_EQ(updater.GetUpdateProgress(1, 0.0f, 0.0f), 0.0f) << "the land is still kept for the view that left";
+
+    // Saved as the game ends, the world opens again with its one player.
+    GameSession::SaveAndCloseWorld();
+    GameSession::LoadWorld(*WorldStore::GetWorldInfo(directory), nullptr);
+    EXPECT_EQ(Registry().Players().size(), 1u);
 }
 
 TEST_F(PlayerEditGlTest, AHarshWorldTakesNoSecondPlayer)

@@ -5,6 +5,8 @@
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/items/BodyTextureItemBlock.h"
 #include "engine/serialization/TextForms.h"
+#include "engine/platform/FileStorage.h"
+#include "engine/platform/GamePadInput.h"
 #include "game/blocks/BlockType.h"
 #include "game/blocks/CraftingRecipe.h"
 #include "game/blocks/CraftingRecipeBook.h"
@@ -60,11 +62,18 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/fsuid.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 using namespace Game;
@@ -540,6 +549,98 @@ TEST_F(WorldScreensGlTest, AWorldIsDeletedOnlyAfterYesAndAHarshWorldKeepsItsMode
     ASSERT_TRUE(FramesUntil([] { return DialogManager::Dialogs().Count() == 0; }));
     EXPECT_EQ(ScreenManager::CurrentScreen(), worldList.get());
     EXPECT_TRUE(WorldStore::WorldInfos().empty());
+}
+
+TEST_F(WorldScreensGlTest, AGamePadsBackUnderTheDeleteQuestionReachesNothingBeneathIt)
+{
+    // The question reads only Cancel and Ok; the pad's pause button gives Back, which the screen
+    // below would take as leaving for the world list.
+    auto first = MakeWorld("First");
+    auto second = MakeWorld("Second");
+    ShowScreen(ScreenManager::WorldPropertiesScreenName, {first->DirectoryName, std::make_shared<WorldSettings>(first->WorldSettings)});
+    ASSERT_EQ(ScreenManager::CurrentScreen(), properties.get());
+    Click(properties->DeleteButton());
+    auto* question = Top<MessageDialog>();
+    ASSERT_NE(question, nullptr);
+    Frames(12);
+    Engine::GamePadState& pad = Engine::GamePadInput::States()[0];
+    pad.IsConnected = true;
+    Frame([&] { pad.Buttons[static_cast<size_t>(Engine::GamePadButton::Pause)] = true; });
+    Frame([&] { pad.Buttons[static_cast<size_t>(Engine::GamePadButton::Pause)] = false; });
+    Frames(20);
+    EXPECT_EQ(ScreenManager::CurrentScreen(), properties.get()) << "the screen under the question went back";
+    ASSERT_EQ(DialogManager::Dialogs().Count(), 1);
+    EXPECT_EQ(DialogManager::Dialogs()[0].get(), question);
+
+    // Yes deletes the world whose properties it stood over, and only that one.
+    Click(question->Button1());
+    Settle();
+    ASSERT_TRUE(FramesUntil([] { return DialogManager::Dialogs().Count() == 0; }));
+    EXPECT_FALSE(Engine::FileStorage::DirectoryExists(first->DirectoryName));
+    EXPECT_TRUE(Engine::FileStorage::DirectoryExists(second->DirectoryName));
+    pad.IsConnected = false;
+}
+
+TEST_F(WorldScreensGlTest, AClickOnAGameModeRowPressesNothingBeneathTheChooser)
+{
+    // At the size the fault was seen at, the chooser's rows lie over the forms' buttons.
+    UseTargetSize(1280, 720);
+    auto world = MakeWorld("Stored");
+    struct Case
+    {
+        const char* Name;
+        // Opens the form and returns the button under the chooser that must not act.
+        std::function<ButtonWidget&()> Open;
+        std::function<void()> CheckNothingElseHappened;
+    };
+    StartingConditions startingConditions{};
+    const Case cases[] = {
+        {"new world: the starting conditions button",
+         [&]() -> ButtonWidget& {
+             ShowScreen(ScreenManager::WorldCreationScreenName);
+             startingConditions = creation->Settings()->CreationModeSetting;
+             Click(Child(*creation, "GameMode"));
+             return Child(*creation, "CreationChoice");
+         },
+         [&] {
+             EXPECT_EQ(ScreenManager::CurrentScreen(), creation.get());
+             EXPECT_EQ(creation->Settings()->CreationModeSetting, startingConditions);
+         }},
+        {"new world: the game mode button, which would open the chooser again",
+         [&]() -> ButtonWidget& {
+             ShowScreen(ScreenManager::WorldCreationScreenName);
+             Click(Child(*creation, "GameMode"));
+             return Child(*creation, "GameMode");
+         },
+         [&] { EXPECT_EQ(ScreenManager::CurrentScreen(), creation.get()); }},
+        {"world properties: the world options button",
+         [&]() -> ButtonWidget& {
+             ShowScreen(ScreenManager::WorldPropertiesScreenName,
+                        {world->DirectoryName, std::make_shared<WorldSettings>(world->WorldSettings)});
+             Click(properties->GameModeButton());
+             return properties->WorldOptionsButton();
+         },
+         [&] { EXPECT_EQ(ScreenManager::CurrentScreen(), properties.get()); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        ButtonWidget& beneath = c.Open();
+        auto* chooser = Top<GameModeDialog>();
+        ASSERT_NE(chooser, nullptr);
+        Frames(20);
+        // A row of the chooser over the button, and the point where both are.
+        std::optional<Engine::Vector2> point;
+        for (WidgetBase* row : chooser->List().Children())
+            if (!point)
+                point = Overlap(*row, beneath);
+        ASSERT_TRUE(point.has_value()) << "no row of the chooser lies over the button";
+        ClickAt(*point);
+        ASSERT_TRUE(FramesUntil([] { return DialogManager::Dialogs().Count() == 0; })) << "the chooser stays";
+        Frames(20);
+        EXPECT_EQ(DialogManager::Dialogs().Count(), 0) << "the chooser was opened again";
+        c.CheckNothingElseHappened();
+    }
 }
 
 TEST_F(WorldScreensGlTest, TheScreensRefuseMissingOrMistypedParameters)

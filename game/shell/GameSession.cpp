@@ -38,6 +38,8 @@ namespace Game
             UpdateSubsystem* Updates = nullptr;
             // The world has been updated since it was loaded or its last snapshot was taken.
             bool RunSinceSave = false;
+            // The world's folder cannot be written: nothing is saved.
+            bool ReadOnly = false;
             // Set while no save task runs.
             Engine::WaitHandle SaveCompleted{false, true};
             std::thread SaveTask;
@@ -86,6 +88,11 @@ namespace Game
         return State().WorldInfo.get();
     }
 
+    bool GameSession::IsWorldReadOnly()
+    {
+        return State().Container && State().ReadOnly;
+    }
+
     void GameSession::LoadWorld(const Game::WorldInfo& world, ContainerWidget* viewsWidget)
     {
         CloseWorld();
@@ -111,6 +118,10 @@ namespace Game
         state.Updates = state.Container->FindSubsystem<UpdateSubsystem>(true);
         state.WorldInfo = std::make_unique<Game::WorldInfo>(world);
         state.RunSinceSave = false;
+        state.ReadOnly = !WorldStore::IsWorldWritable(world.DirectoryName);
+        if (state.ReadOnly)
+            Engine::Log::Warning("The world \"" + world.WorldSettings.Name +
+                                 "\" lies where the game cannot write: it is played without saving.");
 
         const WorldSettings& settings = world.WorldSettings;
         Engine::Log::Information("Loaded world \"" + settings.Name + "\" (mode " +
@@ -124,7 +135,7 @@ namespace Game
     void GameSession::SaveWorld(bool waitForCompletion, bool showErrorMessage)
     {
         Statics& state = State();
-        if (!state.Container)
+        if (!state.Container || state.ReadOnly)
             return;
         double start = Engine::Time::RealTime();
         // Taken here, on the main thread, so that the task never touches live game objects.
@@ -209,6 +220,7 @@ namespace Game
         state.Updates = nullptr;
         state.WorldInfo.reset();
         state.RunSinceSave = false;
+        state.ReadOnly = false;
         ReleaseUnusedMemory();
     }
 

@@ -30,6 +30,9 @@ namespace Game
         // The loaded world's container and record; null when no world is loaded.
         static Entities::EntityContainer* Container();
         static const Game::WorldInfo* WorldInfo();
+        // Whether the loaded world lies where the game cannot write (read-only storage): it is
+        // played without saving, and nothing in its folder is changed.
+        static bool IsWorldReadOnly();
         // Raised by CloseWorld before the container is disposed.
         static inline Engine::Event<Entities::EntityContainer&> WorldClosing;
         // Shows a failed save's message to the player (set by the dialogs); called on the main thread.

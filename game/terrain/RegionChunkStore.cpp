@@ -7,6 +7,7 @@
 #include "engine/core/Exceptions.h"
 #include "engine/platform/FileStorage.h"
 #include "game/terrain/ChunkStoreFile.h"
+#include "game/worlds/WorldStore.h"
 
 using Engine::FileStorage;
 
@@ -67,9 +68,13 @@ namespace Game
     void RegionChunkStore::Open(const std::string& directory, const std::string& suffix)
     {
         regionFolder = FileStorage::CombinePaths(directory, std::string(FolderName) + suffix);
-        FileStorage::CreateDirectory(regionFolder);
         temporaryPath = FileStorage::CombinePaths(regionFolder, std::string(TemporaryFileName));
-        FileStorage::DeleteFile(temporaryPath);
+        readOnly = !WorldStore::IsWorldWritable(directory);
+        if (readOnly)
+            return;
+        FileStorage::CreateDirectory(regionFolder);
+        if (FileStorage::FileExists(temporaryPath))
+            FileStorage::DeleteFile(temporaryPath);
         // A rewrite puts its finished file beside the region file under the temporary extension
         // before it replaces the region file. A stop between the two moves leaves both: the old file
         // is still whole, so the new one is dropped. A stop during the second move leaves only the

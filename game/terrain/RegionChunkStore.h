@@ -67,11 +67,13 @@ namespace Game
         RegionChunkStore& operator=(const RegionChunkStore&) = delete;
 
         // Makes the region folder, deletes a leftover temporary file and finishes rewrites that a
-        // stopped process had not put in place.
+        // stopped process had not put in place. A world the game cannot write is read as it is:
+        // nothing is made, moved or deleted, and the store is read-only.
         void Open(const std::string& directory, const std::string& suffix) override;
         int ReadBlob(Engine::Point2 chunk, std::span<std::uint8_t> buffer) override;
         void WriteBlob(Engine::Point2 chunk, const std::uint8_t* buffer, int length) override;
         void Dispose() override;
+        bool IsReadOnly() const override { return readOnly; }
 
         static Engine::Point2 RegionOf(Engine::Point2 chunk) { return Engine::Point2(chunk.X >> 4, chunk.Y >> 4); }
         static int DirectoryIndex(Engine::Point2 chunk) { return (chunk.X & 15) + 16 * (chunk.Y & 15); }
@@ -97,6 +99,7 @@ namespace Game
 
         std::string regionFolder;
         std::string temporaryPath;
+        bool readOnly = false;
         std::map<std::pair<int, int>, std::shared_ptr<ChunkStoreFile>> openFiles;
         std::deque<std::shared_ptr<ChunkStoreFile>> openQueue;
     };

@@ -983,6 +983,98 @@ TEST_F(PlayerEditGlTest, ADeletedSecondPlayerTakesWhatItsViewKeptAlongAndStaysDe
     EXPECT_EQ(Registry().Players().size(), 1u);
 }
 
+namespace
+{
+    // Every file under the folder by its path: its bytes and when it was last written.
+    std::map<std::string, std::pair<std::string, std::filesystem::file_time_type>> FilesUnder(const std::filesystem::path& folder)
+    {
+        std::map<std::string, std::pair<std::string, std::filesystem::file_time_type>> files;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        {
+            std::string key = std::filesystem::relative(entry.path(), folder).string();
+            if (!entry.is_regular_file())
+            {
+                files[key + "/"] = {};
+                continue;
+            }
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            files[key] = {bytes, entry.last_write_time()};
+        }
+        return files;
+    }
+
+    // While it lives, this thread (and the threads it starts) reach the files as a player who owns
+    // none of them: the tests run as root, whom no permission stops, so the thread's file-system user
+    // becomes an ordinary one. The kernel then refuses every change in the folders the test made
+    // (they belong to root), as it refuses changes on read-only storage; the folders are opened to
+    // others for reading first.
+    class AsAnotherPlayer
+    {
+    public:
+        explicit AsAnotherPlayer(const std::filesystem::path& top)
+        {
+            using std::filesystem::perms;
+            const perms open = perms::group_read | perms::group_exec | perms::others_read | perms::others_exec;
+            std::filesystem::permissions(top, open, std::filesystem::perm_options::add);
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(top))
+                std::filesystem::permissions(entry.path(), entry.is_directory() ? open : perms::others_read,
+                                             std::filesystem::perm_options::add);
+            previous = setfsuid(Nobody);
+        }
+        ~AsAnotherPlayer() { setfsuid(previous); }
+        AsAnotherPlayer(const AsAnotherPlayer&) = delete;
+        AsAnotherPlayer& operator=(const AsAnotherPlayer&) = delete;
+
+        static constexpr uid_t Nobody = 65534;
+
+    private:
+        uid_t previous = 0;
+    };
+} // namespace
+
+TEST_F(PlayerEditGlTest, AWorldTheGameCannotWriteIsPlayedWithoutSavingAndLeftAsItWas)
+{
+    // A world played and saved, with the temporary file that a stopped rewrite leaves among its
+    // regions: opening a world clears it away where it can.
+    OpenNewWorld();
+    Click(Child(*edit, "PlayButton"));
+    ASSERT_TRUE(
+        FramesUntil([&] { return ScreenManager::CurrentScreen() == game.get() && !ScreenManager::IsTransitioning(); }));
+    std::string directory = GameSession::WorldInfo()->DirectoryName;
+    Frames(30);
+    GameSession::SaveAndCloseWorld();
+    std::filesystem::path folder = Engine::FileStorage::MapPath(directory, false);
+    std::ofstream(folder / "Regions" / "Region.tmp") << "left over";
+    auto before = FilesUnder(folder);
+    ASSERT_TRUE(before.count("World.xml"));
+
+    {
+        AsAnotherPlayer player(data.Path());
+        ASSERT_FALSE(WorldStore::IsWorldWritable(directory));
+        std::shared_ptr<WorldInfo> world = WorldStore::GetWorldInfo(directory);
+        ScreenManager::SwitchScreen(ScreenManager::WorldLoadingScreenName, {world, std::string()});
+        ASSERT_TRUE(FramesWithin(
+            [&] { return ScreenManager::CurrentScreen() == game.get() && !ScreenManager::IsTransitioning(); }, 60.0))
+            << "the world did not open";
+        EXPECT_TRUE(GameSession::IsWorldReadOnly());
+        // The player is told once, over the game.
+        auto* message = Top<MessageDialog>();
+        ASSERT_NE(message, nullptr);
+        EXPECT_EQ(message->TitleLabel().Text(), TextTable::Get("WorldLoading.ReadOnlyTitle"));
+        EXPECT_EQ(message->TextLabel().Text(), TextTable::Get("WorldLoading.ReadOnlyText"));
+        EXPECT_EQ(DialogManager::Dialogs().Count(), 1);
+
+        // Played: a cell changed, the world saved as a save would be asked for, then the game ends.
+        GameSession::Container()->FindSubsystem<TerrainSubsystem>(true)->ChangeCell(0, 250, 0, 1);
+        Frames(60);
+        GameSession::SaveWorld(true, true);
+        GameSession::SaveAndCloseWorld();
+        EXPECT_EQ(GameSession::Container(), nullptr);
+    }
+    EXPECT_TRUE(FilesUnder(folder) == before) << "the world's folder was changed";
+}
+
 TEST_F(PlayerEditGlTest, AHarshWorldTakesNoSecondPlayer)
 {
     OpenNewWorld(GameMode::Harsh);

@@ -6,6 +6,7 @@
 #include "app/platform/EngineView.h"
 #include "app/platform/SdlInput.h"
 #include "engine/core/Exceptions.h"
+#include "engine/platform/Log.h"
 #include "engine/platform/Window.h"
 
 namespace App
@@ -95,6 +96,7 @@ namespace App
 
     bool ApplicationDelegate::OpenUrl(const std::string& url)
     {
+        Engine::Log::Information("Opening a link: " + url);
         return Engine::Window::ApplicationDelegate::OpenUrl(url);
     }
 

@@ -67,7 +67,11 @@ namespace Engine
         if (type < MinimumLogType)
             return;
         std::string line = FormatLogLine(type, message, false);
-        std::fwrite(line.data(), 1, line.size(), type == LogType::Error ? stderr : stdout);
+        // Each line goes out at once, also where the output is a pipe or a file, so that what was
+        // logged is there to read while the game runs and after a crash.
+        std::FILE* out = type == LogType::Error ? stderr : stdout;
+        std::fwrite(line.data(), 1, line.size(), out);
+        std::fflush(out);
     }
 
     StreamLogSink::StreamLogSink(std::unique_ptr<std::iostream> stream) : stream(std::move(stream))

@@ -251,7 +251,7 @@ namespace Game
         float speedFactor = playerLevel ? playerLevel->SpeedFactor() : 1.0f;
         if (walkSpeed > 0.0f && walkOrder && isCreativeFlying)
         {
-            // Creative flight. The flat flight of the user setting comes with the game's settings.
+            // Creative flight, along the look: the game has no setting for level flight.
             Vector3 input(walkOrder->X, 0.0f, walkOrder->Y);
             if (flyOrder)
                 input = input + *flyOrder;
@@ -304,7 +304,7 @@ namespace Game
             Vector3 u = (right * w.X + look * w.Y) * speedFactor;
             v.Y += 10.0f * acceleration * u.Y * immersion * dt;
             body->IsGroundDragEnabled(false);
-            // The footwear hint comes with the worn clothing.
+            // No hint tells the player that their footwear does not grip.
         }
         if (flySpeed > 0.0f && flyOrder)
         {

@@ -147,7 +147,7 @@ namespace Game
             return 1.0f / 900.0f;
         if (worldInfo->WorldSettings->GameMode == GameMode::Gentle)
             return 1.0f / 60.0f;
-        // Until the player's hunger exists, a player counts as fed.
+        // The regeneration does not read the player's food: a player regenerates as if fed.
         float food = 1.0f;
         SleepComponent* sleep = player->SleepControl();
         if (sleep && sleep->SleepFactor() == 1.0f && food > 0.0f)
@@ -211,7 +211,7 @@ namespace Game
             }
         }
         wasSupported = body->StandingOnValue().has_value() || body->StandingOnBody() != nullptr;
-        // 7. Outside the world's height band. The player's message comes with the player's display.
+        // 7. Outside the world's height band (no message tells the player why).
         if ((position.Y < 0.0f || position.Y > 296.0f) && gameClock->PeriodicGameTimeEvent(2.0, 0.0))
             Injure(0.1f, nullptr, true, HeightCause);
         // 8. to 11. Once a second: lack of breath, fire, lying out of water.
@@ -230,7 +230,7 @@ namespace Game
                 Injure(0.05f, nullptr, false, StrandedCause);
         }
         // 12. to 14. The reaction to lost health; a player's health bar flashes the more, the more was
-        // lost. The player's screen tint comes with the screen overlays.
+        // lost. The red flash is kept (RedFlash), but nothing tints the player's view with it.
         healthChange = health - lastHealth;
         lastHealth = health;
         ValueBarWidget* healthBar =

@@ -4,9 +4,9 @@
 
 namespace Game
 {
-    // The component of a player's entity that holds the inventory in use and its active slot. For now
-    // only whether what the player holds hides the view of the world; the inventory comes with the
-    // player.
+    // Whether what a player holds hides the view of the world: the world view asks it of the player's
+    // entity. The player's inventory and its active slot are the player inventory's own, and no
+    // template gives a player this component, so in the game nothing held hides the view.
     class ActiveSlotComponent : public Entities::Component
     {
     public:

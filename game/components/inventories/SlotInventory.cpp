@@ -144,8 +144,8 @@ namespace Game
 
     PlayerComponent* SlotInventory::FindInteractingPlayer() const
     {
-        // The inventory of a player is worked by that player. The nearest player to a block entity's
-        // cell comes with the block entities.
+        // The inventory of a player is worked by that player; a block's inventory (a chest's, a
+        // furnace's) answers none.
         if (Entities::Entity* owner = Entity())
             return owner->FindComponent<PlayerComponent>();
         return nullptr;

@@ -22,9 +22,9 @@ namespace Game
     // lands. Each update turns the look orders into look commands for the body motion, advances the
     // death and the injury tint and clears the look orders; each drawn frame the model type poses its
     // bones, then the model fades in and out with the spawn times, turns red when hurt and picks its
-    // draw list. A model type derives from it and supplies the bones, the gait and the poses; a
-    // creature without one (the player, until its humanoid model exists) keeps this base, which poses
-    // nothing and keeps its eyes working.
+    // draw list. A model type derives from it and supplies the bones, the gait and the poses; every
+    // shipped creature and the player have one. The base alone poses nothing and keeps its eyes
+    // working.
     class CreatureModelComponent : public ModelComponent, public Updatable
     {
     public:

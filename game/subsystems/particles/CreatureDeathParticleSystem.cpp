@@ -10,7 +10,7 @@ namespace Game
 
     bool CreatureDeathParticleSystem::Simulate(float)
     {
-        // No puffs are simulated yet, so the system is done as soon as it is stepped.
+        // A death shows no puffs: the system is done as soon as it is stepped.
         return true;
     }
 

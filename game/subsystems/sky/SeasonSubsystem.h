@@ -11,9 +11,9 @@ namespace Game
 {
     class WorldInfoSubsystem;
 
-    // The seasons of a world's year. For now the four seasons' start fractions of the year and the
-    // current season taken from the world settings' time of the year; the seasonal changes of the
-    // world come with the weather.
+    // The seasons of a world's year: the four seasons' start fractions of the year and the current
+    // season taken from the world settings' time of the year, which the day cycle, the sky, the
+    // weather, the spawning and the leaves read for their seasonal changes.
     class SeasonSubsystem : public Entities::Subsystem
     {
     public:

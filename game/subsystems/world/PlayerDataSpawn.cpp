@@ -190,8 +190,8 @@ namespace Game
     void PlayerData::SpawnPlayer(int mode, Engine::Vector3 position)
     {
         std::shared_ptr<Entities::Entity> vehicle;
-        // Over open water a new player gets a boat first; the boat is not in the game yet, so until
-        // it is the player swims.
+        // Over open water a new player gets a boat first (where the templates have one, as the
+        // shipped ones do); without it the player swims.
         if (mode != 2 && ContentTableManager::FindTemplate(VehicleTemplateName, false) &&
             HasNoGroundBelow(Engine::Point3(static_cast<int>(std::floor(position.X)),
                                             static_cast<int>(std::floor(position.Y)),

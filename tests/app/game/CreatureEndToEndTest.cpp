@@ -453,6 +453,7 @@ static void PlayCreatureScript()
                           return land.size() >= 4 && GameTime() > 10.0;
                       }});
     AddPicture(script, "e2e_creatures_spawned.png");
+    AddPhoto(script, "e2e_photo_world.png");
 
     // Twenty seconds of roaming, checked at every step.
     std::map<CreatureHub*, Roaming> roaming;

@@ -16,6 +16,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/media/data/Image.h"
 #include "engine/media/data/ImageFileFormat.h"
+#include "engine/platform/FileStorage.h"
 #include "engine/platform/Keyboard.h"
 #include "engine/platform/Time.h"
 #include "engine/platform/Window.h"
@@ -32,6 +33,7 @@
 #include "game/screens/worlds/WorldListScreen.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/GameSession.h"
+#include "game/shell/ScreenCapture.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/subsystems/sky/SkySubsystem.h"
 #include "game/subsystems/world/PlayerData.h"
@@ -415,6 +417,24 @@ namespace GameTests
                           [name]
                           {
                               SavePicture(ReadPicture(), name);
+                              return true;
+                          }});
+    }
+
+    // A step that takes the game's own photo of the screen at the size of a wide screen, checks that
+    // the player's Screenshots folder holds it as a PNG of that size, and keeps a copy in the file.
+    inline void AddPhoto(std::vector<Step>& script, const char* name)
+    {
+        script.push_back({std::string("photo ") + name, 1,
+                          [name]
+                          {
+                              std::string path = Game::ScreenCapture::Capture(1280, 720);
+                              EXPECT_EQ(path.rfind(std::string(Game::ScreenCapture::ScreenshotsFolder) + "/", 0), 0u) << path;
+                              std::shared_ptr<Engine::Image> photo = Engine::ImageFile::Load(path);
+                              EXPECT_EQ(photo->Width, 1280);
+                              EXPECT_EQ(photo->Height, 720);
+                              std::filesystem::copy_file(Engine::FileStorage::MapPath(path, false), name,
+                                                         std::filesystem::copy_options::overwrite_existing);
                               return true;
                           }});
     }

@@ -796,6 +796,7 @@ static void AddRideAndRow(std::vector<Step>& script)
                       }});
     AddPicture(script, "e2e_riding_pony.png");
     AddPicture(script, "e2e_riding_pony.png");
+    AddPhoto(script, "e2e_photo_riding.png");
     AddPressUntil(script, "get on the pony with R", SDL_SCANCODE_R, [] { return Settled(true); });
     auto from = std::make_shared<Vector3>();
     script.push_back({"in the saddle", 1,

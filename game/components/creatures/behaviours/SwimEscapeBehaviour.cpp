@@ -125,7 +125,8 @@ namespace Game
     {
         Engine::BoundingBox box = hub->Body()->BoundingBox();
         Vector3 centre = (box.Min + box.Max) * 0.5f;
-        // No herd behaviour exists yet, so there is no herd centre to stay near.
+        // The escape looks for no herd: no swimmer of the shipped table keeps one, so the points are
+        // scored without a herd centre to stay near.
         const std::optional<Vector3> herdCentre;
         float bestScore = -std::numeric_limits<float>::infinity();
         Vector3 result = centre;

@@ -42,6 +42,7 @@
 #include "game/terrain/CellValue.h"
 #include "game/worlds/WorldSettings.h"
 #include "tests/game/components/player/gl/MinerWorld.h"
+#include "tests/game/support/PlayerInterface.h"
 
 using namespace Game;
 using Engine::Point3;
@@ -76,6 +77,8 @@ namespace
         void SetUp() override
         {
             MinerWorldTest::SetUp();
+            // The chisel's design dialog is built from its shipped layout, which names display texts.
+            GameTests::EnsureInterfaceTexts();
             fuses = world->FindSubsystem<FuseBehaviourSubsystem>(true);
             explosions = world->FindSubsystem<ExplosionSubsystem>(true);
             particles = world->FindSubsystem<ParticleSubsystem>(true);

@@ -695,6 +695,16 @@ namespace
             Frames(2);
         }
 
+        // The edit screen's delete button, then yes to its question.
+        void DeleteWithYes()
+        {
+            Click(Child(*edit, "DeleteButton"));
+            auto* question = Top<MessageDialog>();
+            ASSERT_NE(question, nullptr);
+            Click(question->Button1());
+            Settle();
+        }
+
         PlayerRegistrySubsystem& Registry()
         {
             return *GameSession::Container()->FindSubsystem<PlayerRegistrySubsystem>(true);
@@ -895,11 +905,7 @@ TEST_F(PlayerEditGlTest, ThePlayerListAddsEditsAndRemovesPlayersAndKeepsALayoutP
     EXPECT_EQ(edit->Mode(), PlayerEditMode::EditPlayer);
     EXPECT_FALSE(Child(*edit, "PlayerClassButton").IsEnabled());
     EXPECT_TRUE(Child(*edit, "DeleteButton").IsVisible());
-    Click(Child(*edit, "DeleteButton"));
-    auto* question = Top<MessageDialog>();
-    ASSERT_NE(question, nullptr);
-    Click(question->Button1());
-    Settle();
+    DeleteWithYes();
     EXPECT_EQ(ScreenManager::CurrentScreen(), list.get());
     EXPECT_EQ(Registry().Players().size(), 1u);
     EXPECT_EQ(list->PlayersPanel().Children().Count(), 1);
@@ -962,11 +968,7 @@ TEST_F(PlayerEditGlTest, ADeletedSecondPlayerTakesWhatItsViewKeptAlongAndStaysDe
     Click(dynamic_cast<PlayerItemWidget*>(list->PlayersPanel().Children()[1])->EditButton());
     Settle();
     ASSERT_EQ(ScreenManager::CurrentScreen(), edit.get());
-    Click(Child(*edit, "DeleteButton"));
-    auto* question = Top<MessageDialog>();
-    ASSERT_NE(question, nullptr);
-    Click(question->Button1());
-    Settle();
+    DeleteWithYes();
     ASSERT_EQ(ScreenManager::CurrentScreen(), list.get());
     Key(Key::Escape);
     Settle();

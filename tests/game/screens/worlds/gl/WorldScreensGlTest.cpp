@@ -1051,6 +1051,7 @@ TEST_F(PlayerEditGlTest, AWorldTheGameCannotWriteIsPlayedWithoutSavingAndLeftAsI
     auto before = FilesUnder(folder);
     ASSERT_TRUE(before.count("World.xml"));
 
+    std::shared_ptr<Engine::Image> picture;
     {
         AsAnotherPlayer player(data.Path());
         ASSERT_FALSE(WorldStore::IsWorldWritable(directory));
@@ -1066,6 +1067,9 @@ TEST_F(PlayerEditGlTest, AWorldTheGameCannotWriteIsPlayedWithoutSavingAndLeftAsI
         EXPECT_EQ(message->TitleLabel().Text(), TextTable::Get("WorldLoading.ReadOnlyTitle"));
         EXPECT_EQ(message->TextLabel().Text(), TextTable::Get("WorldLoading.ReadOnlyText"));
         EXPECT_EQ(DialogManager::Dialogs().Count(), 1);
+        Frames(12);
+        // Kept, and written once the test may write again.
+        picture = Picture();
 
         // Played: a cell changed, the world saved as a save would be asked for, then the game ends.
         GameSession::Container()->FindSubsystem<TerrainSubsystem>(true)->ChangeCell(0, 250, 0, 1);
@@ -1075,6 +1079,7 @@ TEST_F(PlayerEditGlTest, AWorldTheGameCannotWriteIsPlayedWithoutSavingAndLeftAsI
         EXPECT_EQ(GameSession::Container(), nullptr);
     }
     EXPECT_TRUE(FilesUnder(folder) == before) << "the world's folder was changed";
+    Save(*picture, "screen_world_read_only.png");
 }
 
 TEST_F(PlayerEditGlTest, AHarshWorldTakesNoSecondPlayer)

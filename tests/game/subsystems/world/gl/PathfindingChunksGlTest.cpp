@@ -2,7 +2,8 @@
 // walk over, as the path worker runs beside the terrain updater: no chunk goes while a search reads
 // it, and the chunks still come and go. A chunk freed under a search is a use after free and a race
 // on the chunk table; the race is a few nanoseconds wide, so the address sanitizer seldom sees it,
-// while ThreadSanitizer reports it on every run of this test (a build with -fsanitize=thread).
+// while ThreadSanitizer (a build with -fsanitize=thread) reports the search's reads against the
+// chunks the main thread makes and frees.
 
 #include <gtest/gtest.h>
 

@@ -634,8 +634,7 @@ namespace Engine
         Enable(GL_BLEND);
     }
 
-    void GLStateCache::Clear(const RenderTarget* target, std::optional<Vector4> color, std::optional<float> depth,
-        std::optional<int> stencil)
+    int GLStateCache::PrepareClear(std::optional<Vector4> color, std::optional<float> depth, std::optional<int> stencil)
     {
         int mask = 0;
         if (color)
@@ -656,11 +655,33 @@ namespace Engine
             ClearStencil(*stencil);
             mask |= GL_STENCIL_BUFFER_BIT;
         }
+        return mask;
+    }
+
+    void GLStateCache::Clear(const RenderTarget* target, std::optional<Vector4> color, std::optional<float> depth,
+        std::optional<int> stencil)
+    {
+        int mask = PrepareClear(color, depth, stencil);
         if (mask == 0)
             return;
         ApplyRenderTarget(target);
         if (Disable(GL_SCISSOR_TEST))
             S().rasterizerState = nullptr;
+        GL::Clear(mask);
+    }
+
+    void GLStateCache::ClearArea(const RenderTarget* target, const Viewport& viewport, const Rectangle& area,
+        std::optional<Vector4> color, std::optional<float> depth)
+    {
+        if (area.Width <= 0 || area.Height <= 0)
+            return;
+        int mask = PrepareClear(color, depth, std::nullopt);
+        if (mask == 0)
+            return;
+        ApplyRenderTarget(target);
+        if (Enable(GL_SCISSOR_TEST))
+            S().rasterizerState = nullptr;
+        ApplyViewportScissor(viewport, area, true);
         GL::Clear(mask);
     }
 }

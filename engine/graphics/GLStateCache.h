@@ -88,8 +88,14 @@ namespace Engine
         // value is absent.
         static void Clear(const RenderTarget* target, std::optional<Vector4> color, std::optional<float> depth,
             std::optional<int> stencil);
+        // Clears the area (target pixels, top down) of the target alone, through the scissor test.
+        static void ClearArea(const RenderTarget* target, const Viewport& viewport, const Rectangle& area,
+            std::optional<Vector4> color, std::optional<float> depth);
 
     private:
+        // Sets the clear values and write masks that a clear of these buffers needs; its GL mask.
+        static int PrepareClear(std::optional<Vector4> color, std::optional<float> depth, std::optional<int> stencil);
+
         static inline bool anisotropicFilteringSupported = false;
     };
 }

@@ -34,6 +34,14 @@ namespace Engine
             value->Lock();
             field = value;
         }
+
+        std::optional<Vector4> ClearValue(std::optional<Color> color)
+        {
+            if (!color)
+                return std::nullopt;
+            return Vector4(static_cast<float>(color->R()) / 255.0f, static_cast<float>(color->G()) / 255.0f,
+                static_cast<float>(color->B()) / 255.0f, static_cast<float>(color->A()) / 255.0f);
+        }
     }
 
     int64_t GraphicsStatistics::GpuMemoryUsage() const
@@ -150,16 +158,17 @@ namespace Engine
 
     void GraphicsDevice::Clear(std::optional<Color> color, std::optional<float> depth, std::optional<int> stencil)
     {
-        std::optional<Vector4> value;
-        if (color)
-            value = Vector4(static_cast<float>(color->R()) / 255.0f, static_cast<float>(color->G()) / 255.0f,
-                static_cast<float>(color->B()) / 255.0f, static_cast<float>(color->A()) / 255.0f);
-        Clear(value, depth, stencil);
+        Clear(ClearValue(color), depth, stencil);
     }
 
     void GraphicsDevice::Clear(std::optional<Vector4> color, std::optional<float> depth, std::optional<int> stencil)
     {
         GLStateCache::Clear(renderTarget.get(), color, depth, stencil);
+    }
+
+    void GraphicsDevice::ClearArea(const Rectangle& area, std::optional<Color> color, std::optional<float> depth)
+    {
+        GLStateCache::ClearArea(renderTarget.get(), viewport, area, ClearValue(color), depth);
     }
 
     int GraphicsDevice::GetPrimitivesCount(PrimitiveType type, int count)

@@ -100,6 +100,9 @@ namespace Engine
             std::optional<int> stencil = std::nullopt);
         static void Clear(std::optional<Vector4> color, std::optional<float> depth = std::nullopt,
             std::optional<int> stencil = std::nullopt);
+        // Clears the area (pixels of the current target) alone: a widget that draws with a depth test
+        // clears the depth of its own place first.
+        static void ClearArea(const Rectangle& area, std::optional<Color> color, std::optional<float> depth);
 
         static void DrawPrimitives(PrimitiveType type, Shader* shader, VertexBuffer* vertexBuffer, int startVertex,
             int verticesCount);

@@ -13,7 +13,7 @@ namespace Engine
     // "ERROR: "; none for other values), the message and a line feed.
     std::string FormatLogLine(LogType type, const std::string& message, bool withDate);
 
-    // Timestamped lines to standard output; `Error` to standard error.
+    // Timestamped lines to standard output; `Error` to standard error; each line flushed.
     class ConsoleLogSink : public ILogSink
     {
     public:

@@ -212,7 +212,7 @@ namespace Game
     {
         std::unique_ptr<ZipArchive> archive(new ZipArchive(&stream, nullptr, leaveOpen, true));
         if (!archive->FindEndRecord())
-            throw Engine::FormatException("");
+            throw Engine::FormatException(NotAnArchiveMessage);
         return archive;
     }
 
@@ -223,7 +223,7 @@ namespace Game
         std::iostream* raw = stream.get();
         std::unique_ptr<ZipArchive> archive(new ZipArchive(raw, std::move(stream), false, true));
         if (!archive->FindEndRecord())
-            throw Engine::FormatException("");
+            throw Engine::FormatException(NotAnArchiveMessage);
         return archive;
     }
 
@@ -562,6 +562,8 @@ namespace Game
             entry.ModificationTime = UnpackDosTime(dosTime);
             if (commentLength > 0)
                 entry.Comment.assign(reinterpret_cast<const char*>(r + 46 + nameLength + extraLength), commentLength);
+            if (result.size() >= MaxEntryCount)
+                throw Engine::InvalidOperationException("The ZIP archive holds more entries than allowed.");
             result.push_back(std::move(entry));
             p += recordSize;
         }
@@ -588,6 +590,9 @@ namespace Game
         if (entry.UncompressedSize > MaxTotalSize - std::min(extractedTotal, MaxTotalSize))
             throw Engine::InvalidOperationException("The ZIP archive's entries together are larger than allowed: " +
                                                     entry.Name);
+        if (MaxCompressionRatio > 0 && entry.UncompressedSize > RatioFreeSize &&
+            entry.UncompressedSize / std::max<uint64_t>(entry.CompressedSize, 1) >= MaxCompressionRatio)
+            throw Engine::InvalidOperationException("The ZIP entry is packed more tightly than allowed: " + entry.Name);
         extractedTotal += entry.UncompressedSize;
 
         std::vector<uint8_t> input(BufferSize), output(BufferSize);

@@ -73,6 +73,8 @@ namespace Game
         static constexpr std::array<uint32_t, 256> CrcTable = Detail::BuildZipCrcTable();
         static constexpr uint32_t DefaultMaxEntrySize = 0x40000000; // 1 GiB
         static constexpr uint64_t DefaultMaxTotalSize = 0x100000000ull; // 4 GiB
+        // The message of the format error of a stream that holds no archive.
+        static constexpr const char* NotAnArchiveMessage = "The file is not a ZIP archive.";
 
         ~ZipArchive();
         ZipArchive(const ZipArchive&) = delete;
@@ -118,6 +120,12 @@ namespace Game
         // pass this many uncompressed bytes, so many entries (or many entries sharing one compressed
         // stream) cannot fill the disk either.
         uint64_t MaxTotalSize = DefaultMaxTotalSize;
+        // ReadEntries refuses a directory of more entries than this.
+        uint32_t MaxEntryCount = 0xFFFFFFFFu;
+        // An entry larger than RatioFreeSize that claims more than this many uncompressed bytes per
+        // compressed byte is refused at extraction (0: no such check).
+        uint32_t MaxCompressionRatio = 0;
+        static constexpr uint32_t RatioFreeSize = 1u << 20;
 
         const std::vector<std::unique_ptr<ZipArchiveEntry>>& Entries() const { return entries; }
 

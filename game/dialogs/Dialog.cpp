@@ -1,5 +1,8 @@
 #include "game/dialogs/Dialog.h"
 
+#include <new>
+#include <stdexcept>
+
 #include "game/dialogs/DialogManager.h"
 
 #include <limits>
@@ -27,6 +30,15 @@ namespace Game
         {
             if (error)
                 std::rethrow_exception(error);
+        }
+        catch (const std::bad_alloc&)
+        {
+            // The library's own name for it ("std::bad_alloc") tells a player nothing.
+            return OutOfMemoryMessage;
+        }
+        catch (const std::length_error&)
+        {
+            return OutOfMemoryMessage;
         }
         catch (const std::exception& e)
         {

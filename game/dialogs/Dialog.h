@@ -20,7 +20,10 @@ namespace Game
         // This dialog as the dialog manager holds it while it is shown (empty otherwise), for
         // callbacks that may arrive after the player closed it.
         std::weak_ptr<Dialog> ShownSelf() const;
-        // The message of an error for a message box; the fallback when it has none.
+        // The message of an error for a message box; the fallback when it has none. Running out of
+        // memory is told in the player's words.
         static std::string ErrorText(const std::exception_ptr& error, const std::string& fallback);
+        static constexpr const char* OutOfMemoryMessage =
+            "There was not enough memory for this. Close other programs, or try something smaller.";
     };
 } // namespace Game

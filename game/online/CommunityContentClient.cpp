@@ -11,6 +11,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <span>
 #include <sstream>
 #include <thread>
 
@@ -18,6 +19,7 @@
 #include "engine/platform/FileStorage.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Window.h"
+#include "game/common/ZipArchive.h"
 #include "game/shell/AtomicFile.h"
 #include "game/shell/content/DesignPackManager.h"
 #include "game/shell/SettingsManager.h"
@@ -135,7 +137,7 @@ namespace Game
             }
             catch (const std::exception& e)
             {
-                if (std::string_view(e.what()).empty())
+                if (std::string_view(e.what()).empty() || std::string_view(e.what()) == ZipArchive::NotAnArchiveMessage)
                     return std::make_exception_ptr(
                         Engine::FormatException("The downloaded file is not content that the game can import."));
             }
@@ -147,34 +149,65 @@ namespace Game
 
         std::string InvariantNumber(long long value) { return std::to_string(value); }
 
-        // SHA-256 (FIPS 180-4).
-        std::array<std::uint8_t, 32> Sha256(const std::vector<std::uint8_t>& data)
+        // SHA-256 (FIPS 180-4), fed piece by piece as a download arrives.
+        class Sha256
         {
-            static constexpr std::uint32_t k[64] = {
-                0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
-                0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
-                0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
-                0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7, 0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967,
-                0x27b70a85, 0x2e1b2138, 0x4d2c6dfc, 0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85,
-                0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070,
-                0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
-                0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
-            std::uint32_t h[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
-                                  0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
-            std::vector<std::uint8_t> message = data;
-            std::uint64_t bits = static_cast<std::uint64_t>(data.size()) * 8;
-            message.push_back(0x80);
-            while (message.size() % 64 != 56)
-                message.push_back(0);
-            for (int i = 7; i >= 0; --i)
-                message.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
-            auto rotate = [](std::uint32_t x, int n) { return (x >> n) | (x << (32 - n)); };
-            for (size_t block = 0; block < message.size(); block += 64)
+        public:
+            void Update(std::span<const std::uint8_t> data)
             {
+                length += data.size();
+                while (!data.empty())
+                {
+                    std::size_t take = std::min(data.size(), block.size() - used);
+                    std::copy_n(data.begin(), take, block.begin() + static_cast<std::ptrdiff_t>(used));
+                    used += take;
+                    data = data.subspan(take);
+                    if (used == block.size())
+                    {
+                        Compress();
+                        used = 0;
+                    }
+                }
+            }
+
+            std::array<std::uint8_t, 32> Final()
+            {
+                std::uint64_t bits = length * 8;
+                block[used++] = 0x80;
+                if (used > 56)
+                {
+                    std::fill(block.begin() + static_cast<std::ptrdiff_t>(used), block.end(), 0);
+                    Compress();
+                    used = 0;
+                }
+                std::fill(block.begin() + static_cast<std::ptrdiff_t>(used), block.begin() + 56, 0);
+                for (int i = 0; i < 8; ++i)
+                    block[56 + i] = static_cast<std::uint8_t>(bits >> (8 * (7 - i)));
+                Compress();
+                std::array<std::uint8_t, 32> digest{};
+                for (int i = 0; i < 8; ++i)
+                    for (int j = 0; j < 4; ++j)
+                        digest[4 * i + j] = static_cast<std::uint8_t>(h[i] >> (24 - 8 * j));
+                return digest;
+            }
+
+        private:
+            void Compress()
+            {
+                static constexpr std::uint32_t k[64] = {
+                    0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
+                    0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
+                    0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
+                    0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7, 0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967,
+                    0x27b70a85, 0x2e1b2138, 0x4d2c6dfc, 0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85,
+                    0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070,
+                    0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
+                    0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
+                auto rotate = [](std::uint32_t x, int n) { return (x >> n) | (x << (32 - n)); };
                 std::uint32_t w[64];
                 for (int i = 0; i < 16; ++i)
-                    w[i] = (std::uint32_t(message[block + 4 * i]) << 24) | (std::uint32_t(message[block + 4 * i + 1]) << 16) |
-                           (std::uint32_t(message[block + 4 * i + 2]) << 8) | std::uint32_t(message[block + 4 * i + 3]);
+                    w[i] = (std::uint32_t(block[4 * i]) << 24) | (std::uint32_t(block[4 * i + 1]) << 16) |
+                           (std::uint32_t(block[4 * i + 2]) << 8) | std::uint32_t(block[4 * i + 3]);
                 for (int i = 16; i < 64; ++i)
                 {
                     std::uint32_t s0 = rotate(w[i - 15], 7) ^ rotate(w[i - 15], 18) ^ (w[i - 15] >> 3);
@@ -190,12 +223,34 @@ namespace Game
                 }
                 h[0] += a, h[1] += b, h[2] += c, h[3] += d, h[4] += e, h[5] += f, h[6] += g, h[7] += hh;
             }
-            std::array<std::uint8_t, 32> digest{};
-            for (int i = 0; i < 8; ++i)
-                for (int j = 0; j < 4; ++j)
-                    digest[4 * i + j] = static_cast<std::uint8_t>(h[i] >> (24 - 8 * j));
-            return digest;
+
+            std::uint32_t h[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
+                                  0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
+            std::array<std::uint8_t, 64> block{};
+            std::size_t used = 0;
+            std::uint64_t length = 0;
+        };
+
+        std::string HexDigest(const std::array<std::uint8_t, 32>& digest)
+        {
+            static constexpr char digits[] = "0123456789abcdef";
+            std::string text;
+            for (std::uint8_t b : digest)
+            {
+                text += digits[b >> 4];
+                text += digits[b & 15];
+            }
+            return text;
         }
+
+        // A download of content: into a file of its own, hashed as it arrives, so that neither the
+        // main thread nor the memory ever holds the whole body.
+        struct ContentDownload
+        {
+            std::string Path = ExternalContentManager::NewDownloadPath();
+            Sha256 Hash;
+            std::string Digest;
+        };
 
         template <typename T>
         T ParseNumber(const char* text, const char* what)
@@ -264,6 +319,14 @@ namespace Game
         if (found == s.SourceAddresses.end())
             return std::nullopt;
         return found->second;
+    }
+
+    bool CommunityContentClient::IsInstalled(const std::string& address)
+    {
+        State& s = S();
+        std::lock_guard lock(s.Lock);
+        return std::any_of(s.SourceAddresses.begin(), s.SourceAddresses.end(),
+                           [&](const auto& pair) { return pair.second == address; });
     }
 
     bool CommunityContentClient::WasRated(const std::string& address, const std::string& user)
@@ -434,19 +497,20 @@ namespace Game
 
     void CommunityContentClient::Download(const std::string& address, const std::string& name, ExternalContentType kind,
                                           const std::string& user, std::shared_ptr<CancellableProgress> progress,
-                                          Done success, Failure failure)
+                                          Installed success, Failure failure)
     {
         progress = OrNew(std::move(progress));
         if (ReportedNoNetwork(failure))
             return;
-        WebRequests::Get(
-            address, {}, {}, progress,
-            [address, name, kind, user, progress, success, failure](std::vector<std::uint8_t> bytes)
+        auto download = std::make_shared<ContentDownload>();
+        WebRequests::GetToFile(
+            address, {}, download->Path, ExternalContentManager::DownloadLimits(kind), progress,
+            [download](std::span<const std::uint8_t> piece) { download->Hash.Update(piece); },
+            [address, name, kind, user, progress, success, failure, download](std::int64_t size)
             {
-                std::string hash = ComputeHash(bytes);
-                auto size = static_cast<std::int64_t>(bytes.size());
-                ExternalContentManager::ImportItemAsync(
-                    MemoryStream(bytes), kind, name,
+                std::string hash = HexDigest(download->Hash.Final());
+                ExternalContentManager::ImportFileAsync(
+                    download->Path, kind, name,
                     [address, kind, user, progress, success, hash, size](const std::string& imported)
                     {
                         {
@@ -456,7 +520,7 @@ namespace Game
                         }
                         SendFeedback(address, DownloadedFeedback, std::nullopt, hash, size, user, progress, nullptr, nullptr);
                         if (success)
-                            success();
+                            success(ExternalContentManager::ItemDisplayName(kind, imported));
                     },
                     [address, user, failure, hash, size](const std::exception_ptr& error)
                     {
@@ -475,20 +539,23 @@ namespace Game
 
     void CommunityContentClient::VerifyLink(const std::string& address, const std::string&, ExternalContentType kind,
                                             std::shared_ptr<CancellableProgress> progress,
-                                            std::function<void(std::vector<std::uint8_t>)> success, Failure failure)
+                                            std::function<void(const std::string& hash, std::int64_t size)> success,
+                                            Failure failure)
     {
-        WebRequests::Get(
-            address, {}, {}, std::move(progress),
-            [kind, success, failure](std::vector<std::uint8_t> bytes)
+        auto download = std::make_shared<ContentDownload>();
+        WebRequests::GetToFile(
+            address, {}, download->Path, ExternalContentManager::DownloadLimits(kind), std::move(progress),
+            [download](std::span<const std::uint8_t> piece) { download->Hash.Update(piece); },
+            [kind, success, failure, download](std::int64_t size)
             {
-                auto kept = std::make_shared<std::vector<std::uint8_t>>(std::move(bytes));
-                ExternalContentManager::ImportItemAsync(
-                    MemoryStream(*kept), kind, VerifyItemName,
-                    [kind, kept, success](const std::string& imported)
+                std::string hash = HexDigest(download->Hash.Final());
+                ExternalContentManager::ImportFileAsync(
+                    download->Path, kind, VerifyItemName,
+                    [kind, success, hash, size](const std::string& imported)
                     {
                         ExternalContentManager::DeleteItem(kind, imported);
                         if (success)
-                            success(std::move(*kept));
+                            success(hash, size);
                     },
                     [failure](const std::exception_ptr& error)
                     {
@@ -508,15 +575,15 @@ namespace Game
             return;
         VerifyLink(
             address, name, kind, progress,
-            [address, name, kind, user, progress, success, failure](std::vector<std::uint8_t> bytes)
+            [address, name, kind, user, progress, success, failure](const std::string& hash, std::int64_t size)
             {
                 WebParameters pairs{{ActionKey, PublishAction},
                                     {UserKey, user},
                                     {NameKey, name},
                                     {AddressKey, address},
                                     {KindKey, KindName(kind)},
-                                    {HashKey, ComputeHash(bytes)},
-                                    {SizeKey, InvariantNumber(static_cast<long long>(bytes.size()))}};
+                                    {HashKey, hash},
+                                    {SizeKey, InvariantNumber(static_cast<long long>(size))}};
                 PostToService(std::move(pairs), progress,
                               [success](std::vector<std::uint8_t>) {
                                   if (success)
@@ -529,14 +596,9 @@ namespace Game
 
     std::string CommunityContentClient::ComputeHash(const std::vector<std::uint8_t>& bytes)
     {
-        static constexpr char digits[] = "0123456789abcdef";
-        std::string text;
-        for (std::uint8_t b : Sha256(bytes))
-        {
-            text += digits[b >> 4];
-            text += digits[b & 15];
-        }
-        return text;
+        Sha256 hash;
+        hash.Update(bytes);
+        return HexDigest(hash.Final());
     }
 
     std::string CommunityContentClient::MakeFeedbackKey(const std::string& address, const std::string& kind,

@@ -41,6 +41,8 @@ namespace Game
     {
     public:
         using Done = std::function<void()>;
+        // A download's success: the installed item's name as the player sees it in the game.
+        using Installed = std::function<void(const std::string& name)>;
         using Failure = WebRequests::Failure;
         using ListSuccess = std::function<void(std::vector<CommunityEntry> entries, std::string cursor)>;
 
@@ -65,6 +67,8 @@ namespace Game
         static void Initialize();
         // The address the item was downloaded from, or none.
         static std::optional<std::string> GetSourceAddress(ExternalContentType kind, const std::string& name);
+        // Whether an item downloaded from the address is installed.
+        static bool IsInstalled(const std::string& address);
         // Whether the user already rated the address (also when that attempt failed).
         static bool WasRated(const std::string& address, const std::string& user);
 
@@ -74,10 +78,11 @@ namespace Game
                          const std::string& kind, const std::string& sort, const std::string& period,
                          const std::string& filter, std::shared_ptr<CancellableProgress> progress,
                          ListSuccess success, Failure failure);
-        // Downloads the address whole, then imports it under the name; the item keeps the address as
-        // its source. A download that breaks off installs nothing.
+        // Downloads the address into a file of its own (at most what its kind may take, hashed as it
+        // arrives), then imports it under the name on a background thread; the item keeps the address
+        // as its source. A download that breaks off installs nothing.
         static void Download(const std::string& address, const std::string& name, ExternalContentType kind,
-                             const std::string& user, std::shared_ptr<CancellableProgress> progress, Done success,
+                             const std::string& user, std::shared_ptr<CancellableProgress> progress, Installed success,
                              Failure failure);
         // Checks that the address leads to importable content, then publishes it under the name.
         static void Publish(const std::string& address, const std::string& name, ExternalContentType kind,
@@ -97,10 +102,11 @@ namespace Game
         static void Feedback(const std::string& address, const std::string& user, double gameTime,
                              std::shared_ptr<CancellableProgress> progress, Done success, Failure failure);
         // Downloads the address and imports it under a temporary name that is deleted again; success
-        // gets the bytes.
+        // gets the SHA-256 digest of the download (ComputeHash's form) and its length.
         static void VerifyLink(const std::string& address, const std::string& name, ExternalContentType kind,
                                std::shared_ptr<CancellableProgress> progress,
-                               std::function<void(std::vector<std::uint8_t>)> success, Failure failure);
+                               std::function<void(const std::string& hash, std::int64_t size)> success,
+                               Failure failure);
         static void SendFeedback(const std::optional<std::string>& address, const std::string& feedbackKind,
                                  const std::optional<std::string>& value, const std::optional<std::string>& detail,
                                  std::int64_t size, const std::string& user,

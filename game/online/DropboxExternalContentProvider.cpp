@@ -1,11 +1,14 @@
 #include "game/online/DropboxExternalContentProvider.h"
 
 #include "engine/core/Exceptions.h"
+#include "engine/platform/Clipboard.h"
 #include "engine/platform/Dispatcher.h"
 #include "engine/platform/FileStorage.h"
 #include "engine/platform/Keyboard.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/UrlLauncher.h"
+#include "game/dialogs/DialogManager.h"
+#include "game/dialogs/MessageDialog.h"
 #include "game/online/CancellableProgress.h"
 #include "game/online/JsonLibrary.h"
 #include "game/online/JsonValue.h"
@@ -371,19 +374,29 @@ namespace Game
             arguments.Add(PathKey, NormalizePath(path));
             WebParameters headers{{AuthorizationHeader, BearerPrefix + Token()},
                                   {ArgumentHeader, HeaderJson(Text(arguments))}};
-            WebRequests::Get(CheckedAddress(SettingsManager::CloudContentAddress()) + DownloadPath, {}, headers,
-                             std::move(progress),
-                             Guarded(
-                                 [success](const std::vector<std::uint8_t>& reply)
-                                 {
-                                     auto data = std::make_shared<std::stringstream>(
-                                         std::string(reply.begin(), reply.end()),
-                                         std::ios::in | std::ios::out | std::ios::binary);
-                                     if (success)
-                                         success(data);
-                                 },
-                                 failure),
-                             failure);
+            // The file goes to the disk as it arrives; the stream handed on stays open on it after
+            // its name is gone, so nothing is left behind whatever becomes of the stream.
+            std::string file = ExternalContentManager::NewDownloadPath();
+            WebRequests::GetToFile(CheckedAddress(SettingsManager::CloudContentAddress()) + DownloadPath, headers, file,
+                                   WebRequests::WorldLimits, std::move(progress), nullptr,
+                                   [success, failure, file](std::int64_t)
+                                   {
+                                       std::shared_ptr<std::iostream> data;
+                                       try
+                                       {
+                                           data = Engine::FileStorage::OpenFile(file, 1);
+                                           Engine::FileStorage::DeleteFile(file);
+                                       }
+                                       catch (...)
+                                       {
+                                           if (failure)
+                                               failure(std::current_exception());
+                                           return;
+                                       }
+                                       if (success)
+                                           success(data);
+                                   },
+                                   failure);
         }
         catch (...)
         {
@@ -509,12 +522,49 @@ namespace Game
         if (!BeginSignIn(progress, std::move(success), std::move(failure)))
             return;
         // The page shows the code when it has no address to send the browser back to. A browser that
-        // does not open leaves the player the page's address in the log.
-        WebParameters pairs{{"response_type", "code"}, {"client_id", SettingsManager::CloudAppKey()}};
-        std::string page = CheckedAddress(SettingsManager::CloudSignInAddress()) + "?" + UrlHelpers::FormatParameters(pairs);
+        // does not open leaves the player the page's address to open elsewhere.
+        std::string page = CodePageAddress();
         if (!Engine::UrlLauncher::Open(page))
-            Engine::Log::Warning("The browser did not open; the sign-in page is " + page);
+        {
+            ShowSignInAddress(page);
+            return;
+        }
         ShowCodeEntry();
+    }
+
+    std::string DropboxExternalContentProvider::CodePageAddress()
+    {
+        WebParameters pairs{{"response_type", "code"}, {"client_id", SettingsManager::CloudAppKey()}};
+        return CheckedAddress(SettingsManager::CloudSignInAddress()) + "?" + UrlHelpers::FormatParameters(pairs);
+    }
+
+    void DropboxExternalContentProvider::ShowSignInAddress(const std::string& page)
+    {
+        Engine::Log::Information("No browser opened for the cloud storage sign-in; its page is " + page);
+        // The address also goes to the clipboard, to be pasted into a browser or a message.
+        try
+        {
+            Engine::Clipboard::Text(page);
+        }
+        catch (const std::exception&)
+        {
+        }
+        std::weak_ptr<DropboxExternalContentProvider*> weak = self;
+        std::shared_ptr<PendingSignIn> signIn = pending;
+        auto dialog = std::make_shared<MessageDialog>(
+            SignInTitle, std::string(NoBrowserMessage) + "\n" + page, EnterCodeText, "Cancel",
+            [weak, signIn](MessageDialogButton button)
+            {
+                auto provider = weak.lock();
+                if (!provider || !*provider || (*provider)->pending != signIn)
+                    return;
+                if (button == MessageDialogButton::Button1)
+                    (*provider)->ShowCodeEntry();
+                else
+                    (*provider)->OnProgressCancelled();
+            });
+        addressDialog = dialog;
+        DialogManager::ShowDialog(nullptr, dialog);
     }
 
     void DropboxExternalContentProvider::StartSignIn()
@@ -548,7 +598,14 @@ namespace Game
             std::string page =
                 CheckedAddress(SettingsManager::CloudSignInAddress()) + "?" + UrlHelpers::FormatParameters(pairs);
             if (!Engine::UrlLauncher::Open(page))
-                throw Engine::InvalidOperationException("The browser could not be opened for the sign-in.");
+            {
+                // No browser here: the player opens the page that shows a code, on this machine or
+                // another, and types the code in.
+                receiver.reset();
+                redirectAddress.clear();
+                signIn->Started = false;
+                ShowSignInAddress(CodePageAddress());
+            }
         }
         catch (...)
         {
@@ -576,31 +633,53 @@ namespace Game
 
     void DropboxExternalContentProvider::ProcessRedirect(const std::string& address)
     {
-        std::shared_ptr<PendingSignIn> signIn = TakePending();
         // An answer that no sign-in of this game waits for is refused: taking its token would sign the
         // player in to whichever account sent it.
-        if (!signIn)
+        if (!pending)
         {
             Engine::Log::Warning("A sign-in answer came while no sign-in was under way; it was ignored.");
             return;
         }
-        if (!signIn->Started)
+        if (!pending->Started)
+        {
+            TakePending();
             return;
+        }
+        WebParameters pairs;
+        if (std::size_t hash = address.find('#'); hash != std::string::npos)
+        {
+            std::string fragment = address.substr(hash);
+            std::size_t start = fragment.find_first_not_of('#');
+            if (start != std::string::npos)
+            {
+                try
+                {
+                    pairs = UrlHelpers::ParseQueryPairs(std::string_view(fragment).substr(start));
+                }
+                catch (const std::exception&)
+                {
+                    pairs.clear();
+                }
+            }
+        }
+        // The answer must belong to this sign-in before it may end it: an answer with another state,
+        // or one that names a key twice, is someone else's and the sign-in under way goes on.
+        for (std::size_t i = 0; i < pairs.size(); ++i)
+            for (std::size_t j = i + 1; j < pairs.size(); ++j)
+                if (pairs[i].first == pairs[j].first)
+                {
+                    Engine::Log::Warning("A sign-in answer named \"" + pairs[i].first + "\" twice; it was ignored.");
+                    return;
+                }
+        const std::string* state = UrlHelpers::Find(pairs, StateKey);
+        if (!state || *state != pending->State)
+        {
+            Engine::Log::Warning(std::string("A sign-in answer was ignored: ") + WrongStateMessage);
+            return;
+        }
+        std::shared_ptr<PendingSignIn> signIn = TakePending();
         try
         {
-            WebParameters pairs;
-            if (std::size_t hash = address.find('#'); hash != std::string::npos)
-            {
-                std::string fragment = address.substr(hash);
-                std::size_t start = fragment.find_first_not_of('#');
-                if (start != std::string::npos)
-                    pairs = UrlHelpers::ParseQuery(std::string_view(fragment).substr(start));
-            }
-            if (pairs.empty())
-                throw Engine::InvalidOperationException(SignInFailedMessage);
-            const std::string* state = UrlHelpers::Find(pairs, StateKey);
-            if (!state || *state != signIn->State)
-                throw Engine::InvalidOperationException(WrongStateMessage);
             if (const std::string* token = UrlHelpers::Find(pairs, AccessTokenKey); token && !token->empty())
             {
                 SettingsManager::CloudAccessToken(*token);
@@ -709,6 +788,10 @@ namespace Game
     {
         if (pending == signIn)
             pending = nullptr;
+        // The address of a sign-in that ended is of no more use.
+        if (auto dialog = addressDialog.lock())
+            DialogManager::HideDialog(dialog.get());
+        addressDialog.reset();
         // The listener serves the sign-in under way, which may be a newer one.
         if (!pending)
         {

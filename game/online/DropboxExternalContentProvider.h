@@ -8,6 +8,7 @@
 
 namespace Game
 {
+    class Dialog;
     class JsonObject;
     class LoopbackRedirectReceiver;
 
@@ -24,7 +25,8 @@ namespace Game
     // of the game on 127.0.0.1 with the token in the address's fragment, which that listener's page
     // posts back. The answer must carry the random state value the sign-in sent, or it is refused.
     // The other way in is a code: the player signs in on the page, which shows a code, types that
-    // code into the game, and the game exchanges it for the token.
+    // code into the game, and the game exchanges it for the token. Where no browser opens, the game
+    // shows that page's address (and puts it on the clipboard) for the player to open on any device.
     class DropboxExternalContentProvider : public ExternalContentProvider
     {
     public:
@@ -45,6 +47,11 @@ namespace Game
         static constexpr const char* SignInFailedMessage = "The sign-in did not succeed.";
         static constexpr const char* WrongStateMessage = "The sign-in answer does not belong to this sign-in.";
         static constexpr const char* NoLinkMessage = "The cloud storage gave no link for the file.";
+        static constexpr const char* SignInTitle = "Sign in";
+        static constexpr const char* NoBrowserMessage =
+            "No browser opens here. Open this address in a browser on any device, sign in, and type in the code "
+            "that the page shows (the address is on the clipboard too):";
+        static constexpr const char* EnterCodeText = "Enter code";
         // The largest code the code entry takes.
         static constexpr std::size_t MaxCodeLength = 256;
 
@@ -85,6 +92,11 @@ namespace Game
         void ProcessRedirect(const std::string& address);
         // Asks for the code of a sign-in that was not started in the browser.
         void ShowCodeEntry();
+        // The sign-in page that shows a code to type into the game.
+        static std::string CodePageAddress();
+        // Where no browser opens: a dialog shows the page's address, with a button that goes on to
+        // the code entry and one that gives the sign-in up.
+        void ShowSignInAddress(const std::string& page);
         void OnProgressCancelled();
 
         bool IsSigningIn() const { return pending != nullptr; }
@@ -121,6 +133,7 @@ namespace Game
         std::shared_ptr<PendingSignIn> pending;
         std::unique_ptr<LoopbackRedirectReceiver> receiver;
         std::string redirectAddress;
+        std::weak_ptr<Dialog> addressDialog;
         // Lets callbacks queued for the main thread know that the provider still exists.
         std::shared_ptr<DropboxExternalContentProvider*> self;
     };

@@ -10,9 +10,13 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <mutex>
 #include <string_view>
+#include <thread>
 
 namespace Game
 {
@@ -68,10 +72,23 @@ namespace Game
         }
     } // namespace
 
-    LoopbackRedirectReceiver::LoopbackRedirectReceiver(std::function<void(const std::string& fragment)> received)
-        : received(std::move(received))
+    // What the listener's thread works with; it outlives the receiver when the thread is still
+    // winding down.
+    struct LoopbackRedirectReceiver::Shared
     {
-        listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        std::function<void(const std::string&)> Received;
+        int Listener = -1;
+        std::atomic<bool> Stopping{false};
+        // The connection being served, shut down by the destructor so that a slow client is let go.
+        std::mutex Lock;
+        int Connection = -1;
+    };
+
+    LoopbackRedirectReceiver::LoopbackRedirectReceiver(std::function<void(const std::string& fragment)> received)
+        : shared(std::make_shared<Shared>())
+    {
+        shared->Received = std::move(received);
+        int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (listener < 0)
             throw Engine::IOException(std::string("The sign-in listener could not be opened: ") + std::strerror(errno));
         sockaddr_in address{};
@@ -87,15 +104,19 @@ namespace Game
             throw Engine::IOException("The sign-in listener could not be opened: " + error);
         }
         port = ntohs(address.sin_port);
-        thread = std::thread([this] { Run(); });
+        shared->Listener = listener;
+        std::thread([shared = shared] { Run(shared); }).detach();
     }
 
     LoopbackRedirectReceiver::~LoopbackRedirectReceiver()
     {
-        stopping = true;
-        if (thread.joinable())
-            thread.join();
-        ::close(listener);
+        // Nothing here waits: the listener stops taking connections at once, the connection in hand
+        // is cut, and the thread closes the sockets as it ends.
+        std::lock_guard lock(shared->Lock);
+        shared->Stopping = true;
+        ::shutdown(shared->Listener, SHUT_RDWR);
+        if (shared->Connection >= 0)
+            ::shutdown(shared->Connection, SHUT_RDWR);
     }
 
     std::string LoopbackRedirectReceiver::RedirectAddress() const
@@ -103,33 +124,44 @@ namespace Game
         return "http://127.0.0.1:" + std::to_string(port) + PagePath;
     }
 
-    void LoopbackRedirectReceiver::Run()
+    void LoopbackRedirectReceiver::Run(const std::shared_ptr<Shared>& shared)
     {
-        while (!stopping)
+        while (!shared->Stopping)
         {
-            pollfd waiting{listener, POLLIN, 0};
+            pollfd waiting{shared->Listener, POLLIN, 0};
             if (::poll(&waiting, 1, PollMilliseconds) <= 0)
                 continue;
-            int connection = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+            int connection = ::accept4(shared->Listener, nullptr, nullptr, SOCK_CLOEXEC);
             if (connection < 0)
                 continue;
+            {
+                std::lock_guard lock(shared->Lock);
+                shared->Connection = connection;
+                if (shared->Stopping)
+                    ::shutdown(connection, SHUT_RDWR);
+            }
             timeval timeout{2, 0};
-            ::setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
             ::setsockopt(connection, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
             try
             {
-                Serve(connection);
+                Serve(*shared, connection);
             }
             catch (const std::exception& e)
             {
                 Engine::Log::Warning(std::string("The sign-in listener dropped a request: ") + e.what());
             }
+            std::lock_guard lock(shared->Lock);
             ::close(connection);
+            shared->Connection = -1;
         }
+        std::lock_guard lock(shared->Lock);
+        ::close(shared->Listener);
     }
 
-    void LoopbackRedirectReceiver::Serve(int connection)
+    void LoopbackRedirectReceiver::Serve(Shared& shared, int connection)
     {
+        // The whole request must come within its time, however slowly its bytes trickle in.
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(RequestMilliseconds);
         // The head, then as much of the body as its length announces.
         std::string request;
         std::size_t headEnd = std::string::npos;
@@ -139,6 +171,10 @@ namespace Game
         {
             if (headEnd != std::string::npos && request.size() >= headEnd + 4 + bodyLength)
                 break;
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            pollfd readable{connection, POLLIN, 0};
+            if (left.count() <= 0 || shared.Stopping || ::poll(&readable, 1, static_cast<int>(left.count())) <= 0)
+                return;
             ssize_t n = ::recv(connection, buffer, sizeof buffer, 0);
             if (n <= 0)
                 return;
@@ -181,8 +217,8 @@ namespace Game
         {
             std::string fragment = request.substr(headEnd + 4, bodyLength);
             Reply(connection, 200, "OK", "text/plain", "The game has the answer: you can close this page and go back to it.");
-            if (received)
-                received(fragment);
+            if (shared.Received && !shared.Stopping)
+                shared.Received(fragment);
             return;
         }
         Reply(connection, 404, "Not Found", "text/plain", "Nothing here.");

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
-#include <thread>
 
 namespace Game
 {
@@ -13,7 +12,9 @@ namespace Game
     // browser never sends to a server; so the page served there is a script that posts the fragment
     // back to the listener, which hands it to the callback. The callback runs on the listener's own
     // thread and must return quickly (the provider dispatches it to the main thread). Other requests
-    // get a 404; a request larger than a few kilobytes or slower than two seconds is dropped.
+    // get a 404; a request larger than a few kilobytes or not whole within two seconds is dropped.
+    // Destroying the receiver never waits on a client: it closes the listener and the connection in
+    // hand and leaves the thread to end on its own (within a few milliseconds).
     class LoopbackRedirectReceiver
     {
     public:
@@ -30,14 +31,15 @@ namespace Game
         // "http://127.0.0.1:<port>/signin"
         std::string RedirectAddress() const;
 
-    private:
-        void Run();
-        void Serve(int connection);
+        // The longest a request may take from its first byte to its last.
+        static constexpr int RequestMilliseconds = 2000;
 
-        std::function<void(const std::string&)> received;
-        int listener = -1;
+    private:
+        struct Shared;
+        static void Run(const std::shared_ptr<Shared>& shared);
+        static void Serve(Shared& shared, int connection);
+
+        std::shared_ptr<Shared> shared;
         int port = 0;
-        std::atomic<bool> stopping{false};
-        std::thread thread;
     };
 } // namespace Game

@@ -22,6 +22,7 @@ namespace Game
     {
         std::shared_ptr<const OnlineDocument> document;
         std::shared_future<void> lastDownload;
+        std::shared_ptr<CancellableProgress> downloadProgress;
 
         // Entry names compare as the content folders compare file names: with forward slashes and
         // without regard to the case of ASCII letters.
@@ -77,8 +78,16 @@ namespace Game
 
     std::shared_future<void> OnlineDocumentService::LastDownload() { return lastDownload; }
 
+    void OnlineDocumentService::CancelDownload()
+    {
+        if (downloadProgress)
+            downloadProgress->Cancellation.Cancel();
+    }
+
     void OnlineDocumentService::Reset()
     {
+        CancelDownload();
+        downloadProgress.reset();
         lastDownload = {};
         document.reset();
         DocumentChanged.Clear();
@@ -103,7 +112,9 @@ namespace Game
             return;
         SettingsManager::NextOnlineCheckTime(now.AddHours(CheckIntervalHours));
         Engine::Log::Information("Downloading the online document");
-        lastDownload = WebRequests::Get(SettingsManager::OnlineDocumentAddress(), {}, {}, nullptr,
+        downloadProgress = std::make_shared<CancellableProgress>();
+        lastDownload = WebRequests::Get(SettingsManager::OnlineDocumentAddress(), {}, {},
+                                        WebRequests::NewsArchiveLimits, downloadProgress,
                                         [](std::vector<std::uint8_t> bytes) { OnDownloaded(bytes); }, &OnError);
     }
 
@@ -126,13 +137,34 @@ namespace Game
 
     void OnlineDocumentService::OnError(const std::exception_ptr& error)
     {
+        try
+        {
+            if (error)
+                std::rethrow_exception(error);
+        }
+        catch (const OperationCancelledException&)
+        {
+            Engine::Log::Information("The download of the online document was cancelled");
+            return;
+        }
+        catch (...)
+        {
+        }
         Engine::Log::Warning("The online document could not be downloaded: " + ErrorMessage(error));
     }
 
     std::string OnlineDocumentService::ExtractDocumentText(const std::vector<std::uint8_t>& bytes)
     {
         auto stream = std::make_unique<std::stringstream>(std::string(bytes.begin(), bytes.end()));
-        auto archive = ZipArchive::Open(std::move(stream));
+        std::unique_ptr<ZipArchive> archive;
+        try
+        {
+            archive = ZipArchive::Open(std::move(stream));
+        }
+        catch (const Engine::FormatException&)
+        {
+            throw Engine::FormatException("The online document's download is not a ZIP archive.");
+        }
         archive->MaxEntrySize = MaxEntrySize;
         archive->MaxTotalSize = MaxEntrySize;
         for (const ZipArchiveEntry& entry : archive->ReadEntries())

@@ -76,6 +76,9 @@ namespace Game
         // The download started by the last check (empty before the first); it is over, and its
         // outcome queued for the main thread, once the task is ready.
         static std::shared_future<void> LastDownload();
+        // Stops the download under way, if any (it then ends as cancelled and changes nothing); the
+        // game does so as it shuts down.
+        static void CancelDownload();
 
         // The local date and time now (tests fix it).
         static inline std::function<Engine::DateTime()> Clock;

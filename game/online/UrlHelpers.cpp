@@ -127,7 +127,7 @@ namespace Game
         return std::make_shared<std::istringstream>(FormatParameters(parameters));
     }
 
-    WebParameters UrlHelpers::ParseQuery(std::string_view text)
+    WebParameters UrlHelpers::ParseQueryPairs(std::string_view text)
     {
         WebParameters result;
         size_t start = 0;
@@ -140,12 +140,20 @@ namespace Game
             start = end + 1;
             if (part.empty())
                 continue;
-            std::string decoded = Unescape(part);
-            size_t equals = decoded.find('=');
-            if (equals == std::string::npos || decoded.find('=', equals + 1) != std::string::npos)
+            // Split first, then unescape: an escaped '=' belongs to its key or value.
+            size_t equals = part.find('=');
+            if (equals == std::string_view::npos || part.find('=', equals + 1) != std::string_view::npos)
                 continue;
-            std::string key = decoded.substr(0, equals);
-            std::string value = decoded.substr(equals + 1);
+            result.emplace_back(Unescape(part.substr(0, equals)), Unescape(part.substr(equals + 1)));
+        }
+        return result;
+    }
+
+    WebParameters UrlHelpers::ParseQuery(std::string_view text)
+    {
+        WebParameters result;
+        for (auto& [key, value] : ParseQueryPairs(text))
+        {
             auto existing = std::find_if(result.begin(), result.end(), [&](const auto& pair) { return pair.first == key; });
             if (existing != result.end())
                 existing->second = std::move(value);

@@ -51,9 +51,11 @@ namespace Game
         // The same as a readable stream positioned at its start.
         static std::shared_ptr<std::istream> UrlEncodeParameters(const WebParameters& parameters);
 
-        // Splits at '&' (empty parts dropped), unescapes each part and splits it at '='; a part of
-        // exactly two pieces is kept, others are skipped. A repeated key keeps its last value.
+        // Splits at '&' (empty parts dropped) and each part at '='; a part of exactly two pieces is
+        // kept with both unescaped, others are skipped. A repeated key keeps its last value.
         static WebParameters ParseQuery(std::string_view text);
+        // The same pairs with every repeated key kept, in their order.
+        static WebParameters ParseQueryPairs(std::string_view text);
         static WebParameters ParseQuery(std::span<const std::uint8_t> bytes);
         // The value of the first pair with the key, or null.
         static const std::string* Find(const WebParameters& parameters, std::string_view key);

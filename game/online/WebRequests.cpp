@@ -7,13 +7,16 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <fstream>
 #include <mutex>
 #include <thread>
 
 #include "engine/platform/Dispatcher.h"
+#include "engine/platform/FileStorage.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Uri.h"
 #include "engine/platform/UrlLauncher.h"
+#include "game/common/DataSizeFormat.h"
 #include "game/shell/ExceptionReporter.h"
 
 namespace Game
@@ -58,6 +61,17 @@ namespace Game
             std::int64_t UploadLength = 0;
             std::int64_t Uploaded = 0;
             CURL* Curl = nullptr;
+            WebLimits Limits;
+            // The bytes of the current reply's body received so far.
+            std::int64_t Received = 0;
+            bool TooLarge = false;
+            // A download to a file: a success reply's body goes there (and to the piece callback);
+            // any other reply's body stays in memory for its error message.
+            std::ostream* File = nullptr;
+            bool ToFile = false;
+            bool FileFailed = false;
+            bool HeadersSeen = false;
+            const WebRequests::Piece* OnPiece = nullptr;
 
             bool CancelRequested()
             {
@@ -84,14 +98,30 @@ namespace Game
                         name.remove_suffix(1);
                     transfer.StatusName = name;
                 }
+                transfer.HeadersSeen = true;
                 transfer.Body.clear();
+                transfer.Received = 0;
+                transfer.ToFile = false;
             }
-            else if ((line == "\r\n" || line == "\n") && transfer.Downloading)
+            else if (line == "\r\n" || line == "\n")
             {
+                long status = 0;
+                curl_easy_getinfo(transfer.Curl, CURLINFO_RESPONSE_CODE, &status);
                 curl_off_t length = -1;
                 curl_easy_getinfo(transfer.Curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-                transfer.Progress->Total(length > 0 ? static_cast<float>(length) : 0.0f);
-                transfer.Progress->Completed(0.0f);
+                bool redirect = status >= 300 && status < 400;
+                // A reply that announces more than the request may take is refused before its body.
+                if (!redirect && length > transfer.Limits.MaxBytes)
+                {
+                    transfer.TooLarge = true;
+                    return 0;
+                }
+                transfer.ToFile = transfer.File && status >= 200 && status < 300;
+                if (transfer.Downloading && !redirect)
+                {
+                    transfer.Progress->Total(length > 0 ? static_cast<float>(length) : 0.0f);
+                    transfer.Progress->Completed(0.0f);
+                }
             }
             return size * count;
         }
@@ -101,15 +131,28 @@ namespace Game
             auto& transfer = *static_cast<Transfer*>(user);
             if (transfer.CancelRequested())
                 return CURL_WRITEFUNC_ERROR;
-            // The body arrives in the pieces the network gives; progress follows every 1024 bytes.
             size_t total = size * count;
-            for (size_t offset = 0; offset < total; offset += ChunkSize)
+            if (static_cast<std::int64_t>(total) > transfer.Limits.MaxBytes - transfer.Received)
             {
-                size_t piece = std::min(ChunkSize, total - offset);
-                transfer.Body.insert(transfer.Body.end(), data + offset, data + offset + piece);
-                if (transfer.Downloading)
-                    transfer.Progress->Completed(static_cast<float>(transfer.Body.size()));
+                transfer.TooLarge = true;
+                return CURL_WRITEFUNC_ERROR;
             }
+            transfer.Received += static_cast<std::int64_t>(total);
+            if (transfer.ToFile)
+            {
+                transfer.File->write(data, static_cast<std::streamsize>(total));
+                if (!*transfer.File)
+                {
+                    transfer.FileFailed = true;
+                    return CURL_WRITEFUNC_ERROR;
+                }
+                if (transfer.OnPiece && *transfer.OnPiece)
+                    (*transfer.OnPiece)(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(data), total));
+            }
+            else
+                transfer.Body.insert(transfer.Body.end(), data, data + total);
+            if (transfer.Downloading)
+                transfer.Progress->Completed(static_cast<float>(transfer.Received));
             return total;
         }
 
@@ -158,12 +201,18 @@ namespace Game
         };
 
         // One request from start to end on the calling (background) thread; throws its error.
+        // The body goes to memory, or to the file when one is given.
         std::vector<std::uint8_t> Perform(const std::string& method, const std::string& address,
                                           const WebParameters& parameters, const WebParameters& headers,
-                                          std::istream* data, const std::shared_ptr<CancellableProgress>& progress)
+                                          std::istream* data, const std::shared_ptr<CancellableProgress>& progress,
+                                          WebLimits limits, std::ostream* file = nullptr,
+                                          const WebRequests::Piece* piece = nullptr)
         {
             InitializeCurl();
             Transfer transfer;
+            transfer.Limits = limits;
+            transfer.File = file;
+            transfer.OnPiece = piece;
             transfer.Progress = progress;
             transfer.Token = progress->Token();
             transfer.Downloading = method == "GET";
@@ -210,6 +259,8 @@ namespace Game
             // A transfer that stalls for a minute is given up rather than waited for forever.
             curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
             curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 60L);
+            // A transfer that trickles is given up once its whole time is over.
+            curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.TotalSeconds) * 1000L);
             curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
             curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
             curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
@@ -241,18 +292,47 @@ namespace Game
             }
             curl_easy_setopt(curl, CURLOPT_HTTPHEADER, handle.Headers);
 
+            auto started = std::chrono::steady_clock::now();
             CURLcode result = curl_easy_perform(curl);
             if (result != CURLE_OK)
             {
                 if (transfer.Cancelled || transfer.Token.IsCancellationRequested())
                     throw OperationCancelledException();
+                // The player reads what failed and what to do; libcurl's own words go to the log.
                 std::string detail = errorText[0] ? std::string(errorText) : std::string(curl_easy_strerror(result));
-                if (result == CURLE_PARTIAL_FILE || result == CURLE_RECV_ERROR || result == CURLE_GOT_NOTHING)
-                    throw Engine::IOException("The connection closed before the reply was complete (" + detail + ").");
-                throw Engine::IOException("The request failed: " + detail);
+                Engine::Log::Warning("Web request " + method + " " + address + ": " + detail);
+                if (transfer.TooLarge)
+                    throw Engine::IOException(WebRequests::TooLargeMessage(limits.MaxBytes));
+                if (transfer.FileFailed)
+                    throw Engine::IOException("The download could not be written to the disk. Free some space and try again.");
+                switch (result)
+                {
+                case CURLE_OPERATION_TIMEDOUT:
+                    // Both limits end in the same code: the whole time, or a stall before it.
+                    if (std::chrono::steady_clock::now() - started >= std::chrono::seconds(limits.TotalSeconds) -
+                                                                         std::chrono::milliseconds(500))
+                        throw Engine::IOException(WebRequests::TooSlowMessage(limits.TotalSeconds));
+                    throw Engine::IOException(transfer.HeadersSeen ? WebRequests::StalledMessage
+                                                                   : WebRequests::UnreachableMessage);
+                case CURLE_COULDNT_RESOLVE_HOST:
+                case CURLE_COULDNT_RESOLVE_PROXY:
+                case CURLE_COULDNT_CONNECT:
+                    throw Engine::IOException(WebRequests::UnreachableMessage);
+                case CURLE_PARTIAL_FILE:
+                case CURLE_RECV_ERROR:
+                case CURLE_SEND_ERROR:
+                case CURLE_GOT_NOTHING:
+                    throw Engine::IOException(WebRequests::BrokenOffMessage);
+                case CURLE_PEER_FAILED_VERIFICATION:
+                case CURLE_SSL_CONNECT_ERROR:
+                case CURLE_SSL_CACERT_BADFILE:
+                    throw Engine::IOException(WebRequests::InsecureMessage);
+                default:
+                    throw Engine::IOException(WebRequests::FailedMessage);
+                }
             }
             if (!data)
-                progress->Completed(static_cast<float>(transfer.Body.size()));
+                progress->Completed(static_cast<float>(transfer.Received));
             else
                 progress->Completed(static_cast<float>(transfer.Uploaded));
             long status = 0;
@@ -262,25 +342,71 @@ namespace Game
             return std::move(transfer.Body);
         }
 
+        // Where a request's reply goes: into memory for the success callback, or into a file.
+        struct Destination
+        {
+            WebRequests::Success Success;
+            std::string Path;
+            WebRequests::Piece Piece;
+            WebRequests::FileSuccess FileSuccess;
+        };
+
         WebRequests::Task Start(std::string method, std::string address, WebParameters parameters, WebParameters headers,
                                 std::shared_ptr<std::istream> data, std::shared_ptr<CancellableProgress> progress,
-                                WebRequests::Success success, WebRequests::Failure failure)
+                                WebLimits limits, Destination destination, WebRequests::Failure failure)
         {
             auto done = std::make_shared<std::promise<void>>();
             WebRequests::Task task = done->get_future().share();
             std::thread(
                 [method = std::move(method), address = std::move(address), parameters = std::move(parameters),
-                 headers = std::move(headers), data = std::move(data), progress = std::move(progress),
-                 success = std::move(success), failure = std::move(failure), done]() mutable
+                 headers = std::move(headers), data = std::move(data), progress = std::move(progress), limits,
+                 destination = std::move(destination), failure = std::move(failure), done]() mutable
                 {
                     try
                     {
                         if (!progress)
                             progress = std::make_shared<CancellableProgress>();
-                        std::vector<std::uint8_t> reply = Perform(method, address, parameters, headers, data.get(), progress);
-                        if (success)
-                            Engine::Dispatcher::Dispatch([success = std::move(success), reply = std::move(reply)]() mutable
-                                                         { success(std::move(reply)); });
+                        if (destination.Path.empty())
+                        {
+                            std::vector<std::uint8_t> reply =
+                                Perform(method, address, parameters, headers, data.get(), progress, limits);
+                            if (destination.Success)
+                                Engine::Dispatcher::Dispatch(
+                                    [success = std::move(destination.Success), reply = std::move(reply)]() mutable
+                                    { success(std::move(reply)); });
+                        }
+                        else
+                        {
+                            std::int64_t length = 0;
+                            try
+                            {
+                                std::unique_ptr<std::fstream> file = Engine::FileStorage::OpenFile(destination.Path, 2);
+                                Perform(method, address, parameters, headers, data.get(), progress, limits, file.get(),
+                                        &destination.Piece);
+                                file->flush();
+                                length = static_cast<std::int64_t>(file->tellp());
+                                file->close();
+                                if (file->fail())
+                                    throw Engine::IOException(
+                                        "The download could not be written to the disk. Free some space and try again.");
+                            }
+                            catch (...)
+                            {
+                                try
+                                {
+                                    if (Engine::FileStorage::FileExists(destination.Path))
+                                        Engine::FileStorage::DeleteFile(destination.Path);
+                                }
+                                catch (const std::exception&)
+                                {
+                                    // The transfer's own error is the one to report.
+                                }
+                                throw;
+                            }
+                            if (destination.FileSuccess)
+                                Engine::Dispatcher::Dispatch([success = std::move(destination.FileSuccess), length]
+                                                             { success(length); });
+                        }
                     }
                     catch (const std::exception& error)
                     {
@@ -339,8 +465,27 @@ namespace Game
                                        const WebParameters& headers, std::shared_ptr<CancellableProgress> progress,
                                        Success success, Failure failure)
     {
-        return Start("GET", address, parameters, headers, nullptr, std::move(progress), std::move(success),
-                     std::move(failure));
+        return Get(address, parameters, headers, ServiceReplyLimits, std::move(progress), std::move(success),
+                   std::move(failure));
+    }
+
+    WebRequests::Task WebRequests::Get(const std::string& address, const WebParameters& parameters,
+                                       const WebParameters& headers, WebLimits limits,
+                                       std::shared_ptr<CancellableProgress> progress, Success success, Failure failure)
+    {
+        return Start("GET", address, parameters, headers, nullptr, std::move(progress), limits,
+                     Destination{std::move(success), {}, {}, {}}, std::move(failure));
+    }
+
+    WebRequests::Task WebRequests::GetToFile(const std::string& address, const WebParameters& headers,
+                                             const std::string& path, WebLimits limits,
+                                             std::shared_ptr<CancellableProgress> progress, Piece piece,
+                                             FileSuccess success, Failure failure)
+    {
+        if (path.empty())
+            throw Engine::ArgumentException("A download to a file needs the file's path.");
+        return Start("GET", address, {}, headers, nullptr, std::move(progress), limits,
+                     Destination{nullptr, path, std::move(piece), std::move(success)}, std::move(failure));
     }
 
     WebRequests::Task WebRequests::Post(const std::string& address, const WebParameters& parameters,
@@ -368,8 +513,21 @@ namespace Game
             throw Engine::ArgumentException("A request sends its data with POST or PUT.");
         if (!data)
             data = std::make_shared<std::istringstream>(std::string());
-        return Start(method, address, parameters, headers, std::move(data), std::move(progress), std::move(success),
+        return Start(method, address, parameters, headers, std::move(data), std::move(progress),
+                     WebLimits{ServiceReplyLimits.MaxBytes, SendSeconds}, Destination{std::move(success), {}, {}, {}},
                      std::move(failure));
+    }
+
+    std::string WebRequests::TooLargeMessage(std::int64_t maxBytes)
+    {
+        return "The server sent more than " + FormatDataSize(maxBytes, 3) +
+               ", more than the game takes here, so the transfer was stopped.";
+    }
+
+    std::string WebRequests::TooSlowMessage(int seconds)
+    {
+        std::string time = seconds >= 120 ? std::to_string(seconds / 60) + " minutes" : std::to_string(seconds) + " seconds";
+        return "The transfer took longer than " + time + ", so it was stopped. Try again later.";
     }
 
     bool WebRequests::IsNetworkAvailable()

@@ -86,7 +86,8 @@ namespace Game
         if (GameSession::Container())
         {
             double now = Engine::Time::RealTime();
-            if (now - lastAutosaveTime > AutosavePeriod)
+            double period = GameSession::LastSaveFailed() ? FailedSaveRetryPeriod : AutosavePeriod;
+            if (now - lastAutosaveTime > period)
             {
                 lastAutosaveTime = now;
                 GameSession::SaveWorld(false, true);

@@ -16,6 +16,9 @@ namespace Game
         static constexpr const char* LayoutName = "Screens/GameScreen";
         // Seconds of real time between two periodic saves.
         static constexpr double AutosavePeriod = 300.0;
+        // After a save that failed (a full device, a folder that cannot be written), the next one
+        // comes sooner.
+        static constexpr double FailedSaveRetryPeriod = 30.0;
 
         GameScreen();
         ~GameScreen() override;

@@ -43,7 +43,12 @@ namespace Game
         FrameTaskQueue::Add("Texture packs", [] { TexturePackManager::Initialize(); });
         FrameTaskQueue::Add("Skins", [] { SkinPackManager::Initialize(); });
         FrameTaskQueue::Add("Design packs", [] { DesignPackManager::Initialize(); });
-        FrameTaskQueue::Add("World archive content", [] { ExternalContentManager::ConnectWorldArchives(); });
+        FrameTaskQueue::Add("World archive content",
+                            []
+                            {
+                                ExternalContentManager::ConnectWorldArchives();
+                                ExternalContentManager::ClearLeftoverDownloads();
+                            });
         for (const std::string& name : PreloadedContent())
             FrameTaskQueue::Add(PreloadStepPrefix + name, [name] { Engine::ContentCache::Get(name); });
         FrameTaskQueue::Add("Users", [] { UserManager::Reload(); });

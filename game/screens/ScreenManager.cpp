@@ -341,8 +341,12 @@ namespace Game
     void ScreenManager::Draw()
     {
         State& state = Get();
+        // The depth buffer starts each frame at the far plane: the backdrop is depth-tested, and after
+        // the window's framebuffer was rebuilt (a resize) its depth holds nothing drawn by the game.
         if (state.transition)
             Engine::GraphicsDevice::Clear(ClearColor, 1.0f, 0);
+        else
+            Engine::GraphicsDevice::Clear(std::optional<Engine::Color>(), 1.0f);
         Engine::Viewport viewport = Engine::GraphicsDevice::Viewport();
         float k = 1.0f;
         Vector2 size = InterfaceSize(static_cast<float>(viewport.Width), static_cast<float>(viewport.Height), k);

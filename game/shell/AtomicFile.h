@@ -1,5 +1,7 @@
 #pragma once
 
+#include <iosfwd>
+
 #include <string>
 #include <string_view>
 
@@ -19,6 +21,8 @@ namespace Game
         // Writes the bytes to the file at the storage path. A private file is readable and writable
         // by its owner only. I/O errors are IOException; the old file is then untouched.
         static void Write(const std::string& path, std::string_view bytes, bool privateFile = false);
+        // The rest of the stream, copied piece by piece (never held whole in memory).
+        static void Write(const std::string& path, std::istream& stream);
         // The element as an XML document (the entity library's writer settings).
         static void WriteXml(const std::string& path, pugi::xml_node element, bool privateFile = false);
         // Copies a file in the same way: the destination is never left half copied.

@@ -15,6 +15,7 @@
 #include "game/online/DiagnosticsReport.h"
 #include "game/online/OnlineDocumentService.h"
 #include "game/online/ValueConversionHelper.h"
+#include "game/ui/controls/LabelWidget.h"
 #include "game/screens/ScreenManager.h"
 #include "game/shell/DeviceQueries.h"
 #include "game/shell/DisplayDensity.h"
@@ -127,6 +128,7 @@ namespace Game
         // has just saved it) and released while the GL context and the audio device are still there,
         // not among the static destructors after them.
         Engine::Window::AddShutdownStep(&GameSession::SaveAndCloseWorld);
+        Engine::Window::AddShutdownStep(&OnlineDocumentService::CancelDownload);
         // Interface sounds still playing are released while their device is open.
         Engine::Window::AddShutdownStep([] { SoundHelper::StopAll(); });
         Engine::Window::AddShutdownStep(&Engine::Mixer::Shutdown);
@@ -192,11 +194,23 @@ namespace Game
     void GameApp::InstallFailureDialogs()
     {
         FrameTaskQueue::FailureDialog = &ShowTaskFailure;
-        GameSession::SaveFailurePresenter = [](const std::string& message)
+        // Saves that keep failing (the autosave, every few minutes) show one box, not a stack of them:
+        // while it is up, a later failure only changes its text.
+        GameSession::SaveFailurePresenter = [shown = std::weak_ptr<MessageDialog>()](const std::string& message) mutable
         {
-            DialogManager::ShowDialog(nullptr, std::make_shared<MessageDialog>(TextTable::Get("SaveFailure.Title"),
-                                                                               message, TextTable::Get("Common.Ok"),
-                                                                               std::string(), nullptr));
+            // What the player can do about it first, then what failed.
+            std::string text = TextTable::Get("SaveFailure.Advice") + "\n\n" + message;
+            if (std::shared_ptr<MessageDialog> open = shown.lock())
+                for (const auto& dialog : DialogManager::Dialogs())
+                    if (dialog.get() == open.get())
+                    {
+                        open->TextLabel().Text(text);
+                        return;
+                    }
+            auto dialog = std::make_shared<MessageDialog>(TextTable::Get("SaveFailure.Title"), text,
+                                                          TextTable::Get("Common.Ok"), std::string(), nullptr);
+            shown = dialog;
+            DialogManager::ShowDialog(nullptr, dialog);
         };
     }
 

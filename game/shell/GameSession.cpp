@@ -2,8 +2,10 @@
 
 #include <malloc.h>
 
+#include <atomic>
 #include <cmath>
 #include <thread>
+#include <vector>
 
 #include "engine/core/Exceptions.h"
 #include "engine/platform/Dispatcher.h"
@@ -21,6 +23,7 @@
 #include "game/shell/content/ContentTableManager.h"
 #include "game/shell/SettingsManager.h"
 #include "game/shell/UpdateSubsystem.h"
+#include "game/shell/WorldSaveStep.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"
 #include "game/worlds/WorldFile.h"
 #include "game/worlds/WorldInfo.h"
@@ -43,6 +46,12 @@ namespace Game
             // Set while no save task runs.
             Engine::WaitHandle SaveCompleted{false, true};
             std::thread SaveTask;
+            // The steps that the snapshot being taken has handed in.
+            std::vector<std::shared_ptr<WorldSaveStep>> SnapshotSteps;
+            bool TakingSnapshot = false;
+            // A failure has been shown and no save has gone through since.
+            std::atomic<bool> FailureShown{false};
+            std::atomic<bool> LastSaveFailed{false};
 
             ~Statics()
             {
@@ -139,7 +148,23 @@ namespace Game
             return;
         double start = Engine::Time::RealTime();
         // Taken here, on the main thread, so that the task never touches live game objects.
-        auto snapshot = std::make_shared<Entities::ContainerData>(state.Container->Save());
+        state.SnapshotSteps.clear();
+        std::shared_ptr<Entities::ContainerData> snapshot;
+        state.TakingSnapshot = true;
+        try
+        {
+            snapshot = std::make_shared<Entities::ContainerData>(state.Container->Save());
+        }
+        catch (...)
+        {
+            // What the steps sealed goes with the next save.
+            state.TakingSnapshot = false;
+            state.SnapshotSteps.clear();
+            throw;
+        }
+        state.TakingSnapshot = false;
+        std::vector<std::shared_ptr<WorldSaveStep>> steps = std::move(state.SnapshotSteps);
+        state.SnapshotSteps.clear();
         state.RunSinceSave = false;
         state.SaveCompleted.Wait();
         state.SaveCompleted.Reset();
@@ -158,17 +183,37 @@ namespace Game
         // The task keeps the template database its snapshot refers to.
         std::shared_ptr<Entities::TemplateTypeSet> types = ContentTableManager::Database();
         state.SaveTask = std::thread(
-            [snapshot, directory, types, showErrorMessage]
+            [snapshot, directory, types, showErrorMessage, start, steps = std::move(steps)]
             {
+                Statics& task = State();
                 try
                 {
+                    for (const std::shared_ptr<WorldSaveStep>& step : steps)
+                        step->Prepare();
                     WriteWorldFile(*snapshot, directory);
+                    task.LastSaveFailed.store(false);
+                    task.FailureShown.store(false);
+                    for (const std::shared_ptr<WorldSaveStep>& step : steps)
+                    {
+                        try
+                        {
+                            step->Finish();
+                        }
+                        catch (const std::exception& e)
+                        {
+                            Engine::Log::Warning(std::string("A saved part of the world is put in place later: ") +
+                                                 e.what());
+                        }
+                    }
+                    Engine::Log::Information("World saved in " +
+                                             std::to_string(std::llround((Engine::Time::RealTime() - start) * 1000.0)) + " ms.");
                 }
                 catch (const std::exception& e)
                 {
                     std::string message = e.what();
                     Engine::Log::Error("The world could not be saved: " + message);
-                    if (showErrorMessage)
+                    task.LastSaveFailed.store(true);
+                    if (showErrorMessage && !task.FailureShown.exchange(true))
                     {
                         try
                         {
@@ -189,13 +234,39 @@ namespace Game
             });
         if (waitForCompletion)
             WaitForSave();
-        Engine::Log::Information("World saved in " +
-                                 std::to_string(std::llround((Engine::Time::RealTime() - start) * 1000.0)) + " ms.");
     }
 
     void GameSession::WaitForSave()
     {
         State().SaveCompleted.Wait();
+    }
+
+    void GameSession::AddSaveStep(std::shared_ptr<WorldSaveStep> step)
+    {
+        if (!step)
+            return;
+        Statics& state = State();
+        if (state.TakingSnapshot)
+        {
+            state.SnapshotSteps.push_back(std::move(step));
+            return;
+        }
+        // A container saved by other code than the session's save has no world file to wait for:
+        // the step commits at once.
+        try
+        {
+            step->Prepare();
+            step->Finish();
+        }
+        catch (const std::exception& e)
+        {
+            Engine::Log::Error(std::string("A saved part of the world could not be stored: ") + e.what());
+        }
+    }
+
+    bool GameSession::LastSaveFailed()
+    {
+        return State().LastSaveFailed.load();
     }
 
     void GameSession::UpdateWorld()
@@ -214,6 +285,7 @@ namespace Game
         Statics& state = State();
         if (!state.Container)
             return;
+        WaitForSave();
         WorldClosing.Raise(*state.Container);
         state.Container->Dispose();
         state.Container.reset();

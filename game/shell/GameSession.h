@@ -16,6 +16,7 @@ namespace Game
     class ContainerWidget;
     class UpdateSubsystem;
     class WorldInfo;
+    class WorldSaveStep;
 
     // The one world being played: its entity container, loaded from the world file of a world folder,
     // updated once per frame and saved back on a background task. Everything here runs on the main
@@ -36,7 +37,8 @@ namespace Game
         // Raised by CloseWorld before the container is disposed.
         static inline Engine::Event<Entities::EntityContainer&> WorldClosing;
         // Shows a failed save's message to the player (set by the dialogs); called on the main thread.
-        // Without one the failure is only logged.
+        // Without one the failure is only logged. Failing saves are shown once: the next failure is
+        // shown again only after a save has gone through.
         static inline std::function<void(const std::string& message)> SaveFailurePresenter;
 
         // Closes the current world, then loads the world's container from its world file (the
@@ -47,10 +49,21 @@ namespace Game
         // Saves the current world: the snapshot is taken now; the world file is written on a
         // background task, after any save still running. With wait, returns when the file is
         // written. A failing save never throws: it is shown when asked (else logged). No world: no-op.
+        // A save commits as one step: the task prepares the save steps that the snapshot handed in,
+        // writes the world file (the commit) and then finishes the steps. A step that cannot be
+        // prepared, or a world file that cannot be written, leaves the last complete save as it was,
+        // and what the failed save held goes with the next one.
         static void SaveWorld(bool waitForCompletion, bool showErrorMessage);
+        // Hands in a part of the snapshot being taken that is stored beside the world file (main
+        // thread, from a subsystem's Save). Outside a save of the session (a container saved by
+        // other code) the step is prepared and finished at once, a failure logged.
+        static void AddSaveStep(std::shared_ptr<WorldSaveStep> step);
+        // The last save that ended failed.
+        static bool LastSaveFailed();
         // One frame of the world's update subsystem; nothing without a world.
         static void UpdateWorld();
-        // Raises WorldClosing and disposes the container; a running save finishes on its own.
+        // Raises WorldClosing and disposes the container; a running save is waited for first, since
+        // its steps finish through the world's subsystems.
         static void CloseWorld();
         // Ends the world as the game ends with it still open: saves it (waiting) unless it has not
         // run since it was last saved or loaded, then closes it. A save that cannot start is logged;

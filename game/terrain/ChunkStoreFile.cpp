@@ -1,9 +1,15 @@
 #include "game/terrain/ChunkStoreFile.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 #include "engine/core/Exceptions.h"
 #include "engine/platform/FileStorage.h"
+#include "engine/platform/WriteFaults.h"
 
 namespace Game
 {
@@ -13,10 +19,35 @@ namespace Game
         {
             throw Engine::IOException("The chunk store file is closed.");
         }
+
+        // The device's reason, when the failed operation left one.
+        std::string Reason(int error)
+        {
+            return error != 0 ? std::string(": ") + std::strerror(error) + "." : ".";
+        }
+
+        [[noreturn]] void ThrowWriteFailed(const std::string& path, int error)
+        {
+            throw Engine::IOException("Writing '" + path + "' failed" + Reason(error));
+        }
+
+        void SyncDescriptor(const std::string& path, int flags)
+        {
+            std::string mapped = Engine::FileStorage::MapPath(path, false);
+            int fd = ::open(mapped.c_str(), flags | O_CLOEXEC);
+            if (fd < 0)
+                throw Engine::IOException("Opening '" + path + "' to flush it failed" + Reason(errno));
+            int result = ::fsync(fd);
+            int error = errno;
+            ::close(fd);
+            // A folder on a file system that cannot flush folders is no failure.
+            if (result != 0 && !(flags & O_DIRECTORY && (error == EINVAL || error == EROFS)))
+                ThrowWriteFailed(path, error);
+        }
     } // namespace
 
     ChunkStoreFile::ChunkStoreFile(const std::string& path, int mode)
-        : path(path), stream(Engine::FileStorage::OpenFile(path, mode))
+        : path(path), stream(Engine::FileStorage::OpenFile(path, mode)), readOnly(mode == 0)
     {
     }
 
@@ -103,14 +134,20 @@ namespace Game
             ThrowClosed();
         if (position < 0)
             throw Engine::IOException("Writing '" + path + "' before its start.");
+        if (readOnly)
+            ThrowWriteFailed(path, EROFS);
+        if (int injected = Engine::WriteFaults::Check(path))
+            ThrowWriteFailed(path, injected);
         stream->clear();
+        errno = 0;
         stream->seekp(position);
         if (count > 0)
             stream->write(static_cast<const char*>(data), static_cast<std::streamsize>(count));
         if (!*stream)
         {
+            int error = errno;
             stream->clear();
-            throw Engine::IOException("Writing '" + path + "' failed.");
+            ThrowWriteFailed(path, error);
         }
     }
 
@@ -119,11 +156,32 @@ namespace Game
         if (!IsOpen())
             ThrowClosed();
         stream->clear();
+        errno = 0;
         stream->flush();
         if (!*stream)
         {
+            int error = errno;
             stream->clear();
-            throw Engine::IOException("Writing '" + path + "' failed.");
+            ThrowWriteFailed(path, error);
         }
+    }
+
+    void ChunkStoreFile::Sync()
+    {
+        Flush();
+        if (!readOnly)
+            SyncFile(path);
+    }
+
+    void ChunkStoreFile::SyncFile(const std::string& path)
+    {
+        if (int injected = Engine::WriteFaults::Check(path))
+            ThrowWriteFailed(path, injected);
+        SyncDescriptor(path, O_RDONLY);
+    }
+
+    void ChunkStoreFile::SyncFolder(const std::string& path)
+    {
+        SyncDescriptor(path, O_RDONLY | O_DIRECTORY);
     }
 } // namespace Game

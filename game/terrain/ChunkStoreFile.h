@@ -14,7 +14,8 @@ namespace Game
     class ChunkStoreFile
     {
     public:
-        // Modes as FileStorage::OpenFile: 1 open existing, 2 create or empty, 3 open or create.
+        // Modes as FileStorage::OpenFile: 0 open existing for reading only (writes then fail), 1 open
+        // existing, 2 create or empty, 3 open or create.
         ChunkStoreFile(const std::string& path, int mode);
         ~ChunkStoreFile();
         ChunkStoreFile(const ChunkStoreFile&) = delete;
@@ -22,6 +23,7 @@ namespace Game
 
         const std::string& Path() const { return path; }
         bool IsOpen() const;
+        bool IsReadOnly() const { return readOnly; }
         // Closing twice does nothing.
         void Close();
 
@@ -34,6 +36,13 @@ namespace Game
         void WriteAt(std::int64_t position, const void* data, std::size_t count);
         // Hands pending output to the file system.
         void Flush();
+        // Flushes, then waits until the file's bytes are on the device.
+        void Sync();
+        // Waits until the bytes of the file at the storage path, written through any stream that has
+        // been flushed, are on the device. Safe beside a stream that another thread uses.
+        static void SyncFile(const std::string& path);
+        // The same for a folder's entries (a file moved or made in it).
+        static void SyncFolder(const std::string& path);
 
         // 32-bit little-endian values.
         static std::int32_t GetInt32(const std::uint8_t* bytes)
@@ -54,5 +63,6 @@ namespace Game
     private:
         std::string path;
         std::unique_ptr<std::fstream> stream;
+        bool readOnly = false;
     };
 } // namespace Game

@@ -7,6 +7,7 @@
 #include "engine/core/Exceptions.h"
 #include "engine/platform/Log.h"
 #include "game/shell/ExceptionReporter.h"
+#include "game/shell/WorldSaveStep.h"
 #include "game/terrain/ChunkStoreFile.h"
 #include "game/terrain/RegionChunkStore.h"
 #include "game/terrain/TerrainChunk.h"
@@ -175,10 +176,94 @@ namespace Game
         }
         catch (const std::exception& e)
         {
-            Engine::Log::Error(
-                ExceptionReporter::MakeFullErrorMessage("Could not save the chunk " + ChunkText(chunk) + ".", e));
+            lastStoreFailure = ExceptionReporter::MakeFullErrorMessage("Could not save the chunk " + ChunkText(chunk) + ".", e);
+            Engine::Log::Error(lastStoreFailure);
             return false;
         }
+    }
+
+    namespace
+    {
+        class ChunkSaveStep : public WorldSaveStep
+        {
+        public:
+            ChunkSaveStep(CompressedChunkStore& store, int save, std::string failure)
+                : store(store), save(save), failure(std::move(failure))
+            {
+            }
+            void Prepare() override
+            {
+                if (!failure.empty())
+                    throw Engine::IOException(failure);
+                store.PrepareSave(save);
+            }
+            void Finish() override { store.FinishSave(save); }
+
+        private:
+            CompressedChunkStore& store;
+            int save;
+            std::string failure;
+        };
+    } // namespace
+
+    RegionChunkStore& CompressedChunkStore::Regions()
+    {
+        auto* regions = dynamic_cast<RegionChunkStore*>(storage.get());
+        if (!regions)
+            throw Engine::InvalidOperationException(storage ? "Saves need the region chunk store."
+                                                            : "The chunk store is disposed.");
+        return *regions;
+    }
+
+    void CompressedChunkStore::BeginSaves(int committedSave)
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        Regions().BeginSaves(committedSave);
+    }
+
+    std::shared_ptr<WorldSaveStep> CompressedChunkStore::SealSave(int save, const std::string& failure)
+    {
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            // A closed store has nothing to seal; its save cannot commit.
+            if (!storage)
+                return std::make_shared<ChunkSaveStep>(*this, save, "The chunk store is disposed.");
+            Regions().SealSave(save);
+        }
+        return std::make_shared<ChunkSaveStep>(*this, save, failure);
+    }
+
+    void CompressedChunkStore::PrepareSave(int save)
+    {
+        // The device is waited for outside the lock, so that chunks load and store meanwhile.
+        RegionChunkStore* regions;
+        RegionChunkStore::PreparedSave prepared;
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            regions = &Regions();
+            prepared = regions->PrepareSave(save);
+        }
+        regions->WriteJournal(prepared);
+    }
+
+    void CompressedChunkStore::FinishSave(int save)
+    {
+        RegionChunkStore* regions;
+        std::vector<std::string> written;
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            regions = &Regions();
+            written = regions->ApplySave(save);
+        }
+        regions->CloseJournal(written);
+        std::lock_guard<std::mutex> guard(lock);
+        Regions().EndSave(save);
+    }
+
+    std::string CompressedChunkStore::LastStoreFailure()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        return lastStoreFailure;
     }
 
     void CompressedChunkStore::Dispose()

@@ -10,7 +10,9 @@
 namespace Game
 {
     class ChunkBlobStorage;
+    class RegionChunkStore;
     class TerrainChunk;
+    class WorldSaveStep;
 
     // The terrain's chunk store in the current world format. A chunk becomes a run-length code of its
     // column climate and cells, then a raw deflate stream of that code, kept as a blob in a
@@ -57,6 +59,20 @@ namespace Game
         // Closes the storage's files.
         void Dispose();
 
+        // Saves made as one step with the world file (RegionChunkStore's class comment tells how);
+        // the store keeps its blobs in a region store. BeginSaves names the save the world file
+        // belongs to; from then on a stored chunk reaches its directory only when a save commits.
+        void BeginSaves(int committedSave);
+        // The chunks stored since the last seal belong to this save; the answer is the step that
+        // commits them with the save's world file (GameSession::AddSaveStep). With a failure (why a
+        // chunk of the save could not be stored) the step stops the save before it writes anything.
+        std::shared_ptr<WorldSaveStep> SealSave(int save, const std::string& failure);
+        // The step's two halves, on the save task: before and after the world file is written.
+        void PrepareSave(int save);
+        void FinishSave(int save);
+        // Why the last chunk that could not be stored was not; empty when none failed.
+        std::string LastStoreFailure();
+
         // The run code of the chunk, deflated into output; answers the blob's length. An output too
         // small for the blob is an invalid-operation error.
         int CompressChunk(const TerrainChunk& chunk, std::span<std::uint8_t> output);
@@ -96,7 +112,10 @@ namespace Game
 
         std::mutex lock;
         std::unique_ptr<Streams> streams;
+        RegionChunkStore& Regions();
+
         std::unique_ptr<ChunkBlobStorage> storage;
+        std::string lastStoreFailure;
         std::vector<std::uint8_t> blobBuffer;
         std::vector<std::uint8_t> runBuffer;
     };

@@ -6,6 +6,7 @@
 
 #include "engine/core/Exceptions.h"
 #include "engine/platform/FileStorage.h"
+#include "engine/platform/Log.h"
 #include "game/terrain/ChunkStoreFile.h"
 #include "game/worlds/WorldStore.h"
 
@@ -31,10 +32,11 @@ namespace Game
         // First fit among the gaps that no record covers, from the end of the directory on; else the
         // space after the last record. Every record counts as taken, the chunk's own current one too,
         // and overlapping or out-of-file records of a damaged directory are taken as they claim.
-        Placement FindPlace(const RegionChunkStore::Directory& entries, std::int64_t fileLength, std::int64_t need)
+        Placement FindPlace(const std::vector<RegionChunkStore::Entry>& taken, std::int64_t fileLength,
+                            std::int64_t need)
         {
             std::vector<std::pair<std::int64_t, std::int64_t>> records;
-            for (const auto& entry : entries)
+            for (const auto& entry : taken)
             {
                 if (entry.Offset > 0)
                     records.emplace_back(entry.Offset, std::int64_t{entry.Offset} + 4 + entry.Length);
@@ -48,6 +50,12 @@ namespace Game
                 position = std::max(position, end);
             }
             return Placement{position, fileLength - position < need};
+        }
+
+        std::uint8_t* PutInt32At(std::vector<std::uint8_t>& bytes, std::size_t position, std::int32_t value)
+        {
+            ChunkStoreFile::PutInt32(bytes.data() + position, value);
+            return bytes.data() + position;
         }
     } // namespace
 
@@ -69,6 +77,8 @@ namespace Game
     {
         regionFolder = FileStorage::CombinePaths(directory, std::string(FolderName) + suffix);
         temporaryPath = FileStorage::CombinePaths(regionFolder, std::string(TemporaryFileName));
+        journalPath = FileStorage::CombinePaths(regionFolder, std::string(JournalFileName));
+        journalTemporaryPath = FileStorage::CombinePaths(regionFolder, std::string(JournalTemporaryFileName));
         readOnly = !WorldStore::IsWorldWritable(directory);
         if (readOnly)
             return;
@@ -102,13 +112,27 @@ namespace Game
     {
         auto key = std::make_pair(region.X, region.Y);
         auto found = openFiles.find(key);
-        if (found != openFiles.end() && found->second && found->second->IsOpen())
+        if (found != openFiles.end() && found->second && found->second->IsOpen() &&
+            !(create && found->second->IsReadOnly()))
             return found->second.get();
+        if (found != openFiles.end() && found->second)
+            found->second->Close();
         std::string path = GetRegionPath(region);
         std::shared_ptr<ChunkStoreFile> file;
         if (FileStorage::FileExists(path))
         {
-            file = std::make_shared<ChunkStoreFile>(path, 1);
+            // A file that cannot be written (a read-only folder) is still read; writing to it fails,
+            // and a later write tries to open it for writing again.
+            try
+            {
+                file = std::make_shared<ChunkStoreFile>(path, 1);
+            }
+            catch (const Engine::IOException&)
+            {
+                if (create)
+                    throw;
+                file = std::make_shared<ChunkStoreFile>(path, 0);
+            }
             std::uint8_t header[4];
             if (file->ReadAt(0, header, 4) != 4 || ChunkStoreFile::GetInt32(header) != HeaderCode)
                 throw Engine::InvalidOperationException("The region file " + RegionText(region) +
@@ -224,7 +248,8 @@ namespace Game
         ChunkStoreFile* file = GetRegionStream(RegionOf(chunk), false);
         if (!file)
             return -1;
-        Entry entry = ReadDirectoryEntry(*file, DirectoryIndex(chunk));
+        const Entry* uncommitted = UncommittedRecord(ChunkKey(chunk.X, chunk.Y));
+        Entry entry = uncommitted ? *uncommitted : ReadDirectoryEntry(*file, DirectoryIndex(chunk));
         if (entry.Offset <= 0)
             return -1;
         if (static_cast<std::size_t>(entry.Length) > buffer.size())
@@ -242,7 +267,9 @@ namespace Game
         ChunkStoreFile& file = *GetRegionStream(region, true);
         Directory entries = ReadDirectory(file);
         std::int64_t fileLength = file.Length();
-        Placement place = FindPlace(entries, fileLength, std::int64_t{4} + length);
+        std::vector<Entry> taken = TakenRecords(region, entries);
+        Placement place = FindPlace(taken, fileLength, std::int64_t{4} + length);
+        ChunkKey key(chunk.X, chunk.Y);
         if (place.Grows)
         {
             // The region packed anew: every other blob and this one, each with its spare bytes.
@@ -250,12 +277,19 @@ namespace Game
             for (int k = 0; k < EntryCount; ++k)
             {
                 const Entry& entry = entries[static_cast<std::size_t>(k)];
-                if (k != index && entry.Offset > 0)
+                if ((savesBegun || k != index) && entry.Offset > 0)
                     packed += std::int64_t{entry.Length} + 4 + SpareBytes;
+            }
+            for (const auto& [other, record] : unsealed)
+            {
+                if (other != key && RegionOf(Engine::Point2(other.first, other.second)) == region)
+                    packed += std::int64_t{record.Length} + 4 + SpareBytes;
             }
             std::int64_t grown = place.Offset + length + 4 + SpareBytes;
             std::int64_t dead = grown - packed;
-            if (grown > MaxFileLength || dead > std::max<std::int64_t>(packed - DirectoryEnd, 65536))
+            // The records of a sealed save stay where its journal finds them.
+            if ((grown > MaxFileLength || dead > std::max<std::int64_t>(packed - DirectoryEnd, 65536)) &&
+                !RegionInSealedSave(region))
             {
                 RewriteRegion(file, region, entries, index, buffer, length);
                 return;
@@ -264,37 +298,69 @@ namespace Game
         }
         // The record first, the entry last: until the entry switches, the old blob stays whole.
         WriteBlobData(file, place.Offset, buffer, length);
-        WriteDirectoryEntry(file, index, Entry{static_cast<std::int32_t>(place.Offset), length});
+        Entry record{static_cast<std::int32_t>(place.Offset), length};
+        if (!savesBegun)
+            WriteDirectoryEntry(file, index, record);
         file.Flush();
+        if (savesBegun)
+            unsealed[key] = record;
     }
 
     void RegionChunkStore::RewriteRegion(ChunkStoreFile& file, Engine::Point2 region, const Directory& entries,
                                          int index, const std::uint8_t* buffer, int length)
     {
         std::string finalPath = GetRegionPath(region);
-        Directory packed{};
-        std::int64_t position = DirectoryEnd;
-        int longest = 0;
+        // Packed in index order: the directory's blobs, then (with saves begun) the blobs not yet in
+        // the directory, which keep out of it. The new blob is the chunk's directory blob without
+        // saves, its newest uncommitted one with them.
+        struct Piece
+        {
+            int Index = 0;
+            Entry Old;
+            bool New = false;
+            Entry Packed;
+        };
+        std::vector<Piece> directoryPieces;
+        std::vector<Piece> uncommittedPieces;
         for (int k = 0; k < EntryCount; ++k)
         {
             const Entry& old = entries[static_cast<std::size_t>(k)];
-            int blobLength;
-            if (k == index)
-                blobLength = length;
+            if (!savesBegun && k == index)
+                directoryPieces.push_back(Piece{k, Entry{}, true, Entry{}});
             else if (old.Offset > 0)
+                directoryPieces.push_back(Piece{k, old, false, Entry{}});
+        }
+        if (savesBegun)
+        {
+            for (const auto& [key, record] : unsealed)
             {
-                blobLength = old.Length;
-                longest = std::max(longest, old.Length);
+                Engine::Point2 chunk(key.first, key.second);
+                int k = DirectoryIndex(chunk);
+                if (RegionOf(chunk) == region && k != index)
+                    uncommittedPieces.push_back(Piece{k, record, false, Entry{}});
             }
-            else
-                continue;
-            if (position > MaxFileLength)
-                break;
-            packed[static_cast<std::size_t>(k)] = Entry{static_cast<std::int32_t>(position), blobLength};
-            position += std::int64_t{blobLength} + 4 + SpareBytes;
+            uncommittedPieces.push_back(Piece{index, Entry{}, true, Entry{}});
+        }
+        std::int64_t position = DirectoryEnd;
+        int longest = 0;
+        for (std::vector<Piece>* pieces : {&directoryPieces, &uncommittedPieces})
+        {
+            for (Piece& piece : *pieces)
+            {
+                int blobLength = piece.New ? length : piece.Old.Length;
+                if (!piece.New)
+                    longest = std::max(longest, blobLength);
+                if (position > MaxFileLength)
+                    throw Engine::InvalidOperationException("A region file would grow beyond 256 MiB.");
+                piece.Packed = Entry{static_cast<std::int32_t>(position), blobLength};
+                position += std::int64_t{blobLength} + 4 + SpareBytes;
+            }
         }
         if (position > MaxFileLength)
             throw Engine::InvalidOperationException("A region file would grow beyond 256 MiB.");
+        Directory packed{};
+        for (const Piece& piece : directoryPieces)
+            packed[static_cast<std::size_t>(piece.Index)] = piece.Packed;
 
         ChunkStoreFile temporary(temporaryPath, 2);
         SetFileLength(temporary, position);
@@ -303,16 +369,17 @@ namespace Game
         temporary.WriteAt(0, header, 4);
         WriteDirectory(temporary, packed);
         std::vector<std::uint8_t> copy(static_cast<std::size_t>(longest));
-        for (int k = 0; k < EntryCount; ++k)
+        for (const std::vector<Piece>* pieces : {&directoryPieces, &uncommittedPieces})
         {
-            const Entry& target = packed[static_cast<std::size_t>(k)];
-            if (k == index)
-                WriteBlobData(temporary, target.Offset, buffer, length);
-            else if (target.Offset > 0)
+            for (const Piece& piece : *pieces)
             {
-                const Entry& old = entries[static_cast<std::size_t>(k)];
-                ReadBlobData(file, old.Offset, copy.data(), old.Length);
-                WriteBlobData(temporary, target.Offset, copy.data(), old.Length);
+                if (piece.New)
+                    WriteBlobData(temporary, piece.Packed.Offset, buffer, length);
+                else
+                {
+                    ReadBlobData(file, piece.Old.Offset, copy.data(), piece.Old.Length);
+                    WriteBlobData(temporary, piece.Packed.Offset, copy.data(), piece.Old.Length);
+                }
             }
         }
         temporary.Flush();
@@ -323,6 +390,9 @@ namespace Game
         std::string waiting = finalPath + std::string(TemporaryExtension);
         FileStorage::MoveFile(temporaryPath, waiting);
         FileStorage::MoveFile(waiting, finalPath);
+        Engine::Point2 origin(region.X * 16, region.Y * 16);
+        for (const Piece& piece : uncommittedPieces)
+            unsealed[ChunkKey(origin.X + (piece.Index & 15), origin.Y + (piece.Index >> 4))] = piece.Packed;
     }
 
     void RegionChunkStore::Dispose()
@@ -344,7 +414,300 @@ namespace Game
             }
         }
         openFiles.clear();
+        // Blobs of saves that never committed are free space to the next process.
+        unsealed.clear();
+        sealedSaves.clear();
+        savesBegun = false;
         if (failure)
             std::rethrow_exception(failure);
+    }
+
+    const RegionChunkStore::Entry* RegionChunkStore::UncommittedRecord(ChunkKey chunk) const
+    {
+        if (!savesBegun)
+            return nullptr;
+        if (auto found = unsealed.find(chunk); found != unsealed.end())
+            return &found->second;
+        for (auto sealed = sealedSaves.rbegin(); sealed != sealedSaves.rend(); ++sealed)
+        {
+            if (auto found = sealed->Blobs.find(chunk); found != sealed->Blobs.end())
+                return &found->second;
+        }
+        return nullptr;
+    }
+
+    std::vector<RegionChunkStore::Entry> RegionChunkStore::TakenRecords(Engine::Point2 region,
+                                                                        const Directory& entries) const
+    {
+        std::vector<Entry> taken(entries.begin(), entries.end());
+        auto add = [&](const BlobMap& blobs)
+        {
+            for (const auto& [key, record] : blobs)
+            {
+                if (RegionOf(Engine::Point2(key.first, key.second)) == region)
+                    taken.push_back(record);
+            }
+        };
+        add(unsealed);
+        for (const SealedSave& sealed : sealedSaves)
+            add(sealed.Blobs);
+        return taken;
+    }
+
+    bool RegionChunkStore::RegionInSealedSave(Engine::Point2 region) const
+    {
+        for (const SealedSave& sealed : sealedSaves)
+        {
+            for (const auto& entry : sealed.Blobs)
+            {
+                if (RegionOf(Engine::Point2(entry.first.first, entry.first.second)) == region)
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    std::vector<std::uint8_t> RegionChunkStore::EncodeJournal(const SealedSave& sealed)
+    {
+        // The tag, the save number, the entry count, then per entry region x, region z, directory
+        // index, offset and length, and the end tag: 32-bit little-endian values.
+        std::vector<std::uint8_t> bytes(12 + 20 * sealed.Blobs.size() + 4);
+        PutInt32At(bytes, 0, MakeTagCode(JournalTag));
+        PutInt32At(bytes, 4, static_cast<std::int32_t>(sealed.Number));
+        PutInt32At(bytes, 8, static_cast<std::int32_t>(sealed.Blobs.size()));
+        std::size_t p = 12;
+        for (const auto& [key, record] : sealed.Blobs)
+        {
+            Engine::Point2 chunk(key.first, key.second);
+            Engine::Point2 region = RegionOf(chunk);
+            PutInt32At(bytes, p, region.X);
+            PutInt32At(bytes, p + 4, region.Y);
+            PutInt32At(bytes, p + 8, DirectoryIndex(chunk));
+            PutInt32At(bytes, p + 12, record.Offset);
+            PutInt32At(bytes, p + 16, record.Length);
+            p += 20;
+        }
+        PutInt32At(bytes, p, MakeTagCode(JournalEndTag));
+        return bytes;
+    }
+
+    bool RegionChunkStore::DecodeJournal(const std::vector<std::uint8_t>& bytes, SealedSave& sealed)
+    {
+        if (bytes.size() < 16 || ChunkStoreFile::GetInt32(bytes.data()) != MakeTagCode(JournalTag))
+            return false;
+        std::int32_t count = ChunkStoreFile::GetInt32(bytes.data() + 8);
+        if (count < 0 || count > 1 << 24 || bytes.size() != 12 + 20 * static_cast<std::size_t>(count) + 4 ||
+            ChunkStoreFile::GetInt32(bytes.data() + bytes.size() - 4) != MakeTagCode(JournalEndTag))
+            return false;
+        sealed.Number = ChunkStoreFile::GetInt32(bytes.data() + 4);
+        for (std::int32_t i = 0; i < count; ++i)
+        {
+            const std::uint8_t* e = bytes.data() + 12 + 20 * static_cast<std::size_t>(i);
+            int index = ChunkStoreFile::GetInt32(e + 8);
+            Entry record{ChunkStoreFile::GetInt32(e + 12), ChunkStoreFile::GetInt32(e + 16)};
+            if (index < 0 || index >= EntryCount || record.Offset < DirectoryEnd || record.Length < 0 ||
+                record.Length > MaxBlobLength)
+                return false;
+            std::int64_t x = std::int64_t{ChunkStoreFile::GetInt32(e)} * 16 + (index & 15);
+            std::int64_t z = std::int64_t{ChunkStoreFile::GetInt32(e + 4)} * 16 + (index >> 4);
+            // A region beyond every chunk coordinate there can be.
+            if (x != static_cast<std::int32_t>(x) || z != static_cast<std::int32_t>(z))
+                return false;
+            sealed.Blobs[ChunkKey(static_cast<int>(x), static_cast<int>(z))] = record;
+        }
+        return true;
+    }
+
+    void RegionChunkStore::BeginSaves(std::int64_t committedSave)
+    {
+        savesBegun = true;
+        unsealed.clear();
+        sealedSaves.clear();
+        if (!FileStorage::FileExists(journalPath))
+            return;
+        SealedSave journal;
+        bool whole = DecodeJournal(FileStorage::ReadAllBytes(journalPath), journal);
+        // On read-only storage the journal stays as it is: a committed save's entries are read from
+        // it, and one that never committed is passed over.
+        if (readOnly && whole && journal.Number == committedSave)
+        {
+            journal.Committed = true;
+            sealedSaves.push_back(std::move(journal));
+            return;
+        }
+        if (readOnly)
+            return;
+        if (!whole || journal.Number != committedSave)
+        {
+            // The journal of a save whose world file never came (or one made unreadable): its blobs
+            // are free space. Left behind where it cannot be deleted; the next save replaces it.
+            if (!whole)
+                Engine::Log::Warning("The region journal of '" + regionFolder + "' is damaged and is dropped.");
+            try
+            {
+                FileStorage::DeleteFile(journalPath);
+            }
+            catch (const std::exception&)
+            {
+            }
+            return;
+        }
+        journal.Committed = true;
+        sealedSaves.push_back(std::move(journal));
+        try
+        {
+            CloseJournal(ApplyEntries(sealedSaves.back()));
+            sealedSaves.clear();
+        }
+        catch (const std::exception& e)
+        {
+            // Read as it stands; the next save puts it in the directories.
+            Engine::Log::Warning("The last save's chunk entries could not be written into the region files yet: " +
+                                 std::string(e.what()));
+        }
+    }
+
+    void RegionChunkStore::SealSave(std::int64_t save)
+    {
+        if (!savesBegun)
+            throw Engine::InvalidOperationException("The region store has not begun saves.");
+        sealedSaves.push_back(SealedSave{save, std::move(unsealed), false});
+        unsealed.clear();
+    }
+
+    std::vector<std::string> RegionChunkStore::ApplyEntries(const SealedSave& sealed)
+    {
+        std::map<ChunkKey, std::vector<std::pair<int, Entry>>> byRegion;
+        for (const auto& [key, record] : sealed.Blobs)
+        {
+            Engine::Point2 chunk(key.first, key.second);
+            Engine::Point2 region = RegionOf(chunk);
+            byRegion[ChunkKey(region.X, region.Y)].emplace_back(DirectoryIndex(chunk), record);
+        }
+        std::vector<std::string> written;
+        for (const auto& [regionKey, changes] : byRegion)
+        {
+            Engine::Point2 region(regionKey.first, regionKey.second);
+            ChunkStoreFile* file = GetRegionStream(region, false);
+            if (!file)
+                throw Engine::InvalidOperationException("The region file " + RegionText(region) +
+                                                        " of a saved chunk is missing.");
+            Directory entries = ReadDirectory(*file);
+            bool any = false;
+            for (const auto& [index, record] : changes)
+                any |= entries[static_cast<std::size_t>(index)] != record;
+            if (!any)
+                continue;
+            file = GetRegionStream(region, true);
+            for (const auto& [index, record] : changes)
+            {
+                if (entries[static_cast<std::size_t>(index)] != record)
+                    WriteDirectoryEntry(*file, index, record);
+            }
+            file->Flush();
+            written.push_back(GetRegionPath(region));
+        }
+        return written;
+    }
+
+    RegionChunkStore::PreparedSave RegionChunkStore::PrepareSave(std::int64_t save)
+    {
+        auto current = std::find_if(sealedSaves.begin(), sealedSaves.end(),
+                                    [save](const SealedSave& sealed) { return sealed.Number == save; });
+        if (current == sealedSaves.end())
+            throw Engine::InvalidOperationException("The save to prepare was never sealed.");
+        PreparedSave prepared;
+        // Committed saves whose entries are not all in place yet go first: the new journal replaces
+        // theirs.
+        for (auto sealed = sealedSaves.begin(); sealed != current; ++sealed)
+        {
+            if (sealed->Committed)
+            {
+                std::vector<std::string> written = ApplyEntries(*sealed);
+                prepared.Files.insert(prepared.Files.end(), written.begin(), written.end());
+            }
+        }
+        // Earlier saves that never committed: their blobs go with this one unless it has newer ones.
+        BlobMap merged;
+        for (auto sealed = sealedSaves.begin(); sealed != current;)
+        {
+            if (sealed->Committed)
+            {
+                ++sealed;
+                continue;
+            }
+            for (const auto& [key, record] : sealed->Blobs)
+                merged[key] = record;
+            sealed = sealedSaves.erase(sealed);
+        }
+        current = std::find_if(sealedSaves.begin(), sealedSaves.end(),
+                               [save](const SealedSave& sealed) { return sealed.Number == save; });
+        for (const auto& [key, record] : current->Blobs)
+            merged[key] = record;
+        current->Blobs = std::move(merged);
+
+        std::vector<std::pair<int, int>> regions;
+        for (const auto& entry : current->Blobs)
+        {
+            Engine::Point2 region = RegionOf(Engine::Point2(entry.first.first, entry.first.second));
+            regions.emplace_back(region.X, region.Y);
+        }
+        std::sort(regions.begin(), regions.end());
+        regions.erase(std::unique(regions.begin(), regions.end()), regions.end());
+        for (const auto& [x, z] : regions)
+            prepared.Files.push_back(GetRegionPath(Engine::Point2(x, z)));
+        std::sort(prepared.Files.begin(), prepared.Files.end());
+        prepared.Files.erase(std::unique(prepared.Files.begin(), prepared.Files.end()), prepared.Files.end());
+        prepared.Journal = EncodeJournal(*current);
+        return prepared;
+    }
+
+    void RegionChunkStore::WriteJournal(const PreparedSave& prepared) const
+    {
+        for (const std::string& file : prepared.Files)
+            ChunkStoreFile::SyncFile(file);
+        {
+            ChunkStoreFile journal(journalTemporaryPath, 2);
+            journal.WriteAt(0, prepared.Journal.data(), prepared.Journal.size());
+            journal.Sync();
+            journal.Close();
+        }
+        FileStorage::MoveFile(journalTemporaryPath, journalPath);
+        ChunkStoreFile::SyncFolder(regionFolder);
+    }
+
+    std::vector<std::string> RegionChunkStore::ApplySave(std::int64_t save)
+    {
+        for (SealedSave& sealed : sealedSaves)
+        {
+            if (sealed.Number == save)
+            {
+                sealed.Committed = true;
+                return ApplyEntries(sealed);
+            }
+        }
+        throw Engine::InvalidOperationException("The save to apply was never sealed.");
+    }
+
+    void RegionChunkStore::CloseJournal(const std::vector<std::string>& files) const
+    {
+        for (const std::string& file : files)
+            ChunkStoreFile::SyncFile(file);
+        FileStorage::DeleteFile(journalPath);
+        ChunkStoreFile::SyncFolder(regionFolder);
+    }
+
+    void RegionChunkStore::EndSave(std::int64_t save)
+    {
+        while (!sealedSaves.empty() && sealedSaves.front().Committed && sealedSaves.front().Number <= save)
+            sealedSaves.pop_front();
+    }
+
+    int RegionChunkStore::UncommittedBlobCount() const
+    {
+        std::size_t count = unsealed.size();
+        for (const SealedSave& sealed : sealedSaves)
+            count += sealed.Blobs.size();
+        return static_cast<int>(count);
     }
 } // namespace Game

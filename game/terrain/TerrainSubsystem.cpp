@@ -6,6 +6,7 @@
 #include "engine/core/Exceptions.h"
 #include "engine/platform/Log.h"
 #include "entity/EntityContainer.h"
+#include "entity/ValueTree.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/generation/ContentGenerator.h"
 #include "game/generation/FlatTerrainGenerator.h"
@@ -14,6 +15,7 @@
 #include "game/generation/TerrainGeneratorC.h"
 #include "game/generation/TerrainGeneratorD.h"
 #include "game/shell/ExceptionReporter.h"
+#include "game/shell/GameSession.h"
 #include "game/subsystems/blocks/textures/AnimatedBlockTextures.h"
 #include "game/subsystems/blocks/BlockBehaviourRegistry.h"
 #include "game/subsystems/blocks/BlockBehaviourSubsystem.h"
@@ -63,6 +65,9 @@ namespace Game
         renderer = std::make_unique<TerrainRenderer>(this);
         updater = std::make_unique<TerrainUpdater>(this);
         chunkStore = std::make_unique<CompressedChunkStore>(gameInfo->DirectoryName, "");
+        // The chunks and the world file of one save commit together; the world file names its save.
+        lastSave = values.GetValue<int32_t>(SaveNumberKey, 0);
+        chunkStore->BeginSaves(lastSave);
         auto* circuits = container->FindSubsystem<CircuitSubsystem>(true);
         circuits->WorldCells = terrain.get();
         circuits->WorldTerrain = this;
@@ -89,12 +94,23 @@ namespace Game
         return std::make_unique<TerrainGeneratorD>(terrainSubsystem);
     }
 
-    void TerrainSubsystem::Save(Entities::ValueTree&)
+    void TerrainSubsystem::Save(Entities::ValueTree& values)
     {
         std::lock_guard updateLock(updater->UpdateEvent());
         auto chunks = terrain->AllChunks();
+        int failed = 0;
         for (TerrainChunk* chunk : *chunks)
-            chunkStore->SaveChunk(*chunk);
+            failed += chunkStore->SaveChunk(*chunk) ? 0 : 1;
+        // The chunks stored now and those stored as they left memory since the last save are this
+        // save's; they reach the region directories only once the world file of this snapshot is in
+        // place. A chunk that could not be stored keeps its changes and stops the save's commit.
+        std::string failure;
+        if (failed > 0)
+            failure = std::to_string(failed) + (failed == 1 ? " chunk" : " chunks") +
+                      " of the world could not be written. " + chunkStore->LastStoreFailure();
+        ++lastSave;
+        GameSession::AddSaveStep(chunkStore->SealSave(lastSave, failure));
+        values.SetValue(SaveNumberKey, lastSave);
     }
 
     void TerrainSubsystem::Dispose()

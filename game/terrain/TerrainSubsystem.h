@@ -38,6 +38,9 @@ namespace Game
     class TerrainSubsystem : public Entities::Subsystem, public Updatable, public Drawable
     {
     public:
+        // The world file's key of the save that the world's chunks were stored with.
+        static constexpr const char* SaveNumberKey = "SaveNumber";
+
         // The generator that extends a world of these settings: the flat one for the flat modes,
         // otherwise the noise generator of the world's creation version.
         static std::unique_ptr<Game::ContentGenerator> CreateContentGenerator(TerrainSubsystem& terrainSubsystem);
@@ -107,5 +110,7 @@ namespace Game
         std::unique_ptr<Game::ContentGenerator> contentGenerator;
         std::unique_ptr<TerrainMesher> mesher;
         Engine::GrowableList<BlockDropEntry> dropsList;
+        // The number of the last save taken of this world.
+        int lastSave = 0;
     };
 }

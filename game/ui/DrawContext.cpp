@@ -89,6 +89,14 @@ namespace Game
         AssignLayers();
     }
 
+    void DrawContext::ClearDepthUnder(const WidgetBase& widget)
+    {
+        Rectangle area =
+            Rectangle::Intersection(PixelRectangle(widget.GlobalBounds()), Engine::GraphicsDevice::ScissorRectangle());
+        if (area.Width > 0 && area.Height > 0)
+            Engine::GraphicsDevice::ClearArea(area, std::nullopt, 1.0f);
+    }
+
     void DrawContext::DrawWidgetsHierarchy(WidgetBase& root)
     {
         Rectangle start = Engine::GraphicsDevice::ScissorRectangle();

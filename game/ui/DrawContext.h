@@ -63,6 +63,11 @@ namespace Game
         // The collection and layer steps of a pass without drawing (what a pass would draw, in order).
         void CollectAndSort(WidgetBase& root);
 
+        // Sets the depth of the pixels the widget covers (within the current scissor) to the far
+        // plane: a widget that draws 3-D content with a depth test starts from a clean place, whatever
+        // an earlier frame, a resized window or an earlier layer left in the depth buffer.
+        static void ClearDepthUnder(const WidgetBase& widget);
+
     private:
         void Collect(WidgetBase& widget, Engine::Rectangle scissor);
         void AssignLayers();

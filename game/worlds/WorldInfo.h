@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ namespace Game
         // The world file's format version; empty when the folder holds no world file.
         std::string FormatVersion;
         Game::WorldSettings WorldSettings;
+        // The number the terrain is made from: the seed text's, or one chosen at random when the
+        // world was made with no text. Absent when the world file holds none.
+        std::optional<int32_t> SeedNumber;
         std::vector<PlayerInfo> PlayerInfos;
         // Bytes of every file of the folder and its sub-folders.
         int64_t Size = 0;

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <sstream>
 #include <system_error>
@@ -24,6 +25,7 @@
 #include "entity/TemplateTypeSet.h"
 #include "entity/ValueTree.h"
 #include "entity/XmlHelpers.h"
+#include "game/common/DataSizeFormat.h"
 #include "game/common/ZipArchive.h"
 #include "game/shell/AtomicFile.h"
 #include "game/shell/content/ContentTableManager.h"
@@ -643,6 +645,8 @@ namespace Game
             Entities::ValueTree tree;
             tree.Load(GetGameInfoValues(root));
             info->WorldSettings.Load(tree);
+            if (tree.ContainsKey(WorldInfoSubsystem::SeedKey))
+                info->SeedNumber = tree.GetValue<int32_t>(WorldInfoSubsystem::SeedKey, 0);
             pugi::xml_node list = FindValuesNamed(GetPlayersValues(root), WorldFile::PlayersListKey);
             if (!list)
                 throw Engine::InvalidOperationException("The world file holds no player list.");
@@ -726,8 +730,33 @@ namespace Game
         if (!FileStorage::DirectoryExists(directory))
             throw Engine::InvalidOperationException("The world folder does not exist: " + directory);
         std::unique_ptr<ZipArchive> archive = ZipArchive::Open(stream, true);
+        if (importContent)
+        {
+            // An archive from outside gets the limits of a world: what it claims is checked before
+            // anything is written.
+            archive->MaxEntryCount = ImportMaxEntryCount;
+            archive->MaxEntrySize = ImportMaxEntrySize;
+            archive->MaxTotalSize = ImportMaxTotalSize;
+            archive->MaxCompressionRatio = ImportMaxCompressionRatio;
+        }
+        std::vector<ZipArchiveEntry> entries = archive->ReadEntries();
+        if (importContent)
+        {
+            std::uint64_t claimed = 0;
+            for (const ZipArchiveEntry& entry : entries)
+            {
+                claimed += entry.UncompressedSize;
+                if (entry.UncompressedSize > ImportMaxEntrySize || claimed > ImportMaxTotalSize ||
+                    (entry.UncompressedSize > ZipArchive::RatioFreeSize &&
+                     entry.UncompressedSize / std::max<std::uint64_t>(entry.CompressedSize, 1) >= ImportMaxCompressionRatio))
+                    throw Engine::InvalidOperationException(
+                        "The world is larger than the game imports (" + FormatDataSize(static_cast<std::int64_t>(ImportMaxTotalSize), 3) +
+                        " at most, " + std::to_string(ImportMaxEntrySize >> 20) +
+                        " MB a file), or packed to hide its size; nothing was imported.");
+            }
+        }
         const std::string contentPrefix = std::string(ArchiveContentFolder) + "/";
-        for (const ZipArchiveEntry& entry : archive->ReadEntries())
+        for (const ZipArchiveEntry& entry : entries)
         {
             std::string name = entry.Name;
             std::replace(name.begin(), name.end(), '\\', '/');
@@ -735,21 +764,27 @@ namespace Game
             {
                 if (!importContent)
                     continue;
+                // A pack goes through a file of its own beside the world's files, never whole into memory.
+                std::string item = FileStorage::CombinePaths(directory, ".content-import");
                 try
                 {
                     const ContentHooks& hooks = Content();
                     if (!hooks.ImportItem)
                         throw Engine::InvalidOperationException("Content packs are not available.");
-                    std::stringstream item;
-                    archive->ExtractEntry(entry, item);
-                    item.seekg(0);
-                    hooks.ImportItem(item, Lower(FileStorage::GetExtension(name)),
+                    if (entry.UncompressedSize > ImportMaxPackSize)
+                        throw Engine::InvalidOperationException("The pack is larger than " +
+                                                                FormatDataSize(ImportMaxPackSize, 3) + ".");
+                    archive->ExtractEntryToFile(entry, item);
+                    std::unique_ptr<std::fstream> file = FileStorage::OpenFile(item, 0);
+                    hooks.ImportItem(*file, Lower(FileStorage::GetExtension(name)),
                                      FileStorage::GetFileNameWithoutExtension(name));
                 }
                 catch (const std::exception& e)
                 {
                     Engine::Log::Warning("Content " + name + " of the world archive was not imported: " + e.what());
                 }
+                if (FileStorage::FileExists(item))
+                    FileStorage::DeleteFile(item);
                 continue;
             }
             // The world's own files, relative to the world folder: a name that would leave it is
@@ -787,6 +822,31 @@ namespace Game
             UnpackArchive(staging, stream, true);
             if (!IsXmlFileWithRoot(FileStorage::CombinePaths(staging, WorldFile::FileName), WorldFile::RootElement))
                 throw Engine::InvalidOperationException("The archive holds no world.");
+            // A world imported again, or another of the same name, gets a name of its own in the list.
+            if (std::unique_ptr<WorldInfo> imported = GetWorldInfo(staging))
+            {
+                std::vector<std::string> taken;
+                for (const std::string& folder : FileStorage::ListDirectoryNames(WorldsFolder))
+                    if (!folder.starts_with(StagingPrefix))
+                        if (std::unique_ptr<WorldInfo> world = GetWorldInfo(FileStorage::CombinePaths(WorldsFolder, folder)))
+                            taken.push_back(world->WorldSettings.Name);
+                std::string name = UniqueWorldName(imported->WorldSettings.Name, taken);
+                if (name != imported->WorldSettings.Name)
+                {
+                    // Only the name's value changes, so that a world of an older format stays as it
+                    // was for its upgrade.
+                    std::string path = FileStorage::CombinePaths(staging, WorldFile::FileName);
+                    Entities::XmlDocument document = LoadXmlFile(path);
+                    for (pugi::xml_node value : GetGameInfoValues(document.Root()).children())
+                        if (std::string_view(value.attribute(Entities::Names::NameAttribute).as_string()) ==
+                            WorldSettings::Keys::Name)
+                        {
+                            value.attribute(Entities::Names::ValueAttribute).set_value(name.c_str());
+                            AtomicFile::WriteXml(path, document.Root());
+                            break;
+                        }
+                }
+            }
             std::string directory = GetUniqueWorldDirectory();
             FileStorage::MoveDirectory(staging, directory);
             return directory;
@@ -796,6 +856,27 @@ namespace Game
             DeleteSilently(staging);
             throw;
         }
+    }
+
+    std::string WorldStore::UniqueWorldName(const std::string& name, const std::vector<std::string>& taken)
+    {
+        auto free = [&](const std::string& candidate)
+        { return std::find(taken.begin(), taken.end(), candidate) == taken.end(); };
+        if (free(name))
+            return name;
+        std::u16string units = Engine::TextForms::Utf8ToUtf16(name);
+        for (int n = 2; n < 1000; ++n)
+        {
+            std::u16string suffix = Engine::TextForms::Utf8ToUtf16(" " + std::to_string(n));
+            std::u16string base = units.substr(0, units.size() + suffix.size() > 14 ? 14 - std::min<std::size_t>(14, suffix.size())
+                                                                                     : units.size());
+            while (!base.empty() && base.back() == u' ')
+                base.pop_back();
+            std::string candidate = Engine::TextForms::Utf16ToUtf8(base + suffix);
+            if (free(candidate))
+                return candidate;
+        }
+        return name;
     }
 
     std::string WorldStore::GetBackupPath(const std::string& directory, const std::string& name)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -28,6 +29,14 @@ namespace Game
         static constexpr const char* WorldsFolder = "data:Worlds";
         // The world list holds at most this many worlds: creation and import stop there.
         static constexpr int MaxWorldCount = 30;
+        // What an imported world archive may hold: entries, the bytes of one entry and of all
+        // together once unpacked, the most uncompressed bytes per compressed byte of a large entry,
+        // and the bytes of one content pack it brings.
+        static constexpr std::uint32_t ImportMaxEntryCount = 4096;
+        static constexpr std::uint32_t ImportMaxEntrySize = 256u << 20;
+        static constexpr std::uint64_t ImportMaxTotalSize = 1ull << 30;
+        static constexpr std::uint32_t ImportMaxCompressionRatio = 200;
+        static constexpr std::uint32_t ImportMaxPackSize = 32u << 20;
         // A seed text that makes seed 0.
         static constexpr const char* ZeroSeedText = "0";
         static constexpr const char* DefaultWorldNamesContent = "Worlds/DefaultWorldNames";
@@ -56,7 +65,7 @@ namespace Game
             std::function<std::string(const std::string& name)> TexturePackFile;
             std::function<std::string(const std::string& name)> SkinFile;
             // Imports a pack from an archive's content entry, by its extension and its name.
-            std::function<void(std::istream& stream, const std::string& extension, const std::string& name)> ImportItem;
+            std::function<void(std::iostream& stream, const std::string& extension, const std::string& name)> ImportItem;
         };
         static ContentHooks& Content();
 
@@ -125,6 +134,9 @@ namespace Game
         // A new world from a world archive; its folder. The archive is unpacked into a staging
         // folder that becomes the world in one move once it holds a world file.
         static std::string ImportWorld(std::iostream& stream);
+        // The name, or when another world has it, the name shortened as needed with " 2", " 3"...
+        // added: the first of them that no world has (a valid name stays valid).
+        static std::string UniqueWorldName(const std::string& name, const std::vector<std::string>& taken);
         // The world folder and its content packs as a world archive.
         static void ExportWorld(const std::string& directory, std::iostream& stream);
         static void PackDirectory(const std::string& directory, std::iostream& stream, const FileFilter& filter,

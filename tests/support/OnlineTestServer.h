@@ -33,8 +33,9 @@ namespace Tests
         std::string Address(std::string_view path) const { return base + std::string(path); }
 
         // Makes later requests whose path starts with the prefix fail: "status:<code>", "malformed",
-        // "slow:<ms>" (a pause before each 1024-byte piece of the body) or "cut" (half the body, then
-        // the connection closes).
+        // "slow:<ms>" (a pause before each 1024-byte piece of the body), "trickle:<ms>" (a pause
+        // before each byte), "huge:<n>" (<n> bytes made as they are sent, the length announced;
+        // "hugenolength:<n>" without it) or "cut" (half the body, then the connection closes).
         void SetFailure(const std::string& pathPrefix, const std::string& mode) const;
         // Ends every failure.
         void ClearFailures() const;

@@ -1,5 +1,6 @@
 #include "game/dialogs/content/DownloadContentDialog.h"
 
+
 #include "engine/media/ContentCache.h"
 #include "engine/platform/Dispatcher.h"
 #include "engine/platform/FileStorage.h"
@@ -143,22 +144,27 @@ namespace Game
                                                                               std::string(), nullptr));
                 });
         };
-        WebRequests::Get(
-            address, {}, {}, progress->Progress(),
-            [self, progress, name, held = type, fail](std::vector<std::uint8_t> bytes)
+        ExternalContentType kind = type->load();
+        std::string path = ExternalContentManager::NewDownloadPath();
+        WebRequests::GetToFile(
+            address, {}, path, ExternalContentManager::DownloadLimits(kind), progress->Progress(), nullptr,
+            [self, progress, name, kind, path, fail](std::int64_t)
             {
-                auto stream = std::make_shared<std::stringstream>(std::string(bytes.begin(), bytes.end()),
-                                                                  std::ios::in | std::ios::out | std::ios::binary);
-                ExternalContentManager::ImportItemAsync(
-                    stream, held->load(), name,
-                    [self, progress](const std::string&)
+                ExternalContentManager::ImportFileAsync(
+                    path, kind, name,
+                    [self, progress, kind](const std::string& imported)
                     {
+                        // The player hears that it is done, and under which name the item is found.
+                        std::string shown = ExternalContentManager::ItemDisplayName(kind, imported);
                         Engine::Dispatcher::Dispatch(
-                            [self, progress]
+                            [self, progress, shown]
                             {
                                 DialogManager::HideDialog(progress.get());
-                                if (std::shared_ptr<Dialog> dialog = self.lock())
+                                std::shared_ptr<Dialog> dialog = self.lock();
+                                ContainerWidget* parent = dialog ? dialog->ParentWidget() : nullptr;
+                                if (dialog)
                                     DialogManager::HideDialog(dialog.get());
+                                ExternalContentManager::ShowInstalled(parent, TextTable::Get("DownloadContent.Done"), shown);
                             });
                     },
                     fail);

@@ -192,8 +192,18 @@ namespace Game
                 // reports back to the main thread.
                 ExternalContentManager::ImportItemAsync(
                     data, type, name,
-                    [busy](const std::string&)
-                    { Engine::Dispatcher::Dispatch([busy] { DialogManager::HideDialog(busy.get()); }); },
+                    [busy, type](const std::string& imported)
+                    {
+                        // The player hears that the import is done, and under which name to find it.
+                        std::string shown = ExternalContentManager::ItemDisplayName(type, imported);
+                        Engine::Dispatcher::Dispatch(
+                            [busy, shown]
+                            {
+                                DialogManager::HideDialog(busy.get());
+                                ExternalContentManager::ShowInstalled(nullptr, TextTable::Get("CloudBrowser.Imported"),
+                                                                      shown);
+                            });
+                    },
                     [busy](const std::exception_ptr& error)
                     {
                         Engine::Dispatcher::Dispatch(

@@ -1,6 +1,7 @@
 #include "game/screens/content/CommunityContentScreen.h"
 
 #include "engine/media/ContentCache.h"
+#include "engine/platform/Dispatcher.h"
 #include "engine/platform/TextFormat.h"
 #include "engine/platform/Time.h"
 #include "game/common/DataSizeFormat.h"
@@ -321,13 +322,26 @@ namespace Game
         auto dialog = std::make_shared<ProgressDialog>(
             Engine::TextFormat::Format(TextTable::Get("Community.Downloading"), entry.Name), false);
         DialogManager::ShowDialog(nullptr, dialog);
+        // The outcome of the import arrives on its own thread: the dialogs change on the main one.
         CommunityContentClient::Download(
             entry.Address, entry.Name, entry.Kind, UserId(), dialog->Progress(),
-            [dialog] { DialogManager::HideDialog(dialog.get()); },
+            [dialog](const std::string& name)
+            {
+                Engine::Dispatcher::Dispatch(
+                    [dialog, name]
+                    {
+                        DialogManager::HideDialog(dialog.get());
+                        ExternalContentManager::ShowInstalled(nullptr, TextTable::Get("Community.DownloadedTitle"), name);
+                    });
+            },
             [dialog](const std::exception_ptr& error)
             {
-                DialogManager::HideDialog(dialog.get());
-                ShowError(error);
+                Engine::Dispatcher::Dispatch(
+                    [dialog, error]
+                    {
+                        DialogManager::HideDialog(dialog.get());
+                        ShowError(error);
+                    });
             });
     }
 
@@ -337,12 +351,13 @@ namespace Game
         if (!user)
             return;
         std::string address = entry.Address, name = entry.Name, id = user->Id;
+        std::weak_ptr<CommunityContentScreen*> weak = self;
         DialogManager::ShowDialog(
             nullptr,
             std::make_shared<MessageDialog>(
                 TextTable::Get("Community.DeleteTitle"), TextTable::Get("Community.DeleteText"),
                 TextTable::Get("Common.Yes"), TextTable::Get("Common.No"),
-                [address, name, id](MessageDialogButton button)
+                [address, name, id, weak](MessageDialogButton button)
                 {
                     if (button != MessageDialogButton::Button1)
                         return;
@@ -351,8 +366,11 @@ namespace Game
                     DialogManager::ShowDialog(nullptr, dialog);
                     CommunityContentClient::Delete(
                         address, id, dialog->Progress(),
-                        [dialog]
+                        [dialog, address, weak]
                         {
+                            // What the service no longer has leaves the list, and the kept pages.
+                            if (auto screen = weak.lock(); screen && *screen)
+                                (*screen)->ForgetEntry(address);
                             DialogManager::HideDialog(dialog.get());
                             DialogManager::ShowDialog(
                                 nullptr, std::make_shared<MessageDialog>(TextTable::Get("Community.DeletedTitle"),
@@ -368,8 +386,37 @@ namespace Game
                 }));
     }
 
+    void CommunityContentScreen::ForgetEntry(const std::string& address)
+    {
+        auto gone = [&](const ListItem& item)
+        {
+            const CommunityEntry* entry = EntryOf(item);
+            return entry && entry->Address == address;
+        };
+        std::vector<ListItem> left;
+        for (const ListItem& item : contentList->Items())
+            if (!gone(item))
+                left.push_back(item);
+        if (left.size() != static_cast<std::size_t>(contentList->Items().Count()))
+        {
+            float scroll = contentList->ScrollPosition();
+            contentList->ClearItems();
+            contentList->AddItems(left);
+            contentList->ScrollPosition(scroll);
+        }
+        for (auto& [key, items] : resultCache)
+            items.erase(std::remove_if(items.begin(), items.end(), gone), items.end());
+    }
+
     void CommunityContentScreen::Update()
     {
+        // Items downloaded before, and still installed, are marked.
+        for (const auto& child : contentList->Children())
+            if (const auto* item = std::any_cast<ListItem>(&child->Tag()))
+                if (const CommunityEntry* entry = EntryOf(*item))
+                    if (auto* container = child->AsContainer())
+                        if (auto* installed = FindChild<LabelWidget>(container->Children(), "Installed", false))
+                            installed->IsVisible(CommunityContentClient::IsInstalled(entry->Address));
         ListItem selectedItem = contentList->SelectedItem();
         const CommunityEntry* selected = EntryOf(selectedItem);
         std::shared_ptr<CommunityUser> user = CommunityUser::Current();

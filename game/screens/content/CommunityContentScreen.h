@@ -105,6 +105,8 @@ namespace Game
         static inline std::function<double()> Clock;
 
     private:
+        // Takes an item that the service no longer has out of the list and the kept pages.
+        void ForgetEntry(const std::string& address);
         std::string QueryKey() const;
         void OnSearchTextChanged();
         void OnSelectionChanged();

@@ -53,9 +53,9 @@ namespace Game
         constexpr const char* DescriptionSuffix = ".Description";
         // Followed by True or False.
         constexpr const char* SeasonsPrefix = "WorldOptions.Seasons";
-        constexpr std::array<const char*, 5> RuleFlagPrefixes{"WorldOptions.Flag1.", "WorldOptions.Flag2.",
-                                                              "WorldOptions.Flag3.", "WorldOptions.Flag4.",
-                                                              "WorldOptions.Flag5."};
+        // The world's last two rule flags act on nothing yet: they are kept with the world but not shown.
+        constexpr std::array<const char*, 3> RuleFlagPrefixes{"WorldOptions.Flag1.", "WorldOptions.Flag2.",
+                                                              "WorldOptions.Flag3."};
 
         template <size_t N> int SliderIndex(const SliderWidget& slider)
         {
@@ -115,8 +115,6 @@ namespace Game
         humidityOffsetSlider = FindChild<SliderWidget>(c, "HumidityOffsetSlider");
         biomeSizeSlider = FindChild<SliderWidget>(c, "BiomeSizeSlider");
         paletteButton = FindChild<ButtonWidget>(c, "PaletteButton");
-        ruleFlag4Button = FindChild<ButtonWidget>(c, "RuleFlag4Button");
-        ruleFlag5Button = FindChild<ButtonWidget>(c, "RuleFlag5Button");
         environmentBehaviourButton = FindChild<ButtonWidget>(c, "EnvironmentBehaviourButton");
         timeOfDayButton = FindChild<ButtonWidget>(c, "TimeOfDayButton");
         seasonsCheckBox = FindChild<CheckBoxWidget>(c, "SeasonsCheckBox");
@@ -334,7 +332,9 @@ namespace Game
                                                            OnTerrainBlockPicked(*value);
                                                    }));
         }
-        if (seaFluidCheckBox->IsClicked())
+        // The sea fluid shapes the terrain of chunks not made yet and is not kept with a stored world's
+        // changes: locked like the other terrain options.
+        if (seaFluidCheckBox->IsClicked() && unlocked)
         {
             s.TerrainOceanBlockIndex = s.TerrainOceanBlockIndex == 18 ? 92 : 18;
             Describe("WorldOptions.SeaFluid.Description");
@@ -388,8 +388,6 @@ namespace Game
             s.AdjustableFlags[i] = !s.AdjustableFlags[i];
             Describe(std::string(RuleFlagPrefixes[i]) + (s.AdjustableFlags[i] ? "Yes" : "No"));
         };
-        flipFlag(*ruleFlag4Button, 3);
-        flipFlag(*ruleFlag5Button, 4);
         if (environmentBehaviourButton->IsClicked())
         {
             auto values = EnumHelpers::GetValues<EnvironmentBehaviour>();
@@ -450,8 +448,11 @@ namespace Game
         islandGroup->IsVisible(mode == 1 || mode == 3);
         flatGroup->IsVisible(mode == 2 || mode == 3);
         seasonsGroup->IsVisible(s.AdjustableFlag);
+        // A stored world shows the terrain it was made with and its sea, neither of which can change.
         terrainGenerationButton->Text(
             TextTable::Get(TerrainModePrefix + EnumHelpers::GetName(s.TerrainGenerationMode) + NameSuffix));
+        terrainGenerationButton->IsEnabled(!isExistingWorld);
+        seaFluidCheckBox->IsEnabled(!isExistingWorld);
         islandSizeXSlider->Value(static_cast<float>(FindNearestIndex(IslandSizes, s.IslandSize.X)));
         islandSizeXSlider->Text(Engine::TextForms::FormatFloat(s.IslandSize.X));
         islandSizeZSlider->Value(static_cast<float>(FindNearestIndex(IslandSizes, s.IslandSize.Y)));
@@ -489,8 +490,5 @@ namespace Game
         ruleFlag1Button->Text(SettingsScreen::OnOffText(s.AdjustableFlags[0]));
         ruleFlag2Button->Text(SettingsScreen::ShownHiddenText(s.AdjustableFlags[1]));
         ruleFlag3Button->Text(SettingsScreen::OnOffText(s.AdjustableFlags[2]));
-        ruleFlag4Button->Text(SettingsScreen::OnOffText(s.AdjustableFlags[3]));
-        ruleFlag5Button->Text(s.AdjustableFlags[4] ? SettingsScreen::ShownHiddenText(true)
-                                                   : TextTable::Get("WorldOptions.Flag5.Off"));
     }
 } // namespace Game

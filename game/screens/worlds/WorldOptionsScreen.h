@@ -96,8 +96,6 @@ namespace Game
         SliderWidget* humidityOffsetSlider;
         SliderWidget* biomeSizeSlider;
         ButtonWidget* paletteButton;
-        ButtonWidget* ruleFlag4Button;
-        ButtonWidget* ruleFlag5Button;
         ButtonWidget* environmentBehaviourButton;
         ButtonWidget* timeOfDayButton;
         CheckBoxWidget* seasonsCheckBox;

@@ -1,6 +1,7 @@
 #include "game/screens/worlds/WorldPropertiesScreen.h"
 
 #include "engine/media/ContentCache.h"
+#include "engine/platform/TextFormat.h"
 #include "entity/ValueTree.h"
 #include "game/common/EnumHelpers.h"
 #include "game/dialogs/DialogManager.h"
@@ -15,6 +16,7 @@
 #include "game/ui/controls/ButtonWidget.h"
 #include "game/ui/controls/LabelWidget.h"
 #include "game/ui/controls/TextBoxWidget.h"
+#include "game/worlds/WorldInfo.h"
 #include "game/worlds/WorldSettings.h"
 #include "game/worlds/WorldStore.h"
 
@@ -67,6 +69,17 @@ namespace Game
         entrySettings->Load(*entryValues);
         gameModeEditable = settings->GameMode != GameMode::Harsh;
         focus.Reset();
+    }
+
+    std::string WorldPropertiesScreen::SeedText() const
+    {
+        if (!settings->Seed.empty())
+            return settings->Seed;
+        // A world made with no seed text got its number at random: that number is its seed.
+        for (const std::unique_ptr<WorldInfo>& info : WorldStore::WorldInfos())
+            if (info->DirectoryName == directory && info->SeedNumber)
+                return Engine::TextFormat::Format(TextTable::Get("WorldProperties.RandomSeed"), *info->SeedNumber);
+        return std::string();
     }
 
     void WorldPropertiesScreen::Leave()
@@ -124,7 +137,7 @@ namespace Game
         bool unchanged = SameValues(*entryValues, *currentValues);
         bool valid = WorldStore::IsWorldNameValid(settings->Name);
         nameBox->Text(settings->Name);
-        seedLabel->Text(settings->Seed);
+        seedLabel->Text(SeedText());
         std::string modeName = EnumHelpers::GetName(settings->GameMode);
         gameModeButton->Text(TextTable::Get("GameMode." + modeName));
         gameModeButton->IsEnabled(gameModeEditable);

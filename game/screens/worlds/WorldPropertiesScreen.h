@@ -51,6 +51,9 @@ namespace Game
         static bool SameValues(const Entities::ValueTree& a, const Entities::ValueTree& b);
 
     private:
+        // The seed text, or the number a world made without one got at random.
+        std::string SeedText() const;
+
         TextBoxWidget* nameBox;
         LabelWidget* seedLabel;
         ButtonWidget* gameModeButton;

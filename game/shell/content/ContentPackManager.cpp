@@ -67,10 +67,8 @@ namespace Game
 
         void CopyToFile(std::istream& stream, const std::string& path)
         {
-            std::string bytes((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-            if (stream.bad())
-                throw Engine::IOException("Reading the content to import failed.");
-            AtomicFile::Write(path, bytes);
+            // Piece by piece: a pack never needs to fit in memory whole.
+            AtomicFile::Write(path, stream);
         }
 
         std::vector<std::string> ListPackFiles(const std::string& folder, std::string_view extension)

@@ -3,15 +3,20 @@
 #include "engine/core/Exceptions.h"
 #include "engine/platform/Dispatcher.h"
 #include "engine/platform/FileStorage.h"
+#include "engine/platform/TextFormat.h"
+#include "engine/platform/Log.h"
 #include "game/common/DataSizeFormat.h"
 #include "game/dialogs/BusyDialog.h"
 #include "game/dialogs/DialogManager.h"
 #include "game/dialogs/ListSelectionDialog.h"
 #include "game/dialogs/MessageDialog.h"
+#include "game/dialogs/ProgressDialog.h"
 #include "game/dialogs/content/ExternalContentProviderDialog.h"
 #include "game/dialogs/content/ShareLinkDialog.h"
 #include "game/online/DropboxExternalContentProvider.h"
 #include "game/online/FolderContentProvider.h"
+#include "game/online/WebRequests.h"
+#include "game/shell/TextTable.h"
 #include "game/worlds/WorldInfo.h"
 #include "game/shell/content/DesignPackManager.h"
 #include "game/shell/content/SkinPackManager.h"
@@ -21,7 +26,9 @@
 #include "game/worlds/WorldStore.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <random>
 #include <fstream>
 #include <iostream>
 #include <mutex>
@@ -141,23 +148,62 @@ namespace Game
         }
     }
 
+    void ExternalContentManager::ClearLeftoverDownloads()
+    {
+        // The downloads lie directly in the user data folder.
+        constexpr std::string_view folder = "data:";
+        std::string_view prefix = std::string_view(DownloadPathPrefix).substr(folder.size());
+        for (const std::string& name : Engine::FileStorage::ListFileNames(std::string(folder)))
+            if (name.starts_with(prefix) && name.ends_with(".tmp"))
+            {
+                try
+                {
+                    Engine::FileStorage::DeleteFile(std::string(folder) + name);
+                }
+                catch (const std::exception& e)
+                {
+                    Engine::Log::Warning("The leftover download " + name + " could not be deleted: " + e.what());
+                }
+            }
+    }
+
     void ExternalContentManager::ConnectWorldArchives()
     {
         WorldStore::ContentHooks& hooks = WorldStore::Content();
         hooks.TexturePackFile = [](const std::string& name) { return TexturePackManager::GetFileName(name); };
         hooks.SkinFile = [](const std::string& name) { return SkinPackManager::GetFileName(name); };
-        hooks.ImportItem = [](std::istream& stream, const std::string& extension, const std::string& name)
+        hooks.ImportItem = [](std::iostream& stream, const std::string& extension, const std::string& name)
         {
             ExternalContentType type = ContentTypeFromExtension(extension);
             // A world archive brings packs along, never another world.
             if (!IsPackFile(type))
                 throw Engine::InvalidOperationException(UnsupportedTypeMessage);
-            std::stringstream item;
-            item << stream.rdbuf();
-            item.seekg(0);
-            ImportItem(item, type, name);
+            ImportItem(stream, type, name);
         };
     }
+
+    namespace
+    {
+        // The outcome of an import on its thread: the result to the success callback, whose own
+        // errors go to the failure callback like the import's.
+        void Report(const std::string& result, const std::exception_ptr& error,
+                    const std::function<void(const std::string&)>& success,
+                    const std::function<void(const std::exception_ptr&)>& failure)
+        {
+            try
+            {
+                if (error)
+                    std::rethrow_exception(error);
+                if (success)
+                    success(result);
+            }
+            catch (...)
+            {
+                if (failure)
+                    failure(std::current_exception());
+            }
+        }
+    } // namespace
 
     void ExternalContentManager::ImportItemAsync(std::shared_ptr<std::iostream> stream, ExternalContentType type,
                                                  std::string name, std::function<void(const std::string&)> success,
@@ -167,19 +213,90 @@ namespace Game
             [stream = std::move(stream), type, name = std::move(name), success = std::move(success),
              failure = std::move(failure)]
             {
+                std::string result;
+                std::exception_ptr error;
                 try
                 {
-                    std::string result = ImportItem(*stream, type, name);
-                    if (success)
-                        success(result);
+                    result = ImportItem(*stream, type, name);
                 }
                 catch (...)
                 {
-                    if (failure)
-                        failure(std::current_exception());
+                    error = std::current_exception();
                 }
+                Report(result, error, success, failure);
             })
             .detach();
+    }
+
+    void ExternalContentManager::ImportFileAsync(std::string path, ExternalContentType type, std::string name,
+                                                 std::function<void(const std::string&)> success,
+                                                 std::function<void(const std::exception_ptr&)> failure)
+    {
+        std::thread(
+            [path = std::move(path), type, name = std::move(name), success = std::move(success),
+             failure = std::move(failure)]
+            {
+                std::string result;
+                std::exception_ptr error;
+                try
+                {
+                    std::unique_ptr<std::fstream> file = Engine::FileStorage::OpenFile(path, 0);
+                    result = ImportItem(*file, type, name);
+                }
+                catch (...)
+                {
+                    error = std::current_exception();
+                }
+                try
+                {
+                    if (Engine::FileStorage::FileExists(path))
+                        Engine::FileStorage::DeleteFile(path);
+                }
+                catch (const std::exception& e)
+                {
+                    Engine::Log::Warning("The downloaded file " + path + " could not be deleted: " + e.what());
+                }
+                Report(result, error, success, failure);
+            })
+            .detach();
+    }
+
+    void ExternalContentManager::ShowInstalled(ContainerWidget* parent, const std::string& title, const std::string& name)
+    {
+        DialogManager::ShowDialog(parent, std::make_shared<MessageDialog>(
+                                              title, Engine::TextFormat::Format(TextTable::Get("Content.InstalledText"), name),
+                                              TextTable::Get("Common.Ok"), std::string(), nullptr));
+    }
+
+    std::string ExternalContentManager::ItemDisplayName(ExternalContentType type, const std::string& item)
+    {
+        if (type == ExternalContentType::World)
+        {
+            std::unique_ptr<WorldInfo> world = WorldStore::GetWorldInfo(item);
+            return world ? world->WorldSettings.Name : item;
+        }
+        return Engine::FileStorage::GetFileNameWithoutExtension(item);
+    }
+
+    WebLimits ExternalContentManager::DownloadLimits(ExternalContentType type)
+    {
+        return type == ExternalContentType::World ? WebRequests::WorldLimits : WebRequests::PackLimits;
+    }
+
+    std::string ExternalContentManager::NewDownloadPath()
+    {
+        static std::atomic<unsigned> counter{0};
+        static constexpr char digits[] = "0123456789abcdef";
+        std::random_device random;
+        std::string path;
+        do
+        {
+            path = std::string(DownloadPathPrefix) + std::to_string(counter.fetch_add(1)) + "-";
+            for (std::uint32_t bits = random(), i = 0; i < 8; ++i, bits >>= 4)
+                path += digits[bits & 15];
+            path += ".tmp";
+        } while (Engine::FileStorage::FileExists(path));
+        return path;
     }
 
     namespace
@@ -339,18 +456,7 @@ namespace Game
 
     std::string ExternalContentManager::ErrorText(const std::exception_ptr& error)
     {
-        try
-        {
-            std::rethrow_exception(error);
-        }
-        catch (const std::exception& e)
-        {
-            return e.what();
-        }
-        catch (...)
-        {
-            return "Unknown error.";
-        }
+        return Dialog::ErrorText(error, "Unknown error.");
     }
 
     const std::vector<std::unique_ptr<ExternalContentProvider>>& ExternalContentManager::Providers()
@@ -383,7 +489,8 @@ namespace Game
         }
         auto signIn = [provider, action]
         {
-            auto busy = std::make_shared<BusyDialog>("", "Signing in...");
+            // The player may give the sign-in up: its Cancel cancels the progress, which ends it.
+            auto busy = std::make_shared<ProgressDialog>(SigningInText, false);
             DialogManager::ShowDialog(nullptr, busy);
             provider->Login(
                 busy->Progress(),

@@ -11,8 +11,10 @@
 
 namespace Game
 {
+    class ContainerWidget;
     class ExternalContentProvider;
     class Subtexture;
+    struct WebLimits;
 
     // The kinds of item that can be exchanged with an external content provider.
     enum class ExternalContentType : std::int32_t
@@ -64,6 +66,24 @@ namespace Game
                                     std::function<void(const std::string&)> success,
                                     std::function<void(const std::exception_ptr&)> failure);
 
+        // The same for a file at a storage path (a finished download), opened on the background
+        // thread and deleted once the import is over, whichever way it ends.
+        static void ImportFileAsync(std::string path, ExternalContentType type, std::string name,
+                                    std::function<void(const std::string&)> success,
+                                    std::function<void(const std::exception_ptr&)> failure);
+        // The name the player sees for an imported item (ImportItem's result): a world's name, a
+        // pack's name without its extension.
+        static std::string ItemDisplayName(ExternalContentType type, const std::string& item);
+        // Tells the player, in a message box over the parent, that the item of that name is installed.
+        static void ShowInstalled(ContainerWidget* parent, const std::string& title, const std::string& name);
+        // What a download of the kind may take: a world's limits, or a pack's.
+        static WebLimits DownloadLimits(ExternalContentType type);
+        // A new file in the user data folder for a download to go to.
+        static std::string NewDownloadPath();
+        // Deletes the download files that a game stopped midway left (at start-up, before any
+        // download).
+        static void ClearLeftoverDownloads();
+
         // Lets world archives carry the block-texture pack and the skins their world uses: exports
         // find the packs' files, imports install the packs an archive brings (packs only).
         static void ConnectWorldArchives();
@@ -91,6 +111,10 @@ namespace Game
         // whichever way the export ends. Returns once the provider list is shown.
         static void ExportItem(ExternalContentType type, const std::string& name);
 
+        // The title of the dialog shown while a sign-in is under way.
+        static constexpr const char* SigningInText = "Signing in...";
+        // The downloads of content go to files named so in the user data folder.
+        static constexpr const char* DownloadPathPrefix = "data:Download-";
         // The world archive written for an export.
         static constexpr const char* ExportTemporaryPath = "data:Export.tmp";
     };

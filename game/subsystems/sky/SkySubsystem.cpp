@@ -195,10 +195,28 @@ namespace Game
         skyDomes.clear();
     }
 
-    void SkySubsystem::Update(float)
+    void SkySubsystem::Update(float dt)
     {
         UpdateLightValues();
         UpdateMoonPhase();
+        UpdateLightning(dt);
+    }
+
+    void SkySubsystem::UpdateLightning(float dt)
+    {
+        // A strike fades in game time, once a step however many views draw it (or none), at a pace
+        // that wanders with the game time, so strikes differ in length.
+        if (!lightningStrikePosition)
+            return;
+        double t = gameClock->GameTime();
+        float k = MathHelpers::Lerp(
+            0.3f, 0.75f, 0.5f * static_cast<float>(std::sin(std::fmod(t, static_cast<double>(TwoPi)))) + 0.5f);
+        lightningStrikeBrightness -= dt / k;
+        if (lightningStrikeBrightness <= 0.0f)
+        {
+            lightningStrikePosition.reset();
+            lightningStrikeBrightness = 0.0f;
+        }
     }
 
     void SkySubsystem::MakeLightningStrike(const Vector3& position, bool manual)
@@ -631,16 +649,6 @@ namespace Game
                 batch->QueueLine(p2, p3, shade(y2), shade(y3));
                 y -= segment;
             }
-        }
-        // A strike fades at a pace that wanders with the game time, so strikes differ in length.
-        double t = gameClock->GameTime();
-        float k = MathHelpers::Lerp(
-            0.3f, 0.75f, 0.5f * static_cast<float>(std::sin(std::fmod(t, static_cast<double>(TwoPi)))) + 0.5f);
-        lightningStrikeBrightness -= gameClock->FrameDelta() / k;
-        if (lightningStrikeBrightness <= 0.0f)
-        {
-            lightningStrikePosition.reset();
-            lightningStrikeBrightness = 0.0f;
         }
     }
 

@@ -198,6 +198,8 @@ namespace Game
                                 Engine::Color color, float distance, float size, float angle);
         void DrawClouds(Camera& camera);
         void DrawLightning(Camera& camera);
+        // The strike's fading by the step of game time.
+        void UpdateLightning(float dt);
         void DisposeBuffers();
         // 0..1: how grey the sky is from precipitation and fog.
         float OvercastFactor() const;

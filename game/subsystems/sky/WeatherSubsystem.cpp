@@ -90,6 +90,31 @@ namespace Game
             return dynamic_cast<const CrossSpriteBlock*>(block) != nullptr &&
                    dynamic_cast<const InFluidBlock*>(block) == nullptr && !block->IsCollidable;
         }
+
+        // A world file is outside input: a ramp that is not a positive length takes the default, a
+        // time that is not a number schedules anew, an intensity or progress that is not a number is 0.
+        float StoredRamp(float value, float fallback)
+        {
+            return std::isfinite(value) && value > 0.0f ? value : fallback;
+        }
+
+        double StoredTime(double value)
+        {
+            return std::isnan(value) ? 0.0 : value;
+        }
+
+        float StoredFraction(float value)
+        {
+            return std::isfinite(value) ? MathHelpers::Saturate(value) : 0.0f;
+        }
+
+        // The change of an intensity in a step: a paused step changes nothing, whatever the ramp.
+        float RampStep(float dt, float ramp)
+        {
+            if (!(dt > 0.0f))
+                return 0.0f;
+            return ramp > 0.0f ? dt / ramp : 1.0f;
+        }
     } // namespace
 
     WeatherSubsystem::WeatherSubsystem() = default;
@@ -113,16 +138,20 @@ namespace Game
         views = container.FindSubsystem<GameViewsSubsystem>(false);
         if (views != nullptr)
             viewRemovedToken = views->GameWidgetRemoved().Add([this](GameViewWidget& view) { OnViewRemoved(view); });
-        precipitationStartTime = values.GetValue<double>(Keys::PrecipitationStartTime, 0.0);
-        precipitationEndTime = values.GetValue<double>(Keys::PrecipitationEndTime, 0.0);
-        precipitationRampDuration = values.GetValue<float>(Keys::PrecipitationRampDuration, 25.0f);
-        precipitationIntensity = values.GetValue<float>(Keys::PrecipitationIntensity, 0.0f);
+        precipitationStartTime = StoredTime(values.GetValue<double>(Keys::PrecipitationStartTime, 0.0));
+        precipitationEndTime = StoredTime(values.GetValue<double>(Keys::PrecipitationEndTime, 0.0));
+        precipitationRampDuration = StoredRamp(values.GetValue<float>(Keys::PrecipitationRampDuration, 25.0f), 25.0f);
+        precipitationIntensity = StoredFraction(values.GetValue<float>(Keys::PrecipitationIntensity, 0.0f));
         lightningIntensity = values.GetValue<float>(Keys::LightningIntensity, 0.0f);
-        fogStartTime = values.GetValue<double>(Keys::FogStartTime, 0.0);
-        fogEndTime = values.GetValue<double>(Keys::FogEndTime, 0.0);
-        fogRampDuration = values.GetValue<float>(Keys::FogRampDuration, 25.0f);
-        fogIntensity = values.GetValue<float>(Keys::FogIntensity, 0.0f);
+        if (!std::isfinite(lightningIntensity))
+            lightningIntensity = 0.0f;
+        fogStartTime = StoredTime(values.GetValue<double>(Keys::FogStartTime, 0.0));
+        fogEndTime = StoredTime(values.GetValue<double>(Keys::FogEndTime, 0.0));
+        fogRampDuration = StoredRamp(values.GetValue<float>(Keys::FogRampDuration, 25.0f), 25.0f);
+        fogIntensity = StoredFraction(values.GetValue<float>(Keys::FogIntensity, 0.0f));
         fogProgress = values.GetValue<float>(Keys::FogProgress, 0.0f);
+        if (!std::isfinite(fogProgress))
+            fogProgress = 0.0f;
 
         rainSound = audio->CreateSound(RainSoundName);
         if (rainSound != nullptr)
@@ -225,9 +254,11 @@ namespace Game
         if (!worldInfo->WorldSettings->WeatherEnabled())
             precipitationIntensity = 0.0f;
         else if (IsPrecipitationStarted())
-            precipitationIntensity = MathHelpers::Saturate(precipitationIntensity + dt / precipitationRampDuration);
+            precipitationIntensity =
+                MathHelpers::Saturate(precipitationIntensity + RampStep(dt, precipitationRampDuration));
         else
-            precipitationIntensity = MathHelpers::Saturate(precipitationIntensity - dt / precipitationRampDuration);
+            precipitationIntensity =
+                MathHelpers::Saturate(precipitationIntensity - RampStep(dt, precipitationRampDuration));
     }
 
     void WeatherSubsystem::UpdateRainSound(float dt)
@@ -321,11 +352,11 @@ namespace Game
             fogIntensity = 0.0f;
         else if (IsFogStarted())
         {
-            fogIntensity = MathHelpers::Saturate(fogIntensity + dt / fogRampDuration);
+            fogIntensity = MathHelpers::Saturate(fogIntensity + RampStep(dt, fogRampDuration));
             fogProgress += static_cast<float>(static_cast<double>(dt) / (fogEndTime - fogStartTime));
         }
         else
-            fogIntensity = MathHelpers::Saturate(fogIntensity - dt / fogRampDuration);
+            fogIntensity = MathHelpers::Saturate(fogIntensity - RampStep(dt, fogRampDuration));
     }
 
     std::span<const int> WeatherSubsystem::DrawOrders() const

@@ -9,6 +9,7 @@
 #include "engine/graphics/Texture.h"
 #include "engine/platform/Time.h"
 #include "game/shell/ModelGeometryCache.h"
+#include "game/ui/DrawContext.h"
 #include "game/view/ModelDrawSubsystem.h"
 #include "game/view/ModelShader.h"
 
@@ -176,6 +177,8 @@ namespace Game
         if (useAlphaThreshold)
             shader.AlphaThreshold(0.0f);
         shader.Texture(textureOverride ? textureOverride : White());
+        // The model is depth-tested against itself alone: its place starts at the far plane.
+        DrawContext::ClearDepthUnder(*this);
         Engine::GraphicsDevice::DepthStencilState(Engine::DepthStencilState::Default());
         Engine::GraphicsDevice::RasterizerState(Engine::RasterizerState::CullCounterClockwiseScissor());
         Engine::GraphicsDevice::BlendState(alpha < 1.0f ? Engine::BlendState::PremultipliedAlpha()

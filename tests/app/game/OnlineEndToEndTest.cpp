@@ -389,16 +389,32 @@ static void PlayOnlineScript()
         [downloaded]() -> WidgetBase* { return IdleCommunity() && !*downloaded ? &IdleCommunity()->DownloadButton() : nullptr; },
         [downloaded]
         {
-            // A tap sets the download off: its progress dialog covers the screen until it ends.
+            // A tap sets the download off: its progress dialog covers the screen until it ends, and
+            // a message then tells that the world is installed.
             if (DialogManager::Dialogs().Count() > 0)
                 *downloaded = true;
-            return *downloaded && IdleCommunity() != nullptr;
+            return *downloaded && TopMessage() != nullptr;
         },
         1800);
     script.push_back({"the world is installed", 1,
                       []
                       {
+                          EXPECT_EQ(TopMessage()->TextLabel().Text(), "Sky Island is installed.");
                           EXPECT_EQ(StoredWorlds(), std::vector<std::string>{"Sky Island"});
+                          return true;
+                      }});
+    AddTapUntil(
+        script, "the installed message's OK",
+        []() -> WidgetBase* { return TopMessage() ? &TopMessage()->Button1() : nullptr; },
+        [] { return IdleCommunity() != nullptr; });
+    script.push_back({"the shared world is marked installed", 1,
+                      []
+                      {
+                          auto* row = FirstEntryWidget();
+                          auto* mark = row && row->AsContainer()
+                                           ? FindChild<LabelWidget>(row->AsContainer()->Children(), "Installed", false)
+                                           : nullptr;
+                          EXPECT_TRUE(mark && mark->IsVisible());
                           return true;
                       }});
 
@@ -657,12 +673,22 @@ static void PlayOnlineScript()
     AddTapUntil(
         script, "download the stone pack",
         [cloud]() -> WidgetBase* { return cloud() ? &cloud()->OpenButton() : nullptr; },
-        [cloud]
+        []
         {
-            return cloud() && Engine::FileStorage::FileExists(TexturePackManager::GetFileName("Stone.cwtex"));
+            return TopMessage() != nullptr && Engine::FileStorage::FileExists(TexturePackManager::GetFileName("Stone.cwtex"));
         },
         1800);
     AddPicture(script, "e2e_online_cloud_downloaded.png");
+    script.push_back({"the pack's import is told", 1,
+                      []
+                      {
+                          EXPECT_EQ(TopMessage()->TextLabel().Text(), "Stone is installed.");
+                          return true;
+                      }});
+    AddTapUntil(
+        script, "the imported message's OK",
+        []() -> WidgetBase* { return TopMessage() ? &TopMessage()->Button1() : nullptr; },
+        [cloud] { return cloud() != nullptr; });
     AddBackToContentMenu(script, "the cloud browser");
 
     // The pack uploaded from the installed content to the cloud, which gives its link.

@@ -386,18 +386,16 @@ namespace
         AddTapToScreen(script, ScreenManager::WorldCreationScreenName, "WorldOptions",
                        ScreenManager::WorldOptionsScreenName);
         auto options = [] { return dynamic_cast<WorldOptionsScreen*>(Idle(ScreenManager::WorldOptionsScreenName)); };
-        AddTabTo<WorldOptionsScreen>(script, "the fourth rule",
-                                     [](WorldOptionsScreen& o) -> WidgetBase*
-                                     { return FindChild<ButtonWidget>(o.Children(), "RuleFlag4Button"); });
-        script.push_back({"Return turns the rule off", 30,
+        script.push_back({"the options show no rule that acts on nothing", 30,
                           [options]
                           {
                               if (!options())
                                   return false;
-                              if (!options()->Settings()->AdjustableFlags[3])
-                                  return true;
-                              PushKey(SDL_SCANCODE_RETURN);
-                              return false;
+                              EXPECT_EQ(FindChild<ButtonWidget>(options()->Children(), "RuleFlag4Button", false),
+                                        nullptr);
+                              EXPECT_EQ(FindChild<ButtonWidget>(options()->Children(), "RuleFlag5Button", false),
+                                        nullptr);
+                              return true;
                           }});
         AddTabTo<WorldOptionsScreen>(script, "the year's length",
                                      [](WorldOptionsScreen& o) -> WidgetBase*
@@ -435,7 +433,6 @@ namespace
                           {
                               const WorldSettings& s = *creation()->Settings();
                               EXPECT_EQ(s.Name, WorldName);
-                              EXPECT_FALSE(s.AdjustableFlags[3]);
                               EXPECT_EQ(s.AdjustableValue, 32.0f);
                               EXPECT_EQ(s.TerrainGenerationMode, TerrainGenerationMode::Island);
                               return true;
@@ -499,7 +496,6 @@ namespace
                           {
                               const WorldSettings& s = GameSession::WorldInfo()->WorldSettings;
                               EXPECT_EQ(s.Name, WorldName);
-                              EXPECT_FALSE(s.AdjustableFlags[3]);
                               EXPECT_EQ(s.AdjustableValue, 32.0f);
                               EXPECT_EQ(s.TerrainGenerationMode, TerrainGenerationMode::Island);
                               auto* registry = GameSession::Container()->FindSubsystem<PlayerRegistrySubsystem>(true);
@@ -753,7 +749,6 @@ namespace
                                   return true;
                               const WorldInfo& world = *WorldStore::WorldInfos()[0];
                               EXPECT_EQ(world.WorldSettings.Name, NewWorldName);
-                              EXPECT_FALSE(world.WorldSettings.AdjustableFlags[3]);
                               EXPECT_EQ(world.PlayerInfos.size(), 1u);
                               return true;
                           }});

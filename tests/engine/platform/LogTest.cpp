@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -212,4 +217,32 @@ TEST_F(LogTest, ConsoleSinkSendsErrorsToStandardErrorAndTheRestToStandardOutput)
     auto errors = SplitLines(err);
     ASSERT_EQ(errors.size(), 1u) << err;
     EXPECT_EQ(errors[0].substr(12), " ERROR: e");
+}
+
+TEST_F(LogTest, ConsoleLinesReachAFileBeforeTheProcessDies)
+{
+    // Standard output into a file is buffered in blocks: a process killed right after logging keeps
+    // every line it logged, whole.
+    Tests::TempFolder folder;
+    std::string path = (std::filesystem::path(folder.Path()) / "out.txt").string();
+    std::fflush(stdout);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        if (std::freopen(path.c_str(), "w", stdout) == nullptr)
+            _exit(2);
+        ConsoleLogSink console;
+        console.Log(LogType::Information, "first");
+        console.Log(LogType::Warning, "second");
+        raise(SIGKILL);
+        _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    auto lines = SplitLines(ReadFile(path));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].substr(12), " INFO: first");
+    EXPECT_EQ(lines[1].substr(12), " WARNING: second");
 }

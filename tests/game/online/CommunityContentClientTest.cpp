@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <sstream>
+#include <thread>
 
 #include "engine/platform/FileStorage.h"
 #include "game/online/CommunityContentClient.h"
@@ -68,6 +71,15 @@ namespace
             PumpUntil([] { return false; }, std::chrono::milliseconds(100));
         }
 
+
+        // The downloads still lying in the user data folder.
+        static int DownloadFiles()
+        {
+            int count = 0;
+            for (const std::string& name : FileStorage::ListFileNames("data:"))
+                count += name.starts_with("Download-") ? 1 : 0;
+            return count;
+        }
 
         // The number of times the text occurs in the server's state.
         int InState(const std::string& text) const { return server.CountInState(text); }
@@ -144,7 +156,7 @@ TEST_F(CommunityContentClientTest, BrokenListRepliesFailWithClearErrors)
     const Case cases[] = {
         {"malformed", "not an XML document"},
         {"status:500", "500"},
-        {"cut", "before the reply was complete"},
+        {"cut", "broke off before the transfer was complete"},
     };
     for (const Case& c : cases)
     {
@@ -196,7 +208,7 @@ TEST_F(CommunityContentClientTest, ADownloadInstallsTheWorldAndRemembersWhereItC
     auto progress = std::make_shared<Game::CancellableProgress>();
     Outcome outcome;
     CommunityContentClient::Download(address, "Travels", ExternalContentType::World, "user-1", progress,
-                                     outcome.OnDone(), outcome.OnFailure());
+                                     outcome.OnInstalled(), outcome.OnFailure());
     Wait(outcome);
     ASSERT_TRUE(outcome.Succeeded()) << outcome.Message();
     EXPECT_EQ(WorldNames(), std::vector<std::string>{"Travels"});
@@ -209,6 +221,27 @@ TEST_F(CommunityContentClientTest, ADownloadInstallsTheWorldAndRemembersWhereItC
                       "\", \"UserId\": \"user-1\"}"),
               1)
         << server.State();
+
+    EXPECT_EQ(outcome.ReplyText(), "Travels") << "the name the player sees";
+    EXPECT_TRUE(CommunityContentClient::IsInstalled(address));
+    EXPECT_FALSE(CommunityContentClient::IsInstalled(server.Address("/files/Other.cwworld")));
+
+    // Downloaded again, the world gets a name of its own beside the first.
+    Outcome again;
+    CommunityContentClient::Download(address, "Travels", ExternalContentType::World, "user-2", nullptr,
+                                     again.OnInstalled(), again.OnFailure());
+    Wait(again);
+    ASSERT_TRUE(again.Succeeded()) << again.Message();
+    EXPECT_EQ(again.ReplyText(), "Travels 2");
+    std::vector<std::string> names = WorldNames();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Travels", "Travels 2"}));
+    std::vector<std::string> others;
+    for (const auto& world : WorldStore::WorldInfos())
+        if (world->DirectoryName != directory)
+            others.push_back(world->DirectoryName);
+    for (const std::string& other : others)
+        WorldStore::DeleteWorld(other);
 
     // Removing the world forgets where it came from.
     CommunityContentClient::Initialize();
@@ -239,7 +272,7 @@ TEST_F(CommunityContentClientTest, ADownloadThatBreaksOffOrDoesNotImportInstalls
             server.SetFailure("/files/", c.failureMode);
         Outcome outcome;
         CommunityContentClient::Download(server.Address("/files/" + c.file), "Travels", ExternalContentType::World,
-                                         "user-" + std::to_string(++user), nullptr, outcome.OnDone(),
+                                         "user-" + std::to_string(++user), nullptr, outcome.OnInstalled(),
                                          outcome.OnFailure());
         Wait(outcome);
         server.ClearFailures();
@@ -248,8 +281,115 @@ TEST_F(CommunityContentClientTest, ADownloadThatBreaksOffOrDoesNotImportInstalls
         EXPECT_TRUE(WorldNames().empty()) << c.failureMode;
         EXPECT_TRUE(FileStorage::ListDirectoryNames(WorldStore::WorldsFolder).empty()) << c.failureMode;
         EXPECT_TRUE(PumpUntil([&] { return InState("{\"Feedback\": \"" + c.feedback + "\"") > 0; })) << c.failureMode;
+        EXPECT_EQ(DownloadFiles(), 0) << c.failureMode;
     }
     EXPECT_EQ(InState("{\"Feedback\": \"DownloadFailed\""), 2);
+}
+
+TEST_F(CommunityContentClientTest, ADownloadLargerThanItsKindMayBeIsRefusedAsItArrives)
+{
+    struct Case
+    {
+        ExternalContentType kind;
+        Game::WebLimits limits;
+        std::string mode;
+    };
+    const Case cases[] = {
+        {ExternalContentType::World, Game::WebRequests::WorldLimits, "huge:"},
+        {ExternalContentType::TexturePack, Game::WebRequests::PackLimits, "huge:"},
+        {ExternalContentType::TexturePack, Game::WebRequests::PackLimits, "hugenolength:"},
+    };
+    for (const Case& c : cases)
+    {
+        server.SetFailure("/files/", c.mode + std::to_string(c.limits.MaxBytes + 4096));
+        auto progress = std::make_shared<Game::CancellableProgress>();
+        Outcome outcome;
+        CommunityContentClient::Download(server.Address("/files/Big.file"), "Big", c.kind, "", progress,
+                                         outcome.OnInstalled(), outcome.OnFailure());
+        Wait(outcome);
+        EXPECT_FALSE(outcome.Succeeded()) << c.mode;
+        EXPECT_EQ(outcome.Message(), Game::WebRequests::TooLargeMessage(c.limits.MaxBytes)) << c.mode;
+        // Nothing past the limit was taken in; an announced length is refused before any byte.
+        EXPECT_LE(progress->Completed(), static_cast<float>(c.limits.MaxBytes)) << c.mode;
+        if (c.mode == "huge:")
+            EXPECT_EQ(progress->Completed(), 0.0f);
+        EXPECT_EQ(DownloadFiles(), 0) << c.mode;
+        EXPECT_TRUE(WorldNames().empty());
+    }
+}
+
+TEST_F(CommunityContentClientTest, ALargeDownloadIsHashedAndCopiedWithoutHoldingTheFrame)
+{
+    // A body of 16 MB that is no world: everything up to the import's refusal happens while the
+    // main thread keeps its frames short.
+    constexpr std::int64_t size = 16ll << 20;
+    server.SetFailure("/files/", "huge:" + std::to_string(size));
+    auto progress = std::make_shared<Game::CancellableProgress>();
+    Outcome outcome;
+    CommunityContentClient::Download(server.Address("/files/Large.cwworld"), "Large", ExternalContentType::World, "u",
+                                     progress, outcome.OnInstalled(), outcome.OnFailure());
+    // The main thread's own processor time in each frame's queued work: what it does, not how a
+    // loaded machine schedules it.
+    auto threadTime = []
+    {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+    };
+    std::chrono::nanoseconds longest{0};
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!outcome.Done() && std::chrono::steady_clock::now() < deadline)
+    {
+        auto start = threadTime();
+        Engine::Dispatcher::BeforeFrame();
+        longest = std::max(longest, threadTime() - start);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(outcome.Done());
+    EXPECT_FALSE(outcome.Succeeded());
+    EXPECT_EQ(progress->Completed(), static_cast<float>(size));
+    EXPECT_LT(longest, std::chrono::milliseconds(100))
+        << std::chrono::duration_cast<std::chrono::milliseconds>(longest).count() << " ms";
+    RecordProperty("LongestFrameMicroseconds",
+                   static_cast<int>(std::chrono::duration_cast<std::chrono::microseconds>(longest).count()));
+    // The service still hears the hash of the whole body, which the pieces made as they came.
+    std::vector<std::uint8_t> body(static_cast<std::size_t>(size));
+    for (std::size_t i = 0; i < body.size(); ++i)
+        body[i] = static_cast<std::uint8_t>((i % 65536) % 251);
+    auto hashStart = threadTime();
+    std::string hash = CommunityContentClient::ComputeHash(body);
+    // What the frame would have held had the hash been made there in one go.
+    RecordProperty("WholeHashMicroseconds", static_cast<int>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                                                threadTime() - hashStart)
+                                                                .count()));
+    EXPECT_TRUE(PumpUntil([&] { return InState("\"Hash\": \"" + hash + "\"") > 0; })) << hash;
+    EXPECT_EQ(DownloadFiles(), 0);
+}
+
+TEST_F(CommunityContentClientTest, ZipBombsAreRefusedBeforeAnythingIsWritten)
+{
+    struct Case
+    {
+        std::string query;
+        std::string what;
+    };
+    const Case cases[] = {
+        // 64 MB of zeros in some 64 KB: packed a thousand to one.
+        {"size=67108864&world=1", "ratio"},
+        {"count=5000&world=1", "entries"},
+    };
+    for (const Case& c : cases)
+    {
+        Outcome outcome;
+        CommunityContentClient::Download(server.Address("/zipbomb?" + c.query), "Bomb", ExternalContentType::World, "",
+                                         nullptr, outcome.OnInstalled(), outcome.OnFailure());
+        Wait(outcome);
+        EXPECT_FALSE(outcome.Succeeded()) << c.what;
+        EXPECT_FALSE(outcome.Message().empty()) << c.what;
+        EXPECT_TRUE(WorldNames().empty()) << c.what;
+        EXPECT_TRUE(FileStorage::ListDirectoryNames(WorldStore::WorldsFolder).empty()) << c.what;
+        EXPECT_EQ(DownloadFiles(), 0) << c.what;
+    }
 }
 
 TEST_F(CommunityContentClientTest, PublishingChecksTheLinkAndTheServiceGetsAnArchiveTheWorldStoreImports)
@@ -278,7 +418,7 @@ TEST_F(CommunityContentClientTest, PublishingChecksTheLinkAndTheServiceGetsAnArc
     ASSERT_EQ(mine.Entries.size(), 1u);
     Outcome download;
     CommunityContentClient::Download(mine.Entries[0].Address, mine.Entries[0].Name, mine.Entries[0].Kind, "user-3",
-                                     nullptr, download.OnDone(), download.OnFailure());
+                                     nullptr, download.OnInstalled(), download.OnFailure());
     Wait(download);
     ASSERT_TRUE(download.Succeeded()) << download.Message();
     EXPECT_EQ(WorldNames(), std::vector<std::string>{"Harbour"});
@@ -382,4 +522,14 @@ TEST_F(CommunityContentClientTest, DeletingAPublishedItem)
     Wait(owner);
     ASSERT_TRUE(owner.Succeeded()) << owner.Message();
     EXPECT_EQ(InState("\"deleted\": [{\"Url\": \"" + address + "\", \"UserId\": \"builder-1\"}]"), 1);
+}
+
+TEST_F(CommunityContentClientTest, DownloadsLeftByAGameStoppedMidwayAreClearedAtStartUp)
+{
+    FileStorage::WriteAllText(Game::ExternalContentManager::NewDownloadPath(), "half a world");
+    FileStorage::WriteAllText("data:Notes.tmp", "not a download");
+    ASSERT_EQ(DownloadFiles(), 1);
+    Game::ExternalContentManager::ClearLeftoverDownloads();
+    EXPECT_EQ(DownloadFiles(), 0);
+    EXPECT_TRUE(FileStorage::FileExists("data:Notes.tmp"));
 }

@@ -5,6 +5,14 @@
 // sign-in by a typed code.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+
 #include <memory>
 #include <sstream>
 #include <string>
@@ -355,22 +363,77 @@ TEST_F(DropboxProviderTest, SignsInThroughTheBrowserAndTheLoopbackListener)
     EXPECT_TRUE(provider.IsLoggedIn());
 }
 
-TEST_F(DropboxProviderTest, AnAnswerWithAnotherStateIsRefused)
+TEST_F(DropboxProviderTest, AnAnswerThatIsNotThisSignInsIsRefusedAndTheSignInGoesOn)
 {
     Outcome outcome;
     provider.Login(std::make_shared<Game::CancellableProgress>(), outcome.OnDone(), outcome.OnFailure());
     ASSERT_TRUE(provider.IsSigningIn());
-    // A page of someone else's posts a token of theirs to the listener.
+    auto query = Game::UrlHelpers::ParseQuery(opened.back().substr(opened.back().find('?') + 1));
+    std::string state = *Game::UrlHelpers::Find(query, "state");
+    // A page of someone else's posts a token of theirs to the listener; another names a key twice.
     auto [listener, path] = Split(provider.RedirectAddress());
-    Tests::LoopbackReply posted = LoopbackHttp(listener, "POST", Game::LoopbackRedirectReceiver::FragmentPath,
-                            "access_token=someone-elses&token_type=bearer&state=guessed");
-    EXPECT_EQ(posted.Status, 200);
+    for (std::string answer : {std::string("access_token=someone-elses&token_type=bearer&state=guessed"),
+                               "access_token=someone-elses&state=guessed&state=" + state,
+                               "state=" + state + "&access_token=mine&access_token=someone-elses"})
+    {
+        Tests::LoopbackReply posted =
+            LoopbackHttp(listener, "POST", Game::LoopbackRedirectReceiver::FragmentPath, answer);
+        EXPECT_EQ(posted.Status, 200);
+        PumpUntil([] { return false; }, std::chrono::milliseconds(100));
+        EXPECT_FALSE(outcome.Done()) << answer;
+        EXPECT_FALSE(provider.IsLoggedIn()) << answer;
+        EXPECT_TRUE(provider.IsSigningIn()) << "the sign-in under way goes on: " << answer;
+    }
+    // The sign-in's own answer still ends it, with a token that holds an escaped '='.
+    LoopbackHttp(listener, "POST", Game::LoopbackRedirectReceiver::FragmentPath,
+                 "access_token=abc%3D%3D&token_type=bearer&state=" + state);
     Wait(outcome);
-    EXPECT_EQ(outcome.Message(), DropboxExternalContentProvider::WrongStateMessage);
-    EXPECT_FALSE(provider.IsLoggedIn());
+    EXPECT_TRUE(outcome.Succeeded()) << outcome.Message();
+    EXPECT_EQ(SettingsManager::CloudAccessToken(), "abc==");
     EXPECT_FALSE(provider.IsSigningIn());
     // The listener is closed with the sign-in.
     EXPECT_EQ(LoopbackHttp(listener, "GET", path).Status, 0);
+}
+
+TEST_F(DropboxProviderTest, ASlowClientOfTheListenerNeverHoldsTheMainThread)
+{
+    auto progress = std::make_shared<Game::CancellableProgress>();
+    GiveUp gaveUp;
+    provider.Login(progress, [] {}, gaveUp.OnFailure());
+    ASSERT_TRUE(provider.IsSigningIn());
+    int port = Split(provider.RedirectAddress()).first;
+    // A client that sends a byte of its request every 300 ms, for at most 6 s.
+    std::atomic<bool> connected{false};
+    std::thread client(
+        [port, &connected]
+        {
+            int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(static_cast<std::uint16_t>(port));
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            if (::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
+            {
+                connected = true;
+                std::string request = "GET /signin HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ";
+                for (int i = 0; i < 20 && ::send(socket, request.data() + (i % request.size()), 1, MSG_NOSIGNAL) == 1; ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            }
+            ::close(socket);
+        });
+    ASSERT_TRUE(PumpUntil([&] { return connected.load(); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    // Cancelling closes the listener from the main thread: it returns at once.
+    auto start = std::chrono::steady_clock::now();
+    progress->Cancellation.Cancel();
+    auto took = std::chrono::steady_clock::now() - start;
+    client.join();
+    EXPECT_EQ(gaveUp.Calls, 1);
+    // It waits on nothing (the client would have held it for seconds); a loaded machine may still
+    // take a while to run it.
+    EXPECT_LT(took, std::chrono::milliseconds(1000))
+        << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+    EXPECT_EQ(LoopbackHttp(port, "GET", Game::LoopbackRedirectReceiver::PagePath).Status, 0) << "the listener is closed";
 }
 
 TEST_F(DropboxProviderTest, AnswersWithoutATokenEndTheSignInWithAnError)

@@ -4,6 +4,7 @@
 
 #include "engine/platform/Time.h"
 #include "game/common/ZipArchive.h"
+#include "game/online/WebRequests.h"
 #include "game/shell/SettingsManager.h"
 #include "tests/game/online/OnlineTestSupport.h"
 #include "tests/game/support/WorldTestSupport.h"
@@ -11,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <sstream>
 
 using Game::OnlineDocumentService;
@@ -160,15 +163,20 @@ TEST_F(OnlineDocumentServiceTest, AFailedDownloadKeepsTheOldDocument)
     {
         std::string Failure;
         std::vector<std::uint8_t> Body;
+        // What the log tells about it.
+        std::string Logged;
     };
     std::string notZip = "this is not an archive";
     const Case cases[] = {
-        {"status:500", MakeZip({{"News.xml", News("")}})},
-        {"cut", MakeZip({{"News.xml", News(std::string(5000, 'x'))}})},
-        {"", {notZip.begin(), notZip.end()}},
-        {"", MakeZip({{"Elsewhere.xml", News("")}})},
+        {"status:500", MakeZip({{"News.xml", News("")}}), "500"},
+        {"cut", MakeZip({{"News.xml", News(std::string(5000, 'x'))}}), Game::WebRequests::BrokenOffMessage},
+        {"", {notZip.begin(), notZip.end()}, "The online document's download is not a ZIP archive."},
+        {"", MakeZip({{"Elsewhere.xml", News("")}}), "no entry named News.xml"},
         // An entry past the size a document may have is not read at all.
-        {"", MakeZip({{"News.xml", News(std::string(OnlineDocumentService::MaxEntrySize, 'x'))}})},
+        {"", MakeZip({{"News.xml", News(std::string(OnlineDocumentService::MaxEntrySize, 'x'))}}), "larger than allowed"},
+        // Nor is an archive past the size the news may have.
+        {"huge:" + std::to_string(Game::WebRequests::NewsArchiveLimits.MaxBytes + 1), {},
+         Game::WebRequests::TooLargeMessage(Game::WebRequests::NewsArchiveLimits.MaxBytes)},
     };
     for (const Case& c : cases)
     {
@@ -177,11 +185,35 @@ TEST_F(OnlineDocumentServiceTest, AFailedDownloadKeepsTheOldDocument)
         if (!c.Failure.empty())
             server.SetFailure("/files/news.zip", c.Failure);
         OnlineDocumentService::ForceCheck();
+        GameTests::LogCapture log;
         ASSERT_TRUE(PollAndWait()) << c.Failure;
+        auto messages = log.Messages();
+        EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [&](const std::string& m) {
+            return m.starts_with("The online document could not be downloaded: ") && m.find(c.Logged) != std::string::npos;
+        })) << c.Logged;
         EXPECT_EQ(SettingsManager::OnlineCheckState(), TwoItems) << c.Failure;
         EXPECT_EQ(OnlineDocumentService::Document(), kept) << c.Failure;
         EXPECT_EQ(SettingsManager::NextOnlineCheckTime(), now.AddHours(8.0)) << c.Failure;
     }
+}
+
+TEST_F(OnlineDocumentServiceTest, ADownloadUnderWayCanBeCancelled)
+{
+    server.PutFile("news.zip", MakeZip({{"News.xml", TwoItems}}));
+    // A byte a second: it would take an hour.
+    server.SetFailure("/files/news.zip", "trickle:1000");
+    GameTests::LogCapture log;
+    Frame(true);
+    auto download = OnlineDocumentService::LastDownload();
+    ASSERT_TRUE(download.valid());
+    auto start = std::chrono::steady_clock::now();
+    OnlineDocumentService::CancelDownload();
+    ASSERT_EQ(download.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    Engine::Dispatcher::BeforeFrame();
+    EXPECT_TRUE(log.Contains("The download of the online document was cancelled"));
+    EXPECT_FALSE(log.Contains("could not be downloaded"));
+    EXPECT_EQ(SettingsManager::OnlineCheckState(), "");
 }
 
 TEST_F(OnlineDocumentServiceTest, WithoutANetworkTheFailureIsOnlyLogged)

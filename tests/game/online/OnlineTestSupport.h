@@ -142,6 +142,18 @@ namespace OnlineTests
                 ++calls;
             };
         }
+        // A success that names what it installed (kept as the reply's text).
+        std::function<void(const std::string&)> OnInstalled()
+        {
+            return [this](const std::string& name)
+            {
+                std::lock_guard lock(Mutex);
+                succeeded = true;
+                reply.assign(name.begin(), name.end());
+                thread = std::this_thread::get_id();
+                ++calls;
+            };
+        }
         Game::WebRequests::Failure OnFailure()
         {
             return [this](const std::exception_ptr& e)

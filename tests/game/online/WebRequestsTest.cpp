@@ -2,15 +2,19 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <span>
 #include <sstream>
 
+#include "engine/platform/FileStorage.h"
 #include "engine/platform/UrlLauncher.h"
 #include "game/online/JsonLibrary.h"
 #include "game/online/UrlHelpers.h"
 #include "game/online/WebRequests.h"
 #include "game/shell/SettingsManager.h"
 #include "tests/game/online/OnlineTestSupport.h"
+#include "tests/game/support/WorldTestSupport.h"
 #include "tests/support/OnlineTestServer.h"
 #include "tests/support/TempFolder.h"
 
@@ -88,13 +92,17 @@ TEST(UrlHelpersTest, ParseQueryKeepsTwoPiecePartsOnly)
         {"novalue&k=v", {{"k", "v"}}},
         {"name=Sky%20%26%20Sea", {{"name", "Sky & Sea"}}},
         {"word=gr%C3%BC%C3%9F", {{"word", "gr\xC3\xBC\xC3\x9F"}}},
-        // An escaped '=' splits too, since the part is decoded first.
+        // The part is split before it is unescaped: an escaped '=' stays in its key or value.
         {"a%3Db%3Dc", {}},
+        {"access_token=abc%3D%3D&state=s", {{"access_token", "abc=="}, {"state", "s"}}},
+        {"k%3D1=v", {{"k=1", "v"}}},
+        {"a=b%26c", {{"a", "b&c"}}},
         {"a=1+2&b=%zz&c=%4", {{"a", "1+2"}, {"b", "%zz"}, {"c", "%4"}}},
         {"a=1&a=2", {{"a", "2"}}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(UrlHelpers::ParseQuery(c.text), c.parameters) << c.text;
+    EXPECT_EQ(UrlHelpers::ParseQueryPairs("a=1&b=2&a=3"), (WebParameters{{"a", "1"}, {"b", "2"}, {"a", "3"}}));
     std::string text = "x=%C3%A9";
     std::vector<std::uint8_t> bytes(text.begin(), text.end());
     EXPECT_EQ(UrlHelpers::ParseQuery(bytes), (WebParameters{{"x", "\xC3\xA9"}}));
@@ -241,7 +249,106 @@ TEST_F(WebRequestsTest, ACutDownloadFailsAndDeliversNothing)
     Finish(task, outcome);
     EXPECT_FALSE(outcome.Succeeded());
     EXPECT_TRUE(outcome.FailedWith<Engine::IOException>()) << outcome.Message();
-    EXPECT_NE(outcome.Message().find("before the reply was complete"), std::string::npos) << outcome.Message();
+    // The player reads what happened in plain words, not the HTTP library's.
+    EXPECT_EQ(outcome.Message(), WebRequests::BrokenOffMessage);
+}
+
+TEST_F(WebRequestsTest, AFailedConnectionIsToldInPlainWords)
+{
+    std::string address = server.Address("/echo");
+    server.GoDown();
+    Outcome outcome;
+    auto task = WebRequests::Get(address, {}, {}, nullptr, outcome.OnSuccess(), outcome.OnFailure());
+    Finish(task, outcome);
+    server.ComeBack();
+    EXPECT_EQ(outcome.Message(), WebRequests::UnreachableMessage);
+}
+
+TEST_F(WebRequestsTest, RepliesLargerThanTheirLimitAreRefusedAsTheyArrive)
+{
+    // A service reply may take 4 MB; the server offers more, with and without announcing it.
+    std::int64_t limit = WebRequests::ServiceReplyLimits.MaxBytes;
+    for (std::string mode : {"huge:", "hugenolength:"})
+    {
+        server.SetFailure("/bytes", mode + std::to_string(limit * 4));
+        Outcome outcome;
+        auto progress = std::make_shared<Game::CancellableProgress>();
+        auto task = WebRequests::Get(server.Address("/bytes"), {}, {}, progress, outcome.OnSuccess(), outcome.OnFailure());
+        Finish(task, outcome);
+        EXPECT_FALSE(outcome.Succeeded()) << mode;
+        EXPECT_EQ(outcome.Message(), WebRequests::TooLargeMessage(limit)) << mode;
+        EXPECT_EQ(outcome.Message(), "The server sent more than 4 MB, more than the game takes here, so the transfer was stopped.");
+        EXPECT_LE(progress->Completed(), static_cast<float>(limit)) << mode;
+    }
+    server.ClearFailures();
+    // Exactly the limit is fine.
+    Outcome exact;
+    auto task = WebRequests::Get(server.Address("/bytes"), {{"size", "5000"}}, {}, Game::WebLimits{5000, 60}, nullptr,
+                                 exact.OnSuccess(), exact.OnFailure());
+    Finish(task, exact);
+    EXPECT_TRUE(exact.Succeeded()) << exact.Message();
+    Outcome over;
+    task = WebRequests::Get(server.Address("/bytes"), {{"size", "5001"}}, {}, Game::WebLimits{5000, 60}, nullptr,
+                            over.OnSuccess(), over.OnFailure());
+    Finish(task, over);
+    EXPECT_EQ(over.Message(), WebRequests::TooLargeMessage(5000));
+}
+
+TEST_F(WebRequestsTest, ATricklingReplyIsGivenUpWhenItsWholeTimeIsOver)
+{
+    // A byte every 200 ms never trips the stall limit; the whole-time limit of 2 s ends it.
+    server.SetFailure("/bytes", "trickle:200");
+    Outcome outcome;
+    auto start = std::chrono::steady_clock::now();
+    auto task = WebRequests::Get(server.Address("/bytes"), {{"size", "1000"}}, {}, Game::WebLimits{1 << 20, 2}, nullptr,
+                                 outcome.OnSuccess(), outcome.OnFailure());
+    Finish(task, outcome);
+    auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_FALSE(outcome.Succeeded());
+    EXPECT_EQ(outcome.Message(), WebRequests::TooSlowMessage(2));
+    EXPECT_GE(took, std::chrono::milliseconds(1900));
+    EXPECT_LT(took, std::chrono::seconds(10));
+}
+
+TEST_F(WebRequestsTest, ADownloadToAFileWritesItPieceByPieceAndLeavesNothingWhenItFails)
+{
+    GameTests::UserDataFolder userData;
+    std::string path = "data:reply.bin";
+    std::int64_t length = -1;
+    std::int64_t pieces = 0;
+    Outcome outcome;
+    auto task = WebRequests::GetToFile(
+        server.Address("/bytes?size=300000"), {}, path, Game::WebLimits{1 << 20, 60}, nullptr,
+        [&](std::span<const std::uint8_t> piece) { pieces += static_cast<std::int64_t>(piece.size()); },
+        [&, done = outcome.OnDone()](std::int64_t written)
+        {
+            length = written;
+            done();
+        },
+        outcome.OnFailure());
+    Finish(task, outcome);
+    ASSERT_TRUE(outcome.Succeeded()) << outcome.Message();
+    EXPECT_EQ(length, 300000);
+    EXPECT_EQ(pieces, 300000);
+    std::ifstream file(Engine::FileStorage::MapPath(path, false), std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, Pattern(300000));
+
+    // An error reply keeps its text for the message and writes no file; so does a cut download.
+    for (std::string target : {"/status?code=404&text=gone", "/bytes?size=300000"})
+    {
+        std::filesystem::remove(Engine::FileStorage::MapPath(path, false));
+        if (target.starts_with("/bytes"))
+            server.SetFailure("/bytes", "cut");
+        Outcome failed;
+        task = WebRequests::GetToFile(server.Address(target), {}, path, Game::WebLimits{1 << 20, 60}, nullptr, nullptr,
+                                      [done = failed.OnDone()](std::int64_t) { done(); }, failed.OnFailure());
+        Finish(task, failed);
+        EXPECT_FALSE(failed.Succeeded()) << target;
+        if (target.starts_with("/status"))
+            EXPECT_NE(failed.Message().find("gone"), std::string::npos) << failed.Message();
+        EXPECT_FALSE(Engine::FileStorage::FileExists(path)) << target;
+    }
 }
 
 TEST_F(WebRequestsTest, RefusedAddressesAndBadHeadersFailWithoutARequest)

@@ -163,20 +163,45 @@ TEST_F(GameSessionTest, AFailedSaveIsShownOnceAndBlocksNothing)
     std::string path = Engine::FileStorage::MapPath(world + "/" + Game::WorldFile::FileName, false);
     std::filesystem::remove(path);
     std::filesystem::create_directories(path + "/blocked");
-    GameSession::SaveWorld(true, true);
+    {
+        // A save that failed is not logged as done.
+        GameTests::LogCapture log;
+        GameSession::SaveWorld(true, true);
+        EXPECT_FALSE(log.Contains("World saved in"));
+        EXPECT_TRUE(log.Contains("The world could not be saved"));
+    }
     Engine::Dispatcher::BeforeFrame();
     ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(GameSession::LastSaveFailed());
     GameSession::SaveWorld(true, false);
+    Engine::Dispatcher::BeforeFrame();
+    EXPECT_EQ(shown.size(), 1u);
+    // A save that fails the same way again is not shown again: the player knows.
+    GameSession::SaveWorld(true, true);
     Engine::Dispatcher::BeforeFrame();
     EXPECT_EQ(shown.size(), 1u);
 
     // The next save goes through once the way is clear.
     std::filesystem::remove_all(path);
     GameSession::UpdateWorld();
-    GameSession::SaveWorld(true, true);
+    {
+        GameTests::LogCapture log;
+        GameSession::SaveWorld(true, true);
+        EXPECT_TRUE(log.Contains("World saved in"));
+    }
     Engine::Dispatcher::BeforeFrame();
     EXPECT_EQ(shown.size(), 1u);
+    EXPECT_FALSE(GameSession::LastSaveFailed());
     EXPECT_EQ(WorldStore::GetWorldInfo(world)->WorldSettings.Name, "Session");
+
+    // After a save that went through, a new failure is shown again.
+    std::filesystem::remove(path);
+    std::filesystem::create_directories(path + "/blocked");
+    GameSession::SaveWorld(true, true);
+    Engine::Dispatcher::BeforeFrame();
+    EXPECT_EQ(shown.size(), 2u);
+    std::filesystem::remove_all(path);
+    GameSession::SaveWorld(true, false);
 
     // A snapshot that fails throws to the caller before any task starts.
     Counter::FailSave = true;

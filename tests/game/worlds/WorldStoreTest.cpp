@@ -348,14 +348,43 @@ TEST_F(WorldStoreTest, ExportAndImportAWorld)
     EXPECT_NE(imported, world);
     EXPECT_EQ(FileStorage::ReadAllText(imported + "/Regions/Region.0.0"),
               FileStorage::ReadAllText(world + "/Regions/Region.0.0"));
-    EXPECT_EQ(WorldStore::GetWorldInfo(imported)->WorldSettings.Name, "Travels");
+    // A second world of the same name would be one the player cannot tell from the first.
+    EXPECT_EQ(WorldStore::GetWorldInfo(imported)->WorldSettings.Name, "Travels 2");
+    EXPECT_EQ(WorldStore::GetWorldInfo(world)->WorldSettings.Name, "Travels");
     EXPECT_TRUE(WorldStore::BackupExists(imported, "Before"));
 
     // A backup made of another world is a world archive too.
     auto bytes = FileStorage::ReadAllBytes(WorldStore::GetBackupPath(world, "Before"));
     std::stringstream backup(std::string(bytes.begin(), bytes.end()));
     std::string fromBackup = WorldStore::ImportWorld(backup);
-    EXPECT_EQ(WorldStore::GetWorldInfo(fromBackup)->WorldSettings.Name, "Travels");
+    EXPECT_EQ(WorldStore::GetWorldInfo(fromBackup)->WorldSettings.Name, "Travels 3");
+}
+
+TEST(WorldNames, AnImportedWorldGetsANameNoOtherWorldHas)
+{
+    struct Case
+    {
+        std::string name;
+        std::vector<std::string> taken;
+        std::string unique;
+    };
+    const Case cases[] = {
+        {"Travels", {}, "Travels"},
+        {"Travels", {"Other"}, "Travels"},
+        {"Travels", {"Travels"}, "Travels 2"},
+        {"Travels", {"Travels", "Travels 2", "Travels 3"}, "Travels 4"},
+        // Fourteen characters at most: the name gives way to the number.
+        {"Fourteen chars", {"Fourteen chars"}, "Fourteen cha 2"},
+        {"Thirteen char", {"Thirteen char"}, "Thirteen cha 2"},
+        {"Twelve chars", {"Twelve chars"}, "Twelve chars 2"},
+        {"Abc defghij k", {"Abc defghij k"}, "Abc defghij 2"},
+    };
+    for (const Case& c : cases)
+    {
+        std::string unique = WorldStore::UniqueWorldName(c.name, c.taken);
+        EXPECT_EQ(unique, c.unique) << c.name;
+        EXPECT_EQ(WorldStore::IsWorldNameValid(unique), WorldStore::IsWorldNameValid(c.name)) << c.name;
+    }
 }
 
 TEST_F(WorldStoreTest, HostileArchivesAreRefusedAndLeaveNothing)

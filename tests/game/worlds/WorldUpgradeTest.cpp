@@ -183,6 +183,8 @@ TEST_F(WorldUpgradeTest, AnImportedOldWorldUpgrades)
     std::stringstream archive;
     Game::WorldStore::ExportWorld(source, archive);
     archive.seekg(0);
+    // The world comes back on its own (beside the first it would get a name of its own).
+    Game::WorldStore::DeleteWorld(source);
     Game::WorldStore::RefreshWorldList();
     std::string imported = Game::WorldStore::ImportWorld(archive);
     WorldVersionManager::UpgradeWorld(imported);

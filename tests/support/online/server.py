@@ -17,6 +17,9 @@ Built-in routes:
   ANY  /echo       the request as JSON: method, path, query, headers, body (text) and body length.
   GET  /bytes      ?size=N gives N bytes (byte i is i % 251); &nolength=1 leaves out the length.
   GET  /status     ?code=C&text=T answers status C with the body T.
+  GET  /zipbomb    a ZIP archive made on the fly: ?size=N gives one entry "big.dat" of N zero bytes,
+                   deflated; &count=C adds C tiny entries "f<i>.txt"; &world=1 adds a "World.xml"
+                   that names a world. Nothing of it is stored.
 """
 
 import argparse
@@ -28,6 +31,7 @@ import sys
 import threading
 import time
 import urllib.parse
+import zlib
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 NO_LENGTH_HEADER = "X-Test-No-Length"
@@ -133,15 +137,36 @@ def make_handler(router, state):
                 status, headers, body = int(mode[7:]), {"Content-Type": "text/plain"}, b"Injected failure"
             elif mode == "malformed":
                 status, headers, body = 200, {"Content-Type": "text/plain"}, b"<<< this is not a reply { ]"
+            huge = None
+            if mode and (mode.startswith("huge:") or mode.startswith("hugenolength:")):
+                huge = int(mode.split(":", 1)[1])
+                status, headers, body = 200, {"Content-Type": "application/octet-stream"}, b""
+                if mode.startswith("hugenolength:"):
+                    headers[NO_LENGTH_HEADER] = "1"
             no_length = headers.pop(NO_LENGTH_HEADER, None) is not None
             self.send_response(status)
             for key, value in headers.items():
                 self.send_header(key, value)
             if not no_length:
-                self.send_header("Content-Length", str(len(body)))
+                self.send_header("Content-Length", str(huge if huge is not None else len(body)))
             self.end_headers()
             try:
-                if mode == "cut":
+                if huge is not None:
+                    # Made piece by piece as it is sent: the client decides when enough is enough.
+                    piece = bytes(i % 251 for i in range(65536))
+                    left = huge
+                    while left > 0:
+                        self.wfile.write(piece[: min(left, len(piece))])
+                        left -= min(left, len(piece))
+                    self.wfile.flush()
+                elif mode and mode.startswith("trickle:"):
+                    pause = int(mode[8:]) / 1000.0
+                    self.wfile.flush()
+                    for offset in range(len(body)):
+                        time.sleep(pause)
+                        self.wfile.write(body[offset : offset + 1])
+                        self.wfile.flush()
+                elif mode == "cut":
                     self.wfile.write(body[: len(body) // 2])
                     self.wfile.flush()
                     self.connection.shutdown(socket.SHUT_RDWR)
@@ -189,9 +214,59 @@ def builtin_routes(router):
     def status(request):
         return int(request.query.get("code", "500")), {"Content-Type": "text/plain"}, request.query.get("text", "").encode("utf-8")
 
+    def zipbomb(request):
+        return 200, {"Content-Type": "application/zip"}, make_zip(
+            int(request.query.get("size", "0")), int(request.query.get("count", "0")), bool(request.query.get("world"))
+        )
+
     router.add("*", "/echo", echo)
+    router.add("GET", "/zipbomb", zipbomb)
     router.add("GET", "/bytes", data)
     router.add("GET", "/status", status)
+
+
+def make_zip(size, count, world):
+    """A ZIP archive whose big entry is deflated as it is made, so that no more than a megabyte of
+    it is ever held uncompressed."""
+    import struct
+
+    out = bytearray()
+    directory = bytearray()
+    entries = 0
+
+    def add(name, chunks, method):
+        nonlocal entries
+        crc = 0
+        length = 0
+        compressor = zlib.compressobj(9, zlib.DEFLATED, -15) if method == 8 else None
+        data = bytearray()
+        for chunk in chunks:
+            crc = zlib.crc32(chunk, crc)
+            length += len(chunk)
+            data += compressor.compress(chunk) if compressor else chunk
+        if compressor:
+            data += compressor.flush()
+        encoded = name.encode("utf-8")
+        offset = len(out)
+        out.extend(struct.pack("<IHHHHHIIIHH", 0x04034B50, 20, 0, method, 0, 0x21, crc, len(data), length, len(encoded), 0))
+        out.extend(encoded)
+        out.extend(data)
+        directory.extend(struct.pack("<IHHHHHHIIIHHHHHII", 0x02014B50, 20, 20, 0, method, 0, 0x21, crc, len(data), length,
+                                     len(encoded), 0, 0, 0, 0, 0, offset))
+        directory.extend(encoded)
+        entries += 1
+
+    if world:
+        add("World.xml", [b'<?xml version="1.0" encoding="utf-8"?><World />'], 0)
+    if size > 0:
+        block = bytes(1 << 20)
+        add("big.dat", (block[: min(len(block), size - start)] for start in range(0, size, len(block))), 8)
+    for i in range(count):
+        add("f%d.txt" % i, [b"x"], 0)
+    start = len(out)
+    out.extend(directory)
+    out.extend(struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, entries % 65536, entries % 65536, len(directory), start, 0))
+    return bytes(out)
 
 
 def load_modules(router, folder):

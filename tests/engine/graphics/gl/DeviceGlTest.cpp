@@ -77,6 +77,37 @@ TEST_F(DeviceGlTest, ClearColoursReadBackFromTheScreenAndARenderTarget)
     EXPECT_EQ(Tests::GlTestContext::ReadPixel(0, 0), Blue.PackedValue);
 }
 
+TEST_F(DeviceGlTest, AnAreaClearTouchesItsRectangleAloneOnARenderTargetAndTheScreen)
+{
+    auto target = std::make_shared<RenderTarget>(8, 4, 1, TextureFormat::Rgba8888, DepthFormat::Depth16);
+    GraphicsDevice::RenderTarget(target);
+    GraphicsDevice::Clear(Color(255, 0, 0, 255), 1.0f);
+    GraphicsDevice::ClearArea(Rectangle(2, 1, 3, 2), Color(0, 0, 255, 255), 0.5f);
+    auto image = target->GetImage();
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x)
+        {
+            bool inside = x >= 2 && x < 5 && y >= 1 && y < 3;
+            EXPECT_EQ(image->GetPixel(x, y), inside ? Blue : Red) << x << ", " << y;
+        }
+    // An empty area clears nothing; a whole clear afterwards is whole again (no scissor is left on).
+    GraphicsDevice::ClearArea(Rectangle(2, 1, 0, 2), Color(0, 255, 0, 255), 1.0f);
+    EXPECT_EQ(target->GetImage()->GetPixel(3, 1), Blue);
+    GraphicsDevice::Clear(Color(0, 255, 0, 255));
+    auto whole = target->GetImage();
+    for (const Color& pixel : whole->Pixels)
+        EXPECT_EQ(pixel, Green);
+
+    // On the screen the rectangle is counted from the top, as everywhere in the engine.
+    GraphicsDevice::RenderTarget(nullptr);
+    GraphicsDevice::BackbufferSize(Point2(context.Width(), context.Height()));
+    GraphicsDevice::Clear(Color(255, 0, 0, 255));
+    GraphicsDevice::ClearArea(Rectangle(0, 0, 4, 4), Color(0, 0, 255, 255), std::nullopt);
+    GLStateCache::ApplyRenderTarget(nullptr);
+    EXPECT_EQ(Tests::GlTestContext::ReadPixel(1, context.Height() - 2), Blue.PackedValue);
+    EXPECT_EQ(Tests::GlTestContext::ReadPixel(1, 1), Red.PackedValue);
+}
+
 TEST_F(DeviceGlTest, ClearWithNothingToClearCallsNoGL)
 {
     auto before = GL::CallCount();

@@ -21,6 +21,8 @@
 #include "game/dialogs/ValueBreakdownDialog.h"
 #include "game/shell/FrameTaskQueue.h"
 #include "game/shell/GameApp.h"
+#include "game/shell/GameSession.h"
+#include "game/shell/TextTable.h"
 #include "game/ui/controls/ButtonWidget.h"
 #include "game/ui/controls/LabelWidget.h"
 #include "game/ui/controls/TextBoxWidget.h"
@@ -302,6 +304,56 @@ TEST_F(DialogsGlTest, AFailedStartUpTaskHoldsTheWorkUntilThePlayerAnswers)
     EXPECT_EQ(ran, (std::vector<std::string>{"after", "last"}));
     EXPECT_EQ(DialogManager::Dialogs().Count(), 0);
     FrameTaskQueue::Reset();
+    FrameTaskQueue::FailureDialog = nullptr;
+}
+
+TEST_F(DialogsGlTest, AFailedSaveTellsWhatFailedAndWhatThePlayerCanDo)
+{
+    GameApp::InstallFailureDialogs();
+    GameSession::SaveFailurePresenter(
+        "Writing 'data:Worlds/World/Regions/Journal.tmp' failed: No space left on device.");
+    Frames(12);
+    Save(*Picture(), "dialog_save_failure.png");
+    ASSERT_EQ(DialogManager::Dialogs().Count(), 1);
+    auto* box = dynamic_cast<MessageDialog*>(DialogManager::Dialogs()[0].get());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->TitleLabel().Text(), TextTable::Get("SaveFailure.Title"));
+    EXPECT_NE(box->TextLabel().Text().find("No space left on device"), std::string::npos);
+    EXPECT_NE(box->TextLabel().Text().find(TextTable::Get("SaveFailure.Advice")), std::string::npos);
+    Click(box->Button1());
+    Frames(12);
+    EXPECT_EQ(DialogManager::Dialogs().Count(), 0);
+    GameSession::SaveFailurePresenter = nullptr;
+    FrameTaskQueue::FailureDialog = nullptr;
+}
+
+TEST_F(DialogsGlTest, SavesThatKeepFailingShowOneBoxThatSaysWhatToDo)
+{
+    GameApp::InstallFailureDialogs();
+    // The autosave fails again and again while the first box is still up.
+    for (int i = 0; i < 3; ++i)
+    {
+        GameSession::SaveFailurePresenter("Writing the world file failed (" + std::to_string(i) + ").");
+        Frames(4);
+    }
+    ASSERT_EQ(DialogManager::Dialogs().Count(), 1);
+    auto* box = dynamic_cast<MessageDialog*>(DialogManager::Dialogs()[0].get());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->TitleLabel().Text(), TextTable::Get("SaveFailure.Title"));
+    EXPECT_NE(box->TextLabel().Text().find("(2)"), std::string::npos) << "the latest failure";
+    EXPECT_NE(box->TextLabel().Text().find(TextTable::Get("SaveFailure.Advice")), std::string::npos);
+    Frames(12);
+    Save(*Picture(), "dialog_save_failures_repeated.png");
+    // Once answered, the next failure shows a box again.
+    Click(box->Button1());
+    Frames(12);
+    EXPECT_EQ(DialogManager::Dialogs().Count(), 0);
+    GameSession::SaveFailurePresenter("Writing the world file failed.");
+    Frames(4);
+    EXPECT_EQ(DialogManager::Dialogs().Count(), 1);
+    DialogManager::HideAllDialogs();
+    Frames(12);
+    GameSession::SaveFailurePresenter = nullptr;
     FrameTaskQueue::FailureDialog = nullptr;
 }
 

@@ -153,3 +153,30 @@ TEST_F(TitleMenuScreenGlTest, TheLogoPulsesAboutItsCentreWithinTwoPercent)
     EXPECT_NEAR(corner.X, size.X / 2.0f * (1.0f - s), 1e-3f);
     EXPECT_NEAR(corner.Y, size.Y / 2.0f * (1.0f - s), 1e-3f);
 }
+
+TEST_F(TitleMenuScreenGlTest, TheBackdropCoversTheScreenAfterTheFramebufferIsRebuilt)
+{
+    Switch(ScreenManager::TitleScreenName);
+    // A resized window's new framebuffer: black, and a depth buffer that holds nothing the game drew
+    // (here nearer than anything). The game's frames clear nothing themselves outside a transition.
+    Engine::GraphicsDevice::RenderTarget(target);
+    Engine::GraphicsDevice::Clear(Engine::Color(0, 0, 0, 255), 0.0f);
+    for (int i = 0; i < 3; ++i)
+    {
+        Engine::Time::FrameStartTime += 1.0 / 60.0;
+        ScreenManager::Update();
+        ScreenManager::Draw();
+    }
+    auto picture = Picture();
+    Engine::GraphicsDevice::RenderTarget(nullptr);
+    Save(*picture, "title_menu_after_resize.png");
+    // Between the news and the buttons nothing but the backdrop is drawn (the texts' shadows are black).
+    int black = 0;
+    for (int y = 250; y < 390; ++y)
+        for (int x = 0; x < picture->Width; ++x)
+        {
+            Engine::Color c = picture->GetPixel(x, y);
+            black += c.R() + c.G() + c.B() < 6 ? 1 : 0;
+        }
+    EXPECT_EQ(black, 0) << "the backdrop is drawn over the whole screen";
+}

@@ -8,13 +8,17 @@
 #include <algorithm>
 #include <cstdlib>
 #include <future>
+#include <new>
+#include <stdexcept>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/media/data/Image.h"
 #include "engine/media/data/ImageFileFormat.h"
+#include "engine/core/Exceptions.h"
 #include "engine/platform/FileStorage.h"
+#include "game/dialogs/Dialog.h"
 #include "game/shell/content/ContentPackManager.h"
 #include "game/shell/content/ExternalContentManager.h"
 #include "game/shell/content/SkinPackManager.h"
@@ -246,4 +250,23 @@ TEST_F(ContentPacksTest, AnImportInTheBackgroundReportsItsResultOrItsError)
                                             [&](const std::exception_ptr& error) { failed.set_value(error); });
     std::exception_ptr error = failed.get_future().get();
     EXPECT_THROW(std::rethrow_exception(error), Engine::InvalidOperationException);
+}
+
+TEST(ExternalContentErrors, ArePutInThePlayersWords)
+{
+    struct Case
+    {
+        std::exception_ptr error;
+        std::string text;
+    };
+    const Case cases[] = {
+        {std::make_exception_ptr(std::bad_alloc()), Game::Dialog::OutOfMemoryMessage},
+        {std::make_exception_ptr(std::bad_array_new_length()), Game::Dialog::OutOfMemoryMessage},
+        {std::make_exception_ptr(std::length_error("vector::_M_default_append")), Game::Dialog::OutOfMemoryMessage},
+        {std::make_exception_ptr(Engine::IOException("The disk is full.")), "The disk is full."},
+        {std::make_exception_ptr(Engine::FormatException("")), "Unknown error."},
+        {std::make_exception_ptr(42), "Unknown error."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Game::ExternalContentManager::ErrorText(c.error), c.text);
 }

@@ -181,7 +181,12 @@ TEST_F(WorldRestoreKillTest, AKilledImportLeavesNoWorldBehind)
         ASSERT_EQ(WorldStore::WorldInfos().size(), listed);
         for (const auto& info : WorldStore::WorldInfos())
         {
-            EXPECT_EQ(info->WorldSettings.Name, "Travelling") << info->DirectoryName;
+            // An imported copy is told apart from the world it came from by a number after its name.
+            if (info->DirectoryName == source)
+                EXPECT_EQ(info->WorldSettings.Name, "Travelling");
+            else
+                EXPECT_TRUE(info->WorldSettings.Name == "Travelling 2" || info->WorldSettings.Name == "Travelling 3")
+                    << info->WorldSettings.Name << " in " << info->DirectoryName;
             EXPECT_EQ(Generation(info->DirectoryName), 1) << info->DirectoryName;
         }
         // Keep the list below the limit.

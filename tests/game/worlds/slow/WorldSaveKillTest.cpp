@@ -29,6 +29,7 @@
 #include "game/worlds/WorldInfo.h"
 #include "game/worlds/WorldStore.h"
 #include "tests/game/support/WorldTestSupport.h"
+#include "tests/game/worlds/SaveCommitWorld.h"
 
 using Game::GameSession;
 using Game::SettingsManager;
@@ -38,22 +39,10 @@ namespace
 {
     constexpr int ChunkCount = 4;
 
-    // Chunk i of generation g: noisy enough to take real work to compress, different in size from
-    // one generation to the next, with its number and generation in its top cells.
+    // Chunk i of generation g, with its number as its second mark.
     void Fill(Game::TerrainChunk& chunk, int i, int g)
     {
-        std::uint32_t state = static_cast<std::uint32_t>(i * 7919 + g * 104729 + 1);
-        int noisyBelow = 10 + (g * 37 + i * 11) % 60;
-        for (int x = 0; x < 16; ++x)
-            for (int z = 0; z < 16; ++z)
-                for (int y = 0; y < 256; ++y)
-                {
-                    state = state * 1664525u + 1013904223u;
-                    int content = y < noisyBelow ? static_cast<int>((state >> 8) % 1024) : y < 64 ? 3 : 0;
-                    chunk.WriteCellLocal(x, y, z, content);
-                }
-        chunk.WriteCellLocal(0, 255, 0, 1 | (g << 14));
-        chunk.WriteCellLocal(1, 255, 0, 1 | (i << 14));
+        SaveCommitTests::Fill(chunk, i, g, i);
     }
 
     // The world's terrain as far as saving goes: on every save it stores its chunks of the

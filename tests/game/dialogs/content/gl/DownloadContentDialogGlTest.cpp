@@ -15,12 +15,15 @@
 #include "game/worlds/WorldInfo.h"
 #include "game/worlds/WorldSettings.h"
 #include "game/worlds/WorldStore.h"
+#include "game/shell/TextTable.h"
 #include "tests/game/online/WorldArchives.h"
 #include "tests/game/screens/gl/InterfaceGlTest.h"
 #include "tests/game/support/WorldTestSupport.h"
 #include "tests/support/OnlineTestServer.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <sstream>
 
@@ -161,8 +164,28 @@ TEST_F(DownloadContentDialogGlTest, AWorldDownloadsImportsAndClosesTheDialog)
     ASSERT_TRUE(FramesUntil([&] { return !Showing(dialog.get()); }, 1200));
     Frames(12);
     EXPECT_EQ(Shown<ProgressDialog>(), nullptr);
-    EXPECT_EQ(Shown<MessageDialog>(), nullptr);
+    // The player is told that it is done.
+    auto done = Shown<MessageDialog>();
+    ASSERT_NE(done, nullptr);
+    EXPECT_EQ(done->TitleLabel().Text(), TextTable::Get("DownloadContent.Done"));
+    EXPECT_EQ(done->TextLabel().Text(), "Harbour is installed.");
+    Save(*Picture(), "download_content_done.png");
     EXPECT_EQ(WorldNames(), std::vector<std::string>{"Harbour"});
+    Click(done->Button1());
+    Frames(12);
+
+    // The same world again is a world of its own, which the list tells apart.
+    dialog = std::make_shared<DownloadContentDialog>();
+    DialogManager::ShowDialog(nullptr, dialog);
+    Frames(12);
+    dialog->AddressBox().Text(server.Address("/files/Harbour.cwworld"));
+    Frames(2);
+    Click(dialog->DownloadButton());
+    ASSERT_TRUE(FramesUntil([&] { return Shown<MessageDialog>() != nullptr; }, 1200));
+    EXPECT_EQ(Shown<MessageDialog>()->TextLabel().Text(), "Harbour 2 is installed.");
+    std::vector<std::string> names = WorldNames();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Harbour", "Harbour 2"}));
 }
 
 TEST_F(DownloadContentDialogGlTest, ADownloadThatBreaksOffShowsWhyAndImportsNothing)
@@ -176,8 +199,7 @@ TEST_F(DownloadContentDialogGlTest, ADownloadThatBreaksOffShowsWhyAndImportsNoth
     Frames(12);
     Save(*Picture(), "download_content_failed.png");
     auto message = Shown<MessageDialog>();
-    EXPECT_NE(message->TextLabel().Text().find("before the reply was complete"), std::string::npos)
-        << message->TextLabel().Text();
+    EXPECT_EQ(message->TextLabel().Text(), WebRequests::BrokenOffMessage);
     EXPECT_TRUE(Showing(dialog.get())) << "the dialog stays for another try";
     EXPECT_EQ(Shown<ProgressDialog>(), nullptr);
     EXPECT_TRUE(WorldNames().empty());

@@ -6,7 +6,10 @@
 // downloading, and uploading a pack through the export.
 #include "engine/media/data/Image.h"
 #include "engine/media/data/ImageFileFormat.h"
+#include "engine/platform/Clipboard.h"
 #include "engine/platform/FileStorage.h"
+#include "engine/platform/Keyboard.h"
+#include "engine/platform/TextEntry.h"
 #include "engine/platform/Time.h"
 #include "game/dialogs/DialogManager.h"
 #include "game/dialogs/MessageDialog.h"
@@ -205,8 +208,15 @@ TEST_F(CloudBrowserGlTest, BrowsesFoldersAndDownloadsAFileIntoTheGame)
     EXPECT_EQ(screen->OpenButton().Text(), TextTable::Get("CloudBrowser.Download"));
     EXPECT_TRUE(screen->OpenButton().IsEnabled());
     Click(screen->OpenButton());
-    ASSERT_TRUE(Settle());
+    // The player is told when the import is done, and under which name.
+    ASSERT_TRUE(FramesWithin([&] { return Top<MessageDialog>() != nullptr; }));
+    auto* done = Top<MessageDialog>();
+    EXPECT_EQ(done->TitleLabel().Text(), TextTable::Get("CloudBrowser.Imported"));
+    EXPECT_EQ(done->TextLabel().Text(), "Stone is installed.");
     EXPECT_TRUE(Engine::FileStorage::FileExists(TexturePackManager::GetFileName("Stone.cwtex")));
+    Frames(12);
+    Click(done->Button1());
+    ASSERT_TRUE(Settle());
 
     // Up goes back to the root.
     Click(screen->UpButton());
@@ -330,6 +340,9 @@ TEST_F(CloudBrowserGlTest, SignsInBrowsesDownloadsAndUploadsWithTheCloudService)
     // Download: the pack arrives and is installed.
     Click(screen->OpenButton());
     ASSERT_TRUE(until([&] { return Engine::FileStorage::FileExists(TexturePackManager::GetFileName("Stone.cwtex")); }));
+    ASSERT_TRUE(until([&] { return Top<MessageDialog>() != nullptr; }));
+    Frames(12);
+    Click(Top<MessageDialog>()->Button1());
     ASSERT_TRUE(Settle());
 
     // Upload: the installed pack is exported to the cloud, which gives its link.
@@ -402,4 +415,58 @@ TEST_F(CloudBrowserGlTest, TheProgressDialogCancelsADownload)
     ASSERT_NE(error, nullptr);
     EXPECT_EQ(error->TitleLabel().Text(), TextTable::Get("CloudBrowser.Error"));
     EXPECT_FALSE(Engine::FileStorage::FileExists(TexturePackManager::GetFileName("Stone.cwtex")));
+}
+
+TEST_F(CloudBrowserGlTest, WithNoBrowserTheSignInShowsItsAddressAndTakesTheCodeItsPageShows)
+{
+    Tests::OnlineTestServer server;
+    DropboxExternalContentProvider* cloud = UseCloudService(server, false);
+    // No desktop browser opens here.
+    Engine::UrlLauncher::Launcher = [](const std::vector<std::string>&) { return false; };
+    std::shared_ptr<Engine::TextEntry> entry;
+    Engine::Keyboard::SetTextEntryPresenter([&](const std::shared_ptr<Engine::TextEntry>& e) { entry = e; });
+    static std::string clipboard;
+    Engine::Clipboard::SetPlatform([] { return clipboard; }, [](const std::string& text) { clipboard = text; });
+    Show(cloud);
+    Click(screen->LoginButton());
+    auto* address = Top<MessageDialog>();
+    ASSERT_NE(address, nullptr);
+    std::string page = DropboxExternalContentProvider::CodePageAddress();
+    EXPECT_NE(address->TextLabel().Text().find(page), std::string::npos) << address->TextLabel().Text();
+    EXPECT_EQ(Engine::Clipboard::Text(), page);
+    EXPECT_EQ(address->Button1().Text(), DropboxExternalContentProvider::EnterCodeText);
+    EXPECT_TRUE(cloud->IsSigningIn());
+    Frames(12);
+    Save(*Picture(), "dialog_cloud_sign_in_address.png");
+
+    // The player opens the page elsewhere, reads its code and types it in.
+    Click(address->Button1());
+    ASSERT_TRUE(FramesWithin([&] { return entry != nullptr; }));
+    std::string shown = server.Request("GET", Tests::AddressTarget(page)).Body;
+    std::size_t start = shown.find("<code id='code'>") + 16;
+    std::string code = shown.substr(start, shown.find("</code>") - start);
+    entry->Finish(code);
+    ASSERT_TRUE(FramesWithin([&] { return cloud->IsLoggedIn() && Listed().size() == 3; }, 20.0));
+    ASSERT_TRUE(Settle());
+    Engine::Keyboard::SetTextEntryPresenter(nullptr);
+    Engine::Keyboard::Clear();
+    Engine::Clipboard::SetPlatform(nullptr, nullptr);
+}
+
+TEST_F(CloudBrowserGlTest, SigningInCanBeCancelled)
+{
+    Tests::OnlineTestServer server;
+    DropboxExternalContentProvider* cloud = UseCloudService(server, false);
+    Show(cloud);
+    Click(screen->LoginButton());
+    ASSERT_EQ(opened.size(), 1u) << "the sign-in page opened";
+    auto* busy = Top<ProgressDialog>();
+    ASSERT_NE(busy, nullptr);
+    EXPECT_EQ(busy->Title(), ExternalContentManager::SigningInText);
+    Frames(12);
+    Save(*Picture(), "dialog_cloud_signing_in.png");
+    Click(busy->CancelButton());
+    ASSERT_TRUE(Settle()) << "the dialog went, and no error with it";
+    EXPECT_FALSE(cloud->IsSigningIn());
+    EXPECT_FALSE(cloud->IsLoggedIn());
 }

@@ -11,6 +11,7 @@
 #include "game/screens/content/CommunityContentScreen.h"
 #include "game/shell/content/CommunityUser.h"
 #include "game/shell/SettingsManager.h"
+#include "game/shell/TextTable.h"
 #include "game/shell/TextureAtlas.h"
 #include "game/ui/controls/ButtonWidget.h"
 #include "game/ui/controls/LabelWidget.h"
@@ -18,11 +19,14 @@
 #include "game/ui/controls/TextBoxWidget.h"
 #include "game/ui/panels/ListPanelWidget.h"
 #include "tests/game/screens/gl/InterfaceGlTest.h"
+#include "game/worlds/WorldStore.h"
+#include "tests/game/online/WorldArchives.h"
 #include "tests/game/support/WorldTestSupport.h"
 #include "tests/support/OnlineTestServer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -342,4 +346,87 @@ TEST_F(CommunityContentScreenGlTest, AFailedRequestKeepsTheListAndSaysWhy)
     server.ClearFailures();
     Click(message->Button1());
     Settle();
+}
+
+TEST_F(CommunityContentScreenGlTest, ADownloadSaysWhenItIsInstalledAndTheItemIsMarked)
+{
+    GameTests::LightTemplates templates;
+    WorldStore::Content() = {};
+    WorldStore::Initialize();
+    CommunityContentClient::Initialize();
+    server.PutFile("SkyIsland.cwworld", OnlineTests::WorldArchive("Sky Island"));
+    Enter();
+    auto installedMark = [&](int index)
+    {
+        auto* row = ItemWidget(index)->AsContainer();
+        return FindChild<LabelWidget>(row->Children(), "Installed")->IsVisible();
+    };
+    ASSERT_EQ(ListedNames()[0], "Sky Island");
+    EXPECT_FALSE(installedMark(0));
+    for (std::string expected : {"Sky Island", "Sky Island 2"})
+    {
+        Click(*ItemWidget(0));
+        Frames(2);
+        Click(screen->DownloadButton());
+        ASSERT_TRUE(FramesWithin([this] { return Top<MessageDialog>() != nullptr; }, 20.0));
+        auto* done = Top<MessageDialog>();
+        EXPECT_EQ(done->TitleLabel().Text(), TextTable::Get("Community.DownloadedTitle"));
+        // A second download is a world of its own, which the world list tells apart.
+        EXPECT_EQ(done->TextLabel().Text(), expected + " is installed.");
+        Frames(12);
+        if (expected == "Sky Island")
+            Save(*Picture(), "screen_community_downloaded.png");
+        Click(done->Button1());
+        Settle();
+        EXPECT_TRUE(installedMark(0));
+        EXPECT_FALSE(installedMark(1));
+    }
+    Frames(15);
+    Save(*Picture(), "screen_community_installed.png");
+    std::vector<std::string> names = OnlineTests::WorldNames();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Sky Island", "Sky Island 2"}));
+    // Once both are deleted, the mark goes.
+    std::vector<std::string> folders;
+    for (const auto& world : WorldStore::WorldInfos())
+        folders.push_back(world->DirectoryName);
+    for (const std::string& folder : folders)
+        WorldStore::DeleteWorld(folder);
+    Frames(2);
+    EXPECT_FALSE(installedMark(0));
+    WorldStore::Content() = {};
+}
+
+TEST_F(CommunityContentScreenGlTest, ADeletedUploadLeavesTheList)
+{
+    Enter();
+    Click(screen->FilterButton());
+    Pick("My uploads");
+    Settle();
+    ASSERT_EQ(ListedNames(), (std::vector<std::string>{"Stone Pack", "Red Coat"}));
+    Click(*ItemWidget(0));
+    Frames(2);
+    Click(screen->DeleteButton());
+    auto* question = Top<MessageDialog>();
+    ASSERT_NE(question, nullptr);
+    Frames(12);
+    Click(question->Button1());
+    ASSERT_TRUE(FramesWithin([this] {
+        auto* box = Top<MessageDialog>();
+        return box && box->TitleLabel().Text() == TextTable::Get("Community.DeletedTitle");
+    }, 20.0));
+    EXPECT_EQ(ListedNames(), std::vector<std::string>{"Red Coat"}) << "what the service no longer has";
+    Frames(12);
+    Click(Top<MessageDialog>()->Button1());
+    Settle();
+    // Nor does it come back from the kept pages.
+    int asked = ListRequests();
+    Click(screen->FilterButton());
+    Pick("All content");
+    Settle();
+    Click(screen->FilterButton());
+    Pick("My uploads");
+    Settle();
+    EXPECT_EQ(ListRequests(), asked) << "both pages were kept";
+    EXPECT_EQ(ListedNames(), std::vector<std::string>{"Red Coat"});
 }

@@ -4,6 +4,7 @@
 // changes and deleted.
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/items/BodyTextureItemBlock.h"
+#include "engine/platform/TextFormat.h"
 #include "engine/serialization/TextForms.h"
 #include "engine/platform/FileStorage.h"
 #include "engine/platform/GamePadInput.h"
@@ -262,6 +263,18 @@ TEST_F(WorldScreensGlTest, ANewWorldsOptionsAreSetOnTheirScreenAndReachTheStored
     EXPECT_FALSE(options->IsExistingWorld());
     EXPECT_EQ(options->DescriptionLabel().Text(), TextTable::Get("WorldOptions.Environment.Living.Description"));
     Save(*Picture(), "screen_world_options.png");
+    // Every row is an option the game acts on: the two rule flags without a role have none.
+    for (const char* name : {"RuleFlag4Button", "RuleFlag5Button"})
+        EXPECT_EQ(FindChild<ButtonWidget>(options->Children(), name, false), nullptr) << name;
+    for (WidgetBase* widget : WidgetList::Descendants(*options))
+        if (auto* label = dynamic_cast<LabelWidget*>(widget))
+        {
+            EXPECT_EQ(label->Text().find("Rule "), std::string::npos) << label->Text();
+            EXPECT_EQ(label->Text().find("rule is"), std::string::npos) << label->Text();
+        }
+    auto& terrain = Child(*options, "TerrainGenerationButton");
+    EXPECT_TRUE(terrain.IsEnabledGlobal());
+    EXPECT_TRUE(Child<CheckBoxWidget>(*options, "SeaFluidCheckBox").IsEnabledGlobal());
 
     // A flat island of sandstone, through the two pickers.
     Click(Child(*options, "TerrainGenerationButton"));
@@ -389,11 +402,26 @@ TEST_F(WorldScreensGlTest, AStoredWorldKeepsItsTerrainOptionsWhileTheOthersChang
     EXPECT_EQ(record->TerrainLevel, level);
     EXPECT_EQ(record->TemperatureOffset, 0.0f);
     EXPECT_EQ(record->CreationValue, 1.0f);
-    // Not locked: the year, the sea fluid, the rules.
+    // The terrain it was made with is shown, and so is its sea; neither changes (the sea fluid is not
+    // kept with a stored world's changes, and shapes only chunks not made yet).
+    auto& terrainButton = Child(*options, "TerrainGenerationButton");
+    EXPECT_TRUE(terrainButton.IsVisibleGlobal());
+    EXPECT_FALSE(terrainButton.IsEnabledGlobal());
+    EXPECT_EQ(terrainButton.Text(), TextTable::Get("WorldOptions.TerrainMode.FlatContinent.Name"));
+    dynamic_cast<BevelledButtonWidget&>(terrainButton).Click();
+    Frames(2);
+    EXPECT_EQ(DialogManager::Dialogs().Count(), 0);
+    auto& sea = Child<CheckBoxWidget>(*options, "SeaFluidCheckBox");
+    EXPECT_TRUE(sea.IsVisibleGlobal());
+    EXPECT_FALSE(sea.IsEnabledGlobal());
+    EXPECT_FALSE(sea.IsChecked());
+    Click(sea);
+    Frames(1);
+    EXPECT_EQ(record->TerrainOceanBlockIndex, 18);
+    EXPECT_FALSE(sea.IsChecked());
+    // Not locked: the year, the rules.
     Slide(Child<SliderWidget>(*options, "YearDaysSlider"), 0.0f);
     EXPECT_EQ(record->AdjustableValue, WorldOptionsScreen::YearLengths[0]);
-    ClickOption(Child<CheckBoxWidget>(*options, "SeaFluidCheckBox"));
-    EXPECT_EQ(record->TerrainOceanBlockIndex, 92);
     ClickOption(Child(*options, "RuleFlag1Button"));
     EXPECT_FALSE(record->AdjustableFlags[0]);
     // The hidden rows are out of the keyboard's way too: Tab never lands on them.
@@ -419,6 +447,13 @@ TEST_F(WorldScreensGlTest, AWorldIsRenamedAndSavedFromItsProperties)
     EXPECT_FALSE(properties->SaveButton().IsEnabled());
     EXPECT_TRUE(properties->UploadButton().IsEnabled());
     Save(*Picture(), "screen_world_properties.png");
+    // Made with no seed text: the number chosen at random is its seed, and is shown.
+    std::unique_ptr<WorldInfo> stored = WorldStore::GetWorldInfo(world->DirectoryName);
+    ASSERT_TRUE(stored->SeedNumber.has_value());
+    EXPECT_EQ(Child<LabelWidget>(*properties, "SeedLabel").Text(),
+              Engine::TextFormat::Format(TextTable::Get("WorldProperties.RandomSeed"), *stored->SeedNumber));
+    EXPECT_NE(Child<LabelWidget>(*properties, "SeedLabel").Text().find(std::to_string(*stored->SeedNumber)),
+              std::string::npos);
 
     // A name changed and changed back: save only in between, upload only when unchanged.
     Click(properties->NameBox());
@@ -461,7 +496,7 @@ TEST_F(WorldScreensGlTest, LeavingWithChangesAsksAndAnOptionChangedCountsAsAChan
     Settle();
     ASSERT_EQ(ScreenManager::CurrentScreen(), options.get());
     EXPECT_TRUE(options->IsExistingWorld());
-    ClickOption(Child(*options, "RuleFlag4Button"));
+    ClickOption(Child(*options, "RuleFlag3Button"));
     Key(Key::Escape);
     Settle();
     ASSERT_EQ(ScreenManager::CurrentScreen(), properties.get());
@@ -481,7 +516,7 @@ TEST_F(WorldScreensGlTest, LeavingWithChangesAsksAndAnOptionChangedCountsAsAChan
     Click(question->Button1());
     Settle();
     EXPECT_EQ(ScreenManager::CurrentScreen(), worldList.get());
-    EXPECT_TRUE(WorldStore::GetWorldInfo(world->DirectoryName)->WorldSettings.AdjustableFlags[3]);
+    EXPECT_TRUE(WorldStore::GetWorldInfo(world->DirectoryName)->WorldSettings.AdjustableFlags[2]);
 
     // Without changes back goes straight to the list.
     OpenProperties();

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -180,6 +181,65 @@ TEST_F(WeatherGlTest, IntensitiesRampAndTheSwitchKeepsThemAtZero)
     EXPECT_EQ(saved.GetValue<float>("FogRampDuration"), 3.0f);
 }
 
+TEST_F(WeatherGlTest, StoredRampsOfNoLengthOrNoNumberLeaveTheWeatherAndTheFogFinite)
+{
+    // A world file is outside input: what it holds for the ramps, intensities and progress.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case
+    {
+        float Ramp, Intensity, Progress;
+    };
+    const Case cases[] = {{0.0f, 0.5f, 0.5f},
+                          {-4.0f, 0.5f, 0.5f},
+                          {nan, 0.5f, 0.5f},
+                          {0.0f, nan, nan},
+                          {std::numeric_limits<float>::infinity(), 2.0f, -1.0f}};
+    for (const Case& c : cases)
+    {
+        auto stored = std::make_shared<Entities::ValueTree>();
+        stored->SetValue("PrecipitationStartTime", 100.0);
+        stored->SetValue("PrecipitationEndTime", 1000.0);
+        stored->SetValue("PrecipitationRampDuration", c.Ramp);
+        stored->SetValue("PrecipitationIntensity", c.Intensity);
+        stored->SetValue("LightningIntensity", 0.0f);
+        stored->SetValue("FogStartTime", 100.0);
+        stored->SetValue("FogEndTime", 1000.0);
+        stored->SetValue("FogRampDuration", c.Ramp);
+        stored->SetValue("FogIntensity", c.Intensity);
+        stored->SetValue("FogProgress", c.Progress);
+        Entities::ValueTree overrides;
+        overrides.SetValue("WeatherSubsystem", stored);
+        CloseWorld();
+        OpenWorld("data:Worlds/Weather", &overrides);
+        weather = world->FindSubsystem<WeatherSubsystem>(true);
+        sky = world->FindSubsystem<SkySubsystem>(true);
+        info = world->FindSubsystem<WorldInfoSubsystem>(true);
+        info->TotalGameTime(500.0);
+        // A paused step, then running ones.
+        for (float dt : {0.0f, 0.0f, 0.1f, 0.0f, 0.5f})
+        {
+            weather->Update(dt);
+            for (float value : {weather->PrecipitationIntensity(), weather->FogIntensity()})
+            {
+                EXPECT_TRUE(std::isfinite(value)) << c.Ramp << " " << c.Intensity << " step " << dt;
+                EXPECT_GE(value, 0.0f);
+                EXPECT_LE(value, 1.0f);
+            }
+            EXPECT_TRUE(std::isfinite(weather->FogProgress())) << c.Ramp << " " << c.Progress;
+            EXPECT_TRUE(std::isfinite(weather->PrecipitationRampDuration()));
+            EXPECT_GT(weather->PrecipitationRampDuration(), 0.0f);
+            EXPECT_TRUE(std::isfinite(weather->FogRampDuration()));
+            EXPECT_GT(weather->FogRampDuration(), 0.0f);
+            ViewFrom(Vector3(8, 80, 8));
+            EXPECT_TRUE(std::isfinite(sky->ViewFogDensity())) << c.Ramp << " step " << dt;
+            EXPECT_TRUE(std::isfinite(sky->ViewFogBottom())) << c.Ramp << " step " << dt;
+            EXPECT_TRUE(std::isfinite(sky->ViewFogFactor(Vector3(40, 70, 8)))) << c.Ramp << " step " << dt;
+        }
+        // The fog period is under way: its fog came on.
+        EXPECT_GT(weather->FogIntensity(), 0.0f) << c.Ramp;
+    }
+}
+
 TEST_F(WeatherGlTest, StormsStrikeTheHighestColumnOnlyAtFullPrecipitation)
 {
     GameTests::FillFloor(*terrain, 0, 64, CellValue::Make(Bedrock, 0, 0));
@@ -311,6 +371,60 @@ TEST_F(WeatherGlTest, AStrikeThundersBurnsAndBlowsUpItsCell)
     sky->MakeLightningStrike(Vector3(2.5f, 63, 2.5f), true);
     EXPECT_TRUE(sky->LightningStrikePosition().has_value());
     EXPECT_EQ(explosions->Requests().size(), requests);
+}
+
+TEST_F(WeatherGlTest, AStrikeFadesByTheGameClockHoweverManyViewsDrawIt)
+{
+    GameTests::FillFloor(*terrain, 1, 64, CellValue::Make(Bedrock, 0, 0));
+    Game::GameViewWidget secondView{nullptr, 1};
+    GameTests::PlaceView(secondView,
+                         Vector2(static_cast<float>(GameTests::Width), static_cast<float>(GameTests::Height)));
+    Game::FrozenCamera secondCamera{secondView};
+    auto drawBolt = [&](Game::FrozenCamera& cam)
+    {
+        cam.SetupView(Vector3(0.5f, 70, 0.5f), Vector3(1, 0.2f, 0), Vector3(0, 1, 0));
+        cam.PrepareForDrawing(std::nullopt);
+        Engine::GraphicsDevice::RenderTarget(target);
+        sky->Draw(cam, sky->DrawOrders()[2]);
+        Engine::GraphicsDevice::RenderTarget(nullptr);
+    };
+    // Steps of 0.05 s of game time, each drawn by the number of views.
+    auto stepAndDraw = [&](int views)
+    {
+        Step(0.05f);
+        sky->Update(clock->FrameDelta());
+        if (views > 0)
+            drawBolt(camera);
+        if (views > 1)
+            drawBolt(secondCamera);
+    };
+    for (int views : {0, 1, 2})
+    {
+        sky->LightningStrikePosition(std::nullopt);
+        Step(1.1f);
+        sky->MakeLightningStrike(Vector3(30.5f, 63, 0.5f), true);
+        ASSERT_TRUE(sky->LightningStrikePosition().has_value()) << views;
+        // Each step takes its length over a pace of 0.3 to 0.75 s that wanders with the game time:
+        // the same with no view, one or two (split screen).
+        float expected = 1.0f;
+        for (int i = 0; i < 5; ++i)
+        {
+            stepAndDraw(views);
+            float k =
+                0.3f + 0.45f * (0.5f * static_cast<float>(std::sin(std::fmod(clock->GameTime(), 6.2831855))) + 0.5f);
+            expected -= clock->FrameDelta() / k;
+            EXPECT_NEAR(sky->LightningStrikeBrightness(), expected, 1e-4f) << views << " views, step " << i;
+        }
+        // So a strike lasts at most 0.75 s of game time, drawn or not...
+        for (int i = 0; i < 12; ++i)
+            stepAndDraw(views);
+        EXPECT_FALSE(sky->LightningStrikePosition().has_value()) << views << " views";
+        EXPECT_EQ(sky->LightningStrikeBrightness(), 0.0f) << views << " views";
+        // ...and the next strike is taken once a second has passed.
+        Step(1.1f);
+        sky->MakeLightningStrike(Vector3(20.5f, 63, 0.5f), true);
+        EXPECT_TRUE(sky->LightningStrikePosition().has_value()) << views << " views";
+    }
 }
 
 TEST_F(WeatherGlTest, EachViewKeepsItsShaftsAroundItsCamera)

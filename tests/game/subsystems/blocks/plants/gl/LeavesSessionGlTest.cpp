@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/math/Point2.h"
+#include "engine/math/Vector4.h"
 #include "engine/media/data/Image.h"
 #include "game/blocks/cubes/TintedCubeBlock.h"
 #include "game/subsystems/blocks/BlockPollSubsystem.h"
@@ -133,6 +135,18 @@ namespace
             return sum / static_cast<float>(n);
         }
 
+        // The pixel of the middle of the crown's front face (between its two lower rows, at the
+        // tree's column), where the camera of LookAtTree sees it.
+        Engine::Point2 CrownFront(GameTests::TestCamera& camera) const
+        {
+            Engine::Vector4 clip = Engine::Vector4::Transform(
+                Engine::Vector4(Vector3(TreeX + 0.5f, static_cast<float>(ground) + 5.0f, TreeZ - 2.0f), 1.0f),
+                camera.ViewProjectionMatrix());
+            float x = (clip.X / clip.W + 1.0f) * 0.5f * static_cast<float>(Size);
+            float y = (1.0f - clip.Y / clip.W) * 0.5f * static_cast<float>(Size);
+            return Engine::Point2(static_cast<int>(x), static_cast<int>(y));
+        }
+
         void LookAtTree(GameTests::TestCamera& camera) const
         {
             float g = static_cast<float>(ground);
@@ -164,9 +178,12 @@ TEST_F(LeavesSessionGlTest, ATreeTurnsWithTheSeasonsAndLosesItsLeavesWhenItsTrun
     auto winter = PollAtTimeOfYear(camera, 0.7f);
     EXPECT_EQ(CrownState(), 2);
     SavePng(winter, "leaves_winter.png");
-    // The crown's middle in the picture: green in summer, redder in autumn.
-    Engine::Vector3 green = MeanColor(*summer, Size / 2, Size / 3, 6);
-    Engine::Vector3 red = MeanColor(*autumn, Size / 2, Size / 3, 6);
+    // The crown's front face in the picture: green in summer, redder in autumn. The square lies on the
+    // crown alone: what shows around it (the sky, or the far land the updater meshes in slices of real
+    // time) depends on how fast the machine is.
+    Engine::Point2 face = CrownFront(camera);
+    Engine::Vector3 green = MeanColor(*summer, face.X, face.Y, 6);
+    Engine::Vector3 red = MeanColor(*autumn, face.X, face.Y, 6);
     EXPECT_GT(green.Y, green.X);
     EXPECT_GT(red.X, red.Y);
     EXPECT_GT(red.X - red.Y, green.X - green.Y + 20.0f);

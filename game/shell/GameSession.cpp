@@ -41,7 +41,7 @@ namespace Game
             UpdateSubsystem* Updates = nullptr;
             // The world has been updated since it was loaded or its last snapshot was taken.
             bool RunSinceSave = false;
-            // The world's folder cannot be written: nothing is saved.
+            // The world's folder could not be written when it was loaded.
             bool ReadOnly = false;
             // Set while no save task runs.
             Engine::WaitHandle SaveCompleted{false, true};
@@ -130,7 +130,7 @@ namespace Game
         state.ReadOnly = !WorldStore::IsWorldWritable(world.DirectoryName);
         if (state.ReadOnly)
             Engine::Log::Warning("The world \"" + world.WorldSettings.Name +
-                                 "\" lies where the game cannot write: it is played without saving.");
+                                 "\" lies where the game cannot write: its saves will fail.");
 
         const WorldSettings& settings = world.WorldSettings;
         Engine::Log::Information("Loaded world \"" + settings.Name + "\" (mode " +
@@ -144,7 +144,7 @@ namespace Game
     void GameSession::SaveWorld(bool waitForCompletion, bool showErrorMessage)
     {
         Statics& state = State();
-        if (!state.Container || state.ReadOnly)
+        if (!state.Container)
             return;
         double start = Engine::Time::RealTime();
         // Taken here, on the main thread, so that the task never touches live game objects.

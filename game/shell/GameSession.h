@@ -31,8 +31,8 @@ namespace Game
         // The loaded world's container and record; null when no world is loaded.
         static Entities::EntityContainer* Container();
         static const Game::WorldInfo* WorldInfo();
-        // Whether the loaded world lies where the game cannot write (read-only storage): it is
-        // played without saving, and nothing in its folder is changed.
+        // Whether the loaded world lay where the game cannot write (read-only storage, a folder of
+        // another owner) when it was loaded: it is played, and its saves fail without changing it.
         static bool IsWorldReadOnly();
         // Raised by CloseWorld before the container is disposed.
         static inline Engine::Event<Entities::EntityContainer&> WorldClosing;

@@ -28,8 +28,5 @@ namespace Game
         virtual void WriteBlob(Engine::Point2 chunk, const std::uint8_t* buffer, int length) = 0;
         // Closes the storage's files.
         virtual void Dispose() = 0;
-        // True for storage the game cannot write (a world on read-only storage): what is stored
-        // there is never written over, and a chunk's changes go when it leaves memory.
-        virtual bool IsReadOnly() const { return false; }
     };
 } // namespace Game

@@ -165,9 +165,6 @@ namespace Game
         std::lock_guard<std::mutex> guard(lock);
         if (!storage)
             throw Engine::InvalidOperationException("The chunk store is disposed.");
-        // A world on read-only storage is played without saving.
-        if (storage->IsReadOnly())
-            return true;
         try
         {
             int length = CompressChunk(chunk, blobBuffer);

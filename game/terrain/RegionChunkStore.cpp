@@ -79,8 +79,7 @@ namespace Game
         temporaryPath = FileStorage::CombinePaths(regionFolder, std::string(TemporaryFileName));
         journalPath = FileStorage::CombinePaths(regionFolder, std::string(JournalFileName));
         journalTemporaryPath = FileStorage::CombinePaths(regionFolder, std::string(JournalTemporaryFileName));
-        readOnly = !WorldStore::IsWorldWritable(directory);
-        if (readOnly)
+        if (!WorldStore::IsWorldWritable(directory))
             return;
         FileStorage::CreateDirectory(regionFolder);
         if (FileStorage::FileExists(temporaryPath))
@@ -527,16 +526,6 @@ namespace Game
             return;
         SealedSave journal;
         bool whole = DecodeJournal(FileStorage::ReadAllBytes(journalPath), journal);
-        // On read-only storage the journal stays as it is: a committed save's entries are read from
-        // it, and one that never committed is passed over.
-        if (readOnly && whole && journal.Number == committedSave)
-        {
-            journal.Committed = true;
-            sealedSaves.push_back(std::move(journal));
-            return;
-        }
-        if (readOnly)
-            return;
         if (!whole || journal.Number != committedSave)
         {
             // The journal of a save whose world file never came (or one made unreadable): its blobs

@@ -96,12 +96,11 @@ namespace Game
 
         // Makes the region folder, deletes a leftover temporary file and finishes rewrites that a
         // stopped process had not put in place. A world the game cannot write is read as it is:
-        // nothing is made, moved or deleted, and the store is read-only.
+        // nothing is made, moved or deleted.
         void Open(const std::string& directory, const std::string& suffix) override;
         int ReadBlob(Engine::Point2 chunk, std::span<std::uint8_t> buffer) override;
         void WriteBlob(Engine::Point2 chunk, const std::uint8_t* buffer, int length) override;
         void Dispose() override;
-        bool IsReadOnly() const override { return readOnly; }
 
         // Saves (see the class comment). Every call but WriteJournal and CloseJournal runs under the
         // lock of the one who serialises the store's calls; those two touch only the journal's own
@@ -172,7 +171,6 @@ namespace Game
 
         std::string regionFolder;
         std::string temporaryPath;
-        bool readOnly = false;
         std::map<std::pair<int, int>, std::shared_ptr<ChunkStoreFile>> openFiles;
         std::deque<std::shared_ptr<ChunkStoreFile>> openQueue;
         std::string journalPath;

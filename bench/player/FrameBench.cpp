@@ -26,6 +26,9 @@
 // rasterizes on a thread of its own (on the same core), as a GPU would, and the main-thread figures
 // are the game's own work with the driver's vertex stage:
 //   LP_NUM_THREADS=1 taskset -c 7 build/release/bench/bench_player --benchmark_filter=PlayerFrame
+// With --short the run is one repetition with a 32-cell view and 10 frames a phase: the test run's
+// check that the benchmark still reaches its figures. A run that cannot ends the program with a
+// failure and shows the game's error output.
 #include "bench/GameProcess.h"
 #include "engine/platform/Window.h"
 #include "game/components/body/BodyComponent.h"
@@ -67,6 +70,9 @@ namespace
 {
     using Bench::CpuSeconds;
 
+    // The view distance of a short run, in cells.
+    constexpr int ShortRunRange = 32;
+
     // The cells the player has dug so far.
     int BlocksDug()
     {
@@ -81,8 +87,10 @@ namespace
         if (!mkdtemp(folder))
             return 1;
         setenv("XDG_DATA_HOME", folder, 1);
-        const float range = static_cast<float>(SettingsManager::VisibilityRange());
-        constexpr int PhaseFrames = 300;
+        // A short run (--short) shows that the run still reaches its figures: a short view, few frames.
+        const bool shortRun = Bench::ShortRun();
+        const float range = static_cast<float>(shortRun ? ShortRunRange : SettingsManager::VisibilityRange());
+        const int PhaseFrames = shortRun ? 10 : 300;
 
         enum class Phase
         {
@@ -151,12 +159,16 @@ namespace
                 return true;
             };
         };
-        script.push_back({"the world list", 6000,
-                          []
+        // The game opens on the title menu: its play button leads to the world list.
+        AddToWorldList(script, 6000);
+        script.push_back({"a new world played from the world list", 600,
+                          [shortRun]
                           {
-                              auto* list = Shown<WorldListScreen>();
-                              if (!list || list->IsRefreshing() || DialogManager::Dialogs().Count() != 0)
+                              auto* list = IdleWorldList();
+                              if (!list)
                                   return false;
+                              if (shortRun)
+                                  SettingsManager::VisibilityRange(ShortRunRange);
                               std::shared_ptr<WorldInfo> world = Bench::CreateWorld();
                               list->Play(world);
                               return true;
@@ -173,7 +185,7 @@ namespace
                               fixedClock = true;
                               return true;
                           }});
-        script.push_back({"settle", 200, countFrames(120)});
+        script.push_back({"settle", 200, countFrames(shortRun ? 10 : 120)});
         script.push_back({"stand", 1,
                           [&]
                           {
@@ -225,13 +237,12 @@ namespace
         std::filesystem::remove_all(folder);
         auto perFrame = [&phaseFrames](Phase p, const std::array<double, PhaseCount>& sums, double scale)
         { return sums[static_cast<std::size_t>(p)] / phaseFrames[static_cast<std::size_t>(p)] * scale; };
-        if (!failure.empty() || phaseFrames[static_cast<std::size_t>(Phase::Standing)] == 0 ||
+        if (!failure.empty())
+            return Bench::GameRunFailed(failure);
+        if (phaseFrames[static_cast<std::size_t>(Phase::Standing)] == 0 ||
             phaseFrames[static_cast<std::size_t>(Phase::Walking)] == 0 ||
             phaseFrames[static_cast<std::size_t>(Phase::Digging)] == 0)
-        {
-            std::fprintf(stderr, "%s\n", failure.c_str());
-            return 1;
-        }
+            return Bench::GameRunFailed("the game ended before every phase had a frame");
         Bench::PrintFigures({perFrame(Phase::Walking, cpu, 1000.0), perFrame(Phase::Digging, cpu, 1000.0),
                              perFrame(Phase::Walking, processCpu, 1000.0), perFrame(Phase::Digging, processCpu, 1000.0),
                              static_cast<double>(cellsDug), perFrame(Phase::Standing, cpu, 1000.0),
@@ -251,10 +262,9 @@ namespace
                                   "walking_draw_calls", "digging_draw_calls"},
                                  0.001);
     }
-    BENCHMARK(PlayerFrame)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return Bench::Main(argc, argv, RunGame);
+    return Bench::Main(argc, argv, RunGame, "PlayerFrame", PlayerFrame, 3);
 }

@@ -18,6 +18,9 @@
 // The row's time is open_s, the wait for a new world; the other figures are its counters.
 //
 // Usage: tools/bench bench_shell [--benchmark_repetitions=N]
+// With --short the run is one repetition with a 32-cell view and 10 frames a phase: the test run's
+// check that the benchmark still reaches its figures. A run that cannot ends the program with a
+// failure and shows the game's error output.
 #include "app/platform/Application.h"
 #include "app/platform/ApplicationDelegate.h"
 #include "bench/GameProcess.h"
@@ -150,7 +153,11 @@ namespace
         int stillFrames = 0, turningFrames = 0;
         // Whole-process CPU time at the starts of the still and turning phases and at the end.
         double processAtStill = 0.0, processAtTurning = 0.0, processAtEnd = 0.0;
-        const float defaultRange = static_cast<float>(SettingsManager::VisibilityRange());
+        // A short run (--short) shows that the run still reaches its figures: a short view, few frames.
+        const bool shortRun = Bench::ShortRun();
+        const float defaultRange = static_cast<float>(shortRun ? 32 : SettingsManager::VisibilityRange());
+        const int titleStandFrames = shortRun ? 70 : 360, settleFrames = shortRun ? 10 : 120,
+                  phaseFrames = shortRun ? 10 : 300;
         enum class Phase
         {
             Starting,
@@ -168,7 +175,13 @@ namespace
         int frames = 0;
         float angle = 0.0f;
         double cpuAtFrameBegin = 0.0;
-        bool failed = false;
+        // Why the run failed; empty while it goes on.
+        std::string failure;
+        auto fail = [&failure](const char* reason)
+        {
+            failure = reason;
+            App::Application::Quit();
+        };
 
         App::Application::Register({});
         Engine::Window::Created.Add([] { Engine::ContentPackages::AddShippedPackages(); });
@@ -189,10 +202,12 @@ namespace
             [&]
             {
                 ++frames;
+                if (!failure.empty())
+                    return;
                 if (Seconds(processStart, Clock::now()) > 600.0)
                 {
-                    failed = true;
-                    App::Application::Quit();
+                    fail("the run took more than 600 s");
+                    return;
                 }
                 switch (phase)
                 {
@@ -206,7 +221,7 @@ namespace
                     }
                     return;
                 case Phase::Title:
-                    if (frames >= 360)
+                    if (frames >= titleStandFrames)
                         phase = Phase::Clicking, frames = 0;
                     return;
                 case Phase::Clicking:
@@ -231,10 +246,7 @@ namespace
                         phase = Phase::WorldList;
                     }
                     else if (Seconds(clicked, Clock::now()) > 30.0)
-                    {
-                        failed = true;
-                        App::Application::Quit();
-                    }
+                        fail("the world list was not shown within 30 s of the click");
                     return;
                 case Phase::WorldList:
                 {
@@ -242,6 +254,8 @@ namespace
                     if (!list || ScreenManager::IsTransitioning() || list->IsRefreshing() ||
                         DialogManager::Dialogs().Count() != 0)
                         return;
+                    if (shortRun)
+                        SettingsManager::VisibilityRange(static_cast<int>(defaultRange));
                     std::shared_ptr<WorldInfo> world = Bench::CreateWorld();
                     chosen = Clock::now();
                     list->Play(world);
@@ -254,8 +268,7 @@ namespace
                         !ScreenManager::IsTransitioning() && GameSession::Container() == nullptr &&
                         Seconds(chosen, Clock::now()) > 1.0)
                     {
-                        failed = true;
-                        App::Application::Quit();
+                        fail("the new world did not open: the game went back to the world list");
                         return;
                     }
                     // The new world's first player, as the player screen offers it: a press, a release.
@@ -274,14 +287,14 @@ namespace
                     frames = 0;
                     return;
                 case Phase::Settling:
-                    if (frames >= 120)
+                    if (frames >= settleFrames)
                     {
                         phase = Phase::Still, frames = 0;
                         processAtStill = ProcessCpuSeconds();
                     }
                     return;
                 case Phase::Still:
-                    if (frames >= 300)
+                    if (frames >= phaseFrames)
                     {
                         GameViewWidget* view = View();
                         auto* camera = view->FindCamera<ScriptedCamera>(true);
@@ -300,7 +313,7 @@ namespace
                     auto* camera = View()->FindCamera<ScriptedCamera>(true);
                     angle += 2.0f * 3.14159265f / 180.0f;
                     camera->TargetPosition = camera->Position + Engine::Vector3(std::cos(angle), 0.0f, std::sin(angle));
-                    if (frames >= 300)
+                    if (frames >= phaseFrames)
                     {
                         processAtEnd = ProcessCpuSeconds();
                         phase = Phase::Done;
@@ -316,12 +329,14 @@ namespace
         GameSession::CloseWorld();
         GameSession::WaitForSave();
         std::filesystem::remove_all(folder);
-        if (failed || stillFrames == 0 || turningFrames == 0 || titleFrames == 0)
-            return 1;
+        if (!failure.empty())
+            return Bench::GameRunFailed(failure);
+        if (phase != Phase::Done || stillFrames == 0 || turningFrames == 0 || titleFrames == 0)
+            return Bench::GameRunFailed("the game ended before the run's last phase");
         Bench::PrintFigures({startup, titleCpu / titleFrames * 1000.0, clickToScreen * 1000.0, open,
                              stillCpu / stillFrames * 1000.0, turningCpu / turningFrames * 1000.0,
-                             (processAtTurning - processAtStill) / 300.0 * 1000.0,
-                             (processAtEnd - processAtTurning) / 300.0 * 1000.0});
+                             (processAtTurning - processAtStill) / phaseFrames * 1000.0,
+                             (processAtEnd - processAtTurning) / phaseFrames * 1000.0});
         std::fprintf(stderr, "%d chunks within %g cells drawn\n", chunksDrawn, static_cast<double>(defaultRange));
         return 0;
     }
@@ -333,10 +348,9 @@ namespace
                                   "turning_cpu_ms", "still_process_cpu_ms", "turning_process_cpu_ms"},
                                  1.0, 3);
     }
-    BENCHMARK(BM_Game)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return Bench::Main(argc, argv, RunGame);
+    return Bench::Main(argc, argv, RunGame, "BM_Game", BM_Game, 3);
 }

@@ -153,5 +153,3 @@ namespace
     }
     BENCHMARK(StormFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 } // namespace
-
-BENCHMARK_MAIN();

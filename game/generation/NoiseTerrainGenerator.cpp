@@ -29,7 +29,8 @@ namespace Game
 
     NoiseTerrainGenerator::NoiseTerrainGenerator(Game::TerrainSubsystem& terrainSubsystem,
                                                  const SpawnSearchGrid& spawnGrid)
-        : TerrainSubsystem(&terrainSubsystem), spawnGrid(spawnGrid), treeCache(std::make_shared<ChunkTreeCache>())
+        : TerrainSubsystem(&terrainSubsystem), spawnGrid(spawnGrid), treeCache(std::make_shared<ChunkTreeCache>()),
+          firstPasses(std::make_shared<FirstPassesCache>())
     {
         Entities::EntityContainer* container = terrainSubsystem.Container();
         if (!container)
@@ -152,12 +153,16 @@ namespace Game
 
     void NoiseTerrainGenerator::GenerateChunkPass1(TerrainChunk& chunk) const
     {
+        if (firstPasses->Take(chunk))
+            return;
         GenerateClimate(chunk, 0, 0, 16, 8);
         GenerateTerrainShape(chunk, 0, 0, 16, 8);
     }
 
     void NoiseTerrainGenerator::GenerateChunkPass2(TerrainChunk& chunk) const
     {
+        if (firstPasses->Taken(chunk, false))
+            return;
         GenerateClimate(chunk, 0, 8, 16, 16);
         GenerateTerrainShape(chunk, 0, 8, 16, 16);
     }
@@ -169,6 +174,8 @@ namespace Game
 
     void NoiseTerrainGenerator::GenerateChunkPass3(TerrainChunk& chunk) const
     {
+        if (firstPasses->Taken(chunk, true))
+            return;
         LaySurfaceLayers(chunk);
         if (BrushStepsEnabled)
         {

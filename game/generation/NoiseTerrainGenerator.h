@@ -12,6 +12,7 @@ namespace Game
 {
     class AttachedBlockBehaviourSubsystem;
     class ChunkTreeCache;
+    class FirstPassesCache;
     class SampleGrid2D;
     class SampleGrid3D;
     class TerrainSubsystem;
@@ -99,7 +100,9 @@ namespace Game
         float ShoreLineZ(float x) const;
         float ShoreDistance(float x, float z) const override;
 
-        // Climate and shape of the columns z 0..7, then of z 8..15.
+        // Climate and shape of the columns z 0..7, then of z 8..15; the first pass takes what the
+        // first three passes make from FirstPasses when it holds the chunk, and the next two then
+        // leave the chunk as it is.
         void GenerateChunkPass1(TerrainChunk& chunk) const override;
         void GenerateChunkPass2(TerrainChunk& chunk) const override;
         // The surface and the underground.
@@ -112,6 +115,9 @@ namespace Game
 
         // The trees the tree step stood in chunks, for the neighbours they reach into.
         ChunkTreeCache& TreeCache() const { return *treeCache; }
+        // What the first three passes made of chunks the tree step worked out for a neighbour's
+        // trees, for the first pass of the chunk itself.
+        FirstPassesCache& FirstPasses() const { return *firstPasses; }
 
         // Stores the temperature and humidity of the columns x0 <= x < x1, z0 <= z < z1.
         void GenerateClimate(TerrainChunk& chunk, int x0, int z0, int x1, int z1) const;
@@ -182,5 +188,6 @@ namespace Game
     private:
         SpawnSearchGrid spawnGrid;
         std::shared_ptr<ChunkTreeCache> treeCache;
+        std::shared_ptr<FirstPassesCache> firstPasses;
     };
 } // namespace Game

@@ -1,5 +1,6 @@
 #include "game/generation/TreePlacement.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "engine/core/Exceptions.h"
@@ -73,6 +74,48 @@ namespace Game
         }
     }
 
+    void FirstPassesCache::Add(const TerrainChunk& chunk)
+    {
+        std::pair<int, int> key(chunk.Coords.X, chunk.Coords.Y);
+        std::lock_guard guard(lock);
+        if (!chunks.emplace(key, Kept{chunk.Cells, chunk.Columns}).second)
+            return;
+        order.push_back(key);
+        if (order.size() > Capacity)
+        {
+            chunks.erase(order.front());
+            order.pop_front();
+        }
+    }
+
+    bool FirstPassesCache::Take(TerrainChunk& chunk)
+    {
+        std::pair<int, int> key(chunk.Coords.X, chunk.Coords.Y);
+        Kept kept;
+        {
+            std::lock_guard guard(lock);
+            auto found = chunks.find(key);
+            if (found == chunks.end())
+            {
+                taken.erase(&chunk);
+                return false;
+            }
+            kept = std::move(found->second);
+            chunks.erase(found);
+            order.erase(std::find(order.begin(), order.end(), key));
+            taken.insert(&chunk);
+        }
+        std::copy(kept.Cells.begin(), kept.Cells.end(), chunk.Cells.begin());
+        std::copy(kept.Columns.begin(), kept.Columns.end(), chunk.Columns.begin());
+        return true;
+    }
+
+    bool FirstPassesCache::Taken(const TerrainChunk& chunk, bool lastPass)
+    {
+        std::lock_guard guard(lock);
+        return lastPass ? taken.erase(&chunk) > 0 : taken.count(&chunk) > 0;
+    }
+
     void TreePlacement::PlaceTrees(const NoiseTerrainGenerator& generator, ContentGeneratorKind version,
                                    TerrainChunk& chunk)
     {
@@ -104,6 +147,8 @@ namespace Game
         generator.GenerateChunkPass1(scratch);
         generator.GenerateChunkPass2(scratch);
         generator.GenerateChunkPass3(scratch);
+        // The chunk itself, generated later, starts from these cells (before the trees stand).
+        generator.FirstPasses().Add(scratch);
         std::vector<BrushPaint> trees = StandTrees(generator, version, scratch);
         generator.TreeCache().Add(cx, cz, trees);
         return trees;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -34,6 +35,38 @@ namespace Game
         std::deque<std::pair<int, int>> order;
     };
 
+    // The cells and columns of chunks that the tree step worked out through the first three passes
+    // for a neighbour's trees, by chunk coordinates, until the chunk itself is generated: its first
+    // pass then takes them in place of its first three passes, and its next two passes leave it as
+    // it is. Holds the latest Capacity chunks (a ring of neighbours around the generated land); safe
+    // for several threads.
+    class FirstPassesCache
+    {
+    public:
+        static constexpr std::size_t Capacity = 64;
+
+        // Keeps a copy of the chunk's cells and columns.
+        void Add(const TerrainChunk& chunk);
+        // In the first pass: copies the kept cells and columns of the chunk's coordinates into it and
+        // forgets them; false when none are kept.
+        bool Take(TerrainChunk& chunk);
+        // In the second and third passes: whether the chunk's first pass took them (the third pass
+        // ends that).
+        bool Taken(const TerrainChunk& chunk, bool lastPass);
+
+    private:
+        struct Kept
+        {
+            std::vector<int> Cells;
+            std::vector<int> Columns;
+        };
+        std::mutex lock;
+        std::map<std::pair<int, int>, Kept> chunks;
+        std::deque<std::pair<int, int>> order;
+        // The chunks between their first and third passes that took kept cells.
+        std::set<const TerrainChunk*> taken;
+    };
+
     // The first step of the last pass of the two newest versions: trees stand on the chunk's surface,
     // as many as its density asks among a fixed number of tries, each of a kind that suits the climate
     // and height. A tree is painted into its own chunk and also queued whole in the chunk's list of
@@ -51,7 +84,8 @@ namespace Game
         static std::vector<BrushPaint> StandTrees(const NoiseTerrainGenerator& generator, ContentGeneratorKind version,
                                                   TerrainChunk& chunk);
         // The trees that StandTrees places in chunk (cx, cz), from the generator's cache or worked out
-        // on a chunk of its own through the first three passes.
+        // on a chunk of its own through the first three passes (which the generator then keeps for
+        // the chunk's own generation).
         static std::vector<BrushPaint> TreesOfChunk(const NoiseTerrainGenerator& generator, ContentGeneratorKind version,
                                                     int cx, int cz);
 

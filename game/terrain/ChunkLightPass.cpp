@@ -25,20 +25,27 @@ namespace Game
         }
 
         // The main thread changes cells while the light steps run (TerrainSubsystem::ChangeCell, which
-        // then sends the chunks around the cell back to be lit again). So the light steps read cells
-        // atomically and write only their light bits, and only while the cell still holds the value
-        // the new light was worked out from: a value stored by the main thread in between is never
-        // overwritten, and its chunk gets its light anew. True when the light was written.
+        // then sends the chunks around the cell back to be lit again). So in a chunk the main thread
+        // sees (TerrainChunk::MainThreadSeesCells) the light steps read cells atomically and write
+        // only their light bits, and only while the cell still holds the value the new light was
+        // worked out from: a value stored by the main thread in between is never overwritten, and its
+        // chunk gets its light anew. A chunk the main thread does not see yet is this thread's alone:
+        // its light is a plain store. True when the light was written.
         inline int LoadCell(const int& cell)
         {
             return std::atomic_ref<int>(const_cast<int&>(cell)).load(std::memory_order_relaxed);
         }
 
-        inline bool StoreLight(int& cell, int seen, int light)
+        inline bool StoreLight(int& cell, int seen, int light, bool shared)
         {
             int desired = WithLight(seen, light);
             if (desired == seen)
                 return true;
+            if (!shared)
+            {
+                cell = desired;
+                return true;
+            }
             return std::atomic_ref<int>(cell).compare_exchange_strong(seen, desired, std::memory_order_relaxed);
         }
 
@@ -53,6 +60,7 @@ namespace Game
     void ChunkLightPass::GenerateChunkSunLightAndHeight(TerrainChunk& chunk, int skyLightValue)
     {
         const int s = skyLightValue;
+        const bool shared = chunk.MainThreadSeesCells;
         int* cells = chunk.Cells.data();
         for (int x = 0; x < 16; ++x)
         {
@@ -63,7 +71,7 @@ namespace Game
                 // Open sky down to the first cell with content.
                 int y = 255;
                 for (int value; y >= 0 && ((value = LoadCell(column[y])) & CellValue::ContentMask) == 0; --y)
-                    StoreLight(column[y], value, s);
+                    StoreLight(column[y], value, s, shared);
                 int top = y < 0 ? 0 : y;
 
                 // Dark base: the solid cells below the lowest transparent one.
@@ -77,7 +85,7 @@ namespace Game
                         bottom = y;
                         break;
                     }
-                    StoreLight(column[y], value, 0);
+                    StoreLight(column[y], value, 0, shared);
                 }
 
                 // The sky shaft: sky light through transparent blocks, losing their attenuation.
@@ -95,14 +103,14 @@ namespace Game
                                 break;
                             l -= block->LightAttenuation;
                         }
-                        StoreLight(column[y], value, l);
+                        StoreLight(column[y], value, l, shared);
                     }
                 }
                 int sunlight = y + 1;
 
                 // Shadow below the shaft.
                 for (; y >= bottom; --y)
-                    StoreLight(column[y], LoadCell(column[y]), 0);
+                    StoreLight(column[y], LoadCell(column[y]), 0, shared);
 
                 int& columnValue = chunk.Columns[static_cast<std::size_t>(x + 16 * z)];
                 columnValue = ColumnValue::WithTopHeight(columnValue, top);
@@ -116,6 +124,7 @@ namespace Game
     void ChunkLightPass::GenerateChunkLightSources(TerrainChunk& chunk)
     {
         int* cells = chunk.Cells.data();
+        const bool shared = chunk.MainThreadSeesCells;
         const int* columns = chunk.Columns.data();
         const int cx = chunk.Coords.X;
         const int cz = chunk.Coords.Y;
@@ -144,7 +153,7 @@ namespace Game
                     if (block->EmittedLight > 0)
                     {
                         int e = block->GetEmittedLight(value);
-                        if (e > LightOf(value) && StoreLight(column[y], value, e) && e > 1)
+                        if (e > LightOf(value) && StoreLight(column[y], value, e, shared) && e > 1)
                             Queue(LightSources, wx, y, wz, e);
                     }
                 }
@@ -176,7 +185,7 @@ namespace Game
                         std::max(LightOf(LoadCell(neighbourColumns[0][y])), LightOf(LoadCell(neighbourColumns[1][y]))),
                         std::max(LightOf(LoadCell(neighbourColumns[2][y])), LightOf(LoadCell(neighbourColumns[3][y]))));
                     int f = brightest - 1 - block->LightAttenuation;
-                    if (f > LightOf(value) && StoreLight(column[y], value, f) && f > 1)
+                    if (f > LightOf(value) && StoreLight(column[y], value, f, shared) && f > 1)
                         Queue(LightSources, wx, y, wz, f);
                 }
             }
@@ -193,6 +202,7 @@ namespace Game
         if (!neighbour || neighbour->ThreadState < 6)
             return;
         int* cells = chunk.Cells.data();
+        const bool shared = chunk.MainThreadSeesCells;
         const int* neighbourCells = neighbour->Cells.data();
         for (int i = 0; i < 16; ++i)
         {
@@ -221,7 +231,7 @@ namespace Game
                 if (!BlockRegistry::Block(value)->IsTransparent)
                     continue;
                 int f = LightOf(LoadCell(neighbourColumn[y])) - 1;
-                if (f > LightOf(value) && StoreLight(column[y], value, f) && f > 1)
+                if (f > LightOf(value) && StoreLight(column[y], value, f, shared) && f > 1)
                     Queue(LightSources, chunk.Origin.X + x, y, chunk.Origin.Y + z, f);
             }
         }
@@ -278,7 +288,7 @@ namespace Game
         int f = light - block->LightAttenuation - 1;
         if (f <= LightOf(value))
             return;
-        if (StoreLight(cell, value, f) && f > 1)
+        if (StoreLight(cell, value, f, chunk->MainThreadSeesCells) && f > 1)
             Queue(LightSources, x, y, z, f);
     }
 }

@@ -21,9 +21,11 @@ namespace Game
     // column heights; the step from 6 to 7 clears LightSources, collects sources
     // (GenerateChunkLightSources, then GenerateChunkEdgeLightSources for faces 0..3) and spreads them
     // breadth-first (PropagateLightSources). Runs on whichever thread holds the updater's update lock;
-    // cells of the chunk and of its loaded neighbours are written without further locking, but only
-    // their light bits and each by an atomic compare-and-swap against the value the light was worked
-    // out from, so that a cell the main thread changes meanwhile keeps its new value.
+    // cells of the chunk and of its loaded neighbours are written without further locking, and only
+    // their light bits. In a chunk the main thread sees (TerrainChunk::MainThreadSeesCells) each is
+    // written by an atomic compare-and-swap against the value the light was worked out from, so that
+    // a cell the main thread changes meanwhile keeps its new value; in one it does not see yet, by a
+    // plain store.
     class ChunkLightPass
     {
     public:

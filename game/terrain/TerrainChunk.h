@@ -65,6 +65,11 @@ namespace Game
         bool AreBehavioursNotified = false;
         // The cells came from the chunk store rather than the content generator.
         bool IsLoaded = false;
+        // Whether the main thread may be changing the cells: set by the updater's thread once it has
+        // handed the main thread a state of 5 or more (the content there), and never cleared. Until
+        // then the cells are the updater's thread's alone and its light steps store into them
+        // plainly. Read and written by the thread that holds the updater's update lock.
+        bool MainThreadSeesCells = false;
         // Fresh geometry waits in Geometry (set by the updater under the geometry's lock, tested by the
         // renderer first without it).
         std::atomic<bool> NewGeometryData{false};

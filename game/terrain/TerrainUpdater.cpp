@@ -509,7 +509,12 @@ namespace Game
                 chunk->DowngradedState.reset();
             }
             else if (chunk->WasUpgraded)
+            {
                 chunk->UpgradedState = chunk->ThreadState;
+                // The main thread takes the cells of a chunk of state 5 or more as there to change.
+                if (chunk->ThreadState >= 5)
+                    chunk->MainThreadSeesCells = true;
+            }
             chunk->WasUpgraded = false;
         }
     }

@@ -558,3 +558,38 @@ TEST(FinishingSteps, EveryNoiseVersionFinishesItsChunksWithItsOwnSteps)
         EXPECT_EQ(brushes > 0, c.QueuesTrees) << static_cast<int>(c.Kind);
     }
 }
+
+TEST(FinishingSteps, AChunkWorkedOutForANeighboursTreesStartsFromThoseCellsAndComesOutTheSame)
+{
+    GameTests::InitializeBlocks();
+    for (ContentGeneratorKind kind : {ContentGeneratorKind::C, ContentGeneratorKind::D})
+    {
+        SCOPED_TRACE(static_cast<int>(kind));
+        auto world = MakeGenerationWorld(Seed, GenerationTests::SettingsOfKind(kind));
+        auto other = MakeGenerationWorld(Seed, GenerationTests::SettingsOfKind(kind));
+        auto made = GenerationTests::MakeGenerator(world, kind);
+        auto fresh = GenerationTests::MakeGenerator(other, kind);
+        auto& generator = dynamic_cast<const TerrainGeneratorD&>(*made);
+        // Inland, where trees stand.
+        Engine::Point2 c(0, 0);
+        for (int cx = -60; cx <= 60 && generator.ShoreDistance(16.0f * cx, 0.0f) < 60.0f; ++cx)
+            c = Engine::Point2(cx + 1, 0);
+
+        // The neighbour at -x first: its tree step works the chunk out through the first three passes.
+        Generate(generator, Engine::Point2(c.X - 1, c.Y));
+        TerrainChunk chunk(nullptr, c.X, c.Y);
+        generator.GenerateChunkPass1(chunk);
+        EXPECT_TRUE(generator.FirstPasses().Taken(chunk, false)) << "the first pass took the kept cells";
+        generator.GenerateChunkPass2(chunk);
+        generator.GenerateChunkPass3(chunk);
+        EXPECT_FALSE(generator.FirstPasses().Taken(chunk, false));
+        generator.GenerateChunkPass4(chunk);
+        EXPECT_EQ(Cells(chunk), Generate(dynamic_cast<const TerrainGeneratorD&>(*fresh), c))
+            << "the same cells as a chunk made through all its passes";
+
+        // Kept cells serve once: the chunk made again runs its passes.
+        TerrainChunk again(nullptr, c.X, c.Y);
+        generator.GenerateChunkPass1(again);
+        EXPECT_FALSE(generator.FirstPasses().Taken(again, false));
+    }
+}

@@ -74,6 +74,60 @@ namespace
             }
         }
 
+        // A cell the main thread keeps changing (only its data bits) and the content it keeps.
+        struct Target
+        {
+            int X, Y, Z, Content;
+        };
+
+        // A worker lights the chunk over and over, as the updater's steps 5 and 6 do, while this
+        // thread changes each target in turn, as TerrainSubsystem::ChangeCell stores it, and checks
+        // that the value it stored before is still there. Answers how many were lost; data ends with
+        // the data bits stored last, passes with the worker's passes.
+        int ChangeWhileAWorkerLights(TerrainChunk& lit, const std::vector<Target>& targets, std::vector<int>& data,
+                                     int& passes)
+        {
+            data.assign(targets.size(), 1);
+            for (std::size_t i = 0; i < targets.size(); ++i)
+                Set(targets[i].X, targets[i].Y, targets[i].Z, CellValue::Make(targets[i].Content, 0, 1));
+            std::atomic<bool> stop = false;
+            std::atomic<int> done = 0;
+            std::thread worker([&] {
+                while (!stop.load())
+                {
+                    pass.GenerateChunkSunLightAndHeight(lit, 15);
+                    lit.ThreadState = 6;
+                    pass.LightSources.Clear();
+                    pass.GenerateChunkLightSources(lit);
+                    for (int face = 0; face < 4; ++face)
+                        pass.GenerateChunkEdgeLightSources(lit, face);
+                    pass.PropagateLightSources();
+                    lit.ThreadState = 7;
+                    done.fetch_add(1);
+                }
+            });
+            int lost = 0;
+            auto start = std::chrono::steady_clock::now();
+            while (done.load() < 300 && std::chrono::steady_clock::now() - start < std::chrono::seconds(3))
+            {
+                for (std::size_t i = 0; i < targets.size(); ++i)
+                {
+                    const Target& t = targets[i];
+                    int value = terrain.ReadCell(t.X, t.Y, t.Z);
+                    if (CellValue::Content(value) != t.Content || CellValue::Data(value) != data[i])
+                        ++lost;
+                    data[i] = (data[i] + 1) & 0xFFFF;
+                    terrain.WriteCellUnchecked(t.X, t.Y, t.Z, CellValue::Make(t.Content, 0, data[i]));
+                }
+            }
+            stop = true;
+            worker.join();
+            passes = done.load();
+            for (std::size_t i = 0; i < targets.size(); ++i)
+                EXPECT_EQ(CellValue::Data(terrain.ReadCell(targets[i].X, targets[i].Y, targets[i].Z)), data[i]) << i;
+            return lost;
+        }
+
         TestBlockTable blocks;
         Terrain terrain;
         ChunkLightPass pass{terrain};
@@ -350,8 +404,9 @@ TEST_F(LightPassTest, PropagationGivesTheBrightestPathEverywhere)
 TEST_F(LightPassTest, CellsTheMainThreadChangesWhileAWorkerLightsKeepTheirNewValues)
 {
     // Ground up to y 63; a glass shaft open to the sky in column (3, 3); a closed stone room with a
-    // torch on its floor.
+    // torch on its floor. The main thread has been handed the chunk.
     TerrainChunk* chunk = terrain.AllocateChunk(0, 0);
+    chunk->MainThreadSeesCells = true;
     FillChunk(*chunk, 0, 63, Stone);
     FillColumn(*chunk, 3, 3, 64, 79, Glass);
     for (int x = 8; x <= 14; ++x)
@@ -362,12 +417,8 @@ TEST_F(LightPassTest, CellsTheMainThreadChangesWhileAWorkerLightsKeepTheirNewVal
             Set(x, 72, z, Stone);
     Set(11, 65, 11, Torch);
 
-    // The cells the main thread keeps changing (only their data bits): the shaft, which the sky
-    // light step writes, and air around the torch, which the spread of its light writes.
-    struct Target
-    {
-        int X, Y, Z, Content;
-    };
+    // The cells the main thread keeps changing: the shaft, which the sky light step writes, and air
+    // around the torch, which the spread of its light writes.
     std::vector<Target> targets;
     for (int y = 64; y <= 79; ++y)
         targets.push_back({3, y, 3, Glass});
@@ -375,48 +426,11 @@ TEST_F(LightPassTest, CellsTheMainThreadChangesWhileAWorkerLightsKeepTheirNewVal
         for (int z = 10; z <= 12; ++z)
             for (int y = 66; y <= 67; ++y)
                 targets.push_back({x, y, z, 0});
-    std::vector<int> data(targets.size(), 1);
-    for (std::size_t i = 0; i < targets.size(); ++i)
-        Set(targets[i].X, targets[i].Y, targets[i].Z, CellValue::Make(targets[i].Content, 0, 1));
-
-    // The worker lights the chunk over and over, as the updater's steps 5 and 6 do.
-    std::atomic<bool> stop = false;
-    std::atomic<int> passes = 0;
-    std::thread worker([&] {
-        while (!stop.load())
-        {
-            pass.GenerateChunkSunLightAndHeight(*chunk, 15);
-            chunk->ThreadState = 6;
-            pass.LightSources.Clear();
-            pass.GenerateChunkLightSources(*chunk);
-            pass.PropagateLightSources();
-            chunk->ThreadState = 7;
-            passes.fetch_add(1);
-        }
-    });
-
-    // The main thread changes each cell in turn, as TerrainSubsystem::ChangeCell stores it, and
-    // finds the value it stored before still there.
-    int lost = 0;
-    auto start = std::chrono::steady_clock::now();
-    while (passes.load() < 300 && std::chrono::steady_clock::now() - start < std::chrono::seconds(3))
-    {
-        for (std::size_t i = 0; i < targets.size(); ++i)
-        {
-            const Target& t = targets[i];
-            int value = terrain.ReadCell(t.X, t.Y, t.Z);
-            if (CellValue::Content(value) != t.Content || CellValue::Data(value) != data[i])
-                ++lost;
-            data[i] = (data[i] + 1) & 0xFFFF;
-            terrain.WriteCellUnchecked(t.X, t.Y, t.Z, CellValue::Make(t.Content, 0, data[i]));
-        }
-    }
-    stop = true;
-    worker.join();
-    EXPECT_GT(passes.load(), 10);
-    EXPECT_EQ(lost, 0) << "changes undone by the light steps, over " << passes.load() << " passes";
-    for (std::size_t i = 0; i < targets.size(); ++i)
-        EXPECT_EQ(CellValue::Data(terrain.ReadCell(targets[i].X, targets[i].Y, targets[i].Z)), data[i]) << i;
+    std::vector<int> data;
+    int passes = 0;
+    int lost = ChangeWhileAWorkerLights(*chunk, targets, data, passes);
+    EXPECT_GT(passes, 10);
+    EXPECT_EQ(lost, 0) << "changes undone by the light steps, over " << passes << " passes";
 
     // The chunk lit again (as a changed cell's chunk is) has its full light.
     LightAll(15);
@@ -426,4 +440,42 @@ TEST_F(LightPassTest, CellsTheMainThreadChangesWhileAWorkerLightsKeepTheirNewVal
     EXPECT_EQ(Light(11, 66, 11), 14);
     EXPECT_EQ(Light(10, 67, 12), 11);
     EXPECT_EQ(Light(9, 71, 9), 5);
+}
+
+TEST_F(LightPassTest, LightFromAChunkTheMainThreadDoesNotSeeKeepsTheChangesInASeenNeighbour)
+{
+    // Two chunks of ground up to y 63 under a stone roof at y 80: a dark hall across their border.
+    // The worker lights the chunk at x 16..31, which the main thread has not been handed (its cells
+    // take plain stores), over and over; the torch near its border sends light into the chunk at
+    // x 0..15, which the main thread sees and keeps changing.
+    TerrainChunk* seen = terrain.AllocateChunk(0, 0);
+    seen->MainThreadSeesCells = true;
+    TerrainChunk* unseen = terrain.AllocateChunk(1, 0);
+    for (TerrainChunk* chunk : {seen, unseen})
+    {
+        FillChunk(*chunk, 0, 63, Stone);
+        FillChunk(*chunk, 80, 80, Stone);
+    }
+    Set(17, 65, 8, Torch);
+    LightAll(15);
+    seen->ThreadState = 9;
+
+    std::vector<Target> targets;
+    for (int x = 12; x <= 15; ++x)
+        for (int z = 7; z <= 9; ++z)
+            for (int y = 65; y <= 66; ++y)
+                targets.push_back({x, y, z, 0});
+    std::vector<int> data;
+    int passes = 0;
+    int lost = ChangeWhileAWorkerLights(*unseen, targets, data, passes);
+    EXPECT_GT(passes, 10);
+    EXPECT_EQ(lost, 0) << "changes undone by the light from the unseen chunk, over " << passes << " passes";
+
+    // Lit again once more, the light reaches across the border as it should: the torch 15 at x 17,
+    // 14 at x 16, 13 at x 15 and 10 at x 12 on its row.
+    LightAll(15);
+    EXPECT_EQ(Light(17, 65, 8), 15);
+    EXPECT_EQ(Light(16, 65, 8), 14);
+    EXPECT_EQ(Light(15, 65, 8), 13);
+    EXPECT_EQ(Light(12, 65, 8), 10);
 }

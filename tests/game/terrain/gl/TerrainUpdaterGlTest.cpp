@@ -259,3 +259,19 @@ TEST_F(TerrainUpdaterGlTest, WhatTheHandlersDoAsAChunkLeavesTheViewIsSavedWithIt
     EXPECT_EQ(terrain->ReadCellContent(5, 201, 5), Campfire);
     EXPECT_EQ(CellValue::Data(terrain->ReadCell(5, 201, 5)), 0) << "the fire put out as the chunk left was not saved";
 }
+
+TEST_F(TerrainUpdaterGlTest, TheLightStepsTakeAChunkAsTheMainThreadsOnceItHasBeenHandedItsContent)
+{
+    OpenWorld("data:Worlds/Test");
+    Updater().SetUpdateLocation(0, Vector2(8.0f, 8.0f), 0.0f, 32.0f);
+    UpdateUntilLit(0, 0);
+    // Every chunk the main thread takes as having its content is one the light steps treat as shared.
+    int handed = 0;
+    for (TerrainChunk* chunk : *terrain->AllChunks())
+        if (chunk->State >= 5)
+        {
+            ++handed;
+            EXPECT_TRUE(chunk->MainThreadSeesCells) << chunk->Coords.X << ", " << chunk->Coords.Y;
+        }
+    EXPECT_GT(handed, 0);
+}

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/serialization/TypeRegistration.h"
+#include "game/blocks/Contents.h"
 #include "game/blocks/circuits/AxisConductorCubeBlock.h"
 #include "game/blocks/circuits/BatteryBlock.h"
 #include "game/blocks/circuits/DisplayBlocks.h"
@@ -37,6 +38,7 @@
 #include "game/blocks/items/ItemModelBlock.h"
 #include "game/blocks/items/LevelMorphItemBlocks.h"
 #include "game/blocks/items/LoadedItemBlockBase.h"
+#include "game/blocks/items/PlainItemBlocks.h"
 #include "game/blocks/items/PlantingItemBlock.h"
 #include "game/blocks/items/ShellModelItemBlocks.h"
 #include "game/blocks/items/TargetPointerItemBlock.h"
@@ -97,9 +99,10 @@ namespace Game
             return Engine::TypeRegistration<T>(name).template Base<TBase>().Commit();
         }
 
-        template <ContentClass T, typename TBase> BlockClass Content(std::string_view name)
+        template <ContentClass T, typename TBase>
+        BlockClass Content(std::string_view name, std::string_view roleName = {})
         {
-            return BlockClass{Family<T, TBase>(name), T::Index};
+            return BlockClass{Family<T, TBase>(name), T::Index, roleName};
         }
 
         std::vector<BlockClass> RegisterAll()
@@ -190,7 +193,7 @@ namespace Game
                 Content<GravelBlock, CubeBlock>("Game::GravelBlock"),
                 Content<SandBlock, CubeBlock>("Game::SandBlock"),
                 Content<CornerTintedCubeBlock, CubeBlock>("Game::CornerTintedCubeBlock"),
-                Content<Fluid18Block, TintedFluidBlock>("Game::Fluid18Block"),
+                Content<Fluid18Block, TintedFluidBlock>("Game::Fluid18Block", "WaterBlock"),
                 Content<EighthLayerBlock, CubeBlock>("Game::EighthLayerBlock"),
                 Content<BrickBlock, PaintableCubeBlock>("Game::BrickBlock"),
                 Content<CobblestoneBlock, PaintableCubeBlock>("Game::CobblestoneBlock"),
@@ -222,7 +225,7 @@ namespace Game
                 Content<MarbleBlock, PaintableCubeBlock>("Game::MarbleBlock"),
                 Content<MudBlock, CubeBlock>("Game::MudBlock"),
                 Content<StoneBrickBlock, PaintableCubeBlock>("Game::StoneBrickBlock"),
-                Content<Fluid92Block, OpaqueFluidBlock>("Game::Fluid92Block"),
+                Content<Fluid92Block, OpaqueFluidBlock>("Game::Fluid92Block", "MagmaBlock"),
                 Content<CoalOreBlock, CubeBlock>("Game::CoalOreBlock"),
                 Content<IronOreBlock, CubeBlock>("Game::IronOreBlock"),
                 Content<CopperOreBlock, CubeBlock>("Game::CopperOreBlock"),
@@ -236,7 +239,7 @@ namespace Game
                 Content<WoodContentBlock<10, 145>, AxisCubeBlock>("Game::BirchWoodBlock"),
                 Content<WoodContentBlock<11, 146>, AxisCubeBlock>("Game::SpruceWoodBlock"),
                 Content<WoodContentBlock<255, 147>, AxisCubeBlock>("Game::PineWoodBlock"),
-                Content<WoodContentBlock<257, 148>, AxisCubeBlock>("Game::AcaciaWoodBlock"),
+                Content<WoodContentBlock<Contents::AcaciaWood, 148>, AxisCubeBlock>("Game::AcaciaWoodBlock"),
                 Content<WoodContentBlock<262, 149>, AxisCubeBlock>("Game::PalmWoodBlock"),
                 Content<OakLeavesBlock, SeasonalTintedCubeBlock>("Game::OakLeavesBlock"),
                 Content<BirchLeavesBlock, SeasonalTintedCubeBlock>("Game::BirchLeavesBlock"),
@@ -262,7 +265,7 @@ namespace Game
                 Content<PitSpikesBlock, CrossSpriteBlock>("Game::PitSpikesBlock"),
                 Content<FaceMountedModelBlock, BlockType>("Game::FaceMountedModelBlock"),
                 Content<FourFacingTwoLayerModelBlock, BlockType>("Game::FourFacingTwoLayerModelBlock"),
-                Content<FaceConductorBlock, BlockType>("Game::FaceConductorBlock"),
+                Content<FaceConductorBlock, BlockType>("Game::FaceConductorBlock", "WireBlock"),
                 Content<SpriteContentBlock<258>, CrossSpriteBlock>("Game::SummitFlagBlock"),
                 Content<CubeContentBlock<87>, CubeBlock>("Game::PitCoverBlock"),
                 Content<RandomTiltModelBlock, BlockType>("Game::RandomTiltModelBlock"),
@@ -271,6 +274,7 @@ namespace Game
                 Content<BlastChargeBlock, CubeBlock>("Game::BlastChargeBlock"),
                 Content<CubeContentBlock<217>, CubeBlock>("Game::RimStoneBlock"),
                 Content<CubeContentBlock<136>, CubeBlock>("Game::RimStoneSlabBlock"),
+                Content<CubeContentBlock<Contents::SandstoneRim>, CubeBlock>("Game::SandstoneRimBlock"),
                 Content<CubeContentBlock<96>, CubeBlock>("Game::DarkRimStoneBlock"),
                 Content<CubeContentBlock<95>, CubeBlock>("Game::DarkRimSlabBlock"),
                 Content<CactusBlock, CutoutCubeBlock>("Game::CactusBlock"),
@@ -317,7 +321,7 @@ namespace Game
                 Content<FilledShell189Block, FilledShellBlockBase>("Game::FilledShell189Block"),
                 Content<PaintFilledShellBlock, NoTerrainItemBlockBase>("Game::PaintFilledShellBlock"),
                 // Clothing.
-                Content<BodyTextureItemBlock, BlockType>("Game::BodyTextureItemBlock"),
+                Content<BodyTextureItemBlock, BlockType>("Game::BodyTextureItemBlock", "WornItemBlock"),
                 // Thin two-tone items, flat items, and the fitted items shown in several materials.
                 Content<TwoToneModelItemABlock, TwoToneModelItemBlockBase>("Game::TwoToneModelItemABlock"),
                 Content<TwoToneModelItemBBlock, TwoToneModelItemBlockBase>("Game::TwoToneModelItemBBlock"),
@@ -341,7 +345,7 @@ namespace Game
                 Content<OneSlotModelBlock, TwoSlotModelBlockBase>("Game::OneSlotModelBlock"),
                 // The arrows and bolts, the bows that shoot them, and the hand cannon.
                 Content<VariantTableModelItemBlock, BlockType>("Game::VariantTableModelItemBlock"),
-                Content<LevelMorphItemBlock191, LevelMorphItemBlockBase>("Game::LevelMorphItemBlock191"),
+                Content<LevelMorphItemBlock191, LevelMorphItemBlockBase>("Game::LevelMorphItemBlock191", "BowBlock"),
                 Content<LevelMorphItemBlock200, LevelMorphItemBlockBase>("Game::LevelMorphItemBlock200"),
                 Content<TwoPoseItemBlock212, LoadedItemBlockBase>("Game::TwoPoseItemBlock212"),
                 // Lanterns, flasks, bowls, sacks and baskets; two ingots; the blasting charges.
@@ -376,7 +380,7 @@ namespace Game
                 Content<TwoSlotModelH63Block, TwoSlotModelHBlockBase>("Game::TwoSlotModelH63Block"),
                 Content<TwoSlotModelH182Block, TwoSlotModelHBlockBase>("Game::TwoSlotModelH182Block"),
                 // The eggs of the creatures, and the game pieces.
-                Content<TemplateDefinedItemBlock, BlockType>("Game::TemplateDefinedItemBlock"),
+                Content<TemplateDefinedItemBlock, BlockType>("Game::TemplateDefinedItemBlock", "EggBlock"),
                 Content<CompositeModelItemBlock, BlockType>("Game::CompositeModelItemBlock"),
                 // The circuit blocks.
                 Content<NotGateBlock, GateBlock>("Game::NotGateBlock"),
@@ -448,6 +452,7 @@ namespace Game
                 Content<FourFacingCubeBlock, CubeBlock>("Game::FourFacingCubeBlock"),
                 Content<SixFacingCubeBlock, CubeBlock>("Game::SixFacingCubeBlock"),
                 Content<ChestBlock, StorageCubeBlock>("Game::ChestBlock"),
+                Content<CraftingTableBlock, StorageCubeBlock>("Game::CraftingTableBlock"),
                 Content<FurnaceBlock, StorageCubeBlock>("Game::FurnaceBlock"),
                 Content<LitFurnaceBlock, StorageCubeBlock>("Game::LitFurnaceBlock"),
                 Content<PistonHeadBlock, CubeBlock>("Game::PistonHeadBlock"),
@@ -467,6 +472,43 @@ namespace Game
                 Content<FlatTextureItemBlock, OwnPictureItemBlock>("Game::FlatTextureItemBlock"),
                 Content<FertiliserItemBlock, OwnPictureItemBlock>("Game::FertiliserItemBlock"),
                 Content<WhistleItemBlock, OwnPictureItemBlock>("Game::WhistleItemBlock"),
+                // Snowballs, grain, powder, a spoilt egg, the newcomer's biscuit, the changing charm,
+                // the pigments, glass and the trigger's charge.
+                Content<SnowballBlock, OwnPictureItemBlock>("Game::SnowballBlock"),
+                Content<GrainBlock, OwnPictureItemBlock>("Game::GrainBlock"),
+                Content<PowderBlock, OwnPictureItemBlock>("Game::PowderBlock"),
+                Content<RottenEggBlock, OwnPictureItemBlock>("Game::RottenEggBlock"),
+                Content<ShipsBiscuitBlock, OwnPictureItemBlock>("Game::ShipsBiscuitBlock"),
+                Content<ConversionCharmBlock, OwnPictureItemBlock>("Game::ConversionCharmBlock"),
+                Content<RedPigmentBlock, OwnPictureItemBlock>("Game::RedPigmentBlock"),
+                Content<BluePigmentBlock, OwnPictureItemBlock>("Game::BluePigmentBlock"),
+                Content<WhitePigmentBlock, OwnPictureItemBlock>("Game::WhitePigmentBlock"),
+                Content<GlassBlock, CutoutCubeBlock>("Game::GlassBlock"),
+                Content<TriggerChargeBlock, CubeBlock>("Game::TriggerChargeBlock"),
+                // The finds of the loot of old boards, and the honeycomb.
+                Content<HoneycombBlock, OwnPictureItemBlock>("Game::HoneycombBlock"),
+                Content<CopperCoinBlock, OwnPictureItemBlock>("Game::CopperCoinBlock"),
+                Content<SilverCoinBlock, OwnPictureItemBlock>("Game::SilverCoinBlock"),
+                Content<GoldCoinBlock, OwnPictureItemBlock>("Game::GoldCoinBlock"),
+                Content<ClayBeadBlock, OwnPictureItemBlock>("Game::ClayBeadBlock"),
+                Content<AmberBeadBlock, OwnPictureItemBlock>("Game::AmberBeadBlock"),
+                Content<JadeBeadBlock, OwnPictureItemBlock>("Game::JadeBeadBlock"),
+                Content<DriedHerbsBlock, OwnPictureItemBlock>("Game::DriedHerbsBlock"),
+                Content<SaltBlock, OwnPictureItemBlock>("Game::SaltBlock"),
+                Content<BeeswaxBlock, OwnPictureItemBlock>("Game::BeeswaxBlock"),
+                Content<GlassMarbleBlock, OwnPictureItemBlock>("Game::GlassMarbleBlock"),
+                Content<StoneArrowheadBlock, OwnPictureItemBlock>("Game::StoneArrowheadBlock"),
+                Content<BronzePinBlock, OwnPictureItemBlock>("Game::BronzePinBlock"),
+                Content<ShellNecklaceBlock, OwnPictureItemBlock>("Game::ShellNecklaceBlock"),
+                Content<PewterCupBlock, OwnPictureItemBlock>("Game::PewterCupBlock"),
+                Content<BoneCombBlock, OwnPictureItemBlock>("Game::BoneCombBlock"),
+                Content<BronzeBellBlock, OwnPictureItemBlock>("Game::BronzeBellBlock"),
+                Content<StrawBlock, OwnPictureItemBlock>("Game::StrawBlock"),
+                Content<TinSpoonBlock, OwnPictureItemBlock>("Game::TinSpoonBlock"),
+                // What an upgraded old world keeps of the contents it merged, and the light cell.
+                Content<CubeContentBlock<Contents::Rubble>, CubeBlock>("Game::RubbleBlock"),
+                Content<CubeContentBlock<Contents::OldBoards>, CubeBlock>("Game::OldBoardsBlock"),
+                Content<CubeContentBlock<Contents::LightCell>, CubeBlock>("Game::LightCellBlock"),
                 // The shade of the surroundings in the scratch cells around a moving set.
                 Content<ShadowPlaceholderBlock, InvisibleBlock>("Game::ShadowPlaceholderBlock"),
             };

@@ -41,6 +41,8 @@ namespace Game
             std::vector<BlockType*> blocks;
             std::vector<FluidBlock*> fluids;
             std::vector<std::string> classNames;
+            // The second name of a class that plays a role known by another name; empty for most.
+            std::vector<std::string> roleNames;
             std::vector<std::string> categories;
             int version = 0;
         };
@@ -173,6 +175,10 @@ namespace Game
         for (std::size_t i = 0; i < table.blocks.size(); ++i)
             if (table.classNames[i] == name)
                 return table.blocks[i];
+        if (!name.empty())
+            for (std::size_t i = 0; i < table.roleNames.size(); ++i)
+                if (table.roleNames[i] == name)
+                    return table.blocks[i];
         if (throwIfMissing)
             throw Engine::InvalidOperationException("No block class is named \"" + std::string(name) + "\".");
         return nullptr;
@@ -202,6 +208,7 @@ namespace Game
     {
         Engine::Type blockType = BlockType::ReflectedType();
         std::map<int, std::pair<BlockType*, std::string>> byIndex;
+        std::map<int, std::string> roles;
         std::vector<std::shared_ptr<void>> owners;
         for (const BlockClass& blockClass : classes)
         {
@@ -219,6 +226,8 @@ namespace Game
             block->BlockIndex = blockClass.Index;
             owners.push_back(std::move(owner));
             byIndex.emplace(blockClass.Index, std::make_pair(block, name));
+            if (!blockClass.RoleName.empty())
+                roles.emplace(blockClass.Index, std::string(blockClass.RoleName));
         }
         if (!byIndex.count(0))
             throw Engine::InvalidOperationException("No block class has content index 0.");
@@ -227,6 +236,9 @@ namespace Game
         std::vector<BlockType*> blocks(size, nullptr);
         std::vector<FluidBlock*> fluids(size, nullptr);
         std::vector<std::string> classNames(size);
+        std::vector<std::string> roleNames(size);
+        for (auto& [index, role] : roles)
+            roleNames[static_cast<std::size_t>(index)] = role;
         for (auto& [index, entry] : byIndex)
         {
             blocks[static_cast<std::size_t>(index)] = entry.first;
@@ -250,6 +262,7 @@ namespace Game
         table.blocks = std::move(blocks);
         table.fluids = std::move(fluids);
         table.classNames = std::move(classNames);
+        table.roleNames = std::move(roleNames);
         table.categories.clear();
         table.owners = std::move(owners);
         ++table.version;

@@ -54,7 +54,8 @@ namespace Game
 
         // The name of a block's class as the property table writes it ("DirtBlock").
         static std::string_view ClassName(const BlockType& block);
-        // The first table entry of that class name (exact comparison); null, or an invalid-operation
+        // The first table entry of that class name (exact comparison), or else the entry whose class
+        // plays the role of that name (WaterBlock, EggBlock and the others); null, or an invalid-operation
         // error naming it when asked, when none has it.
         static BlockType* FindByName(std::string_view name, bool throwIfMissing);
         // Every table entry with that crafting id, in table order (unused indexes repeat entry 0).

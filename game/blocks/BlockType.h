@@ -52,6 +52,9 @@ namespace Game
         int Humidity = 15;
         int Temperature = 8;
         int Light = 15;
+        // What an item that shows a reading (the column gauge) reads where it is drawn: the
+        // temperature its holder feels; none unless the drawer knows one.
+        std::optional<float> Reading;
     };
 
     // The base of every kind of block. One instance exists per content index; the registry creates
@@ -205,6 +208,9 @@ namespace Game
                                           bool useInteractionBoxes, int& boxIndex, Engine::BoundingBox& box) const;
 
         virtual bool GetIsCollidable(int value) const;
+        // Whether a handler's flood fill (the thermometer's) stops at the cell; by default a solid
+        // cell stops it.
+        virtual bool IsFloodBarrier(int /*value*/) const { return IsCollidable; }
         // The player can interact with the cell (open, switch, ...); none by default.
         virtual bool IsInteractive(TerrainSubsystem* terrain, int value) const;
         virtual bool IsSwapAnimationNeeded(int oldValue, int newValue) const;

@@ -1,6 +1,7 @@
 #include "game/generation/MarkerGroups.h"
 
 #include "engine/math/MathHelpers.h"
+#include "game/blocks/Contents.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/BlockType.h"
 #include "game/generation/NoiseTerrainGenerator.h"
@@ -49,7 +50,7 @@ namespace Game
                 {
                     cover = 4;
                     rimFaced = 51;
-                    rimPlain = 52;
+                    rimPlain = Contents::SandstoneRim;
                 }
                 else if (random.Float(0.0f, 1.0f) < 0.5f)
                     cover = 3;

@@ -8,6 +8,7 @@
 #include "engine/math/MathHelpers.h"
 #include "engine/math/Matrix.h"
 #include "engine/math/Vector3.h"
+#include "game/blocks/Contents.h"
 #include "game/common/GameRandom.h"
 #include "game/generation/TreeShapeProfile.h"
 #include "game/subsystems/sky/WeatherSubsystem.h"
@@ -22,7 +23,7 @@ namespace Game
     {
         // The wood of each kind: the oak-like, birch-like, spruce-like, tall pine, acacia-like and
         // palm-like trees.
-        constexpr std::array<int, PlantGenerationData::TreeKindCount> TrunkValues{9, 10, 11, 255, 257, 262};
+        constexpr std::array<int, PlantGenerationData::TreeKindCount> TrunkValues{Contents::OakWood, Contents::BirchWood, Contents::SpruceWood, Contents::PineWood, Contents::AcaciaWood, Contents::PalmWood};
         constexpr std::array<int, PlantGenerationData::TreeKindCount> LeafValues{
             CellValue::Make(12, 0, 24),  CellValue::Make(13, 0, 24), 14, 225,
             CellValue::Make(256, 0, 24), CellValue::Make(263, 0, 24)};

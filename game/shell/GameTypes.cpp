@@ -225,6 +225,7 @@ namespace Game
             EntityTypes::RegisterSubsystem<VoxelDesignSubsystem>("Game::VoxelDesignSubsystem");
             EntityTypes::RegisterSubsystem<BlockEntitiesSubsystem>("Game::BlockEntitiesSubsystem");
             EntityTypes::RegisterSubsystem<ChestBehaviourSubsystem>("Game::ChestBehaviourSubsystem");
+            EntityTypes::RegisterSubsystem<CraftingTableBehaviourSubsystem>("Game::CraftingTableBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<DispenserBehaviourSubsystem>("Game::DispenserBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<FurnaceBehaviourSubsystem>("Game::FurnaceBehaviourSubsystem");
             EntityTypes::RegisterSubsystem<CellPowerSubsystem>("Game::CellPowerSubsystem");

@@ -183,10 +183,7 @@ namespace Game
         for (const DrawItem& item : drawItems)
         {
             if (item.Layer != layer)
-            {
-                renderer3D->Flush(Engine::Matrix::Identity, true, INT_MAX);
-                renderer2D->Flush(true, INT_MAX);
-            }
+                FlushLayer();
             if (item.Widget)
             {
                 if (item.IsOverdraw)
@@ -198,10 +195,25 @@ namespace Game
                 Engine::GraphicsDevice::ScissorRectangle(Rectangle::Intersection(start, *item.ScissorRectangle));
             layer = item.Layer;
         }
-        renderer3D->Flush(Engine::Matrix::Identity, true, INT_MAX);
-        renderer2D->Flush(true, INT_MAX);
+        FlushLayer();
         Engine::GraphicsDevice::ScissorRectangle(start);
         topmostRenderer2D->Flush(true, INT_MAX);
+    }
+
+    void DrawContext::FlushLayer()
+    {
+        // The item icons of a layer never overlap one another, and each spans the whole depth range
+        // of its own box: they are tested against no depth but their own. Whatever the buffer held
+        // (the world drawn beneath the interface, the icons of an earlier frame or layer) would cut
+        // them along its edges.
+        bool queued3D = std::any_of(renderer3D->Batches().begin(), renderer3D->Batches().end(),
+                                    [](const auto& batch) { return !batch->IsEmpty(); });
+        if (queued3D)
+        {
+            Engine::GraphicsDevice::Clear(std::optional<Engine::Vector4>(), 1.0f);
+            renderer3D->Flush(Engine::Matrix::Identity, true, INT_MAX);
+        }
+        renderer2D->Flush(true, INT_MAX);
     }
 
     void DrawContext::DropQueued()

@@ -72,6 +72,8 @@ namespace Game
         void Collect(WidgetBase& widget, Engine::Rectangle scissor);
         void AssignLayers();
         void Render();
+        // Draws what the layer queued: its 3-D batches over a cleared depth buffer, then its 2-D ones.
+        void FlushLayer();
         void DropQueued();
 
         std::unique_ptr<Engine::BatchRenderer2D> renderer2D;

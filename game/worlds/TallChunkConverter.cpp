@@ -7,6 +7,7 @@
 #include "engine/platform/FileStorage.h"
 #include "entity/EntityNames.h"
 #include "entity/XmlHelpers.h"
+#include "game/blocks/Contents.h"
 #include "game/terrain/ChunkFile.h"
 #include "game/terrain/ChunkStoreFile.h"
 #include "game/worlds/WorldFile.h"
@@ -43,9 +44,9 @@ namespace Game
     void TallChunkConverter::RemapContent(int& content, int&, int&)
     {
         if (content == 30 || content == 32 || content == 33 || content == 34 || content == 35)
-            content = 29;
+            content = Contents::Rubble;
         else if (content == 170)
-            content = 169;
+            content = Contents::OldBoards;
     }
 
     void TallChunkConverter::ConvertValues(pugi::xml_node root)

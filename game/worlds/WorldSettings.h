@@ -127,6 +127,8 @@ namespace Game
         bool VitalStatsEnabled() const { return AdjustableFlags[0]; }
         // The third flag lets creatures of two forms take their night form on dark nights.
         bool ShapeShiftEnabled() const { return AdjustableFlags[2]; }
+        // The fourth lets players strike each other. (AdjustableFlag is the seasons' switch.)
+        bool PlayerVersusPlayer() const { return AdjustableFlags[3]; }
         // The player's hardships (hunger, cold, tiredness, sickness, worn clothes) apply: outside the
         // creative mode, with the hardships switch on.
         bool AreHardshipsOn() const { return GameMode != Game::GameMode::Creative && VitalStatsEnabled(); }

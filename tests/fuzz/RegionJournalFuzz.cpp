@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ++data;
     --size;
     StorageFuzz::WriteFile(world / "Regions" / "Journal.dat", std::vector<std::uint8_t>(data, data + size));
-    std::int64_t save = (size >= 8 ? Game::ChunkStoreFile::GetInt32(data + 4) : 1) - (committed ? 0 : 1);
+    std::int64_t save = std::int64_t(size >= 8 ? Game::ChunkStoreFile::GetInt32(data + 4) : 1) - (committed ? 0 : 1);
     RegionChunkStore store;
     store.Open("data:World", "");
     try

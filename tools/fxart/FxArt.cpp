@@ -12,6 +12,9 @@
 // - Items/Fertiliser.png: the fertiliser item's picture, 16 x 16 pixel art of a small tied cloth
 //   sack with a heap of dark crumbly earth flecked with pale bone spilt before it.
 // - Items/Whistle.png: the whistle item's picture, 16 x 16 pixel art of a bone whistle on a cord.
+// - Items/Heap.png and Items/Lump.png: two 16 x 16 pictures in greys that items of loose grains and
+//   of small round things are drawn from in colours of their own: a low heap of speckled grains,
+//   and a round lump lit from the upper left.
 // - Particles/Splash.png: the drops of a splash, 2 x 2 cells of 32 x 32 in reading order, from a
 //   faint speck (cell 0) to a full round drop with a bright rim on its upper side (cell 3);
 // - Particles/MagmaDrops.png: the same drops in glowing orange, for a splash of magma;
@@ -23,6 +26,13 @@
 // - Gui/FluidSurface.png: the sheet of water over the view as the eye goes into or out of a fluid,
 //   128 x 128 and tiling both ways: pale rippling runnels with round drops caught in them, drawn in
 //   white and transparent between (the overlay tints it);
+// - Gui/Temperature0.png .. Temperature6.png: the icons of the temperature bar's cells, 32 x 32, from
+//   scorching (0) to freezing (6): a thermometer whose column of mercury is the lower the colder,
+//   with rays of heat beside it at the two hottest and a snowflake at the two coldest; drawn in
+//   white and greys with a dark outline, so that the bar's colours tint them;
+// - Gui/Frost.png: the frost that creeps over the view of a freezing player, 128 x 128 and tiling
+//   both ways: a pale blue-white film of ice with the fine needles of three crystal directions
+//   crossing it and brighter flecks where they meet, more opaque where the needles are;
 // Usage: cw_fxart <texture folder>   (the folder of "Textures"; its sub-folders must exist)
 #include "engine/math/Color.h"
 #include "engine/media/data/Image.h"
@@ -224,6 +234,44 @@ namespace
 
 namespace
 {
+    // A low heap of grains in speckled greys, widest at the bottom; transparent around it.
+    Engine::Image Heap()
+    {
+        Engine::Image image(16, 16, Engine::Color(0, 0, 0, 0));
+        Tools::Random random{0x4EA9u};
+        for (int y = 6; y < 15; ++y)
+            for (int x = 1; x < 15; ++x)
+            {
+                double dx = (x - 7.5) / 6.5, dy = (y - 14.5) / 8.5;
+                double shade = random.Unit();
+                if (dx * dx + dy * dy > 1.0)
+                    continue;
+                int v = shade < 0.15 ? 112 : static_cast<int>(150.0 + 100.0 * shade);
+                image.SetPixel(x, y, Engine::Color(v, v, v));
+            }
+        return image;
+    }
+
+    // A round lump in greys, lit from the upper left with a little grain; transparent around it.
+    Engine::Image Lump()
+    {
+        Engine::Image image(16, 16, Engine::Color(0, 0, 0, 0));
+        Tools::Random random{0x1A3Bu};
+        for (int y = 2; y < 14; ++y)
+            for (int x = 2; x < 14; ++x)
+            {
+                double dx = x - 7.5, dy = y - 7.5, d = dx * dx + dy * dy;
+                double grain = random.Unit();
+                if (d > 30.0)
+                    continue;
+                double light = 1.0 - 0.05 * (dx + dy) - 0.012 * d;
+                int v = static_cast<int>(215.0 * light + 25.0 * grain);
+                v = v < 90 ? 90 : (v > 255 ? 255 : v);
+                image.SetPixel(x, y, Engine::Color(v, v, v));
+            }
+        return image;
+    }
+
     // A little bone whistle lying across the picture, 16 x 16 pixel art: a tube of three bone shades,
     // lighter along its top, a darker mouthpiece on the left, a dark sound hole with a lip behind it,
     // and a loop of red cord through a ring at the far end; transparent around it.
@@ -328,6 +376,110 @@ namespace
                 image.SetPixel(x, y,
                                Engine::Color(std::uint8_t{255}, std::uint8_t{255}, std::uint8_t{255},
                                              static_cast<std::uint8_t>(std::lround(255.0 * a))));
+            }
+        return image;
+    }
+
+    // A thermometer of the temperature bar: level 0 (scorching) to 6 (freezing).
+    Engine::Image Thermometer(int level)
+    {
+        constexpr int Size = 32;
+        Engine::Image image(Size, Size, Engine::Color(0, 0, 0, 0));
+        auto inTube = [](int x, int y) { return x >= 13 && x <= 18 && y >= 3 && y <= 22; };
+        auto inBulb = [](int x, int y) { return std::hypot(x - 15.5, y - 24.5) <= 5.0; };
+        // The top of the mercury: full at the hottest, a little above the bulb at the coldest.
+        int top = 5 + level * 3;
+        auto mercury = [&](int x, int y) {
+            return inBulb(x, y) && std::hypot(x - 15.5, y - 24.5) <= 3.2 || (x >= 15 && x <= 16 && y >= top && y <= 24);
+        };
+        auto extra = [&](int x, int y) {
+            if (level <= 1)
+            {
+                // Wavy rays of heat on both sides.
+                for (int side : {5, 25})
+                    for (int k = 0; k < (level == 0 ? 2 : 1); ++k)
+                    {
+                        int cx = side + (side < 16 ? -k * 3 : k * 3);
+                        double wave = cx + 1.5 * std::sin((y - 4) * 0.8);
+                        if (y >= 5 && y <= 17 && std::abs(x - wave) < 0.8)
+                            return true;
+                    }
+            }
+            if (level >= 5)
+            {
+                // A six-armed flake at the upper right.
+                double dx = x - 25.5, dy = y - 7.5;
+                double r = std::hypot(dx, dy);
+                if (r <= (level == 6 ? 5.5 : 4.0))
+                    for (int arm = 0; arm < 3; ++arm)
+                    {
+                        double a = arm * 3.14159265358979 / 3.0;
+                        if (std::abs(dx * std::sin(a) - dy * std::cos(a)) < 0.7)
+                            return true;
+                    }
+            }
+            return false;
+        };
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+            {
+                if (mercury(x, y))
+                    image.SetPixel(x, y, Engine::Color(255, 255, 255, 255));
+                else if (inTube(x, y) && x > 13 && x < 18 || inBulb(x, y) && std::hypot(x - 15.5, y - 24.5) <= 4.0)
+                    image.SetPixel(x, y, Engine::Color(120, 120, 124, 200));
+                else if (inTube(x, y) || inBulb(x, y))
+                    image.SetPixel(x, y, Engine::Color(40, 40, 46, 255));
+                else if (extra(x, y))
+                    image.SetPixel(x, y, Engine::Color(235, 235, 235, 255));
+            }
+        // A dark outline around the extras.
+        Engine::Image copy = image;
+        for (int y = 1; y < Size - 1; ++y)
+            for (int x = 1; x < Size - 1; ++x)
+            {
+                if (copy.GetPixel(x, y).A() != 0)
+                    continue;
+                bool edge = false;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        edge = edge || copy.GetPixel(x + dx, y + dy).A() == 255;
+                if (edge)
+                    image.SetPixel(x, y, Engine::Color(20, 20, 24, 200));
+            }
+        return image;
+    }
+
+    // The film of frost: needles along three directions (sines of whole periods over the tile, so it
+    // tiles), brightest where they cross and where the frost lies thicker, over a faint speckled film.
+    Engine::Image Frost()
+    {
+        constexpr int Size = 128;
+        constexpr double Pi = 3.14159265358979323846;
+        Engine::Image image(Size, Size, Engine::Color(0, 0, 0, 0));
+        Tools::Random random{0xF7057u};
+        // Whole numbers of periods across the tile for each direction of needles.
+        const int periods[3][2] = {{13, 3}, {-5, 12}, {9, -11}};
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+            {
+                double u = x / static_cast<double>(Size), v = y / static_cast<double>(Size);
+                // Patches where the frost is thicker, so the needles fade in and out.
+                double patch = 0.5 + 0.25 * std::sin(2.0 * Pi * (2.0 * u + v)) + 0.25 * std::sin(2.0 * Pi * (3.0 * v - u));
+                double needles = 0.0;
+                for (const auto& p : periods)
+                {
+                    double wobble = 0.05 * std::sin(2.0 * Pi * (3.0 * u + 2.0 * v)) + 0.02 * std::sin(2.0 * Pi * 7.0 * v);
+                    double line = 0.5 + 0.5 * std::sin(2.0 * Pi * (p[0] * u + p[1] * v + wobble));
+                    needles += std::pow(line, 10.0);
+                }
+                needles *= patch;
+                double speck = random.Unit() < 0.05 ? random.Range(0.15, 0.4) : 0.0;
+                double a = std::clamp(0.28 + 0.1 * patch + 0.35 * needles + speck, 0.0, 0.9);
+                double white = std::clamp(0.8 + 0.2 * needles, 0.0, 1.0);
+                image.SetPixel(x, y,
+                               Engine::Color(static_cast<std::uint8_t>(std::lround(210.0 * white)),
+                                             static_cast<std::uint8_t>(std::lround(232.0 * white)),
+                                             std::uint8_t{250}, static_cast<std::uint8_t>(std::lround(255.0 * a))));
             }
         return image;
     }
@@ -503,6 +655,8 @@ int main(int argc, char** argv)
     ok = ok && Tools::SavePng(Ember(), (folder + "/Items/Ember.png").c_str(), "cw_fxart");
     ok = ok && Tools::SavePng(FertiliserSack(), (folder + "/Items/Fertiliser.png").c_str(), "cw_fxart");
     ok = ok && Tools::SavePng(Whistle(), (folder + "/Items/Whistle.png").c_str(), "cw_fxart");
+    ok = ok && Tools::SavePng(Heap(), (folder + "/Items/Heap.png").c_str(), "cw_fxart");
+    ok = ok && Tools::SavePng(Lump(), (folder + "/Items/Lump.png").c_str(), "cw_fxart");
     ok = ok && Tools::SavePng(Splash(), (folder + "/Particles/Splash.png").c_str(), "cw_fxart");
     ok = ok && Tools::SavePng(MagmaDrops(), (folder + "/Particles/MagmaDrops.png").c_str(), "cw_fxart");
     ok = ok && Tools::SavePng(SmokeBurst(), (folder + "/Particles/SmokeBurst.png").c_str(), "cw_fxart");
@@ -511,5 +665,9 @@ int main(int argc, char** argv)
     ok = ok && Tools::SavePng(Bubbles(), (folder + "/Particles/Bubbles.png").c_str(), "cw_fxart");
     ok = ok && Tools::SavePng(Sparks(), (folder + "/Particles/Sparks.png").c_str(), "cw_fxart");
     ok = ok && Tools::SavePng(FluidSurface(), (folder + "/Gui/FluidSurface.png").c_str(), "cw_fxart");
+    ok = ok && Tools::SavePng(Frost(), (folder + "/Gui/Frost.png").c_str(), "cw_fxart");
+    for (int level = 0; level < 7; ++level)
+        ok = ok && Tools::SavePng(Thermometer(level),
+                                  (folder + "/Gui/Temperature" + std::to_string(level) + ".png").c_str(), "cw_fxart");
     return ok ? 0 : 1;
 }

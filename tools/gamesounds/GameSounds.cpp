@@ -374,6 +374,15 @@ namespace
              .NoiseGain = 0.6, .NoiseDecay = 65.0, .Tone1 = 1900.0, .ToneGain = 0.3, .ToneDecay = 40.0});
         add({.File = "Footsteps/Water.wav", .Seed = 0x57E09u, .Seconds = 0.2, .Gain = 0.4, .Fast = 0.35, .Slow = 0.05,
              .NoiseDecay = 18.0, .Bubbles = 4});
+        // Climbing: a hollow knock of a foot on a ladder's rung, and a rustling scramble up anything
+        // else; the squelch of soaked clothes that comes with a wet player's every step.
+        add({.File = "Footsteps/Rung.wav", .Seed = 0x57E0Bu, .Seconds = 0.12, .Gain = 0.45, .Fast = 0.2, .Slow = 0.04,
+             .NoiseGain = 0.35, .NoiseDecay = 55.0, .Tone1 = 330.0, .Tone2 = 610.0, .ToneGain = 0.8,
+             .ToneDecay = 38.0, .Glide = -0.5});
+        add({.File = "Footsteps/Scramble.wav", .Seed = 0x57E0Cu, .Seconds = 0.16, .Gain = 0.4, .Fast = 0.55,
+             .Slow = 0.15, .NoiseDecay = 20.0, .Attack = 0.01, .Grains = 14, .GrainDecay = 160.0});
+        add({.File = "Footsteps/Squelch.wav", .Seed = 0x57E0Du, .Seconds = 0.22, .Gain = 0.4, .Fast = 0.18,
+             .Slow = 0.03, .NoiseDecay = 16.0, .Attack = 0.015, .Bubbles = 6});
         // A galloping hoof on firm ground: a hollow clop, two short knocks of wood-like pitch.
         add({.File = "Footsteps/Hoof.wav", .Seed = 0x57E0Au, .Seconds = 0.09, .Gain = 0.5, .Fast = 0.3, .Slow = 0.06,
              .NoiseGain = 0.35, .NoiseDecay = 70.0, .Tone1 = 520.0, .Tone2 = 790.0, .ToneGain = 0.8,

@@ -16,6 +16,7 @@ namespace Game
         : ModelName(std::move(modelName)), MeshName(std::move(meshName)), BodySize(bodySize),
           InputDirections(inputDirections), OutputDirections(outputDirections)
     {
+        ViewItemFromItsTop();
     }
 
     Engine::Matrix GateBlock::VariantMatrix(int face, int rotation)

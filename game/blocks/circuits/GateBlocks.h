@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/blocks/Contents.h"
 #include <memory>
 
 #include "game/blocks/circuits/GateBlock.h"
@@ -105,7 +106,7 @@ namespace Game
     class MemoryBankBlock final : public GateBlock
     {
     public:
-        static constexpr int Index = 278;
+        static constexpr int Index = Contents::MemoryBank;
         std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
                                                              int z) const override;
         MemoryBankBlock() : GateBlock(GateModelName, "MemoryBank", 0.875f, Right | Bottom | Left | In, Top)
@@ -121,7 +122,7 @@ namespace Game
     class TruthTableBlock final : public GateBlock
     {
     public:
-        static constexpr int Index = 279;
+        static constexpr int Index = Contents::TruthTable;
         std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
                                                              int z) const override;
         TruthTableBlock() : GateBlock(GateModelName, "TruthTable", 0.5f, Top | Right | Bottom | Left, In)

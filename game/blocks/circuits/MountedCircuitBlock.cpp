@@ -32,6 +32,13 @@ namespace Game
         return Engine::Matrix::CreateRotationY(-pi / 2.0f) * Engine::Matrix::CreateRotationZ(pi / 2.0f);
     }
 
+    void MountedCircuitBlock::ViewItemFromItsTop()
+    {
+        IconViewDirection = Engine::Vector3(-1.0f, 0.5f, 0.5f);
+        // The hand's usual 25 degree turn, after a quarter turn that brings -X round to the eye.
+        FirstPersonRotation = Engine::Vector3(0.0f, 65.0f, 0.0f);
+    }
+
     std::optional<CircuitConnectorType>
     MountedCircuitBlock::MountedConnector(int mountingFace, int face, int connectorFace, CircuitConnectorType type)
     {

@@ -36,6 +36,12 @@ namespace Game
         // when face is the mounting face and the connector face is not, none otherwise.
         static std::optional<CircuitConnectorType> MountedConnector(int mountingFace, int face, int connectorFace,
                                                                     CircuitConnectorType type);
+
+    protected:
+        // For a block whose item mesh is turned by ItemMatrix: its top then faces -X, so the icon looks
+        // at it from that side (a little from above and aside, the model's +X to the right, so that
+        // labels read as on a placed block) and the hand turns it toward the eye.
+        void ViewItemFromItsTop();
     };
 
     // The eight colours of the LEDs and displays, and their names, in palette order.

@@ -14,6 +14,7 @@ namespace Game
           Meshes(static_cast<std::size_t>(variantCount)), VariantBoxes(static_cast<std::size_t>(variantCount)),
           IsBuilt(static_cast<std::size_t>(variantCount), false)
     {
+        ViewItemFromItsTop();
     }
 
     bool MountedModelCircuitBlock::HasVariant(int index) const

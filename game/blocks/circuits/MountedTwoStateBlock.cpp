@@ -37,6 +37,11 @@ namespace Game
         return VariantCollisionBoxes[static_cast<std::size_t>(data)];
     }
 
+    bool MountedTwoStateBlock::IsFloodBarrier(int value) const
+    {
+        return IsFirstState(CellValue::Data(value));
+    }
+
     bool MountedTwoStateBlock::SeeThroughFace(TerrainMesher*, int face, int value) const
     {
         return face != CellFace::OppositeFace(GetMountingFace(value));

@@ -41,6 +41,8 @@ namespace Game
         std::span<const Engine::BoundingBox> GetCollisionBoxes(TerrainSubsystem* terrain, int value) const override;
         // Hides only the supporting block's face behind it.
         bool SeeThroughFace(TerrainMesher* context, int face, int value) const override;
+        // A flag that is down stops a flood fill; one that is up lets it through.
+        bool IsFloodBarrier(int value) const override;
         void DrawAsItem(Engine::BatchRenderer3D& renderer, int value, Engine::Color color, float size,
                         const Engine::Matrix& matrix, const BlockDrawContext* context) const override;
         void EmitTerrainGeometry(TerrainMesher& generator, TerrainGeometry& geometry, int value, int x, int y,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/blocks/Contents.h"
 #include <memory>
 
 #include <array>
@@ -15,7 +16,7 @@ namespace Game
     class SwitchBlock final : public MountedModelCircuitBlock
     {
     public:
-        static constexpr int Index = 288;
+        static constexpr int Index = Contents::Switch;
         std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
                                                              int z) const override;
         static constexpr const char* ModelName = "Models/Circuits/Switch";
@@ -42,7 +43,7 @@ namespace Game
     class ButtonBlock final : public MountedModelCircuitBlock
     {
     public:
-        static constexpr int Index = 289;
+        static constexpr int Index = Contents::Button;
         std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
                                                              int z) const override;
         ButtonBlock();

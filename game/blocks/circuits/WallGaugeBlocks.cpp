@@ -130,10 +130,16 @@ namespace Game
     void ColumnGaugeBlock::DrawAsItem(Engine::BatchRenderer3D& renderer, int, Engine::Color color, float size,
                                       const Engine::Matrix& matrix, const BlockDrawContext* context) const
     {
-        // The draw context carries no reading, so only the base is drawn.
-        const Engine::Matrix m =
-            Engine::Matrix::CreateScale(3.0f * size) * Engine::Matrix::CreateTranslation(0.0f, -0.15f, 0.0f) * matrix;
+        using Engine::Matrix;
+        const Matrix m = Matrix::CreateScale(3.0f * size) * Matrix::CreateTranslation(0.0f, -0.15f, 0.0f) * matrix;
         BlockRegistry::DrawMeshAsItem(renderer, BaseMesh, color, 1.0f, m, context);
+        // The moving part shows the reading the drawer gives; without one only the base is drawn.
+        if (context != nullptr && context->Reading)
+            BlockRegistry::DrawMeshAsItem(renderer, MovingMesh, color, 1.0f,
+                                          Matrix::CreateTranslation(0.0f, -PivotHeight, 0.0f) *
+                                              Matrix::CreateScale(1.0f, Stretch(*context->Reading), 1.0f) *
+                                              Matrix::CreateTranslation(0.0f, PivotHeight, 0.0f) * m,
+                                          context);
     }
 
     float DialGaugeBlock::Angle(float humidity)

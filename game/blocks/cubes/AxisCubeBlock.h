@@ -35,11 +35,13 @@ namespace Game
     {
     public:
         static constexpr int Index = ContentIndex;
-        // A log burns as fuel for 20 seconds.
+        // A log burns as fuel for 20 seconds, and in the world it catches fire from flames and magma
+        // beside it as planks do, burning longer.
         WoodContentBlock() : AxisCubeBlock(BarkSlot + 16, BarkSlot)
         {
             FuelHeatLevel = 1.0f;
             FuelFireDuration = 20.0f;
+            Flammability = 30.0f;
         }
     };
 } // namespace Game

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "game/blocks/Contents.h"
 #include "game/blocks/cubes/CubeBlock.h"
 
 namespace Game
 {
-    // Content 511: an empty cell that remembers how much shade the block it stands for casts. The
+    // Content 257: an empty cell that remembers how much shade the block it stands for casts. The
     // moving block sets fill the cells around their blocks with it while they mesh them away from the
     // terrain, so that a set passing a wall darkens on that side as the same blocks would in place.
     // It lives only in that scratch terrain: it is drawn nowhere, lets light through, stops nothing,
@@ -12,7 +13,7 @@ namespace Game
     class ShadowPlaceholderBlock final : public InvisibleBlock
     {
     public:
-        static constexpr int Index = 511;
+        static constexpr int Index = Contents::ShadowPlaceholder;
 
         ShadowPlaceholderBlock();
 

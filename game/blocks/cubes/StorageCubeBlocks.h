@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/blocks/Contents.h"
 #include "game/blocks/cubes/CubeBlock.h"
 
 namespace Game
@@ -31,15 +32,24 @@ namespace Game
     class ChestBlock final : public StorageCubeBlock
     {
     public:
-        static constexpr int Index = 504;
+        static constexpr int Index = Contents::Chest;
         ChestBlock() : StorageCubeBlock(Index, 81, 122, 245) {}
+    };
+
+    // A crafting table: a cupboard of planks under a pale worktop of end grain. Its
+    // handler gives the player who uses it a three by three crafting grid.
+    class CraftingTableBlock final : public StorageCubeBlock
+    {
+    public:
+        static constexpr int Index = Contents::CraftingTable;
+        CraftingTableBlock() : StorageCubeBlock(Index, 81, 81, 161) {}
     };
 
     // A cold furnace of cobblestone with a brick top and a round dark mouth in a stone front.
     class FurnaceBlock final : public StorageCubeBlock
     {
     public:
-        static constexpr int Index = 505;
+        static constexpr int Index = Contents::Furnace;
         FurnaceBlock() : StorageCubeBlock(Index, 52, 16, 7) {}
     };
 
@@ -48,7 +58,7 @@ namespace Game
     class LitFurnaceBlock final : public StorageCubeBlock
     {
     public:
-        static constexpr int Index = 506;
+        static constexpr int Index = Contents::LitFurnace;
         LitFurnaceBlock() : StorageCubeBlock(Index, 141, 16, 16) {}
     };
 } // namespace Game

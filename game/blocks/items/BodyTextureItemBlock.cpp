@@ -133,6 +133,7 @@ namespace Game
             r.TextureName = Read<std::string>(element, position, "Texture");
             r.ExtraText = Read<std::string>(element, position, "ExtraText");
             r.Description = Read<std::string>(element, position, "Description");
+            r.ImpactSoundName = Read<std::string>(element, position, "ImpactSound", std::string());
             const int index = r.Index;
             if (!byIndex.emplace(index, std::move(r)).second)
                 throw Engine::FormatException("The " + Where(element, position) + " repeats index " +

@@ -31,6 +31,8 @@ namespace Game
         std::string DisplayName;
         std::string Description;
         std::string ExtraText;
+        // Heard when the piece takes a blow; empty for none.
+        std::string ImpactSoundName;
         int Index = 0;
         // The record's position among the table's elements, counted from 0.
         int DisplayOrder = 0;

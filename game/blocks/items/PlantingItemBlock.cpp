@@ -27,8 +27,9 @@ namespace Game
                                                  Engine::Color(60, 138, 76),   Engine::Color(255, 255, 255),
                                                  Engine::Color(240, 225, 190)};
 
-        // The kinds the catalogue lists (kind 5 grows what kind 4 does).
-        constexpr std::array<int, 7> catalogueKinds{0, 1, 2, 3, 4, 6, 7};
+        // The kinds the catalogue lists: every kind, for ripe rye yields kind 5 too (it grows what
+        // kind 4 does).
+        constexpr std::array<int, 8> catalogueKinds{0, 1, 2, 3, 4, 5, 6, 7};
 
         const std::array<const char*, PlantingItemBlock::KindCount + 1> names{
             "Grass Seeds",      "Red Flower Seeds",  "Yellow Flower Seeds", "Blue Flower Seeds", "Rye Seeds",

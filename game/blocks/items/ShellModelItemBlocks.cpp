@@ -35,6 +35,7 @@ namespace Game
     FilledShellBlockBase::FilledShellBlockBase(int fillSlot, Engine::Color fillTint, int wornOutValue)
         : FillSlot(fillSlot), FillTint(fillTint), WornOutValue(wornOutValue)
     {
+        FirstPersonRotation = PailModel::HeldRotation;
     }
 
     void FilledShellBlockBase::Initialize()

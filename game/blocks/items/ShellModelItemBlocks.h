@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/math/Vector3.h"
+
 #include <memory>
 #include <vector>
 
@@ -30,6 +32,9 @@ namespace Game
         static constexpr const char* FillMeshName = "PailFill";
         // Every part is turned half round and lowered so that the pail sits about the item origin.
         static Engine::Matrix PartPlacement();
+        // A pail in the hand is tipped toward the eye (degrees: pitch, yaw, roll), so that its fill
+        // shows over the rim; held upright only its side would show, full or empty alike.
+        static constexpr Engine::Vector3 HeldRotation{40.0f, -25.0f, 0.0f};
     };
 
     // Content 90: the empty pail, which the others become when they are used up.

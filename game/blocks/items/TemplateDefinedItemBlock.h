@@ -8,6 +8,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/platform/GrowableList.h"
 #include "engine/platform/ReadOnlyListView.h"
+#include "game/blocks/Contents.h"
 #include "game/blocks/BlockMesh.h"
 #include "game/blocks/BlockType.h"
 
@@ -73,7 +74,7 @@ namespace Game
         static constexpr const char* WaterIngredient = "waterpail";
         static constexpr int RemainsContent = 91;
         // What an egg becomes when it has gone bad.
-        static constexpr int RottenValue = 246;
+        static constexpr int RottenValue = Contents::RottenEgg;
 
         // An egg wears once (its counter's one bit) and then goes bad.
         TemplateDefinedItemBlock();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/blocks/Contents.h"
 #include <array>
 #include <optional>
 
@@ -101,7 +102,7 @@ namespace Game
     {
     public:
         // Contents 39 and 41 are deposits of the terrain.
-        static constexpr int Index = 43;
+        static constexpr int Index = Contents::StoneBrickSlab;
         HalfBlock39Slot73Content() : HalfBlockBase(39, 73) {}
     };
 
@@ -115,7 +116,7 @@ namespace Game
     class HalfBlock23Slot21Content final : public HalfBlockBase
     {
     public:
-        static constexpr int Index = 45;
+        static constexpr int Index = Contents::BrickSlab;
         HalfBlock23Slot21Content() : HalfBlockBase(23, 21) {}
     };
 
@@ -129,7 +130,7 @@ namespace Game
     class HalfBlock40Slot67Content final : public HalfBlockBase
     {
     public:
-        static constexpr int Index = 44;
+        static constexpr int Index = Contents::BasaltSlab;
         HalfBlock40Slot67Content() : HalfBlockBase(40, 67) {}
     };
 } // namespace Game

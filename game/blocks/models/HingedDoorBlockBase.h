@@ -46,7 +46,7 @@ namespace Game
         const std::string& ModelName() const { return modelName; }
         float PanelInset() const { return panelInset; }
         // A closed door stops a flood fill; an open one lets it through.
-        bool IsFloodBarrier(int value) const;
+        bool IsFloodBarrier(int value) const override;
 
         void Initialize() override;
         void EmitTerrainGeometry(TerrainMesher& generator, TerrainGeometry& geometry, int value, int x, int y,

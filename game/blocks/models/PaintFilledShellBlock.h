@@ -5,6 +5,7 @@
 
 #include "engine/math/Vector4.h"
 #include "game/blocks/BlockMesh.h"
+#include "game/blocks/Contents.h"
 #include "game/blocks/items/ShellModelItemBlocks.h"
 
 namespace Game
@@ -18,11 +19,16 @@ namespace Game
     public:
         static constexpr int Index = 129;
         // The pigments that add bits 0, 1, 2 and 3 of the colour.
-        static constexpr int PigmentContents[4] = {43, 24, 103, 22};
+        static constexpr int PigmentContents[4] = {Contents::RedPigment, Contents::YellowPigment,
+                                                   Contents::BluePigment, Contents::WhitePigment};
         static constexpr const char* BaseName = "Paint Pail";
         static constexpr const char* RecipeDescriptionPrefix = "Mix the paint to ";
 
-        PaintFilledShellBlock() { Durability = 12; }
+        PaintFilledShellBlock()
+        {
+            Durability = 12;
+            FirstPersonRotation = PailModel::HeldRotation;
+        }
 
         static int GetColour(int data) { return data & 15; }
         static int SetColour(int data, int colour) { return (data & ~15) | (colour & 15); }

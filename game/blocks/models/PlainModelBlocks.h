@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/blocks/Contents.h"
 #include <array>
 
 #include "game/blocks/BlockMesh.h"
@@ -69,11 +70,11 @@ namespace Game
     };
 
     // A model filling its cell, turned to the player when placed: data bits 0-1 hold the rotation.
-    // It hides every face of its neighbours. Its placed values always have content 64.
+    // It hides every face of its neighbours. Its placed values always have its own content.
     class FourFacingModelBlock final : public BlockType
     {
     public:
-        static constexpr int Index = 64;
+        static constexpr int Index = Contents::Cabinet;
         static constexpr const char* ModelName = "Models/Cabinet";
         static constexpr const char* MeshName = "Cabinet";
 

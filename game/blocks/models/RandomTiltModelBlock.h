@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "game/blocks/Contents.h"
 #include "game/blocks/BlockMesh.h"
 #include "game/blocks/BlockType.h"
 
@@ -32,8 +33,8 @@ namespace Game
         static int GetRotation(int data) { return (data & 8) >> 3; }
         static int SetRotation(int data, int rotation) { return (data & ~8) | ((rotation & 1) << 3); }
 
-        // Sand and sandstone below (contents 7, 4 and 52) weather a stone yellower.
-        static bool IsSandyGround(int content) { return content == 7 || content == 4 || content == 52; }
+        // Sand and sandstone below (sand, sandstone and the sandstone rim) weather a stone yellower.
+        static bool IsSandyGround(int content) { return content == Contents::Sand || content == Contents::Sandstone || content == Contents::SandstoneRim; }
         // The lean of a stone in its cell and its weathering colour, from the content below it.
         struct CellLook
         {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/blocks/Contents.h"
 #include <array>
 #include <optional>
 #include <vector>
@@ -124,7 +125,7 @@ namespace Game
     class StairBlock23Slot final : public StairBlockBase
     {
     public:
-        static constexpr int Index = 52;
+        static constexpr int Index = Contents::BrickStairs;
         StairBlock23Slot() : StairBlockBase(23) {}
     };
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "game/blocks/Contents.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/models/ModelBlockRecipe.h"
 #include "game/terrain/CellValue.h"
@@ -13,10 +14,10 @@ namespace Game
     namespace
     {
         constexpr float quarterTurn = 1.5707964f;
-        constexpr int waxContent = 79;
+        constexpr int flintContent = 79;
         constexpr int experienceContent = 248;
-        constexpr int queenContent = 111;
-        constexpr int strawContent = 23;
+        constexpr int honeycombContent = Contents::Honeycomb;
+        constexpr int twigContent = 23;
 
         void AddOnes(Engine::GrowableList<BlockDropEntry>& drops, int content, std::uint32_t count)
         {
@@ -73,11 +74,11 @@ namespace Game
                                                Engine::GrowableList<BlockDropEntry>& drops, bool& showDebris)
     {
         const std::uint32_t d = static_cast<std::uint32_t>(CellValue::Data(oldValue));
-        AddOnes(drops, waxContent, 3);
+        AddOnes(drops, flintContent, 3);
         AddOnes(drops, experienceContent, 4 * d + 10);
         if (d > 2)
-            AddOnes(drops, queenContent, 1);
-        AddOnes(drops, strawContent, 2);
+            AddOnes(drops, honeycombContent, 1);
+        AddOnes(drops, twigContent, 2);
         showDebris = false;
     }
 } // namespace Game

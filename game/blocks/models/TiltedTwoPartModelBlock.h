@@ -9,8 +9,8 @@ namespace Game
 {
     // Content 400: a wild hive, a woven skep with its comb showing at the entrance. Its model is
     // authored lying down and stood up by a quarter-turn tilt about X, centred in the cell; it
-    // collides with the box of the skep alone. Broken, it gives wax, experience (more the fuller its
-    // data word says it is), a queen once it is fuller than 2, and straw. The data word is set by
+    // collides with the box of the skep alone. Broken, it gives flints, experience (more the fuller
+    // its data word says it is), a honeycomb once it is fuller than 2, and twigs. The data word is set by
     // other subsystems, never by placement.
     class TiltedTwoPartModelBlock final : public BlockType
     {

@@ -1,6 +1,7 @@
 #include "game/blocks/shapes/EighthLayerBlock.h"
 
 #include "game/blocks/BlockRegistry.h"
+#include "game/blocks/Contents.h"
 #include "game/terrain/TerrainChunkGeometry.h"
 #include "game/terrain/TerrainMesher.h"
 
@@ -19,7 +20,7 @@ namespace Game
             return;
         int n = Random.Int(1, 3);
         for (int i = 0; i < n; ++i)
-            drops.Add(BlockDropEntry{85, 1});
+            drops.Add(BlockDropEntry{Contents::Snowball, 1});
     }
 
     void EighthLayerBlock::DrawAsItem(Engine::BatchRenderer3D& renderer, int value, Engine::Color color, float size,

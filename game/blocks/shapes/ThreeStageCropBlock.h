@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/blocks/Contents.h"
 #include "game/blocks/shapes/CrossSpriteBlock.h"
 
 namespace Game
@@ -14,7 +15,7 @@ namespace Game
         // What the ripe crop yields: grain, seeds and now and then the common bonus item.
         static constexpr int GrainContent = 173;
         static constexpr int GrainData = 6;
-        static constexpr int SeedContent = 205;
+        static constexpr int SeedContent = Contents::Grain;
         static constexpr int BonusContent = 248;
 
         static int GetStage(int data) { return data & 3; }

@@ -20,7 +20,13 @@
 #include "game/components/creatures/CreatureSoundsComponent.h"
 #include "game/components/creatures/HealthComponent.h"
 #include "game/components/player/PlayerComponent.h"
+#include "game/blocks/items/BodyTextureItemBlock.h"
+#include "game/components/player/PlayerGuiComponent.h"
+#include "game/components/player/PlayerInputComponent.h"
 #include "game/components/player/PlayerLevelComponent.h"
+#include "game/shell/SettingsManager.h"
+#include "game/terrain/CellValue.h"
+#include "engine/platform/Time.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/subsystems/world/NoiseSubsystem.h"
 #include "game/subsystems/world/PlayerStatisticsStore.h"
@@ -236,6 +242,18 @@ namespace Game
         noise->MakeNoise(creature->Body(), 0.25f, 10.0f);
     }
 
+    bool BodyMotionComponent::FootwearGrips() const
+    {
+        LayeredSlotsInventory* clothes = player != nullptr ? player->Clothing() : nullptr;
+        if (clothes == nullptr)
+            return false;
+        int value = clothes->GetSlotValue(3);
+        if (CellValue::Content(value) != BodyTextureItemBlock::Index)
+            return false;
+        const BodyTextureRecord* record = BodyTextureItemBlock::GetRecord(BodyTextureItemBlock::GetIndex(CellValue::Data(value)));
+        return record != nullptr && record->MovementFactor() > 1.0f;
+    }
+
     void BodyMotionComponent::NormalMovement(float dt)
     {
         BodyComponent* body = creature->Body();
@@ -251,11 +269,16 @@ namespace Game
         float speedFactor = playerLevel ? playerLevel->SpeedFactor() : 1.0f;
         if (walkSpeed > 0.0f && walkOrder && isCreativeFlying)
         {
-            // Creative flight, along the look: the game has no setting for level flight.
+            // Creative flight: along the look, or level when the player asks for it away from a touch
+            // screen.
             Vector3 input(walkOrder->X, 0.0f, walkOrder->Y);
             if (flyOrder)
                 input = input + *flyOrder;
-            Vector3 direction = Vector3::Normalize(look + Vector3(0.0f, 0.1f, 0.0f));
+            PlayerInputComponent* inputComponent = player != nullptr ? player->InputComponent() : nullptr;
+            bool level = SettingsManager::ControlsSwitchE() && inputComponent != nullptr &&
+                         !inputComponent->IsControlledByTouch();
+            Vector3 direction = level ? Vector3::Normalize(look * Vector3(1.0f, 0.0f, 1.0f))
+                                      : Vector3::Normalize(look + Vector3(0.0f, 0.1f, 0.0f));
             Vector3 desired =
                 (right * input.X + Vector3(0.0f, 1.0f, 0.0f) * input.Y + direction * input.Z) * creativeFlySpeed;
             float k = input == Vector3() ? 5.0f : 3.0f;
@@ -304,7 +327,16 @@ namespace Game
             Vector3 u = (right * w.X + look * w.Y) * speedFactor;
             v.Y += 10.0f * acceleration * u.Y * immersion * dt;
             body->IsGroundDragEnabled(false);
-            // No hint tells the player that their footwear does not grip.
+            // A player who walks at full speed on ground where the feet do not grip is told of boots.
+            if (player != nullptr && Engine::Time::PeriodicEvent(10.0, 0.0) &&
+                (footwearHintTime == 0.0 || Engine::Time::FrameStartTime - footwearHintTime > 300.0) &&
+                body->StandingOnValue() && immersion < 0.1f && !FootwearGrips() &&
+                desired.Length() / v.Length() > 0.99f && w.Length() > 0.99f)
+                if (PlayerGuiComponent* gui = player->PlayerGui())
+                {
+                    gui->DisplaySmallMessage(FootwearHintText, Engine::Color::White, true, true);
+                    footwearHintTime = Engine::Time::FrameStartTime;
+                }
         }
         if (flySpeed > 0.0f && flyOrder)
         {

@@ -33,6 +33,8 @@ namespace Game
         static constexpr float MaxLookPitch = 1.43117f;
         // The saved look angles (a Vector2).
         static constexpr const char* LookAnglesKey = "LookAngles";
+        // What a player walking at full speed on ground where bare feet slip is told.
+        static constexpr const char* FootwearHintText = "Boots that grip would carry you faster";
 
         BodyMotionComponent();
         ~BodyMotionComponent() override;
@@ -124,6 +126,8 @@ namespace Game
     private:
         void CountStatistics();
         void NormalMovement(float dt);
+        // Whether the player's outermost footwear makes the walk quicker (boots that grip).
+        bool FootwearGrips() const;
         void LadderMovement(int value, float dt);
         // A step loud enough for the creatures around to hear.
         void MakeJumpNoise();
@@ -150,6 +154,8 @@ namespace Game
         float minTraction = 0.0f;
         double ladderCooldown = 0.0;
         float swimBurst = 0.0f;
+        // When the player was last told of footwear that grips (frame time); 0 for never.
+        double footwearHintTime = 0.0;
         Engine::Vector2 lookAngles;
         std::optional<Engine::Vector3> lastPosition;
         bool walked = false;

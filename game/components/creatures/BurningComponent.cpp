@@ -13,6 +13,8 @@
 #include "game/subsystems/audio/AudioSubsystem.h"
 #include "game/subsystems/particles/FlameParticleSystem.h"
 #include "game/subsystems/particles/ParticleSubsystem.h"
+#include "game/subsystems/particles/SmokeBurstParticleSystem.h"
+#include "game/subsystems/particles/SmokeParticleSystems.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/subsystems/sky/SkySubsystem.h"
 #include "game/terrain/CellValue.h"
@@ -76,6 +78,15 @@ namespace Game
         if (flames != nullptr && !flamesToken.expired())
             flames->IsStopped(true);
         flames = nullptr;
+        if (BodyPuffParticleSystem* puffs = Smoke())
+            puffs->IsStopped = true;
+        smoke = nullptr;
+    }
+
+    BodyPuffParticleSystem* BurningComponent::Smoke() const
+    {
+        // Smoke the particles have already let go of is not touched.
+        return smoke != nullptr && particles != nullptr && particles->HoldsParticleSystem(smoke) ? smoke : nullptr;
     }
 
     void BurningComponent::Update(float dt)
@@ -104,12 +115,31 @@ namespace Game
                 flames->Position(Engine::Vector3(centre.X, box.Min.Y + 0.25f * (box.Max.Y - box.Min.Y), centre.Z));
                 flames->Size(size);
             }
+            // Smoke puffs up around the burning body as it goes.
+            BodyPuffParticleSystem* puffs = Smoke();
+            if (puffs == nullptr && particles != nullptr)
+            {
+                auto system = std::make_unique<BodyPuffParticleSystem>();
+                puffs = smoke = system.get();
+                system->Position = centre;
+                system->Size = size;
+                particles->AddParticleSystem(std::move(system));
+            }
+            if (puffs != nullptr)
+            {
+                puffs->Position = centre;
+                puffs->Size = size;
+            }
             // Water puts the fire out with a hiss.
             if (body->ImmersionFactor() > 0.5f && dynamic_cast<TintedFluidBlock*>(body->ImmersionFluidBlock()))
             {
                 Extinguish();
                 if (audio != nullptr)
                     audio->PlayPositionedSound(ExtinguishSoundName, 1.0f, 0.0f, centre, 4.0f, true);
+                // A burst of smoke where the fire went out.
+                if (particles != nullptr)
+                    particles->AddParticleSystem(std::make_unique<SmokeBurstParticleSystem>(
+                        terrainSubsystem, Engine::Vector3(centre.X, box.Max.Y, centre.Z), 2.0f * size));
             }
             if (audio != nullptr && Engine::Time::PeriodicEvent(0.5, 0.0))
                 loudness =

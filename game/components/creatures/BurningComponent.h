@@ -12,6 +12,7 @@ namespace Game
     class AudioSubsystem;
     class BodyComponent;
     class CreatureHub;
+    class BodyPuffParticleSystem;
     class FlameParticleSystem;
     class GameClockSubsystem;
     class ParticleSubsystem;
@@ -58,6 +59,8 @@ namespace Game
         bool TouchesFireCells() const;
         // The flames while the entity burns; null otherwise.
         FlameParticleSystem* Flames() const { return flames; }
+        // The smoke that puffs up around the body while it burns; null otherwise.
+        BodyPuffParticleSystem* Smoke() const;
         // How loud this fire is at the listener, 0..1.
         float Loudness() const { return loudness; }
 
@@ -72,6 +75,7 @@ namespace Game
         SkySubsystem* sky = nullptr;
         FlameParticleSystem* flames = nullptr;
         std::weak_ptr<const int> flamesToken;
+        BodyPuffParticleSystem* smoke = nullptr;
         float loudness = 0.0f;
         Engine::RandomGenerator random;
         BodyComponent* body = nullptr;

@@ -15,7 +15,8 @@ namespace Game
     // The voice of a creature: seven kinds of sound, each a name and a hearing range from the
     // creature's template, played at the creature with a little random pitch and spaced in game time
     // so that the creature does not repeat itself. Nothing is saved. The templates pair the kinds with
-    // the behaviours' wishes: 1 (and 1b) the idle voice, 2 the attack, 3 the cry of pain.
+    // the behaviours' wishes: 1 (and 1b) the idle voice, 2 the attack, 3 the cry of pain; a player's
+    // also 4 the strain, 5 retching, 6 the cough and 7 the sneeze.
     class CreatureSoundsComponent : public Entities::Component
     {
     public:

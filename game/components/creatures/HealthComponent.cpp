@@ -20,7 +20,9 @@
 #include "game/components/player/PlayerComponent.h"
 #include "game/components/player/PlayerGuiComponent.h"
 #include "game/components/player/PlayerLevelComponent.h"
+#include "game/components/models/ViewOverlaysComponent.h"
 #include "game/components/player/SleepComponent.h"
+#include "game/components/player/VitalStatsComponent.h"
 #include "game/subsystems/particles/CreatureDeathParticleSystem.h"
 #include "game/subsystems/particles/ParticleSubsystem.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
@@ -36,6 +38,11 @@
 namespace Game
 {
     using Engine::MathHelpers;
+
+    Engine::Color HealthComponent::HeightBandMessageColor()
+    {
+        return Engine::Color(255, 96, 64, 255);
+    }
 
     HealthComponent::HealthComponent() = default;
     HealthComponent::~HealthComponent() = default;
@@ -147,8 +154,8 @@ namespace Game
             return 1.0f / 900.0f;
         if (worldInfo->WorldSettings->GameMode == GameMode::Gentle)
             return 1.0f / 60.0f;
-        // The regeneration does not read the player's food: a player regenerates as if fed.
-        float food = 1.0f;
+        VitalStatsComponent* vitals = player->VitalStats();
+        float food = vitals != nullptr ? vitals->Food() : 1.0f;
         SleepComponent* sleep = player->SleepControl();
         if (sleep && sleep->SleepFactor() == 1.0f && food > 0.0f)
             return 1.0f / 600.0f;
@@ -211,9 +218,13 @@ namespace Game
             }
         }
         wasSupported = body->StandingOnValue().has_value() || body->StandingOnBody() != nullptr;
-        // 7. Outside the world's height band (no message tells the player why).
+        // 7. Outside the world's height band.
         if ((position.Y < 0.0f || position.Y > 296.0f) && gameClock->PeriodicGameTimeEvent(2.0, 0.0))
+        {
             Injure(0.1f, nullptr, true, HeightCause);
+            if (player != nullptr && player->PlayerGui() != nullptr)
+                player->PlayerGui()->DisplaySmallMessage(HeightBandMessage, HeightBandMessageColor(), true, false);
+        }
         // 8. to 11. Once a second: lack of breath, fire, lying out of water.
         bool second = gameClock->PeriodicGameTimeEvent(1.0, 0.0);
         if (second && breath == 0.0f)
@@ -230,7 +241,7 @@ namespace Game
                 Injure(0.05f, nullptr, false, StrandedCause);
         }
         // 12. to 14. The reaction to lost health; a player's health bar flashes the more, the more was
-        // lost. The red flash is kept (RedFlash), but nothing tints the player's view with it.
+        // lost, and the player's view is tinted red.
         healthChange = health - lastHealth;
         lastHealth = health;
         ValueBarWidget* healthBar =
@@ -242,6 +253,8 @@ namespace Game
             if (healthBar != nullptr)
                 healthBar->Flash(std::clamp(static_cast<int>(-healthChange * 30.0f), 0, 10));
         }
+        if (player != nullptr && player->Overlays() != nullptr)
+            player->Overlays()->RaiseRedVignette(redFlash);
         if (healthBar != nullptr)
             healthBar->Value(health);
         // 15. Health reached 0 in this frame.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Event.h"
+#include "engine/math/Color.h"
 #include "engine/math/RandomGenerator.h"
 #include "entity/Component.h"
 #include "game/shell/Updatable.h"
@@ -43,6 +44,9 @@ namespace Game
         static constexpr const char* BreathCause = "Drowned";
         static constexpr const char* BurnCause = "Burnt to death";
         static constexpr const char* StrandedCause = "Dried out";
+        // What a player outside the world's height band is told, and in which colour.
+        static constexpr const char* HeightBandMessage = "You are outside the world and it hurts";
+        static Engine::Color HeightBandMessageColor();
         // The item a killer of a tough creature collects: one for each 12 of its toughness.
         static constexpr int KillRewardValue = 248;
 

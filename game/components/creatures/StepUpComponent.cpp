@@ -1,4 +1,5 @@
 #include "game/components/creatures/StepUpComponent.h"
+#include "game/shell/SettingsManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,7 +55,7 @@ namespace Game
 
     void StepUpComponent::Update(float)
     {
-        if (StepUpEnabled || alwaysStepUp)
+        if (SettingsManager::ControlsSwitchD() || alwaysStepUp)
             (void)TryStepUp();
         bodyContact = false;
     }

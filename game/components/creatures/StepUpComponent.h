@@ -15,13 +15,11 @@ namespace Game
     // Makes a walking creature hop onto a step of one cell: when its body was just stopped by the
     // terrain while it walked against it, and the column ahead has a solid cell at foot height with a
     // free cell above, the body motion gets a jump order. It works for an entity whose template asks
-    // for it always, and for the others while the game's step-up switch is on.
+    // for it always, and for the others while the game's step-up setting (SettingsManager's
+    // ControlsSwitchD, on by default) is on.
     class StepUpComponent : public Entities::Component, public Updatable
     {
     public:
-        // The game's switch for every entity whose template does not ask always (off by default).
-        static inline bool StepUpEnabled = false;
-
         StepUpComponent();
         ~StepUpComponent() override;
 

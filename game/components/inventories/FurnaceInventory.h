@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/blocks/Contents.h"
 #include <array>
 #include <memory>
 #include <string>
@@ -25,8 +26,8 @@ namespace Game
     {
     public:
         // The contents of the cold and the lit furnace.
-        static constexpr int FurnaceContent = 505;
-        static constexpr int LitFurnaceContent = 506;
+        static constexpr int FurnaceContent = Contents::Furnace;
+        static constexpr int LitFurnaceContent = Contents::LitFurnace;
         // Progress per second of burning: one smelt takes 1 / 0.15 = 6.67 seconds.
         static constexpr float SmeltingRate = 0.15f;
         static constexpr const char* FireTimeRemainingKey = "FireTimeRemaining";

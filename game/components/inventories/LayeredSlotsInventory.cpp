@@ -54,7 +54,7 @@ namespace Game
         // trousers' belt and a hat over the collar.
         constexpr int innerOrder[4] = {3, 2, 1, 0};
         constexpr int outerOrder[4] = {3, 2, 1, 0};
-        constexpr const char* slotKeys[4] = {"Slot0Items", "Slot1Items", "Slot2Items", "Slot3Items"};
+        constexpr const auto& slotKeys = LayeredSlotsInventory::SlotItemsKeys;
 
         std::string Format(const char* format, int number, const std::string& text)
         {
@@ -294,6 +294,9 @@ namespace Game
                     ++n;
                 value = BlockRegistry::DamageItem(value, n);
             }
+            if (!record->ImpactSoundName.empty())
+                audio->PlaySoundDelayed(record->ImpactSoundName, 1.0f, random.Float(-0.3f, 0.3f), body->Position(),
+                                        4.0f, 0.15f);
         }
         RemoveWornOut(copy, false);
         SetWornItems(slot, copy);

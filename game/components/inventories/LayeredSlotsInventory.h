@@ -46,6 +46,8 @@ namespace Game
     public:
         static constexpr int SlotCount = 4;
         static constexpr const char* WornItemsKey = "WornItems";
+        // The keys of the four parts' worn items under WornItemsKey: values joined by ';', innermost first.
+        static constexpr const char* SlotItemsKeys[4] = {"Slot0Items", "Slot1Items", "Slot2Items", "Slot3Items"};
         static constexpr const char* LevelText = "You need level %d to wear the %s";
         static constexpr const char* FellApartText = "Your %s fell apart";
         // The chance that a blow meets each part, and each part's own warmth.

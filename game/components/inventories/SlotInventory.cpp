@@ -10,7 +10,9 @@
 #include "entity/ValueTree.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/BlockType.h"
+#include "game/components/BlockEntityComponent.h"
 #include "game/components/player/PlayerComponent.h"
+#include "game/subsystems/world/PlayerRegistrySubsystem.h"
 #include "game/subsystems/blocks/BlockBehaviourRegistry.h"
 #include "game/subsystems/blocks/BlockBehaviourSubsystem.h"
 #include "game/subsystems/world/DroppedItemSubsystem.h"
@@ -144,10 +146,20 @@ namespace Game
 
     PlayerComponent* SlotInventory::FindInteractingPlayer() const
     {
-        // The inventory of a player is worked by that player; a block's inventory (a chest's, a
-        // furnace's) answers none.
-        if (Entities::Entity* owner = Entity())
-            return owner->FindComponent<PlayerComponent>();
+        // The inventory of a player is worked by that player; that of a block by the player nearest
+        // to the block.
+        Entities::Entity* owner = Entity();
+        if (owner == nullptr)
+            return nullptr;
+        if (PlayerComponent* player = owner->FindComponent<PlayerComponent>())
+            return player;
+        if (BlockEntityComponent* block = owner->FindComponent<BlockEntityComponent>())
+            if (auto* registry = Container()->FindSubsystem<PlayerRegistrySubsystem>(false))
+            {
+                Engine::Point3 cell = block->Coordinates();
+                return registry->FindNearestPlayerComponent(Engine::Vector3(
+                    static_cast<float>(cell.X), static_cast<float>(cell.Y), static_cast<float>(cell.Z)));
+            }
         return nullptr;
     }
 

@@ -31,6 +31,7 @@
 #include "game/components/creatures/HealthComponent.h"
 #include "game/components/player/MinerComponent.h"
 #include "game/components/player/PlayerComponent.h"
+#include "game/components/player/VitalStatsComponent.h"
 #include "game/components/player/SleepComponent.h"
 #include "game/subsystems/audio/AudioSubsystem.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
@@ -461,6 +462,9 @@ namespace Game
             context.Temperature = cells.Temperature(x, z) + WeatherSubsystem::HeightTemperatureOffset(y);
             context.Light = y >= 0 && y < 256 ? cells.ReadCellLight(x, y, z) : 15;
         }
+        // A gauge in a player's hand reads the warmth the player feels.
+        VitalStatsComponent* vitals = player != nullptr ? player->VitalStats() : nullptr;
+        context.Reading = vitals != nullptr ? std::optional<float>(vitals->EnvironmentTemperature()) : std::nullopt;
         type.DrawAsItem(modelDrawing->PrimitivesRenderer(), value, Engine::Color::White, type.InHandScale,
                         world * camera.ViewMatrix(), &context);
     }

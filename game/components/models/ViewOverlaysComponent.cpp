@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/graphics/BatchRenderer2D.h"
+#include "engine/graphics/BatchRenderer3D.h"
 #include "engine/graphics/RenderState.h"
 #include "engine/graphics/SamplerState.h"
 #include "engine/graphics/Texture.h"
@@ -18,8 +19,10 @@
 #include "entity/Entity.h"
 #include "entity/EntityContainer.h"
 #include "game/components/player/PlayerComponent.h"
+#include "game/shell/LightingTables.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/subsystems/sky/SkySubsystem.h"
+#include "game/terrain/TerrainSubsystem.h"
 #include "game/ui/views/GameViewWidget.h"
 #include "game/view/Camera.h"
 
@@ -44,13 +47,18 @@ namespace Game
         }
     } // namespace
 
-    ViewOverlaysComponent::ViewOverlaysComponent() : renderer(std::make_unique<Engine::BatchRenderer2D>()) {}
+    ViewOverlaysComponent::ViewOverlaysComponent()
+        : renderer(std::make_unique<Engine::BatchRenderer2D>()),
+          renderer3D(std::make_unique<Engine::BatchRenderer3D>()), random(0)
+    {
+    }
 
     ViewOverlaysComponent::~ViewOverlaysComponent() = default;
 
     void ViewOverlaysComponent::Load(Entities::ValueTree&, Entities::IdEntityIndex&)
     {
         clock = Container()->FindSubsystem<GameClockSubsystem>(true);
+        terrain = Container()->FindSubsystem<TerrainSubsystem>(true);
         sky = Container()->FindSubsystem<SkySubsystem>(true);
         player = Entity()->FindComponent<PlayerComponent>(true);
     }
@@ -106,13 +114,14 @@ namespace Game
         return MathHelpers::Saturate((order - 0.5f) * 2.0f);
     }
 
-    bool ViewOverlaysComponent::IsFrostCellCovered(int x, int y, int cols, int rows, float factor, float jitter)
+    bool ViewOverlaysComponent::IsFrostCellCovered(int x, int y, int cols, int rows, Vector2 d, float r0,
+                                                   float intensity, float jitter)
     {
         // The cell's distance from the centre, 0 there and 1 at the corners.
         Vector2 q(2.0f * static_cast<float>(x) / static_cast<float>(std::max(cols - 1, 1)) - 1.0f,
                   2.0f * static_cast<float>(y) / static_cast<float>(std::max(rows - 1, 1)) - 1.0f);
-        float r = q.Length() / std::sqrt(2.0f);
-        return 1.0f - r + jitter < factor;
+        float r = (q * d).Length() / r0;
+        return 1.0f - r + jitter < intensity;
     }
 
     void ViewOverlaysComponent::Draw(Camera& camera, int)
@@ -184,33 +193,75 @@ namespace Game
         renderer->Flush(true, INT_MAX);
     }
 
+    void ViewOverlaysComponent::BuildFrostGrid(int cols, int rows)
+    {
+        frostGridSize = Engine::Point2(cols, rows);
+        random.Seed(0);
+        frostGrid.assign(static_cast<std::size_t>((cols + 1) * (rows + 1)), Vector2());
+        for (int x = 0; x <= cols; ++x)
+            for (int y = 0; y <= rows; ++y)
+            {
+                bool border = x == 0 || x == cols || y == 0 || y == rows;
+                float jx = border ? 0.0f : random.Float(-0.4f, 0.4f);
+                float jy = border ? 0.0f : random.Float(-0.4f, 0.4f);
+                frostGrid[static_cast<std::size_t>(x + y * (cols + 1))] =
+                    Vector2((static_cast<float>(x) + jx) / static_cast<float>(cols),
+                            (static_cast<float>(y) + jy) / static_cast<float>(rows));
+            }
+    }
+
     void ViewOverlaysComponent::DrawCreepingGrid(float factor, Camera& camera)
     {
-        // Pale frost cells over a grid of the view, the same cells in every frame for a factor.
+        // A jittered grid of frost cells just in front of the eye, lit by the light where the camera
+        // is; the same cells in every frame for a factor, those at the corners first.
         Vector2 size = camera.ViewportSize();
         if (size.X <= 0.0f || size.Y <= 0.0f)
             return;
-        int cols = std::max(1, static_cast<int>(std::lround(frostRows * size.X / size.Y)));
-        Engine::RandomGenerator random(0);
-        Engine::SolidBatch2D* batch = renderer->GetSolidBatch(0, Engine::DepthStencilState::None(), nullptr,
-                                                              Engine::BlendState::PremultipliedAlpha());
-        float cellW = size.X / static_cast<float>(cols);
-        float cellH = size.Y / static_cast<float>(frostRows);
+        bool eye = camera.Eye().has_value();
+        float k = eye ? 1.3f : 1.0f;
+        float intensity = eye ? MathHelpers::Pow(factor, 0.4f) : factor;
+        Vector2 d = eye ? Vector2(1.0f, 1.0f) : size;
+        float r0 = d.Length();
+        int cols = std::max(2, static_cast<int>(std::lround(frostRows * size.X / size.Y)));
+        int rows = frostRows;
+        if (frostGrid.empty() || frostGridSize.X != cols || frostGridSize.Y != rows)
+            BuildFrostGrid(cols, rows);
+        Engine::Matrix projection = camera.ProjectionMatrix();
+        Engine::Vector3 right(2.0f * 0.2f * k / projection.M11, 0.0f, 0.0f);
+        Engine::Vector3 up(0.0f, 2.0f * 0.2f * k / projection.M22, 0.0f);
+        Engine::Vector3 origin = Engine::Vector3(0.0f, 0.0f, -0.2f) - (right + up) / 2.0f;
+        if (!frostLight || Engine::Time::PeriodicEvent(0.05, 0.0))
+        {
+            std::optional<float> light;
+            if (terrain != nullptr && terrain->Terrain() != nullptr)
+                light = LightingTables::CalculateSmoothLight(*terrain->Terrain(), camera.ViewPosition());
+            if (light)
+                frostLight = light;
+            else if (!frostLight)
+                frostLight = 1.0f;
+        }
+        auto shade = static_cast<unsigned char>(std::lround(255.0f * MathHelpers::Saturate(*frostLight)));
+        Color colour(shade, shade, shade, static_cast<unsigned char>(255));
+        random.Seed(0);
+        auto texture = Engine::ContentCache::Get<std::shared_ptr<Engine::Texture>>(FrostTextureName);
+        Engine::TexturedBatch3D* batch = renderer3D->GetTexturedBatch(
+            texture, false, 0, Engine::DepthStencilState::None(), Engine::RasterizerState::CullNone(),
+            Engine::BlendState::PremultipliedAlpha(), Engine::SamplerState::LinearWrap());
+        Vector2 uvScale(size.X / size.Y, 1.0f);
+        auto point = [&](int x, int y) { return frostGrid[static_cast<std::size_t>(x + y * (cols + 1))]; };
+        auto place = [&](Vector2 p) { return origin + p.X * right + p.Y * up; };
         for (int x = 0; x < cols; ++x)
-            for (int y = 0; y < frostRows; ++y)
+            for (int y = 0; y < rows; ++y)
             {
-                float jitter = random.Float(0.0f, 0.05f);
-                if (!IsFrostCellCovered(x, y, cols, frostRows, factor, jitter))
+                if (!IsFrostCellCovered(x, y, cols, rows, d, r0, intensity, random.Float(0.0f, 0.05f)))
                     continue;
-                // Lighter and more opaque towards the corners.
-                float shade = 0.55f + 0.1f * static_cast<float>((x * 7 + y * 3) % 4);
-                Color colour = Scaled(214, 236, 248, shade);
-                Vector2 a(x * cellW, y * cellH);
-                Vector2 c((x + 1) * cellW, (y + 1) * cellH);
-                batch->QueueTriangle(a, Vector2(c.X, a.Y), c, 0.0f, colour);
-                batch->QueueTriangle(c, Vector2(a.X, c.Y), a, 0.0f, colour);
+                Vector2 p00 = point(x, y), p10 = point(x + 1, y), p11 = point(x + 1, y + 1), p01 = point(x, y + 1);
+                batch->QueueTriangle(place(p00), place(p10), place(p11), p00 * uvScale, p10 * uvScale,
+                                     p11 * uvScale, colour);
+                batch->QueueTriangle(place(p11), place(p01), place(p00), p11 * uvScale, p01 * uvScale,
+                                     p00 * uvScale, colour);
             }
-        renderer->Flush(true, INT_MAX);
+        renderer3D->Flush(projection, true, INT_MAX);
     }
 
     void ViewOverlaysComponent::DrawMessage(const std::string& text, float factor, Camera& camera, bool centre)

@@ -4,6 +4,11 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
+
+#include "engine/math/Point2.h"
+#include "engine/math/RandomGenerator.h"
+#include "engine/math/Vector2.h"
 
 #include "entity/Component.h"
 #include "game/shell/Updatable.h"
@@ -12,6 +17,7 @@
 namespace Engine
 {
     class BatchRenderer2D;
+    class BatchRenderer3D;
 }
 
 namespace Game
@@ -20,6 +26,7 @@ namespace Game
     class GameClockSubsystem;
     class PlayerComponent;
     class SkySubsystem;
+    class TerrainSubsystem;
 
     // Full-view effects over the player's own view: a sheet of water running off the view as the eye
     // goes into or comes out of a fluid, a dark, a red and a green vignette, a frost that
@@ -32,11 +39,12 @@ namespace Game
     public:
         static constexpr const char* FontName = "Fonts/Engine";
         static constexpr const char* FluidSurfaceTextureName = "Textures/Gui/FluidSurface";
+        static constexpr const char* FrostTextureName = "Textures/Gui/Frost";
 
         ViewOverlaysComponent();
         ~ViewOverlaysComponent() override;
 
-        // Finds the game clock, the sky and the player component (required).
+        // Finds the game clock, the terrain, the sky and the player component (required).
         void Load(Entities::ValueTree& values, Entities::IdEntityIndex& entities) override;
 
         int UpdateOrder() const override { return -100; }
@@ -76,21 +84,35 @@ namespace Game
 
         // The factors of a vignette's centre and its corners for an order.
         static float VignetteCentreFactor(float order);
-        // Whether the creeping frost covers the grid cell (x, y) of cols x rows at the factor; the
-        // same cells are chosen every frame for a factor, those at the corners first.
-        static bool IsFrostCellCovered(int x, int y, int cols, int rows, float factor, float jitter);
+        // Whether the creeping frost covers the grid cell (x, y) of cols x rows at an intensity: the
+        // cell's place from the centre, scaled by d (the view's size, or 1 by 1 for an eye) and
+        // measured against r0 (the length of d), so those at the corners come first.
+        static bool IsFrostCellCovered(int x, int y, int cols, int rows, Engine::Vector2 d, float r0, float intensity,
+                                       float jitter);
+        // The corners of the frost's cells, (cols + 1) x (rows + 1) in 0..1, jittered inside; none
+        // until the frost is first drawn.
+        const std::vector<Engine::Vector2>& FrostGrid() const { return frostGrid; }
+        // The light last read at the camera for the frost.
+        std::optional<float> FrostLight() const { return frostLight; }
 
     private:
         void DrawVignette(float centreFactor, float edgeFactor, Camera& camera, unsigned char r, unsigned char g,
                           unsigned char b);
+        void BuildFrostGrid(int cols, int rows);
         void DrawCreepingGrid(float factor, Camera& camera);
         void DrawFluidSurface(float alpha, float t, Camera& camera);
         void DrawMessage(const std::string& text, float factor, Camera& camera, bool centre);
 
         GameClockSubsystem* clock = nullptr;
+        TerrainSubsystem* terrain = nullptr;
         SkySubsystem* sky = nullptr;
         PlayerComponent* player = nullptr;
         std::unique_ptr<Engine::BatchRenderer2D> renderer;
+        std::unique_ptr<Engine::BatchRenderer3D> renderer3D;
+        Engine::RandomGenerator random;
+        std::vector<Engine::Vector2> frostGrid;
+        Engine::Point2 frostGridSize;
+        std::optional<float> frostLight;
         std::optional<double> fluidChangeTime;
         bool inFluid = false;
         float darkVignette = 0.0f;

@@ -28,6 +28,7 @@
 #include "game/components/models/CreatureModelComponent.h"
 #include "game/components/player/MinerComponent.h"
 #include "game/components/player/PlayerComponent.h"
+#include "game/components/player/VitalStatsComponent.h"
 #include "game/shell/LightingTables.h"
 #include "game/shell/ModelGeometryCache.h"
 #include "game/terrain/CellValue.h"
@@ -265,6 +266,9 @@ namespace Game
         drawContext->Temperature =
             cells.ChunkAtCell(x, z) != nullptr ? std::clamp(cells.SeasonalTemperature(x, z), 0, 15) : 8;
         drawContext->Humidity = cells.ChunkAtCell(x, z) != nullptr ? cells.Humidity(x, z) : 15;
+        // A gauge in the hand reads the warmth the player feels.
+        VitalStatsComponent* vitals = player->VitalStats();
+        drawContext->Reading = vitals != nullptr ? std::optional<float>(vitals->EnvironmentTemperature()) : std::nullopt;
         block.DrawAsItem(*renderer, displayedValue, Engine::Color::White, block.FirstPersonScale,
                          world * camera.ViewMatrix(), drawContext.get());
         renderer->Flush(camera.ProjectionMatrix(), true, INT_MAX);

@@ -8,6 +8,7 @@
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/BlockType.h"
 #include "game/components/body/BodyComponent.h"
+#include "game/components/body/BodyMotionComponent.h"
 #include "game/components/creatures/CreatureHub.h"
 #include "game/components/creatures/HealthComponent.h"
 #include "game/components/inventories/CreativeInventory.h"
@@ -168,6 +169,10 @@ namespace Game
         int best = 0;
         float bestTime = DigDuration(value, 0);
         for (InventorySlots* slots : Entity()->FindComponents<InventorySlots>())
+        {
+            // The creative catalogue holds every item without owning any.
+            if (dynamic_cast<CreativeInventory*>(slots) != nullptr)
+                continue;
             for (int i = 0; i < slots->SlotsCount(); ++i)
             {
                 int v = slots->GetSlotValue(i);
@@ -180,6 +185,7 @@ namespace Game
                     best = v;
                 }
             }
+        }
         return best;
     }
 
@@ -281,18 +287,33 @@ namespace Game
 
     bool MinerComponent::PlaceValue(const TerrainRaycastHit& hit, int value)
     {
+        placeRefusal.clear();
         const BlockType& block = BlockOf(value);
         if (!block.IsPlaceable)
+        {
+            // Tools and weapons have uses of their own; other items are told to be no blocks.
+            if (CellValue::Content(value) != 0 && block.Durability < 0 && !block.IsAimable)
+                placeRefusal = NotPlaceableText;
             return false;
+        }
         BlockPlacement placement = block.GetPlacement(terrain, this, value, hit);
         if (placement.Value == 0)
+        {
+            placeRefusal = NotPlaceableThereText;
             return false;
+        }
         Engine::Point3 target = placement.CellFace.Point() + CellFace::FaceToPoint3(placement.CellFace.Face);
         if (!(target.Y > 0 && target.Y < 255))
+        {
+            placeRefusal = OutOfHeightText;
             return false;
+        }
         BodyComponent* body = creature->Body();
         if (body != nullptr && !IsBodySupported(*body) && GameModeValue() > 2)
+        {
+            placeRefusal = NoFootingText;
             return false;
+        }
         // A solid block may not go where the own body is, beyond a little overlap at the body's skin.
         if (block.IsCollidable && body != nullptr)
         {
@@ -302,7 +323,10 @@ namespace Game
             Engine::Vector3 offset(static_cast<float>(target.X), static_cast<float>(target.Y), static_cast<float>(target.Z));
             for (const Engine::BoundingBox& cellBox : block.GetCollisionBoxes(terrain, placement.Value))
                 if (box.Intersects(Engine::BoundingBox(cellBox.Min + offset, cellBox.Max + offset)))
+                {
+                    placeRefusal = InTheWayText;
                     return false;
+                }
         }
         for (BlockBehaviourSubsystem* handler : behaviours->GetBlockBehaviors(CellValue::Content(placement.Value)))
             handler->OnItemPlaced(target.X, target.Y, target.Z, placement, value);
@@ -318,9 +342,20 @@ namespace Game
 
     bool MinerComponent::Place(const TerrainRaycastHit& hit)
     {
-        bool placed = PlaceValue(hit, ActiveBlockValue());
+        int value = ActiveBlockValue();
+        bool placed = PlaceValue(hit, value);
         if (placed && inventory != nullptr)
             inventory->RemoveSlotItems(inventory->ActiveSlotIndex(), 1);
+        // Said once for a held press, not every time it repeats.
+        double now = Engine::Time::RealTime();
+        if (!placed && !placeRefusal.empty() && player != nullptr && now - lastRefusalTime > RefusalInterval)
+        {
+            lastRefusalTime = now;
+            std::string text = TextTable::Get(placeRefusal);
+            if (auto at = text.find("{0}"); at != std::string::npos)
+                text.replace(at, 3, BlockOf(value).GetDisplayName(terrain, value));
+            ShowMessage(text);
+        }
         return placed;
     }
 
@@ -393,11 +428,14 @@ namespace Game
         return inventory != nullptr ? inventory->RemoveSlotItems(inventory->ActiveSlotIndex(), count) : 0;
     }
 
-    bool MinerComponent::IsBodySupported(const BodyComponent& body)
+    bool MinerComponent::IsBodySupported(const BodyComponent& body) const
     {
         if (body.StandingOnBody() != nullptr || body.StandingOnValue() || body.ImmersionFactor() > 0.01f)
             return true;
-        return body.ParentBody() != nullptr && IsBodySupported(*body.ParentBody());
+        if (body.ParentBody() != nullptr && IsBodySupported(*body.ParentBody()))
+            return true;
+        BodyMotionComponent* motion = creature != nullptr ? creature->BodyMotion() : nullptr;
+        return motion != nullptr && motion->LadderValue().has_value();
     }
 
     void MinerComponent::Update(float)

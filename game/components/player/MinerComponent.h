@@ -12,6 +12,7 @@
 #include "game/view/MovingBlocksSubsystem.h"
 
 #include <optional>
+#include <string>
 
 namespace Game
 {
@@ -47,6 +48,14 @@ namespace Game
         static constexpr int InteractRaycastMode = 1;
         static constexpr int SolidRaycastMode = 2;
         static constexpr int GatherRaycastMode = 3;
+        // The texts of why an item was not placed ("{0}" the item's name), and how often a refusal
+        // is said again while the press repeats, in seconds.
+        static constexpr const char* NotPlaceableText = "Miner.NotPlaceable";
+        static constexpr const char* NotPlaceableThereText = "Miner.NotPlaceableThere";
+        static constexpr const char* OutOfHeightText = "Miner.OutOfHeight";
+        static constexpr const char* NoFootingText = "Miner.NoFooting";
+        static constexpr const char* InTheWayText = "Miner.InTheWay";
+        static constexpr double RefusalInterval = 2.0;
 
         MinerComponent();
 
@@ -86,9 +95,13 @@ namespace Game
 
         // One frame of digging at the hit cell; true when the cell was destroyed.
         bool Dig(const TerrainRaycastHit& hit);
-        // Places the held item; on success one item leaves the active slot.
+        // Places the held item; on success one item leaves the active slot. A player is told why an
+        // item was refused.
         bool Place(const TerrainRaycastHit& hit);
         bool PlaceValue(const TerrainRaycastHit& hit, int value);
+        // The text name of why the last PlaceValue refused its value (empty when it placed it, or
+        // when the refusal is no news, as for a tool that is no block).
+        const std::string& PlaceRefusal() const { return placeRefusal; }
         bool Use(const Engine::Ray3& ray);
         bool Interact(const TerrainRaycastHit& hit);
         // state: 0 in progress, 1 cancelled, 2 completed.
@@ -101,7 +114,9 @@ namespace Game
         float DigDuration(int value, int toolContent) const;
         bool MeetsToolLevel(int toolValue) const;
         int BestToolForDigging(int value) const;
-        static bool IsBodySupported(const BodyComponent& body);
+        // Whether the body has something under it: another body, a cell, a fluid, a supported parent
+        // body, or (for the own creature) the ladder it climbs.
+        bool IsBodySupported(const BodyComponent& body) const;
 
         // The nearest of a body, a set of moving blocks and a cell that the ray meets within reach (a
         // BodyRaycastHit, MovingBlocksRaycastHit or TerrainRaycastHit), or the ray itself. Mode: which
@@ -143,6 +158,8 @@ namespace Game
         double digStartTime = 0.0;
         float digProgress = 0.0f;
         double lastHitTime = 0.0;
+        std::string placeRefusal;
+        double lastRefusalTime = -1e9;
         int lastDigFrameIndex = 0;
         float previousSwingPhase = 0.0f;
         double lastToolHintTime = 0.0;

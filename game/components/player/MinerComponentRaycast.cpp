@@ -68,11 +68,10 @@ namespace Game
         // A title starting with one of these letters takes the first article.
         constexpr const char* FirstArticleLetters = "AEIOUaeiou";
 
-        // Whether the world lets players strike each other: the world's one adjustable flag, which no
-        // other rule reads.
+        // Whether the world lets players strike each other.
         bool PlayersMayBeAttacked(const WorldSettings& settings)
         {
-            return settings.AdjustableFlag;
+            return settings.PlayerVersusPlayer();
         }
 
         // The start-cell class: the blocks a body stands inside while it climbs, whose cell the ray

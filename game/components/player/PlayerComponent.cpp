@@ -1,6 +1,7 @@
 #include "game/components/player/PlayerComponent.h"
 
 #include <cmath>
+#include <optional>
 
 #include "game/components/inventories/LayeredSlotsInventory.h"
 #include "game/components/models/ViewOverlaysComponent.h"
@@ -16,6 +17,7 @@
 #include "game/components/body/BodyComponent.h"
 #include "game/components/body/BodyMotionComponent.h"
 #include "game/components/creatures/BoatComponent.h"
+#include "game/components/creatures/CooldownActionComponent.h"
 #include "game/components/creatures/HealthComponent.h"
 #include "game/components/creatures/MountComponent.h"
 #include "game/components/creatures/RiderComponent.h"
@@ -272,9 +274,20 @@ namespace Game
         if (input.InteractRay && intervalPassed)
         {
             bool done = miner->Use(*input.InteractRay);
+            std::optional<TerrainRaycastHit> hit;
             if (!done)
-                if (auto hit = miner->RaycastTerrain(*input.InteractRay, 1))
-                    done = miner->Interact(*hit) || miner->Place(*hit);
+                hit = miner->RaycastTerrain(*input.InteractRay, 1);
+            // A creature nearer than the cell answers when it is spoken to, once in its cool-down.
+            if (!done)
+                if (auto body = miner->RaycastBody(*input.InteractRay, 1);
+                    body && body->Body != nullptr && (!hit || body->Distance < hit->Distance))
+                    if (auto* cooldown = body->Body->Entity()->FindComponent<CooldownActionComponent>())
+                    {
+                        cooldown->TryAct(this);
+                        done = true;
+                    }
+            if (!done && hit)
+                done = miner->Interact(*hit) || miner->Place(*hit);
             if (done)
             {
                 terrain->Updater()->RequestSynchronousUpdate();

@@ -324,6 +324,28 @@ namespace Game
         }
         RefreshWidgets();
         HandleInput();
+        NameNewlyHeldItem();
+    }
+
+    void PlayerGuiComponent::NameNewlyHeldItem()
+    {
+        MinerComponent* miner = player != nullptr ? player->Miner() : nullptr;
+        InventorySlots* inventory = miner != nullptr ? miner->Inventory() : nullptr;
+        if (inventory == nullptr)
+            return;
+        int slot = inventory->ActiveSlotIndex();
+        bool changed = namedSlotIndex >= 0 && slot != namedSlotIndex;
+        namedSlotIndex = slot;
+        if (!changed || inventory->GetSlotCount(slot) <= 0)
+            return;
+        int value = inventory->GetSlotValue(slot);
+        std::string name = BlockRegistry::Block(CellValue::Content(value))->GetDisplayName(terrain, value);
+        // A pick of a block names it already, in the same frame.
+        bool named = messageWidget != nullptr && !messageWidget->Messages().empty() &&
+                     messageWidget->Messages().back().StartTime == Engine::Time::FrameStartTime &&
+                     messageWidget->Messages().back().Label->Text() == name;
+        if (!name.empty() && !named)
+            DisplaySmallMessage(name, Engine::Color::White, false, false);
     }
 
     void PlayerGuiComponent::RefreshWidgets()
@@ -332,9 +354,9 @@ namespace Game
         PlayerInputComponent* input = Entity()->FindComponent<PlayerInputComponent>(false);
         bool touch = input != nullptr && input->IsControlledByTouch();
 
-        // The on-screen controls slide out of the way while a pointer or keys play and no panel opens.
-        bool panelShown = ModalPanelWidget() != nullptr && (!transition || transition->NewWidget);
-        float target = panelShown || touch ? 0.0f : 1.0f;
+        // The on-screen controls slide out of the way while a pointer or keys play, open panels
+        // included: behind a panel they would only peek out at the edge, and keys do what they do.
+        float target = touch ? 0.0f : 1.0f;
         float d = target - controlsSlideFactor;
         if (std::abs(d) <= 0.01f)
             controlsSlideFactor = target;

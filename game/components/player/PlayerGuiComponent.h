@@ -147,6 +147,8 @@ namespace Game
 
     private:
         void RefreshWidgets();
+        // Names the held item when the player picks another slot of the bar.
+        void NameNewlyHeldItem();
         // What the world's mode and the user's settings show of the interface.
         void KeepPanelsAboveTheBar();
         void RefreshVisibility(bool touch);
@@ -175,6 +177,8 @@ namespace Game
         WorldInfoSubsystem* worldInfo = nullptr;
         TimeOfDaySubsystem* timeOfDay = nullptr;
         TerrainSubsystem* terrain = nullptr;
+        // The held slot last seen; -1 before the first look.
+        int namedSlotIndex = -1;
         SkySubsystem* visibilitySettings = nullptr;
         WeatherSubsystem* weather = nullptr;
         BlockBehaviourRegistry* blockBehaviours = nullptr;

@@ -18,8 +18,8 @@
 #include "game/components/player/PlayerComponent.h"
 #include "game/components/player/PlayerGuiComponent.h"
 #include "game/components/player/SleepComponent.h"
+#include "game/subsystems/particles/EmitterParticleSystems.h"
 #include "game/subsystems/particles/ParticleSubsystem.h"
-#include "game/subsystems/particles/VomitParticleSystem.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/subsystems/world/NoiseSubsystem.h"
 #include "game/subsystems/world/PlayerStatisticsStore.h"
@@ -38,7 +38,7 @@ namespace Game
 
     bool SicknessComponent::IsVomiting() const
     {
-        return vomitParticles != nullptr && !vomitToken.expired();
+        return vomitParticles != nullptr && particles->HoldsParticleSystem(vomitParticles);
     }
 
     void SicknessComponent::Load(Entities::ValueTree& values, Entities::IdEntityIndex& entities)
@@ -85,7 +85,7 @@ namespace Game
                 (!lastVomitTime || gameClock->GameTime() - *lastVomitTime > 15.0))
                 Vomit();
         }
-        if (vomitParticles != nullptr && vomitToken.expired())
+        if (vomitParticles != nullptr && !particles->HoldsParticleSystem(vomitParticles))
             vomitParticles = nullptr;
         if (vomitParticles != nullptr)
         {
@@ -102,8 +102,6 @@ namespace Game
                 vomitParticles->Position = model->EyePosition() - 0.08f * up + 0.3f * forward;
                 vomitParticles->Direction = Vector3::Normalize(forward + 0.5f * up);
             }
-            if (vomitParticles->IsFinished)
-                vomitParticles = nullptr;
         }
         if (nauseaTime > 0.0f)
         {
@@ -131,11 +129,13 @@ namespace Game
         if (!IsVomiting() && (!lastVomitEffectTime || now - *lastVomitEffectTime > 50.0))
         {
             lastVomitEffectTime = now;
-            auto system = std::make_unique<VomitParticleSystem>(terrain);
+            auto system = std::make_unique<JetParticleSystem>(terrain);
             if (CreatureModelComponent* model = player->CreatureModel())
+            {
                 system->Position = model->EyePosition();
+                system->Direction = Vector3::Normalize(model->EyeRotation().Forward() + 0.5f * model->EyeRotation().Up());
+            }
             vomitParticles = system.get();
-            vomitToken = system->LifeToken();
             particles->AddParticleSystem(std::move(system));
             if (sounds != nullptr)
                 sounds->PlaySound5();

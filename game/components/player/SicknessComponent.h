@@ -12,7 +12,7 @@ namespace Game
     class ParticleSubsystem;
     class PlayerComponent;
     class TerrainSubsystem;
-    class VomitParticleSystem;
+    class JetParticleSystem;
     class WorldInfoSubsystem;
 
     // The player's food sickness: once made sick the player stays sick for 900 s of game time,
@@ -55,8 +55,7 @@ namespace Game
         GameClockSubsystem* gameClock = nullptr;
         ParticleSubsystem* particles = nullptr;
         PlayerComponent* player = nullptr;
-        VomitParticleSystem* vomitParticles = nullptr;
-        std::weak_ptr<const int> vomitToken;
+        JetParticleSystem* vomitParticles = nullptr;
         float sicknessTime = 0.0f;
         float nauseaTime = 0.0f;
         float nauseaLevel = 0.0f;

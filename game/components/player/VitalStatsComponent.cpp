@@ -41,6 +41,7 @@
 #include "game/subsystems/world/WorldInfoSubsystem.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/Terrain.h"
+#include "game/shell/TextureAtlas.h"
 #include "game/ui/controls/ValueBarWidget.h"
 #include "game/worlds/WorldSettings.h"
 
@@ -606,6 +607,13 @@ namespace Game
                 temperatureIcon = i;
                 break;
             }
+        // The bar's cells show the icon of the surroundings' warmth.
+        if (PlayerGuiComponent* gui = player->PlayerGui(); gui != nullptr && gui->TemperatureBar() != nullptr)
+        {
+            std::shared_ptr<Subtexture> icon = TextureAtlas::GetSubtexture(TemperatureIconNames[temperatureIcon]);
+            if (gui->TemperatureBar()->Subtexture() != icon)
+                gui->TemperatureBar()->Subtexture(icon);
+        }
     }
 
     void VitalStatsComponent::UpdateWetness(float dt)

@@ -72,6 +72,11 @@ namespace Game
         // Which of seven looks the temperature bar takes for the surroundings, 0 (above 22) .. 6
         // (2 and below).
         int TemperatureIcon() const { return temperatureIcon; }
+        // The pictures of the temperature bar's cells by icon, from scorching to freezing.
+        static constexpr const char* TemperatureIconNames[7] = {
+            "Textures/Gui/Temperature0", "Textures/Gui/Temperature1", "Textures/Gui/Temperature2",
+            "Textures/Gui/Temperature3", "Textures/Gui/Temperature4", "Textures/Gui/Temperature5",
+            "Textures/Gui/Temperature6"};
 
         // Eats the item: false when it is no food, the player is sick and it might make them sicker,
         // or the player is full. Otherwise the food fills, may make the player sick, and counts.

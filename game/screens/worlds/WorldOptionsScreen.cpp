@@ -53,7 +53,9 @@ namespace Game
         constexpr const char* DescriptionSuffix = ".Description";
         // Followed by True or False.
         constexpr const char* SeasonsPrefix = "WorldOptions.Seasons";
-        // The world's last two rule flags act on nothing yet: they are kept with the world but not shown.
+        // The fourth rule flag is the players' fight (its own row); the fifth acts on nothing yet: it
+        // is kept with the world but not shown.
+        constexpr const char* PlayerVersusPlayerPrefix = "WorldOptions.PlayerVersusPlayer.";
         constexpr std::array<const char*, 3> RuleFlagPrefixes{"WorldOptions.Flag1.", "WorldOptions.Flag2.",
                                                               "WorldOptions.Flag3."};
 
@@ -123,6 +125,7 @@ namespace Game
         ruleFlag1Button = FindChild<ButtonWidget>(c, "RuleFlag1Button");
         ruleFlag2Button = FindChild<ButtonWidget>(c, "RuleFlag2Button");
         ruleFlag3Button = FindChild<ButtonWidget>(c, "RuleFlag3Button");
+        playerVersusPlayerButton = FindChild<ButtonWidget>(c, "PlayerVersusPlayerButton");
         terrainGenerationButton = FindChild<ButtonWidget>(c, "TerrainGenerationButton");
         terrainLevelSlider = FindChild<SliderWidget>(c, "TerrainLevelSlider");
         flatShapeSlider = FindChild<SliderWidget>(c, "FlatShapeSlider");
@@ -435,6 +438,11 @@ namespace Game
         flipFlag(*ruleFlag1Button, 0);
         flipFlag(*ruleFlag2Button, 1);
         flipFlag(*ruleFlag3Button, 2);
+        if (playerVersusPlayerButton->IsClicked())
+        {
+            s.AdjustableFlags[3] = !s.AdjustableFlags[3];
+            Describe(std::string(PlayerVersusPlayerPrefix) + (s.PlayerVersusPlayer() ? "Yes" : "No"));
+        }
     }
 
     void WorldOptionsScreen::UpdateDisplay()
@@ -490,5 +498,6 @@ namespace Game
         ruleFlag1Button->Text(SettingsScreen::OnOffText(s.AdjustableFlags[0]));
         ruleFlag2Button->Text(SettingsScreen::ShownHiddenText(s.AdjustableFlags[1]));
         ruleFlag3Button->Text(SettingsScreen::OnOffText(s.AdjustableFlags[2]));
+        playerVersusPlayerButton->Text(SettingsScreen::OnOffText(s.PlayerVersusPlayer()));
     }
 } // namespace Game

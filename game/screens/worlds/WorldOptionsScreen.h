@@ -104,6 +104,7 @@ namespace Game
         ButtonWidget* ruleFlag1Button;
         ButtonWidget* ruleFlag2Button;
         ButtonWidget* ruleFlag3Button;
+        ButtonWidget* playerVersusPlayerButton;
         ButtonWidget* terrainGenerationButton;
         SliderWidget* terrainLevelSlider;
         SliderWidget* flatShapeSlider;

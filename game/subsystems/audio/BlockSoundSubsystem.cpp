@@ -1,6 +1,8 @@
 #include "game/subsystems/audio/BlockSoundSubsystem.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "entity/Entity.h"
 #include "entity/EntityContainer.h"
@@ -8,9 +10,13 @@
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/shapes/FluidLikeBlock.h"
 #include "game/components/body/BodyComponent.h"
+#include "game/components/body/BodyMotionComponent.h"
 #include "game/components/creatures/CreatureHub.h"
 #include "game/components/creatures/CreatureSoundsComponent.h"
+#include "game/components/player/PlayerComponent.h"
+#include "game/components/player/VitalStatsComponent.h"
 #include "game/subsystems/audio/AudioSubsystem.h"
+#include "game/terrain/CellValue.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainSubsystem.h"
 
@@ -59,6 +65,10 @@ namespace Game
         // Knee-deep in water every step splashes, whatever the ground.
         if (body.ImmersionDepth() > 0.2f && dynamic_cast<const Fluid18Block*>(body.ImmersionFluidBlock()))
             return WaterMaterial;
+        // A climber's steps are on what it climbs.
+        if (BodyMotionComponent* motion = creature.BodyMotion())
+            if (std::optional<int> climbed = motion->LadderValue())
+                return CellValue::Content(*climbed) == LadderContent ? LadderMaterial : ClimbingMaterial;
         Engine::Vector3 p = body.Position();
         int value = terrainSubsystem->Terrain()->ReadCell(Terrain::ToCell(p.X), Terrain::ToCell(p.Y + 0.1f),
                                                           Terrain::ToCell(p.Z));
@@ -81,8 +91,18 @@ namespace Game
             sound = Lookup(footstepSounds, material);
         if (sound.empty())
             return false;
-        audio->PlayPositionedSound(sound, 0.75f * loudness, random.Float(-0.2f, 0.2f), creature.Body()->Position(),
-                                   2.0f * loudness, true);
+        float pitch = random.Float(-0.2f, 0.2f);
+        audio->PlayPositionedSound(sound, 0.75f * loudness, pitch, creature.Body()->Position(), 2.0f * loudness, true);
+        // A player's steps carry a layer of their own, the stronger the wetter the player is.
+        if (auto* player = dynamic_cast<PlayerComponent*>(&creature))
+            if (VitalStatsComponent* vitals = player->VitalStats(); vitals != nullptr && vitals->Wetness() > 0.0f)
+            {
+                std::string layer = Lookup(footstepSounds, PlayerLayerKey);
+                float level = std::min(vitals->Wetness(), 1.0f);
+                if (!layer.empty())
+                    audio->PlayPositionedSound(layer, 0.7f * loudness * level * level * level * level, pitch,
+                                               creature.Body()->Position(), 2.0f * loudness, true);
+            }
         return true;
     }
 } // namespace Game

@@ -16,8 +16,9 @@ namespace Game
     // subsystem's parameters (material name to sound name), played with a random pitch at a volume
     // and range that follow the caller's loudness. A creature walks on water when it is more than
     // 0.2 deep in it, else on the cell at its feet or the block it stands on; a creature whose sounds
-    // component lists its own steps (under the same key) uses those first. The climbing materials and
-    // the player's extra step layer come with the creatures' movement and the player's status.
+    // component lists its own steps (under the same key) uses those first. A creature on a ladder
+    // steps on the ladder's material (or that of other climbing), and a wet player's steps carry
+    // the table's extra layer, the louder the wetter.
     class BlockSoundSubsystem : public Entities::Subsystem
     {
     public:
@@ -26,6 +27,13 @@ namespace Game
         static constexpr const char* FootstepSoundsKey = "FootstepSounds";
         // The material of every step of a creature wading in water.
         static constexpr const char* WaterMaterial = "Water";
+        // The materials of a climber's steps: on a ladder, and on anything else it climbs.
+        static constexpr const char* LadderMaterial = "Ladder";
+        static constexpr const char* ClimbingMaterial = "Climbing";
+        // The ladder's content.
+        static constexpr int LadderContent = 59;
+        // The entry of the footstep table laid over a player's steps.
+        static constexpr const char* PlayerLayerKey = "PlayerLayer";
 
         // Finds the terrain and the audio (required); the tables may be absent (no sounds).
         void Load(Entities::ValueTree& values) override;

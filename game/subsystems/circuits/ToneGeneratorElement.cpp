@@ -1,6 +1,5 @@
 #include "game/subsystems/circuits/ToneGeneratorElement.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/math/Color.h"
@@ -106,13 +105,20 @@ namespace Game
                 const float pitch = std::clamp(std::log(tone->PitchFactor) / std::log(2.0f), -1.0f, 1.0f);
                 CircuitWorld::PlaySound(circuits, tone->Name, v, pitch, position, 0.5f + 5.0f * v);
                 noise->MakeNoise(position, volume >= 8 ? 0.5f : 0.25f, 2.0f + 18.0f * v);
-                // Each note rises on its own and its system ends when it has faded.
-                const Engine::Vector3 n = Game::CellFace::FaceToVector3(home.Face);
-                auto notes =
-                    std::make_unique<NoteParticleSystem>(circuits.WorldTerrain, CircuitWorld::Centre(home) - 0.2f * n, n);
+                // The generator's notes rise from one system of its own, made again once the last
+                // one has faded and the particles have let it go.
+                if (notes != nullptr && !particles->HoldsParticleSystem(notes))
+                    notes = nullptr;
+                if (notes == nullptr)
+                {
+                    const Engine::Vector3 n = Game::CellFace::FaceToVector3(home.Face);
+                    auto made = std::make_unique<NoteParticleSystem>(circuits.WorldTerrain,
+                                                                     CircuitWorld::Centre(home) - 0.2f * n, n);
+                    notes = made.get();
+                    particles->AddParticleSystem(std::move(made));
+                }
                 const float hue = 22.5f * static_cast<float>(note) + random.Float(0.0f, 22.0f);
                 notes->AddNote(Engine::Color(Engine::Color::HsvToRgb(Engine::Vector3(hue, 0.5f + v / 2.0f, 1.0f))));
-                particles->AddParticleSystem(std::move(notes));
                 lastTone = tone;
                 lastVolume = v;
             }

@@ -10,6 +10,7 @@
 namespace Game
 {
     class NoiseSubsystem;
+    class NoteParticleSystem;
     class ParticleSubsystem;
 
     // Plays a note when its instrument input rises from level 0. Its inputs, by connector direction:
@@ -51,10 +52,13 @@ namespace Game
         // The last note played, for the tests and the note particles.
         const std::optional<Tone>& LastTone() const { return lastTone; }
         float LastVolume() const { return lastVolume; }
+        // The system the generator's notes rise from; null before the first note.
+        NoteParticleSystem* Notes() const { return notes; }
 
     private:
         NoiseSubsystem* noise;
         ParticleSubsystem* particles;
+        NoteParticleSystem* notes = nullptr;
         Engine::RandomGenerator random;
         int previousInstrument = 0;
         double nextAllowedTime = 0.0;

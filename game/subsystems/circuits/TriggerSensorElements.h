@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/blocks/Contents.h"
 #include "game/subsystems/circuits/CircuitElement.h"
 
 namespace Game
@@ -63,7 +64,7 @@ namespace Game
     class CellValueTriggerElement : public MountedElement
     {
     public:
-        static constexpr int TriggerValue = 147;
+        static constexpr int TriggerValue = Contents::TriggerCharge;
 
         CellValueTriggerElement(CircuitSubsystem& subsystem, const Game::CellFace& cellFace);
         bool Simulate() override;

@@ -77,6 +77,12 @@ namespace Game
         return system && system->Owner == this;
     }
 
+    bool ParticleSubsystem::HoldsParticleSystem(const void* system) const
+    {
+        return system != nullptr && std::any_of(systems.begin(), systems.end(),
+                                                [system](const auto& held) { return held.get() == system; });
+    }
+
     void ParticleSubsystem::Update(float)
     {
         if (!IsUpdatingEnabled)

@@ -42,6 +42,9 @@ namespace Game
         // does not own it.
         std::unique_ptr<ParticleSystemBase> RemoveParticleSystem(ParticleSystemBase* system);
         bool ContainsParticleSystem(const ParticleSystemBase* system) const;
+        // Whether a system is still among this subsystem's, found by its address alone: safe also
+        // for a system the subsystem has already let go of and destroyed.
+        bool HoldsParticleSystem(const void* system) const;
         const std::vector<std::unique_ptr<ParticleSystemBase>>& ParticleSystems() const { return systems; }
 
         // Every particle batch lives here; systems ask it for theirs on their first draw.

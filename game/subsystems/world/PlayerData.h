@@ -2,6 +2,7 @@
 
 #include "engine/math/Point3.h"
 #include "engine/math/Vector2.h"
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,6 +61,11 @@ namespace Game
         static constexpr const char* FirstClassTemplateName = "Player";
         static constexpr const char* SecondClassTemplateName = "PlayerClimber";
         static constexpr const char* VehicleTemplateName = "Boat";
+        // Joins two pieces of clothing worn on one part of the body.
+        static constexpr const char* ClothingSeparator = ";";
+        // The built-in looks whose name holds one of these start in the clothes of the second, third
+        // or fourth row of their class; any other look in those of the first.
+        static constexpr const char* LookMarkers[3] = {"Amber", "Slate", "Fern"};
         // The waiting states give up on the terrain after this many seconds.
         static constexpr double SpawnTimeout = 15.0;
 
@@ -167,6 +173,13 @@ namespace Game
         const char* TemplateName() const { return TemplateNameOfClass(playerClass); }
         // The cell value of a piece of clothing (content 203) as decimal text.
         static std::string ClothingValueText(int index, int colour);
+        // Which row of the starting clothes a look takes: 0 to 2 for the built-in looks with the
+        // markers, 3 for any other.
+        static int StartingLook(const std::string& appearanceName);
+        // The four parts' starting clothes (values joined by the separator) of a new player of the
+        // class and look; empty for a respawn (mode 2). Pieces that the clothing table lacks, or that
+        // belong on another part, are left out.
+        static std::array<std::string, 4> StartingClothing(int mode, int playerClass, const std::string& appearanceName);
 
     private:
         void AddLifeCycleStates();

@@ -33,6 +33,7 @@
 #include "game/worlds/WorldStore.h"
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 
 namespace Game
@@ -236,8 +237,11 @@ namespace Game
             message = Engine::TextFormat::Format(TextTable::Get("Player.DeathCheckpoint"), text);
         else
             message = Engine::TextFormat::Format(TextTable::Get("Player.DeathRespawn"), text);
+        // The message and its prompt stay until the player spawns again (the player's interface goes
+        // with the entity then): a dead view without the prompt leaves the player lost.
         if (PlayerGuiComponent* gui = playerComponent->PlayerGui())
-            gui->DisplayLargeMessage(TextTable::Get("Player.DeathTitle"), message, 30.0f, 1.5f);
+            gui->DisplayLargeMessage(TextTable::Get("Player.DeathTitle"), message,
+                                     std::numeric_limits<float>::infinity(), 1.5f);
         level = std::max(1.0f, std::floor(level / 2.0f));
     }
 

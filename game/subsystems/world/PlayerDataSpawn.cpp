@@ -3,14 +3,20 @@
 #include "entity/Entity.h"
 #include "entity/EntityContainer.h"
 #include "entity/ValueTree.h"
+#include "game/blocks/Contents.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/BlockType.h"
 #include "game/blocks/shapes/FluidBlock.h"
+#include "game/blocks/items/BodyTextureItemBlock.h"
 #include "game/components/body/BodyComponent.h"
+#include "game/components/creatures/MountComponent.h"
+#include "game/components/creatures/RiderComponent.h"
+#include "game/components/inventories/LayeredSlotsInventory.h"
 #include "game/components/player/IntroSequenceComponent.h"
 #include "game/components/player/PlayerComponent.h"
 #include "game/generation/ContentGenerator.h"
 #include "game/shell/content/ContentTableManager.h"
+#include "game/shell/content/SkinPackManager.h"
 #include "game/subsystems/world/PlayerData.h"
 #include "game/subsystems/world/PlayerRegistrySubsystem.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"
@@ -22,6 +28,7 @@
 
 #include "engine/core/Exceptions.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -47,7 +54,7 @@ namespace Game
         constexpr int WaterContent = 18;
         // A piece of clothing; a new player's first item.
         constexpr int ClothingContent = 203;
-        constexpr int StartingItemContent = 162;
+        constexpr int StartingItemContent = Contents::StartingItem;
 
         std::shared_ptr<Entities::ValueTree> Group(std::shared_ptr<Entities::ValueTree> parent, const char* key)
         {
@@ -55,7 +62,59 @@ namespace Game
             parent->SetValue(key, child);
             return child;
         }
+
+        // A piece of a new player's clothes: its index in the clothing table and its colour.
+        struct StartingPiece
+        {
+            int Index;
+            int Colour;
+        };
+        constexpr StartingPiece None{-1, 0};
+        // What a new player wears on each part of the body (head, torso, legs, feet), innermost
+        // first, by player class, then by the look: the three built-in looks that carry a marker, then
+        // any other. Index -1 is no piece.
+        constexpr StartingPiece startingClothes[2][4][4][2] = {
+            {{{{26, 6}, {29, 0}}, {{25, 8}, None}, {{13, 0}, {5, 0}}, {None, None}},
+             {{{26, 6}, {8, 0}}, {{0, 15}, None}, {{37, 5}, None}, {{32, 0}, None}},
+             {{{26, 6}, {8, 0}}, {{0, 0}, None}, {{15, 14}, None}, {{31, 0}, None}},
+             {{{26, 6}, {29, 0}}, {{0, 12}, None}, {{37, 0}, {1, 9}}, {{32, 0}, None}}},
+            {{{{26, 6}, {27, 0}}, {{16, 14}, None}, {{37, 2}, None}, {None, None}},
+             {{{29, 0}, None}, {{17, 15}, None}, {{13, 7}, {5, 0}}, {{31, 0}, None}},
+             {{{26, 6}, {8, 0}}, {{25, 7}, None}, {{14, 6}, None}, {{30, 7}, None}},
+             {{{26, 6}, {29, 0}}, {{0, 12}, None}, {{37, 3}, {1, 3}}, {{30, 12}, None}}}};
     } // namespace
+
+    int PlayerData::StartingLook(const std::string& appearanceName)
+    {
+        if (!SkinPackManager::IsBuiltIn(appearanceName))
+            return 3;
+        for (int variant = 0; variant < 3; ++variant)
+            if (appearanceName.find(LookMarkers[variant]) != std::string::npos)
+                return variant;
+        return 3;
+    }
+
+    std::array<std::string, 4> PlayerData::StartingClothing(int mode, int playerClass, const std::string& appearanceName)
+    {
+        std::array<std::string, 4> texts;
+        if (mode == 2)
+            return texts;
+        const auto& clothes = startingClothes[playerClass == 1 ? 1 : 0][StartingLook(appearanceName)];
+        for (int part = 0; part < 4; ++part)
+            for (const StartingPiece& piece : clothes[part])
+            {
+                // A piece that the clothing table does not hold, or that is worn on another part of
+                // the body, is left out.
+                const BodyTextureRecord* record = piece.Index >= 0 ? BodyTextureItemBlock::GetRecord(piece.Index) : nullptr;
+                if (record == nullptr || record->Slot != part)
+                    continue;
+                std::string& text = texts[static_cast<std::size_t>(part)];
+                if (!text.empty())
+                    text += ClothingSeparator;
+                text += ClothingValueText(piece.Index, piece.Colour);
+            }
+        return texts;
+    }
 
     Engine::Vector3 PlayerData::FindSpawnColumn(Engine::Vector2 centre) const
     {
@@ -190,14 +249,14 @@ namespace Game
     void PlayerData::SpawnPlayer(int mode, Engine::Vector3 position)
     {
         std::shared_ptr<Entities::Entity> vehicle;
-        // Over open water a new player gets a boat first (where the templates have one, as the
-        // shipped ones do); without it the player swims.
+        // Over open water a new player gets a boat first.
         if (mode != 2 && ContentTableManager::FindTemplate(VehicleTemplateName, false) &&
             HasNoGroundBelow(Engine::Point3(static_cast<int>(std::floor(position.X)),
                                             static_cast<int>(std::floor(position.Y)),
                                             static_cast<int>(std::floor(position.Z)))))
         {
             vehicle = ContentTableManager::CreateEntity(*container, VehicleTemplateName, true);
+            vehicle->FindComponent<MountComponent>(true);
             vehicle->FindComponent<FrameComponent>(true)->Position(position);
             vehicle->FindComponent<FrameComponent>(true)->Rotation(
                 Engine::Quaternion::CreateFromAxisAngle(Engine::Vector3::UnitY, 0.78539816f));
@@ -212,6 +271,10 @@ namespace Game
         auto player = Group(overrides, "Player");
         player->SetValue(PlayerComponent::PlayerIndexKey, playerIndex);
         player->SetValue("FirstSpawn", mode == 0);
+        std::array<std::string, 4> clothing = StartingClothing(mode, playerClass, appearanceName);
+        auto worn = Group(Group(overrides, "Clothing"), LayeredSlotsInventory::WornItemsKey);
+        for (int part = 0; part < 4; ++part)
+            worn->SetValue(LayeredSlotsInventory::SlotItemsKeys[part], clothing[static_cast<std::size_t>(part)]);
         // The first player of a new world arrives from the sea, as a castaway: not in the creative mode,
         // where nothing is to be survived.
         if (mode == 0 && worldInfo->WorldSettings->GameMode != GameMode::Creative)
@@ -238,6 +301,9 @@ namespace Game
         frame->Rotation(Engine::Quaternion::CreateFromAxisAngle(Engine::Vector3::UnitY, yaw));
         // Adding the entity binds it to this record (through the registry).
         container->AddEntity(entity);
+        // A castaway over open water gets into the boat at once.
+        if (vehicle)
+            entity->FindComponent<RiderComponent>(true)->StartMounting(*vehicle->FindComponent<MountComponent>(true));
         lastSpawnTime = worldInfo->TotalGameTime();
         ++spawnsCount;
     }

@@ -26,6 +26,8 @@ namespace Game
         label->HorizontalAlignment(WidgetAlignment::Center);
         label->TextAnchor(Engine::TextAnchor::HorizontalCenter | Engine::TextAnchor::VerticalCenter);
         label->DropShadow(true);
+        // Drawn over the open panel, it must not take the pointer from it.
+        label->IsHitTestVisible(false);
         // Long messages wrap within the room the display gives them.
         label->WordWrap(true);
         auto lineFeeds = static_cast<float>(std::count(text.begin(), text.end(), '\n'));

@@ -66,9 +66,9 @@ namespace Game
         float itemSize = block->GetIconViewScale(value, &drawContext);
         Matrix model = customViewMatrix ? Matrix::Identity
                                         : Matrix::CreateTranslation(block->GetIconViewOffset(value, &drawContext));
-        // The icon's batch is drawn when this layer is flushed, after every earlier layer: its place
-        // starts at the far plane, so the item is depth-tested against itself alone.
-        DrawContext::ClearDepthUnder(*this);
+        // The icon's batch is drawn when this layer is flushed, over a depth buffer cleared whole
+        // (DrawContext's layer flush): the item is depth-tested against itself alone, also where it
+        // reaches past its own place.
         block->DrawAsItem(dc.Renderer3D(), value, GlobalColorTransform(), itemSize, model, &drawContext);
     }
 } // namespace Game

@@ -2,9 +2,13 @@
 
 #include "engine/core/Exceptions.h"
 #include "engine/graphics/BatchRenderer2D.h"
+#include "engine/graphics/GraphicsDevice.h"
+#include "engine/graphics/TextBatch2D.h"
 #include "engine/graphics/SolidBatch2D.h"
 #include "engine/media/ContentCache.h"
+#include "engine/media/data/GlyphFont.h"
 #include "engine/platform/Log.h"
+#include "engine/serialization/TextForms.h"
 #include "entity/EntityContainer.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/BlockType.h"
@@ -28,6 +32,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <functional>
 #include <string>
@@ -396,7 +401,7 @@ namespace Game
                 splitLabel->IsVisible(true);
             }
         }
-        IsDrawRequired(hoverData.has_value());
+        IsDrawRequired(hoverData.has_value() || !hoverName.empty());
         CanvasWidget::MeasureOverride(parentAvailableSize);
     }
 
@@ -432,11 +437,21 @@ namespace Game
 
     void ItemSlotWidget::Update()
     {
+        hoverName.clear();
         if (inventory == nullptr || FindDragHost() == nullptr)
             return;
         PlayerComponent* player = FindPlayer();
         WidgetInputState& input = Input();
         int count = inventory->GetSlotCount(slotIndex);
+
+        // Many icons look alike: the pointer resting on one names its item.
+        if (std::optional<Vector2> mouse = input.MousePosition();
+            mouse && count > 0 && input.IsMouseCursorVisible() && !dragHost->IsDragInProgress() && Hits(*mouse))
+        {
+            int value = inventory->GetSlotValue(slotIndex);
+            hoverName = BlockRegistry::Block(value)->GetDisplayName(terrain, value);
+            hoverPoint = *mouse;
+        }
 
         if (pressStartedHere && !input.Press())
             pressStartedHere = false;
@@ -482,8 +497,33 @@ namespace Game
         }
     }
 
+    void ItemSlotWidget::DrawHoverName(DrawContext& dc) const
+    {
+        const std::shared_ptr<Engine::GlyphFont>& font = countLabel->Font();
+        std::u16string text = Engine::TextForms::Utf8ToUtf16(hoverName);
+        float scale = GlobalScale();
+        Vector2 textSize = font->MeasureText(text, Vector2(scale, scale), Vector2::Zero);
+        Vector2 padding(6.0f * scale, 3.0f * scale);
+        Vector2 boxSize = textSize + 2.0f * padding;
+        // Below and to the right of the pointer, clear of its arrow, kept inside the view.
+        const Engine::Viewport viewport = Engine::GraphicsDevice::Viewport();
+        Vector2 at = hoverPoint + Vector2(14.0f, 22.0f) * scale;
+        at.X = std::clamp(at.X, 0.0f, std::max(static_cast<float>(viewport.Width) - boxSize.X, 0.0f));
+        if (at.Y + boxSize.Y > static_cast<float>(viewport.Height))
+            at.Y = hoverPoint.Y - 8.0f * scale - boxSize.Y;
+        at = Vector2(std::round(at.X), std::round(at.Y));
+        Engine::BatchRenderer2D& renderer = dc.TopmostRenderer2D();
+        Engine::SolidBatch2D* box = renderer.GetSolidBatch(10);
+        box->QueueQuad(at, at + boxSize, 0.0f, Color(16, 16, 20, 224));
+        box->QueueRectangle(at, at + boxSize, 0.0f, Color(181, 172, 154, 255));
+        renderer.GetTextBatch(font, 11)->QueueText(text, at + padding, 0.0f, Color::White, Engine::TextAnchor::Default,
+                                                   Vector2(scale, scale));
+    }
+
     void ItemSlotWidget::Draw(DrawContext& dc)
     {
+        if (!hoverName.empty())
+            DrawHoverName(dc);
         if (inventory != nullptr && hoverData && hoverData->Inventory != nullptr)
         {
             int value = hoverData->Inventory->GetSlotValue(hoverData->SlotIndex);

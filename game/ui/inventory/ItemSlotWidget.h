@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace Game
 {
@@ -82,6 +83,10 @@ namespace Game
         void DragOver(WidgetBase* dragWidget, const std::any& dragData) override;
         void DragDrop(WidgetBase* dragWidget, const std::any& dragData) override;
 
+        // The name of the item under the mouse pointer, shown beside it above everything; empty when the
+        // pointer is elsewhere, hidden, or carrying something.
+        const std::string& HoverName() const { return hoverName; }
+
         void MeasureOverride(Engine::Vector2 parentAvailableSize) override;
         void Update() override;
         void Draw(DrawContext& dc) override;
@@ -94,6 +99,7 @@ namespace Game
         void PlaySound(const char* name) const;
         bool IsUnlimited() const;
         void BeginDrag(PlayerComponent& player, int count);
+        void DrawHoverName(DrawContext& dc) const;
 
         BevelledRectangleWidget* background;
         ImageWidget* highlight;
@@ -104,6 +110,8 @@ namespace Game
         DragHostWidget* dragHost = nullptr;
         InventorySlots* inventory = nullptr;
         std::optional<InventoryDragData> hoverData;
+        std::string hoverName;
+        Engine::Vector2 hoverPoint;
         TerrainSubsystem* terrain = nullptr;
         int slotIndex = 0;
         std::optional<int> dragInProgressMode;

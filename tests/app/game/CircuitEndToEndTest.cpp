@@ -8,7 +8,9 @@
 // seven-segment display hung on it: after a known number of the circuits' steps the counter holds
 // the number of the clock's pulses and the display lights that digit's segments. The world is left
 // through the game menu and opened again from the world list, and every placed cell and circuit
-// element is found as it was left: the switch on, the lamp lit, the counter with its count. Then a
+// element is found as it was left: the switch on, the lamp lit, the counter with its count. Before
+// the items are taken, the creative panel is turned through every page of every category, and every
+// cell's picture is compared with its item drawn alone. Then a
 // piston is set down in the row beside the switch, behind two planks, and wired to the switch: its
 // signal drives the arm out eight cells, pushing the planks along; turned off, the arm comes back
 // and pulls the first plank with it, and the second stays where it was pushed.
@@ -192,6 +194,9 @@ static void PlayCircuitScript()
                           }});
     };
     openPanel();
+    // First every page of every category, turned to with the panel's buttons: each cell shows its
+    // item as the item drawn alone.
+    AddCheckEveryCataloguePage(script);
     for (size_t i = 0; i < items.size(); ++i)
     {
         AddTakeFromCatalogue(

@@ -5,7 +5,11 @@
 // SDL's event queue; the checks read the game's state.
 #pragma once
 
+#include "engine/graphics/GraphicsDevice.h"
+#include "engine/graphics/RenderTarget.h"
 #include "engine/math/Ray3.h"
+#include "engine/math/Rectangle.h"
+#include "engine/media/data/Image.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/platform/Keyboard.h"
@@ -28,7 +32,9 @@
 #include "game/terrain/TerrainRaycastHit.h"
 #include "game/ui/ContainerWidget.h"
 #include "game/ui/controls/ButtonWidget.h"
+#include "game/ui/controls/LabelWidget.h"
 #include "game/ui/controls/TextBoxWidget.h"
+#include "game/ui/inventory/BlockIconWidget.h"
 #include "game/ui/inventory/CreativeInventoryWidget.h"
 #include "game/ui/inventory/CreativeItemsPanelWidget.h"
 #include "game/ui/inventory/HotBarWidget.h"
@@ -39,6 +45,7 @@
 #include "game/worlds/WorldSettings.h"
 #include "tests/app/game/GameDriver.h"
 
+#include <GLES2/gl2.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -558,5 +565,212 @@ namespace GameTests::Creative
             AddTakeFromCatalogue(
                 script, blocks[i], [values, i] { return (*values)[i]; }, static_cast<int>(i));
         AddCloseCreativePanel(script);
+    }
+} // namespace GameTests::Creative
+
+namespace GameTests::Creative
+{
+    // The picture of one item icon drawn by itself, as the tile's icon is placed, into a target of
+    // the window's size cleared to the colour; only the box given is read back.
+    inline Engine::Image DrawIconAlone(const BlockIconWidget& shown, const std::shared_ptr<Engine::RenderTarget>& target,
+                                       Engine::Color background, const Engine::Rectangle& box)
+    {
+        BlockIconWidget alone;
+        alone.DrawContext() = const_cast<BlockIconWidget&>(shown).DrawContext();
+        alone.Value(shown.Value());
+        alone.IconScale(shown.IconScale());
+        alone.DepthOffset(shown.DepthOffset());
+        alone.Size(shown.ActualSize());
+        alone.LayoutTransform(shown.GlobalTransform());
+        Engine::GraphicsDevice::RenderTarget(target);
+        Engine::GraphicsDevice::Clear(background, 1.0f, 0);
+        WidgetBase::LayoutWidgetsHierarchy(alone, shown.ActualSize());
+        EXPECT_EQ(alone.GlobalTransform(), shown.GlobalTransform()) << "the icon drawn alone lies where the tile's does";
+        WidgetBase::DrawWidgetsHierarchy(alone);
+        std::vector<std::uint8_t> pixels(static_cast<size_t>(box.Width) * static_cast<size_t>(box.Height) * 4);
+        // A render target's rows come top row first.
+        glReadPixels(box.Left, box.Top, box.Width, box.Height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        Engine::GraphicsDevice::RenderTarget(nullptr);
+        Engine::Image image(box.Width, box.Height);
+        for (int y = 0; y < box.Height; ++y)
+            for (int x = 0; x < box.Width; ++x)
+            {
+                const std::uint8_t* p = &pixels[(static_cast<size_t>(y) * static_cast<size_t>(box.Width) + static_cast<size_t>(x)) * 4];
+                image.SetPixel(x, y, Engine::Color(p[0], p[1], p[2], std::uint8_t{255}));
+            }
+        return image;
+    }
+
+    // The cells of the tiles shown in the grid that differ from their items drawn alone: a pixel
+    // counts where the item alone covers it whole (the same over black and over white) and no other
+    // item of the grid reaches it, and it differs when its colour is not near the item's. The
+    // messages name the items and how many pixels differ.
+    inline std::vector<std::string> CellsUnlikeTheirItems(GridPanelWidget& grid, const Engine::Image& frame,
+                                                         const std::shared_ptr<Engine::RenderTarget>& target)
+    {
+        // The grid's box in pixels, with a tile's room around it for items that reach past their tile.
+        std::vector<ItemSlotWidget*> tiles;
+        for (WidgetBase* child : grid.Children())
+            if (auto* tile = dynamic_cast<ItemSlotWidget*>(child);
+                tile && tile->Inventory() && tile->Inventory()->GetSlotCount(tile->SlotIndex()) > 0 &&
+                tile->Icon().IsVisible())
+                tiles.push_back(tile);
+        Vector2 from = grid.WidgetToScreen(Vector2(0.0f, 0.0f)), to = grid.WidgetToScreen(grid.ActualSize());
+        int left = std::max(static_cast<int>(from.X) - 8, 0), top = std::max(static_cast<int>(from.Y) - 8, 0);
+        int right = std::min(static_cast<int>(to.X) + 8, frame.Width), bottom = std::min(static_cast<int>(to.Y) + 8, frame.Height);
+        Engine::Rectangle box(left, top, right - left, bottom - top);
+        const Engine::Color black(0, 0, 0, 255), white(255, 255, 255, 255);
+        std::vector<Engine::Image> onBlack, onWhite;
+        for (ItemSlotWidget* tile : tiles)
+        {
+            onBlack.push_back(DrawIconAlone(tile->Icon(), target, black, box));
+            onWhite.push_back(DrawIconAlone(tile->Icon(), target, white, box));
+        }
+        std::vector<std::string> unlike;
+        for (size_t i = 0; i < tiles.size(); ++i)
+        {
+            Vector2 a = tiles[i]->WidgetToScreen(Vector2(0.0f, 0.0f)), b = tiles[i]->WidgetToScreen(tiles[i]->ActualSize());
+            int covered = 0, differing = 0;
+            std::string first;
+            for (int y = std::max(static_cast<int>(a.Y), top); y < std::min(static_cast<int>(b.Y), bottom); ++y)
+                for (int x = std::max(static_cast<int>(a.X), left); x < std::min(static_cast<int>(b.X), right); ++x)
+                {
+                    Engine::Color c = onBlack[i].GetPixel(x - left, y - top);
+                    if (c != onWhite[i].GetPixel(x - left, y - top))
+                        continue;
+                    bool reached = false;
+                    for (size_t j = 0; j < tiles.size() && !reached; ++j)
+                        reached = j != i && (onBlack[j].GetPixel(x - left, y - top) != black ||
+                                             onWhite[j].GetPixel(x - left, y - top) != white);
+                    if (reached)
+                        continue;
+                    ++covered;
+                    // The same icon drawn twice may sample the texel beside at a texel's edge: a
+                    // pixel differs when it is not the item's colour nor near it (a cut shows the
+                    // tile or the world where the item should be).
+                    Engine::Color f = frame.GetPixel(x, y);
+                    bool near = std::abs(f.R() - c.R()) <= 24 && std::abs(f.G() - c.G()) <= 24 && std::abs(f.B() - c.B()) <= 24;
+                    if (!near && differing++ == 0)
+                    {
+                        auto rgb = [](Engine::Color k)
+                        { return std::to_string(k.R()) + "," + std::to_string(k.G()) + "," + std::to_string(k.B()); };
+                        first = "at " + std::to_string(x) + ", " + std::to_string(y) + ": " + rgb(frame.GetPixel(x, y)) +
+                                " instead of " + rgb(c);
+                    }
+                }
+            int value = tiles[i]->Inventory()->GetSlotValue(tiles[i]->SlotIndex());
+            if (covered == 0 || differing > 0)
+                unlike.push_back(BlockRegistry::Block(value)->GetDisplayName(nullptr, value) + ": " +
+                                 std::to_string(differing) + " of " + std::to_string(covered) + " pixels differ, the first " + first);
+        }
+        return unlike;
+    }
+
+    // Every page of every category of the creative panel, turned to with its buttons: each cell shows
+    // the picture of its item drawn alone. The panel is open.
+    inline void AddCheckEveryCataloguePage(std::vector<Step>& script)
+    {
+        struct State
+        {
+            int Category = 0;
+            int Page = 0;
+            int Settled = 0;
+            int Frame = 0;
+            int Pages = 0;
+            int Cells = 0;
+            Vector2 Tap;
+            std::shared_ptr<Engine::RenderTarget> Target;
+        };
+        auto state = std::make_shared<State>();
+        script.push_back({"every cell of every page of the catalogue", 20000,
+                          [state]
+                          {
+                              CreativeInventoryWidget* panel = CreativePanel();
+                              if (!panel)
+                                  return false;
+                              State& s = *state;
+                              const int categories = static_cast<int>(panel->Categories().size());
+                              if (s.Category >= categories)
+                              {
+                                  if (s.Target)
+                                      s.Target->Dispose();
+                                  s.Target.reset();
+                                  EXPECT_GT(s.Pages, categories);
+                                  EXPECT_GT(s.Cells, 500) << "cells checked";
+                                  return true;
+                              }
+                              // The pointer rests on the page label, where it names no item.
+                              if (s.Pages == 0 && s.Frame == 0 && s.Settled == 0)
+                                  PushMouse(SDL_MOUSEMOTION, Centre(panel->PageLabel()));
+                              CreativeInventory& creative = panel->Component();
+                              auto* items = FindByClass<CreativeItemsPanelWidget>(*panel);
+                              bool listed = items && items->IsVisibleGlobal() && creative.CategoryIndex() == s.Category;
+                              // A category without the grid of items (the designs) is passed over.
+                              if (creative.CategoryIndex() == s.Category && !(items && items->IsVisibleGlobal()))
+                              {
+                                  ++s.Category;
+                                  s.Page = 0;
+                                  return false;
+                              }
+                              WidgetBase* button = nullptr;
+                              if (creative.CategoryIndex() != s.Category)
+                                  button = creative.CategoryIndex() < s.Category ? static_cast<WidgetBase*>(&panel->NextCategoryButton())
+                                                                                 : &panel->PreviousCategoryButton();
+                              else if (creative.PageIndex() != s.Page)
+                                  button = creative.PageIndex() < s.Page ? static_cast<WidgetBase*>(&panel->PageDownButton())
+                                                                         : &panel->PageUpButton();
+                              if (button)
+                              {
+                                  s.Settled = 0;
+                                  int k = s.Frame++ % 6;
+                                  if (k == 0)
+                                  {
+                                      s.Tap = Centre(*button);
+                                      PushMouse(SDL_MOUSEMOTION, s.Tap);
+                                      PushMouse(SDL_MOUSEBUTTONDOWN, s.Tap);
+                                  }
+                                  else if (k == 1)
+                                      PushMouse(SDL_MOUSEBUTTONUP, s.Tap);
+                                  return false;
+                              }
+                              s.Frame = 0;
+                              // The page is drawn whole once its tiles are bound and a few frames went by.
+                              if (!listed || ++s.Settled < 4)
+                                  return false;
+                              if (!s.Target)
+                              {
+                                  int width, height;
+                                  SDL_GL_GetDrawableSize(App::ApplicationDelegate::Window(), &width, &height);
+                                  // The window's depth buffer has 16 bits: the icons drawn alone get
+                                  // the same, so that their faces meet at the same pixels.
+                                  s.Target = std::make_shared<Engine::RenderTarget>(
+                                      width, height, 1, Engine::TextureFormat::Rgba8888, Engine::DepthFormat::Depth16);
+                              }
+                              Engine::Image frame = ReadPicture();
+                              std::vector<std::string> unlike = CellsUnlikeTheirItems(items->Grid(), frame, s.Target);
+                              ++s.Pages;
+                              for (WidgetBase* child : items->Grid().Children())
+                                  if (auto* tile = dynamic_cast<ItemSlotWidget*>(child); tile && tile->Inventory())
+                                      ++s.Cells;
+                              if (!unlike.empty())
+                              {
+                                  std::string name = "e2e_catalogue_" + std::to_string(s.Category) + "_" + std::to_string(s.Page) + ".png";
+                                  SavePicture(frame, name.c_str());
+                                  for (const std::string& u : unlike)
+                                      ADD_FAILURE() << "category " << panel->GetCategoryName(s.Category) << ", page "
+                                                    << s.Page + 1 << ": " << u << " (" << name << ")";
+                              }
+                              const int perPage = items->Grid().ColumnsCount() * items->Grid().RowsCount();
+                              const int pages = (static_cast<int>(items->SlotIndices().size()) + perPage - 1) / perPage;
+                              if (s.Page + 1 < pages)
+                                  ++s.Page;
+                              else
+                              {
+                                  ++s.Category;
+                                  s.Page = 0;
+                              }
+                              s.Settled = 0;
+                              return false;
+                          }});
     }
 } // namespace GameTests::Creative

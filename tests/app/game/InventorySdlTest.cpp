@@ -42,6 +42,7 @@
 #include "game/ui/controls/BevelledRectangleWidget.h"
 #include "game/ui/controls/ButtonWidget.h"
 #include "game/ui/controls/LabelWidget.h"
+#include "game/ui/controls/MessageStackWidget.h"
 #include "game/ui/controls/ValueBarWidget.h"
 #include "game/ui/inventory/CraftingTablePanelWidget.h"
 #include "game/ui/inventory/HotBarWidget.h"
@@ -117,6 +118,7 @@ TEST_F(InventorySdlTest, EOpensTheInventoryTheMouseCraftsAndEClosesIt)
     auto* panel = dynamic_cast<CraftingTablePanelWidget*>(gui->ModalPanelWidget());
     ASSERT_NE(panel, nullptr) << "E opens the inventory with the crafting grid";
     EXPECT_TRUE(view->Input().IsMouseCursorVisible()) << "the pointer is free while a panel is open";
+    EXPECT_EQ(gui->ControlsSlideFactor(), 1.0f) << "the touch controls stay out of sight behind the panel";
     ASSERT_EQ(panel->PlayerGrid().Children().Count(), 16);
     ASSERT_EQ(panel->CraftingGrid().Children().Count(), 4);
     EXPECT_EQ(Tile(panel->PlayerGrid(), 0).SlotIndex(), 10);
@@ -162,6 +164,96 @@ TEST_F(InventorySdlTest, EOpensTheInventoryTheMouseCraftsAndEClosesIt)
     // The number keys pick the quick-access slot.
     Key(SDL_SCANCODE_3);
     EXPECT_EQ(inventory->ActiveSlotIndex(), 2);
+}
+
+TEST_F(InventorySdlTest, AnItemIsNamedUnderThePointerAndWhenItsSlotIsPicked)
+{
+    BlockType& gate = *BlockRegistry::FindByName("NotGateBlock", true);
+    int value = gate.EnumerateCatalogValues().at(0);
+    std::string name = gate.GetDisplayName(nullptr, value);
+    ASSERT_FALSE(name.empty());
+    inventory->AddSlotItems(10, value, 3);
+    inventory->AddSlotItems(1, value, 2);
+    Frames(3);
+    HotBarWidget& bar = *gui->ShortcutInventoryWidget();
+
+    Key(SDL_SCANCODE_E);
+    FinishTransition();
+    auto* panel = dynamic_cast<CraftingTablePanelWidget*>(gui->ModalPanelWidget());
+    ASSERT_NE(panel, nullptr);
+    ItemSlotWidget& tile = Tile(panel->PlayerGrid(), 0);
+    ItemSlotWidget& empty = Tile(panel->PlayerGrid(), 1);
+    Vector2 at = Centre(tile);
+    PushMotion(at, false);
+    Frames(2);
+    EXPECT_EQ(tile.HoverName(), name) << "the pointer on a tile names its item";
+    EXPECT_EQ(empty.HoverName(), "");
+    Picture("item_name_under_the_pointer.png");
+    // The name is drawn in white on a dark tag below and right of the pointer, over the panel.
+    int white = 0, dark = 0;
+    for (int y = static_cast<int>(at.Y) + 22; y < static_cast<int>(at.Y) + 46; ++y)
+        for (int x = static_cast<int>(at.X) + 14; x < static_cast<int>(at.X) + 90; ++x)
+        {
+            Engine::Color c = lastPicture->GetPixel(x, y);
+            white += c.R() > 230 && c.G() > 230 && c.B() > 230;
+            dark += c.R() < 40 && c.G() < 40 && c.B() < 40;
+        }
+    EXPECT_GT(white, 30);
+    EXPECT_GT(dark, 300);
+    PushMotion(Centre(empty), false);
+    Frames(2);
+    EXPECT_EQ(tile.HoverName(), "") << "and only while it rests there";
+    EXPECT_EQ(empty.HoverName(), "") << "an empty tile names nothing";
+    Key(SDL_SCANCODE_E);
+    FinishTransition();
+
+    // Picking a slot of the bar names what it holds, by key or by click; an empty slot says nothing.
+    auto last = [&] { auto texts = gui->MessageWidget()->Texts(); return texts.empty() ? std::string() : texts.back(); };
+    size_t before = gui->MessageWidget()->Texts().size();
+    Key(SDL_SCANCODE_2);
+    ASSERT_EQ(inventory->ActiveSlotIndex(), 1);
+    EXPECT_EQ(last(), name);
+    EXPECT_EQ(gui->MessageWidget()->Texts().size(), before + 1);
+    Key(SDL_SCANCODE_3);
+    EXPECT_EQ(gui->MessageWidget()->Texts().size(), before + 1) << "an empty slot is not named";
+    Key(SDL_SCANCODE_E);
+    FinishTransition();
+    double beforeClick = Engine::Time::FrameStartTime;
+    Click(Tile(bar.InventoryGrid(), 1));
+    EXPECT_EQ(inventory->ActiveSlotIndex(), 1);
+    ASSERT_FALSE(gui->MessageWidget()->Messages().empty());
+    EXPECT_GT(gui->MessageWidget()->Messages().back().StartTime, beforeClick);
+    EXPECT_EQ(last(), name);
+}
+
+TEST_F(InventorySdlTest, AMessageIsDrawnOverTheOpenPanel)
+{
+    // A small window, where the panel reaches up to the messages.
+    SetWindowSize(850, 480);
+    Key(SDL_SCANCODE_E);
+    FinishTransition();
+    ASSERT_NE(gui->ModalPanelWidget(), nullptr);
+    gui->DisplaySmallMessage("You need a roof over your head to sleep", Engine::Color::White, false, false);
+    // Past its fade-in, which counts in frame time.
+    double shown = Engine::Time::FrameStartTime;
+    for (int i = 0; i < 600 && Engine::Time::FrameStartTime - shown < 0.5; ++i)
+        Frame();
+    ASSERT_FALSE(gui->MessageWidget()->Messages().empty());
+    LabelWidget& label = *gui->MessageWidget()->Messages().back().Label;
+    ASSERT_TRUE(WidgetBase::TestOverlap(label, *gui->ModalPanelWidget())) << "the message lies over the panel";
+    Picture("message_over_the_panel.png");
+    // The panel is grey: white pixels in the label's box are the message's letters on top of it.
+    Vector2 from = label.WidgetToScreen(Vector2(0.0f, 0.0f)), to = label.WidgetToScreen(label.ActualSize());
+    int white = 0;
+    for (int y = static_cast<int>(from.Y); y < static_cast<int>(to.Y); ++y)
+        for (int x = static_cast<int>(from.X); x < static_cast<int>(to.X); ++x)
+        {
+            Engine::Color c = lastPicture->GetPixel(x, y);
+            white += c.R() > 240 && c.G() > 240 && c.B() > 240;
+        }
+    EXPECT_GT(white, 100);
+    // It takes no clicks from the panel beneath.
+    EXPECT_EQ(view->HitTestGlobal(Centre(label)) == &label, false);
 }
 
 TEST_F(InventorySdlTest, AnOpenInventoryLeavesTheQuickAccessBarWholeAndTakingDropsAtCommonSizes)

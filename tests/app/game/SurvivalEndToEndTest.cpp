@@ -1,22 +1,27 @@
 // A survival world in a whole game, offscreen, driven only through SDL's event queue as a player
 // with a mouse and a keyboard would drive it: a world of flat terrain in the normal mode made
-// through the world creation screen. The player opens the clothing panel with C and drags a gourd
-// from the backpack onto the clothes, eats it and the food bar rises; stands in the cold unclothed
-// and grows cold (frost creeps over the view), drags a shirt, trousers, a hat and boots onto the
-// four parts of the body, looks at the condition page and how the speed is made up, and warms; lies
-// down under a roof at dusk with the panel's sleep button, sleeps through the night and wakes in the
-// morning where the spawn point now is; leaves through the game menu and opens the world again,
-// still dressed and fed. A second, shorter game in the same kind of world rides and rows: the
-// player gets on a saddled pony with R, rides it towards the shore steering with A and D, gets off,
-// sets a boat on the water, gets in, rows out, turns and gets out again.
+// through the world creation screen. Landed, the player makes a crafting table of four planks in
+// the inventory's own grid, sets it down and makes a chest and a furnace on its grid of three by
+// three, sets the furnace down and smelts iron ore in it, and digs a snow cover and ripe wheat and
+// holds the snowballs, the grain and the seeds they drop. The player opens the clothing panel with C
+// and drags a gourd from the backpack onto the clothes, eats it and the food bar rises; takes a
+// blow and sees red; stands in the cold unclothed and grows cold (frost creeps over the view and the
+// temperature bar shows freezing), drags a shirt, trousers, a hat and
+// boots onto the four parts of the body, looks at the condition page and how the speed is made up,
+// and warms; lies down under a roof at dusk with the panel's sleep button, sleeps through the night
+// and wakes in the morning where the spawn point now is; leaves through the game menu and opens the
+// world again, still dressed and fed. A second, shorter game in the same kind of world rides and
+// rows: the player gets on a saddled pony with R, rides it towards the shore steering with A and D,
+// gets off, sets a boat on the water, gets in, rows out, turns and gets out again.
 //
-// The test does the setting up through the game's own objects: the items in the backpack, the cold
-// of the columns around the player, the roof and the hour; the pony, the boat item and the last
-// steps to the water's edge, and the pony's leaving once the player is off it; it keeps the hunting
-// creatures out of the first game and every creature but the pony out of the second. Every frame
-// lasts 1/60 s for the game; while the player waits in the cold the game clock runs at a fixed step
-// of 0.1 s (six times as fast), and while the player sleeps at the clock's own sleeping pace, so the
-// same events make the same game on any machine.
+// The test does the setting up through the game's own objects: the items in the backpack (the
+// planks, bricks, cobblestones and ore of the crafts too), the bare ground, snow and wheat of the
+// crafting scene, the cold of the columns around the player, the roof and the hour; the pony, the
+// boat item and the last steps to the water's edge, and the pony's leaving once the player is off
+// it; it keeps the hunting creatures out of the first game and every creature but the pony out of
+// the second. Every frame lasts 1/60 s for the game; while the player waits in the cold the game
+// clock runs at a fixed step of 0.1 s (six times as fast), and while the player sleeps at the
+// clock's own sleeping pace, so the same events make the same game on any machine.
 #include "engine/math/Vector3.h"
 #include "entity/Entity.h"
 #include "entity/EntityContainer.h"
@@ -24,6 +29,7 @@
 #include "entity/TemplateTypeSet.h"
 #include "entity/ValueTree.h"
 #include "game/blocks/BlockRegistry.h"
+#include "game/blocks/Contents.h"
 #include "game/blocks/items/BodyTextureItemBlock.h"
 #include "game/blocks/items/ItemModelBlock.h"
 #include "game/components/body/FrameComponent.h"
@@ -33,6 +39,9 @@
 #include "game/components/creatures/MountComponent.h"
 #include "game/components/creatures/RiderComponent.h"
 #include "game/components/creatures/SpawnComponent.h"
+#include "game/components/BlockEntityComponent.h"
+#include "game/components/inventories/CraftingGridInventory.h"
+#include "game/components/inventories/FurnaceInventory.h"
 #include "game/components/inventories/LayeredSlotsInventory.h"
 #include "game/components/models/DriftingModelComponent.h"
 #include "game/components/models/ViewOverlaysComponent.h"
@@ -44,6 +53,8 @@
 #include "game/dialogs/ValueBreakdownDialog.h"
 #include "game/generation/ContentGenerator.h"
 #include "game/shell/TextTable.h"
+#include "game/shell/TextureAtlas.h"
+#include "game/subsystems/blocks/BlockEntitiesSubsystem.h"
 #include "game/subsystems/blocks/items/BoatItemBehaviourSubsystem.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/subsystems/sky/TimeOfDaySubsystem.h"
@@ -51,10 +62,15 @@
 #include "game/terrain/CellValue.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainChunk.h"
+#include "game/terrain/TerrainSubsystem.h"
 #include "game/ui/controls/LabelWidget.h"
 #include "game/ui/controls/LinkLabelWidget.h"
 #include "game/ui/controls/ValueBarWidget.h"
 #include "game/ui/inventory/ClothingPanelWidget.h"
+#include "game/ui/inventory/CraftingTablePanelWidget.h"
+#include "game/ui/inventory/FurnaceWidget.h"
+#include "game/ui/inventory/ItemSlotWidget.h"
+#include "game/ui/panels/GridPanelWidget.h"
 #include "game/ui/inventory/PlayerVitalsWidget.h"
 #include "game/view/FirstPersonCamera.h"
 #include "game/view/ScriptedCamera.h"
@@ -192,6 +208,7 @@ namespace
 } // namespace
 
 static void PlaySurvivalScript();
+static void AddCraftAndHarvest(std::vector<Step>& script, const int& S, const int& x0, const int& z0);
 static void AddRideAndRow(std::vector<Step>& script);
 static void PlayRidingScript();
 
@@ -265,6 +282,8 @@ static void PlaySurvivalScript()
                           return true;
                       }});
 
+    AddCraftAndHarvest(script, S, x0, z0);
+
     // The backpack (slots 10 on) gets a gourd and four pieces of clothing of the first level; the
     // player is hungry; the columns around are freezing cold.
     // The gourd's content index, known once the game has made its blocks.
@@ -306,6 +325,25 @@ static void PlaySurvivalScript()
                       }});
     AddToggleClothing(script, "close the clothing panel", false);
 
+    // A blow: the view reddens, and the red fades again.
+    auto healthBeforeBlow = std::make_shared<float>(0.0f);
+    script.push_back({"a blow", 1,
+                      [healthBeforeBlow]
+                      {
+                          *healthBeforeBlow = FirstPlayer()->Health()->Health();
+                          FirstPlayer()->Health()->Injure(0.25f, nullptr, false, "a test blow");
+                          return true;
+                      }});
+    script.push_back({"the hurt player sees red", 1,
+                      [healthBeforeBlow]
+                      {
+                          EXPECT_LT(FirstPlayer()->Health()->Health(), *healthBeforeBlow - 0.2f);
+                          EXPECT_GT(FirstPlayer()->Overlays()->RedVignette(), 0.9f);
+                          return true;
+                      }});
+    AddPicture(script, "e2e_survival_hurt.png");
+    script.push_back({"the red fades", 600, [] { return FirstPlayer()->Overlays()->RedVignette() < 0.01f; }});
+
     // The cold: six times as fast, until the body is below 5 degrees.
     script.push_back({"the clock runs fast", 1,
                       []
@@ -323,6 +361,22 @@ static void PlaySurvivalScript()
                           EXPECT_LT(Vitals().EnvironmentTemperature(), 6.0f);
                           EXPECT_LT(Gui()->TemperatureBar()->Value(), 5.0f / 24.0f);
                           EXPECT_GT(FirstPlayer()->Overlays()->CreepingOverlayFactor(), 0.15f);
+                          // The bar shows the picture of freezing surroundings.
+                          EXPECT_GE(Vitals().TemperatureIcon(), 5);
+                          EXPECT_EQ(Gui()->TemperatureBar()->Subtexture(),
+                                    TextureAtlas::GetSubtexture(
+                                        VitalStatsComponent::TemperatureIconNames[Vitals().TemperatureIcon()]));
+                          // The frost is a grid of 12 rows, its inner corners jittered, lit by the
+                          // light where the eye is.
+                          const auto& grid = FirstPlayer()->Overlays()->FrostGrid();
+                          EXPECT_EQ(grid.size() % 13, 0u);
+                          EXPECT_GT(grid.size(), 13u * 13u);
+                          std::size_t cols = grid.size() / 13 - 1;
+                          EXPECT_EQ(grid[0], Engine::Vector2(0.0f, 0.0f));
+                          EXPECT_EQ(grid.back(), Engine::Vector2(1.0f, 1.0f));
+                          Engine::Vector2 inner = grid[1 + (cols + 1)];
+                          EXPECT_NE(inner, Engine::Vector2(1.0f / static_cast<float>(cols), 1.0f / 12.0f));
+                          EXPECT_GT(FirstPlayer()->Overlays()->FrostLight().value_or(0.0f), 0.0f);
                           return true;
                       }});
     AddPicture(script, "e2e_survival_cold.png");
@@ -730,6 +784,283 @@ namespace
 // The ride as last seen, for a failure's message.
 static std::string rideState;
 
+namespace
+{
+    // The open crafting panel (the player's own grid or a crafting table's), once its fade-in has
+    // ended.
+    CraftingTablePanelWidget* CraftingPanel()
+    {
+        auto* panel = Gui() ? dynamic_cast<CraftingTablePanelWidget*>(Gui()->ModalPanelWidget()) : nullptr;
+        return panel != nullptr && !Gui()->Transition().has_value() ? panel : nullptr;
+    }
+
+    FurnaceWidget* OpenFurnace()
+    {
+        auto* panel = Gui() ? dynamic_cast<FurnaceWidget*>(Gui()->ModalPanelWidget()) : nullptr;
+        return panel != nullptr && !Gui()->Transition().has_value() ? panel : nullptr;
+    }
+
+    WidgetBase* GridTile(GridPanelWidget& grid, int index)
+    {
+        return grid.Children().Count() > index ? grid.Children()[index] : nullptr;
+    }
+
+    // The inventory of type T of the block entity at the cell, if any.
+    template <typename T> T* BlockInventory(int x, int y, int z)
+    {
+        BlockEntityComponent* block =
+            GameSession::Container()->FindSubsystem<BlockEntitiesSubsystem>(true)->GetBlockEntity(x, y, z);
+        return block != nullptr ? block->Entity()->FindComponent<T>() : nullptr;
+    }
+
+    int Held(int content, int data = -1)
+    {
+        int count = 0;
+        InventorySlots& inventory = Inventory();
+        for (int slot = 0; slot < inventory.SlotsCount(); ++slot)
+        {
+            const int value = inventory.GetSlotValue(slot);
+            if (CellValue::Content(value) == content && (data < 0 || CellValue::Data(value) == data))
+                count += inventory.GetSlotCount(slot);
+        }
+        return count;
+    }
+
+    int ContentOf(const char* blockName)
+    {
+        return BlockRegistry::FindByName(blockName, true)->BlockIndex;
+    }
+
+    // The content the open crafting panel's result tile shows; 0 for none.
+    int ResultContent()
+    {
+        ItemSlotWidget& result = CraftingPanel()->ResultSlot();
+        return result.Inventory() != nullptr && result.Inventory()->GetSlotCount(result.SlotIndex()) > 0
+                   ? CellValue::Content(result.Inventory()->GetSlotValue(result.SlotIndex()))
+                   : 0;
+    }
+} // namespace
+
+// The player makes a crafting table of four planks in the backpack's own grid of two by two, sets
+// it down and makes a chest and a furnace on its grid of three by three, sets the furnace down and
+// smelts iron ore over a plank; then digs a snow cover and a ripe wheat plant and holds what they
+// drop. The test puts single items into the backpack's tiles before each craft.
+static void AddCraftAndHarvest(std::vector<Step>& script, const int& S, const int& x0, const int& z0)
+{
+    auto turn = std::make_shared<MouseTurn>();
+    // Singles of the named blocks into the backpack from slot 10 on (grid tile 0 on), one a tile.
+    auto fill = [&script](const std::string& name, std::vector<const char*> blocks)
+    {
+        script.push_back({name, 1,
+                          [blocks]
+                          {
+                              for (std::size_t i = 0; i < blocks.size(); ++i)
+                                  Inventory().AddSlotItems(10 + static_cast<int>(i),
+                                                           CellValue::Make(ContentOf(blocks[i]), 0, 0), 1);
+                              return true;
+                          }});
+    };
+    // Drags backpack tile k onto grid tile cells[k] of the open crafting panel, for every k.
+    auto layOut = [&script](const std::string& what, std::vector<int> cells)
+    {
+        for (std::size_t k = 0; k < cells.size(); ++k)
+        {
+            const int from = static_cast<int>(k), to = cells[k];
+            AddDragUntil(
+                script, what + ": tile " + std::to_string(to),
+                [from] { return CraftingPanel() ? GridTile(CraftingPanel()->PlayerGrid(), from) : nullptr; },
+                [to] { return CraftingPanel() ? GridTile(CraftingPanel()->CraftingGrid(), to) : nullptr; },
+                [from] { return Inventory().GetSlotCount(10 + from) == 0; });
+        }
+    };
+    // Drags the panel's result onto the quick-access tile.
+    auto takeResult = [&script](const std::string& what, const char* blockName, int barSlot)
+    {
+        AddDragUntil(
+            script, "take the " + what,
+            [] { return CraftingPanel() ? static_cast<WidgetBase*>(&CraftingPanel()->ResultSlot()) : nullptr; },
+            [barSlot] { return static_cast<WidgetBase*>(&BarTile(barSlot)); },
+            [blockName, barSlot]
+            { return CellValue::Content(Inventory().GetSlotValue(barSlot)) == ContentOf(blockName); });
+    };
+    auto closePanel = [&script](const std::string& name)
+    { AddPressUntil(script, name, SDL_SCANCODE_E, [] { return Gui()->ModalPanelWidget() == nullptr; }, 120); };
+    // Sets the item of the bar slot on the ground at (x0 + dx, S - 1, z0 + dz).
+    auto placeOnGround = [&, turn](const std::string& what, int slot, int dx, int dz, int content)
+    {
+        AddSelectSlot(script, slot);
+        AddAim(
+            script, "aim at the ground for the " + what, turn,
+            [&, dx, dz]
+            { return Vector3(static_cast<float>(x0 + dx) + 0.5f, static_cast<float>(S), static_cast<float>(z0 + dz) + 0.5f); },
+            [&, dx, dz](const TerrainRaycastHit& hit)
+            {
+                return hit.CellFace.X == x0 + dx && hit.CellFace.Y == S - 1 && hit.CellFace.Z == z0 + dz &&
+                       hit.CellFace.Face == 4;
+            });
+        AddRightClickUntil(script, "set the " + what + " down",
+                           [&, dx, dz, content] { return CellValue::Content(Cell(x0 + dx, S, z0 + dz)) == content; });
+    };
+    // Aims at the cell (x0 + dx, S, z0 + dz), at the height given within it.
+    auto aimAtCell = [&, turn](const std::string& what, int dx, int dz, float height = 0.5f)
+    {
+        AddAim(
+            script, "aim at the " + what, turn,
+            [&, dx, dz, height]
+            {
+                return Vector3(static_cast<float>(x0 + dx) + 0.5f, static_cast<float>(S) + height,
+                               static_cast<float>(z0 + dz) + 0.5f);
+            },
+            [&, dx, dz](const TerrainRaycastHit& hit)
+            { return hit.CellFace.X == x0 + dx && hit.CellFace.Y == S && hit.CellFace.Z == z0 + dz; });
+    };
+
+    // Bare dirt where the scene sets its blocks, within reach, and between them and the player (the
+    // shore is snowed over, and a cover of snow in front of a cell hides it from the low eye).
+    script.push_back({"bare ground for the table, the furnace, the snow and the wheat", 1,
+                      [&]
+                      {
+                          TerrainSubsystem& terrain = *LoadedTerrain();
+                          for (int dx = -3; dx <= 4; ++dx)
+                              for (int dz = -1; dz <= 4; ++dz)
+                              {
+                                  terrain.ChangeCell(x0 + dx, S - 1, z0 + dz, CellValue::Make(Contents::Dirt, 0, 0));
+                                  terrain.ChangeCell(x0 + dx, S, z0 + dz, 0);
+                                  terrain.ChangeCell(x0 + dx, S + 1, z0 + dz, 0);
+                              }
+                          return true;
+                      }});
+    AddWait(script, "the bare ground is drawn", 10);
+
+    // The table, of four planks in the backpack's own grid.
+    fill("four planks into the backpack", {"PlanksBlock", "PlanksBlock", "PlanksBlock", "PlanksBlock"});
+    AddPressUntil(script, "open the inventory", SDL_SCANCODE_E, [] { return CraftingPanel() != nullptr; }, 120);
+    script.push_back({"the backpack's grid is two by two", 1,
+                      []
+                      {
+                          EXPECT_EQ(CraftingPanel()->CraftingGrid().Children().Count(), 4);
+                          return true;
+                      }});
+    layOut("planks for a table", {0, 1, 2, 3});
+    script.push_back({"the grid makes a crafting table", 30,
+                      [] { return ResultContent() == Contents::CraftingTable; }});
+    AddPicture(script, "e2e_survival_table_recipe.png");
+    takeResult("crafting table", "CraftingTableBlock", 1);
+    closePanel("close the inventory");
+    const int tableX = 2, tableZ = 2;
+    placeOnGround("crafting table", 1, tableX, tableZ, Contents::CraftingTable);
+
+    // The chest, of eight planks round an empty middle on the table.
+    auto openTable = [&, aimAtCell](const std::string& name)
+    {
+        aimAtCell("crafting table for " + name, tableX, tableZ);
+        AddRightClickUntil(script, "open the crafting table for " + name,
+                           [] { return CraftingPanel() != nullptr && CraftingPanel()->CraftingGrid().Children().Count() == 9; });
+    };
+    fill("eight planks into the backpack",
+         {"PlanksBlock", "PlanksBlock", "PlanksBlock", "PlanksBlock", "PlanksBlock", "PlanksBlock", "PlanksBlock",
+          "PlanksBlock"});
+    openTable("the chest");
+    layOut("planks for a chest", {0, 1, 2, 3, 5, 6, 7, 8});
+    script.push_back({"the table makes a chest", 30,
+                      [] { return ResultContent() == Contents::Chest; }});
+    AddPicture(script, "e2e_survival_chest_recipe.png");
+    takeResult("chest", "ChestBlock", 2);
+    closePanel("close the table after the chest");
+
+    // The furnace, of three bricks over five cobblestones.
+    fill("bricks and cobblestones into the backpack",
+         {"BrickBlock", "BrickBlock", "BrickBlock", "CobblestoneBlock", "CobblestoneBlock", "CobblestoneBlock",
+          "CobblestoneBlock", "CobblestoneBlock"});
+    openTable("the furnace");
+    layOut("bricks and cobblestones for a furnace", {0, 1, 2, 3, 5, 6, 7, 8});
+    script.push_back({"the table makes a furnace", 30,
+                      [] { return ResultContent() == Contents::Furnace; }});
+    takeResult("furnace", "FurnaceBlock", 3);
+    closePanel("close the table after the furnace");
+    script.push_back({"a chest and a furnace are held", 1,
+                      []
+                      {
+                          EXPECT_EQ(Held(Contents::Chest), 1);
+                          EXPECT_EQ(Held(Contents::Furnace), 1);
+                          return true;
+                      }});
+
+    // The furnace set down smelts iron ore over a plank.
+    const int furnaceX = -2, furnaceZ = 2;
+    placeOnGround("furnace", 3, furnaceX, furnaceZ, Contents::Furnace);
+    fill("ore and a plank into the backpack", {"IronOreBlock", "PlanksBlock"});
+    aimAtCell("furnace", furnaceX, furnaceZ);
+    AddRightClickUntil(script, "open the furnace", [] { return OpenFurnace() != nullptr; });
+    auto furnace = [&] { return BlockInventory<FurnaceInventory>(x0 + furnaceX, S, z0 + furnaceZ); };
+    AddDragUntil(
+        script, "drag the ore into the furnace",
+        [] { return OpenFurnace() ? GridTile(OpenFurnace()->InventoryGrid(), 0) : nullptr; },
+        [] { return OpenFurnace() ? GridTile(OpenFurnace()->BlockGrid(), 0) : nullptr; },
+        [] { return Inventory().GetSlotCount(10) == 0; });
+    AddDragUntil(
+        script, "drag the plank onto the fuel tile",
+        [] { return OpenFurnace() ? GridTile(OpenFurnace()->InventoryGrid(), 1) : nullptr; },
+        [] { return OpenFurnace() ? static_cast<WidgetBase*>(&OpenFurnace()->FuelSlot()) : nullptr; },
+        [] { return Inventory().GetSlotCount(11) == 0; });
+    script.push_back({"the ore is smelted into an iron ingot", 1200,
+                      [furnace]
+                      {
+                          FurnaceInventory* f = furnace();
+                          return f != nullptr && f->GetSlotCount(f->ResultSlotIndex()) > 0 &&
+                                 CellValue::Content(f->GetSlotValue(f->ResultSlotIndex())) ==
+                                     ContentOf("GreyTintedModelItemBlock");
+                      }});
+    AddPicture(script, "e2e_survival_smelted.png");
+    AddDragUntil(
+        script, "take the ingot",
+        [] { return OpenFurnace() ? static_cast<WidgetBase*>(&OpenFurnace()->ResultSlot()) : nullptr; },
+        [] { return static_cast<WidgetBase*>(&BarTile(4)); },
+        [] { return CellValue::Content(Inventory().GetSlotValue(4)) == ContentOf("GreyTintedModelItemBlock"); });
+    closePanel("close the furnace");
+
+    // A snow cover and a ripe wheat plant on farmland beside the player, dug with the left button;
+    // what they drop flies to the player.
+    const int snowX = 0, snowZ = 1, wheatX = 1, wheatZ = 0;
+    script.push_back({"a snow cover and a ripe wheat plant", 1,
+                      [&]
+                      {
+                          TerrainSubsystem& terrain = *LoadedTerrain();
+                          terrain.ChangeCell(x0 + wheatX, S - 1, z0 + wheatZ,
+                                             CellValue::Make(ContentOf("LowTopCubeBlock"), 0, 0));
+                          terrain.ChangeCell(x0 + snowX, S, z0 + snowZ, CellValue::Make(Contents::Snow, 0, 2));
+                          terrain.ChangeCell(x0 + wheatX, S, z0 + wheatZ,
+                                             CellValue::Make(ContentOf("ThreeStageCropBlock"), 0, 2));
+                          return true;
+                      }});
+    AddPicture(script, "e2e_survival_snow_and_wheat.png");
+    auto dig = [&](const std::string& what, int dx, int dz, float height)
+    {
+        aimAtCell(what, dx, dz, height);
+        script.push_back({"dig the " + what, 900,
+                          [&, dx, dz, started = std::make_shared<bool>(false)]
+                          {
+                              if (!*started)
+                              {
+                                  *started = true;
+                                  PushMouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+                                  return false;
+                              }
+                              if (CellValue::Content(Cell(x0 + dx, S, z0 + dz)) != 0)
+                                  return false;
+                              PushMouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
+                              return true;
+                          }});
+    };
+    // The snow cover is low: the eye aims at its top.
+    dig("snow", snowX, snowZ, 0.1f);
+    script.push_back({"snowballs are held", 600, [] { return Held(Contents::Snowball) > 0; }});
+    dig("wheat", wheatX, wheatZ, 0.4f);
+    script.push_back({"grain and wheat are held", 600,
+                      [] { return Held(Contents::Grain) > 0 && Held(ContentOf("PlantingItemBlock"), 6) > 0; }});
+    AddPicture(script, "e2e_survival_harvest.png");
+}
+
 static void AddRideAndRow(std::vector<Step>& script)
 {
     auto shore = std::make_shared<RidePlaces>();
@@ -886,6 +1217,19 @@ static void AddRideAndRow(std::vector<Step>& script)
                       {
                           EXPECT_GT(FindBoat()->ImmersionFactor(), 0.01f);
                           EXPECT_EQ(Inventory().GetSlotCount(1), 0) << "the boat item was used";
+                          // Set at the edge, it was moved out: its whole hull lies over the water,
+                          // none of it on the shore.
+                          BodyComponent& boat = *FindBoat();
+                          Vector3 along = Vector3::Transform(Vector3(0.0f, 0.0f, -1.0f), boat.Rotation());
+                          Vector3 across(along.Z, 0.0f, -along.X);
+                          for (float a : {-1.0f, 0.0f, 1.0f})
+                              for (float b : {-0.5f, 0.5f})
+                              {
+                                  Vector3 p = boat.Position() + a * along + b * across - Vector3(0.0f, 0.2f, 0.0f);
+                                  int value = GameSession::Container()->FindSubsystem<TerrainSubsystem>(true)->Terrain()->ReadCell(
+                                      Terrain::ToCell(p.X), Terrain::ToCell(p.Y), Terrain::ToCell(p.Z));
+                                  EXPECT_NE(BlockRegistry::Fluid(value), nullptr) << "under the hull at " << a << ", " << b;
+                              }
                           return true;
                       }});
     AddPicture(script, "e2e_riding_boat.png");

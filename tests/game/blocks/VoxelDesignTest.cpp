@@ -7,6 +7,7 @@
 #include "entity/ValueTree.h"
 #include "game/blocks/BlockMesh.h"
 #include "game/blocks/BlockRegistry.h"
+#include "game/blocks/Contents.h"
 #include "game/blocks/BlockTintMap.h"
 #include "game/blocks/VoxelDesign.h"
 #include "game/terrain/CellValue.h"
@@ -20,7 +21,7 @@ namespace
     using Game::VoxelDesign;
 
     constexpr int Granite = 3;
-    constexpr int Glass = 15;
+    constexpr int Glass = Game::Contents::Glass;
     constexpr int Water = 18;
     constexpr int Torch = 31;
 
@@ -341,10 +342,12 @@ TEST_F(VoxelDesignTest, FullDesignHasOneQuadPerFace)
 
 TEST_F(VoxelDesignTest, SeeThroughCellsHideOnlyTheirOwnKind)
 {
+    // Glass is a cut-out cube: its quads go to the cut-out meshes, the stone's to the opaque ones.
     auto quads = [](const std::shared_ptr<VoxelDesign>& d, int j)
     {
-        const auto& mesh = d->GetGeometry().OpaqueMeshes[static_cast<std::size_t>(j)];
-        return mesh ? mesh->Indices.Count() / 6 : 0;
+        const auto& opaque = d->GetGeometry().OpaqueMeshes[static_cast<std::size_t>(j)];
+        const auto& cutout = d->GetGeometry().CutoutMeshes[static_cast<std::size_t>(j)];
+        return (opaque ? opaque->Indices.Count() / 6 : 0) + (cutout ? cutout->Indices.Count() / 6 : 0);
     };
     // Two glass cells side by side along x: no quad between them.
     std::vector<int> v(8, 0);

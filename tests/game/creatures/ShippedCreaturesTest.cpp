@@ -230,3 +230,33 @@ TEST_F(ShippedCreaturesTest, TheRideableKindsHaveASeatTheirRidingBehavioursAndAS
     ASSERT_TRUE(player);
     EXPECT_EQ(Types(*player).count("Game::RiderComponent"), 1u);
 }
+
+TEST_F(ShippedCreaturesTest, EveryWalkerHopsOntoLedgesOfOneCellWhileTheGameSaysSo)
+{
+    std::vector<std::string> walkers = GameTests::LandCreatureNames();
+    for (const char* name : {"Marshhen", "Ridgestrider"})
+        walkers.push_back(name);
+    for (const std::string& name : walkers)
+    {
+        auto creature = Game::ContentTableManager::FindTemplate(name, true);
+        const Entities::ValueTree* stepUp = nullptr;
+        const Entities::ValueTree* motion = nullptr;
+        Types(*creature, &stepUp, "Game::StepUpComponent");
+        Types(*creature, &motion, "Game::BodyMotionComponent");
+        ASSERT_TRUE(stepUp) << name;
+        ASSERT_TRUE(motion) << name;
+        EXPECT_FALSE(stepUp->GetValue<bool>("AlwaysStepUp")) << name;
+        // The hop clears a cell where the creature can jump that high at all (10 units a second
+        // squared of gravity).
+        float order = stepUp->GetValue<float>("StepUpJumpOrder");
+        float speed = order * motion->GetValue<float>("JumpSpeed");
+        EXPECT_GT(order, 0.0f) << name;
+        EXPECT_LE(order, 1.0f) << name;
+        if (order < 1.0f)
+            EXPECT_GT(speed * speed / 20.0f, 1.1f) << name;
+    }
+    // Swimmers and the gull that flies do not hop.
+    for (const char* name : {"Goldminnow", "Cliffgull"})
+        EXPECT_EQ(Types(*Game::ContentTableManager::FindTemplate(name, true)).count("Game::StepUpComponent"), 0u)
+            << name;
+}

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "game/terrain/CellValue.h"
 #include "game/terrain/TerrainChunk.h"
 #include "game/worlds/WorldSettings.h"
 #include "tests/game/generation/GenerationWorld.h"
+#include "tests/game/support/ContentChecks.h"
 #include "tests/game/support/TestWorld.h"
 
 using Game::ContentGenerator;
@@ -32,7 +35,7 @@ namespace
         {"D", Game::TerrainGenerationMode::Continent, "1.32", 1234, -14, -14, 0x4E00BD7EC46E98AEull},
         {"D island", Game::TerrainGenerationMode::Island, "1.32", -99, -13, -13, 0xB67F581CD2E5756Cull},
         // A forest whose trees reach across the edges of their chunks.
-        {"D forest", Game::TerrainGenerationMode::Continent, "1.32", 90210, 1, -5, 0x7416B289A0326C49ull},
+        {"D forest", Game::TerrainGenerationMode::Continent, "1.32", 90210, 1, -5, 0xE9ED75EA3984EBD0ull},
         {"C", Game::TerrainGenerationMode::Continent, "1.31", 1234, -14, -14, 0xC488A8620C8E191Aull},
         {"B", Game::TerrainGenerationMode::Continent, "1.30", 1234, -14, -14, 0xE6E95C28ED287B51ull},
         {"A, format 29", Game::TerrainGenerationMode::Continent, "1.29", 1234, -8, -8, 0x3136771F5D4DBC2Dull},
@@ -50,14 +53,29 @@ namespace
         }
     }
 
-    // FNV-1a of the cells and columns of a freshly generated chunk.
-    std::uint64_t ChunkHash(const ContentGenerator& generator, int cx, int cz)
+    // The settings of a pinned world.
+    Game::WorldSettings SettingsOf(const PinnedTerrain& p)
     {
-        TerrainChunk chunk(nullptr, cx, cz);
+        Game::WorldSettings settings;
+        settings.TerrainGenerationMode = p.Mode;
+        settings.CreationFormatVersion = p.Version;
+        return settings;
+    }
+
+    // All four passes over a fresh chunk.
+    void Generate(const ContentGenerator& generator, TerrainChunk& chunk)
+    {
         generator.GenerateChunkPass1(chunk);
         generator.GenerateChunkPass2(chunk);
         generator.GenerateChunkPass3(chunk);
         generator.GenerateChunkPass4(chunk);
+    }
+
+    // FNV-1a of the cells and columns of a freshly generated chunk.
+    std::uint64_t ChunkHash(const ContentGenerator& generator, int cx, int cz)
+    {
+        TerrainChunk chunk(nullptr, cx, cz);
+        Generate(generator, chunk);
         std::uint64_t hash = 0xCBF29CE484222325ull;
         for (int value : chunk.Cells)
             Mix(hash, static_cast<std::uint32_t>(value));
@@ -93,9 +111,7 @@ TEST(GenerationHash, EveryGeneratorMakesItsPinnedChunksInAnyOrderAndOnAnyThread)
     GameTests::InitializeBlocks();
     for (const PinnedTerrain& p : Pinned)
     {
-        Game::WorldSettings settings;
-        settings.TerrainGenerationMode = p.Mode;
-        settings.CreationFormatVersion = p.Version;
+        Game::WorldSettings settings = SettingsOf(p);
         ContentGeneratorKind kind = ContentGenerator::SelectKind(settings);
         auto first = GenerationTests::MakeGenerationWorld(p.Seed, settings);
         auto second = GenerationTests::MakeGenerationWorld(p.Seed, settings);
@@ -115,5 +131,32 @@ TEST(GenerationHash, EveryGeneratorMakesItsPinnedChunksInAnyOrderAndOnAnyThread)
         char line[64];
         std::snprintf(line, sizeof line, "0x%016llXull", static_cast<unsigned long long>(forward));
         EXPECT_EQ(forward, p.Hash) << p.Name << ": now " << line;
+    }
+}
+
+TEST(GenerationHash, EveryGeneratedCellIsARegisteredBlock)
+{
+    // A cell whose content is registered to nothing reads as air: every generator's chunks of the
+    // pinned worlds hold only blocks of the table.
+    GameTests::InitializeBlocks();
+    for (const PinnedTerrain& p : Pinned)
+    {
+        Game::WorldSettings settings = SettingsOf(p);
+        auto world = GenerationTests::MakeGenerationWorld(p.Seed, settings);
+        auto generator = GenerationTests::MakeGenerator(world, ContentGenerator::SelectKind(settings));
+        BlockTests::ContentChecks checks;
+        std::set<int> reported;
+        for (int n = 0; n < BlockSize * BlockSize; ++n)
+        {
+            TerrainChunk chunk(nullptr, p.ChunkX + n % BlockSize, p.ChunkZ + n / BlockSize);
+            Generate(*generator, chunk);
+            for (int value : chunk.Cells)
+            {
+                const int content = Game::CellValue::Content(value);
+                if (content != 0 && reported.insert(content).second)
+                    checks.Check(value, p.Name);
+            }
+        }
+        EXPECT_TRUE(checks.Failures().empty()) << checks.Report();
     }
 }

@@ -58,9 +58,11 @@ namespace GameTests
 
         // A world of every subsystem whose chunks go to the storage folder directory; overrides as
         // BuildWorld takes them.
-        void OpenWorld(const std::string& directory, const Entities::ValueTree* overrides = nullptr)
+        // entityTemplates: template objects (XML) beside the world's, as for BuildWorld.
+        void OpenWorld(const std::string& directory, const Entities::ValueTree* overrides = nullptr,
+                       const std::string& entityTemplates = "")
         {
-            world = BuildWorld(AllWorldSubsystems(), directory, "", overrides);
+            world = BuildWorld(AllWorldSubsystems(), directory, entityTemplates, overrides);
             terrainSubsystem = world->FindSubsystem<Game::TerrainSubsystem>(true);
             terrain = terrainSubsystem->Terrain();
         }

@@ -14,8 +14,8 @@
 #include "game/components/creatures/CreatureHub.h"
 #include "game/components/creatures/HealthComponent.h"
 #include "game/subsystems/audio/AudioSubsystem.h"
+#include "game/subsystems/particles/EmitterParticleSystems.h"
 #include "game/subsystems/particles/ParticleSubsystem.h"
-#include "game/subsystems/particles/SpoutParticleSystem.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/TerrainSubsystem.h"
 
@@ -73,15 +73,15 @@ namespace Game
                 locomotion->SetMoveTarget(m.Translation() + m.Forward() * 10.0f + Vector3(0.0f, 2.0f, 0.0f), 0.6f, 1.0f,
                                           0, false, false, false, nullptr);
                 auto system =
-                    std::make_unique<SpoutParticleSystem>(terrain, random.Float(0.8f, 1.1f), random.Float(1.0f, 1.3f));
+                    std::make_unique<SprayColumnParticleSystem>(random.Float(0.8f, 1.1f), random.Float(1.0f, 1.3f));
                 spout = system.get();
-                spoutToken = system->LifeToken();
+                system->Position = body.Position() + Vector3(0.0f, 0.8f * body.BoxSize().Y, 0.0f);
                 particles->AddParticleSystem(std::move(system));
                 audio->PlayPositionedSound(BlowSound, 1.0f, random.Float(-0.2f, 0.2f), body.Position(), 10.0f, true);
             },
             [this]
             {
-                SpoutParticleSystem* current = Spout();
+                SprayColumnParticleSystem* current = Spout();
                 if (current == nullptr)
                 {
                     // The spout has finished and is gone.
@@ -93,10 +93,9 @@ namespace Game
             },
             [this]
             {
-                if (SpoutParticleSystem* current = Spout())
-                    current->Stopped = true;
+                if (SprayColumnParticleSystem* current = Spout())
+                    current->IsStopped = true;
                 spout = nullptr;
-                spoutToken.reset();
             });
     }
 
@@ -107,9 +106,9 @@ namespace Game
         machine.Update();
     }
 
-    SpoutParticleSystem* BreatheBehaviour::Spout() const
+    SprayColumnParticleSystem* BreatheBehaviour::Spout() const
     {
-        return spout != nullptr && !spoutToken.expired() && particles->ContainsParticleSystem(spout) ? spout : nullptr;
+        return spout != nullptr && particles->HoldsParticleSystem(spout) ? spout : nullptr;
     }
 
     float BreatheBehaviour::Air() const

@@ -14,7 +14,7 @@ namespace Game
     class CreatureHub;
     class LocomotionComponent;
     class ParticleSubsystem;
-    class SpoutParticleSystem;
+    class SprayColumnParticleSystem;
     class TerrainSubsystem;
 
     // For swimmers that breathe air: when its air runs low under water the creature swims up to the
@@ -39,7 +39,7 @@ namespace Game
 
         const std::string& StateName() const { return machine.CurrentStateName(); }
         // The spout of the current blow while it is still in the particle subsystem, else null.
-        SpoutParticleSystem* Spout() const;
+        SprayColumnParticleSystem* Spout() const;
         Engine::RandomGenerator& Random() { return random; }
 
     private:
@@ -54,8 +54,7 @@ namespace Game
         Engine::RandomGenerator random;
         // Owned by the particle subsystem, which destroys it when it has finished: only looked at
         // while its token says that it still exists.
-        SpoutParticleSystem* spout = nullptr;
-        std::weak_ptr<const int> spoutToken;
+        SprayColumnParticleSystem* spout = nullptr;
         float importance = 0.0f;
     };
 } // namespace Game

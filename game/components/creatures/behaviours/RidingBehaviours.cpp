@@ -47,6 +47,11 @@ namespace Game
 
     // ---- Ridden ----
 
+    float RiddenBehaviour::Importance() const
+    {
+        return unruly != nullptr && unruly->Importance() > 0.0f ? 0.0f : importance;
+    }
+
     void RiddenBehaviour::Load(Entities::ValueTree&, Entities::IdEntityIndex&)
     {
         clock = Container()->FindSubsystem<GameClockSubsystem>(true);
@@ -54,6 +59,7 @@ namespace Game
         hub = Entity()->FindComponent<CreatureHub>(true);
         locomotion = Entity()->FindComponent<LocomotionComponent>(true);
         mount = Entity()->FindComponent<MountComponent>(true);
+        unruly = Entity()->FindComponent<UnrulyMountBehaviour>();
         isVariant = IsRideableVariant(*Entity());
         machine.AddState(Inactive, nullptr,
                          [this]

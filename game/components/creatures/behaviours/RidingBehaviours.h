@@ -23,6 +23,8 @@ namespace Game
     // Whether the entity was made from the tame kind of its template.
     bool IsRideableVariant(const Entities::Entity& entity);
 
+    class UnrulyMountBehaviour;
+
     // A creature carrying a rider: the tame kind walks slowly up to a rider near it and, once ridden,
     // goes by the rider's per-frame inputs: speed steps up and down, turning and jumping. Every kind
     // takes the inputs in (the unruly mount reads whether there were any), only the tame kind acts.
@@ -32,10 +34,12 @@ namespace Game
         // The forward speed of each speed step: backing off, walk, trot, canter, gallop.
         static constexpr std::array<float, 5> SpeedSteps{-0.33f, 0.33f, 0.6f, 0.8f, 1.0f};
 
-        // Finds the clock, the body tracking, the hub, the locomotion and the mount (all required).
+        // Finds the clock, the body tracking, the hub, the locomotion and the mount (all required)
+        // and the unruly mount behaviour (where there is one).
         void Load(Entities::ValueTree& values, Entities::IdEntityIndex& entities) override;
         void Update(float dt) override;
-        float Importance() const override { return importance; }
+        // While the creature's unruly period claims it, the rider's steering gives way.
+        float Importance() const override;
         std::string DebugText() const override { return machine.CurrentStateName(); }
 
         RiderComponent* FindNearbyRider(float radius);
@@ -63,6 +67,7 @@ namespace Game
         CreatureHub* hub = nullptr;
         LocomotionComponent* locomotion = nullptr;
         MountComponent* mount = nullptr;
+        UnrulyMountBehaviour* unruly = nullptr;
         StateMachine machine;
         Engine::RandomGenerator random;
         std::vector<BodyComponent*> bodies;

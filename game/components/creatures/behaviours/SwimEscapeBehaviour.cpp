@@ -9,6 +9,7 @@
 #include "game/common/Segment2.h"
 #include "game/components/body/BodyComponent.h"
 #include "game/components/body/LocomotionComponent.h"
+#include "game/components/creatures/behaviours/HerdBehaviour.h"
 #include "game/components/creatures/behaviours/RandomSwimBehaviour.h"
 #include "game/components/creatures/CreatureHub.h"
 #include "game/components/creatures/HealthComponent.h"
@@ -37,6 +38,7 @@ namespace Game
         gameClock = Container()->FindSubsystem<GameClockSubsystem>(true);
         hub = Entity()->FindComponent<CreatureHub>(true);
         locomotion = Entity()->FindComponent<LocomotionComponent>(true);
+        herd = Entity()->FindComponent<HerdBehaviour>();
         // The health belongs to the same entity: the handler never outlives this component. It is
         // found directly, as the hub may not have found its siblings yet.
         Entity()->FindComponent<HealthComponent>(true)->AttackedBy.Add(
@@ -125,9 +127,8 @@ namespace Game
     {
         Engine::BoundingBox box = hub->Body()->BoundingBox();
         Vector3 centre = (box.Min + box.Max) * 0.5f;
-        // The escape looks for no herd: no swimmer of the shipped table keeps one, so the points are
-        // scored without a herd centre to stay near.
-        const std::optional<Vector3> herdCentre;
+        // A creature of a herd flees towards the others.
+        const std::optional<Vector3> herdCentre = herd != nullptr ? herd->HerdCentre() : std::nullopt;
         float bestScore = -std::numeric_limits<float>::infinity();
         Vector3 result = centre;
         for (int i = 0; i < 40; ++i)

@@ -18,6 +18,7 @@ namespace Game
     class BodyComponent;
     class CreatureHub;
     class GameClockSubsystem;
+    class HerdBehaviour;
     class LocomotionComponent;
     class TerrainSubsystem;
 
@@ -52,11 +53,16 @@ namespace Game
         const std::string& StateName() const { return machine.CurrentStateName(); }
         Engine::RandomGenerator& Random() { return random; }
 
+        // The herd whose centre the escape keeps near; null for a creature of no herd.
+        HerdBehaviour* Herd() const { return herd; }
+
     private:
         TerrainSubsystem* terrain = nullptr;
         GameClockSubsystem* gameClock = nullptr;
         CreatureHub* hub = nullptr;
         LocomotionComponent* locomotion = nullptr;
+        // The creature's herd, when it keeps to one.
+        HerdBehaviour* herd = nullptr;
         StateMachine machine;
         Engine::RandomGenerator random;
         // The attacker's body, held with its entity so that a threat removed from the world is

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/blocks/Contents.h"
 #include "game/subsystems/blocks/BlockBehaviourSubsystem.h"
 
 namespace Game
@@ -59,12 +60,12 @@ namespace Game
         int handled[1];
     };
 
-    // The same for a number in data bits 3-6: the push button's level (content 289); nothing else
+    // The same for a number in data bits 3-6: the push button's level (content 142); nothing else
     // follows an edit.
     class UpperNibbleValueEditBehaviourSubsystem : public NibbleValueEditBehaviourSubsystem
     {
     public:
-        static constexpr int UpperNibbleContent = 289;
+        static constexpr int UpperNibbleContent = Contents::Button;
         UpperNibbleValueEditBehaviourSubsystem() : NibbleValueEditBehaviourSubsystem(UpperNibbleContent, 3) {}
 
     protected:

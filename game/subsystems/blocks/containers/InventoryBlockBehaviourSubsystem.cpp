@@ -11,6 +11,7 @@
 #include "entity/TemplateTypeSet.h"
 #include "entity/ValueTree.h"
 #include "game/components/BlockEntityComponent.h"
+#include "game/components/inventories/CraftingGridInventory.h"
 #include "game/components/inventories/DispenserComponent.h"
 #include "game/components/inventories/FurnaceInventory.h"
 #include "game/components/inventories/SlotInventory.h"
@@ -29,6 +30,7 @@
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainSubsystem.h"
 #include "game/ui/inventory/ContainerPanelWidget.h"
+#include "game/ui/inventory/CraftingTablePanelWidget.h"
 #include "game/ui/inventory/FurnaceWidget.h"
 #include "game/ui/inventory/TwoModeStorageWidget.h"
 #include "game/worlds/WorldSettings.h"
@@ -143,6 +145,15 @@ namespace Game
                                                                      Entities::Entity& entity)
     {
         return std::make_shared<ContainerPanelWidget>(playerInventory, *entity.FindComponent<PlainSlotInventory>(true));
+    }
+
+    // The crafting table.
+
+    std::shared_ptr<WidgetBase> CraftingTableBehaviourSubsystem::CreatePanel(InventorySlots& playerInventory,
+                                                                             Entities::Entity& entity)
+    {
+        return std::make_shared<CraftingTablePanelWidget>(playerInventory,
+                                                          *entity.FindComponent<CraftingGridInventory>(true));
     }
 
     // The dispenser.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/blocks/Contents.h"
 #include <array>
 #include <map>
 #include <memory>
@@ -80,7 +81,7 @@ namespace Game
     class ChestBehaviourSubsystem : public InventoryBlockBehaviourSubsystem
     {
     public:
-        static constexpr int Content = 504;
+        static constexpr int Content = Contents::Chest;
         static constexpr const char* EntityTemplateName = "Chest";
 
         ChestBehaviourSubsystem() : InventoryBlockBehaviourSubsystem(EntityTemplateName) {}
@@ -95,13 +96,32 @@ namespace Game
         static constexpr std::array<int, 1> handled{Content};
     };
 
+    // The crafting table: its entity holds a three by three crafting grid with its remains and
+    // result slots, which a player who uses the table works in. It takes nothing thrown at it.
+    class CraftingTableBehaviourSubsystem : public InventoryBlockBehaviourSubsystem
+    {
+    public:
+        static constexpr int Content = Contents::CraftingTable;
+        static constexpr const char* EntityTemplateName = "CraftingTable";
+
+        CraftingTableBehaviourSubsystem() : InventoryBlockBehaviourSubsystem(EntityTemplateName) {}
+
+        std::span<const int> HandledBlocks() const override { return handled; }
+
+    protected:
+        std::shared_ptr<WidgetBase> CreatePanel(InventorySlots& playerInventory, Entities::Entity& entity) override;
+
+    private:
+        static constexpr std::array<int, 1> handled{Content};
+    };
+
     // The spout block as a dispenser: it collects thrown items only while its data bit 4 is set,
     // and does not open in the adventure game mode. Its panel switches between dropping and firing
     // (data bit 3) and turns the collecting on and off.
     class DispenserBehaviourSubsystem : public InventoryBlockBehaviourSubsystem
     {
     public:
-        static constexpr int Content = 216;
+        static constexpr int Content = Contents::Dispenser;
         static constexpr const char* EntityTemplateName = "Dispenser";
 
         DispenserBehaviourSubsystem() : InventoryBlockBehaviourSubsystem(EntityTemplateName) {}
@@ -126,8 +146,8 @@ namespace Game
     class FurnaceBehaviourSubsystem : public InventoryBlockBehaviourSubsystem
     {
     public:
-        static constexpr int FurnaceContent = 505;
-        static constexpr int LitFurnaceContent = 506;
+        static constexpr int FurnaceContent = Contents::Furnace;
+        static constexpr int LitFurnaceContent = Contents::LitFurnace;
         static constexpr const char* EntityTemplateName = "Furnace";
         static constexpr float FlameSize = 0.15f;
 

@@ -44,13 +44,10 @@ namespace Game
         std::vector<LootEntry> available;
         for (const LootEntry& entry : LootTable)
         {
-            // Unused content indexes read as the empty block; an item is one of its block's catalogue
-            // values.
+            // Unused content indexes read as the empty block: an entry of one would drop an
+            // invisible item. Any data word of a registered block is an item of it.
             const BlockType* block = BlockRegistry::Block(entry.Value);
-            if (block == nullptr || block->BlockIndex != CellValue::Content(entry.Value))
-                continue;
-            const std::vector<int> values = block->EnumerateCatalogValues();
-            if (std::find(values.begin(), values.end(), entry.Value) != values.end())
+            if (block != nullptr && block->BlockIndex == CellValue::Content(entry.Value))
                 available.push_back(entry);
         }
         return available;

@@ -42,8 +42,8 @@ namespace Game
             int Count = 0;
         };
 
-        // The entries of the table whose items this game's block table has (a catalogue value of a
-        // block), in table order: the others cannot be made, and stay out of the roll until they can.
+        // The entries of the table whose contents this game's block table registers, in table order:
+        // an entry of an unregistered content would drop an invisible item, and stays out of the roll.
         static std::vector<LootEntry> AvailableEntries();
         // r in [0, total weight); the first entry after whose weight r is used up, with a count
         // 1..MaxCount; value 0 when none is chosen.

@@ -89,7 +89,7 @@ namespace Game
             int v = cells.ReadCell(p.X, p.Y, p.Z);
             if (IsFlowingFluid(v))
             {
-                ShowMessage(miner, CaptureRefusedMessage);
+                ShowMessage(miner, CaptureFluidMessage);
                 return;
             }
             if (!IsDesignMaterial(v))

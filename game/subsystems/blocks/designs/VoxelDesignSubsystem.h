@@ -140,7 +140,15 @@ namespace Game
 
         // The capture messages.
         static constexpr const char* CaptureRefusedMessage = "This cannot be made into a design";
-        static constexpr const char* CaptureTooLargeMessage = "A design can be at most 16 blocks in each direction";
+        // A design takes every block of its materials joined to the aimed one, sand and stone beneath
+        // included: the messages name that, so that the player sees why a structure on a beach or a
+        // hillside is refused.
+        static constexpr const char* CaptureFluidMessage =
+            "The blocks joined to this one reach flowing water: a design takes every joined block of its "
+            "materials, sand and stone beneath included. Set the structure apart, on a base of another block";
+        static constexpr const char* CaptureTooLargeMessage =
+            "A design can be at most 16 blocks in each direction, counting every joined block of its materials "
+            "(sand and stone beneath too)";
         static constexpr const char* CaptureNothingMessage = "There is nothing here to make a design of";
         static constexpr const char* CaptureNoSlotMessage = "There is no room for more designs in this world";
 

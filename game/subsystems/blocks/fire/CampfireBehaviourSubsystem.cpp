@@ -18,6 +18,7 @@
 #include "game/subsystems/audio/AudioSubsystem.h"
 #include "game/subsystems/blocks/ChunkCells.h"
 #include "game/subsystems/particles/FlameParticleSystem.h"
+#include "game/subsystems/particles/SmokeParticleSystems.h"
 #include "game/subsystems/particles/ParticleSubsystem.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/subsystems/sky/WeatherSubsystem.h"
@@ -186,6 +187,11 @@ namespace Game
         FlameParticleSystem* pointer = flame.get();
         particles->AddParticleSystem(std::move(flame));
         flames[Engine::Point3(x, y, z)] = pointer;
+        // Smoke rises above the flames, the more the bigger the fire.
+        auto smoke = std::make_unique<SmokeColumnParticleSystem>(position + Engine::Vector3(0.0f, 0.45f, 0.0f),
+                                                                 0.5f * size, 64.0f);
+        smokes[Engine::Point3(x, y, z)] = smoke.get();
+        particles->AddParticleSystem(std::move(smoke));
     }
 
     void CampfireBehaviourSubsystem::RemoveFlame(int x, int y, int z)
@@ -194,11 +200,16 @@ namespace Game
         if (found == flames.end())
             return;
         // Looked up by address: a flame the particles have already let go of is not touched.
-        const auto& systems = particles->ParticleSystems();
-        if (std::any_of(systems.begin(), systems.end(),
-                        [&](const auto& system) { return system.get() == found->second; }))
+        if (particles->HoldsParticleSystem(found->second))
             found->second->IsStopped(true);
         flames.erase(found);
+        auto smoke = smokes.find(Engine::Point3(x, y, z));
+        if (smoke == smokes.end())
+            return;
+        // The smoke's last puffs rise and fade by themselves.
+        if (particles->HoldsParticleSystem(smoke->second))
+            smoke->second->IsStopped = true;
+        smokes.erase(smoke);
     }
 
     void CampfireBehaviourSubsystem::RunTick()

@@ -15,6 +15,7 @@ namespace Game
     class AudioSubsystem;
     class ExplosionSubsystem;
     class FlameParticleSystem;
+    class SmokeColumnParticleSystem;
     class GameClockSubsystem;
     class ParticleSubsystem;
     class WeatherSubsystem;
@@ -66,6 +67,7 @@ namespace Game
         void AddFlame(int value, int x, int y, int z);
         void RemoveFlame(int x, int y, int z);
         const std::map<Engine::Point3, FlameParticleSystem*, CellOrder>& Flames() const { return flames; }
+        const std::map<Engine::Point3, SmokeColumnParticleSystem*, CellOrder>& Smokes() const { return smokes; }
         int TickCount() const { return tickCount; }
         float SoundVolume() const { return soundVolume; }
         Engine::RandomGenerator& Random() { return random; }
@@ -80,6 +82,8 @@ namespace Game
         AudioSubsystem* audio = nullptr;
         ExplosionSubsystem* explosions = nullptr;
         std::map<Engine::Point3, FlameParticleSystem*, CellOrder> flames;
+        // The smoke above each burning campfire.
+        std::map<Engine::Point3, SmokeColumnParticleSystem*, CellOrder> smokes;
         Engine::RandomGenerator random;
         std::vector<Engine::Point3> expiringFires;
         float soundVolume = 0.0f;

@@ -8,6 +8,11 @@
 #include "game/components/body/BodyComponent.h"
 #include "game/components/inventories/InventorySlots.h"
 #include "game/components/player/MinerComponent.h"
+#include "game/components/player/PlayerComponent.h"
+#include "game/components/player/PlayerGuiComponent.h"
+#include "game/blocks/BlockRegistry.h"
+#include "game/terrain/Terrain.h"
+#include "game/terrain/TerrainSubsystem.h"
 #include "game/subsystems/audio/AudioSubsystem.h"
 #include "game/terrain/CellValue.h"
 
@@ -19,6 +24,26 @@ namespace Game
         audio = Container()->FindSubsystem<AudioSubsystem>(true);
     }
 
+    bool BoatItemBehaviourSubsystem::Fits(const Engine::Vector3& point, float yaw) const
+    {
+        const Terrain& cells = *TerrainSubsystem()->Terrain();
+        // The hull: a unit wide and two long along its bow, from the water line to its gunwales.
+        const Engine::Vector3 along(-std::sin(yaw), 0.0f, -std::cos(yaw));
+        const Engine::Vector3 across(along.Z, 0.0f, -along.X);
+        for (float a : {-HullLength / 2.0f, -HullLength / 4.0f, 0.0f, HullLength / 4.0f, HullLength / 2.0f})
+            for (float b : {-HullWidth / 2.0f, 0.0f, HullWidth / 2.0f})
+                for (float h : {0.05f, 0.45f})
+                {
+                    Engine::Vector3 p = point + a * along + b * across + Engine::Vector3(0.0f, h, 0.0f);
+                    int x = Terrain::ToCell(p.X), y = Terrain::ToCell(p.Y), z = Terrain::ToCell(p.Z);
+                    if (y < 0 || y > 255 || cells.ChunkAtCell(x, z) == nullptr)
+                        return false;
+                    if (BlockRegistry::Block(cells.ReadCellContent(x, y, z))->IsCollidable)
+                        return false;
+                }
+        return true;
+    }
+
     bool BoatItemBehaviourSubsystem::OnUse(const Engine::Ray3& ray, MinerComponent& miner)
     {
         if (CellValue::Content(miner.ActiveBlockValue()) != Index)
@@ -27,17 +52,29 @@ namespace Game
         std::optional<TerrainRaycastHit> hit = miner.RaycastTerrain(ray, MinerComponent::GatherRaycastMode);
         if (!hit || hit->CellFace.Face != 4)
             return false;
+        // The bow points where the player looks; the whole hull goes clear of the shore and of
+        // anything else solid, moved out along the look as far as it must.
+        float yaw = std::atan2(-ray.Direction.X, -ray.Direction.Z);
+        Engine::Vector3 ahead(-std::sin(yaw), 0.0f, -std::cos(yaw));
         Engine::Vector3 point = hit->HitPoint(0.01f);
+        std::optional<Engine::Vector3> place;
+        for (float step = 0.0f; step <= MaxShift && !place; step += 0.25f)
+            if (Fits(point + step * ahead, yaw))
+                place = point + step * ahead;
+        if (!place)
+        {
+            if (PlayerComponent* player = miner.Player(); player != nullptr && player->PlayerGui() != nullptr)
+                player->PlayerGui()->DisplaySmallMessage(NoRoomText, Engine::Color::White, true, true);
+            return true;
+        }
         std::shared_ptr<Entities::Entity> entity = CreateEntityFromTemplate(TemplateName);
         auto* body = entity->FindComponent<BodyComponent>(true);
-        body->Position(point);
-        // The bow points where the player looks.
-        float yaw = std::atan2(-ray.Direction.X, -ray.Direction.Z);
+        body->Position(*place);
         body->Rotation(Engine::Quaternion::CreateFromAxisAngle(Engine::Vector3(0.0f, 1.0f, 0.0f), yaw));
         Container()->AddEntity(entity);
         if (InventorySlots* inventory = miner.Inventory())
             inventory->RemoveSlotItems(inventory->ActiveSlotIndex(), 1);
-        audio->PlayPositionedSound(PlaceSound, 1.0f, 0.0f, point, 3.0f, true);
+        audio->PlayPositionedSound(PlaceSound, 1.0f, 0.0f, *place, 3.0f, true);
         return true;
     }
 } // namespace Game

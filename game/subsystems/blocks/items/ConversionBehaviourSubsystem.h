@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/math/RandomGenerator.h"
+#include "game/blocks/Contents.h"
 #include "game/subsystems/blocks/BlockBehaviourSubsystem.h"
 
 namespace Game
@@ -17,7 +18,7 @@ namespace Game
     class ConversionBehaviourSubsystem : public BlockBehaviourSubsystem
     {
     public:
-        static constexpr int Index = 158;
+        static constexpr int Index = Contents::ConversionCharm;
         static constexpr const char* ConvertedTemplateSuffix = "Converted";
         static constexpr const char* ConversionSound = "Audio/FireStarted";
 

@@ -123,8 +123,10 @@ namespace Game
         // The floor of the world stays, except the odd cell of it above the bottom rows.
         if (content == BedrockBlock::Index)
             return y > 1;
-        // Blocks with an entity of their own (chests, furnaces, the spout block) and arm pieces.
-        if (content == ChestBehaviourSubsystem::Content || content == FurnaceBehaviourSubsystem::FurnaceContent ||
+        // Blocks with an entity of their own (chests, crafting tables, furnaces, the spout block) and
+        // arm pieces.
+        if (content == ChestBehaviourSubsystem::Content || content == CraftingTableBehaviourSubsystem::Content ||
+            content == FurnaceBehaviourSubsystem::FurnaceContent ||
             content == FurnaceBehaviourSubsystem::LitFurnaceContent ||
             content == DispenserBehaviourSubsystem::Content || content == ArmContent)
             return false;

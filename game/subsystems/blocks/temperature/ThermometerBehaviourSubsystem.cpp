@@ -126,8 +126,9 @@ namespace Game
                 heatSum += w * 36.0f * heat;
                 heatWeight += w;
             }
-            // Fluids bound the space like walls, though bodies pass through them.
-            else if (!block->IsCollidable && BlockRegistry::Fluid(value) == nullptr)
+            // Fluids bound the space like walls, though bodies pass through them; an open door or
+            // a raised flag does not.
+            else if (!block->IsFloodBarrier(value) && BlockRegistry::Fluid(value) == nullptr)
             {
                 if (y < ColumnValue::TopHeight(column))
                 {

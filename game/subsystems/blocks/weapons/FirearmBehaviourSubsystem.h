@@ -6,6 +6,7 @@
 
 #include "engine/math/RandomGenerator.h"
 #include "engine/math/Vector3.h"
+#include "game/blocks/Contents.h"
 #include "game/subsystems/blocks/BlockBehaviourSubsystem.h"
 
 namespace Game
@@ -30,9 +31,9 @@ namespace Game
     {
     public:
         static constexpr int FirearmContent = 212;
-        static constexpr int PowderContent = 109;
-        static constexpr int WadContent = 205;
-        static constexpr int ShotContent = 214;
+        static constexpr int PowderContent = Contents::Powder;
+        static constexpr int WadContent = Contents::Grain;
+        static constexpr int ShotContent = Contents::Shot;
         static constexpr const char* CockSound = "Audio/HandCannonCock";
         static constexpr const char* ReleaseSound = "Audio/HandCannonRelease";
         static constexpr const char* MisfireSound = "Audio/HandCannonMisfire";

@@ -1,5 +1,6 @@
 // The mounted circuit block base, the gates and the battery: data bits, connectors per face and
-// rotation, placement onto the clicked face, the orientation of every variant and the drops.
+// rotation, placement onto the clicked face, the orientation of every variant and of the items, and
+// the drops.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "game/blocks/circuits/BatteryBlock.h"
 #include "game/blocks/circuits/GateBlocks.h"
 #include "game/blocks/circuits/MountedCircuitBlock.h"
+#include "game/blocks/circuits/MountedModelCircuitBlock.h"
 #include "game/subsystems/circuits/CircuitSubsystem.h"
 #include "game/terrain/CellFace.h"
 #include "game/terrain/CellValue.h"
@@ -280,4 +282,34 @@ TEST_F(GateBlocksTest, TheCircuitsJoinABatteryToAGateInputAndNotToItsOutput)
     paths.clear();
     circuits.FindPaths(4, 10, 4, 4, paths);
     EXPECT_TRUE(paths.empty());
+}
+
+TEST_F(GateBlocksTest, TheItemsOfGatesAndMountedModelsShowTheirTopToTheIconAndTheHand)
+{
+    // The item mesh turns the model's top (+Y) and its +X as ItemMatrix does.
+    const Engine::Matrix item = MountedCircuitBlock::ItemMatrix();
+    const Vector3 top = Vector3::TransformNormal(Vector3::UnitY, item);
+    const Vector3 right = Vector3::TransformNormal(Vector3::UnitX, item);
+    int checked = 0;
+    for (BlockType* block : BlockRegistry::GetBlocks())
+    {
+        if (dynamic_cast<GateBlock*>(block) == nullptr && dynamic_cast<MountedModelCircuitBlock*>(block) == nullptr)
+            continue;
+        ++checked;
+        const std::string name = block->GetDisplayName(nullptr, CellValue::Make(block->BlockIndex, 0, 0));
+        // The icon's camera looks at the origin from its view direction: the top faces it (seen from
+        // behind, labels read mirrored and lights show their dark backs) and the model's +X is to the
+        // right, as on a block placed on the floor by a player looking along -Z.
+        const Engine::Matrix icon = Engine::Matrix::CreateLookAt(
+            block->GetIconViewDirection(CellValue::Make(block->BlockIndex, 15, 0), nullptr), Vector3(0.0f),
+            Vector3::UnitY);
+        EXPECT_GT(Vector3::TransformNormal(top, icon).Z, 0.5f) << name;
+        EXPECT_GT(Vector3::TransformNormal(right, icon).X, 0.5f) << name;
+        // The hand holds it in front of the eye, which looks along -Z: the top faces the eye instead
+        // of showing its edge.
+        const Vector3 r = block->FirstPersonRotation * (Pi / 180.0f);
+        const Engine::Matrix hand = Engine::Matrix::CreateFromYawPitchRoll(r.Y, r.X, r.Z);
+        EXPECT_GT(Vector3::TransformNormal(top, hand).Z, 0.8f) << name;
+    }
+    EXPECT_GE(checked, 17);
 }

@@ -1,9 +1,14 @@
 // The wall gauges: hung on the side of the clicked block, an output on their element's face, and
-// the readings that move their moving parts.
+// the readings that move their moving parts, also of a column gauge drawn as an item.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
+
+#include "engine/graphics/BatchRenderer3D.h"
 
 #include "game/blocks/circuits/WallGaugeBlocks.h"
 #include "game/terrain/CellFace.h"
@@ -69,4 +74,36 @@ TEST_F(WallGaugeBlocksTest, TheReadingsMoveTheMovingParts)
     for (int i = 0; i < column.MovingMesh.Vertices.Count(); ++i)
         lowest = std::min(lowest, column.MovingMesh.Vertices[i].Position.Y);
     EXPECT_EQ(column.PivotHeight, lowest);
+}
+
+TEST_F(WallGaugeBlocksTest, AColumnGaugeItemShowsItsMovingPartOnlyWithAReading)
+{
+    const auto& column = Block<ColumnGaugeBlock>();
+    ASSERT_GT(column.MovingMesh.Vertices.Count(), 0);
+    // The heights of the vertices drawn, in the order drawn.
+    auto heights = [&](const BlockDrawContext* context)
+    {
+        Engine::BatchRenderer3D renderer;
+        column.DrawAsItem(renderer, CellValue::Make(ColumnGaugeBlock::Index, 0, 0), Engine::Color::White, 1.0f,
+                          Engine::Matrix::Identity, context);
+        std::vector<float> drawn;
+        for (const auto& batch : renderer.TexturedBatches())
+            for (int i = 0; i < batch->TriangleVertices.Count(); ++i)
+                drawn.push_back(batch->TriangleVertices[i].Position.Y);
+        return drawn;
+    };
+    BlockDrawContext none;
+    std::vector<float> base = heights(&none);
+    ASSERT_FALSE(base.empty());
+    EXPECT_EQ(heights(nullptr).size(), base.size());
+    BlockDrawContext cold, warm;
+    cold.Reading = 0.0f;
+    warm.Reading = 20.0f;
+    std::vector<float> low = heights(&cold), high = heights(&warm);
+    // The moving part comes after the base, and the warmer the higher it reaches.
+    ASSERT_GT(low.size(), base.size());
+    ASSERT_EQ(high.size(), low.size());
+    float lowTop = *std::max_element(low.begin() + static_cast<std::ptrdiff_t>(base.size()), low.end());
+    float highTop = *std::max_element(high.begin() + static_cast<std::ptrdiff_t>(base.size()), high.end());
+    EXPECT_GT(highTop, lowTop + 0.01f);
 }

@@ -109,6 +109,24 @@ TEST_F(PailItemsTest, FillsLieOnTheirOwnTilesAndTheShellKeepsItsTexture)
 
 // A pail worn past its durability becomes its worn-out value, whatever its data; pails without one
 // become nothing.
+// The hand holds a pail in front of the eye, which looks along -Z: every filled pail is tipped so that
+// its opening (the model's +Y) turns toward the eye and the fill shows over the rim.
+TEST_F(PailItemsTest, AFilledPailInTheHandShowsItsFill)
+{
+    int checked = 0;
+    for (Game::BlockType* block : BlockRegistry::GetBlocks())
+    {
+        if (dynamic_cast<Game::FilledShellBlockBase*>(block) == nullptr && dynamic_cast<PaintFilledShellBlock*>(block) == nullptr)
+            continue;
+        ++checked;
+        const Engine::Vector3 r = block->FirstPersonRotation * (3.14159265f / 180.0f);
+        const Engine::Matrix hand = Engine::Matrix::CreateFromYawPitchRoll(r.Y, r.X, r.Z);
+        EXPECT_GT(Engine::Vector3::TransformNormal(Engine::Vector3::UnitY, hand).Z, 0.5f)
+            << block->GetDisplayName(nullptr, CellValue::Make(block->BlockIndex, 0, 0));
+    }
+    EXPECT_GE(checked, 7);
+}
+
 TEST_F(PailItemsTest, WornPailsBecomeTheirWornOutValues)
 {
     const std::pair<int, int> cases[] = {{90, 0},    {91, 0},   {93, 0},  {110, 245}, {245, 0},

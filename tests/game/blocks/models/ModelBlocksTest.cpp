@@ -11,6 +11,7 @@
 #include "engine/core/Exceptions.h"
 #include "engine/math/Quaternion.h"
 #include "game/blocks/BlockRegistry.h"
+#include "game/blocks/Contents.h"
 #include "game/blocks/cubes/CubeBlock.h"
 #include "game/blocks/cubes/PaintableCubeBlock.h"
 #include "game/blocks/models/HalfBlockBase.h"
@@ -377,10 +378,10 @@ TEST_F(ModelBlocksTest, TheFacingRuleBreaksTiesTowardsTheEarlierScore)
 TEST_F(ModelBlocksTest, PlainModelBlocks)
 {
     auto& cabinet = Block<Game::FourFacingModelBlock>();
-    ASSERT_EQ(cabinet.BlockIndex, 64);
+    ASSERT_EQ(cabinet.BlockIndex, Game::Contents::Cabinet);
     Placer alongMinusX(Pi / 2.0f);
     Game::BlockPlacement placed = cabinet.GetPlacement(nullptr, &alongMinusX.miner, 0, Hit(0, 3, 4, 5, 4));
-    EXPECT_EQ(placed.Value, 64 + (1 << 14));
+    EXPECT_EQ(placed.Value, Game::Contents::Cabinet + (1 << 14));
     EXPECT_EQ(placed.CellFace.Y, 4);
     for (int face = 0; face < 6; ++face)
         EXPECT_FALSE(cabinet.SeeThroughFace(nullptr, face, placed.Value));

@@ -87,6 +87,8 @@ namespace
                    GameTests::CreatureWithComponents(std::string("Steed") + Game::RideableVariantSuffix, 0x2200,
                                                      steed({bucking, unruly("0")}), size) +
                    GameTests::CreatureWithComponents("Mule", 0x2300, steed({unruly("1")}), size) +
+                   GameTests::CreatureWithComponents(std::string("Mule") + Game::RideableVariantSuffix, 0x2600,
+                                                     steed({bucking, unruly("1")}), size) +
                    // A mount with no mind of its own, that stands where it is put.
                    GameTests::CreatureWithComponents(
                        "Post", 0x2500,
@@ -490,6 +492,33 @@ TEST_F(RidingTest, AHungryMountTurnsUnrulyAndProtestsAtEveryInput)
     for (int i = 0; i < 70; ++i)
         Tick();
     EXPECT_EQ(unruly.Importance(), 0.0f);
+}
+
+// A saddled mount, ridden and hungry, turns unruly too: its rider's steering gives way to the
+// protest, and takes over again once it is fed.
+TEST_F(RidingTest, ASaddledMountsUnrulyPeriodOutweighsItsRider)
+{
+    Game::CreatureHub& mule = AddCreature(std::string("Mule") + Game::RideableVariantSuffix, Vector3(0.5f, 5.0f, 0.5f));
+    auto& unruly = Part<Game::UnrulyMountBehaviour>(mule);
+    auto& ridden = Part<Game::RiddenBehaviour>(mule);
+    Part<Game::EatBehaviour>(mule).Satiation(0.0f);
+    Tick();
+    Game::RiderComponent& rider = AddRider(Vector3(0.5f, 5.0f, 1.8f));
+    Seat(rider, Part<Game::MountComponent>(mule));
+    for (int i = 0; i < 150 && !unruly.IsActive(); ++i)
+        Tick();
+    ASSERT_TRUE(unruly.IsActive());
+    EXPECT_EQ(unruly.Importance(), 210.0f);
+    EXPECT_EQ(ridden.Importance(), 0.0f);
+    EXPECT_FALSE(ridden.IsActive());
+    EXPECT_FALSE(Part<Game::BuckingBehaviour>(mule).IsActive()) << "the saddled kind never bucks";
+    // Fed, it calms down at the next check, and the rider steers again.
+    Part<Game::EatBehaviour>(mule).Satiation(1.0f);
+    for (int i = 0; i < 150 && !ridden.IsActive(); ++i)
+        Tick();
+    EXPECT_EQ(unruly.Importance(), 0.0f);
+    EXPECT_TRUE(ridden.IsActive());
+    EXPECT_EQ(ridden.Importance(), 275.0f);
 }
 
 // The player's forward and back give a ridden steed one speed step each until the stick comes back

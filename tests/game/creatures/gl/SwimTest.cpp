@@ -21,13 +21,14 @@
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/BlockType.h"
 #include "game/components/creatures/behaviours/StrandedBehaviour.h"
+#include "game/components/creatures/behaviours/HerdBehaviour.h"
 #include "game/components/creatures/behaviours/SwimEscapeBehaviour.h"
 #include "game/components/creatures/CreatureHub.h"
 #include "game/components/creatures/HealthComponent.h"
 #include "game/components/models/CreatureModelB.h"
 #include "game/subsystems/audio/AudioSubsystem.h"
 #include "game/subsystems/particles/ParticleSubsystem.h"
-#include "game/subsystems/particles/SpoutParticleSystem.h"
+#include "game/subsystems/particles/EmitterParticleSystems.h"
 #include "game/terrain/CellValue.h"
 #include "tests/game/creatures/gl/CreatureWorld.h"
 #include "tests/game/support/ShippedTemplates.h"
@@ -100,7 +101,13 @@ TEST_F(SwimTest, EveryShippedSwimmerIsAWholeCreatureWithItsTailAndItsMind)
         // The flat bottom-dwellers bury themselves in the sand.
         if (name == "Flatray" || name == "Sandsole")
             expected.insert(typeid(Game::DigInBehaviour).name());
+        // Minnows keep to a shoal, and their escape runs towards it.
+        if (name == "Goldminnow")
+            expected.insert(typeid(Game::HerdBehaviour).name());
         EXPECT_EQ(behaviours, expected) << name;
+        EXPECT_EQ(Part<Game::SwimEscapeBehaviour>(hub).Herd(), hub.Entity()->FindComponent<Game::HerdBehaviour>())
+            << name;
+        EXPECT_EQ(Part<Game::SwimEscapeBehaviour>(hub).Herd() != nullptr, name == "Goldminnow") << name;
     }
     // A few seconds later every one of them is swimming about, alive, its tail beating.
     Ticks(120);
@@ -407,7 +414,7 @@ TEST_F(SwimTest, AnAirBreathingSwimmerSurfacesWhenItsAirRunsLowAndBlowsASpout)
     EXPECT_TRUE(spoutGone) << "the spout never finished";
     EXPECT_GT(health.Health(), 0.99f);
     for (const auto& system : particles->ParticleSystems())
-        EXPECT_EQ(dynamic_cast<Game::SpoutParticleSystem*>(system.get()), nullptr);
+        EXPECT_EQ(dynamic_cast<Game::SprayColumnParticleSystem*>(system.get()), nullptr);
 
     // Out of the water there is no depth to search, and under a roof no air to find.
     whale.Body()->ImmersionDepth(0.0f);

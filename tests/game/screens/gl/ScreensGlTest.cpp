@@ -866,6 +866,8 @@ TEST_F(PlayerLifeGlTest, AWorldFromTheListSpawnsItsPlayerOnTheGroundThenRespawns
     ASSERT_NE(player.PlayerComponent()->PlayerGui()->CurrentLargeMessage(), std::nullopt);
     EXPECT_NE(player.PlayerComponent()->PlayerGui()->CurrentLargeMessage()->SmallText.find("a test"),
               std::string::npos);
+    EXPECT_TRUE(std::isinf(player.PlayerComponent()->PlayerGui()->CurrentLargeMessage()->Duration))
+        << "the prompt stays until the player spawns";
 
     // A key pressed within the first moment after death does nothing; a later one respawns.
     Key(Engine::Key::Space);

@@ -27,6 +27,7 @@
 #include "game/subsystems/audio/AudioSubsystem.h"
 #include "game/subsystems/blocks/circuits/CircuitDataEditBehaviours.h"
 #include "game/subsystems/blocks/circuits/CircuitSettingEditBehaviour.h"
+#include "game/subsystems/blocks/containers/InventoryBlockBehaviourSubsystem.h"
 #include "game/subsystems/blocks/mechanisms/PistonBehaviourSubsystem.h"
 #include "game/subsystems/blocks/fire/FuseBehaviourSubsystem.h"
 #include "game/subsystems/blocks/temperature/ThermometerBehaviourSubsystem.h"
@@ -78,7 +79,8 @@ TEST_F(GameSessionGlTest, ACreatedWorldOpensDrawsSavesAndOpensAgain)
     EXPECT_EQ(gameInfo->StoredInt, WorldStore::SeedFromText("cellworld"));
     EXPECT_EQ(gameInfo->WorldSettings->Name, "First World");
     // Every subsystem of the shipped world template is there.
-    EXPECT_EQ(GameSession::Container()->Subsystems().Count(), 107);
+    EXPECT_EQ(GameSession::Container()->Subsystems().Count(), 108);
+    EXPECT_NE(GameSession::Container()->FindSubsystem<CraftingTableBehaviourSubsystem>(false), nullptr);
     EXPECT_NE(GameSession::Container()->FindSubsystem<EntityNamesSubsystem>(false), nullptr);
     EXPECT_NE(GameSession::Container()->FindSubsystem<ThermometerBehaviourSubsystem>(false), nullptr);
     EXPECT_NE(GameSession::Container()->FindSubsystem<CircuitSettingEditBehaviour>(false), nullptr);

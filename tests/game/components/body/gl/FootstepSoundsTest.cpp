@@ -1,8 +1,12 @@
-// What a creature walks on, as the block sounds hear it: water when wading deep enough, else the
-// cell at its feet or the block it stands on; and the creature's own step table before the world's.
+// What a creature walks on, as the block sounds hear it: water when wading deep enough, what it
+// climbs, else the cell at its feet or the block it stands on; and the creature's own step table
+// before the world's.
+
+#include <optional>
 
 #include "entity/ValueTree.h"
 #include "game/blocks/BlockRegistry.h"
+#include "game/components/body/BodyMotionComponent.h"
 #include "game/components/creatures/CreatureHub.h"
 #include "game/subsystems/audio/AudioSubsystem.h"
 #include "game/subsystems/audio/BlockSoundSubsystem.h"
@@ -74,4 +78,37 @@ TEST_F(FootstepSoundsTest, TheGroundUnderFootGivesTheMaterialWaterFirst)
     body.StandingOnValue(std::nullopt);
     EXPECT_EQ(sounds->GetFootstepSoundMaterial(*hub), "");
     EXPECT_FALSE(sounds->PlayFootstepSound(*hub, 1.0f));
+}
+
+TEST_F(FootstepSoundsTest, AClimbersStepsAreOnWhatItClimbs)
+{
+    auto entity = GameTests::CreateEntity(*world, "Stepper");
+    world->AddEntity(entity);
+    auto* hub = entity->FindComponent<Game::CreatureHub>(true);
+    Game::BodyComponent& body = AddBody("Walker", Engine::Vector3(0.5f, 5.0f, 0.5f));
+    hub->Body(&body);
+    body.StandingOnValue(Game::CellValue::Make(Granite, 0, 0));
+    auto* sounds = world->FindSubsystem<Game::BlockSoundSubsystem>(true);
+    Game::BodyMotionComponent* motion = hub->BodyMotion();
+    ASSERT_NE(motion, nullptr);
+    struct Case
+    {
+        std::optional<int> Climbed;
+        const char* Material;
+    };
+    const Case cases[] = {
+        {Game::CellValue::Make(Game::BlockSoundSubsystem::LadderContent, 0, 0x4000), "Ladder"},
+        {Game::CellValue::Make(Game::BlockSoundSubsystem::LadderContent + 1, 0, 0), "Climbing"},
+        {std::nullopt, "Stone"},
+    };
+    for (const Case& c : cases)
+    {
+        motion->LadderValue(c.Climbed);
+        EXPECT_EQ(sounds->GetFootstepSoundMaterial(*hub), c.Material);
+    }
+    // Wading deep in water splashes even on a ladder.
+    motion->LadderValue(cases[0].Climbed);
+    body.ImmersionFluidBlock(Game::BlockRegistry::Block(Water));
+    body.ImmersionDepth(0.5f);
+    EXPECT_EQ(sounds->GetFootstepSoundMaterial(*hub), "Water");
 }

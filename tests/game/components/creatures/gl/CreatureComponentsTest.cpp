@@ -680,7 +680,8 @@ TEST_F(CreatureComponentsTest, PlayersStrikeEachOtherOnlyWhereTheWorldAllowsIt)
     Game::CreatureHub& one = AddCreature("Hero", Vector3(0.5f, 5.0f, 0.5f));
     Game::CreatureHub& other = AddCreature("Hero", Vector3(0.5f, 5.0f, -1.5f));
     Ticks(10);
-    worldInfo->WorldSettings->AdjustableFlag = false;
+    worldInfo->WorldSettings->AdjustableFlags[3] = false;
+    EXPECT_FALSE(worldInfo->WorldSettings->PlayerVersusPlayer());
     Game::MinerComponent::StrikeBody(*other.Body(), &one, true, other.Body()->Position(), Vector3(0, 0, -1), 2.4f);
     EXPECT_EQ(other.BodyMotion()->StunTime(), 0.0f);
     Tick();
@@ -689,9 +690,14 @@ TEST_F(CreatureComponentsTest, PlayersStrikeEachOtherOnlyWhereTheWorldAllowsIt)
     // A creature's blow is not a player's.
     Game::MinerComponent::StrikeBody(*other.Body(), nullptr, false, other.Body()->Position(), Vector3(0, 0, -1), 2.4f);
     EXPECT_NEAR(other.Health()->Health(), 0.9f, 1e-5f);
-    worldInfo->WorldSettings->AdjustableFlag = true;
+    worldInfo->WorldSettings->AdjustableFlags[3] = true;
     Game::MinerComponent::StrikeBody(*other.Body(), &one, true, other.Body()->Position(), Vector3(0, 0, -1), 2.4f);
     EXPECT_NEAR(other.Health()->Health(), 0.8f, 1e-5f);
+    // The seasons' switch has nothing to do with it.
+    worldInfo->WorldSettings->AdjustableFlag = false;
+    Game::MinerComponent::StrikeBody(*other.Body(), &one, true, other.Body()->Position(), Vector3(0, 0, -1), 2.4f);
+    EXPECT_NEAR(other.Health()->Health(), 0.7f, 1e-5f);
+    worldInfo->WorldSettings->AdjustableFlag = true;
 }
 
 TEST_F(CreatureComponentsTest, MagmaAndFireHurtAndTheFireSetterIsTheAttacker)

@@ -1,5 +1,6 @@
-// Creatures of two forms that turn into the other on dark moonlit nights and back by day, actions
-// allowed once per cool-down, and a model drifting on its heading and rocking as it goes.
+// Creatures of two forms (among them a shipped cat) that turn into the other on dark moonlit nights
+// and back by day, actions allowed once per cool-down, and a model drifting on its heading and
+// rocking as it goes.
 
 #include <cmath>
 #include <memory>
@@ -24,6 +25,7 @@
 #include "game/worlds/WorldSettings.h"
 #include "tests/game/components/BodyTestWorld.h"
 #include "tests/game/support/CreatureParts.h"
+#include "tests/game/support/ShippedTemplates.h"
 
 using Engine::Vector3;
 
@@ -53,7 +55,8 @@ namespace
                        {{"Game::ShapeShiftComponent",
                          {{"NightForm", "string", "Nowhere"}, {"ShiftChance", "float", "1"}}}}) +
                    GameTests::CreatureWithComponents("Drifter", 0xa00,
-                                                     {{"Game::DriftingModelComponent", {{"Heading", "float", "0"}}}});
+                                                     {{"Game::DriftingModelComponent", {{"Heading", "float", "0"}}}}) +
+                   GameTests::ShippedEntityTemplates({"Tuftcat", "Sootcat"});
         }
 
         void SetUp() override
@@ -164,6 +167,40 @@ TEST_F(CreatureFormsTest, ADarkNightOfANewOrFullMoonTurnsADayFormIntoItsNightFor
 
     // A form that names no template fails the load.
     EXPECT_THROW((void)GameTests::CreateEntity(*world, "Lost"), Engine::Exception);
+}
+
+// The tufted cat as the game ships it: some of them turn into soot cats on a dark night of a full
+// moon, in a shimmer of the box emitter, and the soot cat turns back by day.
+TEST_F(CreatureFormsTest, AShippedTuftedCatBecomesASootCatOnADarkNightAndBackByDay)
+{
+    Game::CreatureHub& cat = Add("Tuftcat", Vector3(0.5f, 5.0f, 0.5f));
+    auto* shift = cat.Entity()->FindComponent<Game::ShapeShiftComponent>(true);
+    EXPECT_EQ(shift->DayForm(), "Tuftcat");
+    EXPECT_EQ(shift->NightForm(), "Sootcat");
+    shift->CanShift(true);
+    sky->SkyLightIntensity(0.05f);
+    sky->MoonPhase(4);
+    shift->ShiftTimer(0.5f);
+    for (int i = 0; i < 20; ++i)
+        Step(*shift, 0.05f);
+    ASSERT_EQ(shift->PendingForm(), "Sootcat");
+    Game::BoxEmitterParticleSystem* shimmer = shift->ShiftParticles();
+    ASSERT_NE(shimmer, nullptr);
+    EXPECT_FALSE(shimmer->IsStopped);
+    Game::SpawnComponent* spawn = cat.Spawn();
+    for (int i = 0; i < 80 && !Named("Tuftcat").empty(); ++i)
+    {
+        Step(*shift, 0.05f);
+        spawn->Update(0.05f);
+    }
+    std::vector<Game::CreatureHub*> soot = Named("Sootcat");
+    ASSERT_EQ(soot.size(), 1u);
+    auto* back = soot[0]->Entity()->FindComponent<Game::ShapeShiftComponent>(true);
+    EXPECT_TRUE(back->CanShift()) << "every soot cat turns back";
+    sky->SkyLightIntensity(0.8f);
+    back->ShiftTimer(0.5f);
+    Step(*back, 0.3f);
+    EXPECT_EQ(back->PendingForm(), "Tuftcat");
 }
 
 TEST_F(CreatureFormsTest, ACooldownAllowsOneActionAPeriodAndIsSaved)

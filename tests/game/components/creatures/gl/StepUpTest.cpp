@@ -9,6 +9,7 @@
 #include "game/components/body/BodyMotionComponent.h"
 #include "game/components/creatures/CreatureHub.h"
 #include "game/components/creatures/StepUpComponent.h"
+#include "game/shell/SettingsManager.h"
 #include "tests/game/components/BodyTestWorld.h"
 #include "tests/game/support/CreatureTemplate.h"
 
@@ -92,10 +93,12 @@ TEST_F(StepUpTest, NoStepUpCrouchingOrWithoutTheSwitch)
     Fill(2, 5, -3, 4, 5, 3, GameTests::Granite);
     Game::CreatureHub& lazy = Add("Lazy", Vector3(0.5f, 5.0f, 0.5f));
     Steps(30);
+    // The game's switch is on by default.
+    EXPECT_TRUE(Game::SettingsManager::ControlsSwitchD());
+    Game::SettingsManager::ControlsSwitchD(false);
     EXPECT_EQ(WalkIntoIt(lazy), 0.0f) << "neither the template's switch nor the game's";
-    Game::StepUpComponent::StepUpEnabled = true;
+    Game::SettingsManager::ControlsSwitchD(true);
     EXPECT_FLOAT_EQ(WalkIntoIt(lazy), 0.7f) << "the game's switch";
-    Game::StepUpComponent::StepUpEnabled = false;
 
     // Crouching.
     Game::CreatureHub& hopper = Add("Hopper", Vector3(0.5f, 5.0f, -2.5f));

@@ -18,7 +18,10 @@
 #include "game/components/creatures/StorableComponent.h"
 #include "game/components/player/TextParameterComponent.h"
 #include "game/subsystems/particles/FlameParticleSystem.h"
+#include "game/subsystems/particles/EmitterParticleSystems.h"
 #include "game/subsystems/particles/ParticleSubsystem.h"
+#include "game/subsystems/particles/SmokeBurstParticleSystem.h"
+#include "game/subsystems/particles/SmokeParticleSystems.h"
 #include "game/subsystems/world/DroppedItemSubsystem.h"
 #include "game/subsystems/world/EntityStorageSubsystem.h"
 #include "tests/game/components/player/gl/SurvivalWorld.h"
@@ -51,6 +54,13 @@ TEST_F(ConditionTest, ASicknessVomitsHurtsLaterAndRunsOutAfterFifteenMinutes)
     ASSERT_TRUE(sickness->LastVomitTime().has_value());
     EXPECT_TRUE(sickness->IsVomiting());
     EXPECT_EQ(Statistics().Vomitings, 1);
+    // The jet is one of the world's particle systems, thrown forward from the eyes.
+    Game::JetParticleSystem* jet = nullptr;
+    for (const auto& system : world->FindSubsystem<Game::ParticleSubsystem>(true)->ParticleSystems())
+        if (auto* found = dynamic_cast<Game::JetParticleSystem*>(system.get()))
+            jet = found;
+    ASSERT_NE(jet, nullptr);
+    EXPECT_NEAR(jet->Direction.Length(), 1.0f, 1e-4f);
     EXPECT_NEAR(sickness->NauseaTime(), 2.0f - 1.0f / 60.0f, 1e-4f) << "4 - 2 h, less the frame";
     for (int i = 0; i < 60; ++i)
         Frame(1.0f / 60.0f, sickness);
@@ -348,6 +358,19 @@ TEST_F(ConditionTest, ABurningCreatureShowsFlamesThatFollowItAndWaterPutsThemOut
     Frame(1.0f / 60.0f, burning);
     EXPECT_NEAR(burning->Flames()->Position().X, 6.5f, 0.01f);
     Game::FlameParticleSystem* flames = burning->Flames();
+    // Smoke puffs up around the body, and goes with it.
+    Game::BodyPuffParticleSystem* smoke = burning->Smoke();
+    ASSERT_NE(smoke, nullptr);
+    EXPECT_NEAR(smoke->Position.X, 6.5f, 0.01f);
+    EXPECT_GT(smoke->Size, 0.0f);
+    auto count = [&](auto* kind)
+    {
+        int n = 0;
+        for (const auto& system : particles->ParticleSystems())
+            n += dynamic_cast<decltype(kind)>(system.get()) != nullptr ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(count(static_cast<Game::SmokeBurstParticleSystem*>(nullptr)), 0);
     // Half in water it burns on; deeper it goes out and the flames die down.
     hub->Body()->ImmersionFluidBlock(Game::BlockRegistry::Block(GameTests::Water));
     hub->Body()->ImmersionFactor(0.5f);
@@ -358,6 +381,10 @@ TEST_F(ConditionTest, ABurningCreatureShowsFlamesThatFollowItAndWaterPutsThemOut
     EXPECT_FALSE(burning->IsBurning());
     EXPECT_EQ(burning->Flames(), nullptr);
     EXPECT_TRUE(flames->IsStopped());
+    // The smoke stops puffing, and a burst of it rises where the fire went out.
+    EXPECT_TRUE(smoke->IsStopped);
+    EXPECT_EQ(burning->Smoke(), nullptr);
+    EXPECT_EQ(count(static_cast<Game::SmokeBurstParticleSystem*>(nullptr)), 1);
     EXPECT_EQ(burning->Loudness(), 0.0f);
 }
 

@@ -1,8 +1,12 @@
 // The miner in a world of real terrain: what its rays hit, digging over time and at once, placing
-// against a face, and the refusal to place into the own body.
+// against a face, and the refusals, with their reasons, to place into the own body or what is no block.
 #include "tests/game/components/player/gl/MinerWorld.h"
 
 #include "engine/platform/Time.h"
+#include "game/blocks/BlockRegistry.h"
+#include "game/blocks/BlockType.h"
+#include "game/blocks/items/VariantTableItemBlock.h"
+#include "game/shell/TextTable.h"
 #include "game/components/inventories/PlayerInventory.h"
 #include "game/components/models/CreatureModelComponent.h"
 #include "game/components/player/MinerComponent.h"
@@ -151,6 +155,48 @@ TEST_F(MinerTest, PlacingPutsTheHeldBlockAgainstTheFaceButNotIntoTheBody)
     EXPECT_FALSE(miner->Place(*under));
     EXPECT_EQ(terrain->ReadCellContent(0, 5, 0), 0);
     EXPECT_EQ(inventory->GetSlotCount(0), 2);
+    EXPECT_EQ(miner->PlaceRefusal(), MinerComponent::InTheWayText) << "the player is told to step aside";
+    EXPECT_TRUE(miner->Place(*ground));
+    EXPECT_EQ(miner->PlaceRefusal(), "");
+}
+
+TEST_F(MinerTest, AnItemThatIsNoBlockIsRefusedWithAReasonUnlessItIsATool)
+{
+    settings->GameMode = GameMode::Normal;
+    TextTable::Load();
+    auto ground = miner->RaycastTerrain(Ray3(eye, Vector3::Normalize(Vector3(0, -1.6f, 2.0f))), 1);
+    ASSERT_TRUE(ground);
+    BlockType* tool = nullptr;
+    for (BlockType* block : BlockRegistry::GetBlocks())
+        if (tool == nullptr && block != nullptr && !block->IsPlaceable && block->Durability >= 0 && !block->IsAimable)
+            tool = block;
+    ASSERT_NE(tool, nullptr);
+    struct Case
+    {
+        const char* name;
+        int value;
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {"a keg of blasting powder", CellValue::Make(VariantTableItemBlock::Index, 0, 0), MinerComponent::NotPlaceableText},
+        {"firecrackers", CellValue::Make(VariantTableItemBlock::Index, 0, 2), MinerComponent::NotPlaceableText},
+        {"a tool", CellValue::Make(tool->BlockIndex, 0, 0), ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        inventory->RemoveSlotItems(0, inventory->GetSlotCount(0));
+        inventory->AddSlotItems(0, c.value, 1);
+        EXPECT_FALSE(miner->Place(*ground));
+        EXPECT_EQ(terrain->ReadCellContent(0, 5, 2), 0);
+        EXPECT_EQ(inventory->GetSlotCount(0), 1) << "the item stays in the hand";
+        EXPECT_EQ(miner->PlaceRefusal(), c.refusal);
+    }
+    // Every reason has its text.
+    for (const char* key : {MinerComponent::NotPlaceableText, MinerComponent::NotPlaceableThereText,
+                            MinerComponent::OutOfHeightText, MinerComponent::NoFootingText, MinerComponent::InTheWayText,
+                            "Miner.LevelRequired"})
+        EXPECT_NE(TextTable::Get(key), TextTable::FallbackText) << key;
 }
 
 // A camp banner set up by the player is listed by the world's banner handler; with eight listed, the

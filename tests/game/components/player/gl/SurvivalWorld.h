@@ -2,8 +2,8 @@
 
 // A world of bodies on granite with one player exactly as the game ships it (the "Player" template:
 // vital statistics, clothing, sleep, sickness, flu, level, overlays), standing at (0.5, 5, 0.5) under
-// the open sky, with a record of its own; the template of a shipped creature ("Meadowbuck"); and
-// two things that carry a text ("Labelled", "Blank"). The world has the
+// the open sky, with a record of its own; the templates of two shipped creatures ("Meadowbuck" and
+// "Patchcow"); and two things that carry a text ("Labelled", "Blank"). The world has the
 // temperatures besides every subsystem of a whole test world.
 
 #include <memory>
@@ -47,7 +47,7 @@ namespace GameTests
                                          TemplateParameter("Text", "string", text)) +
                        "</EntityTemplate>";
             };
-            return ShippedEntityTemplates({"Player", "Meadowbuck"}) +
+            return ShippedEntityTemplates({"Player", "Meadowbuck", "Patchcow"}) +
                    labelled("Labelled", 0x780, " two words, and a comma ") + labelled("Blank", 0x790, "");
         }
 

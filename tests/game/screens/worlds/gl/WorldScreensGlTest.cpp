@@ -263,9 +263,19 @@ TEST_F(WorldScreensGlTest, ANewWorldsOptionsAreSetOnTheirScreenAndReachTheStored
     EXPECT_FALSE(options->IsExistingWorld());
     EXPECT_EQ(options->DescriptionLabel().Text(), TextTable::Get("WorldOptions.Environment.Living.Description"));
     Save(*Picture(), "screen_world_options.png");
-    // Every row is an option the game acts on: the two rule flags without a role have none.
+    // Every row is an option the game acts on: the two rule flags without a row of their own have
+    // none; the fourth is the players' fight, with its own row apart from the seasons.
     for (const char* name : {"RuleFlag4Button", "RuleFlag5Button"})
         EXPECT_EQ(FindChild<ButtonWidget>(options->Children(), name, false), nullptr) << name;
+    EXPECT_TRUE(record->PlayerVersusPlayer());
+    ClickOption(Child(*options, "PlayerVersusPlayerButton"));
+    Frames(2);
+    Save(*Picture(), "screen_world_options_players.png");
+    EXPECT_FALSE(record->PlayerVersusPlayer());
+    EXPECT_TRUE(record->AdjustableFlag) << "the seasons stay";
+    EXPECT_EQ(options->DescriptionLabel().Text(), TextTable::Get("WorldOptions.PlayerVersusPlayer.No"));
+    ClickOption(Child(*options, "PlayerVersusPlayerButton"));
+    EXPECT_TRUE(record->PlayerVersusPlayer());
     for (WidgetBase* widget : WidgetList::Descendants(*options))
         if (auto* label = dynamic_cast<LabelWidget*>(widget))
         {

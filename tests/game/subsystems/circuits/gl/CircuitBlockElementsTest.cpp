@@ -12,6 +12,7 @@
 #include "game/blocks/BlockType.h"
 #include "game/blocks/circuits/MountedTwoStateBlock.h"
 #include "game/blocks/circuits/PanelBlocks.h"
+#include "game/blocks/shapes/FaceConductorBlock.h"
 #include "game/blocks/circuits/StandingCircuitModelBlocks.h"
 #include "game/blocks/circuits/SwitchBlocks.h"
 #include "game/blocks/circuits/SwitchedLightModelBlock.h"
@@ -198,6 +199,44 @@ TEST_F(CircuitBlockElementsTest, APanelPassesItsInputsLevelToTheCellPowerSubsyst
     Change(6, Y, 5, FloorSwitch(true));
     Steps(2);
     EXPECT_EQ(power->GetPower(Engine::Point3(5, Y, 5)), 8);
+}
+
+TEST_F(CircuitBlockElementsTest, APistonIsPoweredByASwitchOnItOrBesideItAndByAWireThatTouchesIt)
+{
+    auto* power = world->FindSubsystem<CellPowerSubsystem>(true);
+    const int piston = CellValue::Make(CircuitPanelBlock::Index, 0, CircuitPanelBlock::SetFacing(0, 2));
+    // A switch on face f of its supporting cell (the way from the support to the switch's cell).
+    auto mounted = [](int face) { return CellValue::Make(SwitchBlock::Index, 0, (face << 1) | 1); };
+    auto wire = [](int face) { return CellValue::Make(FaceConductorBlock::Index, 0, 1 << face); };
+    struct Placed
+    {
+        int dx, dy, dz, value;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Placed> cells;
+    };
+    const Case cases[] = {
+        {"a switch on the piston's top", {{0, 1, 0, mounted(4)}}},
+        {"a switch on the piston's side", {{1, 0, 0, mounted(0)}}},
+        {"a switch on the floor beside it", {{1, 0, 0, mounted(4)}}},
+        {"a wire on the floor beside it, from a switch beyond",
+         {{1, 0, 0, wire(4)}, {2, 0, 0, mounted(4)}}},
+        {"a wire on its top, from a switch on that top", {{0, 1, 0, wire(4)}, {0, 1, 1, mounted(4)}}},
+    };
+    int x = 4;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const int z = 4;
+        Change(x, Y, z, piston);
+        for (const Placed& p : c.cells)
+            Change(x + p.dx, Y + p.dy, z + p.dz, p.value);
+        Steps(4);
+        EXPECT_EQ(power->GetPower(Engine::Point3(x, Y, z)), 8);
+        x += 6;
+    }
 }
 
 TEST_F(CircuitBlockElementsTest, EachRisingInputFlipsTheTwoStateBlockOnce)

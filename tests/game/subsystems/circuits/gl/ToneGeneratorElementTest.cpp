@@ -216,3 +216,21 @@ TEST_F(ToneGeneratorTest, EachNoteRisesAsAColouredNoteThatFades)
     EXPECT_LE(steps, 15);
     EXPECT_GT(notes->Particles()[0].Position.Y, start.Y);
 }
+
+TEST_F(ToneGeneratorTest, TheNotesOfOneGeneratorRiseFromOneSystemOfItsOwn)
+{
+    auto* particles = world->FindSubsystem<ParticleSubsystem>(true);
+    Steps(2);
+    const std::size_t before = particles->ParticleSystems().size();
+    Level(*note, 0);
+    Level(*instrument, 4);
+    ASSERT_NE(tone->Notes(), nullptr);
+    NoteParticleSystem* first = tone->Notes();
+    // The next note a little later goes into the same system.
+    Level(*instrument, 0);
+    Wait(0.2f);
+    Level(*instrument, 4);
+    EXPECT_EQ(tone->Notes(), first);
+    EXPECT_EQ(particles->ParticleSystems().size(), before + 1);
+    EXPECT_EQ(first->ActiveCount(), 2);
+}

@@ -238,8 +238,13 @@ TEST_F(ParticleSystemsGlTest, TheSubsystemOwnsStepsAndDropsItsSystems)
     auto brief = std::make_unique<PlainSystem>(1, true);
     PlainSystem* briefSystem = brief.get();
     particles->AddParticleSystem(std::move(brief));
+    EXPECT_TRUE(particles->HoldsParticleSystem(briefSystem));
     Step(0.05f);
     EXPECT_EQ(particles->ParticleSystems().size(), lasting + 1);
+    // Gone and destroyed: its address alone answers that it is no longer held.
+    EXPECT_FALSE(particles->HoldsParticleSystem(briefSystem));
+    EXPECT_TRUE(particles->HoldsParticleSystem(system));
+    EXPECT_FALSE(particles->HoldsParticleSystem(nullptr));
     particles->IsDrawingEnabled = false;
     particles->Draw(camera, 300);
     EXPECT_EQ(system->Draws, 0);

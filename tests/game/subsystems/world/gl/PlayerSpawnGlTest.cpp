@@ -1,18 +1,35 @@
 // Where players spawn, in a world with real terrain: the cell search near a point, the column search
-// of a new world, and the open-water test that gives a player a vehicle.
+// of a new world, the open-water test that gives a player a boat to get into, and the clothes a new
+// player starts in.
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "entity/Entity.h"
+#include "entity/EntityContainer.h"
 #include "game/blocks/cubes/CubeBlock.h"
+#include "game/blocks/items/BodyTextureItemBlock.h"
+#include "game/components/body/BodyComponent.h"
+#include "game/components/creatures/BoatComponent.h"
+#include "game/components/creatures/MountComponent.h"
+#include "game/components/creatures/RiderComponent.h"
+#include "game/components/inventories/LayeredSlotsInventory.h"
+#include "game/components/player/PlayerComponent.h"
+#include "game/shell/content/ContentTableManager.h"
+#include "game/terrain/CellValue.h"
 #include "game/blocks/cubes/PaintableCubeBlock.h"
 #include "game/blocks/shapes/FluidLikeBlock.h"
 #include "game/subsystems/world/PlayerData.h"
 #include "game/subsystems/world/PlayerRegistrySubsystem.h"
 #include "game/terrain/Terrain.h"
 #include "game/view/GameViewsSubsystem.h"
+#include "tests/game/support/PlayerInterface.h"
+#include "tests/game/support/ShippedTemplates.h"
 #include "tests/game/support/WorldGlTest.h"
 
 using namespace Game;
@@ -33,7 +50,12 @@ namespace
         void SetUp() override
         {
             WorldGlTest::SetUp();
-            OpenWorld("data:Worlds/Spawn");
+            // The shipped player and boat, which the spawn makes through the template database.
+            OpenWorld("data:Worlds/Spawn", nullptr, GameTests::ShippedEntityTemplates({"Player", "Boat"}));
+            Game::ContentTableManager::Reset();
+            Game::ContentTableManager::Initialize(world->TypeSet().Database());
+            // The player's interface reads its layout and texts.
+            GameTests::EnsureInterfaceTexts();
             for (int cx = -2; cx <= 2; ++cx)
                 for (int cz = -2; cz <= 2; ++cz)
                     terrain->AllocateChunk(cx, cz);
@@ -45,13 +67,14 @@ namespace
 
         void TearDown() override
         {
+            Game::ContentTableManager::Reset();
             players.clear();
             WorldGlTest::TearDown();
         }
 
-        std::shared_ptr<PlayerData> AddPlayer()
+        std::shared_ptr<PlayerData> AddPlayer(bool ofTheWorld = false)
         {
-            auto record = std::make_shared<PlayerData>();
+            auto record = ofTheWorld ? std::make_shared<PlayerData>(*world) : std::make_shared<PlayerData>();
             record->Views(world->FindSubsystem<GameViewsSubsystem>(true));
             record->Registry(world->FindSubsystem<PlayerRegistrySubsystem>(true));
             world->FindSubsystem<PlayerRegistrySubsystem>(true)->AddPlayer(record);
@@ -138,4 +161,115 @@ TEST_F(PlayerSpawnGlTest, OpenWaterIsFoundOnlyWithoutGroundUnderAnyOfTheFourColu
     EXPECT_FALSE(player->HasNoGroundBelow(Point3(3, 65, 3)));
     // Beside the hole the rock is right below.
     EXPECT_FALSE(player->HasNoGroundBelow(Point3(8, 65, 8)));
+}
+
+TEST_F(PlayerSpawnGlTest, ANewPlayerOverOpenWaterGetsIntoTheBoatThatIsPlacedFirst)
+{
+    for (int x = 0; x < 6; ++x)
+        for (int z = 0; z < 6; ++z)
+            for (int y = 0; y < 100; ++y)
+                terrain->WriteCellUnchecked(x, y, z, y >= 60 && y <= 64 ? Water : 0);
+    auto newPlayer = AddPlayer(true);
+    newPlayer->SpawnPlayer(1, Vector3(3.0f, 65.01f, 3.0f));
+    Entities::Entity* boat = nullptr;
+    Entities::Entity* newcomer = nullptr;
+    for (const auto& entity : world->Entities())
+    {
+        if (entity->FindComponent<BoatComponent>())
+            boat = entity.get();
+        if (entity->FindComponent<PlayerComponent>())
+            newcomer = entity.get();
+    }
+    ASSERT_NE(boat, nullptr);
+    ASSERT_NE(newcomer, nullptr);
+    // The player stands on top of the boat and is getting in.
+    BodyComponent* boatBody = boat->FindComponent<BodyComponent>(true);
+    EXPECT_NEAR(newcomer->FindComponent<BodyComponent>(true)->Position().Y, 65.01f + boatBody->BoxSize().Y, 1e-4f);
+    RiderComponent* rider = newcomer->FindComponent<RiderComponent>(true);
+    EXPECT_TRUE(rider->InTransition());
+    EXPECT_FALSE(rider->IsDismounting());
+    for (int i = 0; i < 60 && rider->Mount() == nullptr; ++i)
+        rider->Update(1.0f / 60.0f);
+    EXPECT_EQ(rider->Mount(), boat->FindComponent<MountComponent>(true));
+
+    // On rock nobody gets a boat.
+    auto second = AddPlayer(true);
+    second->SpawnPlayer(1, Vector3(20.5f, 65.01f, 20.5f));
+    int boats = 0;
+    for (const auto& entity : world->Entities())
+        boats += entity->FindComponent<BoatComponent>() != nullptr ? 1 : 0;
+    EXPECT_EQ(boats, 1);
+}
+
+TEST_F(PlayerSpawnGlTest, ANewPlayerIsDressedByClassAndLookInThePiecesTheClothingTableHolds)
+{
+    // A clothing table of 38 pieces in which each piece covers the part of the body where the
+    // starting clothes put it: 0, 8, 26 and 29 the head ... 30 to 32 the feet.
+    // The shipped table comes back however the test ends.
+    struct Restore
+    {
+        std::vector<BodyTextureRecord> Shipped = BodyTextureItemBlock::Records();
+        ~Restore() { BodyTextureItemBlock::SetRecords(Shipped); }
+    } restore;
+    std::vector<BodyTextureRecord> table(38);
+    for (int i = 0; i < 38; ++i)
+    {
+        table[static_cast<std::size_t>(i)].Index = i;
+        table[static_cast<std::size_t>(i)].DisplayOrder = i;
+        bool head = i == 8 || i == 26 || i == 27 || i == 29;
+        bool torso = i == 0 || i == 16 || i == 17 || i == 25;
+        bool feet = i >= 30 && i <= 32;
+        table[static_cast<std::size_t>(i)].Slot = head ? 0 : torso ? 1 : feet ? 3 : 2;
+    }
+    BodyTextureItemBlock::SetRecords(table);
+    auto text = [](std::initializer_list<std::pair<int, int>> pieces)
+    {
+        std::string result;
+        for (auto [index, colour] : pieces)
+            result += (result.empty() ? "" : PlayerData::ClothingSeparator) + PlayerData::ClothingValueText(index, colour);
+        return result;
+    };
+    using Texts = std::array<std::string, 4>;
+    EXPECT_EQ(PlayerData::StartingClothing(0, 0, "$WalkerMoss"),
+              (Texts{text({{26, 6}, {29, 0}}), text({{0, 12}}), text({{37, 0}, {1, 9}}), text({{32, 0}})}));
+    EXPECT_EQ(PlayerData::StartingClothing(1, 1, "$ClimberRowan"),
+              (Texts{text({{26, 6}, {29, 0}}), text({{0, 12}}), text({{37, 3}, {1, 3}}), text({{30, 12}})}));
+    EXPECT_EQ(PlayerData::StartingClothing(0, 0, "$WalkerAmber"),
+              (Texts{text({{26, 6}, {29, 0}}), text({{25, 8}}), text({{13, 0}, {5, 0}}), ""}));
+    EXPECT_EQ(PlayerData::StartingClothing(0, 0, "$WalkerFern"),
+              (Texts{text({{26, 6}, {8, 0}}), text({{0, 0}}), text({{15, 14}}), text({{31, 0}})}));
+    // A look of the player's own takes the last row whatever its name; a respawn wears nothing new.
+    EXPECT_EQ(PlayerData::StartingClothing(0, 0, "MySlate.cwskin"), PlayerData::StartingClothing(0, 0, "$WalkerMoss"));
+    EXPECT_EQ(PlayerData::StartingClothing(2, 0, "$WalkerMoss"), Texts{});
+    // The value of a piece: content 203, dye in bits 12-15, the index below.
+    EXPECT_EQ(PlayerData::ClothingValueText(26, 6), std::to_string(CellValue::Make(203, 0, (6 << 12) | 26)));
+
+    // A piece the table lacks, or one for another part of the body, is left out.
+    table.resize(30);
+    table[0].Slot = 0;
+    BodyTextureItemBlock::SetRecords(table);
+    EXPECT_EQ(PlayerData::StartingClothing(0, 0, "$WalkerMoss"),
+              (Texts{text({{26, 6}, {29, 0}}), "", text({{1, 9}}), ""}));
+
+    // The spawned player wears them.
+    table.resize(38);
+    for (int i = 30; i < 38; ++i)
+    {
+        table[static_cast<std::size_t>(i)].Index = i;
+        table[static_cast<std::size_t>(i)].DisplayOrder = i;
+        table[static_cast<std::size_t>(i)].Slot = i <= 32 ? 3 : 2;
+    }
+    table[0].Slot = 1;
+    BodyTextureItemBlock::SetRecords(table);
+    auto dressed = AddPlayer(true);
+    dressed->AppearanceName("$WalkerMoss");
+    dressed->SpawnPlayer(1, Vector3(20.5f, 65.01f, 20.5f));
+    LayeredSlotsInventory* clothing = nullptr;
+    for (const auto& entity : world->Entities())
+        if (entity->FindComponent<PlayerComponent>())
+            clothing = entity->FindComponent<LayeredSlotsInventory>(true);
+    ASSERT_NE(clothing, nullptr);
+    EXPECT_EQ(clothing->GetWornItems(2),
+              (std::vector<int>{CellValue::Make(203, 0, 37), CellValue::Make(203, 0, (9 << 12) | 1)}));
+    EXPECT_EQ(clothing->GetWornItems(3), std::vector<int>{CellValue::Make(203, 0, 32)});
 }

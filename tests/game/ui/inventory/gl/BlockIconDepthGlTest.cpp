@@ -1,7 +1,7 @@
 // Block icons and model widgets drawn the way the game's frame draws them: the depth buffer is not
 // cleared between frames, and after the window's framebuffer is rebuilt it holds no depth the game
-// wrote. Each widget that draws with a depth test clears its own place first, so a picture over any
-// leftover depth is the picture over a clean one.
+// wrote. A model widget clears its own place first, and the icons of a layer are drawn over a depth
+// buffer cleared whole, so a picture over any leftover depth is the picture over a clean one.
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/graphics/Model.h"
 #include "engine/graphics/Texture.h"

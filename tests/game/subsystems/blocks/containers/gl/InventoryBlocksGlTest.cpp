@@ -4,7 +4,7 @@
 // opens their panels; a burning furnace shows a flame that comes and goes with it and its chunk;
 // thousands of random moves, splits, drops and pickups between the player's inventory, a chest, a
 // furnace and a crafting grid keep the count of every item; a chest broken while its panel is open
-// throws its items out once.
+// throws its items out once; a block's inventory is worked by the player nearest to it.
 
 #include <gtest/gtest.h>
 
@@ -27,6 +27,8 @@
 #include "game/components/inventories/DispenserComponent.h"
 #include "game/components/inventories/SlotInventory.h"
 #include "game/components/inventories/FurnaceInventory.h"
+#include "game/components/inventories/PlayerInventory.h"
+#include "game/components/player/PlayerComponent.h"
 #include "game/components/player/PlayerGuiComponent.h"
 #include "game/subsystems/audio/AudioSubsystem.h"
 #include "game/subsystems/blocks/BlockBehaviourRegistry.h"
@@ -37,6 +39,8 @@
 #include "game/subsystems/particles/FlameParticleSystem.h"
 #include "game/subsystems/particles/ParticleSubsystem.h"
 #include "game/subsystems/world/DroppedItemSubsystem.h"
+#include "game/subsystems/world/PlayerData.h"
+#include "game/subsystems/world/PlayerRegistrySubsystem.h"
 #include "game/subsystems/world/ProjectileSubsystem.h"
 #include "game/online/ValueConversionHelper.h"
 #include "game/shell/TextTable.h"
@@ -46,6 +50,7 @@
 #include "game/ui/controls/ButtonWidget.h"
 #include "game/ui/controls/CheckBoxWidget.h"
 #include "game/ui/inventory/ContainerPanelWidget.h"
+#include "game/ui/inventory/CraftingTablePanelWidget.h"
 #include "game/ui/inventory/FurnaceWidget.h"
 #include "game/ui/inventory/ItemSlotWidget.h"
 #include "game/ui/inventory/TwoModeStorageWidget.h"
@@ -83,7 +88,8 @@ namespace
         {
             std::vector<std::string> names = GameTests::AllWorldSubsystems();
             for (const char* name : {"ProjectileSubsystem", "BlockEntitiesSubsystem", "ChestBehaviourSubsystem",
-                                     "DispenserBehaviourSubsystem", "FurnaceBehaviourSubsystem"})
+                                     "DispenserBehaviourSubsystem", "FurnaceBehaviourSubsystem",
+                                     "CraftingTableBehaviourSubsystem"})
                 names.push_back(name);
             return names;
         }
@@ -93,6 +99,8 @@ namespace
             return MinerWorldTest::MoreTemplates() +
                    BlockEntityTemplate(ChestBehaviourSubsystem::EntityTemplateName, 0x900, "Game::PlainSlotInventory", 4) +
                    BlockEntityTemplate(DispenserBehaviourSubsystem::EntityTemplateName, 0x910, "Game::DispenserComponent", 9) +
+                   BlockEntityTemplate(CraftingTableBehaviourSubsystem::EntityTemplateName, 0x950,
+                                       "Game::CraftingGridInventory", 11) +
                    BlockEntityTemplate(FurnaceBehaviourSubsystem::EntityTemplateName, 0x920, "Game::FurnaceInventory", 5,
                                        TemplateParameter("FireTimeRemaining", "float", "0") +
                                            TemplateParameter("HeatLevel", "float", "0")) +
@@ -625,4 +633,70 @@ TEST_F(InventoryBlocksGlTest, RandomMovesSplitsDropsAndPickupsKeepEveryItemCount
         thrown[item->Value] += item->Count;
     EXPECT_EQ(thrown, (std::map<int, int>{{values[0], 12}, {values[1], 5}}));
     EXPECT_EQ(blockEntities->GetBlockEntity(cell), nullptr);
+}
+
+TEST_F(InventoryBlocksGlTest, ABlocksInventoryIsWorkedByThePlayerNearestToIt)
+{
+    auto furnace = GameTests::CreateEntity(*world, FurnaceBehaviourSubsystem::EntityTemplateName);
+    furnace->FindComponent<BlockEntityComponent>(true)->Coordinates(cell);
+    world->AddEntity(furnace);
+    auto* inventory = furnace->FindComponent<FurnaceInventory>(true);
+    // Nobody in the world's player list: nobody works it.
+    EXPECT_EQ(inventory->FindInteractingPlayer(), nullptr);
+
+    // Two players, the second nearer to the furnace.
+    BodyComponent& secondBody = AddBody("Digger", Vector3(3.5f, 5.0f, 2.5f));
+    auto* second = secondBody.Entity()->FindComponent<PlayerComponent>(true);
+    second->Body(&secondBody);
+    auto* registry = world->FindSubsystem<PlayerRegistrySubsystem>(true);
+    std::vector<std::shared_ptr<PlayerData>> records;
+    for (PlayerComponent* player : {hub, second})
+    {
+        records.push_back(std::make_shared<PlayerData>(*world));
+        records.back()->PlayerComponent(player);
+        registry->AddPlayer(records.back());
+    }
+    EXPECT_EQ(inventory->FindInteractingPlayer(), second);
+    // The first comes nearer.
+    body->Position(Vector3(2.5f, 5.0f, 2.5f));
+    secondBody.Position(Vector3(8.5f, 5.0f, 2.5f));
+    EXPECT_EQ(inventory->FindInteractingPlayer(), hub);
+    // A player's own inventory is worked by that player, wherever the others are.
+    EXPECT_EQ(second->Entity()->FindComponent<PlayerInventory>(true)->FindInteractingPlayer(), second);
+    for (const auto& record : records)
+        registry->RemovePlayer(*record);
+}
+
+TEST_F(InventoryBlocksGlTest, ACraftingTableGivesItsUserAThreeByThreeGridThatMakesAChest)
+{
+    // Reached through the registry, with its entity made when the table is placed.
+    EXPECT_EQ(world->FindSubsystem<BlockBehaviourRegistry>(true)->GetBlockBehaviors(CraftingTableBlock::Index),
+              std::vector<BlockBehaviourSubsystem*>{world->FindSubsystem<CraftingTableBehaviourSubsystem>(true)});
+    Place(cell, CellValue::Make(CraftingTableBlock::Index, 0, 2));
+    auto* grid = InventoryAt<CraftingGridInventory>(cell);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->GridSize(), 3);
+
+    // The user opens it with a click; its panel shows the table's grid three tiles a side.
+    const int clicks = Sounds(InventoryBlockBehaviourSubsystem::ClickSound);
+    ASSERT_TRUE(miner->Interact(HitOn(cell)));
+    EXPECT_EQ(Sounds(InventoryBlockBehaviourSubsystem::ClickSound), clicks + 1);
+    CraftingTablePanelWidget panel(*inventory, *grid);
+    EXPECT_EQ(panel.CraftingGrid().Children().Count(), 9);
+
+    // Eight planks round an empty middle make a chest, which only a grid of three can hold.
+    const int planks = CellValue::Make(BlockRegistry::FindByName("PlanksBlock", true)->BlockIndex, 0, 0);
+    for (int slot = 0; slot < 9; ++slot)
+        if (slot != 4)
+            grid->AddSlotItems(slot, planks, 2);
+    EXPECT_EQ(CellValue::Content(grid->GetSlotValue(grid->ResultSlotIndex())), ChestBlock::Index);
+    EXPECT_EQ(grid->GetSlotCount(grid->ResultSlotIndex()), 2);
+    EXPECT_EQ(grid->RemoveSlotItems(grid->ResultSlotIndex(), 1), 1);
+    EXPECT_EQ(grid->GetSlotCount(0), 1);
+
+    // Breaking the table throws out what its grid held and removes its entity.
+    const std::size_t before = dropped->DroppedItems().size();
+    Place(cell, 0);
+    EXPECT_EQ(blockEntities->GetBlockEntity(cell), nullptr);
+    EXPECT_GT(dropped->DroppedItems().size(), before);
 }

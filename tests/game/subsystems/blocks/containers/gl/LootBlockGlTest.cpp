@@ -69,17 +69,12 @@ TEST_F(LootBlockGlTest, TheTableHas61EntriesOf116WeightAndEveryItemItGivesIsABlo
     auto* registry = world->FindSubsystem<BlockBehaviourRegistry>(true);
     const auto& handlers = registry->GetBlockBehaviors(Boards);
     EXPECT_NE(std::find(handlers.begin(), handlers.end(), loot), handlers.end());
-    // What the game can make stays in the roll in table order, the rest is left out.
+    // Every entry's content is a block of the table, so every entry stays in the roll, in table order.
     std::vector<LootEntry> available = LootBlockBehaviourSubsystem::AvailableEntries();
-    ASSERT_FALSE(available.empty());
+    ASSERT_EQ(available.size(), table.size());
     EXPECT_EQ(loot->Entries().size(), available.size());
     for (const LootEntry& entry : available)
-    {
-        const BlockType* block = BlockRegistry::Block(entry.Value);
-        EXPECT_EQ(block->BlockIndex, CellValue::Content(entry.Value)) << entry.Value;
-        const std::vector<int> values = block->EnumerateCatalogValues();
-        EXPECT_NE(std::find(values.begin(), values.end(), entry.Value), values.end()) << entry.Value;
-    }
+        EXPECT_EQ(BlockRegistry::Block(entry.Value)->BlockIndex, CellValue::Content(entry.Value)) << entry.Value;
     for (int content : {21, 31, 191, 192, 200, 212})
         EXPECT_TRUE(std::any_of(available.begin(), available.end(),
                                 [&](const LootEntry& e) { return CellValue::Content(e.Value) == content; }))

@@ -42,6 +42,7 @@ namespace
 {
     constexpr int Dirt = 2;
     constexpr int Granite = 3;
+    constexpr int Sand = 7;
     constexpr int Planks = 5;
     constexpr int Glass = 15;
     constexpr int Torch = 31;
@@ -414,7 +415,15 @@ TEST_F(VoxelDesignsGlTest, CaptureFollowsFacesAndRefusesWhatItCannotTake)
     SetCell(8, FloorTop, 8, Granite);
     SetCell(9, FloorTop, 8, CellValue::Make(Water, 0, 1 | 16));
     EXPECT_EQ(Capture(CellFace(8, FloorTop, 8, 4), Vector3(0.0f, -1.0f, 0.0f)), nullptr);
-    EXPECT_EQ(LastMessage(), VoxelDesignSubsystem::CaptureRefusedMessage);
+    EXPECT_EQ(LastMessage(), VoxelDesignSubsystem::CaptureFluidMessage) << "the refusal names the water";
+    // Granite standing on a beach: the sand beneath is taken along to the water, and the message
+    // says so.
+    for (int x = 20; x < 24; ++x)
+        SetCell(x, FloorTop, 20, Sand);
+    SetCell(24, FloorTop, 20, CellValue::Make(Water, 0, 1 | 16));
+    SetCell(20, FloorTop + 1, 20, Granite);
+    EXPECT_EQ(Capture(CellFace(20, FloorTop + 1, 20, 4), Vector3(0.0f, -1.0f, 0.0f)), nullptr);
+    EXPECT_EQ(LastMessage(), VoxelDesignSubsystem::CaptureFluidMessage);
     EXPECT_EQ(Capture(CellFace(8, FloorTop + 5, 8, 4), Vector3(0.0f, -1.0f, 0.0f)), nullptr);
     EXPECT_EQ(LastMessage(), VoxelDesignSubsystem::CaptureNothingMessage);
     SetCell(12, FloorTop, 12, CellValue::Make(DesignBlock::Index, 0, DesignBlock::SetDesignData(0, 700, 0, false)));
@@ -433,4 +442,17 @@ TEST_F(VoxelDesignsGlTest, CaptureFollowsFacesAndRefusesWhatItCannotTake)
     EXPECT_EQ(copy->InteractionMode(), 0);
     EXPECT_EQ(std::vector<int>(copy->Values().begin(), copy->Values().end()),
               std::vector<int>(row->Values().begin(), row->Values().end()));
+}
+
+TEST_F(VoxelDesignsGlTest, ADesignCapturedInTheCreativeModeStaysWhileItsItemsLieAtThePlayer)
+{
+    world->FindSubsystem<WorldInfoSubsystem>(true)->WorldSettings->GameMode = GameMode::Creative;
+    SetCell(0, FloorTop, 0, Granite);
+    std::shared_ptr<VoxelDesign> single = Capture(CellFace(0, FloorTop, 0, 4), Vector3(0.0f, -1.0f, 1.0f));
+    ASSERT_NE(single, nullptr);
+    int index = single->Index;
+    EXPECT_GE(index, 0);
+    EXPECT_EQ(items->DroppedItems().size(), 1u);
+    designs->CollectUnusedDesigns();
+    EXPECT_NE(designs->GetDesign(index), nullptr);
 }

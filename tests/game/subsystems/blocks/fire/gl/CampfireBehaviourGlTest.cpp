@@ -18,6 +18,7 @@
 #include "game/blocks/models/PlainModelBlocks.h"
 #include "game/subsystems/blocks/fire/CampfireBehaviourSubsystem.h"
 #include "game/subsystems/particles/FlameParticleSystem.h"
+#include "game/subsystems/particles/SmokeParticleSystems.h"
 #include "game/subsystems/particles/ParticleSubsystem.h"
 #include "game/subsystems/sky/SkySubsystem.h"
 #include "game/subsystems/sky/WeatherSubsystem.h"
@@ -136,6 +137,11 @@ TEST_F(CampfireBehaviourGlTest, ItBurnsDownALevelEveryThirtySecondsAndGoesOutAtL
     // Every 5 s of game time is one tick, whatever the clock read at the start; every sixth tick
     // burns a level down.
     Change(0, Y, 0, CellValue::Make(Campfire, 0, 2));
+    // Smoke rises above the burning fire.
+    ASSERT_EQ(campfires->Smokes().count(Point3(0, Y, 0)), 1u);
+    Game::SmokeColumnParticleSystem* smoke = campfires->Smokes().at(Point3(0, Y, 0));
+    EXPECT_GT(smoke->Position.Y, Y + 0.5f);
+    EXPECT_FALSE(smoke->IsStopped);
     Burn(25.0f);
     EXPECT_EQ(campfires->TickCount(), 5);
     EXPECT_EQ(Level(0, Y, 0), 2);
@@ -145,6 +151,7 @@ TEST_F(CampfireBehaviourGlTest, ItBurnsDownALevelEveryThirtySecondsAndGoesOutAtL
     Burn(30.0f);
     EXPECT_EQ(Level(0, Y, 0), 0);
     EXPECT_EQ(FlameAt(0, Y, 0), nullptr) << "a fire that is out has no flame";
+    EXPECT_TRUE(campfires->Smokes().empty()) << "nor smoke";
     EXPECT_EQ(CellValue::Content(terrain->ReadCell(0, Y, 0)), Campfire) << "the cold logs stay";
 }
 

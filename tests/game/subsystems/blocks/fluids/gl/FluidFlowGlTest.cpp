@@ -393,3 +393,19 @@ TEST_F(FluidFlowGlTest, MagmaSetsFireAroundABlockThatBurnsButNeverBelowIt)
     // The granite floor does not burn: nothing was lit around the magma's other neighbours.
     EXPECT_EQ(Content(-1, Y, 0), 0);
 }
+
+TEST_F(FluidFlowGlTest, MagmaSetsTheLogsAndPlanksBesideItOnFire)
+{
+    constexpr int Fire = 104;
+    int x = 0;
+    for (const char* name : {"OakWoodBlock", "BirchWoodBlock", "SpruceWoodBlock", "PlanksBlock"})
+    {
+        SCOPED_TRACE(name);
+        int wood = Game::BlockRegistry::FindByName(name, true)->BlockIndex;
+        terrain->WriteCellUnchecked(x + 1, Y, 4, CellValue::Make(wood, 0, 0));
+        terrainSubsystem->ChangeCell(x, Y, 4, Fluid(Magma, 0));
+        EXPECT_EQ(Content(x + 1, Y + 1, 4), Fire) << "a fire stands on it";
+        EXPECT_EQ(Content(x + 2, Y, 4), Fire) << "and clings to its far side";
+        x += 4;
+    }
+}

@@ -9,6 +9,7 @@
 
 #include "engine/math/Quaternion.h"
 #include "game/blocks/BlockRegistry.h"
+#include "game/blocks/Contents.h"
 #include "game/blocks/models/HingedDoorBlockBase.h"
 #include "game/blocks/models/HingedPanelBlockBase.h"
 #include "game/components/creatures/CreatureHub.h"
@@ -28,7 +29,7 @@ namespace
 {
     constexpr int Y = 5;
     constexpr int Granite = GameTests::Granite;
-    constexpr int SwitchContent = 288;
+    constexpr int SwitchContent = Game::Contents::Switch;
     constexpr float Pi = 3.14159265f;
 
     // A lever on face 3 (its support across +X), off or on at full level.

@@ -409,3 +409,21 @@ TEST_F(PistonBehaviourGlTest, AnEditedPlacedPistonTakesTheNewSettingsAndKeepsIts
         EXPECT_EQ(PistonBehaviourSubsystem::EditedCellValue(opened, c.Current, c.Data), c.Expected) << c.What;
     EXPECT_TRUE(Game::BlockRegistry::Block(Body)->IsEditable) << "the edit key and button reach a placed piston";
 }
+
+// A piston placed looking down faces up; a switch set on its top then lies on its plate. Powered, the
+// arm comes out and lifts the switch with it.
+TEST_F(PistonBehaviourGlTest, APistonFacingUpLiftsTheSwitchOnItsPlate)
+{
+    constexpr int Switch = 288;
+    Put(origin, Body, PistonData(0, 8, 1, 0, 4));
+    // On the floor of its cell, that is on the piston's top (mounting face 4), on.
+    Put(origin + Point3(0, 1, 0), Switch, (4 << 1) | 1);
+    world->FindSubsystem<Game::CellPowerSubsystem>(true)->SetPower(origin, 8);
+    EXPECT_LT(Settle(), 900);
+    EXPECT_EQ(Content(origin + Point3(0, 1, 0)), Arm);
+    int top = 1;
+    while (Content(origin + Point3(0, top + 1, 0)) == Arm)
+        ++top;
+    EXPECT_EQ(top, 8) << "the arm is as long as the power asks";
+    EXPECT_EQ(Content(origin + Point3(0, top + 1, 0)), Switch) << "the switch rides on the plate";
+}

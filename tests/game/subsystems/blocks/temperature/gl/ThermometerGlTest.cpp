@@ -1,5 +1,6 @@
 // The temperature a point feels: the open sky by day, by night and in rain, the walls of a closed
-// room (water colder), heat in sight, nothing at all without terrain; and a thermometer's reading,
+// room (water colder) and what an open door or a raised flag lets in, heat in sight, nothing at all
+// without terrain; and a thermometer's reading,
 // which the column gauge is meshed with.
 
 #include <gtest/gtest.h>
@@ -9,7 +10,9 @@
 #include <utility>
 
 #include "game/blocks/BlockRegistry.h"
+#include "game/blocks/circuits/MountedTwoStateBlock.h"
 #include "game/blocks/circuits/WallGaugeBlocks.h"
+#include "game/blocks/models/HingedDoorBlockBase.h"
 #include "game/subsystems/blocks/temperature/ThermometerBehaviourSubsystem.h"
 #include "game/subsystems/sky/SkySubsystem.h"
 #include "game/subsystems/sky/WeatherSubsystem.h"
@@ -130,6 +133,40 @@ TEST_F(ThermometerGlTest, AClosedRoomFeelsItsWallsAndHeatInSight)
     EXPECT_NE(thermometer->GetReading(9, 71, 9), 0);
     thermometer->OnBlockRemoved(CellValue::Make(ThermometerBehaviourSubsystem::ThermometerContent, 0, 0), 0, 9, 71, 9);
     EXPECT_EQ(thermometer->GetReading(9, 71, 9), 0);
+}
+
+// A closed door or a lowered flag in a wall keeps the night sky out of a room; opened or raised,
+// it lets the cold in.
+TEST_F(ThermometerGlTest, AnOpenDoorOrARaisedFlagLetsTheOutsideIn)
+{
+    Floor(6);
+    Room(2, 70, 2, 4, 72, 4, Bedrock);
+    sky->SkyLightIntensity(0.0f);
+    weather->PrecipitationIntensity(0.0f);
+    float walls = 6.0f + static_cast<float>(WeatherSubsystem::HeightTemperatureOffset(71));
+    struct Case
+    {
+        const char* What;
+        int Value;
+        bool Open;
+    };
+    const Case cases[] = {
+        {"a closed door", CellValue::Make(HingedDoorABlock::Index, 0, 0), false},
+        {"an open door", CellValue::Make(HingedDoorABlock::Index, 0, 4), true},
+        {"a lowered flag", CellValue::Make(MountedTwoStateBlock::Index, 0, 0), false},
+        {"a raised flag", CellValue::Make(MountedTwoStateBlock::Index, 0, 1), true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.What);
+        ASSERT_EQ(BlockRegistry::Block(c.Value)->BlockIndex, CellValue::Content(c.Value));
+        terrain->WriteCellUnchecked(5, 71, 3, c.Value);
+        float t = thermometer->CalculateTemperature(3, 71, 3, 0, 0).EnvironmentTemperature;
+        if (c.Open)
+            EXPECT_LT(t, walls - 1.0f);
+        else
+            EXPECT_NEAR(t, walls, 0.3f);
+    }
 }
 
 TEST_F(ThermometerGlTest, TheColumnGaugeIsMeshedWithItsThermometersReading)

@@ -1,0 +1,231 @@
+// The content indices of the block table: the blocks the game's rules bind to an index stand on it,
+// and every content the blocks themselves can make (catalogue values, drops, worn-out and spoilt
+// values, recipe results and remains) and every content the code names is a registered block: an
+// unregistered index reads as the air block and would hand the player invisible items.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "engine/media/ContentCache.h"
+#include "engine/platform/GrowableList.h"
+#include "engine/serialization/TypeCache.h"
+#include "entity/EntityTypes.h"
+#include "entity/Subsystem.h"
+#include "game/blocks/BlockRegistry.h"
+#include "game/blocks/BlockType.h"
+#include "game/blocks/Contents.h"
+#include "game/blocks/CraftingRecipe.h"
+#include "game/blocks/CraftingRecipeBook.h"
+#include "game/shell/GameTypes.h"
+#include "game/subsystems/blocks/BlockBehaviourSubsystem.h"
+#include "game/subsystems/blocks/containers/LootBlockBehaviourSubsystem.h"
+#include "game/worlds/TallChunkConverter.h"
+#include "game/terrain/CellValue.h"
+#include "tests/game/blocks/BlockTestSupport.h"
+#include "tests/game/support/ContentChecks.h"
+
+namespace
+{
+    using Game::BlockRegistry;
+    using Game::CellValue;
+
+    class ContentIndicesTest : public testing::Test
+    {
+    protected:
+        static void SetUpTestSuite()
+        {
+            BlockTests::LoadShippedBlocks();
+            BlockTests::AddShippedContent();
+            Game::CraftingRecipeBook::Initialize();
+        }
+    };
+} // namespace
+
+TEST_F(ContentIndicesTest, TheBoundIndicesHoldTheirClasses)
+{
+    struct Case
+    {
+        int Index;
+        const char* ClassName;
+    } cases[] = {
+        {Game::Contents::CraftingTable, "CraftingTableBlock"},
+        {Game::Contents::Chest, "ChestBlock"},
+        {Game::Contents::Furnace, "FurnaceBlock"},
+        {Game::Contents::LitFurnace, "LitFurnaceBlock"},
+        {Game::Contents::Switch, "SwitchBlock"},
+        {Game::Contents::Button, "ButtonBlock"},
+        {Game::Contents::MemoryBank, "MemoryBankBlock"},
+        {Game::Contents::TruthTable, "TruthTableBlock"},
+        {Game::Contents::ShadowPlaceholder, "ShadowPlaceholderBlock"},
+        {Game::Contents::Dispenser, "SixFacingCubeBlock"},
+        {Game::Contents::SandstoneRim, "SandstoneRimBlock"},
+        // A class that plays a role known by another name answers to both.
+        {Game::Contents::Water, "Fluid18Block"},
+        {Game::Contents::Water, "WaterBlock"},
+        {Game::Contents::Magma, "Fluid92Block"},
+        {Game::Contents::Magma, "MagmaBlock"},
+        {118, "TemplateDefinedItemBlock"},
+        {118, "EggBlock"},
+        {133, "FaceConductorBlock"},
+        {133, "WireBlock"},
+        {191, "LevelMorphItemBlock191"},
+        {191, "BowBlock"},
+        {203, "BodyTextureItemBlock"},
+        {203, "WornItemBlock"},
+    };
+    for (const Case& c : cases)
+    {
+        Game::BlockType* block = BlockRegistry::FindByName(c.ClassName, false);
+        ASSERT_NE(block, nullptr) << c.ClassName;
+        EXPECT_EQ(block->BlockIndex, c.Index) << c.ClassName;
+    }
+    // The property table still describes a class by its own name only.
+    EXPECT_EQ(BlockRegistry::ClassName(*BlockRegistry::GetBlocks()[Game::Contents::Water]), "Fluid18Block");
+
+    // The chest and the furnaces are placed like a four-facing cube: their own content, turned to
+    // face the player.
+    for (int content : {Game::Contents::Chest, Game::Contents::Furnace, Game::Contents::CraftingTable})
+    {
+        Game::BlockType* block = BlockRegistry::GetBlocks()[static_cast<std::size_t>(content)];
+        Game::TerrainRaycastHit hit;
+        hit.CellFace = Game::CellFace(1, 2, 3, 4);
+        Game::BlockPlacement placement = block->GetPlacement(nullptr, nullptr, content, hit);
+        EXPECT_EQ(CellValue::Content(placement.Value), content);
+        EXPECT_TRUE(block->IsInteractive(nullptr, placement.Value)) << content;
+    }
+}
+
+TEST_F(ContentIndicesTest, EveryContentTheBlocksMakeIsRegistered)
+{
+    BlockTests::ContentChecks checks;
+    const auto blocks = BlockRegistry::GetBlocks();
+    std::set<Game::BlockType*> seen;
+    for (Game::BlockType* block : blocks)
+    {
+        if (!seen.insert(block).second)
+            continue;
+        const std::string owner = std::string(BlockRegistry::ClassName(*block));
+        for (int value : block->EnumerateCatalogValues())
+        {
+            checks.Check(value, owner + " catalogue");
+            // Drops at the highest tool level, drawn a few times for the random counts.
+            for (int i = 0; i < 8; ++i)
+            {
+                Engine::GrowableList<Game::BlockDropEntry> drops;
+                bool showDebris = false;
+                block->CollectDrops(nullptr, value, 0, 100, drops, showDebris);
+                for (const Game::BlockDropEntry& drop : drops)
+                    checks.Check(drop.Value, owner + " drop");
+            }
+            // What a worn-out or spoilt item becomes (0: it is used up).
+            if (block->Durability > 0 || block->GetRotPeriod(value) > 0)
+                checks.Check(block->GetDamageDestructionValue(value), owner + " worn-out value", true);
+        }
+        for (const auto& recipe : block->EnumerateOwnRecipes())
+        {
+            checks.Check(recipe->ResultValue, owner + " own recipe result");
+            if (recipe->RemainsValue != 0)
+                checks.Check(recipe->RemainsValue, owner + " own recipe remains");
+        }
+    }
+    for (const auto& recipe : Game::CraftingRecipeBook::Recipes())
+    {
+        checks.Check(recipe->ResultValue, "recipe " + recipe->Description);
+        if (recipe->RemainsValue != 0)
+            checks.Check(recipe->RemainsValue, "remains of " + recipe->Description);
+    }
+    EXPECT_TRUE(checks.Failures().empty()) << checks.Report();
+}
+
+TEST_F(ContentIndicesTest, EveryNamedContentIsRegistered)
+{
+    BlockTests::ContentChecks checks;
+    for (const auto& [name, content] : BlockTests::NamedContents())
+        checks.Check(content, name);
+    EXPECT_TRUE(checks.Failures().empty()) << checks.Report();
+}
+
+TEST_F(ContentIndicesTest, EveryShippedRecipeFitsTheCraftingTable)
+{
+    // The crafting table's grid is three by three: every pattern fits it, so survival reaches every
+    // recipe that creative does.
+    for (const auto& recipe : Game::CraftingRecipeBook::Recipes())
+    {
+        // The grid holds items as "craftingId:data"; an ingredient that takes any data gets 0.
+        std::array<std::string, 9> grid = recipe->Ingredients;
+        for (std::string& cell : grid)
+            if (!cell.empty() && cell.find(':') == std::string::npos)
+                cell += ":0";
+        std::shared_ptr<Game::CraftingRecipe> found =
+            Game::CraftingRecipeBook::FindMatchingRecipe(nullptr, grid, recipe->RequiredHeatLevel, 100.0f);
+        ASSERT_NE(found, nullptr) << recipe->Description;
+        EXPECT_EQ(found->ResultValue, recipe->ResultValue) << recipe->Description;
+    }
+}
+
+TEST_F(ContentIndicesTest, EveryLootEntryCanDrop)
+{
+    // The loot filter leaves out entries whose content is missing; none may be.
+    BlockTests::ContentChecks checks;
+    for (const Game::LootEntry& entry : Game::LootBlockBehaviourSubsystem::LootTable)
+        checks.Check(entry.Value, "loot entry " + std::to_string(CellValue::Content(entry.Value)) + "/" +
+                                      std::to_string(CellValue::Data(entry.Value)));
+    EXPECT_TRUE(checks.Failures().empty()) << checks.Report();
+    EXPECT_EQ(Game::LootBlockBehaviourSubsystem::AvailableEntries().size(),
+              Game::LootBlockBehaviourSubsystem::LootTable.size());
+}
+
+TEST_F(ContentIndicesTest, EveryHandlerOfTheTemplateDatabaseServesRegisteredBlocks)
+{
+    Game::RegisterGameTypes();
+    pugi::xml_node root = Engine::ContentCache::GetXml("Templates/Database");
+    BlockTests::ContentChecks checks;
+    std::set<std::string> typeNames;
+    for (const pugi::xpath_node& node : root.select_nodes("//SubsystemTemplate/Parameter[@Name='TypeName']"))
+        typeNames.insert(node.node().attribute("Value").value());
+    int handlers = 0;
+    for (const std::string& typeName : typeNames)
+    {
+        Engine::Type type = Engine::TypeCache::FindType(typeName);
+        std::shared_ptr<void> instance = Entities::EntityTypes::CreateInstance(type);
+        auto* subsystem = static_cast<Entities::Subsystem*>(type->CastTo(instance.get(), Entities::EntityTypes::SubsystemType()));
+        auto* handler = dynamic_cast<Game::BlockBehaviourSubsystem*>(subsystem);
+        if (handler == nullptr)
+            continue;
+        ++handlers;
+        for (int content : handler->HandledBlocks())
+        {
+            // The wall-fixed blocks (ladders) of the wall support handler are not built yet.
+            if (typeName == "Game::WallSupportBehaviourSubsystem")
+                continue;
+            checks.Check(content, typeName);
+        }
+    }
+    EXPECT_GT(handlers, 40);
+    EXPECT_TRUE(checks.Failures().empty()) << checks.Report();
+    // The crafting table's handler is one of them.
+    EXPECT_TRUE(typeNames.count("Game::CraftingTableBehaviourSubsystem"));
+}
+
+TEST_F(ContentIndicesTest, TheFormatStepsWriteRegisteredContents)
+{
+    // Every content of the old formats that a step rewrites becomes a registered block.
+    BlockTests::ContentChecks checks;
+    for (int content = 1; content < 1024; ++content)
+    {
+        const int value = CellValue::Make(content, 0, 5);
+        const int converted = Game::TallChunkConverter::RemapCellContent(value);
+        if (converted != value)
+        {
+            checks.Check(converted, "format step 29 of content " + std::to_string(content));
+            EXPECT_EQ(CellValue::Data(converted), 5);
+        }
+    }
+    EXPECT_TRUE(checks.Failures().empty()) << checks.Report();
+}

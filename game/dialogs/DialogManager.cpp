@@ -97,6 +97,7 @@ namespace Game
                 state.animations.erase(old);
             }
             dialog->OwnInput(nullptr);
+            dialog->TakesAllInput(true);
             state.shown.push_back(dialog);
             DialogAnimationState& record = state.animations[dialog.get()];
             record.DialogWidget = dialog;
@@ -122,6 +123,7 @@ namespace Game
                 parent->Input().Clear();
             // A fading dialog takes no input.
             dialog->OwnInput(std::make_shared<WidgetInputState>(WidgetInputDevices::None));
+            dialog->TakesAllInput(false);
             state.shown.erase(it);
             // Nor does it cover what lies below while it fades: its shade lets clicks through.
             if (auto record = state.animations.find(dialog); record != state.animations.end())
@@ -219,6 +221,7 @@ namespace Game
                 continue;
             }
             Dialog* dialog = it->first;
+            it->second.DialogWidget->TakesAllInput(false);
             Detach(*it->second.DialogWidget);
             Detach(*it->second.Shade);
             std::erase_if(state.shown, [dialog](const std::shared_ptr<Dialog>& d) { return d.get() == dialog; });
@@ -232,6 +235,7 @@ namespace Game
         State& state = Get();
         for (auto& [dialog, record] : state.animations)
         {
+            record.DialogWidget->TakesAllInput(false);
             Detach(*record.DialogWidget);
             Detach(*record.Shade);
         }

@@ -41,6 +41,8 @@ namespace Game
             UpdateSubsystem* Updates = nullptr;
             // The world has been updated since it was loaded or its last snapshot was taken.
             bool RunSinceSave = false;
+            // The world's folder could not be written when it was loaded.
+            bool ReadOnly = false;
             // Set while no save task runs.
             Engine::WaitHandle SaveCompleted{false, true};
             std::thread SaveTask;
@@ -95,6 +97,11 @@ namespace Game
         return State().WorldInfo.get();
     }
 
+    bool GameSession::IsWorldReadOnly()
+    {
+        return State().Container && State().ReadOnly;
+    }
+
     void GameSession::LoadWorld(const Game::WorldInfo& world, ContainerWidget* viewsWidget)
     {
         CloseWorld();
@@ -120,6 +127,10 @@ namespace Game
         state.Updates = state.Container->FindSubsystem<UpdateSubsystem>(true);
         state.WorldInfo = std::make_unique<Game::WorldInfo>(world);
         state.RunSinceSave = false;
+        state.ReadOnly = !WorldStore::IsWorldWritable(world.DirectoryName);
+        if (state.ReadOnly)
+            Engine::Log::Warning("The world \"" + world.WorldSettings.Name +
+                                 "\" lies where the game cannot write: its saves will fail.");
 
         const WorldSettings& settings = world.WorldSettings;
         Engine::Log::Information("Loaded world \"" + settings.Name + "\" (mode " +
@@ -281,6 +292,7 @@ namespace Game
         state.Updates = nullptr;
         state.WorldInfo.reset();
         state.RunSinceSave = false;
+        state.ReadOnly = false;
         ReleaseUnusedMemory();
     }
 

@@ -31,6 +31,9 @@ namespace Game
         // The loaded world's container and record; null when no world is loaded.
         static Entities::EntityContainer* Container();
         static const Game::WorldInfo* WorldInfo();
+        // Whether the loaded world lay where the game cannot write (read-only storage, a folder of
+        // another owner) when it was loaded: it is played, and its saves fail without changing it.
+        static bool IsWorldReadOnly();
         // Raised by CloseWorld before the container is disposed.
         static inline Engine::Event<Entities::EntityContainer&> WorldClosing;
         // Shows a failed save's message to the player (set by the dialogs); called on the main thread.

@@ -1,12 +1,14 @@
 #include "game/terrain/RegionChunkStore.h"
 
 #include <algorithm>
+#include <exception>
 #include <vector>
 
 #include "engine/core/Exceptions.h"
 #include "engine/platform/FileStorage.h"
 #include "engine/platform/Log.h"
 #include "game/terrain/ChunkStoreFile.h"
+#include "game/worlds/WorldStore.h"
 
 using Engine::FileStorage;
 
@@ -74,11 +76,14 @@ namespace Game
     void RegionChunkStore::Open(const std::string& directory, const std::string& suffix)
     {
         regionFolder = FileStorage::CombinePaths(directory, std::string(FolderName) + suffix);
-        FileStorage::CreateDirectory(regionFolder);
         temporaryPath = FileStorage::CombinePaths(regionFolder, std::string(TemporaryFileName));
         journalPath = FileStorage::CombinePaths(regionFolder, std::string(JournalFileName));
         journalTemporaryPath = FileStorage::CombinePaths(regionFolder, std::string(JournalTemporaryFileName));
-        FileStorage::DeleteFile(temporaryPath);
+        if (!WorldStore::IsWorldWritable(directory))
+            return;
+        FileStorage::CreateDirectory(regionFolder);
+        if (FileStorage::FileExists(temporaryPath))
+            FileStorage::DeleteFile(temporaryPath);
         // A rewrite puts its finished file beside the region file under the temporary extension
         // before it replaces the region file. A stop between the two moves leaves both: the old file
         // is still whole, so the new one is dropped. A stop during the second move leaves only the
@@ -391,17 +396,29 @@ namespace Game
 
     void RegionChunkStore::Dispose()
     {
+        // Every file is closed, also after one fails; the first failure is then passed on.
+        std::exception_ptr failure;
         while (!openQueue.empty())
         {
             std::shared_ptr<ChunkStoreFile> file = openQueue.front();
             openQueue.pop_front();
-            file->Close();
+            try
+            {
+                file->Close();
+            }
+            catch (...)
+            {
+                if (!failure)
+                    failure = std::current_exception();
+            }
         }
         openFiles.clear();
         // Blobs of saves that never committed are free space to the next process.
         unsealed.clear();
         sealedSaves.clear();
         savesBegun = false;
+        if (failure)
+            std::rethrow_exception(failure);
     }
 
     const RegionChunkStore::Entry* RegionChunkStore::UncommittedRecord(ChunkKey chunk) const

@@ -95,7 +95,8 @@ namespace Game
         RegionChunkStore& operator=(const RegionChunkStore&) = delete;
 
         // Makes the region folder, deletes a leftover temporary file and finishes rewrites that a
-        // stopped process had not put in place.
+        // stopped process had not put in place. A world the game cannot write is read as it is:
+        // nothing is made, moved or deleted.
         void Open(const std::string& directory, const std::string& suffix) override;
         int ReadBlob(Engine::Point2 chunk, std::span<std::uint8_t> buffer) override;
         void WriteBlob(Engine::Point2 chunk, const std::uint8_t* buffer, int length) override;

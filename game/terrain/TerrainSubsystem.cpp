@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/Exceptions.h"
+#include "engine/platform/Log.h"
 #include "entity/EntityContainer.h"
 #include "entity/ValueTree.h"
 #include "game/blocks/BlockRegistry.h"
@@ -13,6 +14,7 @@
 #include "game/generation/TerrainGeneratorB.h"
 #include "game/generation/TerrainGeneratorC.h"
 #include "game/generation/TerrainGeneratorD.h"
+#include "game/shell/ExceptionReporter.h"
 #include "game/shell/GameSession.h"
 #include "game/subsystems/blocks/textures/AnimatedBlockTextures.h"
 #include "game/subsystems/blocks/BlockBehaviourRegistry.h"
@@ -113,6 +115,8 @@ namespace Game
 
     void TerrainSubsystem::Dispose()
     {
+        // A path search under way ends before the chunks it reads go.
+        std::lock_guard readers(chunkReadersLock);
         if (renderer)
         {
             renderer->Dispose();
@@ -125,7 +129,17 @@ namespace Game
         }
         if (chunkStore)
         {
-            chunkStore->Dispose();
+            // A store that cannot close its files (a full disk) is reported; the rest of the world is
+            // released all the same.
+            try
+            {
+                chunkStore->Dispose();
+            }
+            catch (const std::exception& e)
+            {
+                Engine::Log::Error(ExceptionReporter::MakeFullErrorMessage(
+                    "The world's chunk store could not be closed: changes made since its last save may be lost.", e));
+            }
             chunkStore.reset();
         }
         if (terrain)

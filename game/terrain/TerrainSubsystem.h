@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <unordered_set>
@@ -69,6 +70,11 @@ namespace Game
         void ProcessModifiedCells();
 
         Game::Terrain* Terrain() const { return terrain.get(); }
+        // Held by a thread other than the main one (the path finder) for as long as it reads chunks.
+        // The set of chunks changes only while this lock is held too: the updater takes it when it
+        // frees and allocates chunks (it tries, and leaves the change to a later frame when a reader
+        // has it) and Dispose takes it before the terrain goes. Terrain() is null after Dispose.
+        std::mutex& ChunkReadersLock() const { return chunkReadersLock; }
         TerrainUpdater* Updater() const { return updater.get(); }
         TerrainRenderer* Renderer() const { return renderer.get(); }
         CompressedChunkStore* ChunkStore() const { return chunkStore.get(); }
@@ -97,6 +103,7 @@ namespace Game
         WorldInfoSubsystem* gameInfo = nullptr;
         AnimatedBlockTextures* blockTextures = nullptr;
         std::unique_ptr<Game::Terrain> terrain;
+        mutable std::mutex chunkReadersLock;
         std::unique_ptr<TerrainRenderer> renderer;
         std::unique_ptr<TerrainUpdater> updater;
         std::unique_ptr<CompressedChunkStore> chunkStore;

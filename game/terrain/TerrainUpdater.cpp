@@ -238,7 +238,10 @@ namespace Game
 
         // Chunks kept in memory because they could not be stored are freed once a later save works.
         bool retrySaves = !keptChunks.empty() && Engine::Time::RealTime() >= nextSaveRetryTime;
-        if (!pendingLocations.empty() || retrySaves)
+        // The chunk set changes only while no other thread reads chunks (the path finder); while one
+        // does, the change waits for a later frame.
+        std::unique_lock readersLock(terrainSubsystem->ChunkReadersLock(), std::defer_lock);
+        if ((!pendingLocations.empty() || retrySaves) && readersLock.try_lock())
         {
             pauseEvent.Reset();
             std::unique_lock updateLock(updateEvent, std::try_to_lock);
@@ -536,9 +539,15 @@ namespace Game
         auto chunks = terrain->AllChunks();
         for (TerrainChunk* chunk : *chunks)
         {
-            if (UpdateLocation::IsChunkInRange(chunk->Center, locations))
-                continue;
             std::pair<int, int> key(chunk->Coords.X, chunk->Coords.Y);
+            if (UpdateLocation::IsChunkInRange(chunk->Center, locations))
+            {
+                // A chunk kept back from a failed save whose handlers were told it was leaving comes
+                // into a view again: they hear of it anew, as of a chunk just loaded.
+                if (keptChunks.count(key))
+                    chunk->AreBehavioursNotified = false;
+                continue;
+            }
             auto name = [&key]
             {
                 std::string text = "(";
@@ -547,6 +556,12 @@ namespace Game
                 text += std::to_string(key.second);
                 return text + ")";
             };
+            // The handlers hear of the chunk first: what they write into it as they let go of its
+            // cells (the cells a piston moves set down, a campfire put out, leaves checked) is then
+            // part of what is saved. A chunk kept back from a failed save has been told already.
+            if (!keptChunks.count(key))
+                for (BlockBehaviourSubsystem* handler : behaviourRegistry->AllBlockBehaviors())
+                    handler->OnChunkDiscarding(*chunk);
             // A chunk whose changes could not be stored stays in memory (out of every viewer's range,
             // so the worker leaves it alone) and is saved again later; freeing it would lose them.
             if (!terrainSubsystem->ChunkStore()->SaveChunk(*chunk))
@@ -559,8 +574,6 @@ namespace Game
             }
             if (keptChunks.count(key))
                 Engine::Log::Information("The chunk " + name() + " has been saved after all and leaves memory.");
-            for (BlockBehaviourSubsystem* handler : behaviourRegistry->AllBlockBehaviors())
-                handler->OnChunkDiscarding(*chunk);
             terrain->FreeChunk(chunk);
             changed = true;
         }

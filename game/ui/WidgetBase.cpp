@@ -59,6 +59,9 @@ namespace Game
                         continue;
                     std::shared_ptr<WidgetBase> child = children.At(i);
                     VisitForUpdate(*child, mouseCursorVisible);
+                    // Nothing beneath a shown dialog acts on the input the dialog had.
+                    if (child->TakesAllInput() && child->IsVisible() && child->IsEnabled())
+                        child->Input().Hide();
                 }
             }
             widget.Update();

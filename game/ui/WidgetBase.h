@@ -117,6 +117,11 @@ namespace Game
         void ColorTransform(Engine::Color value) { colorTransform = value; }
         bool IsUpdateEnabled() const { return isUpdateEnabled; }
         void IsUpdateEnabled(bool value) { isUpdateEnabled = value; }
+        // A shown dialog: once it and its children have read the frame's input, the input state it
+        // reads hides that input from everything updated after it in the frame, which is what lies
+        // beneath it and its parents (children update before their parent, the topmost first).
+        bool TakesAllInput() const { return takesAllInput; }
+        void TakesAllInput(bool value) { takesAllInput = value; }
         bool IsDrawEnabled() const { return isDrawEnabled; }
         void IsDrawEnabled(bool value) { isDrawEnabled = value; }
         bool IsDrawRequired() const { return isDrawRequired; }
@@ -219,6 +224,7 @@ namespace Game
         WidgetAlignment horizontalAlignment = WidgetAlignment::Near;
         WidgetAlignment verticalAlignment = WidgetAlignment::Near;
         bool isUpdateEnabled = true;
+        bool takesAllInput = false;
         bool isDrawEnabled = true;
         bool isDrawRequired = false;
         bool isOverdrawRequired = false;

@@ -136,6 +136,12 @@ namespace Game
         ResetResults();
     }
 
+    void WidgetInputState::Hide()
+    {
+        isCleared = true;
+        ResetResults();
+    }
+
     template <typename Query> bool WidgetInputState::AnyPad(Query query) const
     {
         if (isCleared)

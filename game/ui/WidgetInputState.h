@@ -88,6 +88,9 @@ namespace Game
         void Update();
         // Hides the frame's input from later readers and ends the press that is in progress.
         void Clear();
+        // Hides the rest of the frame's input from later readers; a press in progress goes on in the
+        // next frame.
+        void Hide();
         // Queues the software cursors into the context's topmost renderer.
         void Draw(DrawContext& dc);
 

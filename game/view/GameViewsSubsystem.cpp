@@ -12,6 +12,7 @@
 #include "game/subsystems/world/PlayerData.h"
 #include "game/subsystems/world/PlayerRegistrySubsystem.h"
 #include "game/terrain/TerrainSubsystem.h"
+#include "game/terrain/TerrainUpdater.h"
 #include "game/ui/views/GameViewsContainerWidget.h"
 #include "game/ui/views/GameViewWidget.h"
 #include "game/view/Camera.h"
@@ -67,10 +68,13 @@ namespace Game
             playerRegistry->PlayerAdded().Remove(playerAddedToken);
             playerRegistry->PlayerRemoved().Remove(playerRemovedToken);
         }
-        std::vector<std::shared_ptr<GameViewWidget>> copy = views;
+        // The whole world goes: what other subsystems keep per view goes with them, and is not told.
+        std::vector<std::shared_ptr<GameViewWidget>> copy = std::move(views);
+        views.clear();
         for (const auto& view : copy)
         {
-            RemoveGameWidget(*view);
+            if (container && container->Children().Contains(*view))
+                container->Children().Remove(*view);
             view->Dispose();
         }
         Entities::Subsystem::Dispose();
@@ -117,6 +121,12 @@ namespace Game
         }
         if (container && container->Children().Contains(view))
             container->Children().Remove(view);
+        if (!kept)
+            return;
+        // The chunks around the view's camera are kept for it under its view index.
+        if (terrainSubsystem && terrainSubsystem->Updater())
+            terrainSubsystem->Updater()->RemoveUpdateLocation(view.ViewIndex());
+        gameWidgetRemoved.Raise(view);
     }
 
     void GameViewsSubsystem::OnPlayerRemoved(PlayerData& player)
@@ -124,6 +134,12 @@ namespace Game
         auto it = std::find_if(views.begin(), views.end(), [&](const auto& v) { return v->PlayerData() == &player; });
         if (it != views.end())
             RemoveGameWidget(**it);
+        // While it spawned, the player kept the chunks around it under its player index; that place
+        // goes too, unless another view's camera keeps its chunks under the same number.
+        bool shared = std::any_of(views.begin(), views.end(),
+                                  [&](const auto& v) { return v->ViewIndex() == player.PlayerIndex(); });
+        if (!shared && terrainSubsystem && terrainSubsystem->Updater())
+            terrainSubsystem->Updater()->RemoveUpdateLocation(player.PlayerIndex());
     }
 
     void GameViewsSubsystem::Update(float /*dt*/)

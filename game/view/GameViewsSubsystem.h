@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/math/Vector3.h"
 #include "entity/Subsystem.h"
 #include "game/shell/Updatable.h"
@@ -46,8 +47,12 @@ namespace Game
         // Makes the player's view with the lowest free view index and adds it to the container. A fifth
         // view is an invalid-operation error that changes nothing.
         GameViewWidget& AddGameWidget(PlayerData& player);
-        // Takes the view out of the list and the container; the view is not disposed.
+        // Takes the view out of the list and the container and raises GameWidgetRemoved; the view is
+        // not disposed. The terrain no longer keeps chunks loaded for the view.
         void RemoveGameWidget(GameViewWidget& view);
+        // Raised as a view leaves, while it is still alive: whatever is kept per view (shafts of rain,
+        // sky domes) goes with it.
+        Engine::Event<GameViewWidget&>& GameWidgetRemoved() { return gameWidgetRemoved; }
 
         int UpdateOrder() const override { return 200; }
         void Update(float dt) override;
@@ -59,6 +64,7 @@ namespace Game
         std::uint64_t playerAddedToken = 0;
         std::uint64_t playerRemovedToken = 0;
         std::vector<std::shared_ptr<GameViewWidget>> views;
+        Engine::Event<GameViewWidget&> gameWidgetRemoved;
         GameViewsContainerWidget* container = nullptr;
         Game::TerrainSubsystem* terrainSubsystem = nullptr;
     };

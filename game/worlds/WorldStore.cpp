@@ -1,9 +1,11 @@
 #include "game/worlds/WorldStore.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <fcntl.h>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -29,6 +31,7 @@
 #include "game/shell/content/ContentTableManager.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"
 #include "game/terrain/ChunkFile.h"
+#include "game/terrain/RegionChunkStore.h"
 #include "game/worlds/WorldFile.h"
 #include "game/worlds/WorldInfo.h"
 #include "game/worlds/WorldSettings.h"
@@ -473,6 +476,20 @@ namespace Game
             else
                 DeleteBackup(directory, CheckpointBackupName);
         }
+    }
+
+    bool WorldStore::IsWorldWritable(const std::string& directory)
+    {
+        // A folder not made yet is made where its parents are (and fails there if it cannot be).
+        auto writable = [](const std::string& folder)
+        {
+            return faccessat(AT_FDCWD, FileStorage::MapPath(folder, false).c_str(), W_OK, AT_EACCESS) == 0 ||
+                   errno == ENOENT;
+        };
+        if (!writable(directory))
+            return false;
+        std::string regions = FileStorage::CombinePaths(directory, std::string(RegionChunkStore::FolderName));
+        return !FileStorage::DirectoryExists(regions) || writable(regions);
     }
 
     void WorldStore::DeleteWorld(const std::string& directory)

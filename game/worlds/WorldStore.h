@@ -103,6 +103,11 @@ namespace Game
         // Deletes the world folder with everything in it and raises WorldDeleted. Links are deleted,
         // never what they point to.
         static void DeleteWorld(const std::string& directory);
+        // Whether this process may make, change and delete files in the world folder and in its
+        // region folder where that exists, as the kernel answers for this thread: a folder on
+        // read-only storage (EROFS) or one the player may not write (EACCES) is not writable; one
+        // that is not there yet is.
+        static bool IsWorldWritable(const std::string& directory);
         // Makes sure that the world folder has a readable world file: the backup world file, else one
         // made from the world template for an old world that still has its chunks file.
         static void RepairWorldFile(const std::string& directory);

@@ -117,6 +117,12 @@ namespace Game
         if (!world)
             throw Engine::ArgumentNullException("No world to load.");
         GameSession::LoadWorld(*world, views);
+        // Said once, over the game: a world the game cannot write is played without saving.
+        if (GameSession::IsWorldReadOnly())
+            DialogManager::ShowDialog(
+                gameScreen, std::make_shared<MessageDialog>(TextTable::Get("WorldLoading.ReadOnlyTitle"),
+                                                            TextTable::Get("WorldLoading.ReadOnlyText"),
+                                                            TextTable::Get("Common.Ok"), std::string(), nullptr));
         // A world without players asks for its first one. An interface without the player screen
         // (the world screens tried on their own) gives it a player with the defaults of a new record.
         Entities::EntityContainer* container = GameSession::Container();

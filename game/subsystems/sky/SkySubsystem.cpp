@@ -49,6 +49,7 @@
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainSubsystem.h"
 #include "game/view/Camera.h"
+#include "game/view/GameViewsSubsystem.h"
 #include "game/worlds/WorldSettings.h"
 
 namespace Game
@@ -156,6 +157,17 @@ namespace Game
         UpdateMoonPhase();
         if (!deviceResetToken)
             deviceResetToken = Engine::GraphicsDevice::DeviceReset.Add([this] { DisposeBuffers(); });
+        views = container.FindSubsystem<GameViewsSubsystem>(false);
+        if (views != nullptr && !viewRemovedToken)
+            viewRemovedToken = views->GameWidgetRemoved().Add(
+                [this](GameViewWidget& view)
+                {
+                    auto found = skyDomes.find(&view);
+                    if (found == skyDomes.end())
+                        return;
+                    found->second->Dispose();
+                    skyDomes.erase(found);
+                });
     }
 
     void SkySubsystem::Dispose()
@@ -163,6 +175,9 @@ namespace Game
         if (deviceResetToken)
             Engine::GraphicsDevice::DeviceReset.Remove(*deviceResetToken);
         deviceResetToken.reset();
+        if (viewRemovedToken && views != nullptr)
+            views->GameWidgetRemoved().Remove(*viewRemovedToken);
+        viewRemovedToken.reset();
         DisposeBuffers();
         Entities::Subsystem::Dispose();
     }

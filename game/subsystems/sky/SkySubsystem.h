@@ -33,6 +33,7 @@ namespace Game
     class BodyTrackingSubsystem;
     class FluidBehaviourSubsystem;
     class GameViewWidget;
+    class GameViewsSubsystem;
     class ParticleSubsystem;
     class TerrainSubsystem;
     class TimeOfDaySubsystem;
@@ -235,6 +236,9 @@ namespace Game
         std::unique_ptr<Engine::BuiltinShader2> skyShader;
         std::unique_ptr<Engine::BuiltinShader2> starShader;
         std::optional<uint64_t> deviceResetToken;
+        // The dome of a view that leaves goes with it.
+        GameViewsSubsystem* views = nullptr;
+        std::optional<uint64_t> viewRemovedToken;
         std::array<Engine::Color, 5> cloudColors{};
         // Reseeded at every view's fog with the weather's fog seed: the fog layer keeps its shape
         // through one fog period without being stored.

@@ -34,6 +34,7 @@
 #include "game/terrain/TerrainUpdater.h"
 #include "game/ui/views/GameViewWidget.h"
 #include "game/view/Camera.h"
+#include "game/view/GameViewsSubsystem.h"
 #include "game/worlds/WorldSettings.h"
 
 namespace Game
@@ -134,6 +135,9 @@ namespace Game
         gameClock = container.FindSubsystem<GameClockSubsystem>(true);
         audio = container.FindSubsystem<AudioSubsystem>(true);
         seasons = container.FindSubsystem<SeasonSubsystem>(true);
+        views = container.FindSubsystem<GameViewsSubsystem>(false);
+        if (views != nullptr)
+            viewRemovedToken = views->GameWidgetRemoved().Add([this](GameViewWidget& view) { OnViewRemoved(view); });
         precipitationStartTime = StoredTime(values.GetValue<double>(Keys::PrecipitationStartTime, 0.0));
         precipitationEndTime = StoredTime(values.GetValue<double>(Keys::PrecipitationEndTime, 0.0));
         precipitationRampDuration = StoredRamp(values.GetValue<float>(Keys::PrecipitationRampDuration, 25.0f), 25.0f);
@@ -198,6 +202,9 @@ namespace Game
             terrain->Updater()->ChunkInitialized.Remove(*chunkInitializedToken);
         chunkScannedToken.reset();
         chunkInitializedToken.reset();
+        if (viewRemovedToken && views != nullptr)
+            views->GameWidgetRemoved().Remove(*viewRemovedToken);
+        viewRemovedToken.reset();
         if (rainSound != nullptr)
             rainSound->Stop();
         Entities::Subsystem::Dispose();
@@ -360,6 +367,20 @@ namespace Game
     ViewShaftMap& WeatherSubsystem::GetViewShafts(const GameViewWidget* view)
     {
         return viewShafts[view];
+    }
+
+    void WeatherSubsystem::OnViewRemoved(const GameViewWidget& view)
+    {
+        auto found = viewShafts.find(&view);
+        if (found != viewShafts.end())
+        {
+            for (const auto& [column, shaft] : found->second)
+                if (shaft->Owner == particles)
+                    particles->RemoveParticleSystem(shaft);
+            viewShafts.erase(found);
+        }
+        shaftsToRemove.clear();
+        lastShaftUpdatePositions.erase(&view);
     }
 
     void WeatherSubsystem::Draw(Camera& camera, int)

@@ -27,6 +27,7 @@ namespace Game
     class BlockPollSubsystem;
     class GameClockSubsystem;
     class GameViewWidget;
+    class GameViewsSubsystem;
     class ParticleSubsystem;
     class PrecipitationShaftParticleSystem;
     class RainSplashParticleSystem;
@@ -120,6 +121,8 @@ namespace Game
 
         // The view's shafts by column; made empty on first use.
         ViewShaftMap& GetViewShafts(const GameViewWidget* view);
+        // How many views have shafts kept for them.
+        int ShaftViewCount() const { return static_cast<int>(viewShafts.size()); }
 
         TerrainSubsystem* Terrain() const { return terrain; }
         SkySubsystem* Sky() const { return sky; }
@@ -176,6 +179,8 @@ namespace Game
         void UpdateRainSound(float dt);
         void UpdateLightning();
         void UpdateFog(float dt);
+        // Drops the shafts of a view that leaves, and what was kept about its camera.
+        void OnViewRemoved(const GameViewWidget& view);
 
         WorldInfoSubsystem* worldInfo = nullptr;
         TerrainSubsystem* terrain = nullptr;
@@ -195,6 +200,8 @@ namespace Game
         SnowSplashParticleSystem* snowSplashParticles = nullptr;
         std::optional<uint64_t> chunkScannedToken;
         std::optional<uint64_t> chunkInitializedToken;
+        GameViewsSubsystem* views = nullptr;
+        std::optional<uint64_t> viewRemovedToken;
         float rainSoundVolume = 0.0f;
         double precipitationStartTime = 0.0;
         double precipitationEndTime = 0.0;

@@ -279,6 +279,16 @@ namespace Game
 
     void EntityStorageSubsystem::RestoreEntity(const StoredEntity& stored)
     {
+        // A creature whose template the game no longer has (content changed since the world was
+        // saved) is left out, and so drops out of the store; the log says so once per template.
+        if (!Container()->TypeSet().Database()->FindObjectByName(stored.TemplateName,
+                                                                 Container()->TypeSet().EntityTemplateType(), false))
+        {
+            if (missingTemplates.insert(stored.TemplateName).second)
+                Engine::Log::Warning("A stored creature of the template \"" + stored.TemplateName +
+                                     "\", which does not exist, is left out of the world.");
+            return;
+        }
         std::shared_ptr<Entities::Entity> entity =
             ContentTableManager::CreateContainerEntity(*Container(), stored.TemplateName);
         auto* frame = entity->FindComponent<FrameComponent>(true);

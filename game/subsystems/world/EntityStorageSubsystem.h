@@ -102,6 +102,8 @@ namespace Game
         static std::vector<StoredEntity> ParseStoredEntities(std::string_view text);
 
     private:
+        // Puts the stored entity back into the world; one of a template that does not exist is left
+        // out.
         void RestoreEntity(const StoredEntity& stored);
         std::vector<Engine::Vector3> CameraPositions() const;
 
@@ -117,5 +119,7 @@ namespace Game
         double nextRestoreTime = 1.0;
         double nextStoreTime = 1.0;
         std::set<StorableComponent*> tracked;
+        // The missing templates of stored creatures already told of in the log.
+        std::set<std::string> missingTemplates;
     };
 } // namespace Game

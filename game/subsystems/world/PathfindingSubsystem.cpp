@@ -58,6 +58,16 @@ namespace Game
             return dynamic_cast<const HingedHatchBlockBase*>(&block) != nullptr;
         }
 
+        // An answer of no path.
+        void CompleteWithoutPath(PathfindingResult& result)
+        {
+            result.Path.clear();
+            result.PathCost = 0.0f;
+            result.PositionsChecked = 0;
+            result.IsInProgress.store(false, std::memory_order_relaxed);
+            result.IsCompleted.store(true, std::memory_order_release);
+        }
+
         class PathfindingStorage final : public PathSearchStorage<Vector3>
         {
         public:
@@ -264,11 +274,7 @@ namespace Game
             else
             {
                 // A full queue answers at once: an empty path, which the caller may ask for again later.
-                result.Path.clear();
-                result.PathCost = 0.0f;
-                result.PositionsChecked = 0;
-                result.IsInProgress.store(false, std::memory_order_relaxed);
-                result.IsCompleted.store(true, std::memory_order_release);
+                CompleteWithoutPath(result);
                 return;
             }
         }
@@ -301,6 +307,14 @@ namespace Game
     {
         std::lock_guard lock(search->mutex);
         PathfindingResult& result = *request.Result;
+        // No chunk is freed or allocated while the search reads them.
+        std::lock_guard chunks(terrain->ChunkReadersLock());
+        if (!terrain->Terrain())
+        {
+            // The world is closing: no way is found.
+            CompleteWithoutPath(result);
+            return;
+        }
         search->world.Request = &request;
         search->search.Path = &result.Path;
         search->search.FindPath(request.Start, request.End, request.MaxPositionsToCheck);

@@ -432,9 +432,13 @@ static void PlayOnlineScript()
     AddPicture(script, "e2e_online_world.png");
 
     // The world's maker rated from the game menu, then reported through the rating's report link.
-    auto openRating = [&script](const std::string& name)
+    // What is chosen in the dialogs over the game menu reaches nothing beneath them: the game menu
+    // stands again when they are done, alone.
+    auto onlyTheGameMenu = [] { return DialogManager::Dialogs().Count() == 1 && Standing<GameMenuDialog>() != nullptr; };
+    auto openRating = [&script](const std::string& name, bool menuStands)
     {
-        AddBackKey(script, "the game menu with Escape, " + name);
+        if (!menuStands)
+            AddBackKey(script, "the game menu with Escape, " + name);
         AddTapUntil(
             script, "the game menu's more button, " + name,
             []() -> WidgetBase*
@@ -449,7 +453,7 @@ static void PlayOnlineScript()
         AddTapUntil(script, "the world's maker, " + name, [] { return ListRow("Skyfarer"); },
                     [] { return Standing<RateDialog>() != nullptr; });
     };
-    openRating("to rate");
+    openRating("to rate", false);
     AddTapUntil(
         script, "the stars",
         []() -> WidgetBase* { return Standing<RateDialog>() ? &Standing<RateDialog>()->Rating() : nullptr; },
@@ -458,7 +462,7 @@ static void PlayOnlineScript()
     AddTapUntil(
         script, "rate",
         []() -> WidgetBase* { return Standing<RateDialog>() ? &Standing<RateDialog>()->RateButton() : nullptr; },
-        [&server] { return DialogManager::Dialogs().Count() == 0 && server.CountInState("maker-17") > 0; }, 1200);
+        [&server, onlyTheGameMenu] { return onlyTheGameMenu() && server.CountInState("maker-17") > 0; }, 1200);
     script.push_back({"the service has the rating", 1,
                       [&server]
                       {
@@ -467,7 +471,7 @@ static void PlayOnlineScript()
                           EXPECT_NE(state.find("\"FeedbackValue\": \"3\""), std::string::npos) << state.substr(0, 800);
                           return true;
                       }});
-    openRating("to report");
+    openRating("to report", true);
     AddTapUntil(
         script, "the report link",
         []() -> WidgetBase* { return Standing<RateDialog>() ? &Standing<RateDialog>()->ReportLink() : nullptr; },
@@ -492,10 +496,8 @@ static void PlayOnlineScript()
     AddTapUntil(
         script, "yes, report it",
         []() -> WidgetBase* { return Standing<MessageDialog>() ? &Standing<MessageDialog>()->Button1() : nullptr; },
-        [&server, reason]
-        { return DialogManager::Dialogs().Count() == 0 && !reason->empty() && server.CountInState(*reason) > 0; },
-        1200);
-    AddBackKey(script, "the game menu with Escape");
+        [&server, reason, onlyTheGameMenu]
+        { return onlyTheGameMenu() && !reason->empty() && server.CountInState(*reason) > 0; }, 1200);
     AddQuitThroughGameMenu(script);
     // A world published: the account dialog's publish, the link typed in, the world kind chosen; the
     // service receives the link, whose archive is the one the world store exported, by its hash.

@@ -7,6 +7,7 @@
 
 #include "engine/math/Point3.h"
 #include "entity/Entity.h"
+#include "entity/ValueTree.h"
 #include "game/components/body/BodyComponent.h"
 #include "game/components/creatures/CreatureHub.h"
 #include "game/subsystems/sky/SkySubsystem.h"
@@ -336,6 +337,32 @@ TEST_F(SpawnTest, AreaLimitsCountStoredCreaturesButTotalsDoNot)
     // Elsewhere the same attempts fill the local limit of 3.
     spawn->SpawnInChunk(Point2(-2, -2), 200, false);
     EXPECT_EQ(CreatureCount(), 3);
+}
+
+TEST_F(SpawnTest, AStoredCreatureWhoseTemplateIsGoneIsLeftOutOnceAndDroppedFromTheStore)
+{
+    GameTests::LogCapture log;
+    Game::StorageArea& area = storage->GetOrCreateArea(Point2(0, 0));
+    area.PlayerTime = 1.0;
+    area.StoredEntities.push_back({"Beast", Vector3(2.0f, 5.0f, 2.0f), false});
+    area.StoredEntities.push_back({"RemovedBeast", Vector3(3.0f, 5.0f, 2.0f), false});
+    area.StoredEntities.push_back({"RemovedBeast", Vector3(4.0f, 5.0f, 2.0f), true});
+    area.StoredEntities.push_back({"Beast", Vector3(5.0f, 5.0f, 2.0f), false});
+    const std::vector<Vector3> camera{Vector3(8.0f, 10.0f, 8.0f)};
+    ASSERT_NO_THROW(storage->Restore(camera));
+    EXPECT_EQ(CountByTemplate(), (std::map<std::string, int>{{"Beast", 2}})) << "the others come back";
+    EXPECT_TRUE(area.StoredEntities.empty());
+    EXPECT_EQ(log.Count("RemovedBeast"), 1);
+
+    // The entry is gone from what the world saves; another one of the same template is not told again.
+    Entities::ValueTree saved;
+    storage->Save(saved);
+    area.StoredEntities.push_back({"RemovedBeast", Vector3(6.0f, 5.0f, 2.0f), false});
+    ASSERT_NO_THROW(storage->Restore(camera));
+    EXPECT_EQ(log.Count("RemovedBeast"), 1);
+    storage->Load(saved);
+    ASSERT_NE(storage->TryGetArea(Point2(0, 0)), nullptr);
+    EXPECT_TRUE(storage->TryGetArea(Point2(0, 0))->StoredEntities.empty());
 }
 
 TEST_F(SpawnTest, TotalLimitsOfOrdinaryAndConstantCreatures)

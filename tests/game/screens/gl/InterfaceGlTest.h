@@ -24,10 +24,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace InterfaceTests
@@ -150,9 +152,23 @@ namespace InterfaceTests
         }
 
         // A click of the mouse in the middle of the widget, over two frames.
-        void Click(Game::WidgetBase& widget)
+        void Click(Game::WidgetBase& widget) { ClickAt(widget.WidgetToScreen(widget.ActualSize() / 2.0f)); }
+
+        // The middle of where the two widgets lie over one another on the screen, or none.
+        static std::optional<Engine::Vector2> Overlap(const Game::WidgetBase& a, const Game::WidgetBase& b)
         {
-            Engine::Vector2 c = widget.WidgetToScreen(widget.ActualSize() / 2.0f);
+            const Engine::BoundingRectangle& p = a.GlobalBounds();
+            const Engine::BoundingRectangle& q = b.GlobalBounds();
+            Engine::Vector2 min(std::max(p.Min.X, q.Min.X), std::max(p.Min.Y, q.Min.Y));
+            Engine::Vector2 max(std::min(p.Max.X, q.Max.X), std::min(p.Max.Y, q.Max.Y));
+            if (max.X - min.X < 2.0f || max.Y - min.Y < 2.0f)
+                return std::nullopt;
+            return (min + max) / 2.0f;
+        }
+
+        // A click of the mouse at a point of the screen, over two frames.
+        void ClickAt(Engine::Vector2 c)
+        {
             Engine::Point2 at(static_cast<int>(c.X), static_cast<int>(c.Y));
             Frame(
                 [at]

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -13,6 +17,7 @@
 #include "engine/graphics/RenderTarget.h"
 #include "engine/media/data/Image.h"
 #include "engine/media/data/ImageFileFormat.h"
+#include "engine/platform/FileStorage.h"
 #include "engine/platform/Time.h"
 #include "entity/EntityContainer.h"
 #include "game/blocks/cubes/FusedCubeBlocks.h"
@@ -43,6 +48,7 @@
 #include "game/worlds/WorldVersionManager.h"
 #include "tests/game/support/GameSessionGlFixture.h"
 #include "tests/game/support/TestCamera.h"
+#include "tests/game/support/WorldTestSupport.h"
 
 using namespace Game;
 using Engine::Vector3;
@@ -119,6 +125,57 @@ TEST_F(GameSessionGlTest, ACreatedWorldOpensDrawsSavesAndOpensAgain)
     Frames(camera);
     EXPECT_EQ(Terrain().Terrain()->ReadCellContent(8, 240, 8), 1);
     EXPECT_EQ(GameSession::WorldInfo()->WorldSettings.Seed, "cellworld");
+}
+
+TEST_F(GameSessionGlTest, AStoreThatCannotBeClosedAtQuitIsReportedAndTheWorldIsReleasedAllTheSame)
+{
+    std::string directory = NewFlatWorld("Full", "full");
+    Open(directory);
+    GameTests::TestCamera camera(0, Vector3(8, 200, 8), Vector3(8, 0, 9), Vector3(0, 1, 0));
+    Frames(camera);
+    Terrain().ChangeCell(8, 240, 8, 1);
+    GameSession::SaveWorld(true, false);
+    std::filesystem::path region = Engine::FileStorage::MapPath(directory + "/Regions/Region_0_0.dat", false);
+    ASSERT_TRUE(std::filesystem::is_regular_file(region));
+
+    // The disk fills up: no file of this process grows past the region file's length now (the
+    // kernel refuses the writes, as it does on a full disk), while a change in every loaded chunk
+    // waits to be stored. The world's save and its close at quit both meet the refusal.
+    for (Game::TerrainChunk* chunk : *Terrain().Terrain()->AllChunks())
+        Terrain().ChangeCell(chunk->Origin.X + 3, 241, chunk->Origin.Y + 3, 1);
+    Frame(camera);
+    GameTests::LogCapture log;
+    struct FileSizeLimit
+    {
+        rlimit Saved{};
+        void (*SavedHandler)(int) = nullptr;
+        explicit FileSizeLimit(rlim_t bytes)
+        {
+            getrlimit(RLIMIT_FSIZE, &Saved);
+            // Past the limit a write fails with EFBIG instead of stopping the process.
+            SavedHandler = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{bytes, Saved.rlim_max};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        ~FileSizeLimit()
+        {
+            setrlimit(RLIMIT_FSIZE, &Saved);
+            std::signal(SIGXFSZ, SavedHandler);
+        }
+    };
+    {
+        FileSizeLimit full(static_cast<rlim_t>(std::filesystem::file_size(region)));
+        // The game's shutdown step.
+        EXPECT_NO_THROW(GameSession::SaveAndCloseWorld());
+    }
+    EXPECT_EQ(GameSession::Container(), nullptr) << "the world was not released";
+    EXPECT_EQ(log.Count("The world's chunk store could not be closed"), 1);
+    EXPECT_TRUE(log.Contains("Region_0_0.dat"));
+
+    // The world opens again with what was stored before the disk filled.
+    Open(directory);
+    Frames(camera);
+    EXPECT_EQ(Terrain().Terrain()->ReadCellContent(8, 240, 8), 1);
 }
 
 TEST_F(GameSessionGlTest, ALitFuseBesideAWallBlowsACraterWithDebrisSmokeAndSound)

@@ -1,5 +1,6 @@
 // The terrain updater on a real world and its real chunk store: chunks that leave the view are kept
-// until they are stored, and an update that fails never leaves the update lock taken.
+// until they are stored, what their block handlers do as a chunk leaves is saved with it, and an
+// update that fails never leaves the update lock taken.
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,10 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Time.h"
 #include "entity/ValueTree.h"
+#include "game/blocks/models/ScaledVariantModelBlock.h"
 #include "game/subsystems/blocks/BlockBehaviourSubsystem.h"
+#include "game/subsystems/blocks/fire/CampfireBehaviourSubsystem.h"
+#include "game/terrain/CellValue.h"
 #include "game/terrain/CompressedChunkStore.h"
 #include "game/terrain/TerrainUpdater.h"
 #include "tests/game/support/TestCamera.h"
@@ -76,7 +80,8 @@ namespace
             WorldGlTest::TearDown();
         }
 
-        void OpenWithFailingHandler()
+        // A world with one more handler (a full type name or a game type's name).
+        void OpenWithFailingHandler(const std::string& handler = "TerrainUpdaterTest::DiscardFailingHandler")
         {
             static bool registered = [] {
                 Game::RegisterGameTypes();
@@ -85,7 +90,7 @@ namespace
             }();
             (void)registered;
             std::vector<std::string> names = GameTests::AllWorldSubsystems();
-            names.insert(names.end() - 1, "TerrainUpdaterTest::DiscardFailingHandler");
+            names.insert(names.end() - 1, handler);
             world = GameTests::BuildWorld(names, "data:Worlds/Test");
             terrainSubsystem = world->FindSubsystem<TerrainSubsystem>(true);
             terrain = terrainSubsystem->Terrain();
@@ -228,6 +233,31 @@ TEST_F(TerrainUpdaterGlTest, AnUpdateThatThrowsLeavesTheUpdateLockFreeForTheSave
         world->FindSubsystem<DiscardFailingHandler>(true)->Armed = false;
         CloseWorld();
     }
+}
+
+TEST_F(TerrainUpdaterGlTest, WhatTheHandlersDoAsAChunkLeavesTheViewIsSavedWithIt)
+{
+    // A campfire is put out as its chunk leaves memory: the cold campfire is what the world keeps.
+    constexpr int Campfire = ScaledVariantModelBlock::Index;
+    constexpr int Granite = 3;
+    OpenWithFailingHandler("CampfireBehaviourSubsystem");
+    Updater().SetUpdateLocation(0, Vector2(8.0f, 8.0f), 0.0f, 16.0f);
+    UpdateUntilLit(0, 0);
+    terrainSubsystem->ChangeCell(5, 200, 5, CellValue::Make(Granite, 0, 0));
+    terrainSubsystem->ChangeCell(5, 201, 5, CellValue::Make(Campfire, 0, 3));
+    terrainSubsystem->Update(0.016f);
+    ASSERT_EQ(CellValue::Data(terrain->ReadCell(5, 201, 5)), 3);
+
+    Updater().RemoveUpdateLocation(0);
+    terrainSubsystem->Update(0.016f);
+    ASSERT_EQ(terrain->ChunkAtCoords(0, 0), nullptr);
+
+    Updater().SetUpdateLocation(0, Vector2(8.0f, 8.0f), 0.0f, 16.0f);
+    UpdateUntilLit(0, 0);
+    ASSERT_TRUE(terrain->ChunkAtCoords(0, 0)->IsLoaded);
+    EXPECT_EQ(terrain->ReadCellContent(5, 200, 5), Granite);
+    EXPECT_EQ(terrain->ReadCellContent(5, 201, 5), Campfire);
+    EXPECT_EQ(CellValue::Data(terrain->ReadCell(5, 201, 5)), 0) << "the fire put out as the chunk left was not saved";
 }
 
 TEST_F(TerrainUpdaterGlTest, TheLightStepsTakeAChunkAsTheMainThreadsOnceItHasBeenHandedItsContent)

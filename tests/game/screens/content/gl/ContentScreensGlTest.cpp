@@ -7,6 +7,8 @@
 #include "engine/platform/FileStorage.h"
 #include "game/common/ZipArchive.h"
 #include "game/dialogs/ListSelectionDialog.h"
+#include "game/dialogs/content/DownloadContentDialog.h"
+#include "game/ui/controls/TextBoxWidget.h"
 #include "game/dialogs/MessageDialog.h"
 #include "game/screens/content/ContentMenuScreen.h"
 #include "game/screens/content/InstalledContentScreen.h"
@@ -15,6 +17,7 @@
 #include "game/shell/content/ExternalContentManager.h"
 #include "game/shell/GameTypes.h"
 #include "game/shell/SettingsManager.h"
+#include "game/shell/TextureAtlas.h"
 #include "game/shell/content/SkinPackManager.h"
 #include "game/shell/content/TexturePackManager.h"
 #include "game/ui/controls/ButtonWidget.h"
@@ -30,6 +33,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -191,6 +195,29 @@ TEST_F(ContentScreensGlTest, TheMenuLeadsOnlyToScreensThatAreThereAndBackToTheTi
     Click(menu->InstalledContentButton());
     ASSERT_TRUE(FramesUntil([] { return !ScreenManager::IsTransitioning(); }));
     EXPECT_EQ(Current(), installed.get());
+}
+
+TEST_F(ContentScreensGlTest, AClickInTheLinkDownloadDialogPressesNothingOnTheMenuBeneathIt)
+{
+    // At the size the fault was seen at, the address field lies over the menu's cloud button.
+    UseTargetSize(1280, 720);
+    static bool atlases = [] { TextureAtlas::LoadAtlases(); return true; }();
+    (void)atlases;
+    auto cloud = std::make_shared<Screen>();
+    ScreenManager::AddScreen(ScreenManager::CloudBrowserScreenName, cloud);
+    Switch(ScreenManager::ContentMenuScreenName);
+    ASSERT_TRUE(menu->CloudButton().IsEnabled());
+    Click(menu->LinkDownloadButton());
+    Frames(20);
+    auto* dialog = Top<DownloadContentDialog>();
+    ASSERT_NE(dialog, nullptr);
+    std::optional<Engine::Vector2> point = Overlap(dialog->AddressBox(), menu->CloudButton());
+    ASSERT_TRUE(point.has_value()) << "the address field does not lie over the cloud button";
+    ClickAt(*point);
+    Frames(20);
+    EXPECT_EQ(Current(), menu.get()) << "the click went through the dialog to the cloud button";
+    EXPECT_FALSE(ScreenManager::IsTransitioning());
+    EXPECT_EQ(Top<DownloadContentDialog>(), dialog);
 }
 
 TEST_F(ContentScreensGlTest, BackFromTheMenuAlwaysGoesToTheTitle)

@@ -6,6 +6,8 @@
 #include "game/blocks/items/BodyTextureItemBlock.h"
 #include "engine/platform/TextFormat.h"
 #include "engine/serialization/TextForms.h"
+#include "engine/platform/FileStorage.h"
+#include "engine/platform/GamePadInput.h"
 #include "game/blocks/BlockType.h"
 #include "game/blocks/CraftingRecipe.h"
 #include "game/blocks/CraftingRecipeBook.h"
@@ -32,9 +34,13 @@
 #include "game/shell/SettingsManager.h"
 #include "game/shell/content/SkinPackManager.h"
 #include "game/shell/content/TexturePackManager.h"
+#include "game/subsystems/sky/SkySubsystem.h"
+#include "game/subsystems/sky/WeatherSubsystem.h"
 #include "game/subsystems/world/PlayerData.h"
 #include "game/subsystems/world/PlayerRegistrySubsystem.h"
 #include "game/terrain/CellValue.h"
+#include "game/terrain/TerrainSubsystem.h"
+#include "game/terrain/TerrainUpdater.h"
 #include "game/ui/controls/BevelledButtonWidget.h"
 #include "game/ui/controls/ButtonWidget.h"
 #include "game/ui/controls/CheckBoxWidget.h"
@@ -45,7 +51,9 @@
 #include "game/ui/inventory/CraftingRecipeWidget.h"
 #include "game/ui/panels/ListPanelWidget.h"
 #include "game/ui/panels/ScrollPanelWidget.h"
+#include "game/ui/views/GameViewWidget.h"
 #include "game/ui/views/PlayerItemWidget.h"
+#include "game/view/GameViewsSubsystem.h"
 #include "game/worlds/WorldInfo.h"
 #include "game/worlds/WorldSettings.h"
 #include "game/worlds/WorldStore.h"
@@ -55,11 +63,18 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/fsuid.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 using namespace Game;
@@ -581,6 +596,98 @@ TEST_F(WorldScreensGlTest, AWorldIsDeletedOnlyAfterYesAndAHarshWorldKeepsItsMode
     EXPECT_TRUE(WorldStore::WorldInfos().empty());
 }
 
+TEST_F(WorldScreensGlTest, AGamePadsBackUnderTheDeleteQuestionReachesNothingBeneathIt)
+{
+    // The question reads only Cancel and Ok; the pad's pause button gives Back, which the screen
+    // below would take as leaving for the world list.
+    auto first = MakeWorld("First");
+    auto second = MakeWorld("Second");
+    ShowScreen(ScreenManager::WorldPropertiesScreenName, {first->DirectoryName, std::make_shared<WorldSettings>(first->WorldSettings)});
+    ASSERT_EQ(ScreenManager::CurrentScreen(), properties.get());
+    Click(properties->DeleteButton());
+    auto* question = Top<MessageDialog>();
+    ASSERT_NE(question, nullptr);
+    Frames(12);
+    Engine::GamePadState& pad = Engine::GamePadInput::States()[0];
+    pad.IsConnected = true;
+    Frame([&] { pad.Buttons[static_cast<size_t>(Engine::GamePadButton::Pause)] = true; });
+    Frame([&] { pad.Buttons[static_cast<size_t>(Engine::GamePadButton::Pause)] = false; });
+    Frames(20);
+    EXPECT_EQ(ScreenManager::CurrentScreen(), properties.get()) << "the screen under the question went back";
+    ASSERT_EQ(DialogManager::Dialogs().Count(), 1);
+    EXPECT_EQ(DialogManager::Dialogs()[0].get(), question);
+
+    // Yes deletes the world whose properties it stood over, and only that one.
+    Click(question->Button1());
+    Settle();
+    ASSERT_TRUE(FramesUntil([] { return DialogManager::Dialogs().Count() == 0; }));
+    EXPECT_FALSE(Engine::FileStorage::DirectoryExists(first->DirectoryName));
+    EXPECT_TRUE(Engine::FileStorage::DirectoryExists(second->DirectoryName));
+    pad.IsConnected = false;
+}
+
+TEST_F(WorldScreensGlTest, AClickOnAGameModeRowPressesNothingBeneathTheChooser)
+{
+    // At the size the fault was seen at, the chooser's rows lie over the forms' buttons.
+    UseTargetSize(1280, 720);
+    auto world = MakeWorld("Stored");
+    struct Case
+    {
+        const char* Name;
+        // Opens the form and returns the button under the chooser that must not act.
+        std::function<ButtonWidget&()> Open;
+        std::function<void()> CheckNothingElseHappened;
+    };
+    StartingConditions startingConditions{};
+    const Case cases[] = {
+        {"new world: the starting conditions button",
+         [&]() -> ButtonWidget& {
+             ShowScreen(ScreenManager::WorldCreationScreenName);
+             startingConditions = creation->Settings()->CreationModeSetting;
+             Click(Child(*creation, "GameMode"));
+             return Child(*creation, "CreationChoice");
+         },
+         [&] {
+             EXPECT_EQ(ScreenManager::CurrentScreen(), creation.get());
+             EXPECT_EQ(creation->Settings()->CreationModeSetting, startingConditions);
+         }},
+        {"new world: the game mode button, which would open the chooser again",
+         [&]() -> ButtonWidget& {
+             ShowScreen(ScreenManager::WorldCreationScreenName);
+             Click(Child(*creation, "GameMode"));
+             return Child(*creation, "GameMode");
+         },
+         [&] { EXPECT_EQ(ScreenManager::CurrentScreen(), creation.get()); }},
+        {"world properties: the world options button",
+         [&]() -> ButtonWidget& {
+             ShowScreen(ScreenManager::WorldPropertiesScreenName,
+                        {world->DirectoryName, std::make_shared<WorldSettings>(world->WorldSettings)});
+             Click(properties->GameModeButton());
+             return properties->WorldOptionsButton();
+         },
+         [&] { EXPECT_EQ(ScreenManager::CurrentScreen(), properties.get()); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        ButtonWidget& beneath = c.Open();
+        auto* chooser = Top<GameModeDialog>();
+        ASSERT_NE(chooser, nullptr);
+        Frames(20);
+        // A row of the chooser over the button, and the point where both are.
+        std::optional<Engine::Vector2> point;
+        for (WidgetBase* row : chooser->List().Children())
+            if (!point)
+                point = Overlap(*row, beneath);
+        ASSERT_TRUE(point.has_value()) << "no row of the chooser lies over the button";
+        ClickAt(*point);
+        ASSERT_TRUE(FramesUntil([] { return DialogManager::Dialogs().Count() == 0; })) << "the chooser stays";
+        Frames(20);
+        EXPECT_EQ(DialogManager::Dialogs().Count(), 0) << "the chooser was opened again";
+        c.CheckNothingElseHappened();
+    }
+}
+
 TEST_F(WorldScreensGlTest, TheScreensRefuseMissingOrMistypedParameters)
 {
     EXPECT_THROW(options->Enter({}), Engine::IndexOutOfRangeException);
@@ -631,6 +738,16 @@ namespace
                 [&] { return ScreenManager::CurrentScreen() == edit.get() && !ScreenManager::IsTransitioning(); },
                 60.0));
             Frames(2);
+        }
+
+        // The edit screen's delete button, then yes to its question.
+        void DeleteWithYes()
+        {
+            Click(Child(*edit, "DeleteButton"));
+            auto* question = Top<MessageDialog>();
+            ASSERT_NE(question, nullptr);
+            Click(question->Button1());
+            Settle();
         }
 
         PlayerRegistrySubsystem& Registry()
@@ -833,11 +950,7 @@ TEST_F(PlayerEditGlTest, ThePlayerListAddsEditsAndRemovesPlayersAndKeepsALayoutP
     EXPECT_EQ(edit->Mode(), PlayerEditMode::EditPlayer);
     EXPECT_FALSE(Child(*edit, "PlayerClassButton").IsEnabled());
     EXPECT_TRUE(Child(*edit, "DeleteButton").IsVisible());
-    Click(Child(*edit, "DeleteButton"));
-    auto* question = Top<MessageDialog>();
-    ASSERT_NE(question, nullptr);
-    Click(question->Button1());
-    Settle();
+    DeleteWithYes();
     EXPECT_EQ(ScreenManager::CurrentScreen(), list.get());
     EXPECT_EQ(Registry().Players().size(), 1u);
     EXPECT_EQ(list->PlayersPanel().Children().Count(), 1);
@@ -848,6 +961,170 @@ TEST_F(PlayerEditGlTest, ThePlayerListAddsEditsAndRemovesPlayersAndKeepsALayoutP
     EXPECT_EQ(ScreenManager::CurrentScreen(), game.get());
     EXPECT_EQ(list->PlayerRegistry(), nullptr);
     EXPECT_EQ(list->PlayersPanel().Children().Count(), 0);
+}
+
+TEST_F(PlayerEditGlTest, ADeletedSecondPlayerTakesWhatItsViewKeptAlongAndStaysDeleted)
+{
+    OpenNewWorld();
+    Click(Child(*edit, "PlayButton"));
+    ASSERT_TRUE(
+        FramesUntil([&] { return ScreenManager::CurrentScreen() == game.get() && !ScreenManager::IsTransitioning(); }));
+    auto* views = GameSession::Container()->FindSubsystem<GameViewsSubsystem>(true);
+    auto* weather = GameSession::Container()->FindSubsystem<WeatherSubsystem>(true);
+    auto* sky = GameSession::Container()->FindSubsystem<SkySubsystem>(true);
+    std::string directory = GameSession::WorldInfo()->DirectoryName;
+
+    // A second player: back in the game the screen splits, and each view has its rain and sky.
+    ScreenManager::SwitchScreen(ScreenManager::PlayerListScreenName, {&Registry()});
+    Settle();
+    Click(list->AddPlayerButton());
+    Settle();
+    ASSERT_EQ(ScreenManager::CurrentScreen(), edit.get());
+    Click(Child(*edit, "AddButton"));
+    Settle();
+    ASSERT_EQ(Registry().Players().size(), 2u);
+    Key(Key::Escape);
+    Settle();
+    ASSERT_EQ(ScreenManager::CurrentScreen(), game.get());
+    weather->StartPrecipitation();
+    // The players arrive once the land around them is there; then the world is drawn in both views.
+    auto ready = [&]
+    {
+        for (const auto& player : Registry().Players())
+            if (!player->IsReady())
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(FramesWithin([&] { return ready() && weather->ShaftViewCount() == 2; }, 60.0));
+    Frames(10);
+    ASSERT_EQ(views->GameViews().size(), 2u);
+    const GameViewWidget* second = views->GameViews()[1].get();
+    EXPECT_EQ(weather->ShaftViewCount(), 2);
+    EXPECT_NE(sky->FindSkyDome(second), nullptr);
+    // The terrain keeps the land around the second view's camera (under its view index).
+    TerrainUpdater& updater = *GameSession::Container()->FindSubsystem<TerrainSubsystem>(true)->Updater();
+    ASSERT_EQ(second->ViewIndex(), 1);
+    EXPECT_GT(updater.GetUpdateProgress(1, 0.0f, 0.0f), 0.0f);
+
+    // Delete it from its edit screen, then play on: the rain and sky of its view went with it.
+    ScreenManager::SwitchScreen(ScreenManager::PlayerListScreenName, {&Registry()});
+    Settle();
+    ASSERT_EQ(list->PlayersPanel().Children().Count(), 2);
+    Click(dynamic_cast<PlayerItemWidget*>(list->PlayersPanel().Children()[1])->EditButton());
+    Settle();
+    ASSERT_EQ(ScreenManager::CurrentScreen(), edit.get());
+    DeleteWithYes();
+    ASSERT_EQ(ScreenManager::CurrentScreen(), list.get());
+    Key(Key::Escape);
+    Settle();
+    ASSERT_EQ(ScreenManager::CurrentScreen(), game.get());
+    Frames(30);
+    EXPECT_EQ(views->GameViews().size(), 1u);
+    EXPECT_EQ(weather->ShaftViewCount(), 1);
+    EXPECT_EQ(sky->FindSkyDome(second), nullptr);
+    EXPECT_EQ(updater.GetUpdateProgress(1, 0.0f, 0.0f), 0.0f) << "the land is still kept for the view that left";
+
+    // Saved as the game ends, the world opens again with its one player.
+    GameSession::SaveAndCloseWorld();
+    GameSession::LoadWorld(*WorldStore::GetWorldInfo(directory), nullptr);
+    EXPECT_EQ(Registry().Players().size(), 1u);
+}
+
+namespace
+{
+    // Every file under the folder by its path: its bytes and when it was last written.
+    std::map<std::string, std::pair<std::string, std::filesystem::file_time_type>> FilesUnder(const std::filesystem::path& folder)
+    {
+        std::map<std::string, std::pair<std::string, std::filesystem::file_time_type>> files;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        {
+            std::string key = std::filesystem::relative(entry.path(), folder).string();
+            if (!entry.is_regular_file())
+            {
+                files[key + "/"] = {};
+                continue;
+            }
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            files[key] = {bytes, entry.last_write_time()};
+        }
+        return files;
+    }
+
+    // While it lives, this thread (and the threads it starts) reach the files as a player who owns
+    // none of them: the tests run as root, whom no permission stops, so the thread's file-system user
+    // becomes an ordinary one. The kernel then refuses every change in the folders the test made
+    // (they belong to root), as it refuses changes on read-only storage; the folders are opened to
+    // others for reading first.
+    class AsAnotherPlayer
+    {
+    public:
+        explicit AsAnotherPlayer(const std::filesystem::path& top)
+        {
+            using std::filesystem::perms;
+            const perms open = perms::group_read | perms::group_exec | perms::others_read | perms::others_exec;
+            std::filesystem::permissions(top, open, std::filesystem::perm_options::add);
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(top))
+                std::filesystem::permissions(entry.path(), entry.is_directory() ? open : perms::others_read,
+                                             std::filesystem::perm_options::add);
+            previous = setfsuid(Nobody);
+        }
+        ~AsAnotherPlayer() { setfsuid(previous); }
+        AsAnotherPlayer(const AsAnotherPlayer&) = delete;
+        AsAnotherPlayer& operator=(const AsAnotherPlayer&) = delete;
+
+        static constexpr uid_t Nobody = 65534;
+
+    private:
+        uid_t previous = 0;
+    };
+} // namespace
+
+TEST_F(PlayerEditGlTest, AWorldTheGameCannotWriteIsPlayedWithoutSavingAndLeftAsItWas)
+{
+    // A world played and saved, with the temporary file that a stopped rewrite leaves among its
+    // regions: opening a world clears it away where it can.
+    OpenNewWorld();
+    Click(Child(*edit, "PlayButton"));
+    ASSERT_TRUE(
+        FramesUntil([&] { return ScreenManager::CurrentScreen() == game.get() && !ScreenManager::IsTransitioning(); }));
+    std::string directory = GameSession::WorldInfo()->DirectoryName;
+    Frames(30);
+    GameSession::SaveAndCloseWorld();
+    std::filesystem::path folder = Engine::FileStorage::MapPath(directory, false);
+    std::ofstream(folder / "Regions" / "Region.tmp") << "left over";
+    auto before = FilesUnder(folder);
+    ASSERT_TRUE(before.count("World.xml"));
+
+    std::shared_ptr<Engine::Image> picture;
+    {
+        AsAnotherPlayer player(data.Path());
+        ASSERT_FALSE(WorldStore::IsWorldWritable(directory));
+        std::shared_ptr<WorldInfo> world = WorldStore::GetWorldInfo(directory);
+        ScreenManager::SwitchScreen(ScreenManager::WorldLoadingScreenName, {world, std::string()});
+        ASSERT_TRUE(FramesWithin(
+            [&] { return ScreenManager::CurrentScreen() == game.get() && !ScreenManager::IsTransitioning(); }, 60.0))
+            << "the world did not open";
+        EXPECT_TRUE(GameSession::IsWorldReadOnly());
+        // The player is told once, over the game.
+        auto* message = Top<MessageDialog>();
+        ASSERT_NE(message, nullptr);
+        EXPECT_EQ(message->TitleLabel().Text(), TextTable::Get("WorldLoading.ReadOnlyTitle"));
+        EXPECT_EQ(message->TextLabel().Text(), TextTable::Get("WorldLoading.ReadOnlyText"));
+        EXPECT_EQ(DialogManager::Dialogs().Count(), 1);
+        Frames(12);
+        // Kept, and written once the test may write again.
+        picture = Picture();
+
+        // Played: a cell changed, the world saved as a save would be asked for, then the game ends.
+        GameSession::Container()->FindSubsystem<TerrainSubsystem>(true)->ChangeCell(0, 250, 0, 1);
+        Frames(60);
+        GameSession::SaveWorld(true, true);
+        GameSession::SaveAndCloseWorld();
+        EXPECT_EQ(GameSession::Container(), nullptr);
+    }
+    EXPECT_TRUE(FilesUnder(folder) == before) << "the world's folder was changed";
+    Save(*picture, "screen_world_read_only.png");
 }
 
 TEST_F(PlayerEditGlTest, AHarshWorldTakesNoSecondPlayer)

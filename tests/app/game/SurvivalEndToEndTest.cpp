@@ -18,10 +18,10 @@
 // planks, bricks, cobblestones and ore of the crafts too), the bare ground, snow and wheat of the
 // crafting scene, the cold of the columns around the player, the roof and the hour; the pony, the
 // boat item and the last steps to the water's edge, and the pony's leaving once the player is off
-// it; it keeps the hunting creatures out of the first game and every creature but the pony out of
-// the second. Every frame lasts 1/60 s for the game; while the player waits in the cold the game
-// clock runs at a fixed step of 0.1 s (six times as fast), and while the player sleeps at the
-// clock's own sleeping pace, so the same events make the same game on any machine.
+// it; it keeps the hunting creatures, rain and snow out of the first game and every creature but
+// the pony out of the second. Every frame lasts 1/60 s for the game; while the player waits in the
+// cold the game clock runs at a fixed step of 0.1 s (six times as fast), and while the player
+// sleeps at the clock's own sleeping pace, so the same events make the same game on any machine.
 #include "engine/math/Vector3.h"
 #include "entity/Entity.h"
 #include "entity/EntityContainer.h"
@@ -58,6 +58,7 @@
 #include "game/subsystems/blocks/items/BoatItemBehaviourSubsystem.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/subsystems/sky/TimeOfDaySubsystem.h"
+#include "game/subsystems/sky/WeatherSubsystem.h"
 #include "game/subsystems/world/PlayerStatisticsStore.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/Terrain.h"
@@ -161,6 +162,17 @@ namespace
                       static_cast<double>(Vitals().EnvironmentTemperature()), static_cast<double>(Vitals().Wetness()),
                       static_cast<double>(Vitals().Sleep()), static_cast<double>(Vitals().Food()));
         sleeperState = text;
+    }
+
+    // Keeps rain and snow away. When they come follows the weather's own random numbers, so a
+    // snowfall that wets and chills the player in the cold scenes would make the game differ from
+    // run to run.
+    void KeepTheWeatherDry()
+    {
+        auto& weather = *GameSession::Container()->FindSubsystem<WeatherSubsystem>(true);
+        if (weather.IsPrecipitationStarted())
+            weather.StopPrecipitation();
+        weather.PrecipitationIntensity(0.0f);
     }
 
     // Takes every hunting creature out of the world. Where and when they spawn follows the terrain
@@ -610,6 +622,7 @@ static void PlaySurvivalScript()
             if (!GameSession::Container())
                 return;
             SendHuntersAway();
+            KeepTheWeatherDry();
             PlayerComponent* player = FirstPlayer();
             if (player != nullptr && player->SleepControl() != nullptr && player->SleepControl()->SleepFactor() >= 1.0f)
                 return;

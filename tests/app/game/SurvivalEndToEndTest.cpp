@@ -39,6 +39,7 @@
 #include "game/components/creatures/MountComponent.h"
 #include "game/components/creatures/RiderComponent.h"
 #include "game/components/creatures/SpawnComponent.h"
+#include "game/components/creatures/behaviours/EatBehaviour.h"
 #include "game/components/BlockEntityComponent.h"
 #include "game/components/inventories/CraftingGridInventory.h"
 #include "game/components/inventories/FurnaceInventory.h"
@@ -462,7 +463,12 @@ static void PlaySurvivalScript()
                           fastClock = true;
                           return true;
                       }});
-    script.push_back({"the dressed player warms", 4000, [coldTemperature] { return Vitals().Temperature() > 6.0f; }});
+    script.push_back({"the dressed player warms", 4000,
+                      [coldTemperature]
+                      {
+                          NoteSleeperState();
+                          return Vitals().Temperature() > 6.0f;
+                      }});
     script.push_back({"warm, at its pace again", 1,
                       []
                       {
@@ -1133,6 +1139,9 @@ static void AddRideAndRow(std::vector<Step>& script)
                           body->Rotation(Engine::Quaternion::CreateFromAxisAngle(Vector3(0.0f, 1.0f, 0.0f),
                                                                                  std::atan2(-to.X, -to.Z)));
                           pony->FindComponent<SpawnComponent>(true)->SpawnDuration(0.0f);
+                          // Fed: a hungry mount turns unruly under its rider at random moments, and
+                          // would then neither trot nor turn for the ride.
+                          pony->FindComponent<EatBehaviour>(true)->Satiation(1.0f);
                           keptCreature = pony.get();
                           world.AddEntity(pony);
                           shore->Pony = pony;

@@ -1,5 +1,5 @@
 // Plants growing in a whole game session of the shipped templates, with the game sped up: a field
-// of rye sown on dry, fertilised farmland beside a water channel is moistened by the water and
+// of dry, fertilised farmland beside a water channel is moistened by the water, and rye sown on it
 // ripens, and a sapling planted on the grass of a creative world grows into a tree.
 
 #include <gtest/gtest.h>
@@ -58,7 +58,7 @@ namespace
             return y;
         }
 
-        void Sow()
+        void Till()
         {
             ground = Ground();
             // A granite rim around the channel, so that its water stays still.
@@ -71,13 +71,30 @@ namespace
             }
             for (int x = FieldX0; x <= FieldX1; ++x)
                 for (int z = FieldZ0; z <= FieldZ1; ++z)
-                {
                     Terrain().ChangeCell(x, ground, z,
                                          CellValue::Make(Farmland, 0, LowTopCubeBlock::SetLevel(0, 3)));
+            Terrain().ProcessModifiedCells();
+        }
+
+        // The rye goes in once the field is moist: rye that reaches its wilting stage on dry soil
+        // wilts by chance, and how soon the water reaches the far rows depends on how many chunks
+        // the poll passes visit.
+        void Plant()
+        {
+            for (int x = FieldX0; x <= FieldX1; ++x)
+                for (int z = FieldZ0; z <= FieldZ1; ++z)
                     Terrain().ChangeCell(x, ground + 1, z, CellValue::Make(Rye, 0, 0));
-                }
             Terrain().ChangeCell(SaplingX, ground + 1, SaplingZ, CellValue::Make(Sapling, 0, OakKind));
             Terrain().ProcessModifiedCells();
+        }
+
+        bool Moist()
+        {
+            for (int x = FieldX0; x <= FieldX1; ++x)
+                for (int z = FieldZ0; z <= FieldZ1; ++z)
+                    if (!LowTopCubeBlock::IsMoist(CellValue::Data(Cells().ReadCell(x, ground, z))))
+                        return false;
+            return true;
         }
 
         bool Ripe()
@@ -111,16 +128,22 @@ TEST_F(GrowthSessionGlTest, AFieldOfRyeBesideWaterRipensAndASaplingGrowsIntoATre
     GameSession::Container()->FindSubsystem<WorldInfoSubsystem>(true)->WorldSettings->TimeOfDayMode = TimeOfDayMode::Day;
     GameTests::TestCamera camera(0, Vector3(8, 200, 8), Vector3(8, 0, 9), Vector3(0, 1, 0));
     Frames(camera);
-    Sow();
+    Till();
     float g = static_cast<float>(ground);
     // From in front of the channel, looking over the field at the sapling behind it.
     camera.Look(Vector3(6.0f, g + 6.0f, 0.5f), Vector3(8.0f, g + 1.5f, 8.5f), Vector3(0, 1, 0));
+    // The channel's water moistens the tilled field row by row.
+    int frames = 0;
+    for (; frames < 3000 && !Moist(); ++frames)
+        FastFrame(camera, 10.0f);
+    ASSERT_TRUE(Moist()) << "after " << frames << " frames";
+    Plant();
     auto young = FramesUntilMeshed(camera);
     SavePng(young, "growth_field_sown.png");
     EXPECT_EQ(Cells().ReadCellContent(SaplingX, ground + 1, SaplingZ), Sapling);
 
     // Ten game seconds a frame: a poll pass takes a few frames.
-    int frames = 0;
+    frames = 0;
     for (; frames < 3000 && !Ripe(); ++frames)
         FastFrame(camera, 10.0f);
     ASSERT_TRUE(Ripe()) << "after " << frames << " frames";

@@ -626,6 +626,30 @@ TEST_F(InventorySdlTest, TheGameMenuAdvisesOnceARunFromTheMeasuredFrameTime)
     SettingsManager::ResolutionMode(quality);
 }
 
+TEST_F(InventorySdlTest, ReturnClosesAMessageOfOneButtonAndNotOneOfTwo)
+{
+    std::vector<MessageDialogButton> answers;
+    auto answer = [&answers](MessageDialogButton button) { answers.push_back(button); };
+    auto one = std::make_shared<MessageDialog>("Saved", "The world is saved.", "OK", "", answer);
+    DialogManager::ShowDialog(view->GuiWidget(), one);
+    Frames(12);
+    Key(SDL_SCANCODE_RETURN);
+    Frames(12);
+    EXPECT_EQ(DialogManager::Dialogs().Count(), 0) << "Return closes the box of one button";
+    EXPECT_EQ(answers, std::vector<MessageDialogButton>{MessageDialogButton::Button1});
+
+    auto two = std::make_shared<MessageDialog>("Delete", "Delete the world?", "Yes", "No", answer);
+    DialogManager::ShowDialog(view->GuiWidget(), two);
+    Frames(12);
+    Key(SDL_SCANCODE_RETURN);
+    Frames(12);
+    EXPECT_EQ(DialogManager::Dialogs().Count(), 1) << "a question of two answers waits for one";
+    Key(SDL_SCANCODE_ESCAPE);
+    Frames(12);
+    EXPECT_EQ(DialogManager::Dialogs().Count(), 0);
+    EXPECT_EQ(answers, (std::vector<MessageDialogButton>{MessageDialogButton::Button1, MessageDialogButton::Button2}));
+}
+
 TEST_F(InventorySdlTest, GameMenuDistancesShowInMetresBelowAKilometre)
 {
     EXPECT_EQ(GameMenuDialog::FormatDistance(0.0), "0 m");

@@ -661,28 +661,7 @@ namespace
     void AddTapUntilTheGameEnds(std::vector<Step>& script, const std::string& name,
                                 std::function<WidgetBase*()> find)
     {
-        auto frame = std::make_shared<int>(0);
-        auto target = std::make_shared<Engine::Vector2>();
-        script.push_back({name + " ends the game", 120,
-                          [frame, target, find]
-                          {
-                              int k = (*frame)++ % 10;
-                              if (k == 0)
-                              {
-                                  WidgetBase* widget = find();
-                                  if (!widget || !widget->IsVisibleGlobal())
-                                  {
-                                      *frame = 0;
-                                      return false;
-                                  }
-                                  *target = Centre(*widget);
-                                  PushMouse(SDL_MOUSEMOTION, *target);
-                                  PushMouse(SDL_MOUSEBUTTONDOWN, *target);
-                              }
-                              else if (k == 1)
-                                  PushMouse(SDL_MOUSEBUTTONUP, *target);
-                              return false;
-                          }});
+        AddTapUntil(script, name + " ends the game", std::move(find), [] { return false; }, 120);
         LastStepQuits() = true;
     }
 

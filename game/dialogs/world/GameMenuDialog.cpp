@@ -155,10 +155,10 @@ namespace Game
         return given;
     }
 
-    void GameMenuDialog::ResetAdvice()
+    void GameMenuDialog::AdviceGiven(bool given)
     {
-        fastAdviceGiven = false;
-        slowAdviceGiven = false;
+        fastAdviceGiven = given;
+        slowAdviceGiven = given;
     }
 
     ContainerWidget& GameMenuDialog::AddSection(const std::string& heading)

@@ -36,8 +36,9 @@ namespace Game
         // last advice shown.
         static std::optional<std::string> GiveAdvice(std::optional<float> averageFrameDuration,
                                                      ContainerWidget* parent);
-        // Both pieces of advice may be given again (tests).
-        static void ResetAdvice();
+        // Both pieces of advice taken as given this run (true) or not yet given (false): tests, whose
+        // outcome must not hang on how fast the machine draws.
+        static void AdviceGiven(bool given);
 
     private:
         void BuildReport();

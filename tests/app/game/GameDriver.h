@@ -499,6 +499,9 @@ namespace GameTests
             Push(Tests::SdlEvents::WindowClose());
         };
         App::Application::Register({});
+        // The game menu's advice follows the frame times measured in real time, which no script can
+        // fix: it counts as given, so that a menu stands alone on every machine.
+        Game::GameMenuDialog::AdviceGiven(true);
         Engine::Window::Created.Add([] { Tests::AddShippedContent(); });
         Game::GameApp::Subscribe();
         // After the platform has measured the frame and before the game runs it, the frame clock

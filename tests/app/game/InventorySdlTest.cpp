@@ -587,7 +587,7 @@ TEST_F(InventorySdlTest, TheGameMenuAdvisesOnceARunFromTheMeasuredFrameTime)
 {
     int range = SettingsManager::VisibilityRange();
     int quality = SettingsManager::ResolutionMode();
-    GameMenuDialog::ResetAdvice();
+    GameMenuDialog::AdviceGiven(false);
     struct Case
     {
         float Milliseconds;
@@ -621,7 +621,8 @@ TEST_F(InventorySdlTest, TheGameMenuAdvisesOnceARunFromTheMeasuredFrameTime)
     EXPECT_EQ(GameMenuDialog::GiveAdvice(std::nullopt, view->GuiWidget()), std::nullopt);
     EXPECT_EQ(GameMenuDialog::GiveAdvice(0.010f, view->GuiWidget()), std::nullopt) << "once a run";
     EXPECT_EQ(GameMenuDialog::GiveAdvice(0.070f, view->GuiWidget()), std::nullopt);
-    GameMenuDialog::ResetAdvice();
+    // The menus of the tests after this one stand alone, whatever frame times a game before measured.
+    GameMenuDialog::AdviceGiven(true);
     SettingsManager::VisibilityRange(range);
     SettingsManager::ResolutionMode(quality);
 }

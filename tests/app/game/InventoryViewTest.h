@@ -216,12 +216,12 @@ namespace GameTests::InventoryView
             ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
         }
 
-        static void PushButton(Vector2 at, bool down)
+        static void PushButton(Vector2 at, bool down, std::uint8_t button = SDL_BUTTON_LEFT)
         {
             SDL_Event event{};
             event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
             event.button.windowID = WindowId();
-            event.button.button = SDL_BUTTON_LEFT;
+            event.button.button = button;
             event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
             event.button.clicks = 1;
             event.button.x = static_cast<int>(at.X);
@@ -251,14 +251,14 @@ namespace GameTests::InventoryView
             Frames(3);
         }
 
-        void Click(const WidgetBase& widget)
+        void Click(const WidgetBase& widget, std::uint8_t button = SDL_BUTTON_LEFT)
         {
             Vector2 at = Centre(widget);
             PushMotion(at, false);
             Frame();
-            PushButton(at, true);
+            PushButton(at, true, button);
             Frame();
-            PushButton(at, false);
+            PushButton(at, false, button);
             Frames(2);
         }
 

@@ -33,6 +33,7 @@
 #include "game/shell/TextTable.h"
 #include "game/subsystems/blocks/circuits/CircuitSettingEditBehaviour.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
+#include "game/subsystems/world/DroppedItemSubsystem.h"
 #include "game/subsystems/world/PlayerData.h"
 #include "game/subsystems/world/PlayerRegistrySubsystem.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"
@@ -52,6 +53,7 @@
 #include "game/ui/inventory/ItemSlotWidget.h"
 #include "game/ui/panels/GridPanelWidget.h"
 #include "game/ui/views/GameViewWidget.h"
+#include "game/view/Camera.h"
 #include "game/view/FrozenCamera.h"
 #include "game/view/GameViewsSubsystem.h"
 #include "game/worlds/WorldSettings.h"
@@ -335,6 +337,56 @@ TEST_F(InventorySdlTest, SlotsShowWearAimEditAndSpoilingAndARightClickSendsTheSt
     // A right click on an empty tile moves nothing.
     Click(dirtTile, SDL_BUTTON_RIGHT);
     EXPECT_EQ(grid->GetSlotCount(0), 0);
+}
+
+TEST_F(InventorySdlTest, AnItemDraggedOutOverTheWorldIsThrownIntoIt)
+{
+    int dirt = BlockRegistry::FindByName("DirtBlock", true)->BlockIndex;
+    int planks = BlockRegistry::FindByName("PlanksBlock", true)->BlockIndex;
+    auto& dropped = playerComponent->Entity()->Container()->FindSubsystem<DroppedItemSubsystem>(true)->DroppedItems();
+    inventory->AddSlotItems(10, dirt, 5);
+    inventory->AddSlotItems(11, planks, 4);
+    inventory->AddSlotItems(0, planks, 3);
+    inventory->ActiveSlotIndex(0);
+    Key(SDL_SCANCODE_E);
+    FinishTransition();
+    auto* panel = dynamic_cast<CraftingTablePanelWidget*>(gui->ModalPanelWidget());
+    ASSERT_NE(panel, nullptr);
+    HotBarWidget& bar = *gui->ShortcutInventoryWidget();
+    // Open sky above the panel, right of the buttons.
+    Vector2 sky(size.X * 0.5f, 60.0f);
+    ASSERT_LT(sky.Y, panel->GlobalBounds().Min.Y);
+    Camera& camera = *view->ActiveCamera();
+    Vector3 eyeAt = camera.ViewPosition();
+    Vector3 towards = Vector3::Normalize(camera.ScreenToWorld(Vector3(sky.X, sky.Y, 1.0f), Engine::Matrix::Identity) - eyeAt);
+
+    // The whole stack flies from the eye towards where it was let go, as one item of that count.
+    size_t before = dropped.size();
+    DragTo(Tile(panel->PlayerGrid(), 0), sky);
+    EXPECT_EQ(inventory->GetSlotCount(10), 0);
+    ASSERT_EQ(dropped.size(), before + 1);
+    EXPECT_EQ(dropped.back()->Value, dirt);
+    EXPECT_EQ(dropped.back()->Count, 5);
+    EXPECT_LT(Vector3::Distance(dropped.back()->Position, eyeAt), 1e-4f);
+    EXPECT_NEAR(dropped.back()->Velocity.Length(), 12.0f, 1e-3f);
+    EXPECT_GT(Vector3::Dot(Vector3::Normalize(dropped.back()->Velocity), towards), 0.999f)
+        << "towards the point let go over";
+    EXPECT_GT(dropped.back()->Velocity.Y, 0.0f) << "thrown up towards the sky";
+    // A secondary drag carries one item: one flies.
+    DragTo(Tile(panel->PlayerGrid(), 1), sky, SDL_BUTTON_RIGHT);
+    EXPECT_EQ(inventory->GetSlotCount(11), 3);
+    ASSERT_EQ(dropped.size(), before + 2);
+    EXPECT_EQ(dropped.back()->Count, 1);
+    // The item in hand goes one at a time too.
+    DragTo(Tile(bar.InventoryGrid(), 0), sky);
+    EXPECT_EQ(inventory->GetSlotCount(0), 2);
+    ASSERT_EQ(dropped.size(), before + 3);
+    EXPECT_EQ(dropped.back()->Value, planks);
+    EXPECT_EQ(dropped.back()->Count, 1);
+    // A stack let go over another slot lands there, not in the world.
+    DragTo(Tile(panel->PlayerGrid(), 1), Centre(Tile(panel->PlayerGrid(), 2)));
+    EXPECT_EQ(inventory->GetSlotCount(12), 3);
+    EXPECT_EQ(dropped.size(), before + 3);
 }
 
 TEST_F(InventorySdlTest, AMessageIsDrawnOverTheOpenPanel)

@@ -24,10 +24,12 @@
 #include "game/components/player/SicknessComponent.h"
 #include "game/dialogs/ControlsHelpDialog.h"
 #include "game/dialogs/DialogManager.h"
+#include "game/dialogs/MessageDialog.h"
 #include "game/dialogs/world/GameMenuDialog.h"
 #include "game/dialogs/SettingDialog.h"
 #include "game/online/ValueConversionHelper.h"
 #include "game/screens/ScreenManager.h"
+#include "game/screens/help/HelpIndexScreen.h"
 #include "game/shell/PerformanceStats.h"
 #include "game/shell/SettingsManager.h"
 #include "game/shell/TextTable.h"
@@ -45,12 +47,14 @@
 #include "game/ui/controls/ButtonWidget.h"
 #include "game/ui/controls/ImageWidget.h"
 #include "game/ui/controls/LabelWidget.h"
+#include "game/ui/controls/LinkLabelWidget.h"
 #include "game/ui/controls/MessageStackWidget.h"
 #include "game/ui/controls/ValueBarWidget.h"
 #include "game/ui/inventory/BlockIconWidget.h"
 #include "game/ui/inventory/CraftingTablePanelWidget.h"
 #include "game/ui/inventory/HotBarWidget.h"
 #include "game/ui/inventory/ItemSlotWidget.h"
+#include "game/ui/inventory/PlayerVitalsWidget.h"
 #include "game/ui/panels/GridPanelWidget.h"
 #include "game/ui/views/GameViewWidget.h"
 #include "game/view/Camera.h"
@@ -387,6 +391,51 @@ TEST_F(InventorySdlTest, AnItemDraggedOutOverTheWorldIsThrownIntoIt)
     DragTo(Tile(panel->PlayerGrid(), 1), Centre(Tile(panel->PlayerGrid(), 2)));
     EXPECT_EQ(inventory->GetSlotCount(12), 3);
     EXPECT_EQ(dropped.size(), before + 3);
+}
+
+TEST_F(InventorySdlTest, EachRowOfTheConditionPanelLinksToItsHelp)
+{
+    if (ScreenManager::FindScreen<HelpIndexScreen>(ScreenManager::HelpScreenName) == nullptr)
+        ScreenManager::AddScreen(ScreenManager::HelpScreenName, std::make_shared<HelpIndexScreen>());
+    auto* help = ScreenManager::FindScreen<HelpIndexScreen>(ScreenManager::HelpScreenName);
+    gui->ModalPanelWidget(std::make_shared<PlayerVitalsWidget>(*playerComponent));
+    FinishTransition();
+    auto* vitals = dynamic_cast<PlayerVitalsWidget*>(gui->ModalPanelWidget());
+    ASSERT_NE(vitals, nullptr);
+    struct Row
+    {
+        LinkLabelWidget* Link;
+        const char* Topic;
+    };
+    std::vector<Row> rows;
+    for (int i = 0; i < 6; ++i)
+        rows.push_back({&vitals->BarLink(i), PlayerVitalsWidget::BarTopics[i]});
+    rows.push_back({&vitals->LevelLink(), PlayerVitalsWidget::LevelTopic});
+    rows.push_back({&vitals->ClothingLink(), PlayerVitalsWidget::ClothingTopic});
+    bool pictured = false;
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.Topic);
+        std::shared_ptr<const HelpTopic> topic = help->GetTopic(row.Topic);
+        ASSERT_FALSE(topic->Text.empty());
+        Click(*row.Link);
+        ASSERT_EQ(DialogManager::Dialogs().Count(), 1) << "a click on the row's name opens its help";
+        auto* dialog = dynamic_cast<MessageDialog*>(DialogManager::Dialogs()[0].get());
+        ASSERT_NE(dialog, nullptr);
+        Frames(12);
+        EXPECT_EQ(dialog->TitleLabel().Text(), topic->Title);
+        EXPECT_EQ(dialog->TextLabel().Text(), topic->Text);
+        EXPECT_FALSE(dialog->Button2().IsVisible()) << "one button";
+        if (!pictured)
+        {
+            Frames(30);
+            Picture("condition_help.png");
+            pictured = true;
+        }
+        Click(dialog->Button1());
+        Frames(12);
+        EXPECT_EQ(DialogManager::Dialogs().Count(), 0) << "and its button closes it";
+    }
 }
 
 TEST_F(InventorySdlTest, AMessageIsDrawnOverTheOpenPanel)

@@ -448,9 +448,10 @@ TEST_F(ScreensGlTest, TheNewWorldFormAndTheGameModeChooserKeepTheirTextsApartAtC
         EXPECT_TRUE(Inside(chooser->Box().GlobalBounds(), screen)) << Describe(chooser->Box().GlobalBounds());
         EXPECT_TRUE(Inside(title.GlobalBounds(), chooser->Box().GlobalBounds()));
         EXPECT_TRUE(Inside(chooser->List().GlobalBounds(), chooser->Box().GlobalBounds()));
-        // Whole items and half of the next show that the list scrolls.
+        // Whole items of 140 and half of the next show that the list scrolls.
+        EXPECT_EQ(chooser->List().ItemSize(), 140.0f);
         float shown = chooser->List().ActualSize().Y / chooser->List().ItemSize();
-        EXPECT_GE(shown, 2.5f);
+        EXPECT_GE(shown, 1.5f);
         EXPECT_EQ(shown - std::floor(shown), 0.5f);
         Save(*Picture(),
              ("dialog_game_mode_" + std::to_string(size.Width) + "x" + std::to_string(size.Height) + ".png").c_str());

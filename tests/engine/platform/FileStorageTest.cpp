@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -7,7 +9,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Exceptions.h"
@@ -41,6 +46,62 @@ namespace
         fs::path previous;
         fs::path root;
     };
+
+    // Runs the work on a thread of its own that sees the folder as storage mounted read-only (a
+    // read-only bind mount in a mount namespace of that thread alone, gone with the thread). False
+    // where the process may not make one (it needs the right to mount).
+    bool OnReadOnlyStorage(const fs::path& folder, const std::function<void()>& work)
+    {
+        bool mounted = false;
+        std::thread thread(
+            [&]
+            {
+                // The thread's own copy of the mounts, none of whose changes reach the others.
+                if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+                    return;
+                if (mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+                    mount(nullptr, folder.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+                    return;
+                mounted = true;
+                work();
+            });
+        thread.join();
+        return mounted;
+    }
+}
+
+TEST_F(FileStorageTest, DeletingOnReadOnlyStorageFailsClearlyForAFileThatIsThereAndNotForOneThatIsNot)
+{
+    FileStorage::WriteAllText("data:kept.txt", "kept");
+    std::optional<std::string> absentFailure, presentFailure;
+    bool presentThrew = false;
+    bool mounted = OnReadOnlyStorage(root,
+                                     [&]
+                                     {
+                                         try
+                                         {
+                                             FileStorage::DeleteFile("data:absent.txt");
+                                         }
+                                         catch (const std::exception& e)
+                                         {
+                                             absentFailure = e.what();
+                                         }
+                                         try
+                                         {
+                                             FileStorage::DeleteFile("data:kept.txt");
+                                         }
+                                         catch (const Engine::IOException& e)
+                                         {
+                                             presentThrew = true;
+                                             presentFailure = e.what();
+                                         }
+                                     });
+    if (!mounted)
+        GTEST_SKIP() << "this process may not mount storage read-only";
+    EXPECT_EQ(absentFailure, std::nullopt) << "nothing to delete, nothing failed";
+    EXPECT_TRUE(presentThrew) << "a file that stays is no success";
+    EXPECT_EQ(presentFailure.value_or(""), "Deleting 'data:kept.txt' failed: the storage it is on is read-only.");
+    EXPECT_EQ(FileStorage::ReadAllText("data:kept.txt"), "kept");
 }
 
 TEST_F(FileStorageTest, MapsBothPrefixesAndRefusesOthers)

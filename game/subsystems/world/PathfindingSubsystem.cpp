@@ -1,6 +1,7 @@
 #include "game/subsystems/world/PathfindingSubsystem.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <initializer_list>
 #include <optional>
@@ -19,6 +20,7 @@
 #include "game/subsystems/world/PathSearch.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/Terrain.h"
+#include "game/terrain/TerrainChunk.h"
 #include "game/terrain/TerrainSubsystem.h"
 
 using Engine::Vector3;
@@ -122,7 +124,7 @@ namespace Game
             void TryStep(std::vector<Vector3>& list, const Vector3& p, int dx, int dz) const
             {
                 int x = Terrain::ToCell(p.X) + dx, y = Terrain::ToCell(p.Y), z = Terrain::ToCell(p.Z) + dz;
-                int value = Cells().ReadCell(x, y, z);
+                int value = ReadCell(x, y, z);
                 const BlockType* block = BlockRegistry::Block(value);
                 if (block->ShouldAvoid(value))
                     return;
@@ -139,7 +141,7 @@ namespace Game
                     std::optional<float> ground;
                     for (int k = 1; k <= 4 && !ground; ++k)
                     {
-                        int below = Cells().ReadCell(x, y - k, z);
+                        int below = ReadCell(x, y - k, z);
                         const BlockType* belowBlock = BlockRegistry::Block(below);
                         if (belowBlock->ShouldAvoid(below))
                             return;
@@ -186,7 +188,7 @@ namespace Game
                         for (int y = std::max(Terrain::ToCell(box.Min.Y), 0); y <= std::min(Terrain::ToCell(box.Max.Y), 255);
                              ++y)
                         {
-                            int value = Cells().ReadCellUnchecked(x, y, z);
+                            int value = ReadCell(x, y, z);
                             if (CellValue::Content(value) == 0)
                                 continue;
                             const BlockType* block = BlockRegistry::Block(value);
@@ -206,6 +208,21 @@ namespace Game
             }
 
             const Terrain& Cells() const { return *subsystem->Terrain(); }
+
+            // A cell as the search reads it beside the main thread, which changes cells meanwhile:
+            // only in a chunk whose cells the terrain's worker has handed over (from then on every
+            // change of a cell is one atomic store), and as one atomic load. A chunk still being
+            // made reads as empty, like one that is not there.
+            int ReadCell(int x, int y, int z) const
+            {
+                if (y < 0 || y > 255)
+                    return 0;
+                const TerrainChunk* chunk = Cells().ChunkAtCell(x, z);
+                if (chunk == nullptr || chunk->AreCellsBeingMade.load(std::memory_order_acquire))
+                    return 0;
+                const int& cell = chunk->Cells[static_cast<std::size_t>(TerrainChunk::CellIndex(x & 15, y, z & 15))];
+                return std::atomic_ref<int>(const_cast<int&>(cell)).load(std::memory_order_relaxed);
+            }
 
             TerrainSubsystem* subsystem;
         };

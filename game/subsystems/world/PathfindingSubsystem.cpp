@@ -1,7 +1,6 @@
 #include "game/subsystems/world/PathfindingSubsystem.h"
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <initializer_list>
 #include <optional>
@@ -20,7 +19,6 @@
 #include "game/subsystems/world/PathSearch.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/Terrain.h"
-#include "game/terrain/TerrainChunk.h"
 #include "game/terrain/TerrainSubsystem.h"
 
 using Engine::Vector3;
@@ -209,20 +207,8 @@ namespace Game
 
             const Terrain& Cells() const { return *subsystem->Terrain(); }
 
-            // A cell as the search reads it beside the main thread, which changes cells meanwhile:
-            // only in a chunk whose cells the terrain's worker has handed over (from then on every
-            // change of a cell is one atomic store), and as one atomic load. A chunk still being
-            // made reads as empty, like one that is not there.
-            int ReadCell(int x, int y, int z) const
-            {
-                if (y < 0 || y > 255)
-                    return 0;
-                const TerrainChunk* chunk = Cells().ChunkAtCell(x, z);
-                if (chunk == nullptr || chunk->AreCellsBeingMade.load(std::memory_order_acquire))
-                    return 0;
-                const int& cell = chunk->Cells[static_cast<std::size_t>(TerrainChunk::CellIndex(x & 15, y, z & 15))];
-                return std::atomic_ref<int>(const_cast<int&>(cell)).load(std::memory_order_relaxed);
-            }
+            // The search runs beside the main thread, which changes cells meanwhile.
+            int ReadCell(int x, int y, int z) const { return Cells().ReadCellShared(x, y, z); }
 
             TerrainSubsystem* subsystem;
         };
@@ -365,9 +351,9 @@ namespace Game
         Vector3 down(0.0f, 1.0f, 0.0f);
         for (const Vector3& shift : {Vector3(0.0f, 0.0f, 0.0f), offset, -offset})
         {
-            if (terrain->Raycast(from + shift, to + shift, false, true, blocking))
+            if (terrain->RaycastSharedCells(from + shift, to + shift, false, true, blocking))
                 return false;
-            if (terrain->Raycast(from - down + shift, to - down + shift, false, false, hole))
+            if (terrain->RaycastSharedCells(from - down + shift, to - down + shift, false, false, hole))
                 return false;
         }
         return true;

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sched.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,14 +7,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/core/Exceptions.h"
 #include "engine/platform/FileStorage.h"
+#include "tests/support/ReadOnlyStorage.h"
 #include "tests/support/TempFolder.h"
 
 using Engine::FileStorage;
@@ -46,28 +43,6 @@ namespace
         fs::path previous;
         fs::path root;
     };
-
-    // Runs the work on a thread of its own that sees the folder as storage mounted read-only (a
-    // read-only bind mount in a mount namespace of that thread alone, gone with the thread). False
-    // where the process may not make one (it needs the right to mount).
-    bool OnReadOnlyStorage(const fs::path& folder, const std::function<void()>& work)
-    {
-        bool mounted = false;
-        std::thread thread(
-            [&]
-            {
-                // The thread's own copy of the mounts, none of whose changes reach the others.
-                if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-                    return;
-                if (mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
-                    mount(nullptr, folder.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
-                    return;
-                mounted = true;
-                work();
-            });
-        thread.join();
-        return mounted;
-    }
 }
 
 TEST_F(FileStorageTest, DeletingOnReadOnlyStorageFailsClearlyForAFileThatIsThereAndNotForOneThatIsNot)
@@ -75,7 +50,7 @@ TEST_F(FileStorageTest, DeletingOnReadOnlyStorageFailsClearlyForAFileThatIsThere
     FileStorage::WriteAllText("data:kept.txt", "kept");
     std::optional<std::string> absentFailure, presentFailure;
     bool presentThrew = false;
-    bool mounted = OnReadOnlyStorage(root,
+    bool mounted = Tests::OnReadOnlyStorage(root,
                                      [&]
                                      {
                                          try

@@ -796,13 +796,11 @@ namespace
         return boats;
     }
 
+    // The first boat set.
     BodyComponent* FindBoat()
     {
-        for (const auto& entity : GameSession::Container()->Entities())
-            if (const auto* object = entity->Values().Template();
-                object != nullptr && object->Name() == BoatItemBehaviourSubsystem::TemplateName)
-                return entity->FindComponent<BodyComponent>(true);
-        return nullptr;
+        std::vector<BodyComponent*> boats = Boats();
+        return boats.empty() ? nullptr : boats.front();
     }
 } // namespace
 

@@ -1,12 +1,13 @@
-// A process upgrading a world of the oldest format is killed (SIGKILL) at a random moment, 20
-// times. After each kill the world is still listed, and upgrading it again finishes the upgrade
-// with every cell and value as an upgrade without a kill gives.
+// A process upgrading a world of the oldest format is killed (SIGKILL) 20 times, each time after a
+// chosen number of the file operations (writes, flushes, creations, renames, deletions) of the
+// upgrade, the numbers spread from none to all of them, so that the kills land before, in and
+// after the format steps whatever the machine's load. After each kill the world is still listed,
+// and upgrading it again finishes the upgrade with every cell and value as an upgrade without a
+// kill gives.
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <random>
 #include <string>
 
 #include "engine/platform/FileStorage.h"
@@ -25,22 +26,27 @@ TEST(WorldUpgradeKillTest, AKilledUpgradeFinishesWhenTheWorldIsOpenedAgain)
 {
     GameTests::UserDataFolder userData;
     GameTests::LightTemplates templates = UpgradeChecks::SessionTemplates();
-    std::mt19937 random(20261217);
 
-    const std::string timed = "data:Worlds/Timed";
-    OldWorlds::WriteWorld(FileStorage::MapPath(timed, false), timed, 0);
-    std::chrono::microseconds span = GameTests::RunInChild([&] { WorldVersionManager::UpgradeWorld(timed); }, -1);
-    UpgradeChecks::ExpectUpgraded(FileStorage::MapPath(timed, false), timed, 0);
+    const std::string counted = "data:Worlds/Counted";
+    OldWorlds::WriteWorld(FileStorage::MapPath(counted, false), counted, 0);
+    const std::int64_t operations =
+        GameTests::RunInChildUntilFileOperation([&] { WorldVersionManager::UpgradeWorld(counted); }, -1);
+    UpgradeChecks::ExpectUpgraded(FileStorage::MapPath(counted, false), counted, 0);
+    ASSERT_GT(operations, 0);
 
+    constexpr int Kills = 20;
     int killedMidway = 0;
-    for (int kill = 0; kill < 20; ++kill)
+    for (int kill = 0; kill < Kills; ++kill)
     {
         SCOPED_TRACE("kill " + std::to_string(kill));
         const std::string directory = "data:Worlds/Killed" + std::to_string(kill);
         std::filesystem::path folder = FileStorage::MapPath(directory, false);
         OldWorlds::WriteWorld(folder, directory, 0);
-        GameTests::RunInChild([&] { WorldVersionManager::UpgradeWorld(directory); },
-                              std::uniform_int_distribution<std::int64_t>(0, span.count() * 11 / 10)(random));
+        const std::int64_t killAfter = operations * kill / (Kills - 1);
+        SCOPED_TRACE("after " + std::to_string(killAfter) + " of " + std::to_string(operations) + " file operations");
+        EXPECT_EQ(GameTests::RunInChildUntilFileOperation([&] { WorldVersionManager::UpgradeWorld(directory); },
+                                                          killAfter),
+                  killAfter);
 
         auto info = Game::WorldStore::GetWorldInfo(directory);
         ASSERT_TRUE(info);

@@ -82,6 +82,22 @@ namespace Game::Contents
     constexpr int Straw = 171;
     constexpr int TinSpoon = 172;
 
+    // The wall-fixed blocks: the ladders.
+    constexpr int WoodenLadder = 59;
+    constexpr int IronLadder = 213;
+
+    // The sapling of the six trees (its data is the tree kind), the hand cannon's shot (Shot above)
+    // and the firework.
+    constexpr int Sapling = 119;
+    constexpr int Firework = 215;
+
+    // What the bowls, sacks, baskets and flasks become when they are worn out.
+    constexpr int CrackedBowl = 239;
+    constexpr int TornSack = 240;
+    constexpr int BrokenBasket = 241;
+    constexpr int DriedFlask = 242;
+    constexpr int EmptyFlask = 247;
+
     // The scratch cell that keeps the shade of the block it stands for.
     constexpr int ShadowPlaceholder = 257;
 
@@ -92,4 +108,12 @@ namespace Game::Contents
     constexpr int BrickStairs = 533;
     constexpr int AcaciaWood = 534;
     constexpr int Cabinet = 535;
+
+    // The digging tools.
+    constexpr int StonePick = 536;
+    constexpr int IronPick = 537;
+    constexpr int StoneShovel = 538;
+    constexpr int IronShovel = 539;
+    constexpr int StoneAxe = 540;
+    constexpr int IronAxe = 541;
 } // namespace Game::Contents

@@ -204,8 +204,10 @@ namespace Game
 
     std::string VariantSpriteBlock::GetDisplayName(TerrainSubsystem*, int value) const
     {
-        static constexpr std::array<const char*, 7> names{"Brown Mushroom", "Red Mushroom", "Puffball", "Old Puffball",
-                                                          "Toadstool",      "Glowcap",      "Mushroom"};
+        // In the order of the tree kinds the sapling grows into.
+        static constexpr std::array<const char*, 7> names{"Oak Sapling",    "Birch Sapling", "Spruce Sapling",
+                                                          "Pine Sapling",   "Acacia Sapling", "Palm Sapling",
+                                                          "Sapling"};
         int data = CellValue::Data(value);
         return names[static_cast<std::size_t>(data <= 5 ? data : 6)];
     }

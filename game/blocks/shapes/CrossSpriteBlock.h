@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/blocks/BlockType.h"
+#include "game/blocks/Contents.h"
 
 namespace Game
 {
@@ -92,11 +93,12 @@ namespace Game
         int GetShadowStrength(int value) const override;
     };
 
-    // A sprite in six variants, the whole data choosing one.
+    // The sapling: a sprite in six variants, the whole data choosing one, each the young tree of
+    // one tree kind (the sapling handler grows it into a tree of that kind).
     class VariantSpriteBlock : public CrossSpriteBlock
     {
     public:
-        static constexpr int Index = 119;
+        static constexpr int Index = Contents::Sapling;
 
         std::string GetDisplayName(TerrainSubsystem* terrain, int value) const override;
         int GetAtlasSlotOfFace(int face, int value) const override;

@@ -200,12 +200,7 @@ TEST_F(ContentIndicesTest, EveryHandlerOfTheTemplateDatabaseServesRegisteredBloc
             continue;
         ++handlers;
         for (int content : handler->HandledBlocks())
-        {
-            // The wall-fixed blocks (ladders) of the wall support handler are not built yet.
-            if (typeName == "Game::WallSupportBehaviourSubsystem")
-                continue;
             checks.Check(content, typeName);
-        }
     }
     EXPECT_GT(handlers, 40);
     EXPECT_TRUE(checks.Failures().empty()) << checks.Report();

@@ -34,8 +34,7 @@ namespace Game
         // A burst needs this much free air below it (along three slightly slanted rays).
         static constexpr float ClearanceBelow = 15.0f;
 
-        // The firework's block names this handler in the block table.
-        std::span<const int> HandledBlocks() const override { return {}; }
+        std::span<const int> HandledBlocks() const override { return handled; }
         void Load(Entities::ValueTree& values) override;
 
         // Seconds from launch to burst: longer for a high firework.
@@ -72,6 +71,7 @@ namespace Game
         void BurnDown(Projectile* projectile, double creationTime, int data);
         void LaunchShowFirework(const Engine::Vector3& around);
 
+        static constexpr std::array<int, 1> handled{Index};
         // The year of the last show of this run of the game.
         static inline int lastShowYear = 0;
         ProjectileSubsystem* projectiles = nullptr;

@@ -271,7 +271,7 @@ namespace Game
                 Content<FaceMountedModelBlock, BlockType>("Game::FaceMountedModelBlock"),
                 Content<FourFacingTwoLayerModelBlock, BlockType>("Game::FourFacingTwoLayerModelBlock"),
                 Content<FaceConductorBlock, BlockType>("Game::FaceConductorBlock", "WireBlock"),
-                Content<SpriteContentBlock<258>, CrossSpriteBlock>("Game::SummitFlagBlock"),
+                Content<SpriteContentBlock<Contents::SummitFlag>, CrossSpriteBlock>("Game::SummitFlagBlock"),
                 Content<CubeContentBlock<87>, CubeBlock>("Game::PitCoverBlock"),
                 Content<RandomTiltModelBlock, BlockType>("Game::RandomTiltModelBlock"),
                 Content<CubeContentBlock<190>, CubeBlock>("Game::BuriedBoardsBlock"),

@@ -82,6 +82,29 @@ namespace Game::Contents
     constexpr int Straw = 171;
     constexpr int TinSpoon = 172;
 
+    // The plants, leaves and marks the terrain generators set.
+    constexpr int OakLeaves = 12;
+    constexpr int BirchLeaves = 13;
+    constexpr int SpruceLeaves = 14;
+    constexpr int PineLeaves = 225;
+    constexpr int AcaciaLeaves = 256;
+    constexpr int PalmLeaves = 263;
+    constexpr int TallGrass = 19;
+    constexpr int RedFlower = 20;
+    constexpr int YellowFlower = 24;
+    constexpr int BlueFlower = 25;
+    constexpr int WildRye = 174;
+    constexpr int Wheat = 204;
+    constexpr int Vine = 197;
+    constexpr int Twig = 23;
+    constexpr int Torch = 31;
+    constexpr int Spikes = 86;
+    constexpr int OfferingBowl = 132;
+    constexpr int MarkerStone = 189;
+    constexpr int SummitFlag = 258;
+    // The paint pail's yellow is the yellow flower itself.
+    static_assert(YellowPigment == YellowFlower);
+
     // The wall-fixed blocks: the ladders.
     constexpr int WoodenLadder = 59;
     constexpr int IronLadder = 213;

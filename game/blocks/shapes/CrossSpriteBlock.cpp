@@ -76,7 +76,7 @@ namespace Game
         showDebris = true;
         int data = CellValue::Data(oldValue);
         if (!GetFlag(data))
-            drops.Add(BlockDropEntry{CellValue::Make(19, 0, data), 1});
+            drops.Add(BlockDropEntry{CellValue::Make(Contents::TallGrass, 0, data), 1});
     }
 
     void TintedSpriteBlock::DrawAsItem(Engine::BatchRenderer3D& renderer, int value, Engine::Color color, float size,
@@ -172,9 +172,9 @@ namespace Game
 
     std::vector<int> CropSpriteBlock::EnumerateCatalogValues() const
     {
-        std::vector<int> values{CellValue::Make(174, 0, SetFlag(SetStage(0, 7), true))};
+        std::vector<int> values{CellValue::Make(Contents::WildRye, 0, SetFlag(SetStage(0, 7), true))};
         for (int stage : {1, 3, 5, 7})
-            values.push_back(CellValue::Make(174, 0, SetStage(0, stage)));
+            values.push_back(CellValue::Make(Contents::WildRye, 0, SetStage(0, stage)));
         return values;
     }
 

@@ -146,17 +146,17 @@ namespace Game
     };
 
     // Content 19: the tall grass of the meadows.
-    using TallGrassBlock = SpriteMemberBlock<19, TintedSpriteBlock>;
+    using TallGrassBlock = SpriteMemberBlock<Contents::TallGrass, TintedSpriteBlock>;
     // Content 174: rye, wild or sown.
-    using WildRyeBlock = SpriteMemberBlock<174, CropSpriteBlock>;
+    using WildRyeBlock = SpriteMemberBlock<Contents::WildRye, CropSpriteBlock>;
     // Contents 20, 24 and 25: flowers, grown or seedlings.
-    using RedFlowerBlock = SpriteMemberBlock<20, FlaggedSpriteBlock>;
-    using YellowFlowerBlock = SpriteMemberBlock<24, FlaggedSpriteBlock>;
-    using BlueFlowerBlock = SpriteMemberBlock<25, FlaggedSpriteBlock>;
+    using RedFlowerBlock = SpriteMemberBlock<Contents::RedFlower, FlaggedSpriteBlock>;
+    using YellowFlowerBlock = SpriteMemberBlock<Contents::YellowFlower, FlaggedSpriteBlock>;
+    using BlueFlowerBlock = SpriteMemberBlock<Contents::BlueFlower, FlaggedSpriteBlock>;
     // Content 28: a dry shrub that breaks into a twig.
     using DryShrubBlock = SpriteMemberBlock<28, SingleDropSpriteBlock>;
     // Items: content 23 the twig, 79 the flint, 248 the spark (the bonus drop).
-    using TwigBlock = SpriteMemberBlock<23, FlatItemBlock>;
+    using TwigBlock = SpriteMemberBlock<Contents::Twig, FlatItemBlock>;
     using FlintBlock = SpriteMemberBlock<79, FlatItemBlock>;
     // Content 108: flint and steel; striking it sets fire to the pointed block or lights a fuse.
     using FireStarterBlock = SpriteMemberBlock<108, FlatItemBlock>;

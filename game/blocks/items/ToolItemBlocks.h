@@ -12,7 +12,7 @@ namespace Game
     class ToolItemBlock : public OwnPictureItemBlock
     {
     public:
-        static constexpr float PictureScale = 0.6f;
+        static constexpr float PictureScale = 1.0f;
         explicit ToolItemBlock(const char* textureName) : OwnPictureItemBlock(textureName, PictureScale, false) {}
     };
 

@@ -2,6 +2,7 @@
 // sizes players use, with each of its texts inside its box, its dialog and the screen, over no other
 // text and under no button it does not belong to (from the laid-out widget tree and the font's
 // measured line widths). A picture of each is saved beside the test.
+#include "engine/platform/TextFormat.h"
 #include "game/dialogs/BusyDialog.h"
 #include "game/dialogs/ControlsHelpDialog.h"
 #include "game/dialogs/GameModeDialog.h"
@@ -41,6 +42,8 @@
 #include "game/screens/worlds/WorldOptionsScreen.h"
 #include "game/screens/worlds/WorldPropertiesScreen.h"
 #include "game/shell/GameTypes.h"
+#include "game/shell/PerformanceStats.h"
+#include "game/shell/SettingsManager.h"
 #include "game/shell/TextureAtlas.h"
 #include "game/shell/content/ContentTableManager.h"
 #include "game/shell/content/DesignPackManager.h"
@@ -245,6 +248,51 @@ TEST_F(TextPlacementGlTest, EveryScreenKeepsItsTextsInTheirBoxesAndApart)
     }
 }
 
+TEST_F(TextPlacementGlTest, TheStatisticsLineOfAMenuScreenStandsInItsCornerClearOfItsTextsAndButtons)
+{
+    // As wide as the line gets: memory figures of four digits.
+    const std::string widest = "9999MB 9999MB 100% 60fps";
+    const char* screens[] = {ScreenManager::TitleScreenName,          ScreenManager::WorldListScreenName,
+                             ScreenManager::WorldCreationScreenName,  ScreenManager::HelpScreenName,
+                             ScreenManager::BlockCatalogScreenName,   ScreenManager::CreatureListScreenName,
+                             ScreenManager::ContentMenuScreenName,    ScreenManager::InstalledContentScreenName,
+                             ScreenManager::CloudBrowserScreenName,   ScreenManager::CommunityContentScreenName,
+                             ScreenManager::SettingsMenuScreenName,   ScreenManager::GraphicsSettingsScreenName,
+                             ScreenManager::ViewSettingsScreenName,   ScreenManager::InterfaceSettingsScreenName,
+                             ScreenManager::SoundSettingsScreenName,  ScreenManager::ControlsSettingsScreenName,
+                             ScreenManager::TerrainThreadSettingsScreenName};
+    bool saved = SettingsManager::DisplayStatisticsText();
+    for (WindowSize size : Sizes)
+    {
+        UseTargetSize(size.Width, size.Height);
+        Engine::BoundingRectangle line = PerformanceStats::TextBounds(size.Width, size.Height, widest, false);
+        EXPECT_LE(line.Min.Y, 1.0f) << "in the top corner";
+        EXPECT_GT(line.Min.X, size.Width / 2.0f);
+        for (const char* name : screens)
+        {
+            SCOPED_TRACE(std::string(name) + " at " + std::to_string(size.Width) + "x" + std::to_string(size.Height));
+            Switch(name);
+            auto layers = InterfaceTests::CollectTextLayers(
+                *ScreenManager::RootWidget(), Engine::Vector2(static_cast<float>(size.Width), static_cast<float>(size.Height)));
+            for (const auto& text : layers[0].Texts)
+                EXPECT_TRUE(InterfaceTests::TextPlacementDetail::IsEmpty(
+                    InterfaceTests::TextPlacementDetail::Intersect(text.Shown, line)))
+                    << "the statistics line is over \"" << text.Label->Text() << "\"";
+            for (const auto& button : layers[0].Buttons)
+                EXPECT_TRUE(InterfaceTests::TextPlacementDetail::IsEmpty(
+                    InterfaceTests::TextPlacementDetail::Intersect(button.Shown, line)))
+                    << "the statistics line is over the button " << button.Where;
+        }
+        // The line as the game draws it over the last screen.
+        SettingsManager::DisplayStatisticsText(true);
+        Engine::GraphicsDevice::RenderTarget(target);
+        PerformanceStats::Draw();
+        Engine::GraphicsDevice::RenderTarget(nullptr);
+        Save(*Picture(), ("text_statistics_" + std::to_string(size.Width) + "x" + std::to_string(size.Height) + ".png").c_str());
+        SettingsManager::DisplayStatisticsText(saved);
+    }
+}
+
 TEST_F(TextPlacementGlTest, EveryHelpPageBlockAndCreatureDescriptionStaysInItsBox)
 {
     // The interface is as wide at every window size: the shortest window shows the least. Each page
@@ -307,7 +355,8 @@ TEST_F(TextPlacementGlTest, EveryDialogKeepsItsTextsInsideItAndApart)
         {"message_question",
          [] {
              return std::make_shared<MessageDialog>(TextTable::Get("Common.Warning"),
-                                                    TextTable::Get("InstalledContent.DeleteUsedText"),
+                                                    Engine::TextFormat::Format(TextTable::Get("InstalledContent.DeleteUsedText"),
+                                                                               "Stone and marble", 12),
                                                     TextTable::Get("Common.Yes"), TextTable::Get("Common.No"), nullptr);
          }},
         {"palette", [this] { return std::make_shared<PaletteDialog>(palette); }},

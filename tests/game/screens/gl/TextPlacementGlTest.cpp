@@ -13,6 +13,9 @@
 #include "game/dialogs/SettingDialog.h"
 #include "game/dialogs/TextEntryDialog.h"
 #include "game/dialogs/ValueSliderDialog.h"
+#include "game/dialogs/circuits/BlockSettingsDialog.h"
+#include "game/dialogs/content/CommunityUserDialog.h"
+#include "game/dialogs/content/ContentKindDialog.h"
 #include "game/dialogs/content/PublishLinkDialog.h"
 #include "game/dialogs/content/RateDialog.h"
 #include "game/dialogs/content/ReportDialog.h"
@@ -78,6 +81,24 @@ namespace
         int Height;
     };
     constexpr WindowSize Sizes[] = {{1280, 720}, {800, 600}, {1920, 1080}};
+    // The screens that need no parameters.
+    const char* const MenuScreens[] = {ScreenManager::TitleScreenName,
+                                       ScreenManager::WorldListScreenName,
+                                       ScreenManager::WorldCreationScreenName,
+                                       ScreenManager::HelpScreenName,
+                                       ScreenManager::BlockCatalogScreenName,
+                                       ScreenManager::CreatureListScreenName,
+                                       ScreenManager::ContentMenuScreenName,
+                                       ScreenManager::InstalledContentScreenName,
+                                       ScreenManager::CloudBrowserScreenName,
+                                       ScreenManager::CommunityContentScreenName,
+                                       ScreenManager::SettingsMenuScreenName,
+                                       ScreenManager::GraphicsSettingsScreenName,
+                                       ScreenManager::ViewSettingsScreenName,
+                                       ScreenManager::InterfaceSettingsScreenName,
+                                       ScreenManager::TerrainThreadSettingsScreenName,
+                                       ScreenManager::SoundSettingsScreenName,
+                                       ScreenManager::ControlsSettingsScreenName};
 
     class TextPlacementGlTest : public InterfaceGlTest
     {
@@ -192,27 +213,10 @@ namespace
 
 TEST_F(TextPlacementGlTest, EveryScreenKeepsItsTextsInTheirBoxesAndApart)
 {
-    const char* plain[] = {ScreenManager::TitleScreenName,
-                           ScreenManager::WorldListScreenName,
-                           ScreenManager::WorldCreationScreenName,
-                           ScreenManager::HelpScreenName,
-                           ScreenManager::BlockCatalogScreenName,
-                           ScreenManager::CreatureListScreenName,
-                           ScreenManager::ContentMenuScreenName,
-                           ScreenManager::InstalledContentScreenName,
-                           ScreenManager::CloudBrowserScreenName,
-                           ScreenManager::CommunityContentScreenName,
-                           ScreenManager::SettingsMenuScreenName,
-                           ScreenManager::GraphicsSettingsScreenName,
-                           ScreenManager::ViewSettingsScreenName,
-                           ScreenManager::InterfaceSettingsScreenName,
-                           ScreenManager::TerrainThreadSettingsScreenName,
-                           ScreenManager::SoundSettingsScreenName,
-                           ScreenManager::ControlsSettingsScreenName};
     for (WindowSize size : Sizes)
     {
         UseTargetSize(size.Width, size.Height);
-        for (const char* name : plain)
+        for (const char* name : MenuScreens)
         {
             Switch(ScreenManager::TitleScreenName);
             Switch(name);
@@ -252,15 +256,6 @@ TEST_F(TextPlacementGlTest, TheStatisticsLineOfAMenuScreenStandsInItsCornerClear
 {
     // As wide as the line gets: memory figures of four digits.
     const std::string widest = "9999MB 9999MB 100% 60fps";
-    const char* screens[] = {ScreenManager::TitleScreenName,          ScreenManager::WorldListScreenName,
-                             ScreenManager::WorldCreationScreenName,  ScreenManager::HelpScreenName,
-                             ScreenManager::BlockCatalogScreenName,   ScreenManager::CreatureListScreenName,
-                             ScreenManager::ContentMenuScreenName,    ScreenManager::InstalledContentScreenName,
-                             ScreenManager::CloudBrowserScreenName,   ScreenManager::CommunityContentScreenName,
-                             ScreenManager::SettingsMenuScreenName,   ScreenManager::GraphicsSettingsScreenName,
-                             ScreenManager::ViewSettingsScreenName,   ScreenManager::InterfaceSettingsScreenName,
-                             ScreenManager::SoundSettingsScreenName,  ScreenManager::ControlsSettingsScreenName,
-                             ScreenManager::TerrainThreadSettingsScreenName};
     bool saved = SettingsManager::DisplayStatisticsText();
     for (WindowSize size : Sizes)
     {
@@ -268,7 +263,7 @@ TEST_F(TextPlacementGlTest, TheStatisticsLineOfAMenuScreenStandsInItsCornerClear
         Engine::BoundingRectangle line = PerformanceStats::TextBounds(size.Width, size.Height, widest, false);
         EXPECT_LE(line.Min.Y, 1.0f) << "in the top corner";
         EXPECT_GT(line.Min.X, size.Width / 2.0f);
-        for (const char* name : screens)
+        for (const char* name : MenuScreens)
         {
             SCOPED_TRACE(std::string(name) + " at " + std::to_string(size.Width) + "x" + std::to_string(size.Height));
             Switch(name);
@@ -373,6 +368,22 @@ TEST_F(TextPlacementGlTest, EveryDialogKeepsItsTextsInsideItAndApart)
         {"publish_link", [] { return std::make_shared<PublishLinkDialog>("player", "https://example.org/pack.scbtex", "Pack"); }},
         {"rate", [] { return std::make_shared<RateDialog>("https://example.org/pack", "Stone pack", "player"); }},
         {"report", [] { return std::make_shared<ReportDialog>("https://example.org/pack", "Stone pack", "player"); }},
+        {"gamepad_help", [] { return std::make_shared<GamepadHelpDialog>(); }},
+        {"copied_text", [] { return std::make_shared<CopiedTextDialog>("https://example.org/pack.scbtex"); }},
+        {"content_kind", [] { return std::make_shared<ContentKindDialog>(TextTable::Get("Common.Warning"), nullptr); }},
+        {"community_user", [] { return std::make_shared<CommunityUserDialog>(); }},
+        {"setting", [] { return std::make_shared<SettingDialog>(5, nullptr); }},
+        {"block_settings", [] { return std::make_shared<BlockSettingsDialog>(3, nullptr); }},
+        {"long_list",
+         [] {
+             std::vector<ListItem> items;
+             for (int i = 0; i < 12; ++i)
+                 items.emplace_back(i);
+             return ListSelectionDialog::WithText(
+                 TextTable::Get("WorldCreation.GameModeTitle"), items, 60.0f,
+                 [](const ListItem& item) { return "A rather long entry of the list, number " + std::to_string(*item.As<int>()); },
+                 nullptr);
+         }},
     };
     for (WindowSize size : Sizes)
     {

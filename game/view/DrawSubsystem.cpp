@@ -1,10 +1,12 @@
 #include "game/view/DrawSubsystem.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "entity/Component.h"
 #include "entity/Entity.h"
 #include "entity/EntityContainer.h"
+#include "engine/graphics/DrawPasses.h"
 #include "game/view/Drawable.h"
 
 namespace Game
@@ -59,6 +61,10 @@ namespace Game
                 drawQueue.insert(at, {order, drawable});
             }
         for (size_t i = 0; i < drawQueue.size(); ++i)
+        {
+            if (Engine::DrawPasses::Observer)
+                Engine::DrawPasses::Begin(typeid(*drawQueue[i].second).name(), drawQueue[i].first);
             drawQueue[i].second->Draw(camera, drawQueue[i].first);
+        }
     }
 } // namespace Game

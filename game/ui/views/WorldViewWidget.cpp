@@ -4,6 +4,7 @@
 
 #include "engine/core/Exceptions.h"
 #include "engine/graphics/BatchRenderer2D.h"
+#include "engine/graphics/DrawPasses.h"
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/graphics/RenderState.h"
 #include "engine/graphics/RenderTarget.h"
@@ -112,6 +113,7 @@ namespace Game
         };
         try
         {
+            Engine::DrawPasses::Begin("world view clear");
             SetupRenderTarget();
             drawing->Draw(camera);
         }
@@ -121,6 +123,7 @@ namespace Game
             throw;
         }
         restore();
+        Engine::DrawPasses::Begin("interface over the world");
         DrawRenderTargetImage(dc);
     }
 

@@ -16,13 +16,17 @@
 //   still_fps, turning_fps
 //                    frames drawn per second of wall time, standing still and turning;
 //   still_faults     the process's page faults per frame standing still (a heap that is grown
-//                    and trimmed again each frame shows here).
+//                    and trimmed again each frame shows here);
+//   load_s, player_screen_s, drawn_s
+//                    open_s in its three parts: choosing the world to the player screen shown, the
+//                    player screen (until the game screen is shown), the game screen to every
+//                    chunk of the view drawn.
 // Between standing still and turning, the run draws 60 more frames standing still pass by pass: a
-// table gives, for each pass of the frame (the animated block textures, the
-// world's clear, each drawable of the world by its draw order, the interface, the rest of the
-// frame), its draw calls, triangles and the time until the renderer has finished it, per frame
-// (each pass waits for the renderer there, so these frames are slower than the others), and the
-// pixels of the screen it changed in the last of them (the lines that begin with "| ").
+// table (the lines that begin with "| ") gives, for each pass of the frame (the animated block
+// textures, the world's clear, each drawable of the world by its draw order, the interface, the
+// rest of the frame), its draw calls, triangles, GL calls and the time until the renderer has
+// finished it, per frame (each pass waits for the renderer there, so these frames are slower than
+// the others), and the pixels of the screen it changed in the last of them.
 // Each repetition runs the game in a process of its own (this program started with --game), so that
 // the start-up is a real one; the world is a new one each time, of a fixed seed.
 // The row's time is open_s, the wait for a new world; the other figures are its counters.
@@ -153,16 +157,17 @@ namespace
 
         void Print() const
         {
-            std::printf("| pass                                    order  draws/frame  triangles/frame  ms/frame  pixels changed\n");
+            std::printf("| pass                                    order  draws/frame  triangles/frame  GL calls/frame  ms/frame  pixels changed\n");
             double total = 0.0;
             for (const Pass& pass : passes)
             {
                 total += pass.Seconds;
-                std::printf("| %-40s %5d %12.1f %16.0f %9.3f %15lld\n", pass.Name.c_str(), pass.Order,
+                std::printf("| %-40s %5d %12.1f %16.0f %15.1f %9.3f %15lld\n", pass.Name.c_str(), pass.Order,
                              static_cast<double>(pass.DrawCalls) / frames, static_cast<double>(pass.Primitives) / frames,
-                             pass.Seconds / frames * 1000.0, static_cast<long long>(pass.PixelsChanged));
+                             static_cast<double>(pass.GLCalls) / frames, pass.Seconds / frames * 1000.0,
+                             static_cast<long long>(pass.PixelsChanged));
             }
-            std::printf("| %-40s %5s %12s %16s %9.3f\n", "all passes", "", "", "", total / frames * 1000.0);
+            std::printf("| %-40s %5s %12s %16s %15s %9.3f\n", "all passes", "", "", "", "", total / frames * 1000.0);
             std::fflush(stdout);
         }
 
@@ -172,7 +177,7 @@ namespace
             std::string Name;
             int Order = -1;
             double Seconds = 0.0;
-            long long DrawCalls = 0, Primitives = 0, PixelsChanged = 0;
+            long long DrawCalls = 0, Primitives = 0, GLCalls = 0, PixelsChanged = 0;
         };
 
         static int FramebufferBinding()
@@ -202,11 +207,14 @@ namespace
         {
             if (!current)
                 return;
+            // The GL calls of the pass, not those of the reads that wait for it.
+            std::uint64_t glCalls = Engine::GL::CallCount();
             bool after = Finish(screenAfter);
             Engine::GraphicsStatistics statistics = Engine::GraphicsDevice::Statistics();
             current->Seconds += Seconds(passStart, Clock::now());
             current->DrawCalls += statistics.DrawCalls - atStart.DrawCalls;
             current->Primitives += statistics.PrimitivesCount - atStart.PrimitivesCount;
+            current->GLCalls += static_cast<long long>(glCalls - glCallsAtStart);
             if (after && screenKnown && screenAfter.size() == screenBefore.size())
             {
                 long long changed = 0;
@@ -240,6 +248,7 @@ namespace
                 current = &passes.back();
             }
             atStart = Engine::GraphicsDevice::Statistics();
+            glCallsAtStart = Engine::GL::CallCount();
             passStart = Clock::now();
         }
 
@@ -249,6 +258,7 @@ namespace
         Pass* current = nullptr;
         Clock::time_point passStart;
         Engine::GraphicsStatistics atStart;
+        std::uint64_t glCallsAtStart = 0;
         std::vector<std::uint32_t> screenBefore, screenAfter;
         bool screenKnown = false, pixels = false;
         int frames = 0;
@@ -314,6 +324,8 @@ namespace
         long faultsAtStill = 0, faultsAtPasses = 0;
         PassProfile passes;
         bool profiling = false;
+        Clock::time_point playerShown, gameShown;
+        bool sawPlayer = false, sawGame = false;
         // A short run (--short) shows that the run still reaches its figures: a short view, few frames.
         const bool shortRun = Bench::ShortRun();
         const float defaultRange = static_cast<float>(shortRun ? 32 : SettingsManager::VisibilityRange());
@@ -441,6 +453,10 @@ namespace
                         fail("the new world did not open: the game went back to the world list");
                         return;
                     }
+                    if (!sawPlayer && dynamic_cast<PlayerEditScreen*>(ScreenManager::CurrentScreen()))
+                        sawPlayer = true, playerShown = Clock::now();
+                    if (sawPlayer && !sawGame && dynamic_cast<GameScreen*>(ScreenManager::CurrentScreen()))
+                        sawGame = true, gameShown = Clock::now();
                     // The new world's first player, as the player screen offers it: a press, a release.
                     if (auto* edit = dynamic_cast<PlayerEditScreen*>(ScreenManager::CurrentScreen());
                         edit && edit->Player() && !ScreenManager::IsTransitioning())
@@ -527,7 +543,9 @@ namespace
                              (processAtEnd - processAtTurning) / phaseFrames * 1000.0,
                              phaseFrames / Seconds(wallAtStill, wallAtPasses),
                              phaseFrames / Seconds(wallAtTurning, wallAtEnd),
-                             static_cast<double>(faultsAtPasses - faultsAtStill) / phaseFrames});
+                             static_cast<double>(faultsAtPasses - faultsAtStill) / phaseFrames,
+                             sawGame ? Seconds(chosen, playerShown) : 0.0, sawGame ? Seconds(playerShown, gameShown) : 0.0,
+                             sawGame ? open - Seconds(chosen, gameShown) : 0.0});
         std::fprintf(stderr, "%d chunks within %g cells drawn\n", chunksDrawn, static_cast<double>(defaultRange));
         return 0;
     }
@@ -537,7 +555,7 @@ namespace
         Bench::ReportGameFigures(state,
                                  {"startup_s", "title_cpu_ms", "click_to_screen_ms", "open_s", "still_cpu_ms",
                                   "turning_cpu_ms", "still_process_cpu_ms", "turning_process_cpu_ms", "still_fps",
-                                  "turning_fps", "still_faults"},
+                                  "turning_fps", "still_faults", "load_s", "player_screen_s", "drawn_s"},
                                  1.0, 3);
     }
 } // namespace

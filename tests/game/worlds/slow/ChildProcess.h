@@ -80,30 +80,36 @@ namespace GameTests
             case SYS_fdatasync:
             case SYS_fallocate:
             case SYS_sync_file_range:
-            case SYS_copy_file_range:
             case SYS_sendfile:
+            case SYS_copy_file_range:
             {
-                if (args[0] <= 2)
+                const std::uint64_t written = call.entry.nr == SYS_copy_file_range ? args[2] : args[0];
+                if (written <= 2)
                     return false;
                 struct stat target{};
-                const std::string link = "/proc/" + std::to_string(process) + "/fd/" + std::to_string(args[0]);
+                const std::string link = "/proc/" + std::to_string(process) + "/fd/" + std::to_string(written);
                 return stat(link.c_str(), &target) == 0 && (S_ISREG(target.st_mode) || S_ISDIR(target.st_mode));
             }
             case SYS_truncate:
-            case SYS_rename:
             case SYS_renameat:
             case SYS_renameat2:
-            case SYS_unlink:
             case SYS_unlinkat:
+            case SYS_mkdirat:
+            case SYS_linkat:
+#ifdef SYS_rename
+            // The older calls that some machines still have beside the *at forms.
+            case SYS_rename:
+            case SYS_unlink:
             case SYS_rmdir:
             case SYS_mkdir:
-            case SYS_mkdirat:
             case SYS_creat:
             case SYS_link:
-            case SYS_linkat:
+#endif
                 return true;
+#ifdef SYS_open
             case SYS_open:
                 return opensForChange(args[1]);
+#endif
             case SYS_openat:
                 return opensForChange(args[2]);
             default:

@@ -100,6 +100,7 @@ namespace App
         platform.GetIdleTimerDisabled = &GetIdleTimerDisabled;
         platform.SetIdleTimerDisabled = &SetIdleTimerDisabled;
         platform.ReleaseMemory = &ReleaseMemory;
+        platform.Quit = &Application::Quit;
         Engine::Window::SetPlatform(platform);
         Engine::Clipboard::SetPlatform(&GetClipboardText, &SetClipboardText);
     }

@@ -218,8 +218,9 @@ TEST_F(DialogsGlTest, TheMoreListOverTheGameMenuIsAnOpaqueBoxThatHoldsItsTitle)
     // The game menu as the game lays it out, with its report on the world and the player.
     auto menu = std::make_shared<Dialog>();
     WidgetBase::LoadContents(*menu, menu.get(), Engine::ContentCache::GetXml(GameMenuDialog::LayoutName));
-    auto* report = FindChild<LabelWidget>(menu->Children(), "ReportLabel");
-    report->Text("Green Hills  -  Survival\nWalter");
+    auto line = std::make_shared<LabelWidget>();
+    line->Text("Green Hills  -  Survival");
+    FindChild<ContainerWidget>(menu->Children(), "ReportPanel")->Children().Add(line);
     DialogManager::ShowDialog(nullptr, menu);
     Frames(12);
     // Its more list: the help and the two controls pages.

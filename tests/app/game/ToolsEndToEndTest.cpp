@@ -2,12 +2,13 @@
 // a mouse and a keyboard would drive it, in one creative world of flat terrain made through the world
 // creation screen. A pail of water is poured on the grass and an empty pail scoops the water up again,
 // twice in two places (a creative player's pails neither fill nor empty); a cow charm used on the
-// floor of a pit dug beside the player puts a cow there, which the pit holds; a bow loaded with an arrow by dragging the arrow onto it is drawn at the cow
-// and let go, and the arrow hurts it (it flashes red); a firework launched from the hand bursts high
-// in the sky; the crossbow's panel, opened with G, is where its string is pulled down with the mouse
-// and a bolt dragged onto it, and the bolt flies when the crossbow is let go; a powder keg set beside
-// a short brick wall is lit with the fire starter, and when its fuse has burnt down it blows a crater
-// through the wall, with smoke, debris and its sound.
+// floor of a pit dug beside the player puts a cow there, which the pit holds; a bow loaded with an
+// arrow by dragging the arrow onto it is drawn at the cow and let go, and the one arrow hurts it (it
+// flashes red); a firework launched from the hand bursts high in the sky; the crossbow's panel,
+// opened with G, is where its string is pulled down with the mouse and a bolt dragged onto it, and
+// the bolt flies when the crossbow is let go; a powder keg set beside a short brick wall is lit with
+// the fire starter, and when its fuse has burnt down it blows a crater through the wall, with smoke,
+// debris and its sound.
 //
 // Every frame lasts 1/60 s for the game and the game clock runs at that fixed step, so the fuse, the
 // flight of the arrow and the mouse's turns come out the same however slowly the frames come.
@@ -273,6 +274,7 @@ static void PlayToolsScript()
         PlayerComponent& player = *FirstPlayer();
         Vector3 eye = FirstView()->ActiveCamera()->ViewPosition();
         Engine::Matrix body = player.Body()->Matrix();
+        // The bow's arrow leaves 0.3 to the right of the eyes and 0.2 below them.
         Vector3 launch = player.CreatureModel()->EyePosition() + 0.3f * body.Right() - 0.2f * body.Up();
         Vector3 back = (*cow)->Body()->Position() + Vector3(0.0f, 1.25f, 0.0f);
         // The point ten cells from the eye on the line from the launch through the cow's back.

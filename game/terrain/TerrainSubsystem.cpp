@@ -6,6 +6,7 @@
 #include "engine/core/Exceptions.h"
 #include "engine/platform/Log.h"
 #include "entity/EntityContainer.h"
+#include "game/subsystems/sky/SkySubsystem.h"
 #include "entity/ValueTree.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/generation/ContentGenerator.h"
@@ -170,6 +171,9 @@ namespace Game
             renderer->PrepareForDrawing(camera);
             renderer->DrawOpaque(camera);
             renderer->DrawAlphaTested(camera);
+            // The sky behind the world, where no cell was drawn.
+            if (auto* sky = Container()->FindSubsystem<SkySubsystem>(false))
+                sky->DrawBehindTerrain(camera);
         }
         else if (drawOrder == drawOrders[1])
             renderer->DrawTransparent(camera);

@@ -47,6 +47,7 @@
 #include "game/components/models/DriftingModelComponent.h"
 #include "game/components/models/ViewOverlaysComponent.h"
 #include "game/components/player/IntroSequenceComponent.h"
+#include "game/components/player/FluComponent.h"
 #include "game/components/player/MinerComponent.h"
 #include "game/components/player/SleepComponent.h"
 #include "game/components/player/VitalStatsComponent.h"
@@ -57,6 +58,7 @@
 #include "game/shell/TextureAtlas.h"
 #include "game/subsystems/blocks/BlockEntitiesSubsystem.h"
 #include "game/subsystems/blocks/items/BoatItemBehaviourSubsystem.h"
+#include "game/subsystems/blocks/temperature/ThermometerBehaviourSubsystem.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/subsystems/sky/TimeOfDaySubsystem.h"
 #include "game/subsystems/sky/WeatherSubsystem.h"
@@ -457,23 +459,45 @@ static void PlaySurvivalScript()
         [vitals]() -> WidgetBase* { return vitals() ? &vitals()->BackButton() : nullptr; },
         [] { return StandingPanel() != nullptr; });
     AddToggleClothing(script, "close the clothing panel after dressing", false);
-    script.push_back({"the clock runs fast again", 1,
-                      []
+    // The air turns milder, though still too cold for a bare body: at freezing columns the first
+    // level's clothes keep the body at under 5 degrees, and a chilled player who stays below 6
+    // degrees for a minute starts to sneeze, each sneeze a push backwards at a moment the flu's own
+    // random numbers pick (and after two minutes may catch the flu), which would carry the player
+    // off wherever it happens to go.
+    script.push_back({"the clock runs fast again, the air milder", 1,
+                      [&]
                       {
                           fastClock = true;
+                          Terrain& terrain = *LoadedTerrain()->Terrain();
+                          for (int x = x0 - 8; x <= x0 + 8; ++x)
+                              for (int z = z0 - 8; z <= z0 + 8; ++z)
+                                  terrain.SetTemperature(x, z, 4);
                           return true;
                       }});
-    script.push_back({"the dressed player warms", 4000,
-                      [coldTemperature]
+    script.push_back({"the dressed player warms", 600,
+                      []
                       {
                           NoteSleeperState();
                           return Vitals().Temperature() > 6.0f;
                       }});
     script.push_back({"warm, at its pace again", 1,
-                      []
+                      [&]
                       {
                           fastClock = false;
                           EXPECT_GT(Vitals().EnvironmentTemperature(), 6.0f);
+                          // Unclothed, the body would feel less than 6 degrees here: the clothes
+                          // warmed it.
+                          Vector3 p = Body().Position();
+                          auto& thermometer = Subsystem<ThermometerBehaviourSubsystem>();
+                          EXPECT_LT(thermometer
+                                        .CalculateTemperature(Terrain::ToCell(p.X), Terrain::ToCell(p.Y + 0.1f),
+                                                              Terrain::ToCell(p.Z), 12.0f, 1.0f)
+                                        .Temperature,
+                                    6.0f);
+                          // Warmed before a sneeze came: still where it landed, and well.
+                          EXPECT_EQ(static_cast<int>(std::floor(p.X)), x0);
+                          EXPECT_EQ(static_cast<int>(std::floor(p.Z)), z0);
+                          EXPECT_FALSE(FirstPlayer()->Flu()->HasFlu());
                           return true;
                       }});
 

@@ -211,6 +211,8 @@ namespace Game
         // Whether a handler's flood fill (the thermometer's) stops at the cell; by default a solid
         // cell stops it.
         virtual bool IsFloodBarrier(int /*value*/) const { return IsCollidable; }
+        // Whether the held item of the value is aimed rather than used at once; by default the field.
+        virtual bool GetIsAimable(TerrainSubsystem* /*terrain*/, int /*value*/) const { return IsAimable; }
         // The player can interact with the cell (open, switch, ...); none by default.
         virtual bool IsInteractive(TerrainSubsystem* terrain, int value) const;
         virtual bool IsSwapAnimationNeeded(int oldValue, int newValue) const;

@@ -48,7 +48,7 @@ namespace Game
     }
 
     GameModeDialog::GameModeDialog(const std::string& title, bool includeAll, std::function<void(GameMode)> completion)
-        : ListSelectionDialog(title, Items(includeAll), 96.0f, &CreateItem,
+        : ListSelectionDialog(title, Items(includeAll), 140.0f, &CreateItem,
                               [completion = std::move(completion)](const ListItem& item)
                               {
                                   if (const GameMode* mode = item.As<GameMode>(); mode && completion)

@@ -13,6 +13,10 @@
 //   shape of a wide screen): each player's view a coloured panel with a white notch at the edge its
 //   picture's top is turned to.
 // - Logo.png: the game's name in grass-capped blocks for the title screen, 520 x 110.
+// - SlotAimable.png, SlotEditable.png, SlotRot.png: the small status marks in a corner of an item
+//   slot, white with soft edges for the slot to tint, at twice their shown size: a sight ring with
+//   its cross (an item that aims), a pencil (an item that can be edited) and an hourglass (food that
+//   spoils); DurabilityCell.png: one 16 x 16 cell of the wear gauge, a square with rounded corners.
 // Usage: cw_uiart <texture folder> <sound folder>
 #include "engine/math/Color.h"
 #include "engine/media/data/Image.h"
@@ -475,6 +479,76 @@ namespace
             }
         return image;
     }
+    // A white mark of the given size whose coverage the test gives in pixel units.
+    template <typename Test> Engine::Image Mark(int width, int height, Test inside)
+    {
+        Engine::Image image(width, height, Engine::Color(0, 0, 0, 0));
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (double a = Coverage(x, y, inside); a > 0.0)
+                    image.SetPixel(x, y, WithAlpha(255.0, 255.0, 255.0, a));
+        return image;
+    }
+
+    // The distance of (px, py) from the segment (ax, ay)-(bx, by).
+    double SegmentDistance(double px, double py, double ax, double ay, double bx, double by)
+    {
+        double dx = bx - ax, dy = by - ay;
+        double t = std::clamp(((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+        return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
+    }
+
+    // 26 x 28: a ring with a dot in the middle and four ticks through it.
+    Engine::Image AimableMark()
+    {
+        return Mark(26, 28, [](double x, double y) {
+            double r = std::hypot(x - 13.0, y - 14.0);
+            bool ring = r > 7.0 && r < 10.0;
+            bool dot = r < 2.5;
+            bool ticks = (std::abs(x - 13.0) < 1.5 && (y < 8.0 || y > 20.0) && y > 1.0 && y < 27.0) ||
+                         (std::abs(y - 14.0) < 1.5 && (x < 7.0 || x > 19.0) && x > 0.0 && x < 26.0);
+            return ring || dot || ticks;
+        });
+    }
+
+    // 24 x 28: a pencil leaning to the right, its point at the bottom left.
+    Engine::Image EditableMark()
+    {
+        return Mark(24, 28, [](double x, double y) {
+            // The shaft from the top right down to where the point begins.
+            double shaft = SegmentDistance(x, y, 19.0, 3.0, 8.0, 20.0);
+            double point = SegmentDistance(x, y, 8.0, 20.0, 4.0, 26.0);
+            bool body = shaft < 3.6;
+            // A gap across the shaft sets the eraser off from the body.
+            bool gap = SegmentDistance(x, y, 14.5, 6.5, 19.5, 9.6) < 0.8;
+            // The point narrows from the shaft's width to a tip.
+            double along = std::clamp(((x - 8.0) * -4.0 + (y - 20.0) * 6.0) / 52.0, 0.0, 1.0);
+            bool tip = point < 3.6 * (1.0 - along) + 0.3;
+            return (body && !gap) || tip;
+        });
+    }
+
+    // 22 x 28: an hourglass, two triangles between a top and a bottom bar.
+    Engine::Image RotMark()
+    {
+        return Mark(22, 28, [](double x, double y) {
+            bool bars = (y > 1.0 && y < 4.0 && x > 2.0 && x < 20.0) || (y > 24.0 && y < 27.0 && x > 2.0 && x < 20.0);
+            double half = std::abs(y - 14.0) / 10.0 * 8.0 + 1.0;
+            bool glass = y >= 4.0 && y <= 24.0 && std::abs(x - 11.0) < half;
+            // The top half is hollow above the sand line: sand has run down into the bottom half.
+            bool hollow = y > 5.5 && y < 10.0 && std::abs(x - 11.0) < half - 2.2;
+            return bars || (glass && !hollow);
+        });
+    }
+
+    // 16 x 16: a square with rounded corners, one pixel clear of the edge.
+    Engine::Image DurabilityCell()
+    {
+        return Mark(16, 16, [](double x, double y) {
+            double dx = std::max(std::abs(x - 8.0) - 4.5, 0.0), dy = std::max(std::abs(y - 8.0) - 4.5, 0.0);
+            return std::hypot(dx, dy) < 2.5;
+        });
+    }
 } // namespace
 
 int main(int argc, char** argv)
@@ -500,6 +574,11 @@ int main(int argc, char** argv)
                             (textures + "/ScreenLayouts/" + ScreenLayoutNames[layout] + ".png").c_str(), "cw_uiart"))
             return 1;
     if (!Tools::SavePng(Logo(), (textures + "/Logo.png").c_str(), "cw_uiart"))
+        return 1;
+    if (!Tools::SavePng(AimableMark(), (textures + "/SlotAimable.png").c_str(), "cw_uiart") ||
+        !Tools::SavePng(EditableMark(), (textures + "/SlotEditable.png").c_str(), "cw_uiart") ||
+        !Tools::SavePng(RotMark(), (textures + "/SlotRot.png").c_str(), "cw_uiart") ||
+        !Tools::SavePng(DurabilityCell(), (textures + "/DurabilityCell.png").c_str(), "cw_uiart"))
         return 1;
     return 0;
 }

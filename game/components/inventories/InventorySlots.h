@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 namespace Engine
 {
     struct Vector3;
@@ -49,5 +51,19 @@ namespace Game
         virtual int RemoveSlotItems(int slotIndex, int count) = 0;
         // Throws the items into the world as dropped items around the position.
         virtual void DropAllItems(const Engine::Vector3& position) = 0;
+
+        // The first slot that can take one more item of the value (empty, or holding the same item
+        // below its capacity); -1 when none can.
+        static int FindAcceptableSlot(const InventorySlots& inventory, int value)
+        {
+            for (int i = 0; i < inventory.SlotsCount(); ++i)
+            {
+                int count = inventory.GetSlotCount(i);
+                if ((count <= 0 || inventory.GetSlotValue(i) == value) &&
+                    std::max(count, 0) < inventory.GetSlotCapacity(i, value))
+                    return i;
+            }
+            return -1;
+        }
     };
 } // namespace Game

@@ -37,7 +37,7 @@ namespace Game
         ValueBarWidget& FireBar() const { return *fireBar; }
         FlameWidget& Flames() const { return *flames; }
         // Flames a second while the furnace burns.
-        static constexpr float BurningFlameIntensity = 10.0f;
+        static constexpr float BurningFlameIntensity = 24.0f;
         ValueBarWidget& ProgressBar() const { return *progressBar; }
 
         // The fire bar is full while the furnace burns and empty otherwise; the progress bar shows the

@@ -12,20 +12,28 @@
 #include "entity/EntityContainer.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/BlockType.h"
+#include "entity/Entity.h"
+#include "game/components/BlockEntityComponent.h"
+#include "game/components/body/FrameComponent.h"
 #include "game/components/inventories/CreativeInventory.h"
 #include "game/components/inventories/DesignSetInventory.h"
 #include "game/components/inventories/InventorySlots.h"
 #include "game/components/player/PlayerComponent.h"
 #include "game/components/player/PlayerInputComponent.h"
+#include "game/components/player/VitalStatsComponent.h"
 #include "game/subsystems/audio/AudioSubsystem.h"
 #include "game/subsystems/world/PlayerData.h"
+#include "game/shell/TextureAtlas.h"
+#include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainSubsystem.h"
 #include "game/ui/controls/BevelledRectangleWidget.h"
 #include "game/ui/controls/ImageWidget.h"
 #include "game/ui/controls/LabelWidget.h"
+#include "game/ui/controls/ValueBarWidget.h"
 #include "game/ui/DrawContext.h"
 #include "game/ui/inventory/BlockIconWidget.h"
 #include "game/ui/panels/GridPanelWidget.h"
+#include "game/ui/panels/ReversibleStackPanelWidget.h"
 #include "game/ui/views/GameViewWidget.h"
 #include "game/ui/WidgetInputState.h"
 
@@ -47,6 +55,31 @@ namespace Game
         constexpr float TileSize = 72.0f;
         // The split label's text.
         constexpr const char* SplitText = "Split";
+        const Color StatusColor(160, 160, 160, 255);
+        const Color RottingColor(128, 64, 0, 255);
+
+        // The pictures come from the content when a slot is first bound, so that an unbound slot
+        // needs no content.
+        std::shared_ptr<ImageWidget> StatusIcon(Vector2 size)
+        {
+            auto icon = std::make_shared<ImageWidget>();
+            icon->Size(size);
+            icon->FillColor(StatusColor);
+            icon->OutlineColor(Color(0, 0, 0, 0));
+            return icon;
+        }
+
+        // Every widget below the given one, depth first in child order, until the visitor says stop.
+        template <typename Visit> bool VisitTree(WidgetBase& widget, Visit& visit)
+        {
+            if (visit(widget))
+                return true;
+            if (ContainerWidget* container = widget.AsContainer())
+                for (std::int32_t i = 0; i < container->Children().Count(); ++i)
+                    if (VisitTree(*container->Children()[i], visit))
+                        return true;
+            return false;
+        }
     } // namespace
 
     ItemSlotWidget::ItemSlotWidget()
@@ -75,17 +108,43 @@ namespace Game
         splitWidget->Text(SplitText);
         splitWidget->Color(Color(255, 64, 0, 255));
         splitWidget->Margin(Vector2(0.0f, 2.0f));
+        // Wear: three cells up the left edge, filling from the bottom.
+        auto barWidget = std::make_shared<ValueBarWidget>();
+        barWidget->LayoutDirection(1);
+        barWidget->FlipDirection(true);
+        barWidget->CellCount(3);
+        barWidget->FilledColor(Color(32, 128, 0, 255));
+        barWidget->EmptyColor(Color(24, 24, 24, 64));
+        barWidget->CellSize(Vector2(12.0f, 12.0f));
+        barWidget->HorizontalAlignment(WidgetAlignment::Near);
+        barWidget->VerticalAlignment(WidgetAlignment::Far);
+        barWidget->Margin(Vector2(4.0f, 4.0f));
+        auto marks = std::make_shared<ReversibleStackPanelWidget>();
+        marks->Direction(0);
+        marks->HorizontalAlignment(WidgetAlignment::Far);
+        marks->Margin(Vector2(3.0f, 3.0f));
+        auto aimableWidget = StatusIcon(Vector2(13.0f, 14.0f));
+        auto editableWidget = StatusIcon(Vector2(12.0f, 14.0f));
+        auto rotWidget = StatusIcon(Vector2(11.0f, 14.0f));
+        marks->Children().AddRange({aimableWidget, editableWidget, rotWidget});
         background = backgroundWidget.get();
         highlight = highlightWidget.get();
         icon = iconWidget.get();
         countLabel = countWidget.get();
         splitLabel = splitWidget.get();
+        durabilityBar = barWidget.get();
+        aimableIcon = aimableWidget.get();
+        editableIcon = editableWidget.get();
+        rotIcon = rotWidget.get();
         // Only the tile itself takes hits, so that a hit test under the pointer finds the tile.
         for (WidgetBase* child :
              {static_cast<WidgetBase*>(background), static_cast<WidgetBase*>(highlight), static_cast<WidgetBase*>(icon),
-              static_cast<WidgetBase*>(countLabel), static_cast<WidgetBase*>(splitLabel)})
+              static_cast<WidgetBase*>(countLabel), static_cast<WidgetBase*>(durabilityBar),
+              static_cast<WidgetBase*>(marks.get()), static_cast<WidgetBase*>(aimableIcon),
+              static_cast<WidgetBase*>(editableIcon), static_cast<WidgetBase*>(rotIcon),
+              static_cast<WidgetBase*>(splitLabel)})
             child->IsHitTestVisible(false);
-        Children().AddRange({backgroundWidget, highlightWidget, iconWidget, countWidget, splitWidget});
+        Children().AddRange({backgroundWidget, highlightWidget, iconWidget, countWidget, barWidget, marks, splitWidget});
     }
 
     Color ItemSlotWidget::CenterColor() const
@@ -105,13 +164,59 @@ namespace Game
         background->BevelColor(value);
     }
 
+    const std::optional<Engine::Matrix>& ItemSlotWidget::CustomViewMatrix() const
+    {
+        return icon->CustomViewMatrix();
+    }
+    void ItemSlotWidget::CustomViewMatrix(std::optional<Engine::Matrix> value)
+    {
+        icon->CustomViewMatrix(value);
+    }
+
     void ItemSlotWidget::AssignInventorySlot(InventorySlots* newInventory, int newSlotIndex)
     {
         inventory = newInventory;
         slotIndex = newSlotIndex;
+        if (inventory != nullptr && durabilityBar->Subtexture() == nullptr)
+        {
+            durabilityBar->Subtexture(TextureAtlas::GetSubtexture(DurabilityCellName));
+            aimableIcon->Subtexture(TextureAtlas::GetSubtexture(AimableIconName));
+            editableIcon->Subtexture(TextureAtlas::GetSubtexture(EditableIconName));
+            rotIcon->Subtexture(TextureAtlas::GetSubtexture(RotIconName));
+        }
         terrain = inventory != nullptr ? inventory->Container()->FindSubsystem<TerrainSubsystem>(true) : nullptr;
-        icon->DrawContext().Owner = terrain;
+        UpdateEnvironmentData(icon->DrawContext());
         lastCount = -1;
+    }
+
+    void ItemSlotWidget::UpdateEnvironmentData(BlockDrawContext& context) const
+    {
+        context.Owner = terrain;
+        auto* component = dynamic_cast<Entities::Component*>(inventory);
+        if (component == nullptr || component->Entity() == nullptr)
+            return;
+        Entities::Entity& entity = *component->Entity();
+        std::optional<Engine::Point3> cell;
+        if (auto* frame = entity.FindComponent<FrameComponent>())
+        {
+            Engine::Vector3 p = frame->Position();
+            cell = Engine::Point3(Terrain::ToCell(p.X), Terrain::ToCell(p.Y), Terrain::ToCell(p.Z));
+            // The context keeps the view matrix: its inverse is the owner's own frame, so that an
+            // item that points (the compass) points from where its owner stands.
+            context.ViewMatrix = Engine::Matrix::Invert(frame->Matrix());
+        }
+        else if (auto* block = entity.FindComponent<BlockEntityComponent>())
+        {
+            cell = block->Coordinates();
+            context.ViewMatrix = Engine::Matrix::Identity;
+        }
+        if (cell && terrain != nullptr && terrain->Terrain()->ChunkAtCell(cell->X, cell->Z) != nullptr)
+        {
+            context.Temperature = terrain->Terrain()->Temperature(cell->X, cell->Z);
+            context.Humidity = terrain->Terrain()->Humidity(cell->X, cell->Z);
+        }
+        if (auto* vitals = entity.FindComponent<VitalStatsComponent>())
+            context.Reading = vitals->EnvironmentTemperature();
     }
 
     bool ItemSlotWidget::IsUnlimited() const
@@ -372,6 +477,8 @@ namespace Game
             if (count > 0)
             {
                 int value = inventory->GetSlotValue(slotIndex);
+                const BlockType& block = *BlockRegistry::Block(value);
+                bool rotting = block.GetRotPeriod(value) > 0 && block.GetDataCounter(value) > 0;
                 icon->Value((value & ~0x3C00) | (15 << 10));
                 icon->IsVisible(!hideBlockIcon);
                 if (count != lastCount)
@@ -380,11 +487,31 @@ namespace Game
                     lastCount = count;
                 }
                 countLabel->IsVisible(count > 1 && !unlimited);
+                editableIcon->IsVisible(!hideEditableIcon && block.IsEditable);
+                aimableIcon->IsVisible(!hideAimableIcon &&
+                                       (terrain != nullptr ? block.GetIsAimable(terrain, value) : block.IsAimable));
+                rotIcon->IsVisible(!hideRotIcon && block.GetRotPeriod(value) > 0);
+                rotIcon->FillColor(rotting ? RottingColor : StatusColor);
+                if (!unlimited && !hideDurabilityBar && block.Durability >= 0)
+                {
+                    durabilityBar->IsVisible(true);
+                    // A durability of 0 wears out at the first use: its gauge reads empty.
+                    durabilityBar->Value(block.Durability > 0 ? static_cast<float>(block.Durability -
+                                                                                   block.GetDataCounter(value)) /
+                                                                    static_cast<float>(block.Durability)
+                                                              : 0.0f);
+                }
+                else
+                    durabilityBar->IsVisible(false);
             }
             else
             {
                 icon->IsVisible(false);
                 countLabel->IsVisible(false);
+                durabilityBar->IsVisible(false);
+                editableIcon->IsVisible(false);
+                aimableIcon->IsVisible(false);
+                rotIcon->IsVisible(false);
             }
             highlight->IsVisible(!hideHighlight);
             highlight->OutlineColor(Color(0, 0, 0, 0));
@@ -420,7 +547,7 @@ namespace Game
         auto* nameLabel = FindChild<LabelWidget>(container->Children(), "Name");
         auto* dragCount = FindChild<LabelWidget>(container->Children(), "Count");
         dragIcon->Value((value & ~0x3C00) | (15 << 10));
-        dragIcon->DrawContext().Owner = terrain;
+        UpdateEnvironmentData(dragIcon->DrawContext());
         nameLabel->Text(BlockRegistry::Block(value)->GetDisplayName(terrain, value));
         dragCount->Text(std::to_string(shown));
         dragCount->IsVisible(!IsUnlimited());
@@ -443,6 +570,7 @@ namespace Game
         PlayerComponent* player = FindPlayer();
         WidgetInputState& input = Input();
         int count = inventory->GetSlotCount(slotIndex);
+        UpdateEnvironmentData(icon->DrawContext());
 
         // Many icons look alike: the pointer resting on one names its item.
         if (std::optional<Vector2> mouse = input.MousePosition();
@@ -457,6 +585,9 @@ namespace Game
             pressStartedHere = false;
         else if (input.Tap() && Hits(*input.Tap()))
             pressStartedHere = true;
+
+        if (input.SpecialClick() && Hits(input.SpecialClick()->Start) && Hits(input.SpecialClick()->End))
+            QuickMove(count);
 
         if (input.Click() && Hits(input.Click()->Start) && Hits(input.Click()->End))
         {
@@ -494,6 +625,38 @@ namespace Game
             }
             if (input.Drag() && Hits(*input.Drag()) && !dragHost->IsDragInProgress() && count > 0)
                 BeginDrag(*player, count);
+        }
+    }
+
+    void ItemSlotWidget::QuickMove(int count)
+    {
+        if (count <= 0)
+            return;
+        WidgetInputState* input = &Input();
+        ItemSlotWidget* other = nullptr;
+        auto find = [&](WidgetBase& widget)
+        {
+            auto* slot = dynamic_cast<ItemSlotWidget*>(&widget);
+            if (slot != nullptr && slot->inventory != nullptr && slot->inventory != inventory &&
+                &slot->Input() == input && slot->IsEnabledGlobal() && slot->IsVisibleGlobal())
+                other = slot;
+            return other != nullptr;
+        };
+        VisitTree(RootWidget(), find);
+        if (other == nullptr)
+            return;
+        int value = inventory->GetSlotValue(slotIndex);
+        int target = InventorySlots::FindAcceptableSlot(*other->inventory, value);
+        if (target < 0)
+            return;
+        try
+        {
+            MoveItems(*inventory, slotIndex, *other->inventory, target, count);
+        }
+        catch (const std::exception& e)
+        {
+            // The move was undone: both slots hold what they held before.
+            Engine::Log::Warning(std::string("The items could not be moved: ") + e.what());
         }
     }
 

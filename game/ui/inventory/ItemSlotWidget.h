@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/math/Matrix.h"
 #include "game/ui/DragHostWidget.h"
 #include "game/ui/panels/CanvasWidget.h"
 
@@ -18,7 +19,10 @@ namespace Game
     class InventorySlots;
     class LabelWidget;
     class PlayerComponent;
+    class ReversibleStackPanelWidget;
     class TerrainSubsystem;
+    class ValueBarWidget;
+    class BlockDrawContext;
 
     // What an item slot drags: the slot it comes from and whether the whole stack (mode 0) or one
     // item (mode 1) goes.
@@ -29,11 +33,13 @@ namespace Game
         int DragMode = 0;
     };
 
-    // The 72 x 72 tile of one inventory slot: the item's icon, its count and highlights for the
-    // active slot and the split source. It is also where the player moves items: a click selects a
-    // quick-access slot or moves one item from the split source, a long press makes the slot the
-    // split source, and a drag carries the stack (or one item) to another slot. Unbound it shows
-    // nothing; outside a player's view with a drag host it shows its slot but takes no input.
+    // The 72 x 72 tile of one inventory slot: the item's icon, its count, a wear gauge, marks for
+    // items that aim, can be edited or spoil, and highlights for the active slot and the split
+    // source. It is also where the player moves items: a click selects a quick-access slot or moves
+    // one item from the split source, a long press makes the slot the split source, a drag carries
+    // the stack (or one item) to another slot or into the world, and a secondary click sends the
+    // stack to the other open inventory. Unbound it shows nothing; outside a player's view with a
+    // drag host it shows its slot but takes no input.
     class ItemSlotWidget : public CanvasWidget, public DragTargetWidget
     {
     public:
@@ -41,6 +47,11 @@ namespace Game
         static constexpr const char* DragItemLayout = "Widgets/DragItem";
         static constexpr const char* ClickSoundName = "Audio/UI/Click";
         static constexpr const char* DropSoundName = "Audio/UI/Click";
+        // The status marks in the top right corner and the cell of the wear gauge.
+        static constexpr const char* AimableIconName = "Textures/Gui/SlotAimable";
+        static constexpr const char* EditableIconName = "Textures/Gui/SlotEditable";
+        static constexpr const char* RotIconName = "Textures/Gui/SlotRot";
+        static constexpr const char* DurabilityCellName = "Textures/Gui/DurabilityCell";
 
         ItemSlotWidget();
 
@@ -51,8 +62,16 @@ namespace Game
 
         bool HideBlockIcon() const { return hideBlockIcon; }
         void HideBlockIcon(bool value) { hideBlockIcon = value; }
+        bool HideEditableIcon() const { return hideEditableIcon; }
+        void HideEditableIcon(bool value) { hideEditableIcon = value; }
+        bool HideAimableIcon() const { return hideAimableIcon; }
+        void HideAimableIcon(bool value) { hideAimableIcon = value; }
+        bool HideRotIcon() const { return hideRotIcon; }
+        void HideRotIcon(bool value) { hideRotIcon = value; }
         bool HideHighlight() const { return hideHighlight; }
         void HideHighlight(bool value) { hideHighlight = value; }
+        bool HideDurabilityBar() const { return hideDurabilityBar; }
+        void HideDurabilityBar(bool value) { hideDurabilityBar = value; }
         // The slot starts no split and no drag, and takes drops only by processing them.
         bool ProcessingOnly() const { return processingOnly; }
         void ProcessingOnly(bool value) { processingOnly = value; }
@@ -63,6 +82,12 @@ namespace Game
         BlockIconWidget& Icon() const { return *icon; }
         LabelWidget& CountLabel() const { return *countLabel; }
         ImageWidget& Highlight() const { return *highlight; }
+        ValueBarWidget& DurabilityBar() const { return *durabilityBar; }
+        ImageWidget& EditableIcon() const { return *editableIcon; }
+        ImageWidget& AimableIcon() const { return *aimableIcon; }
+        ImageWidget& RotIcon() const { return *rotIcon; }
+        const std::optional<Engine::Matrix>& CustomViewMatrix() const;
+        void CustomViewMatrix(std::optional<Engine::Matrix> value);
         const std::optional<int>& DragInProgressMode() const { return dragInProgressMode; }
 
         // Whether the player's input names this slot as the split source.
@@ -100,12 +125,22 @@ namespace Game
         bool IsUnlimited() const;
         void BeginDrag(PlayerComponent& player, int count);
         void DrawHoverName(DrawContext& dc) const;
+        // Where the inventory's owner stands: the light, climate, facing and warmth an icon is drawn
+        // with (a compass points, leaves take the climate's tint).
+        void UpdateEnvironmentData(BlockDrawContext& context) const;
+        // A secondary click sends the whole stack to the first slot that takes it in another
+        // inventory shown beside this one.
+        void QuickMove(int count);
 
         BevelledRectangleWidget* background;
         ImageWidget* highlight;
         BlockIconWidget* icon;
         LabelWidget* countLabel;
         LabelWidget* splitLabel;
+        ValueBarWidget* durabilityBar;
+        ImageWidget* editableIcon;
+        ImageWidget* aimableIcon;
+        ImageWidget* rotIcon;
         GameViewWidget* gameView = nullptr;
         DragHostWidget* dragHost = nullptr;
         InventorySlots* inventory = nullptr;
@@ -118,7 +153,11 @@ namespace Game
         bool pressStartedHere = false;
         int lastCount = -1;
         bool hideBlockIcon = false;
+        bool hideEditableIcon = false;
+        bool hideAimableIcon = false;
+        bool hideRotIcon = false;
         bool hideHighlight = false;
+        bool hideDurabilityBar = false;
         bool processingOnly = false;
         // Lets a drag that outlives the tile (a rebuilt bar) end without touching it.
         std::shared_ptr<bool> aliveToken = std::make_shared<bool>(true);

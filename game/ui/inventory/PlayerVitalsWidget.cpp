@@ -12,6 +12,10 @@
 #include "game/components/player/PlayerLevelComponent.h"
 #include "game/components/player/VitalStatsComponent.h"
 #include "game/dialogs/DialogManager.h"
+#include "game/dialogs/MessageDialog.h"
+#include "game/screens/ScreenManager.h"
+#include "game/screens/help/HelpIndexScreen.h"
+#include "game/shell/TextTable.h"
 #include "game/dialogs/ValueBreakdownDialog.h"
 #include "game/subsystems/world/PlayerData.h"
 #include "game/ui/controls/ButtonWidget.h"
@@ -28,6 +32,8 @@ namespace Game
     {
         constexpr const char* barNames[6] = {"HealthBar", "StaminaBar",     "FoodBar",
                                              "SleepBar",  "TemperatureBar", "WetnessBar"};
+        constexpr const char* barLinkNames[6] = {"HealthLink", "StaminaLink",     "FoodLink",
+                                                 "SleepLink",  "TemperatureLink", "WetnessLink"};
         constexpr const char* factorNames[4] = {"Strength", "Resilience", "Speed", "Hunger"};
         constexpr const char* factorTitles[4] = {"Strength", "Resilience", "Speed", "Hunger"};
         constexpr const char* factorTexts[4] = {"How hard you strike and how fast you dig.",
@@ -47,7 +53,10 @@ namespace Game
         LoadContents(*this, this, Engine::ContentCache::GetXml(LayoutName));
         titleLabel = FindChild<LabelWidget>(Children(), "TitleLabel");
         for (int i = 0; i < 6; ++i)
+        {
+            barLinks[static_cast<std::size_t>(i)] = FindChild<LinkLabelWidget>(Children(), barLinkNames[i]);
             bars[static_cast<std::size_t>(i)] = FindChild<ValueBarWidget>(Children(), barNames[i]);
+        }
         injureButton = FindChild<ButtonWidget>(Children(), "InjureButton");
         for (int i = 0; i < 4; ++i)
         {
@@ -56,7 +65,9 @@ namespace Game
             factorLabels[static_cast<std::size_t>(i)] =
                 FindChild<LabelWidget>(Children(), std::string(factorNames[i]) + "Label");
         }
+        levelLink = FindChild<LinkLabelWidget>(Children(), "LevelLink");
         levelBar = FindChild<ValueBarWidget>(Children(), "LevelBar");
+        clothingLink = FindChild<LinkLabelWidget>(Children(), "ClothingLink");
         clothingLabel = FindChild<LabelWidget>(Children(), "ClothingLabel");
         backButton = FindChild<ButtonWidget>(Children(), "BackButton");
     }
@@ -74,6 +85,18 @@ namespace Game
                                  : level->CalculateHungerFactor(&list);
         DialogManager::ShowDialog(
             gui->GuiRoot(), std::make_shared<ValueBreakdownDialog>(factorTitles[row], factorTexts[row], list, total));
+    }
+
+    void PlayerVitalsWidget::ShowHelp(const char* topicName)
+    {
+        PlayerGuiComponent* gui = player->PlayerGui();
+        auto* help = ScreenManager::FindScreen<HelpIndexScreen>(ScreenManager::HelpScreenName);
+        if (gui == nullptr || gui->GuiRoot() == nullptr || help == nullptr)
+            return;
+        std::shared_ptr<const HelpTopic> topic = help->GetTopic(topicName);
+        DialogManager::ShowDialog(gui->GuiRoot(),
+                                  std::make_shared<MessageDialog>(topic->Title, topic->Text, TextTable::Get("Common.Ok"),
+                                                                  std::string(), 700.0f, 360.0f, nullptr));
     }
 
     void PlayerVitalsWidget::Update()
@@ -115,9 +138,16 @@ namespace Game
             std::snprintf(text, sizeof text, ClothingFormat, static_cast<double>(clothing->Insulation()));
             SetText(*clothingLabel, text);
         }
+        for (int i = 0; i < 6; ++i)
+            if (barLinks[static_cast<std::size_t>(i)]->IsClicked())
+                ShowHelp(BarTopics[i]);
         for (int i = 0; i < 4; ++i)
             if (factorLinks[static_cast<std::size_t>(i)]->IsClicked())
                 ShowFactor(i);
+        if (levelLink->IsClicked())
+            ShowHelp(LevelTopic);
+        if (clothingLink->IsClicked())
+            ShowHelp(ClothingTopic);
         if (injureButton->IsClicked() && health != nullptr)
             health->Injure(0.1f, nullptr, true, InjureCause);
         if (backButton->IsClicked())

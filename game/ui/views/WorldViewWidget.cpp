@@ -1,5 +1,6 @@
 #include "game/ui/views/WorldViewWidget.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "engine/core/Exceptions.h"
@@ -14,10 +15,14 @@
 #include "entity/Entity.h"
 #include "entity/EntityContainer.h"
 #include "game/components/inventories/ActiveSlotComponent.h"
+#include "game/components/inventories/InventorySlots.h"
+#include "game/components/player/MinerComponent.h"
 #include "game/components/player/PlayerComponent.h"
 #include "game/shell/SettingsManager.h"
+#include "game/subsystems/world/DroppedItemSubsystem.h"
 #include "game/subsystems/world/PlayerData.h"
 #include "game/ui/DrawContext.h"
+#include "game/ui/inventory/ItemSlotWidget.h"
 #include "game/ui/views/GameViewWidget.h"
 #include "game/view/Camera.h"
 #include "game/view/DrawSubsystem.h"
@@ -66,6 +71,40 @@ namespace Game
         gameViewWidget = view;
         drawing = found;
         WidgetBase::ChangeParent(parent);
+    }
+
+    void WorldViewWidget::DragOver(WidgetBase* /*dragWidget*/, const std::any& /*dragData*/) {}
+
+    void WorldViewWidget::DragDrop(WidgetBase* dragWidget, const std::any& dragData)
+    {
+        const auto* data = std::any_cast<InventoryDragData>(&dragData);
+        if (data == nullptr || data->Inventory == nullptr || gameViewWidget == nullptr ||
+            gameViewWidget->ViewsSubsystem() == nullptr || dragWidget == nullptr)
+            return;
+        Camera* camera = gameViewWidget->ActiveCamera();
+        if (camera == nullptr)
+            return;
+        auto* pickables = gameViewWidget->ViewsSubsystem()->Container()->FindSubsystem<DroppedItemSubsystem>(true);
+        InventorySlots& inventory = *data->Inventory;
+        int value = inventory.GetSlotValue(data->SlotIndex);
+        int count = std::max(inventory.GetSlotCount(data->SlotIndex), 0);
+        // The item in hand goes one at a time.
+        bool inHand = false;
+        if (PlayerData* playerData = gameViewWidget->PlayerData(); playerData != nullptr)
+            if (PlayerComponent* player = playerData->PlayerComponent(); player != nullptr && player->Miner() != nullptr)
+                inHand = player->Miner()->Inventory() == data->Inventory &&
+                         data->Inventory->ActiveSlotIndex() == data->SlotIndex;
+        int throwCount = inHand || data->DragMode == 1 ? std::min(count, 1) : count;
+        if (throwCount <= 0)
+            return;
+        int removed = inventory.RemoveSlotItems(data->SlotIndex, throwCount);
+        if (removed <= 0)
+            return;
+        Vector2 screen = dragWidget->WidgetToScreen(dragWidget->ActualSize() / 2.0f);
+        Engine::Vector3 target = camera->ScreenToWorld(Engine::Vector3(screen.X, screen.Y, 1.0f), Engine::Matrix::Identity);
+        Engine::Vector3 origin = camera->ViewPosition();
+        pickables->AddDroppedItem(value, removed, origin, Engine::Vector3::Normalize(target - origin) * 12.0f,
+                                  std::nullopt);
     }
 
     void WorldViewWidget::MeasureOverride(Vector2 /*parentAvailableSize*/)

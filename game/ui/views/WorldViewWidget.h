@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/math/Point2.h"
+#include "game/ui/DragHostWidget.h"
 #include "game/ui/WidgetBase.h"
 
 namespace Engine
@@ -19,8 +20,9 @@ namespace Game
     // The area of a player's game view in which the world is drawn, through the view's active camera:
     // straight into the current target, or, when the picture is drawn at a lower resolution or tinted,
     // into a render target of its own that is then stretched over the area. It must be a child of a
-    // GameViewWidget, whose world it draws.
-    class WorldViewWidget : public WidgetBase
+    // GameViewWidget, whose world it draws. Items dragged out of an inventory and let go over it are
+    // thrown into the world.
+    class WorldViewWidget : public WidgetBase, public DragTargetWidget
     {
     public:
         WorldViewWidget();
@@ -44,6 +46,10 @@ namespace Game
         // Releases the render target with the view.
         void Dispose() override;
         void ReleaseRenderTarget();
+        void DragOver(WidgetBase* dragWidget, const std::any& dragData) override;
+        // Throws what an item slot's drag carries from the eye towards the point under the dragged
+        // widget: one item when it is the item in hand or one was dragged, else the whole stack.
+        void DragDrop(WidgetBase* dragWidget, const std::any& dragData) override;
 
     private:
         void DrawScene(DrawContext& dc);

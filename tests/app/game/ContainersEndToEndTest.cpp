@@ -243,10 +243,10 @@ static void PlayContainersScript()
     script.push_back(
         {"the furnace burns", 60, [&] { return Content(x0 + furnaceX, S, z0 + furnaceZ) == LitFurnaceBlock::Index; }});
     AddWait(script, "the smelting gets under way", 180);
-    script.push_back({"flames rise in the burning furnace's panel", 60,
+    script.push_back({"flames rise in the burning furnace's panel, 24 a second", 60,
                       []
                       {
-                          return FurnacePanel() && FurnacePanel()->Flames().FlameIntensity() > 0.0f &&
+                          return FurnacePanel() && FurnacePanel()->Flames().FlameIntensity() == 24.0f &&
                                  !FurnacePanel()->Flames().Flames().Particles().empty();
                       }});
     AddPicture(script, "e2e_furnace_burning.png");

@@ -14,6 +14,7 @@
 #include "game/blocks/CraftingRecipeBook.h"
 #include "game/common/EnumHelpers.h"
 #include "game/components/body/BodyComponent.h"
+#include "game/components/body/FrameComponent.h"
 #include "game/components/inventories/CraftingGridInventory.h"
 #include "game/components/inventories/PlayerInventory.h"
 #include "game/components/player/FluComponent.h"
@@ -23,15 +24,18 @@
 #include "game/components/player/SicknessComponent.h"
 #include "game/dialogs/ControlsHelpDialog.h"
 #include "game/dialogs/DialogManager.h"
+#include "game/dialogs/MessageDialog.h"
 #include "game/dialogs/world/GameMenuDialog.h"
 #include "game/dialogs/SettingDialog.h"
 #include "game/online/ValueConversionHelper.h"
 #include "game/screens/ScreenManager.h"
+#include "game/screens/help/HelpIndexScreen.h"
 #include "game/shell/PerformanceStats.h"
 #include "game/shell/SettingsManager.h"
 #include "game/shell/TextTable.h"
 #include "game/subsystems/blocks/circuits/CircuitSettingEditBehaviour.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
+#include "game/subsystems/world/DroppedItemSubsystem.h"
 #include "game/subsystems/world/PlayerData.h"
 #include "game/subsystems/world/PlayerRegistrySubsystem.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"
@@ -41,14 +45,19 @@
 #include "game/ui/WidgetInputState.h"
 #include "game/ui/controls/BevelledRectangleWidget.h"
 #include "game/ui/controls/ButtonWidget.h"
+#include "game/ui/controls/ImageWidget.h"
 #include "game/ui/controls/LabelWidget.h"
+#include "game/ui/controls/LinkLabelWidget.h"
 #include "game/ui/controls/MessageStackWidget.h"
 #include "game/ui/controls/ValueBarWidget.h"
+#include "game/ui/inventory/BlockIconWidget.h"
 #include "game/ui/inventory/CraftingTablePanelWidget.h"
 #include "game/ui/inventory/HotBarWidget.h"
 #include "game/ui/inventory/ItemSlotWidget.h"
+#include "game/ui/inventory/PlayerVitalsWidget.h"
 #include "game/ui/panels/GridPanelWidget.h"
 #include "game/ui/views/GameViewWidget.h"
+#include "game/view/Camera.h"
 #include "game/view/FrozenCamera.h"
 #include "game/view/GameViewsSubsystem.h"
 #include "game/worlds/WorldSettings.h"
@@ -224,6 +233,209 @@ TEST_F(InventorySdlTest, AnItemIsNamedUnderThePointerAndWhenItsSlotIsPicked)
     ASSERT_FALSE(gui->MessageWidget()->Messages().empty());
     EXPECT_GT(gui->MessageWidget()->Messages().back().StartTime, beforeClick);
     EXPECT_EQ(last(), name);
+}
+
+TEST_F(InventorySdlTest, SlotsShowWearAimEditAndSpoilingAndARightClickSendsTheStackAcross)
+{
+    const BlockType& bow = *BlockRegistry::Block(191);
+    const BlockType& clothes = *BlockRegistry::FindByName("WornItemBlock", true);
+    const BlockType& gourd = *BlockRegistry::FindByName("GourdBlock", true);
+    int dirt = BlockRegistry::FindByName("DirtBlock", true)->BlockIndex;
+    int bowValue = bow.SetDataCounter(191, 45);
+    int clothesValue = clothes.EnumerateCatalogValues().at(0);
+    ASSERT_GT(clothes.Durability, 0);
+    clothesValue = clothes.SetDataCounter(clothesValue, clothes.Durability / 3);
+    int gourdValue = gourd.EnumerateCatalogValues().at(0);
+    int spoiling = gourd.SetDataCounter(gourdValue, 1);
+    ASSERT_GT(gourd.GetDataCounter(spoiling), 0);
+    ASSERT_EQ(gourd.GetDataCounter(gourdValue), 0);
+    inventory->AddSlotItems(10, bowValue, 1);
+    inventory->AddSlotItems(11, clothesValue, 1);
+    inventory->AddSlotItems(12, spoiling, 1);
+    inventory->AddSlotItems(13, gourdValue, 1);
+    inventory->AddSlotItems(14, dirt, 5);
+    Key(SDL_SCANCODE_E);
+    FinishTransition();
+    auto* panel = dynamic_cast<CraftingTablePanelWidget*>(gui->ModalPanelWidget());
+    ASSERT_NE(panel, nullptr);
+    ItemSlotWidget& bowTile = Tile(panel->PlayerGrid(), 0);
+    ItemSlotWidget& clothesTile = Tile(panel->PlayerGrid(), 1);
+    ItemSlotWidget& spoilingTile = Tile(panel->PlayerGrid(), 2);
+    ItemSlotWidget& freshTile = Tile(panel->PlayerGrid(), 3);
+    ItemSlotWidget& dirtTile = Tile(panel->PlayerGrid(), 4);
+
+    // A worn weapon and worn clothes show what wear they have left, three cells filling upwards.
+    EXPECT_TRUE(bowTile.DurabilityBar().IsVisible());
+    EXPECT_FLOAT_EQ(bowTile.DurabilityBar().Value(), 0.75f);
+    EXPECT_EQ(bowTile.DurabilityBar().CellCount(), 3);
+    EXPECT_TRUE(clothesTile.DurabilityBar().IsVisible());
+    EXPECT_NEAR(clothesTile.DurabilityBar().Value(),
+                static_cast<float>(clothes.Durability - clothes.Durability / 3) / clothes.Durability, 1e-6f);
+    // The bow aims and opens its panel on an edit; a gourd spoils, and one that has begun to is brown.
+    EXPECT_TRUE(bowTile.AimableIcon().IsVisible());
+    EXPECT_TRUE(bowTile.EditableIcon().IsVisible());
+    EXPECT_FALSE(bowTile.RotIcon().IsVisible());
+    EXPECT_TRUE(spoilingTile.RotIcon().IsVisible());
+    EXPECT_EQ(spoilingTile.RotIcon().FillColor(), Engine::Color(128, 64, 0, 255));
+    EXPECT_TRUE(freshTile.RotIcon().IsVisible());
+    EXPECT_EQ(freshTile.RotIcon().FillColor(), Engine::Color(160, 160, 160, 255));
+    EXPECT_FALSE(spoilingTile.DurabilityBar().IsVisible()) << "food does not wear";
+    for (const WidgetBase* mark : {static_cast<const WidgetBase*>(&dirtTile.DurabilityBar()),
+                                   static_cast<const WidgetBase*>(&dirtTile.AimableIcon()),
+                                   static_cast<const WidgetBase*>(&dirtTile.EditableIcon()),
+                                   static_cast<const WidgetBase*>(&dirtTile.RotIcon())})
+        EXPECT_FALSE(mark->IsVisible()) << "dirt shows no marks";
+    // The icons are drawn where the player stands: facing its way, in its column's climate, and an
+    // item that reads the warmth reads what the player feels.
+    const BlockDrawContext& context = bowTile.Icon().DrawContext();
+    auto* frame = playerComponent->Entity()->FindComponent<FrameComponent>(true);
+    Vector3 at = Engine::Matrix::Invert(context.ViewMatrix).Translation();
+    EXPECT_LT(Vector3::Distance(at, frame->Position()), 1e-3f);
+    Engine::Point3 cell = Terrain::ToCell(frame->Position());
+    const Terrain& cells = *playerComponent->Entity()->Container()->FindSubsystem<TerrainSubsystem>(true)->Terrain();
+    EXPECT_EQ(context.Temperature, cells.Temperature(cell.X, cell.Z));
+    EXPECT_EQ(context.Humidity, cells.Humidity(cell.X, cell.Z));
+    EXPECT_TRUE(context.Reading.has_value());
+    Picture("slot_marks.png");
+    // Green wear cells in the bow tile's bottom left corner; a brown mark in the spoiling gourd's top
+    // right corner and a grey one in the fresh gourd's.
+    auto countPixels = [&](const ItemSlotWidget& tile, Vector2 from, Vector2 to, auto test)
+    {
+        Vector2 origin = tile.WidgetToScreen(Vector2::Zero);
+        int n = 0;
+        for (int y = static_cast<int>(origin.Y + from.Y); y < static_cast<int>(origin.Y + to.Y); ++y)
+            for (int x = static_cast<int>(origin.X + from.X); x < static_cast<int>(origin.X + to.X); ++x)
+                n += test(lastPicture->GetPixel(x, y)) ? 1 : 0;
+        return n;
+    };
+    auto green = [](Engine::Color c) { return c.G() > 100 && c.G() > c.R() + 50 && c.G() > c.B() + 50; };
+    auto brown = [](Engine::Color c) { return c.R() > 100 && c.R() > c.G() + 40 && c.G() > c.B() + 20; };
+    EXPECT_GT(countPixels(bowTile, Vector2(0, 36), Vector2(20, 72), green), 60);
+    EXPECT_EQ(countPixels(clothesTile, Vector2(0, 0), Vector2(72, 72), brown), 0);
+    EXPECT_GT(countPixels(spoilingTile, Vector2(50, 0), Vector2(72, 20), brown), 20);
+    EXPECT_EQ(countPixels(freshTile, Vector2(50, 0), Vector2(72, 20), brown), 0);
+
+    // Each mark can be turned off.
+    bowTile.HideDurabilityBar(true);
+    bowTile.HideAimableIcon(true);
+    bowTile.HideEditableIcon(true);
+    spoilingTile.HideRotIcon(true);
+    Frames(2);
+    EXPECT_FALSE(bowTile.DurabilityBar().IsVisible());
+    EXPECT_FALSE(bowTile.AimableIcon().IsVisible());
+    EXPECT_FALSE(bowTile.EditableIcon().IsVisible());
+    EXPECT_FALSE(spoilingTile.RotIcon().IsVisible());
+
+    // A right click sends the whole stack to the first free slot of the other inventory shown, the
+    // crafting grid; from there a right click sends it back to the player's inventory.
+    Click(dirtTile, SDL_BUTTON_RIGHT);
+    EXPECT_EQ(inventory->GetSlotCount(14), 0);
+    EXPECT_EQ(grid->GetSlotValue(0), dirt);
+    EXPECT_EQ(grid->GetSlotCount(0), 5);
+    Click(Tile(panel->CraftingGrid(), 0), SDL_BUTTON_RIGHT);
+    EXPECT_EQ(grid->GetSlotCount(0), 0);
+    int back = 0;
+    for (int i = 0; i < inventory->SlotsCount(); ++i)
+        back += inventory->GetSlotValue(i) == dirt ? inventory->GetSlotCount(i) : 0;
+    EXPECT_EQ(back, 5) << "the stack came back whole";
+    // A right click on an empty tile moves nothing.
+    Click(dirtTile, SDL_BUTTON_RIGHT);
+    EXPECT_EQ(grid->GetSlotCount(0), 0);
+}
+
+TEST_F(InventorySdlTest, AnItemDraggedOutOverTheWorldIsThrownIntoIt)
+{
+    int dirt = BlockRegistry::FindByName("DirtBlock", true)->BlockIndex;
+    int planks = BlockRegistry::FindByName("PlanksBlock", true)->BlockIndex;
+    auto& dropped = playerComponent->Entity()->Container()->FindSubsystem<DroppedItemSubsystem>(true)->DroppedItems();
+    inventory->AddSlotItems(10, dirt, 5);
+    inventory->AddSlotItems(11, planks, 4);
+    inventory->AddSlotItems(0, planks, 3);
+    inventory->ActiveSlotIndex(0);
+    Key(SDL_SCANCODE_E);
+    FinishTransition();
+    auto* panel = dynamic_cast<CraftingTablePanelWidget*>(gui->ModalPanelWidget());
+    ASSERT_NE(panel, nullptr);
+    HotBarWidget& bar = *gui->ShortcutInventoryWidget();
+    // Open sky above the panel, right of the buttons.
+    Vector2 sky(size.X * 0.5f, 60.0f);
+    ASSERT_LT(sky.Y, panel->GlobalBounds().Min.Y);
+    Camera& camera = *view->ActiveCamera();
+    Vector3 eyeAt = camera.ViewPosition();
+    Vector3 towards = Vector3::Normalize(camera.ScreenToWorld(Vector3(sky.X, sky.Y, 1.0f), Engine::Matrix::Identity) - eyeAt);
+
+    // The whole stack flies from the eye towards where it was let go, as one item of that count.
+    size_t before = dropped.size();
+    DragTo(Tile(panel->PlayerGrid(), 0), sky);
+    EXPECT_EQ(inventory->GetSlotCount(10), 0);
+    ASSERT_EQ(dropped.size(), before + 1);
+    EXPECT_EQ(dropped.back()->Value, dirt);
+    EXPECT_EQ(dropped.back()->Count, 5);
+    EXPECT_LT(Vector3::Distance(dropped.back()->Position, eyeAt), 1e-4f);
+    EXPECT_NEAR(dropped.back()->Velocity.Length(), 12.0f, 1e-3f);
+    EXPECT_GT(Vector3::Dot(Vector3::Normalize(dropped.back()->Velocity), towards), 0.999f)
+        << "towards the point let go over";
+    EXPECT_GT(dropped.back()->Velocity.Y, 0.0f) << "thrown up towards the sky";
+    // A secondary drag carries one item: one flies.
+    DragTo(Tile(panel->PlayerGrid(), 1), sky, SDL_BUTTON_RIGHT);
+    EXPECT_EQ(inventory->GetSlotCount(11), 3);
+    ASSERT_EQ(dropped.size(), before + 2);
+    EXPECT_EQ(dropped.back()->Count, 1);
+    // The item in hand goes one at a time too.
+    DragTo(Tile(bar.InventoryGrid(), 0), sky);
+    EXPECT_EQ(inventory->GetSlotCount(0), 2);
+    ASSERT_EQ(dropped.size(), before + 3);
+    EXPECT_EQ(dropped.back()->Value, planks);
+    EXPECT_EQ(dropped.back()->Count, 1);
+    // A stack let go over another slot lands there, not in the world.
+    DragTo(Tile(panel->PlayerGrid(), 1), Centre(Tile(panel->PlayerGrid(), 2)));
+    EXPECT_EQ(inventory->GetSlotCount(12), 3);
+    EXPECT_EQ(dropped.size(), before + 3);
+}
+
+TEST_F(InventorySdlTest, EachRowOfTheConditionPanelLinksToItsHelp)
+{
+    if (ScreenManager::FindScreen<HelpIndexScreen>(ScreenManager::HelpScreenName) == nullptr)
+        ScreenManager::AddScreen(ScreenManager::HelpScreenName, std::make_shared<HelpIndexScreen>());
+    auto* help = ScreenManager::FindScreen<HelpIndexScreen>(ScreenManager::HelpScreenName);
+    gui->ModalPanelWidget(std::make_shared<PlayerVitalsWidget>(*playerComponent));
+    FinishTransition();
+    auto* vitals = dynamic_cast<PlayerVitalsWidget*>(gui->ModalPanelWidget());
+    ASSERT_NE(vitals, nullptr);
+    struct Row
+    {
+        LinkLabelWidget* Link;
+        const char* Topic;
+    };
+    std::vector<Row> rows;
+    for (int i = 0; i < 6; ++i)
+        rows.push_back({&vitals->BarLink(i), PlayerVitalsWidget::BarTopics[i]});
+    rows.push_back({&vitals->LevelLink(), PlayerVitalsWidget::LevelTopic});
+    rows.push_back({&vitals->ClothingLink(), PlayerVitalsWidget::ClothingTopic});
+    bool pictured = false;
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.Topic);
+        std::shared_ptr<const HelpTopic> topic = help->GetTopic(row.Topic);
+        ASSERT_FALSE(topic->Text.empty());
+        Click(*row.Link);
+        ASSERT_EQ(DialogManager::Dialogs().Count(), 1) << "a click on the row's name opens its help";
+        auto* dialog = dynamic_cast<MessageDialog*>(DialogManager::Dialogs()[0].get());
+        ASSERT_NE(dialog, nullptr);
+        Frames(12);
+        EXPECT_EQ(dialog->TitleLabel().Text(), topic->Title);
+        EXPECT_EQ(dialog->TextLabel().Text(), topic->Text);
+        EXPECT_FALSE(dialog->Button2().IsVisible()) << "one button";
+        if (!pictured)
+        {
+            Frames(30);
+            Picture("condition_help.png");
+            pictured = true;
+        }
+        Click(dialog->Button1());
+        Frames(12);
+        EXPECT_EQ(DialogManager::Dialogs().Count(), 0) << "and its button closes it";
+    }
 }
 
 TEST_F(InventorySdlTest, AMessageIsDrawnOverTheOpenPanel)

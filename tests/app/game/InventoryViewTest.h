@@ -205,23 +205,23 @@ namespace GameTests::InventoryView
             Frame();
         }
 
-        static void PushMotion(Vector2 at, bool leftDown)
+        static void PushMotion(Vector2 at, bool down, std::uint8_t button = SDL_BUTTON_LEFT)
         {
             SDL_Event event{};
             event.type = SDL_MOUSEMOTION;
             event.motion.windowID = WindowId();
             event.motion.x = static_cast<int>(at.X);
             event.motion.y = static_cast<int>(at.Y);
-            event.motion.state = leftDown ? SDL_BUTTON_LMASK : 0;
+            event.motion.state = down ? SDL_BUTTON(button) : 0;
             ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
         }
 
-        static void PushButton(Vector2 at, bool down)
+        static void PushButton(Vector2 at, bool down, std::uint8_t button = SDL_BUTTON_LEFT)
         {
             SDL_Event event{};
             event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
             event.button.windowID = WindowId();
-            event.button.button = SDL_BUTTON_LEFT;
+            event.button.button = button;
             event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
             event.button.clicks = 1;
             event.button.x = static_cast<int>(at.X);
@@ -233,32 +233,35 @@ namespace GameTests::InventoryView
         static Vector2 Centre(const WidgetBase& widget) { return widget.WidgetToScreen(widget.ActualSize() / 2.0f); }
 
         // Presses on one widget, moves to the other in small steps and lets go there.
-        void Drag(const WidgetBase& from, const WidgetBase& to)
+        void Drag(const WidgetBase& from, const WidgetBase& to) { DragTo(from, Centre(to)); }
+
+        // Presses on the widget with the button, moves to the point in small steps and lets go there.
+        void DragTo(const WidgetBase& from, Vector2 b, std::uint8_t button = SDL_BUTTON_LEFT)
         {
-            Vector2 a = Centre(from), b = Centre(to);
+            Vector2 a = Centre(from);
             PushMotion(a, false);
             Frame();
-            PushButton(a, true);
+            PushButton(a, true, button);
             Frame();
             const int steps = 12;
             for (int i = 1; i <= steps; ++i)
             {
-                PushMotion(a + (b - a) * (static_cast<float>(i) / steps), true);
+                PushMotion(a + (b - a) * (static_cast<float>(i) / steps), true, button);
                 Frame();
             }
             Frame();
-            PushButton(b, false);
+            PushButton(b, false, button);
             Frames(3);
         }
 
-        void Click(const WidgetBase& widget)
+        void Click(const WidgetBase& widget, std::uint8_t button = SDL_BUTTON_LEFT)
         {
             Vector2 at = Centre(widget);
             PushMotion(at, false);
             Frame();
-            PushButton(at, true);
+            PushButton(at, true, button);
             Frame();
-            PushButton(at, false);
+            PushButton(at, false, button);
             Frames(2);
         }
 

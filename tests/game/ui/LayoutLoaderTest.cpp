@@ -278,17 +278,22 @@ TEST_F(LayoutLoaderTest, AnOverlayContainerLaysItsChildrenOverEachOtherAndAFlame
         R"(<g:OverlayContainerWidget xmlns:g="widgets:Game">
              <g:CanvasWidget Name="back" Size="40,20"/>
              <g:FlameWidget Name="front" FlameIntensity="12" Margin="5,5" HorizontalAlignment="Stretch" VerticalAlignment="Stretch"/>
+             <g:CanvasWidget Name="tall" Size="30,50" Margin="4,3"/>
+             <g:CanvasWidget Name="hidden" Size="300,300" IsVisible="false"/>
            </g:OverlayContainerWidget>)",
         false);
     std::shared_ptr<WidgetBase> widget = WidgetBase::LoadWidget(nullptr, doc.Root(), nullptr);
     auto* overlay = dynamic_cast<OverlayContainerWidget*>(widget.get());
     ASSERT_NE(overlay, nullptr);
-    ASSERT_EQ(overlay->Children().Count(), 2);
+    ASSERT_EQ(overlay->Children().Count(), 4);
     auto* flames = dynamic_cast<FlameWidget*>(overlay->Children()[1]);
     ASSERT_NE(flames, nullptr);
     EXPECT_EQ(flames->FlameIntensity(), 12.0f);
     EXPECT_TRUE(flames->ClampToBounds()) << "flames are clipped to the widget";
     overlay->Measure({200.0f, 100.0f});
+    // It asks for its largest child on each axis, margins included: the flames fill whatever they
+    // get and the hidden child takes no room.
+    EXPECT_EQ(overlay->DesiredSize(), Vector2(40.0f, 56.0f));
     overlay->Arrange({0.0f, 0.0f}, {200.0f, 100.0f});
     // Each child lies in the whole container by its own size, margin and alignment.
     EXPECT_EQ(overlay->Children()[0]->ActualSize(), Vector2(40.0f, 20.0f));

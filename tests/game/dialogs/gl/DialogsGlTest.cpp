@@ -261,12 +261,29 @@ TEST_F(DialogsGlTest, TheGameModeChooserOffersFiveModesOrAllSix)
     EXPECT_EQ(GameModeDialog::Modes(true).size(), 6u);
     std::optional<GameMode> chosen;
     auto dialog = std::make_shared<GameModeDialog>("Mode", false, [&](GameMode mode) { chosen = mode; });
-    // At most 420 high: three items and half of the fourth, and the list's margins.
-    EXPECT_EQ(dialog->ContentSize(), Engine::Vector2(750.0f, 342.0f));
+    // Rows 140 high, at most 420 in all: two items and half of the third, and the list's margins.
+    EXPECT_EQ(dialog->ContentSize(), Engine::Vector2(750.0f, 356.0f));
     DialogManager::ShowDialog(nullptr, dialog);
     Frames(12);
     Save(*Picture(), "dialog_game_mode.png");
     ASSERT_GE(dialog->List().Children().Count(), 2);
+    // Each row holds its name and its description whole, one above the other.
+    for (std::int32_t i = 0; i < dialog->List().Children().Count(); ++i)
+    {
+        WidgetBase& row = *dialog->List().Children()[i];
+        EXPECT_EQ(row.ActualSize().Y, 140.0f);
+        auto& rowName = *FindChild<LabelWidget>(row.AsContainer()->Children(), "Name");
+        auto& description = *FindChild<LabelWidget>(row.AsContainer()->Children(), "Description");
+        Engine::BoundingRectangle box = row.GlobalBounds();
+        for (const LabelWidget* label : {&rowName, &description})
+        {
+            Engine::BoundingRectangle b = label->GlobalBounds();
+            EXPECT_TRUE(b.Min.X >= box.Min.X && b.Min.Y >= box.Min.Y && b.Max.X <= box.Max.X && b.Max.Y <= box.Max.Y)
+                << "row " << i << ": " << label->Text();
+        }
+        EXPECT_FALSE(WidgetBase::TestOverlap(rowName, description)) << "row " << i;
+        EXPECT_LT(rowName.GlobalBounds().Max.Y, description.GlobalBounds().Min.Y);
+    }
     auto* name = FindChild<LabelWidget>(dialog->List().Children()[0]->AsContainer()->Children(), "Name");
     EXPECT_EQ(name->Text(), TextTable::Get("GameMode.Creative"));
     Click(*dialog->List().Children()[1]);

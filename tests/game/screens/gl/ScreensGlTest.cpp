@@ -19,6 +19,10 @@
 #include "game/components/body/BodyComponent.h"
 #include "game/components/body/FrameComponent.h"
 #include "game/components/creatures/HealthComponent.h"
+#include "game/blocks/BlockRegistry.h"
+#include "game/blocks/BlockType.h"
+#include "game/subsystems/world/WorldInfoSubsystem.h"
+#include "game/blocks/items/BodyTextureItemBlock.h"
 #include "game/components/inventories/InventorySlots.h"
 #include "game/components/inventories/LayeredSlotsInventory.h"
 #include "game/components/models/CreatureModelE.h"
@@ -63,7 +67,11 @@
 #include "game/ui/controls/ButtonWidget.h"
 #include "game/ui/controls/LabelWidget.h"
 #include "game/ui/controls/TextBoxWidget.h"
+#include "game/ui/inventory/ClothingPanelWidget.h"
+#include "game/ui/inventory/ItemSlotWidget.h"
 #include "game/ui/panels/CanvasWidget.h"
+#include "game/ui/views/PlayerModelWidget.h"
+#include "game/ui/controls/ValueBarWidget.h"
 #include "game/ui/panels/ListPanelWidget.h"
 #include "game/ui/panels/ScrollPanelWidget.h"
 #include "game/ui/views/GameViewWidget.h"
@@ -448,9 +456,10 @@ TEST_F(ScreensGlTest, TheNewWorldFormAndTheGameModeChooserKeepTheirTextsApartAtC
         EXPECT_TRUE(Inside(chooser->Box().GlobalBounds(), screen)) << Describe(chooser->Box().GlobalBounds());
         EXPECT_TRUE(Inside(title.GlobalBounds(), chooser->Box().GlobalBounds()));
         EXPECT_TRUE(Inside(chooser->List().GlobalBounds(), chooser->Box().GlobalBounds()));
-        // Whole items and half of the next show that the list scrolls.
+        // Whole items of 140 and half of the next show that the list scrolls.
+        EXPECT_EQ(chooser->List().ItemSize(), 140.0f);
         float shown = chooser->List().ActualSize().Y / chooser->List().ItemSize();
-        EXPECT_GE(shown, 2.5f);
+        EXPECT_GE(shown, 1.5f);
         EXPECT_EQ(shown - std::floor(shown), 0.5f);
         Save(*Picture(),
              ("dialog_game_mode_" + std::to_string(size.Width) + "x" + std::to_string(size.Height) + ".png").c_str());
@@ -969,6 +978,93 @@ TEST_F(PlayerLifeGlTest, BehindThePlayerTheViewShowsItsFigureInTheSkinOfItsRecor
         auto dressed = Picture();
         EXPECT_GT(change(*dressed), 0.6f) << "the figure stands in its box in " << skin;
     }
+}
+
+TEST_F(PlayerLifeGlTest, TheClothingPanelShowsTheDressedFigureUnderItsFourSlotsAndTheirWear)
+{
+    PlayerData& player = OpenWorld(GameMode::Normal, true, TerrainGenerationMode::FlatContinent);
+    PlayUntilStanding(player);
+    LayeredSlotsInventory* clothing = player.PlayerComponent()->Clothing();
+    ASSERT_NE(clothing, nullptr);
+    // A worn shirt, a third worn out.
+    const BlockType& worn = *BlockRegistry::FindByName("WornItemBlock", true);
+    int shirt = -1;
+    for (int value : worn.EnumerateCatalogValues())
+        if (const BodyTextureRecord* record = LayeredSlotsInventory::Record(value);
+            record != nullptr && record->Slot == 1 && clothing->CanWear(value))
+        {
+            shirt = value;
+            break;
+        }
+    ASSERT_GE(shirt, 0) << "some piece of the catalogue goes on the body";
+    shirt = worn.SetDataCounter(shirt, worn.Durability / 3);
+    ASSERT_EQ(clothing->GetSlotProcessCapacity(1, shirt), 1);
+    int processedValue = 0, processedCount = 0;
+    clothing->ProcessSlotItems(1, shirt, 1, 1, processedValue, processedCount);
+    ASSERT_EQ(clothing->GetSlotValue(1), shirt);
+
+    Key(Engine::Key::C);
+    ASSERT_TRUE(FramesUntil([&] { return player.PlayerComponent()->PlayerGui()->IsClothingVisible(); }));
+    Frames(30);
+    auto* panel = dynamic_cast<ClothingPanelWidget*>(player.PlayerComponent()->PlayerGui()->ModalPanelWidget());
+    ASSERT_NE(panel, nullptr);
+    // The figure is the player's: its class, its body in the skin and inner clothes, the outer
+    // clothes over it.
+    EXPECT_EQ(panel->InnerPreview().PlayerClass(), player.PlayerClass());
+    EXPECT_EQ(panel->InnerPreview().Texture(), clothing->InnerTexture());
+    EXPECT_TRUE(panel->OuterPreview().UseOuterModel());
+    EXPECT_EQ(panel->OuterPreview().OuterModelTexture(), clothing->OuterTexture());
+
+    // The four slots lie over it from head to feet, as wide as the figure: the head and the feet
+    // of fixed heights, the body and the legs sharing the rest.
+    Engine::BoundingRectangle figure = panel->InnerPreview().GlobalBounds();
+    float scale = panel->InnerPreview().GlobalScale();
+    EXPECT_NEAR(panel->WornSlot(0).GlobalBounds().Min.Y, figure.Min.Y, 0.5f);
+    EXPECT_NEAR(panel->WornSlot(3).GlobalBounds().Max.Y, figure.Max.Y, 0.5f);
+    EXPECT_FLOAT_EQ(panel->WornSlot(0).ActualSize().Y, ClothingPanelWidget::HeadSlotHeight);
+    EXPECT_FLOAT_EQ(panel->WornSlot(3).ActualSize().Y, ClothingPanelWidget::FeetSlotHeight);
+    EXPECT_FLOAT_EQ(panel->WornSlot(1).ActualSize().Y, panel->WornSlot(2).ActualSize().Y);
+    for (int part = 0; part < 4; ++part)
+    {
+        SCOPED_TRACE(part);
+        ItemSlotWidget& slot = panel->WornSlot(part);
+        EXPECT_NEAR(slot.ActualSize().X * scale, figure.Max.X - figure.Min.X, 0.5f);
+        if (part > 0)
+            EXPECT_NEAR(slot.GlobalBounds().Min.Y, panel->WornSlot(part - 1).GlobalBounds().Max.Y, 0.5f);
+        // The figure shows what is worn: no icon, mark, highlight or tile of their own.
+        EXPECT_TRUE(slot.HideBlockIcon() && slot.HideEditableIcon() && slot.HideAimableIcon() && slot.HideRotIcon() &&
+                    slot.HideHighlight());
+        EXPECT_FALSE(slot.HideDurabilityBar()) << "outside the creative mode the wear shows";
+        EXPECT_EQ(slot.CenterColor().A(), 0);
+        EXPECT_EQ(slot.BevelColor().A(), 0);
+    }
+    EXPECT_TRUE(panel->WornSlot(1).DurabilityBar().IsVisible()) << "the shirt shows the wear it has left";
+    EXPECT_NEAR(panel->WornSlot(1).DurabilityBar().Value(),
+                static_cast<float>(worn.Durability - worn.Durability / 3) / static_cast<float>(worn.Durability), 1e-5f);
+    EXPECT_FALSE(panel->WornSlot(0).DurabilityBar().IsVisible()) << "nothing worn on the head";
+    auto shown = Picture();
+    Save(*shown, "clothing_panel.png");
+    // The figure stands in its frame: most of a narrow box down the frame's middle is the figure, not
+    // the frame's plain ground.
+    Engine::Color ground = shown->GetPixel(static_cast<int>(figure.Min.X) + 6, static_cast<int>(figure.Min.Y) + 6);
+    int changed = 0, n = 0;
+    int middle = static_cast<int>((figure.Min.X + figure.Max.X) / 2.0f);
+    for (int y = static_cast<int>(figure.Min.Y + 0.3f * (figure.Max.Y - figure.Min.Y));
+         y < static_cast<int>(figure.Min.Y + 0.7f * (figure.Max.Y - figure.Min.Y)); ++y)
+        for (int x = middle - 4; x <= middle + 4; ++x, ++n)
+        {
+            Engine::Color c = shown->GetPixel(x, y);
+            changed += std::abs(c.R() - ground.R()) + std::abs(c.G() - ground.G()) + std::abs(c.B() - ground.B()) > 24;
+        }
+    EXPECT_GT(changed, n * 3 / 4);
+
+    // In the creative mode clothes do not wear, and the slots show no wear.
+    WorldSettings& settings = *GameSession::Container()->FindSubsystem<WorldInfoSubsystem>(true)->WorldSettings;
+    settings.GameMode = GameMode::Creative;
+    ClothingPanelWidget creative(*player.PlayerComponent());
+    settings.GameMode = GameMode::Normal;
+    for (int part = 0; part < 4; ++part)
+        EXPECT_TRUE(creative.WornSlot(part).HideDurabilityBar());
 }
 
 TEST_F(PlayerLifeGlTest, TheInterfacesHelpButtonAndTheGameMenuLeadToTheHelpAndBackIntoTheGame)

@@ -18,8 +18,8 @@
 // planks, bricks, cobblestones and ore of the crafts too), the bare ground, snow and wheat of the
 // crafting scene, the cold of the columns around the player, the roof and the hour; the pony, the
 // boat item and the last steps to the water's edge, and the pony's leaving once the player is off
-// it; it keeps the hunting creatures, rain and snow out of the first game and every creature but
-// the pony out of the second. Every frame lasts 1/60 s for the game; while the player waits in the
+// it; it keeps every creature, rain and snow out of the first game and every creature but the pony
+// out of the second. Every frame lasts 1/60 s for the game; while the player waits in the
 // cold the game clock runs at a fixed step of 0.1 s (six times as fast), and while the player
 // sleeps at the clock's own sleeping pace, so the same events make the same game on any machine.
 #include "engine/math/Vector3.h"
@@ -178,27 +178,14 @@ namespace
         weather.PrecipitationIntensity(0.0f);
     }
 
-    // Takes every hunting creature out of the world. Where and when they spawn follows the terrain
-    // threads, so a hunter that finds the player would make the game differ from run to run; the
-    // hunts have a game of their own.
-    void SendHuntersAway()
-    {
-        Entities::EntityContainer& world = *GameSession::Container();
-        std::vector<Entities::Entity*> hunters;
-        for (const auto& entity : world.Entities())
-            if (auto* hub = entity->FindComponent<CreatureHub>();
-                hub != nullptr && !hub->IsPlayer() && hub->Category() == 1)
-                hunters.push_back(entity.get());
-        for (Entities::Entity* hunter : hunters)
-            (void)world.RemoveEntity(*hunter, true);
-    }
-
     // The one creature the riding game keeps in the world, or none.
     const Entities::Entity* keptCreature = nullptr;
 
-    // Takes every creature but the player and the kept one out of the world: in the riding game a
-    // creature that wanders into the way, or a wild mount that stands nearer than the boat, would make
-    // the game differ from run to run.
+    // Takes every creature but the player and the kept one out of the world. Where and when they
+    // spawn follows the terrain threads: a hunter that finds the player, a boar that roots at the
+    // hut's wall while the player sleeps, in the riding game a creature that wanders into the way or
+    // a wild mount that stands nearer than the boat, would make the game differ from run to run. The
+    // hunts have a game of their own.
     void SendCreaturesAway()
     {
         Entities::EntityContainer& world = *GameSession::Container();
@@ -643,6 +630,7 @@ static void PlaySurvivalScript()
     script.push_back({"the title menu after quitting", 3000, [] { return IdleTitleMenu() != nullptr; }});
 
     size_t current = 0;
+    keptCreature = nullptr;
     // The clock keeps a fixed step for one update only: it is set again before every frame, except
     // while the player sleeps, when the clock keeps its own.
     int frames = RunScript(
@@ -651,7 +639,7 @@ static void PlaySurvivalScript()
         {
             if (!GameSession::Container())
                 return;
-            SendHuntersAway();
+            SendCreaturesAway();
             KeepTheWeatherDry();
             PlayerComponent* player = FirstPlayer();
             if (player != nullptr && player->SleepControl() != nullptr && player->SleepControl()->SleepFactor() >= 1.0f)

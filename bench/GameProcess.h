@@ -127,6 +127,9 @@ namespace Bench
                     p = end;
                 }
             }
+            // The child's tables, shown as they come.
+            else if (std::strncmp(line, "| ", 2) == 0)
+                std::fputs(line, stderr);
         int status = pclose(pipe);
         std::string output = FileTail(errors, 8192);
         std::remove(errors);

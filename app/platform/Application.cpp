@@ -93,6 +93,12 @@ namespace App
 
     void Application::Register(const ApplicationOptions& applicationOptions)
     {
+        // The software renderer allocates the storage of each frame's scene as it draws and frees it
+        // once the frame is drawn. With glibc's thresholds, the top of the heap went back to the
+        // system after every frame and was faulted in again by the next one: the heap keeps up to
+        // 256 MiB free (a memory warning still trims it), and blocks up to 32 MiB come from it.
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 256 << 20);
         options = applicationOptions;
         Engine::WindowPlatform platform;
         platform.RunApplication = &Application::RunApplication;
@@ -100,6 +106,7 @@ namespace App
         platform.GetIdleTimerDisabled = &GetIdleTimerDisabled;
         platform.SetIdleTimerDisabled = &SetIdleTimerDisabled;
         platform.ReleaseMemory = &ReleaseMemory;
+        platform.Quit = &Application::Quit;
         Engine::Window::SetPlatform(platform);
         Engine::Clipboard::SetPlatform(&GetClipboardText, &SetClipboardText);
     }

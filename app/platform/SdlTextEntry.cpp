@@ -12,31 +12,12 @@ namespace App
         {
             SDL_Window* window = nullptr;
             std::shared_ptr<Engine::TextEntry> current;
-            std::string text;
         };
 
         EntryState& State()
         {
             static EntryState state;
             return state;
-        }
-
-        void RemoveLastCodePoint(std::string& text)
-        {
-            while (!text.empty())
-            {
-                unsigned char c = static_cast<unsigned char>(text.back());
-                text.pop_back();
-                if ((c & 0xC0) != 0x80)
-                    break;
-            }
-        }
-
-        void Edited()
-        {
-            EntryState& state = State();
-            if (state.current)
-                state.current->EditedText(state.text);
         }
 
         // Takes the entry off the screen and releases it; the caller hands it its outcome.
@@ -101,10 +82,7 @@ namespace App
 
     void SdlTextEntry::Present(const std::shared_ptr<Engine::TextEntry>& entry)
     {
-        EntryState& state = State();
-        state.current = entry;
-        state.text = entry->Text();
-        Edited();
+        State().current = entry;
         SDL_StartTextInput();
     }
 
@@ -116,14 +94,14 @@ namespace App
     const std::string& SdlTextEntry::Text()
     {
         static const std::string empty;
-        return IsOpen() ? State().text : empty;
+        return IsOpen() ? State().current->EditedText() : empty;
     }
 
     void SdlTextEntry::Done()
     {
         if (!IsOpen())
             return;
-        std::string text = State().text;
+        std::string text = State().current->EditedText();
         auto entry = Dismiss();
         entry->Finish(text);
     }
@@ -140,12 +118,11 @@ namespace App
     {
         if (!IsOpen())
             return false;
-        EntryState& state = State();
+        Engine::TextEntry& entry = *State().current;
         switch (event.type)
         {
         case SDL_TEXTINPUT:
-            state.text += event.text.text;
-            Edited();
+            entry.Insert(event.text.text);
             return true;
         case SDL_TEXTEDITING:
         case SDL_KEYUP:
@@ -178,8 +155,22 @@ namespace App
                 Cancel();
                 break;
             case SDL_SCANCODE_BACKSPACE:
-                RemoveLastCodePoint(state.text);
-                Edited();
+                entry.DeleteBefore();
+                break;
+            case SDL_SCANCODE_DELETE:
+                entry.DeleteAfter();
+                break;
+            case SDL_SCANCODE_LEFT:
+                entry.MoveLeft();
+                break;
+            case SDL_SCANCODE_RIGHT:
+                entry.MoveRight();
+                break;
+            case SDL_SCANCODE_HOME:
+                entry.MoveHome();
+                break;
+            case SDL_SCANCODE_END:
+                entry.MoveEnd();
                 break;
             case SDL_SCANCODE_V:
                 if ((event.key.keysym.mod & KMOD_CTRL) != 0 && SDL_HasClipboardText())
@@ -187,12 +178,8 @@ namespace App
                     char* pasted = SDL_GetClipboardText();
                     if (pasted)
                     {
-                        // One line: line breaks and tabs do not belong in it.
-                        for (const char* c = pasted; *c; ++c)
-                            if (static_cast<unsigned char>(*c) >= 0x20 && *c != 0x7F)
-                                state.text += *c;
+                        entry.Insert(pasted);
                         SDL_free(pasted);
-                        Edited();
                     }
                 }
                 break;

@@ -13,10 +13,11 @@ namespace Engine
 namespace App
 {
     // The modal on-screen text entry over SDL text input. While an entry is open it takes every key,
-    // text, mouse and finger event: typed text and Backspace edit the line, Return is Done, Escape
-    // is Cancel, and a click or tap on the entry's Done or Cancel button (where the entry's layout
-    // puts them) does the same. The line as typed is kept in the entry's EditedText, from which the
-    // game draws the entry over the view.
+    // text, mouse and finger event: typed and pasted text goes in at the caret (what would pass the
+    // entry's limit is refused), Left, Right, Home and End move the caret, Backspace and Delete
+    // remove the character before or after it, Return is Done, Escape is Cancel, and a click or tap
+    // on the entry's Done or Cancel button (where the entry's layout puts them) does the same. The
+    // entry keeps the line and caret, from which the game draws it over the view.
     class SdlTextEntry
     {
     public:

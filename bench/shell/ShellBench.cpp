@@ -12,7 +12,21 @@
 //   turning_cpu_ms   the same while the view turns 2 degrees a frame;
 //   still_process_cpu_ms, turning_process_cpu_ms
 //                    CPU time of the whole process per frame (every thread: the terrain's workers
-//                    and the software GL renderer that draws offscreen, too).
+//                    and the software GL renderer that draws offscreen, too);
+//   still_fps, turning_fps
+//                    frames drawn per second of wall time, standing still and turning;
+//   still_faults     the process's page faults per frame standing still (a heap that is grown
+//                    and trimmed again each frame shows here);
+//   load_s, player_screen_s, drawn_s
+//                    open_s in its three parts: choosing the world to the player screen shown, the
+//                    player screen (until the game screen is shown), the game screen to every
+//                    chunk of the view drawn.
+// Between standing still and turning, the run draws 60 more frames standing still pass by pass: a
+// table (the lines that begin with "| ") gives, for each pass of the frame (the animated block
+// textures, the world's clear, each drawable of the world by its draw order, the interface, the
+// rest of the frame), its draw calls, triangles, GL calls and the time until the renderer has
+// finished it, per frame (each pass waits for the renderer there, so these frames are slower than
+// the others), and the pixels of the screen it changed in the last of them.
 // Each repetition runs the game in a process of its own (this program started with --game), so that
 // the start-up is a real one; the world is a new one each time, of a fixed seed.
 // The row's time is open_s, the wait for a new world; the other figures are its counters.
@@ -24,6 +38,9 @@
 #include "app/platform/Application.h"
 #include "app/platform/ApplicationDelegate.h"
 #include "bench/GameProcess.h"
+#include "engine/graphics/DrawPasses.h"
+#include "engine/graphics/GL.h"
+#include "engine/graphics/GraphicsDevice.h"
 #include "engine/media/ContentPackages.h"
 #include "engine/platform/Time.h"
 #include "engine/platform/Window.h"
@@ -64,8 +81,11 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <cxxabi.h>
+#include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace Game;
 
@@ -97,6 +117,152 @@ namespace
     }
 
     int chunksDrawn = 0;
+
+    long PageFaults()
+    {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_minflt + usage.ru_majflt;
+    }
+
+    // The frame's passes as DrawPasses names them: each pass ends where the next begins, once the
+    // renderer has finished what it drew (a read of one pixel waits for that).
+    class PassProfile
+    {
+    public:
+        void Start()
+        {
+            instance = this;
+            Engine::DrawPasses::Observer = [](const char* pass, int order) { instance->Begin(pass, order); };
+        }
+
+        void Stop()
+        {
+            Engine::DrawPasses::Observer = nullptr;
+            instance = nullptr;
+        }
+
+        void FrameBegin(bool countPixels)
+        {
+            pixels = countPixels;
+            ++frames;
+            Begin("frame start", -1);
+        }
+
+        void FrameEnd()
+        {
+            Close();
+            current = nullptr;
+        }
+
+        void Print() const
+        {
+            std::printf("| pass                                    order  draws/frame  triangles/frame  GL calls/frame  ms/frame  pixels changed\n");
+            double total = 0.0;
+            for (const Pass& pass : passes)
+            {
+                total += pass.Seconds;
+                std::printf("| %-40s %5d %12.1f %16.0f %15.1f %9.3f %15lld\n", pass.Name.c_str(), pass.Order,
+                             static_cast<double>(pass.DrawCalls) / frames, static_cast<double>(pass.Primitives) / frames,
+                             static_cast<double>(pass.GLCalls) / frames, pass.Seconds / frames * 1000.0,
+                             static_cast<long long>(pass.PixelsChanged));
+            }
+            std::printf("| %-40s %5s %12s %16s %15s %9.3f\n", "all passes", "", "", "", "", total / frames * 1000.0);
+            std::fflush(stdout);
+        }
+
+    private:
+        struct Pass
+        {
+            std::string Name;
+            int Order = -1;
+            double Seconds = 0.0;
+            long long DrawCalls = 0, Primitives = 0, GLCalls = 0, PixelsChanged = 0;
+        };
+
+        static int FramebufferBinding()
+        {
+            int binding = 0;
+            Engine::GL::GetIntegerv(0x8CA6 /* GL_FRAMEBUFFER_BINDING */, &binding);
+            return binding;
+        }
+
+        // Waits for the renderer; with pixels, reads the whole screen when the screen is bound.
+        bool Finish(std::vector<std::uint32_t>& screen) const
+        {
+            constexpr int rgba = 0x1908, unsignedByte = 0x1401;
+            if (pixels && FramebufferBinding() == 0)
+            {
+                Engine::Point2 size = Engine::GraphicsDevice::BackbufferSize();
+                screen.resize(static_cast<std::size_t>(size.X) * static_cast<std::size_t>(size.Y));
+                Engine::GL::ReadPixels(0, 0, size.X, size.Y, rgba, unsignedByte, screen.data());
+                return true;
+            }
+            std::uint32_t pixel = 0;
+            Engine::GL::ReadPixels(0, 0, 1, 1, rgba, unsignedByte, &pixel);
+            return false;
+        }
+
+        void Close()
+        {
+            if (!current)
+                return;
+            // The GL calls of the pass, not those of the reads that wait for it.
+            std::uint64_t glCalls = Engine::GL::CallCount();
+            bool after = Finish(screenAfter);
+            Engine::GraphicsStatistics statistics = Engine::GraphicsDevice::Statistics();
+            current->Seconds += Seconds(passStart, Clock::now());
+            current->DrawCalls += statistics.DrawCalls - atStart.DrawCalls;
+            current->Primitives += statistics.PrimitivesCount - atStart.PrimitivesCount;
+            current->GLCalls += static_cast<long long>(glCalls - glCallsAtStart);
+            if (after && screenKnown && screenAfter.size() == screenBefore.size())
+            {
+                long long changed = 0;
+                for (std::size_t i = 0; i < screenAfter.size(); ++i)
+                    changed += screenAfter[i] != screenBefore[i];
+                current->PixelsChanged = changed;
+            }
+            screenBefore.swap(screenAfter);
+            screenKnown = after;
+        }
+
+        void Begin(const char* name, int order)
+        {
+            Close();
+            if (!current)
+                screenKnown = Finish(screenBefore);
+            std::string readable = name;
+            int status = 0;
+            if (char* demangled = abi::__cxa_demangle(name, nullptr, nullptr, &status))
+            {
+                readable = demangled;
+                std::free(demangled);
+            }
+            current = nullptr;
+            for (Pass& pass : passes)
+                if (pass.Name == readable && pass.Order == order)
+                    current = &pass;
+            if (!current)
+            {
+                passes.push_back({readable, order});
+                current = &passes.back();
+            }
+            atStart = Engine::GraphicsDevice::Statistics();
+            glCallsAtStart = Engine::GL::CallCount();
+            passStart = Clock::now();
+        }
+
+        static inline PassProfile* instance = nullptr;
+        // current points into passes, which grow only while no pass is open.
+        std::vector<Pass> passes;
+        Pass* current = nullptr;
+        Clock::time_point passStart;
+        Engine::GraphicsStatistics atStart;
+        std::uint64_t glCallsAtStart = 0;
+        std::vector<std::uint32_t> screenBefore, screenAfter;
+        bool screenKnown = false, pixels = false;
+        int frames = 0;
+    };
 
     // A press (with the pointer moved there) or a release of the left button over the widget's
     // centre, through the platform's events.
@@ -153,11 +319,18 @@ namespace
         int stillFrames = 0, turningFrames = 0;
         // Whole-process CPU time at the starts of the still and turning phases and at the end.
         double processAtStill = 0.0, processAtTurning = 0.0, processAtEnd = 0.0;
+        // Wall time and page faults at the same points (the end of still being the start of the passes).
+        Clock::time_point wallAtStill, wallAtPasses, wallAtTurning, wallAtEnd;
+        long faultsAtStill = 0, faultsAtPasses = 0;
+        PassProfile passes;
+        bool profiling = false;
+        Clock::time_point playerShown, gameShown;
+        bool sawPlayer = false, sawGame = false;
         // A short run (--short) shows that the run still reaches its figures: a short view, few frames.
         const bool shortRun = Bench::ShortRun();
         const float defaultRange = static_cast<float>(shortRun ? 32 : SettingsManager::VisibilityRange());
         const int titleStandFrames = shortRun ? 70 : 360, settleFrames = shortRun ? 10 : 120,
-                  phaseFrames = shortRun ? 10 : 300;
+                  phaseFrames = shortRun ? 10 : 300, passFrames = shortRun ? 3 : 60;
         enum class Phase
         {
             Starting,
@@ -168,6 +341,7 @@ namespace
             Opening,
             Settling,
             Still,
+            Passes,
             Turning,
             Done
         } phase = Phase::Starting;
@@ -186,10 +360,18 @@ namespace
         App::Application::Register({});
         Engine::Window::Created.Add([] { Engine::ContentPackages::AddShippedPackages(); });
         GameApp::Subscribe();
-        Engine::Window::FrameBegin.Add([&] { cpuAtFrameBegin = ThreadCpuSeconds(); });
+        Engine::Window::FrameBegin.Add(
+            [&]
+            {
+                cpuAtFrameBegin = ThreadCpuSeconds();
+                if (profiling)
+                    passes.FrameBegin(frames == passFrames - 1);
+            });
         Engine::Window::FrameEnd.Add(
             [&]
             {
+                if (profiling)
+                    passes.FrameEnd();
                 double cpu = ThreadCpuSeconds() - cpuAtFrameBegin;
                 if (phase == Phase::Title && frames > 60)
                     titleCpu += cpu, ++titleFrames;
@@ -271,6 +453,10 @@ namespace
                         fail("the new world did not open: the game went back to the world list");
                         return;
                     }
+                    if (!sawPlayer && dynamic_cast<PlayerEditScreen*>(ScreenManager::CurrentScreen()))
+                        sawPlayer = true, playerShown = Clock::now();
+                    if (sawPlayer && !sawGame && dynamic_cast<GameScreen*>(ScreenManager::CurrentScreen()))
+                        sawGame = true, gameShown = Clock::now();
                     // The new world's first player, as the player screen offers it: a press, a release.
                     if (auto* edit = dynamic_cast<PlayerEditScreen*>(ScreenManager::CurrentScreen());
                         edit && edit->Player() && !ScreenManager::IsTransitioning())
@@ -291,11 +477,27 @@ namespace
                     {
                         phase = Phase::Still, frames = 0;
                         processAtStill = ProcessCpuSeconds();
+                        wallAtStill = Clock::now();
+                        faultsAtStill = PageFaults();
                     }
                     return;
                 case Phase::Still:
                     if (frames >= phaseFrames)
                     {
+                        wallAtPasses = Clock::now();
+                        faultsAtPasses = PageFaults();
+                        phase = Phase::Passes;
+                        frames = 0;
+                        profiling = true;
+                        passes.Start();
+                    }
+                    return;
+                case Phase::Passes:
+                    if (frames >= passFrames)
+                    {
+                        profiling = false;
+                        passes.Stop();
+                        passes.Print();
                         GameViewWidget* view = View();
                         auto* camera = view->FindCamera<ScriptedCamera>(true);
                         Engine::Vector3 eye = view->ActiveCamera()->ViewPosition();
@@ -304,6 +506,7 @@ namespace
                         camera->Speed = 0.0f;
                         view->ActiveCamera(camera);
                         processAtTurning = ProcessCpuSeconds();
+                        wallAtTurning = Clock::now();
                         phase = Phase::Turning;
                         frames = 0;
                     }
@@ -316,6 +519,7 @@ namespace
                     if (frames >= phaseFrames)
                     {
                         processAtEnd = ProcessCpuSeconds();
+                        wallAtEnd = Clock::now();
                         phase = Phase::Done;
                         App::Application::Quit();
                     }
@@ -336,7 +540,12 @@ namespace
         Bench::PrintFigures({startup, titleCpu / titleFrames * 1000.0, clickToScreen * 1000.0, open,
                              stillCpu / stillFrames * 1000.0, turningCpu / turningFrames * 1000.0,
                              (processAtTurning - processAtStill) / phaseFrames * 1000.0,
-                             (processAtEnd - processAtTurning) / phaseFrames * 1000.0});
+                             (processAtEnd - processAtTurning) / phaseFrames * 1000.0,
+                             phaseFrames / Seconds(wallAtStill, wallAtPasses),
+                             phaseFrames / Seconds(wallAtTurning, wallAtEnd),
+                             static_cast<double>(faultsAtPasses - faultsAtStill) / phaseFrames,
+                             sawGame ? Seconds(chosen, playerShown) : 0.0, sawGame ? Seconds(playerShown, gameShown) : 0.0,
+                             sawGame ? open - Seconds(chosen, gameShown) : 0.0});
         std::fprintf(stderr, "%d chunks within %g cells drawn\n", chunksDrawn, static_cast<double>(defaultRange));
         return 0;
     }
@@ -345,7 +554,8 @@ namespace
     {
         Bench::ReportGameFigures(state,
                                  {"startup_s", "title_cpu_ms", "click_to_screen_ms", "open_s", "still_cpu_ms",
-                                  "turning_cpu_ms", "still_process_cpu_ms", "turning_process_cpu_ms"},
+                                  "turning_cpu_ms", "still_process_cpu_ms", "turning_process_cpu_ms", "still_fps",
+                                  "turning_fps", "still_faults", "load_s", "player_screen_s", "drawn_s"},
                                  1.0, 3);
     }
 } // namespace

@@ -227,9 +227,18 @@ namespace Engine
         bool link = IsLink(mapped);
         if (!link && fs::is_directory(mapped, error))
             throw IOException("'" + path + "' is a folder.");
-        fs::remove(link ? WithoutTrailingSeparators(mapped) : mapped, error);
-        if (error && error != std::errc::no_such_file_or_directory)
-            ThrowFileError("Deleting", path, error);
+        std::string target = link ? WithoutTrailingSeparators(mapped) : mapped;
+        fs::remove(target, error);
+        if (!error || error == std::errc::no_such_file_or_directory)
+            return;
+        // Read-only storage refuses even the deletion of a file that is not there: with nothing to
+        // delete, nothing failed. A file that is there and stays is a failure.
+        std::error_code statusError;
+        if (fs::symlink_status(target, statusError).type() == fs::file_type::not_found)
+            return;
+        if (error == std::errc::read_only_file_system)
+            throw IOException("Deleting '" + path + "' failed: the storage it is on is read-only.");
+        ThrowFileError("Deleting", path, error);
     }
 
     void FileStorage::CopyFile(const std::string& sourcePath, const std::string& destinationPath)

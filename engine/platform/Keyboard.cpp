@@ -120,7 +120,7 @@ namespace Engine
 
     void Keyboard::ShowKeyboard(const std::string& title, const std::string& description,
                                 const std::string& defaultText, bool passwordMode, EnteredCallback entered,
-                                CancelledCallback cancelled)
+                                CancelledCallback cancelled, std::int32_t maxLength)
     {
         KeyboardState& state = State();
         // One entry at a time. The open entry keeps its own callbacks, so a dropped request never
@@ -132,7 +132,7 @@ namespace Engine
         Mouse::Clear();
         state.isKeyboardVisible = true;
         auto entry = std::make_shared<TextEntry>(title, description, defaultText, passwordMode, std::move(entered),
-                                                 std::move(cancelled));
+                                                 std::move(cancelled), maxLength);
         try
         {
             if (!state.presenter)

@@ -3,6 +3,7 @@
 #include "engine/core/Event.h"
 #include "engine/platform/Key.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -40,9 +41,10 @@ namespace Engine
         using CancelledCallback = std::function<void()>;
         // Opens the on-screen text entry. The outcome arrives through exactly one of the callbacks
         // (either may be empty), on the main thread. A request while an entry is open is dropped.
+        // maxLength: the most UTF-16 code units the entry lets the user type (negative: no limit).
         static void ShowKeyboard(const std::string& title, const std::string& description,
                                  const std::string& defaultText, bool passwordMode, EnteredCallback entered,
-                                 CancelledCallback cancelled);
+                                 CancelledCallback cancelled, std::int32_t maxLength = -1);
 
         // The platform side that shows a text entry. It keeps the entry until the user finishes it and
         // then calls the entry's `Finish` or `Cancel`. An error it throws aborts the request.

@@ -211,6 +211,12 @@ namespace Engine
 
     void Window::Close() { RequireView(); }
 
+    void Window::Quit()
+    {
+        if (S().platform.Quit)
+            S().platform.Quit();
+    }
+
     int Window::FramebufferName() { return S().framebufferName; }
     int Window::ColorRenderbufferName() { return S().colorRenderbufferName; }
 

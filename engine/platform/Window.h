@@ -36,6 +36,8 @@ namespace Engine
         void (*SetIdleTimerDisabled)(bool disabled) = nullptr;
         // Gives back memory after a memory warning; may be empty.
         void (*ReleaseMemory)() = nullptr;
+        // Ends the main loop after the frame that runs, as closing the window does; may be empty.
+        void (*Quit)() = nullptr;
     };
 
     // The static window: the application life cycle, the per-frame routine, the presentation of the
@@ -103,6 +105,9 @@ namespace Engine
         static EngineViewController* RootViewController();
         static EngineView* View();
         static void Close();
+        // Ends the application after this frame, as the player closing the window does (the open
+        // world is saved and closed on the way out). Nothing where the platform cannot end it.
+        static void Quit();
         // Gives back to the system the memory that is no longer in use, at once.
         static void ReleaseUnusedMemory();
 

@@ -43,6 +43,7 @@
 #include "game/blocks/items/ShellModelItemBlocks.h"
 #include "game/blocks/items/TargetPointerItemBlock.h"
 #include "game/blocks/items/TemplateDefinedItemBlock.h"
+#include "game/blocks/items/ToolItemBlocks.h"
 #include "game/blocks/items/TwoSlotItemBlocks.h"
 #include "game/blocks/items/TwoPoseItemBlock.h"
 #include "game/blocks/items/TwoToneItemBlocks.h"
@@ -77,6 +78,7 @@
 #include "game/blocks/shapes/SideQuadBlock.h"
 #include "game/blocks/shapes/SixteenthLayerBlock.h"
 #include "game/blocks/shapes/ThreeStageCropBlock.h"
+#include "game/blocks/shapes/WallLadderBlock.h"
 #include "game/blocks/shapes/WallPlaneBlock.h"
 
 namespace Game
@@ -183,6 +185,9 @@ namespace Game
             Family<WallMountedModelBlockBase, BlockType>("Game::WallMountedModelBlockBase");
             Family<ConnectingPostBlockBase, BlockType>("Game::ConnectingPostBlockBase");
             Family<StoneWallPostBlockBase, ConnectingPostBlockBase>("Game::StoneWallPostBlockBase");
+            Family<LadderBlock, BlockType>("Game::LadderBlock");
+            Family<WallLadderBlock, LadderBlock>("Game::WallLadderBlock");
+            Family<ToolItemBlock, OwnPictureItemBlock>("Game::ToolItemBlock");
             return {
                 Content<AirBlock, InvisibleBlock>("Game::AirBlock"),
                 Content<BedrockBlock, CubeBlock>("Game::BedrockBlock"),
@@ -266,7 +271,7 @@ namespace Game
                 Content<FaceMountedModelBlock, BlockType>("Game::FaceMountedModelBlock"),
                 Content<FourFacingTwoLayerModelBlock, BlockType>("Game::FourFacingTwoLayerModelBlock"),
                 Content<FaceConductorBlock, BlockType>("Game::FaceConductorBlock", "WireBlock"),
-                Content<SpriteContentBlock<258>, CrossSpriteBlock>("Game::SummitFlagBlock"),
+                Content<SpriteContentBlock<Contents::SummitFlag>, CrossSpriteBlock>("Game::SummitFlagBlock"),
                 Content<CubeContentBlock<87>, CubeBlock>("Game::PitCoverBlock"),
                 Content<RandomTiltModelBlock, BlockType>("Game::RandomTiltModelBlock"),
                 Content<CubeContentBlock<190>, CubeBlock>("Game::BuriedBoardsBlock"),
@@ -509,6 +514,21 @@ namespace Game
                 Content<CubeContentBlock<Contents::Rubble>, CubeBlock>("Game::RubbleBlock"),
                 Content<CubeContentBlock<Contents::OldBoards>, CubeBlock>("Game::OldBoardsBlock"),
                 Content<CubeContentBlock<Contents::LightCell>, CubeBlock>("Game::LightCellBlock"),
+                // The ladders, the digging tools, and what the bowls, sacks, baskets and flasks leave
+                // when they are worn out.
+                Content<WoodenLadderBlock, WallLadderBlock>("Game::WoodenLadderBlock"),
+                Content<IronLadderBlock, WallLadderBlock>("Game::IronLadderBlock"),
+                Content<StonePickBlock, ToolItemBlock>("Game::StonePickBlock"),
+                Content<IronPickBlock, ToolItemBlock>("Game::IronPickBlock"),
+                Content<StoneShovelBlock, ToolItemBlock>("Game::StoneShovelBlock"),
+                Content<IronShovelBlock, ToolItemBlock>("Game::IronShovelBlock"),
+                Content<StoneAxeBlock, ToolItemBlock>("Game::StoneAxeBlock"),
+                Content<IronAxeBlock, ToolItemBlock>("Game::IronAxeBlock"),
+                Content<CrackedBowlBlock, ConfiguredModelItemBlockBase>("Game::CrackedBowlBlock"),
+                Content<TornSackBlock, ConfiguredModelItemBlockBase>("Game::TornSackBlock"),
+                Content<BrokenBasketBlock, ConfiguredModelItemBlockBase>("Game::BrokenBasketBlock"),
+                Content<DriedFlaskBlock, ConfiguredModelItemBlockBase>("Game::DriedFlaskBlock"),
+                Content<EmptyFlaskBlock, ConfiguredModelItemBlockBase>("Game::EmptyFlaskBlock"),
                 // The shade of the surroundings in the scratch cells around a moving set.
                 Content<ShadowPlaceholderBlock, InvisibleBlock>("Game::ShadowPlaceholderBlock"),
             };

@@ -82,6 +82,45 @@ namespace Game::Contents
     constexpr int Straw = 171;
     constexpr int TinSpoon = 172;
 
+    // The plants, leaves and marks the terrain generators set.
+    constexpr int OakLeaves = 12;
+    constexpr int BirchLeaves = 13;
+    constexpr int SpruceLeaves = 14;
+    constexpr int PineLeaves = 225;
+    constexpr int AcaciaLeaves = 256;
+    constexpr int PalmLeaves = 263;
+    constexpr int TallGrass = 19;
+    constexpr int RedFlower = 20;
+    constexpr int YellowFlower = 24;
+    constexpr int BlueFlower = 25;
+    constexpr int WildRye = 174;
+    constexpr int Wheat = 204;
+    constexpr int Vine = 197;
+    constexpr int Twig = 23;
+    constexpr int Torch = 31;
+    constexpr int Spikes = 86;
+    constexpr int OfferingBowl = 132;
+    constexpr int MarkerStone = 189;
+    constexpr int SummitFlag = 258;
+    // The paint pail's yellow is the yellow flower itself.
+    static_assert(YellowPigment == YellowFlower);
+
+    // The wall-fixed blocks: the ladders.
+    constexpr int WoodenLadder = 59;
+    constexpr int IronLadder = 213;
+
+    // The sapling of the six trees (its data is the tree kind), the hand cannon's shot (Shot above)
+    // and the firework.
+    constexpr int Sapling = 119;
+    constexpr int Firework = 215;
+
+    // What the bowls, sacks, baskets and flasks become when they are worn out.
+    constexpr int CrackedBowl = 239;
+    constexpr int TornSack = 240;
+    constexpr int BrokenBasket = 241;
+    constexpr int DriedFlask = 242;
+    constexpr int EmptyFlask = 247;
+
     // The scratch cell that keeps the shade of the block it stands for.
     constexpr int ShadowPlaceholder = 257;
 
@@ -92,4 +131,12 @@ namespace Game::Contents
     constexpr int BrickStairs = 533;
     constexpr int AcaciaWood = 534;
     constexpr int Cabinet = 535;
+
+    // The digging tools.
+    constexpr int StonePick = 536;
+    constexpr int IronPick = 537;
+    constexpr int StoneShovel = 538;
+    constexpr int IronShovel = 539;
+    constexpr int StoneAxe = 540;
+    constexpr int IronAxe = 541;
 } // namespace Game::Contents

@@ -3,6 +3,8 @@
 #include "engine/media/ContentCache.h"
 #include "engine/platform/Time.h"
 #include "game/dialogs/DialogManager.h"
+#include "game/screens/GameScreen.h"
+#include "game/screens/Screen.h"
 #include "game/ui/controls/LabelWidget.h"
 #include "game/ui/panels/ListPanelWidget.h"
 #include "game/ui/WidgetInputState.h"
@@ -41,6 +43,13 @@ namespace Game
         return titleLabel->IsVisible() ? TitleBand : BoxPadding;
     }
 
+    float ListSelectionDialog::TopBarRoom() const
+    {
+        // Over a menu screen; not over the game screen nor over a player's view inside it.
+        const auto* screen = dynamic_cast<const Screen*>(ParentWidget());
+        return screen != nullptr && dynamic_cast<const GameScreen*>(screen) == nullptr ? TopBarHeight : 0.0f;
+    }
+
     void ListSelectionDialog::FitFrame(float largestHeight)
     {
         // All items when they fit; else as many whole items as fit and half of the next, which shows
@@ -69,12 +78,12 @@ namespace Game
         box->SetWidgetPosition(*listFrame, Engine::Vector2(BoxPadding, FrameTop()));
         Engine::Vector2 size(frame.X + 2.0f * BoxPadding, FrameTop() + frame.Y + BoxPadding);
         box->Size(size);
-        // Centred; but never over the screens' top bar, nor past the bottom edge.
+        // Centred; but never over a menu screen's top bar, nor past the bottom edge.
         float x = std::isfinite(space.X) ? std::max((space.X - size.X) / 2.0f, 0.0f) : 0.0f;
         float y = 0.0f;
         if (std::isfinite(space.Y))
         {
-            y = std::max((space.Y - size.Y) / 2.0f, TopBarHeight);
+            y = std::max((space.Y - size.Y) / 2.0f, TopBarRoom());
             y = std::max(std::min(y, space.Y - BottomMargin - size.Y), 0.0f);
         }
         SetWidgetPosition(*box, Engine::Vector2(x, y));
@@ -85,7 +94,7 @@ namespace Game
         // The frame keeps to the screen: what does not fit scrolls.
         float largest = requestedSize.Y;
         if (std::isfinite(parentAvailableSize.Y))
-            largest = std::min(largest, parentAvailableSize.Y - TopBarHeight - BottomMargin - FrameTop() - BoxPadding);
+            largest = std::min(largest, parentAvailableSize.Y - TopBarRoom() - BottomMargin - FrameTop() - BoxPadding);
         FitFrame(largest);
         PlaceBox(parentAvailableSize);
         Dialog::MeasureOverride(parentAvailableSize);

@@ -28,7 +28,8 @@ namespace Game
         // The box's room around the frame, and the band of the title above it.
         static constexpr float BoxPadding = 16.0f;
         static constexpr float TitleBand = 56.0f;
-        // What the box keeps clear of: the screens' top bar and a strip along the bottom edge.
+        // What the box keeps clear of: the top bar of a menu screen (a player's view in the game has
+        // none) and a strip along the bottom edge.
         static constexpr float TopBarHeight = 56.0f;
         static constexpr float BottomMargin = 8.0f;
 
@@ -59,6 +60,8 @@ namespace Game
     private:
         void Dismiss(const ListItem& item);
         float FrameTop() const;
+        // The band along the top that the box keeps clear of where it is shown now.
+        float TopBarRoom() const;
         void FitFrame(float largestHeight);
         // Sizes the box around the frame and places it in a space of that size (infinite: unknown).
         void PlaceBox(Engine::Vector2 space);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Exceptions.h"
 #include "engine/media/ContentCache.h"
+#include "engine/platform/Key.h"
 #include "game/dialogs/DialogManager.h"
 #include "game/ui/controls/ButtonWidget.h"
 #include "game/ui/controls/LabelWidget.h"
@@ -46,7 +47,9 @@ namespace Game
         WidgetInputState& input = Input();
         if (input.Cancel())
             Dismiss(button2->IsVisible() ? MessageDialogButton::Button2 : MessageDialogButton::Button1);
-        else if (input.Ok() || button1->IsClicked())
+        // Return takes a box with one button as that button; with two it could be either answer.
+        else if (input.Ok() || button1->IsClicked() ||
+                 (!button2->IsVisible() && input.IsKeyDownOnce(Engine::Key::Enter)))
             Dismiss(MessageDialogButton::Button1);
         else if (button2->IsClicked())
             Dismiss(MessageDialogButton::Button2);

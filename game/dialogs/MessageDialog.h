@@ -20,7 +20,7 @@ namespace Game
 
     // The general message box: a title, a text and one or two buttons. The cancel input gives the
     // refusing answer (the second button when there is one, else the only one); the confirm input
-    // and the first button give Button1. The box hides itself, then reports the answer.
+    // and the first button give Button1, and so does Return when there is only one button. The box hides itself, then reports the answer.
     class MessageDialog : public Dialog
     {
     public:

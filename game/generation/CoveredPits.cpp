@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "game/blocks/Contents.h"
 #include "game/generation/NoiseTerrainGenerator.h"
 #include "game/generation/StepRandom.h"
 #include "game/terrain/CellValue.h"
@@ -62,7 +63,7 @@ namespace Game
                         if (bottom)
                         {
                             int bit = random.Float(0.0f, 1.0f) < 0.33f ? 0 : 1;
-                            chunk.WriteCellLocal(x, l - n + 1, z, CellValue::Make(86, 0, bit));
+                            chunk.WriteCellLocal(x, l - n + 1, z, CellValue::Make(Contents::Spikes, 0, bit));
                         }
                     }
             }

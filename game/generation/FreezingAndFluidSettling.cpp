@@ -1,6 +1,7 @@
 #include "game/generation/FreezingAndFluidSettling.h"
 
 #include "game/blocks/BlockRegistry.h"
+#include "game/blocks/Contents.h"
 #include "game/blocks/shapes/FluidLikeBlock.h"
 #include "game/common/SimplexNoise.h"
 #include "game/generation/ContentGenerator.h"
@@ -60,7 +61,7 @@ namespace Game
                 else if (SurfaceLayerBehaviourSubsystem::CanCarrySurfaceLayer(value))
                     chunk.WriteCellLocal(x, y + 1, z, 61);
                 if (content == 8)
-                    chunk.WriteCellLocal(x, y, z, CellValue::Make(8, 0, 1));
+                    chunk.WriteCellLocal(x, y, z, CellValue::Make(Contents::Grass, 0, 1));
             }
     }
 

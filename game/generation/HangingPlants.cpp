@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/blocks/Contents.h"
 #include "game/blocks/shapes/WallPlaneBlock.h"
 #include "game/generation/NoiseTerrainGenerator.h"
 #include "game/generation/StepRandom.h"
@@ -64,7 +65,7 @@ namespace Game
                             --y;
                         if (openIsEmpty(y))
                         {
-                            int value = CellValue::Make(197, 0, CellFace::OppositeFace(f) & 3);
+                            int value = CellValue::Make(Contents::Vine, 0, CellFace::OppositeFace(f) & 3);
                             for (++y; y >= 1 && openIsEmpty(y); --y)
                             {
                                 chunk.WriteCellLocal(ox, y, oz, value);

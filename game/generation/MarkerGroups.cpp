@@ -67,7 +67,7 @@ namespace Game
             int t0 = random.Int(-1, 0);
             int t1 = random.Int(1, 2);
             int y0 = raised ? top + 2 : top + 1;
-            chunk.WriteCellLocal(px, y0, pz, CellValue::Make(189, 0, ((f & 1) << 3) | r));
+            chunk.WriteCellLocal(px, y0, pz, CellValue::Make(Contents::MarkerStone, 0, ((f & 1) << 3) | r));
 
             for (int t = t0; t <= t1; ++t)
             {
@@ -81,11 +81,11 @@ namespace Game
                         chunk.WriteCellLocal(x, y0 - 1, z, cover);
                         if (t == 1)
                         {
-                            int decoration = v < 0.2f   ? 20
-                                             : v < 0.3f ? 24
-                                             : v < 0.4f ? 25
-                                             : v < 0.5f ? CellValue::Make(31, 0, 4)
-                                             : v < 0.6f ? CellValue::Make(132, 0, backFace)
+                            int decoration = v < 0.2f   ? Contents::RedFlower
+                                             : v < 0.3f ? Contents::YellowFlower
+                                             : v < 0.4f ? Contents::BlueFlower
+                                             : v < 0.5f ? CellValue::Make(Contents::Torch, 0, 4)
+                                             : v < 0.6f ? CellValue::Make(Contents::OfferingBowl, 0, backFace)
                                                         : -1;
                             if (decoration >= 0)
                                 chunk.WriteCellLocal(x, y0, z, decoration);
@@ -115,13 +115,13 @@ namespace Game
                 {
                     if (strip)
                     {
-                        chunk.WriteCellLocal(x + sx, y, z + sz, CellValue::Make(31, 0, sideFace));
-                        chunk.WriteCellLocal(x - sx, y, z - sz, CellValue::Make(31, 0, otherSideFace));
+                        chunk.WriteCellLocal(x + sx, y, z + sz, CellValue::Make(Contents::Torch, 0, sideFace));
+                        chunk.WriteCellLocal(x - sx, y, z - sz, CellValue::Make(Contents::Torch, 0, otherSideFace));
                     }
                     if (t == -1)
-                        chunk.WriteCellLocal(x, y, z, CellValue::Make(31, 0, backFace));
+                        chunk.WriteCellLocal(x, y, z, CellValue::Make(Contents::Torch, 0, backFace));
                     if (t == 2)
-                        chunk.WriteCellLocal(x, y, z, CellValue::Make(31, 0, f));
+                        chunk.WriteCellLocal(x, y, z, CellValue::Make(Contents::Torch, 0, f));
                 }
             }
         }

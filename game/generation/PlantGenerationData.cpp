@@ -25,8 +25,9 @@ namespace Game
         // palm-like trees.
         constexpr std::array<int, PlantGenerationData::TreeKindCount> TrunkValues{Contents::OakWood, Contents::BirchWood, Contents::SpruceWood, Contents::PineWood, Contents::AcaciaWood, Contents::PalmWood};
         constexpr std::array<int, PlantGenerationData::TreeKindCount> LeafValues{
-            CellValue::Make(12, 0, 24),  CellValue::Make(13, 0, 24), 14, 225,
-            CellValue::Make(256, 0, 24), CellValue::Make(263, 0, 24)};
+            CellValue::Make(Contents::OakLeaves, 0, 24),    CellValue::Make(Contents::BirchLeaves, 0, 24),
+            Contents::SpruceLeaves,                         Contents::PineLeaves,
+            CellValue::Make(Contents::AcaciaLeaves, 0, 24), CellValue::Make(Contents::PalmLeaves, 0, 24)};
 
         using ShapeList = std::vector<std::shared_ptr<const TerrainBrush>>;
 
@@ -369,14 +370,14 @@ namespace Game
                 if (r < 0.04f)
                     return 20;
                 if (r < 0.07f)
-                    return 24;
+                    return Contents::YellowFlower;
                 if (r < 0.09f)
-                    return 25;
+                    return Contents::BlueFlower;
                 if (r < 0.17f)
-                    return CellValue::Make(174, 0, 15);
+                    return CellValue::Make(Contents::WildRye, 0, 15);
                 if (r < 0.19f)
-                    return CellValue::Make(204, 0, 10);
-                return 19;
+                    return CellValue::Make(Contents::Wheat, 0, 10);
+                return Contents::TallGrass;
             }
             return 0;
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/math/MathHelpers.h"
+#include "game/blocks/Contents.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/TerrainChunk.h"
 
@@ -29,6 +30,6 @@ namespace Game
         if (best < 190 || best > 255 || bx < 1 || bx > 14 || bz < 1 || bz > 14)
             return;
         int level = static_cast<int>(4.0f * Engine::MathHelpers::LinearStep(190.0f, 256.0f, static_cast<float>(best)));
-        chunk.WriteCellLocal(bx, best, bz, CellValue::Make(258, 0, std::clamp(level, 0, 3)));
+        chunk.WriteCellLocal(bx, best, bz, CellValue::Make(Contents::SummitFlag, 0, std::clamp(level, 0, 3)));
     }
 } // namespace Game

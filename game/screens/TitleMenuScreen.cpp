@@ -98,6 +98,9 @@ namespace Game
                     Engine::Log::Warning(std::string("The screen \"") + name + "\" is not in the game.");
             }
 
+        // Ends the game as closing its window does.
+        if (FindChild<ButtonWidget>(Children(), "QuitButton")->IsClicked())
+            Engine::Window::Quit();
         if (Input().IsKeyDownOnce(Engine::Key::Escape))
             Engine::Window::Close();
     }

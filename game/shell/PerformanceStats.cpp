@@ -212,14 +212,15 @@ namespace Game
 
     float PerformanceStats::TextScale(int viewportWidth, int viewportHeight)
     {
-        // Whole pixels per font pixel, near the interface's own scale.
+        // Whole pixels per font pixel, at most the interface's own scale: rounded up, the line would
+        // reach from the corner past the middle of a 1280-pixel screen and over the screens' titles.
         float k = 1.0f;
         ScreenManager::InterfaceSize(static_cast<float>(viewportWidth), static_cast<float>(viewportHeight), k);
-        return Engine::MathHelpers::Round(std::clamp(k, 1.0f, 4.0f));
+        return Engine::MathHelpers::Floor(std::clamp(k, 1.0f, 4.0f));
     }
 
     Engine::BoundingRectangle PerformanceStats::TextBounds(int viewportWidth, int viewportHeight,
-                                                           const std::string& text)
+                                                           const std::string& text, bool inGame)
     {
         float k = 1.0f;
         ScreenManager::InterfaceSize(static_cast<float>(viewportWidth), static_cast<float>(viewportHeight), k);
@@ -228,11 +229,12 @@ namespace Game
         if (auto font = Engine::GlyphFont::DebugFont())
             size = font->MeasureText(Engine::TextForms::Utf8ToUtf16(text), Engine::Vector2(textScale, textScale),
                                      Engine::Vector2::Zero);
-        // At the right edge, below the band along the top where the interface keeps its bars and
-        // buttons (and a screen its top bar); never past the left or the bottom edge.
+        // At the right edge: in the game below the band along the top where the player's bars and
+        // buttons are, on a menu screen in the top corner, where the top bar has room beside its
+        // title and the rows below start; never past the left or the bottom edge.
         float right = static_cast<float>(viewportWidth) - TextMargin * k;
         float left = std::max(right - size.X, 0.0f);
-        float top = std::max(std::min(TextTop * k, static_cast<float>(viewportHeight) - size.Y), 0.0f);
+        float top = std::max(std::min(inGame ? TextTop * k : 0.0f, static_cast<float>(viewportHeight) - size.Y), 0.0f);
         return Engine::BoundingRectangle(left, top, left + size.X, top + size.Y);
     }
 
@@ -251,14 +253,20 @@ namespace Game
             {
                 char line[128];
                 float frame = AverageFrameTime();
-                std::snprintf(line, sizeof(line), "%.1fMB %.1fMB %.0f%% %.0ffps",
+                // Whole megabytes: the line stays short enough to stand in a menu's top corner
+                // beside the screen's title.
+                std::snprintf(line, sizeof(line), "%.0fMB %.0fMB %.0f%% %.0ffps",
                               static_cast<double>(s.allocated) / 1024.0 / 1024.0,
                               static_cast<double>(s.resident) / 1024.0 / 1024.0,
                               frame > 0.0f ? static_cast<double>(AverageUpdateTime() / frame * 100.0f) : 0.0,
                               frame > 0.0f ? 1.0 / static_cast<double>(frame) : 0.0);
                 s.text = line;
             }
-            Engine::BoundingRectangle bounds = TextBounds(viewport.Width, viewport.Height, s.text);
+            // A menu screen is any current screen but the game's; a view drawn without screens is a
+            // player's view too.
+            Screen* current = ScreenManager::CurrentScreen();
+            bool inGame = current == nullptr || dynamic_cast<GameScreen*>(current) != nullptr;
+            Engine::BoundingRectangle bounds = TextBounds(viewport.Width, viewport.Height, s.text, inGame);
             s.renderer->GetTextBatch()->QueueText(Engine::TextForms::Utf8ToUtf16(s.text), bounds.Min, 0.0f, TextColor,
                                                   Engine::TextAnchor::Default, Engine::Vector2(textScale, textScale));
             any = true;

@@ -9,7 +9,8 @@
 namespace Game
 {
     // How long frames take and how much memory the game uses: on request a line of text at the right
-    // edge, below the interface's top band, and a scrolling bar graph of frame times along the bottom of the screen
+    // edge (in the top-right corner of a menu screen, below the player's bars and buttons in the
+    // game), and a scrolling bar graph of frame times along the bottom of the screen
     // (settings DisplayStatisticsText and DisplayFrameTimeGraph). Once a world has been played for a
     // minute it measures three minutes of in-game frames and logs their average. Main thread only.
     class PerformanceStats
@@ -30,14 +31,17 @@ namespace Game
         // After the user interface: the text and the graph as the settings ask.
         static void Draw();
 
-        // Where the text line goes, in interface units: this far from the right edge, and its top this
-        // far down, below the player's bars and buttons and the screens' top bars.
+        // Where the text line goes, in interface units: this far from the right edge, and in the game
+        // its top this far down, below the player's bars and buttons. A menu screen has it in the
+        // corner, where its top bar leaves room beside the title.
         static constexpr float TextMargin = 12.0f;
         static constexpr float TextTop = 104.0f;
         // The text's scale on a render target of that size: whole pixels per font pixel.
         static float TextScale(int viewportWidth, int viewportHeight);
-        // The pixels the text line covers on a render target of that size.
-        static Engine::BoundingRectangle TextBounds(int viewportWidth, int viewportHeight, const std::string& text);
+        // The pixels the text line covers on a render target of that size, in the game or on a menu
+        // screen.
+        static Engine::BoundingRectangle TextBounds(int viewportWidth, int viewportHeight, const std::string& text,
+                                                    bool inGame = true);
 
         // Averages over the last second.
         static float AverageFrameTime();

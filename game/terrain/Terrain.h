@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -101,6 +102,19 @@ namespace Game
                 return 0;
             TerrainChunk* chunk = ChunkAtCell(x, z);
             return chunk ? chunk->Cells[static_cast<std::size_t>(TerrainChunk::CellIndex(x & 15, y, z & 15))] : 0;
+        }
+        // ReadCell for a thread other than the main thread and the updater's (the path worker), which
+        // the main thread's changes may meet: one atomic load, and a chunk whose cells the updater's
+        // thread is still making reads as empty, like one that is not there.
+        int ReadCellShared(int x, int y, int z) const
+        {
+            if (y < 0 || y >= 256)
+                return 0;
+            const TerrainChunk* chunk = ChunkAtCell(x, z);
+            if (chunk == nullptr || chunk->AreCellsBeingMade.load(std::memory_order_acquire))
+                return 0;
+            const int& cell = chunk->Cells[static_cast<std::size_t>(TerrainChunk::CellIndex(x & 15, y, z & 15))];
+            return std::atomic_ref<int>(const_cast<int&>(cell)).load(std::memory_order_relaxed);
         }
         int ReadCellContent(int x, int y, int z) const { return CellValue::Content(ReadCell(x, y, z)); }
         int ReadCellLight(int x, int y, int z) const { return CellValue::Light(ReadCell(x, y, z)); }

@@ -70,6 +70,12 @@ namespace Game
         // then the cells are the updater's thread's alone and its light steps store into them
         // plainly. Read and written by the thread that holds the updater's update lock.
         bool MainThreadSeesCells = false;
+        // For the other threads that read cells (the path worker), which must leave the cells alone
+        // while the updater's thread writes them plainly: set by the updater as it allocates the
+        // chunk (under the chunk readers' lock), cleared (release) where MainThreadSeesCells is set,
+        // read (acquire) by those threads before they read a cell of the chunk. A chunk allocated
+        // otherwise (a test's) is never being made.
+        std::atomic<bool> AreCellsBeingMade{false};
         // Fresh geometry waits in Geometry (set by the updater under the geometry's lock, tested by the
         // renderer first without it).
         std::atomic<bool> NewGeometryData{false};

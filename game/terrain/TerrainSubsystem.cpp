@@ -6,6 +6,7 @@
 #include "engine/core/Exceptions.h"
 #include "engine/platform/Log.h"
 #include "entity/EntityContainer.h"
+#include "game/subsystems/sky/SkySubsystem.h"
 #include "entity/ValueTree.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/generation/ContentGenerator.h"
@@ -170,6 +171,9 @@ namespace Game
             renderer->PrepareForDrawing(camera);
             renderer->DrawOpaque(camera);
             renderer->DrawAlphaTested(camera);
+            // The sky behind the world, where no cell was drawn.
+            if (auto* sky = Container()->FindSubsystem<SkySubsystem>(false))
+                sky->DrawBehindTerrain(camera);
         }
         else if (drawOrder == drawOrders[1])
             renderer->DrawTransparent(camera);
@@ -178,6 +182,24 @@ namespace Game
     std::optional<TerrainRaycastHit> TerrainSubsystem::Raycast(const Engine::Vector3& start, const Engine::Vector3& end,
                                                                bool useInteractionBoxes, bool skipEmptyCells,
                                                                const std::function<bool(int, float)>& predicate) const
+    {
+        return RaycastWith(start, end, useInteractionBoxes, skipEmptyCells, predicate,
+                           [this](int x, int y, int z) { return terrain->ReadCell(x, y, z); });
+    }
+
+    std::optional<TerrainRaycastHit>
+    TerrainSubsystem::RaycastSharedCells(const Engine::Vector3& start, const Engine::Vector3& end, bool useInteractionBoxes,
+                                         bool skipEmptyCells, const std::function<bool(int, float)>& predicate) const
+    {
+        return RaycastWith(start, end, useInteractionBoxes, skipEmptyCells, predicate,
+                           [this](int x, int y, int z) { return terrain->ReadCellShared(x, y, z); });
+    }
+
+    template <typename Read>
+    std::optional<TerrainRaycastHit> TerrainSubsystem::RaycastWith(const Engine::Vector3& start, const Engine::Vector3& end,
+                                                                   bool useInteractionBoxes, bool skipEmptyCells,
+                                                                   const std::function<bool(int, float)>& predicate,
+                                                                   Read read) const
     {
         float distance = Engine::Vector3::Distance(start, end);
         Engine::Vector3 direction = Engine::Vector3::Normalize(end - start);
@@ -206,7 +228,7 @@ namespace Game
         // the bound only guards against a walk that NaN coordinates would never end.
         for (int guard = 0; guard < 4000; ++guard)
         {
-            int value = terrain->ReadCell(cell[0], cell[1], cell[2]);
+            int value = read(cell[0], cell[1], cell[2]);
             int content = CellValue::Content(value);
             if (content != 0 || !skipEmptyCells)
             {

@@ -62,6 +62,10 @@ namespace Game
         std::optional<TerrainRaycastHit> Raycast(const Engine::Vector3& start, const Engine::Vector3& end,
                                                  bool useInteractionBoxes, bool skipEmptyCells,
                                                  const std::function<bool(int, float)>& predicate) const;
+        // The same for the path worker's thread, reading cells as Terrain::ReadCellShared does.
+        std::optional<TerrainRaycastHit> RaycastSharedCells(const Engine::Vector3& start, const Engine::Vector3& end,
+                                                            bool useInteractionBoxes, bool skipEmptyCells,
+                                                            const std::function<bool(int, float)>& predicate) const;
         // Writes the value (light 0), lowers the chunk states around the cell and tells the handlers.
         void ChangeCell(int x, int y, int z, int value, bool countModification = true);
         // Lets the block drop its items and show debris, then changes the cell.
@@ -87,6 +91,10 @@ namespace Game
         BlockBehaviourRegistry* BlockBehaviours() const { return blockBehaviours; }
 
     private:
+        template <typename Read>
+        std::optional<TerrainRaycastHit> RaycastWith(const Engine::Vector3& start, const Engine::Vector3& end,
+                                                     bool useInteractionBoxes, bool skipEmptyCells,
+                                                     const std::function<bool(int, float)>& predicate, Read read) const;
         struct PointHash
         {
             std::size_t operator()(const Engine::Point3& p) const { return static_cast<std::size_t>(p.GetHashCode()); }

@@ -513,7 +513,10 @@ namespace Game
                 chunk->UpgradedState = chunk->ThreadState;
                 // The main thread takes the cells of a chunk of state 5 or more as there to change.
                 if (chunk->ThreadState >= 5)
+                {
                     chunk->MainThreadSeesCells = true;
+                    chunk->AreCellsBeingMade.store(false, std::memory_order_release);
+                }
             }
             chunk->WasUpgraded = false;
         }
@@ -594,7 +597,7 @@ namespace Game
                     Engine::Vector2 p((static_cast<float>(cx) + 0.5f) * 16.0f, (static_cast<float>(cz) + 0.5f) * 16.0f);
                     if (!location.IsChunkInRange(p))
                         continue;
-                    terrain->AllocateChunk(cx, cz);
+                    terrain->AllocateChunk(cx, cz)->AreCellsBeingMade.store(true, std::memory_order_relaxed);
                     DowngradeChunkNeighborhoodState(Engine::Point2(cx, cz), 0, 0, false);
                     DowngradeChunkNeighborhoodState(Engine::Point2(cx, cz), 1, 5, false);
                     changed = true;

@@ -2,6 +2,7 @@
 
 #include "engine/graphics/BatchRenderer2D.h"
 #include "engine/graphics/BatchRenderer3D.h"
+#include "engine/graphics/DrawPasses.h"
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/math/IntArithmetic.h"
 #include "engine/math/MathHelpers.h"
@@ -178,6 +179,7 @@ namespace Game
 
     void DrawContext::Render()
     {
+        Engine::DrawPasses::Begin("interface");
         Rectangle start = Engine::GraphicsDevice::ScissorRectangle();
         std::int32_t layer = 0;
         for (const DrawItem& item : drawItems)

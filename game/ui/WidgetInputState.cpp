@@ -391,6 +391,7 @@ namespace Game
             {
                 if (*shared)
                     (*shared)(std::nullopt);
-            });
+            },
+            maxLength);
     }
 } // namespace Game

@@ -1,10 +1,12 @@
 #include "game/view/DrawSubsystem.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "entity/Component.h"
 #include "entity/Entity.h"
 #include "entity/EntityContainer.h"
+#include "engine/graphics/DrawPasses.h"
 #include "game/view/Drawable.h"
 
 namespace Game
@@ -58,7 +60,25 @@ namespace Game
                                            [](int o, const std::pair<int, Drawable*>& p) { return o < p.first; });
                 drawQueue.insert(at, {order, drawable});
             }
-        for (size_t i = 0; i < drawQueue.size(); ++i)
-            drawQueue[i].second->Draw(camera, drawQueue[i].first);
+        struct Done
+        {
+            std::size_t& Index;
+            ~Done() { Index = SIZE_MAX; }
+        } done{drawing};
+        for (drawing = 0; drawing < drawQueue.size(); ++drawing)
+        {
+            if (Engine::DrawPasses::Observer)
+                Engine::DrawPasses::Begin(typeid(*drawQueue[drawing].second).name(), drawQueue[drawing].first);
+            drawQueue[drawing].second->Draw(camera, drawQueue[drawing].first);
+        }
+    }
+
+    bool DrawSubsystem::DrawsLater(const Drawable& drawable, int order) const
+    {
+        if (drawing >= drawQueue.size())
+            return false;
+        return std::any_of(drawQueue.begin() + static_cast<std::ptrdiff_t>(drawing) + 1, drawQueue.end(),
+                           [&](const std::pair<int, Drawable*>& call)
+                           { return call.first == order && call.second == &drawable; });
     }
 } // namespace Game

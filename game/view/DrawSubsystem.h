@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -31,6 +33,9 @@ namespace Game
         // Draws the world for one view through its camera.
         void Draw(Camera& camera);
 
+        // While Draw runs: whether the drawable's call of the order is still to come in it.
+        bool DrawsLater(const Drawable& drawable, int order) const;
+
         // The (draw order, drawable) calls of the last Draw, in the order they were made.
         const std::vector<std::pair<int, Drawable*>>& DrawQueue() const { return drawQueue; }
 
@@ -38,5 +43,7 @@ namespace Game
         std::vector<Drawable*> drawables;
         // Kept between frames so that a steady frame allocates nothing.
         std::vector<std::pair<int, Drawable*>> drawQueue;
+        // The call Draw makes now, or none (past the queue) outside Draw.
+        std::size_t drawing = SIZE_MAX;
     };
 } // namespace Game

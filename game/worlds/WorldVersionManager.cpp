@@ -241,9 +241,14 @@ namespace Game
             throw Engine::InvalidOperationException("There is no world in " + directory + ".");
         // A world file that a stop cut short, or that is damaged otherwise, gives way to the backup
         // world file the last save kept (or to one rebuilt for the chunks) before anything reads it.
+        // Where the game cannot write, nothing is repaired, upgraded or cleared away: a world that
+        // needs any of it does not open, and the player is told why.
+        const bool writable = WorldStore::IsWorldWritable(directory);
         if (!WorldStore::IsXmlFileWithRoot(Engine::FileStorage::CombinePaths(directory, WorldFile::FileName),
                                            WorldFile::RootElement))
         {
+            if (!writable)
+                throw Engine::IOException(ReadOnlyDamagedText);
             WorldStore::RepairWorldFile(directory);
             info = WorldStore::GetWorldInfo(directory, converters);
         }
@@ -251,14 +256,17 @@ namespace Game
         {
             // A step killed after its commit but before it deleted the files it replaced leaves them
             // behind; no later step would.
-            FormatStepConverter::DeleteLeftovers(directory);
+            if (writable)
+                FormatStepConverter::DeleteLeftovers(directory);
             return;
         }
-        Engine::Log::Information("Upgrading a world to format version " + CurrentWorldFormatVersion() + ".");
         std::unique_ptr<ConverterList> path =
             FindConverterPath(info->FormatVersion, CurrentWorldFormatVersion(), converters, 0);
         if (!path)
             ThrowNoPath(info->FormatVersion);
+        if (!writable)
+            throw Engine::IOException(ReadOnlyUpgradeText);
+        Engine::Log::Information("Upgrading a world to format version " + CurrentWorldFormatVersion() + ".");
         for (const auto& step : *path)
         {
             LogStep(*step);

@@ -52,7 +52,16 @@ namespace Game
         // Upgrades a stored world folder on disk. A world of the current format is never opened for
         // writing; a failing step ends the upgrade with its error, the steps done before it stay. A
         // world file that cannot be read is repaired first (WorldStore::RepairWorldFile): the backup
-        // world file takes its place.
+        // world file takes its place. A world stored where the game cannot write is left as it is:
+        // one that needs an upgrade or a repair fails with ReadOnlyUpgradeText or ReadOnlyDamagedText.
+        static constexpr const char* ReadOnlyUpgradeText =
+            "This world was made by an earlier version of the game and must be upgraded before it can be "
+            "played, but it is stored where the game cannot write. Copy it to a folder the game can write "
+            "and open it there; nothing of it was changed.";
+        static constexpr const char* ReadOnlyDamagedText =
+            "This world's file is damaged and must be replaced by its backup before the world can be "
+            "played, but it is stored where the game cannot write. Copy it to a folder the game can write "
+            "and open it there; nothing of it was changed.";
         static void UpgradeWorld(const std::string& directory);
         static void UpgradeWorld(const std::string& directory, const ConverterList& converters);
 

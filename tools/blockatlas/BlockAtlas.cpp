@@ -817,42 +817,92 @@ namespace
         return tile;
     }
 
-    // A mushroom: a pale stem under a cap of the given colour, with spots when asked.
-    Tile Mushroom(std::uint32_t seed, Color cap, Color spots, int capWidth, int stemHeight, bool spotted)
+    // A young tree: a thin stem with leaves in tufts, broad (round crown), narrow (a spire of
+    // tiers) or fanned (fronds from the top).
+    enum class SaplingShape
+    {
+        Broad,
+        Spire,
+        Fan,
+    };
+
+    Tile Sapling(std::uint32_t seed, SaplingShape shape, Color leaf, Color stem)
     {
         Tile tile = Transparent();
-        const Color stem(226, 214, 190);
-        for (int y = Size - stemHeight; y < Size; ++y)
+        for (int y = 6; y < Size; ++y)
         {
             tile.At(7, y) = stem;
-            tile.At(8, y) = Shade(stem, 0.9f);
+            if (y > 11)
+                tile.At(8, y) = Shade(stem, 0.8f);
         }
-        int top = Size - stemHeight - 3;
-        for (int dy = 0; dy < 3; ++dy)
+        auto leafAt = [&](int x, int y, float shade) {
+            if (x < 0 || x >= Size || y < 0 || y >= Size)
+                return;
+            float r = Random(seed, x, y);
+            tile.At(x, y) = Shade(leaf, shade * (r < 0.3f ? 0.8f : (r > 0.85f ? 1.15f : 1.0f)));
+        };
+        switch (shape)
         {
-            int half = capWidth / 2 - (2 - dy);
-            for (int x = 8 - half; x < 8 + half; ++x)
+        case SaplingShape::Broad:
+            for (int y = 1; y < 10; ++y)
+                for (int x = 2; x < 14; ++x)
+                {
+                    float dx = static_cast<float>(x) - 7.5f, dy = static_cast<float>(y) - 5.0f;
+                    if (dx * dx / 30.0f + dy * dy / 16.0f <= 1.0f && Random(seed, x, y, 1) < 0.85f)
+                        leafAt(x, y, dy > 1.5f ? 0.8f : 1.0f);
+                }
+            break;
+        case SaplingShape::Spire:
+            for (int tier = 0; tier < 4; ++tier)
             {
-                Color c = dy == 2 ? Shade(cap, 0.75f) : cap;
-                if (spotted && Random(seed, x, dy) < 0.3f && dy < 2)
-                    c = spots;
-                tile.At(x, top + dy) = c;
+                int top = 1 + tier * 3, half = 1 + tier;
+                for (int dy = 0; dy < 3; ++dy)
+                    for (int x = 7 - half - dy / 2; x <= 8 + half + dy / 2; ++x)
+                        if (Random(seed, x, top + dy, 2) < 0.9f)
+                            leafAt(x, top + dy, dy == 2 ? 0.75f : 1.0f);
             }
+            break;
+        case SaplingShape::Fan:
+            for (int frond = 0; frond < 5; ++frond)
+            {
+                float angle = 3.14159f * (0.1f + 0.2f * static_cast<float>(frond));
+                for (int step = 1; step < 8; ++step)
+                {
+                    float t = static_cast<float>(step);
+                    int x = 7 + static_cast<int>(std::lround(std::cos(angle) * t));
+                    int y = 6 - static_cast<int>(std::lround(std::sin(angle) * t * 0.8f - 0.04f * t * t));
+                    leafAt(x, y, 1.0f);
+                    leafAt(x, y + 1, 0.8f);
+                }
+            }
+            break;
         }
         return tile;
     }
 
-    // A round puffball sitting on the ground.
-    Tile Puffball(Color skin)
+    // A ladder leaning on a wall: two rails and four rungs with a pale lit edge, in greys for the
+    // ladder's own colour to tint; the gaps are cut out.
+    Tile Ladder()
     {
         Tile tile = Transparent();
-        for (int y = 9; y < 16; ++y)
-            for (int x = 3; x < 13; ++x)
+        const Color light(236, 236, 236), mid(200, 200, 200), dark(150, 150, 150);
+        for (int y = 0; y < Size; ++y)
+        {
+            float r = Random(913, 0, y);
+            tile.At(2, y) = light;
+            tile.At(3, y) = r < 0.2f ? dark : mid;
+            tile.At(12, y) = light;
+            tile.At(13, y) = r > 0.8f ? dark : mid;
+        }
+        for (int rung = 0; rung < 4; ++rung)
+        {
+            int y = 1 + rung * 4;
+            for (int x = 4; x < 12; ++x)
             {
-                float dx = static_cast<float>(x) - 7.5f, dy = static_cast<float>(y) - 12.0f;
-                if (dx * dx / 25.0f + dy * dy / 12.0f <= 1.0f)
-                    tile.At(x, y) = (dx + dy < -2.0f) ? Shade(skin, 1.12f) : (dx + dy > 3.0f ? Shade(skin, 0.8f) : skin);
+                tile.At(x, y) = Random(914, x, y) < 0.15f ? mid : light;
+                tile.At(x, y + 1) = dark;
             }
+        }
         return tile;
     }
 
@@ -1842,84 +1892,55 @@ namespace
         return tile;
     }
 
-    // --- The blasting charges and the unknown item ----------------------------------------------
+    // --- The hand cannon's shot and the unknown item ----------------------------------------------
 
-    // A keg standing upright: bulging staves between two dark iron hoops, the lid's fuse sticking
-    // up. A powder keg is warm oak with a red band; a sodden one is grey-blue, dark with water,
-    // dripping from its foot.
-    Tile Keg(bool sodden)
+    // A lead ball at (cx, cy): dull grey, lit from the upper left, with a dark rim below.
+    void LeadBall(Tile& tile, float cx, float cy, float radius)
     {
-        Tile tile = Transparent();
-        const Color staves[3] = {sodden ? Color(84, 92, 104) : Color(150, 96, 50),
-                                 sodden ? Color(96, 106, 118) : Color(172, 112, 60),
-                                 sodden ? Color(70, 78, 90) : Color(132, 84, 44)};
-        const Color hoop = sodden ? Color(40, 46, 54) : Color(54, 54, 60);
-        for (int y = 3; y < 15; ++y)
-        {
-            const int bulge = y >= 6 && y <= 11 ? 1 : 0;
-            for (int x = 3 - bulge; x < 13 + bulge; ++x)
+        const Color lead(112, 116, 124);
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
             {
-                Color c = staves[static_cast<std::size_t>((x + 1) / 3 % 3)];
-                if ((x + 1) % 3 == 0)
-                    c = Shade(c, 0.8f);
-                if (x == 3 - bulge)
-                    c = Shade(c, 0.75f);
-                if (x == 12 + bulge)
-                    c = Shade(c, 1.15f);
+                float dx = static_cast<float>(x) + 0.5f - cx, dy = static_cast<float>(y) + 0.5f - cy;
+                float d = std::sqrt(dx * dx + dy * dy);
+                if (d > radius)
+                    continue;
+                float light = 1.0f - 0.35f * (dx + dy) / (radius * 1.414f);
+                Color c = Shade(lead, light);
+                if (d > radius - 0.9f && dx + dy > 0.0f)
+                    c = Shade(lead, 0.6f);
+                if (dx * dx + dy * dy < 1.2f * radius && dx < 0.0f && dy < 0.0f && d > radius * 0.25f &&
+                    d < radius * 0.5f)
+                    c = Shade(lead, 1.45f);
                 tile.At(x, y) = c;
             }
-        }
-        for (int x = 3; x < 13; ++x)
-        {
-            tile.At(x, 3) = Shade(staves[1], 1.2f);
-            tile.At(x, 14) = Shade(staves[2], 0.8f);
-        }
-        for (int y : {4, 12})
-            for (int x = 2; x < 14; ++x)
-                if (tile.Get(x, y).A() != 0)
-                    tile.At(x, y) = hoop;
-        if (!sodden)
-            for (int y = 7; y < 10; ++y)
-                for (int x = 2; x < 14; ++x)
-                    if (tile.Get(x, y).A() != 0)
-                        tile.At(x, y) = y == 8 ? Color(210, 40, 32) : Color(176, 30, 26);
-        // The fuse.
-        tile.At(8, 2) = tile.At(8, 1) = sodden ? Color(60, 66, 74) : Color(40, 34, 30);
-        tile.At(9, 0) = sodden ? Color(60, 66, 74) : Color(40, 34, 30);
-        if (sodden)
-        {
-            for (int y = 5; y < 14; y += 3)
-                tile.At(5 + y % 4, y) = Color(150, 190, 230);
-            tile.At(4, 15) = tile.At(11, 15) = Color(120, 170, 220);
-        }
+    }
+
+    // One round ball for the cannon.
+    Tile MusketBall()
+    {
+        Tile tile = Transparent();
+        LeadBall(tile, 8.0f, 8.5f, 5.5f);
         return tile;
     }
 
-    // A bundle of firecrackers: three red paper tubes tied with a gold band, their fuses twisted
-    // into one that is burning at its tip.
-    Tile Firecracker()
+    // A load of buckshot: a cloth bag tied at the neck, small balls showing at its open top.
+    Tile Buckshot()
     {
         Tile tile = Transparent();
-        for (int tube = 0; tube < 3; ++tube)
-        {
-            const int x0 = 3 + 4 * tube, top = tube == 1 ? 4 : 5;
-            for (int y = top; y < 15; ++y)
-                for (int x = x0; x < x0 + 3; ++x)
-                    tile.At(x, y) = x == x0 ? Color(150, 20, 24) : (x == x0 + 2 ? Color(236, 70, 60) : Color(206, 36, 36));
-            for (int x = x0; x < x0 + 3; ++x)
+        const Color cloth(196, 178, 140);
+        for (int y = 6; y < 15; ++y)
+            for (int x = 3; x < 13; ++x)
             {
-                tile.At(x, top) = Color(232, 220, 190);
-                tile.At(x, 14) = Color(120, 16, 20);
+                float dx = static_cast<float>(x) - 7.5f, dy = static_cast<float>(y) - 10.5f;
+                if (dx * dx / 25.0f + dy * dy / 20.0f <= 1.0f)
+                    tile.At(x, y) = Shade(cloth, (x + y) % 3 == 0 ? 0.88f : (dx < -2.0f ? 0.8f : 1.0f));
             }
-            tile.At(x0 + 1, top - 1) = Color(60, 50, 40);
-        }
-        for (int x = 3; x < 14; ++x)
-            for (int y = 9; y < 11; ++y)
-                if (tile.Get(x, y).A() != 0)
-                    tile.At(x, y) = y == 9 ? Color(250, 214, 80) : Color(214, 170, 50);
-        tile.At(7, 3) = tile.At(8, 2) = tile.At(9, 2) = Color(60, 50, 40);
-        tile.At(10, 1) = Color(255, 236, 120);
-        tile.At(9, 0) = tile.At(11, 0) = tile.At(11, 2) = Color(255, 170, 40);
+        for (int x = 6; x < 10; ++x)
+            tile.At(x, 6) = Color(120, 70, 40);
+        LeadBall(tile, 6.0f, 4.0f, 2.0f);
+        LeadBall(tile, 9.5f, 3.5f, 2.0f);
+        LeadBall(tile, 8.0f, 1.8f, 1.6f);
         return tile;
     }
 
@@ -2776,10 +2797,11 @@ int main(int argc, char** argv)
         for (int stage = 0; stage < 8; ++stage)
             Place(atlas, 88 + stage, GrainStalks(stage));
         // The mushrooms' kinds.
-        Place(atlas, 56, Mushroom(351, Color(150, 98, 58), Color(150, 98, 58), 10, 5, false));
-        Place(atlas, 72, Mushroom(352, Color(206, 40, 34), Color(246, 240, 226), 12, 6, true));
-        Place(atlas, 73, Puffball(Color(222, 214, 186)));
-        Place(atlas, 110, Mushroom(353, Color(70, 210, 200), Color(200, 255, 240), 8, 7, true));
+        // The saplings of the six trees: oak; birch and acacia; the two needled trees; the palm.
+        Place(atlas, 56, Sapling(351, SaplingShape::Broad, Color(80, 140, 50), Color(110, 78, 48)));
+        Place(atlas, 72, Sapling(352, SaplingShape::Broad, Color(140, 176, 70), Color(200, 196, 180)));
+        Place(atlas, 73, Sapling(353, SaplingShape::Spire, Color(46, 102, 64), Color(96, 66, 44)));
+        Place(atlas, 110, Sapling(354, SaplingShape::Fan, Color(128, 160, 60), Color(150, 120, 80)));
         // Small items.
         Place(atlas, 57, Twig());
         Place(atlas, 58, Flint());
@@ -2888,10 +2910,11 @@ int main(int argc, char** argv)
         Place(atlas, 255, SeaGlass());
         // The cow charm.
         Place(atlas, 232, CowCharm());
-        // The three blasting charges, and the tile of an item whose kind is unknown.
-        Place(atlas, 236, Keg(false));
-        Place(atlas, 237, Keg(true));
-        Place(atlas, 238, Firecracker());
+        // The shot (a ball, drawn small for a pellet, and a load of buckshot), the ladders, and the
+        // tile of an item whose kind is unknown.
+        Place(atlas, 236, MusketBall());
+        Place(atlas, 237, Buckshot());
+        Place(atlas, 238, Ladder());
         Place(atlas, 229, UnknownItem());
         PlaceCircuitTiles(atlas);
         PlaceDoorTiles(atlas);

@@ -274,31 +274,33 @@ namespace
             writer.Save(folder + "/Cabinet.dae");
         }
     }
-    // A rowing boat of planks, its bow towards -Z: a flat bottom, two sides, a raised bow and stern, a
-    // seat across the middle and an oar shipped along each side. It is 1 wide and 2 long; each half
-    // of it is textured as a cell of its own, so that no face reaches beyond its tile.
+    // A rowing boat of planks, its bow towards -Z: a solid bottom whose floor lies above the water
+    // line (a floating boat sinks about a fifth of a cell into the water, and the water must not show
+    // inside it), two sides, a raised bow and stern, a seat across the middle and an oar shipped along
+    // each side. It is 1 wide and 2 long; each half of it is textured as a cell of its own, so that no
+    // face reaches beyond its tile.
     void WriteBoat(const std::string& folder)
     {
         MeshBuilder boat;
-        const float w = 0.5f, t = 0.08f;
+        const float w = 0.5f, t = 0.08f, floor = 0.26f, gunwale = 0.5f;
         for (float half : {-1.0f, 1.0f})
         {
             // The half from z 0 to z = half, textured as the cell it would fill.
             boat.TextureZOffset = -0.5f * half;
             float z0 = half < 0.0f ? -1.0f + t : 0.0f, z1 = half < 0.0f ? 0.0f : 1.0f - t;
-            boat.Box(Vector3(-w + t, 0.0f, z0), Vector3(w - t, t, z1), PlanksSlot);
-            boat.Box(Vector3(-w, 0.0f, z0), Vector3(-w + t, 0.45f, z1), PlanksSlot);
-            boat.Box(Vector3(w - t, 0.0f, z0), Vector3(w, 0.45f, z1), PlanksSlot);
+            boat.Box(Vector3(-w + t, 0.0f, z0), Vector3(w - t, floor, z1), PlanksSlot);
+            boat.Box(Vector3(-w, 0.0f, z0), Vector3(-w + t, gunwale, z1), PlanksSlot);
+            boat.Box(Vector3(w - t, 0.0f, z0), Vector3(w, gunwale, z1), PlanksSlot);
             float e0 = half < 0.0f ? -1.0f : 1.0f - t, e1 = half < 0.0f ? -1.0f + t : 1.0f;
-            boat.Box(Vector3(-w, 0.0f, e0), Vector3(w, half < 0.0f ? 0.55f : 0.5f, e1), PlanksSlot);
-            boat.Box(Vector3(-w + t, 0.28f, half < 0.0f ? -0.15f : 0.0f), Vector3(w - t, 0.34f, half < 0.0f ? 0.0f : 0.15f),
+            boat.Box(Vector3(-w, 0.0f, e0), Vector3(w, half < 0.0f ? 0.6f : 0.55f, e1), PlanksSlot);
+            boat.Box(Vector3(-w + t, 0.36f, half < 0.0f ? -0.15f : 0.0f), Vector3(w - t, 0.42f, half < 0.0f ? 0.0f : 0.15f),
                      PlanksSlot);
             // The oars, shaft and blade, lying along the gunwales.
             for (float side : {-1.0f, 1.0f})
             {
                 float x0 = side < 0.0f ? -w + t : w - 2.0f * t;
-                boat.Box(Vector3(x0, 0.45f, half < 0.0f ? -0.8f : 0.0f), Vector3(x0 + t, 0.5f, half < 0.0f ? 0.0f : 0.3f),
-                         PlanksSlot);
+                boat.Box(Vector3(x0, gunwale, half < 0.0f ? -0.8f : 0.0f),
+                         Vector3(x0 + t, gunwale + 0.05f, half < 0.0f ? 0.0f : 0.3f), PlanksSlot);
             }
         }
         boat.TextureZOffset = 0.0f;

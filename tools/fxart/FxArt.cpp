@@ -15,6 +15,9 @@
 // - Items/Heap.png and Items/Lump.png: two 16 x 16 pictures in greys that items of loose grains and
 //   of small round things are drawn from in colours of their own: a low heap of speckled grains,
 //   and a round lump lit from the upper left.
+// - Items/StonePick.png, IronPick.png, StoneShovel.png, IronShovel.png, StoneAxe.png, IronAxe.png:
+//   the digging tools, 16 x 16 pixel art of a tool lying corner to corner: a wooden haft in two
+//   browns and a head of speckled grey stone or of bright iron with a lit edge; transparent around.
 // - Particles/Splash.png: the drops of a splash, 2 x 2 cells of 32 x 32 in reading order, from a
 //   faint speck (cell 0) to a full round drop with a bright rim on its upper side (cell 3);
 // - Particles/MagmaDrops.png: the same drops in glowing orange, for a splash of magma;
@@ -269,6 +272,77 @@ namespace
                 v = v < 90 ? 90 : (v > 255 ? 255 : v);
                 image.SetPixel(x, y, Engine::Color(v, v, v));
             }
+        return image;
+    }
+
+    // A digging tool lying corner to corner: the haft from the lower left up to the head at the
+    // upper right. kind 0 is a pick (a curved head across the haft's top), 1 a shovel (a broad blade
+    // at the top), 2 an axe (a blade to one side of the top); iron is bright with a lit edge, stone
+    // speckled and dull.
+    Engine::Image Tool(int kind, bool iron)
+    {
+        Engine::Image image(16, 16, Engine::Color(0, 0, 0, 0));
+        const Engine::Color wood(150, 104, 60), woodDark(110, 74, 40);
+        const Engine::Color head = iron ? Engine::Color(196, 200, 208) : Engine::Color(132, 130, 126);
+        const Engine::Color headDark = iron ? Engine::Color(130, 136, 148) : Engine::Color(96, 94, 90);
+        const Engine::Color edge = iron ? Engine::Color(240, 244, 250) : Engine::Color(160, 158, 152);
+        Tools::Random random{iron ? 0x70A1u : 0x70A2u};
+        auto put = [&](int x, int y, Engine::Color c) {
+            if (x >= 0 && x < 16 && y >= 0 && y < 16)
+                image.SetPixel(x, y, c);
+        };
+        auto headAt = [&](int x, int y) {
+            Engine::Color c = head;
+            if (!iron && random.Unit() < 0.3)
+                c = headDark;
+            put(x, y, c);
+        };
+        // The haft, two pixels wide along the diagonal.
+        for (int i = 1; i < 12; ++i)
+        {
+            put(i, 15 - i, wood);
+            put(i + 1, 15 - i, woodDark);
+        }
+        switch (kind)
+        {
+        case 0:
+            // A curved head across the top of the haft, its points hanging down.
+            // A curved head across the top of the haft, its points bent back towards the hand.
+            for (int i = -10; i <= 10; ++i)
+            {
+                const double t = i * 0.5;
+                const int x = static_cast<int>(std::lround(11.0 + t - t * t / 10.0));
+                const int y = static_cast<int>(std::lround(3.5 + t + t * t / 10.0));
+                headAt(x, y);
+                headAt(x + 1, y);
+                put(x, y - 1, edge);
+            }
+            break;
+        case 1:
+            // A broad rounded blade at the top of the haft.
+            for (int y = 0; y < 7; ++y)
+                for (int x = 9; x < 16; ++x)
+                {
+                    double dx = x - 12.5, dy = y - 3.0;
+                    if (dx * dx + dy * dy <= 10.0 && dx + dy > -4.5)
+                        headAt(x, y);
+                }
+            for (int i = 0; i < 4; ++i)
+                put(11 + i, i, edge);
+            break;
+        default:
+            // A blade on one side of the haft's top, its cutting edge outward.
+            for (int y = 1; y < 8; ++y)
+                for (int x = 10; x < 16; ++x)
+                {
+                    double dx = x - 13.0, dy = y - 4.0;
+                    if (dx * dx / 9.0 + dy * dy / 12.0 <= 1.0 && x + y > 13)
+                        headAt(x, y);
+                }
+            for (int y = 2; y < 7; ++y)
+                put(15, y, edge);
+            break;
+        }
         return image;
     }
 
@@ -657,6 +731,12 @@ int main(int argc, char** argv)
     ok = ok && Tools::SavePng(Whistle(), (folder + "/Items/Whistle.png").c_str(), "cw_fxart");
     ok = ok && Tools::SavePng(Heap(), (folder + "/Items/Heap.png").c_str(), "cw_fxart");
     ok = ok && Tools::SavePng(Lump(), (folder + "/Items/Lump.png").c_str(), "cw_fxart");
+    const char* const toolNames[3] = {"Pick", "Shovel", "Axe"};
+    for (int kind = 0; kind < 3; ++kind)
+        for (bool iron : {false, true})
+            ok = ok && Tools::SavePng(Tool(kind, iron),
+                                      (folder + "/Items/" + (iron ? "Iron" : "Stone") + toolNames[kind] + ".png").c_str(),
+                                      "cw_fxart");
     ok = ok && Tools::SavePng(Splash(), (folder + "/Particles/Splash.png").c_str(), "cw_fxart");
     ok = ok && Tools::SavePng(MagmaDrops(), (folder + "/Particles/MagmaDrops.png").c_str(), "cw_fxart");
     ok = ok && Tools::SavePng(SmokeBurst(), (folder + "/Particles/SmokeBurst.png").c_str(), "cw_fxart");

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "game/blocks/Contents.h"
 #include "game/blocks/cubes/CubeBlock.h"
 
 namespace Game
@@ -110,7 +111,7 @@ namespace Game
     class OakLeavesBlock final : public SeasonalTintedCubeBlock
     {
     public:
-        static constexpr int Index = 12;
+        static constexpr int Index = Contents::OakLeaves;
         OakLeavesBlock();
         int GetAtlasSlotOfFace(int face, int value) const override;
     };
@@ -119,7 +120,7 @@ namespace Game
     class BirchLeavesBlock final : public SeasonalTintedCubeBlock
     {
     public:
-        static constexpr int Index = 13;
+        static constexpr int Index = Contents::BirchLeaves;
         BirchLeavesBlock();
         int GetAtlasSlotOfFace(int face, int value) const override;
     };
@@ -128,7 +129,7 @@ namespace Game
     class AcaciaLeavesBlock final : public SeasonalTintedCubeBlock
     {
     public:
-        static constexpr int Index = 256;
+        static constexpr int Index = Contents::AcaciaLeaves;
         AcaciaLeavesBlock();
         int GetAtlasSlotOfFace(int face, int value) const override;
     };
@@ -137,7 +138,7 @@ namespace Game
     class PalmLeavesBlock final : public SeasonalTintedCubeBlock
     {
     public:
-        static constexpr int Index = 263;
+        static constexpr int Index = Contents::PalmLeaves;
         PalmLeavesBlock();
         int GetAtlasSlotOfFace(int face, int value) const override;
     };
@@ -146,7 +147,7 @@ namespace Game
     class SpruceLeavesBlock final : public TintMapCubeBlock
     {
     public:
-        static constexpr int Index = 14;
+        static constexpr int Index = Contents::SpruceLeaves;
         SpruceLeavesBlock();
     };
 
@@ -154,7 +155,7 @@ namespace Game
     class PineLeavesBlock final : public TintMapCubeBlock
     {
     public:
-        static constexpr int Index = 225;
+        static constexpr int Index = Contents::PineLeaves;
         PineLeavesBlock();
     };
 } // namespace Game

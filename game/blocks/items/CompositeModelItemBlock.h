@@ -10,13 +10,13 @@
 
 namespace Game
 {
-    // Content 215: game pieces, put together from three parts of one model: a body in one of eight
-    // shapes, painted in one of eight colours; the wooden base it stands on, narrow or wide; and the
-    // band round its foot, plain or red. The four choices are the data bits, so there are 256
-    // pieces, each listed in the catalogue and each with a recipe of its own. A piece never stands
-    // in the terrain.
+    // Content 215: fireworks, drawn from three parts of one model: a rocket head in one of eight
+    // burst shapes, painted in one of eight colours; a stick, short for a low firework or long for
+    // a high one; and a fuse band, plain or red for a flickering burst. The four choices are the
+    // data bits, so there are 256 fireworks, each listed in the catalogue and each with a recipe
+    // of its own. A firework never stands in the terrain; its handler launches it.
     //
-    // Data bits: 0-2 shape, 3 wide base, 4 red band, 5-7 colour, 8-17 unused.
+    // Data bits: 0-2 burst shape, 3 high, 4 flickering, 5-7 colour, 8-17 unused.
     class CompositeModelItemBlock final : public BlockType
     {
     public:
@@ -26,25 +26,25 @@ namespace Game
         static constexpr const char* BandMeshName = "Band";
         static constexpr std::array<const char*, 8> ShapeMeshNames{"Ball",  "Cube", "Column", "Pyramid",
                                                                   "Star", "Ring", "Cross",  "Crown"};
-        static constexpr std::array<const char*, 8> ShapeNames{"Ball",  "Cube", "Column", "Pyramid",
-                                                              "Star", "Ring", "Cross",  "Crown"};
+        static constexpr std::array<const char*, 8> ShapeNames{"Ball",   "Cube",     "Column", "Cone",
+                                                              "Star",   "Ring",     "Cross",  "Crown"};
         static const std::array<Engine::Color, 8> Colours;
         static constexpr std::array<const char*, 8> ColourNames{"White",  "Cyan",  "Red",    "Blue",
                                                                "Yellow", "Green", "Orange", "Magenta"};
-        // {0} colour, {1} the band's word or nothing, {2} shape, {3} the base's words.
-        static constexpr const char* NameFormat = "{0}{1} {2} Piece, {3}";
-        static constexpr const char* BandText = " Banded";
-        static constexpr const char* WideText = "Wide Base";
-        static constexpr const char* NarrowText = "Narrow Base";
+        // {0} colour, {1} the flicker's word or nothing, {2} burst shape, {3} how high it flies.
+        static constexpr const char* NameFormat = "{0}{1} {2} Firework, {3}";
+        static constexpr const char* BandText = " Flickering";
+        static constexpr const char* WideText = "High";
+        static constexpr const char* NarrowText = "Low";
         static constexpr Engine::Color BandColour = Engine::Color(224, 0, 0);
-        // The recipes: the shape from the top row (A, B, C), the band's material either side of the
-        // paint in the middle row (D plain, E banded) and the base in the bottom row (E).
-        static constexpr const char* RecipeDescription = "Carve and paint game pieces";
-        static constexpr const char* IngredientA = "pebble";
-        static constexpr const char* IngredientB = "woodchips";
+        // The recipes: the burst from the top row (A, B, C), the case either side of the paint in
+        // the middle row (D plain, E flickering) and the sticks in the bottom row (E).
+        static constexpr const char* RecipeDescription = "Pack and paint fireworks";
+        static constexpr const char* IngredientA = "powder";
+        static constexpr const char* IngredientB = "sulphur";
         static constexpr const char* IngredientC = "rawcrystal";
-        static constexpr const char* IngredientD = "chalk";
-        static constexpr const char* IngredientE = "clay";
+        static constexpr const char* IngredientD = "parchment";
+        static constexpr const char* IngredientE = "stick";
         // A paint pail of a palette colour ("paint:" and its colour index); the pail is left empty.
         static constexpr const char* PaintPrefix = "paint:";
         static constexpr int RemainsContent = 90;

@@ -6,6 +6,7 @@
 #include "engine/math/Matrix.h"
 #include "game/blocks/BlockMesh.h"
 #include "game/blocks/BlockType.h"
+#include "game/blocks/Contents.h"
 
 namespace Game
 {
@@ -58,7 +59,7 @@ namespace Game
     public:
         static constexpr int Index = 440;
         ConfiguredItemA1Block()
-            : ConfiguredModelItemBlockBase(ConfiguredItemModels::A, Engine::Matrix::Identity, Engine::Color::White, 246)
+            : ConfiguredModelItemBlockBase(ConfiguredItemModels::A, Engine::Matrix::Identity, Engine::Color::White, Contents::RottenEgg)
         {
         }
     };
@@ -70,7 +71,7 @@ namespace Game
         static constexpr int Index = 441;
         ConfiguredItemB1Block()
             : ConfiguredModelItemBlockBase(ConfiguredItemModels::B, ConfiguredItemModels::Move(0.5625f, -0.875f),
-                                           Engine::Color(241, 231, 214), 247)
+                                           Engine::Color(241, 231, 214), Contents::EmptyFlask)
         {
         }
     };
@@ -93,7 +94,7 @@ namespace Game
     public:
         static constexpr int Index = 443;
         ConfiguredItemB3Block()
-            : ConfiguredModelItemBlockBase(ConfiguredItemModels::B, Engine::Matrix::Identity, Engine::Color::White, 242)
+            : ConfiguredModelItemBlockBase(ConfiguredItemModels::B, Engine::Matrix::Identity, Engine::Color::White, Contents::DriedFlask)
         {
         }
     };
@@ -117,7 +118,7 @@ namespace Game
         static constexpr int Index = 445;
         ConfiguredItemC1Block()
             : ConfiguredModelItemBlockBase(ConfiguredItemModels::C, Engine::Matrix::Identity,
-                                           Engine::Color(224, 170, 164), 239)
+                                           Engine::Color(224, 170, 164), Contents::CrackedBowl)
         {
         }
     };
@@ -129,7 +130,7 @@ namespace Game
         static constexpr int Index = 446;
         ConfiguredItemC2Block()
             : ConfiguredModelItemBlockBase(ConfiguredItemModels::C, Engine::Matrix::Identity,
-                                           Engine::Color(150, 69, 15), 239)
+                                           Engine::Color(150, 69, 15), Contents::CrackedBowl)
         {
         }
     };
@@ -152,7 +153,7 @@ namespace Game
     public:
         static constexpr int Index = 448;
         ConfiguredItemD1Block()
-            : ConfiguredModelItemBlockBase(ConfiguredItemModels::D, Engine::Matrix::Identity, Engine::Color::White, 240)
+            : ConfiguredModelItemBlockBase(ConfiguredItemModels::D, Engine::Matrix::Identity, Engine::Color::White, Contents::TornSack)
         {
         }
     };
@@ -164,7 +165,7 @@ namespace Game
         static constexpr int Index = 449;
         ConfiguredItemD2Block()
             : ConfiguredModelItemBlockBase(ConfiguredItemModels::D, Engine::Matrix::Identity,
-                                           Engine::Color(155, 122, 51), 240)
+                                           Engine::Color(155, 122, 51), Contents::TornSack)
         {
         }
     };
@@ -187,7 +188,7 @@ namespace Game
     public:
         static constexpr int Index = 451;
         ConfiguredItemE1Block()
-            : ConfiguredModelItemBlockBase(ConfiguredItemModels::E, Engine::Matrix::Identity, Engine::Color::White, 241)
+            : ConfiguredModelItemBlockBase(ConfiguredItemModels::E, Engine::Matrix::Identity, Engine::Color::White, Contents::BrokenBasket)
         {
         }
     };
@@ -199,7 +200,7 @@ namespace Game
         static constexpr int Index = 452;
         ConfiguredItemE2Block()
             : ConfiguredModelItemBlockBase(ConfiguredItemModels::E, Engine::Matrix::Identity,
-                                           Engine::Color(160, 80, 40), 241)
+                                           Engine::Color(160, 80, 40), Contents::BrokenBasket)
         {
         }
     };
@@ -213,6 +214,69 @@ namespace Game
         ConfiguredItemE3Block()
             : ConfiguredModelItemBlockBase(ConfiguredItemModels::E, ConfiguredItemModels::Move(-0.125f, 0.125f),
                                            Engine::Color::White, SharedWornOutValue)
+        {
+        }
+    };
+
+    // What the members above leave when they are worn out: the same models, dull and used up in
+    // their turn (worn-out value 0).
+
+    // A bowl whose glaze has crazed and chipped.
+    class CrackedBowlBlock final : public ConfiguredModelItemBlockBase
+    {
+    public:
+        static constexpr int Index = Contents::CrackedBowl;
+        CrackedBowlBlock()
+            : ConfiguredModelItemBlockBase(ConfiguredItemModels::C, Engine::Matrix::Identity,
+                                           Engine::Color(150, 146, 140), 0)
+        {
+        }
+    };
+
+    // A sack split along its seam.
+    class TornSackBlock final : public ConfiguredModelItemBlockBase
+    {
+    public:
+        static constexpr int Index = Contents::TornSack;
+        TornSackBlock()
+            : ConfiguredModelItemBlockBase(ConfiguredItemModels::D, Engine::Matrix::Identity,
+                                           Engine::Color(140, 124, 100), 0)
+        {
+        }
+    };
+
+    // A basket whose wicker has come undone.
+    class BrokenBasketBlock final : public ConfiguredModelItemBlockBase
+    {
+    public:
+        static constexpr int Index = Contents::BrokenBasket;
+        BrokenBasketBlock()
+            : ConfiguredModelItemBlockBase(ConfiguredItemModels::E, Engine::Matrix::Identity,
+                                           Engine::Color(130, 116, 96), 0)
+        {
+        }
+    };
+
+    // A leather flask cracked dry.
+    class DriedFlaskBlock final : public ConfiguredModelItemBlockBase
+    {
+    public:
+        static constexpr int Index = Contents::DriedFlask;
+        DriedFlaskBlock()
+            : ConfiguredModelItemBlockBase(ConfiguredItemModels::B, Engine::Matrix::Identity,
+                                           Engine::Color(150, 130, 110), 0)
+        {
+        }
+    };
+
+    // An empty clay flask, stained inside.
+    class EmptyFlaskBlock final : public ConfiguredModelItemBlockBase
+    {
+    public:
+        static constexpr int Index = Contents::EmptyFlask;
+        EmptyFlaskBlock()
+            : ConfiguredModelItemBlockBase(ConfiguredItemModels::B, ConfiguredItemModels::Move(0.5625f, -0.875f),
+                                           Engine::Color(176, 170, 160), 0)
         {
         }
     };

@@ -20,7 +20,7 @@ namespace Game
     } // namespace
 
     const std::array<std::string, VariantTableItemBlock::VariantCount> VariantTableItemBlock::DisplayNames{
-        "Blasting Keg", "Sodden Keg", "Firecrackers"};
+        "Musket Ball", "Buckshot", "Shot Pellet"};
 
     void VariantTableItemBlock::DrawAsItem(Engine::BatchRenderer3D& renderer, int value, Engine::Color color,
                                            float size, const Engine::Matrix& matrix,
@@ -43,10 +43,10 @@ namespace Game
         return variant ? DisplayNames[*variant] : std::string();
     }
 
-    float VariantTableItemBlock::GetExplosionPressure(int value) const
+    float VariantTableItemBlock::GetProjectilePower(int value) const
     {
         auto variant = Known(value);
-        return variant ? ExplosionPressures[*variant] : 0.0f;
+        return variant ? ProjectilePowers[*variant] : 0.0f;
     }
 
     float VariantTableItemBlock::GetNutritionalValue(int value) const

@@ -8,11 +8,11 @@
 
 namespace Game
 {
-    // Content 214: blasting charges, three kinds in one content, each a flat picture of its own tile.
-    // Data bits 0-3 hold the kind; bits 4-17 are left as they are. Everything that depends on the
-    // kind comes from one table per property; a kind outside the tables (only stored data from
-    // elsewhere holds one) shows the neutral unknown tile at the size asked for, has no name and
-    // neither blows up nor feeds anyone.
+    // Content 214: the hand cannon's shot, three kinds in one content, each a flat picture of its
+    // own tile. Data bits 0-3 hold the kind; bits 4-17 are left as they are. Everything that depends
+    // on the kind comes from one table per property; a kind outside the tables (only stored data
+    // from elsewhere holds one) shows the neutral unknown tile at the size asked for, has no name
+    // and neither hurts nor feeds anyone.
     class VariantTableItemBlock final : public FlatSpriteItemBlock
     {
     public:
@@ -21,14 +21,18 @@ namespace Game
         // The tile of a kind outside the tables.
         static constexpr int UnknownSlot = 229;
 
-        // The kinds: 0 a keg of blasting powder, 1 a keg soaked through (it no longer blows up),
-        // 2 a bundle of firecrackers.
-        static constexpr std::array<float, VariantCount> DrawScales{1.0f, 0.95f, 0.85f};
-        // The blast of a burning item (the explosions' pressure).
-        static constexpr std::array<float, VariantCount> ExplosionPressures{80.0f, 0.0f, 3.6f};
+        // The kinds: 0 a round ball, fired alone; 1 a load of buckshot, which the cannon fires as
+        // eight pellets; 2 a pellet.
+        static constexpr int MusketBall = 0;
+        static constexpr int Buckshot = 1;
+        static constexpr int Pellet = 2;
+        // A pellet is a ball drawn small.
+        static constexpr std::array<float, VariantCount> DrawScales{0.8f, 0.95f, 0.65f};
+        // How hard a shot of the kind strikes when it flies (the load itself never flies).
+        static constexpr std::array<float, VariantCount> ProjectilePowers{80.0f, 0.0f, 3.6f};
         // None of them is food.
         static constexpr std::array<float, VariantCount> NutritionalValues{0.0f, 0.0f, 0.0f};
-        static constexpr std::array<int, VariantCount> AtlasSlots{236, 237, 238};
+        static constexpr std::array<int, VariantCount> AtlasSlots{236, 237, 236};
         static const std::array<std::string, VariantCount> DisplayNames;
 
         static int GetVariant(int data) { return data & 0xF; }
@@ -38,7 +42,7 @@ namespace Game
                         const Engine::Matrix& matrix, const BlockDrawContext* context) const override;
         int GetAtlasSlotOfFace(int face, int value) const override;
         std::string GetDisplayName(TerrainSubsystem* terrain, int value) const override;
-        float GetExplosionPressure(int value) const override;
+        float GetProjectilePower(int value) const override;
         float GetNutritionalValue(int value) const override;
         std::vector<int> EnumerateCatalogValues() const override;
     };

@@ -76,7 +76,7 @@ namespace Game
         showDebris = true;
         int data = CellValue::Data(oldValue);
         if (!GetFlag(data))
-            drops.Add(BlockDropEntry{CellValue::Make(19, 0, data), 1});
+            drops.Add(BlockDropEntry{CellValue::Make(Contents::TallGrass, 0, data), 1});
     }
 
     void TintedSpriteBlock::DrawAsItem(Engine::BatchRenderer3D& renderer, int value, Engine::Color color, float size,
@@ -172,9 +172,9 @@ namespace Game
 
     std::vector<int> CropSpriteBlock::EnumerateCatalogValues() const
     {
-        std::vector<int> values{CellValue::Make(174, 0, SetFlag(SetStage(0, 7), true))};
+        std::vector<int> values{CellValue::Make(Contents::WildRye, 0, SetFlag(SetStage(0, 7), true))};
         for (int stage : {1, 3, 5, 7})
-            values.push_back(CellValue::Make(174, 0, SetStage(0, stage)));
+            values.push_back(CellValue::Make(Contents::WildRye, 0, SetStage(0, stage)));
         return values;
     }
 
@@ -204,8 +204,10 @@ namespace Game
 
     std::string VariantSpriteBlock::GetDisplayName(TerrainSubsystem*, int value) const
     {
-        static constexpr std::array<const char*, 7> names{"Brown Mushroom", "Red Mushroom", "Puffball", "Old Puffball",
-                                                          "Toadstool",      "Glowcap",      "Mushroom"};
+        // In the order of the tree kinds the sapling grows into.
+        static constexpr std::array<const char*, 7> names{"Oak Sapling",    "Birch Sapling", "Spruce Sapling",
+                                                          "Pine Sapling",   "Acacia Sapling", "Palm Sapling",
+                                                          "Sapling"};
         int data = CellValue::Data(value);
         return names[static_cast<std::size_t>(data <= 5 ? data : 6)];
     }

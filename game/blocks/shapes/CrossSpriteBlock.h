@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/blocks/BlockType.h"
+#include "game/blocks/Contents.h"
 
 namespace Game
 {
@@ -92,11 +93,12 @@ namespace Game
         int GetShadowStrength(int value) const override;
     };
 
-    // A sprite in six variants, the whole data choosing one.
+    // The sapling: a sprite in six variants, the whole data choosing one, each the young tree of
+    // one tree kind (the sapling handler grows it into a tree of that kind).
     class VariantSpriteBlock : public CrossSpriteBlock
     {
     public:
-        static constexpr int Index = 119;
+        static constexpr int Index = Contents::Sapling;
 
         std::string GetDisplayName(TerrainSubsystem* terrain, int value) const override;
         int GetAtlasSlotOfFace(int face, int value) const override;
@@ -144,17 +146,17 @@ namespace Game
     };
 
     // Content 19: the tall grass of the meadows.
-    using TallGrassBlock = SpriteMemberBlock<19, TintedSpriteBlock>;
+    using TallGrassBlock = SpriteMemberBlock<Contents::TallGrass, TintedSpriteBlock>;
     // Content 174: rye, wild or sown.
-    using WildRyeBlock = SpriteMemberBlock<174, CropSpriteBlock>;
+    using WildRyeBlock = SpriteMemberBlock<Contents::WildRye, CropSpriteBlock>;
     // Contents 20, 24 and 25: flowers, grown or seedlings.
-    using RedFlowerBlock = SpriteMemberBlock<20, FlaggedSpriteBlock>;
-    using YellowFlowerBlock = SpriteMemberBlock<24, FlaggedSpriteBlock>;
-    using BlueFlowerBlock = SpriteMemberBlock<25, FlaggedSpriteBlock>;
+    using RedFlowerBlock = SpriteMemberBlock<Contents::RedFlower, FlaggedSpriteBlock>;
+    using YellowFlowerBlock = SpriteMemberBlock<Contents::YellowFlower, FlaggedSpriteBlock>;
+    using BlueFlowerBlock = SpriteMemberBlock<Contents::BlueFlower, FlaggedSpriteBlock>;
     // Content 28: a dry shrub that breaks into a twig.
     using DryShrubBlock = SpriteMemberBlock<28, SingleDropSpriteBlock>;
     // Items: content 23 the twig, 79 the flint, 248 the spark (the bonus drop).
-    using TwigBlock = SpriteMemberBlock<23, FlatItemBlock>;
+    using TwigBlock = SpriteMemberBlock<Contents::Twig, FlatItemBlock>;
     using FlintBlock = SpriteMemberBlock<79, FlatItemBlock>;
     // Content 108: flint and steel; striking it sets fire to the pointed block or lights a fuse.
     using FireStarterBlock = SpriteMemberBlock<108, FlatItemBlock>;

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "game/blocks/Contents.h"
 #include "game/blocks/BlockType.h"
 
 namespace Game
@@ -12,7 +13,7 @@ namespace Game
     class WallPlaneBlock final : public BlockType
     {
     public:
-        static constexpr int Index = 197;
+        static constexpr int Index = Contents::Vine;
 
         WallPlaneBlock();
 

@@ -7,6 +7,7 @@
 #include "entity/ValueTree.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/BlockType.h"
+#include "game/blocks/Contents.h"
 #include "game/components/body/BodyComponent.h"
 #include "game/components/body/BodyMotionComponent.h"
 #include "game/components/creatures/CreatureHub.h"
@@ -243,7 +244,7 @@ namespace Game
             int best = BestToolForDigging(value);
             if (best == 0)
             {
-                if (bareHand && CellValue::Content(held) != 23)
+                if (bareHand && CellValue::Content(held) != Contents::Twig)
                 {
                     ShowMessage(TextTable::Get("Miner.NoBetterTool"));
                     lastToolHintTime = Engine::Time::RealTime();

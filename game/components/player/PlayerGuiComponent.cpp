@@ -772,8 +772,8 @@ namespace Game
             ToggleDialog(dialogA, true);
         if (input.ToggleGamepadDialog)
             ToggleDialog(dialogB, false);
-        // The menu button leads to the help, whose back returns to the game.
-        if (IsPressed(menuButton, false, panel))
+        // The menu button (or F1) leads to the help, whose back returns to the game.
+        if (IsPressed(menuButton, input.OpenHelp, panel))
             ScreenManager::SwitchScreen(ScreenManager::HelpScreenName);
         if (IsPressed(inventoryButton, input.ToggleInventory, panel))
             ToggleInventory();

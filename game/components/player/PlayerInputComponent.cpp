@@ -123,6 +123,7 @@ namespace Game
             kept.ToggleWeatherA = input.ToggleWeatherA;
             kept.ToggleWeatherB = input.ToggleWeatherB;
             kept.ToggleKeyboardDialog = input.ToggleKeyboardDialog;
+            kept.OpenHelp = input.OpenHelp;
             input = kept;
         }
         else if (camera != nullptr && camera->UsesMovementControls())

@@ -52,6 +52,8 @@ namespace Game
         bool ToggleWeatherB = false;
         bool ToggleKeyboardDialog = false;
         bool ToggleGamepadDialog = false;
+        // The help pages, as the interface's help button opens them.
+        bool OpenHelp = false;
         // Primary action held / pressed this frame, secondary action held / pressed this frame, and
         // the pick. Every ray starts at the active camera's eye and has a unit direction.
         std::optional<Engine::Ray3> DigRay;

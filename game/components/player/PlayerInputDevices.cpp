@@ -123,6 +123,7 @@ namespace Game
         input.Drop |= inputState.IsKeyDownOnce(Key::Q);
         input.EditItem |= inputState.IsKeyDownOnce(Key::G);
         input.ToggleKeyboardDialog |= inputState.IsKeyDownOnce(Key::H);
+        input.OpenHelp |= inputState.IsKeyDownOnce(Key::F1);
         static constexpr Key digits[10] = {Key::Number1, Key::Number2, Key::Number3, Key::Number4, Key::Number5,
                                            Key::Number6, Key::Number7, Key::Number8, Key::Number9, Key::Number0};
         for (int i = 0; i < 10; ++i)

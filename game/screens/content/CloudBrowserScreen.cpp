@@ -10,7 +10,7 @@
 #include "game/dialogs/ListSelectionDialog.h"
 #include "game/dialogs/MessageDialog.h"
 #include "game/dialogs/ProgressDialog.h"
-#include "game/dialogs/content/ShareLinkDialog.h"
+#include "game/dialogs/TextEntryDialog.h"
 #include "game/online/ExternalContentProvider.h"
 #include "game/screens/ScreenManager.h"
 #include "game/shell/content/ExternalContentManager.h"
@@ -321,7 +321,7 @@ namespace Game
                 [busy](const std::string& link)
                 {
                     DialogManager::HideDialog(busy.get());
-                    DialogManager::ShowDialog(nullptr, std::make_shared<ShareLinkDialog>(link));
+                    DialogManager::ShowDialog(nullptr, std::make_shared<CopiedTextDialog>(link));
                 },
                 [busy](const std::exception_ptr& error)
                 {

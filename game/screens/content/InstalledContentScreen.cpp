@@ -65,7 +65,9 @@ namespace Game
             std::string text =
                 Engine::TextFormat::Format(TextTable::Get("InstalledContent.DateFormat"), FormatLocalTime(item.FileDate));
             if (item.WorldCount > 0)
-                text += Engine::TextFormat::Format(TextTable::Get("InstalledContent.WorldsFormat"), item.WorldCount);
+                text += Engine::TextFormat::Format(
+                    TextTable::Get(item.WorldCount == 1 ? "InstalledContent.WorldsFormat.One" : "InstalledContent.WorldsFormat"),
+                    item.WorldCount);
             return text;
         }
     } // namespace
@@ -191,8 +193,9 @@ namespace Game
         std::string text =
             item->WorldCount < 1
                 ? TextTable::Get("InstalledContent.DeleteText") + item->DisplayName
-                : Engine::TextFormat::Format(TextTable::Get("InstalledContent.DeleteUsedText"), item->DisplayName,
-                                             item->WorldCount);
+                : Engine::TextFormat::Format(TextTable::Get(item->WorldCount == 1 ? "InstalledContent.DeleteUsedText.One"
+                                                                                  : "InstalledContent.DeleteUsedText"),
+                                             item->DisplayName, item->WorldCount);
         DialogManager::ShowDialog(
             nullptr, std::make_shared<MessageDialog>(TextTable::Get("Common.Warning"), text, TextTable::Get("Common.Yes"),
                                                      TextTable::Get("Common.No"),
@@ -256,8 +259,9 @@ namespace Game
         else if (item->Type == DesignPackType)
         {
             widget = LoadItem(this, DesignPackItemLayoutName, name, details);
-            std::string text = Engine::TextFormat::Format(TextTable::Get("InstalledContent.DesignSets"),
-                                                          DesignPackManager::LoadPackByName(nullptr, item->Name));
+            auto sets = DesignPackManager::LoadPackByName(nullptr, item->Name);
+            std::string text = Engine::TextFormat::Format(
+                TextTable::Get(sets == 1 ? "InstalledContent.DesignSets.One" : "InstalledContent.DesignSets"), sets);
             if (!item->Name.empty())
                 text += Engine::TextFormat::Format(TextTable::Get("InstalledContent.DateFormat"),
                                                    FormatLocalTime(item->FileDate));

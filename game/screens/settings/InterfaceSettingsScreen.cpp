@@ -6,6 +6,7 @@
 #include "game/shell/TextTable.h"
 #include "game/ui/ContainerWidget.h"
 #include "game/ui/controls/ButtonWidget.h"
+#include "game/ui/controls/LabelWidget.h"
 #include "game/ui/controls/SliderWidget.h"
 
 namespace Game
@@ -21,6 +22,7 @@ namespace Game
         interfaceOptionButton = FindChild<ButtonWidget>(Children(), "InterfaceOptionButton");
         screenshotSizeButton = FindChild<ButtonWidget>(Children(), "ScreenshotSizeButton");
         communityContentButton = FindChild<ButtonWidget>(Children(), "CommunityContentButton");
+        communityHelpLabel = FindChild<LabelWidget>(Children(), "CommunityHelpLabel");
     }
 
     void InterfaceSettingsScreen::Enter(const ScreenParameters& parameters)
@@ -53,6 +55,8 @@ namespace Game
             Engine::TextFormat::Format(TextTable::Get("Settings.Percent"), interfaceScaleSlider->Value() * 100.0f));
         screenshotSizeButton->Text(ValueText("Interface.ScreenshotSize", S::ScreenshotSizeMode()));
         communityContentButton->Text(ValueText("Interface.Community", S::CommunityContentMode()));
+        communityHelpLabel->Text(
+            TextTable::Get("Interface.Community" + std::to_string(S::CommunityContentMode()) + ".Help"));
 
         if (IsBackRequested())
             ScreenManager::SwitchScreenTo(ScreenManager::PreviousScreen());

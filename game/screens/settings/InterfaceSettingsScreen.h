@@ -6,6 +6,7 @@ namespace Game
 {
     class ButtonWidget;
     class ContainerWidget;
+    class LabelWidget;
     class SliderWidget;
 
     // The interface settings: the window mode, the interface size, the upside-down display, hiding
@@ -33,6 +34,8 @@ namespace Game
         ButtonWidget& InterfaceOptionButton() const { return *interfaceOptionButton; }
         ButtonWidget& ScreenshotSizeButton() const { return *screenshotSizeButton; }
         ButtonWidget& CommunityContentButton() const { return *communityContentButton; }
+        // What the chosen community mode does.
+        LabelWidget& CommunityHelpLabel() const { return *communityHelpLabel; }
 
     private:
         ContainerWidget* hiddenInterfacePanel;
@@ -44,5 +47,6 @@ namespace Game
         ButtonWidget* interfaceOptionButton;
         ButtonWidget* screenshotSizeButton;
         ButtonWidget* communityContentButton;
+        LabelWidget* communityHelpLabel;
     };
 } // namespace Game

@@ -12,7 +12,7 @@
 #include "game/dialogs/MessageDialog.h"
 #include "game/dialogs/ProgressDialog.h"
 #include "game/dialogs/content/ExternalContentProviderDialog.h"
-#include "game/dialogs/content/ShareLinkDialog.h"
+#include "game/dialogs/TextEntryDialog.h"
 #include "game/online/DropboxExternalContentProvider.h"
 #include "game/online/FolderContentProvider.h"
 #include "game/online/WebRequests.h"
@@ -441,7 +441,7 @@ namespace Game
                             [busy](const std::string& link)
                             {
                                 Hide(busy);
-                                Show(std::make_shared<ShareLinkDialog>(link));
+                                Show(std::make_shared<CopiedTextDialog>(link));
                             },
                             failed);
                     },

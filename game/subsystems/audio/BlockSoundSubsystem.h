@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/blocks/Contents.h"
 #include "engine/math/RandomGenerator.h"
 #include "engine/math/Vector3.h"
 #include "entity/Subsystem.h"
@@ -31,7 +32,7 @@ namespace Game
         static constexpr const char* LadderMaterial = "Ladder";
         static constexpr const char* ClimbingMaterial = "Climbing";
         // The ladder's content.
-        static constexpr int LadderContent = 59;
+        static constexpr int LadderContent = Contents::WoodenLadder;
         // The entry of the footstep table laid over a player's steps.
         static constexpr const char* PlayerLayerKey = "PlayerLayer";
 

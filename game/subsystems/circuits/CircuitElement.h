@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "game/subsystems/circuits/CircuitBlockInterface.h"
@@ -76,9 +77,13 @@ namespace Game
         int CountHighInputs() const;
 
     private:
+        friend class CircuitSubsystem;
+
         CircuitSubsystem* ownerSubsystem;
         std::vector<CellFace> cellFaces;
         std::vector<CircuitConnection> connections;
+        // The serial the subsystem gave the element while it is one of its live elements, else 0.
+        std::uint64_t liveSerial = 0;
     };
 
     // An element fixed to the block behind it: losing that support destroys the element's cell.

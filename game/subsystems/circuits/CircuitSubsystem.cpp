@@ -111,7 +111,7 @@ namespace Game
         if (face < 0 || face > 5)
             throw Engine::IndexOutOfRangeException("");
         const int value = WorldCells->ReadCell(x, y, z);
-        const auto* block = dynamic_cast<const CircuitBlockInterface*>(BlockRegistry::Block(value));
+        const CircuitBlockInterface* block = state->InterfacesOf(value).Circuit;
         if (!block)
             return;
         const auto& table = PathTable();
@@ -128,8 +128,7 @@ namespace Game
                     break;
                 const int nx = x + p.DX, ny = y + p.DY, nz = z + p.DZ;
                 const int neighbourValue = WorldCells->ReadCell(nx, ny, nz);
-                const auto* neighbour =
-                    dynamic_cast<const CircuitBlockInterface*>(BlockRegistry::Block(neighbourValue));
+                const CircuitBlockInterface* neighbour = state->InterfacesOf(neighbourValue).Circuit;
                 if (!neighbour)
                     continue;
                 auto t2 = neighbour->GetConnectorType(WorldTerrain, neighbourValue, p.NeighborFace,
@@ -267,11 +266,8 @@ namespace Game
             s.StepSets.erase(it);
             // Elements queued meanwhile go to later steps, never into this set.
             for (const auto& [element, serial] : set->Order())
-            {
-                auto live = s.Elements.find(element);
-                if (live != s.Elements.end() && live->second.Serial == serial)
+                if (s.LiveSerials[serial])
                     SimulateElement(*element);
-            }
             ReleaseStepSet(std::move(set));
         }
     }
@@ -302,9 +298,9 @@ namespace Game
         State& s = *state;
         if (step <= s.CurrentStep)
             return;
-        auto live = s.Elements.find(&element);
         // Only live elements are ever simulated; a request for one that is gone changes nothing.
-        if (live == s.Elements.end())
+        const std::uint64_t serial = element.liveSerial;
+        if (serial == 0)
             return;
         CircuitStepSet* set;
         if (step == s.CurrentStep + 1 && s.NextStepSet)
@@ -318,7 +314,7 @@ namespace Game
             if (step == s.CurrentStep + 1)
                 s.NextStepSet = set;
         }
-        set->Add(&element, live->second.Serial);
+        set->Add(&element, serial);
     }
 
     void CircuitSubsystem::QueueConnectedElements(CircuitElement& element, int step)
@@ -338,7 +334,9 @@ namespace Game
     {
         State& s = *state;
         CircuitElement& element = *owned;
-        s.Elements.emplace(&element, State::LiveElement{std::move(owned), s.NextSerial++});
+        element.liveSerial = s.NextSerial++;
+        s.LiveSerials.push_back(true);
+        s.Elements.emplace(&element, State::LiveElement{std::move(owned), element.liveSerial});
         for (const CellFace& f : element.CellFaces())
         {
             s.ElementsByCellFace[f] = &element;
@@ -353,9 +351,8 @@ namespace Game
                 CircuitElement& neighbour = *neighbourIt->second;
                 const int value = WorldCells->ReadCell(f.X, f.Y, f.Z);
                 const int neighbourValue = WorldCells->ReadCell(nf.X, nf.Y, nf.Z);
-                const auto* block = dynamic_cast<const CircuitBlockInterface*>(BlockRegistry::Block(value));
-                const auto* neighbourBlock =
-                    dynamic_cast<const CircuitBlockInterface*>(BlockRegistry::Block(neighbourValue));
+                const CircuitBlockInterface* block = s.InterfacesOf(value).Circuit;
+                const CircuitBlockInterface* neighbourBlock = s.InterfacesOf(neighbourValue).Circuit;
                 if (!block || !neighbourBlock)
                     throw Engine::InvalidCastException("A linked circuit cell holds no circuit block");
                 auto type = block->GetConnectorType(WorldTerrain, value, f.Face, p.ConnectorFace, f.X, f.Y, f.Z);
@@ -397,6 +394,8 @@ namespace Game
                 list.erase(it);
         }
         // Step sets may still name it; they hold its serial, which no live element shares.
+        s.LiveSerials[element.liveSerial] = false;
+        element.liveSerial = 0;
         s.Elements.erase(live);
     }
 
@@ -452,10 +451,10 @@ namespace Game
             }
             if (forget)
                 s.StoredElementValues.erase({p.X, p.Y, p.Z});
-            const BlockType* block = BlockRegistry::Block(value);
-            if (dynamic_cast<const WireBlockInterface*>(block))
+            const State::BlockInterfaces& block = s.InterfacesOf(value);
+            if (block.Wire)
                 s.WireCells[p] = true;
-            else if (const auto* circuitBlock = dynamic_cast<const CircuitBlockInterface*>(block))
+            else if (const CircuitBlockInterface* circuitBlock = block.Circuit)
             {
                 auto element = circuitBlock->CreateCircuitElement(*this, value, p.X, p.Y, p.Z);
                 // Data naming a face that does not exist makes nothing that could join a circuit.

@@ -1,4 +1,5 @@
 #include <memory>
+#include <typeinfo>
 
 #include "game/blocks/BlockRegistry.h"
 #include "game/subsystems/circuits/CircuitBlockInterface.h"
@@ -12,7 +13,8 @@ namespace Game
 {
     bool CircuitSubsystem::IsWireElement(const CircuitElement& element)
     {
-        return dynamic_cast<const WireElement*>(&element) != nullptr;
+        // The wire element is final: its type alone answers, without a cast's search.
+        return typeid(element) == typeid(WireElement);
     }
 
     void CircuitSubsystem::RemoveWireElements()
@@ -56,7 +58,8 @@ namespace Game
         State& s = *state;
         if (!WorldCells)
             return;
-        std::vector<CellFace> stack{start};
+        std::vector<CellFace>& stack = s.WireStack;
+        stack.assign(1, start);
         while (!stack.empty())
         {
             const CellFace cf = stack.back();
@@ -69,7 +72,7 @@ namespace Game
             if (!chunk || !chunk->AreBehavioursNotified)
                 continue;
             const int value = WorldCells->ReadCell(cf.X, cf.Y, cf.Z);
-            const auto* wire = dynamic_cast<const WireBlockInterface*>(BlockRegistry::Block(value));
+            const WireBlockInterface* wire = s.InterfacesOf(value).Wire;
             if (!wire)
                 continue;
             const int mask = wire->GetConnectedWireFaces(value, cf.Face);

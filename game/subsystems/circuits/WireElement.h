@@ -10,7 +10,7 @@ namespace Game
     // bitwise OR of the levels put on it, the same on every connector, and is rebuilt (never edited)
     // whenever a wire cell near it changes: the circuit subsystem's RemoveWireElements and
     // CreateWireElements (CircuitWireDomains.cpp) make the domains.
-    class WireElement : public CircuitElement
+    class WireElement final : public CircuitElement
     {
     public:
         WireElement(CircuitSubsystem& subsystem, std::vector<CellFace> cellFaces);

@@ -40,6 +40,7 @@
 #include "game/subsystems/particles/ParticleSystemBase.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/subsystems/sky/SeasonSubsystem.h"
+#include "game/view/DrawSubsystem.h"
 #include "game/subsystems/sky/TimeOfDaySubsystem.h"
 #include "game/subsystems/sky/WeatherSubsystem.h"
 #include "game/subsystems/world/BodyTrackingSubsystem.h"
@@ -73,11 +74,6 @@ namespace Game
         // The rings of the cloud grid, from the centre over the viewer to the horizon.
         constexpr std::array<float, 4> cloudRingRadii = {0.0f, 0.8f, 0.95f, 1.0f};
 
-        // All sky geometry lies behind the world: neither tested nor written.
-        const std::shared_ptr<Engine::DepthStencilState>& SkyDepthState()
-        {
-            return Engine::DepthStencilState::None();
-        }
 
         // Sky geometry is clipped to the view's rectangle, as the rest of the world is.
         const std::shared_ptr<Engine::RasterizerState>& SkyRasterizerState()
@@ -158,6 +154,7 @@ namespace Game
         if (!deviceResetToken)
             deviceResetToken = Engine::GraphicsDevice::DeviceReset.Add([this] { DisposeBuffers(); });
         views = container.FindSubsystem<GameViewsSubsystem>(false);
+        drawing = container.FindSubsystem<DrawSubsystem>(false);
         if (views != nullptr && !viewRemovedToken)
             viewRemovedToken = views->GameWidgetRemoved().Add(
                 [this](GameViewWidget& view)
@@ -291,10 +288,18 @@ namespace Game
         return drawOrders;
     }
 
+    const std::shared_ptr<Engine::DepthStencilState>& SkySubsystem::SkyDepthState() const
+    {
+        // All sky geometry lies behind the world: neither tested nor written before it; behind the
+        // terrain's cells, it is tested against them at the far plane.
+        return drawingBehindTerrain ? Engine::DepthStencilState::ReadOnly() : Engine::DepthStencilState::None();
+    }
+
     void SkySubsystem::Draw(Camera& camera, int drawOrder)
     {
         if (drawOrder == drawOrders[0])
         {
+            skyLeftToTerrain = nullptr;
             SetupViewFog(camera);
             if (!PaintsSky())
                 FillWithFogColor(camera);
@@ -303,11 +308,10 @@ namespace Game
         {
             if (PaintsSky())
             {
-                DrawSkyDome(camera);
-                DrawStars(camera);
-                DrawSunAndMoon(camera);
-                DrawClouds(camera);
-                renderer3D->Flush(camera.ViewProjectionMatrix(), true, INT_MAX);
+                if (SkyBehindTerrain && drawing && drawing->DrawsLater(*terrain, 0))
+                    skyLeftToTerrain = &camera;
+                else
+                    DrawSky(camera);
             }
         }
         else
@@ -315,6 +319,40 @@ namespace Game
             DrawLightning(camera);
             renderer3D->Flush(camera.ViewProjectionMatrix(), true, INT_MAX);
         }
+    }
+
+    void SkySubsystem::DrawSky(Camera& camera)
+    {
+        DrawSkyDome(camera);
+        DrawStars(camera);
+        DrawSunAndMoon(camera);
+        DrawClouds(camera);
+        renderer3D->Flush(camera.ViewProjectionMatrix(), true, INT_MAX);
+    }
+
+    void SkySubsystem::DrawBehindTerrain(Camera& camera)
+    {
+        if (skyLeftToTerrain != &camera)
+            return;
+        skyLeftToTerrain = nullptr;
+        // Every sky fragment at depth 1, where the cleared depth still is.
+        Engine::Viewport viewport = Engine::GraphicsDevice::Viewport();
+        Engine::Viewport farPlane = viewport;
+        farPlane.MinDepth = 1.0f;
+        farPlane.MaxDepth = 1.0f;
+        Engine::GraphicsDevice::Viewport(farPlane);
+        drawingBehindTerrain = true;
+        struct Restore
+        {
+            SkySubsystem& Sky;
+            Engine::Viewport Viewport;
+            ~Restore()
+            {
+                Sky.drawingBehindTerrain = false;
+                Engine::GraphicsDevice::Viewport(Viewport);
+            }
+        } restore{*this, viewport};
+        DrawSky(camera);
     }
 
     float SkySubsystem::ViewFogFactor(const Vector3& position) const

@@ -20,6 +20,7 @@ namespace Engine
     class BatchRenderer2D;
     class BatchRenderer3D;
     class BuiltinShader2;
+    class DepthStencilState;
     class IndexBuffer;
     class Texture;
     class TexturedBatch3D;
@@ -35,6 +36,7 @@ namespace Game
     class GameViewWidget;
     class GameViewsSubsystem;
     class ParticleSubsystem;
+    class DrawSubsystem;
     class TerrainSubsystem;
     class TimeOfDaySubsystem;
     class WeatherSubsystem;
@@ -101,6 +103,13 @@ namespace Game
         // lightning (third, after the terrain).
         std::span<const int> DrawOrders() const override;
         void Draw(Camera& camera, int drawOrder) override;
+        // Called by the terrain once its opaque and cut-out cells are drawn: the sky that the view's
+        // second pass left for it, drawn only where no cell was (at the far plane, depth-tested and
+        // not written), so that the sky behind the land costs nothing. Blended sky pieces meet the
+        // same pixels in the same order, so the picture is the one the second pass would have drawn.
+        void DrawBehindTerrain(Camera& camera);
+        // Whether the second pass leaves the sky to the terrain when the terrain's draw follows it.
+        bool SkyBehindTerrain = true;
 
         // 0..1: how much fog (haze and layer) lies between the two points for the current view.
         float CalculateFog(const Engine::Vector3& viewPosition, const Engine::Vector3& position) const;
@@ -191,6 +200,9 @@ namespace Game
         // the first fills the view with the fog colour.
         bool PaintsSky() const;
         void FillWithFogColor(Camera& camera);
+        void DrawSky(Camera& camera);
+        // None while the sky is drawn before the world, depth-tested once it is drawn behind it.
+        const std::shared_ptr<Engine::DepthStencilState>& SkyDepthState() const;
         void DrawSkyDome(Camera& camera);
         void DrawStars(Camera& camera);
         void DrawSunAndMoon(Camera& camera);
@@ -238,6 +250,10 @@ namespace Game
         std::optional<uint64_t> deviceResetToken;
         // The dome of a view that leaves goes with it.
         GameViewsSubsystem* views = nullptr;
+        DrawSubsystem* drawing = nullptr;
+        // The camera whose sky waits for the terrain; true while it is drawn there.
+        const Camera* skyLeftToTerrain = nullptr;
+        bool drawingBehindTerrain = false;
         std::optional<uint64_t> viewRemovedToken;
         std::array<Engine::Color, 5> cloudColors{};
         // Reseeded at every view's fog with the weather's fog seed: the fog layer keeps its shape

@@ -122,7 +122,7 @@ namespace Game
             void TryStep(std::vector<Vector3>& list, const Vector3& p, int dx, int dz) const
             {
                 int x = Terrain::ToCell(p.X) + dx, y = Terrain::ToCell(p.Y), z = Terrain::ToCell(p.Z) + dz;
-                int value = Cells().ReadCell(x, y, z);
+                int value = ReadCell(x, y, z);
                 const BlockType* block = BlockRegistry::Block(value);
                 if (block->ShouldAvoid(value))
                     return;
@@ -139,7 +139,7 @@ namespace Game
                     std::optional<float> ground;
                     for (int k = 1; k <= 4 && !ground; ++k)
                     {
-                        int below = Cells().ReadCell(x, y - k, z);
+                        int below = ReadCell(x, y - k, z);
                         const BlockType* belowBlock = BlockRegistry::Block(below);
                         if (belowBlock->ShouldAvoid(below))
                             return;
@@ -186,7 +186,7 @@ namespace Game
                         for (int y = std::max(Terrain::ToCell(box.Min.Y), 0); y <= std::min(Terrain::ToCell(box.Max.Y), 255);
                              ++y)
                         {
-                            int value = Cells().ReadCellUnchecked(x, y, z);
+                            int value = ReadCell(x, y, z);
                             if (CellValue::Content(value) == 0)
                                 continue;
                             const BlockType* block = BlockRegistry::Block(value);
@@ -206,6 +206,9 @@ namespace Game
             }
 
             const Terrain& Cells() const { return *subsystem->Terrain(); }
+
+            // The search runs beside the main thread, which changes cells meanwhile.
+            int ReadCell(int x, int y, int z) const { return Cells().ReadCellShared(x, y, z); }
 
             TerrainSubsystem* subsystem;
         };
@@ -348,9 +351,9 @@ namespace Game
         Vector3 down(0.0f, 1.0f, 0.0f);
         for (const Vector3& shift : {Vector3(0.0f, 0.0f, 0.0f), offset, -offset})
         {
-            if (terrain->Raycast(from + shift, to + shift, false, true, blocking))
+            if (terrain->RaycastSharedCells(from + shift, to + shift, false, true, blocking))
                 return false;
-            if (terrain->Raycast(from - down + shift, to - down + shift, false, false, hole))
+            if (terrain->RaycastSharedCells(from - down + shift, to - down + shift, false, false, hole))
                 return false;
         }
         return true;

@@ -116,7 +116,9 @@ namespace Game
                                            {
                                                if (auto box = handle.lock(); box && *box)
                                                    (*box)->HasFocus(false);
-                                           });
+                                           },
+                                           // The entry refuses what would not fit as it is typed.
+                                           maxLength);
         }
         else
             FocusLost.Raise(*this);

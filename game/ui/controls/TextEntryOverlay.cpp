@@ -14,6 +14,7 @@
 #include "game/ui/controls/BevelledRectangleWidget.h"
 #include "game/ui/controls/LabelWidget.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -31,6 +32,7 @@ namespace Game
         const Color ButtonColor(150, 156, 166, 255);
         const Color TextColor(236, 236, 236, 255);
         const Color HintColor(176, 180, 188, 255);
+        const Color RefusedColor(255, 120, 96, 255);
 
         Vector2 TopLeft(const Rectangle& r)
         {
@@ -80,11 +82,16 @@ namespace Game
             queue(entry->Description(), panel + Vector2(unit / 2.0f, unit * 1.25f), HintColor,
                   Engine::TextAnchor::Default);
 
-        // The line keeps its end in view: a long text is shown from the right.
+        // The line keeps the caret in view: a long text scrolls so that the caret sits at the box's
+        // right edge once it passes it.
         std::u16string line = Engine::TextForms::Utf8ToUtf16(entry->ShownText());
         float lineWidth = static_cast<float>(layout.Line.Width) - unit;
         float width = font->MeasureText(line, textScale, Vector2(0.0f, 0.0f)).X;
-        float x = static_cast<float>(layout.Line.Left) + unit / 2.0f - std::max(width - lineWidth, 0.0f);
+        float caretX =
+            font->MeasureText(Engine::TextForms::Utf8ToUtf16(entry->ShownTextBeforeCaret()), textScale, Vector2(0.0f, 0.0f))
+                .X;
+        float shift = std::clamp(caretX - lineWidth, 0.0f, std::max(width - lineWidth, 0.0f));
+        float x = static_cast<float>(layout.Line.Left) + unit / 2.0f - shift;
         float centreY = static_cast<float>(layout.Line.Top) + static_cast<float>(layout.Line.Height) / 2.0f;
         // Clipped to the line's box by the scissor.
         Engine::TextBatch2D* lineText = renderer.GetTextBatch(font, 3, nullptr, Engine::RasterizerState::CullNoneScissor(),
@@ -93,9 +100,21 @@ namespace Game
         if (std::fmod(Engine::Time::RealTime(), 1.0) < 0.5)
         {
             Engine::SolidBatch2D* caret = renderer.GetSolidBatch(4);
-            float cx = x + width + 1.0f;
+            float cx = x + caretX + 1.0f;
             caret->QueueQuad(Vector2(cx, centreY - unit / 2.0f), Vector2(cx + std::max(unit / 12.0f, 1.0f), centreY + unit / 2.0f),
                              0.0f, TextColor);
+        }
+        // A limited line shows how much of it is used, below its left end (beside the buttons); for a
+        // moment after a character was refused the count turns red.
+        if (entry->MaxLength() >= 0)
+        {
+            double refused = entry->RefusedTime();
+            bool justRefused = refused >= 0.0 && Engine::Time::RealTime() - refused < 1.5;
+            std::string count = std::to_string(entry->Length()) + "/" + std::to_string(entry->MaxLength());
+            queue(count,
+                  Vector2(static_cast<float>(layout.Line.Left) + unit / 4.0f,
+                          static_cast<float>(layout.Line.Top + layout.Line.Height) + unit / 8.0f),
+                  justRefused ? RefusedColor : HintColor, Engine::TextAnchor::Default);
         }
         auto label = [&](const Rectangle& r, const char* key)
         {

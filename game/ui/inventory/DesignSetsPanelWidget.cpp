@@ -309,7 +309,9 @@ namespace Game
                             DialogParent(),
                             std::make_shared<MessageDialog>(
                                 TextTable::Get("DesignSets.DeleteTitle"),
-                                Engine::TextFormat::Format(TextTable::Get("DesignSets.DeleteText"), set->Name,
+                                Engine::TextFormat::Format(TextTable::Get(count == 1 ? "DesignSets.DeleteText.One"
+                                                                                      : "DesignSets.DeleteText"),
+                                                           set->Name,
                                                            static_cast<int>(count)),
                                 TextTable::Get("DesignSets.Delete"), TextTable::Get("Common.Cancel"),
                                 [this, token](MessageDialogButton button)

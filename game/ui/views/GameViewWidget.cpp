@@ -108,7 +108,9 @@ namespace Game
         return IsTargetEntity(entity) && dynamic_cast<const FirstPersonCamera*>(activeCamera);
     }
 
-    int GameViewWidget::GetInputDevices() const
+    int GameViewWidget::GetInputDevices() const { return GetInputDevices(playerData); }
+
+    int GameViewWidget::GetInputDevices(const Game::PlayerData* playerData)
     {
         PlayerRegistrySubsystem* registry = playerData ? playerData->Registry() : nullptr;
         static const std::vector<std::shared_ptr<Game::PlayerData>> noPlayers;

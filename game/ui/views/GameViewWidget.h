@@ -82,6 +82,8 @@ namespace Game
         // The devices (a WidgetInputDevices mask) this view listens to: its player's own, for the first
         // player also every offered device that no other player claimed, and always touch.
         int GetInputDevices() const;
+        // The same for a player of a registry, whether or not it has a view (null: none, and touch).
+        static int GetInputDevices(const Game::PlayerData* playerData);
 
         // Keeps the view's input state on the view's devices, and updates the player's interface while
         // it is detached from the view.

@@ -5,6 +5,7 @@
 
 #include "engine/core/Exceptions.h"
 #include "engine/graphics/BatchRenderer2D.h"
+#include "engine/graphics/DrawPasses.h"
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/graphics/RenderState.h"
 #include "engine/graphics/RenderTarget.h"
@@ -151,6 +152,7 @@ namespace Game
         };
         try
         {
+            Engine::DrawPasses::Begin("world view clear");
             SetupRenderTarget();
             drawing->Draw(camera);
         }
@@ -160,6 +162,7 @@ namespace Game
             throw;
         }
         restore();
+        Engine::DrawPasses::Begin("interface over the world");
         DrawRenderTargetImage(dc);
     }
 

@@ -548,3 +548,21 @@ TEST_F(DesignSetsPanelSdlTest, SetsMoveUpAndDownAndARenameKeepsTheSetChosen)
     ASSERT_EQ(designs->DesignSets().size(), 1u);
     EXPECT_EQ(designs->DesignSets()[0]->Name, "Alpha");
 }
+
+TEST_F(DesignSetsPanelSdlTest, ADesignMadeWhileThePageWasClosedIsCountedWhenItOpensAgain)
+{
+    {
+        DesignSetsPanelWidget& panel = OpenDesigns();
+        ASSERT_NE(Entry(panel, nullptr), nullptr);
+        EXPECT_EQ(Entry(panel, nullptr)->CountLabel().Text(), "Designs: 0");
+    }
+    Key(SDL_SCANCODE_E);
+    FinishTransition();
+    ASSERT_EQ(gui->ModalPanelWidget(), nullptr);
+    KeepAsItem(*AddDesign(3, nullptr), 0);
+    Frames(2);
+    DesignSetsPanelWidget& again = OpenDesigns();
+    ASSERT_NE(Entry(again, nullptr), nullptr);
+    EXPECT_EQ(Entry(again, nullptr)->CountLabel().Text(), "Designs: 1");
+    EXPECT_EQ(BoundTiles(again), 1);
+}

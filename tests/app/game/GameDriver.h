@@ -444,6 +444,15 @@ namespace GameTests
     // player does, with the world still open; eachFrame runs first in every frame. The world must be
     // saved and released as the window closes, while the GL context is still there (a script that
     // stays in the menus says so with withWorld false). Answers the frames run.
+    // Whether the next RunScript's last step ends the game itself (a quit button, which ends it as
+    // closing the window does): the game must then end while that step runs, and the script closes
+    // no window. Read and cleared by RunScript.
+    inline bool& LastStepQuits()
+    {
+        static bool quits = false;
+        return quits;
+    }
+
     // Whether RunScript plays a new world's first player as the player edit screen offers it, with
     // a click on its play button: the games that are about something else take the default player.
     inline bool& PlayFirstPlayerAsOffered()
@@ -482,12 +491,17 @@ namespace GameTests
         current = 0;
         int stepFrames = 0;
         bool closing = false;
+        bool quits = LastStepQuits();
+        LastStepQuits() = false;
         auto closeWindow = [&closing]
         {
             closing = true;
             Push(Tests::SdlEvents::WindowClose());
         };
         App::Application::Register({});
+        // The game menu's advice follows the frame times measured in real time, which no script can
+        // fix: it counts as given, so that a menu stands alone on every machine.
+        Game::GameMenuDialog::AdviceGiven(true);
         Engine::Window::Created.Add([] { Tests::AddShippedContent(); });
         Game::GameApp::Subscribe();
         // After the platform has measured the frame and before the game runs it, the frame clock
@@ -548,7 +562,13 @@ namespace GameTests
         Engine::Window::Run(0, 0, 0, Game::GameApp::Title);
         Engine::Window::Frame.Remove(token);
         Game::GameSession::WorldClosing.Remove(closingToken);
-        EXPECT_TRUE(closing) << "the game ended before the script closed its window";
+        if (quits)
+        {
+            EXPECT_FALSE(closing) << "the script closed the window: the game did not end by itself";
+            EXPECT_EQ(current + 1, script.size()) << "the game ended before the quitting step";
+        }
+        else
+            EXPECT_TRUE(closing) << "the game ended before the script closed its window";
         EXPECT_EQ(Game::GameSession::Container(), nullptr) << "the world is released as the window closes";
         if (withWorld)
             EXPECT_GT(closings, 0);

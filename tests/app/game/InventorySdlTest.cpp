@@ -26,6 +26,7 @@
 #include "game/dialogs/DialogManager.h"
 #include "game/dialogs/MessageDialog.h"
 #include "game/dialogs/world/GameMenuDialog.h"
+#include "game/dialogs/MessageDialog.h"
 #include "game/dialogs/SettingDialog.h"
 #include "game/online/ValueConversionHelper.h"
 #include "game/screens/ScreenManager.h"
@@ -38,6 +39,7 @@
 #include "game/subsystems/world/DroppedItemSubsystem.h"
 #include "game/subsystems/world/PlayerData.h"
 #include "game/subsystems/world/PlayerRegistrySubsystem.h"
+#include "game/subsystems/world/PlayerStatisticsStore.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/Terrain.h"
@@ -56,6 +58,7 @@
 #include "game/ui/inventory/ItemSlotWidget.h"
 #include "game/ui/inventory/PlayerVitalsWidget.h"
 #include "game/ui/panels/GridPanelWidget.h"
+#include "game/ui/panels/ScrollPanelWidget.h"
 #include "game/ui/views/GameViewWidget.h"
 #include "game/view/Camera.h"
 #include "game/view/FrozenCamera.h"
@@ -71,7 +74,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <optional>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -679,22 +685,190 @@ TEST_F(InventorySdlTest, EscapeOpensTheGameMenuAndHOpensTheKeyboardPage)
     EXPECT_EQ(DialogManager::Dialogs().Count(), 0) << "the same key closes it";
 }
 
-TEST_F(InventorySdlTest, TheGameMenuNamesTheWorldsModeAsTheWorldListDoes)
+namespace
+{
+    // The game menu's report as rows of text: a section's heading alone, a row as its name, value and
+    // second value joined by " | ", a note as its text.
+    std::vector<std::string> ReportRows(GameMenuDialog& menu)
+    {
+        std::vector<std::string> rows;
+        std::function<void(WidgetBase&, std::string&)> texts = [&texts](WidgetBase& widget, std::string& line)
+        {
+            if (auto* label = dynamic_cast<LabelWidget*>(&widget))
+                line += (line.empty() ? "" : " | ") + label->Text();
+            else if (ContainerWidget* container = widget.AsContainer())
+                for (WidgetBase* child : container->Children())
+                    texts(*child, line);
+        };
+        for (WidgetBase* part : menu.ReportPanel().Children())
+        {
+            ContainerWidget* section = part->AsContainer();
+            if (!section)
+            {
+                std::string line;
+                texts(*part, line);
+                rows.push_back(line);
+                continue;
+            }
+            for (WidgetBase* row : section->Children())
+            {
+                std::string line;
+                texts(*row, line);
+                rows.push_back(line);
+            }
+        }
+        return rows;
+    }
+
+    bool HasRow(const std::vector<std::string>& rows, const std::string& row)
+    {
+        return std::find(rows.begin(), rows.end(), row) != rows.end();
+    }
+
+    std::string Row(const char* name, const std::string& value, const std::string& second = "")
+    {
+        return TextTable::Get(std::string("GameMenu.") + name) + ": | " + value + " | " + second;
+    }
+} // namespace
+
+TEST_F(InventorySdlTest, TheGameMenuReportsTheWorldThePlayerAndTheRecord)
 {
     WorldSettings& settings = *world->FindSubsystem<WorldInfoSubsystem>(true)->WorldSettings;
-    std::set<std::string> names;
+    settings.CreationFormatVersion = "1.32";
+    PlayerStatistics& statistics = *playerComponent->GetPlayerStatistics();
+    statistics.HitsAttempted = 4;
+    statistics.HitsLanded = 1;
+    statistics.BlocksDug = 1234;
+    statistics.DistanceTravelled = 1500.0;
+    statistics.DistanceMovedA = 999.0;
+    statistics.AddDeathRecord(DeathRecord{2.25, Vector3(), "Drowned"});
     for (GameMode mode : {GameMode::Creative, GameMode::Gentle, GameMode::Normal, GameMode::Hard, GameMode::Harsh,
                           GameMode::Checkpoint})
     {
         settings.GameMode = mode;
         // The world list and the world's settings show the mode by this name.
         std::string name = TextTable::Get("GameMode." + EnumHelpers::GetName(mode));
-        names.insert(name);
         GameMenuDialog menu(*playerComponent);
-        const std::string& report = FindChild<LabelWidget>(menu.Children(), "ReportLabel")->Text();
-        EXPECT_EQ(report.substr(0, report.find('\n')), settings.Name + "  -  " + name);
+        std::vector<std::string> rows = ReportRows(menu);
+        EXPECT_TRUE(HasRow(rows, Row("Mode", name + TextTable::Get("GameMenu.ModeJoin") + "Living"))) << name;
+        // Only the creative mode tells where the player is.
+        EXPECT_EQ(HasRow(rows, Row("Position", "hidden in " + name + " mode")), mode != GameMode::Creative);
     }
-    EXPECT_EQ(names.size(), 6u) << "each mode has a name of its own";
+    GameMenuDialog menu(*playerComponent);
+    std::vector<std::string> rows = ReportRows(menu);
+    for (const std::string& row :
+         {TextTable::Get("GameMenu.WorldHeading"), Row("Name", settings.Name), Row("PlayerName", playerComponent->PlayerData()->Name()),
+          Row("PlayerClass", "Walker"), Row("Version", "1.32"), Row("BlocksDug", "1,234"),
+          Row("HitsLanded", "1", "(25%)"), Row("ThrowsLanded", "0", "(0%)"), Row("DistanceTravelled", "1.5 km"),
+          Row("Walked", "999 m", "(67%)"), Row("Swum", "0 m", "(0%)")})
+        EXPECT_TRUE(HasRow(rows, row)) << row;
+    EXPECT_TRUE(HasRow(rows, "Day 3: | Drowned | ")) << "a death on the third day";
+    EXPECT_EQ(ReportRows(menu).size(), rows.size());
+    Frames(1);
+    auto shown = std::make_shared<GameMenuDialog>(*playerComponent);
+    DialogManager::ShowDialog(view->GuiWidget(), shown);
+    Frames(12);
+    Picture("game_menu_report.png");
+    // A player renamed while the menu stays open (the player screens leave it with the view) is
+    // shown by the new name.
+    std::string oldName = playerComponent->PlayerData()->Name();
+    playerComponent->PlayerData()->Name("Renamed Walker");
+    Frames(1);
+    EXPECT_TRUE(HasRow(ReportRows(*shown), Row("PlayerName", "Renamed Walker")));
+    EXPECT_FALSE(HasRow(ReportRows(*shown), Row("PlayerName", oldName)));
+    auto* scroll = FindChild<ScrollPanelWidget>(shown->Children(), "ReportScroll");
+    scroll->ScrollPosition(560.0f);
+    Frames(2);
+    Picture("game_menu_report_record.png");
+    DialogManager::HideAllDialogs();
+    Frames(12);
+
+    // A world older than the record: the report ends with a note, and no statistics.
+    settings.CreationFormatVersion = "1.20";
+    GameMenuDialog old(*playerComponent);
+    rows = ReportRows(old);
+    EXPECT_EQ(rows.back(), TextTable::Get("GameMenu.NoRecordNote"));
+    EXPECT_FALSE(HasRow(rows, Row("BlocksDug", "1,234")));
+    settings.CreationFormatVersion = "";
+    EXPECT_EQ(ReportRows(*std::make_unique<GameMenuDialog>(*playerComponent)).back(),
+              TextTable::Get("GameMenu.NoRecordNote"))
+        << "an unknown version counts as the oldest";
+}
+
+TEST_F(InventorySdlTest, TheGameMenuAdvisesOnceARunFromTheMeasuredFrameTime)
+{
+    int range = SettingsManager::VisibilityRange();
+    int quality = SettingsManager::ResolutionMode();
+    GameMenuDialog::AdviceGiven(false);
+    struct Case
+    {
+        float Milliseconds;
+        int Range;
+        int Quality;
+        std::optional<std::string> Advice;
+    };
+    for (const Case& c : std::vector<Case>{{24.0f, 128, 2, std::nullopt},
+                                           {24.0f, 64, 2, "FastAdvice"},
+                                           {24.0f, 64, 0, std::nullopt},
+                                           {50.0f, 64, 2, std::nullopt},
+                                           {51.0f, 32, 1, std::nullopt},
+                                           {51.0f, 64, 1, "SlowAdvice"},
+                                           {60.0f, 128, 2, std::nullopt}})
+    {
+        SettingsManager::VisibilityRange(c.Range);
+        SettingsManager::ResolutionMode(c.Quality);
+        EXPECT_EQ(GameMenuDialog::GiveAdvice(c.Milliseconds / 1000.0f, view->GuiWidget()), c.Advice)
+            << c.Milliseconds << " ms, range " << c.Range << ", quality " << c.Quality;
+        // The advice given is a message over the view.
+        ASSERT_EQ(DialogManager::Dialogs().Count(), c.Advice ? 1 : 0);
+        if (!c.Advice)
+            continue;
+        auto* message = dynamic_cast<MessageDialog*>(DialogManager::Dialogs()[0].get());
+        ASSERT_NE(message, nullptr);
+        Frames(12);
+        Picture("game_menu_" + *c.Advice + ".png");
+        DialogManager::HideAllDialogs();
+        Frames(12);
+    }
+    EXPECT_EQ(GameMenuDialog::GiveAdvice(std::nullopt, view->GuiWidget()), std::nullopt);
+    EXPECT_EQ(GameMenuDialog::GiveAdvice(0.010f, view->GuiWidget()), std::nullopt) << "once a run";
+    EXPECT_EQ(GameMenuDialog::GiveAdvice(0.070f, view->GuiWidget()), std::nullopt);
+    // The menus of the tests after this one stand alone, whatever frame times a game before measured.
+    GameMenuDialog::AdviceGiven(true);
+    SettingsManager::VisibilityRange(range);
+    SettingsManager::ResolutionMode(quality);
+}
+
+TEST_F(InventorySdlTest, ReturnClosesAMessageOfOneButtonAndNotOneOfTwo)
+{
+    std::vector<MessageDialogButton> answers;
+    auto answer = [&answers](MessageDialogButton button) { answers.push_back(button); };
+    auto one = std::make_shared<MessageDialog>("Saved", "The world is saved.", "OK", "", answer);
+    DialogManager::ShowDialog(view->GuiWidget(), one);
+    Frames(12);
+    Key(SDL_SCANCODE_RETURN);
+    Frames(12);
+    EXPECT_EQ(DialogManager::Dialogs().Count(), 0) << "Return closes the box of one button";
+    EXPECT_EQ(answers, std::vector<MessageDialogButton>{MessageDialogButton::Button1});
+
+    auto two = std::make_shared<MessageDialog>("Delete", "Delete the world?", "Yes", "No", answer);
+    DialogManager::ShowDialog(view->GuiWidget(), two);
+    Frames(12);
+    Key(SDL_SCANCODE_RETURN);
+    Frames(12);
+    EXPECT_EQ(DialogManager::Dialogs().Count(), 1) << "a question of two answers waits for one";
+    Key(SDL_SCANCODE_ESCAPE);
+    Frames(12);
+    EXPECT_EQ(DialogManager::Dialogs().Count(), 0);
+    EXPECT_EQ(answers, (std::vector<MessageDialogButton>{MessageDialogButton::Button1, MessageDialogButton::Button2}));
+}
+
+TEST_F(InventorySdlTest, GameMenuDistancesShowInMetresBelowAKilometre)
+{
+    EXPECT_EQ(GameMenuDialog::FormatDistance(0.0), "0 m");
+    EXPECT_EQ(GameMenuDialog::FormatDistance(999.0), "999 m");
+    EXPECT_EQ(GameMenuDialog::FormatDistance(1000.0), "1.0 km");
+    EXPECT_EQ(GameMenuDialog::FormatDistance(1500.0), "1.5 km");
 }
 
 TEST_F(InventorySdlTest, GEditsTheTargetedGateAndOtherwiseTheHeldOne)

@@ -27,7 +27,10 @@
 #include "game/dialogs/world/DesignDialog.h"
 #include "game/subsystems/blocks/plants/GrassBehaviourSubsystem.h"
 #include "game/subsystems/blocks/designs/VoxelDesignSubsystem.h"
+#include "game/ui/inventory/DesignSetItemWidget.h"
 #include "game/ui/inventory/DesignSetsPanelWidget.h"
+#include "game/ui/panels/ListPanelWidget.h"
+#include "game/ui/controls/LabelWidget.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/terrain/CellFace.h"
 #include "game/terrain/CellValue.h"
@@ -507,6 +510,19 @@ static void PlayModelBlocksScript()
                           return designTile() != nullptr;
                       }});
     AddWait(script, "the designs page settles", 10);
+    script.push_back({"the entry of no set counts the design", 1,
+                      []
+                      {
+                          DesignSetsPanelWidget* page = FindByClass<DesignSetsPanelWidget>(*CreativePanel());
+                          DesignSetItemWidget* entry = nullptr;
+                          for (WidgetBase* child : page->SetsList().Children())
+                              if (auto* e = dynamic_cast<DesignSetItemWidget*>(child); e && e->Set() == nullptr)
+                                  entry = e;
+                          EXPECT_NE(entry, nullptr);
+                          if (entry)
+                              EXPECT_EQ(entry->CountLabel().Text(), "Designs: 1");
+                          return true;
+                      }});
     picture("e2e_models_design_page.png");
     script.push_back({"the design's items are in the hand's reach", 300,
                       [&] { return isMade(Inventory().GetSlotValue(DesignSlot)); }});

@@ -15,7 +15,7 @@
 #include "game/dialogs/content/ExternalContentProviderDialog.h"
 #include "game/online/ExternalContentProvider.h"
 #include "game/online/LoopbackRedirectReceiver.h"
-#include "game/dialogs/content/ShareLinkDialog.h"
+#include "game/dialogs/TextEntryDialog.h"
 #include "game/dialogs/content/CommunityUserDialog.h"
 #include "game/dialogs/content/ContentKindDialog.h"
 #include "game/dialogs/content/PublishLinkDialog.h"
@@ -55,6 +55,7 @@
 
 #include <pugixml.hpp>
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -736,7 +737,7 @@ static void PlayOnlineScript()
     auto shareDialog = []
     {
         auto dialogs = DialogManager::Dialogs();
-        return dialogs.Count() == 1 ? dynamic_cast<ShareLinkDialog*>(dialogs[0].get()) : nullptr;
+        return dialogs.Count() == 1 ? dynamic_cast<CopiedTextDialog*>(dialogs[0].get()) : nullptr;
     };
     AddTapUntil(
         script, "upload to the cloud",
@@ -751,6 +752,16 @@ static void PlayOnlineScript()
                                  ++linkFrames > 20;
                       }});
     AddPicture(script, "e2e_online_cloud_uploaded.png");
+    script.push_back({"the link is on the clipboard", 1,
+                      [shareDialog]
+                      {
+                          char* clipboard = SDL_GetClipboardText();
+                          std::string copied = clipboard ? clipboard : "";
+                          SDL_free(clipboard);
+                          EXPECT_EQ(copied, shareDialog()->TextBox().Text());
+                          EXPECT_NE(copied.find("/s/"), std::string::npos) << copied;
+                          return true;
+                      }});
     script.push_back({"the cloud received the pack", 1,
                       [&server]
                       {
@@ -758,7 +769,7 @@ static void PlayOnlineScript()
                           return true;
                       }});
     AddTapUntil(
-        script, "close the link", [shareDialog]() -> WidgetBase* { return shareDialog() ? &shareDialog()->Button1() : nullptr; },
+        script, "close the link", [shareDialog]() -> WidgetBase* { return shareDialog() ? &shareDialog()->CloseButton() : nullptr; },
         [installed] { return installed() != nullptr; });
     AddBackToContentMenu(script, "the installed content");
     AddBackKey(script, "back to the title menu from the content menu");

@@ -5,14 +5,18 @@
 // Escape leaves them. A new world is given a
 // name and options on the world options screen (keys for a rule and the year's length, a chooser for the terrain), its
 // first player a name and a skin on the player screen, and the world opened has them; in the game the game menu leads
-// to the settings and to the player list and back into the game. The world is then renamed from its properties. A
-// second run of the game in the same user data folder starts with that volume and finds the renamed world with its
-// player.
+// to the settings and to the player list (which names the keyboard and mouse the player plays with, and where the
+// player is renamed, as the menu left open then shows) and back into the game, and F1 to the help. The world is then
+// renamed and turned to the checkpoint mode from its properties, and the title menu's Quit ends the game. A second run
+// of the game in the same user data folder starts with that volume and finds the renamed world with its player; in it
+// the game menu leads back to the checkpoint, and its Leave the game ends the game with the world saved.
 #include "engine/platform/Keyboard.h"
 #include "game/components/player/PlayerComponent.h"
 #include "game/components/player/PlayerGuiComponent.h"
 #include "game/dialogs/ListSelectionDialog.h"
 #include "game/dialogs/LogDialog.h"
+#include "game/dialogs/MessageDialog.h"
+#include "game/dialogs/world/GameMenuDialog.h"
 #include "game/screens/help/BlockCatalogScreen.h"
 #include "game/screens/help/BlockDescriptionScreen.h"
 #include "game/screens/help/BlockRecipesScreen.h"
@@ -36,6 +40,7 @@
 #include "game/worlds/WorldInfo.h"
 #include "game/worlds/WorldSettings.h"
 #include "game/worlds/WorldStore.h"
+#include "tests/app/SdlEvents.h"
 #include "tests/app/game/GameDriver.h"
 #include "tests/support/TempFolder.h"
 
@@ -60,6 +65,7 @@ namespace
     constexpr const char* WorldName = "Menu World";
     constexpr const char* NewWorldName = "Renamed";
     constexpr const char* PlayerName = "Robin";
+    constexpr const char* NewPlayerName = "Robin Two";
 
     void UseSharedDataHome()
     {
@@ -638,6 +644,59 @@ namespace
         script.push_back({"the world plays on", 120, Playing});
     }
 
+    // The label below the widget whose text holds the part, or null.
+    LabelWidget* LabelHolding(WidgetBase* widget, const std::string& part)
+    {
+        if (auto* label = dynamic_cast<LabelWidget*>(widget); label && label->Text().find(part) != std::string::npos)
+            return label;
+        if (ContainerWidget* container = widget ? widget->AsContainer() : nullptr)
+            for (WidgetBase* child : container->Children())
+                if (LabelWidget* found = LabelHolding(child, part))
+                    return found;
+        return nullptr;
+    }
+
+    // The last step of a run: taps the widget that find answers every ten frames until the game has
+    // ended by itself (RunScript is told so).
+    void AddTapUntilTheGameEnds(std::vector<Step>& script, const std::string& name,
+                                std::function<WidgetBase*()> find)
+    {
+        AddTapUntil(script, name + " ends the game", std::move(find), [] { return false; }, 120);
+        LastStepQuits() = true;
+    }
+
+    // The row of the standing list dialog on top that shows the text of the key, or null.
+    WidgetBase* ListRowWithText(const std::string& key)
+    {
+        ListSelectionDialog* dialog = TopList();
+        if (!dialog || DialogManager::AnimationFactor(*dialog).value_or(0.0f) < 1.0f)
+            return nullptr;
+        for (WidgetBase* row : dialog->List().Children())
+            if (LabelWithText(row, TextTable::Get(key)))
+                return row;
+        return nullptr;
+    }
+
+    // The list dialog on top, once it stands, turned with the mouse wheel until its last row is
+    // wholly in view.
+    void AddScrollListToItsEnd(std::vector<Step>& script, const std::string& name)
+    {
+        script.push_back({"the wheel turns " + name + " to the end", 240,
+                          []
+                          {
+                              ListSelectionDialog* list = TopList();
+                              if (!list || DialogManager::AnimationFactor(*list).value_or(0.0f) < 1.0f)
+                                  return false;
+                              ListPanelWidget& rows = list->List();
+                              float end = static_cast<float>(rows.Items().Count()) * rows.ItemSize();
+                              if (rows.ScrollPosition() + rows.ActualSize().Y >= end - 0.5f)
+                                  return true;
+                              PushMouse(SDL_MOUSEMOTION, Centre(rows));
+                              Push(Tests::SdlEvents::Wheel(-1));
+                              return false;
+                          }});
+    }
+
     // The world list's only world renamed from its properties, with the mouse and the text entry.
     void AddRenameTheWorld(std::vector<Step>& script)
     {
@@ -662,6 +721,19 @@ namespace
             script, "new world name",
             [properties]() -> TextBoxWidget* { return properties() ? &properties()->NameBox() : nullptr; },
             NewWorldName);
+        // An existing world is offered all six modes: the checkpoint mode, scrolled to with the wheel.
+        AddTapUntil(
+            script, "the world's game mode button",
+            [properties]() -> WidgetBase* { return properties() ? &properties()->GameModeButton() : nullptr; },
+            [] { return TopList() != nullptr; });
+        script.push_back({"the chooser offers six modes", 120,
+                          []
+                          {
+                              ListSelectionDialog* list = TopList();
+                              return list && list->List().Items().Count() == 6;
+                          }});
+        AddScrollListToItsEnd(script, "the modes");
+        AddPickRowWithText(script, "GameMode.Checkpoint");
         AddPicture(script, "e2e_menus_world_properties.png");
         AddTapToScreen(script, ScreenManager::WorldPropertiesScreenName, "SaveButton",
                        ScreenManager::WorldListScreenName);
@@ -670,7 +742,10 @@ namespace
                           {
                               WorldListScreen* list = IdleWorldList();
                               return list && WorldStore::WorldInfos().size() == 1 &&
-                                     WorldStore::WorldInfos()[0]->WorldSettings.Name == NewWorldName;
+                                     WorldStore::WorldInfos()[0]->WorldSettings.Name == NewWorldName &&
+                                     WorldStore::WorldInfos()[0]->WorldSettings.GameMode == GameMode::Checkpoint &&
+                                     WorldStore::BackupExists(WorldStore::WorldInfos()[0]->DirectoryName,
+                                                              WorldStore::CheckpointBackupName);
                           }});
         AddKeyUntilShown(script, SDL_SCANCODE_ESCAPE, ScreenManager::TitleScreenName, "Escape leaves the world list");
     }
@@ -686,11 +761,33 @@ namespace
         AddHelpAndContent(script);
         AddNewWorldWithOptions(script, chosenSkin);
         AddWalkWithTheDirectionPad(script);
+        // F1 opens the help pages as the view's help button does; Escape goes back into the game.
+        AddKeyUntilShown(script, SDL_SCANCODE_F1, ScreenManager::HelpScreenName, "F1 opens the help");
+        AddKeyUntilShown(script, SDL_SCANCODE_ESCAPE, ScreenManager::GameScreenName, "Escape leaves the help");
+        script.push_back({"the world plays on after the help", 120, Playing});
         AddFromTheGameMenu(script, "GameMenu.Settings", ScreenManager::SettingsMenuScreenName,
                            "e2e_menus_settings_from_game.png");
         AddFromTheGameMenu(script, "GameMenu.Players", ScreenManager::PlayerListScreenName, "e2e_menus_players.png",
                            [](std::vector<Step>& s)
                            {
+                               // The one player, who took no device of its own, plays with the
+                               // keyboard and the mouse, and the list says so.
+                               s.push_back({"the player's controls", 30,
+                                            []
+                                            {
+                                                Screen* list = Idle(ScreenManager::PlayerListScreenName);
+                                                LabelWidget* details =
+                                                    list ? LabelHolding(list, TextTable::Get("PlayerItem.Devices"))
+                                                         : nullptr;
+                                                if (!details)
+                                                    return false;
+                                                EXPECT_NE(details->Text().find(
+                                                              TextTable::Get("PlayerItem.Devices") +
+                                                              TextTable::Get("PlayerEdit.Device.KeyboardMouse")),
+                                                          std::string::npos)
+                                                    << details->Text();
+                                                return true;
+                                            }});
                                // The split of the screen for one player: its one pictured choice.
                                AddTapUntil(
                                    s, "the screen layout button",
@@ -715,10 +812,37 @@ namespace
                                                 return Idle(ScreenManager::PlayerListScreenName) &&
                                                        SettingsManager::LayoutOptionA() == 0;
                                             }});
+                               // The player renamed, while the game menu stays open under the list.
+                               AddTapToScreen(s, ScreenManager::PlayerListScreenName, "EditButton",
+                                              ScreenManager::PlayerEditScreenName);
+                               auto edit = []
+                               { return dynamic_cast<PlayerEditScreen*>(Idle(ScreenManager::PlayerEditScreenName)); };
+                               AddTypeInto(
+                                   s, "new player name",
+                                   [edit]() -> TextBoxWidget* { return edit() ? &edit()->NameTextBox() : nullptr; },
+                                   NewPlayerName);
+                               AddKeyUntilShown(s, SDL_SCANCODE_ESCAPE, ScreenManager::PlayerListScreenName,
+                                                "Escape goes back to the player list");
                            });
         AddGameMenu(script);
+        script.push_back({"the menu left open shows the new name", 1,
+                          []
+                          {
+                              EXPECT_NE(LabelWithText(&GameMenu()->ReportPanel(), NewPlayerName), nullptr);
+                              EXPECT_EQ(LabelWithText(&GameMenu()->ReportPanel(), PlayerName), nullptr);
+                              return true;
+                          }});
         AddQuitThroughGameMenu(script);
         AddRenameTheWorld(script);
+        script.push_back({"the title menu with its quit button", 120, [] { return IdleTitleMenu() != nullptr; }});
+        AddPicture(script, "e2e_menus_title_quit.png");
+        AddTapUntilTheGameEnds(script, "the title menu's quit button",
+                               []() -> WidgetBase*
+                               {
+                                   return IdleTitleMenu()
+                                              ? FindChild<ButtonWidget>(IdleTitleMenu()->Children(), "QuitButton")
+                                              : nullptr;
+                               });
         std::string failure;
         size_t current = 0;
         RunScript(script, failure, current, nullptr, false);
@@ -752,9 +876,46 @@ namespace
                               EXPECT_EQ(world.PlayerInfos.size(), 1u);
                               return true;
                           }});
+        // The checkpoint world: its game menu leads back to the checkpoint, which opens the world
+        // again as it was when it was turned into that mode.
+        AddOpenOnlyWorld(script);
+        script.push_back({"the checkpoint world plays", 3000, Playing});
+        AddGameMenu(script);
+        script.push_back({"the report names the mode", 1,
+                          []
+                          {
+                              EXPECT_NE(LabelHolding(&GameMenu()->ReportPanel(), TextTable::Get("GameMode.Checkpoint")),
+                                        nullptr);
+                              return true;
+                          }});
+        AddPicture(script, "e2e_menus_game_menu.png");
+        auto more = []() -> WidgetBase*
+        { return GameMenu() ? FindChild<ButtonWidget>(GameMenu()->Children(), "MoreButton") : nullptr; };
+        AddTapUntil(script, "the menu's more button", more, [] { return TopList() != nullptr; });
+        script.push_back({"the more list stands", 120, [] { return ListRowWithText("GameMenu.LeaveGame") != nullptr; }});
+        AddPicture(script, "e2e_menus_game_menu_more.png");
+        AddPickRowWithText(script, "GameMenu.BackToCheckpoint");
+        auto question = []
+        {
+            auto dialogs = DialogManager::Dialogs();
+            auto* message = dialogs.Count() > 0 ? dynamic_cast<MessageDialog*>(dialogs[dialogs.Count() - 1].get())
+                                                : nullptr;
+            return message && DialogManager::AnimationFactor(*message).value_or(0.0f) >= 1.0f ? message : nullptr;
+        };
+        AddTapUntil(
+            script, "yes, back to the checkpoint",
+            [question]() -> WidgetBase* { return question() ? &question()->Button1() : nullptr; },
+            [] { return Shown<Screen>() && ScreenManager::GetScreenName(Shown<Screen>()) == ScreenManager::WorldLoadingScreenName; },
+            600);
+        script.push_back({"the world opens again from its checkpoint", 3000, Playing});
+        AddGameMenu(script);
+        AddTapUntil(script, "the menu's more button again", more, [] { return TopList() != nullptr; });
+        AddScrollListToItsEnd(script, "the more list");
+        AddTapUntilTheGameEnds(script, "the more list's leave entry",
+                               [] { return ListRowWithText("GameMenu.LeaveGame"); });
         std::string failure;
         size_t current = 0;
-        RunScript(script, failure, current, nullptr, false);
+        RunScript(script, failure, current);
         EXPECT_EQ(failure, "");
         EXPECT_NEAR(volume, 0.8f, 1e-5f) << "the volume set in the first run";
     }

@@ -12,7 +12,8 @@
 // and wakes in the morning where the spawn point now is; leaves through the game menu and opens the
 // world again, still dressed and fed. A second, shorter game in the same kind of world rides and
 // rows: the player gets on a saddled pony with R, rides it towards the shore steering with A and D,
-// gets off, sets a boat on the water, gets in, rows out, turns and gets out again.
+// gets off, sets a boat on the water (its floor drawn as planks above the water line), gets in, rows
+// out, turns, gets out into the water and sets a second boat from there.
 //
 // The test does the setting up through the game's own objects: the items in the backpack (the
 // planks, bricks, cobblestones and ore of the crafts too), the bare ground, snow and wheat of the
@@ -797,13 +798,21 @@ namespace
         return true;
     }
 
-    BodyComponent* FindBoat()
+    std::vector<BodyComponent*> Boats()
     {
+        std::vector<BodyComponent*> boats;
         for (const auto& entity : GameSession::Container()->Entities())
             if (const auto* object = entity->Values().Template();
                 object != nullptr && object->Name() == BoatItemBehaviourSubsystem::TemplateName)
-                return entity->FindComponent<BodyComponent>(true);
-        return nullptr;
+                boats.push_back(entity->FindComponent<BodyComponent>(true));
+        return boats;
+    }
+
+    // The first boat set.
+    BodyComponent* FindBoat()
+    {
+        std::vector<BodyComponent*> boats = Boats();
+        return boats.empty() ? nullptr : boats.front();
     }
 } // namespace
 
@@ -1266,6 +1275,30 @@ static void AddRideAndRow(std::vector<Step>& script)
                               }
                           return true;
                       }});
+    // Seen from the shore, its floor is drawn as planks (brown), not as the water it floats on
+    // showing through it.
+    script.push_back({"the boat's floor is planks", 1,
+                      []
+                      {
+                          Engine::Image image = ReadPicture();
+                          BodyComponent& boat = *FindBoat();
+                          Vector3 along = Vector3::Transform(Vector3(0.0f, 0.0f, -1.0f), boat.Rotation());
+                          for (float a : {-0.6f, -0.35f, 0.35f, 0.6f})
+                          {
+                              Vector3 floor = boat.Position() + a * along + Vector3(0.0f, 0.27f, 0.0f);
+                              Vector3 p = FirstView()->ActiveCamera()->WorldToScreen(floor, Engine::Matrix::Identity);
+                              int x = static_cast<int>(p.X), y = static_cast<int>(p.Y);
+                              bool seen = x >= 0 && y >= 0 && x < image.Width && y < image.Height;
+                              EXPECT_TRUE(seen) << "the floor at " << a << " is in the picture";
+                              if (!seen)
+                                  continue;
+                              Engine::Color c = image.GetPixel(x, y);
+                              EXPECT_GT(static_cast<int>(c.R()), static_cast<int>(c.B()) + 20)
+                                  << "the floor at " << a << " drawn as " << static_cast<int>(c.R()) << ", "
+                                  << static_cast<int>(c.G()) << ", " << static_cast<int>(c.B());
+                          }
+                          return true;
+                      }});
     AddPicture(script, "e2e_riding_boat.png");
     // Still looking where the boat was set, the player walks up until it is within reach.
     AddHoldUntil(
@@ -1315,6 +1348,39 @@ static void AddRideAndRow(std::vector<Step>& script)
                       }});
     AddWait(script, "out of the boat", 30);
     AddPicture(script, "e2e_riding_out_of_boat.png");
+
+    // In the water beside it, a second boat is set from there, on the water away from the first.
+    script.push_back({"a second boat in the hand", 1,
+                      []
+                      {
+                          Inventory().AddSlotItems(1, CellValue::Make(BoatItemBlock::Index, 0, 0), 1);
+                          return true;
+                      }});
+    auto away = std::make_shared<Vector3>();
+    script.push_back({"a place on the water away from the first boat", 1,
+                      [away]
+                      {
+                          Vector3 from = FindBoat()->Position(), at = Body().Position();
+                          Vector3 d = Vector3::Normalize(Vector3(at.X - from.X, 0.0f, at.Z - from.Z));
+                          *away = at + 2.5f * d;
+                          away->Y = std::floor(from.Y) + 1.0f;
+                          return true;
+                      }});
+    AddAim(
+        script, "look down at the water away from the boat", turn, [away] { return *away; },
+        [](const TerrainRaycastHit& hit) { return BlockRegistry::Fluid(hit.Value) != nullptr; }, 600,
+        [] { return FirstPlayer()->Miner()->RaycastTerrain(CrosshairRay(), MinerComponent::GatherRaycastMode); });
+    AddRightClickUntil(script, "set the second boat from the water", [] { return Boats().size() == 2; });
+    AddWait(script, "the second boat settles", 60);
+    script.push_back({"the second boat floats", 1,
+                      []
+                      {
+                          EXPECT_EQ(Inventory().GetSlotCount(1), 0) << "the second boat item was used";
+                          for (BodyComponent* boat : Boats())
+                              EXPECT_GT(boat->ImmersionFactor(), 0.01f);
+                          return true;
+                      }});
+    AddPicture(script, "e2e_riding_second_boat.png");
 }
 
 static void PlayRidingScript()

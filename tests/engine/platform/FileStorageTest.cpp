@@ -7,11 +7,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Exceptions.h"
 #include "engine/platform/FileStorage.h"
+#include "tests/support/ReadOnlyStorage.h"
 #include "tests/support/TempFolder.h"
 
 using Engine::FileStorage;
@@ -41,6 +43,40 @@ namespace
         fs::path previous;
         fs::path root;
     };
+}
+
+TEST_F(FileStorageTest, DeletingOnReadOnlyStorageFailsClearlyForAFileThatIsThereAndNotForOneThatIsNot)
+{
+    FileStorage::WriteAllText("data:kept.txt", "kept");
+    std::optional<std::string> absentFailure, presentFailure;
+    bool presentThrew = false;
+    bool mounted = Tests::OnReadOnlyStorage(root,
+                                     [&]
+                                     {
+                                         try
+                                         {
+                                             FileStorage::DeleteFile("data:absent.txt");
+                                         }
+                                         catch (const std::exception& e)
+                                         {
+                                             absentFailure = e.what();
+                                         }
+                                         try
+                                         {
+                                             FileStorage::DeleteFile("data:kept.txt");
+                                         }
+                                         catch (const Engine::IOException& e)
+                                         {
+                                             presentThrew = true;
+                                             presentFailure = e.what();
+                                         }
+                                     });
+    if (!mounted)
+        GTEST_SKIP() << "this process may not mount storage read-only";
+    EXPECT_EQ(absentFailure, std::nullopt) << "nothing to delete, nothing failed";
+    EXPECT_TRUE(presentThrew) << "a file that stays is no success";
+    EXPECT_EQ(presentFailure.value_or(""), "Deleting 'data:kept.txt' failed: the storage it is on is read-only.");
+    EXPECT_EQ(FileStorage::ReadAllText("data:kept.txt"), "kept");
 }
 
 TEST_F(FileStorageTest, MapsBothPrefixesAndRefusesOthers)

@@ -53,6 +53,7 @@
 #include "game/blocks/shapes/InFluidBlock.h"
 #include "game/blocks/shapes/SideQuadBlock.h"
 #include "game/blocks/shapes/SixteenthLayerBlock.h"
+#include "game/blocks/shapes/WallLadderBlock.h"
 #include "game/blocks/shapes/WallPlaneBlock.h"
 #include "game/shell/FrameTaskQueue.h"
 #include "game/shell/LightingTables.h"
@@ -199,7 +200,8 @@ TEST_F(BlockDrawingGlTest, TheAtlasDrawsEverySlotItsBlocksUseAndTellsThemApart)
         if (dynamic_cast<Game::CrossSpriteBlock*>(block) || dynamic_cast<Game::TintedCubeBlock*>(block) ||
             dynamic_cast<Game::SideQuadBlock*>(block) || dynamic_cast<Game::ModelMeshBlock*>(block) ||
             dynamic_cast<Game::PlantingItemBlock*>(block) || dynamic_cast<Game::FlatItemBlock*>(block) ||
-            dynamic_cast<Game::WallPlaneBlock*>(block) || dynamic_cast<Game::HingedHatchBlockBase*>(block) ||
+            dynamic_cast<Game::WallPlaneBlock*>(block) || dynamic_cast<Game::WallLadderBlock*>(block) ||
+            dynamic_cast<Game::HingedHatchBlockBase*>(block) ||
             dynamic_cast<Game::ConnectingPostBlockBase*>(block) || dynamic_cast<Game::RaisedTintedLayerBlock*>(block) ||
             dynamic_cast<Game::TwoToneModelItemBlockBase*>(block) || dynamic_cast<Game::TwoSlotModelBlockBase*>(block) ||
             dynamic_cast<Game::VariantTableModelItemBlock*>(block) || dynamic_cast<Game::LevelMorphItemBlockBase*>(block) ||

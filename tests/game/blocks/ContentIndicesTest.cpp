@@ -22,6 +22,8 @@
 #include "game/blocks/Contents.h"
 #include "game/blocks/CraftingRecipe.h"
 #include "game/blocks/CraftingRecipeBook.h"
+#include "game/blocks/items/ConfiguredModelItemBlocks.h"
+#include "game/blocks/shapes/LadderBlock.h"
 #include "game/shell/GameTypes.h"
 #include "game/subsystems/blocks/BlockBehaviourSubsystem.h"
 #include "game/subsystems/blocks/containers/LootBlockBehaviourSubsystem.h"
@@ -78,6 +80,18 @@ TEST_F(ContentIndicesTest, TheBoundIndicesHoldTheirClasses)
         {191, "BowBlock"},
         {203, "BodyTextureItemBlock"},
         {203, "WornItemBlock"},
+        // The wall-fixed blocks are the ladders; the sapling, the shot, the firework, and what the
+        // worn bowls, sacks, baskets and flasks become.
+        {Game::Contents::WoodenLadder, "WoodenLadderBlock"},
+        {Game::Contents::IronLadder, "IronLadderBlock"},
+        {Game::Contents::Sapling, "VariantSpriteBlock"},
+        {Game::Contents::Shot, "VariantTableItemBlock"},
+        {Game::Contents::Firework, "CompositeModelItemBlock"},
+        {Game::Contents::CrackedBowl, "CrackedBowlBlock"},
+        {Game::Contents::TornSack, "TornSackBlock"},
+        {Game::Contents::BrokenBasket, "BrokenBasketBlock"},
+        {Game::Contents::DriedFlask, "DriedFlaskBlock"},
+        {Game::Contents::EmptyFlask, "EmptyFlaskBlock"},
     };
     for (const Case& c : cases)
     {
@@ -87,6 +101,16 @@ TEST_F(ContentIndicesTest, TheBoundIndicesHoldTheirClasses)
     }
     // The property table still describes a class by its own name only.
     EXPECT_EQ(BlockRegistry::ClassName(*BlockRegistry::GetBlocks()[Game::Contents::Water]), "Fluid18Block");
+
+    // Both wall-fixed blocks are climbed.
+    for (int content : {Game::Contents::WoodenLadder, Game::Contents::IronLadder})
+        EXPECT_NE(dynamic_cast<Game::LadderBlock*>(BlockRegistry::GetBlocks()[static_cast<std::size_t>(content)]),
+                  nullptr)
+            << content;
+    // The names say what the blocks are.
+    EXPECT_EQ(BlockRegistry::Block(Game::Contents::Sapling)->DisplayName, "Sapling");
+    EXPECT_EQ(BlockRegistry::Block(Game::Contents::Shot)->DisplayName, "Shot");
+    EXPECT_EQ(BlockRegistry::Block(Game::Contents::Firework)->DisplayName, "Firework");
 
     // The chest and the furnaces are placed like a four-facing cube: their own content, turned to
     // face the player.
@@ -123,8 +147,9 @@ TEST_F(ContentIndicesTest, EveryContentTheBlocksMakeIsRegistered)
                 for (const Game::BlockDropEntry& drop : drops)
                     checks.Check(drop.Value, owner + " drop");
             }
-            // What a worn-out or spoilt item becomes (0: it is used up).
-            if (block->Durability > 0 || block->GetRotPeriod(value) > 0)
+            // What a worn-out or spoilt item becomes (0: it is used up), whether or not it wears.
+            if (block->Durability > 0 || block->GetRotPeriod(value) > 0 ||
+                dynamic_cast<Game::ConfiguredModelItemBlockBase*>(block) != nullptr)
                 checks.Check(block->GetDamageDestructionValue(value), owner + " worn-out value", true);
         }
         for (const auto& recipe : block->EnumerateOwnRecipes())
@@ -200,12 +225,7 @@ TEST_F(ContentIndicesTest, EveryHandlerOfTheTemplateDatabaseServesRegisteredBloc
             continue;
         ++handlers;
         for (int content : handler->HandledBlocks())
-        {
-            // The wall-fixed blocks (ladders) of the wall support handler are not built yet.
-            if (typeName == "Game::WallSupportBehaviourSubsystem")
-                continue;
             checks.Check(content, typeName);
-        }
     }
     EXPECT_GT(handlers, 40);
     EXPECT_TRUE(checks.Failures().empty()) << checks.Report();
@@ -228,4 +248,43 @@ TEST_F(ContentIndicesTest, TheFormatStepsWriteRegisteredContents)
         }
     }
     EXPECT_TRUE(checks.Failures().empty()) << checks.Report();
+}
+
+TEST_F(ContentIndicesTest, EveryHandlerTheBlockTableNamesIsABlockHandlerOfTheShippedWorld)
+{
+    Game::RegisterGameTypes();
+    pugi::xml_node root = Engine::ContentCache::GetXml("Templates/Database");
+    std::set<std::string> handlers;
+    for (const pugi::xpath_node& node : root.select_nodes("//SubsystemTemplate"))
+    {
+        pugi::xml_node type = node.node().find_child_by_attribute("Parameter", "Name", "TypeName");
+        Engine::Type found = Engine::TypeCache::FindType(type.attribute("Value").value());
+        std::shared_ptr<void> instance = Entities::EntityTypes::CreateInstance(found);
+        auto* subsystem =
+            static_cast<Entities::Subsystem*>(found->CastTo(instance.get(), Entities::EntityTypes::SubsystemType()));
+        if (dynamic_cast<Game::BlockBehaviourSubsystem*>(subsystem) != nullptr)
+            handlers.insert(node.node().attribute("Name").value());
+    }
+    std::set<std::string> named;
+    for (Game::BlockType* block : BlockRegistry::GetBlocks())
+    {
+        std::string names = block->BehaviourNames;
+        for (std::size_t start = 0; start <= names.size();)
+        {
+            std::size_t comma = std::min(names.find(',', start), names.size());
+            std::string name = names.substr(start, comma - start);
+            name.erase(0, name.find_first_not_of(' '));
+            name.erase(name.find_last_not_of(' ') + 1);
+            if (!name.empty())
+            {
+                EXPECT_TRUE(handlers.count(name)) << BlockRegistry::ClassName(*block) << " names " << name;
+                named.insert(name);
+            }
+            start = comma + 1;
+        }
+    }
+    // The shot glances off hard blocks; a blast bolt goes off where it hits.
+    EXPECT_EQ(BlockRegistry::Block(Game::Contents::Shot)->BehaviourNames, "RicochetBehaviourSubsystem");
+    EXPECT_EQ(BlockRegistry::FindByName("VariantTableModelItemBlock", true)->BehaviourNames,
+              "ExplodeOnHitBehaviourSubsystem");
 }

@@ -86,6 +86,8 @@ namespace GameTests
                                                     "AmbientSoundMixer",
                                                     "DroppedItemSubsystem",
                                                     "BlockBehaviourRegistry",
+                                                    "RicochetBehaviourSubsystem",
+                                                    "ExplodeOnHitBehaviourSubsystem",
                                                     "BlocksTextureSubsystem",
                                                     "AnimatedBlockTextures",
                                                     "PaletteSubsystem",

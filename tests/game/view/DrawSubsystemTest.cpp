@@ -155,3 +155,36 @@ TEST_F(DrawSubsystemTest, RegistrationIsByIdentityAndTiesKeepTheOrderOfRegistrat
     EXPECT_FALSE(drawing->ContainsDrawable(late));
     EXPECT_EQ(Draw(camera), (Calls_{{"first", -100}, {"twice", 10}, {"twice", 300}}));
 }
+
+TEST_F(DrawSubsystemTest, ADrawableAsksWhetherACallIsStillToComeInTheRunningDraw)
+{
+    // A drawable at -100 and 300 asks about the calls after its own; outside a Draw nothing is to come.
+    auto* twice = world->FindSubsystem<TwiceSubsystem>(true);
+    auto* first = world->FindSubsystem<FirstSubsystem>(true);
+    struct Asker : public Drawable
+    {
+        DrawSubsystem* Drawing = nullptr;
+        Drawable* Other = nullptr;
+        std::vector<std::vector<bool>> Answers;
+        std::span<const int> DrawOrders() const override { return orders; }
+        void Draw(Camera&, int) override
+        {
+            Answers.push_back({Drawing->DrawsLater(*Other, 10), Drawing->DrawsLater(*Other, 300),
+                               Drawing->DrawsLater(*Other, 20), Drawing->DrawsLater(*this, 300)});
+        }
+        int orders[2] = {-100, 300};
+    } asker;
+    asker.Drawing = drawing;
+    asker.Other = twice;
+    drawing->AddDrawable(asker);
+    EXPECT_FALSE(drawing->DrawsLater(*twice, 10));
+    Draw(camera);
+    // At -100 both of the other's calls and its own at 300 are ahead; at 300 the other's comes first
+    // (registered first), so nothing is.
+    ASSERT_EQ(asker.Answers.size(), 2u);
+    EXPECT_EQ(asker.Answers[0], (std::vector<bool>{true, true, false, true}));
+    EXPECT_EQ(asker.Answers[1], (std::vector<bool>{false, false, false, false}));
+    EXPECT_FALSE(drawing->DrawsLater(*twice, 300)) << "after the Draw";
+    EXPECT_FALSE(drawing->DrawsLater(*first, -100));
+    drawing->RemoveDrawable(asker);
+}

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "tests/game/support/WorldTestSupport.h"
 #include "tests/game/worlds/OldWorldBuilder.h"
 #include "tests/game/worlds/WorldUpgradeChecks.h"
+#include "tests/support/ReadOnlyStorage.h"
 
 using Engine::FileStorage;
 using Game::WorldVersionManager;
@@ -233,4 +235,54 @@ TEST_F(WorldUpgradeTest, AWorldWhoseWorldFileIsDamagedOpensFromTheBackupWorldFil
     GameTests::LogCapture log;
     EXPECT_THROW(WorldVersionManager::UpgradeWorld(directory), Engine::InvalidOperationException);
     EXPECT_EQ(FileStorage::ReadAllText(path), "damaged");
+}
+
+TEST_F(WorldUpgradeTest, AWorldOnReadOnlyStorageIsLeftAsItIsAndOneThatNeedsAnUpgradeSaysWhy)
+{
+    // Two old worlds, one of the current format with the files a killed step left behind, and one
+    // whose world file is damaged; the storage they are on then turns read-only.
+    for (int format : {25, 29})
+        OldWorlds::WriteWorld(Folder(Directory(format)), Directory(format), format);
+    std::string current = Directory(31);
+    OldWorlds::WriteWorld(Folder(current), current, 31);
+    WorldVersionManager::UpgradeWorld(current);
+    OldWorlds::WriteBytes(Folder(current) / (std::string("Chunks32.dat") + Game::WorldFormatNames::BackupExtension), {1, 2});
+    std::string damaged = Directory(30);
+    OldWorlds::WriteWorld(Folder(damaged), damaged, 30);
+    WorldVersionManager::UpgradeWorld(damaged);
+    OldWorlds::WriteBytes(Folder(damaged) / "World.xml", {'<', 'W'});
+    std::map<std::string, std::map<std::string, std::string>> before;
+    for (const std::string& directory : {Directory(25), Directory(29), current, damaged})
+        before[directory] = Snapshot(directory);
+
+    struct Outcome
+    {
+        bool Threw = false;
+        std::string Message;
+    };
+    std::map<std::string, Outcome> outcomes;
+    bool mounted = Tests::OnReadOnlyStorage(Folder("data:Worlds"),
+                                            [&]
+                                            {
+                                                for (const auto& [directory, files] : before)
+                                                    try
+                                                    {
+                                                        WorldVersionManager::UpgradeWorld(directory);
+                                                    }
+                                                    catch (const std::exception& e)
+                                                    {
+                                                        outcomes[directory] = {true, e.what()};
+                                                    }
+                                            });
+    if (!mounted)
+        GTEST_SKIP() << "this process may not mount storage read-only";
+    for (const auto& [directory, files] : before)
+        EXPECT_EQ(Snapshot(directory), files) << directory << " was changed";
+    for (int format : {25, 29})
+    {
+        EXPECT_TRUE(outcomes[Directory(format)].Threw) << format;
+        EXPECT_EQ(outcomes[Directory(format)].Message, WorldVersionManager::ReadOnlyUpgradeText) << format;
+    }
+    EXPECT_EQ(outcomes[damaged].Message, WorldVersionManager::ReadOnlyDamagedText);
+    EXPECT_FALSE(outcomes[current].Threw) << "a world of the current format opens as it is: " << outcomes[current].Message;
 }

@@ -7,6 +7,7 @@
 #include "engine/math/Vector2.h"
 #include "entity/Entity.h"
 #include "entity/EntityContainer.h"
+#include "game/blocks/Contents.h"
 #include "game/components/body/BodyComponent.h"
 #include "game/components/body/LocomotionComponent.h"
 #include "game/components/creatures/CreatureHub.h"
@@ -179,7 +180,7 @@ namespace Game
         float score = 8.0f - std::fabs(hub->Body()->Position().Y - y);
         int cx = static_cast<int>(std::floor(x)), cy = static_cast<int>(std::floor(y)) - 1,
             cz = static_cast<int>(std::floor(z));
-        if (terrain->Terrain()->ReadCellContent(cx, cy, cz) == 18)
+        if (terrain->Terrain()->ReadCellContent(cx, cy, cz) == Contents::Water)
             score -= 5.0f;
         return score;
     }

@@ -14,6 +14,7 @@
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainSubsystem.h"
 #include "game/subsystems/audio/AudioSubsystem.h"
+#include "game/subsystems/blocks/fluids/Fluid18BehaviourSubsystem.h"
 #include "game/terrain/CellValue.h"
 
 namespace Game
@@ -22,9 +23,17 @@ namespace Game
     {
         BlockBehaviourSubsystem::Load(values);
         audio = Container()->FindSubsystem<AudioSubsystem>(true);
+        water = Container()->FindSubsystem<Fluid18BehaviourSubsystem>(false);
     }
 
-    bool BoatItemBehaviourSubsystem::Fits(const Engine::Vector3& point, float yaw) const
+    std::optional<float> BoatItemBehaviourSubsystem::WaterSurfaceAt(int x, int y, int z) const
+    {
+        if (water == nullptr || BlockRegistry::Fluid(TerrainSubsystem()->Terrain()->ReadCell(x, y, z)) == nullptr)
+            return std::nullopt;
+        return water->GetSurfaceHeight(x, y, z);
+    }
+
+    bool BoatItemBehaviourSubsystem::Fits(const Engine::Vector3& point, float yaw, bool onWater) const
     {
         const Terrain& cells = *TerrainSubsystem()->Terrain();
         // The hull: a unit wide and two long along its bow, from the water line to its gunwales.
@@ -32,6 +41,14 @@ namespace Game
         const Engine::Vector3 across(along.Z, 0.0f, -along.X);
         for (float a : {-HullLength / 2.0f, -HullLength / 4.0f, 0.0f, HullLength / 4.0f, HullLength / 2.0f})
             for (float b : {-HullWidth / 2.0f, 0.0f, HullWidth / 2.0f})
+            {
+                // Set on water, the hull lies over water from bow to stern, not over a dry pit.
+                if (onWater)
+                {
+                    Engine::Vector3 p = point + a * along + b * across - Engine::Vector3(0.0f, 0.2f, 0.0f);
+                    if (WaterSurfaceAt(Terrain::ToCell(p.X), Terrain::ToCell(p.Y), Terrain::ToCell(p.Z)) == std::nullopt)
+                        return false;
+                }
                 for (float h : {0.05f, 0.45f})
                 {
                     Engine::Vector3 p = point + a * along + b * across + Engine::Vector3(0.0f, h, 0.0f);
@@ -41,6 +58,7 @@ namespace Game
                     if (BlockRegistry::Block(cells.ReadCellContent(x, y, z))->IsCollidable)
                         return false;
                 }
+            }
         return true;
     }
 
@@ -50,16 +68,33 @@ namespace Game
             return false;
         // The gathering ray stops at water too.
         std::optional<TerrainRaycastHit> hit = miner.RaycastTerrain(ray, MinerComponent::GatherRaycastMode);
-        if (!hit || hit->CellFace.Face != 4)
+        if (!hit)
             return false;
         // The bow points where the player looks; the whole hull goes clear of the shore and of
         // anything else solid, moved out along the look as far as it must.
         float yaw = std::atan2(-ray.Direction.X, -ray.Direction.Z);
         Engine::Vector3 ahead(-std::sin(yaw), 0.0f, -std::cos(yaw));
-        Engine::Vector3 point = hit->HitPoint(0.01f);
+        Engine::Vector3 point;
+        float firstStep = 0.0f;
+        bool onWater = false;
+        if (std::optional<float> surface = WaterSurfaceAt(hit->CellFace.X, hit->CellFace.Y, hit->CellFace.Z))
+        {
+            // Water met anywhere (its top, its side, or the cell the eyes are in while swimming): the
+            // boat goes on the surface of its column. Met where the ray starts, the boat goes ahead
+            // of the swimmer rather than onto them.
+            point = hit->HitPoint();
+            point.Y = *surface;
+            onWater = true;
+            if (hit->Distance == 0.0f)
+                firstStep = HullLength / 2.0f + 0.5f;
+        }
+        else if (hit->CellFace.Face == 4)
+            point = hit->HitPoint(0.01f);
+        else
+            return false;
         std::optional<Engine::Vector3> place;
-        for (float step = 0.0f; step <= MaxShift && !place; step += 0.25f)
-            if (Fits(point + step * ahead, yaw))
+        for (float step = firstStep; step <= firstStep + MaxShift && !place; step += 0.25f)
+            if (Fits(point + step * ahead, yaw, onWater))
                 place = point + step * ahead;
         if (!place)
         {

@@ -6,6 +6,7 @@
 #include "engine/math/Point3.h"
 #include "engine/math/RandomGenerator.h"
 #include "game/shell/Updatable.h"
+#include "game/blocks/Contents.h"
 #include "game/subsystems/blocks/BlockBehaviourSubsystem.h"
 // The order of the maps by cell.
 #include "game/subsystems/blocks/designs/VoxelDesignSubsystem.h"
@@ -33,7 +34,7 @@ namespace Game
     class SaplingBehaviourSubsystem : public BlockBehaviourSubsystem, public Updatable
     {
     public:
-        static constexpr int Index = 119;
+        static constexpr int Index = Contents::Sapling;
         static constexpr int DeadContent = 28;
         static constexpr int DirtContent = 2;
         static constexpr int GrassContent = 8;

@@ -7,6 +7,7 @@
 
 #include "engine/math/Point3.h"
 #include "game/shell/Updatable.h"
+#include "game/blocks/Contents.h"
 #include "game/subsystems/blocks/BlockBehaviourSubsystem.h"
 
 namespace Game
@@ -62,12 +63,12 @@ namespace Game
         static constexpr std::array<int, 1> handled{Index};
     };
 
-    // Blocks fixed to a wall (contents 59 and 213): data bits 0-1 hold the horizontal face towards the
+    // Blocks fixed to a wall (the two ladders): data bits 0-1 hold the horizontal face towards the
     // carrying block; they go when the carrier's face towards them is see-through.
     class WallSupportBehaviourSubsystem : public BlockBehaviourSubsystem
     {
     public:
-        static constexpr std::array<int, 2> Contents{59, 213};
+        static constexpr std::array<int, 2> Contents{Game::Contents::WoodenLadder, Game::Contents::IronLadder};
 
         std::span<const int> HandledBlocks() const override { return Contents; }
         void OnNeighborBlockChanged(int x, int y, int z, int neighborX, int neighborY, int neighborZ) override;

@@ -1,10 +1,12 @@
 #include "game/subsystems/blocks/textures/AnimatedBlockTextures.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
 #include "engine/graphics/BatchRenderer2D.h"
+#include "engine/graphics/DrawPasses.h"
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/graphics/RenderState.h"
 #include "engine/graphics/RenderTarget.h"
@@ -81,9 +83,13 @@ namespace Game
         : primitivesRenderer(std::make_unique<Engine::BatchRenderer2D>()), fireEffect(std::make_unique<FireEffect>(200))
     {
         TextureSlotOfContent = DefaultTextureSlot;
+        deviceResetToken = Engine::GraphicsDevice::DeviceReset.Add([this] { wholeCopyNeeded = true; });
     }
 
-    AnimatedBlockTextures::~AnimatedBlockTextures() = default;
+    AnimatedBlockTextures::~AnimatedBlockTextures()
+    {
+        Engine::GraphicsDevice::DeviceReset.Remove(deviceResetToken);
+    }
 
     std::shared_ptr<Engine::Texture> AnimatedBlockTextures::Texture() const
     {
@@ -119,9 +125,15 @@ namespace Game
         if (!atlas)
             return;
         bool mipmaps = SettingsManager::TerrainShaderSwitch();
+        // The target keeps the atlas between updates: only the tiles painted below are copied again,
+        // unless the target is new, holds another atlas or lost its contents with the device.
+        std::array<int, 3> slots{TextureSlotOfContent(WaterContent), TextureSlotOfContent(MagmaContent),
+                                 TextureSlotOfContent(FireContent)};
+        bool copyWhole = wholeCopyNeeded || atlas != copiedAtlas || slots != copiedSlots;
         if (!animatedTexture || animatedTexture->Width() != atlas->Width() ||
             animatedTexture->Height() != atlas->Height() || (animatedTexture->MipLevelsCount() > 1) != mipmaps)
         {
+            copyWhole = true;
             if (animatedTexture)
                 animatedTexture->Dispose();
             animatedTexture.reset();
@@ -130,14 +142,28 @@ namespace Game
                                                        Engine::TextureFormat::Rgba8888, Engine::DepthFormat::None);
         }
 
+        Engine::DrawPasses::Begin("animated block textures");
         RenderTargetScope scope;
         Engine::GraphicsDevice::RenderTarget(animatedTexture);
-        Engine::GraphicsDevice::Clear(Engine::Color(0, 0, 0, 0));
         Engine::TexturedBatch2D* copy = primitivesRenderer->GetTexturedBatch(
             atlas, false, 0, nullptr, nullptr, Engine::BlendState::Opaque(), Engine::SamplerState::PointClamp());
-        copy->QueueQuad(Engine::Vector2(0.0f, 0.0f),
-                        Engine::Vector2(static_cast<float>(atlas->Width()), static_cast<float>(atlas->Height())), 0.0f,
-                        Engine::Vector2(0.0f, 0.0f), Engine::Vector2(1.0f, 1.0f), Engine::Color(255, 255, 255, 255));
+        if (copyWhole)
+        {
+            Engine::GraphicsDevice::Clear(Engine::Color(0, 0, 0, 0));
+            QueueTileCopies(*copy, 0, 0, 16, 16);
+            copiedAtlas = atlas;
+            copiedSlots = slots;
+            wholeCopyNeeded = false;
+        }
+        else
+            for (size_t i = 0; i < slots.size(); ++i)
+                if (slots[i] >= 0 && slots[i] <= 255)
+                {
+                    // A fluid's tile and the eight around it; fire's tile alone.
+                    int around = i < 2 ? 1 : 0;
+                    QueueTileCopies(*copy, slots[i] % 16 - around, slots[i] / 16 - around, 1 + 2 * around,
+                                    1 + 2 * around);
+                }
         primitivesRenderer->Flush();
 
         PaintFluidTiles(WaterContent, 1.0f, 1.75f, Fluid18Animation, atlas);
@@ -147,6 +173,24 @@ namespace Game
         // The terrain samples the lower levels when its mipmapped sampler is chosen.
         if (animatedTexture->MipLevelsCount() > 1)
             animatedTexture->GenerateMipmaps();
+        Engine::DrawPasses::Begin("updates");
+    }
+
+    void AnimatedBlockTextures::QueueTileCopies(Engine::TexturedBatch2D& batch, int column, int row, int columns,
+                                                int rows) const
+    {
+        // Clipped to the atlas: a tile at its edge has fewer neighbours.
+        int c0 = std::max(column, 0), r0 = std::max(row, 0);
+        int c1 = std::min(column + columns, 16), r1 = std::min(row + rows, 16);
+        if (c1 <= c0 || r1 <= r0)
+            return;
+        float tileWidth = static_cast<float>(animatedTexture->Width()) / 16.0f;
+        float tileHeight = static_cast<float>(animatedTexture->Height()) / 16.0f;
+        batch.QueueQuad(Engine::Vector2(static_cast<float>(c0) * tileWidth, static_cast<float>(r0) * tileHeight),
+                        Engine::Vector2(static_cast<float>(c1) * tileWidth, static_cast<float>(r1) * tileHeight), 0.0f,
+                        Engine::Vector2(static_cast<float>(c0) / 16.0f, static_cast<float>(r0) / 16.0f),
+                        Engine::Vector2(static_cast<float>(c1) / 16.0f, static_cast<float>(r1) / 16.0f),
+                        Engine::Color(255, 255, 255, 255));
     }
 
     void AnimatedBlockTextures::PaintFluidTiles(int content, float cycleScale, float scrollSpeed,

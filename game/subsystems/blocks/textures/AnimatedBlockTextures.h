@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -13,6 +15,7 @@ namespace Engine
     class BatchRenderer2D;
     class RenderTarget;
     class Texture;
+    class TexturedBatch2D;
 } // namespace Engine
 
 namespace Game
@@ -63,6 +66,8 @@ namespace Game
         std::function<int(int content)> TextureSlotOfContent;
 
     private:
+        // Queues the copy of a block of tiles of the atlas onto the same tiles of the target.
+        void QueueTileCopies(Engine::TexturedBatch2D& batch, int column, int row, int columns, int rows) const;
         void PaintFluidTiles(int content, float cycleScale, float scrollSpeed, FluidTileAnimation& animation,
                              const std::shared_ptr<Engine::Texture>& atlas);
         void PaintFireTile(float dt, const std::shared_ptr<Engine::Texture>& atlas);
@@ -75,5 +80,11 @@ namespace Game
         std::shared_ptr<Engine::Texture> flameTexture;
         Engine::RandomGenerator random;
         double lastGameTime = 0.0;
+        // The atlas the target holds a whole copy of, outside the tiles repainted every update.
+        std::shared_ptr<Engine::Texture> copiedAtlas;
+        // The water, magma and fire slots painted over that copy.
+        std::array<int, 3> copiedSlots{};
+        bool wholeCopyNeeded = true;
+        std::uint64_t deviceResetToken = 0;
     };
 } // namespace Game

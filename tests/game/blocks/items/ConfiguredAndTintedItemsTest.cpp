@@ -20,6 +20,7 @@
 #include "game/blocks/cubes/LowTopCubeBlock.h"
 #include "game/blocks/items/ConfiguredModelItemBlocks.h"
 #include "game/blocks/items/ItemModelBlock.h"
+#include "game/blocks/Contents.h"
 #include "game/blocks/items/VariantTableItemBlock.h"
 #include "game/blocks/models/ModelBlockRecipe.h"
 #include "game/subsystems/world/ExplosionSubsystem.h"
@@ -323,11 +324,15 @@ TEST_F(ConfiguredAndTintedItemsTest, TintedIngotsSitAQuarterLowerThanTheirModelI
 TEST_F(ConfiguredAndTintedItemsTest, ModelItemsAreItemsOnly)
 {
     BlockTests::MeshedCells cells;
-    for (int content : {440, 441, 442, 443, 444, 445, 446, 447, 448, 449, 450, 451, 452, 453, 454, 455, 214})
+    // The ingots are minerals and the shot is a weapon's; the rest are things to carry.
+    for (int content : {440, 441, 442, 443, 444, 445, 446, 447, 448, 449, 450, 451, 452, 453, 454, 455, 214,
+                        Game::Contents::CrackedBowl, Game::Contents::TornSack, Game::Contents::BrokenBasket,
+                        Game::Contents::DriedFlask, Game::Contents::EmptyFlask})
     {
         Game::BlockType& block = *BlockRegistry::Block(content);
         EXPECT_EQ(block.BlockIndex, content);
-        EXPECT_EQ(block.Category, "Items") << content;
+        EXPECT_EQ(block.Category, content == 454 || content == 455 ? "Minerals" : (content == 214 ? "Weapons" : "Items"))
+            << content;
         EXPECT_FALSE(block.IsPlaceable) << content;
         EXPECT_FALSE(block.IsCollidable) << content;
         // No terrain geometry, whatever the data.
@@ -365,23 +370,23 @@ TEST(VariantTableItemDataTest, TheKindIsDataBitsZeroToThreeAndTheOtherBitsStay)
     EXPECT_EQ(VariantTableItemBlock::SetVariant(0x3FFFF, -1), 0x3FFFF);
 }
 
-TEST_F(ConfiguredAndTintedItemsTest, EachKindOfChargeAnswersFromItsTableAndUnknownKindsFallBack)
+TEST_F(ConfiguredAndTintedItemsTest, EachKindOfShotAnswersFromItsTableAndUnknownKindsFallBack)
 {
     auto& block = dynamic_cast<Game::VariantTableItemBlock&>(*BlockRegistry::Block(214));
     EXPECT_NE(dynamic_cast<Game::FlatSpriteItemBlock*>(&block), nullptr);
-    EXPECT_EQ(block.DisplayName, "Blasting Charge");
+    EXPECT_EQ(block.DisplayName, "Shot");
     struct Case
     {
         int Variant;
         int Slot;
         const char* Name;
-        float Pressure;
+        float Power;
         float Scale;
     };
     const Case cases[] = {
-        {0, 236, "Blasting Keg", 80.0f, 1.0f},
-        {1, 237, "Sodden Keg", 0.0f, 0.95f},
-        {2, 238, "Firecrackers", 3.6f, 0.85f},
+        {0, 236, "Musket Ball", 80.0f, 0.8f},
+        {1, 237, "Buckshot", 0.0f, 0.95f},
+        {2, 236, "Shot Pellet", 3.6f, 0.65f},
         {3, 229, "", 0.0f, 1.0f},
         {5, 229, "", 0.0f, 1.0f},
         {15, 229, "", 0.0f, 1.0f},
@@ -394,7 +399,9 @@ TEST_F(ConfiguredAndTintedItemsTest, EachKindOfChargeAnswersFromItsTableAndUnkno
             for (int face = -1; face < 6; ++face)
                 EXPECT_EQ(block.GetAtlasSlotOfFace(face, value), c.Slot);
             EXPECT_EQ(block.GetDisplayName(nullptr, value), c.Name);
-            EXPECT_EQ(block.GetExplosionPressure(value), c.Pressure);
+            EXPECT_EQ(block.GetProjectilePower(value), c.Power);
+            // Shot strikes; it never blows up.
+            EXPECT_EQ(block.GetExplosionPressure(value), 0.0f);
             EXPECT_EQ(block.GetNutritionalValue(value), 0.0f);
             // Drawn as a flat picture of its tile at its kind's scale: the quad reaches 0.85 of the
             // size each way from the middle.
@@ -415,10 +422,10 @@ TEST_F(ConfiguredAndTintedItemsTest, EachKindOfChargeAnswersFromItsTableAndUnkno
                 EXPECT_TRUE(v.TextureCoordinate.Y == rect.Y || v.TextureCoordinate.Y == rect.W);
             }
         }
-    // The firecrackers' blast is the single-precision 3.6.
-    const float firecrackers = block.GetExplosionPressure(CellValue::Make(214, 0, 2));
+    // A pellet's power is the single-precision 3.6.
+    const float pellet = block.GetProjectilePower(CellValue::Make(214, 0, 2));
     std::uint32_t bits = 0;
-    std::memcpy(&bits, &firecrackers, sizeof bits);
+    std::memcpy(&bits, &pellet, sizeof bits);
     EXPECT_EQ(bits, 0x40666666u);
 }
 
@@ -430,16 +437,11 @@ TEST_F(ConfiguredAndTintedItemsTest, TheCatalogueListsTheThreeKindsInOrderEveryT
     EXPECT_EQ(block.EnumerateCatalogValues(), expected);
 }
 
-TEST_F(ConfiguredAndTintedItemsTest, ABurningChargeBlowsUpByItsKind)
+TEST_F(ConfiguredAndTintedItemsTest, BurningShotNeverBlowsUp)
 {
-    // What a dropped item does when it burns: a charge explodes with its kind's pressure.
+    // What a dropped item does when it burns: shot is lead, and no kind of it explodes.
     Game::ExplosionSubsystem explosions;
-    EXPECT_TRUE(explosions.TryExplodeBlock(1, 2, 3, CellValue::Make(214, 0, 0)));
-    EXPECT_FALSE(explosions.TryExplodeBlock(1, 2, 3, CellValue::Make(214, 0, 1)));
-    EXPECT_TRUE(explosions.TryExplodeBlock(4, 5, 6, CellValue::Make(214, 0, 0x3FFF0 | 2)));
-    EXPECT_FALSE(explosions.TryExplodeBlock(1, 2, 3, CellValue::Make(214, 0, 7)));
-    ASSERT_EQ(explosions.Requests().size(), 2u);
-    EXPECT_EQ(explosions.Requests()[0].Pressure, 80.0f);
-    EXPECT_EQ(explosions.Requests()[1].Pressure, 3.6f);
-    EXPECT_EQ(explosions.Requests()[1].X, 4);
+    for (int data : {0, 1, 2, 0x3FFF0 | 2, 7})
+        EXPECT_FALSE(explosions.TryExplodeBlock(1, 2, 3, CellValue::Make(214, 0, data))) << data;
+    EXPECT_TRUE(explosions.Requests().empty());
 }

@@ -203,9 +203,9 @@ TEST_F(GamePieceItemsTest, NamesTellColourBandShapeAndBase)
         int Data;
         const char* Name;
     };
-    for (const Case& c : {Case{0x00, "White Ball Piece, Narrow Base"}, Case{0x10, "White Banded Ball Piece, Narrow Base"},
-                          Case{0xFF, "Magenta Banded Crown Piece, Wide Base"}, Case{0x4B, "Red Pyramid Piece, Wide Base"},
-                          Case{0x3FFC2, "Orange Column Piece, Narrow Base"}})
+    for (const Case& c : {Case{0x00, "White Ball Firework, Low"}, Case{0x10, "White Flickering Ball Firework, Low"},
+                          Case{0xFF, "Magenta Flickering Crown Firework, High"}, Case{0x4B, "Red Cone Firework, High"},
+                          Case{0x3FFC2, "Orange Column Firework, Low"}})
         EXPECT_EQ(Block().GetDisplayName(nullptr, CellValue::Make(Piece, 0, c.Data)), c.Name) << c.Data;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "engine/graphics/RenderTarget.h"
 #include "engine/media/data/ImageFileFormat.h"
 #include "game/blocks/BlockRegistry.h"
+#include "game/blocks/Contents.h"
 #include "game/blocks/items/CompositeModelItemBlock.h"
 #include "game/blocks/items/ItemModelBlock.h"
 #include "game/blocks/items/TemplateDefinedItemBlock.h"
@@ -402,4 +404,52 @@ TEST_F(ItemModelPicturesGlTest, IconWidgetsDrawTheirItemsInsideTheirOwnRectangle
             outside += !inside && at(x, y) != Background ? 1 : 0;
         }
     EXPECT_EQ(outside, 0);
+}
+
+TEST_F(ItemModelPicturesGlTest, TheToolsLaddersShotAndWornThingsHaveIconsOfTheirOwn)
+{
+    // One icon of each in a row: the six tools, the two ladders, the three kinds of shot, a firework
+    // and the five worn things. Each draws inside its square, and no two neighbours look alike.
+    namespace C = Game::Contents;
+    const int values[] = {
+        Game::CellValue::Make(C::StonePick, 15, 0),   Game::CellValue::Make(C::IronPick, 15, 0),
+        Game::CellValue::Make(C::StoneShovel, 15, 0), Game::CellValue::Make(C::IronShovel, 15, 0),
+        Game::CellValue::Make(C::StoneAxe, 15, 0),    Game::CellValue::Make(C::IronAxe, 15, 0),
+        Game::CellValue::Make(C::WoodenLadder, 15, 0), Game::CellValue::Make(C::IronLadder, 15, 0),
+        Game::CellValue::Make(C::Shot, 15, 0),        Game::CellValue::Make(C::Shot, 15, 1),
+        Game::CellValue::Make(C::Shot, 15, 2),        Game::CellValue::Make(C::Firework, 15, 0x4B),
+        Game::CellValue::Make(C::CrackedBowl, 15, 0), Game::CellValue::Make(C::TornSack, 15, 0),
+        Game::CellValue::Make(C::BrokenBasket, 15, 0), Game::CellValue::Make(C::DriedFlask, 15, 0),
+        Game::CellValue::Make(C::EmptyFlask, 15, 0),
+    };
+    constexpr int cell = 56, count = static_cast<int>(std::size(values)), width = cell * count, height = cell;
+    auto canvas = std::make_shared<Game::CanvasWidget>();
+    for (int i = 0; i < count; ++i)
+    {
+        auto icon = std::make_shared<Game::BlockIconWidget>();
+        icon->Size(Engine::Vector2(cell - 8.0f, cell - 8.0f));
+        icon->Value(values[i]);
+        canvas->Children().Add(icon);
+        Game::CanvasWidget::SetPosition(*icon, Engine::Vector2(i * cell + 4.0f, 4.0f));
+    }
+    Game::WidgetBase::LayoutWidgetsHierarchy(*canvas, Engine::Vector2(width, height));
+    Picture picture(width, height);
+    Game::WidgetBase::DrawWidgetsHierarchy(*canvas);
+    picture.Finish(renderer, Matrix::Identity, "new_item_icons.png");
+
+    std::vector<std::vector<Color>> looks(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+    {
+        int drawn = 0;
+        for (int y = 0; y < cell; ++y)
+            for (int x = 0; x < cell; ++x)
+            {
+                const Color c = picture.At(i * cell + x, y);
+                looks[static_cast<std::size_t>(i)].push_back(c);
+                drawn += c != Background ? 1 : 0;
+            }
+        EXPECT_GT(drawn, 60) << values[i];
+        if (i > 0)
+            EXPECT_NE(looks[static_cast<std::size_t>(i)], looks[static_cast<std::size_t>(i - 1)]) << values[i];
+    }
 }

@@ -135,20 +135,21 @@ TEST_F(SpriteBlocksTest, SlotsShadowsNamesAndCatalogues)
               (std::vector<int>{Game::TwigBlock::Index}));
     EXPECT_TRUE(debris);
 
-    // Mushrooms: six kinds on four tiles, a name for each kind and one for anything else.
-    Game::BlockType& mushroom = *Game::BlockRegistry::Block(Game::VariantSpriteBlock::Index);
+    // Saplings: six tree kinds on four tiles, a name for each kind and one for anything else.
+    Game::BlockType& sapling = *Game::BlockRegistry::Block(Game::VariantSpriteBlock::Index);
+    EXPECT_EQ(sapling.GetDisplayName(nullptr, CellValue::Make(119, 0, 2)), "Spruce Sapling");
     const std::map<int, int> slots{{0, 56}, {1, 72}, {2, 73}, {3, 73}, {4, 72}, {5, 110}, {7, 56}, {200, 56}};
     std::set<std::string> names;
     for (const auto& [data, slot] : slots)
     {
-        EXPECT_EQ(mushroom.GetAtlasSlotOfFace(0, CellValue::Make(119, 0, data)), slot) << data;
-        names.insert(mushroom.GetDisplayName(nullptr, CellValue::Make(119, 0, data)));
+        EXPECT_EQ(sapling.GetAtlasSlotOfFace(0, CellValue::Make(119, 0, data)), slot) << data;
+        names.insert(sapling.GetDisplayName(nullptr, CellValue::Make(119, 0, data)));
     }
     EXPECT_EQ(names.size(), 7u);
-    EXPECT_EQ(mushroom.GetDisplayName(nullptr, CellValue::Make(119, 0, 7)),
-              mushroom.GetDisplayName(nullptr, CellValue::Make(119, 0, 200)));
-    EXPECT_EQ(mushroom.EnumerateCatalogValues().size(), 6u);
-    EXPECT_EQ(mushroom.EnumerateCatalogValues().back(), CellValue::Make(119, 0, 5));
+    EXPECT_EQ(sapling.GetDisplayName(nullptr, CellValue::Make(119, 0, 7)),
+              sapling.GetDisplayName(nullptr, CellValue::Make(119, 0, 200)));
+    EXPECT_EQ(sapling.EnumerateCatalogValues().size(), 6u);
+    EXPECT_EQ(sapling.EnumerateCatalogValues().back(), CellValue::Make(119, 0, 5));
 }
 
 TEST_F(SpriteBlocksTest, TintedSpritesTakeTheClimateAndItemsStayOutOfTheTerrain)

@@ -12,6 +12,7 @@
 #include "game/dialogs/BusyDialog.h"
 #include "game/dialogs/ControlsHelpDialog.h"
 #include "game/dialogs/world/GameMenuDialog.h"
+#include "game/ui/panels/CanvasWidget.h"
 #include "game/dialogs/GameModeDialog.h"
 #include "game/dialogs/ListSelectionDialog.h"
 #include "game/dialogs/LogDialog.h"
@@ -218,8 +219,9 @@ TEST_F(DialogsGlTest, TheMoreListOverTheGameMenuIsAnOpaqueBoxThatHoldsItsTitle)
     // The game menu as the game lays it out, with its report on the world and the player.
     auto menu = std::make_shared<Dialog>();
     WidgetBase::LoadContents(*menu, menu.get(), Engine::ContentCache::GetXml(GameMenuDialog::LayoutName));
-    auto* report = FindChild<LabelWidget>(menu->Children(), "ReportLabel");
-    report->Text("Green Hills  -  Survival\nWalter");
+    auto line = std::make_shared<LabelWidget>();
+    line->Text("Green Hills  -  Survival");
+    FindChild<ContainerWidget>(menu->Children(), "ReportPanel")->Children().Add(line);
     DialogManager::ShowDialog(nullptr, menu);
     Frames(12);
     // Its more list: the help and the two controls pages.
@@ -253,6 +255,38 @@ TEST_F(DialogsGlTest, TheMoreListOverTheGameMenuIsAnOpaqueBoxThatHoldsItsTitle)
             differing += with->GetPixel(x, y) != without->GetPixel(x, y) ? 1 : 0;
     EXPECT_GT(total, 10000);
     EXPECT_EQ(differing, 0) << "of " << total << " pixels in the box, some show the menu behind";
+}
+
+TEST_F(DialogsGlTest, InAPlayersViewOfASplitScreenTheMoreListIsCentredOverTheGameMenu)
+{
+    UseTargetSize(1280, 720);
+    // The upper of two views one above the other: a player's view has no top bar to keep clear of.
+    auto view = std::make_shared<CanvasWidget>();
+    view->Size(Engine::Vector2(std::numeric_limits<float>::infinity(), 239.0f));
+    view->VerticalAlignment(WidgetAlignment::Near);
+    ScreenManager::CurrentScreen()->Children().Add(view);
+    Frames(1);
+    auto menu = std::make_shared<Dialog>();
+    WidgetBase::LoadContents(*menu, menu.get(), Engine::ContentCache::GetXml(GameMenuDialog::LayoutName));
+    DialogManager::ShowDialog(view.get(), menu);
+    Frames(12);
+    std::vector<ListItem> items = {ListItem(0), ListItem(1), ListItem(2)};
+    auto more = ListSelectionDialog::WithText(
+        TextTable::Get("GameMenu.More"), items, 60.0f, [](const ListItem& item) { return std::to_string(*item.As<int>()); },
+        nullptr);
+    DialogManager::ShowDialog(view.get(), more);
+    Frames(12);
+    Save(*Picture(), "dialog_more_over_game_menu_split.png");
+    const Engine::BoundingRectangle box = more->Box().GlobalBounds();
+    const Engine::BoundingRectangle area = view->GlobalBounds();
+    EXPECT_TRUE(box.Min.Y >= area.Min.Y && box.Max.Y <= area.Max.Y) << "the list stays in its player's view";
+    // Centred, or as near as the strip kept along the bottom edge lets it be; not pushed down as under
+    // a menu screen's top bar.
+    const float unit = 1280.0f / ScreenManager::InterfaceWidth;
+    EXPECT_NEAR((box.Min.Y + box.Max.Y) / 2.0f, (area.Min.Y + area.Max.Y) / 2.0f, ListSelectionDialog::BottomMargin * unit);
+    EXPECT_LT(box.Min.Y - area.Min.Y, ListSelectionDialog::TopBarHeight * unit);
+    // Two items and a half show (the rest scrolls), where a top bar's room would leave one and a half.
+    EXPECT_GE(more->ContentSize().Y, 2.5f * 60.0f);
 }
 
 TEST_F(DialogsGlTest, TheGameModeChooserOffersFiveModesOrAllSix)

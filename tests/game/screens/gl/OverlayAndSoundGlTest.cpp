@@ -70,6 +70,40 @@ TEST_F(OverlayGlTest, AnOpenEntryIsDrawnOverTheViewWithItsButtonsWhereThePlatfor
     EXPECT_EQ(Engine::Keyboard::OpenEntry(), nullptr);
 }
 
+TEST_F(OverlayGlTest, ALimitedEntryShowsHowMuchOfItsLimitIsUsedBelowTheLine)
+{
+    Engine::TextEntryLayout layout = Engine::TextEntryLayout::For(Engine::Point2(Width, Height));
+    // Light pixels in the strip under the line's left half, where the count stands.
+    auto countPixels = [&](const Engine::Image& image)
+    {
+        int light = 0;
+        int top = layout.Line.Top + layout.Line.Height + 1;
+        for (int y = top; y < top + layout.TextHeight; ++y)
+            for (int x = layout.Line.Left; x < layout.Line.Left + layout.Line.Width / 2; ++x)
+                light += image.GetPixel(x, y).G() > 150;
+        return light;
+    };
+    for (std::int32_t limit : {-1, 16})
+    {
+        Engine::Keyboard::ShowKeyboard("World name", "", "Green Hills", false, nullptr, nullptr, limit);
+        ASSERT_NE(entry, nullptr);
+        entry->MoveHome();
+        entry->MoveRight();
+        entry->Insert("r");
+        auto image = DrawOverlay();
+        if (limit < 0)
+            EXPECT_EQ(countPixels(*image), 0) << "no count without a limit";
+        else
+        {
+            Save(*image, "text_entry_overlay_limited.png");
+            EXPECT_EQ(entry->Length(), 12);
+            EXPECT_GT(countPixels(*image), 20) << "the count 12/16 is drawn";
+        }
+        entry->Cancel();
+        Engine::Dispatcher::BeforeFrame();
+    }
+}
+
 TEST_F(OverlayGlTest, InterfaceSoundsTooQuietToHearAreNotPlayed)
 {
     Engine::Mixer::Initialize();

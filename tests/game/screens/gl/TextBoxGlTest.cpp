@@ -84,8 +84,10 @@ TEST_F(TextBoxGlTest, AClickFocusesTheBoxAndOpensThePlatformEntryWhoseTextReplac
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->Title(), "Name");
     EXPECT_EQ(entry->Text(), "Old");
+    // The entry refuses typing past the box's limit as it is typed.
+    EXPECT_EQ(entry->MaxLength(), box->MaxLength());
     EXPECT_EQ(box->CaretPosition(), 3);
-    // A 40-character entry is cut to the 32 the box holds; then the focus goes.
+    // A 40-character entry (one the platform was handed whole) is cut to the 32 the box holds; then the focus goes.
     entry->Finish(std::string(40, 'x'));
     Frame();
     EXPECT_EQ(box->Text(), std::string(32, 'x'));

@@ -11,6 +11,7 @@
 #include "game/subsystems/circuits/CircuitBlockInterface.h"
 #include "game/subsystems/circuits/CircuitElement.h"
 #include "game/subsystems/circuits/CircuitSubsystem.h"
+#include "game/subsystems/circuits/CircuitSubsystemState.h"
 #include "tests/game/terrain/support/MesherTest.h"
 
 using namespace Game;
@@ -255,6 +256,34 @@ TEST_F(CircuitStepTest, UnloadedChunksDropTheirElementsAndKeepTheirStoredValues)
     circuits.QueueCell(0, Y, 0);
     Steps(1);
     EXPECT_EQ(circuits.TryGetStoredElementValue(Engine::Point3(0, Y, 0)), std::nullopt);
+}
+
+TEST(CircuitStepSet, KeepsEachSerialOnceInTheOrderItCameThroughGrowthAndReuse)
+{
+    CircuitStepSet set;
+    CircuitElement* element = nullptr;
+    // Serials far apart and close together, each queued twice, enough of them to grow the table
+    // several times; then the set is cleared and filled again with some of the same serials.
+    for (int round = 0; round < 2; ++round)
+    {
+        std::vector<std::uint64_t> expected;
+        for (std::uint64_t i = 1; i <= 700; ++i)
+        {
+            std::uint64_t serial = i % 2 == 0 ? i : (i << 40) + 7 * i;
+            if (round == 1 && i % 3 == 0)
+                continue;
+            set.Add(element, serial);
+            set.Add(element, serial);
+            expected.push_back(serial);
+        }
+        set.Add(element, expected.front());
+        std::vector<std::uint64_t> order;
+        for (const auto& [e, serial] : set.Order())
+            order.push_back(serial);
+        EXPECT_EQ(order, expected) << "round " << round;
+        set.Clear();
+        EXPECT_TRUE(set.Order().empty());
+    }
 }
 
 TEST(CircuitStoredValues, TheSavedTextKeepsEveryValueExactly)

@@ -178,8 +178,8 @@ TEST_F(MinerTest, AnItemThatIsNoBlockIsRefusedWithAReasonUnlessItIsATool)
         std::string refusal;
     };
     const Case cases[] = {
-        {"a keg of blasting powder", CellValue::Make(VariantTableItemBlock::Index, 0, 0), MinerComponent::NotPlaceableText},
-        {"firecrackers", CellValue::Make(VariantTableItemBlock::Index, 0, 2), MinerComponent::NotPlaceableText},
+        {"a musket ball", CellValue::Make(VariantTableItemBlock::Index, 0, 0), MinerComponent::NotPlaceableText},
+        {"a shot pellet", CellValue::Make(VariantTableItemBlock::Index, 0, 2), MinerComponent::NotPlaceableText},
         {"a tool", CellValue::Make(tool->BlockIndex, 0, 0), ""},
     };
     for (const Case& c : cases)

@@ -14,7 +14,8 @@
 #include "game/dialogs/DialogManager.h"
 #include "game/dialogs/MessageDialog.h"
 #include "game/dialogs/ProgressDialog.h"
-#include "game/dialogs/content/ShareLinkDialog.h"
+#include "game/dialogs/TextEntryDialog.h"
+#include "game/ui/controls/TextBoxWidget.h"
 #include "engine/platform/UrlLauncher.h"
 #include "game/dialogs/ListSelectionDialog.h"
 #include "game/online/DropboxExternalContentProvider.h"
@@ -281,11 +282,11 @@ TEST_F(CloudBrowserGlTest, SigningOutReturnsToTheRootWithAnEmptyListAndLinksAreS
     EXPECT_TRUE(screen->LinkButton().IsVisible());
     EXPECT_TRUE(screen->LinkButton().IsEnabled());
     Click(screen->LinkButton());
-    auto* shared = Top<ShareLinkDialog>();
+    auto* shared = Top<CopiedTextDialog>();
     ASSERT_NE(shared, nullptr);
-    EXPECT_EQ(shared->Link(), "https://example.invalid/shared/Packs/Moss.cwtex");
+    EXPECT_EQ(shared->TextBox().Text(), "https://example.invalid/shared/Packs/Moss.cwtex");
     Frames(12);
-    Click(shared->Button1());
+    Click(shared->CloseButton());
     ASSERT_TRUE(Settle());
 
     // Signing out: back at the root, nothing listed.
@@ -352,12 +353,12 @@ TEST_F(CloudBrowserGlTest, SignsInBrowsesDownloadsAndUploadsWithTheCloudService)
     Frames(12);
     ASSERT_EQ(choice->List().Children().Count(), 2);
     Click(*choice->List().Children()[1]);
-    auto* shared = Top<ShareLinkDialog>();
+    auto* shared = Top<CopiedTextDialog>();
     ASSERT_NE(shared, nullptr);
-    EXPECT_EQ(shared->Link(), server.BaseAddress() + "/s/1/Stone.cwtex?dl=1");
+    EXPECT_EQ(shared->TextBox().Text(), server.BaseAddress() + "/s/1/Stone.cwtex?dl=1");
     EXPECT_NE(server.State().find("\"path\": \"/Stone.cwtex\""), std::string::npos) << server.State().substr(0, 400);
     Frames(12);
-    Click(shared->Button1());
+    Click(shared->CloseButton());
     ASSERT_TRUE(Settle());
 
     // Up at the root, the upload is listed.

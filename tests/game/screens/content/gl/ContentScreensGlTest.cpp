@@ -240,13 +240,14 @@ TEST_F(ContentScreensGlTest, TheListShowsBuiltInItemsFirstWithTheirDetailsAndWha
 {
     std::string stone = Import("pack", "Stone", Png(64, 32));
     std::string obsidian = Import("pack", "Obsidian", Png(16, 16));
+    std::string granite = Import("pack", "Granite", Png(16, 16));
     std::string skin = Import("skin", "Zephyrine", Png(64, 64));
     WriteDesignPack("Walls");
-    for (const char* name : {"First", "Second"})
+    for (const char* name : {"First", "Second", "Third"})
     {
         WorldSettings settings;
         settings.Name = name;
-        settings.BlocksTextureName = stone;
+        settings.BlocksTextureName = std::string(name) == "Third" ? granite : stone;
         WorldStore::CreateWorld(settings);
     }
     Switch("Other");
@@ -291,6 +292,10 @@ TEST_F(ContentScreensGlTest, TheListShowsBuiltInItemsFirstWithTheirDetailsAndWha
     EXPECT_NE(Details(stoneItem).find(", used by 2 worlds"), std::string::npos) << Details(stoneItem);
     EXPECT_NE(Details(stoneItem).find(", added "), std::string::npos);
     EXPECT_EQ(Details(obsidianItem).find("used by"), std::string::npos);
+    auto graniteItem = Find(TexturePackManager::GetDisplayName(granite), 3);
+    ASSERT_TRUE(graniteItem);
+    EXPECT_EQ(graniteItem->WorldCount, 1);
+    EXPECT_TRUE(Details(graniteItem).ends_with(", used by 1 world")) << Details(graniteItem);
     EXPECT_NE(Details(skinItem).find("64 x 64"), std::string::npos) << Details(skinItem);
     EXPECT_EQ(wallsItem->WorldCount, 0);
     EXPECT_EQ(Details(wallsItem).find("used by"), std::string::npos) << "design packs never show worlds";
@@ -308,6 +313,14 @@ TEST_F(ContentScreensGlTest, TheListShowsBuiltInItemsFirstWithTheirDetailsAndWha
     Click(question->Button2());
     Frames(12);
     EXPECT_TRUE(Find(stoneItem->DisplayName, 3)) << "refused: nothing deleted";
+    installed->ContentList().SelectedItem(ListItem(graniteItem));
+    Frame();
+    Click(installed->DeleteButton());
+    question = Top<MessageDialog>();
+    ASSERT_NE(question, nullptr);
+    EXPECT_NE(question->TextLabel().Text().find("used by 1 world."), std::string::npos) << question->TextLabel().Text();
+    Click(question->Button2());
+    Frames(12);
 
     installed->ContentList().SelectedItem(ListItem(obsidianItem));
     Frame();

@@ -7,7 +7,8 @@
 #include "game/dialogs/BusyDialog.h"
 #include "game/dialogs/ListSelectionDialog.h"
 #include "game/dialogs/MessageDialog.h"
-#include "game/dialogs/content/ShareLinkDialog.h"
+#include "game/dialogs/TextEntryDialog.h"
+#include "game/ui/controls/TextBoxWidget.h"
 #include "game/online/CancellableProgress.h"
 #include "game/online/ExternalContentProvider.h"
 #include "game/online/FolderContentProvider.h"
@@ -332,9 +333,9 @@ TEST_F(ExportGlTest, AnUploadToAProviderThatSharesFilesEndsWithItsLink)
 
     ExternalContentManager::ExportItem(ExternalContentType::TexturePack, pack);
     PickFirstProvider();
-    auto* shared = Top<ShareLinkDialog>();
+    auto* shared = Top<CopiedTextDialog>();
     ASSERT_NE(shared, nullptr);
     EXPECT_EQ(provider->uploadedName, pack);
-    EXPECT_EQ(shared->Link(), "https://example.invalid/shared/" + pack) << "the link of the file just uploaded";
+    EXPECT_EQ(shared->TextBox().Text(), "https://example.invalid/shared/" + pack) << "the link of the file just uploaded";
     EXPECT_EQ(provider->uploaded, Png(16));
 }

@@ -16,6 +16,7 @@
 #include "game/shell/LightingTables.h"
 #include "game/shell/MusicPlayer.h"
 #include "game/shell/SettingsManager.h"
+#include "game/shell/TextTable.h"
 #include "game/ui/WidgetInputState.h"
 #include "game/ui/controls/ButtonWidget.h"
 #include "game/ui/controls/LabelWidget.h"
@@ -443,6 +444,39 @@ TEST_F(SettingsScreensGlTest, TheInterfaceSizeIsAppliedWhenTheThumbIsLetGo)
     BackOutAndRestart();
     EXPECT_NEAR(SettingsManager::UIScale(), 0.55f, 1e-5f);
     EXPECT_TRUE(SettingsManager::DisplaySwitch());
+}
+
+TEST_F(SettingsScreensGlTest, SettingsADesktopCannotUseSayWhyAndTheCommunityModeSaysWhatItDoes)
+{
+    // The greyed view switch and the touch pads' switch each have a line on the screen that says why.
+    Open(&SettingsMenuScreen::ViewButton, *view);
+    EXPECT_FALSE(view->ViewModeButton().IsEnabled());
+    auto& viewNote = *FindChild<LabelWidget>(view->Children(), "ViewModeNoteLabel");
+    EXPECT_TRUE(viewNote.IsVisibleGlobal());
+    EXPECT_EQ(viewNote.Text(), TextTable::Get("View.ModeNote"));
+    Save(*Picture(), "screen_settings_view_note.png");
+    Open(&SettingsMenuScreen::InterfaceButton, *interface);
+    auto& hudNote = *FindChild<LabelWidget>(interface->Children(), "HudButtonsNoteLabel");
+    EXPECT_TRUE(hudNote.IsVisibleGlobal());
+    EXPECT_EQ(hudNote.Text(), TextTable::Get("Interface.HudButtonsNote"));
+
+    // Each community mode has its own line, changed with the mode.
+    std::vector<std::string> lines;
+    for (int i = 0; i < 3; ++i)
+    {
+        Click(interface->CommunityContentButton());
+        Frame();
+        EXPECT_TRUE(interface->CommunityHelpLabel().IsVisibleGlobal());
+        EXPECT_EQ(interface->CommunityHelpLabel().Text(),
+                  TextTable::Get("Interface.Community" + std::to_string(SettingsManager::CommunityContentMode()) + ".Help"));
+        EXPECT_NE(interface->CommunityHelpLabel().Text(), TextTable::FallbackText);
+        lines.push_back(interface->CommunityHelpLabel().Text());
+        if (SettingsManager::CommunityContentMode() == 0)
+            Save(*Picture(), "screen_settings_interface_community_off.png");
+    }
+    EXPECT_NE(lines[0], lines[1]);
+    EXPECT_NE(lines[1], lines[2]);
+    EXPECT_NE(lines[0], lines[2]);
 }
 
 TEST_F(SettingsScreensGlTest, TheBrightnessRelightsTheWorldAtOnceAndSurvivesARestart)

@@ -1,9 +1,11 @@
 // Path searches on a thread of their own while the main thread frees and allocates the chunks they
-// walk over, as the path worker runs beside the terrain updater: no chunk goes while a search reads
-// it, and the chunks still come and go. A chunk freed under a search is a use after free and a race
-// on the chunk table; the race is a few nanoseconds wide, so the address sanitizer seldom sees it,
-// while ThreadSanitizer (a build with -fsanitize=thread) reports the search's reads against the
-// chunks the main thread makes and frees.
+// walk over and changes cells in them, as the path worker runs beside the terrain updater: no chunk
+// goes while a search reads it, and the chunks still come and go. A chunk freed under a search is a
+// use after free and a race on the chunk table; a cell read while the main thread stores it, or
+// while the updater's thread still makes its chunk, is a race on the cell. These races are a few
+// nanoseconds wide, so the address sanitizer seldom sees them, while ThreadSanitizer (a build with
+// -fsanitize=thread) reports the search's reads against the chunks and cells the other threads
+// write.
 
 #include <gtest/gtest.h>
 
@@ -105,17 +107,28 @@ TEST_F(PathfindingChunksGlTest, NoChunkIsFreedWhileASearchReadsIt)
     // Each turn the far chunks go (as the view that needed them leaves) and come back with their
     // cells.
     auto farChunk = [&] { return terrain->ChunkAtCell(static_cast<int>(far.X), z0); };
+    // Meanwhile a short wall beside the searches' start rises and falls, frame after frame.
+    const int wallY = static_cast<int>(ground);
+    int frame = 0;
+    auto update = [&]
+    {
+        ++frame;
+        for (int x = x0 + 44; x < x0 + 48; ++x)
+            if (terrain->ChunkAtCell(x, z0 + 11) && terrain->ChunkAtCell(x, z0 + 11)->State >= 7)
+                terrainSubsystem->ChangeCell(x, wallY, z0 + 11, frame % 2 == 0 ? 3 : 0);
+        terrainSubsystem->Update(0.016f);
+    };
     int freed = 0, turns = 0;
     double deadline = Engine::Time::RealTime() + 60.0;
     for (; turns < 200 && Engine::Time::RealTime() < deadline; ++turns)
     {
         updater.RemoveUpdateLocation(1);
         while (farChunk() && Engine::Time::RealTime() < deadline)
-            terrainSubsystem->Update(0.016f);
+            update();
         freed += farChunk() == nullptr;
         updater.SetUpdateLocation(1, far, 0.0f, 24.0f);
         while (!(farChunk() && farChunk()->State >= 7) && Engine::Time::RealTime() < deadline)
-            terrainSubsystem->Update(0.016f);
+            update();
     }
     stop.store(true);
     searcher.join();

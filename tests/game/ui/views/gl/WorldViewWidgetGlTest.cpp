@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <memory>
@@ -323,6 +324,43 @@ TEST_F(WorldViewWidgetGlTest, AGeneratedWorldIsDrawnThroughThePlayersViewInTheWi
     EXPECT_EQ(split->GetPixel(half, Height / 2), Color(108, 103, 92, 255));
     EXPECT_EQ(probe.Calls.size(), 2u);
     EXPECT_NE(probe.Calls[0].DrawnWith, probe.Calls[1].DrawnWith);
+}
+
+TEST_F(WorldViewWidgetGlTest, TheSkyLeftToTheTerrainIsThePictureTheSkyDrawnFirstGives)
+{
+    // Land and sea under the whole sky (dome, sun and clouds), seen at midday along the ground so
+    // that the land hides part of the sky. The sky's second pass leaves its drawing to the terrain,
+    // which draws it where no cell of its own is: the same frame drawn both ways, pixel for pixel,
+    // in the window and through the view's own render target at half the resolution.
+    SettingsManager::SkyRenderingMode(0);
+    GameTests::GentleLand land = GameTests::FindGentleLand(*terrainSubsystem->ContentGenerator(), -8, 56, -24, 24);
+    ASSERT_LT(land.Highest, 1000.0f);
+    Vector3 place(static_cast<float>(land.X) + 0.5f, land.Highest + 3.0f, static_cast<float>(land.Z) + 0.5f);
+    SettingsManager::VisibilityRange(48);
+    Midday();
+    Join(place);
+    FramesUntilComplete(place, 48.0f);
+    for (int mode : {2, 0})
+    {
+        SCOPED_TRACE(mode);
+        SettingsManager::ResolutionMode(mode);
+        // The frame's updates once; then the same frame drawn twice.
+        Frame();
+        sky->SkyBehindTerrain = true;
+        std::shared_ptr<Engine::Image> behind = UiGlTests::DrawTree(target, *root, Vector2(Width, Height), Background);
+        sky->SkyBehindTerrain = false;
+        std::shared_ptr<Engine::Image> first = UiGlTests::DrawTree(target, *root, Vector2(Width, Height), Background);
+        sky->SkyBehindTerrain = true;
+        UiGlTests::SavePng(*behind, mode == 2 ? "world_view_sky_behind.png" : "world_view_sky_behind_half.png");
+        EXPECT_TRUE(behind->Pixels == first->Pixels);
+        // Both of them show land and sky: the top row is the sky's, the bottom row the land's.
+        Color fog = sky->ViewFogColor();
+        EXPECT_GT(RowDistance(*behind, Height - 2, Width / 4, Width * 3 / 4, fog), 60);
+        EXPECT_NE(behind->GetPixel(Width / 2, 1), behind->GetPixel(Width / 2, Height - 2));
+    }
+    EXPECT_LT(std::find(drawing->DrawQueue().begin(), drawing->DrawQueue().end(), std::pair<int, Drawable*>(-90, sky)),
+              std::find(drawing->DrawQueue().begin(), drawing->DrawQueue().end(),
+                        std::pair<int, Drawable*>(0, terrainSubsystem)));
 }
 
 TEST_F(WorldViewWidgetGlTest, ALowerResolutionOrATintDrawsThroughTheViewsOwnRenderTarget)

@@ -64,7 +64,7 @@ namespace
         {
             std::vector<std::string> names = GameTests::AllWorldSubsystems();
             for (const char* name : {"FuseBehaviourSubsystem", "FireStarterBehaviourSubsystem",
-                                     "ExplodeOnHitBehaviourSubsystem", "CellStrikeBehaviourSubsystem"})
+                                     "CellStrikeBehaviourSubsystem"})
                 names.push_back(name);
             return names;
         }

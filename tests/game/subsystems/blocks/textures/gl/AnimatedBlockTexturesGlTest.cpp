@@ -212,6 +212,44 @@ TEST_F(AnimatedBlockTexturesGlTest, FireFlickersInsideItsTile)
     EXPECT_EQ(TileOf(*image, c - 1, r), TileOf(*atlasImage, c - 1, r));
 }
 
+TEST_F(AnimatedBlockTexturesGlTest, LaterUpdatesPaintTheSameTexelsAsAWholeCopyOfTheAtlas)
+{
+    // An update after the first copies only the animated tiles from the atlas again; the rest of
+    // the target keeps the first copy. Fire's flames take random numbers as they are born, so this
+    // compares the fluids alone.
+    textures->TextureSlotOfContent = [](int content)
+    {
+        return content == AnimatedBlockTextures::WaterContent   ? WaterSlot
+               : content == AnimatedBlockTextures::MagmaContent ? MagmaSlot
+                                                                : -1;
+    };
+    // Through water's turn at 1.0 (a new offset) to 1.45, where neither fluid turns, so that an
+    // update at the same time again chooses nothing anew.
+    for (int frame = 1; frame <= 14; ++frame)
+        UpdateAt(0.1 * frame);
+    UpdateAt(1.45);
+    std::vector<Color> later = Animated()->Pixels;
+    FluidTileAnimation water = textures->Fluid18Animation, magma = textures->Fluid92Animation;
+
+    // A new target at the same time is copied whole before the same tiles are painted over it.
+    textures->Dispose();
+    textures->Update(clock->FrameDelta());
+    EXPECT_EQ(textures->Fluid18Animation.OffsetB, water.OffsetB);
+    EXPECT_EQ(textures->Fluid92Animation.OffsetA, magma.OffsetA);
+    EXPECT_TRUE(Animated()->Pixels == later) << "every texel as a whole copy paints it";
+    EXPECT_NE(TileOf(*Animated(), WaterSlot % 16 - 1, WaterSlot / 16),
+              TileOf(*atlasImage, WaterSlot % 16 - 1, WaterSlot / 16))
+        << "the flowing water beside the still tile is painted";
+
+    // After a lost device every texel is gone, the atlas's too (the content cache loads it again,
+    // here its image): the next update copies the atlas whole.
+    Engine::GraphicsDevice::HandleDeviceLost();
+    Engine::GraphicsDevice::HandleDeviceReset();
+    atlas->SetData(0, atlasImage->Pixels);
+    textures->Update(clock->FrameDelta());
+    EXPECT_TRUE(Animated()->Pixels == later) << "the whole atlas again after a reset";
+}
+
 TEST_F(AnimatedBlockTexturesGlTest, ATargetIsRemadeForAnotherAtlasSizeOrMipmapSetting)
 {
     UpdateAt(0.1);

@@ -174,6 +174,12 @@ namespace Game
         return std::clamp(50.0f / puffSize, 10.0f, 40.0f);
     }
 
+    void PuffEmitterParticleSystem::OnRemoved()
+    {
+        if (Released)
+            Released();
+    }
+
     bool PuffEmitterParticleSystem::Simulate(float dt)
     {
         elapsedTime += dt;

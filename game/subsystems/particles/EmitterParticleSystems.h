@@ -7,6 +7,7 @@
 #include "engine/math/RandomGenerator.h"
 #include "engine/math/Vector3.h"
 #include "game/subsystems/particles/ParticleSystem.h"
+#include "game/subsystems/particles/ProjectileTrail.h"
 #include "game/subsystems/particles/TerrainParticles.h"
 
 namespace Game
@@ -99,11 +100,14 @@ namespace Game
 
     // Growing, rising puffs of one colour from a point for a duration, at 10 to 40 a second (more for
     // smaller puffs). A count below 1 or a puff size that is not above 0 is an argument error.
-    class PuffEmitterParticleSystem : public ParticleSystem<PuffEmitterParticle>
+    // A projectile carries one as its smoke (a fire arrow, a lit charge), emitting for as long as
+    // it flies: the projectiles move it and stop it.
+    class PuffEmitterParticleSystem : public ParticleSystem<PuffEmitterParticle>, public ProjectileTrail
     {
     public:
         static constexpr const char* TextureName = "Textures/Particles/Puff";
 
+        // A duration of the largest float never ends by itself: the creator stops it.
         PuffEmitterParticleSystem(int count, float puffSize, float duration, Engine::Color color);
 
         Engine::Vector3 Position;
@@ -118,6 +122,11 @@ namespace Game
         float Duration() const { return duration; }
         Engine::Color BaseColor() const { return baseColor; }
         bool Simulate(float dt) override;
+        void OnRemoved() override;
+
+        void SetPosition(const Engine::Vector3& position) override { Position = position; }
+        void SetIsStopped(bool stopped) override { IsStopped = stopped; }
+        ParticleSystemBase& TrailSystem() override { return *this; }
 
         Engine::RandomGenerator Random;
 

@@ -21,13 +21,6 @@ namespace Game
         TextureSlotsCount(3);
     }
 
-    TrailParticleSystem::TrailParticleSystem(int count, float size, Engine::Color color)
-        : ParticleSystem(count), puffSize(size), puffColor(color)
-    {
-        Texture(Engine::ContentCache::Get<std::shared_ptr<Engine::Texture>>(CellPuffParticleSystem::TextureName));
-        TextureSlotsCount(3);
-    }
-
     void TrailParticleSystem::OnRemoved()
     {
         if (Released)
@@ -56,9 +49,9 @@ namespace Game
             {
                 particle.IsActive = true;
                 particle.Position = Engine::Vector3::Lerp(*LastPosition, Position, Random.Float(0.0f, 1.0f));
-                particle.Color = puffColor;
+                particle.Color = Engine::Color::White;
                 particle.Age = Random.Float(0.0f, 0.75f);
-                float r = puffSize ? 0.5f * *puffSize * Random.Float(0.85f, 1.15f) : Random.Float(0.12f, 0.16f);
+                float r = Random.Float(0.12f, 0.16f);
                 particle.Size = Engine::Vector2(r, r);
                 particle.LifeTime = 1.0f;
                 particle.FlipX = Random.Bool();

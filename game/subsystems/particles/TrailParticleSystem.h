@@ -17,7 +17,7 @@ namespace Game
         float LifeTime = 0.0f;
     };
 
-    // A dense trail of puffs behind a moving point (a rocket, a burning arrow): every step new puffs
+    // A dense trail of puffs behind a moving point (a rocket): every step new puffs
     // are scattered along the segment the emitter travelled, each starting at a random age so that
     // the trail begins partly grown; the puffs stay where they were laid and play the puff sheet's
     // frames as they age. Its owner moves it every frame and stops it; a stopped trail lets its
@@ -29,8 +29,6 @@ namespace Game
 
         // 60 white puffs of half-size 0.12..0.16.
         TrailParticleSystem();
-        // A lighter trail: count puffs of about the given full size, in the colour.
-        TrailParticleSystem(int count, float size, Engine::Color color);
 
         Engine::Vector3 Position;
         bool IsStopped = false;
@@ -44,10 +42,5 @@ namespace Game
         void SetPosition(const Engine::Vector3& position) override { Position = position; }
         void SetIsStopped(bool stopped) override { IsStopped = stopped; }
         ParticleSystemBase& TrailSystem() override { return *this; }
-
-    private:
-        // Unset for the standard trail, whose puff sizes are drawn as above.
-        std::optional<float> puffSize;
-        Engine::Color puffColor = Engine::Color::White;
     };
 } // namespace Game

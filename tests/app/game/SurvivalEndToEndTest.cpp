@@ -19,8 +19,8 @@
 // planks, bricks, cobblestones and ore of the crafts too), the bare ground, snow and wheat of the
 // crafting scene, the cold of the columns around the player, the roof and the hour; the pony, the
 // boat item and the last steps to the water's edge, and the pony's leaving once the player is off
-// it; it keeps the hunting creatures, rain and snow out of the first game and every creature but
-// the pony out of the second. Every frame lasts 1/60 s for the game; while the player waits in the
+// it; it keeps every creature, rain and snow out of the first game and every creature but the pony
+// out of the second. Every frame lasts 1/60 s for the game; while the player waits in the
 // cold the game clock runs at a fixed step of 0.1 s (six times as fast), and while the player
 // sleeps at the clock's own sleeping pace, so the same events make the same game on any machine.
 #include "engine/math/Vector3.h"
@@ -48,6 +48,7 @@
 #include "game/components/models/DriftingModelComponent.h"
 #include "game/components/models/ViewOverlaysComponent.h"
 #include "game/components/player/IntroSequenceComponent.h"
+#include "game/components/player/FluComponent.h"
 #include "game/components/player/MinerComponent.h"
 #include "game/components/player/SleepComponent.h"
 #include "game/components/player/VitalStatsComponent.h"
@@ -58,6 +59,7 @@
 #include "game/shell/TextureAtlas.h"
 #include "game/subsystems/blocks/BlockEntitiesSubsystem.h"
 #include "game/subsystems/blocks/items/BoatItemBehaviourSubsystem.h"
+#include "game/subsystems/blocks/temperature/ThermometerBehaviourSubsystem.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/subsystems/sky/TimeOfDaySubsystem.h"
 #include "game/subsystems/sky/WeatherSubsystem.h"
@@ -177,27 +179,14 @@ namespace
         weather.PrecipitationIntensity(0.0f);
     }
 
-    // Takes every hunting creature out of the world. Where and when they spawn follows the terrain
-    // threads, so a hunter that finds the player would make the game differ from run to run; the
-    // hunts have a game of their own.
-    void SendHuntersAway()
-    {
-        Entities::EntityContainer& world = *GameSession::Container();
-        std::vector<Entities::Entity*> hunters;
-        for (const auto& entity : world.Entities())
-            if (auto* hub = entity->FindComponent<CreatureHub>();
-                hub != nullptr && !hub->IsPlayer() && hub->Category() == 1)
-                hunters.push_back(entity.get());
-        for (Entities::Entity* hunter : hunters)
-            (void)world.RemoveEntity(*hunter, true);
-    }
-
     // The one creature the riding game keeps in the world, or none.
     const Entities::Entity* keptCreature = nullptr;
 
-    // Takes every creature but the player and the kept one out of the world: in the riding game a
-    // creature that wanders into the way, or a wild mount that stands nearer than the boat, would make
-    // the game differ from run to run.
+    // Takes every creature but the player and the kept one out of the world. Where and when they
+    // spawn follows the terrain threads: a hunter that finds the player, a boar that roots at the
+    // hut's wall while the player sleeps, in the riding game a creature that wanders into the way or
+    // a wild mount that stands nearer than the boat, would make the game differ from run to run. The
+    // hunts have a game of their own.
     void SendCreaturesAway()
     {
         Entities::EntityContainer& world = *GameSession::Container();
@@ -458,23 +447,45 @@ static void PlaySurvivalScript()
         [vitals]() -> WidgetBase* { return vitals() ? &vitals()->BackButton() : nullptr; },
         [] { return StandingPanel() != nullptr; });
     AddToggleClothing(script, "close the clothing panel after dressing", false);
-    script.push_back({"the clock runs fast again", 1,
-                      []
+    // The air turns milder, though still too cold for a bare body: at freezing columns the first
+    // level's clothes keep the body at under 5 degrees, and a chilled player who stays below 6
+    // degrees for a minute starts to sneeze, each sneeze a push backwards at a moment the flu's own
+    // random numbers pick (and after two minutes may catch the flu), which would carry the player
+    // off wherever it happens to go.
+    script.push_back({"the clock runs fast again, the air milder", 1,
+                      [&]
                       {
                           fastClock = true;
+                          Terrain& terrain = *LoadedTerrain()->Terrain();
+                          for (int x = x0 - 8; x <= x0 + 8; ++x)
+                              for (int z = z0 - 8; z <= z0 + 8; ++z)
+                                  terrain.SetTemperature(x, z, 4);
                           return true;
                       }});
-    script.push_back({"the dressed player warms", 4000,
-                      [coldTemperature]
+    script.push_back({"the dressed player warms", 600,
+                      []
                       {
                           NoteSleeperState();
                           return Vitals().Temperature() > 6.0f;
                       }});
     script.push_back({"warm, at its pace again", 1,
-                      []
+                      [&]
                       {
                           fastClock = false;
                           EXPECT_GT(Vitals().EnvironmentTemperature(), 6.0f);
+                          // Unclothed, the body would feel less than 6 degrees here: the clothes
+                          // warmed it.
+                          Vector3 p = Body().Position();
+                          auto& thermometer = Subsystem<ThermometerBehaviourSubsystem>();
+                          EXPECT_LT(thermometer
+                                        .CalculateTemperature(Terrain::ToCell(p.X), Terrain::ToCell(p.Y + 0.1f),
+                                                              Terrain::ToCell(p.Z), 12.0f, 1.0f)
+                                        .Temperature,
+                                    6.0f);
+                          // Warmed before a sneeze came: still where it landed, and well.
+                          EXPECT_EQ(static_cast<int>(std::floor(p.X)), x0);
+                          EXPECT_EQ(static_cast<int>(std::floor(p.Z)), z0);
+                          EXPECT_FALSE(FirstPlayer()->Flu()->HasFlu());
                           return true;
                       }});
 
@@ -620,6 +631,7 @@ static void PlaySurvivalScript()
     script.push_back({"the title menu after quitting", 3000, [] { return IdleTitleMenu() != nullptr; }});
 
     size_t current = 0;
+    keptCreature = nullptr;
     // The clock keeps a fixed step for one update only: it is set again before every frame, except
     // while the player sleeps, when the clock keeps its own.
     int frames = RunScript(
@@ -628,7 +640,7 @@ static void PlaySurvivalScript()
         {
             if (!GameSession::Container())
                 return;
-            SendHuntersAway();
+            SendCreaturesAway();
             KeepTheWeatherDry();
             PlayerComponent* player = FirstPlayer();
             if (player != nullptr && player->SleepControl() != nullptr && player->SleepControl()->SleepFactor() >= 1.0f)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/math/Color.h"
@@ -9,7 +10,7 @@
 #include "game/blocks/BlockRegistry.h"
 #include "game/subsystems/audio/AudioSubsystem.h"
 #include "game/subsystems/blocks/BlockBehaviourRegistry.h"
-#include "game/subsystems/particles/TrailParticleSystem.h"
+#include "game/subsystems/particles/EmitterParticleSystems.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/subsystems/world/ExplosionSubsystem.h"
 #include "game/subsystems/world/ProjectileSubsystem.h"
@@ -67,7 +68,8 @@ namespace Game
         if (Kind(projectile.Value) != FireArrowKind)
             return;
         projectiles->AddTrailParticleSystem(projectile, Engine::Vector3::Zero,
-                                            std::make_unique<TrailParticleSystem>(20, 0.5f, Engine::Color::White));
+                                            std::make_unique<PuffEmitterParticleSystem>(20, 0.5f, std::numeric_limits<float>::max(),
+                                                                                        Engine::Color::White));
         projectile.StoppedAction = static_cast<int32_t>(ProjectileStoppedAction::Disappear);
         projectile.IsIncendiary = true;
     }
@@ -127,7 +129,8 @@ namespace Game
         Engine::Color color = CellValue::Content(projectile.Value) == PinkSmokeContent ? Engine::Color(255, 140, 192)
                                                                                         : Engine::Color::White;
         projectiles->AddTrailParticleSystem(projectile, Engine::Vector3(0.0f, 0.25f, 0.1f),
-                                            std::make_unique<TrailParticleSystem>(20, 0.33f, color));
+                                            std::make_unique<PuffEmitterParticleSystem>(20, 0.33f, std::numeric_limits<float>::max(),
+                                                                                        color));
     }
 
     void TimedExplosiveBehaviourSubsystem::Update(float)

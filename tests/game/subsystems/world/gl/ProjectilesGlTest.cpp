@@ -7,12 +7,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <limits>
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "engine/graphics/GraphicsDevice.h"
+#include "engine/graphics/RenderTarget.h"
 #include "engine/math/Matrix.h"
+#include "engine/media/data/Image.h"
+#include "engine/media/data/ImageFileFormat.h"
 #include "entity/Entity.h"
 #include "entity/EntityTypes.h"
 #include "entity/ValueTree.h"
@@ -23,6 +29,7 @@
 #include "game/components/creatures/HealthComponent.h"
 #include "game/subsystems/audio/AudioSubsystem.h"
 #include "game/subsystems/blocks/weapons/ProjectileItemBehaviours.h"
+#include "game/subsystems/particles/EmitterParticleSystems.h"
 #include "game/subsystems/particles/ParticleSubsystem.h"
 #include "game/subsystems/particles/TrailParticleSystem.h"
 #include "game/subsystems/world/DroppedItemSubsystem.h"
@@ -34,6 +41,7 @@
 #include "game/terrain/TerrainChunk.h"
 #include "tests/game/components/BodyTestWorld.h"
 #include "tests/game/support/CreatureTemplate.h"
+#include "tests/game/support/TestCamera.h"
 
 using namespace Game;
 using Engine::Vector3;
@@ -553,6 +561,87 @@ TEST_F(ProjectilesGlTest, ArrowsBreakByTheChanceOfTheirKindOnlyInFastHits)
     EXPECT_NE(fire->Trail, nullptr);
     EXPECT_TRUE(fire->IsIncendiary);
     EXPECT_EQ(fire->StoppedAction, 1);
+}
+
+TEST_F(ProjectilesGlTest, AFireArrowAndALitChargeSmokeWithPuffEmittersThatRideThemUntilTheyStop)
+{
+    auto* particles = world->FindSubsystem<ParticleSubsystem>(true);
+    // A fire arrow shot level through the air, high over the ground.
+    Projectile* fire = projectiles->FireProjectile(CellValue::Make(Arrow, 0, ArrowBehaviourSubsystem::FireArrowKind),
+                                                   Vector3(0.5f, 120.0f, 0.5f), Vector3(8, 0, 0), Vector3::Zero, nullptr);
+    ASSERT_NE(fire, nullptr);
+    ASSERT_NE(fire->Trail, nullptr);
+    auto* smoke = dynamic_cast<PuffEmitterParticleSystem*>(&fire->Trail->TrailSystem());
+    ASSERT_NE(smoke, nullptr) << "a puff emitter";
+    EXPECT_EQ(smoke->Particles().size(), 20u);
+    EXPECT_EQ(smoke->PuffSize(), 0.5f);
+    EXPECT_EQ(smoke->Duration(), std::numeric_limits<float>::max()) << "it smokes for as long as it flies";
+    EXPECT_EQ(smoke->BaseColor(), Engine::Color::White);
+    const Vector3 start = fire->Position;
+    for (int frame = 0; frame < 30; ++frame)
+    {
+        Fly();
+        particles->Update(1.0f / 60.0f);
+    }
+    ASSERT_TRUE(particles->ContainsParticleSystem(smoke));
+    ExpectNear(smoke->Position, fire->Position, 1e-5f, "the emitter rides the arrow");
+    // Its puffs hang in the air behind the arrow, where it went.
+    int behind = 0;
+    for (const PuffEmitterParticle& puff : smoke->Particles())
+        if (puff.IsActive && puff.Position.X < fire->Position.X - 0.2f && puff.Position.X > start.X - 0.5f &&
+            std::abs(puff.Position.Z - start.Z) < 0.5f)
+            ++behind;
+    EXPECT_GT(behind, 5);
+    // Drawn side on against the sky: white smoke along the way.
+    constexpr int width = 320, height = 240;
+    const Engine::Color sky(110, 160, 230, 255);
+    auto target = std::make_shared<Engine::RenderTarget>(width, height, 1, Engine::TextureFormat::Rgba8888,
+                                                         Engine::DepthFormat::Depth16);
+    const Vector3 middle = (start + fire->Position) * 0.5f;
+    GameTests::TestCamera camera(0, middle + Vector3(0.0f, 0.0f, 5.0f), middle, Vector3(0, 1, 0), 1.2f,
+                                 static_cast<float>(width) / height);
+    Engine::GraphicsDevice::RenderTarget(target);
+    Engine::GraphicsDevice::Clear(sky, 1.0f);
+    particles->Draw(camera, 300);
+    auto image = target->GetImage();
+    Engine::GraphicsDevice::RenderTarget(nullptr);
+    target->Dispose();
+    {
+        std::ofstream out("projectiles_fire_arrow_smoke.png", std::ios::binary | std::ios::trunc);
+        Engine::ImageFile::Save(*image, out, Engine::ImageFileFormat::Png, false);
+    }
+    int pale = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (Engine::Color c = image->GetPixel(x, y); c.R() + c.G() + c.B() > sky.R() + sky.G() + sky.B() + 30)
+                ++pale;
+    // The puffs are faint and their sizes and frames follow the emitter's own random numbers: some
+    // hundred pixels show, never only a few.
+    EXPECT_GT(pale, 20) << "the smoke shows";
+
+    // A lit charge smokes pink from its fuse above it; both stop when their projectiles go, and the
+    // emitter ends once its last puff is gone.
+    Projectile& charge = Add(CellValue::Make(Charge, 0, 0), Vector3(4.5f, 200.0f, 0.5f), Vector3::Zero);
+    ASSERT_NE(charge.Trail, nullptr);
+    auto* fuse = dynamic_cast<PuffEmitterParticleSystem*>(&charge.Trail->TrailSystem());
+    ASSERT_NE(fuse, nullptr);
+    EXPECT_EQ(fuse->PuffSize(), 0.33f);
+    EXPECT_EQ(fuse->Duration(), std::numeric_limits<float>::max());
+    EXPECT_EQ(fuse->BaseColor(), Engine::Color::White) << "pink is for the smoke charge alone";
+    Fly();
+    ASSERT_TRUE(particles->ContainsParticleSystem(fuse)) << "handed to the particles in the next frame";
+    fire->ToRemove = true;
+    charge.ToRemove = true;
+    Fly();
+    EXPECT_TRUE(smoke->IsStopped);
+    EXPECT_TRUE(fuse->IsStopped);
+    bool ended = false;
+    for (int frame = 0; frame < 120 && !ended; ++frame)
+    {
+        particles->Update(1.0f / 60.0f);
+        ended = !particles->HoldsParticleSystem(smoke) && !particles->HoldsParticleSystem(fuse);
+    }
+    EXPECT_TRUE(ended) << "stopped emitters end after their puffs";
 }
 
 TEST_F(ProjectilesGlTest, AChargeGoesOffAtTheFirstTickAfterItIsFiveSecondsOld)

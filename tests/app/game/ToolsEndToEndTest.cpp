@@ -2,15 +2,17 @@
 // a mouse and a keyboard would drive it, in one creative world of flat terrain made through the world
 // creation screen. A pail of water is poured on the grass and an empty pail scoops the water up again,
 // twice in two places (a creative player's pails neither fill nor empty); a cow charm used on the
-// ground puts a cow there; a bow loaded with an arrow by dragging the arrow onto it is drawn at the cow
-// and let go, and the arrow hurts it (it flashes red); a firework launched from the hand bursts high
-// in the sky; the crossbow's panel, opened with G, is where its string is pulled down with the mouse
-// and a bolt dragged onto it, and the bolt flies when the crossbow is let go; a powder keg set beside
-// a short brick wall is lit with the fire starter, and when its fuse has burnt down it blows a crater
-// through the wall, with smoke, debris and its sound.
+// floor of a pit dug beside the player puts a cow there, which the pit holds; a bow loaded with an
+// arrow by dragging the arrow onto it is drawn at the cow and let go, and the one arrow hurts it (it
+// flashes red); a firework launched from the hand bursts high in the sky; the crossbow's panel,
+// opened with G, is where its string is pulled down with the mouse and a bolt dragged onto it, and
+// the bolt flies when the crossbow is let go; a powder keg set beside a short brick wall is lit with
+// the fire starter, and when its fuse has burnt down it blows a crater through the wall, with smoke,
+// debris and its sound.
 //
 // Every frame lasts 1/60 s for the game and the game clock runs at that fixed step, so the fuse, the
 // flight of the arrow and the mouse's turns come out the same however slowly the frames come.
+#include "engine/math/Matrix.h"
 #include "engine/math/Vector3.h"
 #include "entity/Entity.h"
 #include "entity/TemplateObject.h"
@@ -24,6 +26,8 @@
 #include "game/components/body/BodyComponent.h"
 #include "game/components/creatures/CreatureHub.h"
 #include "game/components/creatures/HealthComponent.h"
+#include "game/components/models/CreatureModelComponent.h"
+#include "game/subsystems/blocks/weapons/AimedWeapon.h"
 #include "game/subsystems/blocks/weapons/CrossbowBehaviourSubsystem.h"
 #include "game/subsystems/blocks/fire/FuseBehaviourSubsystem.h"
 #include "game/subsystems/blocks/items/SpawnItemBehaviourSubsystem.h"
@@ -189,17 +193,64 @@ static void PlayToolsScript()
             1800);
         AddRightClickUntil(script, what, done);
     };
-    // A cow put on the grass ahead by the charm.
-    const Vector3 cowPlace(0.5f, 0.0f, 0.5f);
-    auto cowPoint = [&] { return CellPoint(x0 + 3, S, z0 - 2, cowPlace); };
+    // A pit two cells deep beside the player, dug with the left button; the charm puts a cow on its
+    // floor, where it stays however it wanders (it cannot jump out of a pit that deep).
+    const int pitX = 1, pitZ = 0;
+    AddSelectSlot(script, KegSlot);
+    for (int depth = 1; depth <= 2; ++depth)
+    {
+        const int y = -depth;
+        // The far part of the cell's top, which the view reaches past the pit's near edge.
+        AddAim(
+            script, "aim at the pit's floor, depth " + std::to_string(depth), turn,
+            [&, y] { return CellPoint(x0 + pitX, S + y + 1, z0 + pitZ, Vector3(0.9f, 0.0f, 0.5f)); },
+            [&, y](const TerrainRaycastHit& hit)
+            {
+                return hit.CellFace.X == x0 + pitX && hit.CellFace.Y == S + y && hit.CellFace.Z == z0 + pitZ &&
+                       hit.CellFace.Face == 4;
+            });
+        script.push_back({"dig the pit, depth " + std::to_string(depth), 300,
+                          [&, y, frame = std::make_shared<int>(0)]
+                          {
+                              if (Content(x0 + pitX, S + y, z0 + pitZ) == 0)
+                              {
+                                  PushMouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
+                                  return true;
+                              }
+                              if ((*frame)++ == 0)
+                                  PushMouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+                              return false;
+                          }});
+        AddWait(script, "the button is up, depth " + std::to_string(depth), 10);
+    }
+    AddSelectSlot(script, CharmSlot);
+    AddAim(
+        script, "aim at the pit's floor for the cow charm", turn,
+        [&] { return CellPoint(x0 + pitX, S - 2, z0 + pitZ, Vector3(0.95f, 0.0f, 0.5f)); },
+        [&](const TerrainRaycastHit& hit)
+        {
+            return hit.CellFace.X == x0 + pitX && hit.CellFace.Y == S - 3 && hit.CellFace.Z == z0 + pitZ &&
+                   hit.CellFace.Face == 4;
+        });
+    auto cowPoint = [&] { return CellPoint(x0 + pitX, S - 2, z0 + pitZ, Vector3(0.5f, 0.0f, 0.5f)); };
     auto cow = std::make_shared<CreatureHub*>(nullptr);
-    useOnGround("use the cow charm", CharmSlot, 3, -2, [&, cow] { return (*cow = CowNear(cowPoint())) != nullptr; });
+    AddRightClickUntil(script, "use the cow charm", [&, cow] { return (*cow = CowNear(cowPoint())) != nullptr; });
     AddWait(script, "the cow settles", 60);
+    script.push_back({"the cow stands on the pit's floor", 1,
+                      [&, cow]
+                      {
+                          Vector3 p = (*cow)->Body()->Position();
+                          EXPECT_NEAR(p.X, static_cast<float>(x0 + pitX) + 0.5f, 0.06f);
+                          EXPECT_NEAR(p.Z, static_cast<float>(z0 + pitZ) + 0.5f, 0.06f);
+                          EXPECT_NEAR(p.Y, static_cast<float>(S - 2), 0.01f);
+                          return true;
+                      }});
     AddPicture(script, "e2e_tools_cow.png");
 
-    // The bow loaded by dragging the arrow onto it in the open panel, drawn at the cow while it is still
-    // near where the charm put it (it wanders off in time) and let go; the
-    // bow sways as it is held, so a shot that misses the cow is made again, up to five in all.
+    // The bow loaded by dragging the arrow onto it in the open panel, drawn at the cow's back and let go.
+    // The arrow leaves from beside the eyes (right of and below them) towards the point ten cells along
+    // the aim, and the aim sways with the game's time as the bow is held: the view is turned so that the
+    // swayed aim sends the arrow from where it leaves into the cow's back.
     auto healthBefore = std::make_shared<float>(-1.0f);
     // The cow reacts to the hit: it flashes red.
     auto flashed = std::make_shared<bool>(false);
@@ -210,65 +261,64 @@ static void PlayToolsScript()
             *flashed = true;
         return hit;
     };
-    for (int attempt = 1; attempt <= 5; ++attempt)
+    AddOpenCreativePanel(script, "open the panel to load the bow");
+    AddDragUntil(
+        script, "drag the arrow onto the bow", [] { return static_cast<WidgetBase*>(&BarTile(ArrowSlot)); },
+        [] { return static_cast<WidgetBase*>(&BarTile(BowSlot)); },
+        [] { return LoadedItemBlockBase::GetAttachment(CellValue::Data(Inventory().GetSlotValue(BowSlot))).has_value(); });
+    AddCloseCreativePanel(script);
+    AddSelectSlot(script, BowSlot);
+    // The view's direction that shoots at the cow's back when the bow is let go at the game time.
+    auto aimAtCow = [cow](double releaseTime)
     {
-        std::vector<Step> shot;
-        std::swap(shot, script);
-        AddOpenCreativePanel(script, "open the panel to load the bow");
-        AddDragUntil(
-            script, "drag the arrow onto the bow", [] { return static_cast<WidgetBase*>(&BarTile(ArrowSlot)); },
-            [] { return static_cast<WidgetBase*>(&BarTile(BowSlot)); },
-            [] { return LoadedItemBlockBase::GetAttachment(CellValue::Data(Inventory().GetSlotValue(BowSlot))).has_value(); });
-        AddCloseCreativePanel(script);
-        AddSelectSlot(script, BowSlot);
-        // The cow may walk: the bow follows it while it is drawn.
-        auto cowMiddle = [cow] { return (*cow)->Body()->Position() + Vector3(0.0f, 0.6f, 0.0f); };
-        // Turned at the cow until the view points at it, then drawn while following it, and let go
-        // when fully drawn.
-        script.push_back({"draw the bow at the cow and let go", 400,
-                          [cow, healthBefore, turn, cowMiddle, frame = std::make_shared<int>(0),
-                           pressed = std::make_shared<int>(-1)]
+        PlayerComponent& player = *FirstPlayer();
+        Vector3 eye = FirstView()->ActiveCamera()->ViewPosition();
+        Engine::Matrix body = player.Body()->Matrix();
+        // The bow's arrow leaves 0.3 to the right of the eyes and 0.2 below them.
+        Vector3 launch = player.CreatureModel()->EyePosition() + 0.3f * body.Right() - 0.2f * body.Up();
+        Vector3 back = (*cow)->Body()->Position() + Vector3(0.0f, 1.25f, 0.0f);
+        // The point ten cells from the eye on the line from the launch through the cow's back.
+        Vector3 u = back - launch, w = launch - eye;
+        float b = Vector3::Dot(w, u), a = u.LengthSquared(), c = w.LengthSquared() - 100.0f;
+        float s = (-b + std::sqrt(b * b - a * c)) / a;
+        Vector3 swayed = Vector3::Normalize(w + s * u);
+        // An unsteadied aim held for less than its sway's delay sways by the base amplitude.
+        return Vector3::Normalize(swayed - AimedWeapon::Sway(releaseTime, 0.04f));
+    };
+    auto gameTime = [] { return Subsystem<GameClockSubsystem>().GameTime(); };
+    // Turned until the view points there, then drawn fully (in 1.6 s) and let go.
+    constexpr int drawFrames = 110;
+    script.push_back({"draw the bow at the cow and let go", 400,
+                      [cow, healthBefore, turn, aimAtCow, gameTime, frame = std::make_shared<int>(0),
+                       pressed = std::make_shared<int>(-1)]
+                      {
+                          int f = (*frame)++;
+                          if (*pressed < 0)
                           {
-                              int f = (*frame)++;
-                              if (*pressed < 0)
-                              {
-                                  if (f % 4 != 0)
-                                      return false;
-                                  Engine::Vector2 error = TurnTowards(
-                                      Vector3::Normalize(cowMiddle() - FirstView()->ActiveCamera()->ViewPosition()), *turn);
-                                  if ((std::abs(error.X) < 0.01f && std::abs(error.Y) < 0.01f) || f > 160)
-                                      *pressed = f + 1;
+                              if (f % 4 != 0)
                                   return false;
-                              }
-                              int k = f - *pressed;
-                              if (k == 0)
-                              {
-                                  *healthBefore = (*cow)->Health()->Health();
-                                  PushMouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT);
-                              }
-                              else if (k % 4 == 0 && k < 108)
-                                  TurnTowards(Vector3::Normalize(cowMiddle() - FirstView()->ActiveCamera()->ViewPosition()), *turn);
-                              // Drawn fully in 1.6 s.
-                              if (k == 110)
-                                  PushMouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT);
-                              return k > 110;
-                          }});
-        script.push_back({"the arrow hurts the cow", 240, [cow, hurt] { return *cow && hurt(); }});
-        std::swap(shot, script);
-        for (Step& step : shot)
-        {
-            step.Name += ", shot " + std::to_string(attempt);
-            if (attempt > 1)
-                step.Run = [hurt, run = step.Run] { return hurt() || run(); };
-            if (step.Name.starts_with("the arrow hurts the cow") && attempt < 5)
-            {
-                // A miss ends the wait once the arrow has come down: the next shot follows.
-                auto frames = std::make_shared<int>(0);
-                step.Run = [hurt, frames] { return hurt() || ++*frames > 150; };
-            }
-            script.push_back(std::move(step));
-        }
-    }
+                              Engine::Vector2 error =
+                                  TurnTowards(aimAtCow(gameTime() + (drawFrames + 2) * FrameSeconds), *turn);
+                              if (std::abs(error.X) < 0.005f && std::abs(error.Y) < 0.005f)
+                                  *pressed = f + 1;
+                              EXPECT_LT(f, 200) << "the view turns to the cow";
+                              return false;
+                          }
+                          int k = f - *pressed;
+                          if (k == 0)
+                          {
+                              *healthBefore = (*cow)->Health()->Health();
+                              PushMouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT);
+                          }
+                          // The sway changes as the bow is held: the last turn comes a few frames
+                          // before the bow is let go, for the time it goes.
+                          else if (k % 4 == 0 && k <= drawFrames - 6)
+                              TurnTowards(aimAtCow(gameTime() + (drawFrames + 1 - k) * FrameSeconds), *turn);
+                          if (k == drawFrames)
+                              PushMouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT);
+                          return k > drawFrames;
+                      }});
+    script.push_back({"the arrow hurts the cow", 240, [hurt] { return hurt(); }});
     script.push_back({"the bow is empty again", 1,
                       [flashed]
                       {

@@ -9,6 +9,7 @@
 #include "engine/media/data/Image.h"
 #include "engine/media/data/ImageFileFormat.h"
 #include "engine/platform/Time.h"
+#include "engine/platform/Window.h"
 #include "game/blocks/CraftingRecipeBook.h"
 #include "game/dialogs/DialogManager.h"
 #include "game/screens/ScreenManager.h"
@@ -74,6 +75,7 @@ namespace GameTests::InventoryView
         void PrepareView()
         {
             InputAppTest::SetUp();
+            StartFixedClock();
             // No dialog of an earlier test stays.
             DialogManager::Reset();
             // Every test launches the application anew, with a new GL context: what an earlier test
@@ -105,7 +107,35 @@ namespace GameTests::InventoryView
             DialogManager::Reset();
             picture.reset();
             PlayerViewTest::TearDown();
+            fixedClock = -1.0;
         }
+
+        // From here on, after the platform has measured each frame and before the game runs it, the
+        // frame clock moves on by one 60 Hz step: what the interface times by it (a press held long
+        // enough to be a hold, fades, messages) comes out the same when a frame takes a second on a
+        // loaded machine. The step is added to the window once per process and idles between tests.
+        static void StartFixedClock()
+        {
+            static bool added = false;
+            if (!added)
+            {
+                added = true;
+                Engine::Window::AddBeforeFrameStep(
+                    []
+                    {
+                        if (fixedClock < 0.0)
+                            return;
+                        Engine::Time::PreviousFrameStartTime = fixedClock;
+                        fixedClock += FrameStep;
+                        Engine::Time::FrameStartTime = fixedClock;
+                        Engine::Time::FrameDuration = static_cast<float>(FrameStep);
+                    });
+            }
+            fixedClock = Engine::Time::FrameStartTime;
+        }
+
+        static constexpr double FrameStep = 1.0 / 60.0;
+        static inline double fixedClock = -1.0;
 
         // The window takes the size, for the pointer's positions; the offscreen surface keeps the size
         // it was made with, so the view is drawn into a picture of the window's size instead.

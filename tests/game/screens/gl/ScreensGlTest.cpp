@@ -984,6 +984,10 @@ TEST_F(PlayerLifeGlTest, TheClothingPanelShowsTheDressedFigureUnderItsFourSlotsA
 {
     PlayerData& player = OpenWorld(GameMode::Normal, true, TerrainGenerationMode::FlatContinent);
     PlayUntilStanding(player);
+    // A new player's look is picked at random among the skins of its class: the picture is of one
+    // look in every run (the dark trousers of another lie too near the frame's ground for the count
+    // of changed pixels below; every look stands out from the world in the third person test).
+    player.AppearanceName(player.PlayerClass() == 0 ? "$WalkerMoss" : "$ClimberRowan");
     LayeredSlotsInventory* clothing = player.PlayerComponent()->Clothing();
     ASSERT_NE(clothing, nullptr);
     // A worn shirt, a third worn out.
@@ -1056,7 +1060,7 @@ TEST_F(PlayerLifeGlTest, TheClothingPanelShowsTheDressedFigureUnderItsFourSlotsA
             Engine::Color c = shown->GetPixel(x, y);
             changed += std::abs(c.R() - ground.R()) + std::abs(c.G() - ground.G()) + std::abs(c.B() - ground.B()) > 24;
         }
-    EXPECT_GT(changed, n * 3 / 4);
+    EXPECT_GT(changed, n * 3 / 4) << "in " << player.AppearanceName();
 
     // In the creative mode clothes do not wear, and the slots show no wear.
     WorldSettings& settings = *GameSession::Container()->FindSubsystem<WorldInfoSubsystem>(true)->WorldSettings;

@@ -535,10 +535,11 @@ TEST_F(BowGlTest, AHandCannonFiresOnlyCockedDryAndFullyLoaded)
         inventory->RemoveSlotItems(0, inventory->GetSlotCount(0));
         inventory->AddSlotItems(0, CellValue::Make(Cannon, 0, c.data), 1);
         hub->Body()->ImmersionFactor(c.immersion);
-        std::size_t systems = particles->ParticleSystems().size();
         Aim(ray, c.seconds);
-        // Counted after the aim's frames, in which shots of the rows before may come down and go.
+        // Counted after the aim's frames, in which shots of the rows before may come down and go, and
+        // the puffs and debris of where they strike may come and go with them.
         std::size_t flying = projectiles->Projectiles().size();
+        std::size_t systems = particles->ParticleSystems().size();
         miner->Aim(ray, 2);
         ASSERT_EQ(projectiles->Projectiles().size(), flying + c.shots) << c.what;
         for (std::size_t i = flying; i < projectiles->Projectiles().size(); ++i)

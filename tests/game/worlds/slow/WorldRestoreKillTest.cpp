@@ -1,5 +1,6 @@
-// A process restoring a world's backup, and one importing a world archive, are killed (SIGKILL) at
-// a random moment, 30 times each. After each kill and a new start of the world store, the world
+// A process restoring a world's backup, and one importing a world archive, are killed (SIGKILL)
+// after a chosen number of their file operations, 30 times each, at points spread over the whole
+// work (and past it). After each kill and a new start of the world store, the world
 // opens whole, either as it was or as the backup has it, every backup is still there, and no
 // unfinished work is left or listed.
 
@@ -9,13 +10,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
-#include <random>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -100,7 +98,6 @@ namespace
 
         GameTests::UserDataFolder userData;
         GameTests::LightTemplates templates;
-        std::mt19937 random{20261217};
     };
 } // namespace
 
@@ -114,8 +111,10 @@ TEST_F(WorldRestoreKillTest, AKilledRestoreLeavesAWorldThatOpens)
     const auto backup = FileStorage::ReadAllBytes(WorldStore::GetBackupPath(world, "Snap"));
 
     WriteRegions(world, 2);
-    std::chrono::microseconds span = GameTests::RunInChild([&] { WorldStore::RestoreBackup(world, "Snap"); }, -1);
+    const std::int64_t operations =
+        GameTests::RunInChildUntilFileOperation([&] { WorldStore::RestoreBackup(world, "Snap"); }, -1);
     ASSERT_EQ(Generation(world), 1);
+    ASSERT_GT(operations, 0);
 
     int before = 0;
     int after = 0;
@@ -123,9 +122,9 @@ TEST_F(WorldRestoreKillTest, AKilledRestoreLeavesAWorldThatOpens)
     {
         SCOPED_TRACE("kill " + std::to_string(kill));
         WriteRegions(world, 2);
-        // A third of the kills come after the restore ended.
-        GameTests::RunInChild([&] { WorldStore::RestoreBackup(world, "Snap"); },
-                   std::uniform_int_distribution<std::int64_t>(0, span.count() * 3 / 2)(random));
+        // A third of the kills would come after the restore ended: those let it finish.
+        GameTests::RunInChildUntilFileOperation([&] { WorldStore::RestoreBackup(world, "Snap"); },
+                                                operations * kill * 3 / (2 * 29));
         // The next start of the game.
         WorldStore::Initialize();
         EXPECT_TRUE(StagingEntries().empty());
@@ -161,16 +160,17 @@ TEST_F(WorldRestoreKillTest, AKilledImportLeavesNoWorldBehind)
         WorldStore::ImportWorld(stream);
     };
     WorldStore::RefreshWorldList();
-    std::chrono::microseconds span = GameTests::RunInChild(import, -1);
+    const std::int64_t operations = GameTests::RunInChildUntilFileOperation(import, -1);
     WorldStore::RefreshWorldList();
     ASSERT_EQ(WorldStore::WorldInfos().size(), 2u);
+    ASSERT_GT(operations, 0);
 
     for (int kill = 0; kill < 30; ++kill)
     {
         SCOPED_TRACE("kill " + std::to_string(kill));
         WorldStore::RefreshWorldList();
         std::size_t worlds = WorldStore::WorldInfos().size();
-        GameTests::RunInChild(import, std::uniform_int_distribution<std::int64_t>(0, span.count() * 11 / 10)(random));
+        GameTests::RunInChildUntilFileOperation(import, operations * kill * 11 / (10 * 29));
         // Listed before the next start: either no new world or a whole one.
         WorldStore::RefreshWorldList();
         std::size_t listed = WorldStore::WorldInfos().size();

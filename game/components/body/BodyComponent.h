@@ -170,7 +170,6 @@ namespace Game
         float LargestSeparation(const Engine::BoundingBox& box, const Engine::BoundingBox& raisedBox, int axis,
                                 const std::vector<CollisionBox>& list, const CollisionBox*& record) const;
         static bool IsColliding(const Engine::BoundingBox& box, const std::vector<CollisionBox>& list);
-        static bool IsCollidingWithIce(const Engine::BoundingBox& box, const std::vector<CollisionBox>& list);
         bool TrySmoothRise(Engine::Vector3& move, const Engine::Vector3& p, float dt);
         void MoveAxis(int axis, Engine::Vector3& p, bool rising, float d);
         // Gathers every obstacle of a candidate freeing box into the terrain list.

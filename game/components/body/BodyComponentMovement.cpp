@@ -92,13 +92,6 @@ namespace Game
         return std::any_of(list.begin(), list.end(), [&](const CollisionBox& c) { return box.Intersects(c.Box); });
     }
 
-    bool BodyComponent::IsCollidingWithIce(const Engine::BoundingBox& box, const std::vector<CollisionBox>& list)
-    {
-        return std::any_of(list.begin(), list.end(), [&](const CollisionBox& c) {
-            return (c.Value & 0x3FF) == 62 && box.Intersects(c.Box);
-        });
-    }
-
     void BodyComponent::GatherTerrainBoxes(const Engine::BoundingBox& box, std::vector<CollisionBox>& list) const
     {
         const Terrain& terrain = *terrainSubsystem->Terrain();

@@ -10,7 +10,6 @@
 #include "entity/EntityContainer.h"
 #include "entity/ValueTree.h"
 #include "game/blocks/BlockRegistry.h"
-#include "game/blocks/Contents.h"
 #include "game/blocks/shapes/FluidBlock.h"
 #include "game/common/EntityReference.h"
 #include "game/common/SimplexNoise.h"
@@ -47,36 +46,6 @@ namespace Game
             if (const auto* reference = value.TryGet<EntityReference>())
                 return *reference;
             return EntityReference::Parse(values.GetValue<std::string>(key));
-        }
-
-        // Whether a collision box of an ice cell within the box's cells intersects the box: the cells
-        // of the box as the terrain's collision boxes are gathered, but only the ice among them.
-        bool TouchesIce(TerrainSubsystem* terrainSubsystem, const Engine::BoundingBox& box)
-        {
-            const Terrain& terrain = *terrainSubsystem->Terrain();
-            Engine::Point3 min = Terrain::ToCell(box.Min), max = Terrain::ToCell(box.Max);
-            int y0 = std::max(min.Y, 0), y1 = std::min(max.Y, 255);
-            for (int x = min.X; x <= max.X; ++x)
-                for (int z = min.Z; z <= max.Z; ++z)
-                {
-                    TerrainChunk* chunk = terrain.ChunkAtCell(x, z);
-                    if (!chunk)
-                        continue;
-                    for (int y = y0; y <= y1; ++y)
-                    {
-                        int value = chunk->ReadCellLocal(x & 15, y, z & 15);
-                        if ((value & 0x3FF) != Contents::Ice)
-                            continue;
-                        BlockType* block = BlockRegistry::Block(value);
-                        if (!block->GetIsCollidable(value))
-                            continue;
-                        Engine::Vector3 corner(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
-                        for (const Engine::BoundingBox& b : block->GetCollisionBoxes(terrainSubsystem, value))
-                            if (box.Intersects(Engine::BoundingBox(b.Min + corner, b.Max + corner)))
-                                return true;
-                    }
-                }
-            return false;
         }
     } // namespace
 
@@ -261,7 +230,7 @@ namespace Game
 
         if (canFreezeInIce)
         {
-            iceContactCount = TouchesIce(terrainSubsystem, BoundingBox()) ? iceContactCount + 1 : 0;
+            iceContactCount = TouchesIce(BoundingBox()) ? iceContactCount + 1 : 0;
             if (IsFrozenInIce())
             {
                 Velocity(Engine::Vector3());

@@ -161,6 +161,8 @@ namespace Game
     private:
         Engine::BoundingBox BoxAt(const Engine::Vector3& p) const;
         void GatherTerrainBoxes(const Engine::BoundingBox& box, std::vector<CollisionBox>& list) const;
+        // Whether a collision box of an ice cell among the box's cells intersects the box.
+        bool TouchesIce(const Engine::BoundingBox& box) const;
         void GatherBodyBoxes(const Engine::Vector3& position, std::vector<CollisionBox>& list);
         void GatherMovingBlockBoxes(const Engine::Vector3& position, std::vector<CollisionBox>& list);
         void GatherEdgeGuardWalls(const Engine::Vector3& p, float marginX, float marginZ,

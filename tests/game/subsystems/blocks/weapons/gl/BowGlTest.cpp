@@ -107,14 +107,11 @@ namespace
         std::vector<std::string> Subsystems() const override
         {
             std::vector<std::string> names = GameTests::CreatureWorldSubsystems();
-            names.push_back("ProjectileSubsystem");
             names.push_back("BowBehaviourSubsystem");
             names.push_back("ArrowBehaviourSubsystem");
             names.push_back("CrossbowBehaviourSubsystem");
             names.push_back("FirearmBehaviourSubsystem");
-            names.push_back("ThrowingBehaviourSubsystem");
             names.push_back("FireworksBehaviourSubsystem");
-            names.push_back("TimedExplosiveBehaviourSubsystem");
             static const bool registered = []
             {
                 Entities::EntityTypes::RegisterSubsystem<TestThrowing>("BowTest::TestThrowing");

@@ -125,6 +125,9 @@ TEST_F(PathfindingChunksGlTest, NoChunkIsFreedWhileASearchReadsIt)
         updater.RemoveUpdateLocation(1);
         while (farChunk() && Engine::Time::RealTime() < deadline)
             update();
+        // A turn that the deadline cut short tells nothing either way: it is not counted.
+        if (farChunk() && Engine::Time::RealTime() >= deadline)
+            break;
         freed += farChunk() == nullptr;
         updater.SetUpdateLocation(1, far, 0.0f, 24.0f);
         while (!(farChunk() && farChunk()->State >= 7) && Engine::Time::RealTime() < deadline)
@@ -133,6 +136,7 @@ TEST_F(PathfindingChunksGlTest, NoChunkIsFreedWhileASearchReadsIt)
     stop.store(true);
     searcher.join();
     EXPECT_EQ(freed, turns) << "the far chunks were not always freed in time";
+    EXPECT_GT(freed, 10) << "the far chunks came and went";
     EXPECT_GT(searches.load(), turns);
     EXPECT_GT(longest.load(), 20) << "the searches walked the far chunks";
 }

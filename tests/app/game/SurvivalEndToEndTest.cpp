@@ -1,12 +1,12 @@
 // A survival world in a whole game, offscreen, driven only through SDL's event queue as a player
 // with a mouse and a keyboard would drive it: a world of flat terrain in the normal mode made
-// through the world creation screen. Landed, the player makes a crafting table of four planks in
-// the inventory's own grid, sets it down and makes a chest and a furnace on its grid of three by
-// three, sets the furnace down and smelts iron ore in it, and digs a snow cover and ripe wheat and
-// holds the snowballs, the grain and the seeds they drop. The player opens the clothing panel with C
-// and drags a gourd from the backpack onto the clothes, eats it and the food bar rises; takes a
-// blow and sees red; stands in the cold unclothed and grows cold (frost creeps over the view and the
-// temperature bar shows freezing), drags a shirt, trousers, a hat and
+// through the world creation screen. Landed in the clothes a new player starts in, the player makes
+// a crafting table of four planks in the inventory's own grid, sets it down and makes a chest and a
+// furnace on its grid of three by three, sets the furnace down and smelts iron ore in it, and digs a
+// snow cover and ripe wheat and holds the snowballs, the grain and the seeds they drop. The player
+// opens the clothing panel with C and drags a gourd from the backpack onto the clothes, eats it and
+// the food bar rises; takes a blow and sees red; stands in the cold unclothed and grows cold (frost
+// creeps over the view and the temperature bar shows freezing), drags a shirt, trousers, a hat and
 // boots onto the four parts of the body, looks at the condition page and how the speed is made up,
 // and warms; lies down under a roof at dusk with the panel's sleep button, sleeps through the night
 // and wakes in the morning where the spawn point now is; leaves through the game menu and opens the
@@ -17,12 +17,13 @@
 //
 // The test does the setting up through the game's own objects: the items in the backpack (the
 // planks, bricks, cobblestones and ore of the crafts too), the bare ground, snow and wheat of the
-// crafting scene, the cold of the columns around the player, the roof and the hour; the pony, the
-// boat item and the last steps to the water's edge, and the pony's leaving once the player is off
-// it; it keeps every creature, rain and snow out of the first game and every creature but the pony
-// out of the second. Every frame lasts 1/60 s for the game; while the player waits in the
-// cold the game clock runs at a fixed step of 0.1 s (six times as fast), and while the player
-// sleeps at the clock's own sleeping pace, so the same events make the same game on any machine.
+// crafting scene, the starting clothes taken off and the cold of the columns around the player, the
+// roof and the hour; the pony, the boat item and the last steps to the water's edge, and the pony's
+// leaving once the player is off it; it keeps every creature, rain and snow out of the first game and
+// every creature but the pony out of the second. Every frame lasts 1/60 s for the game; while the
+// player waits in the cold the game clock runs at a fixed step of 0.1 s (six times as fast), and while
+// the player sleeps at the clock's own sleeping pace, so the same events make the same game on any
+// machine.
 #include "engine/math/Vector3.h"
 #include "entity/Entity.h"
 #include "entity/EntityContainer.h"
@@ -63,6 +64,7 @@
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/subsystems/sky/TimeOfDaySubsystem.h"
 #include "game/subsystems/sky/WeatherSubsystem.h"
+#include "game/subsystems/world/PlayerData.h"
 #include "game/subsystems/world/PlayerStatisticsStore.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/Terrain.h"
@@ -86,6 +88,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -285,13 +288,38 @@ static void PlaySurvivalScript()
                           return true;
                       }});
 
+    // The newcomer arrived in the clothes a new player of its kind and look starts in, a piece or
+    // two on every part of the body.
+    script.push_back({"dressed on arrival", 1,
+                      []
+                      {
+                          const PlayerData& data = *FirstPlayer()->PlayerData();
+                          const std::array<std::string, 4> starting =
+                              PlayerData::StartingClothing(0, data.PlayerClass(), data.AppearanceName());
+                          int pieces = 0;
+                          for (int part = 0; part < 4; ++part)
+                          {
+                              std::string worn;
+                              for (int value : Clothing().GetWornItems(part))
+                                  worn += (worn.empty() ? "" : PlayerData::ClothingSeparator) + std::to_string(value);
+                              EXPECT_EQ(worn, starting[static_cast<std::size_t>(part)]) << "part " << part;
+                              pieces += static_cast<int>(Clothing().GetWornItems(part).size());
+                          }
+                          EXPECT_GE(pieces, 4);
+                          EXPECT_FALSE(Clothing().GetWornItems(1).empty()) << "a top";
+                          EXPECT_FALSE(Clothing().GetWornItems(2).empty()) << "something on the legs";
+                          EXPECT_GT(Clothing().Insulation(), 2.0f / 8.5f);
+                          return true;
+                      }});
+    AddPicture(script, "e2e_survival_arrived_dressed.png");
+
     AddCraftAndHarvest(script, S, x0, z0);
 
     // The backpack (slots 10 on) gets a gourd and four pieces of clothing of the first level; the
     // player is hungry; the columns around are freezing cold.
     // The gourd's content index, known once the game has made its blocks.
     auto gourd = std::make_shared<int>(0);
-    const int hat = Clothes(0), shirt = Clothes(1), trousers = Clothes(2), boots = Clothes(3);
+    const int hat = Clothes(29), shirt = Clothes(0), trousers = Clothes(2), boots = Clothes(3);
     script.push_back({"set up the backpack, the hunger and the cold", 1,
                       [&]
                       {
@@ -301,6 +329,9 @@ static void PlaySurvivalScript()
                           for (int i = 0; i < 5; ++i)
                               inventory.AddSlotItems(10 + i, items[i], 1);
                           Vitals().Food(0.3f);
+                          // The starting clothes come off for the cold.
+                          for (int part = 0; part < 4; ++part)
+                              Clothing().SetWornItems(part, {});
                           Terrain& terrain = *LoadedTerrain()->Terrain();
                           for (int x = x0 - 8; x <= x0 + 8; ++x)
                               for (int z = z0 - 8; z <= z0 + 8; ++z)
@@ -473,13 +504,14 @@ static void PlaySurvivalScript()
                       {
                           fastClock = false;
                           EXPECT_GT(Vitals().EnvironmentTemperature(), 6.0f);
-                          // Unclothed, the body would feel less than 6 degrees here: the clothes
-                          // warmed it.
+                          // Unclothed (its weight in the normal mode 1.5 x the bare insulation + 1),
+                          // the body would feel less than 6 degrees here: the clothes warmed it.
                           Vector3 p = Body().Position();
+                          const float bareWeight = 1.5f * bareInsulation + 1.0f;
                           auto& thermometer = Subsystem<ThermometerBehaviourSubsystem>();
                           EXPECT_LT(thermometer
                                         .CalculateTemperature(Terrain::ToCell(p.X), Terrain::ToCell(p.Y + 0.1f),
-                                                              Terrain::ToCell(p.Z), 12.0f, 1.0f)
+                                                              Terrain::ToCell(p.Z), 12.0f, bareWeight)
                                         .Temperature,
                                     6.0f);
                           // Warmed before a sneeze came: still where it landed, and well.

@@ -64,6 +64,7 @@
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/subsystems/sky/TimeOfDaySubsystem.h"
 #include "game/subsystems/sky/WeatherSubsystem.h"
+#include "game/subsystems/world/CreatureSpawnSubsystem.h"
 #include "game/subsystems/world/PlayerData.h"
 #include "game/subsystems/world/PlayerStatisticsStore.h"
 #include "game/terrain/CellValue.h"
@@ -185,14 +186,19 @@ namespace
     // The one creature the riding game keeps in the world, or none.
     const Entities::Entity* keptCreature = nullptr;
 
-    // Takes every creature but the player and the kept one out of the world. Where and when they
+    // Keeps every creature but the player and the kept one out of the world. Where and when they
     // spawn follows the terrain threads: a hunter that finds the player, a boar that roots at the
     // hut's wall while the player sleeps, in the riding game a creature that wanders into the way or
     // a wild mount that stands nearer than the boat, would make the game differ from run to run. The
-    // hunts have a game of their own.
+    // hunts have a game of their own. The world's spawn rules are cleared, so that nothing spawns:
+    // taking the spawned away once a frame is not enough, since a sleeper's frame holds twenty steps
+    // of the game, and a hunter spawned in the dark of the hut beside the sleeper in one of the first
+    // of them has the rest to bite it awake and knock it off its place. The creatures that came before
+    // the rules were cleared are taken away.
     void SendCreaturesAway()
     {
         Entities::EntityContainer& world = *GameSession::Container();
+        world.FindSubsystem<CreatureSpawnSubsystem>(true)->Rules().clear();
         std::vector<Entities::Entity*> creatures;
         for (const auto& entity : world.Entities())
             if (auto* hub = entity->FindComponent<CreatureHub>();
@@ -312,6 +318,10 @@ static void PlaySurvivalScript()
                           return true;
                       }});
     AddPicture(script, "e2e_survival_arrived_dressed.png");
+    // The clothing panel shows them on the figure.
+    AddToggleClothing(script, "open the clothing panel on arrival", true);
+    AddPicture(script, "e2e_survival_arrived_clothing_panel.png");
+    AddToggleClothing(script, "close the clothing panel on arrival", false);
 
     AddCraftAndHarvest(script, S, x0, z0);
 

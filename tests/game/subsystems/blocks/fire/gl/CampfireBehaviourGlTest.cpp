@@ -95,6 +95,28 @@ namespace
             }
         }
 
+        // The clear colour of the pictures: a night sky.
+        static constexpr Engine::Color Clear = Engine::Color(30, 30, 50, 255);
+
+        // A target to draw the particles on, with no fog or haze over the dark.
+        std::shared_ptr<Engine::RenderTarget> DarkTarget(int width, int height) const
+        {
+            auto* sky = world->FindSubsystem<Game::SkySubsystem>(true);
+            sky->ViewFogColor(Clear);
+            sky->FogYMultiplier(1.0f);
+            sky->ViewHazeStart(1000.0f);
+            sky->ViewHazeDensity(0.001f);
+            sky->ViewFogDensity(0.0f);
+            return std::make_shared<Engine::RenderTarget>(width, height, 1, Engine::TextureFormat::Rgba8888,
+                                                          Engine::DepthFormat::Depth16);
+        }
+
+        static void Save(const Engine::Image& image, const char* name)
+        {
+            std::ofstream out(name, std::ios::binary | std::ios::trunc);
+            Engine::ImageFile::Save(image, out, Engine::ImageFileFormat::Png, false);
+        }
+
         CampfireBehaviourSubsystem* campfires = nullptr;
         Game::ParticleSubsystem* particles = nullptr;
         Game::WeatherSubsystem* weather = nullptr;
@@ -178,33 +200,22 @@ TEST_F(CampfireBehaviourGlTest, ABurntOutFireSmouldersInAWispUntilItGoes)
     EXPECT_EQ(campfires->Wisps().size(), 1u);
 
     // Seen, it rises for as long as it is looked at; what it draws lies above the ashes.
-    auto target = std::make_shared<Engine::RenderTarget>(Width, Height, 1, Engine::TextureFormat::Rgba8888,
-                                                         Engine::DepthFormat::Depth16);
-    const Engine::Color clear(30, 30, 50, 255);
-    auto* sky = world->FindSubsystem<Game::SkySubsystem>(true);
-    sky->ViewFogColor(clear);
-    sky->FogYMultiplier(1.0f);
-    sky->ViewHazeStart(1000.0f);
-    sky->ViewHazeDensity(0.001f);
-    sky->ViewFogDensity(0.0f);
+    auto target = DarkTarget(Width, Height);
     GameTests::TestCamera camera(0, Vector3(0.5f, Y + 0.9f, 2.0f), Vector3(0.5f, Y + 0.6f, 0.5f), Vector3(0, 1, 0),
                                  1.0f, static_cast<float>(Width) / Height);
     Engine::GraphicsDevice::RenderTarget(target);
     for (int i = 0; i < 240; ++i)
     {
-        Engine::GraphicsDevice::Clear(clear, 1.0f);
+        Engine::GraphicsDevice::Clear(Clear, 1.0f);
         particles->Draw(camera, 300);
         Step(0.05f);
         particles->Update(0.05f);
     }
-    Engine::GraphicsDevice::Clear(clear, 1.0f);
+    Engine::GraphicsDevice::Clear(Clear, 1.0f);
     particles->Draw(camera, 300);
     auto image = target->GetImage();
     Engine::GraphicsDevice::RenderTarget(nullptr);
-    {
-        std::ofstream out("campfire_wisp.png", std::ios::binary | std::ios::trunc);
-        Engine::ImageFile::Save(*image, out, Engine::ImageFileFormat::Png, false);
-    }
+    Save(*image, "campfire_wisp.png");
     EXPECT_TRUE(particles->HoldsParticleSystem(wisp)) << "it never ends by itself";
     int active = 0;
     for (const auto& puff : wisp->Particles())
@@ -218,7 +229,7 @@ TEST_F(CampfireBehaviourGlTest, ABurntOutFireSmouldersInAWispUntilItGoes)
     int drawn = 0, aside = 0;
     for (int y = 0; y < Height; ++y)
         for (int x = 0; x < Width; ++x)
-            if (Engine::Color c = image->GetPixel(x, y); c != clear)
+            if (Engine::Color c = image->GetPixel(x, y); c != Clear)
                 ++(std::abs(x - Width / 2) < Width / 4 ? drawn : aside);
     EXPECT_GT(drawn, 20);
     EXPECT_EQ(aside, 0);
@@ -355,15 +366,7 @@ TEST_F(CampfireBehaviourGlTest, TheFlamesOfSmallAndLargeFiresAreDrawn)
 {
     constexpr int Width = 240;
     constexpr int Height = 160;
-    auto target = std::make_shared<Engine::RenderTarget>(Width, Height, 1, Engine::TextureFormat::Rgba8888,
-                                                         Engine::DepthFormat::Depth16);
-    const Engine::Color clear(30, 30, 50, 255);
-    auto* sky = world->FindSubsystem<Game::SkySubsystem>(true);
-    sky->ViewFogColor(clear);
-    sky->FogYMultiplier(1.0f);
-    sky->ViewHazeStart(1000.0f);
-    sky->ViewHazeDensity(0.001f);
-    sky->ViewFogDensity(0.0f);
+    auto target = DarkTarget(Width, Height);
     Change(1, Y, 0, CellValue::Make(Campfire, 0, 1));
     Change(4, Y, 0, CellValue::Make(Campfire, 0, 8));
     Change(7, Y, 0, CellValue::Make(Campfire, 0, 15));
@@ -375,14 +378,11 @@ TEST_F(CampfireBehaviourGlTest, TheFlamesOfSmallAndLargeFiresAreDrawn)
     GameTests::TestCamera camera(0, Vector3(4.5f, Y + 1.5f, 5.0f), Vector3(4.5f, Y + 0.4f, 0.5f), Vector3(0, 1, 0),
                                  1.0f, static_cast<float>(Width) / Height);
     Engine::GraphicsDevice::RenderTarget(target);
-    Engine::GraphicsDevice::Clear(clear, 1.0f);
+    Engine::GraphicsDevice::Clear(Clear, 1.0f);
     particles->Draw(camera, 300);
     auto image = target->GetImage();
     Engine::GraphicsDevice::RenderTarget(nullptr);
-    {
-        std::ofstream out("campfires.png", std::ios::binary | std::ios::trunc);
-        Engine::ImageFile::Save(*image, out, Engine::ImageFileFormat::Png, false);
-    }
+    Save(*image, "campfires.png");
     // Counted in three thirds of the picture: the largest fire covers the most.
     int drawn[3] = {0, 0, 0};
     int warm = 0;
@@ -390,7 +390,7 @@ TEST_F(CampfireBehaviourGlTest, TheFlamesOfSmallAndLargeFiresAreDrawn)
         for (int x = 0; x < Width; ++x)
         {
             Engine::Color c = image->GetPixel(x, y);
-            if (c != clear)
+            if (c != Clear)
             {
                 ++drawn[std::min(2, x * 3 / Width)];
                 warm += c.R() > c.B() + 40 ? 1 : 0;

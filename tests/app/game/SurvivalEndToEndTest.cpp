@@ -10,7 +10,8 @@
 // boots onto the four parts of the body, looks at the condition page and how the speed is made up,
 // and warms; lies down under a roof at dusk with the panel's sleep button, sleeps through the night
 // and wakes in the morning where the spawn point now is; leaves through the game menu and opens the
-// world again, still dressed and fed. A second, shorter game in the same kind of world rides and
+// world again, still dressed and fed, and sees the ashes of a burnt-out campfire smoulder on the
+// hut's floor until they are taken up. A second, shorter game in the same kind of world rides and
 // rows: the player gets on a saddled pony with R, rides it towards the shore steering with A and D,
 // gets off, sets a boat on the water (its floor drawn as planks above the water line), gets in, rows
 // out, turns, gets out into the water and sets a second boat from there.
@@ -24,6 +25,7 @@
 // player waits in the cold the game clock runs at a fixed step of 0.1 s (six times as fast), and while
 // the player sleeps at the clock's own sleeping pace, so the same events make the same game on any
 // machine.
+#include "engine/math/Point3.h"
 #include "engine/math/Vector3.h"
 #include "entity/Entity.h"
 #include "entity/EntityContainer.h"
@@ -34,6 +36,7 @@
 #include "game/blocks/Contents.h"
 #include "game/blocks/items/BodyTextureItemBlock.h"
 #include "game/blocks/items/ItemModelBlock.h"
+#include "game/blocks/models/ScaledVariantModelBlock.h"
 #include "game/components/body/FrameComponent.h"
 #include "game/components/creatures/BoatComponent.h"
 #include "game/components/creatures/CreatureHub.h"
@@ -59,8 +62,11 @@
 #include "game/shell/TextTable.h"
 #include "game/shell/TextureAtlas.h"
 #include "game/subsystems/blocks/BlockEntitiesSubsystem.h"
+#include "game/subsystems/blocks/fire/CampfireBehaviourSubsystem.h"
 #include "game/subsystems/blocks/items/BoatItemBehaviourSubsystem.h"
 #include "game/subsystems/blocks/temperature/ThermometerBehaviourSubsystem.h"
+#include "game/subsystems/particles/ParticleSubsystem.h"
+#include "game/subsystems/particles/SmokeParticleSystems.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/subsystems/sky/TimeOfDaySubsystem.h"
 #include "game/subsystems/sky/WeatherSubsystem.h"
@@ -634,6 +640,45 @@ static void PlaySurvivalScript()
                           EXPECT_EQ(Clothing().GetSlotValue(3), boots);
                           EXPECT_GT(Clothing().Insulation(), 4.0f * bareInsulation);
                           EXPECT_NEAR(Vitals().Food(), *foodSaved, 0.01f);
+                          return true;
+                      }});
+    // The ashes of a burnt-out campfire on the hut's floor, in front of the player, smoulder in a
+    // thin wisp of smoke; taken up, the campfire takes the wisp with it.
+    auto ashes = std::make_shared<Engine::Point3>();
+    script.push_back({"a burnt-out campfire in front of the player", 1,
+                      [ashes]
+                      {
+                          Vector3 p = Body().Position();
+                          Vector3 d = FirstView()->ActiveCamera()->ViewDirection();
+                          int dx = std::abs(d.X) >= std::abs(d.Z) ? (d.X > 0.0f ? 1 : -1) : 0;
+                          int dz = dx == 0 ? (d.Z > 0.0f ? 1 : -1) : 0;
+                          *ashes = Engine::Point3(static_cast<int>(std::floor(p.X)) + dx, static_cast<int>(std::floor(p.Y)),
+                                                  static_cast<int>(std::floor(p.Z)) + dz);
+                          LoadedTerrain()->ChangeCell(ashes->X, ashes->Y, ashes->Z,
+                                                      CellValue::Make(ScaledVariantModelBlock::Index, 0, 0));
+                          return true;
+                      }});
+    script.push_back({"the ashes smoulder", 120,
+                      [ashes]
+                      {
+                          const auto& wisps = Subsystem<CampfireBehaviourSubsystem>().Wisps();
+                          auto found = wisps.find(*ashes);
+                          if (found == wisps.end())
+                              return false;
+                          int rising = 0;
+                          for (const auto& puff : found->second->Particles())
+                              rising += puff.IsActive && puff.Position.Y > ashes->Y + 0.3f ? 1 : 0;
+                          return rising >= 3;
+                      }});
+    AddPicture(script, "e2e_survival_smouldering_campfire.png");
+    script.push_back({"the campfire taken up, its wisp gone", 1,
+                      [ashes]
+                      {
+                          auto& campfires = Subsystem<CampfireBehaviourSubsystem>();
+                          const void* wisp = campfires.Wisps().at(*ashes);
+                          LoadedTerrain()->ChangeCell(ashes->X, ashes->Y, ashes->Z, 0);
+                          EXPECT_TRUE(campfires.Wisps().empty());
+                          EXPECT_FALSE(Subsystem<ParticleSubsystem>().HoldsParticleSystem(wisp));
                           return true;
                       }});
     // A dip into the sea beside the shore: a sheet of water runs off the view as the eye goes under.

@@ -1,12 +1,14 @@
 // A survival world in a whole game, offscreen, driven only through SDL's event queue as a player
 // with a mouse and a keyboard would drive it: a world of flat terrain in the normal mode made
-// through the world creation screen. Landed in the clothes a new player starts in, the player makes
-// a crafting table of four planks in the inventory's own grid, sets it down and makes a chest and a
-// furnace on its grid of three by three, sets the furnace down and smelts iron ore in it, and digs a
-// snow cover and ripe wheat and holds the snowballs, the grain and the seeds they drop. The player
-// opens the clothing panel with C and drags a gourd from the backpack onto the clothes, eats it and
-// the food bar rises; takes a blow and sees red; stands in the cold unclothed and grows cold (frost
-// creeps over the view and the temperature bar shows freezing), drags a shirt, trousers, a hat and
+// through the world creation screen. The newcomer arrives from the sea, and in the arrival's first
+// second, while the chunks around still come and fade in, every chunk's mesh is whole. Landed in the
+// clothes a new player starts in, the player makes a crafting table of four planks in the inventory's
+// own grid, sets it down and makes a chest and a furnace on its grid of three by three, sets the
+// furnace down and smelts iron ore in it, and digs a snow cover and ripe wheat and holds the
+// snowballs, the grain and the seeds they drop. The player opens the clothing panel with C and drags
+// a gourd from the backpack onto the clothes, eats it and the food bar rises; takes a blow and sees
+// red; stands in the cold unclothed and grows cold (frost creeps over the view and the temperature
+// bar shows freezing), drags a shirt, trousers, a hat and
 // boots onto the four parts of the body, looks at the condition page and how the speed is made up,
 // and warms; lies down under a roof at dusk with the panel's sleep button, sleeps through the night
 // and wakes in the morning where the spawn point now is; leaves through the game menu and opens the
@@ -25,6 +27,8 @@
 // player waits in the cold the game clock runs at a fixed step of 0.1 s (six times as fast), and while
 // the player sleeps at the clock's own sleeping pace, so the same events make the same game on any
 // machine.
+#include "engine/graphics/IndexBuffer.h"
+#include "engine/graphics/VertexBuffer.h"
 #include "engine/math/Point3.h"
 #include "engine/math/Vector3.h"
 #include "entity/Entity.h"
@@ -76,6 +80,8 @@
 #include "game/terrain/CellValue.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainChunk.h"
+#include "game/terrain/TerrainChunkGeometry.h"
+#include "game/terrain/TerrainRenderer.h"
 #include "game/terrain/TerrainSubsystem.h"
 #include "game/ui/controls/LabelWidget.h"
 #include "game/ui/controls/LinkLabelWidget.h"
@@ -95,12 +101,15 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -214,6 +223,83 @@ namespace
             (void)world.RemoveEntity(*creature, true);
     }
 
+    // The first faults of the terrain's meshes as the renderer holds them, or an empty text: every
+    // vertex of a chunk's slices lies within the chunk's column (a cell's model may reach one cell
+    // beyond it), every triangle spans at most three cells, every index names a vertex of its own
+    // piece, and every buffer's runs of indices lie within its index buffer, which holds no more
+    // vertices than 16-bit indices reach. A vertex placed far off, or an index into another piece,
+    // would draw a long sliver across the view.
+    std::string TerrainMeshFaults()
+    {
+        std::string faults;
+        auto note = [&faults](const TerrainChunk& chunk, const char* what)
+        {
+            if (faults.size() < 400)
+                faults += "chunk (" + std::to_string(chunk.Origin.X) + ", " + std::to_string(chunk.Origin.Y) +
+                          ") in state " + std::to_string(chunk.State) + ": " + what + "; ";
+        };
+        auto chunks = LoadedTerrain()->Terrain()->AllChunks();
+        for (TerrainChunk* chunk : *chunks)
+        {
+            if (!chunk->Geometry)
+                continue;
+            TerrainChunkGeometry& geometry = *chunk->Geometry;
+            std::lock_guard<std::mutex> lock(geometry.Lock);
+            const float x0 = static_cast<float>(chunk->Origin.X) - 1.0f, x1 = x0 + 18.0f;
+            const float z0 = static_cast<float>(chunk->Origin.Y) - 1.0f, z1 = z0 + 18.0f;
+            for (const auto& slice : geometry.Slices)
+                for (const auto& subset : slice->Subsets)
+                {
+                    const int vertices = subset->Vertices ? subset->Vertices->Count() : 0;
+                    const int indices = subset->Indices ? subset->Indices->Count() : 0;
+                    for (int i = 0; i < vertices; ++i)
+                    {
+                        const TerrainVertex& v = subset->Vertices->Array()[i];
+                        if (!(v.X >= x0 && v.X <= x1 && v.Z >= z0 && v.Z <= z1 && v.Y >= -1.0f && v.Y <= 257.0f))
+                        {
+                            note(*chunk, "a vertex outside its column");
+                            break;
+                        }
+                    }
+                    if (indices % 3 != 0)
+                        note(*chunk, "a piece's indices are no whole triangles");
+                    for (int i = 0; i + 2 < indices; i += 3)
+                    {
+                        const std::uint16_t* t = subset->Indices->Array() + i;
+                        if (std::max({t[0], t[1], t[2]}) >= vertices)
+                        {
+                            note(*chunk, "an index past its piece's vertices");
+                            break;
+                        }
+                        const TerrainVertex& a = subset->Vertices->Array()[t[0]];
+                        const TerrainVertex& b = subset->Vertices->Array()[t[1]];
+                        const TerrainVertex& c = subset->Vertices->Array()[t[2]];
+                        const float extent =
+                            std::max({std::fabs(a.X - b.X), std::fabs(a.Y - b.Y), std::fabs(a.Z - b.Z),
+                                      std::fabs(a.X - c.X), std::fabs(a.Y - c.Y), std::fabs(a.Z - c.Z)});
+                        if (extent > 3.0f)
+                        {
+                            note(*chunk, "a triangle longer than three cells");
+                            break;
+                        }
+                    }
+                }
+            for (const auto& buffer : geometry.Buffers)
+            {
+                if (buffer->VertexBuffer->VertexCount() > TerrainRenderer::MaxBufferVertices)
+                    note(*chunk, "a buffer of more vertices than 16-bit indices reach");
+                for (int i = 0; i < TerrainGeometry::SubsetCount; ++i)
+                {
+                    const int start = buffer->SubsetIndexBufferStarts[static_cast<std::size_t>(i)];
+                    const int end = buffer->SubsetIndexBufferEnds[static_cast<std::size_t>(i)];
+                    if (end > 0 && (start < 0 || start > end || end > buffer->IndexBuffer->IndexCount()))
+                        note(*chunk, "a run of indices outside its index buffer");
+                }
+            }
+        }
+        return faults;
+    }
+
     // The step that presses C until the clothing panel is open (open) or closed, and stands.
     void AddToggleClothing(std::vector<Step>& script, const std::string& name, bool open)
     {
@@ -266,6 +352,15 @@ static void PlaySurvivalScript()
                                   EXPECT_LT(Vector3::Distance(*raft, player->Body()->Position()), 50.0f);
                                   return true;
                               }});
+                         // The first second of the arrival, while the chunks around still come
+                         // and fade in: every mesh drawn is whole.
+                         auto frames = std::make_shared<int>(0);
+                         steps.push_back({"the arrival's first frames draw whole meshes", 11,
+                                          [frames]
+                                          {
+                                              EXPECT_EQ(TerrainMeshFaults(), "") << "frame " << *frames;
+                                              return ++*frames > 10;
+                                          }});
                          steps.push_back({"the first message of the arrival", 600,
                                           []
                                           {

@@ -6,6 +6,7 @@
 #include "engine/core/Exceptions.h"
 #include "engine/serialization/TypeRegistration.h"
 #include "game/blocks/BlockRegistry.h"
+#include "game/blocks/Contents.h"
 #include "game/subsystems/particles/BlockDebrisParticleSystem.h"
 #include "game/terrain/CellValue.h"
 
@@ -14,7 +15,7 @@ namespace Game
     namespace
     {
         constexpr std::array<int, 6> oppositeFaces{2, 3, 0, 1, 5, 4};
-        constexpr int bonusDropContent = 248;
+        constexpr int bonusDropContent = Contents::Spark;
 
         // Whole items of a float count, plus one more with the probability of its fraction.
         int DrawCount(Engine::RandomGenerator& random, float count)

@@ -4,6 +4,7 @@
 
 #include "engine/core/Exceptions.h"
 #include "engine/math/Vector3.h"
+#include "game/blocks/Contents.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainChunk.h"
 #include "game/terrain/TerrainSubsystem.h"
@@ -12,7 +13,7 @@ namespace Game
 {
     namespace
     {
-        constexpr int WaterContent = 18;
+        constexpr int WaterContent = Contents::Water;
     }
 
     std::optional<int> TerrainBrush::Brush::Paint(const TerrainBrush& brush, const Engine::Point3& point) const

@@ -174,7 +174,7 @@ namespace Game
             AdjustableFlags[i] = true;
         TerrainLevel = 64;
         FlatShapeFactor = 0.5f;
-        TerrainBlockIndex = 8;
+        TerrainBlockIndex = Contents::Grass;
         if (other)
         {
             AdjustableFlag = other->AdjustableFlag;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/math/Vector2.h"
+#include "game/blocks/Contents.h"
 #include "game/worlds/WorldPalette.h"
 
 namespace Entities
@@ -140,8 +141,8 @@ namespace Game
         // The flat terrain's ground level, shape factor, ground block and water block.
         int32_t TerrainLevel = 64;
         float FlatShapeFactor = 0.5f;
-        int32_t TerrainBlockIndex = 8;
-        int32_t TerrainOceanBlockIndex = 18;
+        int32_t TerrainBlockIndex = Contents::Grass;
+        int32_t TerrainOceanBlockIndex = Contents::Water;
         // Shifts of the climate, in climate levels (0..15), and of the sea level, in cells.
         float TemperatureOffset = 0.0f;
         float HumidityOffset = 0.0f;

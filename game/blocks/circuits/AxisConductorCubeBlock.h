@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/blocks/Contents.h"
 #include "game/blocks/cubes/CubeBlock.h"
 #include "game/subsystems/circuits/CircuitBlockInterface.h"
 
@@ -36,35 +37,35 @@ namespace Game
     class AxisConductorCube168Block final : public AxisConductorCubeBlock
     {
     public:
-        static constexpr int Index = 291;
+        static constexpr int Index = Contents::CopperConductor;
         AxisConductorCube168Block() : AxisConductorCubeBlock(168, 4) {}
     };
 
     class AxisConductorCube184Block final : public AxisConductorCubeBlock
     {
     public:
-        static constexpr int Index = 292;
+        static constexpr int Index = Contents::SilverConductor;
         AxisConductorCube184Block() : AxisConductorCubeBlock(184, 1) {}
     };
 
     class AxisConductorCube216Block final : public AxisConductorCubeBlock
     {
     public:
-        static constexpr int Index = 293;
+        static constexpr int Index = Contents::GoldConductor;
         AxisConductorCube216Block() : AxisConductorCubeBlock(216, 78) {}
     };
 
     class AxisConductorCube152Block final : public AxisConductorCubeBlock
     {
     public:
-        static constexpr int Index = 294;
+        static constexpr int Index = Contents::TinConductor;
         AxisConductorCube152Block() : AxisConductorCubeBlock(152, 70) {}
     };
 
     class AxisConductorCube136Block final : public AxisConductorCubeBlock
     {
     public:
-        static constexpr int Index = 295;
+        static constexpr int Index = Contents::CobbledConductor;
         AxisConductorCube136Block() : AxisConductorCubeBlock(136, 16) {}
     };
 } // namespace Game

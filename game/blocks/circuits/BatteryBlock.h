@@ -6,6 +6,7 @@
 
 #include "game/blocks/BlockMesh.h"
 #include "game/blocks/BlockType.h"
+#include "game/blocks/Contents.h"
 #include "game/subsystems/circuits/CircuitBlockInterface.h"
 
 namespace Game
@@ -17,7 +18,7 @@ namespace Game
     class BatteryBlock final : public BlockType, public CircuitBlockInterface
     {
     public:
-        static constexpr int Index = 138;
+        static constexpr int Index = Contents::Battery;
         std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
                                                              int z) const override;
         static constexpr const char* ModelName = "Models/Circuits/Battery";

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "game/blocks/Contents.h"
 #include "game/blocks/circuits/MountedModelCircuitBlock.h"
 
 namespace Game
@@ -17,7 +18,7 @@ namespace Game
     class LedBlock final : public MountedModelCircuitBlock
     {
     public:
-        static constexpr int Index = 152;
+        static constexpr int Index = Contents::Led;
         std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
                                                              int z) const override;
         static constexpr const char* ModelName = "Models/Circuits/Displays";
@@ -48,7 +49,7 @@ namespace Game
     class LevelLedBlock final : public MountedModelCircuitBlock
     {
     public:
-        static constexpr int Index = 254;
+        static constexpr int Index = Contents::LevelLed;
         std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
                                                              int z) const override;
         LevelLedBlock();
@@ -65,7 +66,7 @@ namespace Game
     class LevelLampBlock final : public CoveringMountedModelCircuitBlock
     {
     public:
-        static constexpr int Index = 253;
+        static constexpr int Index = Contents::LampPanel;
         std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
                                                              int z) const override;
         LevelLampBlock();
@@ -102,7 +103,7 @@ namespace Game
     class BinaryDisplayBlock final : public ColouredDisplayBlock
     {
     public:
-        static constexpr int Index = 182;
+        static constexpr int Index = Contents::BinaryDisplay;
         std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
                                                              int z) const override;
         BinaryDisplayBlock();
@@ -115,7 +116,7 @@ namespace Game
     class SevenSegmentDisplayBlock final : public ColouredDisplayBlock
     {
     public:
-        static constexpr int Index = 185;
+        static constexpr int Index = Contents::SevenSegmentDisplay;
         std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
                                                              int z) const override;
         SevenSegmentDisplayBlock();
@@ -143,7 +144,7 @@ namespace Game
     class LightSensorBlock final : public MountedSensorBlock
     {
     public:
-        static constexpr int Index = 286;
+        static constexpr int Index = Contents::LightSensor;
         std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
                                                              int z) const override;
         LightSensorBlock() : MountedSensorBlock("Models/Circuits/LightSensor", "LightSensor") {}
@@ -152,7 +153,7 @@ namespace Game
     class MotionDetectorBlock final : public MountedSensorBlock
     {
     public:
-        static constexpr int Index = 287;
+        static constexpr int Index = Contents::MotionDetector;
         std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
                                                              int z) const override;
         MotionDetectorBlock() : MountedSensorBlock("Models/Circuits/MotionDetector", "MotionDetector") {}

@@ -12,7 +12,7 @@ namespace Game
     class NotGateBlock final : public GateBlock
     {
     public:
-        static constexpr int Index = 270;
+        static constexpr int Index = Contents::NotGate;
         std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
                                                              int z) const override;
         NotGateBlock() : GateBlock(GateModelName, "NotGate", 0.375f, Bottom, Top | In) {}
@@ -21,7 +21,7 @@ namespace Game
     class AndGateBlock final : public GateBlock
     {
     public:
-        static constexpr int Index = 271;
+        static constexpr int Index = Contents::AndGate;
         std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
                                                              int z) const override;
         AndGateBlock() : GateBlock(GateModelName, "AndGate", 0.5f, Right | Left, Top | In) {}
@@ -30,7 +30,7 @@ namespace Game
     class OrGateBlock final : public GateBlock
     {
     public:
-        static constexpr int Index = 272;
+        static constexpr int Index = Contents::OrGate;
         std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
                                                              int z) const override;
         OrGateBlock() : GateBlock(GateModelName, "OrGate", 0.375f, Right | Left, Top | In) {}
@@ -39,7 +39,7 @@ namespace Game
     class XorGateBlock final : public GateBlock
     {
     public:
-        static constexpr int Index = 273;
+        static constexpr int Index = Contents::XorGate;
         std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
                                                              int z) const override;
         XorGateBlock() : GateBlock(GateModelName, "XorGate", 0.375f, Right | Left, Top | In) {}
@@ -48,7 +48,7 @@ namespace Game
     class NandGateBlock final : public GateBlock
     {
     public:
-        static constexpr int Index = 274;
+        static constexpr int Index = Contents::NandGate;
         std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
                                                              int z) const override;
         NandGateBlock() : GateBlock(GateModelName, "NandGate", 0.5f, Right | Left, Top | In) {}
@@ -57,7 +57,7 @@ namespace Game
     class NorGateBlock final : public GateBlock
     {
     public:
-        static constexpr int Index = 275;
+        static constexpr int Index = Contents::NorGate;
         std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
                                                              int z) const override;
         NorGateBlock() : GateBlock(GateModelName, "NorGate", 0.375f, Right | Left, Top | In) {}
@@ -66,7 +66,7 @@ namespace Game
     class ChainDelayBlock final : public GateBlock
     {
     public:
-        static constexpr int Index = 276;
+        static constexpr int Index = Contents::DelayGate;
         std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
                                                              int z) const override;
         ChainDelayBlock() : GateBlock(GateModelName, "ChainDelay", 0.375f, Bottom, Top | In) {}
@@ -77,7 +77,7 @@ namespace Game
     class AdjustableDelayBlock final : public GateBlock
     {
     public:
-        static constexpr int Index = 224;
+        static constexpr int Index = Contents::AdjustableDelayGate;
         std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
                                                              int z) const override;
         AdjustableDelayBlock() : GateBlock(GateModelName, "AdjustableDelay", 0.375f, Bottom, Top | In)
@@ -97,7 +97,7 @@ namespace Game
     class LatchBlock final : public GateBlock
     {
     public:
-        static constexpr int Index = 277;
+        static constexpr int Index = Contents::Latch;
         std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
                                                              int z) const override;
         LatchBlock() : GateBlock(GateModelName, "Latch", 0.375f, Right | Bottom | Left, Top | In) {}
@@ -137,7 +137,7 @@ namespace Game
     class RealTimeClockBlock final : public GateBlock
     {
     public:
-        static constexpr int Index = 280;
+        static constexpr int Index = Contents::RealTimeClock;
         std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
                                                              int z) const override;
         RealTimeClockBlock() : GateBlock(GateModelName, "RealTimeClock", 0.5f, 0, Top | Right | Bottom | Left | In) {}
@@ -146,7 +146,7 @@ namespace Game
     class RandomGeneratorBlock final : public GateBlock
     {
     public:
-        static constexpr int Index = 281;
+        static constexpr int Index = Contents::RandomGenerator;
         std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
                                                              int z) const override;
         RandomGeneratorBlock() : GateBlock(GateModelName, "RandomGenerator", 0.375f, Bottom, Top | In) {}
@@ -155,7 +155,7 @@ namespace Game
     class DigitalToAnalogBlock final : public GateBlock
     {
     public:
-        static constexpr int Index = 282;
+        static constexpr int Index = Contents::DigitalToAnalogConverter;
         std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
                                                              int z) const override;
         DigitalToAnalogBlock() : GateBlock(GateModelName, "DigitalToAnalog", 0.375f, Top | Right | Bottom | Left, In) {}
@@ -164,7 +164,7 @@ namespace Game
     class AnalogToDigitalBlock final : public GateBlock
     {
     public:
-        static constexpr int Index = 283;
+        static constexpr int Index = Contents::AnalogToDigitalConverter;
         std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
                                                              int z) const override;
         AnalogToDigitalBlock() : GateBlock(GateModelName, "AnalogToDigital", 0.375f, In, Top | Right | Bottom | Left) {}
@@ -173,7 +173,7 @@ namespace Game
     class ToneGeneratorBlock final : public GateBlock
     {
     public:
-        static constexpr int Index = 284;
+        static constexpr int Index = Contents::ToneGenerator;
         std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
                                                              int z) const override;
         ToneGeneratorBlock() : GateBlock(GateModelName, "ToneGenerator", 0.5f, Top | Right | Bottom | Left | In, 0) {}
@@ -182,7 +182,7 @@ namespace Game
     class CounterBlock final : public GateBlock
     {
     public:
-        static constexpr int Index = 285;
+        static constexpr int Index = Contents::Counter;
         std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
                                                              int z) const override;
         CounterBlock() : GateBlock(GateModelName, "Counter", 0.5f, Right | Left | In, Top | Bottom) {}

@@ -5,6 +5,7 @@
 
 #include "game/blocks/BlockMesh.h"
 #include "game/blocks/BlockType.h"
+#include "game/blocks/Contents.h"
 #include "game/subsystems/circuits/CircuitBlockInterface.h"
 
 namespace Game
@@ -68,7 +69,7 @@ namespace Game
     class HingedHatchABlock final : public HingedHatchBlockBase
     {
     public:
-        static constexpr int Index = 83;
+        static constexpr int Index = Contents::Trapdoor;
         HingedHatchABlock() : HingedHatchBlockBase("Models/WoodenHatch") {}
     };
 
@@ -76,7 +77,7 @@ namespace Game
     class HingedHatchBBlock final : public HingedHatchBlockBase
     {
     public:
-        static constexpr int Index = 84;
+        static constexpr int Index = Contents::IronHatch;
         HingedHatchBBlock() : HingedHatchBlockBase("Models/IronHatch") {}
     };
 } // namespace Game

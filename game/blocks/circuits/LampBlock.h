@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "game/blocks/BlockMesh.h"
+#include "game/blocks/Contents.h"
 #include "game/blocks/PaintableBlockInterface.h"
 #include "game/blocks/circuits/MountedCircuitBlock.h"
 
@@ -18,7 +19,7 @@ namespace Game
     class LampBlock final : public MountedCircuitBlock, public PaintableBlockInterface
     {
     public:
-        static constexpr int Index = 139;
+        static constexpr int Index = Contents::LightBulb;
         std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
                                                              int z) const override;
         static constexpr const char* ModelName = "Models/Circuits/Lamp";

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "game/blocks/BlockMesh.h"
+#include "game/blocks/Contents.h"
 #include "game/blocks/circuits/MountedCircuitBlock.h"
 
 namespace Game
@@ -15,7 +16,7 @@ namespace Game
     class MountedTwoStateBlock final : public MountedCircuitBlock
     {
     public:
-        static constexpr int Index = 296;
+        static constexpr int Index = Contents::SignalFlag;
         static constexpr int VariantCount = 12;
         static constexpr const char* ModelName = "Models/Circuits/SignalFlag";
 

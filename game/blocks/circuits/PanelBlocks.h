@@ -5,6 +5,7 @@
 
 #include "game/blocks/BlockMesh.h"
 #include "game/blocks/BlockType.h"
+#include "game/blocks/Contents.h"
 #include "game/subsystems/circuits/CircuitBlockInterface.h"
 
 namespace Game
@@ -16,7 +17,7 @@ namespace Game
     class CircuitPanelBlock final : public BlockType, public CircuitBlockInterface
     {
     public:
-        static constexpr int Index = 237;
+        static constexpr int Index = Contents::Piston;
         static constexpr const char* ModelName = "Models/Circuits/Panel";
 
         // Its settings are edited in the block settings dialog.
@@ -73,7 +74,7 @@ namespace Game
     class TerrainPanelBlock final : public BlockType
     {
     public:
-        static constexpr int Index = 304;
+        static constexpr int Index = Contents::WallPanel;
 
         std::array<BlockMesh, 48> TerrainMeshes;
         std::array<bool, 48> HasTerrainMesh{};

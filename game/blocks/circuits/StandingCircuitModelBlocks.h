@@ -6,6 +6,7 @@
 #include "engine/math/Vector3.h"
 #include "game/blocks/BlockMesh.h"
 #include "game/blocks/BlockType.h"
+#include "game/blocks/Contents.h"
 #include "game/subsystems/circuits/CircuitBlockInterface.h"
 
 namespace Game
@@ -55,42 +56,42 @@ namespace Game
     class StandingCircuitModelABlock final : public StandingCircuitModelBlockBase
     {
     public:
-        static constexpr int Index = 297;
+        static constexpr int Index = Contents::SignalPost;
         StandingCircuitModelABlock() : StandingCircuitModelBlockBase("Models/Circuits/StandingPost", false) {}
     };
 
     class StandingCircuitModelBBlock final : public StandingCircuitModelBlockBase
     {
     public:
-        static constexpr int Index = 298;
+        static constexpr int Index = Contents::SignalLantern;
         StandingCircuitModelBBlock() : StandingCircuitModelBlockBase("Models/Circuits/StandingLantern", false) {}
     };
 
     class StandingCircuitModelCBlock final : public StandingCircuitModelBlockBase
     {
     public:
-        static constexpr int Index = 299;
+        static constexpr int Index = Contents::SignalObelisk;
         StandingCircuitModelCBlock() : StandingCircuitModelBlockBase("Models/Circuits/StandingObelisk", false) {}
     };
 
     class StandingCircuitModelAShiftedBlock final : public StandingCircuitModelBlockBase
     {
     public:
-        static constexpr int Index = 300;
+        static constexpr int Index = Contents::DarkSignalPost;
         StandingCircuitModelAShiftedBlock() : StandingCircuitModelBlockBase("Models/Circuits/StandingPost", true) {}
     };
 
     class StandingCircuitModelBShiftedBlock final : public StandingCircuitModelBlockBase
     {
     public:
-        static constexpr int Index = 301;
+        static constexpr int Index = Contents::BlueSignalLantern;
         StandingCircuitModelBShiftedBlock() : StandingCircuitModelBlockBase("Models/Circuits/StandingLantern", true) {}
     };
 
     class StandingCircuitModelCShiftedBlock final : public StandingCircuitModelBlockBase
     {
     public:
-        static constexpr int Index = 302;
+        static constexpr int Index = Contents::DarkSignalObelisk;
         StandingCircuitModelCShiftedBlock() : StandingCircuitModelBlockBase("Models/Circuits/StandingObelisk", true) {}
     };
 } // namespace Game

@@ -8,6 +8,7 @@
 #include "engine/math/Vector3.h"
 #include "game/blocks/BlockMesh.h"
 #include "game/blocks/BlockType.h"
+#include "game/blocks/Contents.h"
 #include "game/blocks/PaintableBlockInterface.h"
 #include "game/subsystems/circuits/CircuitBlockInterface.h"
 
@@ -169,7 +170,7 @@ namespace Game
     class StandingSurfaceABlock final : public StandingSurfaceBlockBase
     {
     public:
-        static constexpr int Index = 97;
+        static constexpr int Index = Contents::Signpost;
         static constexpr const char* Model = "Models/Signpost";
         StandingSurfaceABlock() : StandingSurfaceBlockBase(Model, 23, 98) {}
     };
@@ -178,7 +179,7 @@ namespace Game
     class WallSurfaceABlock final : public WallSurfaceBlockBase
     {
     public:
-        static constexpr int Index = 98;
+        static constexpr int Index = Contents::WallSign;
         WallSurfaceABlock() : WallSurfaceBlockBase(StandingSurfaceABlock::Model, 23, 97) {}
     };
 
@@ -186,7 +187,7 @@ namespace Game
     class StandingSurfaceBBlock final : public StandingSurfaceBlockBase
     {
     public:
-        static constexpr int Index = 210;
+        static constexpr int Index = Contents::NoticeBoard;
         static constexpr const char* Model = "Models/NoticeBoard";
         StandingSurfaceBBlock() : StandingSurfaceBlockBase(Model, 63, 211) {}
     };
@@ -195,7 +196,7 @@ namespace Game
     class WallSurfaceBBlock final : public WallSurfaceBlockBase
     {
     public:
-        static constexpr int Index = 211;
+        static constexpr int Index = Contents::WallNoticeBoard;
         WallSurfaceBBlock() : WallSurfaceBlockBase(StandingSurfaceBBlock::Model, 63, 210) {}
     };
 } // namespace Game

@@ -61,7 +61,7 @@ namespace Game
     class CellValueTriggerBlock final : public MountedModelCircuitBlock
     {
     public:
-        static constexpr int Index = 290;
+        static constexpr int Index = Contents::CellTrigger;
         CellValueTriggerBlock();
         std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
                                                              int z) const override;
@@ -78,7 +78,7 @@ namespace Game
     class PressurePlateBlock final : public MountedModelCircuitBlock
     {
     public:
-        static constexpr int Index = 144;
+        static constexpr int Index = Contents::PressurePlate;
         std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
                                                              int z) const override;
         static constexpr std::array<int, 2> AtlasSlots{4, 1};

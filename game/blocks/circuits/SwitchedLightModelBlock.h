@@ -2,6 +2,7 @@
 
 #include "game/blocks/BlockMesh.h"
 #include "game/blocks/BlockType.h"
+#include "game/blocks/Contents.h"
 #include "game/subsystems/circuits/CircuitBlockInterface.h"
 
 namespace Game
@@ -12,7 +13,7 @@ namespace Game
     class SwitchedLightModelBlock final : public BlockType, public CircuitBlockInterface
     {
     public:
-        static constexpr int Index = 303;
+        static constexpr int Index = Contents::GlowBloom;
         static constexpr const char* ModelName = "Models/Circuits/GlowPlant";
 
         BlockMesh ItemMesh;

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "game/blocks/Contents.h"
 #include "game/blocks/circuits/MountedCircuitBlock.h"
 
 namespace Game
@@ -15,7 +16,7 @@ namespace Game
     class TargetBlock final : public MountedCircuitBlock
     {
     public:
-        static constexpr int Index = 199;
+        static constexpr int Index = Contents::Target;
         std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
                                                              int z) const override;
 

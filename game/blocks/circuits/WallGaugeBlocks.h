@@ -5,6 +5,7 @@
 #include "engine/math/Matrix.h"
 #include "game/blocks/BlockMesh.h"
 #include "game/blocks/BlockType.h"
+#include "game/blocks/Contents.h"
 #include "game/subsystems/circuits/CircuitBlockInterface.h"
 
 namespace Game
@@ -50,7 +51,7 @@ namespace Game
     class ColumnGaugeBlock final : public WallGaugeBlockBase
     {
     public:
-        static constexpr int Index = 120;
+        static constexpr int Index = Contents::LevelGauge;
         ColumnGaugeBlock() : WallGaugeBlockBase("Models/Circuits/ColumnGauge", "Column", 1.5f) {}
 
         // The height about which the column stretches: its lowest vertex, so that its foot stays put.
@@ -75,7 +76,7 @@ namespace Game
     class DialGaugeBlock final : public WallGaugeBlockBase
     {
     public:
-        static constexpr int Index = 121;
+        static constexpr int Index = Contents::HumidityGauge;
         DialGaugeBlock() : WallGaugeBlockBase("Models/Circuits/DialGauge", "Needle", 5.0f) {}
 
         Engine::Matrix PivotTransform = Engine::Matrix::Identity;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/blocks/Contents.h"
 #include "game/blocks/cubes/CubeBlock.h"
 
 namespace Game
@@ -11,7 +12,7 @@ namespace Game
     class CornerTintedCubeBlock final : public CubeBlock
     {
     public:
-        static constexpr int Index = 8;
+        static constexpr int Index = Contents::Grass;
         // Soft ground: marker stones standing on it lean.
         CornerTintedCubeBlock() { GroundType = 1; }
         // The climate colours of the grass; the tinted plants share them.

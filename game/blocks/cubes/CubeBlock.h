@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/blocks/BlockType.h"
+#include "game/blocks/Contents.h"
 
 namespace Game
 {
@@ -80,21 +81,21 @@ namespace Game
     class AirBlock final : public InvisibleBlock
     {
     public:
-        static constexpr int Index = 0;
+        static constexpr int Index = Contents::Air;
     };
 
     // Content 1: the floor of every column.
     class BedrockBlock final : public CubeBlock
     {
     public:
-        static constexpr int Index = 1;
+        static constexpr int Index = Contents::Bedrock;
     };
 
     // Content 2: ordinary ground under the surface.
     class DirtBlock final : public CubeBlock
     {
     public:
-        static constexpr int Index = 2;
+        static constexpr int Index = Contents::Dirt;
         // Soft ground: marker stones standing on it lean.
         DirtBlock() { GroundType = 1; }
     };
@@ -103,7 +104,7 @@ namespace Game
     class GravelBlock final : public CubeBlock
     {
     public:
-        static constexpr int Index = 6;
+        static constexpr int Index = Contents::Gravel;
         // Soft ground: marker stones standing on it lean.
         GravelBlock() { GroundType = 1; }
     };
@@ -112,7 +113,7 @@ namespace Game
     class SandBlock final : public CubeBlock
     {
     public:
-        static constexpr int Index = 7;
+        static constexpr int Index = Contents::Sand;
         // Soft ground: marker stones standing on it lean.
         SandBlock() { GroundType = 1; }
     };
@@ -121,14 +122,14 @@ namespace Game
     class IceBlock final : public CubeBlock
     {
     public:
-        static constexpr int Index = 62;
+        static constexpr int Index = Contents::Ice;
     };
 
     // Content 72: the covering of tops under water in humid columns.
     class MudBlock final : public CubeBlock
     {
     public:
-        static constexpr int Index = 72;
+        static constexpr int Index = Contents::Mud;
     };
 
     // Deposits in the ground, stamped by the terrain generators into the stone that hosts them.
@@ -136,55 +137,55 @@ namespace Game
     class CoalOreBlock final : public CubeBlock
     {
     public:
-        static constexpr int Index = 16;
+        static constexpr int Index = Contents::CoalOre;
     };
 
     // Content 39: iron in the deep ground.
     class IronOreBlock final : public CubeBlock
     {
     public:
-        static constexpr int Index = 39;
+        static constexpr int Index = Contents::IronOre;
     };
 
     // Content 41: copper in granite.
     class CopperOreBlock final : public CubeBlock
     {
     public:
-        static constexpr int Index = 41;
+        static constexpr int Index = Contents::CopperOre;
     };
 
     // Content 100: salt in the sandstone of shores and deserts.
     class RockSaltBlock final : public CubeBlock
     {
     public:
-        static constexpr int Index = 100;
+        static constexpr int Index = Contents::RockSalt;
     };
 
     // Content 101: tin in the deep ground.
     class TinOreBlock final : public CubeBlock
     {
     public:
-        static constexpr int Index = 101;
+        static constexpr int Index = Contents::TinOre;
     };
 
     // Content 112: crystals, rare and deepest.
     class CrystalOreBlock final : public CubeBlock
     {
     public:
-        static constexpr int Index = 112;
+        static constexpr int Index = Contents::CrystalOre;
     };
 
     // Content 148: silver in the deep ground.
     class SilverOreBlock final : public CubeBlock
     {
     public:
-        static constexpr int Index = 148;
+        static constexpr int Index = Contents::SilverOre;
     };
 
     // Content 150: a lump of amber at the heart of one kind of coal seam.
     class AmberBlock final : public CubeBlock
     {
     public:
-        static constexpr int Index = 150;
+        static constexpr int Index = Contents::Amber;
     };
 } // namespace Game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/blocks/Contents.h"
 #include "game/blocks/cubes/CubeBlock.h"
 #include "game/subsystems/circuits/CircuitBlockInterface.h"
 
@@ -13,7 +14,7 @@ namespace Game
     class FourFacingCubeBlock final : public CubeBlock
     {
     public:
-        static constexpr int Index = 370;
+        static constexpr int Index = Contents::CarvedJade;
         static constexpr int FrontSlot = 27;
         static constexpr int BackSlot = 26;
         static constexpr int SideSlot = 48;
@@ -31,7 +32,7 @@ namespace Game
     class SixFacingCubeBlock final : public CubeBlock, public CircuitBlockInterface
     {
     public:
-        static constexpr int Index = 216;
+        static constexpr int Index = Contents::Dispenser;
         static constexpr int FrontSlot = 52;
         static constexpr int OtherSlot = 62;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/blocks/Contents.h"
 #include "game/blocks/FusedBlocks.h"
 #include "game/blocks/cubes/CubeBlock.h"
 
@@ -11,7 +12,7 @@ namespace Game
     class PowderKegBlock final : public CubeBlock, public SlowFuseBlock
     {
     public:
-        static constexpr int Index = 480;
+        static constexpr int Index = Contents::PowderKeg;
 
         PowderKegBlock();
     };
@@ -20,7 +21,7 @@ namespace Game
     class BlastChargeBlock final : public CubeBlock, public QuickFuseBlock
     {
     public:
-        static constexpr int Index = 481;
+        static constexpr int Index = Contents::BlastCharge;
 
         BlastChargeBlock();
     };

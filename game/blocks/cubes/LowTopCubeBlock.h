@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/blocks/Contents.h"
 #include "game/blocks/cubes/CubeBlock.h"
 
 namespace Game
@@ -14,7 +15,7 @@ namespace Game
     class LowTopCubeBlock final : public CubeBlock
     {
     public:
-        static constexpr int Index = 168;
+        static constexpr int Index = Contents::Farmland;
         static constexpr float Height = 0.9375f;
         // The top tiles without and with fertiliser, and the tile of the other faces.
         static constexpr int TopSlot = 37;

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "game/blocks/Contents.h"
 #include "game/blocks/cubes/CubeBlock.h"
 #include "game/blocks/PaintableBlockInterface.h"
 
@@ -51,7 +52,7 @@ namespace Game
     class GraniteBlock final : public PaintableCubeBlock
     {
     public:
-        static constexpr int Index = 3;
+        static constexpr int Index = Contents::Granite;
         GraniteBlock() : PaintableCubeBlock(24) {}
     };
 
@@ -59,7 +60,7 @@ namespace Game
     class SandstoneBlock final : public PaintableCubeBlock
     {
     public:
-        static constexpr int Index = 4;
+        static constexpr int Index = Contents::Sandstone;
         SandstoneBlock() : PaintableCubeBlock(64) {}
     };
 
@@ -67,7 +68,7 @@ namespace Game
     class PlanksBlock final : public PaintableCubeBlock
     {
     public:
-        static constexpr int Index = 5;
+        static constexpr int Index = Contents::Planks;
         // Planks catch fire and burn away in about 15 seconds; as fuel one burns 15 seconds.
         PlanksBlock() : PaintableCubeBlock(69)
         {
@@ -81,7 +82,7 @@ namespace Game
     class BrickBlock final : public PaintableCubeBlock
     {
     public:
-        static constexpr int Index = 21;
+        static constexpr int Index = Contents::Bricks;
         BrickBlock() : PaintableCubeBlock(23) {}
     };
 
@@ -89,7 +90,7 @@ namespace Game
     class CobblestoneBlock final : public PaintableCubeBlock
     {
     public:
-        static constexpr int Index = 26;
+        static constexpr int Index = Contents::Cobblestone;
         CobblestoneBlock() : PaintableCubeBlock(50) {}
     };
 
@@ -97,7 +98,7 @@ namespace Game
     class ClayBlock final : public PaintableCubeBlock
     {
     public:
-        static constexpr int Index = 66;
+        static constexpr int Index = Contents::Clay;
         ClayBlock() : PaintableCubeBlock(15) {}
     };
 
@@ -105,7 +106,7 @@ namespace Game
     class BasaltBlock final : public PaintableCubeBlock
     {
     public:
-        static constexpr int Index = 67;
+        static constexpr int Index = Contents::Basalt;
         BasaltBlock() : PaintableCubeBlock(40) {}
     };
 
@@ -113,7 +114,7 @@ namespace Game
     class MarbleBlock final : public PaintableCubeBlock
     {
     public:
-        static constexpr int Index = 68;
+        static constexpr int Index = Contents::Marble;
         MarbleBlock() : PaintableCubeBlock(51) {}
     };
 
@@ -121,7 +122,7 @@ namespace Game
     class StoneBrickBlock final : public PaintableCubeBlock
     {
     public:
-        static constexpr int Index = 73;
+        static constexpr int Index = Contents::StoneBricks;
         StoneBrickBlock() : PaintableCubeBlock(39) {}
     };
 } // namespace Game

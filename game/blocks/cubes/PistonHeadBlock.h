@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/blocks/Contents.h"
 #include "game/blocks/cubes/CubeBlock.h"
 
 namespace Game
@@ -11,7 +12,7 @@ namespace Game
     class PistonHeadBlock final : public CubeBlock
     {
     public:
-        static constexpr int Index = 238;
+        static constexpr int Index = Contents::PistonArm;
         static constexpr int PlateSlot = 8;
         static constexpr int ShaftSlot = 4;
 

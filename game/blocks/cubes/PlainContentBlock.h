@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/blocks/Contents.h"
 #include "game/blocks/cubes/CubeBlock.h"
 
 namespace Game
@@ -22,7 +23,7 @@ namespace Game
     class CactusBlock final : public CutoutCubeBlock
     {
     public:
-        static constexpr int Index = 127;
+        static constexpr int Index = Contents::Cactus;
 
         CactusBlock() { IsBodyFlag = true; }
     };

@@ -8,6 +8,7 @@
 
 #include "game/blocks/BlockMesh.h"
 #include "game/blocks/BlockType.h"
+#include "game/blocks/Contents.h"
 
 namespace pugi
 {
@@ -66,7 +67,7 @@ namespace Game
     class BodyTextureItemBlock final : public BlockType
     {
     public:
-        static constexpr int Index = 203;
+        static constexpr int Index = Contents::Clothes;
         static constexpr const char* TableName = "Blocks/Clothing";
         static constexpr const char* FirstBodyModelName = "Models/Players/WalkerOuter";
         static constexpr const char* SecondBodyModelName = "Models/Players/ClimberOuter";
@@ -76,8 +77,8 @@ namespace Game
         static constexpr const char* DyedCategory = "Dyed";
         static constexpr const char* DyeDescription = "Dye the clothes ";
         static constexpr const char* UndyeDescription = "Wash the dye out of the clothes";
-        static constexpr int DyeContent = 129;
-        static constexpr int RemoverContent = 128;
+        static constexpr int DyeContent = Contents::PaintPail;
+        static constexpr int RemoverContent = Contents::PaintCleaner;
 
         static int GetIndex(int data) { return data & 0xFF; }
         static int SetIndex(int data, int index) { return (data & ~0xFF) | (index & 0xFF); }

@@ -7,6 +7,7 @@
 #include "engine/math/Color.h"
 #include "game/blocks/BlockMesh.h"
 #include "game/blocks/BlockType.h"
+#include "game/blocks/Contents.h"
 
 namespace Game
 {
@@ -20,7 +21,7 @@ namespace Game
     class CompositeModelItemBlock final : public BlockType
     {
     public:
-        static constexpr int Index = 215;
+        static constexpr int Index = Contents::Firework;
         static constexpr const char* ModelName = "Models/GamePiece";
         static constexpr const char* BaseMeshName = "Base";
         static constexpr const char* BandMeshName = "Band";
@@ -47,7 +48,7 @@ namespace Game
         static constexpr const char* IngredientE = "stick";
         // A paint pail of a palette colour ("paint:" and its colour index); the pail is left empty.
         static constexpr const char* PaintPrefix = "paint:";
-        static constexpr int RemainsContent = 90;
+        static constexpr int RemainsContent = Contents::EmptyPail;
         static constexpr int ResultCount = 20;
         // The speed at which a piece leaves the hand when it is launched as a firework.
         static constexpr float LaunchSpeed = 40.0f;

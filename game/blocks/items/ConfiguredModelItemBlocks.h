@@ -57,7 +57,7 @@ namespace Game
     class ConfiguredItemA1Block final : public ConfiguredModelItemBlockBase
     {
     public:
-        static constexpr int Index = 440;
+        static constexpr int Index = Contents::HandLantern;
         ConfiguredItemA1Block()
             : ConfiguredModelItemBlockBase(ConfiguredItemModels::A, Engine::Matrix::Identity, Engine::Color::White, Contents::RottenEgg)
         {
@@ -68,7 +68,7 @@ namespace Game
     class ConfiguredItemB1Block final : public ConfiguredModelItemBlockBase
     {
     public:
-        static constexpr int Index = 441;
+        static constexpr int Index = Contents::MilkFlask;
         ConfiguredItemB1Block()
             : ConfiguredModelItemBlockBase(ConfiguredItemModels::B, ConfiguredItemModels::Move(0.5625f, -0.875f),
                                            Engine::Color(241, 231, 214), Contents::EmptyFlask)
@@ -80,7 +80,7 @@ namespace Game
     class ConfiguredItemB2Block final : public ConfiguredModelItemBlockBase
     {
     public:
-        static constexpr int Index = 442;
+        static constexpr int Index = Contents::TonicFlask;
         ConfiguredItemB2Block()
             : ConfiguredModelItemBlockBase(ConfiguredItemModels::B, ConfiguredItemModels::Move(-0.375f, -0.25f),
                                            Engine::Color(192, 255, 212), SharedWornOutValue)
@@ -92,7 +92,7 @@ namespace Game
     class ConfiguredItemB3Block final : public ConfiguredModelItemBlockBase
     {
     public:
-        static constexpr int Index = 443;
+        static constexpr int Index = Contents::LeatherFlask;
         ConfiguredItemB3Block()
             : ConfiguredModelItemBlockBase(ConfiguredItemModels::B, Engine::Matrix::Identity, Engine::Color::White, Contents::DriedFlask)
         {
@@ -103,7 +103,7 @@ namespace Game
     class ConfiguredItemB4Block final : public ConfiguredModelItemBlockBase
     {
     public:
-        static constexpr int Index = 444;
+        static constexpr int Index = Contents::WheyFlask;
         ConfiguredItemB4Block()
             : ConfiguredModelItemBlockBase(ConfiguredItemModels::B, ConfiguredItemModels::Move(-0.375f, -0.25f),
                                            Engine::Color::White, SharedWornOutValue)
@@ -115,7 +115,7 @@ namespace Game
     class ConfiguredItemC1Block final : public ConfiguredModelItemBlockBase
     {
     public:
-        static constexpr int Index = 445;
+        static constexpr int Index = Contents::RoseBowl;
         ConfiguredItemC1Block()
             : ConfiguredModelItemBlockBase(ConfiguredItemModels::C, Engine::Matrix::Identity,
                                            Engine::Color(224, 170, 164), Contents::CrackedBowl)
@@ -127,7 +127,7 @@ namespace Game
     class ConfiguredItemC2Block final : public ConfiguredModelItemBlockBase
     {
     public:
-        static constexpr int Index = 446;
+        static constexpr int Index = Contents::UmberBowl;
         ConfiguredItemC2Block()
             : ConfiguredModelItemBlockBase(ConfiguredItemModels::C, Engine::Matrix::Identity,
                                            Engine::Color(150, 69, 15), Contents::CrackedBowl)
@@ -139,7 +139,7 @@ namespace Game
     class ConfiguredItemC3Block final : public ConfiguredModelItemBlockBase
     {
     public:
-        static constexpr int Index = 447;
+        static constexpr int Index = Contents::PaleBowl;
         ConfiguredItemC3Block()
             : ConfiguredModelItemBlockBase(ConfiguredItemModels::C, ConfiguredItemModels::Move(-0.9375f, 0.4375f),
                                            Engine::Color::White, SharedWornOutValue)
@@ -151,7 +151,7 @@ namespace Game
     class ConfiguredItemD1Block final : public ConfiguredModelItemBlockBase
     {
     public:
-        static constexpr int Index = 448;
+        static constexpr int Index = Contents::BurlapSack;
         ConfiguredItemD1Block()
             : ConfiguredModelItemBlockBase(ConfiguredItemModels::D, Engine::Matrix::Identity, Engine::Color::White, Contents::TornSack)
         {
@@ -162,7 +162,7 @@ namespace Game
     class ConfiguredItemD2Block final : public ConfiguredModelItemBlockBase
     {
     public:
-        static constexpr int Index = 449;
+        static constexpr int Index = Contents::GrainSack;
         ConfiguredItemD2Block()
             : ConfiguredModelItemBlockBase(ConfiguredItemModels::D, Engine::Matrix::Identity,
                                            Engine::Color(155, 122, 51), Contents::TornSack)
@@ -174,7 +174,7 @@ namespace Game
     class ConfiguredItemD3Block final : public ConfiguredModelItemBlockBase
     {
     public:
-        static constexpr int Index = 450;
+        static constexpr int Index = Contents::FeltSack;
         ConfiguredItemD3Block()
             : ConfiguredModelItemBlockBase(ConfiguredItemModels::D, ConfiguredItemModels::Move(-0.0625f, 0.0f),
                                            Engine::Color::White, SharedWornOutValue)
@@ -186,7 +186,7 @@ namespace Game
     class ConfiguredItemE1Block final : public ConfiguredModelItemBlockBase
     {
     public:
-        static constexpr int Index = 451;
+        static constexpr int Index = Contents::PaleBasket;
         ConfiguredItemE1Block()
             : ConfiguredModelItemBlockBase(ConfiguredItemModels::E, Engine::Matrix::Identity, Engine::Color::White, Contents::BrokenBasket)
         {
@@ -197,7 +197,7 @@ namespace Game
     class ConfiguredItemE2Block final : public ConfiguredModelItemBlockBase
     {
     public:
-        static constexpr int Index = 452;
+        static constexpr int Index = Contents::DyedBasket;
         ConfiguredItemE2Block()
             : ConfiguredModelItemBlockBase(ConfiguredItemModels::E, Engine::Matrix::Identity,
                                            Engine::Color(160, 80, 40), Contents::BrokenBasket)
@@ -210,7 +210,7 @@ namespace Game
     class ConfiguredItemE3Block final : public ConfiguredModelItemBlockBase
     {
     public:
-        static constexpr int Index = 453;
+        static constexpr int Index = Contents::WickerBasket;
         ConfiguredItemE3Block()
             : ConfiguredModelItemBlockBase(ConfiguredItemModels::E, ConfiguredItemModels::Move(-0.125f, 0.125f),
                                            Engine::Color::White, SharedWornOutValue)

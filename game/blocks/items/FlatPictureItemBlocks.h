@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "game/blocks/Contents.h"
 #include "game/blocks/cubes/CubeBlock.h"
 
 namespace Engine
@@ -17,14 +18,14 @@ namespace Game
     class DerivedItemBlock final : public FlatSpriteItemBlock
     {
     public:
-        static constexpr int Index = 457;
+        static constexpr int Index = Contents::PineCone;
     };
 
     // Content 178: a charm that calls up a creature where it is used (its handler does the rest).
     class SpawnCharmItemBlock final : public FlatSpriteItemBlock
     {
     public:
-        static constexpr int Index = 178;
+        static constexpr int Index = Contents::CowCharm;
     };
 
     // Content 458: a piece of sea glass, drawn flat from its atlas tile with a fixed pale tint
@@ -32,7 +33,7 @@ namespace Game
     class TintedItemBlock final : public FlatSpriteItemBlock
     {
     public:
-        static constexpr int Index = 458;
+        static constexpr int Index = Contents::SeaGlass;
         static constexpr Engine::Color Tint{248, 255, 232, 255};
 
         // The colour the tile is drawn in for a draw colour: each channel times the tint's.
@@ -70,7 +71,7 @@ namespace Game
     class FlatTextureItemBlock final : public OwnPictureItemBlock
     {
     public:
-        static constexpr int Index = 459;
+        static constexpr int Index = Contents::Ember;
         static constexpr const char* TextureName = "Textures/Items/Ember";
         // The picture's size against the size asked for.
         static constexpr float PictureScale = 0.18f;
@@ -83,7 +84,7 @@ namespace Game
     class FertiliserItemBlock final : public OwnPictureItemBlock
     {
     public:
-        static constexpr int Index = 102;
+        static constexpr int Index = Contents::Fertiliser;
         static constexpr const char* TextureName = "Textures/Items/Fertiliser";
 
         FertiliserItemBlock() : OwnPictureItemBlock(TextureName, 1.0f, false) {}
@@ -94,7 +95,7 @@ namespace Game
     class WhistleItemBlock final : public OwnPictureItemBlock
     {
     public:
-        static constexpr int Index = 160;
+        static constexpr int Index = Contents::Whistle;
         static constexpr const char* TextureName = "Textures/Items/Whistle";
         static constexpr float PictureScale = 0.45f;
         static constexpr int Blows = 64;

@@ -4,6 +4,7 @@
 
 #include "game/blocks/BlockMesh.h"
 #include "game/blocks/BlockType.h"
+#include "game/blocks/Contents.h"
 
 namespace Game
 {
@@ -82,7 +83,7 @@ namespace Game
     class SulphurItemBlock final : public TransformedItemModelBlock
     {
     public:
-        static constexpr int Index = 330;
+        static constexpr int Index = Contents::Sulphur;
         SulphurItemBlock();
     };
 
@@ -90,7 +91,7 @@ namespace Game
     class SlateItemBlock final : public TransformedItemModelBlock
     {
     public:
-        static constexpr int Index = 331;
+        static constexpr int Index = Contents::SlateFlake;
         SlateItemBlock();
     };
 
@@ -98,7 +99,7 @@ namespace Game
     class WoodChipsItemBlock final : public TransformedItemModelBlock
     {
     public:
-        static constexpr int Index = 332;
+        static constexpr int Index = Contents::WoodChips;
         WoodChipsItemBlock();
     };
 
@@ -106,7 +107,7 @@ namespace Game
     class ChalkItemBlock final : public TransformedItemModelBlock
     {
     public:
-        static constexpr int Index = 333;
+        static constexpr int Index = Contents::Chalk;
         ChalkItemBlock();
     };
 
@@ -114,7 +115,7 @@ namespace Game
     class RawCrystalItemBlock final : public TransformedItemModelBlock
     {
     public:
-        static constexpr int Index = 334;
+        static constexpr int Index = Contents::RawCrystal;
         RawCrystalItemBlock();
     };
 
@@ -122,7 +123,7 @@ namespace Game
     class MalachiteItemBlock final : public TransformedItemModelBlock
     {
     public:
-        static constexpr int Index = 335;
+        static constexpr int Index = Contents::Malachite;
         MalachiteItemBlock();
     };
 
@@ -130,7 +131,7 @@ namespace Game
     class ObsidianShardItemBlock final : public TransformedItemModelBlock
     {
     public:
-        static constexpr int Index = 336;
+        static constexpr int Index = Contents::ObsidianShard;
         ObsidianShardItemBlock();
     };
 
@@ -138,7 +139,7 @@ namespace Game
     class CopperLumpItemBlock final : public TransformedItemModelBlock
     {
     public:
-        static constexpr int Index = 337;
+        static constexpr int Index = Contents::CopperLump;
         CopperLumpItemBlock();
     };
 
@@ -146,7 +147,7 @@ namespace Game
     class BoneItemBlock final : public TransformedItemModelBlock
     {
     public:
-        static constexpr int Index = 338;
+        static constexpr int Index = Contents::Bone;
         BoneItemBlock();
     };
 
@@ -154,7 +155,7 @@ namespace Game
     class HammerItemBlock final : public NamedMeshItemModelBlock
     {
     public:
-        static constexpr int Index = 339;
+        static constexpr int Index = Contents::Hammer;
         HammerItemBlock() : NamedMeshItemModelBlock("Hammer") {}
     };
 
@@ -162,7 +163,7 @@ namespace Game
     class ChiselItemBlock final : public NamedMeshItemModelBlock
     {
     public:
-        static constexpr int Index = 340;
+        static constexpr int Index = Contents::Chisel;
         ChiselItemBlock() : NamedMeshItemModelBlock("Chisel") {}
     };
 
@@ -170,7 +171,7 @@ namespace Game
     class HoeItemBlock final : public NamedMeshItemModelBlock
     {
     public:
-        static constexpr int Index = 492;
+        static constexpr int Index = Contents::Hoe;
         HoeItemBlock() : NamedMeshItemModelBlock("Hoe") {}
     };
 
@@ -178,7 +179,7 @@ namespace Game
     class ShellItemBlock final : public ItemModelBlock
     {
     public:
-        static constexpr int Index = 341;
+        static constexpr int Index = Contents::SeaShell;
         ShellItemBlock() : ItemModelBlock("Models/Shell", "Shell", Engine::Vector3(0.0f), 2.0f) {}
     };
 
@@ -186,7 +187,7 @@ namespace Game
     class FeatherItemBlock final : public ItemModelBlock
     {
     public:
-        static constexpr int Index = 342;
+        static constexpr int Index = Contents::Feather;
         FeatherItemBlock() : ItemModelBlock("Models/Feather", "Feather", Engine::Vector3(0.0f, -0.075f, 0.0f), 2.5f) {}
     };
 
@@ -194,7 +195,7 @@ namespace Game
     class TwineItemBlock final : public ItemModelBlock
     {
     public:
-        static constexpr int Index = 343;
+        static constexpr int Index = Contents::Twine;
         TwineItemBlock() : ItemModelBlock("Models/Twine", "Twine", Engine::Vector3(0.0f), 2.5f) {}
     };
 
@@ -202,7 +203,7 @@ namespace Game
     class BoatItemBlock final : public ItemModelBlock
     {
     public:
-        static constexpr int Index = 520;
+        static constexpr int Index = Contents::Boat;
         BoatItemBlock() : ItemModelBlock("Models/Boat", "Boat", Engine::Vector3(0.0f, -0.1f, 0.0f), 0.45f) {}
     };
 
@@ -221,7 +222,7 @@ namespace Game
     class GreyTintedModelItemBlock final : public TintedIngotItemBlock
     {
     public:
-        static constexpr int Index = 454;
+        static constexpr int Index = Contents::IronIngot;
         GreyTintedModelItemBlock() : TintedIngotItemBlock(Engine::Color(0.3f, 0.3f, 0.3f)) {}
     };
 
@@ -229,7 +230,7 @@ namespace Game
     class ReddishTintedModelItemBlock final : public TintedIngotItemBlock
     {
     public:
-        static constexpr int Index = 455;
+        static constexpr int Index = Contents::CopperIngot;
         ReddishTintedModelItemBlock() : TintedIngotItemBlock(Engine::Color(0.4f, 0.2f, 0.2f)) {}
     };
 } // namespace Game

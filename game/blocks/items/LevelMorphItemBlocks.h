@@ -4,6 +4,7 @@
 
 #include "engine/math/Matrix.h"
 #include "game/blocks/BlockMesh.h"
+#include "game/blocks/Contents.h"
 #include "game/blocks/items/LoadedItemBlockBase.h"
 
 namespace Game
@@ -56,7 +57,7 @@ namespace Game
     class LevelMorphItemBlock191 final : public LevelMorphItemBlockBase
     {
     public:
-        static constexpr int Index = 191;
+        static constexpr int Index = Contents::Bow;
         static constexpr const char* Model = "Models/Bow";
 
         LevelMorphItemBlock191()
@@ -76,7 +77,7 @@ namespace Game
     class LevelMorphItemBlock200 final : public LevelMorphItemBlockBase
     {
     public:
-        static constexpr int Index = 200;
+        static constexpr int Index = Contents::Crossbow;
         static constexpr const char* Model = "Models/Crossbow";
 
         LevelMorphItemBlock200() : LevelMorphItemBlockBase(Index, Model, StockMesh, Engine::Matrix::Identity)

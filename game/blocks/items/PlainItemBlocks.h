@@ -82,4 +82,26 @@ namespace Game
         static constexpr int Index = Contents::TriggerCharge;
         TriggerChargeBlock() { ExplosionPressure = 30.0f; }
     };
+
+    // Content 228: a smoke charge, a small pot of powder whose fuse is lit as it is thrown. It trails
+    // pink smoke in flight and where it comes to rest, and goes off five seconds after the throw.
+    class SmokeChargeBlock final : public OwnPictureItemBlock
+    {
+    public:
+        static constexpr int Index = Contents::SmokeCharge;
+        static constexpr Engine::Color Tint{222, 96, 150, 255};
+
+        SmokeChargeBlock() : OwnPictureItemBlock("Textures/Items/Lump", 0.7f, false)
+        {
+            IsAimable = true;
+            ProjectileSpeed = 12.0f;
+            ExplosionPressure = 20.0f;
+        }
+
+        void DrawAsItem(Engine::BatchRenderer3D& renderer, int value, Engine::Color color, float size,
+                        const Engine::Matrix& matrix, const BlockDrawContext* context) const override
+        {
+            OwnPictureItemBlock::DrawAsItem(renderer, value, color * Tint, size, matrix, context);
+        }
+    };
 } // namespace Game

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/blocks/Contents.h"
 #include "game/blocks/cubes/CubeBlock.h"
 
 namespace Game
@@ -12,7 +13,7 @@ namespace Game
     class PlantingItemBlock final : public InvisibleBlock
     {
     public:
-        static constexpr int Index = 173;
+        static constexpr int Index = Contents::Seeds;
         static constexpr int KindCount = 8;
         // The tiles of grain seeds (kinds 4 and 5) and of all other seeds.
         static constexpr int GrainSeedsSlot = 74;

@@ -8,6 +8,7 @@
 #include "engine/math/Color.h"
 #include "game/blocks/BlockMesh.h"
 #include "game/blocks/BlockType.h"
+#include "game/blocks/Contents.h"
 
 namespace Game
 {
@@ -41,7 +42,7 @@ namespace Game
     class EmptyShellItemBlock final : public NoTerrainItemBlockBase
     {
     public:
-        static constexpr int Index = 90;
+        static constexpr int Index = Contents::EmptyPail;
 
         BlockMesh ItemMesh;
 
@@ -84,7 +85,7 @@ namespace Game
     class FilledShell189TintedBlock final : public FilledShellBlockBase
     {
     public:
-        static constexpr int Index = 91;
+        static constexpr int Index = Contents::PailOfWater;
         FilledShell189TintedBlock() : FilledShellBlockBase(PailFillSlots::Ripples, Engine::Color(32, 80, 224), 0) {}
     };
 
@@ -92,7 +93,7 @@ namespace Game
     class FilledShell141Block final : public FilledShellBlockBase
     {
     public:
-        static constexpr int Index = 93;
+        static constexpr int Index = Contents::PailOfMagma;
         FilledShell141Block() : FilledShellBlockBase(PailFillSlots::Magma, Engine::Color::White, 0) {}
     };
 
@@ -100,7 +101,7 @@ namespace Game
     class FilledShell15Block final : public FilledShellBlockBase
     {
     public:
-        static constexpr int Index = 110;
+        static constexpr int Index = Contents::PailOfMilk;
         FilledShell15Block() : FilledShellBlockBase(PailFillSlots::Pale, Engine::Color::White, 245) {}
     };
 
@@ -108,7 +109,7 @@ namespace Game
     class FilledShell160Block final : public FilledShellBlockBase
     {
     public:
-        static constexpr int Index = 245;
+        static constexpr int Index = Contents::PailOfSourMilk;
         FilledShell160Block() : FilledShellBlockBase(PailFillSlots::Curdled, Engine::Color::White, 0) {}
     };
 
@@ -117,8 +118,8 @@ namespace Game
     class FilledShell113TintedBlock final : public FilledShellBlockBase
     {
     public:
-        static constexpr int Index = 251;
-        static constexpr int GourdContent = 131;
+        static constexpr int Index = Contents::PailOfGourdSoup;
+        static constexpr int GourdContent = Contents::Gourd;
         static constexpr const char* RecipeDescription = "Cook a gourd in a pail of water";
         static constexpr const char* WaterIngredient = "waterpail";
 
@@ -132,7 +133,7 @@ namespace Game
     class FilledShell160TintedBlock final : public FilledShellBlockBase
     {
     public:
-        static constexpr int Index = 252;
+        static constexpr int Index = Contents::PailOfSpoiltSoup;
         FilledShell160TintedBlock() : FilledShellBlockBase(PailFillSlots::Curdled, Engine::Color(255, 160, 64), 0) {}
     };
 
@@ -140,7 +141,7 @@ namespace Game
     class FilledShell189Block final : public FilledShellBlockBase
     {
     public:
-        static constexpr int Index = 128;
+        static constexpr int Index = Contents::PaintCleaner;
         FilledShell189Block() : FilledShellBlockBase(PailFillSlots::Ripples, Engine::Color::White, EmptyShellItemBlock::Index)
         {
             Durability = 12;

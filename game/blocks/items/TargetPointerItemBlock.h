@@ -2,6 +2,7 @@
 
 #include "game/blocks/BlockMesh.h"
 #include "game/blocks/BlockType.h"
+#include "game/blocks/Contents.h"
 
 namespace Game
 {
@@ -14,7 +15,7 @@ namespace Game
     class TargetPointerItemBlock final : public BlockType
     {
     public:
-        static constexpr int Index = 456;
+        static constexpr int Index = Contents::BannerCompass;
         static constexpr const char* ModelName = "Models/BannerCompass";
         static constexpr const char* BodyMeshName = "Case";
         static constexpr const char* PointerMeshName = "Needle";

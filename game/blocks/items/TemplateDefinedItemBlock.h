@@ -49,7 +49,7 @@ namespace Game
     class TemplateDefinedItemBlock final : public BlockType
     {
     public:
-        static constexpr int Index = 118;
+        static constexpr int Index = Contents::Egg;
         // The egg kind template that every definition inherits from.
         static constexpr const char* KindTemplateId = "c311f0a0-5d2e-4b7a-9e61-000000011802";
         static constexpr const char* ModelName = "Models/Egg";
@@ -72,7 +72,7 @@ namespace Game
         static constexpr const char* RecipeDescription = "Boil an egg in a pail of water";
         // The ingredient beside the egg: a pail of water, which is left over afterwards.
         static constexpr const char* WaterIngredient = "waterpail";
-        static constexpr int RemainsContent = 91;
+        static constexpr int RemainsContent = Contents::PailOfWater;
         // What an egg becomes when it has gone bad.
         static constexpr int RottenValue = Contents::RottenEgg;
 

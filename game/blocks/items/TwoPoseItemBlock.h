@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/blocks/BlockMesh.h"
+#include "game/blocks/Contents.h"
 #include "game/blocks/items/LoadedItemBlockBase.h"
 
 namespace Game
@@ -14,7 +15,7 @@ namespace Game
     class TwoPoseItemBlock212 final : public LoadedItemBlockBase
     {
     public:
-        static constexpr int Index = 212;
+        static constexpr int Index = Contents::HandCannon;
         static constexpr const char* ModelName = "Models/HandCannon";
         static constexpr const char* FirstMeshName = "Barrel";
         static constexpr const char* SecondMeshName = "Hammer";

@@ -2,6 +2,7 @@
 
 #include "game/blocks/BlockMesh.h"
 #include "game/blocks/BlockType.h"
+#include "game/blocks/Contents.h"
 
 namespace Game
 {
@@ -118,140 +119,140 @@ namespace Game
     class TwoSlotModelA79Block final : public TwoSlotModelMember<TwoSlotModelABlockBase, 79>
     {
     public:
-        static constexpr int Index = 428;
+        static constexpr int Index = Contents::ReedAmulet;
     };
     // Content 429.
     class TwoSlotModelA182Block final : public TwoSlotModelMember<TwoSlotModelABlockBase, 182>
     {
     public:
-        static constexpr int Index = 429;
+        static constexpr int Index = Contents::SilverOreAmulet;
     };
     // Content 461.
     class TwoSlotModelA63Block final : public TwoSlotModelMember<TwoSlotModelABlockBase, 63>
     {
     public:
-        static constexpr int Index = 461;
+        static constexpr int Index = Contents::SlateAmulet;
     };
     // Content 430.
     class TwoSlotModelB63Block final : public TwoSlotModelMember<TwoSlotModelBBlockBase, 63>
     {
     public:
-        static constexpr int Index = 430;
+        static constexpr int Index = Contents::SlateRing;
     };
     // Content 462.
     class TwoSlotModelB79Block final : public TwoSlotModelMember<TwoSlotModelBBlockBase, 79>
     {
     public:
-        static constexpr int Index = 462;
+        static constexpr int Index = Contents::ReedRing;
     };
     // Content 463.
     class TwoSlotModelB182Block final : public TwoSlotModelMember<TwoSlotModelBBlockBase, 182>
     {
     public:
-        static constexpr int Index = 463;
+        static constexpr int Index = Contents::SilverOreRing;
     };
     // Content 431.
     class TwoSlotModelC182Block final : public TwoSlotModelMember<TwoSlotModelCBlockBase, 182>
     {
     public:
-        static constexpr int Index = 431;
+        static constexpr int Index = Contents::SilverOreBrooch;
     };
     // Content 464.
     class TwoSlotModelC79Block final : public TwoSlotModelMember<TwoSlotModelCBlockBase, 79>
     {
     public:
-        static constexpr int Index = 464;
+        static constexpr int Index = Contents::ReedBrooch;
     };
     // Content 465.
     class TwoSlotModelC63Block final : public TwoSlotModelMember<TwoSlotModelCBlockBase, 63>
     {
     public:
-        static constexpr int Index = 465;
+        static constexpr int Index = Contents::SlateBrooch;
     };
     // Content 432.
     class TwoSlotModelD4Block final : public TwoSlotModelMember<TwoSlotModelDBlockBase, 4>
     {
     public:
-        static constexpr int Index = 432;
+        static constexpr int Index = Contents::WoodenCasket;
     };
     // Content 466.
     class TwoSlotModelD79Block final : public TwoSlotModelMember<TwoSlotModelDBlockBase, 79>
     {
     public:
-        static constexpr int Index = 466;
+        static constexpr int Index = Contents::ReedCasket;
     };
     // Content 467.
     class TwoSlotModelD63Block final : public TwoSlotModelMember<TwoSlotModelDBlockBase, 63>
     {
     public:
-        static constexpr int Index = 467;
+        static constexpr int Index = Contents::SlateCasket;
     };
     // Content 468.
     class TwoSlotModelD182Block final : public TwoSlotModelMember<TwoSlotModelDBlockBase, 182>
     {
     public:
-        static constexpr int Index = 468;
+        static constexpr int Index = Contents::SilverOreCasket;
     };
     // Content 433.
     class TwoSlotModelE63Block final : public TwoSlotModelMember<TwoSlotModelEBlockBase, 63>
     {
     public:
-        static constexpr int Index = 433;
+        static constexpr int Index = Contents::SlateTablet;
     };
     // Content 434.
     class TwoSlotModelG1Block final : public TwoSlotModelMember<TwoSlotModelGBlockBase, 1>
     {
     public:
-        static constexpr int Index = 434;
+        static constexpr int Index = Contents::GraniteFigurine;
     };
     // Content 435.
     class TwoSlotModelG4Block final : public TwoSlotModelMember<TwoSlotModelGBlockBase, 4>
     {
     public:
-        static constexpr int Index = 435;
+        static constexpr int Index = Contents::WoodenFigurine;
     };
     // Content 469.
     class TwoSlotModelG79Block final : public TwoSlotModelMember<TwoSlotModelGBlockBase, 79>
     {
     public:
-        static constexpr int Index = 469;
+        static constexpr int Index = Contents::ReedFigurine;
     };
     // Content 470.
     class TwoSlotModelG63Block final : public TwoSlotModelMember<TwoSlotModelGBlockBase, 63>
     {
     public:
-        static constexpr int Index = 470;
+        static constexpr int Index = Contents::SlateFigurine;
     };
     // Content 471.
     class TwoSlotModelG182Block final : public TwoSlotModelMember<TwoSlotModelGBlockBase, 182>
     {
     public:
-        static constexpr int Index = 471;
+        static constexpr int Index = Contents::SilverOreFigurine;
     };
     // Content 436.
     class TwoSlotModelH79Block final : public TwoSlotModelMember<TwoSlotModelHBlockBase, 79>
     {
     public:
-        static constexpr int Index = 436;
+        static constexpr int Index = Contents::ReedBracelet;
     };
     // Content 472.
     class TwoSlotModelH63Block final : public TwoSlotModelMember<TwoSlotModelHBlockBase, 63>
     {
     public:
-        static constexpr int Index = 472;
+        static constexpr int Index = Contents::SlateBracelet;
     };
     // Content 473.
     class TwoSlotModelH182Block final : public TwoSlotModelMember<TwoSlotModelHBlockBase, 182>
     {
     public:
-        static constexpr int Index = 473;
+        static constexpr int Index = Contents::SilverOreBracelet;
     };
 
     // Content 437: a grindstone, a granite wheel on an iron axle and handle.
     class TwoSlotModelFBlock final : public TwoSlotModelBlockBase
     {
     public:
-        static constexpr int Index = 437;
+        static constexpr int Index = Contents::Grindstone;
         TwoSlotModelFBlock() : TwoSlotModelBlockBase("Models/Grindstone", FittingSlot, 1) {}
     };
 
@@ -259,7 +260,7 @@ namespace Game
     class TwoSlotModelIBlock final : public TwoSlotModelBlockBase
     {
     public:
-        static constexpr int Index = 438;
+        static constexpr int Index = Contents::Seal;
         static constexpr const char* StampMeshName = "Stamp";
         TwoSlotModelIBlock() : TwoSlotModelBlockBase("Models/Seal", FittingSlot, 1, StampMeshName) {}
     };
@@ -268,7 +269,7 @@ namespace Game
     class OneSlotModelBlock final : public TwoSlotModelBlockBase
     {
     public:
-        static constexpr int Index = 439;
+        static constexpr int Index = Contents::IronKey;
         OneSlotModelBlock() : TwoSlotModelBlockBase("Models/Key", FittingSlot, -1, nullptr) {}
     };
 } // namespace Game

@@ -3,6 +3,7 @@
 #include "engine/math/Color.h"
 #include "game/blocks/BlockMesh.h"
 #include "game/blocks/BlockType.h"
+#include "game/blocks/Contents.h"
 #include "game/blocks/shapes/CrossSpriteBlock.h"
 
 namespace Game
@@ -39,7 +40,7 @@ namespace Game
     class TwoToneModelItemABlock final : public TwoToneModelItemBlockBase
     {
     public:
-        static constexpr int Index = 420;
+        static constexpr int Index = Contents::Parchment;
         TwoToneModelItemABlock()
             : TwoToneModelItemBlockBase("Models/Parchment", "Parchment", 0.0f, Engine::Color(255, 255, 255),
                                         Engine::Color(128, 128, 160), 2.0f)
@@ -51,7 +52,7 @@ namespace Game
     class TwoToneModelItemBBlock final : public TwoToneModelItemBlockBase
     {
     public:
-        static constexpr int Index = 421;
+        static constexpr int Index = Contents::FoldedLetter;
         TwoToneModelItemBBlock()
             : TwoToneModelItemBlockBase("Models/FoldedLetter", "FoldedLetter", 0.0f, Engine::Color(255, 255, 255),
                                         Engine::Color(128, 128, 160), 2.0f)
@@ -63,7 +64,7 @@ namespace Game
     class TwoToneModelItemCBlock final : public TwoToneModelItemBlockBase
     {
     public:
-        static constexpr int Index = 422;
+        static constexpr int Index = Contents::BroadLeaf;
         TwoToneModelItemCBlock()
             : TwoToneModelItemBlockBase("Models/BroadLeaf", "BroadLeaf", -0.2f, Engine::Color(224, 224, 224),
                                         Engine::Color(96, 96, 96), 2.0f)
@@ -76,7 +77,7 @@ namespace Game
     class TwoToneModelItemDBlock final : public TwoToneModelItemBlockBase
     {
     public:
-        static constexpr int Index = 423;
+        static constexpr int Index = Contents::Pennant;
         TwoToneModelItemDBlock()
             : TwoToneModelItemBlockBase("Models/Pennant", "Panel", -0.4f, Engine::Color(96, 96, 96),
                                         Engine::Color(255, 255, 255), 1.0f)
@@ -88,7 +89,7 @@ namespace Game
     class TwoToneModelItemEBlock final : public TwoToneModelItemBlockBase
     {
     public:
-        static constexpr int Index = 424;
+        static constexpr int Index = Contents::PlayingCard;
         TwoToneModelItemEBlock()
             : TwoToneModelItemBlockBase("Models/PlayingCard", "PlayingCard", -0.04f, Engine::Color(255, 255, 255),
                                         Engine::Color(64, 64, 64), 9.0f)
@@ -101,20 +102,20 @@ namespace Game
     class PlainItemABlock final : public FlatItemBlock
     {
     public:
-        static constexpr int Index = 425;
+        static constexpr int Index = Contents::Candle;
     };
 
     // Content 426: a leather pouch.
     class PlainItemBBlock final : public FlatItemBlock
     {
     public:
-        static constexpr int Index = 426;
+        static constexpr int Index = Contents::Pouch;
     };
 
     // Content 427: a rolled bandage.
     class PlainItemCBlock final : public FlatItemBlock
     {
     public:
-        static constexpr int Index = 427;
+        static constexpr int Index = Contents::Bandage;
     };
 } // namespace Game

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/blocks/Contents.h"
 #include "game/blocks/cubes/CubeBlock.h"
 
 namespace Game
@@ -16,7 +17,7 @@ namespace Game
     class VariantTableItemBlock final : public FlatSpriteItemBlock
     {
     public:
-        static constexpr int Index = 214;
+        static constexpr int Index = Contents::Shot;
         static constexpr int VariantCount = 3;
         // The tile of a kind outside the tables.
         static constexpr int UnknownSlot = 229;

@@ -8,6 +8,7 @@
 #include "engine/platform/GrowableList.h"
 #include "game/blocks/BlockMesh.h"
 #include "game/blocks/BlockType.h"
+#include "game/blocks/Contents.h"
 
 namespace Game
 {
@@ -22,7 +23,7 @@ namespace Game
     class VariantTableModelItemBlock : public BlockType
     {
     public:
-        static constexpr int Index = 192;
+        static constexpr int Index = Contents::Arrow;
         static constexpr int VariantCount = 9;
         static constexpr const char* ModelName = "Models/Arrows";
 

@@ -7,6 +7,7 @@
 
 #include "game/blocks/BlockMesh.h"
 #include "game/blocks/BlockType.h"
+#include "game/blocks/Contents.h"
 #include "game/blocks/PaintableBlockInterface.h"
 
 namespace Game
@@ -82,7 +83,7 @@ namespace Game
     class ConnectingPostABlock final : public ConnectingPostBlockBase
     {
     public:
-        static constexpr int Index = 373;
+        static constexpr int Index = Contents::WoodenFence;
         ConnectingPostABlock();
     };
 
@@ -90,7 +91,7 @@ namespace Game
     class ConnectingPostBBlock final : public ConnectingPostBlockBase
     {
     public:
-        static constexpr int Index = 374;
+        static constexpr int Index = Contents::IronRailing;
         ConnectingPostBBlock();
     };
 
@@ -106,7 +107,7 @@ namespace Game
     class ConnectingPostCBlock final : public StoneWallPostBlockBase
     {
     public:
-        static constexpr int Index = 375;
+        static constexpr int Index = Contents::GraniteWall;
         ConnectingPostCBlock() : StoneWallPostBlockBase(24) {}
     };
 
@@ -114,7 +115,7 @@ namespace Game
     class ConnectingPostDBlock final : public StoneWallPostBlockBase
     {
     public:
-        static constexpr int Index = 376;
+        static constexpr int Index = Contents::StoneBrickWall;
         ConnectingPostDBlock() : StoneWallPostBlockBase(39) {}
     };
 
@@ -122,7 +123,7 @@ namespace Game
     class ConnectingPostEBlock final : public StoneWallPostBlockBase
     {
     public:
-        static constexpr int Index = 377;
+        static constexpr int Index = Contents::BasaltWall;
         ConnectingPostEBlock() : StoneWallPostBlockBase(40) {}
     };
 } // namespace Game

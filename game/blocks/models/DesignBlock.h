@@ -7,6 +7,7 @@
 
 #include "engine/math/Matrix.h"
 #include "game/blocks/BlockType.h"
+#include "game/blocks/Contents.h"
 #include "game/blocks/PaintableBlockInterface.h"
 #include "game/subsystems/circuits/CircuitBlockInterface.h"
 
@@ -34,7 +35,7 @@ namespace Game
     class DesignBlock final : public BlockType, public PaintableBlockInterface, public CircuitBlockInterface
     {
     public:
-        static constexpr int Index = 227;
+        static constexpr int Index = Contents::Design;
 
         // The extra ingredients of the linking recipe: a button makes a design a circuit button, a
         // switch turns a pair of designs into a circuit switch, a wire makes a cycle of designs

@@ -4,6 +4,7 @@
 
 #include "game/blocks/BlockMesh.h"
 #include "game/blocks/BlockType.h"
+#include "game/blocks/Contents.h"
 
 namespace Game
 {
@@ -13,7 +14,7 @@ namespace Game
     class FaceMountedModelBlock final : public BlockType
     {
     public:
-        static constexpr int Index = 31;
+        static constexpr int Index = Contents::Torch;
         static constexpr int PoseCount = 5;
         static constexpr const char* ModelName = "Models/Torch";
         static constexpr const char* BodyMeshName = "Torch";

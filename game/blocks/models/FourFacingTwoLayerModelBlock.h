@@ -4,6 +4,7 @@
 
 #include "game/blocks/BlockMesh.h"
 #include "game/blocks/BlockType.h"
+#include "game/blocks/Contents.h"
 
 namespace Game
 {
@@ -16,7 +17,7 @@ namespace Game
     class FourFacingTwoLayerModelBlock final : public BlockType
     {
     public:
-        static constexpr int Index = 132;
+        static constexpr int Index = Contents::OfferingBowl;
         static constexpr const char* ModelName = "Models/OfferingBowl";
         static constexpr const char* MeshName = "OfferingBowl";
         static constexpr Engine::Color LitLayerColor = Engine::Color(232, 232, 232);

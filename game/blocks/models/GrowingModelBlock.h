@@ -6,6 +6,7 @@
 
 #include "game/blocks/BlockMesh.h"
 #include "game/blocks/BlockType.h"
+#include "game/blocks/Contents.h"
 
 namespace Game
 {
@@ -17,7 +18,7 @@ namespace Game
     class GrowingModelBlock : public BlockType
     {
     public:
-        static constexpr int SpoiltContent = 244;
+        static constexpr int SpoiltContent = Contents::SpoiltGourd;
         static constexpr int DetachedFlag = 8;
 
         explicit GrowingModelBlock(bool useAlternateLook, std::string modelName, std::string meshName);
@@ -66,7 +67,7 @@ namespace Game
     class GourdBlock final : public GrowingModelBlock
     {
     public:
-        static constexpr int Index = 131;
+        static constexpr int Index = Contents::Gourd;
         GourdBlock();
         void CollectDrops(TerrainSubsystem* terrain, int oldValue, int newValue, int toolLevel,
                           Engine::GrowableList<BlockDropEntry>& drops, bool& showDebris) override;
@@ -76,7 +77,7 @@ namespace Game
     class SpoiltGourdBlock final : public GrowingModelBlock
     {
     public:
-        static constexpr int Index = 244;
+        static constexpr int Index = Contents::SpoiltGourd;
         SpoiltGourdBlock();
     };
 } // namespace Game

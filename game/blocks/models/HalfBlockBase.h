@@ -69,7 +69,7 @@ namespace Game
     class UnpaintableHalfBlock final : public HalfBlockBase
     {
     public:
-        static constexpr int Index = 35;
+        static constexpr int Index = Contents::DirtSlab;
         UnpaintableHalfBlock() : HalfBlockBase(2, 2) {}
         std::optional<int> GetPaintColor(int value) const override;
         int Paint(TerrainSubsystem* terrain, int value, std::optional<int> colour) const override;
@@ -80,21 +80,21 @@ namespace Game
     class HalfBlock24Slot3Content final : public HalfBlockBase
     {
     public:
-        static constexpr int Index = 36;
+        static constexpr int Index = Contents::GraniteSlab;
         HalfBlock24Slot3Content() : HalfBlockBase(24, 3) {}
     };
 
     class HalfBlock69Slot5Content final : public HalfBlockBase
     {
     public:
-        static constexpr int Index = 37;
+        static constexpr int Index = Contents::PlankSlab;
         HalfBlock69Slot5Content() : HalfBlockBase(69, 5) {}
     };
 
     class HalfBlock50Slot26Content final : public HalfBlockBase
     {
     public:
-        static constexpr int Index = 38;
+        static constexpr int Index = Contents::CobblestoneSlab;
         HalfBlock50Slot26Content() : HalfBlockBase(50, 26) {}
     };
 
@@ -109,7 +109,7 @@ namespace Game
     class HalfBlock64Slot4Content final : public HalfBlockBase
     {
     public:
-        static constexpr int Index = 40;
+        static constexpr int Index = Contents::SandstoneSlab;
         HalfBlock64Slot4Content() : HalfBlockBase(64, 4) {}
     };
 
@@ -123,7 +123,7 @@ namespace Game
     class HalfBlock51Slot68Content final : public HalfBlockBase
     {
     public:
-        static constexpr int Index = 42;
+        static constexpr int Index = Contents::MarbleSlab;
         HalfBlock51Slot68Content() : HalfBlockBase(51, 68) {}
     };
 

@@ -7,6 +7,7 @@
 
 #include "game/blocks/BlockMesh.h"
 #include "game/blocks/BlockType.h"
+#include "game/blocks/Contents.h"
 #include "game/subsystems/circuits/CircuitBlockInterface.h"
 
 namespace Game
@@ -79,7 +80,7 @@ namespace Game
     class HingedDoorABlock final : public HingedDoorBlockBase
     {
     public:
-        static constexpr int Index = 56;
+        static constexpr int Index = Contents::PlankDoor;
         HingedDoorABlock() : HingedDoorBlockBase("Models/PlankDoor", 0.0625f) {}
     };
 
@@ -87,7 +88,7 @@ namespace Game
     class HingedDoorBBlock final : public HingedDoorBlockBase
     {
     public:
-        static constexpr int Index = 350;
+        static constexpr int Index = Contents::IronDoor;
         HingedDoorBBlock() : HingedDoorBlockBase("Models/IronDoor", 0.0625f) {}
     };
 
@@ -95,7 +96,7 @@ namespace Game
     class HingedDoorCBlock final : public HingedDoorBlockBase
     {
     public:
-        static constexpr int Index = 351;
+        static constexpr int Index = Contents::BarredDoor;
         HingedDoorCBlock() : HingedDoorBlockBase("Models/BarredDoor", 0.0625f) {}
     };
 } // namespace Game

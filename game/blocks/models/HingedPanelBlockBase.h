@@ -9,6 +9,7 @@
 #include "engine/math/Color.h"
 #include "game/blocks/BlockMesh.h"
 #include "game/blocks/BlockType.h"
+#include "game/blocks/Contents.h"
 #include "game/blocks/PaintableBlockInterface.h"
 #include "game/subsystems/circuits/CircuitBlockInterface.h"
 
@@ -101,7 +102,7 @@ namespace Game
     class HingedPanelABlock final : public HingedPanelBlockBase
     {
     public:
-        static constexpr int Index = 166;
+        static constexpr int Index = Contents::FieldGate;
         HingedPanelABlock()
             : HingedPanelBlockBase("Models/FieldGate", 0.0625f, false, false, 23, Engine::Color::White,
                                    Engine::Color::White)
@@ -113,7 +114,7 @@ namespace Game
     class HingedPanelBBlock final : public HingedPanelBlockBase
     {
     public:
-        static constexpr int Index = 352;
+        static constexpr int Index = Contents::IronGate;
         HingedPanelBBlock()
             : HingedPanelBlockBase("Models/IronGate", 0.0443f, true, true, 58, Engine::Color(192, 192, 192),
                                    Engine::Color(80, 80, 80))

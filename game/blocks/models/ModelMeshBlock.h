@@ -4,6 +4,7 @@
 
 #include "game/blocks/BlockMesh.h"
 #include "game/blocks/BlockType.h"
+#include "game/blocks/Contents.h"
 
 namespace Game
 {
@@ -34,7 +35,7 @@ namespace Game
     class ThornBushBlock final : public ModelMeshBlock
     {
     public:
-        static constexpr int Index = 265;
+        static constexpr int Index = Contents::ThornBush;
         ThornBushBlock() : ModelMeshBlock("Models/ThornBush", "ThornBush") {}
     };
 } // namespace Game

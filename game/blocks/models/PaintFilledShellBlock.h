@@ -17,7 +17,7 @@ namespace Game
     class PaintFilledShellBlock final : public NoTerrainItemBlockBase
     {
     public:
-        static constexpr int Index = 129;
+        static constexpr int Index = Contents::PaintPail;
         // The pigments that add bits 0, 1, 2 and 3 of the colour.
         static constexpr int PigmentContents[4] = {Contents::RedPigment, Contents::YellowPigment,
                                                    Contents::BluePigment, Contents::WhitePigment};

@@ -35,7 +35,7 @@ namespace Game
     class SingleMeshItemABlock final : public SingleMeshItemBlockBase
     {
     public:
-        static constexpr int Index = 57;
+        static constexpr int Index = Contents::Stick;
         // A stick burns as fuel for 10 seconds.
         SingleMeshItemABlock() : SingleMeshItemBlockBase("Models/Stick", "Stick")
         {
@@ -47,7 +47,7 @@ namespace Game
     class SingleMeshItemBBlock final : public SingleMeshItemBlockBase
     {
     public:
-        static constexpr int Index = 58;
+        static constexpr int Index = Contents::Pebble;
         SingleMeshItemBBlock() : SingleMeshItemBlockBase("Models/Pebble", "Pebble") {}
     };
 
@@ -55,7 +55,7 @@ namespace Game
     class CentredModelBlock final : public BlockType
     {
     public:
-        static constexpr int Index = 63;
+        static constexpr int Index = Contents::FlowerPot;
         static constexpr const char* ModelName = "Models/FlowerPot";
         static constexpr const char* MeshName = "FlowerPot";
 

@@ -4,6 +4,7 @@
 
 #include "game/blocks/BlockMesh.h"
 #include "game/blocks/BlockType.h"
+#include "game/blocks/Contents.h"
 
 namespace Game
 {
@@ -16,7 +17,7 @@ namespace Game
     class RaisedTintedLayerBlock final : public BlockType
     {
     public:
-        static constexpr int Index = 378;
+        static constexpr int Index = Contents::LeafCanopy;
         static constexpr const char* ModelName = "Models/RaisedLayer";
         static constexpr const char* MeshName = "Layer";
         // The height of the layer's underside in the cell.

@@ -17,7 +17,7 @@ namespace Game
     class RandomTiltModelBlock final : public BlockType
     {
     public:
-        static constexpr int Index = 189;
+        static constexpr int Index = Contents::MarkerStone;
         static constexpr const char* ModelName = "Models/MarkerStones";
         // Kind k shows the mesh of this prefix followed by the digit (k mod 4) + 1.
         static constexpr const char* KindMeshPrefix = "MarkerStone";

@@ -4,6 +4,7 @@
 
 #include "game/blocks/BlockMesh.h"
 #include "game/blocks/BlockType.h"
+#include "game/blocks/Contents.h"
 
 namespace Game
 {
@@ -15,7 +16,7 @@ namespace Game
     class ScaledVariantModelBlock final : public BlockType
     {
     public:
-        static constexpr int Index = 209;
+        static constexpr int Index = Contents::Campfire;
         static constexpr const char* ModelName = "Models/Campfire";
         static constexpr const char* TopMeshName = "CampfireFlames";
         static constexpr const char* BaseMeshName = "CampfireLogs";

@@ -79,7 +79,7 @@ namespace Game
     class UnpaintableStairBlock final : public StairBlockBase
     {
     public:
-        static constexpr int Index = 46;
+        static constexpr int Index = Contents::DirtStairs;
         UnpaintableStairBlock() : StairBlockBase(2) {}
         std::optional<int> GetPaintColor(int value) const override;
         int Paint(TerrainSubsystem* terrain, int value, std::optional<int> colour) const override;
@@ -90,35 +90,35 @@ namespace Game
     class StairBlock24Slot final : public StairBlockBase
     {
     public:
-        static constexpr int Index = 47;
+        static constexpr int Index = Contents::GraniteStairs;
         StairBlock24Slot() : StairBlockBase(24) {}
     };
 
     class StairBlock69Slot final : public StairBlockBase
     {
     public:
-        static constexpr int Index = 48;
+        static constexpr int Index = Contents::PlankStairs;
         StairBlock69Slot() : StairBlockBase(69) {}
     };
 
     class StairBlock50Slot final : public StairBlockBase
     {
     public:
-        static constexpr int Index = 49;
+        static constexpr int Index = Contents::CobblestoneStairs;
         StairBlock50Slot() : StairBlockBase(50) {}
     };
 
     class StairBlock39Slot final : public StairBlockBase
     {
     public:
-        static constexpr int Index = 50;
+        static constexpr int Index = Contents::StoneBrickStairs;
         StairBlock39Slot() : StairBlockBase(39) {}
     };
 
     class StairBlock64Slot final : public StairBlockBase
     {
     public:
-        static constexpr int Index = 51;
+        static constexpr int Index = Contents::SandstoneStairs;
         StairBlock64Slot() : StairBlockBase(64) {}
     };
 
@@ -132,14 +132,14 @@ namespace Game
     class StairBlock51Slot final : public StairBlockBase
     {
     public:
-        static constexpr int Index = 53;
+        static constexpr int Index = Contents::MarbleStairs;
         StairBlock51Slot() : StairBlockBase(51) {}
     };
 
     class StairBlock40Slot final : public StairBlockBase
     {
     public:
-        static constexpr int Index = 54;
+        static constexpr int Index = Contents::BasaltStairs;
         StairBlock40Slot() : StairBlockBase(40) {}
     };
 } // namespace Game

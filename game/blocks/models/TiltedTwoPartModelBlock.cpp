@@ -14,10 +14,10 @@ namespace Game
     namespace
     {
         constexpr float quarterTurn = 1.5707964f;
-        constexpr int flintContent = 79;
-        constexpr int experienceContent = 248;
+        constexpr int flintContent = Contents::Flint;
+        constexpr int experienceContent = Contents::Spark;
         constexpr int honeycombContent = Contents::Honeycomb;
-        constexpr int twigContent = 23;
+        constexpr int twigContent = Contents::Twig;
 
         void AddOnes(Engine::GrowableList<BlockDropEntry>& drops, int content, std::uint32_t count)
         {

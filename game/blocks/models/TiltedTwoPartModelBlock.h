@@ -4,6 +4,7 @@
 
 #include "game/blocks/BlockMesh.h"
 #include "game/blocks/BlockType.h"
+#include "game/blocks/Contents.h"
 
 namespace Game
 {
@@ -15,7 +16,7 @@ namespace Game
     class TiltedTwoPartModelBlock final : public BlockType
     {
     public:
-        static constexpr int Index = 400;
+        static constexpr int Index = Contents::WildHive;
         static constexpr const char* ModelName = "Models/WildHive";
         static constexpr const char* FirstMeshName = "HiveSkep";
         static constexpr const char* SecondMeshName = "HiveComb";

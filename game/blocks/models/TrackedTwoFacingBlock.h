@@ -5,6 +5,7 @@
 
 #include "game/blocks/BlockMesh.h"
 #include "game/blocks/BlockType.h"
+#include "game/blocks/Contents.h"
 
 namespace Game
 {
@@ -18,7 +19,7 @@ namespace Game
     class TrackedTwoFacingBlock final : public BlockType
     {
     public:
-        static constexpr int Index = 167;
+        static constexpr int Index = Contents::CampBanner;
         static constexpr const char* ModelName = "Models/CampBanner";
         static constexpr const char* MeshName = "CampBanner";
         static constexpr int MaxTracked = 8;

@@ -5,6 +5,7 @@
 
 #include "game/blocks/BlockMesh.h"
 #include "game/blocks/BlockType.h"
+#include "game/blocks/Contents.h"
 
 namespace Game
 {
@@ -48,7 +49,7 @@ namespace Game
     class WallMountedModelABlock final : public WallMountedModelBlockBase
     {
     public:
-        static constexpr int Index = 371;
+        static constexpr int Index = Contents::Painting;
         WallMountedModelABlock() : WallMountedModelBlockBase("Models/WallPainting", 0.0625f) {}
     };
 
@@ -56,7 +57,7 @@ namespace Game
     class WallMountedModelBBlock final : public WallMountedModelBlockBase
     {
     public:
-        static constexpr int Index = 372;
+        static constexpr int Index = Contents::Shield;
         WallMountedModelBBlock() : WallMountedModelBlockBase("Models/WallShield", 0.09375f) {}
     };
 } // namespace Game

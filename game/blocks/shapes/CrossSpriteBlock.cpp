@@ -7,6 +7,7 @@
 #include "engine/math/Color.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/BlockTintMap.h"
+#include "game/blocks/Contents.h"
 #include "game/blocks/cubes/CornerTintedCubeBlock.h"
 #include "game/subsystems/particles/BlockDebrisParticleSystem.h"
 #include "game/terrain/CellValue.h"
@@ -19,7 +20,7 @@ namespace Game
     namespace
     {
         // What a ripe crop yields: its seeds (the planting item, whose data names the plant kind).
-        constexpr int SeedsContent = 173;
+        constexpr int SeedsContent = Contents::Seeds;
 
         // The grass's climate tint at the cell of a position; the default climate outside a world.
         Engine::Color PlantTintAt(TerrainSubsystem* terrain, const Engine::Vector3& position)

@@ -126,7 +126,7 @@ namespace Game
     class PitSpikesBlock final : public CrossSpriteBlock
     {
     public:
-        static constexpr int Index = 86;
+        static constexpr int Index = Contents::Spikes;
 
         PitSpikesBlock() { IsBodyFlag = true; }
 
@@ -154,11 +154,11 @@ namespace Game
     using YellowFlowerBlock = SpriteMemberBlock<Contents::YellowFlower, FlaggedSpriteBlock>;
     using BlueFlowerBlock = SpriteMemberBlock<Contents::BlueFlower, FlaggedSpriteBlock>;
     // Content 28: a dry shrub that breaks into a twig.
-    using DryShrubBlock = SpriteMemberBlock<28, SingleDropSpriteBlock>;
+    using DryShrubBlock = SpriteMemberBlock<Contents::DryShrub, SingleDropSpriteBlock>;
     // Items: content 23 the twig, 79 the flint, 248 the spark (the bonus drop).
     using TwigBlock = SpriteMemberBlock<Contents::Twig, FlatItemBlock>;
-    using FlintBlock = SpriteMemberBlock<79, FlatItemBlock>;
+    using FlintBlock = SpriteMemberBlock<Contents::Flint, FlatItemBlock>;
     // Content 108: flint and steel; striking it sets fire to the pointed block or lights a fuse.
-    using FireStarterBlock = SpriteMemberBlock<108, FlatItemBlock>;
-    using SparkBlock = SpriteMemberBlock<248, FlatItemBlock>;
+    using FireStarterBlock = SpriteMemberBlock<Contents::FireStarter, FlatItemBlock>;
+    using SparkBlock = SpriteMemberBlock<Contents::Spark, FlatItemBlock>;
 } // namespace Game

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "game/blocks/Contents.h"
 #include "game/blocks/cubes/CubeBlock.h"
 
 namespace Game
@@ -11,7 +12,7 @@ namespace Game
     class EighthLayerBlock final : public CubeBlock
     {
     public:
-        static constexpr int Index = 61;
+        static constexpr int Index = Contents::Snow;
         static constexpr float Height = 0.125f;
 
         std::span<const Engine::BoundingBox> GetCollisionBoxes(TerrainSubsystem* terrain, int value) const override;

@@ -6,6 +6,7 @@
 #include "engine/math/Color.h"
 #include "game/blocks/BlockMesh.h"
 #include "game/blocks/BlockType.h"
+#include "game/blocks/Contents.h"
 #include "game/blocks/PaintableBlockInterface.h"
 #include "game/subsystems/circuits/CircuitBlockInterface.h"
 
@@ -23,7 +24,7 @@ namespace Game
                                      public PaintableBlockInterface
     {
     public:
-        static constexpr int Index = 133;
+        static constexpr int Index = Contents::Wire;
         static const Engine::Color UnpaintedColour;
 
         FaceConductorBlock();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/blocks/Contents.h"
 #include "game/blocks/shapes/FluidBlock.h"
 
 namespace Game
@@ -96,13 +97,13 @@ namespace Game
     class Fluid18Block final : public TintedFluidBlock
     {
     public:
-        static constexpr int Index = 18;
+        static constexpr int Index = Contents::Water;
     };
 
     // Content 92: the magma.
     class Fluid92Block final : public OpaqueFluidBlock
     {
     public:
-        static constexpr int Index = 92;
+        static constexpr int Index = Contents::Magma;
     };
 } // namespace Game

@@ -5,6 +5,7 @@
 #include "engine/math/Vector2.h"
 #include "game/blocks/BlockMesh.h"
 #include "game/blocks/BlockTintMap.h"
+#include "game/blocks/Contents.h"
 #include "game/blocks/shapes/FluidLikeBlock.h"
 
 namespace Game
@@ -62,7 +63,7 @@ namespace Game
     class FluidPlantBlockA final : public FluidPlantBlock
     {
     public:
-        static constexpr int Index = 232;
+        static constexpr int Index = Contents::Kelp;
         FluidPlantBlockA() : FluidPlantBlock(BlockTintMap::TintMap9, 104) {}
     };
 
@@ -70,7 +71,7 @@ namespace Game
     class FluidPlantBlockB final : public FluidPlantBlock
     {
     public:
-        static constexpr int Index = 233;
+        static constexpr int Index = Contents::Seagrass;
         FluidPlantBlockB() : FluidPlantBlock(BlockTintMap::TintMap10, 105) {}
     };
 
@@ -120,7 +121,7 @@ namespace Game
     class FluidDecorationBlockA final : public FluidDecorationBlock
     {
     public:
-        static constexpr int Index = 226;
+        static constexpr int Index = Contents::SeaUrchin;
         FluidDecorationBlockA();
 
         // Solid to the bodies that move through the water.
@@ -131,7 +132,7 @@ namespace Game
     class FluidDecorationBlockB final : public FluidDecorationBlock
     {
     public:
-        static constexpr int Index = 229;
+        static constexpr int Index = Contents::Starfish;
         FluidDecorationBlockB();
     };
 } // namespace Game

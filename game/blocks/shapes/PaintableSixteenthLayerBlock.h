@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "game/blocks/Contents.h"
 #include "game/blocks/cubes/CubeBlock.h"
 
 namespace Game
@@ -13,9 +14,9 @@ namespace Game
     class PaintableSixteenthLayerBlock final : public CubeBlock
     {
     public:
-        static constexpr int Index = 208;
-        static constexpr int PaintContent = 129;
-        static constexpr int CleanerContent = 128;
+        static constexpr int Index = Contents::Carpet;
+        static constexpr int PaintContent = Contents::PaintPail;
+        static constexpr int CleanerContent = Contents::PaintCleaner;
 
         PaintableSixteenthLayerBlock();
 

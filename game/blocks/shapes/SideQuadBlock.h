@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/blocks/BlockType.h"
+#include "game/blocks/Contents.h"
 
 namespace Game
 {
@@ -13,7 +14,7 @@ namespace Game
     class SideQuadBlock final : public BlockType
     {
     public:
-        static constexpr int Index = 104;
+        static constexpr int Index = Contents::Fire;
 
         static bool HasFace(int data, int face) { return data == 0 || (data & (1 << face)) != 0; }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "game/blocks/Contents.h"
 #include "game/blocks/cubes/CubeBlock.h"
 
 namespace Game
@@ -42,7 +43,7 @@ namespace Game
     class SixteenthLayerBlock final : public SixteenthLayerBlockBase
     {
     public:
-        static constexpr int Index = 264;
+        static constexpr int Index = Contents::Sawdust;
         static constexpr Engine::Color SideColor = Engine::Color(180, 170, 160);
 
         SixteenthLayerBlock() : SixteenthLayerBlockBase(SideColor, Engine::Color::White) {}
@@ -58,7 +59,7 @@ namespace Game
     class FallenLeavesBlock final : public SixteenthLayerBlockBase
     {
     public:
-        static constexpr int Index = 261;
+        static constexpr int Index = Contents::FallenLeaves;
         static constexpr Engine::Color SideColor = Engine::Color(120, 82, 44);
         static constexpr Engine::Color ItemTint = Engine::Color(190, 120, 50);
 

@@ -11,12 +11,12 @@ namespace Game
     class ThreeStageCropBlock final : public CrossSpriteBlock
     {
     public:
-        static constexpr int Index = 204;
+        static constexpr int Index = Contents::Wheat;
         // What the ripe crop yields: grain, seeds and now and then the common bonus item.
-        static constexpr int GrainContent = 173;
+        static constexpr int GrainContent = Contents::Seeds;
         static constexpr int GrainData = 6;
         static constexpr int SeedContent = Contents::Grain;
-        static constexpr int BonusContent = 248;
+        static constexpr int BonusContent = Contents::Spark;
 
         static int GetStage(int data) { return data & 3; }
         static int SetStage(int data, int stage);

@@ -7,6 +7,7 @@
 #include "entity/Entity.h"
 #include "entity/EntityContainer.h"
 #include "entity/ValueTree.h"
+#include "game/blocks/Contents.h"
 #include "game/blocks/shapes/FluidLikeBlock.h"
 #include "game/components/body/BodyComponent.h"
 #include "game/subsystems/audio/AmbientSoundMixer.h"
@@ -25,9 +26,9 @@ namespace Game
 {
     namespace
     {
-        constexpr int FireContent = 104;
+        constexpr int FireContent = Contents::Fire;
         // A cell that burns inside, away from its faces.
-        constexpr int GlowingContent = 209;
+        constexpr int GlowingContent = Contents::Campfire;
         constexpr int TouchesToCatchFire = 5;
     } // namespace
 

@@ -7,6 +7,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/RandomGenerator.h"
 #include "entity/Component.h"
+#include "game/blocks/Contents.h"
 #include "game/shell/Updatable.h"
 
 namespace Game
@@ -48,7 +49,7 @@ namespace Game
         static constexpr const char* HeightBandMessage = "You are outside the world and it hurts";
         static Engine::Color HeightBandMessageColor();
         // The item a killer of a tough creature collects: one for each 12 of its toughness.
-        static constexpr int KillRewardValue = 248;
+        static constexpr int KillRewardValue = Contents::Spark;
 
         // Raised by Injure with the attacker, whenever one is given.
         Engine::Event<CreatureHub*> AttackedBy;

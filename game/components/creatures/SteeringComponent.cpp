@@ -9,6 +9,7 @@
 #include "entity/EntityContainer.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/BlockType.h"
+#include "game/blocks/Contents.h"
 #include "game/components/body/BodyComponent.h"
 #include "game/components/body/BodyMotionComponent.h"
 #include "game/components/creatures/CreatureHub.h"
@@ -26,7 +27,7 @@ namespace Game
 {
     namespace
     {
-        constexpr int WaterContent = 18;
+        constexpr int WaterContent = Contents::Water;
         // A turn wider than this is not counted against progress.
         constexpr float ProgressAngle = 0.34906587f;
 

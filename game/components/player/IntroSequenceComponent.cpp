@@ -4,6 +4,7 @@
 #include "entity/Entity.h"
 #include "entity/EntityContainer.h"
 #include "entity/ValueTree.h"
+#include "game/blocks/Contents.h"
 #include "game/components/body/BodyComponent.h"
 #include "game/components/creatures/RiderComponent.h"
 #include "game/components/models/CreatureModelComponent.h"
@@ -35,8 +36,8 @@ namespace Game
 
     namespace
     {
-        constexpr int WaterContent = 18;
-        constexpr int MagmaContent = 92;
+        constexpr int WaterContent = Contents::Water;
+        constexpr int MagmaContent = Contents::Magma;
         // The raft's forward (-z at heading 0) in the plane of x and z.
         const Vector2 RaftForward(0.0f, -1.0f);
     } // namespace

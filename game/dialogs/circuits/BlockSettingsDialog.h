@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/blocks/Contents.h"
 #include "game/dialogs/Dialog.h"
 
 #include <array>
@@ -23,7 +24,7 @@ namespace Game
     {
     public:
         static constexpr const char* LayoutName = "Dialogs/BlockSettingsDialog";
-        static constexpr int BlockContent = 237;
+        static constexpr int BlockContent = Contents::Piston;
 
         using Completion = std::function<void(std::int32_t)>;
 

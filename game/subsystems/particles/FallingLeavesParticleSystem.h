@@ -5,6 +5,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Point3.h"
 #include "engine/math/RandomGenerator.h"
+#include "game/blocks/Contents.h"
 #include "game/subsystems/particles/ParticleSystem.h"
 
 namespace Game
@@ -40,7 +41,7 @@ namespace Game
         using Particle = FallingLeafParticle;
         static constexpr float FallDuration = 12.0f;
         static constexpr float LieDuration = 2.0f;
-        static constexpr int WaterContent = 18;
+        static constexpr int WaterContent = Contents::Water;
 
         // fadeIn: the leaves fade in over their first second; onFirstLanding, when given, is called once
         // with the cell when the first leaf lands.

@@ -17,6 +17,7 @@
 #include "entity/EntityContainer.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/BlockType.h"
+#include "game/blocks/Contents.h"
 #include "game/shell/SettingsManager.h"
 #include "game/subsystems/sky/SkySubsystem.h"
 #include "game/terrain/CellValue.h"
@@ -29,7 +30,7 @@ namespace Game
     namespace
     {
         constexpr int drawOrders[] = {200};
-        constexpr int WaterContent = 18;
+        constexpr int WaterContent = Contents::Water;
         constexpr float MaxDistance = 48.0f;
 
         // A soft round spot: opaque in the middle, fading to nothing at the rim (alpha premultiplied).

@@ -12,6 +12,7 @@
 #include "entity/ValueTree.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/BlockType.h"
+#include "game/blocks/Contents.h"
 #include "game/blocks/shapes/CrossSpriteBlock.h"
 #include "game/blocks/shapes/InFluidBlock.h"
 #include "game/common/CollectionHelpers.h"
@@ -45,9 +46,9 @@ namespace Game
 
         constexpr double Never = std::numeric_limits<double>::infinity();
         constexpr int drawOrders[] = {50};
-        constexpr int WaterContent = 18;
-        constexpr int SnowContent = 61;
-        constexpr int IceContent = 62;
+        constexpr int WaterContent = Contents::Water;
+        constexpr int SnowContent = Contents::Snow;
+        constexpr int IceContent = Contents::Ice;
 
         // The gap before the next precipitation is divided by the first; storms come with the third's
         // chance at the second's strength.

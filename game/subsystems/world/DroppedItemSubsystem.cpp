@@ -12,6 +12,7 @@
 #include "entity/EntityContainer.h"
 #include "entity/ValueTree.h"
 #include "game/blocks/BlockRegistry.h"
+#include "game/blocks/Contents.h"
 #include "game/blocks/shapes/FluidLikeBlock.h"
 #include "game/components/body/BodyComponent.h"
 #include "game/components/creatures/HealthComponent.h"
@@ -50,14 +51,14 @@ namespace Game
         constexpr const char* CreationTimeKey = "CreationTime";
         constexpr const char* StuckMatrixKey = "StuckMatrix";
 
-        constexpr int ExperienceContent = 248;
-        constexpr int WaterContent = 18;
-        constexpr int MagmaContent = 92;
+        constexpr int ExperienceContent = Contents::Spark;
+        constexpr int WaterContent = Contents::Water;
+        constexpr int MagmaContent = Contents::Magma;
         // Items of these two categories (the second only when not food) expire sooner.
         constexpr const char* ShortLivedCategory = "Terrain";
         constexpr const char* ShortLivedInedibleCategory = "Plants";
         // Items of this content's block class (eggs) last a fixed time.
-        constexpr int EggContent = 118;
+        constexpr int EggContent = Contents::Egg;
 
         constexpr const char* PickupSound = "Audio/ItemPickup";
         constexpr const char* SplashSound = "Audio/Splash";

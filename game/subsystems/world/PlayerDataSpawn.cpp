@@ -51,9 +51,9 @@ namespace Game
         }
 
         // Open water below this content keeps a ray going; anything else ends the view.
-        constexpr int WaterContent = 18;
+        constexpr int WaterContent = Contents::Water;
         // A piece of clothing; a new player's first item.
-        constexpr int ClothingContent = 203;
+        constexpr int ClothingContent = Contents::Clothes;
         constexpr int StartingItemContent = Contents::StartingItem;
 
         std::shared_ptr<Entities::ValueTree> Group(std::shared_ptr<Entities::ValueTree> parent, const char* key)

@@ -16,6 +16,7 @@
 #include "entity/EntityContainer.h"
 #include "entity/ValueTree.h"
 #include "game/blocks/BlockRegistry.h"
+#include "game/blocks/Contents.h"
 #include "game/blocks/shapes/FluidLikeBlock.h"
 #include "game/components/body/BodyComponent.h"
 #include "game/components/creatures/BurningComponent.h"
@@ -54,8 +55,8 @@ namespace Game
         constexpr const char* VelocityKey = "Velocity";
         constexpr const char* CreationTimeKey = "CreationTime";
 
-        constexpr int WaterContent = 18;
-        constexpr int MagmaContent = 92;
+        constexpr int WaterContent = Contents::Water;
+        constexpr int MagmaContent = Contents::Magma;
         constexpr const char* SplashSound = "Audio/Splash";
         constexpr const char* BurnSound = "Audio/Burn";
 

@@ -1,32 +1,35 @@
 // A survival world in a whole game, offscreen, driven only through SDL's event queue as a player
 // with a mouse and a keyboard would drive it: a world of flat terrain in the normal mode made
 // through the world creation screen. The newcomer arrives from the sea, and in the arrival's first
-// second, while the chunks around still come and fade in, every chunk's mesh is whole. Landed, the
-// player makes a crafting table of four planks in
-// the inventory's own grid, sets it down and makes a chest and a furnace on its grid of three by
-// three, sets the furnace down and smelts iron ore in it, and digs a snow cover and ripe wheat and
-// holds the snowballs, the grain and the seeds they drop. The player opens the clothing panel with C
-// and drags a gourd from the backpack onto the clothes, eats it and the food bar rises; takes a
-// blow and sees red; stands in the cold unclothed and grows cold (frost creeps over the view and the
-// temperature bar shows freezing), drags a shirt, trousers, a hat and
+// second, while the chunks around still come and fade in, every chunk's mesh is whole. Landed in the
+// clothes a new player starts in, the player makes a crafting table of four planks in the inventory's
+// own grid, sets it down and makes a chest and a furnace on its grid of three by three, sets the
+// furnace down and smelts iron ore in it, and digs a snow cover and ripe wheat and holds the
+// snowballs, the grain and the seeds they drop. The player opens the clothing panel with C and drags
+// a gourd from the backpack onto the clothes, eats it and the food bar rises; takes a blow and sees
+// red; stands in the cold unclothed and grows cold (frost creeps over the view and the temperature
+// bar shows freezing), drags a shirt, trousers, a hat and
 // boots onto the four parts of the body, looks at the condition page and how the speed is made up,
 // and warms; lies down under a roof at dusk with the panel's sleep button, sleeps through the night
 // and wakes in the morning where the spawn point now is; leaves through the game menu and opens the
-// world again, still dressed and fed. A second, shorter game in the same kind of world rides and
+// world again, still dressed and fed, and sees the ashes of a burnt-out campfire smoulder on the
+// hut's floor until they are taken up. A second, shorter game in the same kind of world rides and
 // rows: the player gets on a saddled pony with R, rides it towards the shore steering with A and D,
 // gets off, sets a boat on the water (its floor drawn as planks above the water line), gets in, rows
 // out, turns, gets out into the water and sets a second boat from there.
 //
 // The test does the setting up through the game's own objects: the items in the backpack (the
 // planks, bricks, cobblestones and ore of the crafts too), the bare ground, snow and wheat of the
-// crafting scene, the cold of the columns around the player, the roof and the hour; the pony, the
-// boat item and the last steps to the water's edge, and the pony's leaving once the player is off
-// it; it keeps every creature, rain and snow out of the first game and every creature but the pony
-// out of the second. Every frame lasts 1/60 s for the game; while the player waits in the
-// cold the game clock runs at a fixed step of 0.1 s (six times as fast), and while the player
-// sleeps at the clock's own sleeping pace, so the same events make the same game on any machine.
+// crafting scene, the starting clothes taken off and the cold of the columns around the player, the
+// roof and the hour; the pony, the boat item and the last steps to the water's edge, and the pony's
+// leaving once the player is off it; it keeps every creature, rain and snow out of the first game and
+// every creature but the pony out of the second. Every frame lasts 1/60 s for the game; while the
+// player waits in the cold the game clock runs at a fixed step of 0.1 s (six times as fast), and while
+// the player sleeps at the clock's own sleeping pace, so the same events make the same game on any
+// machine.
 #include "engine/graphics/IndexBuffer.h"
 #include "engine/graphics/VertexBuffer.h"
+#include "engine/math/Point3.h"
 #include "engine/math/Vector3.h"
 #include "entity/Entity.h"
 #include "entity/EntityContainer.h"
@@ -37,6 +40,7 @@
 #include "game/blocks/Contents.h"
 #include "game/blocks/items/BodyTextureItemBlock.h"
 #include "game/blocks/items/ItemModelBlock.h"
+#include "game/blocks/models/ScaledVariantModelBlock.h"
 #include "game/components/body/FrameComponent.h"
 #include "game/components/creatures/BoatComponent.h"
 #include "game/components/creatures/CreatureHub.h"
@@ -62,11 +66,16 @@
 #include "game/shell/TextTable.h"
 #include "game/shell/TextureAtlas.h"
 #include "game/subsystems/blocks/BlockEntitiesSubsystem.h"
+#include "game/subsystems/blocks/fire/CampfireBehaviourSubsystem.h"
 #include "game/subsystems/blocks/items/BoatItemBehaviourSubsystem.h"
 #include "game/subsystems/blocks/temperature/ThermometerBehaviourSubsystem.h"
+#include "game/subsystems/particles/ParticleSubsystem.h"
+#include "game/subsystems/particles/SmokeParticleSystems.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/subsystems/sky/TimeOfDaySubsystem.h"
 #include "game/subsystems/sky/WeatherSubsystem.h"
+#include "game/subsystems/world/CreatureSpawnSubsystem.h"
+#include "game/subsystems/world/PlayerData.h"
 #include "game/subsystems/world/PlayerStatisticsStore.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/Terrain.h"
@@ -93,6 +102,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -191,14 +201,19 @@ namespace
     // The one creature the riding game keeps in the world, or none.
     const Entities::Entity* keptCreature = nullptr;
 
-    // Takes every creature but the player and the kept one out of the world. Where and when they
+    // Keeps every creature but the player and the kept one out of the world. Where and when they
     // spawn follows the terrain threads: a hunter that finds the player, a boar that roots at the
     // hut's wall while the player sleeps, in the riding game a creature that wanders into the way or
     // a wild mount that stands nearer than the boat, would make the game differ from run to run. The
-    // hunts have a game of their own.
+    // hunts have a game of their own. The world's spawn rules are cleared, so that nothing spawns:
+    // taking the spawned away once a frame is not enough, since a sleeper's frame holds twenty steps
+    // of the game, and a hunter spawned in the dark of the hut beside the sleeper in one of the first
+    // of them has the rest to bite it awake and knock it off its place. The creatures that came before
+    // the rules were cleared are taken away.
     void SendCreaturesAway()
     {
         Entities::EntityContainer& world = *GameSession::Container();
+        world.FindSubsystem<CreatureSpawnSubsystem>(true)->Rules().clear();
         std::vector<Entities::Entity*> creatures;
         for (const auto& entity : world.Entities())
             if (auto* hub = entity->FindComponent<CreatureHub>();
@@ -380,13 +395,42 @@ static void PlaySurvivalScript()
                           return true;
                       }});
 
+    // The newcomer arrived in the clothes a new player of its kind and look starts in, a piece or
+    // two on every part of the body.
+    script.push_back({"dressed on arrival", 1,
+                      []
+                      {
+                          const PlayerData& data = *FirstPlayer()->PlayerData();
+                          const std::array<std::string, 4> starting =
+                              PlayerData::StartingClothing(0, data.PlayerClass(), data.AppearanceName());
+                          int pieces = 0;
+                          for (int part = 0; part < 4; ++part)
+                          {
+                              std::string worn;
+                              for (int value : Clothing().GetWornItems(part))
+                                  worn += (worn.empty() ? "" : PlayerData::ClothingSeparator) + std::to_string(value);
+                              EXPECT_EQ(worn, starting[static_cast<std::size_t>(part)]) << "part " << part;
+                              pieces += static_cast<int>(Clothing().GetWornItems(part).size());
+                          }
+                          EXPECT_GE(pieces, 4);
+                          EXPECT_FALSE(Clothing().GetWornItems(1).empty()) << "a top";
+                          EXPECT_FALSE(Clothing().GetWornItems(2).empty()) << "something on the legs";
+                          EXPECT_GT(Clothing().Insulation(), 2.0f / 8.5f);
+                          return true;
+                      }});
+    AddPicture(script, "e2e_survival_arrived_dressed.png");
+    // The clothing panel shows them on the figure.
+    AddToggleClothing(script, "open the clothing panel on arrival", true);
+    AddPicture(script, "e2e_survival_arrived_clothing_panel.png");
+    AddToggleClothing(script, "close the clothing panel on arrival", false);
+
     AddCraftAndHarvest(script, S, x0, z0);
 
     // The backpack (slots 10 on) gets a gourd and four pieces of clothing of the first level; the
     // player is hungry; the columns around are freezing cold.
     // The gourd's content index, known once the game has made its blocks.
     auto gourd = std::make_shared<int>(0);
-    const int hat = Clothes(0), shirt = Clothes(1), trousers = Clothes(2), boots = Clothes(3);
+    const int hat = Clothes(29), shirt = Clothes(0), trousers = Clothes(2), boots = Clothes(3);
     script.push_back({"set up the backpack, the hunger and the cold", 1,
                       [&]
                       {
@@ -396,6 +440,9 @@ static void PlaySurvivalScript()
                           for (int i = 0; i < 5; ++i)
                               inventory.AddSlotItems(10 + i, items[i], 1);
                           Vitals().Food(0.3f);
+                          // The starting clothes come off for the cold.
+                          for (int part = 0; part < 4; ++part)
+                              Clothing().SetWornItems(part, {});
                           Terrain& terrain = *LoadedTerrain()->Terrain();
                           for (int x = x0 - 8; x <= x0 + 8; ++x)
                               for (int z = z0 - 8; z <= z0 + 8; ++z)
@@ -568,13 +615,14 @@ static void PlaySurvivalScript()
                       {
                           fastClock = false;
                           EXPECT_GT(Vitals().EnvironmentTemperature(), 6.0f);
-                          // Unclothed, the body would feel less than 6 degrees here: the clothes
-                          // warmed it.
+                          // Unclothed (its weight in the normal mode 1.5 x the bare insulation + 1),
+                          // the body would feel less than 6 degrees here: the clothes warmed it.
                           Vector3 p = Body().Position();
+                          const float bareWeight = 1.5f * bareInsulation + 1.0f;
                           auto& thermometer = Subsystem<ThermometerBehaviourSubsystem>();
                           EXPECT_LT(thermometer
                                         .CalculateTemperature(Terrain::ToCell(p.X), Terrain::ToCell(p.Y + 0.1f),
-                                                              Terrain::ToCell(p.Z), 12.0f, 1.0f)
+                                                              Terrain::ToCell(p.Z), 12.0f, bareWeight)
                                         .Temperature,
                                     6.0f);
                           // Warmed before a sneeze came: still where it landed, and well.
@@ -687,6 +735,45 @@ static void PlaySurvivalScript()
                           EXPECT_EQ(Clothing().GetSlotValue(3), boots);
                           EXPECT_GT(Clothing().Insulation(), 4.0f * bareInsulation);
                           EXPECT_NEAR(Vitals().Food(), *foodSaved, 0.01f);
+                          return true;
+                      }});
+    // The ashes of a burnt-out campfire on the hut's floor, in front of the player, smoulder in a
+    // thin wisp of smoke; taken up, the campfire takes the wisp with it.
+    auto ashes = std::make_shared<Engine::Point3>();
+    script.push_back({"a burnt-out campfire in front of the player", 1,
+                      [ashes]
+                      {
+                          Vector3 p = Body().Position();
+                          Vector3 d = FirstView()->ActiveCamera()->ViewDirection();
+                          int dx = std::abs(d.X) >= std::abs(d.Z) ? (d.X > 0.0f ? 1 : -1) : 0;
+                          int dz = dx == 0 ? (d.Z > 0.0f ? 1 : -1) : 0;
+                          *ashes = Engine::Point3(static_cast<int>(std::floor(p.X)) + dx, static_cast<int>(std::floor(p.Y)),
+                                                  static_cast<int>(std::floor(p.Z)) + dz);
+                          LoadedTerrain()->ChangeCell(ashes->X, ashes->Y, ashes->Z,
+                                                      CellValue::Make(ScaledVariantModelBlock::Index, 0, 0));
+                          return true;
+                      }});
+    script.push_back({"the ashes smoulder", 120,
+                      [ashes]
+                      {
+                          const auto& wisps = Subsystem<CampfireBehaviourSubsystem>().Wisps();
+                          auto found = wisps.find(*ashes);
+                          if (found == wisps.end())
+                              return false;
+                          int rising = 0;
+                          for (const auto& puff : found->second->Particles())
+                              rising += puff.IsActive && puff.Position.Y > ashes->Y + 0.3f ? 1 : 0;
+                          return rising >= 3;
+                      }});
+    AddPicture(script, "e2e_survival_smouldering_campfire.png");
+    script.push_back({"the campfire taken up, its wisp gone", 1,
+                      [ashes]
+                      {
+                          auto& campfires = Subsystem<CampfireBehaviourSubsystem>();
+                          const void* wisp = campfires.Wisps().at(*ashes);
+                          LoadedTerrain()->ChangeCell(ashes->X, ashes->Y, ashes->Z, 0);
+                          EXPECT_TRUE(campfires.Wisps().empty());
+                          EXPECT_FALSE(Subsystem<ParticleSubsystem>().HoldsParticleSystem(wisp));
                           return true;
                       }});
     // A dip into the sea beside the shore: a sheet of water runs off the view as the eye goes under.

@@ -8,7 +8,8 @@
 // opened with G, is where its string is pulled down with the mouse and a bolt dragged onto it, and
 // the bolt flies when the crossbow is let go; a powder keg set beside a short brick wall is lit with
 // the fire starter, and when its fuse has burnt down it blows a crater through the wall, with smoke,
-// debris and its sound.
+// debris and its sound; last, a smoke charge thrown from the hand trails pink smoke as it flies and
+// lies on the ground, and goes off there five seconds after the throw.
 //
 // Every frame lasts 1/60 s for the game and the game clock runs at that fixed step, so the fuse, the
 // flight of the arrow and the mouse's turns come out the same however slowly the frames come.
@@ -18,6 +19,7 @@
 #include "entity/TemplateObject.h"
 #include "entity/ValueTree.h"
 #include "game/blocks/BlockRegistry.h"
+#include "game/blocks/Contents.h"
 #include "game/blocks/cubes/FusedCubeBlocks.h"
 #include "game/blocks/items/CompositeModelItemBlock.h"
 #include "game/blocks/items/LevelMorphItemBlocks.h"
@@ -29,16 +31,20 @@
 #include "game/components/models/CreatureModelComponent.h"
 #include "game/subsystems/blocks/weapons/AimedWeapon.h"
 #include "game/subsystems/blocks/weapons/CrossbowBehaviourSubsystem.h"
+#include "game/subsystems/blocks/weapons/ProjectileItemBehaviours.h"
 #include "game/subsystems/blocks/fire/FuseBehaviourSubsystem.h"
 #include "game/subsystems/blocks/items/SpawnItemBehaviourSubsystem.h"
+#include "game/subsystems/particles/EmitterParticleSystems.h"
 #include "game/subsystems/particles/ExplosionParticleSystem.h"
 #include "game/subsystems/particles/FireworkParticleSystem.h"
 #include "game/subsystems/particles/ParticleSubsystem.h"
+#include "game/subsystems/particles/TrailParticleSystem.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/subsystems/world/CreatureSpawnSubsystem.h"
 #include "game/subsystems/world/DroppedItemSubsystem.h"
 #include "game/subsystems/world/ExplosionSubsystem.h"
 #include "game/subsystems/world/ProjectileSubsystem.h"
+#include "game/subsystems/world/WorldInfoSubsystem.h"
 #include "game/terrain/CellValue.h"
 #include "game/ui/inventory/AimedWeaponWidget.h"
 #include "tests/app/game/CreativeDriver.h"
@@ -108,6 +114,19 @@ namespace
         if (dx != 0 || dy != 0)
             PushMouseMotion(std::clamp(dx, -40, 40), std::clamp(dy, -40, 40));
         return error;
+    }
+
+    // The step that turns the view with the captured mouse until it looks along the direction.
+    Step LookTowards(const std::string& name, Vector3 direction, std::shared_ptr<MouseTurn> turn)
+    {
+        return {name, 300,
+                [turn, direction, frame = std::make_shared<int>(0)]
+                {
+                    if ((*frame)++ % 4 != 0)
+                        return false;
+                    Engine::Vector2 error = TurnTowards(direction, *turn);
+                    return std::abs(error.X) < 0.02f && std::abs(error.Y) < 0.02f;
+                }};
     }
 
     // The step that holds the right button for the frames and lets it go, an aim of the held item;
@@ -361,15 +380,7 @@ static void PlayToolsScript()
 
     // A firework launched from the hand up into the sky bursts high above the ground.
     AddSelectSlot(script, CharmSlot);
-    const Vector3 skyward = Vector3::Normalize(Vector3(0.3f, 1.0f, 0.3f));
-    script.push_back({"look up into the sky", 300,
-                      [turn, skyward, frame = std::make_shared<int>(0)]
-                      {
-                          if ((*frame)++ % 4 != 0)
-                              return false;
-                          Engine::Vector2 error = TurnTowards(skyward, *turn);
-                          return std::abs(error.X) < 0.02f && std::abs(error.Y) < 0.02f;
-                      }});
+    script.push_back(LookTowards("look up into the sky", Vector3::Normalize(Vector3(0.3f, 1.0f, 0.3f)), turn));
     auto burstsBefore = std::make_shared<int>(0);
     auto bursts = []
     {
@@ -576,6 +587,71 @@ static void PlayToolsScript()
     useOnGround("pour the scooped water elsewhere", EmptyPailSlot, 2, -3, [&] { return isSource(2, -3); });
     AddWait(script, "the water runs", 60);
     AddPicture(script, "e2e_tools_poured_again.png");
+
+    // A smoke charge thrown from the hand a little below level, over the grass towards the brick wall's
+    // end: lit as it leaves the hand, it smokes pink in flight and where it lies on the grass, and
+    // five seconds after the throw it goes off where it lies.
+    AddOpenCreativePanel(script, "open the panel for a smoke charge");
+    AddTakeFromCatalogue(script, "a smoke charge", [] { return CatalogValue("SmokeChargeBlock"); }, CharmSlot);
+    AddCloseCreativePanel(script);
+    AddSelectSlot(script, CharmSlot);
+    script.push_back(LookTowards("look over the grass towards the wall's end",
+                                 Vector3::Normalize(Vector3(1.0f, -0.12f, -0.35f)), turn));
+    auto charge = []() -> const Projectile*
+    {
+        for (const auto& projectile : Subsystem<ProjectileSubsystem>().Projectiles())
+            if (CellValue::Content(projectile->Value) == Contents::SmokeCharge && !projectile->ToRemove)
+                return projectile.get();
+        return nullptr;
+    };
+    auto chargesBefore = std::make_shared<int>(0);
+    auto chargesHeld = [] { return Inventory().GetSlotCount(CharmSlot); };
+    auto thrownAt = std::make_shared<double>(0.0);
+    auto lastSeen = std::make_shared<Vector3>();
+    script.push_back(AimAndLetGo("aim the smoke charge and let it go", 10, chargesHeld, chargesBefore));
+    script.push_back({"the smoke charge flies, smoking pink", 30,
+                      [charge, thrownAt, lastSeen]
+                      {
+                          const Projectile* thrown = charge();
+                          if (thrown == nullptr || thrown->Trail == nullptr)
+                              return false;
+                          auto* smoke = dynamic_cast<PuffEmitterParticleSystem*>(&thrown->Trail->TrailSystem());
+                          EXPECT_NE(smoke, nullptr);
+                          if (smoke != nullptr)
+                              EXPECT_EQ(smoke->BaseColor(), Engine::Color(255, 140, 192));
+                          *thrownAt = thrown->CreationTime;
+                          *lastSeen = thrown->Position;
+                          return true;
+                      }});
+    AddWait(script, "the smoke trails behind it", 20);
+    AddPicture(script, "e2e_tools_smoke_charge.png");
+    auto goneAfter = std::make_shared<double>(0.0);
+    script.push_back({"the smoke charge lies on the ground and goes off there", 60 * 7,
+                      [charge, thrownAt, lastSeen, goneAfter]
+                      {
+                          if (const Projectile* thrown = charge())
+                          {
+                              *lastSeen = thrown->Position;
+                              return false;
+                          }
+                          *goneAfter = Subsystem<WorldInfoSubsystem>().TotalGameTime() - *thrownAt;
+                          return true;
+                      }});
+    script.push_back({"five seconds after the throw, a blast where it lay", 30,
+                      [&, lastSeen, goneAfter]
+                      {
+                          const auto& batch = Subsystem<ExplosionSubsystem>().LastBatch();
+                          if (!(Vector3::Distance(batch.SoundPoint, *lastSeen) < 4.0f))
+                              return false;
+                          EXPECT_TRUE(batch.SoundPlayed);
+                          EXPECT_GT(*goneAfter, TimedExplosiveBehaviourSubsystem::FuseTime);
+                          EXPECT_LT(*goneAfter, TimedExplosiveBehaviourSubsystem::FuseTime + 0.2);
+                          EXPECT_LT(lastSeen->Y, S + 1.0f) << "it lay on the ground";
+                          EXPECT_GT(lastSeen->Y, S - 3.0f) << "it lay on the ground";
+                          return true;
+                      }});
+    AddWait(script, "the blast's smoke rises", 15);
+    AddPicture(script, "e2e_tools_smoke_charge_blast.png");
 
     script.push_back({"the game menu with Escape", 1,
                       []

@@ -17,6 +17,7 @@
 #include "engine/serialization/TypeCache.h"
 #include "entity/EntityTypes.h"
 #include "entity/Subsystem.h"
+#include "game/blocks/BlockClasses.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/BlockType.h"
 #include "game/blocks/Contents.h"
@@ -176,6 +177,25 @@ TEST_F(ContentIndicesTest, EveryNamedContentIsRegistered)
     EXPECT_TRUE(checks.Failures().empty()) << checks.Report();
 }
 
+// Each block class names its index from the header of content constants; the block standing on that
+// index is one of the class itself, not another class that took the number, nor the air that an
+// unregistered index reads as.
+TEST_F(ContentIndicesTest, EachClassStandsOnTheIndexItNames)
+{
+    const auto blocks = BlockRegistry::GetBlocks();
+    for (const Game::BlockClass& blockClass : Game::BlockClasses::All())
+    {
+        std::string name = blockClass.Type->FullName;
+        name.erase(0, name.rfind(':') + 1);
+        ASSERT_GE(blockClass.Index, 0) << name;
+        ASSERT_LT(static_cast<std::size_t>(blockClass.Index), blocks.size()) << name;
+        const Game::BlockType* block = blocks[static_cast<std::size_t>(blockClass.Index)];
+        EXPECT_EQ(BlockRegistry::ClassName(*block), name) << blockClass.Index;
+        EXPECT_EQ(block->BlockIndex, blockClass.Index) << name;
+        EXPECT_EQ(BlockRegistry::FindByName(name, false), block) << name;
+    }
+}
+
 TEST_F(ContentIndicesTest, EveryShippedRecipeFitsTheCraftingTable)
 {
     // The crafting table's grid is three by three: every pattern fits it, so survival reaches every
@@ -287,4 +307,7 @@ TEST_F(ContentIndicesTest, EveryHandlerTheBlockTableNamesIsABlockHandlerOfTheShi
     EXPECT_EQ(BlockRegistry::Block(Game::Contents::Shot)->BehaviourNames, "RicochetBehaviourSubsystem");
     EXPECT_EQ(BlockRegistry::FindByName("VariantTableModelItemBlock", true)->BehaviourNames,
               "ExplodeOnHitBehaviourSubsystem");
+    // The smoke charge is thrown, and goes off five seconds later.
+    EXPECT_EQ(BlockRegistry::Block(Game::Contents::SmokeCharge)->BehaviourNames,
+              "ThrowingBehaviourSubsystem,TimedExplosiveBehaviourSubsystem");
 }

@@ -107,6 +107,9 @@ namespace GameTests
                                                     "ItemScannerSubsystem",
                                                     "VoxelDesignSubsystem",
                                                     "ShadowSubsystem",
+                                                    "ProjectileSubsystem",
+                                                    "ThrowingBehaviourSubsystem",
+                                                    "TimedExplosiveBehaviourSubsystem",
                                                     "ModelDrawSubsystem"};
         return names;
     }

@@ -8,6 +8,7 @@
 #include "entity/EntityContainer.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/BlockType.h"
+#include "game/blocks/Contents.h"
 #include "game/common/Segment2.h"
 #include "game/components/body/BodyComponent.h"
 #include "game/components/body/LocomotionComponent.h"
@@ -29,7 +30,7 @@ namespace Game
     {
         constexpr const char* Inactive = "Inactive";
         constexpr const char* Flee = "Flee";
-        constexpr int WaterContent = 18;
+        constexpr int WaterContent = Contents::Water;
 
         Vector2 Flat(const Vector3& v)
         {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/blocks/Contents.h"
 #include "game/subsystems/blocks/BlockBehaviourSubsystem.h"
 
 #include <cstdint>
@@ -13,7 +14,7 @@ namespace Game
     // bits 19-26).
     struct CircuitSetting
     {
-        static constexpr int Content = 224;
+        static constexpr int Content = Contents::AdjustableDelayGate;
         static constexpr int Shift = 5;
         static constexpr int Mask = 0xFF << Shift;
 

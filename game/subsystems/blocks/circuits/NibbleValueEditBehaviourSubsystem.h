@@ -28,7 +28,7 @@ namespace Game
     class NibbleValueEditBehaviourSubsystem : public BlockBehaviourSubsystem
     {
     public:
-        static constexpr int BatteryContent = 138;
+        static constexpr int BatteryContent = Contents::Battery;
         static constexpr const char* DialogLayoutName = "Dialogs/NibbleSettingDialog";
 
         NibbleValueEditBehaviourSubsystem() : NibbleValueEditBehaviourSubsystem(BatteryContent, 0) {}

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/math/RandomGenerator.h"
+#include "game/blocks/Contents.h"
 #include "game/subsystems/blocks/BlockBehaviourSubsystem.h"
 
 namespace Game
@@ -27,9 +28,9 @@ namespace Game
     class LootBlockBehaviourSubsystem : public BlockBehaviourSubsystem
     {
     public:
-        static constexpr int BoardsContent = 190;
-        static constexpr int WaterContent = 18;
-        static constexpr int SparkContent = 248;
+        static constexpr int BoardsContent = Contents::BuriedBoards;
+        static constexpr int WaterContent = Contents::Water;
+        static constexpr int SparkContent = Contents::Spark;
         static constexpr float LootProbability = 0.25f;
         static constexpr int MinSparks = 3;
         static constexpr int MaxSparks = 6;

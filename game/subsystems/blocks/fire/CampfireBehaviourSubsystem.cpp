@@ -88,6 +88,9 @@ namespace Game
             ChangeFireLevel(cell.X, cell.Y, cell.Z, -MaxLevel, false);
             RemoveFlame(cell.X, cell.Y, cell.Z);
         }
+        // Put out or burnt out before, no campfire of a chunk that goes keeps its wisp.
+        for (const Engine::Point3& cell : CellsInChunk(wisps, chunk))
+            RemoveFlame(cell.X, cell.Y, cell.Z);
     }
 
     void CampfireBehaviourSubsystem::OnNeighborBlockChanged(int x, int y, int z, int, int, int)
@@ -176,12 +179,18 @@ namespace Game
     void CampfireBehaviourSubsystem::AddFlame(int value, int x, int y, int z)
     {
         int data = CellValue::Data(value);
-        if (data == 0)
-            return;
         // A cell has one flame: a second add replaces it rather than leaving the first burning.
         RemoveFlame(x, y, z);
         Engine::Vector3 position(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.15f,
                                  static_cast<float>(z) + 0.5f);
+        if (data == 0)
+        {
+            // The ashes of a fire that has burnt out smoulder on.
+            auto wisp = std::make_unique<WispParticleSystem>(position);
+            wisps[Engine::Point3(x, y, z)] = wisp.get();
+            particles->AddParticleSystem(std::move(wisp));
+            return;
+        }
         float size = 0.2f + 0.3f * (static_cast<float>(data) / 15.0f);
         auto flame = std::make_unique<FlameParticleSystem>(position, size, 256.0f);
         FlameParticleSystem* pointer = flame.get();
@@ -196,6 +205,13 @@ namespace Game
 
     void CampfireBehaviourSubsystem::RemoveFlame(int x, int y, int z)
     {
+        // A wisp never ends by itself: it goes with its campfire.
+        if (auto wisp = wisps.find(Engine::Point3(x, y, z)); wisp != wisps.end())
+        {
+            if (particles->HoldsParticleSystem(wisp->second))
+                (void)particles->RemoveParticleSystem(wisp->second);
+            wisps.erase(wisp);
+        }
         auto found = flames.find(Engine::Point3(x, y, z));
         if (found == flames.end())
             return;

@@ -16,13 +16,15 @@ namespace Game
     class ExplosionSubsystem;
     class FlameParticleSystem;
     class SmokeColumnParticleSystem;
+    class WispParticleSystem;
     class GameClockSubsystem;
     class ParticleSubsystem;
     class WeatherSubsystem;
 
     // The handler of campfires (content 209). A campfire's data is its fire level:
     // 0 is out, 1..15 burn, and while it burns it shows a flame sized by the level and feeds the fire
-    // ambience. Fuel thrown in or used on it raises the level by its burning time, water, snow and
+    // ambience; once burnt out, a thin wisp of smoke goes on rising from its ashes for as long as it
+    // lies there. Fuel thrown in or used on it raises the level by its burning time, water, snow and
     // pails of water lower it by one, explosive items go off in it; it burns down one level every
     // 30 s of game time, and one more every 5 s while rain falls on it.
     class CampfireBehaviourSubsystem : public BlockBehaviourSubsystem, public Updatable
@@ -64,10 +66,13 @@ namespace Game
         // True for the items that put a fire out: water, snow and a pail of water.
         static bool IsExtinguishing(int itemValue);
 
+        // The flame and smoke of a burning campfire, or the wisp of one that is out.
         void AddFlame(int value, int x, int y, int z);
+        // Stops the cell's flame and smoke, which die away, and takes its wisp away at once.
         void RemoveFlame(int x, int y, int z);
         const std::map<Engine::Point3, FlameParticleSystem*, CellOrder>& Flames() const { return flames; }
         const std::map<Engine::Point3, SmokeColumnParticleSystem*, CellOrder>& Smokes() const { return smokes; }
+        const std::map<Engine::Point3, WispParticleSystem*, CellOrder>& Wisps() const { return wisps; }
         int TickCount() const { return tickCount; }
         float SoundVolume() const { return soundVolume; }
         Engine::RandomGenerator& Random() { return random; }
@@ -84,6 +89,8 @@ namespace Game
         std::map<Engine::Point3, FlameParticleSystem*, CellOrder> flames;
         // The smoke above each burning campfire.
         std::map<Engine::Point3, SmokeColumnParticleSystem*, CellOrder> smokes;
+        // The wisp rising from each burnt-out campfire.
+        std::map<Engine::Point3, WispParticleSystem*, CellOrder> wisps;
         Engine::RandomGenerator random;
         std::vector<Engine::Point3> expiringFires;
         float soundVolume = 0.0f;

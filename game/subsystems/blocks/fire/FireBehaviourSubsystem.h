@@ -6,6 +6,7 @@
 
 #include "engine/math/Point3.h"
 #include "engine/math/RandomGenerator.h"
+#include "game/blocks/Contents.h"
 #include "game/shell/Updatable.h"
 #include "game/subsystems/blocks/BlockBehaviourSubsystem.h"
 #include "game/subsystems/blocks/designs/VoxelDesignSubsystem.h"
@@ -45,8 +46,8 @@ namespace Game
     class FireBehaviourSubsystem : public BlockBehaviourSubsystem, public Updatable
     {
     public:
-        static constexpr int FireContent = 104;
-        static constexpr int SnowContent = 61;
+        static constexpr int FireContent = Contents::Fire;
+        static constexpr int SnowContent = Contents::Snow;
         // Each jump of a fire multiplies its strength by this; a burnt-out block passes fire on only
         // while the strength is above JumpThreshold.
         static constexpr float JumpFactor = 0.85f;

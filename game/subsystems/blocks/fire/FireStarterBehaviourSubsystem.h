@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/math/RandomGenerator.h"
+#include "game/blocks/Contents.h"
 #include "game/subsystems/blocks/BlockBehaviourSubsystem.h"
 
 namespace Game
@@ -16,7 +17,7 @@ namespace Game
     class FireStarterBehaviourSubsystem : public BlockBehaviourSubsystem
     {
     public:
-        static constexpr int FireStarterContent = 108;
+        static constexpr int FireStarterContent = Contents::FireStarter;
         static constexpr const char* StrikeSoundName = "Audio/FireStarted";
 
         std::span<const int> HandledBlocks() const override;

@@ -5,6 +5,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/RandomGenerator.h"
 #include "engine/math/Vector3.h"
+#include "game/blocks/Contents.h"
 #include "game/shell/Updatable.h"
 #include "game/subsystems/blocks/BlockBehaviourSubsystem.h"
 
@@ -28,7 +29,7 @@ namespace Game
     class FireworksBehaviourSubsystem : public BlockBehaviourSubsystem, public Updatable
     {
     public:
-        static constexpr int Index = 215;
+        static constexpr int Index = Contents::Firework;
         static constexpr const char* LaunchSoundDirectory = "Audio/Fireworks/Launch";
         static constexpr const char* BurstSoundDirectory = "Audio/Fireworks/Burst";
         // A burst needs this much free air below it (along three slightly slanted rays).

@@ -4,6 +4,7 @@
 
 #include "engine/math/Point3.h"
 #include "engine/math/Vector3.h"
+#include "game/blocks/Contents.h"
 #include "game/subsystems/blocks/BlockBehaviourSubsystem.h"
 #include "game/subsystems/blocks/designs/VoxelDesignSubsystem.h"
 
@@ -18,7 +19,7 @@ namespace Game
     class TorchFlameBehaviourSubsystem : public BlockBehaviourSubsystem
     {
     public:
-        static constexpr int TorchContent = 31;
+        static constexpr int TorchContent = Contents::Torch;
 
         struct Placement
         {

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/math/RandomGenerator.h"
+#include "game/blocks/Contents.h"
 #include "game/subsystems/blocks/BlockBehaviourSubsystem.h"
 
 namespace Game
@@ -17,12 +18,12 @@ namespace Game
     class BucketBehaviourSubsystem : public BlockBehaviourSubsystem
     {
     public:
-        static constexpr int EmptyContent = 90;
-        static constexpr int WaterContent = 91;
-        static constexpr int MagmaContent = 93;
-        static constexpr int MilkContent = 110;
-        static constexpr int PaintRemoverContent = 128;
-        static constexpr int PaintContent = 129;
+        static constexpr int EmptyContent = Contents::EmptyPail;
+        static constexpr int WaterContent = Contents::PailOfWater;
+        static constexpr int MagmaContent = Contents::PailOfMagma;
+        static constexpr int MilkContent = Contents::PailOfMilk;
+        static constexpr int PaintRemoverContent = Contents::PaintCleaner;
+        static constexpr int PaintContent = Contents::PaintPail;
         static constexpr int WaterFluid = 18;
         static constexpr int MagmaFluid = 92;
         static constexpr const char* PaintSoundDirectory = "Audio/Paint";

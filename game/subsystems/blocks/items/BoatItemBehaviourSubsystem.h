@@ -5,6 +5,7 @@
 
 #include "engine/math/Vector3.h"
 
+#include "game/blocks/Contents.h"
 #include "game/subsystems/blocks/BlockBehaviourSubsystem.h"
 
 namespace Game
@@ -19,7 +20,7 @@ namespace Game
     class BoatItemBehaviourSubsystem : public BlockBehaviourSubsystem
     {
     public:
-        static constexpr int Index = 520;
+        static constexpr int Index = Contents::Boat;
         static constexpr const char* TemplateName = "Boat";
         static constexpr const char* PlaceSound = "Audio/Splashes/BodySplash";
         static constexpr const char* NoRoomText = "There is no room for the boat here";

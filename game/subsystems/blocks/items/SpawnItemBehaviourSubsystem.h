@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/math/RandomGenerator.h"
+#include "game/blocks/Contents.h"
 #include "game/subsystems/blocks/BlockBehaviourSubsystem.h"
 
 namespace Game
@@ -15,7 +16,7 @@ namespace Game
     class SpawnItemBehaviourSubsystem : public BlockBehaviourSubsystem
     {
     public:
-        static constexpr int Index = 178;
+        static constexpr int Index = Contents::CowCharm;
         static constexpr const char* TemplateName = "Patchcow";
         static constexpr int MaxNearbyCreatures = 5;
         static constexpr float NearbyDistance = 8.0f;

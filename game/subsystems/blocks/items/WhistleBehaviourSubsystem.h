@@ -3,6 +3,7 @@
 #include <span>
 
 #include "engine/math/RandomGenerator.h"
+#include "game/blocks/Contents.h"
 #include "game/subsystems/blocks/BlockBehaviourSubsystem.h"
 
 namespace Game
@@ -18,7 +19,7 @@ namespace Game
     class WhistleBehaviourSubsystem : public BlockBehaviourSubsystem
     {
     public:
-        static constexpr int WhistleContent = 160;
+        static constexpr int WhistleContent = Contents::Whistle;
         static constexpr const char* SoundDirectory = "Audio/Whistles";
         static constexpr float SearchRadius = 64.0f;
         // Creatures this close always come; of those farther away, the ones within this of the nearest.

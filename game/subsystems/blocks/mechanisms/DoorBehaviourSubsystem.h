@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "game/blocks/Contents.h"
 #include "game/subsystems/blocks/BlockBehaviourSubsystem.h"
 
 namespace Game
@@ -18,7 +19,7 @@ namespace Game
     {
     public:
         // The door that opens by hand even when wired.
-        static constexpr int HandOperableContent = 56;
+        static constexpr int HandOperableContent = Contents::PlankDoor;
         static constexpr const char* OpenSoundName = "Audio/Impacts/Wood";
         static constexpr const char* CloseSoundName = "Audio/BlockPlaced";
 

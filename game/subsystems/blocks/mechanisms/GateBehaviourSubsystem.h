@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "game/blocks/Contents.h"
 #include "game/subsystems/blocks/BlockBehaviourSubsystem.h"
 
 namespace Game
@@ -15,7 +16,7 @@ namespace Game
     {
     public:
         // The gate that opens by hand even when wired.
-        static constexpr int HandOperableContent = 166;
+        static constexpr int HandOperableContent = Contents::FieldGate;
         static constexpr const char* OpenSoundName = "Audio/Impacts/Wood";
         static constexpr const char* CloseSoundName = "Audio/BlockPlaced";
 

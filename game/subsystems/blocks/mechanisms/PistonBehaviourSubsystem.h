@@ -11,6 +11,7 @@
 
 #include "engine/math/Point3.h"
 #include "engine/math/Vector2.h"
+#include "game/blocks/Contents.h"
 #include "game/shell/Updatable.h"
 #include "game/subsystems/blocks/BlockBehaviourSubsystem.h"
 #include "game/view/MovingBlockSetListener.h"
@@ -35,8 +36,8 @@ namespace Game
     class PistonBehaviourSubsystem : public BlockBehaviourSubsystem, public Updatable
     {
     public:
-        static constexpr int PistonContent = 237;
-        static constexpr int ArmContent = 238;
+        static constexpr int PistonContent = Contents::Piston;
+        static constexpr int ArmContent = Contents::PistonArm;
         // The longest arm a piston has (a longer request is cut to the piston's own limit).
         static constexpr int MaxArmLength = 8;
         // The name of this handler's moving sets; their tag is the piston cell.

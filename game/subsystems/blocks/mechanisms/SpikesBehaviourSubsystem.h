@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/math/Vector3.h"
+#include "game/blocks/Contents.h"
 #include "game/shell/Updatable.h"
 #include "game/subsystems/blocks/BlockBehaviourSubsystem.h"
 
@@ -23,7 +24,7 @@ namespace Game
     class SpikesBehaviourSubsystem : public BlockBehaviourSubsystem, public Updatable
     {
     public:
-        static constexpr int Index = 86;
+        static constexpr int Index = Contents::Spikes;
         static constexpr float Damage = 0.1f;
         static constexpr double HurtInterval = 1.0;
         static constexpr const char* Sound = "Audio/Swing";

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/math/RandomGenerator.h"
+#include "game/blocks/Contents.h"
 #include "game/subsystems/blocks/BlockBehaviourSubsystem.h"
 
 namespace Game
@@ -15,8 +16,8 @@ namespace Game
     class CactusBehaviourSubsystem : public PollableBlockBehaviourSubsystem
     {
     public:
-        static constexpr int Index = 127;
-        static constexpr int SandContent = 7;
+        static constexpr int Index = Contents::Cactus;
+        static constexpr int SandContent = Contents::Sand;
         static constexpr int MaxHeight = 3;
         static constexpr int MinGrowLight = 12;
         static constexpr float GrowChance = 0.25f;

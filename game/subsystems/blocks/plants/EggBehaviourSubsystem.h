@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/math/RandomGenerator.h"
+#include "game/blocks/Contents.h"
 #include "game/subsystems/blocks/BlockBehaviourSubsystem.h"
 
 namespace Game
@@ -17,7 +18,7 @@ namespace Game
     class EggBehaviourSubsystem : public BlockBehaviourSubsystem
     {
     public:
-        static constexpr int Index = 118;
+        static constexpr int Index = Contents::Egg;
         static constexpr int CreatureLimit = 45;
         // The chance of a laid egg outside the creative mode.
         static constexpr float LaidEggChance = 0.15f;

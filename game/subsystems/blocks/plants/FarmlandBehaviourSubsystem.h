@@ -5,6 +5,7 @@
 
 #include "engine/math/Point3.h"
 #include "engine/math/RandomGenerator.h"
+#include "game/blocks/Contents.h"
 #include "game/shell/Updatable.h"
 #include "game/subsystems/blocks/BlockBehaviourSubsystem.h"
 // The order of the maps by cell.
@@ -22,9 +23,9 @@ namespace Game
     class FarmlandBehaviourSubsystem : public PollableBlockBehaviourSubsystem, public Updatable
     {
     public:
-        static constexpr int Index = 168;
-        static constexpr int DirtContent = 2;
-        static constexpr int WaterContent = 18;
+        static constexpr int Index = Contents::Farmland;
+        static constexpr int DirtContent = Contents::Dirt;
+        static constexpr int WaterContent = Contents::Water;
         // How far the water search reaches: a sideways step costs 1, a step up or down 2.
         static constexpr int WaterSearchSteps = 3;
         // Bodies of this mass or less never trample.

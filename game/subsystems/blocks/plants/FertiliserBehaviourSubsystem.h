@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "game/blocks/Contents.h"
 #include "game/subsystems/blocks/BlockBehaviourSubsystem.h"
 
 namespace Game
@@ -16,8 +17,8 @@ namespace Game
     class FertiliserBehaviourSubsystem : public BlockBehaviourSubsystem
     {
     public:
-        static constexpr int FertiliserContent = 102;
-        static constexpr int FarmlandContent = 168;
+        static constexpr int FertiliserContent = Contents::Fertiliser;
+        static constexpr int FarmlandContent = Contents::Farmland;
         static constexpr int FullLevel = 3;
         static constexpr const char* SoundsDirectory = "Audio/Fertiliser";
 

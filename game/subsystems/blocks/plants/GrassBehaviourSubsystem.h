@@ -5,6 +5,7 @@
 
 #include "engine/math/Point3.h"
 #include "engine/math/RandomGenerator.h"
+#include "game/blocks/Contents.h"
 #include "game/common/GameRandom.h"
 #include "game/shell/Updatable.h"
 #include "game/subsystems/blocks/BlockBehaviourSubsystem.h"
@@ -22,9 +23,9 @@ namespace Game
     class GrassBehaviourSubsystem : public PollableBlockBehaviourSubsystem, public Updatable
     {
     public:
-        static constexpr int Index = 8;
-        static constexpr int DirtContent = 2;
-        static constexpr int SnowContent = 61;
+        static constexpr int Index = Contents::Grass;
+        static constexpr int DirtContent = Contents::Dirt;
+        static constexpr int SnowContent = Contents::Snow;
         // The light above a grass cell and above the dirt it spreads to must reach this.
         static constexpr int MinSpreadLight = 13;
         static constexpr float SpreadChance = 0.1f;

@@ -5,6 +5,7 @@
 
 #include "engine/math/Point3.h"
 #include "engine/math/RandomGenerator.h"
+#include "game/blocks/Contents.h"
 #include "game/shell/Updatable.h"
 #include "game/subsystems/blocks/BlockBehaviourSubsystem.h"
 
@@ -20,7 +21,7 @@ namespace Game
     {
     public:
         // The vine: a plant of this content above holds the one below it.
-        static constexpr int VineContent = 197;
+        static constexpr int VineContent = Contents::Vine;
         static constexpr float GrowChance = 0.5f;
 
         struct PointHash
@@ -50,7 +51,7 @@ namespace Game
     {
     public:
         static constexpr double ApplyPeriod = 60.0;
-        static constexpr int WaterContent = 18;
+        static constexpr int WaterContent = Contents::Water;
 
         std::span<const int> HandledBlocks() const override { return handled; }
         int UpdateOrder() const override { return 0; }

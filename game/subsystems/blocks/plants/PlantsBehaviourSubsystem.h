@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/math/RandomGenerator.h"
+#include "game/blocks/Contents.h"
 #include "game/subsystems/blocks/BlockBehaviourSubsystem.h"
 
 namespace Game
@@ -19,16 +20,16 @@ namespace Game
     class PlantsBehaviourSubsystem : public PollableBlockBehaviourSubsystem
     {
     public:
-        static constexpr int TallGrassContent = 19;
-        static constexpr int RyeContent = 174;
-        static constexpr int GrainContent = 204;
-        static constexpr int GourdContent = 131;
-        static constexpr int SpoiltGourdContent = 244;
-        static constexpr int BowlContent = 132;
-        static constexpr int DirtContent = 2;
-        static constexpr int SandContent = 7;
-        static constexpr int GrassContent = 8;
-        static constexpr int FarmlandContent = 168;
+        static constexpr int TallGrassContent = Contents::TallGrass;
+        static constexpr int RyeContent = Contents::WildRye;
+        static constexpr int GrainContent = Contents::Wheat;
+        static constexpr int GourdContent = Contents::Gourd;
+        static constexpr int SpoiltGourdContent = Contents::SpoiltGourd;
+        static constexpr int BowlContent = Contents::OfferingBowl;
+        static constexpr int DirtContent = Contents::Dirt;
+        static constexpr int SandContent = Contents::Sand;
+        static constexpr int GrassContent = Contents::Grass;
+        static constexpr int FarmlandContent = Contents::Farmland;
         // Growth needs more light than this above the plant.
         static constexpr int MinGrowLight = 9;
         // Crops flag themselves withering in bit 3 of their data.
@@ -79,7 +80,10 @@ namespace Game
         void GrowCrop(int value, int x, int y, int z, int pollPass, const CropRule& rule);
         void Queue(int x, int y, int z, int value);
 
-        static constexpr std::array<int, 11> handled{19, 20, 24, 25, 28, 99, 131, 132, 174, 204, 244};
+        static constexpr std::array<int, 11> handled{
+            Contents::TallGrass, Contents::RedFlower, Contents::YellowFlower, Contents::BlueFlower,
+            Contents::DryShrub, Contents::DesertFlower, Contents::Gourd, Contents::OfferingBowl,
+            Contents::WildRye, Contents::Wheat, Contents::SpoiltGourd};
         GameClockSubsystem* gameClock = nullptr;
         CellChangeQueueSubsystem* cellChangeQueue = nullptr;
         WorldInfoSubsystem* worldInfo = nullptr;

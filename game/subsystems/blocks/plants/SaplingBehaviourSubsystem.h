@@ -35,10 +35,10 @@ namespace Game
     {
     public:
         static constexpr int Index = Contents::Sapling;
-        static constexpr int DeadContent = 28;
-        static constexpr int DirtContent = 2;
-        static constexpr int GrassContent = 8;
-        static constexpr int WaterContent = 18;
+        static constexpr int DeadContent = Contents::DryShrub;
+        static constexpr int DirtContent = Contents::Dirt;
+        static constexpr int GrassContent = Contents::Grass;
+        static constexpr int WaterContent = Contents::Water;
         static constexpr int MinGrowLight = 9;
         // Seconds of darkness after maturing that a sapling lives through.
         static constexpr double DarkSurvivalTime = 1200.0;

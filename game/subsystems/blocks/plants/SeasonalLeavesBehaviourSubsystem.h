@@ -6,6 +6,7 @@
 
 #include "engine/math/Point3.h"
 #include "engine/math/RandomGenerator.h"
+#include "game/blocks/Contents.h"
 #include "game/shell/Updatable.h"
 #include "game/subsystems/blocks/BlockBehaviourSubsystem.h"
 
@@ -27,7 +28,7 @@ namespace Game
     class SeasonalLeavesBehaviourSubsystem : public PollableBlockBehaviourSubsystem, public Updatable
     {
     public:
-        static constexpr int GroundCoverContent = 261;
+        static constexpr int GroundCoverContent = Contents::FallenLeaves;
         // The seasonal state in which a leaf drops ground cover.
         static constexpr int BareState = 2;
         static constexpr float PhaseJitter = 0.03f;
@@ -87,7 +88,7 @@ namespace Game
     class GroundCoverBehaviourSubsystem : public PollableBlockBehaviourSubsystem
     {
     public:
-        static constexpr int Index = 261;
+        static constexpr int Index = Contents::FallenLeaves;
         static constexpr float SeasonCheckChance = 0.5f;
 
         std::span<const int> HandledBlocks() const override { return handled; }

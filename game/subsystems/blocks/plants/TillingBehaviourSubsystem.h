@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "game/blocks/Contents.h"
 #include "game/subsystems/blocks/BlockBehaviourSubsystem.h"
 
 namespace Game
@@ -15,10 +16,10 @@ namespace Game
     class TillingBehaviourSubsystem : public BlockBehaviourSubsystem
     {
     public:
-        static constexpr int HoeContent = 492;
-        static constexpr int DirtContent = 2;
-        static constexpr int GrassContent = 8;
-        static constexpr int FarmlandContent = 168;
+        static constexpr int HoeContent = Contents::Hoe;
+        static constexpr int DirtContent = Contents::Dirt;
+        static constexpr int GrassContent = Contents::Grass;
+        static constexpr int FarmlandContent = Contents::Farmland;
         static constexpr const char* TillSoundName = "Audio/Impacts/Dirt";
         static constexpr const char* StripSoundName = "Audio/Impacts/Grass";
 

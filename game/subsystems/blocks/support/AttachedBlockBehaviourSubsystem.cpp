@@ -5,6 +5,7 @@
 #include "entity/Entity.h"
 #include "entity/EntityContainer.h"
 #include "game/blocks/BlockRegistry.h"
+#include "game/blocks/Contents.h"
 #include "game/components/body/BodyComponent.h"
 #include "game/components/creatures/CreatureHub.h"
 #include "game/components/creatures/HealthComponent.h"
@@ -18,7 +19,7 @@ namespace Game
     namespace
     {
         // The fluid these blocks live in, and the bits of its level and top-surface flag that they keep.
-        constexpr int WaterContent = 18;
+        constexpr int WaterContent = Contents::Water;
         constexpr int FluidDataMask = 0x1F;
     } // namespace
 

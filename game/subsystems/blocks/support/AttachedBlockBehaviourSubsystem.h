@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "game/blocks/Contents.h"
 #include "game/subsystems/blocks/BlockBehaviourSubsystem.h"
 
 namespace Game
@@ -13,7 +14,7 @@ namespace Game
     class AttachedBlockBehaviourSubsystem : public BlockBehaviourSubsystem
     {
     public:
-        static constexpr int SpinyContent = 226;
+        static constexpr int SpinyContent = Contents::SeaUrchin;
         static constexpr const char* ContactCause = "Pricked by spines";
 
         std::span<const int> HandledBlocks() const override { return handled; }
@@ -32,6 +33,6 @@ namespace Game
         void OnCollide(const CellFace& cellFace, float velocity, BodyComponent& body) override;
 
     private:
-        static constexpr std::array<int, 2> handled{226, 229};
+        static constexpr std::array<int, 2> handled{Contents::SeaUrchin, Contents::Starfish};
     };
 } // namespace Game

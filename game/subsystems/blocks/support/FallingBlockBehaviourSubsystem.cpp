@@ -7,6 +7,7 @@
 #include "entity/EntityContainer.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/BlockType.h"
+#include "game/blocks/Contents.h"
 #include "game/blocks/circuits/HingedHatchBlocks.h"
 #include "game/blocks/cubes/CubeBlock.h"
 #include "game/blocks/shapes/FluidLikeBlock.h"
@@ -23,7 +24,7 @@ namespace Game
     namespace
     {
         // Sand and gravel.
-        constexpr int fallingContents[] = {7, 6};
+        constexpr int fallingContents[] = {Contents::Sand, Contents::Gravel};
         // The arm of a piston holds what lies on it.
         constexpr int pistonArmContent = PistonBehaviourSubsystem::ArmContent;
         // The fall: the speed grows by 10 cells a second each second, less 70 % of it a second.

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/math/RandomGenerator.h"
+#include "game/blocks/Contents.h"
 #include "game/subsystems/blocks/BlockBehaviourSubsystem.h"
 
 namespace Game
@@ -17,7 +18,7 @@ namespace Game
     public:
         static constexpr float WashChance = 0.25f;
 
-        static constexpr std::array<int, 1> Contents{264};
+        static constexpr std::array<int, 1> Contents{Game::Contents::Sawdust};
 
         std::span<const int> HandledBlocks() const override { return Contents; }
         // Finds the weather (required).

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/math/Vector3.h"
+#include "game/blocks/Contents.h"
 #include "game/subsystems/blocks/BlockBehaviourSubsystem.h"
 
 namespace Game
@@ -21,7 +22,7 @@ namespace Game
     class SpawnPointBehaviourSubsystem : public BlockBehaviourSubsystem
     {
     public:
-        static constexpr int Content = 167;
+        static constexpr int Content = Contents::CampBanner;
         // Only this many of the first listed banners take part in the nearest search.
         static constexpr int SearchedPoints = 8;
         static constexpr const char* PointsKey = "SpawnPoints";

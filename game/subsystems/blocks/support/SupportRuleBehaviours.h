@@ -22,7 +22,7 @@ namespace Game
     class FragileBlockBehaviourSubsystem : public BlockBehaviourSubsystem, public Updatable
     {
     public:
-        static constexpr int Index = 87;
+        static constexpr int Index = Contents::GrassCover;
         static constexpr float MinMass = 20.0f;
         static constexpr float Relaxation = 0.5f;
 
@@ -54,7 +54,7 @@ namespace Game
     class FloorSupportBehaviourSubsystem : public BlockBehaviourSubsystem
     {
     public:
-        static constexpr int Index = 189;
+        static constexpr int Index = Contents::MarkerStone;
 
         std::span<const int> HandledBlocks() const override { return handled; }
         void OnNeighborBlockChanged(int x, int y, int z, int neighborX, int neighborY, int neighborZ) override;
@@ -79,7 +79,7 @@ namespace Game
     class PlantSupportBehaviourSubsystem : public BlockBehaviourSubsystem
     {
     public:
-        static constexpr std::array<int, 3> Grounds{2, 7, 72};
+        static constexpr std::array<int, 3> Grounds{Contents::Dirt, Contents::Sand, Contents::Mud};
 
         std::span<const int> HandledBlocks() const override { return {}; }
         void OnNeighborBlockChanged(int x, int y, int z, int neighborX, int neighborY, int neighborZ) override;

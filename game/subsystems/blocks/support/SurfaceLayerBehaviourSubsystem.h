@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "game/blocks/Contents.h"
 #include "game/subsystems/blocks/BlockBehaviourSubsystem.h"
 
 namespace Game
@@ -12,7 +13,7 @@ namespace Game
     class SurfaceLayerBehaviourSubsystem : public BlockBehaviourSubsystem
     {
     public:
-        static constexpr int Index = 61;
+        static constexpr int Index = Contents::Snow;
 
         // Whether a cell of this value carries the layer on top: any block that is not see-through,
         // and among the see-through ones only leaves.

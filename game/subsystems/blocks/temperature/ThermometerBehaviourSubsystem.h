@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/math/Point3.h"
+#include "game/blocks/Contents.h"
 #include "game/shell/Updatable.h"
 #include "game/subsystems/blocks/BlockBehaviourSubsystem.h"
 
@@ -26,7 +27,7 @@ namespace Game
     class ThermometerBehaviourSubsystem : public BlockBehaviourSubsystem, public Updatable
     {
     public:
-        static constexpr int ThermometerContent = 120;
+        static constexpr int ThermometerContent = Contents::LevelGauge;
 
         struct Result
         {

@@ -8,6 +8,7 @@
 #include "engine/math/RandomGenerator.h"
 #include "engine/math/Vector2.h"
 #include "entity/Subsystem.h"
+#include "game/blocks/Contents.h"
 #include "game/shell/Updatable.h"
 
 namespace Engine
@@ -41,9 +42,9 @@ namespace Game
     {
     public:
         // The two fluids and fire.
-        static constexpr int WaterContent = 18;
-        static constexpr int MagmaContent = 92;
-        static constexpr int FireContent = 104;
+        static constexpr int WaterContent = Contents::Water;
+        static constexpr int MagmaContent = Contents::Magma;
+        static constexpr int FireContent = Contents::Fire;
 
         AnimatedBlockTextures();
         ~AnimatedBlockTextures() override;

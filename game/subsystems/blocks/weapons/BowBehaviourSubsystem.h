@@ -5,6 +5,7 @@
 #include <span>
 
 #include "engine/math/RandomGenerator.h"
+#include "game/blocks/Contents.h"
 #include "game/subsystems/blocks/BlockBehaviourSubsystem.h"
 
 namespace Game
@@ -19,8 +20,8 @@ namespace Game
     class BowBehaviourSubsystem : public BlockBehaviourSubsystem
     {
     public:
-        static constexpr int BowContent = 191;
-        static constexpr int ArrowContent = 192;
+        static constexpr int BowContent = Contents::Bow;
+        static constexpr int ArrowContent = Contents::Arrow;
         static constexpr int MaxDraw = 15;
         // The arrows a bow takes: flint, copper, iron, obsidian, fire and bone arrows.
         static constexpr std::array<int, 6> LoadableArrowTypes{0, 1, 2, 3, 4, 8};

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "engine/math/RandomGenerator.h"
+#include "game/blocks/Contents.h"
 #include "game/subsystems/blocks/BlockBehaviourSubsystem.h"
 
 namespace Game
@@ -19,8 +20,8 @@ namespace Game
     class CrossbowBehaviourSubsystem : public BlockBehaviourSubsystem
     {
     public:
-        static constexpr int CrossbowContent = 200;
-        static constexpr int BoltContent = 192;
+        static constexpr int CrossbowContent = Contents::Crossbow;
+        static constexpr int BoltContent = Contents::Arrow;
         static constexpr int MaxDraw = 15;
         static constexpr float BoltSpeed = 38.0f;
         // Iron, copper and blasting bolts.

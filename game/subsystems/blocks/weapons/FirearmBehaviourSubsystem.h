@@ -30,7 +30,7 @@ namespace Game
     class FirearmBehaviourSubsystem : public BlockBehaviourSubsystem
     {
     public:
-        static constexpr int FirearmContent = 212;
+        static constexpr int FirearmContent = Contents::HandCannon;
         static constexpr int PowderContent = Contents::Powder;
         static constexpr int WadContent = Contents::Grain;
         static constexpr int ShotContent = Contents::Shot;

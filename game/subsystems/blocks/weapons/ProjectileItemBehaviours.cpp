@@ -8,6 +8,7 @@
 #include "engine/math/Color.h"
 #include "entity/EntityContainer.h"
 #include "game/blocks/BlockRegistry.h"
+#include "game/blocks/Contents.h"
 #include "game/subsystems/audio/AudioSubsystem.h"
 #include "game/subsystems/blocks/BlockBehaviourRegistry.h"
 #include "game/subsystems/particles/EmitterParticleSystems.h"
@@ -28,7 +29,7 @@ namespace Game
             return CellValue::Data(value) & 0xF;
         }
         // The content whose charges trail pink smoke.
-        constexpr int PinkSmokeContent = 228;
+        constexpr int PinkSmokeContent = Contents::SmokeCharge;
     } // namespace
 
     // Arrows.

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "engine/math/RandomGenerator.h"
+#include "game/blocks/Contents.h"
 #include "game/shell/Updatable.h"
 #include "game/subsystems/blocks/BlockBehaviourSubsystem.h"
 
@@ -23,7 +24,7 @@ namespace Game
     class ArrowBehaviourSubsystem : public BlockBehaviourSubsystem
     {
     public:
-        static constexpr int ArrowContent = 192;
+        static constexpr int ArrowContent = Contents::Arrow;
         static constexpr int FireArrowKind = 4;
 
         std::span<const int> HandledBlocks() const override;

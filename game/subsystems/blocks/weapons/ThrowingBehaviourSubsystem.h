@@ -3,6 +3,7 @@
 #include <span>
 
 #include "engine/math/RandomGenerator.h"
+#include "game/blocks/Contents.h"
 #include "game/subsystems/blocks/BlockBehaviourSubsystem.h"
 
 namespace Game
@@ -18,7 +19,7 @@ namespace Game
     {
     public:
         static constexpr const char* ThrowSound = "Audio/Throw";
-        static constexpr int FireworkContent = 215;
+        static constexpr int FireworkContent = Contents::Firework;
 
         std::span<const int> HandledBlocks() const override { return handled; }
         void Load(Entities::ValueTree& values) override;

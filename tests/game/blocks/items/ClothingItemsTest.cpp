@@ -201,7 +201,7 @@ TEST_F(ClothingTest, DyeingAndWashing)
 {
     const auto& block = Block();
     ASSERT_TRUE(BodyTextureItemBlock::GetRecord(1)->Dyeable);
-    ASSERT_FALSE(BodyTextureItemBlock::GetRecord(0)->Dyeable);
+    ASSERT_FALSE(BodyTextureItemBlock::GetRecord(29)->Dyeable);
     auto wear = [](int n) { return n << 4; };
     struct Case
     {
@@ -231,8 +231,8 @@ TEST_F(ClothingTest, DyeingAndWashing)
         // A cleaner that the wash wears out comes back as an empty pail.
         {{"clothes:" + std::to_string(1 | (9 << 12)), "cleaner:" + std::to_string(wear(11))}, 1.0f, Value(1), 90},
         // The straw hat takes no dye and is never washed.
-        {{"clothes:0", "paint:5"}, 1.0f, 0, 0},
-        {{"clothes:" + std::to_string(0 | (4 << 12)), "cleaner:0"}, 1.0f, 0, 0},
+        {{"clothes:29", "paint:5"}, 1.0f, 0, 0},
+        {{"clothes:" + std::to_string(29 | (4 << 12)), "cleaner:0"}, 1.0f, 0, 0},
         // No clothes at all.
         {{"paint:5", "cleaner:0"}, 1.0f, 0, 0},
     };

@@ -916,7 +916,7 @@ TEST_F(PlayerLifeGlTest, BehindThePlayerTheViewShowsItsFigureInTheSkinOfItsRecor
     ASSERT_NE(model, nullptr);
     EXPECT_TRUE(SkinPackManager::IsBuiltIn(player.AppearanceName()));
     EXPECT_EQ(SkinPackManager::IsFirstPlayerClass(player.AppearanceName()), true);
-    // The figure wears a picture of the skin with the clothes drawn over it (none worn here).
+    // The figure wears a picture of the skin with the clothes drawn over it (its starting clothes).
     LayeredSlotsInventory* clothing = player.PlayerComponent()->Clothing();
     ASSERT_NE(clothing, nullptr);
     EXPECT_EQ(clothing->SkinTexture(), SkinPackManager::LoadTexture(player.AppearanceName()));

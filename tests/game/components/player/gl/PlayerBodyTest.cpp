@@ -169,7 +169,7 @@ TEST_F(PlayerBodyTest, TheSevenPicturesOfTheTemperatureBarAreShipped)
 TEST_F(PlayerBodyTest, WornClothesThatTakeABlowAreHeard)
 {
     // A fur coat over the torso, boots on the feet and a hat that takes no part of a blow.
-    clothing->SetWornItems(0, {Clothes(0)});
+    clothing->SetWornItems(0, {Clothes(29)});
     clothing->SetWornItems(1, {Clothes(4)});
     clothing->SetWornItems(3, {Clothes(3)});
     Frame(1.0f / 60.0f, info);

@@ -137,7 +137,7 @@ TEST_F(VitalStatsTest, TheBodyFeelsTheThermometersSurroundingsThroughTheInsulati
     EXPECT_FLOAT_EQ(clothing->Insulation(), 0.0f) << "nothing changed since loading";
     EXPECT_EQ(clothing->LeastInsulatedSlot(), 3);
     clothing->SetWornItems(0, {});
-    clothing->SetWornItems(0, {Clothes(0)});
+    clothing->SetWornItems(0, {Clothes(29)});
     clothing->SetWornItems(0, {});
     EXPECT_FLOAT_EQ(clothing->Insulation(), 1.0f / 8.5f);
     EXPECT_EQ(clothing->LeastInsulatedSlot(), 1);
@@ -168,10 +168,16 @@ TEST_F(VitalStatsTest, TheBodyFeelsTheThermometersSurroundingsThroughTheInsulati
     EXPECT_NEAR(after, bare, 0.1f) << "ten minutes at a rate of 0.026 a second";
     EXPECT_LT(after, 6.0f) << "cold";
 
+    // The warmest piece of the first level on each part.
     const auto& records = Game::BodyTextureItemBlock::Records();
+    float warmest[4] = {-1.0f, -1.0f, -1.0f, -1.0f};
     for (int i = 0; i < static_cast<int>(records.size()); ++i)
-        if (records[static_cast<std::size_t>(i)].PlayerLevelRequired() <= 1)
-            clothing->SetWornItems(records[static_cast<std::size_t>(i)].Slot, {Clothes(i)});
+        if (const auto& r = records[static_cast<std::size_t>(i)];
+            r.PlayerLevelRequired() <= 1 && r.Insulation() > warmest[r.Slot])
+        {
+            warmest[r.Slot] = r.Insulation();
+            clothing->SetWornItems(r.Slot, {Clothes(i)});
+        }
     float dressedInsulation = clothing->Insulation();
     EXPECT_GT(dressedInsulation, 1.0f / 8.5f);
     float dressedC = 1.5f * dressedInsulation + 1.0f;

@@ -34,9 +34,7 @@ namespace
     protected:
         std::vector<std::string> Subsystems() const override
         {
-            std::vector<std::string> names = GameTests::AllWorldSubsystems();
-            names.push_back("ProjectileSubsystem");
-            return names;
+            return GameTests::AllWorldSubsystems();
         }
 
         void SetUp() override

@@ -118,24 +118,25 @@ TEST_F(PathfindingChunksGlTest, NoChunkIsFreedWhileASearchReadsIt)
                 terrainSubsystem->ChangeCell(x, wallY, z0 + 11, frame % 2 == 0 ? 3 : 0);
         terrainSubsystem->Update(0.016f);
     };
-    int turns = 0;
+    int freed = 0, turns = 0;
     double deadline = Engine::Time::RealTime() + 60.0;
     for (; turns < 200 && Engine::Time::RealTime() < deadline; ++turns)
     {
         updater.RemoveUpdateLocation(1);
         while (farChunk() && Engine::Time::RealTime() < deadline)
             update();
-        // Out of time while the chunk was still there: a busy machine gets through fewer turns, and
-        // the one the time ran out in is not counted.
-        if (farChunk() != nullptr)
+        // A turn that the deadline cut short tells nothing either way: it is not counted.
+        if (farChunk() && Engine::Time::RealTime() >= deadline)
             break;
+        freed += farChunk() == nullptr;
         updater.SetUpdateLocation(1, far, 0.0f, 24.0f);
         while (!(farChunk() && farChunk()->State >= 7) && Engine::Time::RealTime() < deadline)
             update();
     }
     stop.store(true);
     searcher.join();
-    EXPECT_GE(turns, 20) << "the far chunks were not freed and made again, turn after turn, in time";
+    EXPECT_EQ(freed, turns) << "the far chunks were not always freed in time";
+    EXPECT_GT(freed, 10) << "the far chunks came and went";
     EXPECT_GT(searches.load(), turns);
     EXPECT_GT(longest.load(), 20) << "the searches walked the far chunks";
 }

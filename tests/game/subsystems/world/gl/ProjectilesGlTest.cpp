@@ -121,8 +121,7 @@ namespace
             }();
             (void)registered;
             std::vector<std::string> names = GameTests::AllWorldSubsystems();
-            for (const char* name : {"ProjectileSubsystem", "ArrowBehaviourSubsystem", "ProjectilesTest::TestCharges",
-                                     "ProjectilesTest::TestBullets"})
+            for (const char* name : {"ArrowBehaviourSubsystem", "ProjectilesTest::TestCharges", "ProjectilesTest::TestBullets"})
                 names.insert(names.end() - 1, name);
             return names;
         }

@@ -87,7 +87,7 @@ namespace
         std::vector<std::string> Subsystems() const override
         {
             std::vector<std::string> names = GameTests::AllWorldSubsystems();
-            for (const char* name : {"ProjectileSubsystem", "BlockEntitiesSubsystem", "ChestBehaviourSubsystem",
+            for (const char* name : {"BlockEntitiesSubsystem", "ChestBehaviourSubsystem",
                                      "DispenserBehaviourSubsystem", "FurnaceBehaviourSubsystem",
                                      "CraftingTableBehaviourSubsystem"})
                 names.push_back(name);

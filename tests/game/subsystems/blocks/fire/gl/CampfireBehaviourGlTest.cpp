@@ -1,7 +1,9 @@
 // Campfires in a whole world with a player who uses its hands: a fed fire grows, burns down a level
 // every 30 s and faster in the rain unless a roof covers it, water puts it out a level at a time,
 // its flame, light and heat follow its level, a discarded chunk puts it out, and it falls apart when
-// its floor goes. A campfire at three sizes is drawn and saved as campfires.png in the working folder.
+// its floor goes; a burnt-out one smoulders on in a wisp of smoke until it goes. A campfire at three
+// sizes is drawn and saved as campfires.png in the working folder, a smouldering one as
+// campfire_wisp.png.
 
 #include <gtest/gtest.h>
 
@@ -74,6 +76,12 @@ namespace
             return found == campfires->Flames().end() ? nullptr : found->second;
         }
 
+        Game::WispParticleSystem* WispAt(int x, int y, int z) const
+        {
+            auto found = campfires->Wisps().find(Point3(x, y, z));
+            return found == campfires->Wisps().end() ? nullptr : found->second;
+        }
+
         // Game time passes in tenths of a second (the clock's longest step), the handler updating
         // after the clock in each.
         void Burn(float seconds)
@@ -85,6 +93,28 @@ namespace
                 campfires->Update(0.1f);
                 terrainSubsystem->ProcessModifiedCells();
             }
+        }
+
+        // The clear colour of the pictures: a night sky.
+        static constexpr Engine::Color Clear = Engine::Color(30, 30, 50, 255);
+
+        // A target to draw the particles on, with no fog or haze over the dark.
+        std::shared_ptr<Engine::RenderTarget> DarkTarget(int width, int height) const
+        {
+            auto* sky = world->FindSubsystem<Game::SkySubsystem>(true);
+            sky->ViewFogColor(Clear);
+            sky->FogYMultiplier(1.0f);
+            sky->ViewHazeStart(1000.0f);
+            sky->ViewHazeDensity(0.001f);
+            sky->ViewFogDensity(0.0f);
+            return std::make_shared<Engine::RenderTarget>(width, height, 1, Engine::TextureFormat::Rgba8888,
+                                                          Engine::DepthFormat::Depth16);
+        }
+
+        static void Save(const Engine::Image& image, const char* name)
+        {
+            std::ofstream out(name, std::ios::binary | std::ios::trunc);
+            Engine::ImageFile::Save(image, out, Engine::ImageFileFormat::Png, false);
         }
 
         CampfireBehaviourSubsystem* campfires = nullptr;
@@ -153,6 +183,63 @@ TEST_F(CampfireBehaviourGlTest, ItBurnsDownALevelEveryThirtySecondsAndGoesOutAtL
     EXPECT_EQ(FlameAt(0, Y, 0), nullptr) << "a fire that is out has no flame";
     EXPECT_TRUE(campfires->Smokes().empty()) << "nor smoke";
     EXPECT_EQ(CellValue::Content(terrain->ReadCell(0, Y, 0)), Campfire) << "the cold logs stay";
+}
+
+TEST_F(CampfireBehaviourGlTest, ABurntOutFireSmouldersInAWispUntilItGoes)
+{
+    constexpr int Width = 160;
+    constexpr int Height = 160;
+    Change(0, Y, 0, CellValue::Make(Campfire, 0, 1));
+    EXPECT_EQ(WispAt(0, Y, 0), nullptr) << "a burning fire does not smoulder";
+    Burn(30.0f);
+    ASSERT_EQ(Level(0, Y, 0), 0);
+    Game::WispParticleSystem* wisp = WispAt(0, Y, 0);
+    ASSERT_NE(wisp, nullptr);
+    EXPECT_TRUE(particles->HoldsParticleSystem(wisp));
+    EXPECT_EQ(wisp->Position, Vector3(0.5f, Y + 0.15f, 0.5f)) << "from the ashes";
+    EXPECT_EQ(campfires->Wisps().size(), 1u);
+
+    // Seen, it rises for as long as it is looked at; what it draws lies above the ashes.
+    auto target = DarkTarget(Width, Height);
+    GameTests::TestCamera camera(0, Vector3(0.5f, Y + 0.9f, 2.0f), Vector3(0.5f, Y + 0.6f, 0.5f), Vector3(0, 1, 0),
+                                 1.0f, static_cast<float>(Width) / Height);
+    Engine::GraphicsDevice::RenderTarget(target);
+    for (int i = 0; i < 240; ++i)
+    {
+        Engine::GraphicsDevice::Clear(Clear, 1.0f);
+        particles->Draw(camera, 300);
+        Step(0.05f);
+        particles->Update(0.05f);
+    }
+    Engine::GraphicsDevice::Clear(Clear, 1.0f);
+    particles->Draw(camera, 300);
+    auto image = target->GetImage();
+    Engine::GraphicsDevice::RenderTarget(nullptr);
+    Save(*image, "campfire_wisp.png");
+    EXPECT_TRUE(particles->HoldsParticleSystem(wisp)) << "it never ends by itself";
+    int active = 0;
+    for (const auto& puff : wisp->Particles())
+        if (puff.IsActive)
+        {
+            ++active;
+            EXPECT_GE(puff.Position.Y, wisp->Position.Y - 0.02f);
+        }
+    EXPECT_GT(active, 5) << "15 wisps a second, each living 0.3 to 1 s";
+    // Pale puffs over the dark, in the picture's middle column and none at its sides.
+    int drawn = 0, aside = 0;
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x)
+            if (Engine::Color c = image->GetPixel(x, y); c != Clear)
+                ++(std::abs(x - Width / 2) < Width / 4 ? drawn : aside);
+    EXPECT_GT(drawn, 20);
+    EXPECT_EQ(aside, 0);
+
+    // Dug away, the campfire takes its wisp with it.
+    Change(0, Y, 0, 0);
+    EXPECT_EQ(WispAt(0, Y, 0), nullptr);
+    EXPECT_FALSE(particles->HoldsParticleSystem(wisp));
+    for (const auto& system : particles->ParticleSystems())
+        EXPECT_EQ(dynamic_cast<const Game::WispParticleSystem*>(system.get()), nullptr);
 }
 
 TEST_F(CampfireBehaviourGlTest, RainPutsOutAnOpenFireWithinFifteenTicksButNotOneUnderARoof)
@@ -236,10 +323,16 @@ TEST_F(CampfireBehaviourGlTest, ADiscardedChunkPutsItsFiresOutAndAFireFallsApart
     Change(2, Y, 2, CellValue::Make(Campfire, 0, 7));
     Change(-3, Y, 2, CellValue::Make(Campfire, 0, 7));
     ASSERT_EQ(campfires->Flames().size(), 2u);
+    // A burnt-out one smoulders in the same chunk.
+    Change(5, Y, 2, CellValue::Make(Campfire, 0, 0));
+    ASSERT_NE(WispAt(5, Y, 2), nullptr);
     campfires->OnChunkDiscarding(*terrain->ChunkAtCell(2, 2));
     terrainSubsystem->ProcessModifiedCells();
     EXPECT_EQ(Level(2, Y, 2), 0);
     EXPECT_EQ(FlameAt(2, Y, 2), nullptr);
+    EXPECT_TRUE(campfires->Wisps().empty()) << "the fires of a chunk that goes leave no wisp behind";
+    for (const auto& system : particles->ParticleSystems())
+        EXPECT_EQ(dynamic_cast<const Game::WispParticleSystem*>(system.get()), nullptr);
     EXPECT_EQ(Level(-3, Y, 2), 7) << "the fire of another chunk burns on";
     ASSERT_NE(FlameAt(-3, Y, 2), nullptr);
     // Its floor dug away, the other fire is destroyed.
@@ -273,15 +366,7 @@ TEST_F(CampfireBehaviourGlTest, TheFlamesOfSmallAndLargeFiresAreDrawn)
 {
     constexpr int Width = 240;
     constexpr int Height = 160;
-    auto target = std::make_shared<Engine::RenderTarget>(Width, Height, 1, Engine::TextureFormat::Rgba8888,
-                                                         Engine::DepthFormat::Depth16);
-    const Engine::Color clear(30, 30, 50, 255);
-    auto* sky = world->FindSubsystem<Game::SkySubsystem>(true);
-    sky->ViewFogColor(clear);
-    sky->FogYMultiplier(1.0f);
-    sky->ViewHazeStart(1000.0f);
-    sky->ViewHazeDensity(0.001f);
-    sky->ViewFogDensity(0.0f);
+    auto target = DarkTarget(Width, Height);
     Change(1, Y, 0, CellValue::Make(Campfire, 0, 1));
     Change(4, Y, 0, CellValue::Make(Campfire, 0, 8));
     Change(7, Y, 0, CellValue::Make(Campfire, 0, 15));
@@ -293,14 +378,11 @@ TEST_F(CampfireBehaviourGlTest, TheFlamesOfSmallAndLargeFiresAreDrawn)
     GameTests::TestCamera camera(0, Vector3(4.5f, Y + 1.5f, 5.0f), Vector3(4.5f, Y + 0.4f, 0.5f), Vector3(0, 1, 0),
                                  1.0f, static_cast<float>(Width) / Height);
     Engine::GraphicsDevice::RenderTarget(target);
-    Engine::GraphicsDevice::Clear(clear, 1.0f);
+    Engine::GraphicsDevice::Clear(Clear, 1.0f);
     particles->Draw(camera, 300);
     auto image = target->GetImage();
     Engine::GraphicsDevice::RenderTarget(nullptr);
-    {
-        std::ofstream out("campfires.png", std::ios::binary | std::ios::trunc);
-        Engine::ImageFile::Save(*image, out, Engine::ImageFileFormat::Png, false);
-    }
+    Save(*image, "campfires.png");
     // Counted in three thirds of the picture: the largest fire covers the most.
     int drawn[3] = {0, 0, 0};
     int warm = 0;
@@ -308,7 +390,7 @@ TEST_F(CampfireBehaviourGlTest, TheFlamesOfSmallAndLargeFiresAreDrawn)
         for (int x = 0; x < Width; ++x)
         {
             Engine::Color c = image->GetPixel(x, y);
-            if (c != clear)
+            if (c != Clear)
             {
                 ++drawn[std::min(2, x * 3 / Width)];
                 warm += c.R() > c.B() + 40 ? 1 : 0;

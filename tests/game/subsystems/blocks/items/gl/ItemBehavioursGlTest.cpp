@@ -58,7 +58,7 @@ namespace
         std::vector<std::string> Subsystems() const override
         {
             std::vector<std::string> names = GameTests::AllWorldSubsystems();
-            for (const char* name : {"ProjectileSubsystem", "EntityStorageSubsystem", "CreatureSpawnSubsystem",
+            for (const char* name : {"EntityStorageSubsystem", "CreatureSpawnSubsystem",
                                      "BucketBehaviourSubsystem",
                                      "SpawnItemBehaviourSubsystem", "EggBehaviourSubsystem",
                                      "FireworksBehaviourSubsystem", "SpikesBehaviourSubsystem",

@@ -49,6 +49,12 @@
 #include "game/subsystems/blocks/weapons/CrossbowBehaviourSubsystem.h"
 #include "game/subsystems/blocks/weapons/FirearmBehaviourSubsystem.h"
 #include "game/subsystems/blocks/weapons/ThrowingBehaviourSubsystem.h"
+#include "game/blocks/Contents.h"
+#include "game/subsystems/blocks/BlockBehaviourRegistry.h"
+#include "game/subsystems/blocks/weapons/ProjectileItemBehaviours.h"
+#include "game/subsystems/particles/EmitterParticleSystems.h"
+#include "game/subsystems/particles/TrailParticleSystem.h"
+#include "game/subsystems/world/ExplosionSubsystem.h"
 #include "entity/EntityTypes.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/items/TwoPoseItemBlock.h"
@@ -101,12 +107,10 @@ namespace
         std::vector<std::string> Subsystems() const override
         {
             std::vector<std::string> names = GameTests::CreatureWorldSubsystems();
-            names.push_back("ProjectileSubsystem");
             names.push_back("BowBehaviourSubsystem");
             names.push_back("ArrowBehaviourSubsystem");
             names.push_back("CrossbowBehaviourSubsystem");
             names.push_back("FirearmBehaviourSubsystem");
-            names.push_back("ThrowingBehaviourSubsystem");
             names.push_back("FireworksBehaviourSubsystem");
             static const bool registered = []
             {
@@ -399,6 +403,99 @@ TEST_F(BowGlTest, AThrownItemSpinsAwayAtItsThrowSpeedPlusTheThrowersOwn)
     EXPECT_FALSE(throwing->OnAim(ray, *miner, AimState::Completed));
     EXPECT_EQ(projectiles->Projectiles().size(), 1u);
     EXPECT_EQ(inventory->GetSlotCount(0), 2);
+}
+
+// The smoke charge names its handlers in the block table: the throwing handler sends it from the
+// hand, and the timed explosive lights it, trails pink smoke from it and sets it off five seconds
+// after the throw where it has come to rest.
+TEST_F(BowGlTest, AThrownSmokeChargeTrailsPinkSmokeAndGoesOffFiveSecondsLaterWhereItLies)
+{
+    const int charge = CellValue::Make(Contents::SmokeCharge, 0, 0);
+    auto* timed = world->FindSubsystem<TimedExplosiveBehaviourSubsystem>(true);
+    auto* explosions = world->FindSubsystem<ExplosionSubsystem>(true);
+    auto* particles = world->FindSubsystem<ParticleSubsystem>(true);
+    // Its handlers come from the table's names, not from a list of contents of their own.
+    const auto& handlers = world->FindSubsystem<BlockBehaviourRegistry>(true)->HandlersOf(Contents::SmokeCharge);
+    ASSERT_EQ(handlers.size(), 2u);
+    EXPECT_EQ(handlers[0], world->FindSubsystem<BlockBehaviourSubsystem>("ThrowingBehaviourSubsystem", true));
+    EXPECT_EQ(dynamic_cast<TestThrowing*>(handlers[0]), nullptr);
+    EXPECT_EQ(handlers[1], timed);
+    EXPECT_TRUE(timed->HandledBlocks().empty());
+
+    // Daylight over the ground; the player aims a little above level and lets go.
+    Fill(-16, 5, -16, 15, 20, 15, CellValue::Make(0, 15, 0));
+    inventory->AddSlotItems(0, charge, 3);
+    const Ray3 ray(eye, Vector3::Normalize(Vector3(0.0f, 0.25f, 1.0f)));
+    Aim(ray, 0.25f);
+    EXPECT_FALSE(miner->Aim(ray, static_cast<int>(AimState::Completed)));
+    EXPECT_EQ(inventory->GetSlotCount(0), 2);
+    ASSERT_EQ(projectiles->Projectiles().size(), 1u);
+    Projectile* thrown = projectiles->Projectiles()[0].get();
+    EXPECT_EQ(thrown->Value, charge);
+    EXPECT_NEAR(thrown->Velocity.Length(), BlockRegistry::Block(charge)->ProjectileSpeed, 0.5f);
+    // Lit: followed by the timed explosive, kept in the world when it stops, smoking pink.
+    EXPECT_TRUE(timed->Tracked.contains(thrown));
+    EXPECT_EQ(thrown->StoppedAction, 2);
+    ASSERT_NE(thrown->Trail, nullptr);
+    auto* smoke = dynamic_cast<PuffEmitterParticleSystem*>(&thrown->Trail->TrailSystem());
+    ASSERT_NE(smoke, nullptr);
+    EXPECT_EQ(smoke->BaseColor(), Engine::Color(255, 140, 192));
+    const double thrownAt = thrown->CreationTime;
+
+    // It flies, lands on the ground ahead and lies there smoking; nothing goes off before five
+    // seconds have passed.
+    bool pictured = false;
+    Vector3 lastPosition = thrown->Position;
+    int frames = 0;
+    for (; frames < 60 * 6 && explosions->Requests().empty(); ++frames)
+    {
+        lastPosition = thrown->Position;
+        Frame();
+        timed->Update(1.0f / 60.0f);
+        particles->Update(1.0f / 60.0f);
+        if (frames == 30 && !pictured)
+        {
+            // Seen from the side in flight: the charge with its smoke behind it.
+            GameTests::TestCamera camera(0, lastPosition + Vector3(4.0f, 0.5f, 0.0f), lastPosition - Vector3(0, 0, 0.8f),
+                                         Vector3(0, 1, 0), 1.0f, static_cast<float>(Width) / static_cast<float>(Height));
+            Engine::GraphicsDevice::RenderTarget(target);
+            Engine::GraphicsDevice::Clear(SkyColor, 1.0f);
+            projectiles->Draw(camera, 10);
+            particles->Draw(camera, 300);
+            auto image = target->GetImage();
+            Engine::GraphicsDevice::RenderTarget(nullptr);
+            {
+                std::ofstream out("bow_smoke_charge_in_flight.png", std::ios::binary | std::ios::trunc);
+                Engine::ImageFile::Save(*image, out, Engine::ImageFileFormat::Png, false);
+            }
+            int pink = 0;
+            for (int y = 0; y < Height; ++y)
+                for (int x = 0; x < Width; ++x)
+                    if (Engine::Color c = image->GetPixel(x, y); c.R() > c.B() + 20 && c.R() > SkyColor.R() + 40)
+                        ++pink;
+            EXPECT_GT(pink, 20) << "the pink charge and its smoke show against the sky";
+            pictured = true;
+        }
+        if (explosions->Requests().empty())
+            EXPECT_LE(info->TotalGameTime() - thrownAt, TimedExplosiveBehaviourSubsystem::FuseTime + 0.1 + 1e-6);
+    }
+    EXPECT_TRUE(pictured);
+    ASSERT_EQ(explosions->Requests().size(), 1u);
+    const double age = info->TotalGameTime() - thrownAt;
+    EXPECT_GT(age, TimedExplosiveBehaviourSubsystem::FuseTime);
+    EXPECT_LE(age, TimedExplosiveBehaviourSubsystem::FuseTime + 0.1 + 1e-6);
+    // At rest on the ground ahead of the thrower, in the cell it lies in, with the charge's pressure.
+    const ExplosionRequest& blast = explosions->Requests()[0];
+    EXPECT_EQ(blast.X, static_cast<int>(std::floor(lastPosition.X)));
+    EXPECT_EQ(blast.Y, static_cast<int>(std::floor(lastPosition.Y)));
+    EXPECT_EQ(blast.Z, static_cast<int>(std::floor(lastPosition.Z)));
+    EXPECT_EQ(blast.Y, 5) << "on the granite";
+    EXPECT_GT(blast.Z, 2);
+    EXPECT_EQ(blast.Pressure, BlockRegistry::Block(charge)->ExplosionPressure);
+    // The charge is gone with the blast, and the handler lets go of it.
+    Frame();
+    EXPECT_TRUE(projectiles->Projectiles().empty());
+    EXPECT_TRUE(timed->Tracked.empty());
 }
 
 namespace

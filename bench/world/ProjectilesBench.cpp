@@ -7,6 +7,7 @@
 // The counter "projectile_step" is the time of one projectile's step.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -40,8 +41,10 @@ namespace
             setenv("XDG_DATA_HOME", userData.Path().c_str(), 1);
             GameTests::InitializeBlocks();
             std::vector<std::string> names = GameTests::AllWorldSubsystems();
-            names.push_back("ProjectileSubsystem");
-            names.push_back("ArrowBehaviourSubsystem");
+            // The test world already holds the projectiles and the handlers the block table names.
+            for (const char* name : {"ProjectileSubsystem", "ArrowBehaviourSubsystem"})
+                if (std::find(names.begin(), names.end(), name) == names.end())
+                    names.push_back(name);
             world = GameTests::BuildWorld(names, "data:Worlds/Bench");
             GameTests::GenerateReadyChunks(*world->FindSubsystem<Game::TerrainSubsystem>(true), -3, 2);
             clock = world->FindSubsystem<Game::GameClockSubsystem>(true);

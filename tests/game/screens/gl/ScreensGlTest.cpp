@@ -990,6 +990,11 @@ TEST_F(PlayerLifeGlTest, TheClothingPanelShowsTheDressedFigureUnderItsFourSlotsA
     player.AppearanceName(player.PlayerClass() == 0 ? "$WalkerMoss" : "$ClimberRowan");
     LayeredSlotsInventory* clothing = player.PlayerComponent()->Clothing();
     ASSERT_NE(clothing, nullptr);
+    // A new player starts in the clothes of its look: take them off, so that only the shirt below
+    // is worn.
+    for (int slot = 0; slot < clothing->SlotsCount(); ++slot)
+        clothing->SetWornItems(slot, {});
+    ASSERT_EQ(clothing->GetSlotCount(0) + clothing->GetSlotCount(1), 0);
     // A worn shirt, a third worn out.
     const BlockType& worn = *BlockRegistry::FindByName("WornItemBlock", true);
     int shirt = -1;

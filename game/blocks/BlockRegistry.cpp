@@ -15,6 +15,8 @@
 #include "engine/serialization/ValueTextConverter.h"
 #include "game/blocks/BlockClasses.h"
 #include "game/blocks/shapes/FluidBlock.h"
+#include "game/blocks/shapes/FluidLikeBlock.h"
+#include "game/blocks/shapes/LadderBlock.h"
 #include "game/shell/FrameTaskQueue.h"
 
 namespace Game
@@ -258,6 +260,9 @@ namespace Game
         {
             blockLookup[i] = i < size ? blocks[i] : blocks[0];
             fluidLookup[i] = i < size ? fluids[i] : fluids[0];
+            fluidLikeLookup[i] = dynamic_cast<FluidLikeBlock*>(fluidLookup[i]);
+            opaqueFluidLookup[i] = dynamic_cast<OpaqueFluidBlock*>(fluidLookup[i]) != nullptr;
+            ladderLookup[i] = dynamic_cast<LadderBlock*>(blockLookup[i]) != nullptr;
         }
         table.blocks = std::move(blocks);
         table.fluids = std::move(fluids);

@@ -20,6 +20,7 @@ namespace Game
 {
     class BlockMesh;
     class FluidBlock;
+    class FluidLikeBlock;
     struct BlockClass;
 
     // The static block table: one BlockType for every content index from 0 to the highest in use,
@@ -51,6 +52,11 @@ namespace Game
         // data from elsewhere can hold them) answer entry 0, like unused indexes.
         static BlockType* Block(int value) { return blockLookup[static_cast<std::size_t>(value & 0x3FF)]; }
         static FluidBlock* Fluid(int value) { return fluidLookup[static_cast<std::size_t>(value & 0x3FF)]; }
+        // The block of the value as a fluid with levels (null for any other block), as a hot fluid,
+        // as a ladder: looked up in tables made with the blocks, for the checks of every update.
+        static FluidLikeBlock* FluidLike(int value) { return fluidLikeLookup[static_cast<std::size_t>(value & 0x3FF)]; }
+        static bool IsOpaqueFluid(int value) { return opaqueFluidLookup[static_cast<std::size_t>(value & 0x3FF)]; }
+        static bool IsLadder(int value) { return ladderLookup[static_cast<std::size_t>(value & 0x3FF)]; }
 
         // The name of a block's class as the property table writes it ("DirtBlock").
         static std::string_view ClassName(const BlockType& block);
@@ -129,5 +135,8 @@ namespace Game
         // Every entry of 0..1023: the table's entries, then entry 0 (null before the table exists).
         static inline std::array<BlockType*, 1024> blockLookup{};
         static inline std::array<FluidBlock*, 1024> fluidLookup{};
+        static inline std::array<FluidLikeBlock*, 1024> fluidLikeLookup{};
+        static inline std::array<bool, 1024> opaqueFluidLookup{};
+        static inline std::array<bool, 1024> ladderLookup{};
     };
 } // namespace Game

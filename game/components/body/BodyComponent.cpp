@@ -230,10 +230,7 @@ namespace Game
 
         if (canFreezeInIce)
         {
-            Engine::BoundingBox box = BoundingBox();
-            terrainCollisionBoxes.clear();
-            GatherTerrainBoxes(box, terrainCollisionBoxes);
-            iceContactCount = IsCollidingWithIce(box, terrainCollisionBoxes) ? iceContactCount + 1 : 0;
+            iceContactCount = TouchesIce(BoundingBox()) ? iceContactCount + 1 : 0;
             if (IsFrozenInIce())
             {
                 Velocity(Engine::Vector3());

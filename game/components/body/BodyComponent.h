@@ -161,6 +161,8 @@ namespace Game
     private:
         Engine::BoundingBox BoxAt(const Engine::Vector3& p) const;
         void GatherTerrainBoxes(const Engine::BoundingBox& box, std::vector<CollisionBox>& list) const;
+        // Whether a collision box of an ice cell among the box's cells intersects the box.
+        bool TouchesIce(const Engine::BoundingBox& box) const;
         void GatherBodyBoxes(const Engine::Vector3& position, std::vector<CollisionBox>& list);
         void GatherMovingBlockBoxes(const Engine::Vector3& position, std::vector<CollisionBox>& list);
         void GatherEdgeGuardWalls(const Engine::Vector3& p, float marginX, float marginZ,
@@ -170,7 +172,6 @@ namespace Game
         float LargestSeparation(const Engine::BoundingBox& box, const Engine::BoundingBox& raisedBox, int axis,
                                 const std::vector<CollisionBox>& list, const CollisionBox*& record) const;
         static bool IsColliding(const Engine::BoundingBox& box, const std::vector<CollisionBox>& list);
-        static bool IsCollidingWithIce(const Engine::BoundingBox& box, const std::vector<CollisionBox>& list);
         bool TrySmoothRise(Engine::Vector3& move, const Engine::Vector3& p, float dt);
         void MoveAxis(int axis, Engine::Vector3& p, bool rising, float d);
         // Gathers every obstacle of a candidate freeing box into the terrain list.

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "game/blocks/BlockRegistry.h"
+#include "game/blocks/Contents.h"
 #include "game/components/body/BodyComponent.h"
 #include "game/subsystems/audio/AudioSubsystem.h"
 #include "game/subsystems/blocks/BlockBehaviourRegistry.h"
@@ -30,6 +31,40 @@ namespace Game
         Engine::BoundingBox Shrunk(const Engine::BoundingBox& box, const Engine::Vector3& min, const Engine::Vector3& max)
         {
             return Engine::BoundingBox(box.Min + min, box.Max - max);
+        }
+
+        // Visits the collision boxes of the collidable cells among the box's cells, each moved to its
+        // cell, column by column and upwards in each column, with the cell's value, skipping the cells
+        // whose value `skip` answers true for without looking at their block; stops at the first box
+        // for which `visit` answers true, and answers whether one did.
+        template <typename Skip, typename Visit>
+        bool VisitTerrainBoxes(TerrainSubsystem* terrainSubsystem, const Engine::BoundingBox& box, Skip skip,
+                               Visit visit)
+        {
+            const Terrain& terrain = *terrainSubsystem->Terrain();
+            Engine::Point3 min = Terrain::ToCell(box.Min), max = Terrain::ToCell(box.Max);
+            int y0 = std::max(min.Y, 0), y1 = std::min(max.Y, 255);
+            for (int x = min.X; x <= max.X; ++x)
+                for (int z = min.Z; z <= max.Z; ++z)
+                {
+                    TerrainChunk* chunk = terrain.ChunkAtCell(x, z);
+                    if (!chunk)
+                        continue;
+                    for (int y = y0; y <= y1; ++y)
+                    {
+                        int value = chunk->ReadCellLocal(x & 15, y, z & 15);
+                        if (skip(value))
+                            continue;
+                        BlockType* block = BlockRegistry::Block(value);
+                        if (!block->GetIsCollidable(value))
+                            continue;
+                        Engine::Vector3 corner(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+                        for (const Engine::BoundingBox& b : block->GetCollisionBoxes(terrainSubsystem, value))
+                            if (visit(value, Engine::BoundingBox(b.Min + corner, b.Max + corner)))
+                                return true;
+                    }
+                }
+            return false;
         }
 
         bool IsCollidableCell(const Terrain& terrain, int x, int y, int z)
@@ -92,38 +127,22 @@ namespace Game
         return std::any_of(list.begin(), list.end(), [&](const CollisionBox& c) { return box.Intersects(c.Box); });
     }
 
-    bool BodyComponent::IsCollidingWithIce(const Engine::BoundingBox& box, const std::vector<CollisionBox>& list)
-    {
-        return std::any_of(list.begin(), list.end(), [&](const CollisionBox& c) {
-            return (c.Value & 0x3FF) == 62 && box.Intersects(c.Box);
-        });
-    }
-
     void BodyComponent::GatherTerrainBoxes(const Engine::BoundingBox& box, std::vector<CollisionBox>& list) const
     {
-        const Terrain& terrain = *terrainSubsystem->Terrain();
-        Engine::Point3 min = Terrain::ToCell(box.Min), max = Terrain::ToCell(box.Max);
-        int y0 = std::max(min.Y, 0), y1 = std::min(max.Y, 255);
-        for (int x = min.X; x <= max.X; ++x)
-            for (int z = min.Z; z <= max.Z; ++z)
+        VisitTerrainBoxes(
+            terrainSubsystem, box, [](int value) { return (value & 0x3FF) == 0; },
+            [&](int value, const Engine::BoundingBox& b)
             {
-                TerrainChunk* chunk = terrain.ChunkAtCell(x, z);
-                if (!chunk)
-                    continue;
-                for (int y = y0; y <= y1; ++y)
-                {
-                    int value = chunk->ReadCellLocal(x & 15, y, z & 15);
-                    if ((value & 0x3FF) == 0)
-                        continue;
-                    BlockType* block = BlockRegistry::Block(value);
-                    if (!block->GetIsCollidable(value))
-                        continue;
-                    Engine::Vector3 corner(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
-                    for (const Engine::BoundingBox& b : block->GetCollisionBoxes(terrainSubsystem, value))
-                        list.push_back(CollisionBox{value, Engine::Vector3(), nullptr,
-                                                    Engine::BoundingBox(b.Min + corner, b.Max + corner)});
-                }
-            }
+                list.push_back(CollisionBox{value, Engine::Vector3(), nullptr, b});
+                return false;
+            });
+    }
+
+    bool BodyComponent::TouchesIce(const Engine::BoundingBox& box) const
+    {
+        return VisitTerrainBoxes(
+            terrainSubsystem, box, [](int value) { return (value & 0x3FF) != Contents::Ice; },
+            [&](int, const Engine::BoundingBox& b) { return box.Intersects(b); });
     }
 
     void BodyComponent::GatherBodyBoxes(const Engine::Vector3& position, std::vector<CollisionBox>& list)

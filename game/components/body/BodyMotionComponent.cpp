@@ -141,7 +141,6 @@ namespace Game
             Vector3 position = body->Position();
             int feetValue = terrainSubsystem->Terrain()->ReadCell(
                 Terrain::ToCell(position.X), Terrain::ToCell(position.Y + 0.2f), Terrain::ToCell(position.Z));
-            BlockType* feetBlock = BlockRegistry::Block(feetValue);
             LookAngles(lookAngles + lookOrder * lookSpeed * dt);
             if (vrLookOrder)
                 lookAngles = Vector2(lookAngles.X, vrLookOrder->Y);
@@ -155,7 +154,7 @@ namespace Game
                     heading += vrLookOrder->X;
                 body->Rotation(Engine::Quaternion::CreateFromAxisAngle(Vector3(0.0f, 1.0f, 0.0f), heading));
                 if (ladderSpeed > 0.0f && !ladderValue && CellValue::Content(feetValue) != 0 &&
-                    dynamic_cast<LadderBlock*>(feetBlock) && gameClock->GameTime() >= ladderCooldown &&
+                    BlockRegistry::IsLadder(feetValue) && gameClock->GameTime() >= ladderCooldown &&
                     !isCreativeFlying && !body->ParentBody())
                 {
                     int face = LadderBlock::GetFace(feetValue);
@@ -384,7 +383,7 @@ namespace Game
         body->IsGravityEnabled(false);
         Vector3 v = body->Velocity();
         double time = gameClock->GameTime();
-        if (dynamic_cast<LadderBlock*>(BlockRegistry::Block(value)))
+        if (BlockRegistry::IsLadder(value))
         {
             ladderValue = value;
             if (walkOrder)

@@ -191,7 +191,9 @@ namespace Game
         }
         // 4. Hot fluid: the opaque fluids are the hot ones.
         float immersion = body->ImmersionFactor();
-        if (immersion > 0.0f && dynamic_cast<OpaqueFluidBlock*>(body->ImmersionFluidBlock()))
+        // The body's fluid block is the registered block of its cell.
+        if (immersion > 0.0f && body->ImmersionFluidBlock() != nullptr &&
+            BlockRegistry::IsOpaqueFluid(body->ImmersionFluidBlock()->BlockIndex))
         {
             Injure(2.0f * immersion * dt, nullptr, false, HotFluidCause);
             float flicker = 1.1f + 0.1f * MathHelpers::Sin(static_cast<float>(12.0 * gameClock->GameTime()));

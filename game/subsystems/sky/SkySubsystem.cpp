@@ -10,6 +10,7 @@
 #include "engine/graphics/BatchRenderer2D.h"
 #include "engine/graphics/BatchRenderer3D.h"
 #include "engine/graphics/BuiltinShader2.h"
+#include "engine/graphics/DrawPasses.h"
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/graphics/IndexBuffer.h"
 #include "engine/graphics/RenderState.h"
@@ -323,8 +324,13 @@ namespace Game
 
     void SkySubsystem::DrawSky(Camera& camera)
     {
+        // A profiler sees the dome, the stars and the batched sun, moon and clouds as passes apart
+        // (behind the terrain, they are drawn inside the terrain's turn).
+        Engine::DrawPasses::Begin("sky dome");
         DrawSkyDome(camera);
+        Engine::DrawPasses::Begin("stars");
         DrawStars(camera);
+        Engine::DrawPasses::Begin("sun, moon and clouds");
         DrawSunAndMoon(camera);
         DrawClouds(camera);
         renderer3D->Flush(camera.ViewProjectionMatrix(), true, INT_MAX);

@@ -35,7 +35,7 @@ namespace Game
         virtual std::string DebugText() const { return std::string(); }
         // Set only by the selector.
         virtual void IsActive(bool value) { isActive = value; }
-        virtual bool IsActive() const { return isActive; }
+        bool IsActive() const { return isActive; }
         virtual float Importance() const = 0;
 
         int UpdateOrder() const override { return 0; }

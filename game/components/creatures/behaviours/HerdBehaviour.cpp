@@ -70,17 +70,18 @@ namespace Game
         int count = 0;
         for (CreatureHub* c : spawner->Creatures())
         {
+            // The distance first: most creatures of the world are out of range, and the body is the
+            // one part of them that this reads in any case.
+            Vector3 p = c->Body()->Position();
+            if (!(Vector3::DistanceSquared(p0, p) < herdingRange * herdingRange))
+                continue;
             if (!(c->Health()->Health() > 0.0f))
                 continue;
             HerdBehaviour* herd = c->Herd();
             if (herd == nullptr || herd->herdName != herdName)
                 continue;
-            Vector3 p = c->Body()->Position();
-            if (Vector3::DistanceSquared(p0, p) < herdingRange * herdingRange)
-            {
-                sum += p;
-                ++count;
-            }
+            sum += p;
+            ++count;
         }
         if (count < 1)
             return std::nullopt;

@@ -133,8 +133,8 @@ namespace Game
         // (required) and listens to the body's collisions.
         void Load(Entities::ValueTree& values, Entities::IdEntityIndex& entities) override;
         void Update(float dt) override;
+        using CreatureBehaviour::IsActive;
         void IsActive(bool value) override;
-        bool IsActive() const override { return CreatureBehaviour::IsActive(); }
         float Importance() const override { return importance; }
         std::string DebugText() const override { return machine.CurrentStateName(); }
         void HearNoise(BodyComponent* source, const Engine::Vector3& position, float loudness) override;

@@ -95,17 +95,18 @@ namespace Game
         Vector3 sumPosition = own, sumFlee = fleeVector;
         for (CreatureHub* c : spawner->Creatures())
         {
-            if (c == hub || !(c->Health()->Health() > 0.0f))
+            if (c == hub)
+                continue;
+            // The distance first, as for the herd's centre: it reads the least.
+            Vector3 p = c->Body()->Position();
+            if (!(Vector3::DistanceSquared(p, own) < 625.0f) || !(c->Health()->Health() > 0.0f))
                 continue;
             StampedeBehaviour* other = c->Stampede();
             if (other == nullptr || other->herd->HerdName() != herd->HerdName())
                 continue;
-            if (Vector3::DistanceSquared(c->Body()->Position(), own) < 625.0f)
-            {
-                sumPosition += c->Body()->Position();
-                sumFlee += other->fleeVector;
-                ++count;
-            }
+            sumPosition += p;
+            sumFlee += other->fleeVector;
+            ++count;
         }
         Vector3 centre = sumPosition / static_cast<float>(count);
         Vector3 meanFlee = sumFlee / static_cast<float>(count);

@@ -42,7 +42,7 @@ namespace Game
         if (y >= 255)
             return std::nullopt;
         int value = terrain.ReadCell(x, y, z);
-        auto* fluid = dynamic_cast<FluidLikeBlock*>(BlockRegistry::Fluid(value));
+        auto* fluid = BlockRegistry::FluidLike(value);
         if (!fluid)
             return std::nullopt;
         surfaceFluidBlock = fluid;
@@ -140,7 +140,7 @@ namespace Game
         const Terrain& terrain = *TerrainSubsystem()->Terrain();
         int ys = static_cast<int>(*surfaceHeight);
         int value = terrain.ReadCell(x, ys, z);
-        if (!dynamic_cast<FluidLikeBlock*>(BlockRegistry::Block(value)))
+        if (!BlockRegistry::FluidLike(value))
             return std::nullopt;
         int content = CellValue::Content(value);
         int level = FluidLikeBlock::GetLevel(CellValue::Data(value));
@@ -329,7 +329,7 @@ namespace Game
         for (const auto& [cell, value] : decided)
         {
             int current = terrain.ReadCell(cell.X, cell.Y, cell.Z);
-            auto* currentFluid = dynamic_cast<FluidLikeBlock*>(BlockRegistry::Fluid(current));
+            auto* currentFluid = BlockRegistry::FluidLike(current);
             if (currentFluid && !currentFluid->IsSameFluid(CellValue::Content(value)))
                 TerrainSubsystem()->DestroyCell(0, cell.X, cell.Y, cell.Z, value, false, false);
             else

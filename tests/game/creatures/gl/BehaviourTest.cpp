@@ -21,6 +21,7 @@ namespace
     class FixedBehaviour final : public Game::CreatureBehaviour
     {
     public:
+        using CreatureBehaviour::IsActive;
         void Update(float) override {}
         float Importance() const override { return Value; }
         void IsActive(bool value) override
@@ -28,7 +29,6 @@ namespace
             ++SetterCalls;
             CreatureBehaviour::IsActive(value);
         }
-        bool IsActive() const override { return CreatureBehaviour::IsActive(); }
 
         float Value = 0.0f;
         int SetterCalls = 0;

@@ -12,6 +12,7 @@
 #include "game/components/body/BodyMotionComponent.h"
 #include "game/components/creatures/CreatureHub.h"
 #include "game/components/creatures/HealthComponent.h"
+#include "game/components/creatures/behaviours/CreatureBehaviour.h"
 #include "game/components/inventories/CreativeInventory.h"
 #include "game/components/inventories/InventorySlots.h"
 #include "game/components/inventories/PlayerInventory.h"
@@ -45,6 +46,11 @@ namespace Game
     namespace
     {
         constexpr float Infinity = std::numeric_limits<float>::infinity();
+        // How far a creature's interaction reaches from its eyes, and how widely its tries spread
+        // around the eyes' forward.
+        constexpr float AutoInteractReach = 1.5f;
+        constexpr float AutoInteractSpread = 0.75f;
+        constexpr int AutoInteractTries = 10;
         // The place sound and how far it carries.
         constexpr const char* PlaceSoundName = "Audio/BlockPlaced";
         constexpr float PlaceSoundRange = 5.0f;
@@ -71,7 +77,7 @@ namespace Game
         }
     } // namespace
 
-    MinerComponent::MinerComponent() = default;
+    MinerComponent::MinerComponent() : instanceHash(NextInstanceHash()), random(instanceHash) {}
 
     void MinerComponent::Load(Entities::ValueTree& values, Entities::IdEntityIndex& entities)
     {
@@ -452,5 +458,27 @@ namespace Game
         // Digging stops as soon as a frame passes without a dig.
         if (digTarget && Engine::Time::FrameIndex - lastDigFrameIndex > 1)
             digTarget.reset();
+        if ((health == nullptr || health->Health() > 0.0f) && autoInteractRate > 0.0f &&
+            random.Bool(autoInteractRate) &&
+            gameClock->PeriodicGameTimeEvent(1.0, static_cast<double>(instanceHash % 100) / 100.0))
+            InteractInFront();
+    }
+
+    void MinerComponent::InteractInFront()
+    {
+        CreatureModelComponent* model = creature->CreatureModel();
+        if (model == nullptr)
+            return;
+        const Engine::Vector3 eye = model->EyePosition();
+        const Engine::Vector3 forward = model->EyeRotation().Forward();
+        for (int i = 0; i < AutoInteractTries; ++i)
+        {
+            Engine::Ray3 ray(eye, forward + random.ScaledVector3(AutoInteractSpread));
+            std::optional<TerrainRaycastHit> hit = RaycastTerrain(ray, InteractRaycastMode, true, true, true);
+            // Sticks never take part in a creature's interaction.
+            if (hit && hit->Distance < AutoInteractReach && CellValue::Content(hit->Value) != Contents::Stick &&
+                Interact(*hit))
+                return;
+        }
     }
 } // namespace Game

@@ -66,7 +66,9 @@ namespace Game
         void Load(Entities::ValueTree& values, Entities::IdEntityIndex& entities) override;
 
         int UpdateOrder() const override { return 0; }
-        // Advances the arm swing and forgets a dig target that was not dug in the last frame.
+        // Advances the arm swing and forgets a dig target that was not dug in the last frame. A living
+        // creature with an interaction rate works the cell in front of it about that often per second
+        // (a door or gate it walks into swings).
         void Update(float dt) override;
 
         CreatureHub* Creature() const { return creature; }
@@ -140,6 +142,9 @@ namespace Game
         void RefuseTool(int toolValue, bool swing);
         void ShowMessage(const std::string& text);
         float Reach() const;
+        // Up to ten tries along the eyes' forward with some spread: the first cell within reach that
+        // takes the interaction ends them.
+        void InteractInFront();
 
         TerrainSubsystem* terrain = nullptr;
         BodyTrackingSubsystem* bodyTracking = nullptr;
@@ -151,6 +156,9 @@ namespace Game
         BlockBehaviourRegistry* behaviours = nullptr;
         ParticleSubsystem* particles = nullptr;
         HealthComponent* health = nullptr;
+        // Fixed for the component's life; it spreads the creatures' interaction tests over the second
+        // and seeds the own generator, so that a world's run repeats.
+        int instanceHash;
         Engine::RandomGenerator random;
         CreatureHub* creature = nullptr;
         PlayerComponent* player = nullptr;

@@ -112,6 +112,10 @@ namespace Game
 
     bool SignSubsystem::OnInteract(const TerrainRaycastHit& hit, MinerComponent& miner)
     {
+        // Signs are read and written by players: a creature that bumps into one neither clicks, nor
+        // opens its address in the browser, nor takes the interaction.
+        if (miner.Player() == nullptr)
+            return false;
         SoundHelper::PlaySound(ClickSoundName, 1.0f, 0.0f, 0.0f);
         const Engine::Point3 point(hit.CellFace.X, hit.CellFace.Y, hit.CellFace.Z);
         if (worldInfo && worldInfo->WorldSettings && worldInfo->WorldSettings->GameMode == GameMode::Checkpoint)

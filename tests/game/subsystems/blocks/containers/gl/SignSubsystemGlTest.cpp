@@ -271,13 +271,19 @@ TEST_F(SignSubsystemGlTest, UsingABoardOpensItsDialogOrInACheckpointWorldItsLink
     EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/mine"}));
     EXPECT_EQ(Game::DialogManager::Dialogs().Count(), 0);
 
-    // Elsewhere a miner without a player opens nothing, and a player's opens the dialog on the cell.
-    settings->GameMode = Game::GameMode::Creative;
+    // A creature's miner (no player) leaves the board alone in every mode: no link opens, no dialog,
+    // and the interaction is not taken. A player's opens the dialog on the cell.
     Game::PlayerComponent* player = miner->Player();
     miner->Player(nullptr);
-    EXPECT_TRUE(signs->OnInteract(hit, *miner));
-    Engine::Dispatcher::BeforeFrame();
+    for (Game::GameMode mode : {Game::GameMode::Checkpoint, Game::GameMode::Creative, Game::GameMode::Harsh})
+    {
+        settings->GameMode = mode;
+        EXPECT_FALSE(signs->OnInteract(hit, *miner)) << static_cast<int>(mode);
+        Engine::Dispatcher::BeforeFrame();
+    }
+    EXPECT_EQ(opened.size(), 1u);
     EXPECT_EQ(Game::DialogManager::Dialogs().Count(), 0);
+    settings->GameMode = Game::GameMode::Creative;
     miner->Player(player);
     EXPECT_TRUE(signs->OnInteract(hit, *miner));
     Engine::Dispatcher::BeforeFrame();

@@ -24,8 +24,8 @@ namespace Game
         static constexpr int MilkContent = Contents::PailOfMilk;
         static constexpr int PaintRemoverContent = Contents::PaintCleaner;
         static constexpr int PaintContent = Contents::PaintPail;
-        static constexpr int WaterFluid = 18;
-        static constexpr int MagmaFluid = 92;
+        static constexpr int WaterFluid = Contents::Water;
+        static constexpr int MagmaFluid = Contents::Magma;
         static constexpr const char* PaintSoundDirectory = "Audio/Paint";
         static constexpr const char* MilkingSound = "Audio/Milking";
 

@@ -229,6 +229,15 @@ static void PlayPlayerScript()
     bool droppedSeen = false;
     // The slice of the chunk that holds the cell, and the hash of the cells it was last meshed from.
     auto slice = [&]() -> TerrainGeometry& { return *dugChunk->Geometry->Slices[static_cast<std::size_t>((S + 1) / 16)]; };
+    // The dirt items lying in the world. Only these count: the creatures that spawn in the flat world
+    // as its time goes on (the later, the slower the machine made the chunks) may lay eggs anywhere.
+    auto dirtLying = []
+    {
+        int count = 0;
+        for (const auto& item : GameSession::Container()->FindSubsystem<DroppedItemSubsystem>(true)->DroppedItems())
+            count += CellValue::Content(item->Value) == Dirt ? 1 : 0;
+        return count;
+    };
     script.push_back({"press the left button", 1, [&]
                       {
                           dugChunk = LoadedTerrain()->Terrain()->ChunkAtCell(x0 + 4, z0);
@@ -248,8 +257,7 @@ static void PlayPlayerScript()
                           PushMouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
                           EXPECT_EQ(Cell(x0 + 4, S, z0), Dirt);
                           EXPECT_EQ(Cell(x0 + 4, S + 2, z0), Dirt);
-                          for (const auto& item : GameSession::Container()->FindSubsystem<DroppedItemSubsystem>(true)->DroppedItems())
-                              droppedSeen = droppedSeen || CellValue::Content(item->Value) == Dirt;
+                          droppedSeen = dirtLying() == 1;
                           EXPECT_TRUE(droppedSeen) << "the dug dirt lies in the world";
                           EXPECT_EQ(CountOf(Dirt), 0);
                           return true;
@@ -264,7 +272,7 @@ static void PlayPlayerScript()
     script.push_back({"the dirt is collected", 600,
                       [&]
                       {
-                          if (!GameSession::Container()->FindSubsystem<DroppedItemSubsystem>(true)->DroppedItems().empty())
+                          if (dirtLying() != 0)
                               return false;
                           EXPECT_EQ(CountOf(Dirt), 1);
                           return true;

@@ -15,11 +15,11 @@
 namespace
 {
     // A content number written as digits: a content constant of a class (its Index, or a constant
-    // named ...Content), a cell made from a number, or a block template given its index.
+    // named ...Content or ...Fluid), a cell made from a number, or a block template given its index.
     const std::regex& BareContentNumber()
     {
         static const std::regex pattern(
-            R"(constexpr\s+(?:const\s+)?(?:int|std::int32_t|int32_t)\s+(?:Index|\w*Content)\s*=\s*[0-9])"
+            R"(constexpr\s+(?:const\s+)?(?:int|std::int32_t|int32_t)\s+(?:Index|\w*Content|\w*Fluid)\s*=\s*[0-9])"
             R"(|CellValue::Make\(\s*[0-9])"
             R"(|(?:ContentBlock|MemberBlock)<\s*[0-9])");
         return pattern;
@@ -35,6 +35,7 @@ namespace
         {
             // Only a line that names one of the forms can match; the rest skip the slower search.
             if (line.find("Index") == std::string::npos && line.find("Content") == std::string::npos &&
+                line.find("Fluid") == std::string::npos &&
                 line.find("CellValue::Make") == std::string::npos && line.find("Block<") == std::string::npos)
                 continue;
             if (std::regex_search(line, BareContentNumber()))
@@ -54,11 +55,13 @@ TEST(ContentNumbersInSourceTest, TheCheckFindsABareNumberAndPassesANamedOne)
         {"        static constexpr int Index = 208;", true},
         {"        static constexpr int WaterContent = 18;", true},
         {"        constexpr int PinkSmokeContent=228;", true},
+        {"        static constexpr int MagmaFluid = 92;", true},
         {"    int value = CellValue::Make(45, 0, 0);", true},
         {"    using FlintBlock = SpriteMemberBlock<79, FlatItemBlock>;", true},
         {"    Content<CubeContentBlock<87>, CubeBlock>(\"Game::PitCoverBlock\"),", true},
         {"        static constexpr int Index = Contents::Carpet;", false},
         {"        static constexpr int WaterContent = Contents::Water;", false},
+        {"        static constexpr int WaterFluid = Contents::Water;", false},
         {"    int value = CellValue::Make(Contents::Chest, 0, 0);", false},
         {"    using FlintBlock = SpriteMemberBlock<Contents::Flint, FlatItemBlock>;", false},
         // Other numbers that only look alike: a slot, a mask, a limit.

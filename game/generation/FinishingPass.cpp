@@ -15,6 +15,7 @@
 #include "game/generation/TreePlacement.h"
 #include "game/generation/WaterGrowths.h"
 #include "game/generation/WaterStems.h"
+#include "game/terrain/CellValue.h"
 #include "game/terrain/TerrainChunk.h"
 
 namespace Game
@@ -77,7 +78,15 @@ namespace Game
     int FinishingPass::TopBelowWorldTop(const TerrainChunk& chunk, int x, int z)
     {
         int y = 254;
-        while (y >= 0 && chunk.ReadCellContentLocal(x, y, z) == 0)
+        if (!TerrainChunk::IsLocalColumnValid(x, z))
+        {
+            // Read cell by cell: the checked reads reject what lies outside the cells.
+            while (y >= 0 && chunk.ReadCellContentLocal(x, y, z) == 0)
+                --y;
+            return y;
+        }
+        const int* column = chunk.Cells.data() + TerrainChunk::CellIndex(x, 0, z);
+        while (y >= 0 && CellValue::Content(column[y]) == 0)
             --y;
         return y;
     }

@@ -70,12 +70,13 @@ namespace Game
         for (int x = 0; x < 16; ++x)
             for (int z = 0; z < 16; ++z)
             {
+                int* column = chunk.Cells.data() + TerrainChunk::CellIndex(x, 0, z);
                 int above = 0;
                 for (int y = 255; y >= 0; --y)
                 {
-                    int c = chunk.ReadCellContentLocal(x, y, z);
+                    int c = CellValue::Content(column[y]);
                     if (c == 0 && above != 0 && IsFluid(above))
-                        chunk.WriteCellLocal(x, y, z, above);
+                        column[y] = above;
                     else
                         above = c;
                 }
@@ -87,13 +88,14 @@ namespace Game
         for (int x = 0; x < 16; ++x)
             for (int z = 0; z < 16; ++z)
             {
+                int* column = chunk.Cells.data() + TerrainChunk::CellIndex(x, 0, z);
                 int above = 0;
                 for (int y = 255; y >= 0; --y)
                 {
-                    int value = chunk.ReadCellLocal(x, y, z);
+                    int value = column[y];
                     int c = CellValue::Content(value);
                     if (c != above && IsFluid(c) && !IsFluid(above))
-                        chunk.WriteCellLocal(x, y, z, CellValue::Make(c, 0, CellValue::Data(value) | 16));
+                        column[y] = CellValue::Make(c, 0, CellValue::Data(value) | 16);
                     above = c;
                 }
             }

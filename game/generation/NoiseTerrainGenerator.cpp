@@ -257,6 +257,29 @@ namespace Game
     {
         const int seaLevel = SeaLevel();
         int* cells = chunk.Cells.data();
+        const int nx = 4 * (density.SizeX() - 1), nz = 4 * (density.SizeZ() - 1);
+        // What decides a column's ground, once per column: the depths of its sand and upper ground
+        // and whether it is sandy.
+        struct ColumnGround
+        {
+            float SandDepth, GroundDepth;
+            bool Sandy;
+        };
+        std::array<ColumnGround, 256> grounds;
+        for (int gx = 0; gx < nx; ++gx)
+            for (int gz = 0; gz < nz; ++gz)
+            {
+                int x = x0 + gx, z = z0 + gz;
+                float g1 = shore.Get(gx, gz);
+                float g2 = mountain.Get(gx, gz);
+                int temperature = chunk.TemperatureLocal(x, z);
+                int humidity = chunk.HumidityLocal(x, z);
+                float shape = g2 - 0.01f * static_cast<float>(humidity);
+                ColumnGround& ground = grounds[static_cast<std::size_t>(gx * 16 + gz)];
+                ground.SandDepth = 100.0f + (0.0f - 100.0f) * shape;
+                ground.GroundDepth = 300.0f + (30.0f - 300.0f) * shape;
+                ground.Sandy = IsSandyColumn(g1, g2, temperature, humidity);
+            }
         for (int i = 0; i < density.SizeX() - 1; ++i)
             for (int k = 0; k < density.SizeZ() - 1; ++k)
                 for (int j = 0; j < 32; ++j)
@@ -270,6 +293,10 @@ namespace Game
                     float dC = (c5 - c4) / 4.0f;
                     float dD = (c7 - c6) / 4.0f;
                     float a = c0, b = c2, c = c4, e = c6;
+                    // Air above the sea level, water up to it, for each of the 8 levels.
+                    int open[8];
+                    for (int level = 0; level < 8; ++level)
+                        open[level] = 8 * j + level <= seaLevel ? 18 : 0;
                     for (int u = 0; u < 4; ++u)
                     {
                         float eA = (c - a) / 4.0f;
@@ -278,31 +305,24 @@ namespace Game
                         for (int w = 0; w < 4; ++w)
                         {
                             float s = (q - p) / 8.0f;
-                            float v = p;
                             int gx = 4 * i + u, gz = 4 * k + w;
-                            int x = x0 + gx, z = z0 + gz;
-                            float g1 = shore.Get(gx, gz);
-                            float g2 = mountain.Get(gx, gz);
-                            int temperature = chunk.TemperatureLocal(x, z);
-                            int humidity = chunk.HumidityLocal(x, z);
-                            float shape = g2 - 0.01f * static_cast<float>(humidity);
-                            float sandDepth = 100.0f + (0.0f - 100.0f) * shape;
-                            float groundDepth = 300.0f + (30.0f - 300.0f) * shape;
-                            bool sandy = IsSandyColumn(g1, g2, temperature, humidity);
-                            int* column = cells + TerrainChunk::CellIndex(x, 8 * j, z);
+                            const ColumnGround& ground = grounds[static_cast<std::size_t>(gx * 16 + gz)];
+                            float values[8];
+                            float v = p;
                             for (int level = 0; level < 8; ++level)
                             {
-                                int content;
-                                if (v < 0.0f)
-                                    content = 8 * j + level <= seaLevel ? 18 : 0;
-                                else if (sandy && v < sandDepth)
-                                    content = 4;
-                                else if (v < groundDepth)
-                                    content = 3;
-                                else
-                                    content = 67;
-                                column[level] = content;
+                                values[level] = v;
                                 v = v + s;
+                            }
+                            // A sand depth below every value for a column without sand.
+                            const float sandDepth = ground.Sandy ? ground.SandDepth : -1.0f;
+                            const float groundDepth = ground.GroundDepth;
+                            int* column = cells + TerrainChunk::CellIndex(x0 + gx, 8 * j, z0 + gz);
+                            for (int level = 0; level < 8; ++level)
+                            {
+                                float value = values[level];
+                                int solid = value < sandDepth ? 4 : value < groundDepth ? 3 : 67;
+                                column[level] = value < 0.0f ? open[level] : solid;
                             }
                             p = p + eA;
                             q = q + eB;

@@ -1,5 +1,6 @@
 #include "game/terrain/TerrainBrush.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Exceptions.h"
@@ -116,8 +117,37 @@ namespace Game
         sorted.reserve(editable.size());
         for (const auto& [key, cell] : editable)
             sorted.push_back(cell);
+        if (!sorted.empty())
+        {
+            compiledMin = Engine::Point3(127, 127, 127);
+            compiledMax = Engine::Point3(-128, -128, -128);
+            for (const Cell& cell : sorted)
+            {
+                compiledMin.X = std::min<int>(compiledMin.X, cell.X);
+                compiledMin.Y = std::min<int>(compiledMin.Y, cell.Y);
+                compiledMin.Z = std::min<int>(compiledMin.Z, cell.Z);
+                compiledMax.X = std::max<int>(compiledMax.X, cell.X);
+                compiledMax.Y = std::max<int>(compiledMax.Y, cell.Y);
+                compiledMax.Z = std::max<int>(compiledMax.Z, cell.Z);
+            }
+        }
         compiled = std::move(sorted);
         cells.reset();
+    }
+
+    TerrainBrush::Overlap TerrainBrush::OverlapOf(int ox, int y, int oz, int maxY) const
+    {
+        Compiled();
+        if (compiledMin.X > compiledMax.X)
+            return Overlap::None;
+        int x0 = ox + compiledMin.X, x1 = ox + compiledMax.X;
+        int y0 = y + compiledMin.Y, y1 = y + compiledMax.Y;
+        int z0 = oz + compiledMin.Z, z1 = oz + compiledMax.Z;
+        if (x0 > 15 || x1 < 0 || z0 > 15 || z1 < 0 || y0 > maxY || y1 < 0)
+            return Overlap::None;
+        if (x0 >= 0 && x1 <= 15 && z0 >= 0 && z1 <= 15 && y0 >= 0 && y1 <= maxY)
+            return Overlap::Whole;
+        return Overlap::Part;
     }
 
     std::optional<int> TerrainBrush::GetValue(int x, int y, int z) const
@@ -173,11 +203,23 @@ namespace Game
     {
         int ox = x - chunk.Origin.X;
         int oz = z - chunk.Origin.Y;
-        for (const Cell& cell : Compiled())
+        Overlap overlap = OverlapOf(ox, y, oz, 255);
+        if (overlap == Overlap::None)
+            return;
+        int* cells = chunk.Cells.data();
+        if (overlap == Overlap::Whole)
+        {
+            // Every cell lands in the chunk: the origin's index plus the cell's own offset.
+            int origin = TerrainChunk::CellIndex(ox, y, oz);
+            for (const Cell& cell : *compiled)
+                cells[origin + TerrainChunk::CellIndex(cell.X, cell.Y, cell.Z)] = cell.Value;
+            return;
+        }
+        for (const Cell& cell : *compiled)
         {
             int cx = ox + cell.X, cy = y + cell.Y, cz = oz + cell.Z;
             if (TerrainChunk::IsLocalCellValid(cx, cy, cz))
-                chunk.WriteCellLocal(cx, cy, cz, cell.Value);
+                cells[TerrainChunk::CellIndex(cx, cy, cz)] = cell.Value;
         }
     }
 
@@ -185,14 +227,29 @@ namespace Game
     {
         int ox = x - chunk.Origin.X;
         int oz = z - chunk.Origin.Y;
-        for (const Cell& cell : Compiled())
+        Overlap overlap = OverlapOf(ox, y, oz, 255);
+        if (overlap == Overlap::None)
+            return;
+        int* cells = chunk.Cells.data();
+        if (overlap == Overlap::Whole)
+        {
+            int origin = TerrainChunk::CellIndex(ox, y, oz);
+            for (const Cell& cell : *compiled)
+            {
+                int& target = cells[origin + TerrainChunk::CellIndex(cell.X, cell.Y, cell.Z)];
+                if (target == onlyInValue)
+                    target = cell.Value;
+            }
+            return;
+        }
+        for (const Cell& cell : *compiled)
         {
             int cx = ox + cell.X, cy = y + cell.Y, cz = oz + cell.Z;
             if (!TerrainChunk::IsLocalCellValid(cx, cy, cz))
                 continue;
-            int index = TerrainChunk::CellIndex(cx, cy, cz);
-            if (chunk.Cells[static_cast<std::size_t>(index)] == onlyInValue)
-                chunk.Cells[static_cast<std::size_t>(index)] = cell.Value;
+            int& target = cells[TerrainChunk::CellIndex(cx, cy, cz)];
+            if (target == onlyInValue)
+                target = cell.Value;
         }
     }
 
@@ -210,7 +267,9 @@ namespace Game
                 return chunk.ReadCellContentLocal(lx, wy, lz);
             return terrain ? terrain->ReadCellContent(wx, wy, wz) : 0;
         };
-        for (const Cell& cell : Compiled())
+        if (OverlapOf(ox, y, oz, 254) == Overlap::None)
+            return;
+        for (const Cell& cell : *compiled)
         {
             int cx = ox + cell.X, cy = y + cell.Y, cz = oz + cell.Z;
             if (cx < 0 || cx > 15 || cz < 0 || cz > 15 || cy < 0 || cy > 254)

@@ -105,7 +105,20 @@ namespace Game
         std::map<int, Cell>& Editable();
         const std::vector<Cell>& Compiled() const;
 
+        // Where the compiled cells land in a chunk painted at local origin (ox, y, oz): none of them
+        // (the brush is skipped whole), all of them (painted without a test per cell), or some.
+        enum class Overlap
+        {
+            None,
+            Whole,
+            Part
+        };
+        Overlap OverlapOf(int ox, int y, int oz, int maxY) const;
+
         std::unique_ptr<std::map<int, Cell>> cells;
         std::optional<std::vector<Cell>> compiled;
+        // The box of the compiled cells; min above max while there are none.
+        Engine::Point3 compiledMin{1, 1, 1};
+        Engine::Point3 compiledMax{0, 0, 0};
     };
 }

@@ -2,6 +2,11 @@
 
 #include <array>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define CW_FINISHING_SSE2 1
+#endif
+
 #include "game/generation/BottomLayer.h"
 #include "game/generation/ClimatePatchPlants.h"
 #include "game/generation/CoveredPits.h"
@@ -85,7 +90,37 @@ namespace Game
                 --y;
             return y;
         }
-        const int* column = chunk.Cells.data() + TerrainChunk::CellIndex(x, 0, z);
+        return TopOfColumn(chunk.Cells.data() + TerrainChunk::CellIndex(x, 0, z), y);
+    }
+
+    int FinishingPass::TopOfColumn(const int* column, int from)
+    {
+        int y = from;
+#if CW_FINISHING_SSE2
+        const __m128i mask = _mm_set1_epi32(CellValue::ContentMask);
+        while (y >= 15)
+        {
+            const int* p = column + (y - 15);
+            __m128i any = _mm_or_si128(
+                _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4))),
+                _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8)),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 12))));
+            any = _mm_and_si128(any, mask);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(any, _mm_setzero_si128())) != 0xFFFF)
+                break;
+            y -= 16;
+        }
+#endif
+        while (y >= 7)
+        {
+            int any = 0;
+            for (int k = 0; k < 8; ++k)
+                any |= column[y - k];
+            if ((any & CellValue::ContentMask) != 0)
+                break;
+            y -= 8;
+        }
         while (y >= 0 && CellValue::Content(column[y]) == 0)
             --y;
         return y;

@@ -30,5 +30,8 @@ namespace Game
         // The highest y at or below 254 whose content is not 0, -1 for none: the steps after the
         // bottom layer, which empties the top cell of every column, start below it.
         static int TopBelowWorldTop(const TerrainChunk& chunk, int x, int z);
+        // The highest y at or below from (0..255) whose content is not 0 in a column's 256 cells, -1
+        // for none; the air above the ground is passed over eight cells at a time.
+        static int TopOfColumn(const int* column, int from);
     };
 } // namespace Game

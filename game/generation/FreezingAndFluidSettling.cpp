@@ -11,6 +11,11 @@
 #include "game/terrain/CellValue.h"
 #include "game/terrain/TerrainChunk.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define CW_SETTLING_SSE2 1
+#endif
+
 namespace Game
 {
     namespace
@@ -23,6 +28,38 @@ namespace Game
         bool IsFluid(int content)
         {
             return BlockRegistry::Fluid(content) != nullptr;
+        }
+
+        // Whether each of the eight cells from p on holds the content.
+        bool AllEightAre(const int* p, int content)
+        {
+#if CW_SETTLING_SSE2
+            const __m128i mask = _mm_set1_epi32(CellValue::ContentMask), c = _mm_set1_epi32(content);
+            __m128i a = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), mask);
+            __m128i b = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4)), mask);
+            return _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi32(a, c), _mm_cmpeq_epi32(b, c))) == 0xFFFF;
+#else
+            int differ = 0;
+            for (int k = 0; k < 8; ++k)
+                differ |= CellValue::Content(p[k]) ^ content;
+            return differ == 0;
+#endif
+        }
+
+        // Whether one of the eight cells from p on holds air.
+        bool AnyOfEightIsAir(const int* p)
+        {
+#if CW_SETTLING_SSE2
+            const __m128i mask = _mm_set1_epi32(CellValue::ContentMask), zero = _mm_setzero_si128();
+            __m128i a = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), mask);
+            __m128i b = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4)), mask);
+            return _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi32(a, zero), _mm_cmpeq_epi32(b, zero))) != 0;
+#else
+            bool air = false;
+            for (int k = 0; k < 8; ++k)
+                air |= CellValue::Content(p[k]) == 0;
+            return air;
+#endif
         }
     } // namespace
 
@@ -71,14 +108,30 @@ namespace Game
             for (int z = 0; z < 16; ++z)
             {
                 int* column = chunk.Cells.data() + TerrainChunk::CellIndex(x, 0, z);
+                // Nothing falls through the air above the ground.
                 int above = 0;
-                for (int y = 255; y >= 0; --y)
+                int y = FinishingPass::TopOfColumn(column, 255);
+                while (y >= 0)
                 {
-                    int c = CellValue::Content(column[y]);
-                    if (c == 0 && above != 0 && IsFluid(above))
-                        column[y] = above;
-                    else
-                        above = c;
+                    int end = y >= 7 ? y - 8 : -1;
+                    if (y >= 7)
+                    {
+                        // Eight cells with no air among them: nothing falls into them.
+                        if (!AnyOfEightIsAir(column + (y - 7)))
+                        {
+                            above = CellValue::Content(column[y - 7]);
+                            y = end;
+                            continue;
+                        }
+                    }
+                    for (; y > end; --y)
+                    {
+                        int c = CellValue::Content(column[y]);
+                        if (c == 0 && above != 0 && IsFluid(above))
+                            column[y] = above;
+                        else
+                            above = c;
+                    }
                 }
             }
     }
@@ -89,14 +142,29 @@ namespace Game
             for (int z = 0; z < 16; ++z)
             {
                 int* column = chunk.Cells.data() + TerrainChunk::CellIndex(x, 0, z);
+                // The air above the ground holds no surface.
                 int above = 0;
-                for (int y = 255; y >= 0; --y)
+                int y = FinishingPass::TopOfColumn(column, 255);
+                while (y >= 0)
                 {
-                    int value = column[y];
-                    int c = CellValue::Content(value);
-                    if (c != above && IsFluid(c) && !IsFluid(above))
-                        column[y] = CellValue::Make(c, 0, CellValue::Data(value) | 16);
-                    above = c;
+                    int end = y >= 7 ? y - 8 : -1;
+                    if (y >= 7)
+                    {
+                        // Eight cells of the content above them: no surface among them.
+                        if (AllEightAre(column + (y - 7), above))
+                        {
+                            y = end;
+                            continue;
+                        }
+                    }
+                    for (; y > end; --y)
+                    {
+                        int value = column[y];
+                        int c = CellValue::Content(value);
+                        if (c != above && IsFluid(c) && !IsFluid(above))
+                            column[y] = CellValue::Make(c, 0, CellValue::Data(value) | 16);
+                        above = c;
+                    }
                 }
             }
     }

@@ -23,9 +23,25 @@
 #include "game/terrain/TerrainSubsystem.h"
 #include "game/worlds/WorldSettings.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define CW_FILL_SSE2 1
+#endif
+
 namespace Game
 {
     using Engine::MathHelpers;
+
+#if CW_FILL_SSE2
+    namespace
+    {
+        // Lanes of a where the mask is set, of b elsewhere.
+        inline __m128i Select(__m128i mask, __m128i a, __m128i b)
+        {
+            return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
+        }
+    } // namespace
+#endif
 
     NoiseTerrainGenerator::NoiseTerrainGenerator(Game::TerrainSubsystem& terrainSubsystem,
                                                  const SpawnSearchGrid& spawnGrid)
@@ -111,13 +127,32 @@ namespace Game
 
     float NoiseTerrainGenerator::ShoreDistance(float x, float z) const
     {
-        float a = x - ShoreLineX(z);
-        float b = z - ShoreLineZ(x);
+        ShoreLines lines = ShoreLinesOfRow(z);
+        ShoreLines column = ShoreLinesOfColumn(x);
+        lines.Z = column.Z;
+        lines.FarZ = column.FarZ;
+        return ShoreDistanceFromLines(x, z, lines);
+    }
+
+    NoiseTerrainGenerator::ShoreLines NoiseTerrainGenerator::ShoreLinesOfRow(float z) const
+    {
+        return ShoreLines{ShoreLineX(z), 0.0f, IslandExtent ? ShoreLineX(z + 1000.0f) : 0.0f, 0.0f};
+    }
+
+    NoiseTerrainGenerator::ShoreLines NoiseTerrainGenerator::ShoreLinesOfColumn(float x) const
+    {
+        return ShoreLines{0.0f, ShoreLineZ(x), 0.0f, IslandExtent ? ShoreLineZ(x + 1000.0f) : 0.0f};
+    }
+
+    float NoiseTerrainGenerator::ShoreDistanceFromLines(float x, float z, const ShoreLines& lines) const
+    {
+        float a = x - lines.X;
+        float b = z - lines.Z;
         if (!IslandExtent)
             return MathHelpers::Min(a, b);
         // The far shores are the same lines 1000 cells further along, moved by the island's size.
-        float c = (ShoreLineX(z + 1000.0f) + IslandExtent->X) - x;
-        float d = (ShoreLineZ(x + 1000.0f) + IslandExtent->Y) - z;
+        float c = (lines.FarX + IslandExtent->X) - x;
+        float d = (lines.FarZ + IslandExtent->Y) - z;
         return MathHelpers::Min4(a, b, c, d);
     }
 
@@ -223,13 +258,25 @@ namespace Game
         int bx = chunk.Origin.X + x0, bz = chunk.Origin.Y + z0;
         SampleGrid2D shore(nx, nz);
         SampleGrid2D mountain(nx, nz);
+        // The first shore line depends on z alone and the second on x alone: each is found once per
+        // row and once per column.
+        std::array<ShoreLines, 16> columnLines;
+        for (int i = 0; i < nx; ++i)
+            columnLines[static_cast<std::size_t>(i)] = ShoreLinesOfColumn(static_cast<float>(bx + i));
         for (int k = 0; k < nz; ++k)
+        {
+            float wz = static_cast<float>(bz + k);
+            ShoreLines lines = ShoreLinesOfRow(wz);
             for (int i = 0; i < nx; ++i)
             {
-                float wx = static_cast<float>(bx + i), wz = static_cast<float>(bz + k);
-                shore.Set(i, k, ShoreDistance(wx, wz));
+                float wx = static_cast<float>(bx + i);
+                const ShoreLines& column = columnLines[static_cast<std::size_t>(i)];
+                lines.Z = column.Z;
+                lines.FarZ = column.FarZ;
+                shore.Set(i, k, ShoreDistanceFromLines(wx, wz, lines));
                 mountain.Set(i, k, MountainFactor(wx, wz));
             }
+        }
 
         // Density samples every 4 columns and 8 levels, from one level above the top of the chunk to
         // the first columns of the next half or chunk.
@@ -318,12 +365,28 @@ namespace Game
                             const float sandDepth = ground.Sandy ? ground.SandDepth : -1.0f;
                             const float groundDepth = ground.GroundDepth;
                             int* column = cells + TerrainChunk::CellIndex(x0 + gx, 8 * j, z0 + gz);
+#if CW_FILL_SSE2
+                            // Four levels at a time, each lane choosing as the comparisons below do.
+                            const __m128 sandV = _mm_set1_ps(sandDepth), groundV = _mm_set1_ps(groundDepth);
+                            for (int h = 0; h < 8; h += 4)
+                            {
+                                __m128 value = _mm_loadu_ps(values + h);
+                                __m128i inSand = _mm_castps_si128(_mm_cmplt_ps(value, sandV));
+                                __m128i inGround = _mm_castps_si128(_mm_cmplt_ps(value, groundV));
+                                __m128i isOpen = _mm_castps_si128(_mm_cmplt_ps(value, _mm_setzero_ps()));
+                                __m128i solid = Select(inGround, _mm_set1_epi32(3), _mm_set1_epi32(67));
+                                solid = Select(inSand, _mm_set1_epi32(4), solid);
+                                __m128i openV = _mm_loadu_si128(reinterpret_cast<const __m128i*>(open + h));
+                                _mm_storeu_si128(reinterpret_cast<__m128i*>(column + h), Select(isOpen, openV, solid));
+                            }
+#else
                             for (int level = 0; level < 8; ++level)
                             {
                                 float value = values[level];
                                 int solid = value < sandDepth ? 4 : value < groundDepth ? 3 : 67;
                                 column[level] = value < 0.0f ? open[level] : solid;
                             }
+#endif
                             p = p + eA;
                             q = q + eB;
                         }
@@ -341,13 +404,15 @@ namespace Game
                                                      const SurfaceLayerRules& rules) const
     {
         int* cells = chunk.Cells.data();
+        // Air is passed over eight cells at a time where the search sees through it.
+        const bool seeThroughAir = seeThrough[0];
         for (int x = 0; x < 16; ++x)
             for (int z = 0; z < 16; ++z)
             {
                 int* column = cells + TerrainChunk::CellIndex(x, 0, z);
                 // The top cell: the highest from 254 down that the search cannot see through. A
                 // column without one keeps its cells and draws nothing.
-                int y = 254;
+                int y = seeThroughAir ? FinishingPass::TopOfColumn(column, 254) : 254;
                 while (y >= 0 && seeThrough[static_cast<std::size_t>(column[y] & 0x3FF)])
                     --y;
                 if (y < 0)

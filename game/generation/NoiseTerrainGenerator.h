@@ -186,6 +186,16 @@ namespace Game
                                   const SurfaceLayerRules& rules) const;
 
     private:
+        // The shore lines that a column's shore distance measures from: the first (and its far twin
+        // on an island) at the column's z, the second (and its twin) at its x.
+        struct ShoreLines
+        {
+            float X, Z, FarX, FarZ;
+        };
+        ShoreLines ShoreLinesOfRow(float z) const;
+        ShoreLines ShoreLinesOfColumn(float x) const;
+        float ShoreDistanceFromLines(float x, float z, const ShoreLines& lines) const;
+
         SpawnSearchGrid spawnGrid;
         std::shared_ptr<ChunkTreeCache> treeCache;
         std::shared_ptr<FirstPassesCache> firstPasses;

@@ -1,5 +1,7 @@
 #include "game/generation/FreezingAndFluidSettling.h"
 
+#include <bit>
+
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/Contents.h"
 #include "game/blocks/shapes/FluidLikeBlock.h"
@@ -30,19 +32,24 @@ namespace Game
             return BlockRegistry::Fluid(content) != nullptr;
         }
 
-        // Whether each of the eight cells from p on holds the content.
-        bool AllEightAre(const int* p, int content)
+        // Bit k set where the content of cell p[k] differs from that of p[k + 1] (k = 0..7).
+        unsigned ChangesAmongEight(const int* p)
         {
 #if CW_SETTLING_SSE2
-            const __m128i mask = _mm_set1_epi32(CellValue::ContentMask), c = _mm_set1_epi32(content);
-            __m128i a = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), mask);
-            __m128i b = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4)), mask);
-            return _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi32(a, c), _mm_cmpeq_epi32(b, c))) == 0xFFFF;
+            const __m128i mask = _mm_set1_epi32(CellValue::ContentMask);
+            auto load = [&mask](const int* q)
+            { return _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q)), mask); };
+            __m128i low = _mm_cmpeq_epi32(load(p), load(p + 1));
+            __m128i high = _mm_cmpeq_epi32(load(p + 4), load(p + 5));
+            unsigned same = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(low))) |
+                            (static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(high))) << 4);
+            return ~same & 0xFFu;
 #else
-            int differ = 0;
+            unsigned changes = 0;
             for (int k = 0; k < 8; ++k)
-                differ |= CellValue::Content(p[k]) ^ content;
-            return differ == 0;
+                if (CellValue::Content(p[k]) != CellValue::Content(p[k + 1]))
+                    changes |= 1u << k;
+            return changes;
 #endif
         }
 
@@ -138,33 +145,40 @@ namespace Game
 
     void FreezingAndFluidSettling::MarkFluidSurfaces(TerrainChunk& chunk)
     {
+        // A cell is a surface where its fluid differs from the content above it (none above the
+        // top cell); marking changes no content, so each cell is decided by the two contents alone.
+        auto mark = [](int* column, int y, int above)
+        {
+            int value = column[y];
+            int c = CellValue::Content(value);
+            if (c != above && IsFluid(c) && !IsFluid(above))
+                column[y] = CellValue::Make(c, 0, CellValue::Data(value) | 16);
+        };
         for (int x = 0; x < 16; ++x)
             for (int z = 0; z < 16; ++z)
             {
                 int* column = chunk.Cells.data() + TerrainChunk::CellIndex(x, 0, z);
                 // The air above the ground holds no surface.
-                int above = 0;
                 int y = FinishingPass::TopOfColumn(column, 255);
+                if (y == 255)
+                    mark(column, y--, 0);
                 while (y >= 0)
                 {
-                    int end = y >= 7 ? y - 8 : -1;
                     if (y >= 7)
                     {
-                        // Eight cells of the content above them: no surface among them.
-                        if (AllEightAre(column + (y - 7), above))
+                        // Only where one of the eight cells differs from the cell above it.
+                        unsigned changes = ChangesAmongEight(column + (y - 7));
+                        while (changes != 0)
                         {
-                            y = end;
-                            continue;
+                            int cell = y - 7 + std::countr_zero(changes);
+                            mark(column, cell, CellValue::Content(column[cell + 1]));
+                            changes &= changes - 1;
                         }
+                        y -= 8;
+                        continue;
                     }
-                    for (; y > end; --y)
-                    {
-                        int value = column[y];
-                        int c = CellValue::Content(value);
-                        if (c != above && IsFluid(c) && !IsFluid(above))
-                            column[y] = CellValue::Make(c, 0, CellValue::Data(value) | 16);
-                        above = c;
-                    }
+                    mark(column, y, CellValue::Content(column[y + 1]));
+                    --y;
                 }
             }
     }

@@ -36,18 +36,88 @@ namespace Game
         return value && *value == Value ? 1 : 0;
     }
 
-    TerrainBrush::TerrainBrush() : cells(std::make_unique<std::map<int, Cell>>())
+    // Open addressing with linear probing over a power-of-two table kept at most half full; the
+    // cells themselves (and their keys) in the order they were first added.
+    class TerrainBrush::EditableCells
+    {
+    public:
+        EditableCells() : slots(16, 0) {}
+
+        std::vector<Cell> List;
+        std::vector<int> Keys;
+
+        const Cell* Find(int key) const
+        {
+            for (std::size_t i = Home(key);; i = (i + 1) & (slots.size() - 1))
+            {
+                int slot = slots[i];
+                if (slot == 0)
+                    return nullptr;
+                if (Keys[static_cast<std::size_t>(slot - 1)] == key)
+                    return &List[static_cast<std::size_t>(slot - 1)];
+            }
+        }
+
+        // Adds the cell under the key, or gives the cell already there the new value.
+        void Set(int key, const Cell& cell)
+        {
+            std::size_t i = Home(key);
+            for (;; i = (i + 1) & (slots.size() - 1))
+            {
+                int slot = slots[i];
+                if (slot == 0)
+                    break;
+                if (Keys[static_cast<std::size_t>(slot - 1)] == key)
+                {
+                    List[static_cast<std::size_t>(slot - 1)].Value = cell.Value;
+                    return;
+                }
+            }
+            List.push_back(cell);
+            Keys.push_back(key);
+            slots[i] = static_cast<int>(List.size());
+            if (2 * List.size() > slots.size())
+                Grow();
+        }
+
+    private:
+        std::size_t Home(int key) const
+        {
+            std::uint32_t h = static_cast<std::uint32_t>(key) * 2654435761u;
+            return static_cast<std::size_t>(h >> 8) & (slots.size() - 1);
+        }
+
+        void Grow()
+        {
+            slots.assign(2 * slots.size(), 0);
+            for (std::size_t n = 0; n < Keys.size(); ++n)
+            {
+                std::size_t i = Home(Keys[n]);
+                while (slots[i] != 0)
+                    i = (i + 1) & (slots.size() - 1);
+                slots[i] = static_cast<int>(n + 1);
+            }
+        }
+
+        std::vector<int> slots;
+    };
+
+    TerrainBrush::TerrainBrush() : cells(std::make_unique<EditableCells>())
     {
     }
 
-    const std::map<int, TerrainBrush::Cell>& TerrainBrush::Editable() const
+    TerrainBrush::~TerrainBrush() = default;
+    TerrainBrush::TerrainBrush(TerrainBrush&&) noexcept = default;
+    TerrainBrush& TerrainBrush::operator=(TerrainBrush&&) noexcept = default;
+
+    const TerrainBrush::EditableCells& TerrainBrush::Editable() const
     {
         if (!cells)
             throw Engine::InvalidOperationException("The brush is compiled and can no longer be edited or queried.");
         return *cells;
     }
 
-    std::map<int, TerrainBrush::Cell>& TerrainBrush::Editable()
+    TerrainBrush::EditableCells& TerrainBrush::Editable()
     {
         if (!cells)
             throw Engine::InvalidOperationException("The brush is compiled and can no longer be edited or queried.");
@@ -67,7 +137,8 @@ namespace Game
         std::optional<int> value = brush.Paint(*this, Engine::Point3(x, y, z));
         if (!value)
             return;
-        editable[Key(x, y, z)] = Cell{static_cast<std::int8_t>(x), static_cast<std::int8_t>(y), static_cast<std::int8_t>(z), *value};
+        editable.Set(Key(x, y, z),
+                     Cell{static_cast<std::int8_t>(x), static_cast<std::int8_t>(y), static_cast<std::int8_t>(z), *value});
         compiled.reset();
     }
 
@@ -102,7 +173,7 @@ namespace Game
 
     void TerrainBrush::Replace(int oldValue, int newValue)
     {
-        for (auto& [key, cell] : Editable())
+        for (Cell& cell : Editable().List)
         {
             if (cell.Value == oldValue)
                 cell.Value = newValue;
@@ -113,10 +184,16 @@ namespace Game
     void TerrainBrush::Compile()
     {
         const auto& editable = Editable();
+        // In the order of the keys.
+        std::vector<std::size_t> order(editable.List.size());
+        for (std::size_t n = 0; n < order.size(); ++n)
+            order[n] = n;
+        std::sort(order.begin(), order.end(),
+                  [&editable](std::size_t a, std::size_t b) { return editable.Keys[a] < editable.Keys[b]; });
         std::vector<Cell> sorted;
-        sorted.reserve(editable.size());
-        for (const auto& [key, cell] : editable)
-            sorted.push_back(cell);
+        sorted.reserve(order.size());
+        for (std::size_t n : order)
+            sorted.push_back(editable.List[n]);
         if (!sorted.empty())
         {
             compiledMin = Engine::Point3(127, 127, 127);
@@ -152,16 +229,15 @@ namespace Game
 
     std::optional<int> TerrainBrush::GetValue(int x, int y, int z) const
     {
-        const auto& editable = Editable();
-        auto it = editable.find(Key(x, y, z));
-        if (it == editable.end())
+        const Cell* cell = Editable().Find(Key(x, y, z));
+        if (!cell)
             return std::nullopt;
-        return it->second.Value;
+        return cell->Value;
     }
 
     void TerrainBrush::CalculateBounds(Engine::Point3& min, Engine::Point3& max) const
     {
-        const auto& editable = Editable();
+        const auto& editable = Editable().List;
         if (editable.empty())
         {
             min = max = Engine::Point3(0, 0, 0);
@@ -169,7 +245,7 @@ namespace Game
         }
         min = Engine::Point3(127, 127, 127);
         max = Engine::Point3(-128, -128, -128);
-        for (const auto& [key, cell] : editable)
+        for (const Cell& cell : editable)
         {
             min.X = std::min<int>(min.X, cell.X);
             min.Y = std::min<int>(min.Y, cell.Y);

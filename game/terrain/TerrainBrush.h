@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -16,8 +15,8 @@ namespace Game
     class TerrainSubsystem;
 
     // A small shape of cell values placed relative to an origin (a tree, an ore pocket, a boulder).
-    // It is built in an editable form (cells by packed offset key), then compiled into an array sorted
-    // by key that the painting operations walk. Building and queries work only before Compile,
+    // It is built in an editable form (cells hashed by packed offset key), then compiled into an array
+    // sorted by key that the painting operations walk. Building and queries work only before Compile,
     // painting only after; misuse raises an invalid-operation error. Offsets must lie in -128..127.
     class TerrainBrush
     {
@@ -69,6 +68,9 @@ namespace Game
         static constexpr int Key(int x, int y, int z) { return (y + 128) + (x + 128) * 256 + (z + 128) * 65536; }
 
         TerrainBrush();
+        ~TerrainBrush();
+        TerrainBrush(TerrainBrush&&) noexcept;
+        TerrainBrush& operator=(TerrainBrush&&) noexcept;
 
         void AddCell(int x, int y, int z, const Brush& brush);
         void AddBox(int x, int y, int z, int sizeX, int sizeY, int sizeZ, const Brush& brush);
@@ -101,8 +103,10 @@ namespace Game
         void Paint(TerrainSubsystem& terrainSubsystem, int x, int y, int z) const;
 
     private:
-        const std::map<int, Cell>& Editable() const;
-        std::map<int, Cell>& Editable();
+        // The editable cells: a table hashed by key.
+        class EditableCells;
+        const EditableCells& Editable() const;
+        EditableCells& Editable();
         const std::vector<Cell>& Compiled() const;
 
         // Where the compiled cells land in a chunk painted at local origin (ox, y, oz): none of them
@@ -115,7 +119,7 @@ namespace Game
         };
         Overlap OverlapOf(int ox, int y, int oz, int maxY) const;
 
-        std::unique_ptr<std::map<int, Cell>> cells;
+        std::unique_ptr<EditableCells> cells;
         std::optional<std::vector<Cell>> compiled;
         // The box of the compiled cells; min above max while there are none.
         Engine::Point3 compiledMin{1, 1, 1};

@@ -272,6 +272,85 @@ TEST(FinishingSteps, FluidsFallIntoGapsAndOnlyTheirTopsAreMarked)
     EXPECT_EQ(chunk.ReadCellLocal(3, 51, 3), 18);
 }
 
+TEST(FinishingSteps, FluidSettlingAndTheTopSearchAgreeWithACellByCellWalkOnEveryKindOfColumn)
+{
+    GameTests::InitializeBlocks();
+    // Columns of runs of ground, water, magma, air and leaves of random lengths (from a fixed seed),
+    // so that runs start and end at every height, the top of the world included.
+    Game::GameRandom random(4711);
+    const int contents[] = {0, 0, 3, 3, 18, 92, 2, 12};
+    TerrainChunk chunk(nullptr, 0, 0);
+    for (int x = 0; x < 16; ++x)
+        for (int z = 0; z < 16; ++z)
+        {
+            int y = 0;
+            int column = x + 16 * z;
+            // A few columns stay empty, or hold a single cell at the top or bottom.
+            if (column == 0)
+                continue;
+            if (column == 1 || column == 2)
+            {
+                chunk.WriteCellLocal(x, column == 1 ? 255 : 0, z, 18);
+                continue;
+            }
+            while (y < 256)
+            {
+                int content = contents[random.Int(0, 7)];
+                int length = random.Int(1, column % 3 == 0 ? 3 : 20);
+                for (int i = 0; i < length && y < 256; ++i, ++y)
+                    chunk.WriteCellLocal(x, y, z, CellValue::Make(content, 0, random.Int(0, 3)));
+            }
+        }
+    auto isFluid = [](int content) { return Game::BlockRegistry::Fluid(content) != nullptr; };
+
+    for (int x = 0; x < 16; ++x)
+        for (int z = 0; z < 16; ++z)
+        {
+            int top = 254;
+            while (top >= 0 && chunk.ReadCellContentLocal(x, top, z) == 0)
+                --top;
+            EXPECT_EQ(Game::FinishingPass::TopBelowWorldTop(chunk, x, z), top) << x << ", " << z;
+        }
+
+    std::vector<int> expected = chunk.Cells;
+    for (int x = 0; x < 16; ++x)
+        for (int z = 0; z < 16; ++z)
+        {
+            int* column = expected.data() + TerrainChunk::CellIndex(x, 0, z);
+            int above = 0;
+            for (int y = 255; y >= 0; --y)
+            {
+                int c = CellValue::Content(column[y]);
+                if (c == 0 && above != 0 && isFluid(above))
+                    column[y] = above;
+                else
+                    above = c;
+            }
+        }
+    Game::FreezingAndFluidSettling::LetFluidsFall(chunk);
+    ASSERT_TRUE(chunk.Cells == expected);
+
+    for (int x = 0; x < 16; ++x)
+        for (int z = 0; z < 16; ++z)
+        {
+            int* column = expected.data() + TerrainChunk::CellIndex(x, 0, z);
+            int above = 0;
+            for (int y = 255; y >= 0; --y)
+            {
+                int c = CellValue::Content(column[y]);
+                if (c != above && isFluid(c) && !isFluid(above))
+                    column[y] = CellValue::Make(c, 0, CellValue::Data(column[y]) | 16);
+                above = c;
+            }
+        }
+    Game::FreezingAndFluidSettling::MarkFluidSurfaces(chunk);
+    int marked = 0;
+    for (int value : chunk.Cells)
+        marked += (CellValue::Data(value) & 16) != 0;
+    EXPECT_GT(marked, 100);
+    EXPECT_TRUE(chunk.Cells == expected);
+}
+
 TEST(FinishingSteps, FrozenSurfacesTakeIceAndSnowWhereTheyCan)
 {
     Fixture f;

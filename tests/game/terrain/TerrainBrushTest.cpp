@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Exceptions.h"
 #include "game/terrain/Terrain.h"
@@ -133,4 +135,80 @@ TEST(TerrainBrushTest, PaintingClipsToTheTarget)
     chunk->WriteCellLocal(4, 50, 3, 0);
     west->PaintBrushes(*chunk);
     EXPECT_EQ(chunk->ReadCellLocal(4, 50, 3), 11);
+}
+
+TEST(TerrainBrushTest, PaintingIntoAChunkWritesExactlyTheCellsInsideItWhereverTheBrushLies)
+{
+    // An uneven shape reaching three cells every way from its origin.
+    TerrainBrush brush;
+    for (int x = -3; x <= 3; ++x)
+        for (int y = -3; y <= 3; ++y)
+            for (int z = -3; z <= 3; ++z)
+                if ((x * 7 + y * 3 + z * 5) % 4 != 0)
+                    brush.AddCell(x, y, z, 40 + (x + y + z + 9) % 5);
+    brush.Compile();
+    const std::vector<TerrainBrush::Cell>& cells = *brush.Cells();
+
+    Terrain terrain;
+    TerrainChunk* chunk = terrain.AllocateChunk(2, -1);
+    const int ox = chunk->Origin.X, oz = chunk->Origin.Y;
+    // Local origins inside, beyond each side and across each border and corner of the chunk.
+    const Point3 origins[] = {{8, 100, 8},  {3, 3, 3},     {12, 252, 12}, {-4, 100, 8}, {19, 100, 8},
+                              {8, 100, -4}, {8, 100, 19},  {8, -4, 8},    {8, 259, 8},  {-2, 100, 8},
+                              {17, 100, 8}, {8, 100, -1},  {8, 100, 14},  {8, 1, 8},    {8, 254, 8},
+                              {-1, -1, -1}, {15, 255, 15}, {0, 128, 16},  {-30, 100, 40}};
+    for (const Point3& o : origins)
+    {
+        SCOPED_TRACE(o.ToString());
+        // A pattern under the brush: every third cell holds the value that selective painting replaces.
+        std::vector<int> before(TerrainChunk::CellCount);
+        for (int i = 0; i < TerrainChunk::CellCount; ++i)
+            before[static_cast<std::size_t>(i)] = i % 3 == 0 ? 7 : 1;
+
+        std::vector<int> plain = before, selective = before;
+        for (const TerrainBrush::Cell& cell : cells)
+        {
+            int x = o.X + cell.X, y = o.Y + cell.Y, z = o.Z + cell.Z;
+            if (x < 0 || x > 15 || y < 0 || y > 255 || z < 0 || z > 15)
+                continue;
+            std::size_t index = static_cast<std::size_t>(TerrainChunk::CellIndex(x, y, z));
+            plain[index] = cell.Value;
+            if (selective[index] == 7)
+                selective[index] = cell.Value;
+        }
+
+        chunk->Cells = before;
+        brush.PaintIntoChunk(*chunk, ox + o.X, o.Y, oz + o.Z);
+        EXPECT_TRUE(chunk->Cells == plain);
+        chunk->Cells = before;
+        brush.PaintIntoChunkSelective(*chunk, ox + o.X, o.Y, oz + o.Z, 7);
+        EXPECT_TRUE(chunk->Cells == selective);
+    }
+
+    // Avoiding water: nothing is written at local y 255 nor next to water, whatever the overlap.
+    const Point3 waterOrigins[] = {{8, 253, 8}, {8, 100, 8}, {-3, 100, 8}, {8, 258, 8}, {40, 100, 8}};
+    for (const Point3& o : waterOrigins)
+    {
+        SCOPED_TRACE(o.ToString());
+        std::fill(chunk->Cells.begin(), chunk->Cells.end(), 0);
+        chunk->WriteCellLocal(9, o.Y < 256 && o.Y >= 0 ? o.Y : 100, 8, 18);
+        std::vector<int> expected = chunk->Cells;
+        for (const TerrainBrush::Cell& cell : cells)
+        {
+            int x = o.X + cell.X, y = o.Y + cell.Y, z = o.Z + cell.Z;
+            if (x < 0 || x > 15 || y < 0 || y > 254 || z < 0 || z > 15)
+                continue;
+            auto water = [&](int wx, int wy, int wz)
+            {
+                return wx >= 0 && wx <= 15 && wz >= 0 && wz <= 15 && wy >= 0 && wy <= 255 &&
+                       chunk->ReadCellContentLocal(wx, wy, wz) == 18;
+            };
+            if (water(x, y, z) || water(x - 1, y, z) || water(x + 1, y, z) || water(x, y, z - 1) ||
+                water(x, y, z + 1) || water(x, y + 1, z))
+                continue;
+            expected[static_cast<std::size_t>(TerrainChunk::CellIndex(x, y, z))] = cell.Value;
+        }
+        brush.PaintIntoChunkAvoidingWater(*chunk, ox + o.X, o.Y, oz + o.Z);
+        EXPECT_TRUE(chunk->Cells == expected);
+    }
 }

@@ -24,6 +24,7 @@
 #include "game/worlds/WorldSettings.h"
 
 #if defined(__SSE2__)
+#include <xmmintrin.h>
 #include <emmintrin.h>
 #define CW_FILL_SSE2 1
 #endif
@@ -305,14 +306,11 @@ namespace Game
         const int seaLevel = SeaLevel();
         int* cells = chunk.Cells.data();
         const int nx = 4 * (density.SizeX() - 1), nz = 4 * (density.SizeZ() - 1);
-        // What decides a column's ground, once per column: the depths of its sand and upper ground
-        // and whether it is sandy.
-        struct ColumnGround
-        {
-            float SandDepth, GroundDepth;
-            bool Sandy;
-        };
-        std::array<ColumnGround, 256> grounds;
+        // What decides a column's ground, once per column (index 16 x + z from the first column):
+        // the depths of its sand and of its upper ground. A column without sand has a sand depth
+        // below every density that is not air or water.
+        alignas(16) std::array<float, 256> sandDepths;
+        alignas(16) std::array<float, 256> groundDepths;
         for (int gx = 0; gx < nx; ++gx)
             for (int gz = 0; gz < nz; ++gz)
             {
@@ -322,10 +320,10 @@ namespace Game
                 int temperature = chunk.TemperatureLocal(x, z);
                 int humidity = chunk.HumidityLocal(x, z);
                 float shape = g2 - 0.01f * static_cast<float>(humidity);
-                ColumnGround& ground = grounds[static_cast<std::size_t>(gx * 16 + gz)];
-                ground.SandDepth = 100.0f + (0.0f - 100.0f) * shape;
-                ground.GroundDepth = 300.0f + (30.0f - 300.0f) * shape;
-                ground.Sandy = IsSandyColumn(g1, g2, temperature, humidity);
+                std::size_t index = static_cast<std::size_t>(gx * 16 + gz);
+                float sandDepth = 100.0f + (0.0f - 100.0f) * shape;
+                sandDepths[index] = IsSandyColumn(g1, g2, temperature, humidity) ? sandDepth : -1.0f;
+                groundDepths[index] = 300.0f + (30.0f - 300.0f) * shape;
             }
         for (int i = 0; i < density.SizeX() - 1; ++i)
             for (int k = 0; k < density.SizeZ() - 1; ++k)
@@ -348,48 +346,62 @@ namespace Game
                     {
                         float eA = (c - a) / 4.0f;
                         float eB = (e - b) / 4.0f;
+                        // The bottom density of the 4 columns along z, and the density at the top.
+                        alignas(16) float bottoms[4], tops[4];
                         float p = a, q = b;
                         for (int w = 0; w < 4; ++w)
                         {
-                            float s = (q - p) / 8.0f;
-                            int gx = 4 * i + u, gz = 4 * k + w;
-                            const ColumnGround& ground = grounds[static_cast<std::size_t>(gx * 16 + gz)];
-                            float values[8];
-                            float v = p;
-                            for (int level = 0; level < 8; ++level)
-                            {
-                                values[level] = v;
-                                v = v + s;
-                            }
-                            // A sand depth below every value for a column without sand.
-                            const float sandDepth = ground.Sandy ? ground.SandDepth : -1.0f;
-                            const float groundDepth = ground.GroundDepth;
-                            int* column = cells + TerrainChunk::CellIndex(x0 + gx, 8 * j, z0 + gz);
-#if CW_FILL_SSE2
-                            // Four levels at a time, each lane choosing as the comparisons below do.
-                            const __m128 sandV = _mm_set1_ps(sandDepth), groundV = _mm_set1_ps(groundDepth);
-                            for (int h = 0; h < 8; h += 4)
-                            {
-                                __m128 value = _mm_loadu_ps(values + h);
-                                __m128i inSand = _mm_castps_si128(_mm_cmplt_ps(value, sandV));
-                                __m128i inGround = _mm_castps_si128(_mm_cmplt_ps(value, groundV));
-                                __m128i isOpen = _mm_castps_si128(_mm_cmplt_ps(value, _mm_setzero_ps()));
-                                __m128i solid = Select(inGround, _mm_set1_epi32(3), _mm_set1_epi32(67));
-                                solid = Select(inSand, _mm_set1_epi32(4), solid);
-                                __m128i openV = _mm_loadu_si128(reinterpret_cast<const __m128i*>(open + h));
-                                _mm_storeu_si128(reinterpret_cast<__m128i*>(column + h), Select(isOpen, openV, solid));
-                            }
-#else
-                            for (int level = 0; level < 8; ++level)
-                            {
-                                float value = values[level];
-                                int solid = value < sandDepth ? 4 : value < groundDepth ? 3 : 67;
-                                column[level] = value < 0.0f ? open[level] : solid;
-                            }
-#endif
+                            bottoms[w] = p;
+                            tops[w] = q;
                             p = p + eA;
                             q = q + eB;
                         }
+                        const int gx = 4 * i + u;
+                        const std::size_t first = static_cast<std::size_t>(gx * 16 + 4 * k);
+                        int* column = cells + TerrainChunk::CellIndex(x0 + gx, 8 * j, z0 + 4 * k);
+#if CW_FILL_SSE2
+                        // The 4 columns side by side, one lane each, walked level by level with the
+                        // same additions; the contents are turned from levels by column into columns
+                        // of levels before they are stored.
+                        __m128 v = _mm_load_ps(bottoms);
+                        const __m128 step = _mm_div_ps(_mm_sub_ps(_mm_load_ps(tops), v), _mm_set1_ps(8.0f));
+                        const __m128 sandV = _mm_load_ps(sandDepths.data() + first);
+                        const __m128 groundV = _mm_load_ps(groundDepths.data() + first);
+                        __m128 levels[8];
+                        for (int level = 0; level < 8; ++level)
+                        {
+                            __m128i inSand = _mm_castps_si128(_mm_cmplt_ps(v, sandV));
+                            __m128i inGround = _mm_castps_si128(_mm_cmplt_ps(v, groundV));
+                            __m128i isOpen = _mm_castps_si128(_mm_cmplt_ps(v, _mm_setzero_ps()));
+                            __m128i solid = Select(inGround, _mm_set1_epi32(3), _mm_set1_epi32(67));
+                            solid = Select(inSand, _mm_set1_epi32(4), solid);
+                            levels[level] = _mm_castsi128_ps(Select(isOpen, _mm_set1_epi32(open[level]), solid));
+                            v = _mm_add_ps(v, step);
+                        }
+                        _MM_TRANSPOSE4_PS(levels[0], levels[1], levels[2], levels[3]);
+                        _MM_TRANSPOSE4_PS(levels[4], levels[5], levels[6], levels[7]);
+                        for (int w = 0; w < 4; ++w)
+                        {
+                            float* target = reinterpret_cast<float*>(column + TerrainChunk::CellIndex(0, 0, w));
+                            _mm_storeu_ps(target, levels[w]);
+                            _mm_storeu_ps(target + 4, levels[4 + w]);
+                        }
+#else
+                        for (int w = 0; w < 4; ++w)
+                        {
+                            float s = (tops[w] - bottoms[w]) / 8.0f;
+                            float v = bottoms[w];
+                            const float sandDepth = sandDepths[first + static_cast<std::size_t>(w)];
+                            const float groundDepth = groundDepths[first + static_cast<std::size_t>(w)];
+                            int* levels = column + TerrainChunk::CellIndex(0, 0, w);
+                            for (int level = 0; level < 8; ++level)
+                            {
+                                int solid = v < sandDepth ? 4 : v < groundDepth ? 3 : 67;
+                                levels[level] = v < 0.0f ? open[level] : solid;
+                                v = v + s;
+                            }
+                        }
+#endif
                         a = a + dA;
                         b = b + dB;
                         c = c + dC;

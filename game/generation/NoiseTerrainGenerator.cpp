@@ -287,7 +287,8 @@ namespace Game
             {
                 float sx = static_cast<float>(bx + 4 * i), sz = static_cast<float>(bz + 4 * k);
                 float height = SurfaceHeight(sx, sz);
-                float m = MountainFactor(sx, sz);
+                // A sample on one of the columns takes the column's mountain factor.
+                float m = 4 * i < nx && 4 * k < nz ? mountain.Get(4 * i, 4 * k) : MountainFactor(sx, sz);
                 for (int j = 0; j < 33; ++j)
                     density.Set(i, j, k, ShapeDensity(sx, static_cast<float>(8 * j), sz, height, m));
             }

@@ -25,7 +25,7 @@ namespace Game
                     continue;
                 int value = chunk.ReadCellLocal(x, y, z);
                 int content = CellValue::Content(value);
-                if (dynamic_cast<const FluidLikeBlock*>(BlockRegistry::Block(content)))
+                if (BlockRegistry::FluidLike(content))
                     continue;
                 int plant = PlantGenerationData::ChoosePlantValue(random, value, chunk.TemperatureLocal(x, z),
                                                                   chunk.HumidityLocal(x, z), y + 1);

@@ -1,5 +1,6 @@
 #include "game/generation/NoiseTerrainGenerator.h"
 
+#include <atomic>
 #include <limits>
 
 #include "engine/core/Exceptions.h"
@@ -33,6 +34,24 @@ namespace Game
 {
     using Engine::MathHelpers;
 
+    namespace
+    {
+        // Numbers the generators, so that what one worked out is never taken for another's.
+        std::atomic<std::uint64_t> generatorsMade{0};
+
+        // The mountain factors of the columns of the chunk whose shape this thread made last (rows
+        // z set in the row bits as their half is made), for the chunk's surface layers. The factors
+        // depend on the generator and the column alone.
+        struct ShapedColumns
+        {
+            std::uint64_t Generator = 0;
+            int ChunkX = 0, ChunkZ = 0;
+            std::uint32_t Rows = 0;
+            std::array<float, 256> Mountain{};
+        };
+        thread_local ShapedColumns shapedColumns;
+    } // namespace
+
 #if CW_FILL_SSE2
     namespace
     {
@@ -47,7 +66,7 @@ namespace Game
     NoiseTerrainGenerator::NoiseTerrainGenerator(Game::TerrainSubsystem& terrainSubsystem,
                                                  const SpawnSearchGrid& spawnGrid)
         : TerrainSubsystem(&terrainSubsystem), spawnGrid(spawnGrid), treeCache(std::make_shared<ChunkTreeCache>()),
-          firstPasses(std::make_shared<FirstPassesCache>())
+          firstPasses(std::make_shared<FirstPassesCache>()), instance(++generatorsMade)
     {
         Entities::EntityContainer* container = terrainSubsystem.Container();
         if (!container)
@@ -279,6 +298,24 @@ namespace Game
             }
         }
 
+        if (x0 == 0 && x1 == 16)
+        {
+            ShapedColumns& shaped = shapedColumns;
+            if (shaped.Generator != instance || shaped.ChunkX != chunk.Coords.X || shaped.ChunkZ != chunk.Coords.Y)
+            {
+                shaped.Generator = instance;
+                shaped.ChunkX = chunk.Coords.X;
+                shaped.ChunkZ = chunk.Coords.Y;
+                shaped.Rows = 0;
+            }
+            for (int k = 0; k < nz; ++k)
+            {
+                for (int i = 0; i < 16; ++i)
+                    shaped.Mountain[static_cast<std::size_t>(i * 16 + z0 + k)] = mountain.Get(i, k);
+                shaped.Rows |= 1u << (z0 + k);
+            }
+        }
+
         // Density samples every 4 columns and 8 levels, from one level above the top of the chunk to
         // the first columns of the next half or chunk.
         SampleGrid3D density(nx / 4 + 1, 33, nz / 4 + 1);
@@ -417,6 +454,10 @@ namespace Game
                                                      const SurfaceLayerRules& rules) const
     {
         int* cells = chunk.Cells.data();
+        // The mountain factors this thread found while it made the chunk's shape, if it did.
+        const ShapedColumns& shaped = shapedColumns;
+        const bool shapedHere = shaped.Generator == instance && shaped.ChunkX == chunk.Coords.X &&
+                                shaped.ChunkZ == chunk.Coords.Y && shaped.Rows == 0xFFFFu;
         // Air is passed over eight cells at a time where the search sees through it.
         const bool seeThroughAir = seeThrough[0];
         for (int x = 0; x < 16; ++x)
@@ -454,7 +495,9 @@ namespace Game
                 {
                     // Thinner high up, on ridges and, less so, in dry columns.
                     float mountain =
-                        MountainFactor(static_cast<float>(chunk.Origin.X + x), static_cast<float>(chunk.Origin.Y + z));
+                        shapedHere ? shaped.Mountain[static_cast<std::size_t>(x * 16 + z)]
+                                   : MountainFactor(static_cast<float>(chunk.Origin.X + x),
+                                                    static_cast<float>(chunk.Origin.Y + z));
                     float height = MathHelpers::Saturate(static_cast<float>(y - rules.HeightTermStart) * 0.05f);
                     float ridge = MathHelpers::Saturate((mountain - 0.9f) / 0.1f);
                     float humid = MathHelpers::Saturate(static_cast<float>(humidity - 3) / 12.0f);

@@ -199,5 +199,7 @@ namespace Game
         SpawnSearchGrid spawnGrid;
         std::shared_ptr<ChunkTreeCache> treeCache;
         std::shared_ptr<FirstPassesCache> firstPasses;
+        // This generator's number among all made in the process (from 1).
+        std::uint64_t instance;
     };
 } // namespace Game

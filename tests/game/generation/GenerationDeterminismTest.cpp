@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <thread>
 #include <vector>
 
@@ -91,4 +93,39 @@ TEST(GenerationDeterminism, ThreadsSharingOneGeneratorMakeTheSameChunks)
     for (int t = 0; t < ThreadCount; ++t)
         for (std::size_t i = 0; i < chunks.size(); ++i)
             EXPECT_EQ(results[static_cast<std::size_t>(t)][i], expected[i]) << "thread " << t << " chunk " << i;
+}
+
+TEST(GenerationDeterminism, TwoGeneratorsTakingTurnsOnOneThreadEachMakeTheirOwnChunks)
+{
+    auto firstWorld = MakeGenerationWorld(31337);
+    auto secondWorld = MakeGenerationWorld(-4242);
+    TerrainGeneratorD a(*firstWorld.Owner), b(*secondWorld.Owner);
+    // A chunk on a ridge of the first world's mountains, where the surface layers thin with the
+    // mountain factor, and where the second world's factor is another.
+    std::optional<Engine::Point2> ridge;
+    for (int cz = -60; cz <= 60 && !ridge; cz += 3)
+        for (int cx = -60; cx <= 60 && !ridge; cx += 3)
+        {
+            float x = static_cast<float>(16 * cx + 8), z = static_cast<float>(16 * cz + 8);
+            if (a.MountainFactor(x, z) > 0.95f && b.MountainFactor(x, z) < 0.85f)
+                ridge = Engine::Point2(cx, cz);
+        }
+    ASSERT_TRUE(ridge.has_value());
+    std::vector<int> expectedA = Generate(a, *ridge), expectedB = Generate(b, *ridge);
+    ASSERT_NE(expectedA, expectedB);
+
+    // The same chunk of both worlds made in turns, each pass of one between those of the other.
+    TerrainChunk chunkA(nullptr, ridge->X, ridge->Y), chunkB(nullptr, ridge->X, ridge->Y);
+    a.GenerateChunkPass1(chunkA);
+    b.GenerateChunkPass1(chunkB);
+    a.GenerateChunkPass2(chunkA);
+    b.GenerateChunkPass2(chunkB);
+    a.LaySurfaceLayers(chunkA, GenerationTests::AirAndWater());
+    b.LaySurfaceLayers(chunkB, GenerationTests::AirAndWater());
+    for (auto [chunk, expected] : {std::pair{&chunkA, &expectedA}, std::pair{&chunkB, &expectedB}})
+    {
+        std::vector<int> bytes(chunk->Cells.begin(), chunk->Cells.end());
+        bytes.insert(bytes.end(), chunk->Columns.begin(), chunk->Columns.end());
+        EXPECT_TRUE(bytes == *expected);
+    }
 }

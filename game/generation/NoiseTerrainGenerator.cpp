@@ -48,6 +48,11 @@ namespace Game
             int ChunkX = 0, ChunkZ = 0;
             std::uint32_t Rows = 0;
             std::array<float, 256> Mountain{};
+            // The density samples of the row at world z EdgeZ across the whole chunk (5 x 33, by x
+            // sample then level), which the next half starts from.
+            bool EdgeKnown = false;
+            int EdgeZ = 0;
+            std::array<float, 5 * 33> Edge{};
         };
         thread_local ShapedColumns shapedColumns;
     } // namespace
@@ -298,30 +303,41 @@ namespace Game
             }
         }
 
-        if (x0 == 0 && x1 == 16)
+        // What this thread keeps of the chunk's shape between its halves (only for whole rows).
+        ShapedColumns* shaped = x0 == 0 && x1 == 16 ? &shapedColumns : nullptr;
+        if (shaped)
         {
-            ShapedColumns& shaped = shapedColumns;
-            if (shaped.Generator != instance || shaped.ChunkX != chunk.Coords.X || shaped.ChunkZ != chunk.Coords.Y)
+            if (shaped->Generator != instance || shaped->ChunkX != chunk.Coords.X || shaped->ChunkZ != chunk.Coords.Y)
             {
-                shaped.Generator = instance;
-                shaped.ChunkX = chunk.Coords.X;
-                shaped.ChunkZ = chunk.Coords.Y;
-                shaped.Rows = 0;
+                shaped->Generator = instance;
+                shaped->ChunkX = chunk.Coords.X;
+                shaped->ChunkZ = chunk.Coords.Y;
+                shaped->Rows = 0;
+                shaped->EdgeKnown = false;
             }
             for (int k = 0; k < nz; ++k)
             {
                 for (int i = 0; i < 16; ++i)
-                    shaped.Mountain[static_cast<std::size_t>(i * 16 + z0 + k)] = mountain.Get(i, k);
-                shaped.Rows |= 1u << (z0 + k);
+                    shaped->Mountain[static_cast<std::size_t>(i * 16 + z0 + k)] = mountain.Get(i, k);
+                shaped->Rows |= 1u << (z0 + k);
             }
         }
 
         // Density samples every 4 columns and 8 levels, from one level above the top of the chunk to
         // the first columns of the next half or chunk.
         SampleGrid3D density(nx / 4 + 1, 33, nz / 4 + 1);
+        // The first row is the last of the half before it where this thread just made that half.
+        const bool edgeKnown = shaped && shaped->EdgeKnown && shaped->EdgeZ == bz && density.SizeX() == 5;
+        const int lastRow = density.SizeZ() - 1;
         for (int i = 0; i < density.SizeX(); ++i)
             for (int k = 0; k < density.SizeZ(); ++k)
             {
+                if (k == 0 && edgeKnown)
+                {
+                    for (int j = 0; j < 33; ++j)
+                        density.Set(i, j, k, shaped->Edge[static_cast<std::size_t>(i * 33 + j)]);
+                    continue;
+                }
                 float sx = static_cast<float>(bx + 4 * i), sz = static_cast<float>(bz + 4 * k);
                 float height = SurfaceHeight(sx, sz);
                 // A sample on one of the columns takes the column's mountain factor.
@@ -329,6 +345,14 @@ namespace Game
                 for (int j = 0; j < 33; ++j)
                     density.Set(i, j, k, ShapeDensity(sx, static_cast<float>(8 * j), sz, height, m));
             }
+        if (shaped && density.SizeX() == 5)
+        {
+            for (int i = 0; i < 5; ++i)
+                for (int j = 0; j < 33; ++j)
+                    shaped->Edge[static_cast<std::size_t>(i * 33 + j)] = density.Get(i, j, lastRow);
+            shaped->EdgeZ = bz + 4 * lastRow;
+            shaped->EdgeKnown = true;
+        }
 
         FillTerrainCells(chunk, x0, z0, density, shore, mountain);
     }

@@ -62,9 +62,10 @@ namespace Game
         const int s = skyLightValue;
         const bool shared = chunk.MainThreadSeesCells;
         int* cells = chunk.Cells.data();
-        for (int x = 0; x < 16; ++x)
+        // Columns are independent: they are taken in the order they lie in memory (x runs fastest).
+        for (int z = 0; z < 16; ++z)
         {
-            for (int z = 0; z < 16; ++z)
+            for (int x = 0; x < 16; ++x)
             {
                 int* column = cells + TerrainChunk::CellIndex(x, 0, z);
 

@@ -195,19 +195,7 @@ namespace Game
         for (std::size_t n : order)
             sorted.push_back(editable.List[n]);
         if (!sorted.empty())
-        {
-            compiledMin = Engine::Point3(127, 127, 127);
-            compiledMax = Engine::Point3(-128, -128, -128);
-            for (const Cell& cell : sorted)
-            {
-                compiledMin.X = std::min<int>(compiledMin.X, cell.X);
-                compiledMin.Y = std::min<int>(compiledMin.Y, cell.Y);
-                compiledMin.Z = std::min<int>(compiledMin.Z, cell.Z);
-                compiledMax.X = std::max<int>(compiledMax.X, cell.X);
-                compiledMax.Y = std::max<int>(compiledMax.Y, cell.Y);
-                compiledMax.Z = std::max<int>(compiledMax.Z, cell.Z);
-            }
-        }
+            BoundsOf(sorted, compiledMin, compiledMax);
         compiled = std::move(sorted);
         cells.reset();
     }
@@ -243,9 +231,14 @@ namespace Game
             min = max = Engine::Point3(0, 0, 0);
             return;
         }
+        BoundsOf(editable, min, max);
+    }
+
+    void TerrainBrush::BoundsOf(const std::vector<Cell>& cells, Engine::Point3& min, Engine::Point3& max)
+    {
         min = Engine::Point3(127, 127, 127);
         max = Engine::Point3(-128, -128, -128);
-        for (const Cell& cell : editable)
+        for (const Cell& cell : cells)
         {
             min.X = std::min<int>(min.X, cell.X);
             min.Y = std::min<int>(min.Y, cell.Y);
@@ -275,7 +268,8 @@ namespace Game
         return count;
     }
 
-    void TerrainBrush::PaintIntoChunk(TerrainChunk& chunk, int x, int y, int z) const
+    template <typename Write>
+    void TerrainBrush::PaintClipped(TerrainChunk& chunk, int x, int y, int z, Write write) const
     {
         int ox = x - chunk.Origin.X;
         int oz = z - chunk.Origin.Y;
@@ -288,45 +282,30 @@ namespace Game
             // Every cell lands in the chunk: the origin's index plus the cell's own offset.
             int origin = TerrainChunk::CellIndex(ox, y, oz);
             for (const Cell& cell : *compiled)
-                cells[origin + TerrainChunk::CellIndex(cell.X, cell.Y, cell.Z)] = cell.Value;
+                write(cells[origin + TerrainChunk::CellIndex(cell.X, cell.Y, cell.Z)], cell.Value);
             return;
         }
         for (const Cell& cell : *compiled)
         {
             int cx = ox + cell.X, cy = y + cell.Y, cz = oz + cell.Z;
             if (TerrainChunk::IsLocalCellValid(cx, cy, cz))
-                cells[TerrainChunk::CellIndex(cx, cy, cz)] = cell.Value;
+                write(cells[TerrainChunk::CellIndex(cx, cy, cz)], cell.Value);
         }
+    }
+
+    void TerrainBrush::PaintIntoChunk(TerrainChunk& chunk, int x, int y, int z) const
+    {
+        PaintClipped(chunk, x, y, z, [](int& target, int value) { target = value; });
     }
 
     void TerrainBrush::PaintIntoChunkSelective(TerrainChunk& chunk, int x, int y, int z, int onlyInValue) const
     {
-        int ox = x - chunk.Origin.X;
-        int oz = z - chunk.Origin.Y;
-        Overlap overlap = OverlapOf(ox, y, oz, 255);
-        if (overlap == Overlap::None)
-            return;
-        int* cells = chunk.Cells.data();
-        if (overlap == Overlap::Whole)
-        {
-            int origin = TerrainChunk::CellIndex(ox, y, oz);
-            for (const Cell& cell : *compiled)
-            {
-                int& target = cells[origin + TerrainChunk::CellIndex(cell.X, cell.Y, cell.Z)];
-                if (target == onlyInValue)
-                    target = cell.Value;
-            }
-            return;
-        }
-        for (const Cell& cell : *compiled)
-        {
-            int cx = ox + cell.X, cy = y + cell.Y, cz = oz + cell.Z;
-            if (!TerrainChunk::IsLocalCellValid(cx, cy, cz))
-                continue;
-            int& target = cells[TerrainChunk::CellIndex(cx, cy, cz)];
-            if (target == onlyInValue)
-                target = cell.Value;
-        }
+        PaintClipped(chunk, x, y, z,
+                     [onlyInValue](int& target, int value)
+                     {
+                         if (target == onlyInValue)
+                             target = value;
+                     });
     }
 
     void TerrainBrush::PaintIntoChunkAvoidingWater(TerrainChunk& chunk, int x, int y, int z) const

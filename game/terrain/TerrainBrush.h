@@ -118,6 +118,10 @@ namespace Game
             Part
         };
         Overlap OverlapOf(int ox, int y, int oz, int maxY) const;
+        // Hands write(cell, value) each of the chunk's cells that the brush at world (x, y, z) covers.
+        template <typename Write> void PaintClipped(TerrainChunk& chunk, int x, int y, int z, Write write) const;
+        // The smallest box holding the cells (at least one).
+        static void BoundsOf(const std::vector<Cell>& cells, Engine::Point3& min, Engine::Point3& max);
 
         std::unique_ptr<EditableCells> cells;
         std::optional<std::vector<Cell>> compiled;

@@ -312,37 +312,41 @@ TEST(FinishingSteps, FluidSettlingAndTheTopSearchAgreeWithACellByCellWalkOnEvery
             EXPECT_EQ(Game::FinishingPass::TopBelowWorldTop(chunk, x, z), top) << x << ", " << z;
         }
 
+    // The rules walked down every column one cell at a time: visit(cell, content above) gives the
+    // content that counts as above the next cell down.
     std::vector<int> expected = chunk.Cells;
-    for (int x = 0; x < 16; ++x)
-        for (int z = 0; z < 16; ++z)
+    auto walkDown = [&expected](auto visit)
+    {
+        for (int column = 0; column < 256; ++column)
         {
-            int* column = expected.data() + TerrainChunk::CellIndex(x, 0, z);
+            int* cells = expected.data() + TerrainChunk::CellIndex(column % 16, 0, column / 16);
             int above = 0;
             for (int y = 255; y >= 0; --y)
-            {
-                int c = CellValue::Content(column[y]);
-                if (c == 0 && above != 0 && isFluid(above))
-                    column[y] = above;
-                else
-                    above = c;
-            }
+                above = visit(cells[y], above);
         }
+    };
+    walkDown(
+        [&](int& cell, int above)
+        {
+            int c = CellValue::Content(cell);
+            if (c == 0 && above != 0 && isFluid(above))
+            {
+                cell = above;
+                return above;
+            }
+            return c;
+        });
     Game::FreezingAndFluidSettling::LetFluidsFall(chunk);
     ASSERT_TRUE(chunk.Cells == expected);
 
-    for (int x = 0; x < 16; ++x)
-        for (int z = 0; z < 16; ++z)
+    walkDown(
+        [&](int& cell, int above)
         {
-            int* column = expected.data() + TerrainChunk::CellIndex(x, 0, z);
-            int above = 0;
-            for (int y = 255; y >= 0; --y)
-            {
-                int c = CellValue::Content(column[y]);
-                if (c != above && isFluid(c) && !isFluid(above))
-                    column[y] = CellValue::Make(c, 0, CellValue::Data(column[y]) | 16);
-                above = c;
-            }
-        }
+            int c = CellValue::Content(cell);
+            if (c != above && isFluid(c) && !isFluid(above))
+                cell = CellValue::Make(c, 0, CellValue::Data(cell) | 16);
+            return c;
+        });
     Game::FreezingAndFluidSettling::MarkFluidSurfaces(chunk);
     int marked = 0;
     for (int value : chunk.Cells)

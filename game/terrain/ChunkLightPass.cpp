@@ -68,6 +68,11 @@ namespace Game
             for (int x = 0; x < 16; ++x)
             {
                 int* column = cells + TerrainChunk::CellIndex(x, 0, z);
+                // The cells of a new chunk are seldom still in the cache: the next column is
+                // fetched while this one is walked.
+                if (x < 15 || z < 15)
+                    for (int k = 0; k < 256; k += 16)
+                        __builtin_prefetch(column + 256 + k, 1);
 
                 // Open sky down to the first cell with content.
                 int y = 255;

@@ -355,7 +355,9 @@ TEST_F(EverydayBehavioursTest, AShyCreatureHidesFromThreatsInFront)
 }
 
 // A marked cell within half the range makes the creature hop 6 to 8 away with importance 250; one
-// farther off asks for 1 to 5; by night a range of 0 sees nothing.
+// farther off asks for 1 to 5; by night a range of 0 sees nothing. At each check a wary creature may
+// also begin a rest of 20 s (a chance of 0.015) in which it heeds no cell, so the marked cells are
+// given until both have answered.
 TEST_F(EverydayBehavioursTest, AWaryCreatureKeepsAwayFromMarkedCells)
 {
     auto* cells = world->FindSubsystem<Game::MarkedCellsSubsystem>(true);
@@ -376,7 +378,9 @@ TEST_F(EverydayBehavioursTest, AWaryCreatureKeepsAwayFromMarkedCells)
     cells->Mark(Engine::Point3(-20, 5, 7), 209);
     float farBest = 0.0f;
     bool hopped = false;
-    for (int i = 0; i < 60 * 3; ++i)
+    // Each creature checks once a second; for one to rest through all of its checks of ten minutes
+    // has a chance below 1e-50.
+    for (int i = 0; i < 60 * 600 && !(hopped && farBest > 0.0f); ++i)
     {
         Tick();
         farBest = std::max(farBest, avoidFar.Importance());

@@ -190,7 +190,6 @@ namespace Game
         Fluid18BehaviourSubsystem* fluids = nullptr;
         Engine::RandomGenerator random;
         std::vector<CollisionBox> terrainCollisionBoxes;
-        std::vector<BodyComponent*> bodiesQuery;
         std::vector<MovingBlockSet*> movingBlockSetsQuery;
         std::vector<CollisionBox> bodiesCollisionBoxes;
         std::vector<CollisionBox> movingBlocksCollisionBoxes;

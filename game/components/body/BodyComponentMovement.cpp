@@ -147,19 +147,19 @@ namespace Game
 
     void BodyComponent::GatherBodyBoxes(const Engine::Vector3& position, std::vector<CollisionBox>& list)
     {
-        bodiesQuery.clear();
-        bodyTracking->FindBodiesAroundPoint(Engine::Vector2(position.X, position.Z), 4.0f, bodiesQuery);
         // The grid hands out every body of the cells around; only those within reach of a move in one
         // update (2 of a gap between the boxes) can touch this one.
         Engine::BoundingBox own = BoxAt(position);
         own = Engine::BoundingBox(own.Min - Engine::Vector3(2.0f), own.Max + Engine::Vector3(2.0f));
-        for (BodyComponent* body : bodiesQuery)
-            if (body != this && body != parentBody && body->parentBody != this)
-            {
-                Engine::BoundingBox box = body->BoundingBox();
-                if (own.Intersects(box))
-                    list.push_back(CollisionBox{0, Engine::Vector3(), body, box});
-            }
+        bodyTracking->VisitBodiesAroundPoint(Engine::Vector2(position.X, position.Z), 4.0f,
+                                             [&](BodyComponent* body)
+                                             {
+                                                 if (body == this || body == parentBody || body->parentBody == this)
+                                                     return;
+                                                 Engine::BoundingBox box = body->BoundingBox();
+                                                 if (own.Intersects(box))
+                                                     list.push_back(CollisionBox{0, Engine::Vector3(), body, box});
+                                             });
     }
 
     void BodyComponent::GatherMovingBlockBoxes(const Engine::Vector3& position, std::vector<CollisionBox>& list)

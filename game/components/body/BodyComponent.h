@@ -176,6 +176,9 @@ namespace Game
         void MoveAxis(int axis, Engine::Vector3& p, bool rising, float d);
         // Gathers every obstacle of a candidate freeing box into the terrain list.
         void GatherObstacles(const Engine::BoundingBox& box);
+        // Whether any obstacle that GatherObstacles would gather intersects the box, found without
+        // gathering them: the first one found answers.
+        bool IsObstructed(const Engine::BoundingBox& box) const;
         void UpdateImmersion();
         void UpdateSplash(const Engine::Vector3& p);
         void UpdateFluidDrag(const Engine::Vector3& p, float dt, double gameTime);

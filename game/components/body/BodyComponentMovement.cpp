@@ -312,6 +312,14 @@ namespace Game
         }
     }
 
+    bool BodyComponent::IsObstructed(const Engine::BoundingBox& box) const
+    {
+        return IsColliding(box, movingBlocksCollisionBoxes) || IsColliding(box, bodiesCollisionBoxes) ||
+               VisitTerrainBoxes(
+                   terrainSubsystem, box, [](int value) { return (value & 0x3FF) == 0; },
+                   [&](int, const Engine::BoundingBox& b) { return box.Intersects(b); });
+    }
+
     void BodyComponent::GatherObstacles(const Engine::BoundingBox& box)
     {
         terrainCollisionBoxes.clear();
@@ -335,12 +343,12 @@ namespace Game
             // The raised bottom ignores what smooth rising would climb anyway.
             Engine::BoundingBox box = Shrunk(BoxAt(c), Engine::Vector3(0.01f, maxSmoothRiseHeight + 0.01f, 0.01f),
                                              Engine::Vector3(0.01f));
-            GatherObstacles(box);
-            if (!IsColliding(box, terrainCollisionBoxes))
+            if (!IsObstructed(box))
             {
                 Position(c);
                 return true;
             }
+            GatherObstacles(box);
             stillTime = 0.0f;
             const CollisionBox* record = nullptr;
             float dx = LargestSeparation(box, 0, terrainCollisionBoxes, record);
@@ -359,8 +367,7 @@ namespace Game
                     continue;
                 Engine::BoundingBox pushed = Shrunk(
                     BoxAt(q), Engine::Vector3(0.02f, maxSmoothRiseHeight + 0.02f, 0.02f), Engine::Vector3(0.02f));
-                GatherObstacles(pushed);
-                if (!IsColliding(pushed, terrainCollisionBoxes))
+                if (!IsObstructed(pushed))
                 {
                     Position(q);
                     return true;

@@ -78,6 +78,7 @@ namespace Engine
     void GL::ClearDepthf(float depth) { Count(); glClearDepthf(depth); }
     void GL::ClearStencil(int value) { Count(); glClearStencil(value); }
     void GL::Clear(int mask) { Count(); glClear(static_cast<GLbitfield>(mask)); }
+    void GL::Flush() { Count(); glFlush(); }
 
     void GL::GenBuffers(int count, int* buffers) { Count(); glGenBuffers(count, reinterpret_cast<GLuint*>(buffers)); }
     void GL::DeleteBuffers(int count, const int* buffers)

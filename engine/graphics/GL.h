@@ -42,6 +42,7 @@ namespace Engine
         static void ClearDepthf(float depth);
         static void ClearStencil(int value);
         static void Clear(int mask);
+        static void Flush();
 
         // Buffers, vertex attributes and drawing.
         static void GenBuffers(int count, int* buffers);

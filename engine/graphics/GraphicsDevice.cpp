@@ -171,6 +171,11 @@ namespace Engine
         GLStateCache::ClearArea(renderTarget.get(), viewport, area, ClearValue(color), depth);
     }
 
+    void GraphicsDevice::Flush()
+    {
+        GL::Flush();
+    }
+
     int GraphicsDevice::GetPrimitivesCount(PrimitiveType type, int count)
     {
         switch (type)

@@ -327,6 +327,7 @@ namespace Game
         float hazeStart = sky->ViewHazeStart();
         float hazeDensity = sky->ViewHazeDensity();
         float hazeEnd = hazeDensity > 0.0f ? hazeStart + 1.0f / hazeDensity : std::numeric_limits<float>::infinity();
+        int chunksSent = 0;
         for (TerrainChunk* chunk : chunksToDraw)
         {
             // A chunk still fading in is fogged out beyond its fade distance; the band is at least 1.
@@ -349,8 +350,16 @@ namespace Game
             }
             DrawTerrainChunkGeometrySubsets(shader, *chunk->Geometry, chunkMask);
             if (pass == Pass::Opaque)
+            {
                 ++ChunksDrawn;
+                // The opaque pass holds most of the frame's triangles: handed over in parts, a
+                // software renderer rasterizes the first chunks while the later ones are sent.
+                if (++chunksSent % ChunksPerFlush == 0)
+                    Engine::GraphicsDevice::Flush();
+            }
         }
+        if (pass == Pass::Opaque)
+            Engine::GraphicsDevice::Flush();
     }
 
     void TerrainRenderer::DrawTerrainChunkGeometrySubsets(Engine::Shader& shader, TerrainChunkGeometry& geometry,

@@ -33,6 +33,8 @@ namespace Game
     {
     public:
         static constexpr int MaxBufferVertices = 65535;
+        // The opaque pass hands its draws to the renderer after every this many chunks.
+        static constexpr int ChunksPerFlush = 32;
 
         // Finds the sky (a required subsystem of the terrain's container), takes the terrain's
         // texture service, loads the three shaders and follows device resets.

@@ -156,18 +156,6 @@ namespace Game
         boxSize = Engine::Vector3(size(value.X), size(value.Y), size(value.Z));
     }
 
-    Engine::Vector3 BodyComponent::BoxSizeEffective() const
-    {
-        return Engine::Vector3(boxSize.X, boxSize.Y * (crouchFactor >= 0.8f ? 0.5f : 1.0f), boxSize.Z);
-    }
-
-    Engine::BoundingBox BodyComponent::BoxAt(const Engine::Vector3& p) const
-    {
-        Engine::Vector3 s = BoxSizeEffective();
-        return Engine::BoundingBox(Engine::Vector3(p.X - s.X / 2.0f, p.Y, p.Z - s.Z / 2.0f),
-                                   Engine::Vector3(p.X + s.X / 2.0f, p.Y + s.Y, p.Z + s.Z / 2.0f));
-    }
-
     void BodyComponent::ParentBody(BodyComponent* value)
     {
         if (value == parentBody)

@@ -129,7 +129,10 @@ namespace Game
         void CrouchFactor(float value) { crouchFactor = canCrouch ? value : 0.0f; }
 
         // The box size with the height halved while crouching at 0.8 or more.
-        Engine::Vector3 BoxSizeEffective() const;
+        Engine::Vector3 BoxSizeEffective() const
+        {
+            return Engine::Vector3(boxSize.X, boxSize.Y * (crouchFactor >= 0.8f ? 0.5f : 1.0f), boxSize.Z);
+        }
         // The box in world coordinates at the current position.
         Engine::BoundingBox BoundingBox() const { return BoxAt(Position()); }
         bool IsFrozenInIce() const { return iceContactCount >= 2; }
@@ -159,7 +162,13 @@ namespace Game
         static float CalculateAxisSeparation(const Engine::BoundingBox& a, const Engine::BoundingBox& b, int axis);
 
     private:
-        Engine::BoundingBox BoxAt(const Engine::Vector3& p) const;
+        // Asked for many times in every update, of this body and of the bodies around it.
+        Engine::BoundingBox BoxAt(const Engine::Vector3& p) const
+        {
+            Engine::Vector3 s = BoxSizeEffective();
+            return Engine::BoundingBox(Engine::Vector3(p.X - s.X / 2.0f, p.Y, p.Z - s.Z / 2.0f),
+                                       Engine::Vector3(p.X + s.X / 2.0f, p.Y + s.Y, p.Z + s.Z / 2.0f));
+        }
         void GatherTerrainBoxes(const Engine::BoundingBox& box, std::vector<CollisionBox>& list) const;
         // Whether a collision box of an ice cell among the box's cells intersects the box.
         bool TouchesIce(const Engine::BoundingBox& box) const;
@@ -176,6 +185,9 @@ namespace Game
         void MoveAxis(int axis, Engine::Vector3& p, bool rising, float d);
         // Gathers every obstacle of a candidate freeing box into the terrain list.
         void GatherObstacles(const Engine::BoundingBox& box);
+        // Whether any obstacle that GatherObstacles would gather intersects the box, found without
+        // gathering them: the first one found answers.
+        bool IsObstructed(const Engine::BoundingBox& box) const;
         void UpdateImmersion();
         void UpdateSplash(const Engine::Vector3& p);
         void UpdateFluidDrag(const Engine::Vector3& p, float dt, double gameTime);
@@ -190,7 +202,6 @@ namespace Game
         Fluid18BehaviourSubsystem* fluids = nullptr;
         Engine::RandomGenerator random;
         std::vector<CollisionBox> terrainCollisionBoxes;
-        std::vector<BodyComponent*> bodiesQuery;
         std::vector<MovingBlockSet*> movingBlockSetsQuery;
         std::vector<CollisionBox> bodiesCollisionBoxes;
         std::vector<CollisionBox> movingBlocksCollisionBoxes;

@@ -147,19 +147,19 @@ namespace Game
 
     void BodyComponent::GatherBodyBoxes(const Engine::Vector3& position, std::vector<CollisionBox>& list)
     {
-        bodiesQuery.clear();
-        bodyTracking->FindBodiesAroundPoint(Engine::Vector2(position.X, position.Z), 4.0f, bodiesQuery);
         // The grid hands out every body of the cells around; only those within reach of a move in one
         // update (2 of a gap between the boxes) can touch this one.
         Engine::BoundingBox own = BoxAt(position);
         own = Engine::BoundingBox(own.Min - Engine::Vector3(2.0f), own.Max + Engine::Vector3(2.0f));
-        for (BodyComponent* body : bodiesQuery)
-            if (body != this && body != parentBody && body->parentBody != this)
-            {
-                Engine::BoundingBox box = body->BoundingBox();
-                if (own.Intersects(box))
-                    list.push_back(CollisionBox{0, Engine::Vector3(), body, box});
-            }
+        bodyTracking->VisitBodiesAroundPoint(Engine::Vector2(position.X, position.Z), 4.0f,
+                                             [&](BodyComponent* body)
+                                             {
+                                                 if (body == this || body == parentBody || body->parentBody == this)
+                                                     return;
+                                                 Engine::BoundingBox box = body->BoundingBox();
+                                                 if (own.Intersects(box))
+                                                     list.push_back(CollisionBox{0, Engine::Vector3(), body, box});
+                                             });
     }
 
     void BodyComponent::GatherMovingBlockBoxes(const Engine::Vector3& position, std::vector<CollisionBox>& list)
@@ -312,6 +312,14 @@ namespace Game
         }
     }
 
+    bool BodyComponent::IsObstructed(const Engine::BoundingBox& box) const
+    {
+        return IsColliding(box, movingBlocksCollisionBoxes) || IsColliding(box, bodiesCollisionBoxes) ||
+               VisitTerrainBoxes(
+                   terrainSubsystem, box, [](int value) { return (value & 0x3FF) == 0; },
+                   [&](int, const Engine::BoundingBox& b) { return box.Intersects(b); });
+    }
+
     void BodyComponent::GatherObstacles(const Engine::BoundingBox& box)
     {
         terrainCollisionBoxes.clear();
@@ -335,12 +343,12 @@ namespace Game
             // The raised bottom ignores what smooth rising would climb anyway.
             Engine::BoundingBox box = Shrunk(BoxAt(c), Engine::Vector3(0.01f, maxSmoothRiseHeight + 0.01f, 0.01f),
                                              Engine::Vector3(0.01f));
-            GatherObstacles(box);
-            if (!IsColliding(box, terrainCollisionBoxes))
+            if (!IsObstructed(box))
             {
                 Position(c);
                 return true;
             }
+            GatherObstacles(box);
             stillTime = 0.0f;
             const CollisionBox* record = nullptr;
             float dx = LargestSeparation(box, 0, terrainCollisionBoxes, record);
@@ -359,8 +367,7 @@ namespace Game
                     continue;
                 Engine::BoundingBox pushed = Shrunk(
                     BoxAt(q), Engine::Vector3(0.02f, maxSmoothRiseHeight + 0.02f, 0.02f), Engine::Vector3(0.02f));
-                GatherObstacles(pushed);
-                if (!IsColliding(pushed, terrainCollisionBoxes))
+                if (!IsObstructed(pushed))
                 {
                     Position(q);
                     return true;

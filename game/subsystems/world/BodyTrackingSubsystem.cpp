@@ -10,16 +10,6 @@
 
 namespace Game
 {
-    namespace
-    {
-        constexpr float GridSize = 8.0f;
-
-        int GridIndex(float x)
-        {
-            return Terrain::ToCell(x / GridSize);
-        }
-    } // namespace
-
     std::uint32_t BodyTrackingSubsystem::CellLists::Hash(Engine::Point2 cell)
     {
         std::uint32_t h =
@@ -96,12 +86,8 @@ namespace Game
     void BodyTrackingSubsystem::FindBodiesAroundPoint(const Engine::Vector2& point, float radius,
                                                       std::vector<BodyComponent*>& result) const
     {
-        int x0 = GridIndex(point.X - radius), x1 = GridIndex(point.X + radius);
-        int z0 = GridIndex(point.Y - radius), z1 = GridIndex(point.Y + radius);
-        for (int x = x0; x <= x1; ++x)
-            for (int z = z0; z <= z1; ++z)
-                if (const std::vector<BodyComponent*>* list = grid.Find(Engine::Point2(x, z)))
-                    result.insert(result.end(), list->begin(), list->end());
+        VisitCellListsAroundPoint(point, radius, [&](const std::vector<BodyComponent*>& list)
+                                  { result.insert(result.end(), list.begin(), list.end()); });
     }
 
     void BodyTrackingSubsystem::FindBodiesInArea(const Engine::Vector2& corner1, const Engine::Vector2& corner2,

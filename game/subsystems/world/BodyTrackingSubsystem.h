@@ -45,6 +45,18 @@ namespace Game
         std::uint64_t RemovalCount() const { return removalCount; }
         // Appends the bodies of every grid cell the square around the point reaches; no distance test.
         void FindBodiesAroundPoint(const Engine::Vector2& point, float radius, std::vector<BodyComponent*>& result) const;
+        // Calls visit with each of the bodies FindBodiesAroundPoint would append, in the same order,
+        // without copying them; visit must not add, move or remove bodies.
+        template <typename Visit>
+        void VisitBodiesAroundPoint(const Engine::Vector2& point, float radius, Visit&& visit) const
+        {
+            VisitCellListsAroundPoint(point, radius,
+                                      [&](const std::vector<BodyComponent*>& list)
+                                      {
+                                          for (BodyComponent* body : list)
+                                              visit(body);
+                                      });
+        }
         // Appends the bodies of the grid cells the corners span, widened by one grid cell all round.
         void FindBodiesInArea(const Engine::Vector2& corner1, const Engine::Vector2& corner2,
                               std::vector<BodyComponent*>& result) const;
@@ -60,6 +72,26 @@ namespace Game
         void Dispose() override;
 
     private:
+        // The grid column of a coordinate: the floor of its eighth.
+        static int GridIndex(float x)
+        {
+            float v = x / 8.0f;
+            int i = static_cast<int>(v);
+            return static_cast<float>(i) > v ? i - 1 : i;
+        }
+        // Calls visit with the body list of every grid cell that holds one within the square around
+        // the point, column by column.
+        template <typename Visit>
+        void VisitCellListsAroundPoint(const Engine::Vector2& point, float radius, Visit&& visit) const
+        {
+            int x0 = GridIndex(point.X - radius), x1 = GridIndex(point.X + radius);
+            int z0 = GridIndex(point.Y - radius), z1 = GridIndex(point.Y + radius);
+            for (int x = x0; x <= x1; ++x)
+                for (int z = z0; z <= z1; ++z)
+                    if (const std::vector<BodyComponent*>* list = grid.Find(Engine::Point2(x, z)))
+                        visit(*list);
+        }
+
         struct Tracked
         {
             Engine::Point2 Cell;

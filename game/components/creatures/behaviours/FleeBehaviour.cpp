@@ -40,10 +40,14 @@ namespace Game
 
     int FindStandingCell(const TerrainSubsystem& terrainSubsystem, int x, int z, int& content)
     {
-        const Terrain& terrain = *terrainSubsystem.Terrain();
+        // Where no chunk is, every cell reads as air.
+        const TerrainChunk* chunk = terrainSubsystem.Terrain()->ChunkAtCell(x, z);
+        if (!chunk)
+            return 256;
+        const int* column = chunk->Cells.data() + TerrainChunk::CellIndex(x & 15, 0, z & 15);
         for (int y = 255; y >= 0; --y)
         {
-            int c = CellValue::Content(terrain.ReadCell(x, y, z));
+            int c = CellValue::Content(column[y]);
             if (c == WaterContent || BlockRegistry::Block(c)->IsCollidable)
             {
                 content = c;

@@ -353,6 +353,8 @@ namespace Game
         Vector3 pos = hub->Body()->Position();
         Vector3 best = pos;
         float bestScore = -std::numeric_limits<float>::infinity();
+        // Every spot is seen from here: the threats around are found once for all of them.
+        FindThreats(pos);
         for (int i = 0; i < 20; ++i)
         {
             int x = static_cast<int>(std::floor(pos.X + random.Float(-20.0f, 20.0f)));
@@ -362,7 +364,7 @@ namespace Game
             if (y > 255)
                 continue;
             Vector3 candidate(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 1.1f, static_cast<float>(z) + 0.5f);
-            float s = SafetyScore(pos, std::nullopt, candidate);
+            float s = ThreatsScore(pos, std::nullopt, candidate);
             if (s > bestScore)
             {
                 best = candidate;
@@ -374,14 +376,27 @@ namespace Game
 
     float HideBehaviour::SafetyScore(const Vector3& p, const std::optional<Vector3>& facing, const Vector3& q)
     {
-        foundBodies.clear();
-        bodies->FindBodiesAroundPoint(Vector2(p.X, p.Z), 16.0f, foundBodies);
+        FindThreats(p);
+        return ThreatsScore(p, facing, q);
+    }
+
+    void HideBehaviour::FindThreats(const Vector3& p)
+    {
+        threatPositions.clear();
+        bodies->VisitBodiesAroundPoint(Vector2(p.X, p.Z), 16.0f,
+                                       [&](BodyComponent* b)
+                                       {
+                                           if (IsThreat(b->Hub()))
+                                               threatPositions.push_back(b->Position());
+                                       });
+    }
+
+    float HideBehaviour::ThreatsScore(const Vector3& p, const std::optional<Vector3>& facing, const Vector3& q) const
+    {
         float nearest = 16.0f;
-        for (BodyComponent* b : foundBodies)
+        for (const Vector3& threat : threatPositions)
         {
-            if (!IsThreat(b->Hub()))
-                continue;
-            Vector3 d = q - b->Position();
+            Vector3 d = q - threat;
             if (facing && Vector3::Dot(*facing, d) >= 0.0f)
                 continue;
             if (d.Y >= 4.0f)

@@ -149,6 +149,13 @@ namespace Game
         const std::string& StateName() const { return machine.CurrentStateName(); }
 
     private:
+        // Keeps the positions of the threats among the bodies around p, for the scores of spots seen
+        // from p.
+        void FindThreats(const Engine::Vector3& p);
+        // SafetyScore among the threats FindThreats kept.
+        float ThreatsScore(const Engine::Vector3& p, const std::optional<Engine::Vector3>& facing,
+                           const Engine::Vector3& q) const;
+
         TerrainSubsystem* terrain = nullptr;
         BodyTrackingSubsystem* bodies = nullptr;
         AudioSubsystem* audio = nullptr;
@@ -156,7 +163,7 @@ namespace Game
         NoiseSubsystem* noise = nullptr;
         CreatureHub* hub = nullptr;
         LocomotionComponent* locomotion = nullptr;
-        std::vector<BodyComponent*> foundBodies;
+        std::vector<Engine::Vector3> threatPositions;
         Engine::RandomGenerator random;
         StateMachine machine;
         float importance = 0.0f;

@@ -77,8 +77,8 @@ namespace Game
     std::vector<BodyComponent*> BodyTrackingSubsystem::Bodies() const
     {
         std::vector<BodyComponent*> result;
-        result.reserve(bodyCells.size());
-        for (const auto& [body, tracked] : bodyCells)
+        result.reserve(bodiesInOrder.size());
+        for (const auto& [body, tracked] : bodiesInOrder)
             result.push_back(body);
         return result;
     }
@@ -130,8 +130,8 @@ namespace Game
 
     void BodyTrackingSubsystem::Update(float)
     {
-        for (auto& [body, tracked] : bodyCells)
-            UpdateBody(*body, tracked);
+        for (auto& [body, tracked] : bodiesInOrder)
+            UpdateBody(*body, *tracked);
     }
 
     void BodyTrackingSubsystem::OnEntityAdded(Entities::Entity& entity)
@@ -148,8 +148,9 @@ namespace Game
 
     void BodyTrackingSubsystem::Dispose()
     {
-        for (auto& [body, tracked] : bodyCells)
-            body->PositionChanged.Remove(tracked.Token);
+        for (auto& [body, tracked] : bodiesInOrder)
+            body->PositionChanged.Remove(tracked->Token);
+        bodiesInOrder.clear();
         bodyCells.clear();
         grid.Clear();
     }
@@ -168,7 +169,9 @@ namespace Game
                 if (auto it = bodyCells.find(pointer); it != bodyCells.end())
                     UpdateBody(*pointer, it->second);
             });
-        bodyCells.emplace(&body, Tracked{cell, token});
+        // The map's records stay where they are while it grows.
+        Tracked& tracked = bodyCells.emplace(&body, Tracked{cell, token}).first->second;
+        bodiesInOrder.emplace_back(&body, &tracked);
     }
 
     void BodyTrackingSubsystem::RemoveBody(BodyComponent& body)
@@ -179,6 +182,8 @@ namespace Game
         auto& list = grid.Get(it->second.Cell);
         list.erase(std::find(list.begin(), list.end(), &body));
         body.PositionChanged.Remove(it->second.Token);
+        bodiesInOrder.erase(std::find_if(bodiesInOrder.begin(), bodiesInOrder.end(),
+                                         [&](const auto& entry) { return entry.first == &body; }));
         bodyCells.erase(it);
         ++removalCount;
     }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/math/Point2.h"
@@ -37,7 +38,7 @@ namespace Game
 
         static Engine::Point2 GridCell(const Engine::Vector3& position);
 
-        // The tracked bodies in no particular order.
+        // The tracked bodies in the order they came.
         std::vector<BodyComponent*> Bodies() const;
         // Whether the body is tracked: false once its entity has left the world.
         bool IsTracked(const BodyComponent* body) const { return bodyCells.contains(const_cast<BodyComponent*>(body)); }
@@ -131,6 +132,10 @@ namespace Game
         std::vector<BodyComponent*> raycastCandidates;
         std::uint64_t removalCount = 0;
         std::unordered_map<BodyComponent*, Tracked> bodyCells;
+        // The tracked bodies in the order they came, with their records in bodyCells: walked in this
+        // order, the bodies' grid lists and every sum over them come out the same in every run,
+        // wherever the bodies lie in memory.
+        std::vector<std::pair<BodyComponent*, Tracked*>> bodiesInOrder;
         CellLists grid;
     };
 } // namespace Game

@@ -41,7 +41,8 @@ TEST_F(BodyTrackingGlTest, BodiesAreFoundByTheGridCellsAroundThem)
     Game::BodyComponent& sameCell = AddBody("Crate", Vector3(7.5f, 5, 6.5f));
     Game::BodyComponent& nextCell = AddBody("Crate", Vector3(9.5f, 5, 1.5f));
     Game::BodyComponent& farAway = AddBody("Crate", Vector3(-20.5f, 5, 20.5f));
-    EXPECT_EQ(tracking->Bodies().size(), 4u);
+    // In the order they came, whatever their addresses.
+    EXPECT_EQ(tracking->Bodies(), (std::vector<Game::BodyComponent*>{&near, &sameCell, &nextCell, &farAway}));
     EXPECT_EQ(Game::BodyTrackingSubsystem::GridCell(Vector3(-0.1f, 0, 8.0f)), Point2(-1, 1));
 
     // Radius 0 gives the whole grid cell of the point, whatever the distance within it.
@@ -79,6 +80,9 @@ TEST_F(BodyTrackingGlTest, BodiesAreFoundByTheGridCellsAroundThem)
     ASSERT_TRUE(world->RemoveEntity(*farAway.Entity(), true));
     EXPECT_FALSE(tracking->IsTracked(&farAway));
     EXPECT_EQ(tracking->RemovalCount(), removals + 1);
+    ASSERT_TRUE(world->RemoveEntity(*sameCell.Entity(), true));
+    Game::BodyComponent& later = AddBody("Crate", Vector3(3.5f, 5, 3.5f));
+    EXPECT_EQ(tracking->Bodies(), (std::vector<Game::BodyComponent*>{&near, &nextCell, &later}));
 }
 
 TEST_F(BodyTrackingGlTest, BodiesSpreadOverManyGridCellsAreEachFoundInTheirOwnInCellOrder)

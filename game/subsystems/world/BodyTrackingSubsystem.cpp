@@ -10,6 +10,23 @@
 
 namespace Game
 {
+    namespace
+    {
+        constexpr float GridSize = 8.0f;
+
+        int GridIndex(float x)
+        {
+            return Terrain::ToCell(x / GridSize);
+        }
+    } // namespace
+
+    std::pair<Engine::Point2, Engine::Point2> BodyTrackingSubsystem::GridCellsAroundPoint(const Engine::Vector2& point,
+                                                                                        float radius)
+    {
+        return {Engine::Point2(GridIndex(point.X - radius), GridIndex(point.Y - radius)),
+                Engine::Point2(GridIndex(point.X + radius), GridIndex(point.Y + radius))};
+    }
+
     std::uint32_t BodyTrackingSubsystem::CellLists::Hash(Engine::Point2 cell)
     {
         std::uint32_t h =

@@ -73,22 +73,16 @@ namespace Game
         void Dispose() override;
 
     private:
-        // The grid column of a coordinate: the floor of its eighth.
-        static int GridIndex(float x)
-        {
-            float v = x / 8.0f;
-            int i = static_cast<int>(v);
-            return static_cast<float>(i) > v ? i - 1 : i;
-        }
+        // The grid cells the square around the point reaches: min and max corners, inclusive.
+        static std::pair<Engine::Point2, Engine::Point2> GridCellsAroundPoint(const Engine::Vector2& point, float radius);
         // Calls visit with the body list of every grid cell that holds one within the square around
         // the point, column by column.
         template <typename Visit>
         void VisitCellListsAroundPoint(const Engine::Vector2& point, float radius, Visit&& visit) const
         {
-            int x0 = GridIndex(point.X - radius), x1 = GridIndex(point.X + radius);
-            int z0 = GridIndex(point.Y - radius), z1 = GridIndex(point.Y + radius);
-            for (int x = x0; x <= x1; ++x)
-                for (int z = z0; z <= z1; ++z)
+            auto [min, max] = GridCellsAroundPoint(point, radius);
+            for (int x = min.X; x <= max.X; ++x)
+                for (int z = min.Y; z <= max.Y; ++z)
                     if (const std::vector<BodyComponent*>* list = grid.Find(Engine::Point2(x, z)))
                         visit(*list);
         }

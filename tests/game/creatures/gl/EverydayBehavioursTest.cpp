@@ -327,8 +327,12 @@ TEST_F(EverydayBehavioursTest, AHowlerHowlsOnceAtNight)
     for (int i = 0; i < 60 * 600 && howl.StateName() != "Howl"; ++i)
         Tick();
     ASSERT_EQ(howl.StateName(), "Howl");
-    for (int i = 0; i < 60 * 7; ++i)
+    // Count until this howl is over: once it has ended, the creature may begin the next one at any moment.
+    int ticks = 0;
+    for (; ticks < 60 * 7 && howl.StateName() == "Howl"; ++ticks)
         Tick();
+    EXPECT_NE(howl.StateName(), "Howl") << "a howl lasts five to six seconds";
+    EXPECT_GE(ticks, 60 * 5 - 1);
     EXPECT_EQ(howls() - before, 1);
 }
 

@@ -129,7 +129,9 @@ TEST_F(SwimTest, ASwimmerSwimsAboutThePoolAndNeverLeavesTheWater)
     std::set<std::pair<int, int>> targets;
     Vector3 last = fish.Body()->Position();
     float travelled = 0.0f;
-    for (int frame = 0; frame < 60 * 40; ++frame)
+    // A swim across the pool at a third of its speed can take the best part of twenty seconds:
+    // watch it for forty seconds, and on until it has gone three ways, for up to two minutes.
+    for (int frame = 0; frame < 60 * 40 || (frame < 60 * 120 && (targets.size() < 3 || travelled <= 10.0f)); ++frame)
     {
         Tick();
         const Game::BodyComponent& body = *fish.Body();

@@ -33,7 +33,8 @@ namespace Tests
         std::string Address(std::string_view path) const { return base + std::string(path); }
 
         // Makes later requests whose path starts with the prefix fail: "status:<code>", "malformed",
-        // "slow:<ms>" (a pause before each 1024-byte piece of the body), "trickle:<ms>" (a pause
+        // "slow:<ms>" (a pause before each 1024-byte piece of the body), "stall" (the headers, then
+        // nothing of the body until the client gives up, or a minute), "trickle:<ms>" (a pause
         // before each byte), "huge:<n>" (<n> bytes made as they are sent, the length announced;
         // "hugenolength:<n>" without it) or "cut" (half the body, then the connection closes).
         void SetFailure(const std::string& pathPrefix, const std::string& mode) const;

@@ -350,10 +350,10 @@ static void PlayOnlineScript()
         [] { return IdleCommunity() != nullptr; });
 
     // A slow download cancelled midway: its progress dialog goes, no message, nothing installed.
-    script.push_back({"the server sends files slowly", 1,
+    script.push_back({"the server holds the files back", 1,
                       [&server]
                       {
-                          server.SetFailure("/files/", "slow:3000");
+                          server.SetFailure("/files/", "stall");
                           return true;
                       }});
     auto progress = []

@@ -400,7 +400,7 @@ TEST_F(CloudBrowserGlTest, TheProgressDialogCancelsADownload)
 {
     Tests::OnlineTestServer server;
     DropboxExternalContentProvider* cloud = UseCloudService(server, true);
-    server.SetFailure("/2/files/download", "slow:3000");
+    server.SetFailure("/2/files/download", "stall");
     Show(cloud);
     Tap(1);
     Tap(1);

@@ -135,8 +135,13 @@ namespace
             clock->TimeSpeed(1.0f);
             clock->Update();
             worldInfo->Update(1.0f / 60.0f);
-            for (Game::Updatable* updatable : updatables)
-                updatable->Update(1.0f / 60.0f);
+            // As the update subsystem runs a pass.
+            for (std::size_t i = 0; i < updatables.size(); ++i)
+            {
+                if (i + Game::UpdatablePrefetchDistance < updatables.size())
+                    Game::PrefetchUpdatable(updatables[i + Game::UpdatablePrefetchDistance]);
+                updatables[i]->Update(1.0f / 60.0f);
+            }
         }
     };
 

@@ -111,8 +111,11 @@ namespace Game
             float dt = gameClock->FrameDelta();
             // The list changes only at the start of a pass. An object whose removal was asked for
             // during this pass is skipped for the rest of it: its entity may already be gone.
-            for (Updatable* updatable : sorted)
+            for (std::size_t i = 0; i < sorted.size(); ++i)
             {
+                Updatable* updatable = sorted[i];
+                if (i + UpdatablePrefetchDistance < sorted.size())
+                    PrefetchUpdatable(sorted[i + UpdatablePrefetchDistance]);
                 if (!pending.empty())
                 {
                     auto it = pendingIndex.find(updatable);

@@ -42,12 +42,23 @@ namespace Game
             current->Leave();
         previous = current;
         current = next;
+        currentConstant = nullptr;
         if (updating > 0)
             updateStale = true;
         else
             currentUpdate = current != nullptr ? current->Update : nullptr;
         if (current != nullptr && current->Enter)
             current->Enter();
+    }
+
+    void StateMachine::TransitionTo(const char* name)
+    {
+        if (current != nullptr && name == currentConstant)
+            return;
+        TransitionTo(std::string(name));
+        // Unless the state's enter action went on to another state.
+        if (current != nullptr && current->Name == name)
+            currentConstant = name;
     }
 
     void StateMachine::Update()

@@ -36,6 +36,10 @@ namespace Game
         void AddState(const std::string& name, std::function<void()> enter = nullptr,
                       std::function<void()> update = nullptr, std::function<void()> leave = nullptr);
         void TransitionTo(const std::string& name);
+        // The same for a name the caller keeps for good (a constant): asked again with the same
+        // pointer while its state is current, it returns at once. Behaviours ask for their current
+        // state in every update, and the state's own name lies apart from the machine in memory.
+        void TransitionTo(const char* name);
         void Update();
 
         // The state of that name, or null for an empty name.
@@ -52,6 +56,8 @@ namespace Game
         std::unordered_map<std::string, std::unique_ptr<StateMachineState>> states;
         StateMachineState* current = nullptr;
         StateMachineState* previous = nullptr;
+        // The constant the current state was last asked for by, or null.
+        const char* currentConstant = nullptr;
         // A copy of the current state's update action, kept beside the machine: machines update
         // every frame, and the states live apart from them in memory. While it runs, a transition
         // only marks it stale, and it is replaced once it has returned.

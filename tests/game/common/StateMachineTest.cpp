@@ -64,6 +64,36 @@ TEST(StateMachine, TransitionsRunLeaveThenEnterAndKeepThePreviousState)
     EXPECT_EQ(machine.PreviousStateName(), "walk");
 }
 
+// A constant asked for again returns at once only while its state is still the current one: a
+// transition by another name, or by the state's own enter action, ends that.
+TEST(StateMachine, AConstantNameReturnsAtOnceOnlyWhileItsStateIsCurrent)
+{
+    static constexpr const char* Idle = "Idle";
+    static constexpr const char* Walk = "Walk";
+    static constexpr const char* Hop = "Hop";
+    Game::StateMachine machine;
+    Recorder r;
+    r.Add(machine, Idle);
+    r.Add(machine, Walk);
+    machine.AddState(Hop, [&] { machine.TransitionTo(Idle); });
+
+    machine.TransitionTo(Idle);
+    machine.TransitionTo(Idle);
+    machine.TransitionTo(std::string(Walk));
+    machine.TransitionTo(Idle);
+    EXPECT_EQ(r.log, (std::vector<std::string>{"enter Idle", "leave Idle", "enter Walk", "leave Walk", "enter Idle"}));
+
+    // Hop's enter goes on to Idle: asking for Hop again must hop again.
+    r.log.clear();
+    machine.TransitionTo(Hop);
+    EXPECT_EQ(machine.CurrentStateName(), "Idle");
+    machine.TransitionTo(Hop);
+    EXPECT_EQ(machine.CurrentStateName(), "Idle");
+    EXPECT_EQ(r.log, (std::vector<std::string>{"leave Idle", "enter Idle", "leave Idle", "enter Idle"}));
+    machine.TransitionTo(Idle);
+    EXPECT_EQ(r.log.size(), 4u);
+}
+
 TEST(StateMachine, UnknownAndEmptyNamesAreErrors)
 {
     Game::StateMachine machine;

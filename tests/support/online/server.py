@@ -12,8 +12,9 @@ Built-in routes:
                    "status:<code>" answers that status, "malformed" answers 200 with a body that is
                    neither XML nor JSON, "slow:<ms>" sends the headers at once and then each 1024-byte
                    piece of the body after a pause of <ms>, "stall" sends the headers and then
-                   nothing until the client goes away (or a minute has passed), "cut" sends the headers and half of the body
-                   and closes the connection. {"fail": null} or {"clear": true} ends every failure.
+                   nothing until the client goes away (or a minute has passed), "cut" sends the
+                   headers and half of the body and closes the connection. {"fail": null} or
+                   {"clear": true} ends every failure.
   GET  /_state     the shared server state as JSON (byte values appear as "<n bytes>").
   ANY  /echo       the request as JSON: method, path, query, headers, body (text) and body length.
   GET  /bytes      ?size=N gives N bytes (byte i is i % 251); &nolength=1 leaves out the length.
@@ -174,13 +175,13 @@ def make_handler(router, state):
                     self.connection.shutdown(socket.SHUT_RDWR)
                     self.close_connection = True
                 elif mode == "stall":
-                    # Nothing of the body until the client goes away (a cancelled request), or a
-                    # minute has passed.
+                    # Nothing of the body until the client goes away (a cancelled request: its
+                    # end of the connection becomes readable), or a minute has passed.
                     self.wfile.flush()
                     deadline = time.monotonic() + 60.0
                     while time.monotonic() < deadline:
                         readable, _, _ = select.select([self.connection], [], [], 0.1)
-                        if readable and not self.connection.recv(1, socket.MSG_PEEK):
+                        if readable:
                             break
                     self.wfile.write(body)
                 elif mode and mode.startswith("slow:"):

@@ -178,11 +178,7 @@ def make_handler(router, state):
                     # Nothing of the body until the client goes away (a cancelled request: its
                     # end of the connection becomes readable), or a minute has passed.
                     self.wfile.flush()
-                    deadline = time.monotonic() + 60.0
-                    while time.monotonic() < deadline:
-                        readable, _, _ = select.select([self.connection], [], [], 0.1)
-                        if readable:
-                            break
+                    select.select([self.connection], [], [], 60.0)
                     self.wfile.write(body)
                 elif mode and mode.startswith("slow:"):
                     pause = int(mode[5:]) / 1000.0

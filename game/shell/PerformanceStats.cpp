@@ -9,6 +9,7 @@
 #include "engine/platform/Time.h"
 #include "engine/serialization/TextForms.h"
 #include "game/common/StateMachine.h"
+#include "game/dialogs/DialogManager.h"
 #include "game/screens/GameScreen.h"
 #include "game/screens/ScreenManager.h"
 #include "game/shell/GameApp.h"
@@ -238,6 +239,15 @@ namespace Game
         return Engine::BoundingRectangle(left, top, left + size.X, top + size.Y);
     }
 
+    bool PerformanceStats::BelowTheGameBars()
+    {
+        // A menu screen is any current screen but the game's; a view drawn without screens is a
+        // player's view too.
+        Screen* current = ScreenManager::CurrentScreen();
+        bool inGame = current == nullptr || dynamic_cast<GameScreen*>(current) != nullptr;
+        return inGame && DialogManager::Dialogs().Count() == 0;
+    }
+
     void PerformanceStats::Draw()
     {
         State& s = S();
@@ -262,11 +272,7 @@ namespace Game
                               frame > 0.0f ? 1.0 / static_cast<double>(frame) : 0.0);
                 s.text = line;
             }
-            // A menu screen is any current screen but the game's; a view drawn without screens is a
-            // player's view too.
-            Screen* current = ScreenManager::CurrentScreen();
-            bool inGame = current == nullptr || dynamic_cast<GameScreen*>(current) != nullptr;
-            Engine::BoundingRectangle bounds = TextBounds(viewport.Width, viewport.Height, s.text, inGame);
+            Engine::BoundingRectangle bounds = TextBounds(viewport.Width, viewport.Height, s.text, BelowTheGameBars());
             s.renderer->GetTextBatch()->QueueText(Engine::TextForms::Utf8ToUtf16(s.text), bounds.Min, 0.0f, TextColor,
                                                   Engine::TextAnchor::Default, Engine::Vector2(textScale, textScale));
             any = true;

@@ -42,6 +42,10 @@ namespace Game
         // screen.
         static Engine::BoundingRectangle TextBounds(int viewportWidth, int viewportHeight, const std::string& text,
                                                     bool inGame = true);
+        // Whether the line now stands where it does in the game: the game's screen (or a view drawn
+        // without screens) with no dialog over it. A dialog over the game, the pause menu among them,
+        // fills the middle below the player's bars: the line then stands in the corner above it.
+        static bool BelowTheGameBars();
 
         // Averages over the last second.
         static float AverageFrameTime();

@@ -81,7 +81,9 @@ namespace Game
     bool SettingsManager::DisplayFrameTimeGraphValue = false;
     int SettingsManager::SeasonalEventYearValue = 2015;
     int SettingsManager::LayoutOptionAValue = 0;
-    int SettingsManager::LayoutOptionBValue = 3;
+    // Two views side by side: the two views turned to face each other fit a tablet laid flat
+    // between two players, not a screen standing on a desk.
+    int SettingsManager::LayoutOptionBValue = 1;
     int SettingsManager::LayoutOptionCValue = 5;
     int SettingsManager::LayoutOptionDValue = 8;
     bool SettingsManager::DisplaySwitchValue = false;
@@ -445,7 +447,7 @@ namespace Game
         DisplayFrameTimeGraphValue = false;
         SeasonalEventYearValue = 2015;
         LayoutOptionAValue = 0;
-        LayoutOptionBValue = 3;
+        LayoutOptionBValue = 1;
         LayoutOptionCValue = 5;
         LayoutOptionDValue = 8;
         DisplaySwitchValue = false;

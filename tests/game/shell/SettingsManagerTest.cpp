@@ -185,6 +185,8 @@ TEST_F(SettingsManagerTest, FirstLaunchRules)
     {
         SettingsManager::Initialize(Facts(c.width, c.height, c.model, c.memory));
         EXPECT_EQ(SettingsManager::LayoutOptionC(), c.layoutC) << c.width << "x" << c.height;
+        // Two players see their views side by side and upright, on any screen.
+        EXPECT_EQ(SettingsManager::LayoutOptionB(), 1) << c.width << "x" << c.height;
         EXPECT_EQ(SettingsManager::VisibilityRange(), c.range) << c.model << " " << c.memory / MiB;
         EXPECT_EQ(SettingsManager::ResolutionMode(), c.resolution) << c.model;
         EXPECT_EQ(SettingsManager::UIScale(), c.uiScale) << c.model;

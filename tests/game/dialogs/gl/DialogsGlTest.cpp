@@ -20,9 +20,12 @@
 #include "game/dialogs/world/SpawnDialog.h"
 #include "game/dialogs/TextEntryDialog.h"
 #include "game/dialogs/ValueBreakdownDialog.h"
+#include "game/screens/GameScreen.h"
 #include "game/shell/FrameTaskQueue.h"
 #include "game/shell/GameApp.h"
 #include "game/shell/GameSession.h"
+#include "game/shell/PerformanceStats.h"
+#include "game/shell/SettingsManager.h"
 #include "game/shell/TextTable.h"
 #include "game/ui/controls/ButtonWidget.h"
 #include "game/ui/controls/LabelWidget.h"
@@ -38,6 +41,7 @@
 #include <algorithm>
 #include <clocale>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -257,6 +261,44 @@ TEST_F(DialogsGlTest, TheMoreListOverTheGameMenuIsAnOpaqueBoxThatHoldsItsTitle)
     EXPECT_EQ(differing, 0) << "of " << total << " pixels in the box, some show the menu behind";
 }
 
+TEST_F(DialogsGlTest, TheStatisticsLineStandsClearOfTheGameMenu)
+{
+    // The game's screen, with the pause menu over it as the game lays it out.
+    ScreenManager::AddScreen(ScreenManager::GameScreenName, std::make_shared<GameScreen>());
+    ScreenManager::SwitchScreen(ScreenManager::GameScreenName);
+    Frames(12);
+    EXPECT_TRUE(PerformanceStats::BelowTheGameBars()) << "in the game, below the player's bars";
+    auto menu = std::make_shared<Dialog>();
+    WidgetBase::LoadContents(*menu, menu.get(), Engine::ContentCache::GetXml(GameMenuDialog::LayoutName));
+    DialogManager::ShowDialog(nullptr, menu);
+    EXPECT_FALSE(PerformanceStats::BelowTheGameBars()) << "in the corner, above the menu";
+    // As wide as the line gets: memory figures of four digits.
+    const std::string widest = "9999MB 9999MB 100% 60fps";
+    bool saved = SettingsManager::DisplayStatisticsText();
+    for (Engine::Point2 size : {Engine::Point2(1280, 720), Engine::Point2(1920, 1080), Engine::Point2(1024, 768),
+                                Engine::Point2(800, 600)})
+    {
+        std::string name = std::to_string(size.X) + "x" + std::to_string(size.Y);
+        SCOPED_TRACE(name);
+        UseTargetSize(size.X, size.Y);
+        Frames(12);
+        Engine::BoundingRectangle line =
+            PerformanceStats::TextBounds(size.X, size.Y, widest, PerformanceStats::BelowTheGameBars());
+        Engine::BoundingRectangle box = menu->GlobalBounds();
+        bool apart = box.Max.X <= line.Min.X || line.Max.X <= box.Min.X || box.Max.Y <= line.Min.Y ||
+                     line.Max.Y <= box.Min.Y;
+        EXPECT_TRUE(apart) << "the line (" << line.Min.X << ", " << line.Min.Y << ") - (" << line.Max.X << ", "
+                           << line.Max.Y << ") runs into the menu's box from (" << box.Min.X << ", " << box.Min.Y
+                           << ")";
+        SettingsManager::DisplayStatisticsText(true);
+        Engine::GraphicsDevice::RenderTarget(target);
+        PerformanceStats::Draw();
+        Engine::GraphicsDevice::RenderTarget(nullptr);
+        SettingsManager::DisplayStatisticsText(saved);
+        Save(*Picture(), ("dialog_game_menu_statistics_" + name + ".png").c_str());
+    }
+}
+
 TEST_F(DialogsGlTest, InAPlayersViewOfASplitScreenTheMoreListIsCentredOverTheGameMenu)
 {
     UseTargetSize(1280, 720);
@@ -462,6 +504,32 @@ TEST_F(DialogsGlTest, ACopiedTextIsOnTheClipboardBeforeTheDialogIsShown)
     Save(*Picture(), "dialog_copied_text.png");
     Click(dialog->CloseButton());
     ASSERT_TRUE(FramesUntil([] { return !DialogManager::HasDialogs(nullptr); }));
+    Engine::Clipboard::SetPlatform(nullptr, nullptr);
+}
+
+TEST_F(DialogsGlTest, EveryBoxWithOneButtonClosesWithReturn)
+{
+    static std::string clipboard;
+    Engine::Clipboard::SetPlatform([] { return clipboard; }, [](const std::string& t) { clipboard = t; });
+    struct Case
+    {
+        const char* Name;
+        std::function<std::shared_ptr<Dialog>()> Make;
+    };
+    const Case cases[] = {
+        {"a message", [] { return std::make_shared<MessageDialog>("Title", "Text", "OK", "", nullptr); }},
+        {"a shared link", [] { return std::make_shared<CopiedTextDialog>("https://example.org/a"); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        DialogManager::ShowDialog(nullptr, c.Make());
+        Frames(12);
+        ASSERT_TRUE(DialogManager::HasDialogs(nullptr));
+        Key(Engine::Key::Enter);
+        EXPECT_TRUE(FramesUntil([] { return !DialogManager::HasDialogs(nullptr); }, 60));
+        DialogManager::Reset();
+    }
     Engine::Clipboard::SetPlatform(nullptr, nullptr);
 }
 

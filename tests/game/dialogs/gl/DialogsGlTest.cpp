@@ -32,6 +32,7 @@
 #include "game/ui/controls/TextBoxWidget.h"
 #include "game/ui/controls/ValueBarWidget.h"
 #include "game/ui/panels/ListPanelWidget.h"
+#include "game/ui/views/GameViewsContainerWidget.h"
 #include "game/worlds/WorldSettings.h"
 #include "tests/game/screens/gl/InterfaceGlTest.h"
 
@@ -329,6 +330,42 @@ TEST_F(DialogsGlTest, InAPlayersViewOfASplitScreenTheMoreListIsCentredOverTheGam
     EXPECT_LT(box.Min.Y - area.Min.Y, ListSelectionDialog::TopBarHeight * unit);
     // Two items and a half show (the rest scrolls), where a top bar's room would leave one and a half.
     EXPECT_GE(more->ContentSize().Y, 2.5f * 60.0f);
+}
+
+TEST_F(DialogsGlTest, InViewsSideBySideTheMoreListStandsOverTheGameMenuOfItsView)
+{
+    UseTargetSize(1280, 720);
+    int saved = SettingsManager::LayoutOptionB();
+    SettingsManager::LayoutOptionB(static_cast<int>(ScreenLayout::TwoSideBySide));
+    // Two players' views as the game shares the screen between them: each laid out at twice its
+    // share and shown at half the scale, measuring what it holds without a limit.
+    auto views = std::make_shared<GameViewsContainerWidget>();
+    auto left = std::make_shared<CanvasWidget>();
+    views->Children().Add(left);
+    views->Children().Add(std::make_shared<CanvasWidget>());
+    ScreenManager::CurrentScreen()->Children().Add(views);
+    Frames(1);
+    auto menu = std::make_shared<Dialog>();
+    WidgetBase::LoadContents(*menu, menu.get(), Engine::ContentCache::GetXml(GameMenuDialog::LayoutName));
+    DialogManager::ShowDialog(left.get(), menu);
+    Frames(12);
+    std::vector<ListItem> items = {ListItem(0), ListItem(1), ListItem(2), ListItem(3), ListItem(4), ListItem(5)};
+    auto more = ListSelectionDialog::WithText(
+        TextTable::Get("GameMenu.More"), items, 60.0f,
+        [](const ListItem& item) { return "Entry " + std::to_string(*item.As<int>()); }, nullptr);
+    DialogManager::ShowDialog(left.get(), more);
+    Frames(12);
+    Save(*Picture(), "dialog_more_over_game_menu_side_by_side.png");
+    const Engine::BoundingRectangle box = more->Box().GlobalBounds();
+    const Engine::BoundingRectangle pause = menu->Children()[0]->GlobalBounds();
+    const Engine::BoundingRectangle area = left->GlobalBounds();
+    EXPECT_TRUE(box.Min.X >= area.Min.X && box.Max.X <= area.Max.X && box.Min.Y >= area.Min.Y &&
+                box.Max.Y <= area.Max.Y)
+        << "the list stays in its player's view";
+    // Over the pause box, whose edges it does not cross, and centred as the menu is.
+    EXPECT_TRUE(box.Min.X >= pause.Min.X && box.Max.X <= pause.Max.X) << box.Min.X << " - " << box.Max.X;
+    EXPECT_NEAR((box.Min.Y + box.Max.Y) / 2.0f, (pause.Min.Y + pause.Max.Y) / 2.0f, 2.0f);
+    SettingsManager::LayoutOptionB(saved);
 }
 
 TEST_F(DialogsGlTest, TheGameModeChooserOffersFiveModesOrAllSix)

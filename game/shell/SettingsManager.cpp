@@ -91,6 +91,7 @@ namespace Game
     std::string SettingsManager::CloudContentAddressValue = DefaultCloudContentAddress;
     std::string SettingsManager::CloudSignInAddressValue = DefaultCloudSignInAddress;
     std::string SettingsManager::CloudAppKeyValue = std::string();
+    std::string SettingsManager::CloudProviderNameValue = std::string();
     std::string SettingsManager::CommunityServiceAddressValue = DefaultCommunityServiceAddress;
     std::string SettingsManager::DiagnosticsHostValue = DefaultDiagnosticsHost;
     std::string SettingsManager::OnlineDocumentAddressValue = DefaultOnlineDocumentAddress;
@@ -382,6 +383,11 @@ namespace Game
         CloudAppKeyValue = std::move(value);
     }
 
+    void SettingsManager::CloudProviderName(std::string value)
+    {
+        CloudProviderNameValue = std::move(value);
+    }
+
     void SettingsManager::CommunityServiceAddress(std::string value)
     {
         CommunityServiceAddressValue = value;
@@ -455,6 +461,7 @@ namespace Game
         CloudContentAddressValue = DefaultCloudContentAddress;
         CloudSignInAddressValue = DefaultCloudSignInAddress;
         CloudAppKeyValue = std::string();
+        CloudProviderNameValue = std::string();
         CommunityServiceAddressValue = DefaultCommunityServiceAddress;
         DiagnosticsHostValue = DefaultDiagnosticsHost;
         OnlineDocumentAddressValue = DefaultOnlineDocumentAddress;
@@ -557,6 +564,7 @@ namespace Game
                 CW_ACCESSOR(std::string, CloudContentAddress),
                 CW_ACCESSOR(std::string, CloudSignInAddress),
                 CW_ACCESSOR(std::string, CloudAppKey),
+                CW_ACCESSOR(std::string, CloudProviderName),
                 CW_ACCESSOR(std::string, CommunityServiceAddress),
                 CW_ACCESSOR(std::string, DiagnosticsHost),
                 CW_ACCESSOR(std::string, OnlineDocumentAddress),

@@ -115,6 +115,8 @@ public:
         CW_SETTING(std::string, CloudContentAddress)
         CW_SETTING(std::string, CloudSignInAddress)
         CW_SETTING(std::string, CloudAppKey)
+        // The provider the cloud browser shows, by its display name; empty: the first one.
+        CW_SETTING(std::string, CloudProviderName)
         // The online services' addresses: the community content service, and the diagnostics
         // collection host ("host" or "host:port").
         CW_SETTING(std::string, CommunityServiceAddress)

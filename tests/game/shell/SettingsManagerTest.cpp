@@ -83,6 +83,7 @@ TEST_F(SettingsManagerTest, EverySettingSurvivesTheFileAndTheTokenStaysOutOfIt)
     SettingsManager::HoldDuration(0.75f);
     SettingsManager::LayoutOptionD(9);
     SettingsManager::DisplaySwitch(true);
+    SettingsManager::CloudProviderName("Exports folder");
     SettingsManager::CommunityServiceAddress("https://community.example/a?b=1&c=2");
     SettingsManager::DiagnosticsHost("collect.example:4000");
     SettingsManager::OnlineDocumentAddress("http://127.0.0.1:8123/files/news.zip");
@@ -96,7 +97,7 @@ TEST_F(SettingsManagerTest, EverySettingSurvivesTheFileAndTheTokenStaysOutOfIt)
     int elements = 0;
     for (pugi::xml_node e = document.Root().first_child(); e; e = e.next_sibling())
         ++elements;
-    EXPECT_EQ(elements, 55) << "the 47 settings of the game, the cloud service's four, the other online services' two, the online document's one and the title menu's visit count";
+    EXPECT_EQ(elements, 56) << "the 47 settings of the game, the cloud service's four and the cloud browser's provider, the other online services' two, the online document's one and the title menu's visit count";
     EXPECT_STREQ(document.Root().first_child().attribute("Name").value(), "SoundsVolume");
 
     // The token lives in a file only its owner may read.
@@ -119,6 +120,7 @@ TEST_F(SettingsManagerTest, EverySettingSurvivesTheFileAndTheTokenStaysOutOfIt)
     EXPECT_EQ(SettingsManager::HoldDuration(), 0.75f);
     EXPECT_EQ(SettingsManager::LayoutOptionD(), 9);
     EXPECT_TRUE(SettingsManager::DisplaySwitch());
+    EXPECT_EQ(SettingsManager::CloudProviderName(), "Exports folder");
     EXPECT_EQ(SettingsManager::CommunityServiceAddress(), "https://community.example/a?b=1&c=2");
     EXPECT_EQ(SettingsManager::DiagnosticsHost(), "collect.example:4000");
     EXPECT_EQ(SettingsManager::OnlineDocumentAddress(), "http://127.0.0.1:8123/files/news.zip");

@@ -809,6 +809,11 @@ namespace Game
 
     std::string WorldStore::ImportWorld(std::iostream& stream)
     {
+        return ImportWorld(stream, std::string());
+    }
+
+    std::string WorldStore::ImportWorld(std::iostream& stream, const std::string& wantedName)
+    {
         if (WorldInfos().size() >= static_cast<std::size_t>(MaxWorldCount))
             throw Engine::InvalidOperationException("There can be no more than " + std::to_string(MaxWorldCount) +
                                                     " worlds.");
@@ -830,7 +835,8 @@ namespace Game
                     if (!folder.starts_with(StagingPrefix))
                         if (std::unique_ptr<WorldInfo> world = GetWorldInfo(FileStorage::CombinePaths(WorldsFolder, folder)))
                             taken.push_back(world->WorldSettings.Name);
-                std::string name = UniqueWorldName(imported->WorldSettings.Name, taken);
+                std::string name =
+                    UniqueWorldName(IsWorldNameValid(wantedName) ? wantedName : imported->WorldSettings.Name, taken);
                 if (name != imported->WorldSettings.Name)
                 {
                     // Only the name's value changes, so that a world of an older format stays as it

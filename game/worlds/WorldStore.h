@@ -134,6 +134,9 @@ namespace Game
         // A new world from a world archive; its folder. The archive is unpacked into a staging
         // folder that becomes the world in one move once it holds a world file.
         static std::string ImportWorld(std::iostream& stream);
+        // The same under the name the player knew the world by (a community listing's): a valid world
+        // name takes the place of the archive's own, made unique as that one would be.
+        static std::string ImportWorld(std::iostream& stream, const std::string& name);
         // The name, or when another world has it, the name shortened as needed with " 2", " 3"...
         // added: the first of them that no world has (a valid name stays valid).
         static std::string UniqueWorldName(const std::string& name, const std::vector<std::string>& taken);

@@ -197,6 +197,40 @@ TEST_F(PublishRateReportGlTest, PublishingNeedsALinkAndANameAndTheKindComesFromT
     Save(*Picture(), "dialog_publish_link.png");
 }
 
+TEST_F(PublishRateReportGlTest, ALinkToAWorldIsPublishedAsAWorldUntilTheKindIsChosen)
+{
+    auto dialog = Show(std::make_shared<PublishLinkDialog>(user->Id, "", ""));
+    auto type = [&](const std::string& link)
+    {
+        Click(dialog->LinkBox());
+        ASSERT_NE(entry, nullptr);
+        entry->Finish(link);
+        Frames(2);
+    };
+    auto kindText = [](ExternalContentType kind) { return ExternalContentManager::GetEntryTypeDescription(kind); };
+    // The kind the link's file names, as Download takes it; a link that names none keeps the last.
+    type("https://files.example.invalid/shared/Foggy%20Lake.cwworld?dl=1");
+    EXPECT_EQ(dialog->Kind(), ExternalContentType::World);
+    EXPECT_EQ(dialog->KindLabel().Text(), kindText(ExternalContentType::World));
+    Save(*Picture(), "dialog_publish_link_world.png");
+    type("https://files.example.invalid/a/Boots.cwskin");
+    EXPECT_EQ(dialog->Kind(), ExternalContentType::Skin);
+    type("https://files.example.invalid/a/notes.txt");
+    EXPECT_EQ(dialog->Kind(), ExternalContentType::Skin);
+
+    // Once the player has chosen, the link no longer changes it.
+    Click(dialog->KindButton());
+    auto* kinds = Top<ContentKindDialog>();
+    ASSERT_NE(kinds, nullptr);
+    Frames(12);
+    Click(*kinds->List().Children()[1]);
+    ASSERT_TRUE(FramesUntil([&] { return dialog->Kind() == ExternalContentType::TexturePack; }));
+    Frames(12);
+    type("https://files.example.invalid/shared/Other.cwworld");
+    EXPECT_EQ(dialog->Kind(), ExternalContentType::TexturePack);
+    EXPECT_EQ(dialog->KindLabel().Text(), kindText(ExternalContentType::TexturePack));
+}
+
 TEST_F(PublishRateReportGlTest, AFailedPublicationKeepsTheDialogAndASuccessfulOneClosesItWhenTold)
 {
     // A link that leads nowhere: the error is told and the dialog stays with its texts.

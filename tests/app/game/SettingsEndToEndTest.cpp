@@ -819,7 +819,22 @@ namespace
                                                        list->List().Items().Count() == 1;
                                             }});
                                AddPicture(s, "e2e_menus_screen_layout.png");
-                               AddPickRowWithText(s, "ScreenLayout.Single");
+                               // The one that is in use, and says so.
+                               s.push_back({"the split in use says so", 30,
+                                            []
+                                            {
+                                                ListSelectionDialog* list = TopList();
+                                                return list && LabelWithText(
+                                                                   list, Engine::TextFormat::Format(
+                                                                             TextTable::Get("ScreenLayout.InUse"),
+                                                                             TextTable::Get("ScreenLayout.Single")));
+                                            }});
+                               AddPickFromList(s, "splits",
+                                               [](const ListItem& item)
+                                               {
+                                                   const std::int32_t* layout = item.As<std::int32_t>();
+                                                   return layout && *layout == 0;
+                                               });
                                s.push_back({"the split kept for one player", 60, [] {
                                                 return Idle(ScreenManager::PlayerListScreenName) &&
                                                        SettingsManager::LayoutOptionA() == 0;

@@ -411,7 +411,8 @@ TEST_F(CommunityContentClientTest, PublishingChecksTheLinkAndTheServiceGetsAnArc
               1)
         << server.State();
 
-    // The published item is listed for its user, and what it links to imports as the world.
+    // The published item is listed for its user, and what it links to imports as the world, under the
+    // name it was published under.
     ListOutcome mine;
     CommunityContentClient::List("", "user-9", "", "World", "", "", "", nullptr, mine.OnList(), mine.OnFailure());
     Wait(mine);
@@ -421,7 +422,7 @@ TEST_F(CommunityContentClientTest, PublishingChecksTheLinkAndTheServiceGetsAnArc
                                      nullptr, download.OnInstalled(), download.OnFailure());
     Wait(download);
     ASSERT_TRUE(download.Succeeded()) << download.Message();
-    EXPECT_EQ(WorldNames(), std::vector<std::string>{"Harbour"});
+    EXPECT_EQ(WorldNames(), std::vector<std::string>{"My Harbour"});
 }
 
 TEST_F(CommunityContentClientTest, ALinkThatDoesNotImportIsNotPublished)

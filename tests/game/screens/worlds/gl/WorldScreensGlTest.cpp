@@ -971,6 +971,7 @@ TEST_F(PlayerEditGlTest, ThePlayerListAddsEditsAndRemovesPlayersAndKeepsALayoutP
     Frames(12);
     Save(*Picture(), "screen_player_list_layouts.png");
     ASSERT_EQ(splits->List().Children().Count(), 3);
+    int marked = 0;
     for (WidgetBase* row : splits->List().Children())
     {
         ContainerWidget* container = row->AsContainer();
@@ -985,7 +986,9 @@ TEST_F(PlayerEditGlTest, ThePlayerListAddsEditsAndRemovesPlayersAndKeepsALayoutP
         ASSERT_NE(texts, nullptr);
         const std::string& title = dynamic_cast<LabelWidget&>(*texts->Children()[0]).Text();
         EXPECT_EQ(title.find(" (in use)") != std::string::npos, layout == b) << title;
+        marked += layout == b ? 1 : 0;
     }
+    EXPECT_EQ(marked, 1) << "the split in use is among those offered";
     int a = SettingsManager::LayoutOptionA();
     std::int32_t picked = *splits->List().Items()[1].As<std::int32_t>();
     Click(*splits->List().Children()[1]);

@@ -77,6 +77,15 @@ namespace
             return dialog;
         }
 
+        // The game menu as the game lays it out, shown over the parent (null: the current screen).
+        std::shared_ptr<Dialog> ShowGameMenuLayout(ContainerWidget* parent)
+        {
+            auto menu = std::make_shared<Dialog>();
+            WidgetBase::LoadContents(*menu, menu.get(), Engine::ContentCache::GetXml(GameMenuDialog::LayoutName));
+            DialogManager::ShowDialog(parent, menu);
+            return menu;
+        }
+
         std::shared_ptr<Screen> screen = std::make_shared<Screen>();
     };
 } // namespace
@@ -269,9 +278,7 @@ TEST_F(DialogsGlTest, TheStatisticsLineStandsClearOfTheGameMenu)
     ScreenManager::SwitchScreen(ScreenManager::GameScreenName);
     Frames(12);
     EXPECT_TRUE(PerformanceStats::BelowTheGameBars()) << "in the game, below the player's bars";
-    auto menu = std::make_shared<Dialog>();
-    WidgetBase::LoadContents(*menu, menu.get(), Engine::ContentCache::GetXml(GameMenuDialog::LayoutName));
-    DialogManager::ShowDialog(nullptr, menu);
+    std::shared_ptr<Dialog> menu = ShowGameMenuLayout(nullptr);
     EXPECT_FALSE(PerformanceStats::BelowTheGameBars()) << "in the corner, above the menu";
     // As wide as the line gets: memory figures of four digits.
     const std::string widest = "9999MB 9999MB 100% 60fps";
@@ -309,9 +316,7 @@ TEST_F(DialogsGlTest, InAPlayersViewOfASplitScreenTheMoreListIsCentredOverTheGam
     view->VerticalAlignment(WidgetAlignment::Near);
     ScreenManager::CurrentScreen()->Children().Add(view);
     Frames(1);
-    auto menu = std::make_shared<Dialog>();
-    WidgetBase::LoadContents(*menu, menu.get(), Engine::ContentCache::GetXml(GameMenuDialog::LayoutName));
-    DialogManager::ShowDialog(view.get(), menu);
+    std::shared_ptr<Dialog> menu = ShowGameMenuLayout(view.get());
     Frames(12);
     std::vector<ListItem> items = {ListItem(0), ListItem(1), ListItem(2)};
     auto more = ListSelectionDialog::WithText(
@@ -345,9 +350,7 @@ TEST_F(DialogsGlTest, InViewsSideBySideTheMoreListStandsOverTheGameMenuOfItsView
     views->Children().Add(std::make_shared<CanvasWidget>());
     ScreenManager::CurrentScreen()->Children().Add(views);
     Frames(1);
-    auto menu = std::make_shared<Dialog>();
-    WidgetBase::LoadContents(*menu, menu.get(), Engine::ContentCache::GetXml(GameMenuDialog::LayoutName));
-    DialogManager::ShowDialog(left.get(), menu);
+    std::shared_ptr<Dialog> menu = ShowGameMenuLayout(left.get());
     Frames(12);
     std::vector<ListItem> items = {ListItem(0), ListItem(1), ListItem(2), ListItem(3), ListItem(4), ListItem(5)};
     auto more = ListSelectionDialog::WithText(

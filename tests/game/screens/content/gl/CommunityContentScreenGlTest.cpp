@@ -2,8 +2,9 @@
 // the mouse and the text entry: a query's pages kept for two minutes of a clock of the test's own
 // (and forgotten by a long press at the top edge, which does not stall the frames), the load-more row
 // that appends the next page and can never stay selected, the delete button offered only on the
-// player's own uploads, the search text cleaned of line breaks and surrounding spaces, and a failed
-// request that keeps the list and says why.
+// player's own uploads, the search text cleaned of line breaks and surrounding spaces, a failed
+// request that keeps the list and says why, a download under the listed name that asks before it
+// brings a second copy, and an empty answer that says so.
 #include "engine/platform/TextFormat.h"
 #include "game/dialogs/ListSelectionDialog.h"
 #include "game/dialogs/MessageDialog.h"

@@ -30,15 +30,21 @@ namespace Game
         // The world list holds at most this many worlds: creation and import stop there.
         static constexpr int MaxWorldCount = 30;
         // What an imported world archive may hold: entries, the bytes of one entry and of all
-        // together once unpacked, the most uncompressed bytes per compressed byte of a large entry,
-        // and the bytes of one content pack it brings.
+        // together once unpacked, the most uncompressed bytes per compressed byte of a large entry
+        // (and of the whole archive), and the bytes of one content pack it brings. The largest world
+        // a player brings is a download of at most 256 MB of chunk blobs, which are deflated already,
+        // or an old world whose one raw chunk file is at most an entry; with its world file and a
+        // few packs either stays well inside the total.
         static constexpr std::uint32_t ImportMaxEntryCount = 4096;
         static constexpr std::uint32_t ImportMaxEntrySize = 256u << 20;
-        static constexpr std::uint64_t ImportMaxTotalSize = 1ull << 30;
+        static constexpr std::uint64_t ImportMaxTotalSize = 512ull << 20;
         static constexpr std::uint32_t ImportMaxCompressionRatio = 200;
         static constexpr std::uint32_t ImportMaxPackSize = 32u << 20;
         // A seed text that makes seed 0.
         static constexpr const char* ZeroSeedText = "0";
+        // The errors of an import whose archive holds no world, or more than the limits above allow.
+        static constexpr const char* NoWorldMessage = "The archive holds no world.";
+        static std::string ImportTooLargeMessage();
         static constexpr const char* DefaultWorldNamesContent = "Worlds/DefaultWorldNames";
         // A world file to start from when a world folder has lost its world file and its backup.
         static constexpr const char* WorldTemplateContent = "Worlds/WorldTemplate";

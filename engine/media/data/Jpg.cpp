@@ -302,6 +302,23 @@ namespace Engine
         return a == 0xFF && b == 0xD8 && c == 0xFF;
     }
 
+    JpgInfo Jpg::GetInfo(std::istream& stream)
+    {
+        if (!stream.rdbuf())
+            throw ArgumentNullException("stream");
+        ErrorContext errors;
+        InitErrors(errors);
+        SourceContext source{};
+        source.Stream = stream.rdbuf();
+        jpeg_progress_mgr progress{};
+        DecompressGuard guard;
+        if (!CreateDecompressStage(&guard.Info, &errors, &source, &progress))
+            throw std::bad_alloc();
+        if (!ReadHeaderStage(&guard.Info, &errors))
+            ThrowReadError(errors);
+        return JpgInfo{static_cast<std::int32_t>(guard.Info.image_width), static_cast<std::int32_t>(guard.Info.image_height)};
+    }
+
     std::shared_ptr<Image> Jpg::Load(std::istream& stream)
     {
         if (!stream.rdbuf())

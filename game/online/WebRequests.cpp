@@ -366,8 +366,16 @@ namespace Game
                 if (transfer.FileFailed)
                     throw Engine::IOException("The download could not be written to the disk. Free some space and try again.");
                 if (transfer.Stalled)
-                    throw Engine::IOException(transfer.HeadersSeen ? WebRequests::StalledMessage(limits.StallSeconds)
-                                                                   : WebRequests::NoAnswerMessage(limits.StallSeconds));
+                {
+                    // A connection never made is a server not reached; one made and never answered, a
+                    // server that does not answer.
+                    long localPort = 0;
+                    curl_easy_getinfo(curl, CURLINFO_LOCAL_PORT, &localPort);
+                    if (transfer.HeadersSeen)
+                        throw Engine::IOException(WebRequests::StalledMessage(limits.StallSeconds));
+                    throw Engine::IOException(localPort != 0 ? WebRequests::NoAnswerMessage(limits.StallSeconds)
+                                                             : WebRequests::UnreachableMessage);
+                }
                 switch (result)
                 {
                 case CURLE_OPERATION_TIMEDOUT:

@@ -1,4 +1,3 @@
-#include "game/worlds/WorldLimits.h"
 #include "game/worlds/WorldSettings.h"
 
 #include <algorithm>
@@ -11,6 +10,8 @@
 
 // The enumerations of the settings are stored under their own type names, so that a world file
 // shows the member names.
+#include "game/worlds/ContentNumbering.h"
+#include "game/worlds/WorldLimits.h"
 CW_REGISTER_TYPE(Engine::TypeRegistration<Game::GameMode>("Game::GameMode")
                      .Alias("GameMode")
                      .Members({{"Creative", Game::GameMode::Creative},
@@ -158,6 +159,8 @@ namespace Game
             tree.SetValue(Keys::SeaLevelOffset, SeaLevelOffset);
             tree.SetValue(Keys::CreationValue, CreationValue);
             tree.SetValue(Keys::CreationModeSetting, CreationModeSetting);
+            // The world holds the contents of this build's numbering.
+            tree.SetValue(ContentNumbering::Key, ContentNumbering::Current);
         }
         tree.SetValue(Keys::BlocksTextureName, BlocksTextureName);
         tree.SetValue(Keys::Palette, Palette.Save());

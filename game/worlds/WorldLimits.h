@@ -22,6 +22,8 @@ namespace Game::WorldLimits
     constexpr float MaxRange = 1000.0f;
     // The largest rate, speed factor or strength of a parameter without a unit of its own.
     constexpr float MaxFactor = 1.0e4f;
+    // The most slots an inventory holds.
+    constexpr int MaxSlots = 256;
     // The days the time of day may be moved on or back by.
     constexpr double MaxDayOffset = 1.0e7;
 } // namespace Game::WorldLimits

@@ -113,6 +113,8 @@ TEST_F(OldNumberingSessionGlTest, AWorldWithAFarOffsetAndACreatureFarBelowOpensA
     replace("</Entities>", R"(<Entity Id="9" Guid="c311f0a0-5d2e-4b7a-9e61-000000001000" Name="Meadowbuck">)"
                            R"(<Values Name="Body"><Value Name="Position" Type="Vector3" Value="9.5,-1e30,9.5"/>)"
                            R"(</Values></Entity></Entities>)");
+    // And a chest that claims two billion slots: the slots took 16 GB before the first frame.
+    replace(R"(<Values Name="Chest">)", R"(<Values Name="Chest"><Value Name="SlotsCount" Type="int" Value="2000000000"/>)");
     Engine::FileStorage::WriteAllText(directory + "/World.xml", text);
 
     Open(directory);
@@ -130,6 +132,11 @@ TEST_F(OldNumberingSessionGlTest, AWorldWithAFarOffsetAndACreatureFarBelowOpensA
             EXPECT_GE(entity->FindComponent<BodyComponent>(true)->Position().Y, -WorldLimits::MaxCoordinate);
         }
     EXPECT_TRUE(found);
+    Entities::Entity* chest =
+        GameSession::Container()->FindSubsystem<BlockEntitiesSubsystem>(true)->GetBlockEntityOwner(Engine::Point3(2, 65, 4));
+    ASSERT_NE(chest, nullptr);
+    EXPECT_EQ(chest->FindComponent<SlotInventory>(true)->SlotsCount(), WorldLimits::MaxSlots);
+    EXPECT_EQ(chest->FindComponent<SlotInventory>(true)->GetSlotCount(1), 10);
     GameSession::SaveWorld(true, false);
     EXPECT_FALSE(GameSession::LastSaveFailed());
 }

@@ -1,6 +1,5 @@
 #include "game/worlds/ContentNumbering.h"
 
-#include <charconv>
 #include <fstream>
 #include <memory>
 #include <string_view>
@@ -45,24 +44,6 @@ namespace Game
         constexpr const char* DesignsKey = "Designs";
         constexpr const char* DesignDataKey = "Data";
 
-        int ParseInt(std::string_view text)
-        {
-            int value = 0;
-            auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-            if (text.empty() || error != std::errc() || end != text.data() + text.size())
-                throw Engine::FormatException("A stored cell value is not an integer.");
-            return value;
-        }
-
-        std::vector<pugi::xml_node> ChildTrees(pugi::xml_node parent)
-        {
-            std::vector<pugi::xml_node> trees;
-            for (pugi::xml_node child = parent.child(Entities::Names::ValuesElement); child;
-                 child = child.next_sibling(Entities::Names::ValuesElement))
-                trees.push_back(child);
-            return trees;
-        }
-
         // A value text of parts between partSeparator, each of fields between fieldSeparator, whose
         // field number `field` (0 or 1) is a cell value: a moving block "value,x,y,z" among ';', a
         // design's run "count*value" among ','. Empty parts stay as they are.
@@ -82,7 +63,7 @@ namespace Game
                 std::size_t cut = part.find(fieldSeparator);
                 if (field == 0)
                 {
-                    result += std::to_string(conversion(ParseInt(part.substr(0, cut))));
+                    result += std::to_string(conversion(FormatStepConverter::ParseCell(part.substr(0, cut))));
                     if (cut != std::string_view::npos)
                         result += part.substr(cut);
                 }
@@ -91,7 +72,7 @@ namespace Game
                     if (cut == std::string_view::npos)
                         throw Engine::FormatException("A stored run of design cells has no value.");
                     result += part.substr(0, cut + 1);
-                    result += std::to_string(conversion(ParseInt(part.substr(cut + 1))));
+                    result += std::to_string(conversion(FormatStepConverter::ParseCell(part.substr(cut + 1))));
                 }
             }
             Entities::XmlHelpers::SetAttributeText(value, ValueAttribute, result);
@@ -101,11 +82,11 @@ namespace Game
         // every tree of the list holds its item under "Value".
         void ConvertItemLists(pugi::xml_node subsystems, const Conversion& conversion)
         {
-            for (pugi::xml_node tree : ChildTrees(subsystems))
+            for (pugi::xml_node tree : FormatStepConverter::ChildTrees(subsystems))
                 for (const char* key : {WorldFormatNames::DroppedItemListKey, WorldFormatNames::ProjectileListKey,
                                         WorldFormatNames::RetiredListKey})
                     for (pugi::xml_node list : FormatStepConverter::TreesNamed(tree, key))
-                        for (pugi::xml_node item : ChildTrees(list))
+                        for (pugi::xml_node item : FormatStepConverter::ChildTrees(list))
                             for (pugi::xml_node value : FormatStepConverter::ValuesNamed(item, SlotInventory::SlotValueKey))
                                 FormatStepConverter::ConvertCellAttribute(value, conversion);
         }
@@ -114,7 +95,7 @@ namespace Game
         {
             // Every inventory keeps its slots as trees holding "Value" (and the count).
             for (pugi::xml_node slots : FormatStepConverter::TreesNamed(component, SlotInventory::SlotsKey))
-                for (pugi::xml_node slot : ChildTrees(slots))
+                for (pugi::xml_node slot : FormatStepConverter::ChildTrees(slots))
                     for (pugi::xml_node value : FormatStepConverter::ValuesNamed(slot, SlotInventory::SlotValueKey))
                         FormatStepConverter::ConvertCellAttribute(value, conversion);
             // The worn clothes: a list of values for each layer.
@@ -213,17 +194,17 @@ namespace Game
         ConvertItemLists(subsystems, conversion);
         for (pugi::xml_node tree : FormatStepConverter::TreesNamed(subsystems, MovingBlocksName))
             for (pugi::xml_node sets : FormatStepConverter::TreesNamed(tree, MovingSetsKey))
-                for (pugi::xml_node set : ChildTrees(sets))
+                for (pugi::xml_node set : FormatStepConverter::ChildTrees(sets))
                     for (pugi::xml_node blocks : FormatStepConverter::ValuesNamed(set, MovingBlocksKey))
                         ConvertFieldList(blocks, ';', ',', 0, conversion);
         for (pugi::xml_node tree : FormatStepConverter::TreesNamed(subsystems, DesignsName))
             for (pugi::xml_node designs : FormatStepConverter::TreesNamed(tree, DesignsKey))
-                for (pugi::xml_node design : ChildTrees(designs))
+                for (pugi::xml_node design : FormatStepConverter::ChildTrees(designs))
                     for (pugi::xml_node data : FormatStepConverter::ValuesNamed(design, DesignDataKey))
                         ConvertFieldList(data, ',', '*', 1, conversion);
         if (pugi::xml_node entities = root.child(Entities::Names::EntityRecordsElement))
             for (pugi::xml_node entity : entities.children())
-                for (pugi::xml_node component : ChildTrees(entity))
+                for (pugi::xml_node component : FormatStepConverter::ChildTrees(entity))
                     ConvertComponent(component, conversion);
     }
 

@@ -35,16 +35,22 @@ namespace
     {
     protected:
         OldNumberingSessionGlTest() : GameSessionGlFixture(64) {}
+
+        // The world saved before the renumbering, copied into the world folder of the storage path.
+        static void CopyFixture(const std::string& directory)
+        {
+            std::filesystem::path world = Engine::FileStorage::MapPath(directory, true);
+            std::filesystem::create_directories(world.parent_path());
+            std::filesystem::copy(std::filesystem::path(Tests::SourceDir()) / "tests/game/worlds/fixtures/OldNumbering",
+                                  world, std::filesystem::copy_options::recursive);
+        }
     };
 } // namespace
 
 TEST_F(OldNumberingSessionGlTest, AWorldOfTheFirstNumberingOpensWithEveryBlockAndItem)
 {
     const std::string directory = "data:Worlds/Old";
-    std::filesystem::path world = Engine::FileStorage::MapPath(directory, true);
-    std::filesystem::create_directories(world.parent_path());
-    std::filesystem::copy(std::filesystem::path(Tests::SourceDir()) / "tests/game/worlds/fixtures/OldNumbering", world,
-                          std::filesystem::copy_options::recursive);
+    CopyFixture(directory);
     Open(directory);
     GameTests::TestCamera camera(0, Engine::Vector3(8, 120, 8), Engine::Vector3(8, 0, 9), Engine::Vector3(0, 1, 0));
     Frames(camera);
@@ -98,10 +104,7 @@ TEST_F(OldNumberingSessionGlTest, AWorldOfTheFirstNumberingOpensWithEveryBlockAn
 TEST_F(OldNumberingSessionGlTest, AWorldWithAFarOffsetAndACreatureFarBelowOpensAndRuns)
 {
     const std::string directory = "data:Worlds/Far";
-    std::filesystem::path world = Engine::FileStorage::MapPath(directory, true);
-    std::filesystem::create_directories(world.parent_path());
-    std::filesystem::copy(std::filesystem::path(Tests::SourceDir()) / "tests/game/worlds/fixtures/OldNumbering", world,
-                          std::filesystem::copy_options::recursive);
+    CopyFixture(directory);
     std::string text = Engine::FileStorage::ReadAllText(directory + "/World.xml");
     auto replace = [&](const std::string& from, const std::string& to)
     {

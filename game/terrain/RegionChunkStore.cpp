@@ -5,11 +5,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <charconv>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <set>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Exceptions.h"
@@ -130,6 +131,31 @@ namespace Game
                 throw Engine::IOException("Flushing '" + path.filename().string() + "' failed.");
         }
 
+        // Throws the I/O error of a failed step of the replacement.
+        void Check(const std::error_code& error, const std::string& what)
+        {
+            if (error)
+                throw Engine::IOException(what + " failed: " + error.message());
+        }
+
+        // The region of a region file's name ("Region_<x>_<z>.dat"); false for any other name.
+        bool ParseRegionName(std::string_view name, Engine::Point2& region)
+        {
+            constexpr std::string_view Prefix = "Region_", Suffix = ".dat";
+            if (!name.starts_with(Prefix) || !name.ends_with(Suffix))
+                return false;
+            std::string_view middle = name.substr(Prefix.size(), name.size() - Prefix.size() - Suffix.size());
+            std::size_t cut = middle.find('_');
+            if (cut == std::string_view::npos)
+                return false;
+            auto parse = [](std::string_view text, int& value)
+            {
+                auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+                return !text.empty() && error == std::errc() && end == text.data() + text.size();
+            };
+            return parse(middle.substr(0, cut), region.X) && parse(middle.substr(cut + 1), region.Y);
+        }
+
         bool IsLinkAt(const fs::path& path)
         {
             std::error_code error;
@@ -164,37 +190,46 @@ namespace Game
         copy += std::string(TemporaryExtension);
         std::error_code error;
         if (!fs::exists(fs::symlink_status(folder, error)) && fs::is_directory(fs::symlink_status(copy, error)))
-            fs::rename(copy, folder);
+        {
+            fs::rename(copy, folder, error);
+            Check(error, "Putting the copied region folder in place");
+        }
         if (IsLinkAt(folder))
         {
             Engine::Log::Warning("The region folder " + regionFolder + " is a link: its region files are copied into the world.");
             fs::remove_all(copy, error);
-            fs::create_directory(copy);
+            fs::create_directory(copy, error);
+            Check(error, "Making the region folder's copy");
             if (fs::is_directory(folder, error))
-                for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+                for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
                     if (entry.is_regular_file(error))
                         CopyLinkedFile(entry.path(), copy / entry.path().filename());
             SyncPath(copy, true);
-            fs::remove(folder);
-            fs::rename(copy, folder);
+            fs::remove(folder, error);
+            Check(error, "Removing the link of the region folder");
+            fs::rename(copy, folder, error);
+            Check(error, "Putting the copied region folder in place");
             SyncPath(folder.parent_path(), true);
         }
         if (!fs::is_directory(folder, error))
             return;
-        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        std::vector<fs::path> links;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
+            if (IsLinkAt(entry.path()))
+                links.push_back(entry.path());
+        for (const fs::path& file : links)
         {
-            if (!IsLinkAt(entry.path()))
-                continue;
-            fs::path file = entry.path();
             fs::path replacement = file;
             replacement += std::string(TemporaryExtension);
             Engine::Log::Warning("The region file " + file.filename().string() + " is a link: it is copied into the world.");
             if (CopyLinkedFile(file, replacement))
-                fs::rename(replacement, file);
+                fs::rename(replacement, file, error);
             else
-                fs::remove(file);
+                fs::remove(file, error);
+            Check(error, "Replacing the link " + file.filename().string());
         }
-        SyncPath(folder, true);
+        if (!links.empty())
+            SyncPath(folder, true);
     }
 
     std::vector<Engine::Point2> RegionChunkStore::StoredChunks()
@@ -205,13 +240,12 @@ namespace Game
         if (FileStorage::DirectoryExists(regionFolder))
             for (const std::string& name : FileStorage::ListFileNames(regionFolder))
             {
-                int x = 0, z = 0;
-                char end = 0;
-                if (std::sscanf(name.c_str(), "Region_%d_%d.da%c", &x, &z, &end) != 3 || end != 't' ||
-                    name != FileStorage::GetFileName(GetRegionPath(Engine::Point2(x, z))) ||
-                    std::abs(x) > MaxRegion || std::abs(z) > MaxRegion)
+                Engine::Point2 region;
+                if (!ParseRegionName(name, region) || std::abs(region.X) > MaxRegion || std::abs(region.Y) > MaxRegion ||
+                    name != FileStorage::GetFileName(GetRegionPath(region)))
                     continue;
-                ChunkStoreFile* file = GetRegionStream(Engine::Point2(x, z), false);
+                const int x = region.X, z = region.Y;
+                ChunkStoreFile* file = GetRegionStream(region, false);
                 if (!file)
                     continue;
                 Directory entries = ReadDirectory(*file);

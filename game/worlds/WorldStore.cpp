@@ -551,6 +551,16 @@ namespace Game
             AtomicFile::Copy(worldPath, FileStorage::CombinePaths(directory, WorldFile::BackupFileName));
     }
 
+    void WorldStore::DeleteSaveLeftovers(const std::string& directory)
+    {
+        for (const char* name : {WorldFile::FileName, WorldFile::BackupFileName})
+        {
+            std::string path = FileStorage::CombinePaths(directory, std::string(name) + AtomicFile::TemporarySuffix);
+            if (FileStorage::FileExists(path) || IsLink(path))
+                FileStorage::DeleteFile(path);
+        }
+    }
+
     pugi::xml_node WorldStore::GetGameInfoValues(pugi::xml_node root)
     {
         return FindSubsystemTree(root, WorldFile::GameInfoName, "The world file holds no game information.");

@@ -119,6 +119,9 @@ namespace Game
         static void RepairWorldFile(const std::string& directory);
         // Copies the world file to the backup world file.
         static void BackupWorldFile(const std::string& directory);
+        // Deletes the temporary files that a stopped save of the world file or of its backup left
+        // beside them: whole or not, they never replaced the files the world is read from.
+        static void DeleteSaveLeftovers(const std::string& directory);
         // The game information and players trees of a loaded world file.
         static pugi::xml_node GetGameInfoValues(pugi::xml_node root);
         static pugi::xml_node GetPlayersValues(pugi::xml_node root);

@@ -444,34 +444,124 @@ TEST_F(InventorySdlTest, EachRowOfTheConditionPanelLinksToItsHelp)
     }
 }
 
-TEST_F(InventorySdlTest, AMessageIsDrawnOverTheOpenPanel)
+TEST_F(InventorySdlTest, MessagesStandClearOfAnOpenPanelAndItsButtonsStayWhole)
 {
-    // A small window, where the panel reaches up to the messages.
-    SetWindowSize(850, 480);
+    struct Size
+    {
+        int Width;
+        int Height;
+        bool Scaled;
+    };
+    const char* texts[] = {"You need a roof over your head to sleep", "You are almost full", "You are soaked"};
+    for (Size window : {Size{850, 480, false}, Size{1280, 720, true}, Size{720, 1280, true}})
+        for (bool vitals : {false, true})
+        {
+            std::string name = std::to_string(window.Width) + "x" + std::to_string(window.Height) +
+                               (vitals ? "_condition" : "_inventory");
+            SCOPED_TRACE(name);
+            interfaceScale = window.Scaled;
+            SetWindowSize(window.Width, window.Height);
+            if (vitals)
+                gui->ModalPanelWidget(std::make_shared<PlayerVitalsWidget>(*playerComponent));
+            else
+                Key(SDL_SCANCODE_E);
+            FinishTransition();
+            WidgetBase* panel = gui->ModalPanelWidget();
+            ASSERT_NE(panel, nullptr);
+            for (const char* text : texts)
+                gui->DisplaySmallMessage(text, Engine::Color::White, true, false);
+            Frames(40);
+            Picture("messages_over_" + name + ".png");
+            const WidgetList& children = gui->GuiRoot()->Children();
+            // The row of buttons along the top stays whole beside the panel.
+            for (const char* button : {"BackButton", "MenuButton", "MoreButton"})
+                ExpectApart(*FindChild<WidgetBase>(children, button), *panel);
+            // Every message shown stands apart from the panel and from the buttons and bars; the
+            // newest is shown, its letters drawn.
+            const auto& messages = gui->MessageWidget()->Messages();
+            ASSERT_EQ(messages.size(), 3u);
+            ASSERT_TRUE(messages.back().Label->IsVisible());
+            for (const MessageStackWidget::Message& m : messages)
+            {
+                if (!m.Label->IsVisible())
+                    continue;
+                ExpectApart(*m.Label, *panel);
+                for (const char* part : {"BackButton", "MenuButton", "MoreButton", "HealthBar", "StatLabel"})
+                    if (auto* widget = FindChild<WidgetBase>(children, part); widget->IsVisibleGlobal())
+                        ExpectApart(*m.Label, *widget);
+            }
+            LabelWidget& newest = *messages.back().Label;
+            Vector2 from = newest.WidgetToScreen(Vector2(0.0f, 0.0f)), to = newest.WidgetToScreen(newest.ActualSize());
+            int white = 0;
+            for (int y = std::max(static_cast<int>(from.Y), 0); y < std::min(static_cast<int>(to.Y), window.Height); ++y)
+                for (int x = std::max(static_cast<int>(from.X), 0); x < std::min(static_cast<int>(to.X), window.Width); ++x)
+                {
+                    Engine::Color c = lastPicture->GetPixel(x, y);
+                    white += c.R() > 240 && c.G() > 240 && c.B() > 240;
+                }
+            EXPECT_GT(white, 15);
+            // They take no clicks.
+            EXPECT_NE(view->HitTestGlobal(Centre(newest)), &newest);
+
+            // Closed again, the messages go back to the upper middle of the view, all of them.
+            gui->ModalPanelWidget(nullptr);
+            FinishTransition();
+            Frames(2);
+            for (const MessageStackWidget::Message& m : gui->MessageWidget()->Messages())
+                EXPECT_TRUE(m.Label->IsVisible());
+        }
+}
+
+// The buttons on the screen take the mouse: held, Alt frees the pointer that play captures, and a
+// click on the items button opens the inventory and another closes it; with a panel open the help
+// button, clear of it, opens the help.
+TEST_F(InventorySdlTest, TheHelpAndItemsButtonsTakeTheMouse)
+{
+    // The screens the help button switches between, dropped again at the end: the other tests
+    // play with no screen shown.
+    if (ScreenManager::RootWidget() == nullptr)
+        ScreenManager::CreateRoot();
+    struct DropTheScreens
+    {
+        ~DropTheScreens() { ScreenManager::Reset(); }
+    } drop;
+    if (ScreenManager::FindScreen<HelpIndexScreen>(ScreenManager::HelpScreenName) == nullptr)
+        ScreenManager::AddScreen(ScreenManager::HelpScreenName, std::make_shared<HelpIndexScreen>());
+    interfaceScale = true;
+    SetWindowSize(1280, 720);
+    const WidgetList& children = gui->GuiRoot()->Children();
+    auto* items = FindChild<ButtonWidget>(children, "InventoryButton");
+    auto* help = FindChild<ButtonWidget>(children, "MenuButton");
+    Frames(2);
+    ASSERT_FALSE(view->Input().IsMouseCursorVisible()) << "play captures the pointer";
+    Click(*items);
+    FinishTransition();
+    EXPECT_EQ(gui->ModalPanelWidget(), nullptr) << "a captured pointer clicks nothing on the screen";
+
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_LALT);
+    Frames(2);
+    EXPECT_TRUE(view->Input().IsMouseCursorVisible()) << "Alt frees it";
+    Click(*items);
+    FinishTransition();
+    EXPECT_NE(dynamic_cast<CraftingTablePanelWidget*>(gui->ModalPanelWidget()), nullptr) << "the items button opens the inventory";
+    PushKey(SDL_KEYUP, SDL_SCANCODE_LALT);
+    Frames(2);
+    EXPECT_TRUE(view->Input().IsMouseCursorVisible()) << "the open panel keeps it free";
+    Click(*items);
+    FinishTransition();
+    EXPECT_EQ(gui->ModalPanelWidget(), nullptr) << "and closes it";
+    Frames(2);
+    EXPECT_FALSE(view->Input().IsMouseCursorVisible());
+
     Key(SDL_SCANCODE_E);
     FinishTransition();
     ASSERT_NE(gui->ModalPanelWidget(), nullptr);
-    gui->DisplaySmallMessage("You need a roof over your head to sleep", Engine::Color::White, false, false);
-    // Past its fade-in, which counts in frame time.
-    double shown = Engine::Time::FrameStartTime;
-    for (int i = 0; i < 600 && Engine::Time::FrameStartTime - shown < 0.5; ++i)
-        Frame();
-    ASSERT_FALSE(gui->MessageWidget()->Messages().empty());
-    LabelWidget& label = *gui->MessageWidget()->Messages().back().Label;
-    ASSERT_TRUE(WidgetBase::TestOverlap(label, *gui->ModalPanelWidget())) << "the message lies over the panel";
-    Picture("message_over_the_panel.png");
-    // The panel is grey: white pixels in the label's box are the message's letters on top of it.
-    Vector2 from = label.WidgetToScreen(Vector2(0.0f, 0.0f)), to = label.WidgetToScreen(label.ActualSize());
-    int white = 0;
-    for (int y = static_cast<int>(from.Y); y < static_cast<int>(to.Y); ++y)
-        for (int x = static_cast<int>(from.X); x < static_cast<int>(to.X); ++x)
-        {
-            Engine::Color c = lastPicture->GetPixel(x, y);
-            white += c.R() > 240 && c.G() > 240 && c.B() > 240;
-        }
-    EXPECT_GT(white, 100);
-    // It takes no clicks from the panel beneath.
-    EXPECT_EQ(view->HitTestGlobal(Centre(label)) == &label, false);
+    ExpectApart(*help, *gui->ModalPanelWidget());
+    Picture("help_button_beside_the_panel.png");
+    Click(*help);
+    Frames(2);
+    EXPECT_EQ(ScreenManager::GetScreenName(ScreenManager::CurrentScreen()), ScreenManager::HelpScreenName)
+        << "the help button opens the help";
 }
 
 TEST_F(InventorySdlTest, AnOpenInventoryLeavesTheQuickAccessBarWholeAndTakingDropsAtCommonSizes)
@@ -609,6 +699,56 @@ TEST_F(InventorySdlTest, TheStatisticsLineStaysWholeOnTheScreenAndClearOfTheBars
                 }
         EXPECT_GT(changed, 50);
         EXPECT_EQ(outside, 0);
+    }
+    SettingsManager::DisplayStatisticsText(saved);
+}
+
+TEST_F(InventorySdlTest, TheStatisticsLineStandsClearOfAnOpenPanel)
+{
+    bool saved = SettingsManager::DisplayStatisticsText();
+    interfaceScale = true;
+    struct Size
+    {
+        int Width;
+        int Height;
+    };
+    for (Size window : {Size{1280, 720}, Size{800, 600}, Size{1920, 1080}, Size{720, 1280}})
+    {
+        std::string name = std::to_string(window.Width) + "x" + std::to_string(window.Height);
+        SCOPED_TRACE(name);
+        SetWindowSize(window.Width, window.Height);
+        Key(SDL_SCANCODE_E);
+        FinishTransition();
+        WidgetBase* panel = gui->ModalPanelWidget();
+        ASSERT_NE(panel, nullptr);
+        SettingsManager::DisplayStatisticsText(true);
+        drawStatistics = true;
+        Picture("statistics_over_the_panel_" + name + ".png");
+        ASSERT_EQ(PerformanceStats::PanelTop(), panel->GlobalBounds().Min.Y);
+        Engine::BoundingRectangle line = PerformanceStats::TextBounds(window.Width, window.Height,
+                                                                      PerformanceStats::Text(), true, PerformanceStats::PanelTop());
+        const WidgetList& children = gui->GuiRoot()->Children();
+        for (const WidgetBase* part : {panel, FindChild<WidgetBase>(children, "HealthBar"),
+                                       FindChild<WidgetBase>(children, "MoreButton")})
+        {
+            Engine::BoundingRectangle b = part->GlobalBounds();
+            EXPECT_TRUE(b.Max.X <= line.Min.X || line.Max.X <= b.Min.X || b.Max.Y <= line.Min.Y || line.Max.Y <= b.Min.Y)
+                << "the statistics (" << line.Min.X << ", " << line.Min.Y << ") - (" << line.Max.X << ", " << line.Max.Y
+                << ") are over " << part->Name() << " (" << b.Min.X << ", " << b.Min.Y << ") - (" << b.Max.X << ", "
+                << b.Max.Y << ")";
+        }
+        // What it draws lies within those bounds.
+        int outside = 0;
+        for (int y = 0; y < window.Height; ++y)
+            for (int x = 0; x < window.Width; ++x)
+                if (lastPicture->GetPixel(x, y) != underStatistics->GetPixel(x, y) &&
+                    (x < line.Min.X - 1.0f || x > line.Max.X + 1.0f || y < line.Min.Y - 1.0f || y > line.Max.Y + 1.0f))
+                    ++outside;
+        EXPECT_EQ(outside, 0);
+        drawStatistics = false;
+        Key(SDL_SCANCODE_E);
+        FinishTransition();
+        ASSERT_EQ(gui->ModalPanelWidget(), nullptr);
     }
     SettingsManager::DisplayStatisticsText(saved);
 }
@@ -922,3 +1062,4 @@ TEST_F(InventorySdlTest, GEditsTheTargetedGateAndOtherwiseTheHeldOne)
     Frames(2);
     EXPECT_EQ(DialogManager::Dialogs().Count(), 0);
 }
+

@@ -11,6 +11,7 @@
 #include "entity/EntityContainer.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/BlockType.h"
+#include "game/blocks/Contents.h"
 #include "game/blocks/CraftingRecipeBook.h"
 #include "game/common/EnumHelpers.h"
 #include "game/components/body/BodyComponent.h"
@@ -1063,3 +1064,42 @@ TEST_F(InventorySdlTest, GEditsTheTargetedGateAndOtherwiseTheHeldOne)
     EXPECT_EQ(DialogManager::Dialogs().Count(), 0);
 }
 
+
+// A pail's opening shows what it holds: the fill's colour in a full one, and in an empty one its dark
+// inside, not the tin of its walls as if full of it.
+TEST_F(InventorySdlTest, AnEmptyPailLooksEmptyAndAFullOneShowsItsFill)
+{
+    interfaceScale = true;
+    SetWindowSize(1280, 720);
+    namespace C = Contents;
+    const int pails[] = {C::EmptyPail, C::PailOfWater, C::PailOfMagma, C::PailOfMilk};
+    for (int i = 0; i < 4; ++i)
+        inventory->AddSlotItems(10 + i, CellValue::Make(pails[i], 0, 0), 1);
+    Key(SDL_SCANCODE_E);
+    FinishTransition();
+    auto* panel = dynamic_cast<CraftingTablePanelWidget*>(gui->ModalPanelWidget());
+    ASSERT_NE(panel, nullptr);
+    Frames(3);
+    Picture("pails.png");
+    // The mean colour of the middle of the opening, a little above the tile's centre.
+    auto opening = [&](int tile)
+    {
+        ItemSlotWidget& slot = Tile(panel->PlayerGrid(), tile);
+        Vector2 at = slot.WidgetToScreen(Vector2(0.5f, 0.36f) * slot.ActualSize());
+        int r = 0, g = 0, b = 0, n = 0;
+        for (int y = static_cast<int>(at.Y) - 4; y <= static_cast<int>(at.Y) + 4; ++y)
+            for (int x = static_cast<int>(at.X) - 12; x <= static_cast<int>(at.X) + 12; ++x, ++n)
+            {
+                Engine::Color c = lastPicture->GetPixel(x, y);
+                r += c.R(), g += c.G(), b += c.B();
+            }
+        return Vector3(static_cast<float>(r), static_cast<float>(g), static_cast<float>(b)) / static_cast<float>(n);
+    };
+    Vector3 empty = opening(0), water = opening(1), magma = opening(2), milk = opening(3);
+    // Dark, and without the green of the tin that the walls show.
+    EXPECT_LT(empty.X + empty.Y + empty.Z, 3.0f * 70.0f) << empty.X << ", " << empty.Y << ", " << empty.Z;
+    EXPECT_LT(empty.Y - empty.X, 15.0f) << "the tin's green: " << empty.X << ", " << empty.Y << ", " << empty.Z;
+    EXPECT_GT(water.Z, water.X + 40.0f) << "blue water";
+    EXPECT_GT(magma.X, magma.Z + 60.0f) << "glowing magma";
+    EXPECT_GT(milk.X + milk.Y + milk.Z, 3.0f * 150.0f) << "pale milk";
+}

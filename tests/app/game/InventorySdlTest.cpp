@@ -641,7 +641,7 @@ TEST_F(InventorySdlTest, ACraftingTablesThreeByThreeGridKeepsClearOfTheResultAnd
     Picture("inventory_table_grid.png");
 }
 
-TEST_F(InventorySdlTest, TheStatisticsLineStaysWholeOnTheScreenAndClearOfTheBarsAndButtons)
+TEST_F(InventorySdlTest, TheStatisticsLineStaysWholeOnTheScreenAndClearOfTheBarsButtonsAndAnOpenPanel)
 {
     bool saved = SettingsManager::DisplayStatisticsText();
     interfaceScale = true;
@@ -662,7 +662,6 @@ TEST_F(InventorySdlTest, TheStatisticsLineStaysWholeOnTheScreenAndClearOfTheBars
         drawStatistics = true;
         Picture("statistics_" + name + ".png");
         ASSERT_TRUE(underStatistics && lastPicture);
-        const auto& without = underStatistics;
         ASSERT_FALSE(PerformanceStats::Text().empty());
         Engine::BoundingRectangle line =
             PerformanceStats::TextBounds(window.Width, window.Height, PerformanceStats::Text());
@@ -688,63 +687,45 @@ TEST_F(InventorySdlTest, TheStatisticsLineStaysWholeOnTheScreenAndClearOfTheBars
             EXPECT_TRUE(apart) << "the statistics " << describe(line) << " are over " << part << " " << describe(b);
         }
         // What the line draws lies within its bounds: nothing is cut off at an edge.
-        int changed = 0, outside = 0;
-        for (int y = 0; y < window.Height; ++y)
-            for (int x = 0; x < window.Width; ++x)
-                if (lastPicture->GetPixel(x, y) != without->GetPixel(x, y))
-                {
-                    ++changed;
-                    if (x < line.Min.X - 1.0f || x > line.Max.X + 1.0f || y < line.Min.Y - 1.0f ||
-                        y > line.Max.Y + 1.0f)
-                        ++outside;
-                }
-        EXPECT_GT(changed, 50);
+        auto drawn = [&](const Engine::BoundingRectangle& bounds, int& outside)
+        {
+            int changed = 0;
+            outside = 0;
+            for (int y = 0; y < window.Height; ++y)
+                for (int x = 0; x < window.Width; ++x)
+                    if (lastPicture->GetPixel(x, y) != underStatistics->GetPixel(x, y))
+                    {
+                        ++changed;
+                        if (x < bounds.Min.X - 1.0f || x > bounds.Max.X + 1.0f || y < bounds.Min.Y - 1.0f ||
+                            y > bounds.Max.Y + 1.0f)
+                            ++outside;
+                    }
+            return changed;
+        };
+        int outside = 0;
+        EXPECT_GT(drawn(line, outside), 50);
         EXPECT_EQ(outside, 0);
-    }
-    SettingsManager::DisplayStatisticsText(saved);
-}
 
-TEST_F(InventorySdlTest, TheStatisticsLineStandsClearOfAnOpenPanel)
-{
-    bool saved = SettingsManager::DisplayStatisticsText();
-    interfaceScale = true;
-    struct Size
-    {
-        int Width;
-        int Height;
-    };
-    for (Size window : {Size{1280, 720}, Size{800, 600}, Size{1920, 1080}, Size{720, 1280}})
-    {
-        std::string name = std::to_string(window.Width) + "x" + std::to_string(window.Height);
-        SCOPED_TRACE(name);
-        SetWindowSize(window.Width, window.Height);
+        // With a panel open, which reaches up to below the bars where the room is short, the line
+        // stands clear of it, of the bars and of the buttons.
+        drawStatistics = false;
         Key(SDL_SCANCODE_E);
         FinishTransition();
         WidgetBase* panel = gui->ModalPanelWidget();
         ASSERT_NE(panel, nullptr);
-        SettingsManager::DisplayStatisticsText(true);
         drawStatistics = true;
         Picture("statistics_over_the_panel_" + name + ".png");
         ASSERT_EQ(PerformanceStats::PanelTop(), panel->GlobalBounds().Min.Y);
-        Engine::BoundingRectangle line = PerformanceStats::TextBounds(window.Width, window.Height,
-                                                                      PerformanceStats::Text(), true, PerformanceStats::PanelTop());
-        const WidgetList& children = gui->GuiRoot()->Children();
+        line = PerformanceStats::TextBounds(window.Width, window.Height, PerformanceStats::Text(), true,
+                                            PerformanceStats::PanelTop());
         for (const WidgetBase* part : {panel, FindChild<WidgetBase>(children, "HealthBar"),
                                        FindChild<WidgetBase>(children, "MoreButton")})
         {
             Engine::BoundingRectangle b = part->GlobalBounds();
             EXPECT_TRUE(b.Max.X <= line.Min.X || line.Max.X <= b.Min.X || b.Max.Y <= line.Min.Y || line.Max.Y <= b.Min.Y)
-                << "the statistics (" << line.Min.X << ", " << line.Min.Y << ") - (" << line.Max.X << ", " << line.Max.Y
-                << ") are over " << part->Name() << " (" << b.Min.X << ", " << b.Min.Y << ") - (" << b.Max.X << ", "
-                << b.Max.Y << ")";
+                << "the statistics " << describe(line) << " are over " << part->Name() << " " << describe(b);
         }
-        // What it draws lies within those bounds.
-        int outside = 0;
-        for (int y = 0; y < window.Height; ++y)
-            for (int x = 0; x < window.Width; ++x)
-                if (lastPicture->GetPixel(x, y) != underStatistics->GetPixel(x, y) &&
-                    (x < line.Min.X - 1.0f || x > line.Max.X + 1.0f || y < line.Min.Y - 1.0f || y > line.Max.Y + 1.0f))
-                    ++outside;
+        EXPECT_GT(drawn(line, outside), 50);
         EXPECT_EQ(outside, 0);
         drawStatistics = false;
         Key(SDL_SCANCODE_E);

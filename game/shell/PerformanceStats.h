@@ -10,8 +10,9 @@ namespace Game
 {
     // How long frames take and how much memory the game uses: on request a line of text at the right
     // edge (in the top-right corner of a menu screen, below the player's bars and buttons in the
-    // game, or above the bars while a panel open below them leaves no room there), and a scrolling bar graph of frame times along the bottom of the screen
-    // (settings DisplayStatisticsText and DisplayFrameTimeGraph). Once a world has been played for a
+    // game, or above the bars while a panel open below them leaves no room there), and a scrolling
+    // bar graph of frame times along the bottom of the screen (settings DisplayStatisticsText and
+    // DisplayFrameTimeGraph). Once a world has been played for a
     // minute it measures three minutes of in-game frames and logs their average. Main thread only.
     class PerformanceStats
     {

@@ -447,19 +447,19 @@ namespace Game
         if (messageWidget == nullptr || guiRoot == nullptr)
             return;
         WidgetBase* panel = ModalPanelWidget();
-        if (panel != nullptr)
-            PerformanceStats::KeepClearOfPanel(panel->GlobalBounds().Min.Y);
         if (panel == nullptr)
         {
             messageWidget->Margin(messagesMargin);
             messageWidget->FitHeight(std::numeric_limits<float>::infinity());
             return;
         }
+        // The statistics line keeps clear of the panel too.
+        PerformanceStats::KeepClearOfPanel(panel->GlobalBounds().Min.Y);
         Engine::BoundingRectangle box = BoxIn(*guiRoot, *panel);
         float width = guiRoot->ActualSize().X;
-        // Below the row of buttons when the band there holds three lines; else beside them, from the
-        // top, as wide as the room between the buttons and the bars leaves on both sides.
-        // Below them is below the bars and the statistics line on the right too.
+        // Below the row of buttons (and the bars and the statistics line beside it) when the band
+        // there holds three lines; else beside them, from the top, as wide as the room between the
+        // buttons and the bars leaves on both sides.
         float rowBottom = leftSideSwitch != nullptr ? BoxIn(*guiRoot, *leftSideSwitch).Max.Y : 0.0f;
         if (rightSideContainer != nullptr && rightSideContainer->IsVisibleGlobal())
             rowBottom = std::max(rowBottom, BoxIn(*guiRoot, *rightSideContainer).Max.Y);

@@ -1312,6 +1312,19 @@ TEST_F(WorldScreensGlTest, TheBlockCatalogueStepsThroughItsCategoriesAndCountsTh
     Key(Key::Escape);
     Settle();
     ASSERT_EQ(ScreenManager::CurrentScreen(), catalog.get());
+
+    // End goes to the last entry, scrolled into view, and Home back to the first.
+    const int count = catalog->BlocksList().Items().Count();
+    Key(Key::End);
+    Frames(2);
+    EXPECT_EQ(catalog->BlocksList().SelectedIndex(), count - 1);
+    EXPECT_GT(catalog->BlocksList().ScrollPosition(), 100.0f);
+    EXPECT_GE(catalog->BlocksList().LastVisibleIndex(), count - 1);
+    Key(Key::Home);
+    Frames(2);
+    EXPECT_EQ(catalog->BlocksList().SelectedIndex(), 0);
+    EXPECT_LT(catalog->BlocksList().ScrollPosition(), 1.0f);
+
     Key(Key::Escape);
     Settle();
     EXPECT_EQ(ScreenManager::CurrentScreen(), from.get());

@@ -127,6 +127,8 @@ namespace
                 return true;
             }();
             (void)texts;
+            // The shipped recipes, whichever test ran before (one replaces them for its own run).
+            CraftingRecipeBook::Initialize();
             for (TerrainChunk* chunk : *terrain->AllChunks())
                 chunk->AreBehavioursNotified = true;
             blockEntities = world->FindSubsystem<BlockEntitiesSubsystem>(true);

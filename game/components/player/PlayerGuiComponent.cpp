@@ -503,7 +503,8 @@ namespace Game
         controlsContainers[4]->IsVisible(moveControlMode == 1);
         if (moveButtonsWidget != nullptr)
             moveButtonsWidget->IsVisible(touch);
-        morePanel->IsVisible(moreButton->IsChecked());
+        // An open panel stands right below the first row: the second would only peek out beneath it.
+        morePanel->IsVisible(moreButton->IsChecked() && ModalPanelWidget() == nullptr);
 
         const WorldSettings* settings = worldInfo != nullptr ? worldInfo->WorldSettings.get() : nullptr;
         bool creative = settings != nullptr && settings->GameMode == GameMode::Creative;

@@ -138,11 +138,11 @@ namespace Game
         const std::shared_ptr<Dialog>& DialogA() const { return dialogA; }
         const std::shared_ptr<Dialog>& DialogB() const { return dialogB; }
 
-        // The health bar's colour of a healthy, a sick and a feverish player.
         // The gap between an open panel and the rows and messages around it, and the height of a
         // message's line, in interface units.
         static constexpr float PanelGap = 4.0f;
         static constexpr float MessageLineHeight = 18.0f;
+        // The health bar's colour of a healthy, a sick and a feverish player.
         static constexpr Engine::Color HealthColor = Engine::Color(224, 24, 0);
         static constexpr Engine::Color SickHealthColor = Engine::Color(166, 175, 103);
         static constexpr Engine::Color FluHealthColor = Engine::Color(0, 48, 255);

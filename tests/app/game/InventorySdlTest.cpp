@@ -533,7 +533,18 @@ TEST_F(InventorySdlTest, TheHelpAndItemsButtonsTakeTheMouse)
     const WidgetList& children = gui->GuiRoot()->Children();
     auto* items = FindChild<ButtonWidget>(children, "InventoryButton");
     auto* help = FindChild<ButtonWidget>(children, "MenuButton");
+    // The keyboard's page tells the player how.
+    Key(SDL_SCANCODE_H);
     Frames(2);
+    ASSERT_NE(gui->DialogA(), nullptr);
+    bool told = false;
+    for (WidgetBase* child : gui->DialogA()->Children())
+        if (auto* label = dynamic_cast<LabelWidget*>(child))
+            told = told || label->Text().find("Alt (hold)") != std::string::npos;
+    EXPECT_TRUE(told) << "the keyboard's page names Alt";
+    Key(SDL_SCANCODE_H);
+    Frames(12);
+    ASSERT_EQ(DialogManager::Dialogs().Count(), 0);
     ASSERT_FALSE(view->Input().IsMouseCursorVisible()) << "play captures the pointer";
     Click(*items);
     FinishTransition();
@@ -713,6 +724,9 @@ TEST_F(InventorySdlTest, TheStatisticsLineStaysWholeOnTheScreenAndClearOfTheBars
         FinishTransition();
         WidgetBase* panel = gui->ModalPanelWidget();
         ASSERT_NE(panel, nullptr);
+        // The second row of buttons steps aside for the panel, which stands right below the first.
+        auto* morePanel = FindChild<WidgetBase>(children, "MorePanel");
+        EXPECT_FALSE(morePanel->IsVisibleGlobal()) << "the second row would peek out beneath the panel";
         drawStatistics = true;
         Picture("statistics_over_the_panel_" + name + ".png");
         ASSERT_EQ(PerformanceStats::PanelTop(), panel->GlobalBounds().Min.Y);
@@ -731,6 +745,7 @@ TEST_F(InventorySdlTest, TheStatisticsLineStaysWholeOnTheScreenAndClearOfTheBars
         Key(SDL_SCANCODE_E);
         FinishTransition();
         ASSERT_EQ(gui->ModalPanelWidget(), nullptr);
+        EXPECT_TRUE(morePanel->IsVisibleGlobal()) << "and comes back when it closes";
     }
     SettingsManager::DisplayStatisticsText(saved);
 }

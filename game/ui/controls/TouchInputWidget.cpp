@@ -39,7 +39,8 @@ namespace Game
             Vector2 position = touch.Position;
             if (touch.State == TouchLocationState::Pressed)
             {
-                if (HitTestGlobal(this, nullptr, position) == this)
+                // Only a touch on the area itself: one on a button or a tile drawn over it is theirs.
+                if (HitTestGlobal(position) == this)
                 {
                     touchId = touch.Id;
                     previousPosition = pressPosition = anchor = position;

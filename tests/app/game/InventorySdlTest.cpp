@@ -556,6 +556,10 @@ TEST_F(InventorySdlTest, TheHelpAndItemsButtonsTakeTheMouse)
     Click(*items);
     FinishTransition();
     EXPECT_NE(dynamic_cast<CraftingTablePanelWidget*>(gui->ModalPanelWidget()), nullptr) << "the items button opens the inventory";
+    // The click is the button's alone: it is no touch on the world behind, which would bring in the
+    // controls made for touch on a desktop.
+    EXPECT_FALSE(playerComponent->InputComponent()->IsControlledByTouch());
+    EXPECT_EQ(gui->ControlsSlideFactor(), 1.0f);
     PushKey(SDL_KEYUP, SDL_SCANCODE_LALT);
     Frames(2);
     EXPECT_TRUE(view->Input().IsMouseCursorVisible()) << "the open panel keeps it free";

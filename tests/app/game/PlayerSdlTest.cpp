@@ -494,6 +494,28 @@ TEST_F(PlayerSdlTest, ATapOnTheViewActsAtTheFingerAndAHoldDigs)
     EXPECT_TRUE(dug);
     PushFinger(SDL_FINGERUP, 0.5f, 0.3f);
     Frame();
+
+    // A finger on a quick-access tile or a button drawn over the view is theirs: the world behind
+    // them is not touched.
+    int width = 0, height = 0;
+    SDL_GetWindowSize(App::ApplicationDelegate::Window(), &width, &height);
+    const WidgetList& children = gui->GuiRoot()->Children();
+    for (const char* name : {"ShortcutInventoryWidget", "InventoryButton"})
+    {
+        SCOPED_TRACE(name);
+        auto* widget = FindChild<WidgetBase>(children, name);
+        ASSERT_TRUE(widget != nullptr && widget->IsVisibleGlobal());
+        Vector2 at = widget->WidgetToScreen(widget->ActualSize() / 2.0f);
+        float x = at.X / static_cast<float>(width), y = at.Y / static_cast<float>(height);
+        PushFinger(SDL_FINGERDOWN, x, y);
+        r = Frame();
+        EXPECT_FALSE(r.InteractRay || r.HitRay || r.DigRay);
+        PushFinger(SDL_FINGERUP, x, y);
+        r = Frame();
+        EXPECT_FALSE(r.InteractRay || r.HitRay || r.DigRay);
+        gui->ModalPanelWidget(nullptr);
+        FinishTransition();
+    }
 }
 
 TEST_F(PlayerSdlTest, SmallMessagesKeepTheThreeNewestAndDropPlainOnesForNewerOnes)

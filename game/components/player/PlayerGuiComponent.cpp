@@ -294,7 +294,7 @@ namespace Game
             if (transition->NewWidget)
             {
                 transition->NewWidget->ColorTransform(Engine::Color::White);
-                transition->NewWidget->RenderTransform(Engine::Matrix::Identity);
+                transition->NewWidget->RenderTransform(ScaleAboutCentre(*transition->NewWidget, panelScale));
             }
             transition.reset();
             return;
@@ -303,13 +303,13 @@ namespace Game
         {
             transition->OldWidget->ColorTransform(Faded(1.0f - p));
             transition->OldWidget->RenderTransform(
-                ScaleAboutCentre(*transition->OldWidget, 0.5f + 0.5f * std::pow(1.0f - p, 0.1f)));
+                ScaleAboutCentre(*transition->OldWidget, panelScale * (0.5f + 0.5f * std::pow(1.0f - p, 0.1f))));
         }
         if (transition->NewWidget)
         {
             transition->NewWidget->ColorTransform(Faded(p));
             transition->NewWidget->RenderTransform(
-                ScaleAboutCentre(*transition->NewWidget, 0.5f + 0.5f * std::pow(p, 0.1f)));
+                ScaleAboutCentre(*transition->NewWidget, panelScale * (0.5f + 0.5f * std::pow(p, 0.1f))));
         }
     }
 
@@ -437,9 +437,41 @@ namespace Game
         float top = 0.0f;
         if (leftSideSwitch != nullptr && leftSideSwitch->IsVisibleGlobal())
             top = std::max(BoxIn(*guiRoot, *leftSideSwitch).Max.Y + PanelGap, 0.0f);
-        float height = std::max(guiRoot->ActualSize().Y - reserved - top, 0.0f);
+        float bottom = guiRoot->ActualSize().Y - reserved;
+
+        // The bars stand lower than the buttons: a panel centred in the room that would reach over
+        // them (a wide screen, where the room is just the panel's height) starts below them instead
+        // and, where the room left there is lower than the panel, is drawn smaller about its centre
+        // to fit it (laid out whole, so that its parts keep their places in it).
+        WidgetBase* panel = ModalPanelWidget();
+        float scale = 1.0f;
+        if (panel != nullptr && rightSideContainer != nullptr && rightSideContainer->IsVisibleGlobal())
+        {
+            Engine::Vector2 panelSize = panel->DesiredSize();
+            Engine::BoundingRectangle bars = BoxIn(*guiRoot, *rightSideContainer);
+            float width = guiRoot->ActualSize().X, below = bars.Max.Y + PanelGap;
+            bool measured = panelSize.X > 0.0f && panelSize.Y > 0.0f && std::isfinite(panelSize.X) &&
+                            std::isfinite(panelSize.Y);
+            if (measured && below > top)
+            {
+                float panelTop = top + std::max(0.5f * (bottom - top - panelSize.Y), 0.0f);
+                bool across = 0.5f * (width - panelSize.X) < bars.Max.X && bars.Min.X < 0.5f * (width + panelSize.X);
+                if (across && panelTop < below && bottom - below > 0.0f)
+                {
+                    scale = std::min((bottom - below) / panelSize.Y, 1.0f);
+                    // The room holds the panel as laid out, its middle halfway between the bars and
+                    // the quick-access bar's row.
+                    float height = std::max(panelSize.Y, bottom - below);
+                    top = 0.5f * (below + bottom) - 0.5f * height;
+                    bottom = top + height;
+                }
+            }
+        }
+        panelScale = scale;
+        if (panel != nullptr && !transition)
+            panel->RenderTransform(ScaleAboutCentre(*panel, scale));
         room->Margin(Engine::Vector2(0.0f, top));
-        room->Size(Engine::Vector2(std::numeric_limits<float>::infinity(), height));
+        room->Size(Engine::Vector2(std::numeric_limits<float>::infinity(), std::max(bottom - top, 0.0f)));
     }
 
     void PlayerGuiComponent::KeepMessagesClearOfThePanel()

@@ -241,6 +241,8 @@ namespace Game
         std::optional<LargeMessage> largeMessage;
         // 1: the on-screen controls are out of sight, as at the start, until a touch brings them in.
         float controlsSlideFactor = 1.0f;
+        // How much smaller than laid out the open panel is drawn, to fit below the bars.
+        float panelScale = 1.0f;
         bool firstHintShown = false;
         bool secondHintShown = false;
     };

@@ -609,6 +609,15 @@ TEST_F(InventorySdlTest, AnOpenInventoryLeavesTheQuickAccessBarWholeAndTakingDro
                 << part->Name() << " (" << b.Min.X << ", " << b.Min.Y << ") - (" << b.Max.X << ", " << b.Max.Y << ")";
         }
         ExpectApart(*panel, bar);
+        // And apart from the bars in the upper corner: where they stand over the panel's width, it
+        // goes below them, drawn smaller if it must.
+        for (const WidgetBase* part : {static_cast<const WidgetBase*>(gui->HealthBar()),
+                                       static_cast<const WidgetBase*>(gui->FoodBar()),
+                                       static_cast<const WidgetBase*>(gui->TemperatureBar())})
+        {
+            ASSERT_TRUE(part->IsVisibleGlobal());
+            ExpectApart(*panel, *part);
+        }
         Picture("inventory_open_" + name + ".png");
 
         // Every quick-access tile takes an item dropped on it from the backpack.

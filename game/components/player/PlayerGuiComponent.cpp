@@ -450,8 +450,8 @@ namespace Game
             Engine::Vector2 panelSize = panel->DesiredSize();
             Engine::BoundingRectangle bars = BoxIn(*guiRoot, *rightSideContainer);
             float width = guiRoot->ActualSize().X, below = bars.Max.Y + PanelGap;
-            bool measured = panelSize.X > 0.0f && panelSize.Y > 0.0f && std::isfinite(panelSize.X) &&
-                            std::isfinite(panelSize.Y);
+            bool measured =
+                panelSize.X > 0.0f && panelSize.Y > 0.0f && std::isfinite(panelSize.X) && std::isfinite(panelSize.Y);
             if (measured && below > top)
             {
                 float panelTop = top + std::max(0.5f * (bottom - top - panelSize.Y), 0.0f);

@@ -24,8 +24,10 @@
 #include "game/blocks/cubes/CornerTintedCubeBlock.h"
 #include "game/blocks/cubes/CubeBlock.h"
 #include "game/blocks/cubes/FacingCubeBlocks.h"
+#include "game/blocks/cubes/GlowingBlock.h"
 #include "game/blocks/cubes/LowTopCubeBlock.h"
 #include "game/blocks/cubes/PaintableCubeBlock.h"
+#include "game/blocks/cubes/PaletteDataBlock.h"
 #include "game/blocks/cubes/PistonHeadBlock.h"
 #include "game/blocks/cubes/PlainContentBlock.h"
 #include "game/blocks/cubes/ShadowPlaceholderBlock.h"
@@ -116,6 +118,8 @@ namespace Game
             Family<AlternateDropCubeBlock, CubeBlock>("Game::AlternateDropCubeBlock");
             Family<InvisibleBlock, BlockType>("Game::InvisibleBlock");
             Family<FlatSpriteItemBlock, InvisibleBlock>("Game::FlatSpriteItemBlock");
+            Family<PaletteSpriteItemBlock, InvisibleBlock>("Game::PaletteSpriteItemBlock");
+            Family<PaletteDataBlock, CubeBlock>("Game::PaletteDataBlock");
             Family<OwnPictureItemBlock, BlockType>("Game::OwnPictureItemBlock");
             Family<SixteenthLayerBlockBase, CubeBlock>("Game::SixteenthLayerBlockBase");
             Family<OffsetMarkerBlock, BlockType>("Game::OffsetMarkerBlock");
@@ -297,7 +301,7 @@ namespace Game
                 Content<FireStarterBlock, FlatItemBlock>("Game::FireStarterBlock"),
                 Content<SparkBlock, FlatItemBlock>("Game::SparkBlock"),
                 // A carpet in the palette colours, and the item-only models.
-                Content<PaintableSixteenthLayerBlock, CubeBlock>("Game::PaintableSixteenthLayerBlock"),
+                Content<PaintableSixteenthLayerBlock, PaletteDataBlock>("Game::PaintableSixteenthLayerBlock"),
                 Content<SulphurItemBlock, TransformedItemModelBlock>("Game::SulphurItemBlock"),
                 Content<SlateItemBlock, TransformedItemModelBlock>("Game::SlateItemBlock"),
                 Content<WoodChipsItemBlock, TransformedItemModelBlock>("Game::WoodChipsItemBlock"),
@@ -514,7 +518,7 @@ namespace Game
                 // What an upgraded old world keeps of the contents it merged, and the light cell.
                 Content<CubeContentBlock<Contents::Rubble>, CubeBlock>("Game::RubbleBlock"),
                 Content<CubeContentBlock<Contents::OldBoards>, CubeBlock>("Game::OldBoardsBlock"),
-                Content<CubeContentBlock<Contents::LightCell>, CubeBlock>("Game::LightCellBlock"),
+                Content<LightCellBlock, CubeBlock>("Game::LightCellBlock"),
                 // The ladders, the digging tools, and what the bowls, sacks, baskets and flasks leave
                 // when they are worn out.
                 Content<WoodenLadderBlock, WallLadderBlock>("Game::WoodenLadderBlock"),

@@ -531,7 +531,8 @@ namespace
     // Tiles of the hatches (painted by cw_blockatlas).
     constexpr int WoodenHatchSlot = 71;
     constexpr int IronHatchSlot = 76;
-    constexpr int IronHandleSlot = 31;
+    // The handle is of the dark iron of the LEDs' bodies.
+    constexpr int IronHandleSlot = 185;
 
     // The hatches: a panel two pixels thick lying on y = 0 over the whole footprint, hinged along its
     // -Z edge (the hinge line runs at y = 1/16, z = -7/16, through the middle of the panel's edge),

@@ -33,8 +33,7 @@ namespace Game
         int GetAtlasSlotOfFace(int face, int value) const override;
     };
 
-    // A cube that drops its own items only one time in three; otherwise one to three items of
-    // content 79.
+    // A cube that drops its own items only one time in three; otherwise one to three flints.
     class AlternateDropCubeBlock : public CubeBlock
     {
     public:
@@ -54,6 +53,15 @@ namespace Game
 
     // An item without terrain geometry that looks like a flat sprite of its atlas slot.
     class FlatSpriteItemBlock : public InvisibleBlock
+    {
+    public:
+        void DrawAsItem(Engine::BatchRenderer3D& renderer, int value, Engine::Color color, float size,
+                        const Engine::Matrix& matrix, const BlockDrawContext* context) const override;
+    };
+
+    // An item without terrain geometry that looks like a flat sprite of its atlas slot, drawn in the
+    // palette colour that the whole data of its value names.
+    class PaletteSpriteItemBlock : public InvisibleBlock
     {
     public:
         void DrawAsItem(Engine::BatchRenderer3D& renderer, int value, Engine::Color color, float size,

@@ -34,6 +34,7 @@
 #include "game/blocks/cubes/PaintableCubeBlock.h"
 #include "game/blocks/cubes/TintedCubeBlock.h"
 #include "game/blocks/cubes/CubeBlock.h"
+#include "game/worlds/WorldPalette.h"
 #include "game/blocks/items/ConfiguredModelItemBlocks.h"
 #include "game/blocks/items/FlatPictureItemBlocks.h"
 #include "game/blocks/items/ItemModelBlock.h"
@@ -417,6 +418,34 @@ TEST_F(BlockDrawingGlTest, LightAndFlatItems)
         width = std::max(width, std::abs(Batch().TriangleVertices[i].Position.X));
     EXPECT_NEAR(width, 0.85f, 1e-5f);
     EXPECT_THROW(BlockRegistry::GetSpriteItemMesh(atlas, 256), Engine::IndexOutOfRangeException);
+}
+
+TEST_F(BlockDrawingGlTest, PaletteSpritesTakeTheColourTheirWholeDataNames)
+{
+    // An item-only sprite of the atlas slot in the palette colour of its data; no terrain geometry.
+    Game::PaletteSpriteItemBlock sprite;
+    sprite.AtlasSlot = 2;
+    Game::BlockDrawContext icon;
+    icon.Mode = 3;
+    sprite.DrawAsItem(renderer, Game::CellValue::Make(2, 0, 3), Color(128, 255, 255, 255), 1.0f, Engine::Matrix::Identity,
+                      &icon);
+    ASSERT_EQ(Batch().TriangleVertices.Count(), 4);
+    const Color drawn = Batch().TriangleVertices[0].Color;
+    EXPECT_EQ(QuadRect(0), BlockRegistry::AtlasSlotRect(2));
+    // The same as the flat sprite of that slot drawn in the colour times palette colour 3.
+    renderer.Clear();
+    BlockRegistry::DrawFlatBlock(renderer, 2, 1.0f, Engine::Matrix::Identity, nullptr,
+                                 Color(128, 255, 255, 255) * Game::WorldPalette::DefaultColors[3], false, &icon);
+    EXPECT_EQ(drawn, Batch().TriangleVertices[0].Color);
+    renderer.Clear();
+    sprite.DrawAsItem(renderer, Game::CellValue::Make(2, 0, 4), Color(128, 255, 255, 255), 1.0f,
+                      Engine::Matrix::Identity, &icon);
+    EXPECT_NE(Batch().TriangleVertices[0].Color, drawn);
+    // The data is not masked: past the sixteen colours it names none.
+    renderer.Clear();
+    EXPECT_THROW(sprite.DrawAsItem(renderer, Game::CellValue::Make(2, 0, 16 + 3), Color::White, 1.0f,
+                                   Engine::Matrix::Identity, &icon),
+                 Engine::IndexOutOfRangeException);
 }
 
 TEST_F(BlockDrawingGlTest, MeshItemsShadeLitVerticesOnly)

@@ -125,6 +125,8 @@ namespace Game
             Family<OffsetMarkerBlock, BlockType>("Game::OffsetMarkerBlock");
             Family<PaintableCubeBlock, CubeBlock>("Game::PaintableCubeBlock");
             Family<StorageCubeBlock, CubeBlock>("Game::StorageCubeBlock");
+            Family<FourFacingCubeBlockBase, CubeBlock>("Game::FourFacingCubeBlockBase");
+            Family<FourFacingModelBlockBase, BlockType>("Game::FourFacingModelBlockBase");
             Family<FluidBlock, CubeBlock>("Game::FluidBlock");
             Family<FluidLikeBlock, FluidBlock>("Game::FluidLikeBlock");
             Family<TintedFluidBlock, FluidLikeBlock>("Game::TintedFluidBlock");
@@ -227,7 +229,7 @@ namespace Game
                 Content<SingleMeshItemABlock, SingleMeshItemBlockBase>("Game::SingleMeshItemABlock"),
                 Content<SingleMeshItemBBlock, SingleMeshItemBlockBase>("Game::SingleMeshItemBBlock"),
                 Content<CentredModelBlock, BlockType>("Game::CentredModelBlock"),
-                Content<FourFacingModelBlock, BlockType>("Game::FourFacingModelBlock"),
+                Content<CabinetBlock, FourFacingModelBlockBase>("Game::CabinetBlock"),
                 Content<IceBlock, CubeBlock>("Game::IceBlock"),
                 Content<ClayBlock, PaintableCubeBlock>("Game::ClayBlock"),
                 Content<BasaltBlock, PaintableCubeBlock>("Game::BasaltBlock"),
@@ -458,12 +460,12 @@ namespace Game
                 Content<HingedPanelABlock, HingedPanelBlockBase>("Game::HingedPanelABlock"),
                 Content<HingedPanelBBlock, HingedPanelBlockBase>("Game::HingedPanelBBlock"),
                 // Facing cubes, wall-mounted models, fences and walls, and the raised leaf mat.
-                Content<FourFacingCubeBlock, CubeBlock>("Game::FourFacingCubeBlock"),
+                Content<CarvedJadeBlock, FourFacingCubeBlockBase>("Game::CarvedJadeBlock"),
                 Content<SixFacingCubeBlock, CubeBlock>("Game::SixFacingCubeBlock"),
-                Content<ChestBlock, StorageCubeBlock>("Game::ChestBlock"),
+                Content<FourFacingCubeBlock, FourFacingCubeBlockBase>("Game::FourFacingCubeBlock", "ChestBlock"),
                 Content<CraftingTableBlock, StorageCubeBlock>("Game::CraftingTableBlock"),
-                Content<FurnaceBlock, StorageCubeBlock>("Game::FurnaceBlock"),
-                Content<LitFurnaceBlock, StorageCubeBlock>("Game::LitFurnaceBlock"),
+                Content<FourFacingModelBlock, FourFacingModelBlockBase>("Game::FourFacingModelBlock", "FurnaceBlock"),
+                Content<LitFurnaceBlock, FourFacingModelBlockBase>("Game::LitFurnaceBlock"),
                 Content<PistonHeadBlock, CubeBlock>("Game::PistonHeadBlock"),
                 Content<WallMountedModelABlock, WallMountedModelBlockBase>("Game::WallMountedModelABlock"),
                 Content<WallMountedModelBBlock, WallMountedModelBlockBase>("Game::WallMountedModelBBlock"),

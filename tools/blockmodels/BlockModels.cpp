@@ -189,6 +189,10 @@ namespace
     constexpr int DirtSlot = 2;
     constexpr int FoliageSlot = 80;
     constexpr int CabinetFrontSlot = 81;
+    constexpr int CobblestoneSlot = 16;
+    constexpr int BricksSlot = 7;
+    constexpr int FurnaceMouthSlot = 52;
+    constexpr int MagmaSlot = 141;
     constexpr int GourdSideSlot = 77;
     constexpr int GourdTopSlot = 78;
     constexpr int GourdStemSlot = 79;
@@ -272,6 +276,19 @@ namespace
             ModelWriter writer;
             writer.AddMesh("Cabinet", cabinet);
             writer.Save(folder + "/Cabinet.dae");
+        }
+        {
+            // A furnace of cobblestone filling the cell, its mouth on the +Z side under a brick top;
+            // the burning one glows all over its front, and its top, heated through, is bare stone.
+            MeshBuilder cold, lit;
+            cold.Box(Vector3(-0.5f, 0.0f, -0.5f), Vector3(0.5f, 1.0f, 0.5f), 0x3F,
+                     {FurnaceMouthSlot, CobblestoneSlot, CobblestoneSlot, CobblestoneSlot, BricksSlot, CobblestoneSlot});
+            lit.Box(Vector3(-0.5f, 0.0f, -0.5f), Vector3(0.5f, 1.0f, 0.5f), 0x3F,
+                    {MagmaSlot, CobblestoneSlot, CobblestoneSlot, CobblestoneSlot, CobblestoneSlot, CobblestoneSlot});
+            ModelWriter writer;
+            writer.AddMesh("Furnace", cold);
+            writer.AddMesh("LitFurnace", lit);
+            writer.Save(folder + "/Furnace.dae");
         }
     }
     // A rowing boat of planks, its bow towards -Z: a solid bottom whose floor lies above the water

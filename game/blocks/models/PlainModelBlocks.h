@@ -70,13 +70,12 @@ namespace Game
     };
 
     // A model filling its cell, turned to the player when placed: data bits 0-1 hold the rotation.
-    // It hides every face of its neighbours. Its placed values always have its own content.
-    class FourFacingModelBlock final : public BlockType
+    // It hides every face of its neighbours. Each member names its model and mesh and the content
+    // its placements have.
+    class FourFacingModelBlockBase : public BlockType
     {
     public:
-        static constexpr int Index = Contents::Cabinet;
-        static constexpr const char* ModelName = "Models/Cabinet";
-        static constexpr const char* MeshName = "Cabinet";
+        FourFacingModelBlockBase(const char* modelName, const char* meshName, int placedContent);
 
         void Initialize() override;
         void EmitTerrainGeometry(TerrainMesher& generator, TerrainGeometry& geometry, int value, int x, int y,
@@ -89,5 +88,46 @@ namespace Game
 
         BlockMesh ItemMesh;
         std::array<BlockMesh, 4> VariantMeshes;
+
+    private:
+        const char* modelName;
+        const char* meshName;
+        int placedContent;
+    };
+
+    // Content 64: the cold furnace, a stone furnace with a round dark mouth in its front, which looks
+    // back at the player who set it down. The player opens it by interacting with it.
+    class FourFacingModelBlock final : public FourFacingModelBlockBase
+    {
+    public:
+        static constexpr int Index = Contents::Furnace;
+        static constexpr const char* ModelName = "Models/Furnace";
+        static constexpr const char* MeshName = "Furnace";
+
+        FourFacingModelBlock() : FourFacingModelBlockBase(ModelName, MeshName, Index) {}
+        bool IsInteractive(TerrainSubsystem* terrain, int value) const override;
+    };
+
+    // Content 65: the same furnace while it burns, its fire glowing all over its front. The furnace's
+    // handler turns a furnace into this one and back, keeping its facing.
+    class LitFurnaceBlock final : public FourFacingModelBlockBase
+    {
+    public:
+        static constexpr int Index = Contents::LitFurnace;
+        static constexpr const char* MeshName = "LitFurnace";
+
+        LitFurnaceBlock() : FourFacingModelBlockBase(FourFacingModelBlock::ModelName, MeshName, Index) {}
+        bool IsInteractive(TerrainSubsystem* terrain, int value) const override;
+    };
+
+    // A wooden cabinet with two doors that turns its front to whoever sets it down.
+    class CabinetBlock final : public FourFacingModelBlockBase
+    {
+    public:
+        static constexpr int Index = Contents::Cabinet;
+        static constexpr const char* ModelName = "Models/Cabinet";
+        static constexpr const char* MeshName = "Cabinet";
+
+        CabinetBlock() : FourFacingModelBlockBase(ModelName, MeshName, Index) {}
     };
 } // namespace Game

@@ -58,7 +58,9 @@ TEST_F(ContentIndicesTest, TheBoundIndicesHoldTheirClasses)
         const char* ClassName;
     } cases[] = {
         {Game::Contents::CraftingTable, "CraftingTableBlock"},
+        {Game::Contents::Chest, "FourFacingCubeBlock"},
         {Game::Contents::Chest, "ChestBlock"},
+        {Game::Contents::Furnace, "FourFacingModelBlock"},
         {Game::Contents::Furnace, "FurnaceBlock"},
         {Game::Contents::LitFurnace, "LitFurnaceBlock"},
         {Game::Contents::Switch, "SwitchBlock"},

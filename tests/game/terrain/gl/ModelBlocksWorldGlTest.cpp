@@ -102,13 +102,13 @@ TEST_F(ModelBlocksWorldGlTest, ModelBlocksAreMeshedAgainstTheirNeighboursAndDraw
     EXPECT_EQ(Opaque(x0 + 2, y + 2, z0 + 2), cubeOverAir - 2);
 
     // The cabinet draws whole into the cut-out subset, and a value outside its facings draws nothing.
-    Set(x0 + 7, y, z0 + 4, CellValue::Make(FourFacingModelBlock::Index, 0, 2));
+    Set(x0 + 7, y, z0 + 4, CellValue::Make(CabinetBlock::Index, 0, 2));
     std::vector<int> cabinet = Emitted(x0 + 7, y, z0 + 4);
     EXPECT_EQ(cabinet[5], 12);
     EXPECT_EQ(cabinet[4], 0);
-    Set(x0 + 7, y, z0 + 4, CellValue::Make(FourFacingModelBlock::Index, 0, 5));
+    Set(x0 + 7, y, z0 + 4, CellValue::Make(CabinetBlock::Index, 0, 5));
     EXPECT_EQ(Emitted(x0 + 7, y, z0 + 4)[5], 0);
-    Set(x0 + 7, y, z0 + 4, CellValue::Make(FourFacingModelBlock::Index, 0, 2));
+    Set(x0 + 7, y, z0 + 4, CellValue::Make(CabinetBlock::Index, 0, 2));
     // An item-only block adds nothing.
     Set(x0 + 7, y, z0 + 2, CellValue::Make(SingleMeshItemABlock::Index, 0, 0));
     std::vector<int> item = Emitted(x0 + 7, y, z0 + 2);
@@ -215,7 +215,7 @@ TEST_F(ModelBlocksWorldGlTest, FencesAndWallsJoinTheirNeighboursAsTheyAreBuilt)
     Set(x0 + 2, y, z0 + 3, CellValue::Make(railing, 0, 0));
     Set(x0, y, z0 + 3, CellValue::Make(ConnectingPostEBlock::Index, 0, 0));
     EXPECT_EQ(connections(x0 + 1, z0 + 3), 0b0011);
-    Set(x0, y, z0 + 5, CellValue::Make(FourFacingCubeBlock::Index, 0, 2));
+    Set(x0, y, z0 + 5, CellValue::Make(CarvedJadeBlock::Index, 0, 2));
     Set(x0 + 1, y, z0 + 5, CellValue::Make(SixFacingCubeBlock::Index, 0, 2));
     Set(x0 + 4, y, z0, CellValue::Make(WallMountedModelABlock::Index, 0, 2));
     Set(x0 + 5, y, z0 + 1, CellValue::Make(WallMountedModelBBlock::Index, 0, 1));

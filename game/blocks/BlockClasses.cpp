@@ -127,6 +127,7 @@ namespace Game
             Family<StorageCubeBlock, CubeBlock>("Game::StorageCubeBlock");
             Family<FourFacingCubeBlockBase, CubeBlock>("Game::FourFacingCubeBlockBase");
             Family<FourFacingModelBlockBase, BlockType>("Game::FourFacingModelBlockBase");
+            Family<CentredModelBlockBase, BlockType>("Game::CentredModelBlockBase");
             Family<FluidBlock, CubeBlock>("Game::FluidBlock");
             Family<FluidLikeBlock, FluidBlock>("Game::FluidLikeBlock");
             Family<TintedFluidBlock, FluidLikeBlock>("Game::TintedFluidBlock");
@@ -228,7 +229,8 @@ namespace Game
                 Content<StairBlock40Slot, StairBlockBase>("Game::StairBlock40Slot"),
                 Content<SingleMeshItemABlock, SingleMeshItemBlockBase>("Game::SingleMeshItemABlock"),
                 Content<SingleMeshItemBBlock, SingleMeshItemBlockBase>("Game::SingleMeshItemBBlock"),
-                Content<CentredModelBlock, BlockType>("Game::CentredModelBlock"),
+                Content<CentredModelBlock, CentredModelBlockBase>("Game::CentredModelBlock"),
+                Content<FireBowlBlock, CentredModelBlockBase>("Game::FireBowlBlock"),
                 Content<CabinetBlock, FourFacingModelBlockBase>("Game::CabinetBlock"),
                 Content<IceBlock, CubeBlock>("Game::IceBlock"),
                 Content<ClayBlock, PaintableCubeBlock>("Game::ClayBlock"),

@@ -101,6 +101,7 @@ namespace Game::Contents
     constexpr int Torch = 31;
     constexpr int Spikes = 86;
     constexpr int OfferingBowl = 132;
+    constexpr int FireBowl = 130;
     constexpr int MarkerStone = 189;
     constexpr int SummitFlag = 258;
     // The paint pail's yellow is the yellow flower itself.

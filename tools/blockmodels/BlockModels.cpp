@@ -193,6 +193,8 @@ namespace
     constexpr int BricksSlot = 7;
     constexpr int FurnaceMouthSlot = 52;
     constexpr int MagmaSlot = 141;
+    constexpr int DarkIronSlot = 185;
+    constexpr int EmbersSlot = 118;
     constexpr int GourdSideSlot = 77;
     constexpr int GourdTopSlot = 78;
     constexpr int GourdStemSlot = 79;
@@ -289,6 +291,20 @@ namespace
             writer.AddMesh("Furnace", cold);
             writer.AddMesh("LitFurnace", lit);
             writer.Save(folder + "/Furnace.dae");
+        }
+        {
+            // A low bowl of dark iron on the floor, glowing embers filling it to its rim, on four
+            // stubby feet; its fire burns just above the embers.
+            MeshBuilder bowl;
+            bowl.Box(Vector3(-6.0f / 16.0f, 1.0f / 16.0f, -6.0f / 16.0f), Vector3(6.0f / 16.0f, 3.0f / 16.0f, 6.0f / 16.0f),
+                     0x3F, {DarkIronSlot, DarkIronSlot, DarkIronSlot, DarkIronSlot, EmbersSlot, DarkIronSlot});
+            for (float x : {-5.0f, 4.0f})
+                for (float z : {-5.0f, 4.0f})
+                    bowl.Box(Vector3(x / 16.0f, 0.0f, z / 16.0f), Vector3((x + 1.0f) / 16.0f, 1.0f / 16.0f, (z + 1.0f) / 16.0f),
+                             DarkIronSlot);
+            ModelWriter writer;
+            writer.AddMesh("FireBowl", bowl);
+            writer.Save(folder + "/FireBowl.dae");
         }
     }
     // A rowing boat of planks, its bow towards -Z: a solid bottom whose floor lies above the water

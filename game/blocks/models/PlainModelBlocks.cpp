@@ -38,25 +38,41 @@ namespace Game
         BlockRegistry::DrawMeshAsItem(renderer, ItemMesh, color, 2.0f * size, matrix, context);
     }
 
-    void CentredModelBlock::Initialize()
+    CentredModelBlockBase::CentredModelBlockBase(const char* modelName, const char* meshName)
+        : modelName(modelName), meshName(meshName)
     {
-        ModelMeshSource source = ModelBlockRecipe::GetMesh(ModelName, MeshName);
+    }
+
+    void CentredModelBlockBase::Initialize()
+    {
+        ModelMeshSource source = ModelBlockRecipe::GetMesh(modelName, meshName);
         Build(TerrainMesh, source, ModelBlockRecipe::Upright(0));
         Build(ItemMesh, source, ModelBlockRecipe::Item());
         BlockType::Initialize();
     }
 
-    void CentredModelBlock::EmitTerrainGeometry(TerrainMesher& generator, TerrainGeometry& geometry, int, int x, int y,
-                                                int z) const
+    void CentredModelBlockBase::EmitTerrainGeometry(TerrainMesher& generator, TerrainGeometry& geometry, int, int x,
+                                                    int y, int z) const
     {
         generator.GenerateShadedMeshVertices(x, y, z, TerrainMesh, Engine::Color::White, std::nullopt, nullptr,
                                              *geometry.SubsetOpaque);
     }
 
-    void CentredModelBlock::DrawAsItem(Engine::BatchRenderer3D& renderer, int, Engine::Color color, float size,
-                                       const Engine::Matrix& matrix, const BlockDrawContext* context) const
+    void CentredModelBlockBase::DrawAsItem(Engine::BatchRenderer3D& renderer, int, Engine::Color color, float size,
+                                           const Engine::Matrix& matrix, const BlockDrawContext* context) const
     {
         BlockRegistry::DrawMeshAsItem(renderer, ItemMesh, color, size, matrix, context);
+    }
+
+    void FireBowlBlock::Initialize()
+    {
+        CentredModelBlockBase::Initialize();
+        BowlBoxes[0] = TerrainMesh.CalculateBoundingBox();
+    }
+
+    std::span<const Engine::BoundingBox> FireBowlBlock::GetCollisionBoxes(TerrainSubsystem*, int) const
+    {
+        return BowlBoxes;
     }
 
     FourFacingModelBlockBase::FourFacingModelBlockBase(const char* modelName, const char* meshName, int placedContent)

@@ -51,13 +51,11 @@ namespace Game
         SingleMeshItemBBlock() : SingleMeshItemBlockBase("Models/Pebble", "Pebble") {}
     };
 
-    // A model standing in the middle of its cell.
-    class CentredModelBlock final : public BlockType
+    // A model standing in the middle of its cell. Each member names its model and mesh.
+    class CentredModelBlockBase : public BlockType
     {
     public:
-        static constexpr int Index = Contents::FlowerPot;
-        static constexpr const char* ModelName = "Models/FlowerPot";
-        static constexpr const char* MeshName = "FlowerPot";
+        CentredModelBlockBase(const char* modelName, const char* meshName);
 
         void Initialize() override;
         void EmitTerrainGeometry(TerrainMesher& generator, TerrainGeometry& geometry, int value, int x, int y,
@@ -67,6 +65,38 @@ namespace Game
 
         BlockMesh TerrainMesh;
         BlockMesh ItemMesh;
+
+    private:
+        const char* modelName;
+        const char* meshName;
+    };
+
+    // A clay pot with a small leafy plant.
+    class CentredModelBlock final : public CentredModelBlockBase
+    {
+    public:
+        static constexpr int Index = Contents::FlowerPot;
+        static constexpr const char* ModelName = "Models/FlowerPot";
+        static constexpr const char* MeshName = "FlowerPot";
+
+        CentredModelBlock() : CentredModelBlockBase(ModelName, MeshName) {}
+    };
+
+    // Content 130: a low iron bowl of embers on the floor with a fire burning in it. Its flame is
+    // the torch flames' handler's, which also takes the bowl down when the cell below goes; bodies
+    // bump into the bowl itself only.
+    class FireBowlBlock final : public CentredModelBlockBase
+    {
+    public:
+        static constexpr int Index = Contents::FireBowl;
+        static constexpr const char* ModelName = "Models/FireBowl";
+        static constexpr const char* MeshName = "FireBowl";
+
+        FireBowlBlock() : CentredModelBlockBase(ModelName, MeshName) {}
+        void Initialize() override;
+        std::span<const Engine::BoundingBox> GetCollisionBoxes(TerrainSubsystem* terrain, int value) const override;
+
+        std::array<Engine::BoundingBox, 1> BowlBoxes{};
     };
 
     // A model filling its cell, turned to the player when placed: data bits 0-1 hold the rotation.

@@ -135,6 +135,7 @@ namespace Game
             Family<HalfBlockBase, BlockType>("Game::HalfBlockBase");
             Family<StairBlockBase, BlockType>("Game::StairBlockBase");
             Family<SingleMeshItemBlockBase, BlockType>("Game::SingleMeshItemBlockBase");
+            Family<SpearLikeBlock, SingleMeshItemBlockBase>("Game::SpearLikeBlock");
             Family<AxisCubeBlock, CubeBlock>("Game::AxisCubeBlock");
             Family<TintedCubeBlock, CutoutCubeBlock>("Game::TintedCubeBlock");
             Family<SeasonalTintedCubeBlock, TintedCubeBlock>("Game::SeasonalTintedCubeBlock");
@@ -229,6 +230,7 @@ namespace Game
                 Content<StairBlock40Slot, StairBlockBase>("Game::StairBlock40Slot"),
                 Content<SingleMeshItemABlock, SingleMeshItemBlockBase>("Game::SingleMeshItemABlock"),
                 Content<SingleMeshItemBBlock, SingleMeshItemBlockBase>("Game::SingleMeshItemBBlock"),
+                Content<StoneSpearBlock, SpearLikeBlock>("Game::StoneSpearBlock"),
                 Content<CentredModelBlock, CentredModelBlockBase>("Game::CentredModelBlock"),
                 Content<FireBowlBlock, CentredModelBlockBase>("Game::FireBowlBlock"),
                 Content<CabinetBlock, FourFacingModelBlockBase>("Game::CabinetBlock"),

@@ -145,6 +145,9 @@ namespace Game::Contents
     constexpr int StoneAxe = 540;
     constexpr int IronAxe = 541;
 
+    // The thrown spear.
+    constexpr int StoneSpear = 550;
+
     // The cubes: the ground, stone and ores, bricks, the rim stones, the farmland and the cactus,
     // the piston's arm and the fused charges.
     constexpr int Bedrock = 1;

@@ -189,6 +189,9 @@ namespace
     constexpr int DirtSlot = 2;
     constexpr int FoliageSlot = 80;
     constexpr int CabinetFrontSlot = 81;
+    constexpr int ShaftSlot = 239;
+    constexpr int BindingSlot = 245;
+    constexpr int FlintSlot = 58;
     constexpr int CobblestoneSlot = 16;
     constexpr int BricksSlot = 7;
     constexpr int FurnaceMouthSlot = 52;
@@ -245,6 +248,21 @@ namespace
             ModelWriter writer;
             writer.AddMesh("Stick", stick);
             writer.Save(folder + "/Stick.dae");
+        }
+        {
+            // A spear, upright: a long shaft of pale wood, a binding of twine and a point of flint.
+            MeshBuilder spear;
+            spear.Box(Vector3(-0.5f / 16.0f, -7.0f / 16.0f, -0.5f / 16.0f), Vector3(0.5f / 16.0f, 5.0f / 16.0f, 0.5f / 16.0f),
+                      ShaftSlot);
+            spear.Box(Vector3(-0.75f / 16.0f, 4.0f / 16.0f, -0.75f / 16.0f), Vector3(0.75f / 16.0f, 5.5f / 16.0f, 0.75f / 16.0f),
+                      BindingSlot);
+            spear.Box(Vector3(-1.0f / 16.0f, 5.5f / 16.0f, -0.5f / 16.0f), Vector3(1.0f / 16.0f, 7.0f / 16.0f, 0.5f / 16.0f),
+                      FlintSlot);
+            spear.Box(Vector3(-0.5f / 16.0f, 7.0f / 16.0f, -0.25f / 16.0f), Vector3(0.5f / 16.0f, 8.0f / 16.0f, 0.25f / 16.0f),
+                      FlintSlot);
+            ModelWriter writer;
+            writer.AddMesh("Spear", spear);
+            writer.Save(folder + "/Spear.dae");
         }
         {
             // A rounded lump of stone: a squat box with a smaller one on top.

@@ -51,6 +51,32 @@ namespace Game
         SingleMeshItemBBlock() : SingleMeshItemBlockBase("Models/Pebble", "Pebble") {}
     };
 
+    // The spears: items thrown point first that stick where they strike. A thrower holds one point
+    // forward over the shoulder.
+    class SpearLikeBlock : public SingleMeshItemBlockBase
+    {
+    public:
+        SpearLikeBlock(const char* modelName, const char* meshName) : SingleMeshItemBlockBase(modelName, meshName)
+        {
+            IsAimable = true;
+            ProjectileAlignsToVelocity = true;
+            ProjectileTipOffset = 0.45f;
+            ProjectileDamping = 0.95f;
+        }
+    };
+
+    // A straight shaft with a point of knapped flint.
+    class StoneSpearBlock final : public SpearLikeBlock
+    {
+    public:
+        static constexpr int Index = Contents::StoneSpear;
+        StoneSpearBlock() : SpearLikeBlock("Models/Spear", "Spear")
+        {
+            ProjectileSpeed = 22.0f;
+            ProjectilePower = 6.0f;
+        }
+    };
+
     // A model standing in the middle of its cell. Each member names its model and mesh.
     class CentredModelBlockBase : public BlockType
     {

@@ -356,6 +356,44 @@ TEST_F(ItemBehavioursGlTest, ThrownEggsHatchByTheirKindAndTheGameMode)
 
 }
 
+TEST_F(ItemBehavioursGlTest, AnEggThrownFromTheHandFliesAndHatchesWhereItLands)
+{
+    ASSERT_FALSE(EggTemplate().empty());
+    // The egg names the throwing handler in the block table, and its own hatching handler serves it.
+    const auto& handlers = world->FindSubsystem<BlockBehaviourRegistry>(true)->HandlersOf(TemplateDefinedItemBlock::Index);
+    EXPECT_NE(std::find(handlers.begin(), handlers.end(),
+                        world->FindSubsystem<BlockBehaviourSubsystem>("ThrowingBehaviourSubsystem", true)),
+              handlers.end());
+    EXPECT_NE(std::find(handlers.begin(), handlers.end(), world->FindSubsystem<EggBehaviourSubsystem>(true)),
+              handlers.end());
+    auto hatchlings = [&]
+    {
+        return std::count_if(world->Entities().begin(), world->Entities().end(),
+                             [&](const auto& entity)
+                             {
+                                 const auto* object = entity->Values().Template();
+                                 return object != nullptr && object->Name() == EggTemplate();
+                             });
+    };
+    auto* projectiles = world->FindSubsystem<ProjectileSubsystem>(true);
+    // A fresh egg of the first kind, thrown a few cells ahead onto the granite.
+    Hold(CellValue::Make(TemplateDefinedItemBlock::Index, 0, 0), 2);
+    const Ray3 aim = RayTo(0, 4, 6);
+    EXPECT_FALSE(miner->Aim(aim, static_cast<int>(AimState::InProgress)));
+    Step();
+    EXPECT_FALSE(miner->Aim(aim, static_cast<int>(AimState::Completed)));
+    EXPECT_EQ(HeldCount(), 1);
+    ASSERT_EQ(projectiles->Projectiles().size(), 1u);
+    const long before = hatchlings();
+    for (int i = 0; i < 180 && !projectiles->Projectiles().empty(); ++i)
+    {
+        Step();
+        projectiles->Update(1.0f / 60.0f);
+    }
+    EXPECT_TRUE(projectiles->Projectiles().empty()) << "the egg broke where it landed";
+    EXPECT_EQ(hatchlings(), before + 1);
+}
+
 TEST_F(ItemBehavioursGlTest, AFireworkBurstsInItsColourOnlyHighAboveTheGround)
 {
     auto* fireworks = world->FindSubsystem<FireworksBehaviourSubsystem>(true);

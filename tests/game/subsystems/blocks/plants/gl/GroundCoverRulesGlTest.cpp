@@ -50,7 +50,7 @@ namespace
             auto names = GameTests::AllWorldSubsystems();
             for (const char* name :
                  {"CellChangeQueueSubsystem", "GrassBehaviourSubsystem", "FragileBlockBehaviourSubsystem",
-                  "FloorSupportBehaviourSubsystem", "WallSupportBehaviourSubsystem", "PlantSupportBehaviourSubsystem",
+                  "FloorSupportBehaviourSubsystem", "WallSupportBehaviourSubsystem",
                   "SurfaceLayerBehaviourSubsystem", "HangingPlantGrowthBehaviourSubsystem",
                   "GroundCoverBehaviourSubsystem", "PrecipitationSensitiveBehaviourSubsystem"})
                 names.push_back(name);

@@ -479,6 +479,44 @@ TEST_F(ItemBehavioursGlTest, SpikesMoveWithOneSoundAFrameAndHurtOnlyOnTheirSpike
     spikes->OnCollide(CellFace(4, 5, 4, 4), -2.0f, crate);
 }
 
+TEST_F(ItemBehavioursGlTest, APlayerDrawsSpikesInAndPushesThemOutAgain)
+{
+    auto* spikes = world->FindSubsystem<SpikesBehaviourSubsystem>(true);
+    terrain->WriteCellUnchecked(3, 5, 0, CellValue::Make(SpikesBehaviourSubsystem::Index, 0, 0));
+    const BlockType& block = *BlockRegistry::Block(SpikesBehaviourSubsystem::Index);
+    auto interact = [&]
+    {
+        std::optional<TerrainRaycastHit> hit = miner->RaycastTerrain(RayTo(3, 5, 0, 0.03f), 1);
+        ASSERT_TRUE(hit.has_value());
+        ASSERT_EQ(hit->CellFace.X, 3);
+        EXPECT_TRUE(miner->Interact(*hit));
+    };
+    // Out, they stand half a cell high; the player's interaction draws them in to their plate and
+    // moves them once, with one sound.
+    EXPECT_TRUE(block.IsInteractive(terrainSubsystem, terrain->ReadCell(3, 5, 0)));
+    interact();
+    int value = terrain->ReadCell(3, 5, 0);
+    EXPECT_FALSE(SpikesBehaviourSubsystem::IsExtended(value));
+    EXPECT_NEAR(block.GetCollisionBoxes(terrainSubsystem, value)[0].Max.Y, 0.0625f, 1e-6f);
+    EXPECT_TRUE(spikes->PendingSound().has_value());
+    spikes->Update(0.0f);
+    EXPECT_EQ(Sounds(SpikesBehaviourSubsystem::Sound), 1);
+    // Drawn in they hurt nobody.
+    BodyComponent& cow = AddBody(SpawnItemBehaviourSubsystem::TemplateName, Vector3(10.5f, 5.0f, 10.5f));
+    HealthComponent* health = cow.Entity()->FindComponent<CreatureHub>(true)->Health();
+    Steps(90);
+    const float full = health->Health();
+    spikes->OnCollide(CellFace(3, 5, 0, 4), -2.0f, cow);
+    EXPECT_EQ(health->Health(), full);
+    // Once more, and they are out and sharp again.
+    interact();
+    value = terrain->ReadCell(3, 5, 0);
+    EXPECT_TRUE(SpikesBehaviourSubsystem::IsExtended(value));
+    EXPECT_NEAR(block.GetCollisionBoxes(terrainSubsystem, value)[0].Max.Y, 0.5f, 1e-6f);
+    spikes->OnCollide(CellFace(3, 5, 0, 4), -2.0f, cow);
+    EXPECT_LT(health->Health(), full);
+}
+
 TEST_F(ItemBehavioursGlTest, AHangingGrowthBreaksWhenItsCarrierGoesAndLeavesItsWater)
 {
     // A sea urchin on a granite block (its face 4 turned away from the carrier), in water of level 2.

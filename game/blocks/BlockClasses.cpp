@@ -293,6 +293,9 @@ namespace Game
                 Content<CubeContentBlock<Contents::DarkRimStone>, CubeBlock>("Game::DarkRimStoneBlock"),
                 Content<CubeContentBlock<Contents::DarkRimSlab>, CubeBlock>("Game::DarkRimSlabBlock"),
                 Content<CactusBlock, CutoutCubeBlock>("Game::CactusBlock"),
+                Content<CutoutCubeContentBlock<Contents::Brushwood>, CutoutCubeBlock>("Game::BrushwoodBlock"),
+                Content<IronCageBlock, BottomSlotCutoutCubeBlock>("Game::IronCageBlock"),
+                Content<FeltBlock, PaletteDataBlock>("Game::FeltBlock"),
                 // Shaped cells, fire, growing fruit, seeds and a model bush.
                 Content<LowTopCubeBlock, CubeBlock>("Game::LowTopCubeBlock"),
                 Content<SixteenthLayerBlock, SixteenthLayerBlockBase>("Game::SixteenthLayerBlock"),
@@ -529,6 +532,7 @@ namespace Game
                 // when they are worn out.
                 Content<WoodenLadderBlock, WallLadderBlock>("Game::WoodenLadderBlock"),
                 Content<IronLadderBlock, WallLadderBlock>("Game::IronLadderBlock"),
+                Content<RopeLadderBlock, WallLadderBlock>("Game::RopeLadderBlock"),
                 Content<StonePickBlock, ToolItemBlock>("Game::StonePickBlock"),
                 Content<IronPickBlock, ToolItemBlock>("Game::IronPickBlock"),
                 Content<StoneShovelBlock, ToolItemBlock>("Game::StoneShovelBlock"),

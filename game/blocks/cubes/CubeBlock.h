@@ -33,6 +33,14 @@ namespace Game
         int GetAtlasSlotOfFace(int face, int value) const override;
     };
 
+    // Content 44: an iron cage, bars on every side around a plank floor. Bodies bump into it, the
+    // light and the motion detector's eye pass through its bars.
+    class IronCageBlock final : public BottomSlotCutoutCubeBlock
+    {
+    public:
+        static constexpr int Index = Contents::IronCage;
+    };
+
     // A cube that drops its own items only one time in three; otherwise one to three flints.
     class AlternateDropCubeBlock : public CubeBlock
     {

@@ -6,8 +6,8 @@ namespace Game
 {
     // The family of cubes that keep one of the 16 palette colours in data bits 0..3 and show it: the
     // terrain, the item, the debris and a design's faces are tinted by it, the name says it, a dug
-    // cell drops itself with its whole data, and the catalogue lists every colour. The carpet is one
-    // of them, a layer that draws itself its own way.
+    // cell drops itself with its whole data, and the catalogue lists every colour. The felt is one of
+    // them, the carpet another, a layer that draws itself its own way.
     class PaletteDataBlock : public CubeBlock
     {
     public:
@@ -26,5 +26,12 @@ namespace Game
         // Colours 0 to 15.
         std::vector<int> EnumerateCatalogValues() const override;
         std::string GetDisplayName(TerrainSubsystem* terrain, int value) const override;
+    };
+
+    // Content 71: felt, a full cube of pressed wool in a palette colour.
+    class FeltBlock final : public PaletteDataBlock
+    {
+    public:
+        static constexpr int Index = Contents::Felt;
     };
 } // namespace Game

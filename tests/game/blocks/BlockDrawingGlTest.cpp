@@ -35,6 +35,7 @@
 #include "game/blocks/cubes/PaintableCubeBlock.h"
 #include "game/blocks/cubes/TintedCubeBlock.h"
 #include "game/blocks/cubes/CubeBlock.h"
+#include "game/blocks/cubes/PlainContentBlock.h"
 #include "game/worlds/WorldPalette.h"
 #include "game/blocks/items/ConfiguredModelItemBlocks.h"
 #include "game/blocks/items/FlatPictureItemBlocks.h"
@@ -182,10 +183,10 @@ TEST_F(BlockDrawingGlTest, TheAtlasDrawsEverySlotItsBlocksUseAndTellsThemApart)
         // Plants, leaves, fire, the thorn bush, seeds, flat items, the wall plane, the hatches (the gaps
         // between a trapdoor's boards), the fences and walls, the leaf canopy, the thin and fitted
         // item models, the arrows, the bows, the hand cannon, the flat sprite items, the banner
-        // compass, the configured items and ingots and the fire bowl (which borrow materials' tiles)
-        // and the blasting charges are cut out of their tiles (or borrow a material's, or part of a
-        // tile): each pixel is drawn whole or not at all, and they are no tiling materials for the
-        // comparison below.
+        // compass, the configured items and ingots and the fire bowl (which borrow materials' tiles),
+        // the blasting charges and the see-through cubes of bars and twigs are cut out of their tiles
+        // (or borrow a material's, or part of a tile): each pixel is drawn whole or not at all, and
+        // they are no tiling materials for the comparison below.
         Game::BlockType* block = BlockRegistry::FindByName(name, true);
         // An item with a picture of its own is not drawn from the atlas; a tile it names only colours
         // its crumbs and belongs to the material it borrows.
@@ -211,7 +212,8 @@ TEST_F(BlockDrawingGlTest, TheAtlasDrawsEverySlotItsBlocksUseAndTellsThemApart)
             dynamic_cast<Game::FlatSpriteItemBlock*>(block) || dynamic_cast<Game::TargetPointerItemBlock*>(block) ||
             dynamic_cast<Game::ConfiguredModelItemBlockBase*>(block) || dynamic_cast<Game::TintedIngotItemBlock*>(block) ||
             dynamic_cast<Game::VariantTableItemBlock*>(block) || dynamic_cast<Game::FallenLeavesBlock*>(block) ||
-            dynamic_cast<Game::FireBowlBlock*>(block))
+            dynamic_cast<Game::FireBowlBlock*>(block) || dynamic_cast<Game::IronCageBlock*>(block) ||
+            dynamic_cast<Game::CutoutCubeContentBlock<Game::Contents::Brushwood>*>(block))
         {
             for (int slot : slots)
             {

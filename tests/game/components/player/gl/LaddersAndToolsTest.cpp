@@ -160,6 +160,31 @@ TEST_F(LaddersAndToolsTest, InTheCheckpointModeOnlyAToolDigs)
     EXPECT_TRUE(std::isfinite(miner->DigDuration(pot, Contents::StonePick)));
 }
 
+TEST_F(LaddersAndToolsTest, ARopeLadderIsClimbedAndItsStepsSoundAsClimbing)
+{
+    settings->GameMode = Game::GameMode::Normal;
+    Fill(-1, 5, 2, 1, 8, 2, CellValue::Make(granite, 0, 0));
+    const Vector3 eye(0.5f, 6.6f, 0.5f);
+    const int ladder = CellValue::Make(Contents::RopeLadder, 0, 0);
+    backpack->AddSlotItems(backpack->ActiveSlotIndex(), ladder, 1);
+    auto wall = miner->RaycastTerrain(Ray3(eye, Vector3::Normalize(Vector3(0.0f, -1.1f, 1.5f))), 1);
+    ASSERT_TRUE(wall);
+    ASSERT_TRUE(miner->Place(*wall));
+    ASSERT_EQ(CellValue::Content(Cell(0, 5, 1)), Contents::RopeLadder);
+    player->Body()->Position(Vector3(0.5f, 5.05f, 1.5f));
+    for (int i = 0; i < 30; ++i)
+        Frame(1.0f / 60.0f, motion, player->Body());
+    ASSERT_TRUE(motion->LadderValue());
+    EXPECT_EQ(CellValue::Content(*motion->LadderValue()), Contents::RopeLadder);
+    // Only the wooden ladder's rungs have a sound of their own; on any other the steps are climbing.
+    EXPECT_EQ(world->FindSubsystem<Game::BlockSoundSubsystem>(true)->GetFootstepSoundMaterial(*player),
+              Game::BlockSoundSubsystem::ClimbingMaterial);
+    // It too comes down with its wall.
+    terrainSubsystem->ChangeCell(0, 5, 2, 0);
+    terrainSubsystem->ProcessModifiedCells();
+    EXPECT_EQ(CellValue::Content(Cell(0, 5, 1)), 0);
+}
+
 TEST_F(LaddersAndToolsTest, ALadderSetAgainstAWallIsClimbedAndComesDownWithItsWall)
 {
     settings->GameMode = Game::GameMode::Normal;

@@ -204,7 +204,7 @@ namespace Game
             return;
         int value = terrain->Terrain()->ReadCell(x, y, z);
         int content = CellValue::Content(value);
-        if (content != 0)
+        if (content != Contents::Air)
         {
             float sum = pressureMap->Get(x - 1, y, z) + pressureMap->Get(x + 1, y, z) + pressureMap->Get(x, y - 1, z) +
                         pressureMap->Get(x, y + 1, z) + pressureMap->Get(x, y, z - 1) + pressureMap->Get(x, y, z + 1);
@@ -318,7 +318,7 @@ namespace Game
                     int x = cx + dx;
                     int y = cy + dy;
                     int z = cz + dz;
-                    float p = cells.ReadCellContent(x, y, z) == 0 ? pressureMap->Get(x, y, z) : own;
+                    float p = cells.ReadCellContent(x, y, z) == Contents::Air ? pressureMap->Get(x, y, z) : own;
                     sum += p;
                     if (dx != 0 || dy != 0 || dz != 0)
                         g = g + p * Engine::Vector3::Normalize(Engine::Vector3(static_cast<float>(-dx),

@@ -5,6 +5,7 @@
 
 #include "entity/EntityContainer.h"
 #include "game/blocks/BlockRegistry.h"
+#include "game/blocks/Contents.h"
 #include "game/subsystems/blocks/ChunkCells.h"
 #include "game/subsystems/audio/AmbientSoundMixer.h"
 #include "game/subsystems/audio/AudioSubsystem.h"
@@ -159,7 +160,7 @@ namespace Game
                 continue;
             int neighbour = terrain.ReadCell(nx, ny, nz);
             int content = CellValue::Content(neighbour);
-            if (content != 0 && content != SnowContent && content != FireContent)
+            if (content != Contents::Air && content != SnowContent && content != FireContent)
                 continue;
             // The fire clings to the block across the face opposite to the one it was set through; a
             // fire above stands on the block and needs no bit.

@@ -41,13 +41,6 @@ namespace Game
             return std::chrono::system_clock::time_point(std::chrono::seconds(946684800));
         }
 
-        std::string WithExtension(std::string_view name, std::string_view extension)
-        {
-            if (Engine::FileStorage::GetExtension(name) == extension)
-                return std::string(name);
-            return std::string(name) + std::string(extension);
-        }
-
         void CheckImageSize(const Engine::Image& image, int limit)
         {
             int w = image.Width, h = image.Height;

@@ -77,7 +77,7 @@ namespace Game
         if (type == Engine::TypeOf<std::string>() && text.substr(0, TextPrefix.size()) == TextPrefix)
         {
             if (!textLookup)
-                throw Engine::InvalidOperationException("Display texts cannot be looked up yet.");
+                throw Engine::InvalidOperationException("No text table is set to look display texts up in.");
             *static_cast<std::string*>(value.get()) = textLookup(text.substr(TextPrefix.size()));
             return value;
         }

@@ -57,8 +57,8 @@ namespace Game
         constexpr const char* DescriptionSuffix = ".Description";
         // Followed by True or False.
         constexpr const char* SeasonsPrefix = "WorldOptions.Seasons";
-        // The fourth rule flag is the players' fight (its own row); the fifth acts on nothing yet: it
-        // is kept with the world but not shown.
+        // The fourth rule flag is the players' fight (its own row); the fifth is kept with the world,
+        // but no rule of the game reads it, and it is not shown.
         constexpr const char* PlayerVersusPlayerPrefix = "WorldOptions.PlayerVersusPlayer.";
         constexpr std::array<const char*, 3> RuleFlagPrefixes{"WorldOptions.Flag1.", "WorldOptions.Flag2.",
                                                               "WorldOptions.Flag3."};

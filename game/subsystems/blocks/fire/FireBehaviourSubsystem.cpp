@@ -45,7 +45,7 @@ namespace Game
     std::span<const int> FireBehaviourSubsystem::HandledBlocks() const
     {
         static constexpr int contents[] = {FireContent};
-        // Until the block table holds fire, the handler serves no cells.
+        // A block table that stops short of fire (a small one of a test) gives the handler no cells.
         if (BlockRegistry::GetBlocks().size() <= static_cast<std::size_t>(FireContent))
             return {};
         return contents;

@@ -706,7 +706,7 @@ TEST_F(InventoryBlocksGlTest, ACraftingTableGivesItsUserAThreeByThreeGridThatMak
 // ingredient, or that nothing is smelted from them.
 TEST_F(InventoryBlocksGlTest, TheFurnacePanelTellsWhatASmeltNeeds)
 {
-    Place(cell, CellValue::Make(FurnaceBlock::Index, 0, 0));
+    Place(cell, CellValue::Make(Game::Contents::Furnace, 0, 0));
     auto* furnace = InventoryAt<FurnaceInventory>(cell);
     ASSERT_NE(furnace, nullptr);
     FurnaceWidget panel(*inventory, *furnace);

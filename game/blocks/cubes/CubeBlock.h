@@ -116,8 +116,9 @@ namespace Game
         DirtBlock() { GroundType = 1; }
     };
 
-    // Content 6: the covering of shore ground in cool columns.
-    class GravelBlock final : public CubeBlock
+    // Content 6: the covering of shore ground in cool columns. Dug out, it gives itself one time in
+    // three and otherwise the flints it held.
+    class GravelBlock final : public AlternateDropCubeBlock
     {
     public:
         static constexpr int Index = Contents::Gravel;

@@ -130,11 +130,12 @@ namespace Game
             content == FurnaceBehaviourSubsystem::LitFurnaceContent ||
             content == DispenserBehaviourSubsystem::Content || content == ArmContent || content == Contents::SpoiltGourd)
             return false;
-        // Contents with an answer of their own: the brushwood, the cactus and the gourd move; the
-        // paint cleaner and pail (items that stand in no cell), the fire bowl and the offering bowl,
-        // whose flames stay where they burn, do not.
+        // Contents with an answer of their own: a design, the brushwood, the cactus and the gourd
+        // move; the paint cleaner and pail (items that stand in no cell), the fire bowl and the
+        // offering bowl, whose flames stay where they burn, do not.
         switch (content)
         {
+        case Contents::Design:
         case Contents::Brushwood:
         case Contents::Cactus:
         case Contents::Gourd:

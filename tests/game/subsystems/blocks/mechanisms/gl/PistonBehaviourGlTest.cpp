@@ -166,6 +166,12 @@ TEST_F(PistonBehaviourGlTest, SpeedsAndMovableCellsFollowTheirTables)
         {"an offering bowl", CellValue::Make(Game::Contents::OfferingBowl, 0, 0), 5, false},
         {"a lit furnace", CellValue::Make(Game::Contents::LitFurnace, 0, 0), 5, false},
         {"a crafting table", CellValue::Make(Game::Contents::CraftingTable, 0, 0), 5, false},
+        {"a design", CellValue::Make(Game::Contents::Design, 0, 0), 5, true},
+        {"a cactus", CellValue::Make(Game::Contents::Cactus, 0, 0), 5, true},
+        {"a paint pail", CellValue::Make(Game::Contents::PaintPail, 0, 0), 5, false},
+        {"a paint cleaner", CellValue::Make(Game::Contents::PaintCleaner, 0, 0), 5, false},
+        {"a chest, any data", CellValue::Make(Game::Contents::Chest, 0, 3), 5, false},
+        {"the spoilt gourd, any data", CellValue::Make(Game::Contents::SpoiltGourd, 0, 1), 5, false},
         {"air", 0, 5, false},
     };
     for (const Case& c : cases)

@@ -12,7 +12,6 @@
 #include "engine/media/ContentPackageWriter.h"
 #include "engine/media/ContentReaders.h"
 #include "engine/media/ContentStream.h"
-#include "game/online/ResourceKey.h"
 #include "engine/media/FontContent.h"
 #include "engine/media/ImageContent.h"
 #include "engine/media/ModelContent.h"
@@ -20,6 +19,7 @@
 #include "engine/media/SoundContent.h"
 #include "engine/media/TextContent.h"
 #include "engine/serialization/EngineBinaryWriter.h"
+#include "game/online/ResourceKey.h"
 
 #include <pugixml.hpp>
 

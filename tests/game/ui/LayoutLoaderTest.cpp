@@ -4,13 +4,13 @@
 #include "entity/XmlHelpers.h"
 #include "game/online/ResourceKey.h"
 #include "game/online/ValueConversionHelper.h"
+#include "game/ui/WidgetTypes.h"
 #include "game/ui/controls/FlameWidget.h"
 #include "game/ui/controls/LabelWidget.h"
 #include "game/ui/panels/CanvasWidget.h"
 #include "game/ui/panels/GridPanelWidget.h"
 #include "game/ui/panels/OverlayContainerWidget.h"
 #include "game/ui/panels/StackPanelWidget.h"
-#include "game/ui/WidgetTypes.h"
 #include "tests/game/ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -315,7 +315,8 @@ TEST(ValueConversionHelperTest, TheKeyedResourceOpensWithItsKeyOnly)
     auto opener = []() -> std::unique_ptr<std::istream>
     {
         return std::make_unique<std::istringstream>(
-            std::string(reinterpret_cast<const char*>(Engine::KeyedResourceData::Bytes), Engine::KeyedResourceData::Size),
+            std::string(reinterpret_cast<const char*>(Engine::KeyedResourceData::Bytes),
+                        Engine::KeyedResourceData::Size),
             std::ios::in | std::ios::binary);
     };
     EXPECT_ANY_THROW(Engine::ContentCache::AddPackage(opener, std::vector<std::uint8_t>(wrong.begin(), wrong.end()),

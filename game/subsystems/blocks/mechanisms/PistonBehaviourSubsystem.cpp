@@ -20,11 +20,11 @@
 #include "game/components/inventories/InventorySlots.h"
 #include "game/components/player/PlayerComponent.h"
 #include "game/components/player/PlayerGuiComponent.h"
-#include "game/dialogs/circuits/BlockSettingsDialog.h"
 #include "game/dialogs/DialogManager.h"
+#include "game/dialogs/circuits/BlockSettingsDialog.h"
 #include "game/subsystems/audio/AudioSubsystem.h"
-#include "game/subsystems/blocks/containers/InventoryBlockBehaviourSubsystem.h"
 #include "game/subsystems/blocks/circuits/NibbleValueEditBehaviourSubsystem.h"
+#include "game/subsystems/blocks/containers/InventoryBlockBehaviourSubsystem.h"
 #include "game/subsystems/circuits/CircuitElement.h"
 #include "game/subsystems/circuits/CircuitSubsystem.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
@@ -128,7 +128,8 @@ namespace Game
         if (content == ChestBehaviourSubsystem::Content || content == CraftingTableBehaviourSubsystem::Content ||
             content == FurnaceBehaviourSubsystem::FurnaceContent ||
             content == FurnaceBehaviourSubsystem::LitFurnaceContent ||
-            content == DispenserBehaviourSubsystem::Content || content == ArmContent || content == Contents::SpoiltGourd)
+            content == DispenserBehaviourSubsystem::Content || content == ArmContent ||
+            content == Contents::SpoiltGourd)
             return false;
         // Contents with an answer of their own: a design, the brushwood, the cactus and the gourd
         // move; the paint cleaner and pail (items that stand in no cell), the fire bowl and the

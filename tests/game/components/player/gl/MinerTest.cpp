@@ -7,17 +7,17 @@
 #include "game/blocks/BlockType.h"
 #include "game/blocks/Contents.h"
 #include "game/blocks/items/VariantTableItemBlock.h"
-#include "game/shell/TextTable.h"
 #include "game/components/inventories/PlayerInventory.h"
 #include "game/components/models/CreatureModelComponent.h"
 #include "game/components/player/MinerComponent.h"
 #include "game/components/player/PlayerComponent.h"
 #include "game/components/player/PlayerInputComponent.h"
+#include "game/shell/TextTable.h"
 #include "game/subsystems/blocks/support/SpawnPointBehaviourSubsystem.h"
 #include "game/subsystems/world/DroppedItemSubsystem.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"
-#include "game/worlds/WorldSettings.h"
 #include "game/terrain/CellValue.h"
+#include "game/worlds/WorldSettings.h"
 
 #include <cmath>
 #include <map>
@@ -239,9 +239,9 @@ TEST_F(MinerTest, AnItemThatIsNoBlockIsRefusedWithAReasonUnlessItIsATool)
         EXPECT_EQ(miner->PlaceRefusal(), c.refusal);
     }
     // Every reason has its text.
-    for (const char* key : {MinerComponent::NotPlaceableText, MinerComponent::NotPlaceableThereText,
-                            MinerComponent::OutOfHeightText, MinerComponent::NoFootingText, MinerComponent::InTheWayText,
-                            "Miner.LevelRequired"})
+    for (const char* key :
+         {MinerComponent::NotPlaceableText, MinerComponent::NotPlaceableThereText, MinerComponent::OutOfHeightText,
+          MinerComponent::NoFootingText, MinerComponent::InTheWayText, "Miner.LevelRequired"})
         EXPECT_NE(TextTable::Get(key), TextTable::FallbackText) << key;
 }
 
@@ -342,8 +342,7 @@ TEST_F(MinerTest, ADropLeavesFromTwoThirdsOfTheBodysHeightAsItIsNow)
         input->Input(drop);
         hub->Update(0.0f);
         ASSERT_EQ(items->DroppedItems().size(), before + 1) << c.What;
-        EXPECT_NEAR(items->DroppedItems().back()->Position.Y, body->Position().Y + 0.66f * c.Height, 1e-4f)
-            << c.What;
+        EXPECT_NEAR(items->DroppedItems().back()->Position.Y, body->Position().Y + 0.66f * c.Height, 1e-4f) << c.What;
         EXPECT_EQ(items->DroppedItems().back()->Count, 2) << c.What;
     }
 }

@@ -460,6 +460,18 @@ namespace Engine
         return dot == std::string_view::npos ? std::string() : std::string(path.substr(dot));
     }
 
+    bool FileStorage::HasExtension(std::string_view path, std::string_view extension)
+    {
+        return GetExtension(path) == extension;
+    }
+
+    std::string FileStorage::WithExtension(std::string_view path, std::string_view extension)
+    {
+        if (HasExtension(path, extension))
+            return std::string(path);
+        return std::string(path) + std::string(extension);
+    }
+
     std::string FileStorage::GetFileName(std::string_view path)
     {
         std::size_t slash = path.rfind('/');

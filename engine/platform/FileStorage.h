@@ -78,7 +78,12 @@ namespace Engine
         // Free bytes on the storage of the user data; the largest int64 when the query fails.
         static std::int64_t GetFreeSpace();
 
+        // The extension from the last dot on (with the dot), or the empty text.
         static std::string GetExtension(std::string_view path);
+        // Whether the path ends in that extension (with its dot, case counting).
+        static bool HasExtension(std::string_view path, std::string_view extension);
+        // The path with the extension appended unless it already ends in it (case counting).
+        static std::string WithExtension(std::string_view path, std::string_view extension);
         static std::string GetFileName(std::string_view path);
         static std::string GetFileNameWithoutExtension(std::string_view path);
         static std::string GetDirectoryName(std::string_view path);

@@ -17,6 +17,28 @@ namespace Engine
             std::streamsize buffered = stream.rdbuf()->in_avail();
             return buffered > 0 && count <= static_cast<std::uint64_t>(buffered);
         }
+
+        // Reads up to count bytes into the container (a string or a byte vector), growing it a chunk
+        // at a time as the bytes arrive, so that a huge count in a stream that cannot tell its size
+        // costs no more memory than the stream holds. Whether all of them came; the container keeps
+        // those that did.
+        template <typename TContainer> bool ReadGrowing(std::streambuf& buffer, TContainer& target, std::size_t count)
+        {
+            constexpr std::size_t chunk = 1 << 16;
+            while (target.size() < count)
+            {
+                std::size_t at = target.size();
+                std::size_t step = std::min(chunk, count - at);
+                target.resize(at + step);
+                auto got = buffer.sgetn(reinterpret_cast<char*>(target.data() + at), static_cast<std::streamsize>(step));
+                if (got < static_cast<std::streamsize>(step))
+                {
+                    target.resize(at + static_cast<std::size_t>(std::max<std::streamsize>(got, 0)));
+                    return false;
+                }
+            }
+            return true;
+        }
     }
 
     EngineBinaryReader::EngineBinaryReader(std::istream& stream, bool leaveOpen) : stream(&stream), leaveOpen(leaveOpen) {}
@@ -128,18 +150,11 @@ namespace Engine
         if (length == 0)
             return {};
         CheckAvailable(static_cast<std::uint64_t>(length));
+        if (!stream)
+            ThrowDisposed();
         std::string text;
-        // Grow as the bytes arrive, so that a huge length in a stream that cannot tell its size does
-        // not allocate more than it holds.
-        constexpr std::size_t chunk = 1 << 16;
-        std::size_t done = 0;
-        while (done < static_cast<std::size_t>(length))
-        {
-            std::size_t step = std::min(chunk, static_cast<std::size_t>(length) - done);
-            text.resize(done + step);
-            ReadExact(text.data() + done, step);
-            done += step;
-        }
+        if (!ReadGrowing(*stream->rdbuf(), text, static_cast<std::size_t>(length)))
+            ThrowEndOfStream();
         return text;
     }
 
@@ -149,23 +164,12 @@ namespace Engine
             throw ArgumentOutOfRangeException("count");
         if (!stream)
             ThrowDisposed();
-        // Grows as bytes arrive: a huge count costs no more memory than the stream holds.
-        std::vector<std::uint8_t> bytes;
-        constexpr std::size_t chunk = 1 << 16;
         std::size_t limit = static_cast<std::size_t>(count);
         if (!IsBuffered(*stream, limit))
             if (auto remaining = Remaining())
                 limit = static_cast<std::size_t>(std::min<std::uint64_t>(limit, *remaining));
-        while (bytes.size() < limit)
-        {
-            std::size_t step = std::min(chunk, limit - bytes.size());
-            std::size_t at = bytes.size();
-            bytes.resize(at + step);
-            auto got = stream->rdbuf()->sgetn(reinterpret_cast<char*>(bytes.data() + at), static_cast<std::streamsize>(step));
-            bytes.resize(at + static_cast<std::size_t>(std::max<std::streamsize>(got, 0)));
-            if (got < static_cast<std::streamsize>(step))
-                break;
-        }
+        std::vector<std::uint8_t> bytes;
+        ReadGrowing(*stream->rdbuf(), bytes, limit);
         return bytes;
     }
 

@@ -88,11 +88,32 @@ namespace Engine::Detail
             throw FormatException("Wrong number of components");
         }
 
-        template <typename A>
-        void Floats(A& archive, std::initializer_list<std::pair<const char*, float*>> members)
+        // One named member of a value.
+        template <typename T, typename M> struct Field
         {
-            for (auto& [name, value] : members)
-                archive.Serialize(name, *value);
+            const char* Name;
+            M T::*Member;
+        };
+
+        template <typename T, typename M> Field<T, M> Member(const char* name, M T::*member)
+        {
+            return Field<T, M>{name, member};
+        }
+
+        // Serializes the named members of a value in their order: read into a fresh value that then
+        // replaces the target, written from the value as it is.
+        template <typename T, typename... M>
+        void MemberSerializer(TypeRegistration<T>& registration, Field<T, M>... fields)
+        {
+            registration.Serialize(
+                [fields...](ReadArchive& archive, T& target)
+                {
+                    T value;
+                    (archive.Serialize(fields.Name, value.*fields.Member), ...);
+                    target = value;
+                },
+                [fields...](WriteArchive& archive, const T& value)
+                { (archive.Serialize(fields.Name, value.*fields.Member), ...); });
         }
     }
 
@@ -123,82 +144,39 @@ namespace Engine::Detail
             TypeRegistration<Point2> r("Engine::Point2");
             ComponentText<std::int32_t, 2, Point2>(r, [](const Point2& p) { return std::array<std::int32_t, 2>{p.X, p.Y}; },
                 [](const std::array<std::int32_t, 2>& c) { return Point2(c[0], c[1]); });
-            r.Serialize(
-                [](ReadArchive& a, Point2& p)
-                {
-                    Point2 v;
-                    a.Serialize("X", v.X);
-                    a.Serialize("Y", v.Y);
-                    p = v;
-                },
-                [](WriteArchive& a, const Point2& p) { a.Serialize("X", p.X); a.Serialize("Y", p.Y); });
+            MemberSerializer(r, Member("X", &Point2::X), Member("Y", &Point2::Y));
         }
         {
             TypeRegistration<Point3> r("Engine::Point3");
             ComponentText<std::int32_t, 3, Point3>(r, [](const Point3& p) { return std::array<std::int32_t, 3>{p.X, p.Y, p.Z}; },
                 [](const std::array<std::int32_t, 3>& c) { return Point3(c[0], c[1], c[2]); });
-            r.Serialize(
-                [](ReadArchive& a, Point3& p)
-                {
-                    Point3 v;
-                    a.Serialize("X", v.X);
-                    a.Serialize("Y", v.Y);
-                    a.Serialize("Z", v.Z);
-                    p = v;
-                },
-                [](WriteArchive& a, const Point3& p) { a.Serialize("X", p.X); a.Serialize("Y", p.Y); a.Serialize("Z", p.Z); });
+            MemberSerializer(r, Member("X", &Point3::X), Member("Y", &Point3::Y), Member("Z", &Point3::Z));
         }
         {
             TypeRegistration<Vector2> r("Engine::Vector2");
             ComponentText<float, 2, Vector2>(r, [](const Vector2& v) { return std::array<float, 2>{v.X, v.Y}; },
                 [](const std::array<float, 2>& c) { return Vector2(c[0], c[1]); });
-            r.Serialize(
-                [](ReadArchive& a, Vector2& p)
-                {
-                    Vector2 v;
-                    Floats(a, {{"X", &v.X}, {"Y", &v.Y}});
-                    p = v;
-                },
-                [](WriteArchive& a, const Vector2& v) { a.Serialize("X", v.X); a.Serialize("Y", v.Y); });
+            MemberSerializer(r, Member("X", &Vector2::X), Member("Y", &Vector2::Y));
         }
         {
             TypeRegistration<Vector3> r("Engine::Vector3");
             ComponentText<float, 3, Vector3>(r, [](const Vector3& v) { return std::array<float, 3>{v.X, v.Y, v.Z}; },
                 [](const std::array<float, 3>& c) { return Vector3(c[0], c[1], c[2]); });
-            r.Serialize(
-                [](ReadArchive& a, Vector3& p)
-                {
-                    Vector3 v;
-                    Floats(a, {{"X", &v.X}, {"Y", &v.Y}, {"Z", &v.Z}});
-                    p = v;
-                },
-                [](WriteArchive& a, const Vector3& v) { a.Serialize("X", v.X); a.Serialize("Y", v.Y); a.Serialize("Z", v.Z); });
+            MemberSerializer(r, Member("X", &Vector3::X), Member("Y", &Vector3::Y), Member("Z", &Vector3::Z));
         }
         {
             TypeRegistration<Vector4> r("Engine::Vector4");
             ComponentText<float, 4, Vector4>(r, [](const Vector4& v) { return std::array<float, 4>{v.X, v.Y, v.Z, v.W}; },
                 [](const std::array<float, 4>& c) { return Vector4(c[0], c[1], c[2], c[3]); });
-            r.Serialize(
-                [](ReadArchive& a, Vector4& p)
-                {
-                    Vector4 v;
-                    Floats(a, {{"X", &v.X}, {"Y", &v.Y}, {"Z", &v.Z}, {"W", &v.W}});
-                    p = v;
-                },
-                [](WriteArchive& a, const Vector4& v) { a.Serialize("X", v.X); a.Serialize("Y", v.Y); a.Serialize("Z", v.Z); a.Serialize("W", v.W); });
+            MemberSerializer(r, Member("X", &Vector4::X), Member("Y", &Vector4::Y), Member("Z", &Vector4::Z),
+                             Member("W", &Vector4::W));
         }
         {
             TypeRegistration<Quaternion> r("Engine::Quaternion");
             ComponentText<float, 4, Quaternion>(r, [](const Quaternion& v) { return std::array<float, 4>{v.X, v.Y, v.Z, v.W}; },
                 [](const std::array<float, 4>& c) { return Quaternion(c[0], c[1], c[2], c[3]); });
-            r.Serialize(
-                [](ReadArchive& a, Quaternion& p)
-                {
-                    Quaternion v;
-                    Floats(a, {{"X", &v.X}, {"Y", &v.Y}, {"Z", &v.Z}, {"W", &v.W}});
-                    p = v;
-                },
-                [](WriteArchive& a, const Quaternion& v) { a.Serialize("X", v.X); a.Serialize("Y", v.Y); a.Serialize("Z", v.Z); a.Serialize("W", v.W); });
+            MemberSerializer(r, Member("X", &Quaternion::X), Member("Y", &Quaternion::Y), Member("Z", &Quaternion::Z),
+                             Member("W", &Quaternion::W));
         }
         {
             TypeRegistration<Matrix> r("Engine::Matrix");
@@ -212,22 +190,12 @@ namespace Engine::Detail
                 {
                     return Matrix(c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9], c[10], c[11], c[12], c[13], c[14], c[15]);
                 });
-            r.Serialize(
-                [](ReadArchive& a, Matrix& p)
-                {
-                    Matrix m;
-                    Floats(a, {{"M11", &m.M11}, {"M12", &m.M12}, {"M13", &m.M13}, {"M14", &m.M14}, {"M21", &m.M21}, {"M22", &m.M22},
-                                  {"M23", &m.M23}, {"M24", &m.M24}, {"M31", &m.M31}, {"M32", &m.M32}, {"M33", &m.M33}, {"M34", &m.M34},
-                                  {"M41", &m.M41}, {"M42", &m.M42}, {"M43", &m.M43}, {"M44", &m.M44}});
-                    p = m;
-                },
-                [](WriteArchive& a, const Matrix& m)
-                {
-                    Matrix c = m;
-                    Floats(a, {{"M11", &c.M11}, {"M12", &c.M12}, {"M13", &c.M13}, {"M14", &c.M14}, {"M21", &c.M21}, {"M22", &c.M22},
-                                  {"M23", &c.M23}, {"M24", &c.M24}, {"M31", &c.M31}, {"M32", &c.M32}, {"M33", &c.M33}, {"M34", &c.M34},
-                                  {"M41", &c.M41}, {"M42", &c.M42}, {"M43", &c.M43}, {"M44", &c.M44}});
-                });
+            MemberSerializer(r, Member("M11", &Matrix::M11), Member("M12", &Matrix::M12), Member("M13", &Matrix::M13),
+                             Member("M14", &Matrix::M14), Member("M21", &Matrix::M21), Member("M22", &Matrix::M22),
+                             Member("M23", &Matrix::M23), Member("M24", &Matrix::M24), Member("M31", &Matrix::M31),
+                             Member("M32", &Matrix::M32), Member("M33", &Matrix::M33), Member("M34", &Matrix::M34),
+                             Member("M41", &Matrix::M41), Member("M42", &Matrix::M42), Member("M43", &Matrix::M43),
+                             Member("M44", &Matrix::M44));
         }
         {
             TypeRegistration<Plane> r("Engine::Plane");
@@ -237,7 +205,10 @@ namespace Engine::Detail
                 [](ReadArchive& a, Plane& p)
                 {
                     Plane v;
-                    Floats(a, {{"X", &v.Normal.X}, {"Y", &v.Normal.Y}, {"Z", &v.Normal.Z}, {"D", &v.D}});
+                    a.Serialize("X", v.Normal.X);
+                    a.Serialize("Y", v.Normal.Y);
+                    a.Serialize("Z", v.Normal.Z);
+                    a.Serialize("D", v.D);
                     p = v;
                 },
                 [](WriteArchive& a, const Plane& p)
@@ -248,118 +219,51 @@ namespace Engine::Detail
             ComponentText<std::int32_t, 4, Rectangle>(r,
                 [](const Rectangle& v) { return std::array<std::int32_t, 4>{v.Left, v.Top, v.Width, v.Height}; },
                 [](const std::array<std::int32_t, 4>& c) { return Rectangle(c[0], c[1], c[2], c[3]); });
-            r.Serialize(
-                [](ReadArchive& a, Rectangle& p)
-                {
-                    Rectangle v;
-                    a.Serialize("Left", v.Left);
-                    a.Serialize("Top", v.Top);
-                    a.Serialize("Width", v.Width);
-                    a.Serialize("Height", v.Height);
-                    p = v;
-                },
-                [](WriteArchive& a, const Rectangle& v)
-                { a.Serialize("Left", v.Left); a.Serialize("Top", v.Top); a.Serialize("Width", v.Width); a.Serialize("Height", v.Height); });
+            MemberSerializer(r, Member("Left", &Rectangle::Left), Member("Top", &Rectangle::Top),
+                             Member("Width", &Rectangle::Width), Member("Height", &Rectangle::Height));
         }
         {
             TypeRegistration<Box> r("Engine::Box");
             ComponentText<std::int32_t, 6, Box>(r,
                 [](const Box& v) { return std::array<std::int32_t, 6>{v.X, v.Y, v.Z, v.Width, v.Height, v.Depth}; },
                 [](const std::array<std::int32_t, 6>& c) { return Box(c[0], c[1], c[2], c[3], c[4], c[5]); });
-            r.Serialize(
-                [](ReadArchive& a, Box& p)
-                {
-                    Box v;
-                    a.Serialize("Left", v.X);
-                    a.Serialize("Top", v.Y);
-                    a.Serialize("Near", v.Z);
-                    a.Serialize("Width", v.Width);
-                    a.Serialize("Height", v.Height);
-                    a.Serialize("Depth", v.Depth);
-                    p = v;
-                },
-                [](WriteArchive& a, const Box& v)
-                {
-                    a.Serialize("Left", v.X);
-                    a.Serialize("Top", v.Y);
-                    a.Serialize("Near", v.Z);
-                    a.Serialize("Width", v.Width);
-                    a.Serialize("Height", v.Height);
-                    a.Serialize("Depth", v.Depth);
-                });
+            MemberSerializer(r, Member("Left", &Box::X), Member("Top", &Box::Y), Member("Near", &Box::Z),
+                             Member("Width", &Box::Width), Member("Height", &Box::Height),
+                             Member("Depth", &Box::Depth));
         }
         {
             TypeRegistration<Interval> r("Engine::Interval");
             ComponentText<float, 2, Interval>(r, [](const Interval& v) { return std::array<float, 2>{v.Min, v.Max}; },
                 [](const std::array<float, 2>& c) { return Interval(c[0], c[1]); });
-            r.Serialize(
-                [](ReadArchive& a, Interval& p)
-                {
-                    Interval v;
-                    Floats(a, {{"Min", &v.Min}, {"Max", &v.Max}});
-                    p = v;
-                },
-                [](WriteArchive& a, const Interval& v) { a.Serialize("Min", v.Min); a.Serialize("Max", v.Max); });
+            MemberSerializer(r, Member("Min", &Interval::Min), Member("Max", &Interval::Max));
         }
         {
             TypeRegistration<BoundingCircle> r("Engine::BoundingCircle");
             ComponentText<float, 3, BoundingCircle>(r,
                 [](const BoundingCircle& v) { return std::array<float, 3>{v.Center.X, v.Center.Y, v.Radius}; },
                 [](const std::array<float, 3>& c) { return BoundingCircle(c[0], c[1], c[2]); });
-            r.Serialize(
-                [](ReadArchive& a, BoundingCircle& p)
-                {
-                    BoundingCircle v;
-                    a.Serialize("Center", v.Center);
-                    a.Serialize("Radius", v.Radius);
-                    p = v;
-                },
-                [](WriteArchive& a, const BoundingCircle& v) { a.Serialize("Center", v.Center); a.Serialize("Radius", v.Radius); });
+            MemberSerializer(r, Member("Center", &BoundingCircle::Center), Member("Radius", &BoundingCircle::Radius));
         }
         {
             TypeRegistration<BoundingSphere> r("Engine::BoundingSphere");
             ComponentText<float, 4, BoundingSphere>(r,
                 [](const BoundingSphere& v) { return std::array<float, 4>{v.Center.X, v.Center.Y, v.Center.Z, v.Radius}; },
                 [](const std::array<float, 4>& c) { return BoundingSphere(c[0], c[1], c[2], c[3]); });
-            r.Serialize(
-                [](ReadArchive& a, BoundingSphere& p)
-                {
-                    BoundingSphere v;
-                    a.Serialize("Center", v.Center);
-                    a.Serialize("Radius", v.Radius);
-                    p = v;
-                },
-                [](WriteArchive& a, const BoundingSphere& v) { a.Serialize("Center", v.Center); a.Serialize("Radius", v.Radius); });
+            MemberSerializer(r, Member("Center", &BoundingSphere::Center), Member("Radius", &BoundingSphere::Radius));
         }
         {
             TypeRegistration<BoundingRectangle> r("Engine::BoundingRectangle");
             ComponentText<float, 4, BoundingRectangle>(r,
                 [](const BoundingRectangle& v) { return std::array<float, 4>{v.Min.X, v.Min.Y, v.Max.X, v.Max.Y}; },
                 [](const std::array<float, 4>& c) { return BoundingRectangle(c[0], c[1], c[2], c[3]); });
-            r.Serialize(
-                [](ReadArchive& a, BoundingRectangle& p)
-                {
-                    BoundingRectangle v;
-                    a.Serialize("Min", v.Min);
-                    a.Serialize("Max", v.Max);
-                    p = v;
-                },
-                [](WriteArchive& a, const BoundingRectangle& v) { a.Serialize("Min", v.Min); a.Serialize("Max", v.Max); });
+            MemberSerializer(r, Member("Min", &BoundingRectangle::Min), Member("Max", &BoundingRectangle::Max));
         }
         {
             TypeRegistration<BoundingBox> r("Engine::BoundingBox");
             ComponentText<float, 6, BoundingBox>(r,
                 [](const BoundingBox& v) { return std::array<float, 6>{v.Min.X, v.Min.Y, v.Min.Z, v.Max.X, v.Max.Y, v.Max.Z}; },
                 [](const std::array<float, 6>& c) { return BoundingBox(c[0], c[1], c[2], c[3], c[4], c[5]); });
-            r.Serialize(
-                [](ReadArchive& a, BoundingBox& p)
-                {
-                    BoundingBox v;
-                    a.Serialize("Min", v.Min);
-                    a.Serialize("Max", v.Max);
-                    p = v;
-                },
-                [](WriteArchive& a, const BoundingBox& v) { a.Serialize("Min", v.Min); a.Serialize("Max", v.Max); });
+            MemberSerializer(r, Member("Min", &BoundingBox::Min), Member("Max", &BoundingBox::Max));
         }
         // Rays have a text form but no serializer.
         {

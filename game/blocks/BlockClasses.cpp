@@ -24,8 +24,10 @@
 #include "game/blocks/cubes/CornerTintedCubeBlock.h"
 #include "game/blocks/cubes/CubeBlock.h"
 #include "game/blocks/cubes/FacingCubeBlocks.h"
+#include "game/blocks/cubes/GlowingBlock.h"
 #include "game/blocks/cubes/LowTopCubeBlock.h"
 #include "game/blocks/cubes/PaintableCubeBlock.h"
+#include "game/blocks/cubes/PaletteDataBlock.h"
 #include "game/blocks/cubes/PistonHeadBlock.h"
 #include "game/blocks/cubes/PlainContentBlock.h"
 #include "game/blocks/cubes/ShadowPlaceholderBlock.h"
@@ -116,11 +118,16 @@ namespace Game
             Family<AlternateDropCubeBlock, CubeBlock>("Game::AlternateDropCubeBlock");
             Family<InvisibleBlock, BlockType>("Game::InvisibleBlock");
             Family<FlatSpriteItemBlock, InvisibleBlock>("Game::FlatSpriteItemBlock");
+            Family<PaletteSpriteItemBlock, InvisibleBlock>("Game::PaletteSpriteItemBlock");
+            Family<PaletteDataBlock, CubeBlock>("Game::PaletteDataBlock");
             Family<OwnPictureItemBlock, BlockType>("Game::OwnPictureItemBlock");
             Family<SixteenthLayerBlockBase, CubeBlock>("Game::SixteenthLayerBlockBase");
             Family<OffsetMarkerBlock, BlockType>("Game::OffsetMarkerBlock");
             Family<PaintableCubeBlock, CubeBlock>("Game::PaintableCubeBlock");
             Family<StorageCubeBlock, CubeBlock>("Game::StorageCubeBlock");
+            Family<FourFacingCubeBlockBase, CubeBlock>("Game::FourFacingCubeBlockBase");
+            Family<FourFacingModelBlockBase, BlockType>("Game::FourFacingModelBlockBase");
+            Family<CentredModelBlockBase, BlockType>("Game::CentredModelBlockBase");
             Family<FluidBlock, CubeBlock>("Game::FluidBlock");
             Family<FluidLikeBlock, FluidBlock>("Game::FluidLikeBlock");
             Family<TintedFluidBlock, FluidLikeBlock>("Game::TintedFluidBlock");
@@ -128,6 +135,7 @@ namespace Game
             Family<HalfBlockBase, BlockType>("Game::HalfBlockBase");
             Family<StairBlockBase, BlockType>("Game::StairBlockBase");
             Family<SingleMeshItemBlockBase, BlockType>("Game::SingleMeshItemBlockBase");
+            Family<SpearLikeBlock, SingleMeshItemBlockBase>("Game::SpearLikeBlock");
             Family<AxisCubeBlock, CubeBlock>("Game::AxisCubeBlock");
             Family<TintedCubeBlock, CutoutCubeBlock>("Game::TintedCubeBlock");
             Family<SeasonalTintedCubeBlock, TintedCubeBlock>("Game::SeasonalTintedCubeBlock");
@@ -195,7 +203,7 @@ namespace Game
                 Content<GraniteBlock, PaintableCubeBlock>("Game::GraniteBlock"),
                 Content<SandstoneBlock, PaintableCubeBlock>("Game::SandstoneBlock"),
                 Content<PlanksBlock, PaintableCubeBlock>("Game::PlanksBlock"),
-                Content<GravelBlock, CubeBlock>("Game::GravelBlock"),
+                Content<GravelBlock, AlternateDropCubeBlock>("Game::GravelBlock"),
                 Content<SandBlock, CubeBlock>("Game::SandBlock"),
                 Content<CornerTintedCubeBlock, CubeBlock>("Game::CornerTintedCubeBlock"),
                 Content<Fluid18Block, TintedFluidBlock>("Game::Fluid18Block", "WaterBlock"),
@@ -222,8 +230,10 @@ namespace Game
                 Content<StairBlock40Slot, StairBlockBase>("Game::StairBlock40Slot"),
                 Content<SingleMeshItemABlock, SingleMeshItemBlockBase>("Game::SingleMeshItemABlock"),
                 Content<SingleMeshItemBBlock, SingleMeshItemBlockBase>("Game::SingleMeshItemBBlock"),
-                Content<CentredModelBlock, BlockType>("Game::CentredModelBlock"),
-                Content<FourFacingModelBlock, BlockType>("Game::FourFacingModelBlock"),
+                Content<StoneSpearBlock, SpearLikeBlock>("Game::StoneSpearBlock"),
+                Content<CentredModelBlock, CentredModelBlockBase>("Game::CentredModelBlock"),
+                Content<FireBowlBlock, CentredModelBlockBase>("Game::FireBowlBlock"),
+                Content<CabinetBlock, FourFacingModelBlockBase>("Game::CabinetBlock"),
                 Content<IceBlock, CubeBlock>("Game::IceBlock"),
                 Content<ClayBlock, PaintableCubeBlock>("Game::ClayBlock"),
                 Content<BasaltBlock, PaintableCubeBlock>("Game::BasaltBlock"),
@@ -283,6 +293,9 @@ namespace Game
                 Content<CubeContentBlock<Contents::DarkRimStone>, CubeBlock>("Game::DarkRimStoneBlock"),
                 Content<CubeContentBlock<Contents::DarkRimSlab>, CubeBlock>("Game::DarkRimSlabBlock"),
                 Content<CactusBlock, CutoutCubeBlock>("Game::CactusBlock"),
+                Content<CutoutCubeContentBlock<Contents::Brushwood>, CutoutCubeBlock>("Game::BrushwoodBlock"),
+                Content<IronCageBlock, BottomSlotCutoutCubeBlock>("Game::IronCageBlock"),
+                Content<FeltBlock, PaletteDataBlock>("Game::FeltBlock"),
                 // Shaped cells, fire, growing fruit, seeds and a model bush.
                 Content<LowTopCubeBlock, CubeBlock>("Game::LowTopCubeBlock"),
                 Content<SixteenthLayerBlock, SixteenthLayerBlockBase>("Game::SixteenthLayerBlock"),
@@ -297,7 +310,7 @@ namespace Game
                 Content<FireStarterBlock, FlatItemBlock>("Game::FireStarterBlock"),
                 Content<SparkBlock, FlatItemBlock>("Game::SparkBlock"),
                 // A carpet in the palette colours, and the item-only models.
-                Content<PaintableSixteenthLayerBlock, CubeBlock>("Game::PaintableSixteenthLayerBlock"),
+                Content<PaintableSixteenthLayerBlock, PaletteDataBlock>("Game::PaintableSixteenthLayerBlock"),
                 Content<SulphurItemBlock, TransformedItemModelBlock>("Game::SulphurItemBlock"),
                 Content<SlateItemBlock, TransformedItemModelBlock>("Game::SlateItemBlock"),
                 Content<WoodChipsItemBlock, TransformedItemModelBlock>("Game::WoodChipsItemBlock"),
@@ -454,12 +467,12 @@ namespace Game
                 Content<HingedPanelABlock, HingedPanelBlockBase>("Game::HingedPanelABlock"),
                 Content<HingedPanelBBlock, HingedPanelBlockBase>("Game::HingedPanelBBlock"),
                 // Facing cubes, wall-mounted models, fences and walls, and the raised leaf mat.
-                Content<FourFacingCubeBlock, CubeBlock>("Game::FourFacingCubeBlock"),
+                Content<CarvedJadeBlock, FourFacingCubeBlockBase>("Game::CarvedJadeBlock"),
                 Content<SixFacingCubeBlock, CubeBlock>("Game::SixFacingCubeBlock"),
-                Content<ChestBlock, StorageCubeBlock>("Game::ChestBlock"),
+                Content<FourFacingCubeBlock, FourFacingCubeBlockBase>("Game::FourFacingCubeBlock", "ChestBlock"),
                 Content<CraftingTableBlock, StorageCubeBlock>("Game::CraftingTableBlock"),
-                Content<FurnaceBlock, StorageCubeBlock>("Game::FurnaceBlock"),
-                Content<LitFurnaceBlock, StorageCubeBlock>("Game::LitFurnaceBlock"),
+                Content<FourFacingModelBlock, FourFacingModelBlockBase>("Game::FourFacingModelBlock", "FurnaceBlock"),
+                Content<LitFurnaceBlock, FourFacingModelBlockBase>("Game::LitFurnaceBlock"),
                 Content<PistonHeadBlock, CubeBlock>("Game::PistonHeadBlock"),
                 Content<WallMountedModelABlock, WallMountedModelBlockBase>("Game::WallMountedModelABlock"),
                 Content<WallMountedModelBBlock, WallMountedModelBlockBase>("Game::WallMountedModelBBlock"),
@@ -514,11 +527,12 @@ namespace Game
                 // What an upgraded old world keeps of the contents it merged, and the light cell.
                 Content<CubeContentBlock<Contents::Rubble>, CubeBlock>("Game::RubbleBlock"),
                 Content<CubeContentBlock<Contents::OldBoards>, CubeBlock>("Game::OldBoardsBlock"),
-                Content<CubeContentBlock<Contents::LightCell>, CubeBlock>("Game::LightCellBlock"),
+                Content<LightCellBlock, CubeBlock>("Game::LightCellBlock"),
                 // The ladders, the digging tools, and what the bowls, sacks, baskets and flasks leave
                 // when they are worn out.
                 Content<WoodenLadderBlock, WallLadderBlock>("Game::WoodenLadderBlock"),
                 Content<IronLadderBlock, WallLadderBlock>("Game::IronLadderBlock"),
+                Content<RopeLadderBlock, WallLadderBlock>("Game::RopeLadderBlock"),
                 Content<StonePickBlock, ToolItemBlock>("Game::StonePickBlock"),
                 Content<IronPickBlock, ToolItemBlock>("Game::IronPickBlock"),
                 Content<StoneShovelBlock, ToolItemBlock>("Game::StoneShovelBlock"),

@@ -268,7 +268,7 @@ namespace Game
         showDebris = DebrisSize > 0.0f;
         if (toolLevel < RequiredToolLevel)
             return;
-        if (DropContent != 0)
+        if (DropContent != Contents::Air)
         {
             int n = DrawCount(Random, DropCount);
             for (int i = 0; i < n; ++i)

@@ -101,6 +101,15 @@ namespace Game::Contents
     constexpr int Torch = 31;
     constexpr int Spikes = 86;
     constexpr int OfferingBowl = 132;
+    constexpr int FireBowl = 130;
+
+    // The blocks of roles without a block of their own: an iron cage and a rope ladder the motion
+    // detector sees through (the ladder's steps sound as climbing), felt and brushwood that designs
+    // are made of, and the brushwood and the fire bowl that a piston answers for by content.
+    constexpr int IronCage = 44;
+    constexpr int RopeLadder = 60;
+    constexpr int Felt = 71;
+    constexpr int Brushwood = 126;
     constexpr int MarkerStone = 189;
     constexpr int SummitFlag = 258;
     // The paint pail's yellow is the yellow flower itself.
@@ -143,6 +152,9 @@ namespace Game::Contents
     constexpr int IronShovel = 539;
     constexpr int StoneAxe = 540;
     constexpr int IronAxe = 541;
+
+    // The thrown spear.
+    constexpr int StoneSpear = 550;
 
     // The cubes: the ground, stone and ores, bricks, the rim stones, the farmland and the cactus,
     // the piston's arm and the fused charges.

@@ -11,6 +11,7 @@
 #include "game/blocks/BlockMesh.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/BlockType.h"
+#include "game/blocks/Contents.h"
 #include "game/blocks/PaintableBlockInterface.h"
 
 namespace Game
@@ -413,7 +414,7 @@ namespace Game
             return "Design";
         const BlockType* block = BlockRegistry::Block(main);
         // A design cell inside a design would ask its own kind for a name again.
-        if (!block || block->BlockIndex != (main & 0x3FF) || block->BlockIndex == 227)
+        if (!block || block->BlockIndex != (main & 0x3FF) || block->BlockIndex == Contents::Design)
             return "Design";
         return block->GetDisplayName(nullptr, main) + " Design";
     }

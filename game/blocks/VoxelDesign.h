@@ -12,6 +12,7 @@
 #include "engine/math/Box.h"
 #include "engine/math/Point3.h"
 #include "engine/math/Vector3.h"
+#include "game/blocks/Contents.h"
 
 namespace Entities
 {
@@ -139,7 +140,7 @@ namespace Game
         static Engine::Vector3 RotatePoint(int axis, int steps, Engine::Vector3 v);
         static Engine::Vector3 MirrorPoint(int axis, Engine::Vector3 v);
         // Empty, or glass-like (content 15): such cells let neighbouring faces show.
-        static bool IsSeeThroughValue(int value) { return value == 0 || (value & 0x3FF) == 15; }
+        static bool IsSeeThroughValue(int value) { return value == 0 || (value & 0x3FF) == Contents::Glass; }
 
         // The saved entries' keys.
         static constexpr const char* NameKey = "Name";

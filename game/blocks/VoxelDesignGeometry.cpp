@@ -9,6 +9,7 @@
 #include "game/blocks/BlockMesh.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/BlockTintMap.h"
+#include "game/blocks/Contents.h"
 #include "game/blocks/cubes/CubeBlock.h"
 #include "game/blocks/cubes/GlowingBlock.h"
 #include "game/blocks/cubes/PaletteDataBlock.h"
@@ -446,7 +447,7 @@ namespace Game
                 for (int x = 0; x < n; ++x)
                 {
                     int content = values[static_cast<std::size_t>(x + n * y + n * n * z)] & 0x3FF;
-                    if (content != 31 && content != 17)
+                    if (content != Contents::Torch && content != Contents::LightCell)
                         continue;
                     Engine::BoundingBox cell(Engine::Vector3(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)) / fn,
                                              Engine::Vector3(static_cast<float>(x + 1), static_cast<float>(y + 1),

@@ -1,5 +1,6 @@
 #include "game/generation/ClimatePatchPlants.h"
 
+#include "game/blocks/Contents.h"
 #include "game/generation/NoiseTerrainGenerator.h"
 #include "game/generation/StepRandom.h"
 #include "game/terrain/TerrainChunk.h"
@@ -53,10 +54,10 @@ namespace Game
                             // A stack grows only with free cells on all four sides.
                             for (int h = y + 1; h <= y + 3; ++h)
                             {
-                                if (chunk.ReadCellContentLocal(px + 1, h, pz) != 0 ||
-                                    chunk.ReadCellContentLocal(px - 1, h, pz) != 0 ||
-                                    chunk.ReadCellContentLocal(px, h, pz + 1) != 0 ||
-                                    chunk.ReadCellContentLocal(px, h, pz - 1) != 0)
+                                if (chunk.ReadCellContentLocal(px + 1, h, pz) != Contents::Air ||
+                                    chunk.ReadCellContentLocal(px - 1, h, pz) != Contents::Air ||
+                                    chunk.ReadCellContentLocal(px, h, pz + 1) != Contents::Air ||
+                                    chunk.ReadCellContentLocal(px, h, pz - 1) != Contents::Air)
                                     break;
                                 chunk.WriteCellLocal(px, h, pz, 127);
                             }

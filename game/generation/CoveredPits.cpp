@@ -23,12 +23,12 @@ namespace Game
                 {
                     int y = chunk.ScanTopHeight(x, z);
                     int ymin = std::max(y - 20, 5);
-                    while (y >= ymin && chunk.ReadCellContentLocal(x, y, z) != 8)
+                    while (y >= ymin && chunk.ReadCellContentLocal(x, y, z) != Contents::Grass)
                         --y;
                     if (level && *level != y)
                         return std::nullopt;
                     level = y;
-                    if (chunk.ReadCellContentLocal(x, y, z) != 8)
+                    if (chunk.ReadCellContentLocal(x, y, z) != Contents::Grass)
                         return std::nullopt;
                 }
             return level;

@@ -7,6 +7,7 @@
 #define CW_FINISHING_SSE2 1
 #endif
 
+#include "game/blocks/Contents.h"
 #include "game/generation/BottomLayer.h"
 #include "game/generation/ClimatePatchPlants.h"
 #include "game/generation/CoveredPits.h"
@@ -86,7 +87,7 @@ namespace Game
         if (!TerrainChunk::IsLocalColumnValid(x, z))
         {
             // Read cell by cell: the checked reads reject what lies outside the cells.
-            while (y >= 0 && chunk.ReadCellContentLocal(x, y, z) == 0)
+            while (y >= 0 && chunk.ReadCellContentLocal(x, y, z) == Contents::Air)
                 --y;
             return y;
         }
@@ -121,7 +122,7 @@ namespace Game
                 break;
             y -= 8;
         }
-        while (y >= 0 && CellValue::Content(column[y]) == 0)
+        while (y >= 0 && CellValue::Content(column[y]) == Contents::Air)
             --y;
         return y;
     }

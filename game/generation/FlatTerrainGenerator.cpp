@@ -8,6 +8,7 @@
 #include "engine/math/MathHelpers.h"
 #include "entity/EntityContainer.h"
 #include "game/blocks/BlockRegistry.h"
+#include "game/blocks/Contents.h"
 #include "game/blocks/shapes/FluidLikeBlock.h"
 #include "game/common/GameRandom.h"
 #include "game/common/SimplexNoise.h"
@@ -188,7 +189,7 @@ namespace Game
                 {
                     int value = column[y];
                     int content = CellValue::Content(value);
-                    if (content != 0 && content != previous && fluids[static_cast<std::size_t>(content)])
+                    if (content != Contents::Air && content != previous && fluids[static_cast<std::size_t>(content)])
                         column[y] = CellValue::Make(content, 0, CellValue::Data(value) | 16);
                     previous = content;
                 }

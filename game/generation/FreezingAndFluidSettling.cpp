@@ -64,7 +64,7 @@ namespace Game
 #else
             bool air = false;
             for (int k = 0; k < 8; ++k)
-                air |= CellValue::Content(p[k]) == 0;
+                air |= CellValue::Content(p[k]) == Contents::Air;
             return air;
 #endif
         }
@@ -104,7 +104,7 @@ namespace Game
                 }
                 else if (SurfaceLayerBehaviourSubsystem::CanCarrySurfaceLayer(value))
                     chunk.WriteCellLocal(x, y + 1, z, 61);
-                if (content == 8)
+                if (content == Contents::Grass)
                     chunk.WriteCellLocal(x, y, z, CellValue::Make(Contents::Grass, 0, 1));
             }
     }

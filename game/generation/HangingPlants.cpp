@@ -18,13 +18,13 @@ namespace Game
         {
             switch (content)
             {
-            case 2:
-            case 3:
-            case 8:
-            case 9:
-            case 12:
-            case 66:
-            case 67:
+            case Contents::Dirt:
+            case Contents::Granite:
+            case Contents::Grass:
+            case Contents::OakWood:
+            case Contents::OakLeaves:
+            case Contents::Clay:
+            case Contents::Basalt:
                 return true;
             default:
                 return false;
@@ -56,12 +56,13 @@ namespace Game
                         int f = (k + s) % 4;
                         Engine::Point3 d = CellFace::FaceToPoint3(f);
                         int ox = px + d.X, oz = pz + d.Z;
-                        auto openIsEmpty = [&](int y) { return chunk.ReadCellContentLocal(ox, y, oz) == 0; };
+                        auto openIsEmpty = [&](int y)
+                        { return chunk.ReadCellContentLocal(ox, y, oz) == Contents::Air; };
                         if (!openIsEmpty(py))
                             continue;
                         // Follow the wall down to where it ends above a gap.
                         int y = py - 1;
-                        while (y >= 1 && openIsEmpty(y) && chunk.ReadCellContentLocal(px, y, pz) != 0)
+                        while (y >= 1 && openIsEmpty(y) && chunk.ReadCellContentLocal(px, y, pz) != Contents::Air)
                             --y;
                         if (openIsEmpty(y))
                         {

@@ -16,7 +16,8 @@ namespace Game
     {
         bool IsSiteGround(int content)
         {
-            return content == 8 || content == 2 || content == 7 || content == 3 || content == 4;
+            return content == Contents::Grass || content == Contents::Dirt || content == Contents::Sand ||
+                   content == Contents::Granite || content == Contents::Sandstone;
         }
 
         // Whether the footprint of the largest plot of direction (dx, dz) at (px, pz) lies on the

@@ -7,6 +7,7 @@
 #include "engine/math/MathHelpers.h"
 #include "entity/EntityContainer.h"
 #include "game/blocks/BlockRegistry.h"
+#include "game/blocks/Contents.h"
 #include "game/common/GameRandom.h"
 #include "game/common/SimplexNoise.h"
 #include "game/generation/FallenLogStep.h"
@@ -500,7 +501,7 @@ namespace Game
                 int humidity = chunk.HumidityLocal(x, z);
 
                 int surface;
-                if (content == 4)
+                if (content == Contents::Sandstone)
                     surface = temperature == 5 || temperature == 6 ? 6 : 7;
                 else if (rules.FrozenCovering && y > 120 && WeatherSubsystem::IsPlaceFrozen(temperature, y))
                     surface = 62;
@@ -533,7 +534,7 @@ namespace Game
                         thickness = y;
                 }
                 for (int layer = y - thickness + 1; layer <= y; ++layer)
-                    if ((column[layer] & 0x3FF) != 0)
+                    if ((column[layer] & 0x3FF) != Contents::Air)
                         column[layer] = surface;
             }
     }

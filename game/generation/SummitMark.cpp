@@ -16,10 +16,10 @@ namespace Game
             for (int z = 0; z < 16; ++z)
             {
                 // best never leaves 190..255 inside the loop: it only moves to an empty cell.
-                if (chunk.ReadCellContentLocal(x, best, z) == 0)
+                if (chunk.ReadCellContentLocal(x, best, z) == Contents::Air)
                     continue;
                 for (int y = best + 1; y <= 255; ++y)
-                    if (chunk.ReadCellContentLocal(x, y, z) == 0)
+                    if (chunk.ReadCellContentLocal(x, y, z) == Contents::Air)
                     {
                         best = y;
                         bx = x;

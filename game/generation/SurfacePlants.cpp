@@ -1,6 +1,7 @@
 #include "game/generation/SurfacePlants.h"
 
 #include "game/blocks/BlockRegistry.h"
+#include "game/blocks/Contents.h"
 #include "game/blocks/shapes/FluidLikeBlock.h"
 #include "game/common/GameRandom.h"
 #include "game/generation/FinishingPass.h"
@@ -31,7 +32,7 @@ namespace Game
                                                                   chunk.HumidityLocal(x, z), y + 1);
                 if (plant != 0)
                     chunk.WriteCellLocal(x, y + 1, z, plant);
-                if (content == 2)
+                if (content == Contents::Dirt)
                     chunk.WriteCellLocal(x, y, z, 8);
             }
     }

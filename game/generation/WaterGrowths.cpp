@@ -1,5 +1,6 @@
 #include "game/generation/WaterGrowths.h"
 
+#include "game/blocks/Contents.h"
 #include "game/generation/NoiseTerrainGenerator.h"
 #include "game/generation/StepRandom.h"
 #include "game/subsystems/blocks/support/AttachedBlockBehaviourSubsystem.h"
@@ -26,7 +27,7 @@ namespace Game
                     int depth = 0;
                     for (int y = 254; y >= 0; --y)
                     {
-                        if (chunk.ReadCellContentLocal(x, y, z) != 18)
+                        if (chunk.ReadCellContentLocal(x, y, z) != Contents::Water)
                         {
                             depth = 0;
                             continue;

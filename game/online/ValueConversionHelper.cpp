@@ -1,9 +1,21 @@
 #include "game/online/ValueConversionHelper.h"
 
 #include "engine/core/Exceptions.h"
+#include "game/online/ResourceKey.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <mutex>
+#include <sstream>
 #include <unordered_map>
+#include <vector>
+
+// The keyed package, written into a source by the content build.
+namespace Engine::KeyedResourceData
+{
+    extern const std::uint8_t Bytes[];
+    extern const std::size_t Size;
+} // namespace Engine::KeyedResourceData
 
 namespace Game
 {
@@ -54,6 +66,26 @@ namespace Game
         r.adapters[type] = std::move(adapter);
     }
 
+    void ValueConversionHelper::OpenKeyedResource()
+    {
+        // Opens the package's bytes where the executable holds them; made once.
+        static const std::function<std::unique_ptr<std::istream>()> factory = []() -> std::unique_ptr<std::istream>
+        {
+            return std::make_unique<std::istringstream>(
+                std::string(reinterpret_cast<const char*>(Engine::KeyedResourceData::Bytes),
+                            Engine::KeyedResourceData::Size),
+                std::ios::in | std::ios::binary);
+        };
+        const std::string key = BuildResourceKey();
+        Engine::ContentCache::AddPackage(factory, std::vector<std::uint8_t>(key.begin(), key.end()),
+                                         std::vector<std::uint8_t>{ResourceKey::DataByte});
+    }
+
+    std::string ValueConversionHelper::BuildResourceKey()
+    {
+        return ResourceKey::Build();
+    }
+
     std::shared_ptr<void> ValueConversionHelper::ConvertValue(Engine::Type type, std::string_view text)
     {
         std::shared_ptr<void> value = NewValue(type);
@@ -77,7 +109,7 @@ namespace Game
         if (type == Engine::TypeOf<std::string>() && text.substr(0, TextPrefix.size()) == TextPrefix)
         {
             if (!textLookup)
-                throw Engine::InvalidOperationException("Display texts cannot be looked up yet.");
+                throw Engine::InvalidOperationException("No text table is set to look display texts up in.");
             *static_cast<std::string*>(value.get()) = textLookup(text.substr(TextPrefix.size()));
             return value;
         }

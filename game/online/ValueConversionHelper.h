@@ -42,6 +42,14 @@ namespace Game
         using TextLookup = std::function<std::string(std::string_view key)>;
         static void SetTextLookup(TextLookup lookup);
 
+        // Opens the program's keyed resource: a small content package built into the executable,
+        // scrambled with the resource key and a one-byte data key, whose items (the stamp laid on
+        // screenshots) it registers in the content cache. A package that does not open with the key
+        // is an error of the content cache and registers nothing.
+        static void OpenKeyedResource();
+        // The resource key: 229 characters of a fixed set, the same on every call.
+        static std::string BuildResourceKey();
+
         // Makes content objects held as T (a plain value or a shared pointer) usable for properties
         // of type T; a shared pointer also takes content of a derived graphics resource class.
         template <typename T> static void RegisterContentType()

@@ -186,6 +186,8 @@ namespace Game
         // Layouts name their texts by key.
         TextTable::Load();
         ValueConversionHelper::SetTextLookup([](std::string_view key) { return TextTable::Get(key); });
+        // The content built into the executable: the screenshots' stamp.
+        ValueConversionHelper::OpenKeyedResource();
         InstallFailureDialogs();
         MusicPlayer::Initialize();
         ScreenManager::Initialize();

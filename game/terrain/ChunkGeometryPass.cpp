@@ -5,6 +5,7 @@
 
 #include "engine/core/Exceptions.h"
 #include "game/blocks/BlockRegistry.h"
+#include "game/blocks/Contents.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainChunkGeometry.h"
 #include "game/terrain/TerrainMesher.h"
@@ -157,7 +158,7 @@ namespace Game
                     for (int y = from; y < to; ++y)
                     {
                         const int value = column[y];
-                        if (CellValue::Content(value) != 0)
+                        if (CellValue::Content(value) != Contents::Air)
                             BlockRegistry::Block(value)->EmitTerrainGeometry(mesher, slice, value, wx, y, wz);
                     }
                 }

@@ -3,6 +3,7 @@
 #include <span>
 
 #include "engine/core/Exceptions.h"
+#include "game/blocks/Contents.h"
 #include "game/common/ArrayCache.h"
 #include "game/terrain/TerrainBrush.h"
 #include "game/terrain/TerrainChunkGeometry.h"
@@ -68,7 +69,7 @@ namespace Game
         CheckedCell(base + 255);
         for (int y = 255; y >= 0; --y)
         {
-            if (CellValue::Content(Cells[static_cast<std::size_t>(base + y)]) != 0)
+            if (CellValue::Content(Cells[static_cast<std::size_t>(base + y)]) != Contents::Air)
                 return y;
         }
         return 0;

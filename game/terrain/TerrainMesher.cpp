@@ -1,4 +1,5 @@
 #include "game/terrain/TerrainMesher.h"
+#include "game/blocks/Contents.h"
 #include "game/terrain/CellLevels.h"
 
 #include <algorithm>
@@ -235,7 +236,7 @@ namespace Game
         for (int v : samples)
         {
             maxLight = std::max(maxLight, CellValue::Light(v));
-            if (CellValue::Content(v) != 0)
+            if (CellValue::Content(v) != Contents::Air)
                 shadow += BlockRegistry::Block(v)->GetShadowStrength(v);
         }
         return std::max(0, maxLight - std::max(0, shadow / 6));
@@ -267,8 +268,9 @@ namespace Game
                 {
                     const int value = cells.Read(x0 + i * ux + j * vx, y0 + i * uy + j * vy, z0 + i * uz + j * vz);
                     Light[i][j] = CellValue::Light(value);
-                    Shadow[i][j] =
-                        CellValue::Content(value) != 0 ? BlockRegistry::Block(value)->GetShadowStrength(value) : 0;
+                    Shadow[i][j] = CellValue::Content(value) != Contents::Air
+                                       ? BlockRegistry::Block(value)->GetShadowStrength(value)
+                                       : 0;
                 }
             }
         }
@@ -629,7 +631,8 @@ namespace Game
 
         bool IsScatterSupport(int content)
         {
-            return content == 2 || content == 6 || content == 7 || content == 8 || content == 62 || content == 72;
+            return content == Contents::Dirt || content == Contents::Gravel || content == Contents::Sand ||
+                   content == Contents::Grass || content == Contents::Ice || content == Contents::Mud;
         }
 
         void SetupWireVertex(const Engine::Vector3& p, float u, float v, Engine::Color colour, float factor,

@@ -6,6 +6,7 @@
 #include "engine/core/Exceptions.h"
 #include "engine/platform/Log.h"
 #include "entity/EntityContainer.h"
+#include "game/blocks/Contents.h"
 #include "game/subsystems/sky/SkySubsystem.h"
 #include "entity/ValueTree.h"
 #include "game/blocks/BlockRegistry.h"
@@ -230,7 +231,7 @@ namespace Game
         {
             int value = read(cell[0], cell[1], cell[2]);
             int content = CellValue::Content(value);
-            if (content != 0 || !skipEmptyCells)
+            if (content != Contents::Air || !skipEmptyCells)
             {
                 Engine::Vector3 cellCorner(static_cast<float>(cell[0]), static_cast<float>(cell[1]), static_cast<float>(cell[2]));
                 Engine::Ray3 localRay(ray.Position - cellCorner, ray.Direction);
@@ -318,7 +319,7 @@ namespace Game
         int value = terrain->ReadCell(x, y, z);
         int content = CellValue::Content(value);
         BlockType* block = BlockRegistry::Block(value);
-        if (content != 0)
+        if (content != Contents::Air)
         {
             bool showDebris = true;
             if (!noDrops)
@@ -332,7 +333,7 @@ namespace Game
                         continue;
                     for (BlockBehaviourSubsystem* handler : blockBehaviours->HandlersOf(CellValue::Content(drop.Value)))
                         handler->OnItemHarvested(x, y, z, value, drop, newValue);
-                    if (drop.Count > 0 && CellValue::Content(drop.Value) != 0)
+                    if (drop.Count > 0 && CellValue::Content(drop.Value) != Contents::Air)
                         droppedItems->AddDroppedItem(drop.Value, drop.Count,
                                                      Engine::Vector3(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f,
                                                                      static_cast<float>(z) + 0.5f),

@@ -8,6 +8,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Time.h"
 #include "entity/EntityContainer.h"
+#include "game/blocks/Contents.h"
 #include "game/generation/ContentGenerator.h"
 #include "game/shell/SettingsManager.h"
 #include "game/subsystems/blocks/BlockBehaviourRegistry.h"
@@ -696,7 +697,7 @@ namespace Game
                 {
                     int value = chunk.Cells[static_cast<std::size_t>(TerrainChunk::CellIndex(x, y, z))];
                     int content = CellValue::Content(value);
-                    if (content == 0)
+                    if (content == Contents::Air)
                         continue;
                     for (BlockBehaviourSubsystem* handler : behaviourRegistry->HandlersOf(content))
                         handler->OnBlockGenerated(value, chunk.Origin.X + x, y, chunk.Origin.Y + z, chunk.IsLoaded);

@@ -23,11 +23,6 @@
 #include <mutex>
 #include <utility>
 
-// A property that layouts set, through the class's getter and setter of that name.
-#define CW_WIDGET_PROPERTY(registration, Class, M, Name)                                                               \
-    registration.Property<M>(                                                                                          \
-        #Name, [](const Class& w) -> M { return w.Name(); }, [](Class& w, const M& v) { w.Name(v); })
-
 namespace Game
 {
     using Engine::Color;

@@ -9,6 +9,12 @@
 #include <type_traits>
 #include <vector>
 
+// A property of a widget class that layouts set, through the class's getter and setter of that name:
+// one line of a class's property table in the type registry.
+#define CW_WIDGET_PROPERTY(registration, Class, M, Name)                                                               \
+    registration.Property<M>(                                                                                          \
+        #Name, [](const Class& w) -> M { return w.Name(); }, [](Class& w, const M& v) { w.Name(v); })
+
 namespace Game
 {
     class WidgetBase;

@@ -1,4 +1,5 @@
 #include "game/view/MovingBlocksSubsystem.h"
+#include "game/blocks/Contents.h"
 #include "game/view/MovingBlockSetListener.h"
 
 #include <algorithm>
@@ -360,7 +361,7 @@ namespace Game
         for (int x = xs.First; x <= xs.Last; ++x)
             for (int z = zs.First; z <= zs.Last; ++z)
                 for (int y = ys.First; y <= ys.Last; ++y)
-                    if (CellValue::Content(cells.ReadCell(x, y, z)) != 0)
+                    if (CellValue::Content(cells.ReadCell(x, y, z)) != Contents::Air)
                         CollidedWithTerrain.Raise(set, Engine::Point3(x, y, z));
     }
 
@@ -483,8 +484,9 @@ namespace Game
                 for (int y = yStart; y <= yEnd; ++y)
                 {
                     const int value = real.ReadCell(wx, y - 1, wz);
-                    const int shade =
-                        CellValue::Content(value) != 0 ? BlockRegistry::Block(value)->GetShadowStrength(value) : 0;
+                    const int shade = CellValue::Content(value) != Contents::Air
+                                          ? BlockRegistry::Block(value)->GetShadowStrength(value)
+                                          : 0;
                     scratch.WriteCellUnchecked(x, y, z,
                                                CellValue::Make(ShadowPlaceholderBlock::Index, CellValue::Light(value),
                                                                ShadowPlaceholderBlock::SetShadowStrength(0, shade)));
@@ -513,7 +515,7 @@ namespace Game
                     if (h <= 0 || h >= 255)
                         continue;
                     const int value = scratch.ReadCellUnchecked(x, h, z);
-                    if (CellValue::Content(value) != 0)
+                    if (CellValue::Content(value) != Contents::Air)
                         BlockRegistry::Block(value)->EmitTerrainGeometry(*scratchMesher, *set.geometry, value, x, h, z);
                 }
         set.geometryOffset = Engine::Vector3(static_cast<float>(min.X - 1), static_cast<float>(min.Y - y0 - 1),

@@ -49,21 +49,9 @@ namespace Game
                             FormatStepConverter::ConvertCellAttribute(value, conversion);
         }
 
-        std::string WithoutExtension(const std::string& name)
-        {
-            std::size_t dot = name.rfind('.');
-            return dot == std::string::npos ? name : name.substr(0, dot);
-        }
-
-        bool HasExtension(const std::string& name, const char* extension)
-        {
-            std::size_t dot = name.rfind('.');
-            return dot != std::string::npos && name.compare(dot, std::string::npos, extension) == 0;
-        }
-
         std::vector<std::string> WithExtension(std::vector<std::string> names, const char* extension)
         {
-            std::erase_if(names, [&](const std::string& name) { return !HasExtension(name, extension); });
+            std::erase_if(names, [&](const std::string& name) { return !FileStorage::HasExtension(name, extension); });
             return names;
         }
 
@@ -238,10 +226,10 @@ namespace Game
         for (const std::string& name : FilesWithExtension(directory, WorldFormatNames::TemporaryExtension))
             if (name != worldTemporary)
                 FileStorage::MoveFile(FileStorage::CombinePaths(directory, name),
-                                      FileStorage::CombinePaths(directory, WithoutExtension(name)));
+                                      FileStorage::CombinePaths(directory, FileStorage::GetFileNameWithoutExtension(name)));
         for (const std::string& name : FoldersWithExtension(directory, WorldFormatNames::TemporaryExtension))
         {
-            std::string target = FileStorage::CombinePaths(directory, WithoutExtension(name));
+            std::string target = FileStorage::CombinePaths(directory, FileStorage::GetFileNameWithoutExtension(name));
             DeleteFolder(target);
             FileStorage::MoveDirectory(FileStorage::CombinePaths(directory, name), target);
         }
@@ -258,10 +246,10 @@ namespace Game
     {
         for (const std::string& name : FilesWithExtension(directory, WorldFormatNames::BackupExtension))
             FileStorage::MoveFile(FileStorage::CombinePaths(directory, name),
-                                  FileStorage::CombinePaths(directory, WithoutExtension(name)));
+                                  FileStorage::CombinePaths(directory, FileStorage::GetFileNameWithoutExtension(name)));
         for (const std::string& name : FoldersWithExtension(directory, WorldFormatNames::BackupExtension))
         {
-            std::string target = FileStorage::CombinePaths(directory, WithoutExtension(name));
+            std::string target = FileStorage::CombinePaths(directory, FileStorage::GetFileNameWithoutExtension(name));
             DeleteFolder(target);
             FileStorage::MoveDirectory(FileStorage::CombinePaths(directory, name), target);
         }

@@ -2382,12 +2382,12 @@ namespace
         return tile;
     }
 
-    // The iron hatch's handle: dark, nearly black iron.
-    Tile IronHandle()
+    // The glow a design shows where it holds a light: warm light, brightest in soft patches, with
+    // pale sparks.
+    Tile Glow()
     {
-        Tile tile = Flat(Color(58, 60, 68), 281, 0.2f);
-        for (int x = 0; x < Size; ++x)
-            tile.At(x, 3) = Color(92, 96, 106);
+        Tile tile = Grain(2811, {{250, 196, 96}, {252, 214, 124}, {254, 230, 156}, {255, 242, 190}}, 4, 0.35f);
+        Speckle(tile, 2812, 0.05f, Color(255, 252, 232), 1);
         return tile;
     }
 
@@ -2815,6 +2815,7 @@ int main(int argc, char** argv)
         Place(atlas, 120, Flower(340, Color(240, 236, 250), Color(200, 80, 160), 11));
         Place(atlas, 121, Cactus());
         Place(atlas, 125, DesignVoxels());
+        Place(atlas, 31, Glow());
         Place(atlas, 127, Ivy());
         Place(atlas, 128, GrassMat());
         Place(atlas, 129, Spikes());
@@ -2894,7 +2895,6 @@ int main(int argc, char** argv)
         // The hatches.
         Place(atlas, 71, WoodenHatch());
         Place(atlas, 76, IronHatch());
-        Place(atlas, 31, IronHandle());
         // The thin items' tiles and the flat items.
         Place(atlas, 32, Parchment());
         Place(atlas, 82, BroadLeaf());

@@ -189,6 +189,15 @@ namespace
     constexpr int DirtSlot = 2;
     constexpr int FoliageSlot = 80;
     constexpr int CabinetFrontSlot = 81;
+    constexpr int ShaftSlot = 239;
+    constexpr int BindingSlot = 245;
+    constexpr int FlintSlot = 58;
+    constexpr int CobblestoneSlot = 16;
+    constexpr int BricksSlot = 7;
+    constexpr int FurnaceMouthSlot = 52;
+    constexpr int MagmaSlot = 141;
+    constexpr int DarkIronSlot = 185;
+    constexpr int EmbersSlot = 118;
     constexpr int GourdSideSlot = 77;
     constexpr int GourdTopSlot = 78;
     constexpr int GourdStemSlot = 79;
@@ -241,6 +250,21 @@ namespace
             writer.Save(folder + "/Stick.dae");
         }
         {
+            // A spear, upright: a long shaft of pale wood, a binding of twine and a point of flint.
+            MeshBuilder spear;
+            spear.Box(Vector3(-0.5f / 16.0f, -7.0f / 16.0f, -0.5f / 16.0f), Vector3(0.5f / 16.0f, 5.0f / 16.0f, 0.5f / 16.0f),
+                      ShaftSlot);
+            spear.Box(Vector3(-0.75f / 16.0f, 4.0f / 16.0f, -0.75f / 16.0f), Vector3(0.75f / 16.0f, 5.5f / 16.0f, 0.75f / 16.0f),
+                      BindingSlot);
+            spear.Box(Vector3(-1.0f / 16.0f, 5.5f / 16.0f, -0.5f / 16.0f), Vector3(1.0f / 16.0f, 7.0f / 16.0f, 0.5f / 16.0f),
+                      FlintSlot);
+            spear.Box(Vector3(-0.5f / 16.0f, 7.0f / 16.0f, -0.25f / 16.0f), Vector3(0.5f / 16.0f, 8.0f / 16.0f, 0.25f / 16.0f),
+                      FlintSlot);
+            ModelWriter writer;
+            writer.AddMesh("Spear", spear);
+            writer.Save(folder + "/Spear.dae");
+        }
+        {
             // A rounded lump of stone: a squat box with a smaller one on top.
             MeshBuilder pebble;
             pebble.Box(Vector3(-3.0f / 16.0f, 5.0f / 16.0f, -2.5f / 16.0f), Vector3(3.0f / 16.0f, 9.0f / 16.0f, 2.5f / 16.0f),
@@ -272,6 +296,33 @@ namespace
             ModelWriter writer;
             writer.AddMesh("Cabinet", cabinet);
             writer.Save(folder + "/Cabinet.dae");
+        }
+        {
+            // A furnace of cobblestone filling the cell, its mouth on the +Z side under a brick top;
+            // the burning one glows all over its front, and its top, heated through, is bare stone.
+            MeshBuilder cold, lit;
+            cold.Box(Vector3(-0.5f, 0.0f, -0.5f), Vector3(0.5f, 1.0f, 0.5f), 0x3F,
+                     {FurnaceMouthSlot, CobblestoneSlot, CobblestoneSlot, CobblestoneSlot, BricksSlot, CobblestoneSlot});
+            lit.Box(Vector3(-0.5f, 0.0f, -0.5f), Vector3(0.5f, 1.0f, 0.5f), 0x3F,
+                    {MagmaSlot, CobblestoneSlot, CobblestoneSlot, CobblestoneSlot, CobblestoneSlot, CobblestoneSlot});
+            ModelWriter writer;
+            writer.AddMesh("Furnace", cold);
+            writer.AddMesh("LitFurnace", lit);
+            writer.Save(folder + "/Furnace.dae");
+        }
+        {
+            // A low bowl of dark iron on the floor, glowing embers filling it to its rim, on four
+            // stubby feet; its fire burns just above the embers.
+            MeshBuilder bowl;
+            bowl.Box(Vector3(-6.0f / 16.0f, 1.0f / 16.0f, -6.0f / 16.0f), Vector3(6.0f / 16.0f, 3.0f / 16.0f, 6.0f / 16.0f),
+                     0x3F, {DarkIronSlot, DarkIronSlot, DarkIronSlot, DarkIronSlot, EmbersSlot, DarkIronSlot});
+            for (float x : {-5.0f, 4.0f})
+                for (float z : {-5.0f, 4.0f})
+                    bowl.Box(Vector3(x / 16.0f, 0.0f, z / 16.0f), Vector3((x + 1.0f) / 16.0f, 1.0f / 16.0f, (z + 1.0f) / 16.0f),
+                             DarkIronSlot);
+            ModelWriter writer;
+            writer.AddMesh("FireBowl", bowl);
+            writer.Save(folder + "/FireBowl.dae");
         }
     }
     // A rowing boat of planks, its bow towards -Z: a solid bottom whose floor lies above the water
@@ -531,7 +582,8 @@ namespace
     // Tiles of the hatches (painted by cw_blockatlas).
     constexpr int WoodenHatchSlot = 71;
     constexpr int IronHatchSlot = 76;
-    constexpr int IronHandleSlot = 31;
+    // The handle is of the dark iron of the LEDs' bodies.
+    constexpr int IronHandleSlot = 185;
 
     // The hatches: a panel two pixels thick lying on y = 0 over the whole footprint, hinged along its
     // -Z edge (the hinge line runs at y = 1/16, z = -7/16, through the middle of the panel's edge),

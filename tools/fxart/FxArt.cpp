@@ -25,7 +25,12 @@
 // - Particles/RainSplash.png: one 32 x 32 ring of a raindrop's splash, bright at its rim;
 // - Particles/Snowflakes.png: sixteen 16 x 16 snowflakes in a 4 x 4 grid, six-armed stars of
 //   varying arm length and branching;
-// - Particles/Bubbles.png: four 16 x 16 bubbles in a 2 x 2 grid, clear rings with a highlight;
+// - Particles/Notes.png: four 16 x 16 musical notes in a 2 x 2 grid, white (the tone generator's
+//   notes tint them): a crotchet, a quaver, two beamed quavers and a semiquaver;
+// - Particles/Jet.png: nine 32 x 32 frames in a 3 x 3 grid of a sickly pale drop that stretches,
+//   splits into droplets and ends as a thin spray;
+// - Particles/ShapeShift.png: nine 32 x 32 frames in a 3 x 3 grid of a violet shimmer that flares
+//   into a four-pointed sparkle and breaks into motes;
 // - Gui/FluidSurface.png: the sheet of water over the view as the eye goes into or out of a fluid,
 //   128 x 128 and tiling both ways: pale rippling runnels with round drops caught in them, drawn in
 //   white and transparent between (the overlay tints it);
@@ -645,29 +650,6 @@ namespace
         return image;
     }
 
-    Engine::Image Bubbles()
-    {
-        constexpr int size = 16;
-        Engine::Image image(size * 2, size * 2, Engine::Color(0, 0, 0, 0));
-        for (int bubble = 0; bubble < 4; ++bubble)
-        {
-            int ox = (bubble % 2) * size, oy = (bubble / 2) * size;
-            double radius = 4.0 + bubble;
-            for (int y = 0; y < size; ++y)
-                for (int x = 0; x < size; ++x)
-                {
-                    double dx = x + 0.5 - size / 2.0, dy = y + 0.5 - size / 2.0;
-                    double d = std::hypot(dx, dy) / radius;
-                    double ring = std::clamp(1.0 - std::abs(d - 0.9) * 5.0, 0.0, 1.0);
-                    double shine = std::clamp(1.0 - std::hypot(dx + radius * 0.35, dy + radius * 0.35) / 1.5, 0.0, 1.0);
-                    double a = std::max(std::max(ring * 0.8, shine), d < 1.0 ? 0.15 : 0.0);
-                    if (a > 0.0)
-                        image.SetPixel(ox + x, oy + y, White(a));
-                }
-        }
-        return image;
-    }
-
     // The firework sparks: four white frames in a 2 x 2 sheet (a round glow, a four-pointed star, the
     // same star turned by 45 degrees and a small cluster of dots), coloured by the bursts.
     Engine::Image Sparks()
@@ -706,6 +688,149 @@ namespace
                 }
         return image;
     }
+
+    // Musical notes for the tone generator's buoyant particles, white for the notes' colours to tint,
+    // in a 2 x 2 sheet: a crotchet, a quaver, two beamed quavers and a semiquaver.
+    Engine::Image Notes()
+    {
+        constexpr int cell = 16;
+        Engine::Image image(cell * 2, cell * 2, Engine::Color(0, 0, 0, 0));
+        // Soft-edged shapes: an oval head, a stem and flags drawn into one cell.
+        auto draw = [&](int frame, auto coverage)
+        {
+            for (int y = 0; y < cell; ++y)
+                for (int x = 0; x < cell; ++x)
+                {
+                    double a = coverage(x + 0.5, y + 0.5);
+                    if (a > 0.0)
+                        image.SetPixel((frame % 2) * cell + x, (frame / 2) * cell + y, White(a));
+                }
+        };
+        auto head = [](double x, double y, double cx, double cy)
+        {
+            double u = (x - cx) * 0.8 + (y - cy) * 0.35, v = (y - cy) * 1.1 - (x - cx) * 0.3;
+            return std::clamp(3.2 - std::hypot(u, v), 0.0, 1.0);
+        };
+        auto bar = [](double x, double y, double x0, double y0, double x1, double y1)
+        {
+            return (x >= x0 && x <= x1 && y >= y0 && y <= y1) ? 1.0 : 0.0;
+        };
+        // Crotchet and quaver: a head low on the left, a stem up its right side, and for the quaver a
+        // flag hanging from the stem's top.
+        for (int frame = 0; frame < 2; ++frame)
+            draw(frame, [&](double x, double y)
+                 {
+                     double a = std::max(head(x, y, 6.0, 12.0), bar(x, y, 8.0, 2.0, 9.5, 12.0));
+                     if (frame == 1)
+                         a = std::max(a, bar(x, y, 9.5, 2.0 + (x - 9.5) * 0.9, 13.0, 4.5 + (x - 9.5) * 0.9));
+                     return a;
+                 });
+        // Two quavers joined by a beam, and a semiquaver with two flags.
+        draw(2, [&](double x, double y)
+             {
+                 double a = std::max(head(x, y, 4.0, 12.5), head(x, y, 11.0, 11.0));
+                 a = std::max(a, std::max(bar(x, y, 6.0, 3.5, 7.2, 12.5), bar(x, y, 13.0, 2.0, 14.2, 11.0)));
+                 return std::max(a, bar(x, y, 6.0, 2.0 + (14.2 - x) * 0.2, 14.2, 4.2 + (14.2 - x) * 0.2));
+             });
+        draw(3, [&](double x, double y)
+             {
+                 double a = std::max(head(x, y, 6.0, 12.0), bar(x, y, 8.0, 1.5, 9.5, 12.0));
+                 for (double top : {1.5, 5.0})
+                     a = std::max(a, bar(x, y, 9.5, top + (x - 9.5) * 0.9, 13.0, top + 2.2 + (x - 9.5) * 0.9));
+                 return a;
+             });
+        return image;
+    }
+
+    // The jet's drops, 3 x 3 frames played once in the first second of a drop's life: a round,
+    // glossy drop that stretches, splits into a few droplets and ends as a thin spray, in a sickly
+    // pale yellow-green that the light around the jet darkens.
+    Engine::Image Jet()
+    {
+        Engine::Image image(Cell * 3, Cell * 3, Engine::Color(0, 0, 0, 0));
+        for (int frame = 0; frame < 9; ++frame)
+        {
+            const double t = frame / 8.0;
+            const int ox = (frame % 3) * Cell, oy = (frame / 3) * Cell;
+            // The drop's parts: the main drop shrinking and stretching, droplets spreading from it.
+            const int parts = 1 + frame / 2;
+            for (int y = 0; y < Cell; ++y)
+                for (int x = 0; x < Cell; ++x)
+                {
+                    double u = (x + 0.5) / Cell - 0.5, v = (y + 0.5) / Cell - 0.5;
+                    double a = 0.0, shade = 0.0;
+                    for (int k = 0; k < parts; ++k)
+                    {
+                        double angle = k * 2.399 + 0.7;
+                        double spread = k == 0 ? 0.0 : 0.12 + 0.22 * t;
+                        double cx = std::cos(angle) * spread, cy = std::sin(angle) * spread;
+                        double radius = (k == 0 ? 0.26 - 0.14 * t : 0.09 - 0.04 * t) * (1.0 + 0.25 * Lattice(k, frame, 0x7E7u));
+                        double du = (u - cx) / (1.0 - 0.3 * t), dv = (v - cy) * (1.0 - 0.3 * t);
+                        double d = std::hypot(du, dv) / radius;
+                        double part = std::clamp((1.0 - d) * 3.0, 0.0, 1.0);
+                        if (part > a)
+                        {
+                            a = part;
+                            // A highlight up and to the left on every drop.
+                            shade = std::clamp(0.72 + 0.28 * (1.0 - std::hypot(du / radius + 0.35, dv / radius + 0.35)),
+                                               0.55, 1.0);
+                        }
+                    }
+                    a *= 1.0 - 0.45 * t;
+                    if (a <= 0.0)
+                        continue;
+                    auto channel = [&](double k) { return static_cast<std::uint8_t>(std::lround(255.0 * shade * k)); };
+                    image.SetPixel(ox + x, oy + y,
+                                   Engine::Color(channel(0.86), channel(0.9), channel(0.58),
+                                                 static_cast<std::uint8_t>(std::lround(255.0 * a))));
+                }
+        }
+        return image;
+    }
+
+    // The shimmer of a body changing its shape, 3 x 3 frames over a particle's life: a wisp of violet
+    // and pale blue light that flares into a four-pointed sparkle and then breaks into motes.
+    Engine::Image ShapeShift()
+    {
+        Engine::Image image(Cell * 3, Cell * 3, Engine::Color(0, 0, 0, 0));
+        for (int frame = 0; frame < 9; ++frame)
+        {
+            const double t = frame / 8.0;
+            const double flare = std::sin(t * 3.14159265);
+            const int ox = (frame % 3) * Cell, oy = (frame / 3) * Cell;
+            for (int y = 0; y < Cell; ++y)
+                for (int x = 0; x < Cell; ++x)
+                {
+                    double u = (x + 0.5) / Cell - 0.5, v = (y + 0.5) / Cell - 0.5;
+                    double d = std::hypot(u, v);
+                    double glow = std::clamp(1.0 - d / (0.12 + 0.2 * flare), 0.0, 1.0) * (0.4 + 0.6 * flare);
+                    double rays = std::max(std::clamp(1.0 - std::abs(u) / 0.03, 0.0, 1.0) *
+                                               std::clamp(1.0 - std::abs(v) / (0.1 + 0.35 * flare), 0.0, 1.0),
+                                           std::clamp(1.0 - std::abs(v) / 0.03, 0.0, 1.0) *
+                                               std::clamp(1.0 - std::abs(u) / (0.1 + 0.35 * flare), 0.0, 1.0));
+                    double motes = 0.0;
+                    if (t > 0.4)
+                        for (int k = 0; k < 6; ++k)
+                        {
+                            double angle = k * 1.047 + 0.4;
+                            double r = 0.1 + 0.3 * (t - 0.4);
+                            motes = std::max(motes, std::clamp(1.0 - std::hypot(u - std::cos(angle) * r, v - std::sin(angle) * r) / 0.035,
+                                                               0.0, 1.0));
+                        }
+                    double a = std::max({glow, rays * flare, motes * (1.0 - t) * 1.6});
+                    if (a <= 0.0)
+                        continue;
+                    // Violet at the rim, pale blue towards the heart.
+                    double heart = std::clamp(1.0 - d / 0.25, 0.0, 1.0);
+                    auto channel = [&](double rim, double core)
+                    { return static_cast<std::uint8_t>(std::lround(255.0 * (rim + (core - rim) * heart))); };
+                    image.SetPixel(ox + x, oy + y,
+                                   Engine::Color(channel(0.62, 0.86), channel(0.4, 0.92), channel(0.95, 1.0),
+                                                 static_cast<std::uint8_t>(std::lround(255.0 * std::min(1.0, a)))));
+                }
+        }
+        return image;
+    }
 }
 
 int main(int argc, char** argv)
@@ -742,8 +867,10 @@ int main(int argc, char** argv)
     ok = ok && Tools::SavePng(SmokeBurst(), (folder + "/Particles/SmokeBurst.png").c_str(), "cw_fxart");
     ok = ok && Tools::SavePng(RainSplash(), (folder + "/Particles/RainSplash.png").c_str(), "cw_fxart");
     ok = ok && Tools::SavePng(Snowflakes(), (folder + "/Particles/Snowflakes.png").c_str(), "cw_fxart");
-    ok = ok && Tools::SavePng(Bubbles(), (folder + "/Particles/Bubbles.png").c_str(), "cw_fxart");
     ok = ok && Tools::SavePng(Sparks(), (folder + "/Particles/Sparks.png").c_str(), "cw_fxart");
+    ok = ok && Tools::SavePng(Notes(), (folder + "/Particles/Notes.png").c_str(), "cw_fxart");
+    ok = ok && Tools::SavePng(Jet(), (folder + "/Particles/Jet.png").c_str(), "cw_fxart");
+    ok = ok && Tools::SavePng(ShapeShift(), (folder + "/Particles/ShapeShift.png").c_str(), "cw_fxart");
     ok = ok && Tools::SavePng(FluidSurface(), (folder + "/Gui/FluidSurface.png").c_str(), "cw_fxart");
     ok = ok && Tools::SavePng(Frost(), (folder + "/Gui/Frost.png").c_str(), "cw_fxart");
     for (int level = 0; level < 7; ++level)

@@ -1,6 +1,8 @@
 // Writes a content package from a manifest of items.
 // Usage: cw_packer --manifest <file.xml> --root <name>=<folder>... --output <package>
-//                  [--directory-key <hex>] [--data-key <hex>] [--extract <item name>=<file>]...
+//                  [--directory-key <hex>] [--data-key <hex>] [--resource-key] [--extract <item name>=<file>]...
+// --resource-key scrambles the package with the program's resource key and its one-byte data key,
+// as the game opens its keyed package.
 // The manifest is <Content> with one <Item Name=".." Type=".." Root=".." .../> per item; the other
 // attributes are the fields of the item's description. Source files are read through the root's
 // folder and may not leave it.
@@ -17,6 +19,7 @@
 #include "engine/media/SoundContent.h"
 #include "engine/media/TextContent.h"
 #include "engine/serialization/EngineBinaryWriter.h"
+#include "game/online/ResourceKey.h"
 
 #include <pugixml.hpp>
 
@@ -226,6 +229,12 @@ int main(int argc, char** argv)
                 directoryKey = ParseHex(next());
             else if (arg == "--data-key")
                 dataKey = ParseHex(next());
+            else if (arg == "--resource-key")
+            {
+                const std::string key = Game::ResourceKey::Build();
+                directoryKey.assign(key.begin(), key.end());
+                dataKey = {Game::ResourceKey::DataByte};
+            }
             else
                 throw ArgumentException("Unknown argument " + arg + ".");
         }

@@ -14,11 +14,9 @@ namespace Game
     {
         constexpr const char* DisplayModel = "Models/Circuits/Displays";
 
-        // The item value with the face field (its low bits in mask) replaced by the clicked face.
         BlockPlacement PlaceOnFace(int value, int faceMask, const TerrainRaycastHit& hit)
         {
-            const int data = (CellValue::Data(value) & ~faceMask) | (hit.CellFace.Face & faceMask);
-            return BlockPlacement{CellValue::WithData(value, data), hit.CellFace};
+            return FaceInDataBlock<MountedModelCircuitBlock, 7, 7>::PlaceOnFace(value, faceMask, hit);
         }
 
         // The ingredients of the lights' recipes: a crystal lens, a coloured carpet scrap (its palette
@@ -62,23 +60,7 @@ namespace Game
         }
     } // namespace
 
-    LedBlock::LedBlock() : MountedModelCircuitBlock(64, 0.25f, 2.0f, CircuitConnectorType::Input) {}
-
-    int LedBlock::GetMountingFace(int value) const
-    {
-        return GetMountingFaceOfData(CellValue::Data(value));
-    }
-
-    int LedBlock::VariantIndex(int value) const
-    {
-        return CellValue::Data(value);
-    }
-
-    BlockPlacement LedBlock::GetPlacement(TerrainSubsystem*, MinerComponent*, int value,
-                                          const TerrainRaycastHit& hit) const
-    {
-        return PlaceOnFace(value, 7, hit);
-    }
+    LedBlock::LedBlock() : FaceInDataBlock(64, 0.25f, 2.0f, CircuitConnectorType::Input) {}
 
     void LedBlock::CollectDrops(TerrainSubsystem*, int oldValue, int, int, Engine::GrowableList<BlockDropEntry>& drops,
                                 bool& showDebris)
@@ -125,23 +107,7 @@ namespace Game
         }
     }
 
-    LevelLedBlock::LevelLedBlock() : MountedModelCircuitBlock(6, 0.25f, 2.0f, CircuitConnectorType::Input) {}
-
-    int LevelLedBlock::GetMountingFace(int value) const
-    {
-        return CellValue::Data(value) & 7;
-    }
-
-    int LevelLedBlock::VariantIndex(int value) const
-    {
-        return CellValue::Data(value);
-    }
-
-    BlockPlacement LevelLedBlock::GetPlacement(TerrainSubsystem*, MinerComponent*, int value,
-                                               const TerrainRaycastHit& hit) const
-    {
-        return PlaceOnFace(value, 7, hit);
-    }
+    LevelLedBlock::LevelLedBlock() : FaceInDataBlock(6, 0.25f, 2.0f, CircuitConnectorType::Input) {}
 
     std::vector<int> LevelLedBlock::EnumerateCatalogValues() const
     {
@@ -164,23 +130,7 @@ namespace Game
         BuildItem(ItemMesh, {parts[0], parts[1]});
     }
 
-    LevelLampBlock::LevelLampBlock() : CoveringMountedModelCircuitBlock(6, 1.0f, 2.0f, CircuitConnectorType::Input) {}
-
-    int LevelLampBlock::GetMountingFace(int value) const
-    {
-        return CellValue::Data(value) & 7;
-    }
-
-    int LevelLampBlock::VariantIndex(int value) const
-    {
-        return CellValue::Data(value) & 7;
-    }
-
-    BlockPlacement LevelLampBlock::GetPlacement(TerrainSubsystem*, MinerComponent*, int value,
-                                                const TerrainRaycastHit& hit) const
-    {
-        return PlaceOnFace(value, 7, hit);
-    }
+    LevelLampBlock::LevelLampBlock() : FaceInDataBlock(6, 1.0f, 2.0f, CircuitConnectorType::Input) {}
 
     void LevelLampBlock::CollectDrops(TerrainSubsystem*, int, int, int, Engine::GrowableList<BlockDropEntry>& drops,
                                       bool& showDebris)

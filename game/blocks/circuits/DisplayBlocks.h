@@ -6,6 +6,8 @@
 
 #include "game/blocks/Contents.h"
 #include "game/blocks/circuits/MountedModelCircuitBlock.h"
+#include "game/terrain/CellValue.h"
+#include "game/terrain/TerrainRaycastHit.h"
 
 namespace Game
 {
@@ -14,8 +16,31 @@ namespace Game
     // around it. Data bits 0-2 hold the mounting face; the coloured ones keep a palette colour 0..7
     // in bits 3-5. Their display elements light glow points over the model.
 
+    // A mounted display that keeps its mounting face in the data bits of FaceMask and its variant in
+    // those of VariantMask, and is placed on the clicked face (its other data bits kept).
+    template <typename TBase, int FaceMask, int VariantMask> class FaceInDataBlock : public TBase
+    {
+    public:
+        using TBase::TBase;
+
+        int GetMountingFace(int value) const override { return CellValue::Data(value) & FaceMask; }
+        int VariantIndex(int value) const override { return CellValue::Data(value) & VariantMask; }
+        BlockPlacement GetPlacement(TerrainSubsystem*, MinerComponent*, int value,
+                                    const TerrainRaycastHit& hit) const override
+        {
+            return PlaceOnFace(value, FaceMask, hit);
+        }
+
+        // The item value with the face field (its low bits in mask) replaced by the clicked face.
+        static BlockPlacement PlaceOnFace(int value, int faceMask, const TerrainRaycastHit& hit)
+        {
+            const int data = (CellValue::Data(value) & ~faceMask) | (hit.CellFace.Face & faceMask);
+            return BlockPlacement{CellValue::WithData(value, data), hit.CellFace};
+        }
+    };
+
     // Content 152: a single LED in one of the eight palette colours.
-    class LedBlock final : public MountedModelCircuitBlock
+    class LedBlock final : public FaceInDataBlock<MountedModelCircuitBlock, 7, 0x3FFFF>
     {
     public:
         static constexpr int Index = Contents::Led;
@@ -31,10 +56,6 @@ namespace Game
         static int GetColor(int data) { return (data >> 3) & 7; }
         static int SetColor(int data, int color) { return (data & ~0x38) | ((color & 7) << 3); }
 
-        int GetMountingFace(int value) const override;
-        int VariantIndex(int value) const override;
-        BlockPlacement GetPlacement(TerrainSubsystem* terrain, MinerComponent* miner, int value,
-                                    const TerrainRaycastHit& hit) const override;
         void CollectDrops(TerrainSubsystem* terrain, int oldValue, int newValue, int toolLevel,
                           Engine::GrowableList<BlockDropEntry>& drops, bool& showDebris) override;
         void DrawAsItem(Engine::BatchRenderer3D& renderer, int value, Engine::Color color, float size,
@@ -46,34 +67,26 @@ namespace Game
     };
 
     // Content 254: an LED whose colour follows the input level.
-    class LevelLedBlock final : public MountedModelCircuitBlock
+    class LevelLedBlock final : public FaceInDataBlock<MountedModelCircuitBlock, 7, 0x3FFFF>
     {
     public:
         static constexpr int Index = Contents::LevelLed;
         std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
                                                              int z) const override;
         LevelLedBlock();
-        int GetMountingFace(int value) const override;
-        int VariantIndex(int value) const override;
-        BlockPlacement GetPlacement(TerrainSubsystem* terrain, MinerComponent* miner, int value,
-                                    const TerrainRaycastHit& hit) const override;
         std::vector<int> EnumerateCatalogValues() const override;
         std::vector<std::shared_ptr<CraftingRecipe>> EnumerateOwnRecipes() const override;
         void Initialize() override;
     };
 
     // Content 253: a lamp panel covering the face it is mounted on.
-    class LevelLampBlock final : public CoveringMountedModelCircuitBlock
+    class LevelLampBlock final : public FaceInDataBlock<CoveringMountedModelCircuitBlock, 7, 7>
     {
     public:
         static constexpr int Index = Contents::LampPanel;
         std::unique_ptr<CircuitElement> CreateCircuitElement(CircuitSubsystem& subsystem, int value, int x, int y,
                                                              int z) const override;
         LevelLampBlock();
-        int GetMountingFace(int value) const override;
-        int VariantIndex(int value) const override;
-        BlockPlacement GetPlacement(TerrainSubsystem* terrain, MinerComponent* miner, int value,
-                                    const TerrainRaycastHit& hit) const override;
         void CollectDrops(TerrainSubsystem* terrain, int oldValue, int newValue, int toolLevel,
                           Engine::GrowableList<BlockDropEntry>& drops, bool& showDebris) override;
         std::vector<std::shared_ptr<CraftingRecipe>> EnumerateOwnRecipes() const override;

@@ -7,6 +7,7 @@
 #include "game/terrain/CellValue.h"
 #include "game/terrain/TerrainChunkGeometry.h"
 #include "game/terrain/TerrainMesher.h"
+#include "game/view/PaletteSubsystem.h"
 
 namespace Game
 {
@@ -46,7 +47,7 @@ namespace Game
         }
         int n = Random.Int(1, 3);
         for (int i = 0; i < n; ++i)
-            drops.Add(BlockDropEntry{79, 1});
+            drops.Add(BlockDropEntry{CellValue::Make(Contents::Flint, 0, 0), 1});
     }
 
     void InvisibleBlock::DrawAsItem(Engine::BatchRenderer3D&, int, Engine::Color, float, const Engine::Matrix&,
@@ -60,6 +61,17 @@ namespace Game
                                          const Engine::Matrix& matrix, const BlockDrawContext* context) const
     {
         BlockRegistry::DrawFlatBlock(renderer, value, size, matrix, nullptr, color, false, context);
+    }
+
+    void PaletteSpriteItemBlock::DrawAsItem(Engine::BatchRenderer3D& renderer, int value, Engine::Color color,
+                                            float size, const Engine::Matrix& matrix,
+                                            const BlockDrawContext* context) const
+    {
+        // The whole data names the colour: a value whose data passes the palette is refused.
+        const int index = static_cast<int>(static_cast<std::uint32_t>(value) >> CellValue::DataShift);
+        BlockRegistry::DrawFlatBlock(renderer, value, size, matrix, nullptr,
+                                     color * PaletteSubsystem::PaletteColourFromDrawContext(context, index), false,
+                                     context);
     }
 
     void OffsetMarkerBlock::DrawAsItem(Engine::BatchRenderer3D&, int, Engine::Color, float, const Engine::Matrix&,

@@ -33,8 +33,15 @@ namespace Game
         int GetAtlasSlotOfFace(int face, int value) const override;
     };
 
-    // A cube that drops its own items only one time in three; otherwise one to three items of
-    // content 79.
+    // Content 44: an iron cage, bars on every side around a plank floor. Bodies bump into it, the
+    // light and the motion detector's eye pass through its bars.
+    class IronCageBlock final : public BottomSlotCutoutCubeBlock
+    {
+    public:
+        static constexpr int Index = Contents::IronCage;
+    };
+
+    // A cube that drops its own items only one time in three; otherwise one to three flints.
     class AlternateDropCubeBlock : public CubeBlock
     {
     public:
@@ -54,6 +61,15 @@ namespace Game
 
     // An item without terrain geometry that looks like a flat sprite of its atlas slot.
     class FlatSpriteItemBlock : public InvisibleBlock
+    {
+    public:
+        void DrawAsItem(Engine::BatchRenderer3D& renderer, int value, Engine::Color color, float size,
+                        const Engine::Matrix& matrix, const BlockDrawContext* context) const override;
+    };
+
+    // An item without terrain geometry that looks like a flat sprite of its atlas slot, drawn in the
+    // palette colour that the whole data of its value names.
+    class PaletteSpriteItemBlock : public InvisibleBlock
     {
     public:
         void DrawAsItem(Engine::BatchRenderer3D& renderer, int value, Engine::Color color, float size,
@@ -100,8 +116,9 @@ namespace Game
         DirtBlock() { GroundType = 1; }
     };
 
-    // Content 6: the covering of shore ground in cool columns.
-    class GravelBlock final : public CubeBlock
+    // Content 6: the covering of shore ground in cool columns. Dug out, it gives itself one time in
+    // three and otherwise the flints it held.
+    class GravelBlock final : public AlternateDropCubeBlock
     {
     public:
         static constexpr int Index = Contents::Gravel;

@@ -9,7 +9,7 @@
 
 namespace Game
 {
-    int FourFacingCubeBlock::GetAtlasSlotOfFace(int face, int value) const
+    int FourFacingCubeBlockBase::GetAtlasSlotOfFace(int face, int value) const
     {
         if (face >= 4)
             return TopSlot;
@@ -21,13 +21,18 @@ namespace Game
         return SideSlot;
     }
 
-    BlockPlacement FourFacingCubeBlock::GetPlacement(TerrainSubsystem*, MinerComponent* miner, int,
-                                                     const TerrainRaycastHit& hit) const
+    BlockPlacement FourFacingCubeBlockBase::GetPlacement(TerrainSubsystem*, MinerComponent* miner, int,
+                                                         const TerrainRaycastHit& hit) const
     {
         BlockPlacement placement;
-        placement.Value = CellValue::Make(Index, 0, ModelBlockRecipe::HorizontalFacing(miner));
+        placement.Value = CellValue::Make(placedContent, 0, ModelBlockRecipe::HorizontalFacing(miner));
         placement.CellFace = hit.CellFace;
         return placement;
+    }
+
+    bool FourFacingCubeBlock::IsInteractive(TerrainSubsystem*, int) const
+    {
+        return true;
     }
 
     int SixFacingCubeBlock::FacingTowardsViewer(const Engine::Vector3& f)

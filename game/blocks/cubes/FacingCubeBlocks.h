@@ -10,19 +10,48 @@ namespace Game
     // kept in the data bits and chooses the tile of each face.
 
     // Turns about the vertical axis only. The whole data value is the facing r, the side face that
-    // is the front; the face opposite it is the back. A value above 3 is read as 3.
-    class FourFacingCubeBlock final : public CubeBlock
+    // is the front; the face opposite it is the back. A value above 3 is read as 3. Each member
+    // names its tiles and the content its placements have.
+    class FourFacingCubeBlockBase : public CubeBlock
     {
     public:
-        static constexpr int Index = Contents::CarvedJade;
-        static constexpr int FrontSlot = 27;
-        static constexpr int BackSlot = 26;
-        static constexpr int SideSlot = 48;
-        static constexpr int TopSlot = 49;
+        FourFacingCubeBlockBase(int placedContent, int frontSlot, int backSlot, int sideSlot, int topSlot)
+            : FrontSlot(frontSlot), BackSlot(backSlot), SideSlot(sideSlot), TopSlot(topSlot),
+              placedContent(placedContent)
+        {
+        }
+
+        const int FrontSlot;
+        const int BackSlot;
+        const int SideSlot;
+        const int TopSlot;
 
         int GetAtlasSlotOfFace(int face, int value) const override;
         BlockPlacement GetPlacement(TerrainSubsystem* terrain, MinerComponent* miner, int value,
                                     const TerrainRaycastHit& hit) const override;
+
+    private:
+        int placedContent;
+    };
+
+    // Content 45: the chest, a box of light boards under a woven lid with a cabinet's doors in front,
+    // which keeps things. The player opens it by interacting with it.
+    class FourFacingCubeBlock final : public FourFacingCubeBlockBase
+    {
+    public:
+        static constexpr int Index = Contents::Chest;
+
+        FourFacingCubeBlock() : FourFacingCubeBlockBase(Index, 81, 122, 122, 245) {}
+        bool IsInteractive(TerrainSubsystem* terrain, int value) const override;
+    };
+
+    // A block of pale jade with a face carved into its front and a ring into its back.
+    class CarvedJadeBlock final : public FourFacingCubeBlockBase
+    {
+    public:
+        static constexpr int Index = Contents::CarvedJade;
+
+        CarvedJadeBlock() : FourFacingCubeBlockBase(Index, 27, 26, 48, 49) {}
     };
 
     // Faces any of the six directions. Data bits 0-2: the facing f, the cell face that is the front;

@@ -5,9 +5,9 @@
 
 namespace Game
 {
-    // A full cube that keeps things (a chest, a furnace): its front looks back at the player who set
-    // it down, and the player opens it by interacting with it. The data bits 0-1 are the facing,
-    // the side face that is the front; the others are kept for the block's handlers.
+    // A full cube that the player uses by interacting with it (the crafting table): its front looks
+    // back at the player who set it down. The data bits 0-1 are the facing, the side face that is the
+    // front; the others are kept for the block's handlers.
     class StorageCubeBlock : public CubeBlock
     {
     public:
@@ -28,14 +28,6 @@ namespace Game
         int topSlot;
     };
 
-    // A chest of light boards under a woven lid, with a cabinet's doors in front.
-    class ChestBlock final : public StorageCubeBlock
-    {
-    public:
-        static constexpr int Index = Contents::Chest;
-        ChestBlock() : StorageCubeBlock(Index, 81, 122, 245) {}
-    };
-
     // A crafting table: a cupboard of planks under a pale worktop of end grain. Its
     // handler gives the player who uses it a three by three crafting grid.
     class CraftingTableBlock final : public StorageCubeBlock
@@ -43,22 +35,5 @@ namespace Game
     public:
         static constexpr int Index = Contents::CraftingTable;
         CraftingTableBlock() : StorageCubeBlock(Index, 81, 81, 161) {}
-    };
-
-    // A cold furnace of cobblestone with a brick top and a round dark mouth in a stone front.
-    class FurnaceBlock final : public StorageCubeBlock
-    {
-    public:
-        static constexpr int Index = Contents::Furnace;
-        FurnaceBlock() : StorageCubeBlock(Index, 52, 16, 7) {}
-    };
-
-    // The same furnace while it burns: its fire glows all over its front, and its top, heated
-    // through, shows bare stone.
-    class LitFurnaceBlock final : public StorageCubeBlock
-    {
-    public:
-        static constexpr int Index = Contents::LitFurnace;
-        LitFurnaceBlock() : StorageCubeBlock(Index, 141, 16, 16) {}
     };
 } // namespace Game

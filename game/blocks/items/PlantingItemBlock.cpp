@@ -11,14 +11,14 @@ namespace Game
     {
         // By kind: the young plant (content and data) it sets down.
         constexpr std::array<std::array<int, 2>, PlantingItemBlock::KindCount> planted{{
-            {19, 8},  // grass, young
-            {20, 1},  // red flower, young
-            {24, 1},  // yellow flower, young
-            {25, 1},  // blue flower, young
-            {174, 0}, // rye, first stage
-            {174, 0}, // rye, first stage
-            {204, 0}, // the three-stage crop, first stage
-            {131, 7}, // gourd, smallest
+            {Contents::TallGrass, 8},    // young
+            {Contents::RedFlower, 1},    // young
+            {Contents::YellowFlower, 1}, // young
+            {Contents::BlueFlower, 1},   // young
+            {Contents::WildRye, 0},      // first stage
+            {Contents::WildRye, 0},      // first stage
+            {Contents::Wheat, 0},        // the three-stage crop, first stage
+            {Contents::Gourd, 7},        // smallest
         }};
 
         // The seeds' tints by kind 0..6; kind 7 and above keep the tile's own colours.

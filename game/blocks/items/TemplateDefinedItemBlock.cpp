@@ -51,6 +51,8 @@ namespace Game
     TemplateDefinedItemBlock::TemplateDefinedItemBlock()
     {
         Durability = 1;
+        // An egg is thrown from the hand, and may hatch where it lands.
+        IsAimable = true;
     }
 
     const TemplateItemEntry& TemplateDefinedItemBlock::GetEntry(int data) const

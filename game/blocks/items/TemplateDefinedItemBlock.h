@@ -79,7 +79,7 @@ namespace Game
         // What an egg becomes when it has gone bad.
         static constexpr int RottenValue = Contents::RottenEgg;
 
-        // An egg wears once (its counter's one bit) and then goes bad.
+        // An egg wears once (its counter's one bit) and then goes bad; it is thrown by aiming it.
         TemplateDefinedItemBlock();
 
         static bool GetStateA(int data) { return (data & 1) != 0; }

@@ -5,13 +5,15 @@
 #include "game/blocks/BlockMesh.h"
 #include "game/blocks/BlockType.h"
 #include "game/blocks/Contents.h"
+#include "game/blocks/cubes/GlowingBlock.h"
 
 namespace Game
 {
     // Content 31: a small torch that leans against one of the four walls of its cell or stands on
     // its floor. The whole data value is the pose: 0..3 lean against the -Z, -X, +Z and +X walls, 4
-    // stands upright. Its flame is emissive: the mesher draws it at full brightness in the dark.
-    class FaceMountedModelBlock final : public BlockType
+    // stands upright. Its flame is emissive: the mesher draws it at full brightness in the dark, and
+    // a design glows where it holds a torch.
+    class FaceMountedModelBlock final : public BlockType, public GlowingBlock
     {
     public:
         static constexpr int Index = Contents::Torch;

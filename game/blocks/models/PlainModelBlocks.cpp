@@ -38,38 +38,59 @@ namespace Game
         BlockRegistry::DrawMeshAsItem(renderer, ItemMesh, color, 2.0f * size, matrix, context);
     }
 
-    void CentredModelBlock::Initialize()
+    CentredModelBlockBase::CentredModelBlockBase(const char* modelName, const char* meshName)
+        : modelName(modelName), meshName(meshName)
     {
-        ModelMeshSource source = ModelBlockRecipe::GetMesh(ModelName, MeshName);
+    }
+
+    void CentredModelBlockBase::Initialize()
+    {
+        ModelMeshSource source = ModelBlockRecipe::GetMesh(modelName, meshName);
         Build(TerrainMesh, source, ModelBlockRecipe::Upright(0));
         Build(ItemMesh, source, ModelBlockRecipe::Item());
         BlockType::Initialize();
     }
 
-    void CentredModelBlock::EmitTerrainGeometry(TerrainMesher& generator, TerrainGeometry& geometry, int, int x, int y,
-                                                int z) const
+    void CentredModelBlockBase::EmitTerrainGeometry(TerrainMesher& generator, TerrainGeometry& geometry, int, int x,
+                                                    int y, int z) const
     {
         generator.GenerateShadedMeshVertices(x, y, z, TerrainMesh, Engine::Color::White, std::nullopt, nullptr,
                                              *geometry.SubsetOpaque);
     }
 
-    void CentredModelBlock::DrawAsItem(Engine::BatchRenderer3D& renderer, int, Engine::Color color, float size,
-                                       const Engine::Matrix& matrix, const BlockDrawContext* context) const
+    void CentredModelBlockBase::DrawAsItem(Engine::BatchRenderer3D& renderer, int, Engine::Color color, float size,
+                                           const Engine::Matrix& matrix, const BlockDrawContext* context) const
     {
         BlockRegistry::DrawMeshAsItem(renderer, ItemMesh, color, size, matrix, context);
     }
 
-    void FourFacingModelBlock::Initialize()
+    void FireBowlBlock::Initialize()
     {
-        ModelMeshSource source = ModelBlockRecipe::GetMesh(ModelName, MeshName);
+        CentredModelBlockBase::Initialize();
+        BowlBoxes[0] = TerrainMesh.CalculateBoundingBox();
+    }
+
+    std::span<const Engine::BoundingBox> FireBowlBlock::GetCollisionBoxes(TerrainSubsystem*, int) const
+    {
+        return BowlBoxes;
+    }
+
+    FourFacingModelBlockBase::FourFacingModelBlockBase(const char* modelName, const char* meshName, int placedContent)
+        : modelName(modelName), meshName(meshName), placedContent(placedContent)
+    {
+    }
+
+    void FourFacingModelBlockBase::Initialize()
+    {
+        ModelMeshSource source = ModelBlockRecipe::GetMesh(modelName, meshName);
         for (int r = 0; r < 4; ++r)
             Build(VariantMeshes[static_cast<std::size_t>(r)], source, ModelBlockRecipe::Upright(r));
         Build(ItemMesh, source, ModelBlockRecipe::Item());
         BlockType::Initialize();
     }
 
-    void FourFacingModelBlock::EmitTerrainGeometry(TerrainMesher& generator, TerrainGeometry& geometry, int value,
-                                                   int x, int y, int z) const
+    void FourFacingModelBlockBase::EmitTerrainGeometry(TerrainMesher& generator, TerrainGeometry& geometry, int value,
+                                                       int x, int y, int z) const
     {
         int data = CellValue::Data(value);
         if (data >= 4)
@@ -78,23 +99,33 @@ namespace Game
                                              Engine::Color::White, std::nullopt, nullptr, *geometry.SubsetAlphaTest);
     }
 
-    void FourFacingModelBlock::DrawAsItem(Engine::BatchRenderer3D& renderer, int, Engine::Color color, float size,
-                                          const Engine::Matrix& matrix, const BlockDrawContext* context) const
+    void FourFacingModelBlockBase::DrawAsItem(Engine::BatchRenderer3D& renderer, int, Engine::Color color, float size,
+                                              const Engine::Matrix& matrix, const BlockDrawContext* context) const
     {
         BlockRegistry::DrawMeshAsItem(renderer, ItemMesh, color, size, matrix, context);
     }
 
-    bool FourFacingModelBlock::SeeThroughFace(TerrainMesher*, int, int) const
+    bool FourFacingModelBlockBase::SeeThroughFace(TerrainMesher*, int, int) const
     {
         return false;
     }
 
-    BlockPlacement FourFacingModelBlock::GetPlacement(TerrainSubsystem*, MinerComponent* miner, int,
-                                                      const TerrainRaycastHit& hit) const
+    BlockPlacement FourFacingModelBlockBase::GetPlacement(TerrainSubsystem*, MinerComponent* miner, int,
+                                                          const TerrainRaycastHit& hit) const
     {
         BlockPlacement placement;
-        placement.Value = CellValue::Make(Index, 0, ModelBlockRecipe::HorizontalFacing(miner));
+        placement.Value = CellValue::Make(placedContent, 0, ModelBlockRecipe::HorizontalFacing(miner));
         placement.CellFace = hit.CellFace;
         return placement;
+    }
+
+    bool FourFacingModelBlock::IsInteractive(TerrainSubsystem*, int) const
+    {
+        return true;
+    }
+
+    bool LitFurnaceBlock::IsInteractive(TerrainSubsystem*, int) const
+    {
+        return true;
     }
 } // namespace Game

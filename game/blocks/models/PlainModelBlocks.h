@@ -51,13 +51,37 @@ namespace Game
         SingleMeshItemBBlock() : SingleMeshItemBlockBase("Models/Pebble", "Pebble") {}
     };
 
-    // A model standing in the middle of its cell.
-    class CentredModelBlock final : public BlockType
+    // The spears: items thrown point first that stick where they strike. A thrower holds one point
+    // forward over the shoulder.
+    class SpearLikeBlock : public SingleMeshItemBlockBase
     {
     public:
-        static constexpr int Index = Contents::FlowerPot;
-        static constexpr const char* ModelName = "Models/FlowerPot";
-        static constexpr const char* MeshName = "FlowerPot";
+        SpearLikeBlock(const char* modelName, const char* meshName) : SingleMeshItemBlockBase(modelName, meshName)
+        {
+            IsAimable = true;
+            ProjectileAlignsToVelocity = true;
+            ProjectileTipOffset = 0.45f;
+            ProjectileDamping = 0.95f;
+        }
+    };
+
+    // A straight shaft with a point of knapped flint.
+    class StoneSpearBlock final : public SpearLikeBlock
+    {
+    public:
+        static constexpr int Index = Contents::StoneSpear;
+        StoneSpearBlock() : SpearLikeBlock("Models/Spear", "Spear")
+        {
+            ProjectileSpeed = 22.0f;
+            ProjectilePower = 6.0f;
+        }
+    };
+
+    // A model standing in the middle of its cell. Each member names its model and mesh.
+    class CentredModelBlockBase : public BlockType
+    {
+    public:
+        CentredModelBlockBase(const char* modelName, const char* meshName);
 
         void Initialize() override;
         void EmitTerrainGeometry(TerrainMesher& generator, TerrainGeometry& geometry, int value, int x, int y,
@@ -67,16 +91,47 @@ namespace Game
 
         BlockMesh TerrainMesh;
         BlockMesh ItemMesh;
+
+    private:
+        const char* modelName;
+        const char* meshName;
+    };
+
+    // A clay pot with a small leafy plant.
+    class CentredModelBlock final : public CentredModelBlockBase
+    {
+    public:
+        static constexpr int Index = Contents::FlowerPot;
+        static constexpr const char* ModelName = "Models/FlowerPot";
+        static constexpr const char* MeshName = "FlowerPot";
+
+        CentredModelBlock() : CentredModelBlockBase(ModelName, MeshName) {}
+    };
+
+    // Content 130: a low iron bowl of embers on the floor with a fire burning in it. Its flame is
+    // the torch flames' handler's, which also takes the bowl down when the cell below goes; bodies
+    // bump into the bowl itself only.
+    class FireBowlBlock final : public CentredModelBlockBase
+    {
+    public:
+        static constexpr int Index = Contents::FireBowl;
+        static constexpr const char* ModelName = "Models/FireBowl";
+        static constexpr const char* MeshName = "FireBowl";
+
+        FireBowlBlock() : CentredModelBlockBase(ModelName, MeshName) {}
+        void Initialize() override;
+        std::span<const Engine::BoundingBox> GetCollisionBoxes(TerrainSubsystem* terrain, int value) const override;
+
+        std::array<Engine::BoundingBox, 1> BowlBoxes{};
     };
 
     // A model filling its cell, turned to the player when placed: data bits 0-1 hold the rotation.
-    // It hides every face of its neighbours. Its placed values always have its own content.
-    class FourFacingModelBlock final : public BlockType
+    // It hides every face of its neighbours. Each member names its model and mesh and the content
+    // its placements have.
+    class FourFacingModelBlockBase : public BlockType
     {
     public:
-        static constexpr int Index = Contents::Cabinet;
-        static constexpr const char* ModelName = "Models/Cabinet";
-        static constexpr const char* MeshName = "Cabinet";
+        FourFacingModelBlockBase(const char* modelName, const char* meshName, int placedContent);
 
         void Initialize() override;
         void EmitTerrainGeometry(TerrainMesher& generator, TerrainGeometry& geometry, int value, int x, int y,
@@ -89,5 +144,46 @@ namespace Game
 
         BlockMesh ItemMesh;
         std::array<BlockMesh, 4> VariantMeshes;
+
+    private:
+        const char* modelName;
+        const char* meshName;
+        int placedContent;
+    };
+
+    // Content 64: the cold furnace, a stone furnace with a round dark mouth in its front, which looks
+    // back at the player who set it down. The player opens it by interacting with it.
+    class FourFacingModelBlock final : public FourFacingModelBlockBase
+    {
+    public:
+        static constexpr int Index = Contents::Furnace;
+        static constexpr const char* ModelName = "Models/Furnace";
+        static constexpr const char* MeshName = "Furnace";
+
+        FourFacingModelBlock() : FourFacingModelBlockBase(ModelName, MeshName, Index) {}
+        bool IsInteractive(TerrainSubsystem* terrain, int value) const override;
+    };
+
+    // Content 65: the same furnace while it burns, its fire glowing all over its front. The furnace's
+    // handler turns a furnace into this one and back, keeping its facing.
+    class LitFurnaceBlock final : public FourFacingModelBlockBase
+    {
+    public:
+        static constexpr int Index = Contents::LitFurnace;
+        static constexpr const char* MeshName = "LitFurnace";
+
+        LitFurnaceBlock() : FourFacingModelBlockBase(FourFacingModelBlock::ModelName, MeshName, Index) {}
+        bool IsInteractive(TerrainSubsystem* terrain, int value) const override;
+    };
+
+    // A wooden cabinet with two doors that turns its front to whoever sets it down.
+    class CabinetBlock final : public FourFacingModelBlockBase
+    {
+    public:
+        static constexpr int Index = Contents::Cabinet;
+        static constexpr const char* ModelName = "Models/Cabinet";
+        static constexpr const char* MeshName = "Cabinet";
+
+        CabinetBlock() : FourFacingModelBlockBase(ModelName, MeshName, Index) {}
     };
 } // namespace Game

@@ -2,6 +2,7 @@
 
 #include "game/blocks/BlockType.h"
 #include "game/blocks/Contents.h"
+#include "game/terrain/CellValue.h"
 
 namespace Game
 {
@@ -130,12 +131,26 @@ namespace Game
 
         PitSpikesBlock() { IsBodyFlag = true; }
 
-        std::span<const Engine::BoundingBox> GetCollisionBoxes(TerrainSubsystem*, int) const override
+        static bool IsRetracted(int value) { return (CellValue::Data(value) & 1) != 0; }
+
+        // Out, the spikes stand half a cell high; drawn in, only their plate on the floor is left.
+        std::span<const Engine::BoundingBox> GetCollisionBoxes(TerrainSubsystem*, int value) const override
         {
-            static const Engine::BoundingBox boxes[] = {
+            static const Engine::BoundingBox out[] = {
                 Engine::BoundingBox(Engine::Vector3(0.0f, 0.0f, 0.0f), Engine::Vector3(1.0f, 0.5f, 1.0f))};
-            return boxes;
+            static const Engine::BoundingBox in[] = {
+                Engine::BoundingBox(Engine::Vector3(0.0f, 0.0f, 0.0f), Engine::Vector3(1.0f, 0.0625f, 1.0f))};
+            if (IsRetracted(value))
+                return in;
+            return out;
         }
+        void EmitTerrainGeometry(TerrainMesher& generator, TerrainGeometry& geometry, int value, int x, int y,
+                                 int z) const override
+        {
+            if (!IsRetracted(value))
+                CrossSpriteBlock::EmitTerrainGeometry(generator, geometry, value, x, y, z);
+        }
+        bool IsInteractive(TerrainSubsystem*, int) const override { return true; }
     };
 
     // The same for the classes above that contents share.

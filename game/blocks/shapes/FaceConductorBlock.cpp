@@ -1,6 +1,7 @@
 #include "game/blocks/shapes/FaceConductorBlock.h"
 
 #include "game/blocks/BlockRegistry.h"
+#include "game/blocks/Contents.h"
 #include "game/terrain/CellFace.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/Terrain.h"
@@ -168,7 +169,7 @@ namespace Game
             return BlockPlacement{};
         // A slab that would have to share its cell with a solid block would destroy that block.
         const int content = CellValue::Content(v);
-        if (content != 0 && content != Index && BlockRegistry::Block(v)->GetIsCollidable(v))
+        if (content != Contents::Air && content != Index && BlockRegistry::Block(v)->GetIsCollidable(v))
             return BlockPlacement{};
         return BlockPlacement{SetFaceMask(value, m | (1 << f)), hit.CellFace};
     }

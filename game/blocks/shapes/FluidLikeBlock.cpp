@@ -7,6 +7,7 @@
 #include "engine/serialization/TypeCache.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/BlockTintMap.h"
+#include "game/blocks/Contents.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainChunkGeometry.h"
@@ -39,7 +40,7 @@ namespace Game
             int data = CellValue::Data(value);
             return GetIsTop(data) == 0 ? 1.0f : GetLevelHeight(GetLevel(data));
         }
-        return content == 0 ? 0.01f : 0.0f;
+        return content == Contents::Air ? 0.01f : 0.0f;
     }
 
     float FluidLikeBlock::CornerHeight(float a, float b, float c, float d)

@@ -7,7 +7,6 @@
 #include "game/blocks/CraftingRecipe.h"
 #include "game/blocks/CraftingRecipeBook.h"
 #include "game/blocks/models/PaintFilledShellBlock.h"
-#include "game/subsystems/particles/BlockDebrisParticleSystem.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/TerrainChunkGeometry.h"
 #include "game/terrain/TerrainMesher.h"
@@ -40,24 +39,6 @@ namespace Game
     std::span<const Engine::BoundingBox> PaintableSixteenthLayerBlock::GetCollisionBoxes(TerrainSubsystem*, int) const
     {
         return LayerBoxes;
-    }
-
-    std::unique_ptr<ParticleSystemBase>
-    PaintableSixteenthLayerBlock::CreateDebrisParticles(TerrainSubsystem* terrain, const Engine::Vector3& position,
-                                                        int value, float strength) const
-    {
-        return std::make_unique<BlockDebrisParticleSystem>(terrain, position, strength, DebrisSize,
-                                                           PaletteSubsystem::PaletteColourFromTerrain(terrain, Colour(value)),
-                                                           AtlasSlot);
-    }
-
-    void PaintableSixteenthLayerBlock::CollectDrops(TerrainSubsystem*, int oldValue, int, int toolLevel,
-                                                    Engine::GrowableList<BlockDropEntry>& drops, bool& showDebris)
-    {
-        showDebris = true;
-        if (toolLevel < RequiredToolLevel)
-            return;
-        drops.Add(BlockDropEntry{CellValue::Make(Index, 0, CellValue::Data(oldValue)), 1});
     }
 
     void PaintableSixteenthLayerBlock::DrawAsItem(Engine::BatchRenderer3D& renderer, int value, Engine::Color color,
@@ -135,18 +116,5 @@ namespace Game
             return recipe;
         }
         return nullptr;
-    }
-
-    std::vector<int> PaintableSixteenthLayerBlock::EnumerateCatalogValues() const
-    {
-        std::vector<int> values;
-        for (int i = 0; i < 16; ++i)
-            values.push_back(CellValue::Make(Index, 0, i));
-        return values;
-    }
-
-    std::string PaintableSixteenthLayerBlock::GetDisplayName(TerrainSubsystem* terrain, int value) const
-    {
-        return PaletteSubsystem::PaintedDisplayName(terrain, Colour(value), DisplayName);
     }
 } // namespace Game

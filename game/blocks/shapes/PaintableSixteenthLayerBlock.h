@@ -3,15 +3,16 @@
 #include <array>
 
 #include "game/blocks/Contents.h"
-#include "game/blocks/cubes/CubeBlock.h"
+#include "game/blocks/cubes/PaletteDataBlock.h"
 
 namespace Game
 {
     // Content 208: a carpet 1/16 of a cell high on the floor of its cell, always in one of the 16
     // palette colours (data bits 0-3). It answers the crafting lookup itself: the carpet with a paint
     // container (content 129) takes the paint's colour, with a cleaning container (content 128) goes
-    // back to colour 0; the container comes back worn.
-    class PaintableSixteenthLayerBlock final : public CubeBlock
+    // back to colour 0; the container comes back worn. Its debris, drops, catalogue and names are
+    // those of every palette cube.
+    class PaintableSixteenthLayerBlock final : public PaletteDataBlock
     {
     public:
         static constexpr int Index = Contents::Carpet;
@@ -26,12 +27,6 @@ namespace Game
         static int SetColor(int data, int color) { return (data & ~15) | (color & 15); }
 
         std::span<const Engine::BoundingBox> GetCollisionBoxes(TerrainSubsystem* terrain, int value) const override;
-        std::unique_ptr<ParticleSystemBase> CreateDebrisParticles(TerrainSubsystem* terrain,
-                                                                  const Engine::Vector3& position, int value,
-                                                                  float strength) const override;
-        // The drop keeps the whole data of the cell.
-        void CollectDrops(TerrainSubsystem* terrain, int oldValue, int newValue, int toolLevel,
-                          Engine::GrowableList<BlockDropEntry>& drops, bool& showDebris) override;
         void DrawAsItem(Engine::BatchRenderer3D& renderer, int value, Engine::Color color, float size,
                         const Engine::Matrix& matrix, const BlockDrawContext* context) const override;
         void EmitTerrainGeometry(TerrainMesher& generator, TerrainGeometry& geometry, int value, int x, int y,
@@ -41,8 +36,5 @@ namespace Game
         std::shared_ptr<CraftingRecipe> MatchOwnRecipe(TerrainSubsystem* terrain,
                                                        std::span<const std::string> ingredients, float heatLevel,
                                                        float playerLevel) const override;
-        // Colours 0 to 15.
-        std::vector<int> EnumerateCatalogValues() const override;
-        std::string GetDisplayName(TerrainSubsystem* terrain, int value) const override;
     };
 } // namespace Game

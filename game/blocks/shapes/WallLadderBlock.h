@@ -52,4 +52,12 @@ namespace Game
         static constexpr int Index = Contents::IronLadder;
         IronLadderBlock() : WallLadderBlock(Engine::Color(150, 156, 168)) {}
     };
+
+    // A ladder of hempen rope with rungs of sticks, light to carry and quick to hang.
+    class RopeLadderBlock final : public WallLadderBlock
+    {
+    public:
+        static constexpr int Index = Contents::RopeLadder;
+        RopeLadderBlock() : WallLadderBlock(Engine::Color(204, 170, 110)) {}
+    };
 } // namespace Game

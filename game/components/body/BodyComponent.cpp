@@ -10,6 +10,7 @@
 #include "entity/EntityContainer.h"
 #include "entity/ValueTree.h"
 #include "game/blocks/BlockRegistry.h"
+#include "game/blocks/Contents.h"
 #include "game/blocks/shapes/FluidBlock.h"
 #include "game/common/EntityReference.h"
 #include "game/common/SimplexNoise.h"
@@ -346,14 +347,15 @@ namespace Game
     {
         Engine::BoundingBox box = BoundingBox();
         bool large = (box.Max - box.Min).Length() > 0.8f;
-        if (immersionFluidBlock && immersionFluidBlock->BlockIndex == 18 && immersionDepth > 0.3f && !fluidEffectsPlayed)
+        if (immersionFluidBlock && immersionFluidBlock->BlockIndex == Contents::Water && immersionDepth > 0.3f &&
+            !fluidEffectsPlayed)
         {
             fluidEffectsPlayed = true;
             float volume = random.Float(0.75f, 1.0f);
             audio->PlayPositionedSound(Fluid18SplashSound, volume, random.Float(-0.3f, 0.0f), p, 4.0f, true);
             particles->AddParticleSystem(std::make_unique<SplashBurstParticleSystem>(terrainSubsystem, p, large));
         }
-        else if (immersionFluidBlock && immersionFluidBlock->BlockIndex == 92 && immersionDepth > 0.0f &&
+        else if (immersionFluidBlock && immersionFluidBlock->BlockIndex == Contents::Magma && immersionDepth > 0.0f &&
                  !fluidEffectsPlayed)
         {
             fluidEffectsPlayed = true;

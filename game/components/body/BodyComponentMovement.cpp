@@ -131,7 +131,7 @@ namespace Game
     void BodyComponent::GatherTerrainBoxes(const Engine::BoundingBox& box, std::vector<CollisionBox>& list) const
     {
         VisitTerrainBoxes(
-            terrainSubsystem, box, [](int value) { return (value & 0x3FF) == 0; },
+            terrainSubsystem, box, [](int value) { return (value & 0x3FF) == Contents::Air; },
             [&](int value, const Engine::BoundingBox& b)
             {
                 list.push_back(CollisionBox{value, Engine::Vector3(), nullptr, b});
@@ -317,7 +317,7 @@ namespace Game
     {
         return IsColliding(box, movingBlocksCollisionBoxes) || IsColliding(box, bodiesCollisionBoxes) ||
                VisitTerrainBoxes(
-                   terrainSubsystem, box, [](int value) { return (value & 0x3FF) == 0; },
+                   terrainSubsystem, box, [](int value) { return (value & 0x3FF) == Contents::Air; },
                    [&](int, const Engine::BoundingBox& b) { return box.Intersects(b); });
     }
 

@@ -1,5 +1,6 @@
 #include "game/components/body/BodyMotionComponent.h"
 
+#include "game/blocks/Contents.h"
 #include "game/components/creatures/MountComponent.h"
 #include "game/components/creatures/RiderComponent.h"
 #include "game/components/inventories/LayeredSlotsInventory.h"
@@ -154,7 +155,7 @@ namespace Game
                 if (vrLookOrder)
                     heading += vrLookOrder->X;
                 body->Rotation(Engine::Quaternion::CreateFromAxisAngle(Vector3(0.0f, 1.0f, 0.0f), heading));
-                if (ladderSpeed > 0.0f && !ladderValue && CellValue::Content(feetValue) != 0 &&
+                if (ladderSpeed > 0.0f && !ladderValue && CellValue::Content(feetValue) != Contents::Air &&
                     BlockRegistry::IsLadder(feetValue) && gameClock->GameTime() >= ladderCooldown &&
                     !isCreativeFlying && !body->ParentBody())
                 {

@@ -144,8 +144,7 @@ namespace Game
                         terrainSubsystem, Engine::Vector3(centre.X, box.Max.Y, centre.Z), 2.0f * size));
             }
             if (audio != nullptr && Engine::Time::PeriodicEvent(0.5, 0.0))
-                loudness =
-                    AudioSubsystem::CalculateVolume(audio->CalculateListenerDistance(body->Position()), 2.0f, 2.0f);
+                loudness = LoudnessAt(audio->CalculateListenerDistance(body->Position()));
             if (ambientSounds != nullptr)
                 ambientSounds->FireVolume(std::max(ambientSounds->FireVolume(), loudness));
         }
@@ -217,5 +216,10 @@ namespace Game
                         return true;
                 }
         return false;
+    }
+
+    float BurningComponent::LoudnessAt(float distance)
+    {
+        return AudioSubsystem::CalculateVolume(distance, 2.0f, 5.0f);
     }
 } // namespace Game

@@ -63,6 +63,9 @@ namespace Game
         BodyPuffParticleSystem* Smoke() const;
         // How loud this fire is at the listener, 0..1.
         float Loudness() const { return loudness; }
+        // How loud a fire is at that distance from the listener: full within 2 cells, falling off
+        // steeply beyond them.
+        static float LoudnessAt(float distance);
 
     private:
         void StopFlames();

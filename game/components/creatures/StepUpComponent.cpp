@@ -101,7 +101,7 @@ namespace Game
             return BlockRegistry::Block(
                 cells.ReadCell(Terrain::ToCell(point.X), Terrain::ToCell(point.Y) + dy, Terrain::ToCell(point.Z)));
         };
-        // No block of the game's table refuses to be stepped onto yet; one that does would stop here.
+        // No block of the game's table refuses to be stepped onto; one that did would stop here.
         for (const Vector3& probe : {centre, centre - side, centre + side})
             if (blockAt(probe, 0)->IsCollidable && !blockAt(probe, 1)->IsCollidable)
             {

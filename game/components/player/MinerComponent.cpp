@@ -300,7 +300,7 @@ namespace Game
         if (!block.IsPlaceable)
         {
             // Tools and weapons have uses of their own; other items are told to be no blocks.
-            if (CellValue::Content(value) != 0 && block.Durability < 0 && !block.IsAimable)
+            if (CellValue::Content(value) != Contents::Air && block.Durability < 0 && !block.IsAimable)
                 placeRefusal = NotPlaceableText;
             return false;
         }

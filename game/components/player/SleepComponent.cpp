@@ -11,6 +11,7 @@
 #include "entity/ValueTree.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/BlockType.h"
+#include "game/blocks/Contents.h"
 #include "game/components/body/BodyComponent.h"
 #include "game/components/creatures/HealthComponent.h"
 #include "game/components/models/ViewOverlaysComponent.h"
@@ -133,8 +134,9 @@ namespace Game
             {
                 Vector3 start = p + Vector3(static_cast<float>(i), 1.0f, static_cast<float>(j));
                 Vector3 end(start.X, 255.0f, start.Z);
-                auto hit = terrain->Raycast(start, end, false, true,
-                                            [](int value, float) { return CellValue::Content(value) != 0; });
+                auto hit =
+                    terrain->Raycast(start, end, false, true,
+                                     [](int value, float) { return CellValue::Content(value) != Contents::Air; });
                 if (!hit)
                 {
                     reason = RoofReason;

@@ -6,6 +6,7 @@
 #include "engine/serialization/TextForms.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/BlockType.h"
+#include "game/blocks/Contents.h"
 #include "game/common/EnumHelpers.h"
 #include "game/dialogs/DialogManager.h"
 #include "game/dialogs/ListSelectionDialog.h"
@@ -39,8 +40,11 @@ namespace Game
     const std::array<float, 9> WorldOptionsScreen::BiomeSizes{0.25f, 0.33f, 0.5f, 0.75f, 1.0f, 1.5f, 2.0f, 3.0f, 4.0f};
     const std::array<float, 9> WorldOptionsScreen::YearLengths{8, 12, 16, 20, 24, 32, 48, 64, 96};
     // Plain cubes of the block table: earth, sands, stones, woods.
-    const std::array<int, 19> WorldOptionsScreen::TerrainBlockChoices{2,  8,  3,  4,  5,  6,  7,  12, 13, 16,
-                                                                      21, 26, 39, 41, 62, 66, 67, 68, 72};
+    const std::array<int, 19> WorldOptionsScreen::TerrainBlockChoices{
+        Contents::Dirt,   Contents::Grass,       Contents::Granite,   Contents::Sandstone,   Contents::Planks,
+        Contents::Gravel, Contents::Sand,        Contents::OakLeaves, Contents::BirchLeaves, Contents::CoalOre,
+        Contents::Bricks, Contents::Cobblestone, Contents::IronOre,   Contents::CopperOre,   Contents::Ice,
+        Contents::Clay,   Contents::Basalt,      Contents::Marble,    Contents::Mud};
 
     namespace
     {
@@ -53,8 +57,8 @@ namespace Game
         constexpr const char* DescriptionSuffix = ".Description";
         // Followed by True or False.
         constexpr const char* SeasonsPrefix = "WorldOptions.Seasons";
-        // The fourth rule flag is the players' fight (its own row); the fifth acts on nothing yet: it
-        // is kept with the world but not shown.
+        // The fourth rule flag is the players' fight (its own row); the fifth is kept with the world,
+        // but no rule of the game reads it, and it is not shown.
         constexpr const char* PlayerVersusPlayerPrefix = "WorldOptions.PlayerVersusPlayer.";
         constexpr std::array<const char*, 3> RuleFlagPrefixes{"WorldOptions.Flag1.", "WorldOptions.Flag2.",
                                                               "WorldOptions.Flag3."};
@@ -339,7 +343,7 @@ namespace Game
         // changes: locked like the other terrain options.
         if (seaFluidCheckBox->IsClicked() && unlocked)
         {
-            s.TerrainOceanBlockIndex = s.TerrainOceanBlockIndex == 18 ? 92 : 18;
+            s.TerrainOceanBlockIndex = s.TerrainOceanBlockIndex == Contents::Water ? Contents::Magma : Contents::Water;
             Describe("WorldOptions.SeaFluid.Description");
         }
         if (seaLevelOffsetSlider->IsSliding() && unlocked)
@@ -471,7 +475,7 @@ namespace Game
         flatShapeSlider->Text(
             Engine::TextFormat::Format(TextTable::Get("Settings.Percent"), s.FlatShapeFactor * 100.0f));
         terrainBlockIcon->Value(s.TerrainBlockIndex);
-        seaFluidCheckBox->IsChecked(s.TerrainOceanBlockIndex == 92);
+        seaFluidCheckBox->IsChecked(s.TerrainOceanBlockIndex == Contents::Magma);
         terrainBlockLabel->Text(ShortBlockName(s.TerrainBlockIndex));
         const std::shared_ptr<Engine::Texture>& texture = textureCache.GetTexture(s.BlocksTextureName);
         blockTexturesImage->Subtexture(std::make_shared<Subtexture>(texture));

@@ -42,13 +42,6 @@ namespace Game
             return std::chrono::system_clock::time_point(std::chrono::seconds(946684800));
         }
 
-        std::string WithExtension(std::string_view name, std::string_view extension)
-        {
-            if (Engine::FileStorage::GetExtension(name) == extension)
-                return std::string(name);
-            return std::string(name) + std::string(extension);
-        }
-
         void CheckImageSize(const Engine::Image& image, int limit)
         {
             CheckImageSize(image.Width, image.Height, limit);

@@ -37,8 +37,6 @@ namespace Game
     {
         // The creation date of built-in items and of texture packs whose date cannot be read.
         std::chrono::system_clock::time_point BuiltInDate();
-        // The name with the extension appended when its extension differs (case counts).
-        std::string WithExtension(std::string_view name, std::string_view extension);
         // Rejects images over the limit, then images whose sides are not both powers of two; the
         // messages give the width and height.
         void CheckImageSize(const Engine::Image& image, int limit);

@@ -80,7 +80,7 @@ namespace Game
     {
         if (auto error = ValidateItemName(name))
             throw *error;
-        std::string stored = ContentPackManager::WithExtension(name, Extension);
+        std::string stored = Engine::FileStorage::WithExtension(name, Extension);
         std::streampos start = stream.tellg();
         ContentPackManager::LoadImage(stream, MaximumSize);
         stream.clear();

@@ -5,6 +5,7 @@
 #include "entity/EntityContainer.h"
 #include "entity/ValueTree.h"
 #include "game/blocks/BlockRegistry.h"
+#include "game/blocks/Contents.h"
 #include "game/subsystems/blocks/BlockBehaviourRegistry.h"
 #include "game/subsystems/blocks/BlockBehaviourSubsystem.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
@@ -98,7 +99,7 @@ namespace Game
         {
             int value = chunk.ReadCellLocal(cx, y, cz);
             int content = CellValue::Content(value);
-            if (content == 0 || static_cast<std::size_t>(content) >= pollableByContent.size())
+            if (content == Contents::Air || static_cast<std::size_t>(content) >= pollableByContent.size())
                 continue;
             for (PollableBlockBehaviourSubsystem* handler : pollableByContent[static_cast<std::size_t>(content)])
                 handler->OnPoll(value, chunk.Origin.X + cx, y, chunk.Origin.Y + cz, pollPass);

@@ -5,6 +5,7 @@
 
 #include "engine/platform/Time.h"
 #include "game/blocks/BlockRegistry.h"
+#include "game/blocks/Contents.h"
 #include "game/blocks/BlockType.h"
 #include "game/components/body/BodyComponent.h"
 #include "game/subsystems/circuits/CircuitWorld.h"
@@ -199,11 +200,12 @@ namespace Game
         const TerrainSubsystem* terrain = OwnerSubsystem().WorldTerrain;
         if (terrain)
         {
-            // Air-like contents (glass, leaves, water and the like) do not hide a thing.
+            // Glass, the rope ladder, the iron cage and water do not hide a thing.
             static const auto blocksView = [](int value, float)
             {
                 const int content = CellValue::Content(value);
-                if (content == 15 || content == 60 || content == 44 || content == 18)
+                if (content == Contents::Glass || content == Contents::RopeLadder || content == Contents::IronCage ||
+                    content == Contents::Water)
                     return false;
                 const BlockType* block = BlockRegistry::Block(value);
                 return block && block->IsCollidable;

@@ -4,7 +4,7 @@
 
 #include "engine/math/Color.h"
 #include "game/subsystems/circuits/CircuitWorld.h"
-#include "game/subsystems/particles/NoteParticleSystem.h"
+#include "game/subsystems/particles/RainSplashParticleSystem.h"
 #include "game/subsystems/particles/ParticleSubsystem.h"
 #include "game/subsystems/world/NoiseSubsystem.h"
 
@@ -112,13 +112,12 @@ namespace Game
                 if (notes == nullptr)
                 {
                     const Engine::Vector3 n = Game::CellFace::FaceToVector3(home.Face);
-                    auto made = std::make_unique<NoteParticleSystem>(circuits.WorldTerrain,
-                                                                     CircuitWorld::Centre(home) - 0.2f * n, n);
+                    auto made = std::make_unique<BuoyantParticleSystem>(CircuitWorld::Centre(home) - 0.2f * n, n);
                     notes = made.get();
                     particles->AddParticleSystem(std::move(made));
                 }
                 const float hue = 22.5f * static_cast<float>(note) + random.Float(0.0f, 22.0f);
-                notes->AddNote(Engine::Color(Engine::Color::HsvToRgb(Engine::Vector3(hue, 0.5f + v / 2.0f, 1.0f))));
+                notes->AddParticle(Engine::Color(Engine::Color::HsvToRgb(Engine::Vector3(hue, 0.5f + v / 2.0f, 1.0f))));
                 lastTone = tone;
                 lastVolume = v;
             }

@@ -10,7 +10,7 @@
 namespace Game
 {
     class NoiseSubsystem;
-    class NoteParticleSystem;
+    class BuoyantParticleSystem;
     class ParticleSubsystem;
 
     // Plays a note when its instrument input rises from level 0. Its inputs, by connector direction:
@@ -53,12 +53,12 @@ namespace Game
         const std::optional<Tone>& LastTone() const { return lastTone; }
         float LastVolume() const { return lastVolume; }
         // The system the generator's notes rise from; null before the first note.
-        NoteParticleSystem* Notes() const { return notes; }
+        BuoyantParticleSystem* Notes() const { return notes; }
 
     private:
         NoiseSubsystem* noise;
         ParticleSubsystem* particles;
-        NoteParticleSystem* notes = nullptr;
+        BuoyantParticleSystem* notes = nullptr;
         Engine::RandomGenerator random;
         int previousInstrument = 0;
         double nextAllowedTime = 0.0;

@@ -29,7 +29,7 @@ namespace Game
     class JetParticleSystem : public ParticleSystem<JetParticle>
     {
     public:
-        static constexpr const char* TextureName = "Textures/Particles/Puff";
+        static constexpr const char* TextureName = "Textures/Particles/Jet";
         static constexpr int ParticlesCount = 80;
         static constexpr float EmissionTime = 3.5f;
 
@@ -61,12 +61,12 @@ namespace Game
         Engine::Vector3 Velocity;
     };
 
-    // Unlit flames rising from random points of a box, the rate ramping up from nothing to 35 a
+    // Unlit shimmers rising from random points of a box, the rate ramping up from nothing to 35 a
     // second over the first 2.33 s; it runs until its creator stops it.
     class BoxEmitterParticleSystem : public ParticleSystem<BoxEmitterParticle>
     {
     public:
-        static constexpr const char* TextureName = "Textures/Gui/SpriteParticles";
+        static constexpr const char* TextureName = "Textures/Particles/ShapeShift";
         static constexpr int ParticlesCount = 40;
 
         BoxEmitterParticleSystem();

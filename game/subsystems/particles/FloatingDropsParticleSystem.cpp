@@ -6,6 +6,7 @@
 #include "engine/graphics/Texture.h"
 #include "engine/media/ContentCache.h"
 #include "game/blocks/BlockRegistry.h"
+#include "game/blocks/Contents.h"
 #include "game/blocks/shapes/FluidLikeBlock.h"
 #include "game/subsystems/particles/TerrainParticles.h"
 #include "game/terrain/CellValue.h"
@@ -78,7 +79,8 @@ namespace Game
             int value = terrain->ReadCell(cell.X, cell.Y, cell.Z);
             const BlockType* block = BlockRegistry::Block(value);
             const auto* fluid = dynamic_cast<const FluidLikeBlock*>(block);
-            if (CellValue::Content(value) == 0 || block->IsCollidable || fluid == nullptr || !FloatsOn(*block))
+            if (CellValue::Content(value) == Contents::Air || block->IsCollidable || fluid == nullptr ||
+                !FloatsOn(*block))
                 continue;
             float surface =
                 std::floor(drop.Position.Y) + fluid->GetLevelHeight(FluidLikeBlock::GetLevel(CellValue::Data(value)));

@@ -80,7 +80,7 @@ namespace Game
         bool hasActiveParticles = false;
     };
 
-    // One bubble of a buoyant pool.
+    // One particle of a buoyant pool.
     class BuoyantParticle : public Particle
     {
     public:
@@ -89,20 +89,21 @@ namespace Game
         Engine::Color BaseColor;
     };
 
-    // A small pool of 15 upright bubbles that rise from Position along Direction and slow down; its
-    // owner feeds it one at a time. It ends at the first step that finds no bubble alive.
+    // A small pool of 15 upright particles that rise from Position along Direction and slow down; its
+    // owner (a tone generator, whose notes they are) feeds it one at a time, and a full pool drops a
+    // new one. It ends at the first step that finds none alive.
     class BuoyantParticleSystem : public ParticleSystem<BuoyantParticle>
     {
     public:
         using Particle = BuoyantParticle;
 
         static constexpr int Count = 15;
-        // The bubble sheet, 2 x 2 cells.
-        static constexpr const char* TextureName = "Textures/Particles/Bubbles";
+        // The sheet of four musical notes, 2 x 2 cells.
+        static constexpr const char* TextureName = "Textures/Particles/Notes";
 
         BuoyantParticleSystem(const Engine::Vector3& position, const Engine::Vector3& direction);
 
-        // One more bubble of the colour (white until its first step); nothing when the pool is full.
+        // One more particle of the colour (white until its first step); nothing when the pool is full.
         void AddParticle(Engine::Color color);
         bool Simulate(float dt) override;
 

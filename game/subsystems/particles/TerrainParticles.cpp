@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/blocks/BlockRegistry.h"
+#include "game/blocks/cubes/TintedCubeBlock.h"
 #include "game/blocks/BlockType.h"
 #include "game/shell/LightingTables.h"
 #include "game/terrain/Terrain.h"
@@ -39,12 +40,15 @@ namespace Game::TerrainParticles
         return predicate;
     }
 
-    // Foliage blocks, which debris passes through, do not exist yet: until they do, debris meets
-    // every collidable cell.
+    // Debris meets every collidable cell but the leaves (the tinted cubes of the foliage), through
+    // which it falls.
     const std::function<bool(int, float)>& DebrisPredicate()
     {
         static const std::function<bool(int, float)> predicate = [](int value, float)
-        { return BlockRegistry::Block(value)->IsCollidable; };
+        {
+            const BlockType* block = BlockRegistry::Block(value);
+            return block->IsCollidable && dynamic_cast<const TintedCubeBlock*>(block) == nullptr;
+        };
         return predicate;
     }
 

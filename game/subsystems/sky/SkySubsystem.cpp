@@ -28,6 +28,7 @@
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/BlockTintMap.h"
 #include "game/blocks/BlockType.h"
+#include "game/blocks/Contents.h"
 #include "game/blocks/cubes/TintedCubeBlock.h"
 #include "game/blocks/shapes/FluidLikeBlock.h"
 #include "game/common/IntervalUtils.h"
@@ -276,7 +277,7 @@ namespace Game
             Container()->FindSubsystem<ExplosionSubsystem>(true)->AddExplosion(x, y + 1, z, pressure, false, true);
         }
         int value = cells.ReadCell(x, y, z);
-        if ((value & 0x3FF) != 0)
+        if ((value & 0x3FF) != Contents::Air)
         {
             if (auto debris = BlockRegistry::Block(value)->CreateDebrisParticles(
                     terrain, Vector3(x + 0.5f, y + 1.5f, z + 0.5f), value, 2.5f))

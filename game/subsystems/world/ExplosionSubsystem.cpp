@@ -9,6 +9,7 @@
 #include "entity/EntityContainer.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/BlockType.h"
+#include "game/blocks/Contents.h"
 #include "game/blocks/shapes/FluidLikeBlock.h"
 #include "game/components/body/BodyComponent.h"
 #include "game/components/creatures/BurningComponent.h"
@@ -19,9 +20,11 @@
 #include "game/subsystems/blocks/fire/FireBehaviourSubsystem.h"
 #include "game/subsystems/particles/ExplosionParticleSystem.h"
 #include "game/subsystems/particles/ParticleSubsystem.h"
+#include "game/subsystems/particles/EmitterParticleSystems.h"
 #include "game/subsystems/world/BodyTrackingSubsystem.h"
 #include "game/subsystems/world/DroppedItemSubsystem.h"
 #include "game/subsystems/world/NoiseSubsystem.h"
+#include "game/subsystems/world/ProjectileSubsystem.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainSubsystem.h"
@@ -81,6 +84,7 @@ namespace Game
         droppedItems = container.FindSubsystem<DroppedItemSubsystem>(true);
         behaviours = container.FindSubsystem<BlockBehaviourRegistry>(true);
         fire = container.FindSubsystem<FireBehaviourSubsystem>(true);
+        projectiles = container.FindSubsystem<ProjectileSubsystem>(true);
         auto smoke = std::make_unique<ExplosionParticleSystem>();
         explosionParticles = smoke.get();
         particles->AddParticleSystem(std::move(smoke));
@@ -115,7 +119,7 @@ namespace Game
         pressureMap = std::make_unique<SparseSpatialArray<float>>(centre, 0.0f);
         surfaceMap = std::make_unique<SparseSpatialArray<ExplosionSurfaceCell>>(centre, ExplosionSurfaceCell{});
         debrisCount = 0;
-        launchedItems.clear();
+        launchedProjectiles.clear();
         lastBatch = BatchReport{};
         bool playSound = false;
         // Explosives set off by this batch queue behind the requests that were waiting: they go off in a
@@ -145,7 +149,7 @@ namespace Game
         lastBatch.MapBlocks = pressureMap->AllocatedBlocks() + surfaceMap->AllocatedBlocks();
         pressureMap.reset();
         surfaceMap.reset();
-        launchedItems.clear();
+        launchedProjectiles.clear();
     }
 
     void ExplosionSubsystem::SpreadPressure(int x, int y, int z, float pressure, bool isIncendiary)
@@ -200,7 +204,7 @@ namespace Game
             return;
         int value = terrain->Terrain()->ReadCell(x, y, z);
         int content = CellValue::Content(value);
-        if (content != 0)
+        if (content != Contents::Air)
         {
             float sum = pressureMap->Get(x - 1, y, z) + pressureMap->Get(x + 1, y, z) + pressureMap->Get(x, y - 1, z) +
                         pressureMap->Get(x, y + 1, z) + pressureMap->Get(x, y, z - 1) + pressureMap->Get(x, y, z + 1);
@@ -227,8 +231,12 @@ namespace Game
         visited.Set(x, y, z, true);
     }
 
-    // Throws what a broken cell yields: the first few drops of a batch always fly, later ones ever
-    // more rarely, so that big blasts do not bury the world in items.
+    // Throws what a broken cell yields as projectiles: the first few drops of a batch always fly, later
+    // ones ever more rarely, so that big blasts do not bury the world in items. Half of the first ones
+    // trail smoke, longer after a strong blast; an incendiary blast's smoke is red and its trailing
+    // debris sets what it strikes on fire. Of the drops (but never of a broken cell itself), those
+    // kept land as items, ever fewer the more debris there is; the rest vanish where they come to
+    // rest.
     void ExplosionSubsystem::LaunchDebris(int x, int y, int z, int oldValue, float sum, bool isIncendiary)
     {
         Engine::Vector3 centre = CellCentre(x, y, z);
@@ -247,7 +255,7 @@ namespace Game
         {
             const BlockDropEntry drop = drops[i];
             const BlockType* dropBlock = BlockRegistry::Block(drop.Value);
-            if (dynamic_cast<const FluidLikeBlock*>(dropBlock) != nullptr || CellValue::Content(drop.Value) == 0)
+            if (dynamic_cast<const FluidLikeBlock*>(dropBlock) != nullptr || CellValue::Content(drop.Value) == Contents::Air)
                 continue;
             float launchChance = 1.0f;
             if (debrisCount >= 40 && !dropBlock->AlwaysDropsInExplosion)
@@ -265,18 +273,31 @@ namespace Game
                                : dropBlock->AlwaysDropsInExplosion
                                    ? 1.0f
                                    : 1.0f - static_cast<float>(debrisCount) / 25.0f;
-            bool keep = keepChance > Random.Float(0.0f, 1.0f);
-            // Debris that would vanish on landing is not worth a record of its own; what is kept lands as
-            // an item thrown out of the blast.
-            if (keep)
+            Projectile* projectile =
+                projectiles->FireProjectile(drop.Value, centre, v, Random.ScaledVector3(Random.Float(0.0f, 20.0f)), nullptr);
+            if (projectile == nullptr)
+                continue;
+            projectile->StoppedAction = static_cast<int32_t>(keepChance > Random.Float(0.0f, 1.0f)
+                                                                 ? ProjectileStoppedAction::TurnIntoDroppedItem
+                                                                 : ProjectileStoppedAction::Disappear);
+            if (Random.Float(0.0f, 1.0f) < 0.5f && debrisCount < 35)
             {
-                DroppedItem& item = droppedItems->AddDroppedItem(drop.Value, std::max(drop.Count, 1), centre, v,
-                                                                 std::nullopt);
-                launchedItems.insert(&item);
+                float duration = sum > 60.0f ? Random.Float(3.0f, 7.0f) : Random.Float(1.0f, 3.0f);
+                if (isIncendiary)
+                    duration += 10.0f;
+                AddDebrisTrail(*projectile, duration, isIncendiary ? IncendiarySmoke : Engine::Color::White);
+                projectile->IsIncendiary = isIncendiary;
             }
+            launchedProjectiles.insert(projectile);
             ++debrisCount;
         }
-        (void)isIncendiary;
+    }
+
+    void ExplosionSubsystem::AddDebrisTrail(Projectile& projectile, float duration, Engine::Color color)
+    {
+        projectiles->AddTrailParticleSystem(
+            projectile, Engine::Vector3::Zero,
+            std::make_unique<PuffEmitterParticleSystem>(15, Random.Float(0.75f, 1.5f), duration, color));
     }
 
     std::pair<Engine::Vector3, float> ExplosionSubsystem::CalculateImpulseAndDamage(const Engine::Vector3& position,
@@ -297,7 +318,7 @@ namespace Game
                     int x = cx + dx;
                     int y = cy + dy;
                     int z = cz + dz;
-                    float p = cells.ReadCellContent(x, y, z) == 0 ? pressureMap->Get(x, y, z) : own;
+                    float p = cells.ReadCellContent(x, y, z) == Contents::Air ? pressureMap->Get(x, y, z) : own;
                     sum += p;
                     if (dx != 0 || dy != 0 || dz != 0)
                         g = g + p * Engine::Vector3::Normalize(Engine::Vector3(static_cast<float>(-dx),
@@ -381,11 +402,12 @@ namespace Game
                     burning->SetOnFire(nullptr, Random.Float(6.0f, 8.0f));
         }
 
-        // Loose items: those that the blast hits hard enough go off or break, the rest are blown away.
+        // Loose items: those that the blast hits hard enough go off or break, those it hurls fly off as
+        // projectiles (a third of them trailing smoke), the rest are pushed.
         for (const auto& owned : droppedItems->DroppedItems())
         {
             DroppedItem& item = *owned;
-            if (item.ToRemove || launchedItems.contains(&item))
+            if (item.ToRemove)
                 continue;
             auto [impulse, damage] =
                 CalculateImpulseAndDamage(item.Position + Engine::Vector3(0.0f, 0.5f, 0.0f), 20.0f, nullptr);
@@ -399,7 +421,30 @@ namespace Game
             }
             Engine::Vector3 v =
                 (impulse + Engine::Vector3(0.0f, 0.1f * impulse.Length(), 0.0f)) * Random.Float(0.75f, 1.0f);
+            if (v.Length() > 10.0f)
+            {
+                if (Projectile* projectile = projectiles->FireProjectile(item.Value, item.Position, item.Velocity + v,
+                                                                         Random.ScaledVector3(Random.Float(0.0f, 20.0f)),
+                                                                         nullptr))
+                {
+                    if (Random.Float(0.0f, 1.0f) < 0.33f)
+                        AddDebrisTrail(*projectile, Random.Float(1.0f, 6.0f), Engine::Color::White);
+                    item.ToRemove = true;
+                    continue;
+                }
+            }
             item.Velocity = item.Velocity + v;
+        }
+        // Flying things the batch did not throw itself are pushed.
+        for (const auto& owned : projectiles->Projectiles())
+        {
+            Projectile& projectile = *owned;
+            if (projectile.ToRemove || launchedProjectiles.contains(&projectile))
+                continue;
+            Engine::Vector3 impulse =
+                CalculateImpulseAndDamage(projectile.Position + Engine::Vector3(0.0f, 0.5f, 0.0f), 20.0f, nullptr).first;
+            projectile.Velocity = projectile.Velocity +
+                                  (impulse + Engine::Vector3(0.0f, 0.1f * impulse.Length(), 0.0f)) * Random.Float(0.75f, 1.0f);
         }
 
         // One sound for the whole batch, from the cell nearest to the listener.

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/math/Color.h"
 #include "engine/math/Point3.h"
 #include "engine/math/RandomGenerator.h"
 #include "engine/math/Vector3.h"
@@ -27,6 +28,8 @@ namespace Game
     class FireBehaviourSubsystem;
     class NoiseSubsystem;
     class ParticleSubsystem;
+    class Projectile;
+    class ProjectileSubsystem;
     class TerrainSubsystem;
 
     // One explosion waiting to spread.
@@ -60,9 +63,10 @@ namespace Game
 
     // The world's explosions. Requests queue up; each frame one batch of requests close together
     // spreads its pressure through the cells in a rough sphere: cells whose pressure beats their
-    // resilience break and fly off as debris (explosive ones go off in turn), cells that hold feel the
-    // pressure and tell their handlers, may catch fire; bodies are pushed, hurt and shaken, loose items
-    // blown away, the cells smoke and one sound tells how big the batch was. Requests are not saved.
+    // resilience break and their drops fly off as debris, some trailing smoke (explosive ones go off in
+    // turn), cells that hold feel the pressure and tell their handlers, may catch fire; bodies are
+    // pushed, hurt and shaken, loose items and flying things blown away, the cells smoke and one sound
+    // tells how big the batch was. Requests are not saved.
     class ExplosionSubsystem : public Entities::Subsystem, public Updatable
     {
     public:
@@ -72,6 +76,8 @@ namespace Game
         static const char* const SoundNames[7];
         // What an explosion's victims died of.
         static constexpr const char* InjuryCause = "Blown up";
+        // The smoke that trails the debris of an incendiary blast.
+        static constexpr Engine::Color IncendiarySmoke{255, 140, 192, 255};
 
         ExplosionSubsystem();
         ~ExplosionSubsystem() override;
@@ -123,6 +129,7 @@ namespace Game
         void ProcessCell(int x, int y, int z, int axis, bool isIncendiary, std::vector<ExplosionQueueCell>& queue,
                          SparseSpatialArray<bool>& visited);
         void LaunchDebris(int x, int y, int z, int oldValue, float sum, bool isIncendiary);
+        void AddDebrisTrail(Projectile& projectile, float duration, Engine::Color color);
         void ShakeBodies(const Engine::Vector3& centre, float pressure);
         void PostprocessExplosions(bool playSound);
         std::pair<Engine::Vector3, float> CalculateImpulseAndDamage(BodyComponent& body) const;
@@ -135,11 +142,12 @@ namespace Game
         DroppedItemSubsystem* droppedItems = nullptr;
         BlockBehaviourRegistry* behaviours = nullptr;
         FireBehaviourSubsystem* fire = nullptr;
+        ProjectileSubsystem* projectiles = nullptr;
         std::vector<ExplosionRequest> requests;
         std::unique_ptr<SparseSpatialArray<float>> pressureMap;
         std::unique_ptr<SparseSpatialArray<ExplosionSurfaceCell>> surfaceMap;
-        // The items the current batch threw as debris: its own push leaves them alone.
-        std::unordered_set<const DroppedItem*> launchedItems;
+        // The projectiles the current batch threw as debris: its own push leaves them alone.
+        std::unordered_set<const Projectile*> launchedProjectiles;
         ExplosionParticleSystem* explosionParticles = nullptr;
         int debrisCount = 0;
         Engine::GrowableList<BlockDropEntry> drops;

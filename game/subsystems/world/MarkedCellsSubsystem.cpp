@@ -11,7 +11,7 @@ namespace Game
     std::span<const int> MarkedCellsSubsystem::HandledBlocks() const
     {
         static constexpr int withFire[] = {ScaledVariantModelBlock::Index, FireBehaviourSubsystem::FireContent};
-        // Until the block table holds fire, only campfires.
+        // A block table that stops short of fire (a small one of a test) has only the campfires.
         if (BlockRegistry::GetBlocks().size() <= static_cast<std::size_t>(FireBehaviourSubsystem::FireContent))
             return std::span<const int>(withFire, 1);
         return withFire;

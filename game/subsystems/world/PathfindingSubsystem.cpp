@@ -13,6 +13,7 @@
 #include "entity/EntityContainer.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/BlockType.h"
+#include "game/blocks/Contents.h"
 #include "game/blocks/circuits/HingedHatchBlocks.h"
 #include "game/blocks/models/HingedDoorBlockBase.h"
 #include "game/blocks/models/HingedPanelBlockBase.h"
@@ -189,7 +190,7 @@ namespace Game
                              ++y)
                         {
                             int value = ReadCell(x, y, z);
-                            if (CellValue::Content(value) == 0)
+                            if (CellValue::Content(value) == Contents::Air)
                                 continue;
                             const BlockType* block = BlockRegistry::Block(value);
                             if (block->ShouldAvoid(value))

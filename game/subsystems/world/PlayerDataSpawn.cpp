@@ -152,7 +152,7 @@ namespace Game
             s -= 5.0f;
         for (int x = cx - 1; x <= cx + 1; ++x)
             for (int z = cz - 1; z <= cz + 1; ++z)
-                if (terrain.ReadCellContent(x, top + 2, z) != 0)
+                if (terrain.ReadCellContent(x, top + 2, z) != Contents::Air)
                     s -= 1.0f;
         // The view ahead, level and a little up and down: blocked by anything but open water.
         if (const ContentGenerator* generator = subsystem.ContentGenerator())
@@ -162,12 +162,13 @@ namespace Game
             for (int k = -1; k <= 1; ++k)
             {
                 Engine::Vector3 end = start + Engine::Vector3(30.0f * d.X, 5.0f * static_cast<float>(k), 30.0f * d.Y);
-                auto hit = subsystem.Raycast(start, end, false, true,
-                                             [](int value, float) { return CellValue::Content(value) != 0; });
+                auto hit =
+                    subsystem.Raycast(start, end, false, true,
+                                      [](int value, float) { return CellValue::Content(value) != Contents::Air; });
                 if (hit)
                 {
                     int content = CellValue::Content(hit->Value);
-                    if (content != 0 && content != WaterContent)
+                    if (content != Contents::Air && content != WaterContent)
                         s -= 2.0f;
                 }
             }

@@ -56,11 +56,6 @@
 #include <cstdint>
 #include <string>
 
-// A property that layouts set, through the class's getter and setter of that name.
-#define CW_CONTROL_PROPERTY(registration, Class, M, Name)                                                              \
-    registration.Property<M>(                                                                                          \
-        #Name, [](const Class& w) -> M { return w.Name(); }, [](Class& w, const M& v) { w.Name(v); })
-
 namespace Game
 {
     using Engine::Color;
@@ -82,77 +77,77 @@ namespace Game
         {
             TypeRegistration<ClickableWidget> r("Game::ClickableWidget");
             r.Base<WidgetBase>();
-            CW_CONTROL_PROPERTY(r, ClickableWidget, std::string, SoundName);
-            CW_CONTROL_PROPERTY(r, ClickableWidget, bool, IsChecked);
-            CW_CONTROL_PROPERTY(r, ClickableWidget, bool, IsAutoCheckingEnabled);
+            CW_WIDGET_PROPERTY(r, ClickableWidget, std::string, SoundName);
+            CW_WIDGET_PROPERTY(r, ClickableWidget, bool, IsChecked);
+            CW_WIDGET_PROPERTY(r, ClickableWidget, bool, IsAutoCheckingEnabled);
         }
         {
             TypeRegistration<ImageWidget> r("Game::ImageWidget");
             r.Base<WidgetBase>();
-            CW_CONTROL_PROPERTY(r, ImageWidget, Vector2, Size);
-            CW_CONTROL_PROPERTY(r, ImageWidget, float, Depth);
-            CW_CONTROL_PROPERTY(r, ImageWidget, bool, DepthTestEnabled);
-            CW_CONTROL_PROPERTY(r, ImageWidget, SubtexturePointer, Subtexture);
-            CW_CONTROL_PROPERTY(r, ImageWidget, bool, TextureWrap);
-            CW_CONTROL_PROPERTY(r, ImageWidget, bool, TextureLinearFilter);
-            CW_CONTROL_PROPERTY(r, ImageWidget, bool, FlipHorizontal);
-            CW_CONTROL_PROPERTY(r, ImageWidget, bool, FlipVertical);
-            CW_CONTROL_PROPERTY(r, ImageWidget, Color, FillColor);
-            CW_CONTROL_PROPERTY(r, ImageWidget, Color, OutlineColor);
-            CW_CONTROL_PROPERTY(r, ImageWidget, float, OutlineThickness);
-            CW_CONTROL_PROPERTY(r, ImageWidget, Vector2, TextureCoordinates1);
-            CW_CONTROL_PROPERTY(r, ImageWidget, Vector2, TextureCoordinates2);
+            CW_WIDGET_PROPERTY(r, ImageWidget, Vector2, Size);
+            CW_WIDGET_PROPERTY(r, ImageWidget, float, Depth);
+            CW_WIDGET_PROPERTY(r, ImageWidget, bool, DepthTestEnabled);
+            CW_WIDGET_PROPERTY(r, ImageWidget, SubtexturePointer, Subtexture);
+            CW_WIDGET_PROPERTY(r, ImageWidget, bool, TextureWrap);
+            CW_WIDGET_PROPERTY(r, ImageWidget, bool, TextureLinearFilter);
+            CW_WIDGET_PROPERTY(r, ImageWidget, bool, FlipHorizontal);
+            CW_WIDGET_PROPERTY(r, ImageWidget, bool, FlipVertical);
+            CW_WIDGET_PROPERTY(r, ImageWidget, Color, FillColor);
+            CW_WIDGET_PROPERTY(r, ImageWidget, Color, OutlineColor);
+            CW_WIDGET_PROPERTY(r, ImageWidget, float, OutlineThickness);
+            CW_WIDGET_PROPERTY(r, ImageWidget, Vector2, TextureCoordinates1);
+            CW_WIDGET_PROPERTY(r, ImageWidget, Vector2, TextureCoordinates2);
         }
         {
             TypeRegistration<BevelledButtonWidget> r("Game::BevelledButtonWidget");
             r.Base<ButtonWidget>();
-            CW_CONTROL_PROPERTY(r, BevelledButtonWidget, std::string, Text);
-            CW_CONTROL_PROPERTY(r, BevelledButtonWidget, FontPointer, Font);
-            CW_CONTROL_PROPERTY(r, BevelledButtonWidget, Color, Color);
-            CW_CONTROL_PROPERTY(r, BevelledButtonWidget, bool, IsChecked);
-            CW_CONTROL_PROPERTY(r, BevelledButtonWidget, bool, IsAutoCheckingEnabled);
-            CW_CONTROL_PROPERTY(r, BevelledButtonWidget, SubtexturePointer, Subtexture);
-            CW_CONTROL_PROPERTY(r, BevelledButtonWidget, Color, BevelColor);
-            CW_CONTROL_PROPERTY(r, BevelledButtonWidget, Color, CenterColor);
-            CW_CONTROL_PROPERTY(r, BevelledButtonWidget, float, AmbientLight);
-            CW_CONTROL_PROPERTY(r, BevelledButtonWidget, float, DirectionalLight);
-            CW_CONTROL_PROPERTY(r, BevelledButtonWidget, float, BevelSize);
+            CW_WIDGET_PROPERTY(r, BevelledButtonWidget, std::string, Text);
+            CW_WIDGET_PROPERTY(r, BevelledButtonWidget, FontPointer, Font);
+            CW_WIDGET_PROPERTY(r, BevelledButtonWidget, Color, Color);
+            CW_WIDGET_PROPERTY(r, BevelledButtonWidget, bool, IsChecked);
+            CW_WIDGET_PROPERTY(r, BevelledButtonWidget, bool, IsAutoCheckingEnabled);
+            CW_WIDGET_PROPERTY(r, BevelledButtonWidget, SubtexturePointer, Subtexture);
+            CW_WIDGET_PROPERTY(r, BevelledButtonWidget, Color, BevelColor);
+            CW_WIDGET_PROPERTY(r, BevelledButtonWidget, Color, CenterColor);
+            CW_WIDGET_PROPERTY(r, BevelledButtonWidget, float, AmbientLight);
+            CW_WIDGET_PROPERTY(r, BevelledButtonWidget, float, DirectionalLight);
+            CW_WIDGET_PROPERTY(r, BevelledButtonWidget, float, BevelSize);
         }
         {
             TypeRegistration<BitmapButtonWidget> r("Game::BitmapButtonWidget");
             r.Base<ButtonWidget>();
-            CW_CONTROL_PROPERTY(r, BitmapButtonWidget, std::string, Text);
-            CW_CONTROL_PROPERTY(r, BitmapButtonWidget, FontPointer, Font);
-            CW_CONTROL_PROPERTY(r, BitmapButtonWidget, Color, Color);
-            CW_CONTROL_PROPERTY(r, BitmapButtonWidget, bool, IsChecked);
-            CW_CONTROL_PROPERTY(r, BitmapButtonWidget, bool, IsAutoCheckingEnabled);
-            CW_CONTROL_PROPERTY(r, BitmapButtonWidget, SubtexturePointer, NormalSubtexture);
-            CW_CONTROL_PROPERTY(r, BitmapButtonWidget, SubtexturePointer, PressedSubtexture);
+            CW_WIDGET_PROPERTY(r, BitmapButtonWidget, std::string, Text);
+            CW_WIDGET_PROPERTY(r, BitmapButtonWidget, FontPointer, Font);
+            CW_WIDGET_PROPERTY(r, BitmapButtonWidget, Color, Color);
+            CW_WIDGET_PROPERTY(r, BitmapButtonWidget, bool, IsChecked);
+            CW_WIDGET_PROPERTY(r, BitmapButtonWidget, bool, IsAutoCheckingEnabled);
+            CW_WIDGET_PROPERTY(r, BitmapButtonWidget, SubtexturePointer, NormalSubtexture);
+            CW_WIDGET_PROPERTY(r, BitmapButtonWidget, SubtexturePointer, PressedSubtexture);
         }
         {
             TypeRegistration<VectorShapeWidget> r("Game::VectorShapeWidget");
             r.Base<WidgetBase>();
-            CW_CONTROL_PROPERTY(r, VectorShapeWidget, std::string, Points);
-            CW_CONTROL_PROPERTY(r, VectorShapeWidget, float, Thickness);
-            CW_CONTROL_PROPERTY(r, VectorShapeWidget, float, ArrowWidth);
-            CW_CONTROL_PROPERTY(r, VectorShapeWidget, bool, UseAbsoluteCoordinates);
-            CW_CONTROL_PROPERTY(r, VectorShapeWidget, Color, Color);
+            CW_WIDGET_PROPERTY(r, VectorShapeWidget, std::string, Points);
+            CW_WIDGET_PROPERTY(r, VectorShapeWidget, float, Thickness);
+            CW_WIDGET_PROPERTY(r, VectorShapeWidget, float, ArrowWidth);
+            CW_WIDGET_PROPERTY(r, VectorShapeWidget, bool, UseAbsoluteCoordinates);
+            CW_WIDGET_PROPERTY(r, VectorShapeWidget, Color, Color);
         }
         {
             TypeRegistration<BusyIndicatorWidget> r("Game::BusyIndicatorWidget");
             r.Base<WidgetBase>();
-            CW_CONTROL_PROPERTY(r, BusyIndicatorWidget, Color, ActiveColor);
-            CW_CONTROL_PROPERTY(r, BusyIndicatorWidget, Color, InactiveColor);
+            CW_WIDGET_PROPERTY(r, BusyIndicatorWidget, Color, ActiveColor);
+            CW_WIDGET_PROPERTY(r, BusyIndicatorWidget, Color, InactiveColor);
         }
         {
             TypeRegistration<ClearWidget> r("Game::ClearWidget");
             r.Base<WidgetBase>();
-            CW_CONTROL_PROPERTY(r, ClearWidget, Color, ClearColor);
-            CW_CONTROL_PROPERTY(r, ClearWidget, float, ClearDepth);
-            CW_CONTROL_PROPERTY(r, ClearWidget, int, ClearStencil);
-            CW_CONTROL_PROPERTY(r, ClearWidget, bool, IsColorCleared);
-            CW_CONTROL_PROPERTY(r, ClearWidget, bool, IsDepthCleared);
-            CW_CONTROL_PROPERTY(r, ClearWidget, bool, IsStencilCleared);
+            CW_WIDGET_PROPERTY(r, ClearWidget, Color, ClearColor);
+            CW_WIDGET_PROPERTY(r, ClearWidget, float, ClearDepth);
+            CW_WIDGET_PROPERTY(r, ClearWidget, int, ClearStencil);
+            CW_WIDGET_PROPERTY(r, ClearWidget, bool, IsColorCleared);
+            CW_WIDGET_PROPERTY(r, ClearWidget, bool, IsDepthCleared);
+            CW_WIDGET_PROPERTY(r, ClearWidget, bool, IsStencilCleared);
         }
         {
             TypeRegistration<ScrollPanelWidget> r("Game::ScrollPanelWidget");
@@ -170,102 +165,102 @@ namespace Game
         {
             TypeRegistration<ListPanelWidget> r("Game::ListPanelWidget");
             r.Base<ScrollPanelWidget>();
-            CW_CONTROL_PROPERTY(r, ListPanelWidget, float, ItemSize);
-            CW_CONTROL_PROPERTY(r, ListPanelWidget, Color, SelectionColor);
+            CW_WIDGET_PROPERTY(r, ListPanelWidget, float, ItemSize);
+            CW_WIDGET_PROPERTY(r, ListPanelWidget, Color, SelectionColor);
         }
         {
             TypeRegistration<TextBoxWidget> r("Game::TextBoxWidget");
             r.Base<WidgetBase>();
-            CW_CONTROL_PROPERTY(r, TextBoxWidget, std::string, Text);
-            CW_CONTROL_PROPERTY(r, TextBoxWidget, std::int32_t, MaxLength);
-            CW_CONTROL_PROPERTY(r, TextBoxWidget, std::string, Title);
-            CW_CONTROL_PROPERTY(r, TextBoxWidget, std::string, Description);
-            CW_CONTROL_PROPERTY(r, TextBoxWidget, FontPointer, Font);
-            CW_CONTROL_PROPERTY(r, TextBoxWidget, float, FontScale);
-            CW_CONTROL_PROPERTY(r, TextBoxWidget, Vector2, FontSpacing);
-            CW_CONTROL_PROPERTY(r, TextBoxWidget, Color, Color);
-            CW_CONTROL_PROPERTY(r, TextBoxWidget, bool, TextureLinearFilter);
-            CW_CONTROL_PROPERTY(r, TextBoxWidget, bool, OverwriteMode);
-            CW_CONTROL_PROPERTY(r, TextBoxWidget, Vector2, Size);
+            CW_WIDGET_PROPERTY(r, TextBoxWidget, std::string, Text);
+            CW_WIDGET_PROPERTY(r, TextBoxWidget, std::int32_t, MaxLength);
+            CW_WIDGET_PROPERTY(r, TextBoxWidget, std::string, Title);
+            CW_WIDGET_PROPERTY(r, TextBoxWidget, std::string, Description);
+            CW_WIDGET_PROPERTY(r, TextBoxWidget, FontPointer, Font);
+            CW_WIDGET_PROPERTY(r, TextBoxWidget, float, FontScale);
+            CW_WIDGET_PROPERTY(r, TextBoxWidget, Vector2, FontSpacing);
+            CW_WIDGET_PROPERTY(r, TextBoxWidget, Color, Color);
+            CW_WIDGET_PROPERTY(r, TextBoxWidget, bool, TextureLinearFilter);
+            CW_WIDGET_PROPERTY(r, TextBoxWidget, bool, OverwriteMode);
+            CW_WIDGET_PROPERTY(r, TextBoxWidget, Vector2, Size);
         }
         {
             TypeRegistration<TouchInputWidget> r("Game::TouchInputWidget");
             r.Base<WidgetBase>();
-            CW_CONTROL_PROPERTY(r, TouchInputWidget, float, AnchorRange);
+            CW_WIDGET_PROPERTY(r, TouchInputWidget, float, AnchorRange);
         }
         {
             TypeRegistration<FlameWidget> r("Game::FlameWidget");
             r.Base<CanvasWidget>();
-            CW_CONTROL_PROPERTY(r, FlameWidget, float, FlameIntensity);
+            CW_WIDGET_PROPERTY(r, FlameWidget, float, FlameIntensity);
         }
         TypeRegistration<OverlayContainerWidget>("Game::OverlayContainerWidget").Base<ContainerWidget>().Commit();
         {
             TypeRegistration<SliderWidget> r("Game::SliderWidget");
             r.Base<CanvasWidget>();
-            CW_CONTROL_PROPERTY(r, SliderWidget, float, MinValue);
-            CW_CONTROL_PROPERTY(r, SliderWidget, float, MaxValue);
-            CW_CONTROL_PROPERTY(r, SliderWidget, float, Granularity);
-            CW_CONTROL_PROPERTY(r, SliderWidget, float, Value);
-            CW_CONTROL_PROPERTY(r, SliderWidget, std::int32_t, LayoutDirection);
-            CW_CONTROL_PROPERTY(r, SliderWidget, std::string, SoundName);
-            CW_CONTROL_PROPERTY(r, SliderWidget, std::string, Text);
-            CW_CONTROL_PROPERTY(r, SliderWidget, FontPointer, Font);
-            CW_CONTROL_PROPERTY(r, SliderWidget, Color, TextColor);
-            CW_CONTROL_PROPERTY(r, SliderWidget, bool, IsLabelVisible);
-            CW_CONTROL_PROPERTY(r, SliderWidget, float, LabelWidth);
+            CW_WIDGET_PROPERTY(r, SliderWidget, float, MinValue);
+            CW_WIDGET_PROPERTY(r, SliderWidget, float, MaxValue);
+            CW_WIDGET_PROPERTY(r, SliderWidget, float, Granularity);
+            CW_WIDGET_PROPERTY(r, SliderWidget, float, Value);
+            CW_WIDGET_PROPERTY(r, SliderWidget, std::int32_t, LayoutDirection);
+            CW_WIDGET_PROPERTY(r, SliderWidget, std::string, SoundName);
+            CW_WIDGET_PROPERTY(r, SliderWidget, std::string, Text);
+            CW_WIDGET_PROPERTY(r, SliderWidget, FontPointer, Font);
+            CW_WIDGET_PROPERTY(r, SliderWidget, Color, TextColor);
+            CW_WIDGET_PROPERTY(r, SliderWidget, bool, IsLabelVisible);
+            CW_WIDGET_PROPERTY(r, SliderWidget, float, LabelWidth);
         }
         {
             TypeRegistration<CheckBoxWidget> r("Game::CheckBoxWidget");
             r.Base<CanvasWidget>();
-            CW_CONTROL_PROPERTY(r, CheckBoxWidget, std::string, Text);
-            CW_CONTROL_PROPERTY(r, CheckBoxWidget, bool, IsChecked);
-            CW_CONTROL_PROPERTY(r, CheckBoxWidget, bool, IsAutoCheckingEnabled);
-            CW_CONTROL_PROPERTY(r, CheckBoxWidget, FontPointer, Font);
-            CW_CONTROL_PROPERTY(r, CheckBoxWidget, Color, Color);
-            CW_CONTROL_PROPERTY(r, CheckBoxWidget, SubtexturePointer, TickSubtexture);
-            CW_CONTROL_PROPERTY(r, CheckBoxWidget, Vector2, BoxSize);
+            CW_WIDGET_PROPERTY(r, CheckBoxWidget, std::string, Text);
+            CW_WIDGET_PROPERTY(r, CheckBoxWidget, bool, IsChecked);
+            CW_WIDGET_PROPERTY(r, CheckBoxWidget, bool, IsAutoCheckingEnabled);
+            CW_WIDGET_PROPERTY(r, CheckBoxWidget, FontPointer, Font);
+            CW_WIDGET_PROPERTY(r, CheckBoxWidget, Color, Color);
+            CW_WIDGET_PROPERTY(r, CheckBoxWidget, SubtexturePointer, TickSubtexture);
+            CW_WIDGET_PROPERTY(r, CheckBoxWidget, Vector2, BoxSize);
         }
         {
             TypeRegistration<LinkLabelWidget> r("Game::LinkLabelWidget");
             r.Base<ContainerWidget>();
-            CW_CONTROL_PROPERTY(r, LinkLabelWidget, std::string, Text);
-            CW_CONTROL_PROPERTY(r, LinkLabelWidget, FontPointer, Font);
-            CW_CONTROL_PROPERTY(r, LinkLabelWidget, Color, Color);
-            CW_CONTROL_PROPERTY(r, LinkLabelWidget, Engine::TextAnchor, TextAnchor);
-            CW_CONTROL_PROPERTY(r, LinkLabelWidget, Vector2, LabelSize);
-            CW_CONTROL_PROPERTY(r, LinkLabelWidget, bool, DropShadow);
-            CW_CONTROL_PROPERTY(r, LinkLabelWidget, std::string, Url);
+            CW_WIDGET_PROPERTY(r, LinkLabelWidget, std::string, Text);
+            CW_WIDGET_PROPERTY(r, LinkLabelWidget, FontPointer, Font);
+            CW_WIDGET_PROPERTY(r, LinkLabelWidget, Color, Color);
+            CW_WIDGET_PROPERTY(r, LinkLabelWidget, Engine::TextAnchor, TextAnchor);
+            CW_WIDGET_PROPERTY(r, LinkLabelWidget, Vector2, LabelSize);
+            CW_WIDGET_PROPERTY(r, LinkLabelWidget, bool, DropShadow);
+            CW_WIDGET_PROPERTY(r, LinkLabelWidget, std::string, Url);
         }
         {
             TypeRegistration<StarRatingWidget> r("Game::StarRatingWidget");
             r.Base<WidgetBase>();
-            CW_CONTROL_PROPERTY(r, StarRatingWidget, float, Rating);
-            CW_CONTROL_PROPERTY(r, StarRatingWidget, float, StarSize);
-            CW_CONTROL_PROPERTY(r, StarRatingWidget, Color, ActiveColor);
-            CW_CONTROL_PROPERTY(r, StarRatingWidget, Color, InactiveColor);
+            CW_WIDGET_PROPERTY(r, StarRatingWidget, float, Rating);
+            CW_WIDGET_PROPERTY(r, StarRatingWidget, float, StarSize);
+            CW_WIDGET_PROPERTY(r, StarRatingWidget, Color, ActiveColor);
+            CW_WIDGET_PROPERTY(r, StarRatingWidget, Color, InactiveColor);
         }
         {
             TypeRegistration<ValueBarWidget> r("Game::ValueBarWidget");
             r.Base<WidgetBase>();
-            CW_CONTROL_PROPERTY(r, ValueBarWidget, float, Value);
-            CW_CONTROL_PROPERTY(r, ValueBarWidget, std::int32_t, CellCount);
-            CW_CONTROL_PROPERTY(r, ValueBarWidget, Vector2, CellSize);
-            CW_CONTROL_PROPERTY(r, ValueBarWidget, float, Spacing);
-            CW_CONTROL_PROPERTY(r, ValueBarWidget, Color, FilledColor);
-            CW_CONTROL_PROPERTY(r, ValueBarWidget, Color, FilledColorEnd);
-            CW_CONTROL_PROPERTY(r, ValueBarWidget, Color, EmptyColor);
-            CW_CONTROL_PROPERTY(r, ValueBarWidget, std::int32_t, LayoutDirection);
-            CW_CONTROL_PROPERTY(r, ValueBarWidget, bool, FlipDirection);
-            CW_CONTROL_PROPERTY(r, ValueBarWidget, bool, SmoothFill);
-            CW_CONTROL_PROPERTY(r, ValueBarWidget, bool, HalfCells);
-            CW_CONTROL_PROPERTY(r, ValueBarWidget, bool, TextureLinearFilter);
-            CW_CONTROL_PROPERTY(r, ValueBarWidget, SubtexturePointer, Subtexture);
+            CW_WIDGET_PROPERTY(r, ValueBarWidget, float, Value);
+            CW_WIDGET_PROPERTY(r, ValueBarWidget, std::int32_t, CellCount);
+            CW_WIDGET_PROPERTY(r, ValueBarWidget, Vector2, CellSize);
+            CW_WIDGET_PROPERTY(r, ValueBarWidget, float, Spacing);
+            CW_WIDGET_PROPERTY(r, ValueBarWidget, Color, FilledColor);
+            CW_WIDGET_PROPERTY(r, ValueBarWidget, Color, FilledColorEnd);
+            CW_WIDGET_PROPERTY(r, ValueBarWidget, Color, EmptyColor);
+            CW_WIDGET_PROPERTY(r, ValueBarWidget, std::int32_t, LayoutDirection);
+            CW_WIDGET_PROPERTY(r, ValueBarWidget, bool, FlipDirection);
+            CW_WIDGET_PROPERTY(r, ValueBarWidget, bool, SmoothFill);
+            CW_WIDGET_PROPERTY(r, ValueBarWidget, bool, HalfCells);
+            CW_WIDGET_PROPERTY(r, ValueBarWidget, bool, TextureLinearFilter);
+            CW_WIDGET_PROPERTY(r, ValueBarWidget, SubtexturePointer, Subtexture);
         }
         {
             TypeRegistration<ReversibleStackPanelWidget> r("Game::ReversibleStackPanelWidget");
             r.Base<ContainerWidget>();
-            CW_CONTROL_PROPERTY(r, ReversibleStackPanelWidget, std::int32_t, Direction);
-            CW_CONTROL_PROPERTY(r, ReversibleStackPanelWidget, bool, IsInverted);
+            CW_WIDGET_PROPERTY(r, ReversibleStackPanelWidget, std::int32_t, Direction);
+            CW_WIDGET_PROPERTY(r, ReversibleStackPanelWidget, bool, IsInverted);
         }
         TypeRegistration<MessageStackWidget>("Game::MessageStackWidget").Base<ReversibleStackPanelWidget>().Commit();
         TypeRegistration<MovePadWidget>("Game::MovePadWidget").Base<WidgetBase>().Commit();
@@ -273,40 +268,40 @@ namespace Game
         {
             TypeRegistration<BlockIconWidget> r("Game::BlockIconWidget");
             r.Base<WidgetBase>();
-            CW_CONTROL_PROPERTY(r, BlockIconWidget, int, Value);
-            CW_CONTROL_PROPERTY(r, BlockIconWidget, int, Contents);
-            CW_CONTROL_PROPERTY(r, BlockIconWidget, int, Light);
-            CW_CONTROL_PROPERTY(r, BlockIconWidget, int, Data);
-            CW_CONTROL_PROPERTY(r, BlockIconWidget, Vector2, Size);
-            CW_CONTROL_PROPERTY(r, BlockIconWidget, float, DepthOffset);
-            CW_CONTROL_PROPERTY(r, BlockIconWidget, Color, Color);
-            CW_CONTROL_PROPERTY(r, BlockIconWidget, float, IconScale);
+            CW_WIDGET_PROPERTY(r, BlockIconWidget, int, Value);
+            CW_WIDGET_PROPERTY(r, BlockIconWidget, int, Contents);
+            CW_WIDGET_PROPERTY(r, BlockIconWidget, int, Light);
+            CW_WIDGET_PROPERTY(r, BlockIconWidget, int, Data);
+            CW_WIDGET_PROPERTY(r, BlockIconWidget, Vector2, Size);
+            CW_WIDGET_PROPERTY(r, BlockIconWidget, float, DepthOffset);
+            CW_WIDGET_PROPERTY(r, BlockIconWidget, Color, Color);
+            CW_WIDGET_PROPERTY(r, BlockIconWidget, float, IconScale);
         }
         {
             TypeRegistration<VoxelDesignViewWidget> r("Game::VoxelDesignViewWidget");
             r.Base<WidgetBase>();
-            CW_CONTROL_PROPERTY(r, VoxelDesignViewWidget, Vector2, Size);
-            CW_CONTROL_PROPERTY(r, VoxelDesignViewWidget, int, ViewMode);
+            CW_WIDGET_PROPERTY(r, VoxelDesignViewWidget, Vector2, Size);
+            CW_WIDGET_PROPERTY(r, VoxelDesignViewWidget, int, ViewMode);
         }
         {
             TypeRegistration<ModelWidget> r("Game::ModelWidget");
             r.Base<WidgetBase>();
-            CW_CONTROL_PROPERTY(r, ModelWidget, Vector2, Size);
-            CW_CONTROL_PROPERTY(r, ModelWidget, bool, IsPerspective);
-            CW_CONTROL_PROPERTY(r, ModelWidget, bool, UseAlphaThreshold);
-            CW_CONTROL_PROPERTY(r, ModelWidget, float, ViewFov);
-            CW_CONTROL_PROPERTY(r, ModelWidget, Vector3, OrthographicSize);
-            CW_CONTROL_PROPERTY(r, ModelWidget, Color, Color);
-            CW_CONTROL_PROPERTY(r, ModelWidget, Vector3, AutoRotation);
+            CW_WIDGET_PROPERTY(r, ModelWidget, Vector2, Size);
+            CW_WIDGET_PROPERTY(r, ModelWidget, bool, IsPerspective);
+            CW_WIDGET_PROPERTY(r, ModelWidget, bool, UseAlphaThreshold);
+            CW_WIDGET_PROPERTY(r, ModelWidget, float, ViewFov);
+            CW_WIDGET_PROPERTY(r, ModelWidget, Vector3, OrthographicSize);
+            CW_WIDGET_PROPERTY(r, ModelWidget, Color, Color);
+            CW_WIDGET_PROPERTY(r, ModelWidget, Vector3, AutoRotation);
         }
         {
             TypeRegistration<PlayerModelWidget> r("Game::PlayerModelWidget");
             r.Base<CanvasWidget>();
-            CW_CONTROL_PROPERTY(r, PlayerModelWidget, int, CameraShot);
-            CW_CONTROL_PROPERTY(r, PlayerModelWidget, int, AnimateHeadSeed);
-            CW_CONTROL_PROPERTY(r, PlayerModelWidget, int, AnimateHandsSeed);
-            CW_CONTROL_PROPERTY(r, PlayerModelWidget, int, PlayerClass);
-            CW_CONTROL_PROPERTY(r, PlayerModelWidget, bool, UseOuterModel);
+            CW_WIDGET_PROPERTY(r, PlayerModelWidget, int, CameraShot);
+            CW_WIDGET_PROPERTY(r, PlayerModelWidget, int, AnimateHeadSeed);
+            CW_WIDGET_PROPERTY(r, PlayerModelWidget, int, AnimateHandsSeed);
+            CW_WIDGET_PROPERTY(r, PlayerModelWidget, int, PlayerClass);
+            CW_WIDGET_PROPERTY(r, PlayerModelWidget, bool, UseOuterModel);
         }
         TypeRegistration<CraftingIngredientWidget>("Game::CraftingIngredientWidget").Base<CanvasWidget>().Commit();
         TypeRegistration<CraftingRecipeWidget>("Game::CraftingRecipeWidget").Base<CanvasWidget>().Commit();

@@ -12,7 +12,7 @@
 #include "engine/math/Vector3.h"
 #include "entity/Entity.h"
 #include "game/blocks/BlockRegistry.h"
-#include "game/blocks/cubes/StorageCubeBlocks.h"
+#include "game/blocks/Contents.h"
 #include "game/components/BlockEntityComponent.h"
 #include "game/components/inventories/FurnaceInventory.h"
 #include "game/components/inventories/SlotInventory.h"
@@ -153,7 +153,7 @@ static void PlayContainersScript()
 
     const int chestX = 2, chestZ = 2;
     auto chest = [&] { return BlockInventory<PlainSlotInventory>(x0 + chestX, S, z0 + chestZ); };
-    placeOnGround("chest", ChestSlot, chestX, chestZ, ChestBlock::Index);
+    placeOnGround("chest", ChestSlot, chestX, chestZ, Game::Contents::Chest);
     script.push_back({"the chest has its entity", 1,
                       [&]
                       {
@@ -204,7 +204,7 @@ static void PlayContainersScript()
     script.push_back({"the chest and its granite are still there", 1,
                       [&, granites]
                       {
-                          EXPECT_EQ(Content(x0 + chestX, S, z0 + chestZ), ChestBlock::Index);
+                          EXPECT_EQ(Content(x0 + chestX, S, z0 + chestZ), Game::Contents::Chest);
                           PlainSlotInventory* reopened = chest();
                           EXPECT_NE(reopened, nullptr);
                           if (reopened != nullptr)
@@ -230,7 +230,7 @@ static void PlayContainersScript()
     // A furnace beside it, fed with ore and a plank, smelts the ore into an ingot.
     const int furnaceX = 4, furnaceZ = 2;
     auto furnace = [&] { return BlockInventory<FurnaceInventory>(x0 + furnaceX, S, z0 + furnaceZ); };
-    placeOnGround("furnace", FurnaceSlot, furnaceX, furnaceZ, FurnaceBlock::Index);
+    placeOnGround("furnace", FurnaceSlot, furnaceX, furnaceZ, Game::Contents::Furnace);
     openBlock("furnace", furnaceX, furnaceZ, [] { return FurnacePanel() != nullptr; });
     AddDragUntil(
         script, "drag the ore into the furnace", [] { return static_cast<WidgetBase*>(&BarTile(OreSlot)); },
@@ -241,7 +241,7 @@ static void PlayContainersScript()
         [] { return FurnacePanel() ? static_cast<WidgetBase*>(&FurnacePanel()->FuelSlot()) : nullptr; },
         [&] { return furnace()->HeatLevel() > 0.0f || furnace()->GetSlotCount(furnace()->FuelSlotIndex()) > 0; });
     script.push_back(
-        {"the furnace burns", 60, [&] { return Content(x0 + furnaceX, S, z0 + furnaceZ) == LitFurnaceBlock::Index; }});
+        {"the furnace burns", 60, [&] { return Content(x0 + furnaceX, S, z0 + furnaceZ) == Game::Contents::LitFurnace; }});
     AddWait(script, "the smelting gets under way", 180);
     script.push_back({"flames rise in the burning furnace's panel, 24 a second", 60,
                       []

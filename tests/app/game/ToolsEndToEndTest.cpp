@@ -503,7 +503,6 @@ static void PlayToolsScript()
         useOnGround("lay a brick", CharmSlot, wallX, dz, [&, dz] { return Content(x0 + wallX, S, z0 + dz) == Bricks; });
     useOnGround("set the keg down", KegSlot, kegX, kegZ,
                 [&] { return Content(x0 + kegX, S, z0 + kegZ) == PowderKegBlock::Index; });
-    auto itemsBefore = std::make_shared<std::size_t>(0);
     AddSelectSlot(script, StarterSlot);
     AddAim(
         script, "aim at the keg", turn, [&] { return CellPoint(x0 + kegX, S, z0 + kegZ, Vector3(0.5f, 0.5f, 0.0f)); },
@@ -511,18 +510,14 @@ static void PlayToolsScript()
         { return hit.CellFace.X == x0 + kegX && hit.CellFace.Y == S && hit.CellFace.Z == z0 + kegZ; },
         1800);
     AddRightClickUntil(script, "light the keg's fuse",
-                       [itemsBefore]
-                       {
-                           *itemsBefore = Subsystem<DroppedItemSubsystem>().DroppedItems().size();
-                           return !Subsystem<FuseBehaviourSubsystem>().Fuses().empty();
-                       });
+                       [] { return !Subsystem<FuseBehaviourSubsystem>().Fuses().empty(); });
     AddPicture(script, "e2e_tools_fuse.png");
     script.push_back({"the fuse burns down and the keg goes off", 600,
                       [&] { return Content(x0 + kegX, S, z0 + kegZ) != PowderKegBlock::Index; }});
     AddWait(script, "the smoke rises", 15);
     AddPicture(script, "e2e_tools_blast.png");
     script.push_back({"a crater through the wall, debris, smoke and the blast's sound", 1,
-                      [&, itemsBefore]
+                      [&]
                       {
                           const auto& batch = Subsystem<ExplosionSubsystem>().LastBatch();
                           EXPECT_GT(batch.CellsDestroyed, 3);
@@ -530,8 +525,7 @@ static void PlayToolsScript()
                           EXPECT_NE(Content(x0 + wallX, S, z0 + kegZ), Bricks) << "the wall is broken behind the keg";
                           EXPECT_EQ(Content(x0 + kegX, S - 1, z0 + kegZ), 0) << "the ground under the keg is dug out";
                           EXPECT_GT(Subsystem<ExplosionSubsystem>().ExplosionParticles()->ActiveCount(), 0);
-                          EXPECT_GT(Subsystem<DroppedItemSubsystem>().DroppedItems().size(), *itemsBefore)
-                              << "the broken cells fly as items";
+                          EXPECT_GT(batch.Debris, 0) << "the broken cells fly off as debris";
                           return true;
                       }});
 

@@ -295,6 +295,13 @@ TEST(FileStoragePathTest, PathHelpers)
     EXPECT_EQ(FileStorage::GetExtension("a.b/c"), ".b/c");
     EXPECT_EQ(FileStorage::GetExtension("a/b"), "");
     EXPECT_EQ(FileStorage::GetExtension("a/b.txt"), ".txt");
+    EXPECT_TRUE(FileStorage::HasExtension("Regions.new", ".new"));
+    EXPECT_FALSE(FileStorage::HasExtension("Regions.NEW", ".new")) << "case counts";
+    EXPECT_FALSE(FileStorage::HasExtension("Regions.new.old", ".new"));
+    EXPECT_FALSE(FileStorage::HasExtension("new", ".new"));
+    EXPECT_EQ(FileStorage::WithExtension("Moss", ".png"), "Moss.png");
+    EXPECT_EQ(FileStorage::WithExtension("Moss.png", ".png"), "Moss.png");
+    EXPECT_EQ(FileStorage::WithExtension("Moss.PNG", ".png"), "Moss.PNG.png");
     EXPECT_EQ(FileStorage::GetDirectoryName("a/b"), "a");
     EXPECT_EQ(FileStorage::GetDirectoryName("a//b"), "a");
     EXPECT_EQ(FileStorage::GetDirectoryName("b"), "");

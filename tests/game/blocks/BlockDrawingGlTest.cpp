@@ -30,10 +30,13 @@
 #include "game/blocks/models/RaisedTintedLayerBlock.h"
 #include "game/blocks/circuits/PanelBlocks.h"
 #include "game/blocks/models/DesignBlock.h"
+#include "game/blocks/models/PlainModelBlocks.h"
 #include "game/blocks/cubes/PistonHeadBlock.h"
 #include "game/blocks/cubes/PaintableCubeBlock.h"
 #include "game/blocks/cubes/TintedCubeBlock.h"
 #include "game/blocks/cubes/CubeBlock.h"
+#include "game/blocks/cubes/PlainContentBlock.h"
+#include "game/worlds/WorldPalette.h"
 #include "game/blocks/items/ConfiguredModelItemBlocks.h"
 #include "game/blocks/items/FlatPictureItemBlocks.h"
 #include "game/blocks/items/ItemModelBlock.h"
@@ -180,10 +183,10 @@ TEST_F(BlockDrawingGlTest, TheAtlasDrawsEverySlotItsBlocksUseAndTellsThemApart)
         // Plants, leaves, fire, the thorn bush, seeds, flat items, the wall plane, the hatches (the gaps
         // between a trapdoor's boards), the fences and walls, the leaf canopy, the thin and fitted
         // item models, the arrows, the bows, the hand cannon, the flat sprite items, the banner
-        // compass, the configured items and ingots (which borrow materials' tiles) and the blasting
-        // charges are cut out of their tiles (or borrow a material's, or part of a tile): each pixel is
-        // drawn whole or not at all, and they are no
-        // tiling materials for the comparison below.
+        // compass, the configured items and ingots and the fire bowl (which borrow materials' tiles),
+        // the blasting charges and the see-through cubes of bars and twigs are cut out of their tiles
+        // (or borrow a material's, or part of a tile): each pixel is drawn whole or not at all, and
+        // they are no tiling materials for the comparison below.
         Game::BlockType* block = BlockRegistry::FindByName(name, true);
         // An item with a picture of its own is not drawn from the atlas; a tile it names only colours
         // its crumbs and belongs to the material it borrows.
@@ -208,7 +211,9 @@ TEST_F(BlockDrawingGlTest, TheAtlasDrawsEverySlotItsBlocksUseAndTellsThemApart)
             dynamic_cast<Game::TwoPoseItemBlock212*>(block) ||
             dynamic_cast<Game::FlatSpriteItemBlock*>(block) || dynamic_cast<Game::TargetPointerItemBlock*>(block) ||
             dynamic_cast<Game::ConfiguredModelItemBlockBase*>(block) || dynamic_cast<Game::TintedIngotItemBlock*>(block) ||
-            dynamic_cast<Game::VariantTableItemBlock*>(block) || dynamic_cast<Game::FallenLeavesBlock*>(block))
+            dynamic_cast<Game::VariantTableItemBlock*>(block) || dynamic_cast<Game::FallenLeavesBlock*>(block) ||
+            dynamic_cast<Game::FireBowlBlock*>(block) || dynamic_cast<Game::IronCageBlock*>(block) ||
+            dynamic_cast<Game::CutoutCubeContentBlock<Game::Contents::Brushwood>*>(block))
         {
             for (int slot : slots)
             {
@@ -417,6 +422,34 @@ TEST_F(BlockDrawingGlTest, LightAndFlatItems)
         width = std::max(width, std::abs(Batch().TriangleVertices[i].Position.X));
     EXPECT_NEAR(width, 0.85f, 1e-5f);
     EXPECT_THROW(BlockRegistry::GetSpriteItemMesh(atlas, 256), Engine::IndexOutOfRangeException);
+}
+
+TEST_F(BlockDrawingGlTest, PaletteSpritesTakeTheColourTheirWholeDataNames)
+{
+    // An item-only sprite of the atlas slot in the palette colour of its data; no terrain geometry.
+    Game::PaletteSpriteItemBlock sprite;
+    sprite.AtlasSlot = 2;
+    Game::BlockDrawContext icon;
+    icon.Mode = 3;
+    sprite.DrawAsItem(renderer, Game::CellValue::Make(2, 0, 3), Color(128, 255, 255, 255), 1.0f, Engine::Matrix::Identity,
+                      &icon);
+    ASSERT_EQ(Batch().TriangleVertices.Count(), 4);
+    const Color drawn = Batch().TriangleVertices[0].Color;
+    EXPECT_EQ(QuadRect(0), BlockRegistry::AtlasSlotRect(2));
+    // The same as the flat sprite of that slot drawn in the colour times palette colour 3.
+    renderer.Clear();
+    BlockRegistry::DrawFlatBlock(renderer, 2, 1.0f, Engine::Matrix::Identity, nullptr,
+                                 Color(128, 255, 255, 255) * Game::WorldPalette::DefaultColors[3], false, &icon);
+    EXPECT_EQ(drawn, Batch().TriangleVertices[0].Color);
+    renderer.Clear();
+    sprite.DrawAsItem(renderer, Game::CellValue::Make(2, 0, 4), Color(128, 255, 255, 255), 1.0f,
+                      Engine::Matrix::Identity, &icon);
+    EXPECT_NE(Batch().TriangleVertices[0].Color, drawn);
+    // The data is not masked: past the sixteen colours it names none.
+    renderer.Clear();
+    EXPECT_THROW(sprite.DrawAsItem(renderer, Game::CellValue::Make(2, 0, 16 + 3), Color::White, 1.0f,
+                                   Engine::Matrix::Identity, &icon),
+                 Engine::IndexOutOfRangeException);
 }
 
 TEST_F(BlockDrawingGlTest, MeshItemsShadeLitVerticesOnly)

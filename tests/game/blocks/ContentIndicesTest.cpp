@@ -59,7 +59,9 @@ TEST_F(ContentIndicesTest, TheBoundIndicesHoldTheirClasses)
         const char* ClassName;
     } cases[] = {
         {Game::Contents::CraftingTable, "CraftingTableBlock"},
+        {Game::Contents::Chest, "FourFacingCubeBlock"},
         {Game::Contents::Chest, "ChestBlock"},
+        {Game::Contents::Furnace, "FourFacingModelBlock"},
         {Game::Contents::Furnace, "FurnaceBlock"},
         {Game::Contents::LitFurnace, "LitFurnaceBlock"},
         {Game::Contents::Switch, "SwitchBlock"},
@@ -68,6 +70,12 @@ TEST_F(ContentIndicesTest, TheBoundIndicesHoldTheirClasses)
         {Game::Contents::TruthTable, "TruthTableBlock"},
         {Game::Contents::ShadowPlaceholder, "ShadowPlaceholderBlock"},
         {Game::Contents::Dispenser, "SixFacingCubeBlock"},
+        {Game::Contents::IronCage, "IronCageBlock"},
+        {Game::Contents::RopeLadder, "RopeLadderBlock"},
+        {Game::Contents::Felt, "FeltBlock"},
+        {Game::Contents::Brushwood, "BrushwoodBlock"},
+        {Game::Contents::FireBowl, "FireBowlBlock"},
+        {Game::Contents::LightCell, "LightCellBlock"},
         {Game::Contents::SandstoneRim, "SandstoneRimBlock"},
         // A class that plays a role known by another name answers to both.
         {Game::Contents::Water, "Fluid18Block"},
@@ -104,8 +112,8 @@ TEST_F(ContentIndicesTest, TheBoundIndicesHoldTheirClasses)
     // The property table still describes a class by its own name only.
     EXPECT_EQ(BlockRegistry::ClassName(*BlockRegistry::GetBlocks()[Game::Contents::Water]), "Fluid18Block");
 
-    // Both wall-fixed blocks are climbed.
-    for (int content : {Game::Contents::WoodenLadder, Game::Contents::IronLadder})
+    // The wall-fixed blocks are climbed.
+    for (int content : {Game::Contents::WoodenLadder, Game::Contents::IronLadder, Game::Contents::RopeLadder})
         EXPECT_NE(dynamic_cast<Game::LadderBlock*>(BlockRegistry::GetBlocks()[static_cast<std::size_t>(content)]),
                   nullptr)
             << content;

@@ -11,6 +11,7 @@
 #include "game/blocks/BlockTintMap.h"
 #include "game/blocks/VoxelDesign.h"
 #include "game/terrain/CellValue.h"
+#include "game/worlds/WorldPalette.h"
 #include "tests/game/blocks/BlockTestSupport.h"
 
 namespace
@@ -379,6 +380,33 @@ TEST_F(VoxelDesignTest, TintedFluidCellsShowTheFixedFluidColour)
     EXPECT_LT(u, 14.0f);
     EXPECT_GT(vv, 11.0f);
     EXPECT_LT(vv, 12.0f);
+}
+
+TEST_F(VoxelDesignTest, PaletteAndGlowingCellsShowTheirColourAndGlow)
+{
+    // A carpet cell keeps its palette colour in its data: the design shows it in that colour.
+    auto carpet = WithCells(2, {{0, 0, 0}}, Game::CellValue::Make(Game::Contents::Carpet, 0, 5));
+    const auto& tinted = carpet->GetGeometry().OpaqueMeshes[0];
+    ASSERT_NE(tinted, nullptr);
+    EXPECT_EQ(tinted->Vertices[0].Color, Game::WorldPalette::DefaultColors[5]);
+    EXPECT_FALSE(tinted->Vertices[0].IsEmissive);
+    // The light cell and the torch glow: emissive, with the glowing tile of slot 31 (column 15,
+    // row 1), whatever their own tiles.
+    for (int content : {Game::Contents::LightCell, Game::Contents::Torch})
+    {
+        auto d = WithCells(2, {{1, 1, 1}}, content);
+        const auto& mesh = d->GetGeometry().OpaqueMeshes[0];
+        ASSERT_NE(mesh, nullptr) << content;
+        EXPECT_TRUE(mesh->Vertices[0].IsEmissive) << content;
+        EXPECT_EQ(mesh->Vertices[0].Color, Engine::Color::White) << content;
+        float u = mesh->Vertices[0].TextureCoordinates.X * 16.0f, v = mesh->Vertices[0].TextureCoordinates.Y * 16.0f;
+        EXPECT_GT(u, 15.0f) << content;
+        EXPECT_GT(v, 1.0f) << content;
+        EXPECT_LT(v, 2.0f) << content;
+    }
+    // Plain stone neither glows nor takes a colour.
+    auto stone = WithCells(2, {{0, 0, 0}});
+    EXPECT_FALSE(stone->GetGeometry().OpaqueMeshes[0]->Vertices[0].IsEmissive);
 }
 
 TEST_F(VoxelDesignTest, CollisionBoxesCoverTheCellsWithAtMostFour)

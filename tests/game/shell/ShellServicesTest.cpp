@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <regex>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -66,6 +67,25 @@ TEST(TextTableTest, TheShippedTableNamesEveryGameMode)
     for (const char* mode : {"Creative", "Gentle", "Normal", "Hard", "Harsh", "Checkpoint"})
         EXPECT_NE(Game::TextTable::Get(std::string("GameMode.") + mode), Game::TextTable::FallbackText) << mode;
     EXPECT_NE(Game::TextTable::Get("GameMode.Checkpoint.Description").find('\n'), std::string::npos);
+    Game::TextTable::Clear();
+}
+
+TEST(TextTableTest, TheShippedTableNamesEachTextOnce)
+{
+    // A later entry of a name would quietly replace the one written for it.
+    Tests::AddShippedContent();
+    pugi::xml_node root = Engine::ContentCache::GetXml(Game::TextTable::ContentName);
+    std::set<std::string> names;
+    int count = 0;
+    for (pugi::xml_node text : root.children("Text"))
+    {
+        ++count;
+        EXPECT_TRUE(names.insert(text.attribute("Name").as_string()).second) << text.attribute("Name").as_string();
+    }
+    EXPECT_GT(count, 100);
+    Game::TextTable::Clear();
+    Game::TextTable::Load();
+    EXPECT_EQ(Game::TextTable::Get("Miner.LevelRequired"), "You need level {0} to use the {1}");
     Game::TextTable::Clear();
 }
 

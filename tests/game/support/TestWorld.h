@@ -110,6 +110,7 @@ namespace GameTests
                                                     "ProjectileSubsystem",
                                                     "ThrowingBehaviourSubsystem",
                                                     "TimedExplosiveBehaviourSubsystem",
+                                                    "PlantSupportBehaviourSubsystem",
                                                     "ModelDrawSubsystem"};
         return names;
     }

@@ -2,19 +2,32 @@
 #include "engine/media/ContentCache.h"
 #include "engine/serialization/TypeRegistration.h"
 #include "entity/XmlHelpers.h"
+#include "game/online/ResourceKey.h"
 #include "game/online/ValueConversionHelper.h"
+#include "game/ui/WidgetTypes.h"
 #include "game/ui/controls/FlameWidget.h"
 #include "game/ui/controls/LabelWidget.h"
 #include "game/ui/panels/CanvasWidget.h"
 #include "game/ui/panels/GridPanelWidget.h"
 #include "game/ui/panels/OverlayContainerWidget.h"
 #include "game/ui/panels/StackPanelWidget.h"
-#include "game/ui/WidgetTypes.h"
 #include "tests/game/ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <set>
+#include <sstream>
+
+// The keyed package as the content build wrote it into the game.
+namespace Engine::KeyedResourceData
+{
+    extern const std::uint8_t Bytes[];
+    extern const std::size_t Size;
+} // namespace Engine::KeyedResourceData
 
 using namespace Game;
 using Engine::Vector2;
@@ -270,6 +283,44 @@ TEST(ValueConversionHelperTest, LookupsComeBeforeContent)
         Engine::RequireType<Engine::Point2>(), [](std::string_view name, void* value)
         { *static_cast<Engine::Point2*>(value) = Engine::Point2(static_cast<int>(name.size()), 7); });
     EXPECT_EQ(ValueConversionHelper::ConvertValueTyped<Engine::Point2>("abc"), Engine::Point2(3, 7));
+}
+
+// The keyed package the executable holds: its key is 229 characters of the fixed set, the same on
+// every call; opened with it, the package registers the screenshots' stamp, and a key that differs
+// where it scrambles the count of items does not open it.
+TEST(ValueConversionHelperTest, TheKeyedResourceOpensWithItsKeyOnly)
+{
+    const std::string key = ValueConversionHelper::BuildResourceKey();
+    EXPECT_EQ(key.size(), 229u);
+    EXPECT_EQ(key.find_first_not_of(Game::ResourceKey::Characters), std::string::npos);
+    EXPECT_EQ(ValueConversionHelper::BuildResourceKey(), key);
+    // Not a run of one character: the draws spread over the set.
+    EXPECT_GT(std::set<char>(key.begin(), key.end()).size(), 30u);
+
+    auto listed = [](const std::string& name)
+    {
+        for (const auto& [entry, type] : *Engine::ContentCache::List("Textures/Gui"))
+            if (entry == name)
+                return type;
+        return std::string();
+    };
+    ValueConversionHelper::OpenKeyedResource();
+    EXPECT_EQ(listed("Textures/Gui/CaptureStamp"), "Texture");
+
+    // After the package's four-byte signature and its eight-byte base, the key's characters 12 to 15
+    // scramble the directory's count of items.
+    std::string wrong = key;
+    for (int i = 12; i < 16; ++i)
+        wrong[i] = wrong[i] == 'A' ? 'B' : 'A';
+    auto opener = []() -> std::unique_ptr<std::istream>
+    {
+        return std::make_unique<std::istringstream>(
+            std::string(reinterpret_cast<const char*>(Engine::KeyedResourceData::Bytes),
+                        Engine::KeyedResourceData::Size),
+            std::ios::in | std::ios::binary);
+    };
+    EXPECT_ANY_THROW(Engine::ContentCache::AddPackage(opener, std::vector<std::uint8_t>(wrong.begin(), wrong.end()),
+                                                      std::vector<std::uint8_t>{Game::ResourceKey::DataByte}));
 }
 
 TEST_F(LayoutLoaderTest, AnOverlayContainerLaysItsChildrenOverEachOtherAndAFlameWidgetTakesItsIntensity)

@@ -8,6 +8,7 @@
 #include "engine/math/Vector2.h"
 #include "entity/Entity.h"
 #include "entity/EntityContainer.h"
+#include "game/blocks/Contents.h"
 #include "game/components/body/BodyComponent.h"
 #include "game/components/body/LocomotionComponent.h"
 #include "game/components/creatures/behaviours/RandomSwimBehaviour.h"
@@ -133,7 +134,7 @@ namespace Game
             Vector3 direction = Vector3::Normalize(Vector3(v.X, 1.0f, v.Y));
             auto hit =
                 terrain->Raycast(start, start + direction * length, false, false, WaterPassingPredicate::Instance());
-            if (hit && CellValue::Content(hit->Value) == 0)
+            if (hit && CellValue::Content(hit->Value) == Contents::Air)
             {
                 const auto& cell = hit->CellFace;
                 return Vector3(static_cast<float>(cell.X) + 0.5f, static_cast<float>(cell.Y),

@@ -6,6 +6,7 @@
 #include "entity/EntityContainer.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/BlockType.h"
+#include "game/blocks/Contents.h"
 #include "game/subsystems/world/DroppedItemSubsystem.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/Terrain.h"
@@ -24,19 +25,37 @@ namespace Game
     } // namespace
 
     const std::array<LootEntry, 61> LootBlockBehaviourSubsystem::LootTable = {{
-        {V(79), 4, 4},     {V(111), 1, 1},  {V(43), 4, 4},     {V(40), 2, 3},     {V(42), 4, 3},
-        {V(22), 4, 4},     {V(103), 2, 4},  {V(150), 1, 1},    {V(21), 2, 16},    {V(159), 2, 4},
-        {V(207), 2, 4},    {V(17), 2, 2},   {V(31), 4, 4},     {V(108), 4, 8},    {V(109), 2, 4},
-        {V(105), 1, 4},    {V(106), 1, 2},  {V(107), 1, 1},    {V(234), 1, 4},    {V(235), 1, 2},
-        {V(236), 1, 1},    {V(132), 2, 2},  {V(173, 6), 2, 8}, {V(173, 7), 8, 8}, {V(173, 5), 8, 8},
-        {V(173, 6), 2, 8}, {V(119), 2, 8},  {V(119, 1), 2, 8}, {V(119, 2), 2, 8}, {V(119, 3), 2, 8},
-        {V(119, 4), 2, 8}, {V(191), 4, 1},  {V(192, 8), 2, 2}, {V(192, 2), 2, 2}, {V(192, 3), 1, 2},
-        {V(192, 4), 2, 2}, {V(200), 1, 1},  {V(192, 5), 2, 2}, {V(192, 6), 1, 2}, {V(192, 7), 1, 2},
-        {V(212), 1, 1},    {V(124), 1, 1},  {V(125), 1, 1},    {V(82), 1, 1},     {V(116), 1, 1},
-        {V(36), 1, 1},     {V(113), 1, 1},  {V(38), 1, 1},     {V(115), 1, 1},    {V(37), 1, 1},
-        {V(114), 1, 1},    {V(171), 1, 1},  {V(172), 1, 1},    {V(90), 1, 1},     {V(160), 1, 1},
-        {V(158), 2, 1},    {V(133), 1, 10}, {V(179), 1, 2},    {V(142), 1, 2},    {V(141), 1, 2},
-        {V(237), 1, 2},
+        {V(Contents::Flint), 4, 4},          {V(Contents::Honeycomb), 1, 1},
+        {V(Contents::RedPigment), 4, 4},     {V(Contents::SandstoneSlab), 2, 3},
+        {V(Contents::MarbleSlab), 4, 3},     {V(Contents::WhitePigment), 4, 4},
+        {V(Contents::BluePigment), 2, 4},    {V(Contents::Amber), 1, 1},
+        {V(Contents::Bricks), 2, 16},        {V(Contents::DriedHerbs), 2, 4},
+        {V(Contents::Salt), 2, 4},           {V(Contents::LightCell), 2, 2},
+        {V(Contents::Torch), 4, 4},          {V(Contents::FireStarter), 4, 8},
+        {V(Contents::Powder), 2, 4},         {V(Contents::CopperCoin), 1, 4},
+        {V(Contents::SilverCoin), 1, 2},     {V(Contents::GoldCoin), 1, 1},
+        {V(Contents::ClayBead), 1, 4},       {V(Contents::AmberBead), 1, 2},
+        {V(Contents::JadeBead), 1, 1},       {V(Contents::OfferingBowl), 2, 2},
+        {V(Contents::Seeds, 6), 2, 8},       {V(Contents::Seeds, 7), 8, 8},
+        {V(Contents::Seeds, 5), 8, 8},       {V(Contents::Seeds, 6), 2, 8},
+        {V(Contents::Sapling), 2, 8},        {V(Contents::Sapling, 1), 2, 8},
+        {V(Contents::Sapling, 2), 2, 8},     {V(Contents::Sapling, 3), 2, 8},
+        {V(Contents::Sapling, 4), 2, 8},     {V(Contents::Bow), 4, 1},
+        {V(Contents::Arrow, 8), 2, 2},       {V(Contents::Arrow, 2), 2, 2},
+        {V(Contents::Arrow, 3), 1, 2},       {V(Contents::Arrow, 4), 2, 2},
+        {V(Contents::Crossbow), 1, 1},       {V(Contents::Arrow, 5), 2, 2},
+        {V(Contents::Arrow, 6), 1, 2},       {V(Contents::Arrow, 7), 1, 2},
+        {V(Contents::HandCannon), 1, 1},     {V(Contents::BoneComb), 1, 1},
+        {V(Contents::BronzeBell), 1, 1},     {V(Contents::GlassMarble), 1, 1},
+        {V(Contents::PewterCup), 1, 1},      {V(Contents::GraniteSlab), 1, 1},
+        {V(Contents::StoneArrowhead), 1, 1}, {V(Contents::CobblestoneSlab), 1, 1},
+        {V(Contents::ShellNecklace), 1, 1},  {V(Contents::PlankSlab), 1, 1},
+        {V(Contents::BronzePin), 1, 1},      {V(Contents::Straw), 1, 1},
+        {V(Contents::TinSpoon), 1, 1},       {V(Contents::EmptyPail), 1, 1},
+        {V(Contents::Whistle), 1, 1},        {V(Contents::ConversionCharm), 2, 1},
+        {V(Contents::Wire), 1, 10},          {V(Contents::Beeswax), 1, 2},
+        {V(Contents::Button), 1, 2},         {V(Contents::Switch), 1, 2},
+        {V(Contents::Piston), 1, 2},
     }};
 
     std::vector<LootEntry> LootBlockBehaviourSubsystem::AvailableEntries()

@@ -9,6 +9,7 @@
 #include "engine/serialization/TextForms.h"
 #include "entity/EntityContainer.h"
 #include "entity/ValueTree.h"
+#include "game/blocks/Contents.h"
 #include "game/blocks/items/ItemModelBlock.h"
 #include "game/blocks/models/DesignBlock.h"
 #include "game/blocks/VoxelDesign.h"
@@ -251,8 +252,27 @@ namespace Game
     {
         switch (CellValue::Content(value))
         {
-        case 21: case 3: case 67: case 7: case 72: case 5: case 26: case 4: case 68: case 73: case 150:
-        case 71: case 126: case 47: case 46: case 15: case 208: case 31: case 17: case 18: case 92:
+        case Contents::Bricks:
+        case Contents::Granite:
+        case Contents::Basalt:
+        case Contents::Sand:
+        case Contents::Mud:
+        case Contents::Planks:
+        case Contents::Cobblestone:
+        case Contents::Sandstone:
+        case Contents::Marble:
+        case Contents::StoneBricks:
+        case Contents::Amber:
+        case Contents::Felt:
+        case Contents::Brushwood:
+        case Contents::GraniteStairs:
+        case Contents::DirtStairs:
+        case Contents::Glass:
+        case Contents::Carpet:
+        case Contents::Torch:
+        case Contents::LightCell:
+        case Contents::Water:
+        case Contents::Magma:
             return true;
         default:
             return false;
@@ -263,7 +283,7 @@ namespace Game
     {
         int content = CellValue::Content(value);
         int data = CellValue::Data(value);
-        return (content == 18 || content == 92) && (data & 15) != 0 && (data & 16) != 0;
+        return (content == Contents::Water || content == Contents::Magma) && (data & 15) != 0 && (data & 16) != 0;
     }
 
     void VoxelDesignSubsystem::ChangeUseCount(int value, int delta)

@@ -5,6 +5,7 @@
 
 #include "entity/EntityContainer.h"
 #include "game/blocks/BlockRegistry.h"
+#include "game/blocks/Contents.h"
 #include "game/subsystems/blocks/ChunkCells.h"
 #include "game/subsystems/audio/AmbientSoundMixer.h"
 #include "game/subsystems/audio/AudioSubsystem.h"
@@ -44,7 +45,7 @@ namespace Game
     std::span<const int> FireBehaviourSubsystem::HandledBlocks() const
     {
         static constexpr int contents[] = {FireContent};
-        // Until the block table holds fire, the handler serves no cells.
+        // A block table that stops short of fire (a small one of a test) gives the handler no cells.
         if (BlockRegistry::GetBlocks().size() <= static_cast<std::size_t>(FireContent))
             return {};
         return contents;
@@ -159,7 +160,7 @@ namespace Game
                 continue;
             int neighbour = terrain.ReadCell(nx, ny, nz);
             int content = CellValue::Content(neighbour);
-            if (content != 0 && content != SnowContent && content != FireContent)
+            if (content != Contents::Air && content != SnowContent && content != FireContent)
                 continue;
             // The fire clings to the block across the face opposite to the one it was set through; a
             // fire above stands on the block and needs no bit.

@@ -20,6 +20,11 @@ namespace Game
 {
     TorchFlameBehaviourSubsystem::Placement TorchFlameBehaviourSubsystem::FlamePlacement(int value)
     {
+        const int content = CellValue::Content(value);
+        if (content == OfferingBowlContent)
+            return {Engine::Vector3(0.5f, 0.1f, 0.5f), 0.1f};
+        if (content == FireBowlContent)
+            return {Engine::Vector3(0.5f, 0.2f, 0.5f), 0.2f};
         switch (CellValue::Data(value))
         {
         case 0:
@@ -37,7 +42,7 @@ namespace Game
 
     std::span<const int> TorchFlameBehaviourSubsystem::HandledBlocks() const
     {
-        static constexpr int contents[] = {TorchContent};
+        static constexpr int contents[] = {TorchContent, OfferingBowlContent, FireBowlContent};
         return contents;
     }
 
@@ -51,13 +56,19 @@ namespace Game
     {
         Game::TerrainSubsystem* terrainSubsystem = TerrainSubsystem();
         int value = terrainSubsystem->Terrain()->ReadCell(x, y, z);
-        if (CellValue::Content(value) != TorchContent)
+        const int content = CellValue::Content(value);
+        // A torch hangs on the cell across its pose's face, a bowl stands on the cell below.
+        Engine::Point3 d(0, 1, 0);
+        if (content == TorchContent)
+        {
+            int face = CellValue::Data(value);
+            // A pose beyond the faces has no carrier and is left as it is.
+            if (face > 5)
+                return;
+            d = CellFace::FaceToPoint3(face);
+        }
+        else if (content != OfferingBowlContent && content != FireBowlContent)
             return;
-        int face = CellValue::Data(value);
-        // A pose beyond the faces has no carrier and is left as it is.
-        if (face > 5)
-            return;
-        Engine::Point3 d = CellFace::FaceToPoint3(face);
         int support = terrainSubsystem->Terrain()->ReadCell(x - d.X, y - d.Y, z - d.Z);
         if (!BlockRegistry::Block(support)->IsCollidable)
             terrainSubsystem->DestroyCell(0, x, y, z, 0, false, false);

@@ -13,20 +13,23 @@ namespace Game
     class FlameParticleSystem;
     class ParticleSubsystem;
 
-    // Gives every torch of the loaded world a live flame, which follows the torch's pose, and takes
-    // a torch down when the block that carries it goes. A torch's data is its pose: 0..3 lean against
-    // the -Z, -X, +Z and +X walls, 4 stands on the floor; the carrying cell lies across that face.
+    // Gives every torch, offering bowl and fire bowl of the loaded world a live flame, which follows
+    // a torch's pose, and takes one down when the block that carries it goes. A torch's data is its
+    // pose: 0..3 lean against the -Z, -X, +Z and +X walls, 4 stands on the floor; the carrying cell
+    // lies across that face. The two bowls stand on the cell below.
     class TorchFlameBehaviourSubsystem : public BlockBehaviourSubsystem
     {
     public:
         static constexpr int TorchContent = Contents::Torch;
+        static constexpr int OfferingBowlContent = Contents::OfferingBowl;
+        static constexpr int FireBowlContent = Contents::FireBowl;
 
         struct Placement
         {
             Engine::Vector3 Offset;
             float Size;
         };
-        // Where in the cell the flame of a torch of that pose burns, and how large.
+        // Where in the cell the flame of that value burns (for a torch, by its pose), and how large.
         static Placement FlamePlacement(int value);
 
         std::span<const int> HandledBlocks() const override;

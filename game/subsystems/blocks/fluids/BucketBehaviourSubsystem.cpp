@@ -7,6 +7,7 @@
 #include "entity/Entity.h"
 #include "entity/EntityContainer.h"
 #include "game/blocks/BlockRegistry.h"
+#include "game/blocks/Contents.h"
 #include "game/blocks/PaintableBlockInterface.h"
 #include "game/blocks/shapes/FluidLikeBlock.h"
 #include "game/components/body/BodyComponent.h"
@@ -69,9 +70,9 @@ namespace Game
         case MagmaContent:
             return Pour(miner, ray, MagmaFluid);
         case MilkContent:
-        case 245:
-        case 251:
-        case 252:
+        case Contents::PailOfSourMilk:
+        case Contents::PailOfGourdSoup:
+        case Contents::PailOfSpoiltSoup:
             return true;
         case PaintRemoverContent:
         case PaintContent:

@@ -42,8 +42,15 @@ namespace Game
         bool Pour(MinerComponent& miner, const Engine::Ray3& ray, int fluidContent);
         bool Paint(MinerComponent& miner, const Engine::Ray3& ray, int itemValue);
 
-        static constexpr std::array<int, 9> handled{EmptyContent, WaterContent, MagmaContent, MilkContent, 245,
-                                                    251,          252,          PaintRemoverContent, PaintContent};
+        static constexpr std::array<int, 9> handled{EmptyContent,
+                                                    WaterContent,
+                                                    MagmaContent,
+                                                    MilkContent,
+                                                    Contents::PailOfSourMilk,
+                                                    Contents::PailOfGourdSoup,
+                                                    Contents::PailOfSpoiltSoup,
+                                                    PaintRemoverContent,
+                                                    PaintContent};
         AudioSubsystem* audio = nullptr;
         ParticleSubsystem* particles = nullptr;
         Engine::RandomGenerator random;

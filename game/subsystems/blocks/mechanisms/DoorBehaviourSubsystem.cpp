@@ -3,6 +3,7 @@
 #include "engine/math/RandomGenerator.h"
 #include "entity/EntityContainer.h"
 #include "game/blocks/BlockRegistry.h"
+#include "game/blocks/Contents.h"
 #include "game/blocks/models/HingedDoorBlockBase.h"
 #include "game/subsystems/audio/AudioSubsystem.h"
 #include "game/subsystems/blocks/mechanisms/HingedBlockBehaviour.h"
@@ -91,7 +92,7 @@ namespace Game
         const int below = terrain.ReadCell(x, y - 1, z);
         // The upper half goes on a lower half that stands on something solid and has room above it.
         if (!BlockRegistry::Block(below)->IsTransparent && !IsDoor(below) &&
-            CellValue::Content(terrain.ReadCell(x, y + 1, z)) == 0)
+            CellValue::Content(terrain.ReadCell(x, y + 1, z)) == Contents::Air)
             TerrainSubsystem()->ChangeCell(x, y + 1, z, value);
     }
 

@@ -20,11 +20,11 @@
 #include "game/components/inventories/InventorySlots.h"
 #include "game/components/player/PlayerComponent.h"
 #include "game/components/player/PlayerGuiComponent.h"
-#include "game/dialogs/circuits/BlockSettingsDialog.h"
 #include "game/dialogs/DialogManager.h"
+#include "game/dialogs/circuits/BlockSettingsDialog.h"
 #include "game/subsystems/audio/AudioSubsystem.h"
-#include "game/subsystems/blocks/containers/InventoryBlockBehaviourSubsystem.h"
 #include "game/subsystems/blocks/circuits/NibbleValueEditBehaviourSubsystem.h"
+#include "game/subsystems/blocks/containers/InventoryBlockBehaviourSubsystem.h"
 #include "game/subsystems/circuits/CircuitElement.h"
 #include "game/subsystems/circuits/CircuitSubsystem.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
@@ -123,13 +123,32 @@ namespace Game
         // The floor of the world stays, except the odd cell of it above the bottom rows.
         if (content == BedrockBlock::Index)
             return y > 1;
-        // Blocks with an entity of their own (chests, crafting tables, furnaces, the spout block) and
-        // arm pieces.
+        // Blocks with an entity of their own (chests, crafting tables, furnaces, the spout block), arm
+        // pieces and the spoilt gourd.
         if (content == ChestBehaviourSubsystem::Content || content == CraftingTableBehaviourSubsystem::Content ||
             content == FurnaceBehaviourSubsystem::FurnaceContent ||
             content == FurnaceBehaviourSubsystem::LitFurnaceContent ||
-            content == DispenserBehaviourSubsystem::Content || content == ArmContent)
+            content == DispenserBehaviourSubsystem::Content || content == ArmContent ||
+            content == Contents::SpoiltGourd)
             return false;
+        // Contents with an answer of their own: a design, the brushwood, the cactus and the gourd
+        // move; the paint cleaner and pail (items that stand in no cell), the fire bowl and the
+        // offering bowl, whose flames stay where they burn, do not.
+        switch (content)
+        {
+        case Contents::Design:
+        case Contents::Brushwood:
+        case Contents::Cactus:
+        case Contents::Gourd:
+            return true;
+        case Contents::PaintCleaner:
+        case Contents::PaintPail:
+        case Contents::FireBowl:
+        case Contents::OfferingBowl:
+            return false;
+        default:
+            break;
+        }
         if (content == PistonContent)
             return !CircuitPanelBlock::GetOpen(data);
         const BlockType* block = BlockRegistry::Block(value);

@@ -44,6 +44,13 @@ namespace Game
         return true;
     }
 
+    bool SpikesBehaviourSubsystem::OnInteract(const TerrainRaycastHit& hit, MinerComponent&)
+    {
+        const CellFace& cell = hit.CellFace;
+        int value = TerrainSubsystem()->Terrain()->ReadCell(cell.X, cell.Y, cell.Z);
+        return SetExtended(cell.X, cell.Y, cell.Z, !IsExtended(value));
+    }
+
     void SpikesBehaviourSubsystem::Update(float)
     {
         if (!pendingSound)

@@ -16,9 +16,9 @@ namespace Game
     class GameClockSubsystem;
 
     // The spikes (content 86): while they are out, a creature touching the spiked face loses 0.1 of
-    // its health, at most once a second of game time. Whatever moves the spikes in and out calls
-    // SetExtended; of all the spikes that moved in one frame, one sound plays, at the one nearest to
-    // the listener.
+    // its health, at most once a second of game time. A player draws them in and pushes them out
+    // again by interacting with them, through SetExtended; of all the spikes that moved in one frame,
+    // one sound plays, at the one nearest to the listener.
     //
     // Data bits: 0 retracted (1) or out (0); from bit 1 on d, and the spiked face is (d + 4) mod 6.
     class SpikesBehaviourSubsystem : public BlockBehaviourSubsystem, public Updatable
@@ -41,6 +41,8 @@ namespace Game
 
         // Moves the spikes of the cell out or in; false when the cell holds no spikes.
         bool SetExtended(int x, int y, int z, bool extended);
+        // Draws the spikes in when they are out, pushes them out when they are in.
+        bool OnInteract(const TerrainRaycastHit& hit, MinerComponent& miner) override;
         void OnCollide(const CellFace& cellFace, float velocity, BodyComponent& body) override;
         void OnEntityRemoved(Entities::Entity& entity) override;
 

@@ -4,6 +4,7 @@
 
 #include "entity/Entity.h"
 #include "entity/EntityContainer.h"
+#include "game/blocks/Contents.h"
 #include "game/components/body/BodyComponent.h"
 #include "game/components/creatures/CreatureHub.h"
 #include "game/components/creatures/HealthComponent.h"
@@ -34,7 +35,7 @@ namespace Game
             return;
         Terrain* terrain = TerrainSubsystem()->Terrain();
         int above = terrain->ReadCell(x, y + 1, z);
-        if (CellValue::Content(above) != 0 || CellValue::Light(above) < MinGrowLight)
+        if (CellValue::Content(above) != Contents::Air || CellValue::Light(above) < MinGrowLight)
             return;
         if (terrain->ReadCellContent(x, y - 1, z) == Index && terrain->ReadCellContent(x, y - 2, z) == Index)
             return;

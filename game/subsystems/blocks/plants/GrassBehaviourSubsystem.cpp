@@ -2,6 +2,7 @@
 
 #include "entity/EntityContainer.h"
 #include "game/blocks/BlockRegistry.h"
+#include "game/blocks/Contents.h"
 #include "game/generation/PlantGenerationData.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"
@@ -51,7 +52,7 @@ namespace Game
                         continue;
                     int grass = CellValue::WithContent(d, Index);
                     pendingValues[Engine::Point3(i, j, k)] = grass;
-                    if (CellValue::Content(above) != 0)
+                    if (CellValue::Content(above) != Contents::Air)
                         continue;
                     int plant = PlantGenerationData::ChoosePlantValue(plantRandom, grass, terrain->Temperature(i, k),
                                                                       terrain->Humidity(i, k), j + 1);

@@ -3,6 +3,7 @@
 #include "entity/EntityContainer.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/BlockType.h"
+#include "game/blocks/Contents.h"
 #include "game/blocks/shapes/WallPlaneBlock.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/terrain/CellValue.h"
@@ -37,7 +38,7 @@ namespace Game
         // The same fixed cells where the generated strands end.
         if (WallPlaneBlock::IsSelectedCell(x, y, z))
             return;
-        if (TerrainSubsystem()->Terrain()->ReadCellContent(x, y - 1, z) == 0)
+        if (TerrainSubsystem()->Terrain()->ReadCellContent(x, y - 1, z) == Contents::Air)
             pendingValues[Engine::Point3(x, y - 1, z)] = value;
     }
 
@@ -47,7 +48,7 @@ namespace Game
             return;
         Terrain* terrain = TerrainSubsystem()->Terrain();
         for (const auto& [cell, value] : pendingValues)
-            if (terrain->ReadCellContent(cell.X, cell.Y, cell.Z) == 0)
+            if (terrain->ReadCellContent(cell.X, cell.Y, cell.Z) == Contents::Air)
                 TerrainSubsystem()->ChangeCell(cell.X, cell.Y, cell.Z, value, true);
         pendingValues.clear();
     }

@@ -8,6 +8,7 @@
 #include "entity/EntityContainer.h"
 #include "entity/ValueTree.h"
 #include "game/blocks/BlockRegistry.h"
+#include "game/blocks/Contents.h"
 #include "game/blocks/cubes/AxisCubeBlock.h"
 #include "game/blocks/cubes/TintedCubeBlock.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
@@ -24,7 +25,7 @@ namespace Game
     {
         if (trunkContents.empty())
             for (const BlockType* block : BlockRegistry::GetBlocks())
-                if (block->BlockIndex != 0 && dynamic_cast<const AxisCubeBlock*>(block) != nullptr &&
+                if (block->BlockIndex != Contents::Air && dynamic_cast<const AxisCubeBlock*>(block) != nullptr &&
                     std::find(trunkContents.begin(), trunkContents.end(), block->BlockIndex) == trunkContents.end())
                     trunkContents.push_back(block->BlockIndex);
         return trunkContents;
@@ -115,7 +116,7 @@ namespace Game
                 for (int cy = std::max(0, y - Radius); cy <= std::min(255, y + Radius); ++cy)
                 {
                     int value = chunk->ReadCellLocal(cx & 15, cy, cz & 15);
-                    if (CellValue::Content(value) != 0 && visit(value, cx, cy, cz))
+                    if (CellValue::Content(value) != Contents::Air && visit(value, cx, cy, cz))
                         return true;
                 }
             }

@@ -12,6 +12,7 @@
 #include "entity/ValueTree.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/BlockType.h"
+#include "game/blocks/Contents.h"
 #include "game/generation/PlantGenerationData.h"
 #include "game/subsystems/sky/WeatherSubsystem.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"
@@ -237,7 +238,7 @@ namespace Game
                 if (cell.Y < 0 || (cell.X == 0 && cell.Y == 0 && cell.Z == 0))
                     continue;
                 int value = terrain->ReadCell(x + cell.X, y + cell.Y, z + cell.Z);
-                if (CellValue::Content(value) != 0 && !IsLeaves(value))
+                if (CellValue::Content(value) != Contents::Air && !IsLeaves(value))
                 {
                     fits = false;
                     break;

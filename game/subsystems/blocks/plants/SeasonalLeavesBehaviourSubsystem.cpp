@@ -7,6 +7,7 @@
 #include "engine/math/MathHelpers.h"
 #include "entity/EntityContainer.h"
 #include "game/blocks/BlockRegistry.h"
+#include "game/blocks/Contents.h"
 #include "game/blocks/cubes/TintedCubeBlock.h"
 #include "game/common/IntervalUtils.h"
 #include "game/subsystems/particles/FallingLeavesParticleSystem.h"
@@ -40,7 +41,8 @@ namespace Game
     {
         if (leafContents.empty())
             for (const BlockType* block : BlockRegistry::GetBlocks())
-                if (block->BlockIndex != 0 && dynamic_cast<const SeasonalTintedCubeBlock*>(block) != nullptr &&
+                if (block->BlockIndex != Contents::Air &&
+                    dynamic_cast<const SeasonalTintedCubeBlock*>(block) != nullptr &&
                     std::find(leafContents.begin(), leafContents.end(), block->BlockIndex) == leafContents.end())
                     leafContents.push_back(block->BlockIndex);
         return leafContents;
@@ -177,7 +179,7 @@ namespace Game
 
     bool GroundCoverBehaviourSubsystem::IsEmpty(int value)
     {
-        return CellValue::Content(value) == 0;
+        return CellValue::Content(value) == Contents::Air;
     }
 
     void GroundCoverBehaviourSubsystem::OnNeighborBlockChanged(int x, int y, int z, int, int, int)

@@ -71,7 +71,7 @@ namespace Game
     bool FallingBlockBehaviourSubsystem::IsSupport(int value) const
     {
         int content = CellValue::Content(value);
-        if (content == 0)
+        if (content == Contents::Air)
             return false;
         const BlockType* block = BlockRegistry::Block(value);
         if (dynamic_cast<const HingedHatchBlockBase*>(block))

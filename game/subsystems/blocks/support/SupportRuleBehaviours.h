@@ -63,12 +63,13 @@ namespace Game
         static constexpr std::array<int, 1> handled{Index};
     };
 
-    // Blocks fixed to a wall (the two ladders): data bits 0-1 hold the horizontal face towards the
+    // Blocks fixed to a wall (the ladders): data bits 0-1 hold the horizontal face towards the
     // carrying block; they go when the carrier's face towards them is see-through.
     class WallSupportBehaviourSubsystem : public BlockBehaviourSubsystem
     {
     public:
-        static constexpr std::array<int, 2> Contents{Game::Contents::WoodenLadder, Game::Contents::IronLadder};
+        static constexpr std::array<int, 3> Contents{Game::Contents::WoodenLadder, Game::Contents::IronLadder,
+                                                     Game::Contents::RopeLadder};
 
         std::span<const int> HandledBlocks() const override { return Contents; }
         void OnNeighborBlockChanged(int x, int y, int z, int neighborX, int neighborY, int neighborZ) override;

@@ -78,7 +78,7 @@ namespace Game
         // The terrain mesher's cell levels, taken charge of; null before the terrain has a mesher.
         CellLevels* ShownLevels();
 
-        static constexpr std::array<int, 2> handled{ThermometerContent, 121};
+        static constexpr std::array<int, 2> handled{ThermometerContent, Contents::HumidityGauge};
         GameClockSubsystem* gameClock = nullptr;
         WeatherSubsystem* weather = nullptr;
         SkySubsystem* sky = nullptr;

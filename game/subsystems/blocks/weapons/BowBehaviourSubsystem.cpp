@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/math/MathHelpers.h"
-#include "entity/EntityContainer.h"
 #include "game/blocks/items/LoadedItemBlockBase.h"
 #include "game/components/inventories/InventorySlots.h"
 #include "game/components/player/MinerComponent.h"
@@ -29,20 +28,11 @@ namespace Game
         }
     } // namespace
 
-    BowBehaviourSubsystem::BowBehaviourSubsystem() = default;
-
-    std::span<const int> BowBehaviourSubsystem::HandledBlocks() const
+    BowBehaviourSubsystem::BowBehaviourSubsystem()
+        : StringWeaponBehaviourSubsystem(Rules{BowContent, ArrowContent, LoadableArrowTypes,
+                                               AimedWeapon::SwayRule{0.02f, 0.04f, 0.25f, 2.1f, 5.0f}, 9.0f, 1.2f,
+                                               Engine::Vector3::Zero, Engine::Vector3(0.0f, -0.2f, 0.0f)})
     {
-        static constexpr int contents[] = {BowContent};
-        return contents;
-    }
-
-    void BowBehaviourSubsystem::Load(Entities::ValueTree& values)
-    {
-        gameClock = Container()->FindSubsystem<GameClockSubsystem>(true);
-        projectiles = Container()->FindSubsystem<ProjectileSubsystem>(true);
-        audio = Container()->FindSubsystem<AudioSubsystem>(true);
-        BlockBehaviourSubsystem::Load(values);
     }
 
     float BowBehaviourSubsystem::ShotSpeed(int draw)
@@ -50,66 +40,24 @@ namespace Game
         return 28.0f * std::pow(static_cast<float>(draw) / 15.0f, 0.75f);
     }
 
-    int BowBehaviourSubsystem::GetProcessInventoryItemCapacity(InventorySlots& inventory, int slotIndex, int value)
+    bool BowBehaviourSubsystem::TakesProjectile(int weaponData) const
     {
-        if (CellValue::Content(value) != ArrowContent)
-            return 0;
-        int type = CellValue::Data(value) & 0xF;
-        if (std::find(LoadableArrowTypes.begin(), LoadableArrowTypes.end(), type) == LoadableArrowTypes.end())
-            return 0;
-        int bow = inventory.GetSlotValue(slotIndex);
-        if (CellValue::Content(bow) != BowContent)
-            return 0;
-        return LoadedItemBlockBase::GetAttachment(CellValue::Data(bow)) ? 0 : 1;
+        return !LoadedItemBlockBase::GetAttachment(weaponData);
     }
 
-    void BowBehaviourSubsystem::ProcessInventoryItem(InventorySlots& inventory, int slotIndex, int value, int count,
-                                                     int processCount, int& processedValue, int& processedCount)
+    void BowBehaviourSubsystem::WhileAimed(InventorySlots& inventory, int slot, int value)
     {
-        AimedWeapon::LoadOne(inventory, slotIndex, BowContent, value, count, processCount, processedValue,
-                             processedCount);
+        if (!gameClock->PeriodicGameTimeEvent(0.1, 0.0))
+            return;
+        int data = CellValue::Data(value);
+        int draw = std::min(Draw(data) + 1, MaxDraw);
+        if (draw != Draw(data))
+            AimedWeapon::ReplaceItem(inventory, slot, CellValue::Make(BowContent, 0, WithDraw(data, draw)));
     }
 
-    bool BowBehaviourSubsystem::OnAim(const Engine::Ray3& aim, MinerComponent& miner, AimState state)
+    void BowBehaviourSubsystem::AimCancelled(InventorySlots& inventory, int slot, int value)
     {
-        static constexpr AimedWeapon::SwayRule sway{0.02f, 0.04f, 0.25f, 2.1f, 5.0f};
-        std::optional<AimedWeapon::Aiming> aiming =
-            AimedWeapon::Begin(aim, miner, BowContent, AimStartTimes, gameClock->GameTime(), sway);
-        if (!aiming)
-            return false;
-        InventorySlots* inventory = aiming->Inventory;
-        int slot = aiming->Slot, value = aiming->Value;
-        float aimTime = aiming->AimTime;
-        const Engine::Ray3& swayed = aiming->Swayed;
-        switch (state)
-        {
-        case AimState::InProgress:
-        {
-            if (aimTime >= 9.0f)
-            {
-                AimedWeapon::Complain(miner);
-                return true;
-            }
-            AimedWeapon::ShowAimingSight(miner, swayed);
-            AimedWeapon::Pose(miner, 1.2f, Engine::Vector3::Zero, Engine::Vector3(0.0f, -0.2f, 0.0f));
-            if (gameClock->PeriodicGameTimeEvent(0.1, 0.0))
-            {
-                int data = CellValue::Data(value);
-                int draw = std::min(Draw(data) + 1, MaxDraw);
-                if (draw != Draw(data))
-                    AimedWeapon::ReplaceItem(*inventory, slot, CellValue::Make(BowContent, 0, WithDraw(data, draw)));
-            }
-            return false;
-        }
-        case AimState::Cancelled:
-            AimedWeapon::ReplaceItem(*inventory, slot, CellValue::Make(BowContent, 0, WithDraw(CellValue::Data(value), 0)));
-            AimStartTimes.erase(&miner);
-            return false;
-        case AimState::Completed:
-            Shoot(swayed, miner, *inventory, slot, value);
-            return false;
-        }
-        return false;
+        AimedWeapon::ReplaceItem(inventory, slot, CellValue::Make(BowContent, 0, WithDraw(CellValue::Data(value), 0)));
     }
 
     void BowBehaviourSubsystem::Shoot(const Engine::Ray3& aim, MinerComponent& miner, InventorySlots& inventory,

@@ -1,23 +1,16 @@
 #pragma once
 
 #include <array>
-#include <map>
-#include <span>
 
-#include "engine/math/RandomGenerator.h"
 #include "game/blocks/Contents.h"
-#include "game/subsystems/blocks/BlockBehaviourSubsystem.h"
+#include "game/subsystems/blocks/weapons/StringWeaponBehaviourSubsystem.h"
 
 namespace Game
 {
-    class AudioSubsystem;
-    class GameClockSubsystem;
-    class ProjectileSubsystem;
-
     // The hand-held bow (content 191). An arrow is put on the string in the inventory; while the
     // bow is aimed it is drawn a step every tenth of a second up to 15 and the aim sways, more the
     // longer it is held; on release the arrow flies with a speed that grows with the draw.
-    class BowBehaviourSubsystem : public BlockBehaviourSubsystem
+    class BowBehaviourSubsystem : public StringWeaponBehaviourSubsystem
     {
     public:
         static constexpr int BowContent = Contents::Bow;
@@ -30,27 +23,20 @@ namespace Game
 
         BowBehaviourSubsystem();
 
-        std::span<const int> HandledBlocks() const override;
-        void Load(Entities::ValueTree& values) override;
-
         // Opens the bow's panel in the player's modal panel, or closes it when it is shown.
         bool OnEditInventoryItem(InventorySlots& inventory, int slotIndex, PlayerComponent& player) override;
-        bool OnAim(const Engine::Ray3& aim, MinerComponent& miner, AimState state) override;
-        int GetProcessInventoryItemCapacity(InventorySlots& inventory, int slotIndex, int value) override;
-        void ProcessInventoryItem(InventorySlots& inventory, int slotIndex, int value, int count, int processCount,
-                                  int& processedValue, int& processedCount) override;
 
         // The speed of an arrow shot at a draw, before the shooter's strength.
         static float ShotSpeed(int draw);
 
-        Engine::RandomGenerator Random;
-        std::map<MinerComponent*, double> AimStartTimes;
-
-    private:
-        void Shoot(const Engine::Ray3& aim, MinerComponent& miner, InventorySlots& inventory, int slot, int value);
-
-        GameClockSubsystem* gameClock = nullptr;
-        ProjectileSubsystem* projectiles = nullptr;
-        AudioSubsystem* audio = nullptr;
+    protected:
+        // An empty bow takes an arrow.
+        bool TakesProjectile(int weaponData) const override;
+        // Draws the string a step every tenth of a second.
+        void WhileAimed(InventorySlots& inventory, int slot, int value) override;
+        // Lets the string go slack.
+        void AimCancelled(InventorySlots& inventory, int slot, int value) override;
+        void Shoot(const Engine::Ray3& aim, MinerComponent& miner, InventorySlots& inventory, int slot,
+                   int value) override;
     };
 } // namespace Game

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/math/MathHelpers.h"
-#include "entity/EntityContainer.h"
 #include "game/blocks/items/LoadedItemBlockBase.h"
 #include "game/components/inventories/InventorySlots.h"
 #include "game/components/player/MinerComponent.h"
@@ -16,72 +15,17 @@
 
 namespace Game
 {
-    std::span<const int> CrossbowBehaviourSubsystem::HandledBlocks() const
+    CrossbowBehaviourSubsystem::CrossbowBehaviourSubsystem()
+        : StringWeaponBehaviourSubsystem(Rules{CrossbowContent, BoltContent, LoadableBoltTypes,
+                                               AimedWeapon::SwayRule{0.01f, 0.03f, 0.15f, 2.5f, 6.0f}, 10.0f, 1.3f,
+                                               Engine::Vector3(-0.08f, -0.1f, 0.07f),
+                                               Engine::Vector3(-1.55f, 0.0f, 0.0f)})
     {
-        static constexpr int contents[] = {CrossbowContent};
-        return contents;
     }
 
-    void CrossbowBehaviourSubsystem::Load(Entities::ValueTree& values)
+    bool CrossbowBehaviourSubsystem::TakesProjectile(int weaponData) const
     {
-        gameClock = Container()->FindSubsystem<GameClockSubsystem>(true);
-        projectiles = Container()->FindSubsystem<ProjectileSubsystem>(true);
-        audio = Container()->FindSubsystem<AudioSubsystem>(true);
-        BlockBehaviourSubsystem::Load(values);
-    }
-
-    int CrossbowBehaviourSubsystem::GetProcessInventoryItemCapacity(InventorySlots& inventory, int slotIndex, int value)
-    {
-        if (CellValue::Content(value) != BoltContent)
-            return 0;
-        int type = CellValue::Data(value) & 0xF;
-        if (std::find(LoadableBoltTypes.begin(), LoadableBoltTypes.end(), type) == LoadableBoltTypes.end())
-            return 0;
-        int crossbow = inventory.GetSlotValue(slotIndex);
-        if (CellValue::Content(crossbow) != CrossbowContent)
-            return 0;
-        int data = CellValue::Data(crossbow);
-        return !LoadedItemBlockBase::GetAttachment(data) && (data & 0xF) == MaxDraw ? 1 : 0;
-    }
-
-    void CrossbowBehaviourSubsystem::ProcessInventoryItem(InventorySlots& inventory, int slotIndex, int value,
-                                                          int count, int processCount, int& processedValue,
-                                                          int& processedCount)
-    {
-        AimedWeapon::LoadOne(inventory, slotIndex, CrossbowContent, value, count, processCount, processedValue,
-                             processedCount);
-    }
-
-    bool CrossbowBehaviourSubsystem::OnAim(const Engine::Ray3& aim, MinerComponent& miner, AimState state)
-    {
-        static constexpr AimedWeapon::SwayRule sway{0.01f, 0.03f, 0.15f, 2.5f, 6.0f};
-        std::optional<AimedWeapon::Aiming> aiming =
-            AimedWeapon::Begin(aim, miner, CrossbowContent, AimStartTimes, gameClock->GameTime(), sway);
-        if (!aiming)
-            return false;
-        InventorySlots* inventory = aiming->Inventory;
-        int slot = aiming->Slot, value = aiming->Value;
-        float aimTime = aiming->AimTime;
-        const Engine::Ray3& swayed = aiming->Swayed;
-        switch (state)
-        {
-        case AimState::InProgress:
-            if (aimTime >= 10.0f)
-            {
-                AimedWeapon::Complain(miner);
-                return true;
-            }
-            AimedWeapon::ShowAimingSight(miner, swayed);
-            AimedWeapon::Pose(miner, 1.3f, Engine::Vector3(-0.08f, -0.1f, 0.07f), Engine::Vector3(-1.55f, 0.0f, 0.0f));
-            return false;
-        case AimState::Cancelled:
-            AimStartTimes.erase(&miner);
-            return false;
-        case AimState::Completed:
-            Shoot(swayed, miner, *inventory, slot, value);
-            return false;
-        }
-        return false;
+        return !LoadedItemBlockBase::GetAttachment(weaponData) && (weaponData & 0xF) == MaxDraw;
     }
 
     void CrossbowBehaviourSubsystem::Shoot(const Engine::Ray3& aim, MinerComponent& miner, InventorySlots& inventory,

@@ -1,10 +1,13 @@
 #include "game/subsystems/blocks/weapons/ThrowingBehaviourSubsystem.h"
 
+#include "entity/Entity.h"
 #include "entity/EntityContainer.h"
 #include "game/blocks/BlockRegistry.h"
+#include "game/blocks/models/PlainModelBlocks.h"
 #include "game/components/creatures/CreatureHub.h"
 #include "game/components/inventories/InventorySlots.h"
 #include "game/components/models/CreatureModelComponent.h"
+#include "game/components/player/FirstPersonItemComponent.h"
 #include "game/components/player/MinerComponent.h"
 #include "game/subsystems/audio/AudioSubsystem.h"
 #include "game/subsystems/blocks/weapons/AimedWeapon.h"
@@ -24,9 +27,24 @@ namespace Game
         CreatureHub* hub = miner.Creature();
         if (state == AimState::InProgress)
         {
-            if (hub != nullptr && hub->CreatureModel() != nullptr)
-                hub->CreatureModel()->AimHandAngleOrder(3.2f);
-            AimedWeapon::ShowAimingSight(miner, aim);
+            const bool spear =
+                dynamic_cast<const SpearLikeBlock*>(BlockRegistry::Block(miner.ActiveBlockValue())) != nullptr;
+            CreatureModelComponent* model = hub != nullptr ? hub->CreatureModel() : nullptr;
+            if (model != nullptr)
+                model->AimHandAngleOrder(3.2f);
+            Entities::Entity* entity = hub != nullptr ? hub->Entity() : nullptr;
+            if (auto* firstPerson = entity != nullptr ? entity->FindComponent<FirstPersonItemComponent>() : nullptr)
+            {
+                AimedWeapon::ShowAimingSight(miner, aim);
+                firstPerson->InHandItemOffsetOrder(FirstPersonItemOffset);
+                if (spear)
+                    firstPerson->InHandItemRotationOrder(FirstPersonSpearRotation);
+            }
+            if (spear && model != nullptr)
+            {
+                model->InHandItemOffsetOrder(SpearOffset);
+                model->InHandItemRotationOrder(SpearRotation);
+            }
             return false;
         }
         if (state != AimState::Completed)

@@ -314,6 +314,7 @@ TEST_F(HingedHatchBlocksTest, DropsAreThePlainHatchAndTheTwoHatchesLookDifferent
     EXPECT_EQ(wood.AtlasSlot, 71);
     EXPECT_EQ(iron.AtlasSlot, 76);
     EXPECT_GT(inTile(iron.ItemMesh, iron.AtlasSlot), 0);
-    EXPECT_GT(inTile(iron.ItemMesh, 31), 0);
+    // The handle is of dark iron.
+    EXPECT_GT(inTile(iron.ItemMesh, 185), 0);
     EXPECT_GT(iron.ItemMesh.Vertices.Count(), wood.ItemMesh.Vertices.Count());
 }

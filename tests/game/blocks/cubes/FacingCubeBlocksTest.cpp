@@ -7,6 +7,7 @@
 
 #include "engine/math/Quaternion.h"
 #include "game/blocks/BlockRegistry.h"
+#include "game/blocks/Contents.h"
 #include "game/blocks/cubes/FacingCubeBlocks.h"
 #include "game/components/creatures/CreatureHub.h"
 #include "game/components/models/CreatureModelComponent.h"
@@ -55,39 +56,47 @@ namespace
 
 TEST_F(FacingCubeBlocksTest, FourFacingCubeShowsItsFrontToTheFacingAndItsBackOpposite)
 {
-    auto& cube = Block<FourFacingCubeBlock>();
-    constexpr int F = FourFacingCubeBlock::FrontSlot, B = FourFacingCubeBlock::BackSlot,
-                  S = FourFacingCubeBlock::SideSlot, T = FourFacingCubeBlock::TopSlot;
-    EXPECT_EQ(F, 27);
-    EXPECT_EQ(B, 26);
-    struct Case
+    // The chest and the carved jade, each with its own tiles; each places its own content.
+    auto& chest = Block<FourFacingCubeBlock>();
+    EXPECT_EQ(chest.BlockIndex, Game::Contents::Chest);
+    EXPECT_TRUE(chest.IsInteractive(nullptr, chest.BlockIndex));
+    auto& jade = Block<Game::CarvedJadeBlock>();
+    EXPECT_FALSE(jade.IsInteractive(nullptr, jade.BlockIndex));
+    EXPECT_EQ(jade.FrontSlot, 27);
+    EXPECT_EQ(jade.BackSlot, 26);
+    for (const Game::FourFacingCubeBlockBase* cube : {static_cast<Game::FourFacingCubeBlockBase*>(&chest),
+                                                      static_cast<Game::FourFacingCubeBlockBase*>(&jade)})
     {
-        int Data;
-        std::array<int, 6> Slots;
-    };
-    for (const Case& c : {Case{0, {F, S, B, S, T, T}}, Case{1, {S, F, S, B, T, T}}, Case{2, {B, S, F, S, T, T}},
-                          Case{3, {S, B, S, F, T, T}}, Case{7, {S, B, S, F, T, T}},
-                          Case{0x3FFFF, {S, B, S, F, T, T}}})
-        for (int face = 0; face < 6; ++face)
-            EXPECT_EQ(cube.GetAtlasSlotOfFace(face, CellValue::Make(cube.BlockIndex, 0, c.Data)),
-                      c.Slots[static_cast<std::size_t>(face)])
-                << "data " << c.Data << " face " << face;
+        const int F = cube->FrontSlot, B = cube->BackSlot, S = cube->SideSlot, T = cube->TopSlot;
+        struct Case
+        {
+            int Data;
+            std::array<int, 6> Slots;
+        };
+        for (const Case& c : {Case{0, {F, S, B, S, T, T}}, Case{1, {S, F, S, B, T, T}}, Case{2, {B, S, F, S, T, T}},
+                              Case{3, {S, B, S, F, T, T}}, Case{7, {S, B, S, F, T, T}},
+                              Case{0x3FFFF, {S, B, S, F, T, T}}})
+            for (int face = 0; face < 6; ++face)
+                EXPECT_EQ(cube->GetAtlasSlotOfFace(face, CellValue::Make(cube->BlockIndex, 0, c.Data)),
+                          c.Slots[static_cast<std::size_t>(face)])
+                    << cube->BlockIndex << " data " << c.Data << " face " << face;
 
-    // The front faces the placer: looking along -Z the front is face 0 (+Z), and so on; ties go to the
-    // nearest side.
-    struct Look
-    {
-        float Yaw;
-        int Facing;
-    };
-    for (const Look& l : {Look{0.0f, 0}, Look{Pi / 2.0f, 1}, Look{Pi, 2}, Look{-Pi / 2.0f, 3}, Look{Pi / 4.0f - 0.1f, 0},
-                          Look{Pi / 4.0f + 0.1f, 1}, Look{3.0f * Pi / 4.0f + 0.1f, 2}})
-    {
-        Placer placer(l.Yaw, -0.5f);
-        Game::BlockPlacement placed = cube.GetPlacement(nullptr, &placer.miner, 0, Hit(4));
-        EXPECT_EQ(placed.Value, FourFacingCubeBlock::Index + (l.Facing << 14)) << l.Yaw;
-        EXPECT_EQ(placed.CellFace.Face, 4);
-        EXPECT_EQ(placed.CellFace.Y, 70);
+        // The front faces the placer: looking along -Z the front is face 0 (+Z), and so on; ties go
+        // to the nearest side.
+        struct Look
+        {
+            float Yaw;
+            int Facing;
+        };
+        for (const Look& l : {Look{0.0f, 0}, Look{Pi / 2.0f, 1}, Look{Pi, 2}, Look{-Pi / 2.0f, 3},
+                              Look{Pi / 4.0f - 0.1f, 0}, Look{Pi / 4.0f + 0.1f, 1}, Look{3.0f * Pi / 4.0f + 0.1f, 2}})
+        {
+            Placer placer(l.Yaw, -0.5f);
+            Game::BlockPlacement placed = cube->GetPlacement(nullptr, &placer.miner, 0, Hit(4));
+            EXPECT_EQ(placed.Value, cube->BlockIndex + (l.Facing << 14)) << l.Yaw;
+            EXPECT_EQ(placed.CellFace.Face, 4);
+            EXPECT_EQ(placed.CellFace.Y, 70);
+        }
     }
 }
 

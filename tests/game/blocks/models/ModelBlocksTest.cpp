@@ -377,35 +377,55 @@ TEST_F(ModelBlocksTest, TheFacingRuleBreaksTiesTowardsTheEarlierScore)
 
 TEST_F(ModelBlocksTest, PlainModelBlocks)
 {
-    auto& cabinet = Block<Game::FourFacingModelBlock>();
-    ASSERT_EQ(cabinet.BlockIndex, Game::Contents::Cabinet);
-    Placer alongMinusX(Pi / 2.0f);
-    Game::BlockPlacement placed = cabinet.GetPlacement(nullptr, &alongMinusX.miner, 0, Hit(0, 3, 4, 5, 4));
-    EXPECT_EQ(placed.Value, Game::Contents::Cabinet + (1 << 14));
-    EXPECT_EQ(placed.CellFace.Y, 4);
-    for (int face = 0; face < 6; ++face)
-        EXPECT_FALSE(cabinet.SeeThroughFace(nullptr, face, placed.Value));
-    // Each facing turns the model a quarter further; the front tile (slot 81) faces the code's face.
-    for (int r = 0; r < 4; ++r)
+    // The cabinet, the furnace and the burning furnace: each places its own content, turned to the
+    // placer, and its front tile (the cabinet's doors at slot 81, the furnace's mouth at slot 52, the
+    // fire at slot 141) looks along the facing.
+    struct Member
     {
-        const BlockMesh& mesh = cabinet.VariantMeshes[static_cast<std::size_t>(r)];
-        EXPECT_EQ(mesh.Sides, nullptr) << "drawn whole";
-        BoundingBox box = mesh.CalculateBoundingBox();
-        EXPECT_NEAR(box.Min.X, 0.0f, 1e-5f);
-        EXPECT_NEAR(box.Max.Z, 1.0f, 1e-5f);
-        int frontFaces = 0;
-        for (int i = 0; i < mesh.Vertices.Count(); ++i)
+        Game::FourFacingModelBlockBase& Block;
+        int Content;
+        int FrontSlot;
+        bool Interactive;
+    } members[] = {
+        {Block<Game::CabinetBlock>(), Game::Contents::Cabinet, 81, false},
+        {Block<Game::FourFacingModelBlock>(), Game::Contents::Furnace, 52, true},
+        {Block<Game::LitFurnaceBlock>(), Game::Contents::LitFurnace, 141, true},
+    };
+    for (const Member& member : members)
+    {
+        Game::FourFacingModelBlockBase& block = member.Block;
+        ASSERT_EQ(block.BlockIndex, member.Content);
+        EXPECT_EQ(block.IsInteractive(nullptr, member.Content), member.Interactive);
+        Placer alongMinusX(Pi / 2.0f);
+        Game::BlockPlacement placed = block.GetPlacement(nullptr, &alongMinusX.miner, 0, Hit(0, 3, 4, 5, 4));
+        EXPECT_EQ(placed.Value, member.Content + (1 << 14));
+        EXPECT_EQ(placed.CellFace.Y, 4);
+        for (int face = 0; face < 6; ++face)
+            EXPECT_FALSE(block.SeeThroughFace(nullptr, face, placed.Value));
+        // Each facing turns the model a quarter further.
+        const float u0 = static_cast<float>(member.FrontSlot % 16) / 16.0f;
+        const float v0 = static_cast<float>(member.FrontSlot / 16) / 16.0f;
+        for (int r = 0; r < 4; ++r)
         {
-            const auto& v = mesh.Vertices[i];
-            bool onFront = v.TextureCoordinates.X >= 1.0f / 16.0f && v.TextureCoordinates.X <= 2.0f / 16.0f &&
-                           v.TextureCoordinates.Y >= 5.0f / 16.0f && v.TextureCoordinates.Y <= 6.0f / 16.0f;
-            if (onFront)
+            const BlockMesh& mesh = block.VariantMeshes[static_cast<std::size_t>(r)];
+            EXPECT_EQ(mesh.Sides, nullptr) << "drawn whole";
+            BoundingBox box = mesh.CalculateBoundingBox();
+            EXPECT_NEAR(box.Min.X, 0.0f, 1e-5f);
+            EXPECT_NEAR(box.Max.Z, 1.0f, 1e-5f);
+            int frontFaces = 0;
+            for (int i = 0; i < mesh.Vertices.Count(); ++i)
             {
-                ++frontFaces;
-                EXPECT_EQ(v.Face, r) << "rotation " << r;
+                const auto& v = mesh.Vertices[i];
+                bool onFront = v.TextureCoordinates.X >= u0 && v.TextureCoordinates.X <= u0 + 1.0f / 16.0f &&
+                               v.TextureCoordinates.Y >= v0 && v.TextureCoordinates.Y <= v0 + 1.0f / 16.0f;
+                if (onFront)
+                {
+                    ++frontFaces;
+                    EXPECT_EQ(v.Face, r) << member.Content << " rotation " << r;
+                }
             }
+            EXPECT_EQ(frontFaces, 4) << member.Content;
         }
-        EXPECT_EQ(frontFaces, 4);
     }
 
     auto& stick = Block<Game::SingleMeshItemABlock>();

@@ -49,6 +49,7 @@
 #include "game/shell/GameTypes.h"
 #include "game/shell/MusicPlayer.h"
 #include "game/shell/ScreenCapture.h"
+#include "game/online/ValueConversionHelper.h"
 #include "game/shell/SettingsManager.h"
 #include "game/shell/content/SkinPackManager.h"
 #include "game/subsystems/blocks/fluids/BucketBehaviourSubsystem.h"
@@ -562,6 +563,8 @@ TEST_F(ScreensGlTest, AScreenshotOfTheGameIsAWholePngInTheScreenshotsFolder)
     SettingsManager::ScreenshotStamp(true);
     SettingsManager::ResolutionMode(1);
 
+    // The stamp comes from the keyed package built into the game, which the game opens as it starts.
+    ValueConversionHelper::OpenKeyedResource();
     std::string path = ScreenCapture::Capture(480, 270);
     ASSERT_FALSE(path.empty());
     EXPECT_EQ(SettingsManager::ResolutionMode(), 1) << "the rendering resolution is put back";

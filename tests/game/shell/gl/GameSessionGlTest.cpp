@@ -277,8 +277,8 @@ TEST_F(GameSessionGlTest, ALitFuseBesideAWallBlowsACraterWithDebrisSmokeAndSound
     EXPECT_EQ(Terrain().Terrain()->ReadCellContent(8, y0 - 1, 13), 0);
     EXPECT_EQ(Terrain().Terrain()->ReadCellContent(0, y0, 14), Bricks);
     EXPECT_EQ(Terrain().Terrain()->ReadCellContent(16, y0, 14), Bricks);
-    // Debris thrown out as items, smoke in the crater, and the blast's sound on its way.
-    EXPECT_GT(items->DroppedItems().size(), itemsBefore);
+    // Debris flying out of it, smoke in the crater, and the blast's sound on its way.
+    EXPECT_GT(batch.Debris, 0);
     EXPECT_GT(explosions->ExplosionParticles()->ActiveCount(), 10);
     EXPECT_TRUE(batch.SoundPlayed);
     bool queued = false;
@@ -300,7 +300,7 @@ TEST_F(GameSessionGlTest, ALitFuseBesideAWallBlowsACraterWithDebrisSmokeAndSound
         for (int x = 0; x < Size; ++x)
             changed += after->GetPixel(x, y) != before->GetPixel(x, y) ? 1 : 0;
     EXPECT_GT(changed, Size * Size / 20);
-    // Later the smoke is gone and the items have landed in and around the crater.
+    // Later the smoke is gone and the debris has landed as items in and around the crater.
     for (int i = 0; i < 240; ++i)
         Frame(camera);
     EXPECT_EQ(explosions->ExplosionParticles()->ActiveCount(), 0);
@@ -308,4 +308,5 @@ TEST_F(GameSessionGlTest, ALitFuseBesideAWallBlowsACraterWithDebrisSmokeAndSound
     for (const auto& item : items->DroppedItems())
         landed += Vector3::Distance(item->Position, Vector3(8.5f, static_cast<float>(y0), 13.5f)) < 24.0f ? 1 : 0;
     EXPECT_GT(landed, 0);
+    EXPECT_GT(items->DroppedItems().size(), itemsBefore);
 }

@@ -56,16 +56,16 @@ TEST_F(OldNumberingSessionGlTest, AWorldOfTheFirstNumberingOpensWithEveryBlockAn
     Frames(camera);
 
     const std::vector<std::string> classes = {
-        "ChestBlock",     "FurnaceBlock",   "LitFurnaceBlock",          "SwitchBlock",
+        "FourFacingCubeBlock", "FourFacingModelBlock", "LitFurnaceBlock",   "SwitchBlock",
         "ButtonBlock",    "MemoryBankBlock", "TruthTableBlock",         "AcaciaWoodBlock",
         "HalfBlock39Slot73Content", "HalfBlock40Slot67Content", "HalfBlock23Slot21Content", "StairBlock23Slot",
-        "FourFacingModelBlock", "DirtBlock"};
+        "CabinetBlock", "DirtBlock"};
     for (int i = 0; i < static_cast<int>(classes.size()); ++i)
     {
         int value = Terrain().Terrain()->ReadCell(2 + i, 65, 4);
         std::string_view name = BlockRegistry::ClassName(*BlockRegistry::Block(value));
         // The lit furnace has no fuel: it goes out in the first frames.
-        if (classes[static_cast<std::size_t>(i)] == "LitFurnaceBlock" && name == "FurnaceBlock")
+        if (classes[static_cast<std::size_t>(i)] == "LitFurnaceBlock" && name == "FourFacingModelBlock")
             continue;
         EXPECT_EQ(name, classes[static_cast<std::size_t>(i)]) << "x " << 2 + i;
     }
@@ -76,9 +76,9 @@ TEST_F(OldNumberingSessionGlTest, AWorldOfTheFirstNumberingOpensWithEveryBlockAn
     Entities::Entity* chest = entities->GetBlockEntityOwner(Engine::Point3(2, 65, 4));
     ASSERT_NE(chest, nullptr);
     auto& slots = *chest->FindComponent<SlotInventory>(true);
-    const std::vector<std::pair<const char*, int>> items = {{"ChestBlock", 3}, {"HalfBlock23Slot21Content", 10},
+    const std::vector<std::pair<const char*, int>> items = {{"FourFacingCubeBlock", 3}, {"HalfBlock23Slot21Content", 10},
                                                             {"AcaciaWoodBlock", 20}, {"ButtonBlock", 2},
-                                                            {"FourFacingModelBlock", 1}, {"DirtBlock", 7}};
+                                                            {"CabinetBlock", 1}, {"DirtBlock", 7}};
     for (int i = 0; i < static_cast<int>(items.size()); ++i)
     {
         EXPECT_EQ(BlockRegistry::ClassName(*BlockRegistry::Block(slots.GetSlotValue(i))), items[i].first) << i;
@@ -94,7 +94,7 @@ TEST_F(OldNumberingSessionGlTest, AWorldOfTheFirstNumberingOpensWithEveryBlockAn
     std::vector<std::string> dropped;
     for (const auto& item : GameSession::Container()->FindSubsystem<DroppedItemSubsystem>(true)->DroppedItems())
         dropped.emplace_back(BlockRegistry::ClassName(*BlockRegistry::Block(item->Value)));
-    EXPECT_EQ(dropped, (std::vector<std::string>{"FurnaceBlock", "TruthTableBlock"}));
+    EXPECT_EQ(dropped, (std::vector<std::string>{"FourFacingModelBlock", "TruthTableBlock"}));
 }
 
 // The two damaged worlds from outside: a time of day offset of -1e308 (the sky's light level became

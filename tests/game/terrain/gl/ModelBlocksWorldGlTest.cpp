@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <numeric>
 #include <vector>
 
 #include "engine/graphics/GraphicsDevice.h"
@@ -16,6 +17,7 @@
 #include "engine/media/data/ImageFileFormat.h"
 #include "engine/platform/Time.h"
 #include "game/blocks/BlockRegistry.h"
+#include "game/blocks/Contents.h"
 #include "game/blocks/cubes/FacingCubeBlocks.h"
 #include "game/blocks/models/ConnectingPostBlocks.h"
 #include "game/blocks/models/HalfBlockBase.h"
@@ -102,13 +104,13 @@ TEST_F(ModelBlocksWorldGlTest, ModelBlocksAreMeshedAgainstTheirNeighboursAndDraw
     EXPECT_EQ(Opaque(x0 + 2, y + 2, z0 + 2), cubeOverAir - 2);
 
     // The cabinet draws whole into the cut-out subset, and a value outside its facings draws nothing.
-    Set(x0 + 7, y, z0 + 4, CellValue::Make(FourFacingModelBlock::Index, 0, 2));
+    Set(x0 + 7, y, z0 + 4, CellValue::Make(CabinetBlock::Index, 0, 2));
     std::vector<int> cabinet = Emitted(x0 + 7, y, z0 + 4);
     EXPECT_EQ(cabinet[5], 12);
     EXPECT_EQ(cabinet[4], 0);
-    Set(x0 + 7, y, z0 + 4, CellValue::Make(FourFacingModelBlock::Index, 0, 5));
+    Set(x0 + 7, y, z0 + 4, CellValue::Make(CabinetBlock::Index, 0, 5));
     EXPECT_EQ(Emitted(x0 + 7, y, z0 + 4)[5], 0);
-    Set(x0 + 7, y, z0 + 4, CellValue::Make(FourFacingModelBlock::Index, 0, 2));
+    Set(x0 + 7, y, z0 + 4, CellValue::Make(CabinetBlock::Index, 0, 2));
     // An item-only block adds nothing.
     Set(x0 + 7, y, z0 + 2, CellValue::Make(SingleMeshItemABlock::Index, 0, 0));
     std::vector<int> item = Emitted(x0 + 7, y, z0 + 2);
@@ -215,7 +217,7 @@ TEST_F(ModelBlocksWorldGlTest, FencesAndWallsJoinTheirNeighboursAsTheyAreBuilt)
     Set(x0 + 2, y, z0 + 3, CellValue::Make(railing, 0, 0));
     Set(x0, y, z0 + 3, CellValue::Make(ConnectingPostEBlock::Index, 0, 0));
     EXPECT_EQ(connections(x0 + 1, z0 + 3), 0b0011);
-    Set(x0, y, z0 + 5, CellValue::Make(FourFacingCubeBlock::Index, 0, 2));
+    Set(x0, y, z0 + 5, CellValue::Make(CarvedJadeBlock::Index, 0, 2));
     Set(x0 + 1, y, z0 + 5, CellValue::Make(SixFacingCubeBlock::Index, 0, 2));
     Set(x0 + 4, y, z0, CellValue::Make(WallMountedModelABlock::Index, 0, 2));
     Set(x0 + 5, y, z0 + 1, CellValue::Make(WallMountedModelBBlock::Index, 0, 1));
@@ -245,4 +247,52 @@ TEST_F(ModelBlocksWorldGlTest, FencesAndWallsJoinTheirNeighboursAsTheyAreBuilt)
     EXPECT_NE(pixel(Vector3(x0 + 2.8f, y + 0.85f, z0 + 1.5f)), pixel(Vector3(x0 + 2.8f, y + 0.3f, z0 + 1.5f)))
         << "the upper rail against the gap below it";
     EXPECT_NE(pixel(Vector3(x0 + 4.5f, y + 0.5f, static_cast<float>(z0) + 0.95f)), SkyColor);
+}
+
+// The blocks of contents that had only roles, standing in the world: felt in its palette colours, an
+// iron cage on its plank floor, brushwood, a fire bowl and a rope ladder on a wall (saved as
+// role_blocks_scene.png in the working folder).
+TEST_F(ModelBlocksWorldGlTest, FeltCagesBrushwoodFireBowlsAndRopeLaddersStandInTheWorld)
+{
+    const Engine::Point3 origin = SceneOrigin();
+    const int x0 = origin.X, z0 = origin.Z, y0 = origin.Y;
+    GameTests::TestCamera camera(0, Vector3(x0 + 3.5f, y0 + 3.0f, z0 - 3.0f), Vector3(x0 + 3.5f, y0 + 0.8f, z0 + 2.0f),
+                                 Vector3(0, 1, 0), 1.0f, static_cast<float>(Width) / Height);
+    FramesUntilMeshed(camera, x0 - 1, z0 - 1, x0 + 8, z0 + 6);
+    for (int clear = y0 + 1; clear <= y0 + 8; ++clear)
+        Floor(x0 - 3, z0 - 6, x0 + 10, z0 + 7, clear, 0);
+    Floor(x0 - 1, z0 - 1, x0 + 8, z0 + 6, y0, CellValue::Make(Planks, 0, 0));
+    const int y = y0 + 1;
+    Set(x0, y, z0 + 1, CellValue::Make(Contents::Felt, 0, 0));
+    Set(x0 + 1, y, z0 + 1, CellValue::Make(Contents::Felt, 0, 5));
+    Set(x0 + 2, y, z0 + 1, CellValue::Make(Contents::IronCage, 0, 0));
+    Set(x0 + 3, y, z0 + 1, CellValue::Make(Contents::Brushwood, 0, 0));
+    Set(x0 + 4, y, z0 + 1, CellValue::Make(Contents::FireBowl, 0, 0));
+    Set(x0 + 6, y, z0 + 2, CellValue::Make(Granite, 0, 0));
+    Set(x0 + 6, y, z0 + 1, CellValue::Make(Contents::RopeLadder, 0, 0));
+
+    // Felt is an opaque cube; the cage and the brushwood are cut out, the cage with its plank floor
+    // as its bottom; the bowl is a small model.
+    std::vector<int> felt = Emitted(x0, y, z0 + 1);
+    EXPECT_EQ(felt[5], 0);
+    EXPECT_GT(std::accumulate(felt.begin(), felt.end(), 0), 0);
+    std::vector<int> cage = Emitted(x0 + 2, y, z0 + 1);
+    EXPECT_GT(cage[5], 0);
+    EXPECT_EQ(BlockRegistry::Block(Contents::IronCage)->GetAtlasSlotOfFace(5, Contents::IronCage), 4);
+    EXPECT_GT(Emitted(x0 + 3, y, z0 + 1)[5], 0);
+    EXPECT_GT(Opaque(x0 + 4, y, z0 + 1), 0);
+
+    auto image = FramesUntilMeshed(camera, x0 - 1, z0 - 1, x0 + 8, z0 + 6);
+    {
+        std::ofstream out("role_blocks_scene.png", std::ios::binary | std::ios::trunc);
+        Engine::ImageFile::Save(*image, out, Engine::ImageFileFormat::Png, false);
+    }
+    auto pixel = [&](const Vector3& p)
+    {
+        Engine::Vector2 at = camera.ToPixel(p, Width, Height);
+        return image->GetPixel(static_cast<int>(at.X), static_cast<int>(at.Y));
+    };
+    // The two felts' fronts differ by their colour; the bowl stands on the floor.
+    EXPECT_NE(pixel(Vector3(x0 + 0.5f, y + 0.5f, z0 + 1.0f)), pixel(Vector3(x0 + 1.5f, y + 0.5f, z0 + 1.0f)));
+    EXPECT_NE(pixel(Vector3(x0 + 4.5f, y + 0.1f, z0 + 1.3f)), SkyColor);
 }

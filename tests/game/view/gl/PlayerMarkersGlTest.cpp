@@ -28,12 +28,14 @@
 #include "game/components/creatures/HealthComponent.h"
 #include "game/components/creatures/RiderComponent.h"
 #include "game/components/inventories/InventorySlots.h"
+#include "game/blocks/Contents.h"
 #include "game/components/models/CreatureModelComponent.h"
 #include "game/components/player/CrackOverlayComponent.h"
 #include "game/components/player/CrosshairComponent.h"
 #include "game/components/player/FirstPersonItemComponent.h"
 #include "game/components/player/HeadMountedItemComponent.h"
 #include "game/components/player/MinerComponent.h"
+#include "game/subsystems/blocks/weapons/ThrowingBehaviourSubsystem.h"
 #include "game/components/player/PlayerComponent.h"
 #include "game/components/player/TargetHighlightComponent.h"
 #include "game/generation/ContentGenerator.h"
@@ -465,6 +467,46 @@ TEST_F(PlayerMarkersGlTest, TheHeadMountedItemTakesItsOrdersForOneFrameAndDrawsN
     ASSERT_EQ(item->DrawOrders().size(), 1u);
     GameTests::TestCamera camera(0, Vector3(0, 120, 0), Vector3(0, 120, -10), Vector3(0, 1, 0));
     EXPECT_EQ(Changed(*Render([&] { item->Draw(camera, 1); }), 0, 0, Width, Height), 0);
+}
+
+TEST_F(PlayerMarkersGlTest, AThrowBeingAimedHoldsTheItemHighAndASpearPointForward)
+{
+    Entities::Entity& entity = Add("Holder");
+    auto* item = entity.FindComponent<FirstPersonItemComponent>(true);
+    auto* miner = entity.FindComponent<MinerComponent>(true);
+    auto* player = entity.FindComponent<PlayerComponent>(true);
+    auto* inventory = entity.FindComponent<InventorySlots>(true);
+    auto* throwing = world->FindSubsystem<Game::ThrowingBehaviourSubsystem>(true);
+    const Engine::Ray3 aim(Vector3(0.0f, 121.6f, 0.0f), Vector3(0.0f, 0.0f, -1.0f));
+    struct Case
+    {
+        int Content;
+        Vector3 FirstPersonRotation;
+        Vector3 ModelOffset;
+        Vector3 ModelRotation;
+    } cases[] = {
+        // An egg only rises in the first-person view; a spear also turns point forward, there and in
+        // the creature's hand.
+        {Game::Contents::Egg, Vector3(0.0f), Vector3(0.0f), Vector3(0.0f)},
+        {Game::Contents::StoneSpear, Vector3(-1.5f, 0.0f, 0.0f), Vector3(0.0f, -0.25f, 0.0f),
+         Vector3(3.14159f, 0.0f, 0.0f)},
+    };
+    for (const Case& c : cases)
+    {
+        inventory->RemoveSlotItems(inventory->ActiveSlotIndex(), inventory->GetSlotCount(inventory->ActiveSlotIndex()));
+        inventory->AddSlotItems(inventory->ActiveSlotIndex(), CellValue::Make(c.Content, 0, 0), 1);
+        player->CreatureModel()->InHandItemOffsetOrder(Vector3(0.0f));
+        player->CreatureModel()->InHandItemRotationOrder(Vector3(0.0f));
+        EXPECT_FALSE(throwing->OnAim(aim, *miner, Game::AimState::InProgress));
+        EXPECT_EQ(item->InHandItemOffsetOrder(), Vector3(0.0f, 0.7f, 0.34f)) << c.Content;
+        EXPECT_EQ(item->InHandItemRotationOrder(), c.FirstPersonRotation) << c.Content;
+        EXPECT_EQ(player->CreatureModel()->AimHandAngleOrder(), 3.2f) << c.Content;
+        EXPECT_EQ(player->CreatureModel()->InHandItemOffsetOrder(), c.ModelOffset) << c.Content;
+        EXPECT_EQ(player->CreatureModel()->InHandItemRotationOrder(), c.ModelRotation) << c.Content;
+        // The view's item moves towards the orders in its update.
+        item->Update(1.0f / 60.0f);
+        EXPECT_GT(item->ItemOffset().Y, 0.0f) << c.Content;
+    }
 }
 
 TEST_F(PlayerMarkersGlTest, TheFirstPersonItemSwaysWithinItsLimitsDipsToChangeAndIsNudgedByOrders)

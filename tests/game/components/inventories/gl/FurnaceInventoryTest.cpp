@@ -12,7 +12,7 @@
 #include "game/blocks/BlockType.h"
 #include "game/blocks/CraftingRecipe.h"
 #include "game/blocks/CraftingRecipeBook.h"
-#include "game/blocks/cubes/StorageCubeBlocks.h"
+#include "game/blocks/Contents.h"
 #include "game/components/BlockEntityComponent.h"
 #include "game/components/inventories/FurnaceInventory.h"
 #include "game/terrain/CellValue.h"
@@ -91,7 +91,7 @@ namespace
             dirt = Index("DirtBlock");
             planks = Index("PlanksBlock");
             cobblestone = Index("CobblestoneBlock");
-            terrain->WriteCellUnchecked(Cell.X, Cell.Y, Cell.Z, CellValue::Make(FurnaceBlock::Index, 0, 2));
+            terrain->WriteCellUnchecked(Cell.X, Cell.Y, Cell.Z, CellValue::Make(Game::Contents::Furnace, 0, 2));
             auto entity = GameTests::CreateEntity(*world, "Furnace");
             entity->FindComponent<BlockEntityComponent>(true)->Coordinates(Cell);
             world->AddEntity(entity);
@@ -178,7 +178,7 @@ TEST_F(FurnaceInventoryTest, AMatchingRecipeLightsTheFuelAndOneSmeltTakesSixAndT
     EXPECT_EQ(furnace->GetSlotCount(furnace->FuelSlotIndex()), 1);
     EXPECT_FLOAT_EQ(furnace->HeatLevel(), fuel.FuelHeatLevel);
     EXPECT_FLOAT_EQ(furnace->FireTimeRemaining(), fuel.FuelFireDuration);
-    EXPECT_EQ(CellContent(), LitFurnaceBlock::Index);
+    EXPECT_EQ(CellContent(), Game::Contents::LitFurnace);
     // The facing stays as it was.
     EXPECT_EQ(Game::CellValue::Data(CellValue()), 2);
 
@@ -193,7 +193,7 @@ TEST_F(FurnaceInventoryTest, AMatchingRecipeLightsTheFuelAndOneSmeltTakesSixAndT
     EXPECT_EQ(furnace->GetSlotCount(furnace->RemainsSlotIndex()), 1);
     // Still burning the first plank, on the next smelt.
     EXPECT_EQ(furnace->GetSlotCount(furnace->FuelSlotIndex()), 1);
-    EXPECT_EQ(CellContent(), LitFurnaceBlock::Index);
+    EXPECT_EQ(CellContent(), Game::Contents::LitFurnace);
 }
 
 TEST_F(FurnaceInventoryTest, WhenTheFireBurnsDownTheNextFuelItemIsTakenInTheSameFrame)
@@ -208,11 +208,11 @@ TEST_F(FurnaceInventoryTest, WhenTheFireBurnsDownTheNextFuelItemIsTakenInTheSame
     // The first stick's fire went out and the second stick caught in the same frame.
     EXPECT_EQ(furnace->GetSlotCount(furnace->FuelSlotIndex()), 0);
     EXPECT_GT(furnace->HeatLevel(), 0.0f);
-    EXPECT_EQ(CellContent(), LitFurnaceBlock::Index);
+    EXPECT_EQ(CellContent(), Game::Contents::LitFurnace);
     Run(duration + 0.1f);
     EXPECT_EQ(furnace->HeatLevel(), 0.0f);
     EXPECT_EQ(furnace->FireTimeRemaining(), 0.0f);
-    EXPECT_EQ(CellContent(), FurnaceBlock::Index);
+    EXPECT_EQ(CellContent(), Game::Contents::Furnace);
 }
 
 TEST_F(FurnaceInventoryTest, TheFireTimeNeverBecomesNegative)
@@ -257,7 +257,7 @@ TEST_F(FurnaceInventoryTest, ASlotWithoutRoomForTheResultOrTheRemainsBlocksTheRe
         EXPECT_EQ(furnace->MatchedRecipe(), nullptr);
         EXPECT_EQ(furnace->HeatLevel(), 0.0f);
         EXPECT_EQ(furnace->GetSlotCount(furnace->FuelSlotIndex()), 2);
-        EXPECT_EQ(CellContent(), FurnaceBlock::Index);
+        EXPECT_EQ(CellContent(), Game::Contents::Furnace);
     }
     // With room for exactly one more smelt the recipe runs.
     for (int slot = 0; slot < furnace->SlotsCount(); ++slot)
@@ -285,7 +285,7 @@ TEST_F(FurnaceInventoryTest, AGridRecipeIsNeverSmeltedAndTooLittleHeatSmeltsNoth
         EXPECT_EQ(furnace->GetSlotCount(0), 3);
         // The fuel is kept for a recipe that can use it.
         EXPECT_EQ(furnace->GetSlotCount(furnace->FuelSlotIndex()), 1);
-        EXPECT_EQ(CellContent(), FurnaceBlock::Index);
+        EXPECT_EQ(CellContent(), Game::Contents::Furnace);
     }
 }
 
@@ -295,14 +295,14 @@ TEST_F(FurnaceInventoryTest, TakingTheIngredientsOutPutsTheFireOutAtTheNextUpdat
     furnace->AddSlotItems(furnace->FuelSlotIndex(), planks, 2);
     Run(2.0f);
     ASSERT_GT(furnace->HeatLevel(), 0.0f);
-    ASSERT_EQ(CellContent(), LitFurnaceBlock::Index);
+    ASSERT_EQ(CellContent(), Game::Contents::LitFurnace);
     EXPECT_EQ(furnace->RemoveSlotItems(0, 3), 3);
     Frame(0.05f);
     EXPECT_EQ(furnace->MatchedRecipe(), nullptr);
     EXPECT_EQ(furnace->HeatLevel(), 0.0f);
     EXPECT_EQ(furnace->FireTimeRemaining(), 0.0f);
     EXPECT_EQ(furnace->SmeltingProgress(), 0.0f);
-    EXPECT_EQ(CellContent(), FurnaceBlock::Index);
+    EXPECT_EQ(CellContent(), Game::Contents::Furnace);
 }
 
 TEST_F(FurnaceInventoryTest, ABurningFurnaceKeepsItsFireAndItemsThroughSavingAndLoading)
@@ -380,10 +380,10 @@ TEST_F(FurnaceInventoryTest, TheCellIsLeftAloneWhileItsChunkIsNotBuilt)
     chunk->State = 5;
     furnace->Update(0.05f);
     EXPECT_GT(furnace->HeatLevel(), 0.0f);
-    EXPECT_EQ(CellContent(), FurnaceBlock::Index);
+    EXPECT_EQ(CellContent(), Game::Contents::Furnace);
     chunk->State = 9;
     furnace->Update(0.05f);
-    EXPECT_EQ(CellContent(), LitFurnaceBlock::Index);
+    EXPECT_EQ(CellContent(), Game::Contents::LitFurnace);
 }
 
 TEST_F(FurnaceInventoryTest, ANegativeSavedFireTimeLoadsAsAFireThatIsOut)

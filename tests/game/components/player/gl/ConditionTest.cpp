@@ -386,6 +386,11 @@ TEST_F(ConditionTest, ABurningCreatureShowsFlamesThatFollowItAndWaterPutsThemOut
     EXPECT_EQ(burning->Smoke(), nullptr);
     EXPECT_EQ(count(static_cast<Game::SmokeBurstParticleSystem*>(nullptr)), 1);
     EXPECT_EQ(burning->Loudness(), 0.0f);
+    // A fire is heard at full loudness within two cells, and fades five times as fast as it is
+    // farther off beyond them.
+    for (auto [distance, loudness] : {std::pair{1.0f, 1.0f}, std::pair{2.0f, 1.0f}, std::pair{3.0f, 2.0f / 7.0f},
+                                      std::pair{6.0f, 2.0f / 22.0f}})
+        EXPECT_FLOAT_EQ(Game::BurningComponent::LoudnessAt(distance), loudness) << distance;
 }
 
 TEST_F(ConditionTest, ACreatureFarFromEveryCameraIsStoredInItsAreaAndComesBackWhenOneIsNear)

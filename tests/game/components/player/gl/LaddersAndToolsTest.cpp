@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,24 @@ namespace
         }
 
         int Cell(int x, int y, int z) const { return terrainSubsystem->Terrain()->ReadCell(x, y, z); }
+
+        // A wall of granite two cells ahead of the player, four high, and where the eyes meet its near
+        // face at the height of the feet, where a ladder is set.
+        std::optional<Game::TerrainRaycastHit> LadderWall()
+        {
+            Fill(-1, 5, 2, 1, 8, 2, CellValue::Make(granite, 0, 0));
+            const Vector3 eye(0.5f, 6.6f, 0.5f);
+            return miner->RaycastTerrain(Ray3(eye, Vector3::Normalize(Vector3(0.0f, -1.1f, 1.5f))), 1);
+        }
+
+        // The player comes into the ladder's cell off the ground (as a jump brings it there) and
+        // takes hold.
+        void TakeHold()
+        {
+            player->Body()->Position(Vector3(0.5f, 5.05f, 1.5f));
+            for (int i = 0; i < 30; ++i)
+                Frame(1.0f / 60.0f, motion, player->Body());
+        }
 
         // Frames of digging the hit's cell until it gives way (at most 20 s).
         int DigFrames(const Game::TerrainRaycastHit& hit)
@@ -160,17 +179,34 @@ TEST_F(LaddersAndToolsTest, InTheCheckpointModeOnlyAToolDigs)
     EXPECT_TRUE(std::isfinite(miner->DigDuration(pot, Contents::StonePick)));
 }
 
+TEST_F(LaddersAndToolsTest, ARopeLadderIsClimbedAndItsStepsSoundAsClimbing)
+{
+    settings->GameMode = Game::GameMode::Normal;
+    backpack->AddSlotItems(backpack->ActiveSlotIndex(), CellValue::Make(Contents::RopeLadder, 0, 0), 1);
+    auto wall = LadderWall();
+    ASSERT_TRUE(wall);
+    ASSERT_TRUE(miner->Place(*wall));
+    ASSERT_EQ(CellValue::Content(Cell(0, 5, 1)), Contents::RopeLadder);
+    TakeHold();
+    ASSERT_TRUE(motion->LadderValue());
+    EXPECT_EQ(CellValue::Content(*motion->LadderValue()), Contents::RopeLadder);
+    // Only the wooden ladder's rungs have a sound of their own; on any other the steps are climbing.
+    EXPECT_EQ(world->FindSubsystem<Game::BlockSoundSubsystem>(true)->GetFootstepSoundMaterial(*player),
+              Game::BlockSoundSubsystem::ClimbingMaterial);
+    // It too comes down with its wall.
+    terrainSubsystem->ChangeCell(0, 5, 2, 0);
+    terrainSubsystem->ProcessModifiedCells();
+    EXPECT_EQ(CellValue::Content(Cell(0, 5, 1)), 0);
+}
+
 TEST_F(LaddersAndToolsTest, ALadderSetAgainstAWallIsClimbedAndComesDownWithItsWall)
 {
     settings->GameMode = Game::GameMode::Normal;
-    // A wall of granite two cells ahead of the player, four high.
-    Fill(-1, 5, 2, 1, 8, 2, CellValue::Make(granite, 0, 0));
-    const Vector3 eye(0.5f, 6.6f, 0.5f);
     const int ladder = CellValue::Make(Contents::WoodenLadder, 0, 0);
     backpack->AddSlotItems(backpack->ActiveSlotIndex(), ladder, 4);
     // Set against the wall's near face at the height of the feet: the ladder stands in front of it,
     // turned to it. Against a top face it cannot stand.
-    auto wall = miner->RaycastTerrain(Ray3(eye, Vector3::Normalize(Vector3(0.0f, -1.1f, 1.5f))), 1);
+    auto wall = LadderWall();
     ASSERT_TRUE(wall);
     ASSERT_EQ(wall->CellFace.Point(), Engine::Point3(0, 5, 2));
     ASSERT_EQ(wall->CellFace.Face, 2);
@@ -185,11 +221,8 @@ TEST_F(LaddersAndToolsTest, ALadderSetAgainstAWallIsClimbedAndComesDownWithItsWa
     for (int y = 6; y <= 8; ++y)
         terrainSubsystem->ChangeCell(0, y, 1, placed);
 
-    // The player comes into the ladder's cell off the ground (as a jump brings it there) and takes
-    // hold: it hangs on the rungs without falling, and climbs with the walk forward.
-    player->Body()->Position(Vector3(0.5f, 5.05f, 1.5f));
-    for (int i = 0; i < 30; ++i)
-        Frame(1.0f / 60.0f, motion, player->Body());
+    // The player takes hold: it hangs on the rungs without falling, and climbs with the walk forward.
+    TakeHold();
     ASSERT_TRUE(motion->LadderValue());
     EXPECT_EQ(CellValue::Content(*motion->LadderValue()), Contents::WoodenLadder);
     EXPECT_NEAR(player->Body()->Position().Y, 5.05f, 0.01f);

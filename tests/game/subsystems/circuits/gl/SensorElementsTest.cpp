@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "game/blocks/BlockRegistry.h"
+
+#include "game/blocks/Contents.h"
+
 #include "engine/platform/Time.h"
 #include "game/subsystems/circuits/SensorElements.h"
 #include "game/subsystems/world/DroppedItemSubsystem.h"
@@ -129,6 +133,14 @@ TEST_F(SensorElementsTest, MotionDetectorSeesMovingThingsInFrontOnly)
     BodyComponent& body = AddBody("Walker", cases[0].position);
     body.Velocity(cases[0].velocity);
     EXPECT_NEAR(expected, detector.DetectMotion(), 1e-4f);
+    // A wall of iron cages, of glass or of water does not; the cage bumps bodies as granite does.
+    for (int see : {Game::Contents::IronCage, Game::Contents::Glass, Game::Contents::Water})
+    {
+        for (int y = Y; y <= Y + 3; ++y)
+            SetCell(4, y, 0, CellValue::Make(see, 0, 0));
+        EXPECT_NEAR(expected, detector.DetectMotion(), 1e-4f) << see;
+    }
+    EXPECT_TRUE(Game::BlockRegistry::Block(Game::Contents::IronCage)->IsCollidable);
     for (int y = Y; y <= Y + 3; ++y)
         SetCell(4, y, 0, CellValue::Make(Granite, 0, 0));
     EXPECT_FLOAT_EQ(0.0f, detector.DetectMotion());

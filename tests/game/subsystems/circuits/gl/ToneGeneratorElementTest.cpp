@@ -10,7 +10,7 @@
 
 #include "game/subsystems/circuits/CircuitWorld.h"
 #include "game/subsystems/circuits/ToneGeneratorElement.h"
-#include "game/subsystems/particles/NoteParticleSystem.h"
+#include "game/subsystems/particles/RainSplashParticleSystem.h"
 #include "game/subsystems/particles/ParticleSubsystem.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/terrain/CellValue.h"
@@ -24,6 +24,12 @@ namespace
 {
     constexpr int Y = 5;
     constexpr int Granite = GameTests::Granite;
+
+    int Active(const BuoyantParticleSystem& notes)
+    {
+        return static_cast<int>(std::count_if(notes.Particles().begin(), notes.Particles().end(),
+                                              [](const auto& p) { return p.IsActive; }));
+    }
 
     // On the floor at rotation 0 the connector faces give: 0 bottom (instrument), 3 right (note),
     // 1 left (octave), 2 top (volume); 5, into the ground, is an instrument input too.
@@ -197,24 +203,49 @@ TEST_F(ToneGeneratorTest, EachNoteRisesAsAColouredNoteThatFades)
     Level(*note, 0);
     Level(*instrument, 4);
     ASSERT_EQ(before + 1, particles->ParticleSystems().size());
-    auto* notes = dynamic_cast<NoteParticleSystem*>(particles->ParticleSystems().back().get());
+    auto* notes = dynamic_cast<BuoyantParticleSystem*>(particles->ParticleSystems().back().get());
     ASSERT_NE(nullptr, notes);
-    ASSERT_EQ(1, notes->ActiveCount());
+    ASSERT_EQ(1, Active(*notes));
+    EXPECT_EQ(notes->TextureSlotsCount(), 2);
+    const auto& added = *std::find_if(notes->Particles().begin(), notes->Particles().end(),
+                                      [](const auto& p) { return p.IsActive; });
+    // An upright note, one of the sheet's four, white until its first step.
+    EXPECT_EQ(added.Billboarding, Game::ParticleBillboarding::Upright);
+    EXPECT_GE(added.TextureSlot, 0);
+    EXPECT_LE(added.TextureSlot, 3);
+    EXPECT_EQ(added.Color, Engine::Color::White);
     // Note 0 has a red to orange hue (0 to 22 degrees), saturation 1 at full volume.
-    const Engine::Color c = std::find_if(notes->Particles().begin(), notes->Particles().end(),
-                                         [](const auto& p) { return p.IsActive; })->Color;
+    const Engine::Color c = added.BaseColor;
     EXPECT_GT(c.R(), 200);
     EXPECT_LT(c.B(), 40);
-    const Engine::Vector3 start = notes->Particles()[0].Position;
+    const Engine::Vector3 start = added.Position;
     EXPECT_FLOAT_EQ(0.5f, start.X);
     EXPECT_FLOAT_EQ(Y + 0.3f, start.Y) << "a fifth of a cell above the floor's middle";
+    const float life = added.TimeToLive;
+    EXPECT_GE(life, 1.0f);
+    EXPECT_LT(life, 1.5f);
     int steps = 0;
     while (!notes->Simulate(0.1f) && steps < 100)
         ++steps;
-    // The note fades in a second and a half (a step more or less as the tenths add up).
-    EXPECT_GE(steps, 14);
-    EXPECT_LE(steps, 15);
-    EXPECT_GT(notes->Particles()[0].Position.Y, start.Y);
+    // The note lives one to one and a half seconds; the step after its end finds none alive.
+    EXPECT_GE(steps, static_cast<int>(std::floor(life / 0.1f)));
+    EXPECT_LE(steps, static_cast<int>(std::ceil(life / 0.1f)) + 1);
+    EXPECT_GT(added.Position.Y, start.Y);
+}
+
+TEST_F(ToneGeneratorTest, AFullPoolOfNotesDropsTheNextOne)
+{
+    BuoyantParticleSystem notes(Engine::Vector3(0.5f, 1.0f, 0.5f), Engine::Vector3(0.0f, 0.0f, 1.0f));
+    for (int i = 0; i < BuoyantParticleSystem::Count; ++i)
+        notes.AddParticle(Engine::Color(10 * i, 0, 0, 255));
+    EXPECT_EQ(Active(notes), BuoyantParticleSystem::Count);
+    notes.AddParticle(Engine::Color(0, 0, 255, 255));
+    EXPECT_EQ(Active(notes), BuoyantParticleSystem::Count);
+    for (const auto& particle : notes.Particles())
+        EXPECT_EQ(particle.BaseColor.B(), 0) << "no note was written over";
+    // A system never fed ends at its first step.
+    BuoyantParticleSystem unfed(Engine::Vector3(0.0f), Engine::Vector3(0.0f, 1.0f, 0.0f));
+    EXPECT_TRUE(unfed.Simulate(0.1f));
 }
 
 TEST_F(ToneGeneratorTest, TheNotesOfOneGeneratorRiseFromOneSystemOfItsOwn)
@@ -225,12 +256,12 @@ TEST_F(ToneGeneratorTest, TheNotesOfOneGeneratorRiseFromOneSystemOfItsOwn)
     Level(*note, 0);
     Level(*instrument, 4);
     ASSERT_NE(tone->Notes(), nullptr);
-    NoteParticleSystem* first = tone->Notes();
+    BuoyantParticleSystem* first = tone->Notes();
     // The next note a little later goes into the same system.
     Level(*instrument, 0);
     Wait(0.2f);
     Level(*instrument, 4);
     EXPECT_EQ(tone->Notes(), first);
     EXPECT_EQ(particles->ParticleSystems().size(), before + 1);
-    EXPECT_EQ(first->ActiveCount(), 2);
+    EXPECT_EQ(Active(*first), 2);
 }

@@ -295,3 +295,21 @@ TEST_F(EmitterParticleSystemsGlTest, APuffEmitterWithoutPuffsOrWithoutSizeIsRefu
     EXPECT_EQ(one.Particles().size(), 1u);
     EXPECT_FLOAT_EQ(one.Rate(), 40.0f);
 }
+
+TEST_F(EmitterParticleSystemsGlTest, TheJetAndTheBoxOfShimmersDrawFromSheetsOfTheirOwn)
+{
+    // Each a sheet of 3 x 3 frames of its own, not the puffs' nor the sprites' of the interface.
+    JetParticleSystem jet(terrainSubsystem);
+    BoxEmitterParticleSystem box;
+    PuffEmitterParticleSystem puffs(5, 1.0f, 1.0f, Engine::Color::White);
+    for (const BillboardParticleSystem* system : {static_cast<BillboardParticleSystem*>(&jet),
+                                                  static_cast<BillboardParticleSystem*>(&box)})
+    {
+        ASSERT_NE(system->Texture(), nullptr);
+        EXPECT_EQ(system->TextureSlotsCount(), 3);
+        EXPECT_NE(system->Texture(), puffs.Texture());
+        EXPECT_EQ(system->Texture()->Width(), system->Texture()->Height());
+        EXPECT_EQ(system->Texture()->Width() % 3, 0);
+    }
+    EXPECT_NE(jet.Texture(), box.Texture());
+}

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/blocks/Contents.h"
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -302,6 +304,17 @@ TEST_F(ParticleSystemsGlTest, DebrisFragmentsAreMadeFromTheBlocksTileAndBounceOf
     EXPECT_NEAR(f.Velocity.X, -1.0f * drag, 1e-5f);
     EXPECT_NEAR(f.Velocity.Z, 0.5f * drag, 1e-5f);
     EXPECT_NEAR(f.Velocity.Y, -9.81f * 0.05f * drag, 1e-5f);
+    // Leaves do not stop it: a fragment flying into a wall of oak leaves goes on into it unbounced.
+    for (int y = 11; y <= 14; ++y)
+        for (int z = -2; z <= 2; ++z)
+            terrain->WriteCellUnchecked(-3, y, z, CellValue::Make(Game::Contents::OakLeaves, 0, 0));
+    f.Position = Vector3(-2.1f, 12.5f, 0.5f);
+    f.Velocity = Vector3(-4.0f, 0.0f, 0.0f);
+    EXPECT_FALSE(one.Simulate(0.05f));
+    EXPECT_NEAR(f.Position.X, -2.3f, 1e-5f);
+    EXPECT_LT(f.Velocity.X, 0.0f);
+    f.Position = Vector3(2.9f, 12.5f, 0.5f);
+    f.TimeToLive = 1.95f;
     // Steps above 0.1 s advance by 0.1 only; the colour does not fade while a second or more is left.
     f.Velocity = Vector3(-1.0f, 0.0f, 0.0f);
     one.Simulate(5.0f);

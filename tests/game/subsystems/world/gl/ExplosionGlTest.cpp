@@ -24,9 +24,11 @@
 #include "game/blocks/cubes/FusedCubeBlocks.h"
 #include "game/components/creatures/CreatureHub.h"
 #include "game/components/creatures/HealthComponent.h"
+#include "game/subsystems/particles/EmitterParticleSystems.h"
 #include "game/subsystems/particles/ExplosionParticleSystem.h"
 #include "game/subsystems/world/DroppedItemSubsystem.h"
 #include "game/subsystems/world/ExplosionSubsystem.h"
+#include "game/subsystems/world/ProjectileSubsystem.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainChunk.h"
@@ -203,37 +205,95 @@ TEST_F(ExplosionGlTest, LooseItemsAreBlownAwayOrDestroyedByHowHardTheyAreHit)
 {
     // West of a blast: a dirt item breaks, a bedrock item (nothing breaks it) is blown west; an item
     // far away lies still.
+    auto* projectiles = world->FindSubsystem<ProjectileSubsystem>(true);
     DroppedItem& fragile = items->AddDroppedItem(Dirt, 1, Vector3(-2.5f, 5.2f, 0.5f), Vector3::Zero, std::nullopt);
     DroppedItem& tough = items->AddDroppedItem(Bedrock, 1, Vector3(-2.5f, 5.2f, 1.5f), Vector3::Zero, std::nullopt);
     DroppedItem& far = items->AddDroppedItem(Dirt, 1, Vector3(-20.5f, 5.2f, 0.5f), Vector3::Zero, std::nullopt);
+    // Something already flying near the blast is pushed away too.
+    Projectile& flying = projectiles->AddProjectile(Bedrock, Vector3(2.5f, 6.5f, 0.5f), Vector3::Zero, Vector3::Zero,
+                                                    nullptr);
     explosions->AddExplosion(0, 5, 0, 80.0f, false, false);
     explosions->Update(1.0f / 60.0f);
     EXPECT_TRUE(fragile.ToRemove);
     EXPECT_FALSE(tough.ToRemove);
     EXPECT_LT(tough.Velocity.X, -1.0f);
+    EXPECT_LE(tough.Velocity.Length(), 10.0f);
+    EXPECT_GT(flying.Velocity.X, 1.0f);
     EXPECT_FALSE(far.ToRemove);
     EXPECT_EQ(far.Velocity, Vector3::Zero);
+    // A much stronger blast hurls the bedrock item: it flies off as one projectile of it, westwards.
+    const std::size_t before = projectiles->Projectiles().size();
+    explosions->AddExplosion(0, 5, 1, 600.0f, false, false);
+    explosions->Update(1.0f / 60.0f);
+    EXPECT_TRUE(tough.ToRemove);
+    int hurled = 0;
+    for (std::size_t i = before; i < projectiles->Projectiles().size(); ++i)
+    {
+        const Projectile& projectile = *projectiles->Projectiles()[i];
+        if (projectile.Value != Bedrock)
+            continue;
+        ++hurled;
+        EXPECT_GT(projectile.Velocity.Length(), 10.0f);
+        EXPECT_LT(projectile.Velocity.X, 0.0f);
+    }
+    EXPECT_EQ(hurled, 1);
 }
 
-TEST_F(ExplosionGlTest, BrokenCellsFlyOffAsDebrisThatLandsAsItems)
+TEST_F(ExplosionGlTest, BrokenCellsFlyOffAsDebrisSomeTrailingSmokeAndTheDropsLandAsItems)
 {
-    Fill(-6, 5, -6, 6, 12, 6, Dirt);
-    std::size_t before = items->DroppedItems().size();
-    explosions->AddExplosion(0, 8, 0, 80.0f, false, false);
-    explosions->Update(1.0f / 60.0f);
-    const auto& batch = explosions->LastBatch();
-    EXPECT_GT(batch.CellsDestroyed, 10);
-    EXPECT_GT(batch.Debris, 0);
-    EXPECT_LE(batch.Debris, batch.CellsDestroyed);
-    std::size_t thrown = items->DroppedItems().size() - before;
-    EXPECT_GT(thrown, 0u);
-    EXPECT_LE(thrown, static_cast<std::size_t>(batch.Debris));
-    for (std::size_t i = before; i < items->DroppedItems().size(); ++i)
-        EXPECT_GT(items->DroppedItems()[i]->Velocity.Length(), 0.0f);
-    // Smoke in the cells, and one sound for the batch.
-    EXPECT_GT(explosions->ExplosionParticles()->ActiveCount(), 0);
-    EXPECT_TRUE(batch.SoundPlayed);
-    EXPECT_EQ(batch.Sound, 5);
+    auto* projectiles = world->FindSubsystem<ProjectileSubsystem>(true);
+    struct Case
+    {
+        bool Incendiary;
+        Engine::Color Smoke;
+    };
+    for (const Case& c : {Case{false, Engine::Color::White}, Case{true, ExplosionSubsystem::IncendiarySmoke}})
+    {
+        Fill(-6, 5, -6, 6, 12, 6, Dirt);
+        const std::size_t before = items->DroppedItems().size();
+        const std::size_t flyingBefore = projectiles->Projectiles().size();
+        explosions->AddExplosion(0, 8, 0, 80.0f, c.Incendiary, false);
+        explosions->Update(1.0f / 60.0f);
+        const auto& batch = explosions->LastBatch();
+        EXPECT_GT(batch.CellsDestroyed, 10);
+        EXPECT_GT(batch.Debris, 0);
+        EXPECT_LE(batch.Debris, batch.CellsDestroyed);
+        // Every piece of debris flies; about half of them trail smoke, red after an incendiary blast,
+        // and only those set what they strike on fire.
+        ASSERT_EQ(projectiles->Projectiles().size() - flyingBefore, static_cast<std::size_t>(batch.Debris));
+        int trailed = 0;
+        for (std::size_t i = flyingBefore; i < projectiles->Projectiles().size(); ++i)
+        {
+            const Projectile& debris = *projectiles->Projectiles()[i];
+            EXPECT_GT(debris.Velocity.Length(), 0.0f);
+            EXPECT_EQ(CellValue::Content(debris.Value), Dirt);
+            if (debris.Trail != nullptr)
+            {
+                ++trailed;
+                auto* smoke = dynamic_cast<Game::PuffEmitterParticleSystem*>(&debris.Trail->TrailSystem());
+                ASSERT_NE(smoke, nullptr);
+                EXPECT_EQ(smoke->BaseColor(), c.Smoke);
+                EXPECT_EQ(smoke->Particles().size(), 15u);
+            }
+            EXPECT_EQ(debris.IsIncendiary, c.Incendiary && debris.Trail != nullptr);
+        }
+        EXPECT_GT(trailed, 0);
+        EXPECT_LT(trailed, batch.Debris);
+        // The debris comes down; the dirt it carried lands as items, some of it vanishes.
+        for (int i = 0; i < 600 && projectiles->Projectiles().size() > flyingBefore; ++i)
+        {
+            Step();
+            projectiles->Update(1.0f / 60.0f);
+        }
+        EXPECT_EQ(projectiles->Projectiles().size(), flyingBefore);
+        const std::size_t landed = items->DroppedItems().size() - before;
+        EXPECT_GT(landed, 0u);
+        EXPECT_LE(landed, static_cast<std::size_t>(batch.Debris));
+        // Smoke in the cells, and one sound for the batch.
+        EXPECT_GT(explosions->ExplosionParticles()->ActiveCount(), 0);
+        EXPECT_TRUE(batch.SoundPlayed);
+        Fill(-32, 5, -32, 31, 40, 31, 0);
+    }
 }
 
 TEST_F(ExplosionGlTest, TheSoundComesFromTheBlastsCells)

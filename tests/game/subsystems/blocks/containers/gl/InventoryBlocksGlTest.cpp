@@ -21,7 +21,7 @@
 #include "game/blocks/BlockType.h"
 #include "game/blocks/CraftingRecipeBook.h"
 #include "game/blocks/cubes/FacingCubeBlocks.h"
-#include "game/blocks/cubes/StorageCubeBlocks.h"
+#include "game/blocks/Contents.h"
 #include "game/components/BlockEntityComponent.h"
 #include "game/components/inventories/CraftingGridInventory.h"
 #include "game/components/inventories/DispenserComponent.h"
@@ -179,10 +179,10 @@ TEST_F(InventoryBlocksGlTest, EachBlockReachesItsHandlerThroughTheRegistry)
 {
     auto* registry = world->FindSubsystem<BlockBehaviourRegistry>(true);
     const std::pair<int, BlockBehaviourSubsystem*> cases[] = {
-        {ChestBlock::Index, world->FindSubsystem<ChestBehaviourSubsystem>(true)},
+        {Game::Contents::Chest, world->FindSubsystem<ChestBehaviourSubsystem>(true)},
         {SixFacingCubeBlock::Index, world->FindSubsystem<DispenserBehaviourSubsystem>(true)},
-        {FurnaceBlock::Index, furnaces},
-        {LitFurnaceBlock::Index, furnaces},
+        {Game::Contents::Furnace, furnaces},
+        {Game::Contents::LitFurnace, furnaces},
     };
     for (const auto& [content, handler] : cases)
     {
@@ -228,10 +228,10 @@ TEST_F(InventoryBlocksGlTest, PlacingABlockMakesItsEntityAndBreakingItThrowsTheI
         int Value;
     };
     const Case cases[] = {
-        {"chest", CellValue::Make(ChestBlock::Index, 0, 1)},
+        {"chest", CellValue::Make(Game::Contents::Chest, 0, 1)},
         {"dispenser", CellValue::Make(SixFacingCubeBlock::Index, 0, 1)},
-        {"furnace", CellValue::Make(FurnaceBlock::Index, 0, 1)},
-        {"burning furnace", CellValue::Make(LitFurnaceBlock::Index, 0, 1)},
+        {"furnace", CellValue::Make(Game::Contents::Furnace, 0, 1)},
+        {"burning furnace", CellValue::Make(Game::Contents::LitFurnace, 0, 1)},
     };
     for (const Case& c : cases)
     {
@@ -267,7 +267,7 @@ TEST_F(InventoryBlocksGlTest, PlacingABlockMakesItsEntityAndBreakingItThrowsTheI
     }
     // A cell without an entity is left alone.
     const int entitiesBefore = world->Entities().Count();
-    terrain->WriteCellUnchecked(cell.X, cell.Y, cell.Z, CellValue::Make(ChestBlock::Index, 0, 0));
+    terrain->WriteCellUnchecked(cell.X, cell.Y, cell.Z, CellValue::Make(Game::Contents::Chest, 0, 0));
     Place(cell, 0);
     EXPECT_EQ(world->Entities().Count(), entitiesBefore);
 }
@@ -275,7 +275,7 @@ TEST_F(InventoryBlocksGlTest, PlacingABlockMakesItsEntityAndBreakingItThrowsTheI
 TEST_F(InventoryBlocksGlTest, AChestTakesWhatFitsOfAThrownStackAndAProjectileAsOneItem)
 {
     auto* chests = world->FindSubsystem<ChestBehaviourSubsystem>(true);
-    Place(cell, CellValue::Make(ChestBlock::Index, 0, 0));
+    Place(cell, CellValue::Make(Game::Contents::Chest, 0, 0));
     auto* chest = InventoryAt<PlainSlotInventory>(cell);
     ASSERT_NE(chest, nullptr);
     const int granite = CellValue::Make(Granite, 0, 0);
@@ -341,8 +341,8 @@ TEST_F(InventoryBlocksGlTest, ADispenserCollectsThrownItemsOnlyWhileItsCollectin
 TEST_F(InventoryBlocksGlTest, APlayerOpensTheBlockWithAClickAndACreatureDoesNot)
 {
     ASSERT_NE(hub->PlayerGui(), nullptr);
-    for (int value : {CellValue::Make(ChestBlock::Index, 0, 0), CellValue::Make(SixFacingCubeBlock::Index, 0, 0),
-                      CellValue::Make(FurnaceBlock::Index, 0, 0), CellValue::Make(LitFurnaceBlock::Index, 0, 0)})
+    for (int value : {CellValue::Make(Game::Contents::Chest, 0, 0), CellValue::Make(SixFacingCubeBlock::Index, 0, 0),
+                      CellValue::Make(Game::Contents::Furnace, 0, 0), CellValue::Make(Game::Contents::LitFurnace, 0, 0)})
     {
         SCOPED_TRACE(value);
         Place(cell, value);
@@ -355,12 +355,12 @@ TEST_F(InventoryBlocksGlTest, APlayerOpensTheBlockWithAClickAndACreatureDoesNot)
     auto* chests = world->FindSubsystem<ChestBehaviourSubsystem>(true);
 
     // Without an entity in the cell nothing opens.
-    terrain->WriteCellUnchecked(cell.X, cell.Y, cell.Z, CellValue::Make(ChestBlock::Index, 0, 0));
+    terrain->WriteCellUnchecked(cell.X, cell.Y, cell.Z, CellValue::Make(Game::Contents::Chest, 0, 0));
     EXPECT_FALSE(chests->OnInteract(HitOn(cell), *miner));
     terrain->WriteCellUnchecked(cell.X, cell.Y, cell.Z, 0);
 
     // A miner that belongs to no player opens nothing.
-    Place(cell, CellValue::Make(ChestBlock::Index, 0, 0));
+    Place(cell, CellValue::Make(Game::Contents::Chest, 0, 0));
     PlayerComponent* player = miner->Player();
     miner->Player(nullptr);
     EXPECT_FALSE(chests->OnInteract(HitOn(cell), *miner));
@@ -401,7 +401,7 @@ TEST_F(InventoryBlocksGlTest, TheDispenserPanelWritesItsModeAndCollectingIntoThe
 TEST_F(InventoryBlocksGlTest, APanelClosesWhenItsBlockGoes)
 {
     auto parent = std::make_shared<CanvasWidget>();
-    Place(cell, CellValue::Make(FurnaceBlock::Index, 0, 0));
+    Place(cell, CellValue::Make(Game::Contents::Furnace, 0, 0));
     auto furnacePanel = std::make_shared<FurnaceWidget>(*inventory, *InventoryAt<FurnaceInventory>(cell));
     parent->Children().Add(furnacePanel);
     furnacePanel->Update();
@@ -410,7 +410,7 @@ TEST_F(InventoryBlocksGlTest, APanelClosesWhenItsBlockGoes)
     furnacePanel->Update();
     EXPECT_EQ(parent->Children().Count(), 0);
 
-    Place(cell, CellValue::Make(ChestBlock::Index, 0, 0));
+    Place(cell, CellValue::Make(Game::Contents::Chest, 0, 0));
     auto chestPanel = std::make_shared<ContainerPanelWidget>(*inventory, *InventoryAt<PlainSlotInventory>(cell));
     parent->Children().Add(chestPanel);
     chestPanel->Update();
@@ -422,25 +422,25 @@ TEST_F(InventoryBlocksGlTest, APanelClosesWhenItsBlockGoes)
 
 TEST_F(InventoryBlocksGlTest, LightingAFurnaceKeepsItsEntityAndAddsOneFlame)
 {
-    Place(cell, CellValue::Make(FurnaceBlock::Index, 0, 3));
+    Place(cell, CellValue::Make(Game::Contents::Furnace, 0, 3));
     auto* furnace = InventoryAt<FurnaceInventory>(cell);
     ASSERT_NE(furnace, nullptr);
     furnace->AddSlotItems(0, CellValue::Make(Granite, 0, 0), 4);
     EXPECT_EQ(Flames(), 0);
 
-    Place(cell, CellValue::Make(LitFurnaceBlock::Index, 0, 3));
+    Place(cell, CellValue::Make(Game::Contents::LitFurnace, 0, 3));
     EXPECT_EQ(InventoryAt<FurnaceInventory>(cell), furnace);
     EXPECT_EQ(Flames(), 1);
     ASSERT_EQ(furnaces->Flames().count(cell), 1u);
     EXPECT_EQ(furnaces->Flames().at(cell)->Position(), Vector3(2.5f, 5.2f, 2.5f));
 
-    Place(cell, CellValue::Make(FurnaceBlock::Index, 0, 3));
+    Place(cell, CellValue::Make(Game::Contents::Furnace, 0, 3));
     EXPECT_EQ(InventoryAt<FurnaceInventory>(cell), furnace);
     EXPECT_EQ(furnace->GetSlotCount(0), 4);
     EXPECT_EQ(Flames(), 0);
 
     // Breaking a burning furnace takes its flame with it.
-    Place(cell, CellValue::Make(LitFurnaceBlock::Index, 0, 3));
+    Place(cell, CellValue::Make(Game::Contents::LitFurnace, 0, 3));
     Place(cell, 0);
     EXPECT_EQ(Flames(), 0);
     EXPECT_TRUE(furnaces->Flames().empty());
@@ -450,8 +450,8 @@ TEST_F(InventoryBlocksGlTest, LightingAFurnaceKeepsItsEntityAndAddsOneFlame)
 TEST_F(InventoryBlocksGlTest, UnloadingAChunkPutsOutItsFurnaceFlamesAndLoadingItLightsThemAgain)
 {
     const Point3 other(-5, 5, 3);
-    Place(cell, CellValue::Make(LitFurnaceBlock::Index, 0, 0));
-    Place(other, CellValue::Make(LitFurnaceBlock::Index, 0, 0));
+    Place(cell, CellValue::Make(Game::Contents::LitFurnace, 0, 0));
+    Place(other, CellValue::Make(Game::Contents::LitFurnace, 0, 0));
     ASSERT_EQ(Flames(), 2);
     TerrainChunk* chunk = terrain->ChunkAtCell(cell.X, cell.Z);
     furnaces->OnChunkDiscarding(*chunk);
@@ -461,7 +461,7 @@ TEST_F(InventoryBlocksGlTest, UnloadingAChunkPutsOutItsFurnaceFlamesAndLoadingIt
     furnaces->OnBlockGenerated(terrain->ReadCell(cell.X, cell.Y, cell.Z), cell.X, cell.Y, cell.Z, true);
     EXPECT_EQ(Flames(), 2);
     // A cold furnace shows no flame when loaded.
-    furnaces->OnBlockGenerated(CellValue::Make(FurnaceBlock::Index, 0, 0), 7, 5, 7, true);
+    furnaces->OnBlockGenerated(CellValue::Make(Game::Contents::Furnace, 0, 0), 7, 5, 7, true);
     EXPECT_EQ(Flames(), 2);
 }
 
@@ -520,9 +520,9 @@ TEST_F(InventoryBlocksGlTest, RandomMovesSplitsDropsAndPickupsKeepEveryItemCount
         ~RestoreRecipes() { CraftingRecipeBook::Initialize(); }
     } restore;
 
-    Place(cell, CellValue::Make(ChestBlock::Index, 0, 0));
+    Place(cell, CellValue::Make(Game::Contents::Chest, 0, 0));
     const Point3 furnaceCell = cell + Point3(2, 0, 0);
-    Place(furnaceCell, CellValue::Make(FurnaceBlock::Index, 0, 0));
+    Place(furnaceCell, CellValue::Make(Game::Contents::Furnace, 0, 0));
     auto grid = GameTests::CreateEntity(*world, "Grid");
     world->AddEntity(grid);
     entities.push_back(grid);
@@ -673,9 +673,9 @@ TEST_F(InventoryBlocksGlTest, ABlocksInventoryIsWorkedByThePlayerNearestToIt)
 TEST_F(InventoryBlocksGlTest, ACraftingTableGivesItsUserAThreeByThreeGridThatMakesAChest)
 {
     // Reached through the registry, with its entity made when the table is placed.
-    EXPECT_EQ(world->FindSubsystem<BlockBehaviourRegistry>(true)->GetBlockBehaviors(CraftingTableBlock::Index),
+    EXPECT_EQ(world->FindSubsystem<BlockBehaviourRegistry>(true)->GetBlockBehaviors(Game::Contents::CraftingTable),
               std::vector<BlockBehaviourSubsystem*>{world->FindSubsystem<CraftingTableBehaviourSubsystem>(true)});
-    Place(cell, CellValue::Make(CraftingTableBlock::Index, 0, 2));
+    Place(cell, CellValue::Make(Game::Contents::CraftingTable, 0, 2));
     auto* grid = InventoryAt<CraftingGridInventory>(cell);
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->GridSize(), 3);
@@ -692,7 +692,7 @@ TEST_F(InventoryBlocksGlTest, ACraftingTableGivesItsUserAThreeByThreeGridThatMak
     for (int slot = 0; slot < 9; ++slot)
         if (slot != 4)
             grid->AddSlotItems(slot, planks, 2);
-    EXPECT_EQ(CellValue::Content(grid->GetSlotValue(grid->ResultSlotIndex())), ChestBlock::Index);
+    EXPECT_EQ(CellValue::Content(grid->GetSlotValue(grid->ResultSlotIndex())), Game::Contents::Chest);
     EXPECT_EQ(grid->GetSlotCount(grid->ResultSlotIndex()), 2);
     EXPECT_EQ(grid->RemoveSlotItems(grid->ResultSlotIndex(), 1), 1);
     EXPECT_EQ(grid->GetSlotCount(0), 1);
@@ -708,7 +708,7 @@ TEST_F(InventoryBlocksGlTest, ACraftingTableGivesItsUserAThreeByThreeGridThatMak
 // ingredient, or that nothing is smelted from them.
 TEST_F(InventoryBlocksGlTest, TheFurnacePanelTellsWhatASmeltNeeds)
 {
-    Place(cell, CellValue::Make(FurnaceBlock::Index, 0, 0));
+    Place(cell, CellValue::Make(Game::Contents::Furnace, 0, 0));
     auto* furnace = InventoryAt<FurnaceInventory>(cell);
     ASSERT_NE(furnace, nullptr);
     FurnaceWidget panel(*inventory, *furnace);

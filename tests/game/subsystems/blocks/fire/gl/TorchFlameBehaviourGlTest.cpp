@@ -12,6 +12,7 @@
 #include "engine/graphics/RenderTarget.h"
 #include "engine/media/data/Image.h"
 #include "engine/media/data/ImageFileFormat.h"
+#include "game/blocks/Contents.h"
 #include "game/blocks/models/FaceMountedModelBlock.h"
 #include "game/subsystems/sky/SkySubsystem.h"
 #include "tests/game/support/TestCamera.h"
@@ -98,6 +99,17 @@ TEST_F(TorchFlameBehaviourGlTest, EachPoseBurnsAtItsOwnPlaceInTheCell)
         ExpectNear(placement.Offset, c.Offset);
         EXPECT_FLOAT_EQ(placement.Size, 0.15f);
     }
+    // The offering bowl's small flame sits low in it, the fire bowl's larger one above its embers,
+    // whatever their data.
+    for (int data : {0, 3})
+    {
+        auto bowl = TorchFlameBehaviourSubsystem::FlamePlacement(CellValue::Make(Game::Contents::OfferingBowl, 0, data));
+        ExpectNear(bowl.Offset, Vector3(0.5f, 0.1f, 0.5f));
+        EXPECT_FLOAT_EQ(bowl.Size, 0.1f);
+        auto fire = TorchFlameBehaviourSubsystem::FlamePlacement(CellValue::Make(Game::Contents::FireBowl, 0, data));
+        ExpectNear(fire.Offset, Vector3(0.5f, 0.2f, 0.5f));
+        EXPECT_FLOAT_EQ(fire.Size, 0.2f);
+    }
 }
 
 TEST_F(TorchFlameBehaviourGlTest, AFlameFollowsItsTorch)
@@ -142,6 +154,24 @@ TEST_F(TorchFlameBehaviourGlTest, ATorchFallsWhenItsCarrierGoes)
     Change(5, Y, 6, 0);
     EXPECT_EQ(CellValue::Content(terrain->ReadCell(5, Y, 5)), 0);
     EXPECT_TRUE(torches->Flames().empty());
+
+    // The two bowls burn where they stand and fall with the block below them, not with one beside.
+    for (int bowl : {Game::Contents::OfferingBowl, Game::Contents::FireBowl})
+    {
+        Change(8, Y, 8, GameTests::Granite);
+        Change(9, Y + 1, 8, GameTests::Granite);
+        Change(8, Y + 1, 8, CellValue::Make(bowl, 0, 0));
+        const Game::FlameParticleSystem* flame = FlameAt(8, Y + 1, 8);
+        ASSERT_NE(flame, nullptr) << bowl;
+        ExpectNear(flame->Position(), Vector3(8.0f, Y + 1.0f, 8.0f) +
+                                          TorchFlameBehaviourSubsystem::FlamePlacement(CellValue::Make(bowl, 0, 0)).Offset);
+        Change(9, Y + 1, 8, 0);
+        EXPECT_EQ(CellValue::Content(terrain->ReadCell(8, Y + 1, 8)), bowl);
+        Change(8, Y, 8, 0);
+        EXPECT_EQ(CellValue::Content(terrain->ReadCell(8, Y + 1, 8)), 0) << bowl;
+        EXPECT_EQ(FlameAt(8, Y + 1, 8), nullptr);
+        EXPECT_FALSE(Holds(flame));
+    }
 }
 
 TEST_F(TorchFlameBehaviourGlTest, DiscardingAChunkTakesExactlyItsFlames)

@@ -356,6 +356,44 @@ TEST_F(ItemBehavioursGlTest, ThrownEggsHatchByTheirKindAndTheGameMode)
 
 }
 
+TEST_F(ItemBehavioursGlTest, AnEggThrownFromTheHandFliesAndHatchesWhereItLands)
+{
+    ASSERT_FALSE(EggTemplate().empty());
+    // The egg names the throwing handler in the block table, and its own hatching handler serves it.
+    const auto& handlers = world->FindSubsystem<BlockBehaviourRegistry>(true)->HandlersOf(TemplateDefinedItemBlock::Index);
+    EXPECT_NE(std::find(handlers.begin(), handlers.end(),
+                        world->FindSubsystem<BlockBehaviourSubsystem>("ThrowingBehaviourSubsystem", true)),
+              handlers.end());
+    EXPECT_NE(std::find(handlers.begin(), handlers.end(), world->FindSubsystem<EggBehaviourSubsystem>(true)),
+              handlers.end());
+    auto hatchlings = [&]
+    {
+        return std::count_if(world->Entities().begin(), world->Entities().end(),
+                             [&](const auto& entity)
+                             {
+                                 const auto* object = entity->Values().Template();
+                                 return object != nullptr && object->Name() == EggTemplate();
+                             });
+    };
+    auto* projectiles = world->FindSubsystem<ProjectileSubsystem>(true);
+    // A fresh egg of the first kind, thrown a few cells ahead onto the granite.
+    Hold(CellValue::Make(TemplateDefinedItemBlock::Index, 0, 0), 2);
+    const Ray3 aim = RayTo(0, 4, 6);
+    EXPECT_FALSE(miner->Aim(aim, static_cast<int>(AimState::InProgress)));
+    Step();
+    EXPECT_FALSE(miner->Aim(aim, static_cast<int>(AimState::Completed)));
+    EXPECT_EQ(HeldCount(), 1);
+    ASSERT_EQ(projectiles->Projectiles().size(), 1u);
+    const long before = hatchlings();
+    for (int i = 0; i < 180 && !projectiles->Projectiles().empty(); ++i)
+    {
+        Step();
+        projectiles->Update(1.0f / 60.0f);
+    }
+    EXPECT_TRUE(projectiles->Projectiles().empty()) << "the egg broke where it landed";
+    EXPECT_EQ(hatchlings(), before + 1);
+}
+
 TEST_F(ItemBehavioursGlTest, AFireworkBurstsInItsColourOnlyHighAboveTheGround)
 {
     auto* fireworks = world->FindSubsystem<FireworksBehaviourSubsystem>(true);
@@ -439,6 +477,44 @@ TEST_F(ItemBehavioursGlTest, SpikesMoveWithOneSoundAFrameAndHurtOnlyOnTheirSpike
     EXPECT_NEAR(full - health->Health(), 0.3f, 1e-4f);
     BodyComponent& crate = AddBody("Crate", Vector3(4.5f, 6.0f, 4.5f));
     spikes->OnCollide(CellFace(4, 5, 4, 4), -2.0f, crate);
+}
+
+TEST_F(ItemBehavioursGlTest, APlayerDrawsSpikesInAndPushesThemOutAgain)
+{
+    auto* spikes = world->FindSubsystem<SpikesBehaviourSubsystem>(true);
+    terrain->WriteCellUnchecked(3, 5, 0, CellValue::Make(SpikesBehaviourSubsystem::Index, 0, 0));
+    const BlockType& block = *BlockRegistry::Block(SpikesBehaviourSubsystem::Index);
+    auto interact = [&]
+    {
+        std::optional<TerrainRaycastHit> hit = miner->RaycastTerrain(RayTo(3, 5, 0, 0.03f), 1);
+        ASSERT_TRUE(hit.has_value());
+        ASSERT_EQ(hit->CellFace.X, 3);
+        EXPECT_TRUE(miner->Interact(*hit));
+    };
+    // Out, they stand half a cell high; the player's interaction draws them in to their plate and
+    // moves them once, with one sound.
+    EXPECT_TRUE(block.IsInteractive(terrainSubsystem, terrain->ReadCell(3, 5, 0)));
+    interact();
+    int value = terrain->ReadCell(3, 5, 0);
+    EXPECT_FALSE(SpikesBehaviourSubsystem::IsExtended(value));
+    EXPECT_NEAR(block.GetCollisionBoxes(terrainSubsystem, value)[0].Max.Y, 0.0625f, 1e-6f);
+    EXPECT_TRUE(spikes->PendingSound().has_value());
+    spikes->Update(0.0f);
+    EXPECT_EQ(Sounds(SpikesBehaviourSubsystem::Sound), 1);
+    // Drawn in they hurt nobody.
+    BodyComponent& cow = AddBody(SpawnItemBehaviourSubsystem::TemplateName, Vector3(10.5f, 5.0f, 10.5f));
+    HealthComponent* health = cow.Entity()->FindComponent<CreatureHub>(true)->Health();
+    Steps(90);
+    const float full = health->Health();
+    spikes->OnCollide(CellFace(3, 5, 0, 4), -2.0f, cow);
+    EXPECT_EQ(health->Health(), full);
+    // Once more, and they are out and sharp again.
+    interact();
+    value = terrain->ReadCell(3, 5, 0);
+    EXPECT_TRUE(SpikesBehaviourSubsystem::IsExtended(value));
+    EXPECT_NEAR(block.GetCollisionBoxes(terrainSubsystem, value)[0].Max.Y, 0.5f, 1e-6f);
+    spikes->OnCollide(CellFace(3, 5, 0, 4), -2.0f, cow);
+    EXPECT_LT(health->Health(), full);
 }
 
 TEST_F(ItemBehavioursGlTest, AHangingGrowthBreaksWhenItsCarrierGoesAndLeavesItsWater)

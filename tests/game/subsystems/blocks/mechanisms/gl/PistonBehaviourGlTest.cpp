@@ -158,6 +158,20 @@ TEST_F(PistonBehaviourGlTest, SpeedsAndMovableCellsFollowTheirTables)
         {"a retracted piston", CellValue::Make(Body, 0, PistonData(1, 2)), 5, true},
         {"an extended piston", CellValue::Make(Body, 0, CircuitPanelBlock::SetOpen(PistonData(1, 2), true)), 5, false},
         {"a flower (not collidable)", CellValue::Make(RedFlower, 0, 0), 5, false},
+        // Contents whose answer is their own, whatever their class says.
+        {"a spoilt gourd", CellValue::Make(Game::Contents::SpoiltGourd, 0, 0), 5, false},
+        {"brushwood", CellValue::Make(Game::Contents::Brushwood, 0, 0), 5, true},
+        {"a gourd", CellValue::Make(Game::Contents::Gourd, 0, 0), 5, true},
+        {"a fire bowl", CellValue::Make(Game::Contents::FireBowl, 0, 0), 5, false},
+        {"an offering bowl", CellValue::Make(Game::Contents::OfferingBowl, 0, 0), 5, false},
+        {"a lit furnace", CellValue::Make(Game::Contents::LitFurnace, 0, 0), 5, false},
+        {"a crafting table", CellValue::Make(Game::Contents::CraftingTable, 0, 0), 5, false},
+        {"a design", CellValue::Make(Game::Contents::Design, 0, 0), 5, true},
+        {"a cactus", CellValue::Make(Game::Contents::Cactus, 0, 0), 5, true},
+        {"a paint pail", CellValue::Make(Game::Contents::PaintPail, 0, 0), 5, false},
+        {"a paint cleaner", CellValue::Make(Game::Contents::PaintCleaner, 0, 0), 5, false},
+        {"a chest, any data", CellValue::Make(Game::Contents::Chest, 0, 3), 5, false},
+        {"the spoilt gourd, any data", CellValue::Make(Game::Contents::SpoiltGourd, 0, 1), 5, false},
         {"air", 0, 5, false},
     };
     for (const Case& c : cases)

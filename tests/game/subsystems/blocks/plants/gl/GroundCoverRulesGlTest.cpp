@@ -13,6 +13,7 @@
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/shapes/SixteenthLayerBlock.h"
 #include "game/blocks/shapes/WallPlaneBlock.h"
+#include "game/blocks/Contents.h"
 #include "game/subsystems/blocks/BlockBehaviourRegistry.h"
 #include "game/subsystems/blocks/plants/GrassBehaviourSubsystem.h"
 #include "game/subsystems/blocks/plants/HangingPlantBehaviourSubsystem.h"
@@ -49,7 +50,7 @@ namespace
             auto names = GameTests::AllWorldSubsystems();
             for (const char* name :
                  {"CellChangeQueueSubsystem", "GrassBehaviourSubsystem", "FragileBlockBehaviourSubsystem",
-                  "FloorSupportBehaviourSubsystem", "WallSupportBehaviourSubsystem", "PlantSupportBehaviourSubsystem",
+                  "FloorSupportBehaviourSubsystem", "WallSupportBehaviourSubsystem",
                   "SurfaceLayerBehaviourSubsystem", "HangingPlantGrowthBehaviourSubsystem",
                   "GroundCoverBehaviourSubsystem", "PrecipitationSensitiveBehaviourSubsystem"})
                 names.push_back(name);
@@ -279,6 +280,25 @@ TEST_F(GroundCoverRulesGlTest, SnowNeedsACarrierAndStackedPlantsNeedTheirGround)
     EXPECT_EQ(Content(2, Floor + 1, 2), 0);
     plants->OnNeighborBlockChanged(2, Floor + 2, 2, 2, Floor + 1, 2);
     EXPECT_EQ(Content(2, Floor + 2, 2), 0);
+
+    // The thorn bush names the handler in the block table: a heap of two on sand stands, and goes
+    // when the sand is taken, the lower bush at once and the upper one at the next round of changes.
+    const int thorns = Game::Contents::ThornBush;
+    const auto& handlers = world->FindSubsystem<Game::BlockBehaviourRegistry>(true)->HandlersOf(thorns);
+    EXPECT_NE(std::find(handlers.begin(), handlers.end(), plants), handlers.end());
+    Put(4, Floor, 4, Game::Contents::Sand);
+    Change(4, Floor + 1, 4, CellValue::Make(thorns, 0, 0));
+    Change(4, Floor + 2, 4, CellValue::Make(thorns, 0, 0));
+    Change(5, Floor + 1, 4, CellValue::Make(Granite, 0, 0));
+    EXPECT_EQ(Content(4, Floor + 1, 4), thorns);
+    EXPECT_EQ(Content(4, Floor + 2, 4), thorns);
+    std::size_t dropped = DroppedCount();
+    Change(4, Floor, 4, CellValue::Make(Granite, 0, 0));
+    EXPECT_EQ(Content(4, Floor + 1, 4), 0);
+    EXPECT_EQ(Content(4, Floor + 2, 4), thorns);
+    terrainSubsystem->ProcessModifiedCells();
+    EXPECT_EQ(Content(4, Floor + 2, 4), 0);
+    EXPECT_GT(DroppedCount(), dropped);
 }
 
 TEST_F(GroundCoverRulesGlTest, AVineHoldsByItsWallOrByTheVineAboveWithTheSameFacing)

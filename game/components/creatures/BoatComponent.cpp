@@ -28,6 +28,12 @@ namespace Game
         wear = Entity()->FindComponent<DamageableObjectComponent>(true);
     }
 
+    bool BoatComponent::IsAfloat() const
+    {
+        float f = body->ImmersionFactor();
+        return f <= 0.95f && f > 0.01f && !body->StandingOnValue() && body->StandingOnBody() == nullptr;
+    }
+
     void BoatComponent::Update(float dt)
     {
         float h = wear->HitPoints();
@@ -44,7 +50,7 @@ namespace Game
             }
 
         bool submerged = f > 0.95f;
-        bool afloat = !submerged && f > 0.01f && !body->StandingOnValue() && body->StandingOnBody() == nullptr;
+        bool afloat = IsAfloat();
         turnSpeed += 2.5f * clock->FrameDelta() * (turnOrder - turnSpeed);
         Quaternion q = body->Rotation();
         float yaw = std::atan2(2.0f * (q.Y * q.W - q.X * q.Z), 1.0f - 2.0f * q.Y * q.Y - 2.0f * q.Z * q.Z);

@@ -27,6 +27,10 @@ namespace Game
         int UpdateOrder() const override { return 0; }
         void Update(float dt) override;
 
+        // Floats freely: in the water, not wholly under it, and resting on no cell or body. Only then
+        // do the orders turn and push it.
+        bool IsAfloat() const;
+
         float MoveOrder() const { return moveOrder; }
         void MoveOrder(float value) { moveOrder = value; }
         float TurnOrder() const { return turnOrder; }

@@ -63,6 +63,8 @@ namespace Game
         // Real seconds between the first aiming frames and the aiming hint.
         constexpr double AimHintDelay = 3.0;
         constexpr const char* AimHintText = "Hold to aim, release to throw or shoot";
+        // Told once as rowing starts in a boat that rests on the ground, and again only after a while.
+        constexpr double AgroundHintInterval = 5.0;
     } // namespace
 
     void PlayerComponent::Load(Entities::ValueTree& values, Entities::IdEntityIndex& entities)
@@ -199,6 +201,14 @@ namespace Game
         {
             boat->TurnOrder(input.Move.X);
             boat->MoveOrder(input.Move.Z);
+            bool rowing = std::fabs(input.Move.X) > 0.2f || std::fabs(input.Move.Z) > 0.2f;
+            if (rowing && !rowingLatch && !boat->IsAfloat() && !rider->InTransition() && playerGui != nullptr &&
+                gameClock != nullptr && gameClock->GameTime() - agroundHintTime >= AgroundHintInterval)
+            {
+                agroundHintTime = gameClock->GameTime();
+                playerGui->DisplaySmallMessage(BoatAgroundText, Engine::Color::White, true, true);
+            }
+            rowingLatch = rowing;
             motion->LookOrder(Engine::Vector2(input.Look.X, 0.0f));
             if (CreatureModelComponent* model = CreatureModel())
             {

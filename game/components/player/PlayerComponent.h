@@ -105,6 +105,9 @@ namespace Game
         static constexpr const char* SlowDownSoundA = "Audio/Riding/SlowerLow";
         static constexpr const char* SlowDownSoundB = "Audio/Riding/SlowerHigh";
 
+        // Said when the player rows a boat that rests on the ground, where it does not move.
+        static constexpr const char* BoatAgroundText = "The boat is aground: set it on the water to row";
+
         // The sound of picking a block into the creative inventory.
         static constexpr const char* PickSoundName = "Audio/UI/Click";
 
@@ -142,6 +145,9 @@ namespace Game
         RiderComponent* rider = nullptr;
         // A speed step was given to a ridden steed and the stick has not come back to rest since.
         bool speedOrderLatch = false;
+        // Rowing was ordered in the last frame; when the aground hint was last given.
+        bool rowingLatch = false;
+        double agroundHintTime = -1e9;
         MinerComponent* miner = nullptr;
         PlayerLevelComponent* playerLevel = nullptr;
         VitalStatsComponent* vitalStats = nullptr;

@@ -89,7 +89,27 @@ namespace Game
                 firstStep = HullLength / 2.0f + 0.5f;
         }
         else if (hit->CellFace.Face == 4)
+        {
             point = hit->HitPoint(0.01f);
+            // The ground at the shore with the water a hull's length ahead: the boat goes onto that
+            // water, for on the ground it would rest there and never row.
+            for (float step = 0.25f; step <= HullLength && !onWater; step += 0.25f)
+            {
+                Engine::Vector3 p = point + step * ahead;
+                int x = Terrain::ToCell(p.X), z = Terrain::ToCell(p.Z);
+                for (int y : {hit->CellFace.Y, hit->CellFace.Y - 1})
+                    if (std::optional<float> surface = WaterSurfaceAt(x, y, z); surface && !onWater)
+                    {
+                        Engine::Vector3 afloat(p.X, *surface, p.Z);
+                        for (float shift = 0.0f; shift <= MaxShift && !onWater; shift += 0.25f)
+                            if (Fits(afloat + shift * ahead, yaw, true))
+                            {
+                                point = afloat + shift * ahead;
+                                onWater = true;
+                            }
+                    }
+            }
+        }
         else
             return false;
         std::optional<Engine::Vector3> place;

@@ -14,9 +14,11 @@ namespace Game
     class Fluid18BehaviourSubsystem;
 
     // The handler of the boat item: used on water (from above, from its side or from within while
-    // swimming) it sets a boat on the water's surface; used on the top of the ground, there. It is
-    // turned the way the player looks and moved out along the look until its whole hull is clear of
-    // the shore, and the item is used up. Where no room is found within a few cells, it says so.
+    // swimming) it sets a boat on the water's surface; used on the top of the ground at a shore, with
+    // the water a hull's length ahead at the ground's height or a cell below, on that water; used on
+    // other ground, there (where it rests and cannot be rowed). It is turned the way the player looks
+    // and moved out along the look until its whole hull is clear of the shore, and the item is used
+    // up. Where no room is found within a few cells, it says so.
     class BoatItemBehaviourSubsystem : public BlockBehaviourSubsystem
     {
     public:

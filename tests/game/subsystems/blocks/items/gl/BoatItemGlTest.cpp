@@ -1,7 +1,8 @@
 // The boat item in a whole world, through the player's own miner: a boat is set on the surface of
 // the water however the water is met (looked down on from high above, met at its side, or from
-// within by a swimmer whose eyes are in its top cell), turned the way the player looks, its hull
-// over the water, and the item is used up.
+// within by a swimmer whose eyes are in its top cell, or the ground of the shore's edge looked at),
+// turned the way the player looks, its hull over the water, and the item is used up. Set on ground
+// far from the water, it rests there.
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,8 @@ TEST_F(BoatItemGlTest, ABoatGoesOnTheWaterSurfaceFromAboveFromTheSideAndFromWith
     for (const Case& c : {
              Case{"from high above", Vector3(6.5f, 8.5f, 0.5f), Vector3(6.8f, 5.0f, 0.2f), false},
              Case{"from the shore", Vector3(0.5f, 6.6f, 0.5f), Vector3(3.5f, 5.0f, 0.5f), false},
+             // The ground of the shore's edge looked at, the water just beyond it.
+             Case{"from the shore's edge", Vector3(-0.5f, 6.6f, 4.5f), Vector3(1.7f, 5.0f, 4.5f), false},
              Case{"at its side", Vector3(1.5f, 3.6f, 0.5f), Vector3(4.0f, 3.6f, 0.5f), false},
              Case{"swimming, looking down", Vector3(5.3f, 4.7f, 0.5f), Vector3(5.6f, 3.0f, 0.2f), true},
              Case{"swimming, looking ahead", Vector3(7.2f, 4.8f, 0.5f), Vector3(9.0f, 4.8f, 0.5f), true},
@@ -115,4 +118,17 @@ TEST_F(BoatItemGlTest, ABoatGoesOnTheWaterSurfaceFromAboveFromTheSideAndFromWith
         if (c.Swimming)
             EXPECT_GT(Vector3::Dot(boat.Position() - c.Eye, look), 1.0f);
     }
+}
+
+TEST_F(BoatItemGlTest, ABoatSetOnGroundFarFromTheWaterRestsThere)
+{
+    inventory->AddSlotItems(0, CellValue::Make(BoatItemBlock::Index, 0, 0), 1);
+    // The ground looked at lies three cells from the pool's edge, along the look.
+    Vector3 eye(-4.5f, 6.6f, 4.5f), target(-1.2f, 5.0f, 4.5f);
+    model->EyePosition(eye);
+    EXPECT_TRUE(miner->Use(Ray3(eye, Vector3::Normalize(target - eye))));
+    std::vector<BodyComponent*> boats = Boats();
+    ASSERT_EQ(boats.size(), 1u);
+    EXPECT_NEAR(boats[0]->Position().X, target.X, 0.05f);
+    EXPECT_NEAR(boats[0]->Position().Y, 5.0f, 0.02f);
 }

@@ -329,9 +329,9 @@ TEST_F(RegionChunkStoreTest, StoredChunksLeaveOutRegionsPastTheChunkRange)
     Write(Point2(3, 2), Blob(100, 1));
     store.Dispose();
     const fs::path folder = RegionFile(0, 0).parent_path();
-    for (const char* name : {"Region_-2147483648_0.dat", "Region_0_-2147483648.dat", "Region_2147483647_0.dat",
-                             "Region_67108865_0.dat", "Region_-67108865_0.dat", "Region_0_67108865.dat",
-                             "Region_-67108864_0.dat", "Region_1_0.dat"})
+    for (const char* name :
+         {"Region_-2147483648_0.dat", "Region_0_-2147483648.dat", "Region_2147483647_0.dat", "Region_67108865_0.dat",
+          "Region_-67108865_0.dat", "Region_0_67108865.dat", "Region_-67108864_0.dat", "Region_1_0.dat"})
         fs::copy_file(folder / "Region_0_0.dat", folder / name);
     RegionChunkStore stored;
     stored.Open(World, "");

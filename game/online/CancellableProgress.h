@@ -4,6 +4,7 @@
 #include "game/shell/CancellationHandle.h"
 
 #include <atomic>
+#include <exception>
 
 namespace Game
 {
@@ -13,6 +14,24 @@ namespace Game
     public:
         OperationCancelledException() : Engine::Exception("The transfer was cancelled.") {}
     };
+
+    // Whether the error is a transfer the player cancelled, which failed at nothing.
+    inline bool IsCancellation(const std::exception_ptr& error)
+    {
+        try
+        {
+            if (error)
+                std::rethrow_exception(error);
+        }
+        catch (const OperationCancelledException&)
+        {
+            return true;
+        }
+        catch (...)
+        {
+        }
+        return false;
+    }
 
     // What a long transfer reports to, and what its requester cancels it through: the units done so
     // far and in all (bytes, here), written by the transfer's thread and read by the screens.

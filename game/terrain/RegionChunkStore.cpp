@@ -241,8 +241,9 @@ namespace Game
             for (const std::string& name : FileStorage::ListFileNames(regionFolder))
             {
                 Engine::Point2 region;
-                if (!ParseRegionName(name, region) || std::abs(region.X) > MaxRegion || std::abs(region.Y) > MaxRegion ||
-                    name != FileStorage::GetFileName(GetRegionPath(region)))
+                // Compared on both sides: the lowest integer has no absolute value.
+                if (!ParseRegionName(name, region) || region.X < -MaxRegion || region.X > MaxRegion ||
+                    region.Y < -MaxRegion || region.Y > MaxRegion || name != FileStorage::GetFileName(GetRegionPath(region)))
                     continue;
                 const int x = region.X, z = region.Y;
                 ChunkStoreFile* file = GetRegionStream(region, false);

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstdlib>
 
 #include <memory>
 #include <string>
@@ -191,7 +190,7 @@ namespace Game
                     if (count < 4)
                         throw Engine::IndexOutOfRangeException("A saved moving block has fewer than four fields.");
                     for (int k = 1; k < 4; ++k)
-                        if (std::abs(fields[k]) > Game::Terrain::MaxSpan)
+                        if (fields[k] < -Game::Terrain::MaxSpan || fields[k] > Game::Terrain::MaxSpan)
                             throw Engine::ArgumentOutOfRangeException(
                                 "A saved moving block lies farther from its set than a set reaches.");
                     blocks.push_back(MovingBlock{Engine::Point3(fields[1], fields[2], fields[3]), fields[0]});

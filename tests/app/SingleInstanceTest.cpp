@@ -11,7 +11,6 @@
 #include <unistd.h>
 
 #include <array>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -203,8 +202,8 @@ TEST(SingleInstanceTest, ASocketLeftByAGameThatEndedIsTakenOver)
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
-// A connection that sends a byte now and then, as long as the test lets it (at most half a minute),
-// and tells when the game dropped it.
+// A connection that sends a byte now and then, for at most half a minute, and tells whether the game
+// dropped it (answered or closed it) before that, or whether the trickle ran out first.
 class Trickler
 {
 public:
@@ -219,45 +218,44 @@ public:
             [this]
             {
                 auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-                while (!stop && std::chrono::steady_clock::now() < end)
+                while (std::chrono::steady_clock::now() < end)
                 {
                     char byte = 'c';
-                    if (::send(socket, &byte, 1, MSG_NOSIGNAL) != 1)
-                        break;
-                    // An answer or the end of the connection: the game gave up on it.
+                    // An answer, the end of the connection or a send that fails: the game gave up on it.
                     pollfd wait{socket, POLLIN, 0};
-                    if (::poll(&wait, 1, 100) > 0)
+                    if (::send(socket, &byte, 1, MSG_NOSIGNAL) != 1 || ::poll(&wait, 1, 100) > 0)
+                    {
+                        dropped = true;
                         break;
+                    }
                 }
-                dropped = !stop;
             });
     }
     ~Trickler()
     {
-        stop = true;
-        thread.join();
+        if (thread.joinable())
+            thread.join();
         ::close(socket);
     }
     bool Connected() const { return connected; }
-    // Waits for the thread's end: true when the game dropped the connection.
+    // Waits for the trickle's end: true when the game dropped the connection, false when the
+    // half minute ran out first.
     bool WaitUntilDropped()
     {
         thread.join();
-        thread = std::thread([] {});
         return dropped;
     }
-    std::atomic<bool> stop{false};
 
 private:
     int socket = -1;
     bool connected = false;
-    std::atomic<bool> dropped{false};
+    bool dropped = false;
     std::thread thread;
 };
 
 // A start that sends its message a byte at a time, or never ends it, holds up neither a later start,
 // which hands its links over at once, nor the game's end; the game drops it once the time of a
-// whole message is over.
+// whole message is over, and at its end, long before the trickle would run out.
 TEST(SingleInstanceTest, ATricklingConnectionHoldsUpNeitherAnotherStartNorTheEnd)
 {
     Desktop desktop;
@@ -272,25 +270,14 @@ TEST(SingleInstanceTest, ATricklingConnectionHoldsUpNeitherAnotherStartNorTheEnd
         // The real executable hands over an empty message (raise the window) while the other trickles.
         std::pair<int, std::string> second = RunGame("");
         EXPECT_EQ(second.first, 0) << second.second;
-        EXPECT_FALSE(slow.stop);
-        EXPECT_TRUE(slow.WaitUntilDropped());
+        EXPECT_TRUE(slow.WaitUntilDropped()) << "the game never dropped the trickling start";
         Engine::Dispatcher::BeforeFrame();
     }
-    // Stopping waits for no connection, however it trickles.
+    // Stopping waits for no connection, however it trickles: the stop closes it.
     Trickler slow(path);
     ASSERT_TRUE(slow.Connected());
-    std::atomic<bool> stopped{false};
-    std::thread stopper(
-        [&]
-        {
-            SingleInstance::Stop();
-            stopped = true;
-        });
-    for (int i = 0; i < 200 && !stopped; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_TRUE(stopped) << "the stop waited for the trickling connection";
-    slow.stop = true;
-    stopper.join();
+    SingleInstance::Stop();
+    EXPECT_TRUE(slow.WaitUntilDropped()) << "the stop waited for the trickling connection";
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 

@@ -133,19 +133,7 @@ namespace Game
         auto fail = [self, progress](const std::exception_ptr& error)
         {
             // A download the player cancelled did not fail: the message says what happened.
-            bool cancelled = false;
-            try
-            {
-                if (error)
-                    std::rethrow_exception(error);
-            }
-            catch (const OperationCancelledException&)
-            {
-                cancelled = true;
-            }
-            catch (...)
-            {
-            }
+            bool cancelled = IsCancellation(error);
             std::string title = TextTable::Get(cancelled ? "DownloadContent.Cancelled" : "DownloadContent.Failed");
             std::string text = cancelled ? TextTable::Get("DownloadContent.CancelledText")
                                          : ErrorText(error, TextTable::Get("DownloadContent.NotImportable"));

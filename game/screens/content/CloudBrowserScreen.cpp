@@ -11,6 +11,7 @@
 #include "game/dialogs/MessageDialog.h"
 #include "game/dialogs/ProgressDialog.h"
 #include "game/dialogs/TextEntryDialog.h"
+#include "game/online/CancellableProgress.h"
 #include "game/online/ExternalContentProvider.h"
 #include "game/screens/ScreenManager.h"
 #include "game/shell/content/ExternalContentManager.h"
@@ -34,10 +35,11 @@ namespace Game
 
         constexpr auto Folder = static_cast<std::int32_t>(ExternalContentType::Directory);
 
-        // The common error dialog; a null error is a request the player gave up, which needs no word.
+        // The common error dialog; a null error is a request the player gave up, and a transfer the
+        // player cancelled failed at nothing: neither needs a word, as in the community content.
         void ShowError(const std::exception_ptr& error)
         {
-            if (!error)
+            if (!error || IsCancellation(error))
                 return;
             DialogManager::ShowDialog(nullptr, std::make_shared<MessageDialog>(TextTable::Get("CloudBrowser.Error"),
                                                                                ExternalContentManager::ErrorText(error),

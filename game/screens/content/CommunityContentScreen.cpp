@@ -47,19 +47,8 @@ namespace Game
         // The common error dialog; a transfer the player cancelled needs no word.
         void ShowError(const std::exception_ptr& error)
         {
-            if (!error)
+            if (!error || IsCancellation(error))
                 return;
-            try
-            {
-                std::rethrow_exception(error);
-            }
-            catch (const OperationCancelledException&)
-            {
-                return;
-            }
-            catch (...)
-            {
-            }
             DialogManager::ShowDialog(nullptr, std::make_shared<MessageDialog>(TextTable::Get("Community.Error"),
                                                                                ExternalContentManager::ErrorText(error),
                                                                                TextTable::Get("Common.Ok"),

@@ -342,14 +342,18 @@ TEST_F(WebRequestsTest, AStalledTransferIsGivenUpAndToldApart)
     EXPECT_EQ(WebRequests::StalledMessage(Game::WebLimits::DefaultStallSeconds),
               "The server sent next to nothing for 30 seconds, so the transfer was given up. Try again later.");
 
-    // A slow transfer that keeps moving is no stall.
-    server.SetFailure("/bytes", "slow:150");
+    // A transfer that lasts longer than the stall time but keeps moving is no stall: 300 KB a
+    // kilobyte every 10 ms (about 100 KB a second, a dozen times the stall bytes in each stall time)
+    // over about three seconds, against a stall time of two.
+    server.SetFailure("/bytes", "slow:10");
     Outcome slow;
-    auto task = WebRequests::Get(server.Address("/bytes"), {{"size", "6000"}}, {}, Game::WebLimits{1 << 20, 600, 5},
+    auto start = std::chrono::steady_clock::now();
+    auto task = WebRequests::Get(server.Address("/bytes"), {{"size", "307200"}}, {}, Game::WebLimits{1 << 20, 600, 2},
                                  nullptr, slow.OnSuccess(), slow.OnFailure());
     Finish(task, slow);
     EXPECT_TRUE(slow.Succeeded()) << slow.Message();
-    EXPECT_EQ(slow.Reply(), Pattern(6000));
+    EXPECT_EQ(slow.Reply(), Pattern(307200));
+    EXPECT_GT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << "the transfer outlasted a stall time";
 }
 
 // A length too long for a number is more than any request takes: refused before the body, never

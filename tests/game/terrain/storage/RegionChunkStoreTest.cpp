@@ -320,6 +320,26 @@ TEST_F(RegionChunkStoreTest, RegionFilesAndFoldersThatAreLinksAreReplacedByCopie
     }
 }
 
+// A world folder from elsewhere may hold region files of any name: those whose regions lie past the
+// range of chunk coordinates (the lowest integer among them, whose absolute value stays negative) are
+// left out of the stored chunks, and those just inside it are listed.
+TEST_F(RegionChunkStoreTest, StoredChunksLeaveOutRegionsPastTheChunkRange)
+{
+    namespace fs = std::filesystem;
+    Write(Point2(3, 2), Blob(100, 1));
+    store.Dispose();
+    const fs::path folder = RegionFile(0, 0).parent_path();
+    for (const char* name :
+         {"Region_-2147483648_0.dat", "Region_0_-2147483648.dat", "Region_2147483647_0.dat", "Region_67108865_0.dat",
+          "Region_-67108865_0.dat", "Region_0_67108865.dat", "Region_-67108864_0.dat", "Region_1_0.dat"})
+        fs::copy_file(folder / "Region_0_0.dat", folder / name);
+    RegionChunkStore stored;
+    stored.Open(World, "");
+    std::vector<Point2> chunks = stored.StoredChunks();
+    stored.Dispose();
+    EXPECT_EQ(chunks, (std::vector<Point2>{Point2(-67108864 * 16 + 3, 2), Point2(3, 2), Point2(19, 2)}));
+}
+
 TEST_F(RegionChunkStoreTest, DamagedRegionFilesAreInvalidOperations)
 {
     Write(Point2(0, 0), Blob(100, 1));

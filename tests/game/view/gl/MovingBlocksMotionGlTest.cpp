@@ -272,4 +272,13 @@ TEST_F(MovingBlocksMotionGlTest, ASavedSetComesBackWithItsMotionAndSmoothnessOnl
     sets->SetValue("0", tree);
     broken.SetValue("Sets", sets);
     EXPECT_THROW(moving->Load(broken), Engine::IndexOutOfRangeException);
+    // A block farther from its set than a set reaches (the lowest integer among them, which has no
+    // distance of its own) is refused, and so no set spans the integers.
+    for (const char* far : {"7,0,300,0;", "7,-2147483648,0,0;", "7,0,0,-257;"})
+    {
+        tree->SetValue("Blocks", std::string(far));
+        EXPECT_THROW(moving->Load(broken), Engine::ArgumentOutOfRangeException) << far;
+    }
+    tree->SetValue("Blocks", std::string("7,0,-256,0;"));
+    EXPECT_NO_THROW(moving->Load(broken));
 }

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 
 #include <sstream>
 
@@ -229,8 +230,9 @@ TEST_F(DownloadContentDialogGlTest, ADownloadShowsWhatHasComeAndACancelSaysSo)
         settings.Name = "Harbour";
         std::string world = WorldStore::CreateWorld(settings)->DirectoryName;
         std::vector<std::uint8_t> noise(8192);
-        for (std::size_t i = 0; i < noise.size(); ++i)
-            noise[i] = static_cast<std::uint8_t>((i * 2654435761u) >> 13);
+        std::mt19937 random(64);
+        for (std::uint8_t& byte : noise)
+            byte = static_cast<std::uint8_t>(random() >> 24);
         Engine::FileStorage::WriteAllBytes(world + "/Notes.bin", noise);
         std::stringstream archive;
         WorldStore::ExportWorld(world, archive);
@@ -243,10 +245,11 @@ TEST_F(DownloadContentDialogGlTest, ADownloadShowsWhatHasComeAndACancelSaysSo)
     Click(dialog->DownloadButton());
     auto progress = Shown<ProgressDialog>();
     ASSERT_NE(progress, nullptr);
-    ASSERT_TRUE(FramesUntil([&] { return progress->Message().find(" KB received") != std::string::npos; }, 1200))
+    // The transfer runs on its own thread for about a second: the frames go on until it is done.
+    ASSERT_TRUE(FramesWithin([&] { return progress->Message().find(" KB received") != std::string::npos; }))
         << progress->Message();
     Save(*Picture(), "download_content_received.png");
-    ASSERT_TRUE(FramesUntil([&] { return Shown<MessageDialog>() != nullptr; }, 2400));
+    ASSERT_TRUE(FramesWithin([&] { return Shown<MessageDialog>() != nullptr; }, 20.0));
     EXPECT_EQ(Shown<MessageDialog>()->TitleLabel().Text(), TextTable::Get("DownloadContent.Done"));
     EXPECT_EQ(WorldNames(), std::vector<std::string>{"Harbour"});
     Click(Shown<MessageDialog>()->Button1());
@@ -264,7 +267,8 @@ TEST_F(DownloadContentDialogGlTest, ADownloadShowsWhatHasComeAndACancelSaysSo)
     ASSERT_NE(progress, nullptr);
     Frames(6);
     Click(progress->CancelButton());
-    ASSERT_TRUE(FramesUntil([&] { return Shown<MessageDialog>() != nullptr; }, 1200));
+    // The transfer's thread sees the cancel at its next progress report, within about a second.
+    ASSERT_TRUE(FramesWithin([&] { return Shown<MessageDialog>() != nullptr; }));
     Frames(12);
     Save(*Picture(), "download_content_cancelled.png");
     auto message = Shown<MessageDialog>();

@@ -447,9 +447,8 @@ TEST_F(CloudBrowserGlTest, TheProgressDialogCancelsADownload)
     ASSERT_NE(progress, nullptr);
     Frames(12);
     Click(progress->CancelButton());
-    auto* error = Top<MessageDialog>();
-    ASSERT_NE(error, nullptr);
-    EXPECT_EQ(error->TitleLabel().Text(), TextTable::Get("CloudBrowser.Error"));
+    // A cancel is no error: the progress goes, and nothing is said or imported.
+    ASSERT_TRUE(Settle()) << "the dialog went, and no error with it";
     EXPECT_FALSE(Engine::FileStorage::FileExists(TexturePackManager::GetFileName("Stone.cwtex")));
 }
 

@@ -54,7 +54,8 @@ namespace Game
     void ChunkGeometryPass::CalculateChunkSliceContentsHashes(TerrainChunk& chunk)
     {
         std::uint32_t hashes[TerrainChunkGeometry::SliceCount];
-        std::fill(std::begin(hashes), std::end(hashes), ClimateHash(terrain.TemperatureOffset, terrain.HumidityOffset));
+        std::fill(std::begin(hashes), std::end(hashes),
+                  ClimateHash(terrain.TemperatureOffset, terrain.HumidityOffset) + (IsCompact() ? 1u : 0u));
 
         const ChunkBlock block(terrain, chunk);
         for (int lx = -1; lx <= 16; ++lx)
@@ -98,6 +99,7 @@ namespace Game
     void ChunkGeometryPass::GenerateChunkVertices(TerrainChunk& chunk, int stage)
     {
         mesher.ResetCornerLightCache();
+        const bool compact = IsCompact();
         const ChunkBlock block(terrain, chunk);
         const bool minusX = block.Chunks[0][1], plusX = block.Chunks[2][1];
         const bool minusZ = block.Chunks[1][0], plusZ = block.Chunks[1][2];
@@ -128,6 +130,12 @@ namespace Game
             }
         }
 
+        // Merging ends with the pass, also when an emitter fails.
+        struct MergeScope
+        {
+            TerrainMesher& Mesher;
+            ~MergeScope() { Mesher.EndMergedSlice(); }
+        } mergeScope{mesher};
         const int* cells = chunk.Cells.data();
         for (int j = stage; j < TerrainChunkGeometry::SliceCount; j += 2)
         {
@@ -141,6 +149,8 @@ namespace Game
             slice.GeneratedHash = 0;
             for (auto& subset : slice.Subsets)
                 subset->Clear();
+            if (compact)
+                mesher.BeginMergedSlice();
             for (int x = 0; x < 16; ++x)
             {
                 for (int z = 0; z < 16; ++z)
@@ -162,7 +172,13 @@ namespace Game
                     }
                 }
             }
+            mesher.EndMergedSlice();
             slice.GeneratedHash = slice.ContentsHash;
         }
+    }
+
+    bool ChunkGeometryPass::IsCompact() const
+    {
+        return Compact.load(std::memory_order_relaxed) && CompactAllowed.load(std::memory_order_relaxed);
     }
 }

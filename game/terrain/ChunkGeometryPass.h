@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 namespace Game
 {
     class Terrain;
@@ -17,6 +19,15 @@ namespace Game
         ChunkGeometryPass(Game::Terrain& terrain, TerrainMesher& mesher);
         ChunkGeometryPass(const ChunkGeometryPass&) = delete;
         ChunkGeometryPass& operator=(const ChunkGeometryPass&) = delete;
+
+        // Whether the slices are built compact: cube faces merged into runs (TerrainMesher). Off, every
+        // cell face is a quad of its own, which the detailed textures need (their mipmap levels come from
+        // the texture coordinates' change, which jumps where a merged face repeats its tile). Either way
+        // is part of every slice's hash, so that a change rebuilds the slices the next time they are
+        // hashed. CompactAllowed turns it off for every pass (the picture tests compare both ways).
+        std::atomic<bool> Compact{true};
+        static inline std::atomic<bool> CompactAllowed{true};
+        bool IsCompact() const;
 
         // Counts over all calls, for the updater's statistics.
         long long SlicesGenerated = 0;

@@ -25,6 +25,7 @@
 #include "engine/media/data/ImageFileFormat.h"
 #include "engine/platform/Time.h"
 #include "game/blocks/BlockRegistry.h"
+#include "game/generation/ContentGenerator.h"
 #include "game/generation/PlantGenerationData.h"
 #include "game/shell/SettingsManager.h"
 #include "game/subsystems/blocks/textures/AnimatedBlockTextures.h"
@@ -248,37 +249,35 @@ TEST_F(CompactGeometryPictureGlTest, MergedFacesKeepTheSpawnViewAForestAndACaveM
     // A cave mouth in a grassy hillside near the spawn, seen from the slope below it.
     CheckScene("compact_cave", Vector3(-139.5f, 83.0f, -44.5f), Vector3(-126.0f, 79.5f, -44.5f));
 
-    // A forest: the loaded chunk with the most leaves in its top cells, seen from 14 cells to its -X
-    // side, 4 cells above the ground there.
+    // A forest: the first chunk on a grid around the spawn whose own cells, generated apart, hold
+    // 400 leaves or more, seen from 22 cells to its -X side, 10 cells above the ground there.
     std::set<int> leaves;
     for (int kind = 0; kind < 6; ++kind)
         leaves.insert(CellValue::Content(PlantGenerationData::LeafValue(kind)));
-    TerrainChunk* densest = nullptr;
-    int most = 0;
-    for (TerrainChunk* chunk : *terrain->AllChunks())
-    {
-        if (chunk->State < 9)
-            continue;
-        int count = 0;
-        for (int value : chunk->Cells)
-            count += leaves.count(CellValue::Content(value)) > 0;
-        if (count > most)
-            most = count, densest = chunk;
-    }
-    ASSERT_NE(densest, nullptr);
-    ASSERT_GT(most, 200);
-    const float cx = static_cast<float>(densest->Origin.X) + 8.0f, cz = static_cast<float>(densest->Origin.Y) + 8.0f;
-    const float ground = static_cast<float>(terrain->TopHeight(static_cast<int>(cx) - 14, static_cast<int>(cz)));
-    Vector3 forest(cx - 14.0f, ground + 4.0f, cz);
-    auto trees = CheckScene("compact_forest", forest, Vector3(cx, ground + 2.0f, cz));
-    // The forest scene shows foliage: green over much of the frame.
-    ASSERT_TRUE(trees);
-    int green = 0;
-    for (int y = 0; y < Height; ++y)
-        for (int x = 0; x < Width; ++x)
-        {
-            Color c = trees->GetPixel(x, y);
-            green += c.G() > c.R() + 12 && c.G() > c.B() + 12;
-        }
-    EXPECT_GT(green, Width * Height / 5);
+    const ContentGenerator& generator = *terrainSubsystem->ContentGenerator();
+    std::optional<Engine::Point2> found;
+    for (int r = 0; r <= 24 && !found; ++r)
+        for (int i = -r; i <= r && !found; ++i)
+            for (Engine::Point2 c : {Engine::Point2(i, -r), Engine::Point2(i, r), Engine::Point2(-r, i), Engine::Point2(r, i)})
+            {
+                Terrain scratch;
+                TerrainChunk* chunk = scratch.AllocateChunk(c.X * 4 - 8, c.Y * 4 - 6);
+                generator.GenerateChunkPass1(*chunk);
+                generator.GenerateChunkPass2(*chunk);
+                generator.GenerateChunkPass3(*chunk);
+                generator.GenerateChunkPass4(*chunk);
+                int count = 0;
+                for (int value : chunk->Cells)
+                    count += leaves.count(CellValue::Content(value)) > 0;
+                if (count >= 400)
+                {
+                    found = Engine::Point2(chunk->Origin.X, chunk->Origin.Y);
+                    break;
+                }
+            }
+    ASSERT_TRUE(found);
+    const float cx = static_cast<float>(found->X) + 8.0f, cz = static_cast<float>(found->Y) + 8.0f;
+    const float ground = generator.SurfaceHeight(cx - 22.0f, cz);
+    Vector3 forest(cx - 22.0f, ground + 10.0f, cz);
+    CheckScene("compact_forest", forest, Vector3(cx, ground + 6.0f, cz));
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
+#include <vector>
 
 namespace Game
 {
@@ -20,9 +22,11 @@ namespace Game
         ChunkGeometryPass(const ChunkGeometryPass&) = delete;
         ChunkGeometryPass& operator=(const ChunkGeometryPass&) = delete;
 
-        // Whether the slices are built compact: cube faces merged into runs (TerrainMesher). Off, every
-        // cell face is a quad of its own, which the detailed textures need (their mipmap levels come from
-        // the texture coordinates' change, which jumps where a merged face repeats its tile). Either way
+        // Whether the slices are built compact: top and bottom faces of cube cells merged into runs
+        // (TerrainMesher), and the triangles of subsets 4 and 5 sorted by the way they face
+        // (TerrainGeometry::FacingEnds). Off, every cell face is a quad of its own in the order the
+        // cells were emitted, which the detailed textures need (their mipmap levels come from the
+        // texture coordinates' change, which jumps where a merged face repeats its tile). Either way
         // is part of every slice's hash, so that a change rebuilds the slices the next time they are
         // hashed. CompactAllowed turns it off for every pass (the picture tests compare both ways).
         std::atomic<bool> Compact{true};
@@ -39,5 +43,7 @@ namespace Game
     private:
         Game::Terrain& terrain;
         TerrainMesher& mesher;
+        std::vector<std::uint16_t> sortScratch;
+        std::vector<std::uint8_t> sortGroups;
     };
 }

@@ -82,7 +82,9 @@ namespace Game
         struct ShaderParameters;
 
         void DrawPass(Camera& camera, Pass pass);
-        void DrawTerrainChunkGeometrySubsets(Engine::Shader& shader, TerrainChunkGeometry& geometry, int subsetMask);
+        // Draws the slices [from[g], to[g]) of each drawn group g of the chunk's buffers.
+        void DrawTerrainChunkGeometryGroups(Engine::Shader& shader, TerrainChunkGeometry& geometry, const int* from,
+                                            const int* to);
         void InitializeFade(Camera& camera, TerrainChunk& chunk);
         void AdvanceFade(Camera& camera, TerrainChunk& chunk);
         void DeviceReset();

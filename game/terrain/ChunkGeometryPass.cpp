@@ -237,6 +237,8 @@ namespace Game
                 }
             }
             mesher.EndMergedSlice();
+            // Unsorted, the groups of an earlier build must not stay behind.
+            slice.FacingEnds = {};
             for (int k = 0; k < 2 && compact; ++k)
                 SortByFacing(*slice.Subsets[static_cast<std::size_t>(TerrainGeometry::FirstSortedSubset + k)],
                              slice.FacingEnds[static_cast<std::size_t>(k)], sortScratch, sortGroups);

@@ -224,6 +224,9 @@ namespace
                         "terrain triangles %d with a face per cell face, %d compact\n",
                         name.c_str(), 100.0 * d.ChangedShare, d.Unstable, d.StablePsnr, trianglesBefore,
                         trianglesCompact);
+            // Still, without weather or moving textures, the two face-per-cell frames are one picture:
+            // a rebuild back to a face per cell leaves nothing of the compact build behind.
+            EXPECT_EQ(d.Unstable, 0) << name;
             EXPECT_LE(d.ChangedShare, 0.005) << name;
             EXPECT_GE(d.StablePsnr, 40.0) << name;
             // The compact geometry is smaller, and the scene is one the checks can see into.

@@ -374,8 +374,8 @@ namespace Game
                 SetupLitCornerVertex(face, x + p[0], y + p[1], z + p[2], height, cubeFace.Corner[i] + rotation, slot,
                                      color, samples.VertexLight(p), out[i]);
             }
-            // The faces of lowered cells (fluids, layers) keep a quad per cell: merged, they changed the
-            // picture beyond the tolerance the compact geometry keeps to.
+            // Side faces and the faces of lowered cells (fluids, layers) keep a quad per cell: merged,
+            // they changed the picture beyond the tolerance the compact geometry keeps to.
             const bool mergeable = mergingMesher == this && face >= 4 &&
                                    (!heights || (heights[0] == 1.0f && heights[1] == 1.0f && heights[2] == 1.0f &&
                                                  heights[3] == 1.0f)) &&

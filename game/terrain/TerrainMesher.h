@@ -64,14 +64,16 @@ namespace Game
         // Makes the next corner-light request recompute (cell light may have changed).
         void ResetCornerLightCache();
 
-        // Cube faces emitted between BeginMergedSlice and EndMergedSlice are merged into runs of up to
-        // MaxRunLength cells: a face whose neighbour along the run's axis (z for the top, bottom and
-        // faces looking along x; x for the faces looking along z) was emitted just before it into the
-        // same subset, with the same tile, texture corners, heights and vertex colours, and whose colours
-        // do not change along that axis, widens that face's quad instead of adding one. The colours of a
-        // merged quad interpolate as those of its cells did; its texture repeats per cell through the
-        // wrapped coordinates of TerrainVertex. The cells must come in the geometry pass's order (x, then
-        // z, then y ascending); only the thread that began the slice merges.
+        // The top and bottom faces of full cube cells emitted between BeginMergedSlice and
+        // EndMergedSlice are merged into runs of up to MaxRunLength cells along z: a face whose
+        // neighbour at z - 1 was emitted into the same subset with the same tile, texture corners and
+        // vertex colours, and whose colours do not change along z, widens that face's quad instead of
+        // adding one. The colours of a merged quad interpolate as those of its cells did; its texture
+        // repeats per cell through the wrapped coordinates of TerrainVertex. (Side faces, merged along
+        // the other horizontal axis by the same runs, and the faces of lowered cells changed the picture
+        // beyond the tolerance the compact geometry keeps to, and keep a quad per cell.) The cells must
+        // come in the geometry pass's order (x, then z, then y ascending); only the thread that began the
+        // slice merges.
         static constexpr int MaxRunLength = 15;
         void BeginMergedSlice();
         void EndMergedSlice();

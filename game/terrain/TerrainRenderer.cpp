@@ -22,6 +22,7 @@
 #include "game/shell/SettingsManager.h"
 #include "game/subsystems/blocks/textures/AnimatedBlockTextures.h"
 #include "game/subsystems/sky/SkySubsystem.h"
+#include "game/terrain/ChunkGeometryPass.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainChunk.h"
 #include "game/terrain/TerrainChunkGeometry.h"
@@ -248,6 +249,8 @@ namespace Game
         float r2 = range * range;
         const Engine::Frustum& frustum = camera.ViewFrustum();
         chunksToDraw.Clear();
+        slicesToDraw.clear();
+        const bool bySlice = ChunkGeometryPass::CompactAllowed.load(std::memory_order_relaxed);
         auto chunks = subsystemTerrain->Terrain()->AllChunks();
         for (TerrainChunk* chunk : *chunks)
         {
@@ -270,7 +273,23 @@ namespace Game
             if (!geometry->Buffers.empty() && d2 <= r2)
             {
                 if (frustum.Intersects(chunk->BoundingBox))
-                    chunksToDraw.Add(chunk);
+                {
+                    // A chunk is a column of slices, of which a near one shows only a few to the view.
+                    std::uint32_t slices = bySlice ? 0u : (1u << SliceCount) - 1u;
+                    const float ox = static_cast<float>(chunk->Origin.X), oz = static_cast<float>(chunk->Origin.Y);
+                    for (int s = 0; s < SliceCount && bySlice; ++s)
+                    {
+                        const float y = 16.0f * static_cast<float>(s);
+                        if (frustum.Intersects(Engine::BoundingBox(Engine::Vector3(ox - 1.0f, y - 1.0f, oz - 1.0f),
+                                                                   Engine::Vector3(ox + 17.0f, y + 17.0f, oz + 17.0f))))
+                            slices |= 1u << s;
+                    }
+                    if (slices != 0)
+                    {
+                        chunksToDraw.Add(chunk);
+                        slicesToDraw.push_back(slices);
+                    }
+                }
                 // A chunk in range but outside the frustum still fades in.
                 if (chunk->State == 9)
                 {
@@ -376,8 +395,9 @@ namespace Game
         const float eyeY = w.Y;
         const int upTo = std::clamp(static_cast<int>(std::ceil((eyeY + 1.0f) / 16.0f)), 0, SliceCount);
         const int downFrom = std::clamp(static_cast<int>(std::floor((eyeY - 17.0f) / 16.0f)) + 1, 0, SliceCount);
-        for (TerrainChunk* chunk : chunksToDraw)
+        for (int c = 0; c < chunksToDraw.Count(); ++c)
         {
+            TerrainChunk* chunk = chunksToDraw[c];
             // A chunk still fading in is fogged out beyond its fade distance; the band is at least 1.
             float x = std::min(hazeEnd, chunk->FadeByView[static_cast<std::size_t>(p)]);
             float y = std::min(x - 1.0f, hazeStart);
@@ -411,7 +431,8 @@ namespace Game
                 facings(TerrainGeometry::FirstSortedSubset + 1);
             else
                 to[GroupOf(TerrainGeometry::FirstSortedSubset + 2, 0)] = SliceCount;
-            DrawTerrainChunkGeometryGroups(shader, *chunk->Geometry, from, to);
+            DrawTerrainChunkGeometryGroups(shader, *chunk->Geometry, from, to,
+                                           slicesToDraw[static_cast<std::size_t>(c)]);
             if (pass == Pass::Opaque)
             {
                 ++ChunksDrawn;
@@ -426,7 +447,7 @@ namespace Game
     }
 
     void TerrainRenderer::DrawTerrainChunkGeometryGroups(Engine::Shader& shader, TerrainChunkGeometry& geometry,
-                                                         const int* from, const int* to)
+                                                         const int* from, const int* to, std::uint32_t slices)
     {
         for (const auto& buffer : geometry.Buffers)
         {
@@ -448,7 +469,7 @@ namespace Game
                 {
                     const auto run = static_cast<std::size_t>(group * SliceCount + slice);
                     const int a = buffer->GroupStarts[run], b = buffer->GroupEnds[run];
-                    if (b <= a)
+                    if (b <= a || (slices >> slice & 1u) == 0)
                         continue;
                     if (a != end)
                     {

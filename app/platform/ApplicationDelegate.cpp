@@ -57,9 +57,15 @@ namespace App
             height = std::min(height, usable.h);
         }
 
+        const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         EngineView::SetContextAttributes();
-        s.window = SDL_CreateWindow("Cellworld", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                    SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        s.window = SDL_CreateWindow("Cellworld", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+        if (!s.window)
+        {
+            // No visual with the deeper depth buffer: the 16-bit one.
+            EngineView::SetContextAttributes(16);
+            s.window = SDL_CreateWindow("Cellworld", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+        }
         if (!s.window)
             throw Engine::InvalidOperationException(std::string("The window could not be created: ") + SDL_GetError());
         try

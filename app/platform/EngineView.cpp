@@ -58,7 +58,7 @@ namespace App
         }
     }
 
-    void EngineView::SetContextAttributes()
+    void EngineView::SetContextAttributes(int depthBits)
     {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
@@ -66,7 +66,7 @@ namespace App
         SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBits);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     }
 
@@ -114,6 +114,12 @@ namespace App
     void EngineView::BuildContext()
     {
         context = SDL_GL_CreateContext(window);
+        if (!context)
+        {
+            // A platform without the deeper buffer still has the 16-bit one.
+            SetContextAttributes(16);
+            context = SDL_GL_CreateContext(window);
+        }
         if (!context)
             throw Engine::InvalidOperationException(std::string("The OpenGL ES 2.0 context could not be created: ") + SDL_GetError());
         if (SDL_GL_MakeCurrent(window, context) != 0)

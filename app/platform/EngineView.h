@@ -9,8 +9,8 @@
 namespace App
 {
     // The engine view over an SDL window: an OpenGL ES 2.0 context whose on-screen framebuffer is
-    // the window's default framebuffer (name 0) with a 16-bit depth buffer; presenting swaps the
-    // window.
+    // the window's default framebuffer (name 0) with a 24-bit depth buffer where the platform offers
+    // one, else 16-bit; presenting swaps the window.
     class EngineView : public Engine::EngineView
     {
     public:
@@ -21,8 +21,10 @@ namespace App
         EngineView& operator=(const EngineView&) = delete;
 
         // The GL attributes the window must be created with: OpenGL ES 2.0, 8-bit colour channels,
-        // 16-bit depth, double buffering.
-        static void SetContextAttributes();
+        // double buffering and a depth buffer of the given bits: 24 where the platform offers it (distant
+        // faces then no longer tie and flicker), else 16.
+        static constexpr int PreferredDepthBits = 24;
+        static void SetContextAttributes(int depthBits = PreferredDepthBits);
 
         // The view now shows in its window: builds the context when there is none, then the
         // framebuffer when there is none.

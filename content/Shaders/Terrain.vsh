@@ -1,7 +1,9 @@
 // Terrain, vertex stage. Vertices come in world coordinates; the origin offset (the viewer's cell
 // column) is taken off x and z before the transform so that worlds far from the centre keep their
-// precision. The fog of a vertex is the distance haze over the fog range plus the fog layer that
-// the line of sight crosses, as the sky computes it for everything else in the view.
+// precision. The fog of a point is the distance haze over the fog range plus the fog layer that the
+// line of sight crosses, as the sky computes it for everything else in the view: the vertex stage
+// hands on the line of sight and the layer's mean density along it, the fragment stage takes the
+// distance, so that a face merged over many cells fogs as its cells did.
 // <semantic attribute="a_position" name="POSITION"/>
 // <semantic attribute="a_texcoord" name="TEXCOORD"/>
 // <semantic attribute="a_color" name="COLOR"/>
@@ -16,13 +18,15 @@ uniform vec3 ViewPosition;
 uniform float FogScale;
 // Bottom, top and density of the fog layer.
 uniform vec3 FogLayer;
-// Start and 1 / (end - start) of the distance haze.
-uniform vec2 FogRange;
 uniform float u_yFlip;
 
 varying vec4 v_color;
-varying vec2 v_texcoord;
-varying float v_fog;
+// xy: the texture coordinate in atlas tiles; zw: -1, or for a face merged over several cells the tile it
+// repeats (plus 16 across the run), xy then being the coordinate within the merged face.
+varying vec4 v_texcoord;
+// xyz: from the point to the eye, its height scaled by the fog scale; w: the layer's density along
+// the line of sight per cell of distance.
+varying vec4 v_fog;
 
 // The layer's density summed from its bottom up to height y: the layer thickens smoothly from its
 // bottom to its middle and thins again towards its top (density 6 t (1 - t) at relative height t).
@@ -41,8 +45,6 @@ void main()
     vec3 delta = ViewPosition - a_position;
     float rise = delta.y;
     delta.y *= FogScale;
-    float distance = length(delta);
-    float haze = clamp((distance - FogRange.x) * FogRange.y, 0.0, 1.0);
 
     // Mean layer density along the line of sight; a level line takes the density at its height.
     float thickness = max(FogLayer.y - FogLayer.x, 0.001);
@@ -54,8 +56,21 @@ void main()
         float t = clamp((a_position.y - FogLayer.x) / thickness, 0.0, 1.0);
         density = 6.0 * t * (1.0 - t);
     }
-    v_fog = clamp(haze + density * FogLayer.z * distance, 0.0, 1.0);
+    v_fog = vec4(delta, density * FogLayer.z);
 
     v_color = a_color;
-    v_texcoord = a_texcoord;
+    // A merged face's pair comes as -1 - (tile * 2048 + part) on each axis: along its run the part is
+    // 64 times the coordinate, across it 1024 + 16 times (the coordinate + 1.5 + 4 times the run's
+    // length).
+    vec2 stored = floor(a_texcoord * 32767.0 + 0.5);
+    if (stored.x < 0.0)
+    {
+        vec2 code = -1.0 - stored;
+        vec2 tile = floor(code / 2048.0);
+        vec2 part = code - tile * 2048.0;
+        vec2 across = step(1024.0, part);
+        v_texcoord = vec4(mix(part / 64.0, (part - 1024.0) / 16.0, across), tile + 16.0 * across);
+    }
+    else
+        v_texcoord = vec4(a_texcoord * 16.0, -1.0, -1.0);
 }

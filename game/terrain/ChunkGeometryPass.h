@@ -1,5 +1,9 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
 namespace Game
 {
     class Terrain;
@@ -18,6 +22,17 @@ namespace Game
         ChunkGeometryPass(const ChunkGeometryPass&) = delete;
         ChunkGeometryPass& operator=(const ChunkGeometryPass&) = delete;
 
+        // Whether the slices are built compact: top and bottom faces of cube cells merged into runs
+        // (TerrainMesher), and the triangles of subsets 4 and 5 sorted by the way they face
+        // (TerrainGeometry::FacingEnds). Off, every cell face is a quad of its own in the order the
+        // cells were emitted, which the detailed textures need (their mipmap levels come from the
+        // texture coordinates' change, which jumps where a merged face repeats its tile). Either way
+        // is part of every slice's hash, so that a change rebuilds the slices the next time they are
+        // hashed. CompactAllowed turns it off for every pass (the picture tests compare both ways).
+        std::atomic<bool> Compact{true};
+        static inline std::atomic<bool> CompactAllowed{true};
+        bool IsCompact() const;
+
         // Counts over all calls, for the updater's statistics.
         long long SlicesGenerated = 0;
         long long SlicesSkipped = 0;
@@ -28,5 +43,7 @@ namespace Game
     private:
         Game::Terrain& terrain;
         TerrainMesher& mesher;
+        std::vector<std::uint16_t> sortScratch;
+        std::vector<std::uint8_t> sortGroups;
     };
 }

@@ -55,6 +55,13 @@ namespace Game
         std::array<TerrainGeometrySubset*, 6> TransparentSubsetsByFace{};
         // The seven distinct subsets, owned here.
         std::array<std::unique_ptr<TerrainGeometrySubset>, SubsetCount> Subsets;
+        // The geometry pass sorts the triangles of subsets 4 and 5 by the way they face, so that the
+        // renderer can leave out the groups that face away from the eye: others (not lying in a cell
+        // plane), +Y, -Y, +Z, +X, -Z, -X. FacingEnds[s - 4][g] is the end of group g in subset s's
+        // indices; a subset whose last end is not its index count is unsorted (all others).
+        static constexpr int FacingCount = 7;
+        static constexpr int FirstSortedSubset = 4;
+        std::array<std::array<int, FacingCount>, 2> FacingEnds{};
         // Hash of the cells that shape the slice, and the hash the subsets were built from (0: never
         // built or invalidated).
         int ContentsHash = 0;
@@ -87,6 +94,11 @@ namespace Game
             std::unique_ptr<Engine::IndexBuffer> IndexBuffer;
             std::array<int, TerrainGeometry::SubsetCount> SubsetIndexBufferStarts{};
             std::array<int, TerrainGeometry::SubsetCount> SubsetIndexBufferEnds{};
+            // The runs of indices the renderer draws from, by drawn group (subsets 0 to 3, the seven
+            // facing groups of subsets 4 and 5, subset 6) and slice: [start, end), empty when equal.
+            static constexpr int GroupCount = 4 + 2 * TerrainGeometry::FacingCount + 1;
+            std::array<int, GroupCount * SliceCount> GroupStarts{};
+            std::array<int, GroupCount * SliceCount> GroupEnds{};
 
             void Dispose();
         };

@@ -356,8 +356,7 @@ namespace Game
             const int rotation = rotations ? rotations[face] : 0;
             const FaceSamples<Cells> samples(cells, face, x, y, z);
             TerrainGeometrySubset& subset = *subsetsByFace[static_cast<std::size_t>(face)];
-            int first;
-            TerrainVertex* out = Grow(*subset.Vertices, 4, first);
+            TerrainVertex out[4];
             const CubeFace& cubeFace = cubeFaces[face];
             for (int i = 0; i < 4; ++i)
             {
@@ -377,7 +376,181 @@ namespace Game
                 SetupLitCornerVertex(face, x + p[0], y + p[1], z + p[2], height, cubeFace.Corner[i] + rotation, slot,
                                      color, samples.VertexLight(p), out[i]);
             }
+            // Side faces and the faces of lowered cells (fluids, layers) keep a quad per cell: merged,
+            // they changed the picture beyond the tolerance the compact geometry keeps to.
+            const bool mergeable = mergingMesher == this && face >= 4 &&
+                                   (!heights || (heights[0] == 1.0f && heights[1] == 1.0f && heights[2] == 1.0f &&
+                                                 heights[3] == 1.0f)) &&
+                                   ConstantAlongRun(face, out);
+            if (mergeable && ExtendRun(face, x, y, z, slot, rotation, out, subset))
+                continue;
+            int first;
+            std::copy(out, out + 4, Grow(*subset.Vertices, 4, first));
             AppendQuadIndices(subset, first, cubeFace.Indices);
+            if (mergeable)
+                StartRun(face, x, y, z, slot, rotation, first, subset);
+        }
+    }
+
+    namespace
+    {
+        // The axis along which the runs of a face grow: x for the faces looking along z, z for the rest.
+        constexpr int RunAxis(int face)
+        {
+            return face == 0 || face == 2 ? 0 : 2;
+        }
+
+        // Per face: for each vertex on the far side of the cell along the run's axis, the vertex on the
+        // near side across from it; -1 for the near vertices.
+        struct RunPartners
+        {
+            int Near[6][4];
+
+            RunPartners()
+            {
+                for (int face = 0; face < 6; ++face)
+                {
+                    const int a = RunAxis(face);
+                    for (int i = 0; i < 4; ++i)
+                    {
+                        Near[face][i] = -1;
+                        const int* p = cubeFaces[face].Position[i];
+                        if (p[a] == 0)
+                            continue;
+                        for (int j = 0; j < 4; ++j)
+                        {
+                            const int* q = cubeFaces[face].Position[j];
+                            bool across = q[a] == 0;
+                            for (int c = 0; c < 3; ++c)
+                                across = across && (c == a || q[c] == p[c]);
+                            if (across)
+                                Near[face][i] = j;
+                        }
+                    }
+                }
+            }
+        };
+        const RunPartners runPartners;
+
+        int RunKey(int face, int y, int z)
+        {
+            return 16 * (y & 15) + (RunAxis(face) == 0 ? (z & 15) : 0);
+        }
+
+        // A texture coordinate of a merged face, as TerrainVertex stores it: along the run, the
+        // coordinate from the quad's corner in tiles; across it, the coordinate (0 or 1) with the run's
+        // length, so that the shaders repeat the tile within the quad and not past its ends.
+        std::int16_t RunCoordinate(int tile, int coordinate)
+        {
+            return static_cast<std::int16_t>(-1 - (tile * 2048 + 64 * coordinate));
+        }
+        std::int16_t AcrossCoordinate(int tile, int coordinate, int length)
+        {
+            return static_cast<std::int16_t>(-1 - (tile * 2048 + 1024 + 16 * coordinate + 24 + 64 * length));
+        }
+    }
+
+    bool TerrainMesher::ConstantAlongRun(int face, const TerrainVertex* quad)
+    {
+        // Colours and heights that change along the axis would interpolate otherwise over a longer quad.
+        const int* partners = runPartners.Near[face];
+        for (int i = 0; i < 4; ++i)
+        {
+            const int j = partners[i];
+            if (j >= 0 && (quad[i].Color != quad[j].Color || quad[i].Y != quad[j].Y))
+                return false;
+        }
+        return true;
+    }
+
+    void TerrainMesher::BeginMergedSlice()
+    {
+        mergingMesher = this;
+        // Runs of earlier slices are left behind by their stamp.
+        if (++mergeStamp == 0)
+        {
+            for (auto& face : runs)
+                for (MergeRun& run : face)
+                    run.Stamp = 0;
+            mergeStamp = 1;
+        }
+    }
+
+    void TerrainMesher::EndMergedSlice()
+    {
+        mergingMesher = nullptr;
+    }
+
+    bool TerrainMesher::ExtendRun(int face, int x, int y, int z, int slot, int rotation, const TerrainVertex* quad,
+                                  TerrainGeometrySubset& subset)
+    {
+        const int* partners = runPartners.Near[face];
+        MergeRun& run = runs[static_cast<std::size_t>(face)][static_cast<std::size_t>(RunKey(face, y, z))];
+        const bool alongX = RunAxis(face) == 0;
+        if (run.Stamp != mergeStamp || run.Subset != &subset || run.Next != (alongX ? x : z) ||
+            run.Across != (alongX ? z : x) || run.Slot != slot || run.Rotation != rotation ||
+            run.Length >= MaxRunLength)
+            return false;
+        TerrainVertex* vertices = subset.Vertices->Array() + run.FirstVertex;
+        for (int j = 0; j < 4; ++j)
+            if (partners[j] < 0 && (vertices[j].Color != quad[j].Color || vertices[j].Y != quad[j].Y))
+                return false;
+
+        // The far side moves one cell on, and the texture coordinates that grow along the axis with it.
+        const int tileU = slot % 16, tileV = slot / 16;
+        for (int i = 0; i < 4; ++i)
+        {
+            if (partners[i] >= 0)
+            {
+                if (alongX)
+                    vertices[i].X += 1.0f;
+                else
+                    vertices[i].Z += 1.0f;
+            }
+        }
+        // Of each pair across the axis, the vertex with the larger coordinate grows, so that all stay at
+        // 0 or above however the tile lies on the face.
+        for (int i = 0; i < 4; ++i)
+        {
+            const int j = partners[i];
+            if (j < 0)
+                continue;
+            if (run.U[i] != run.U[j])
+                ++run.U[run.U[i] > run.U[j] ? i : j];
+            if (run.V[i] != run.V[j])
+                ++run.V[run.V[i] > run.V[j] ? i : j];
+        }
+        ++run.Length;
+        bool alongU = false;
+        for (int i = 0; i < 4; ++i)
+            alongU = alongU || (partners[i] >= 0 && run.U[i] != run.U[partners[i]]);
+        for (int i = 0; i < 4; ++i)
+        {
+            vertices[i].Tx = alongU ? RunCoordinate(tileU, run.U[i]) : AcrossCoordinate(tileU, run.U[i], run.Length);
+            vertices[i].Ty = alongU ? AcrossCoordinate(tileV, run.V[i], run.Length) : RunCoordinate(tileV, run.V[i]);
+        }
+        ++run.Next;
+        return true;
+    }
+
+    void TerrainMesher::StartRun(int face, int x, int y, int z, int slot, int rotation, int first,
+                                 TerrainGeometrySubset& subset)
+    {
+        MergeRun& run = runs[static_cast<std::size_t>(face)][static_cast<std::size_t>(RunKey(face, y, z))];
+        const bool alongX = RunAxis(face) == 0;
+        run.Subset = &subset;
+        run.Stamp = mergeStamp;
+        run.FirstVertex = first;
+        run.Next = (alongX ? x : z) + 1;
+        run.Across = alongX ? z : x;
+        run.Slot = slot;
+        run.Rotation = rotation;
+        run.Length = 1;
+        for (int i = 0; i < 4; ++i)
+        {
+            const Engine::Vector2& c = textureCorners[static_cast<std::size_t>(cubeFaces[face].Corner[i] + rotation)];
+            run.U[i] = c.X > 0.5f ? 1 : 0;
+            run.V[i] = c.Y > 0.5f ? 1 : 0;
         }
     }
 

@@ -64,6 +64,20 @@ namespace Game
         // Makes the next corner-light request recompute (cell light may have changed).
         void ResetCornerLightCache();
 
+        // The top and bottom faces of full cube cells emitted between BeginMergedSlice and
+        // EndMergedSlice are merged into runs of up to MaxRunLength cells along z: a face whose
+        // neighbour at z - 1 was emitted into the same subset with the same tile, texture corners and
+        // vertex colours, and whose colours do not change along z, widens that face's quad instead of
+        // adding one. The colours of a merged quad interpolate as those of its cells did; its texture
+        // repeats per cell through the wrapped coordinates of TerrainVertex. (Side faces, merged along
+        // the other horizontal axis by the same runs, and the faces of lowered cells changed the picture
+        // beyond the tolerance the compact geometry keeps to, and keep a quad per cell.) The cells must
+        // come in the geometry pass's order (x, then z, then y ascending); only the thread that began the
+        // slice merges.
+        static constexpr int MaxRunLength = 15;
+        void BeginMergedSlice();
+        void EndMergedSlice();
+
         void GenerateCubeVertices(const BlockType& block, int value, int x, int y, int z, Engine::Color color,
                                   const SubsetsByFace& subsetsByFace);
         // topSlot < 0: ask the block type.
@@ -110,6 +124,22 @@ namespace Game
     private:
         struct Neighbourhood;
         struct ChunkCells;
+        // A quad of merged faces that the next cell along its axis may widen.
+        struct MergeRun
+        {
+            TerrainGeometrySubset* Subset = nullptr;
+            unsigned Stamp = 0;
+            int FirstVertex = 0;
+            // The axis coordinate of the cell that may widen it next and the other horizontal coordinate.
+            int Next = 0;
+            int Across = 0;
+            int Slot = 0;
+            int Rotation = 0;
+            int Length = 0;
+            // Per vertex: the coordinate within the run, in whole tiles.
+            std::uint8_t U[4]{};
+            std::uint8_t V[4]{};
+        };
         template <typename Cells> struct FaceSamples;
 
         // Level 0..15 of the vertex (vx, vy, vz) of a face: the brightest of the four cells touching it
@@ -131,6 +161,13 @@ namespace Game
         void AppendMesh(int x, int y, int z, const BlockMesh& mesh, Engine::Color color,
                         const std::optional<Engine::Matrix>& transform, const int* faceMap, bool shaded,
                         TerrainGeometrySubset& subset);
+        // Whether the quad's colours and heights stay the same along its face's run axis.
+        static bool ConstantAlongRun(int face, const TerrainVertex* quad);
+        // Widens the open run of the face to the cell when the quad (constant along the axis) continues
+        // it; false when the quad must be appended, and may then start a run of its own (StartRun).
+        bool ExtendRun(int face, int x, int y, int z, int slot, int rotation, const TerrainVertex* quad,
+                       TerrainGeometrySubset& subset);
+        void StartRun(int face, int x, int y, int z, int slot, int rotation, int first, TerrainGeometrySubset& subset);
 
         Game::Terrain* terrain;
         TerrainSubsystem* terrainSubsystem;
@@ -143,5 +180,11 @@ namespace Game
         std::array<CornerLights, 6> cornerLights{};
         std::array<bool, 6> faceFlags{};
         Engine::Point3 cornerLightCacheKey;
+        // The mesher that merges on this thread: the main thread's emitters (the crack overlay, the
+        // target highlight) share the updater's mesher and never merge. The open runs by face and the
+        // layer (and, for runs along x, the row) within the slice; runs of another stamp are closed.
+        static inline thread_local const TerrainMesher* mergingMesher = nullptr;
+        unsigned mergeStamp = 0;
+        std::array<std::array<MergeRun, 256>, 6> runs{};
     };
 }

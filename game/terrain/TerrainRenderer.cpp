@@ -22,6 +22,7 @@
 #include "game/shell/SettingsManager.h"
 #include "game/subsystems/blocks/textures/AnimatedBlockTextures.h"
 #include "game/subsystems/sky/SkySubsystem.h"
+#include "game/terrain/ChunkGeometryPass.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainChunk.h"
 #include "game/terrain/TerrainChunkGeometry.h"
@@ -38,6 +39,41 @@ namespace Game
         constexpr float FullyShown = std::numeric_limits<float>::max();
         // Cells per second at which the fade-in front moves away from the viewer.
         constexpr float FadeSpeed = 32.0f;
+
+        using Buffer = TerrainChunkGeometry::Buffer;
+        constexpr int SliceCount = TerrainChunkGeometry::SliceCount;
+        constexpr int FacingCount = TerrainGeometry::FacingCount;
+
+        // The drawn group of a subset's facing group (0 for the subsets that are not sorted).
+        int GroupOf(int subset, int facing)
+        {
+            if (subset < TerrainGeometry::FirstSortedSubset)
+                return subset;
+            if (subset < TerrainGeometry::FirstSortedSubset + 2)
+                return 4 + (subset - TerrainGeometry::FirstSortedSubset) * FacingCount + facing;
+            return 4 + 2 * FacingCount + (subset - TerrainGeometry::FirstSortedSubset - 2);
+        }
+
+        // The run [begin, end) of a facing group within a piece's indices.
+        void FacingRun(const TerrainGeometry& slice, int subset, int facing, int count, int& begin, int& end)
+        {
+            if (subset < TerrainGeometry::FirstSortedSubset || subset >= TerrainGeometry::FirstSortedSubset + 2)
+            {
+                begin = 0;
+                end = facing == 0 ? count : 0;
+                return;
+            }
+            const auto& ends = slice.FacingEnds[static_cast<std::size_t>(subset - TerrainGeometry::FirstSortedSubset)];
+            if (ends[FacingCount - 1] != count)
+            {
+                // Not sorted: all others.
+                begin = 0;
+                end = facing == 0 ? count : 0;
+                return;
+            }
+            begin = facing == 0 ? 0 : ends[static_cast<std::size_t>(facing - 1)];
+            end = ends[static_cast<std::size_t>(facing)];
+        }
 
         // Scratch list for shifting indices while buffers are filled.
         Engine::GrowableList<std::uint16_t>& TemporaryIndices()
@@ -84,7 +120,8 @@ namespace Game
         // order, are cut into runs whose referenced vertices span at most MaxBufferVertices, and
         // every run gets a buffer of its own holding only the vertices it references. Triangles
         // that reference no vertex of the piece, or that alone span too many, are left out.
-        void SplitOversizedPiece(TerrainChunkGeometry& geometry, int subsetIndex, const TerrainGeometrySubset& piece)
+        void SplitOversizedPiece(TerrainChunkGeometry& geometry, int subsetIndex, int slice,
+                                 const TerrainGeometrySubset& piece)
         {
             const int vertexCount = VertexCount(piece);
             const int indexCount = IndexCount(piece) / 3 * 3;
@@ -121,6 +158,10 @@ namespace Game
                 buffer->VertexBuffer->SetData(piece.Vertices->Array(), vertexCount, low, runVertices, 0);
                 buffer->SubsetIndexBufferStarts[static_cast<std::size_t>(subsetIndex)] = 0;
                 buffer->SubsetIndexBufferEnds[static_cast<std::size_t>(subsetIndex)] = runIndexCount;
+                // Drawn as others of their slice: never left out for the way they face.
+                const auto run = static_cast<std::size_t>(GroupOf(subsetIndex, 0) * SliceCount + slice);
+                buffer->GroupStarts[run] = 0;
+                buffer->GroupEnds[run] = runIndexCount;
                 geometry.Buffers.push_back(std::move(buffer));
             }
         }
@@ -208,6 +249,8 @@ namespace Game
         float r2 = range * range;
         const Engine::Frustum& frustum = camera.ViewFrustum();
         chunksToDraw.Clear();
+        slicesToDraw.clear();
+        const bool bySlice = ChunkGeometryPass::CompactAllowed.load(std::memory_order_relaxed);
         auto chunks = subsystemTerrain->Terrain()->AllChunks();
         for (TerrainChunk* chunk : *chunks)
         {
@@ -230,7 +273,23 @@ namespace Game
             if (!geometry->Buffers.empty() && d2 <= r2)
             {
                 if (frustum.Intersects(chunk->BoundingBox))
-                    chunksToDraw.Add(chunk);
+                {
+                    // A chunk is a column of slices, of which a near one shows only a few to the view.
+                    std::uint32_t slices = bySlice ? 0u : (1u << SliceCount) - 1u;
+                    const float ox = static_cast<float>(chunk->Origin.X), oz = static_cast<float>(chunk->Origin.Y);
+                    for (int s = 0; s < SliceCount && bySlice; ++s)
+                    {
+                        const float y = 16.0f * static_cast<float>(s);
+                        if (frustum.Intersects(Engine::BoundingBox(Engine::Vector3(ox - 1.0f, y - 1.0f, oz - 1.0f),
+                                                                   Engine::Vector3(ox + 17.0f, y + 17.0f, oz + 17.0f))))
+                            slices |= 1u << s;
+                    }
+                    if (slices != 0)
+                    {
+                        chunksToDraw.Add(chunk);
+                        slicesToDraw.push_back(slices);
+                    }
+                }
                 // A chunk in range but outside the frustum still fades in.
                 if (chunk->State == 9)
                 {
@@ -302,7 +361,6 @@ namespace Game
             *std::array{opaqueShader.get(), alphaTestedShader.get(), transparentShader.get()}[index];
         ShaderParameters* parameters =
             std::array{opaqueParameters.get(), alphaTestedParameters.get(), transparentParameters.get()}[index];
-        const int mask = 16 << static_cast<int>(pass);
         Engine::GraphicsDevice::BlendState(pass == Pass::Transparent ? Engine::BlendState::PremultipliedAlpha()
                                                                      : Engine::BlendState::Opaque());
         Engine::GraphicsDevice::DepthStencilState(Engine::DepthStencilState::Default());
@@ -328,27 +386,53 @@ namespace Game
         float hazeDensity = sky->ViewHazeDensity();
         float hazeEnd = hazeDensity > 0.0f ? hazeStart + 1.0f / hazeDensity : std::numeric_limits<float>::infinity();
         int chunksSent = 0;
-        for (TerrainChunk* chunk : chunksToDraw)
+        // The slices of each drawn group to draw: a group facing away from the eye is left out, its
+        // triangles being culled anyway. The facing groups lie in cell planes of their slice's
+        // layers and their chunk's columns; a cell away from those is margin enough for shapes
+        // reaching a little out of their cell.
+        constexpr int GroupCount = Buffer::GroupCount;
+        int from[GroupCount], to[GroupCount];
+        const float eyeY = w.Y;
+        const int upTo = std::clamp(static_cast<int>(std::ceil((eyeY + 1.0f) / 16.0f)), 0, SliceCount);
+        const int downFrom = std::clamp(static_cast<int>(std::floor((eyeY - 17.0f) / 16.0f)) + 1, 0, SliceCount);
+        for (int c = 0; c < chunksToDraw.Count(); ++c)
         {
+            TerrainChunk* chunk = chunksToDraw[c];
             // A chunk still fading in is fogged out beyond its fade distance; the band is at least 1.
             float x = std::min(hazeEnd, chunk->FadeByView[static_cast<std::size_t>(p)]);
             float y = std::min(x - 1.0f, hazeStart);
             parameters->FogRange->SetValue(Engine::Vector2(y, 1.0f / (x - y)));
-            int chunkMask = mask;
+            std::fill(std::begin(from), std::end(from), 0);
+            std::fill(std::begin(to), std::end(to), 0);
+            const float ox = static_cast<float>(chunk->Origin.X), oz = static_cast<float>(chunk->Origin.Y);
+            // Per facing group of a sorted subset: others, +Y, -Y, +Z, +X, -Z, -X.
+            const bool sides[4] = {w.Z > oz - 1.0f, w.X > ox - 1.0f, w.Z < oz + 17.0f, w.X < ox + 17.0f};
+            auto facings = [&](int subset)
+            {
+                const int g = GroupOf(subset, 0);
+                to[g] = SliceCount;
+                to[g + 1] = upTo;
+                from[g + 2] = downFrom;
+                to[g + 2] = SliceCount;
+                for (int side = 0; side < 4; ++side)
+                    to[g + 3 + side] = sides[side] ? SliceCount : 0;
+            };
             if (pass == Pass::Opaque)
             {
                 // Side faces looking away from the viewer cannot be seen.
                 const Engine::BoundingBox& box = chunk->BoundingBox;
-                if (w.Z > box.Min.Z)
-                    chunkMask |= 1;
-                if (w.X > box.Min.X)
-                    chunkMask |= 2;
-                if (w.Z < box.Max.Z)
-                    chunkMask |= 4;
-                if (w.X < box.Max.X)
-                    chunkMask |= 8;
+                to[0] = w.Z > box.Min.Z ? SliceCount : 0;
+                to[1] = w.X > box.Min.X ? SliceCount : 0;
+                to[2] = w.Z < box.Max.Z ? SliceCount : 0;
+                to[3] = w.X < box.Max.X ? SliceCount : 0;
+                facings(TerrainGeometry::FirstSortedSubset);
             }
-            DrawTerrainChunkGeometrySubsets(shader, *chunk->Geometry, chunkMask);
+            else if (pass == Pass::AlphaTested)
+                facings(TerrainGeometry::FirstSortedSubset + 1);
+            else
+                to[GroupOf(TerrainGeometry::FirstSortedSubset + 2, 0)] = SliceCount;
+            DrawTerrainChunkGeometryGroups(shader, *chunk->Geometry, from, to,
+                                           slicesToDraw[static_cast<std::size_t>(c)]);
             if (pass == Pass::Opaque)
             {
                 ++ChunksDrawn;
@@ -362,38 +446,39 @@ namespace Game
             Engine::GraphicsDevice::Flush();
     }
 
-    void TerrainRenderer::DrawTerrainChunkGeometrySubsets(Engine::Shader& shader, TerrainChunkGeometry& geometry,
-                                                          int subsetMask)
+    void TerrainRenderer::DrawTerrainChunkGeometryGroups(Engine::Shader& shader, TerrainChunkGeometry& geometry,
+                                                         const int* from, const int* to, std::uint32_t slices)
     {
         for (const auto& buffer : geometry.Buffers)
         {
-            int start = std::numeric_limits<int>::max();
-            int end = 0;
-            for (int i = 0; i <= TerrainGeometry::SubsetCount; ++i)
+            int start = 0, end = 0;
+            auto draw = [&]
             {
-                if (i < TerrainGeometry::SubsetCount && (subsetMask & (1 << i)) != 0)
+                if (end > start)
                 {
-                    if (buffer->SubsetIndexBufferEnds[static_cast<std::size_t>(i)] > 0)
-                    {
-                        if (start == std::numeric_limits<int>::max())
-                            start = buffer->SubsetIndexBufferStarts[static_cast<std::size_t>(i)];
-                        end = buffer->SubsetIndexBufferEnds[static_cast<std::size_t>(i)];
-                    }
+                    Engine::GraphicsDevice::DrawIndexedPrimitives(Engine::PrimitiveType::TriangleList, &shader,
+                                                                  buffer->VertexBuffer.get(), buffer->IndexBuffer.get(),
+                                                                  start, end - start);
+                    ChunkTrianglesDrawn += (end - start) / 3;
+                    ++ChunkDrawCalls;
                 }
-                else
+            };
+            // Runs that follow each other in the index buffer go in one call.
+            for (int group = 0; group < Buffer::GroupCount; ++group)
+                for (int slice = from[group]; slice < to[group]; ++slice)
                 {
-                    // Consecutive selected subsets of one buffer go in one call.
-                    if (end > start)
+                    const auto run = static_cast<std::size_t>(group * SliceCount + slice);
+                    const int a = buffer->GroupStarts[run], b = buffer->GroupEnds[run];
+                    if (b <= a || (slices >> slice & 1u) == 0)
+                        continue;
+                    if (a != end)
                     {
-                        Engine::GraphicsDevice::DrawIndexedPrimitives(Engine::PrimitiveType::TriangleList, &shader,
-                                                                      buffer->VertexBuffer.get(),
-                                                                      buffer->IndexBuffer.get(), start, end - start);
-                        ChunkTrianglesDrawn += (end - start) / 3;
-                        ++ChunkDrawCalls;
+                        draw();
+                        start = a;
                     }
-                    start = std::numeric_limits<int>::max();
+                    end = b;
                 }
-            }
+            draw();
         }
     }
 
@@ -423,32 +508,57 @@ namespace Game
                     "Terrain chunk geometry too large at ({0}, {1}, {2}): {3} vertices in one slice, more "
                     "than {4}; split into several buffers.",
                     chunk.Origin.X, 16 * (k0 % TerrainChunkGeometry::SliceCount), chunk.Origin.Y, v, MaxBufferVertices);
-                SplitOversizedPiece(geometry, k0 / TerrainChunkGeometry::SliceCount, Piece(geometry, k0));
+                SplitOversizedPiece(geometry, k0 / TerrainChunkGeometry::SliceCount,
+                                    k0 % TerrainChunkGeometry::SliceCount, Piece(geometry, k0));
             }
             else if (v > 0 && n > 0)
             {
                 auto buffer = NewBuffer(static_cast<int>(v), static_cast<int>(n));
+                // The vertices piece by piece; the indices subset by subset, within a subset facing
+                // group by facing group and within a group slice by slice, so that the slices a pass
+                // draws of a group lie together.
+                int vertexOffsets[PieceCount];
                 int vo = 0;
-                int io = 0;
                 for (int k = k0; k < k1; ++k)
                 {
                     const TerrainGeometrySubset& piece = Piece(geometry, k);
-                    auto subset = static_cast<std::size_t>(k / TerrainChunkGeometry::SliceCount);
-                    int slice = k % TerrainChunkGeometry::SliceCount;
-                    if (slice == 0 || k == k0)
-                        buffer->SubsetIndexBufferStarts[subset] = io;
-                    if (int count = IndexCount(piece); count > 0)
-                    {
-                        UploadShifted(*buffer->IndexBuffer, piece.Indices->Array(), vo, count, io);
-                        io += count;
-                    }
+                    vertexOffsets[k] = vo;
                     if (int count = VertexCount(piece); count > 0)
                     {
                         buffer->VertexBuffer->SetData(piece.Vertices->Array(), count, 0, count, vo);
                         vo += count;
                     }
-                    if (slice == TerrainChunkGeometry::SliceCount - 1 || k == k1 - 1)
-                        buffer->SubsetIndexBufferEnds[subset] = io;
+                }
+                int io = 0;
+                for (int subset = k0 / SliceCount; subset <= (k1 - 1) / SliceCount; ++subset)
+                {
+                    const int first = std::max(k0, subset * SliceCount), last = std::min(k1, (subset + 1) * SliceCount);
+                    buffer->SubsetIndexBufferStarts[static_cast<std::size_t>(subset)] = io;
+                    const int facings = subset == TerrainGeometry::FirstSortedSubset ||
+                                                subset == TerrainGeometry::FirstSortedSubset + 1
+                                            ? FacingCount
+                                            : 1;
+                    for (int facing = 0; facing < facings; ++facing)
+                    {
+                        for (int k = first; k < last; ++k)
+                        {
+                            const int slice = k % SliceCount;
+                            const TerrainGeometrySubset& piece = Piece(geometry, k);
+                            int begin = 0, end = 0;
+                            FacingRun(*geometry.Slices[static_cast<std::size_t>(slice)], subset, facing,
+                                      IndexCount(piece), begin, end);
+                            const auto run = static_cast<std::size_t>(GroupOf(subset, facing) * SliceCount + slice);
+                            buffer->GroupStarts[run] = io;
+                            if (end > begin)
+                            {
+                                UploadShifted(*buffer->IndexBuffer, piece.Indices->Array() + begin, vertexOffsets[k],
+                                              end - begin, io);
+                                io += end - begin;
+                            }
+                            buffer->GroupEnds[run] = io;
+                        }
+                    }
+                    buffer->SubsetIndexBufferEnds[static_cast<std::size_t>(subset)] = io;
                 }
                 geometry.Buffers.push_back(std::move(buffer));
             }

@@ -82,7 +82,10 @@ namespace Game
         struct ShaderParameters;
 
         void DrawPass(Camera& camera, Pass pass);
-        void DrawTerrainChunkGeometrySubsets(Engine::Shader& shader, TerrainChunkGeometry& geometry, int subsetMask);
+        // Draws the slices [from[g], to[g]) of each drawn group g of the chunk's buffers, of those whose
+        // bit is set in slices.
+        void DrawTerrainChunkGeometryGroups(Engine::Shader& shader, TerrainChunkGeometry& geometry, const int* from,
+                                            const int* to, std::uint32_t slices);
         void InitializeFade(Camera& camera, TerrainChunk& chunk);
         void AdvanceFade(Camera& camera, TerrainChunk& chunk);
         void DeviceReset();
@@ -99,6 +102,9 @@ namespace Game
         std::shared_ptr<Engine::SamplerState> samplerState;
         std::shared_ptr<Engine::SamplerState> samplerStateMips;
         Engine::GrowableList<TerrainChunk*> chunksToDraw;
+        // Per chunk to draw, the slices whose box (a cell wider on every side, for shapes reaching out
+        // of their cells) meets the view frustum, one bit each; all of them without the compact geometry.
+        std::vector<std::uint32_t> slicesToDraw;
         std::optional<Engine::Event<>::Token> deviceResetToken;
     };
 } // namespace Game

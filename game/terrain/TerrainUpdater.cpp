@@ -222,6 +222,14 @@ namespace Game
             DowngradeAllChunksState(7, false);
         }
 
+        // The detailed textures take a face per cell face; a change rebuilds the chunks' geometry.
+        geometry->Compact = !SettingsManager::TerrainShaderSwitch();
+        if (bool compact = geometry->IsCompact(); compact != lastCompactGeometry)
+        {
+            lastCompactGeometry = compact;
+            DowngradeAllChunksState(7, false);
+        }
+
         if (SettingsManager::TerrainUpdateSwitch())
         {
             if (!updateTask)

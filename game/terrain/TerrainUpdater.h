@@ -167,6 +167,8 @@ namespace Game
         std::atomic<bool> quitUpdateThread = false;
         bool unpauseRequested = false;
         int lastSkyLightValue = 0;
+        // Whether the geometry pass last built compact slices.
+        bool lastCompactGeometry = true;
         int synchronousUpdateFrame = -1;
         std::uint64_t settingChangedToken = 0;
         bool disposed = false;

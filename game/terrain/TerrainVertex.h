@@ -10,7 +10,10 @@ namespace Engine
 namespace Game
 {
     // A vertex of the terrain's geometry, 20 bytes: world position, atlas coordinates times 32767
-    // (truncated) and a packed colour (R in the lowest byte).
+    // (truncated) and a packed colour (R in the lowest byte). A negative coordinate pair is a wrapped
+    // one, for faces merged over several cells: -1 - (tile * 2048 + 128 * c) on each axis, where tile is
+    // the atlas tile's column (u) or row (v) and c the coordinate in tiles from the quad's corner, which
+    // the terrain shaders take modulo 1 within the tile.
     struct TerrainVertex
     {
         float X;

@@ -81,6 +81,7 @@
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainChunk.h"
 #include "game/terrain/TerrainChunkGeometry.h"
+#include "game/terrain/TerrainMesher.h"
 #include "game/terrain/TerrainRenderer.h"
 #include "game/terrain/TerrainSubsystem.h"
 #include "game/ui/controls/LabelWidget.h"
@@ -277,9 +278,11 @@ namespace
                         const float extent =
                             std::max({std::fabs(a.X - b.X), std::fabs(a.Y - b.Y), std::fabs(a.Z - b.Z),
                                       std::fabs(a.X - c.X), std::fabs(a.Y - c.Y), std::fabs(a.Z - c.Z)});
-                        if (extent > 3.0f)
+                        // A merged face runs along at most MaxRunLength cells; a single cell's
+                        // shape reaches at most three.
+                        if (extent > static_cast<float>(std::max(TerrainMesher::MaxRunLength, 3)))
                         {
-                            note(*chunk, "a triangle longer than three cells");
+                            note(*chunk, "a triangle longer than a merged face");
                             break;
                         }
                     }

@@ -102,10 +102,11 @@ namespace
 } // namespace
 
 // Ground, caves with torches, trees whose crowns cross the chunk's sides, plants: the middle chunk's
-// mesh is the pinned one, and meshing it again from scratch gives the same.
+// mesh with a face per cell face is the pinned one, and meshing it again from scratch gives the same.
 TEST(DenseChunkMeshTest, MeshOfTheDenseChunkIsPinned)
 {
     DenseChunkWorld world;
+    world.geometry.Compact = false;
     world.Mesh();
     ExpectPinnedMesh(*world.centre);
     EXPECT_GT(world.Vertices(), 10000);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <stdexcept>
 #include <tuple>
@@ -29,6 +30,8 @@ namespace
         {
             SettingsManager::ResetToDefaults();
             LightingTables::Initialize();
+            // A quad per cell face, so that faces can be counted.
+            geometry.Compact = false;
             blocks.Add(Stone);
             TestBlock& marker = blocks.Add(Marker);
             marker.Emit = [this](const TestBlock&, TerrainMesher&, TerrainGeometry& slice, int, int x, int y, int z)
@@ -286,4 +289,58 @@ TEST_F(GeometryPassTest, FailedSliceIsRebuiltInFull)
     geometry.GenerateChunkVertices(*chunk, 1);
     EXPECT_EQ(chunk->Geometry->Slices[1]->GeneratedHash, chunk->Geometry->Slices[1]->ContentsHash);
     EXPECT_EQ(TopFaces(*chunk, 1), 16 * 16 - 1);
+}
+
+TEST_F(GeometryPassTest, CompactSlicesMergeTopFacesAlongZAndSortTrianglesByFacing)
+{
+    // Flat ground under open sky: every column's 16 tops along z become a quad of 15 cells and one of
+    // 1, each quad covering cells of one column only.
+    TerrainChunk* chunk = MiddleOfNine(20);
+    Relight();
+    geometry.Compact = true;
+    geometry.CalculateChunkSliceContentsHashes(*chunk);
+    geometry.GenerateChunkVertices(*chunk, 0);
+    geometry.GenerateChunkVertices(*chunk, 1);
+    const TerrainGeometry& slice = *chunk->Geometry->Slices[1];
+    EXPECT_EQ(TopFaces(*chunk, 1), 16 * 2);
+    const auto& vertices = *slice.SubsetOpaque->Vertices;
+    int cells = 0;
+    for (int q = 0; q < vertices.Count(); q += 4)
+    {
+        float x0 = vertices[q].X, x1 = x0, z0 = vertices[q].Z, z1 = z0;
+        for (int i = 1; i < 4; ++i)
+        {
+            x0 = std::min(x0, vertices[q + i].X), x1 = std::max(x1, vertices[q + i].X);
+            z0 = std::min(z0, vertices[q + i].Z), z1 = std::max(z1, vertices[q + i].Z);
+        }
+        EXPECT_EQ(x1 - x0, 1.0f);
+        EXPECT_LE(z1 - z0, static_cast<float>(TerrainMesher::MaxRunLength));
+        cells += static_cast<int>(z1 - z0);
+        // A merged quad's coordinates are wrapped ones (negative), a single cell's plain ones.
+        EXPECT_EQ(vertices[q].Tx < 0, z1 - z0 > 1.0f);
+    }
+    EXPECT_EQ(cells, 16 * 16);
+    // Every triangle of the ground's tops faces up: all of them lie in the +Y group.
+    const auto& ends = slice.FacingEnds[0];
+    EXPECT_EQ(ends[0], 0);
+    EXPECT_EQ(ends[1], slice.SubsetOpaque->Indices->Count());
+    EXPECT_EQ(ends[TerrainGeometry::FacingCount - 1], slice.SubsetOpaque->Indices->Count());
+
+    // A stone on the ground hides one top: its column's run breaks there, into the cells before it
+    // and the cells after it.
+    chunk->WriteCellLocal(5, 21, 7, Stone);
+    Relight();
+    geometry.CalculateChunkSliceContentsHashes(*chunk);
+    geometry.GenerateChunkVertices(*chunk, 1);
+    std::set<std::pair<float, float>> runs;
+    for (int q = 0; q < vertices.Count(); q += 4)
+    {
+        float x0 = vertices[q].X, z0 = vertices[q].Z, z1 = z0;
+        for (int i = 1; i < 4; ++i)
+            x0 = std::min(x0, vertices[q + i].X), z0 = std::min(z0, vertices[q + i].Z),
+            z1 = std::max(z1, vertices[q + i].Z);
+        if (x0 == 5.0f && vertices[q].Y == 21.0f)
+            runs.insert({z0, z1});
+    }
+    EXPECT_EQ(runs, (std::set<std::pair<float, float>>{{0.0f, 7.0f}, {8.0f, 16.0f}}));
 }

@@ -9,6 +9,7 @@
 #include "engine/media/data/ImageFileFormat.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Time.h"
+#include "game/terrain/ChunkGeometryPass.h"
 #include "game/terrain/Terrain.h"
 #include "game/terrain/TerrainChunk.h"
 #include "game/terrain/TerrainChunkGeometry.h"
@@ -411,6 +412,37 @@ TEST_F(TerrainRendererGlTest, FrustumAndDistanceCullingChooseTheChunksAndTheirFa
     EXPECT_TRUE(empty.Geometry->Buffers.empty()) << "no triangles, no buffer";
     EXPECT_EQ(unlit.FadeByView[1], 0.0f) << "only complete chunks fade in";
     EXPECT_EQ(here.FadeByView[0], 0.0f) << "other views keep their own fade";
+}
+
+TEST_F(TerrainRendererGlTest, SlicesOfAChunkOutsideTheFrustumAreLeftOut)
+{
+    // A quad in slices 0, 5 and 8 of a chunk 40 to 56 cells ahead of an eye at height 140 looking
+    // level along +Z with a 90-degree view: its lower edge passes 57 cells below the eye at the
+    // chunk's far side, above slices 0 to 4 (a cell of margin included) but through slice 5.
+    TerrainChunk& chunk = Chunk(0, 2);
+    for (int slice : {0, 5, 8})
+        AddTop(Subset(chunk, slice, 4), 6, 34, 10, 38, static_cast<float>(16 * slice + 5), RedTile);
+    GameTests::TestCamera camera(0, Vector3(8, 140, -8), Vector3(8, 140, 40), Vector3(0, 1, 0));
+    struct Case
+    {
+        const char* Name;
+        bool Compact;
+        int Triangles;
+    };
+    const Case cases[] = {
+        {"compact: slices 5 and 8", true, 4},
+        {"a face per cell: the whole column", false, 6},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        ChunkGeometryPass::CompactAllowed = c.Compact;
+        renderer->PrepareForDrawing(camera);
+        renderer->DrawOpaque(camera);
+        EXPECT_EQ(TerrainRenderer::ChunksDrawn, 1);
+        EXPECT_EQ(TerrainRenderer::ChunkTrianglesDrawn, c.Triangles);
+    }
+    ChunkGeometryPass::CompactAllowed = true;
 }
 
 TEST_F(TerrainRendererGlTest, FadeInGrowsAt32CellsPerSecondAndFogsTheChunkBeyondIt)

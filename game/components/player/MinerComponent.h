@@ -51,11 +51,16 @@ namespace Game
         // The texts of why an item was not placed ("{0}" the item's name), and how often a refusal
         // is said again while the press repeats, in seconds.
         static constexpr const char* NotPlaceableText = "Miner.NotPlaceable";
+        // Food is no block either: it is eaten from the clothing panel.
+        static constexpr const char* FoodNotPlaceableText = "Miner.FoodNotPlaceable";
         static constexpr const char* NotPlaceableThereText = "Miner.NotPlaceableThere";
         static constexpr const char* OutOfHeightText = "Miner.OutOfHeight";
         static constexpr const char* NoFootingText = "Miner.NoFooting";
         static constexpr const char* InTheWayText = "Miner.InTheWay";
         static constexpr double RefusalInterval = 2.0;
+        // A cell broken with too low a tool level gives nothing: what the player is told.
+        static constexpr const char* NothingByHandText = "Miner.NothingByHand";
+        static constexpr const char* NothingWithToolText = "Miner.NothingWithTool";
 
         MinerComponent();
 
@@ -141,6 +146,8 @@ namespace Game
         // The refusal of a held item above the player's level: a message and, unless digging, a swing.
         void RefuseTool(int toolValue, bool swing);
         void ShowMessage(const std::string& text);
+        // The message that the broken cell of the value gave nothing to the held item, now and then.
+        void TellNothingDropped(int value, int held);
         float Reach() const;
         // Up to ten tries along the eyes' forward with some spread: the first cell within reach that
         // takes the interaction ends them.

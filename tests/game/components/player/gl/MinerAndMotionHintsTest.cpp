@@ -28,6 +28,7 @@
 #include "game/terrain/TerrainSubsystem.h"
 #include "game/ui/controls/MessageStackWidget.h"
 #include "game/ui/panels/CanvasWidget.h"
+#include "game/subsystems/world/DroppedItemSubsystem.h"
 #include "tests/game/components/player/gl/SurvivalWorld.h"
 #include "tests/game/support/PlayerInterface.h"
 
@@ -84,7 +85,7 @@ namespace
 TEST_F(MinerAndMotionHintsTest, TheMinersFourTextsAreInTheTextTable)
 {
     for (const char* name : {"Miner.LevelRequired", "Miner.NoBetterTool", "Miner.BetterToolPrefix",
-                             "Miner.BetterToolSuffix"})
+                             "Miner.BetterToolSuffix", "Miner.NothingByHand", "Miner.NothingWithTool"})
     {
         EXPECT_NE(Game::TextTable::Get(name), "???") << name;
         EXPECT_FALSE(Game::TextTable::Get(name).empty()) << name;
@@ -93,24 +94,55 @@ TEST_F(MinerAndMotionHintsTest, TheMinersFourTextsAreInTheTextTable)
     EXPECT_NE(Game::TextTable::Get("Miner.LevelRequired").find("{1}"), std::string::npos);
 }
 
-TEST_F(MinerAndMotionHintsTest, DiggingStoneByHandTellsThatAToolWouldHelp)
+// Digging granite by hand: where the hand's level is below the stone's, the cell breaks to nothing,
+// and the player is told so, and where the first stone comes from, not that a tool would only be
+// quicker; where the hand gets the stone, the hint says that a tool would be quicker.
+TEST_F(MinerAndMotionHintsTest, DiggingStoneByHandTellsWhatTheHandGetsOutOfIt)
 {
     settings->GameMode = Game::GameMode::Normal;
     Vector3 eye(0.5f, 6.6f, 0.5f);
-    auto hit = miner->RaycastTerrain(Ray3(eye, Vector3::Normalize(Vector3(0.0f, -1.6f, 2.0f))), 0);
-    ASSERT_TRUE(hit);
-    int value = terrainSubsystem->Terrain()->ReadCell(hit->CellFace.X, hit->CellFace.Y, hit->CellFace.Z);
-    float duration = miner->DigDuration(value, 0);
-    ASSERT_GE(duration, 3.0f);
-    ASSERT_TRUE(std::isfinite(duration));
-    // Dig until a little more than half of it is done.
-    int frames = static_cast<int>(std::ceil(duration * 0.55f * 60.0f));
-    for (int i = 0; i < frames; ++i)
+    auto* dropped = world->FindSubsystem<Game::DroppedItemSubsystem>(true);
+    auto* granite = const_cast<Game::BlockType*>(Game::BlockRegistry::FindByName("GraniteBlock", true));
+    const int required = granite->RequiredToolLevel;
+    ASSERT_GT(required, 0) << "the hand's level is 0";
+    struct Case
     {
-        Frame(1.0f / 60.0f, miner);
-        miner->Dig(*hit);
+        int RequiredLevel;
+        int SlowHints;
+        int NothingTexts;
+        bool Drops;
+    };
+    const std::string nothing = Game::TextTable::Get("Miner.NothingByHand");
+    ASSERT_NE(nothing.find("{0}"), std::string::npos);
+    const std::string told = nothing.substr(0, nothing.find("{0}")) + "Granite" + nothing.substr(nothing.find("{0}") + 3);
+    int z = 2;
+    for (Case c : {Case{required, 0, 1, false}, Case{0, 1, 0, true}})
+    {
+        SCOPED_TRACE(c.RequiredLevel);
+        granite->RequiredToolLevel = c.RequiredLevel;
+        int slowBefore = Count(Game::TextTable::Get("Miner.NoBetterTool")), toldBefore = Count(told);
+        auto hit = miner->RaycastTerrain(Ray3(eye, Vector3::Normalize(Vector3(0.0f, -1.6f, static_cast<float>(z)))), 0);
+        ASSERT_TRUE(hit);
+        ASSERT_EQ(hit->CellFace.Z, z);
+        int value = terrainSubsystem->Terrain()->ReadCell(hit->CellFace.X, hit->CellFace.Y, hit->CellFace.Z);
+        float duration = miner->DigDuration(value, 0);
+        ASSERT_GE(duration, 3.0f);
+        ASSERT_TRUE(std::isfinite(duration));
+        std::size_t items = dropped->DroppedItems().size();
+        // Dig until the cell breaks, at the middle of a swing.
+        bool broken = false;
+        for (int i = 0; i < static_cast<int>((duration + 1.0f) * 60.0f) && !broken; ++i)
+        {
+            Frame(1.0f / 60.0f, miner);
+            broken = miner->Dig(*hit);
+        }
+        ASSERT_TRUE(broken);
+        EXPECT_EQ(Count(Game::TextTable::Get("Miner.NoBetterTool")) - slowBefore, c.SlowHints);
+        EXPECT_EQ(Count(told) - toldBefore, c.NothingTexts);
+        EXPECT_EQ(dropped->DroppedItems().size() > items, c.Drops);
+        z += 1;
     }
-    EXPECT_EQ(Count(Game::TextTable::Get("Miner.NoBetterTool")), 1);
+    granite->RequiredToolLevel = required;
 }
 
 TEST_F(MinerAndMotionHintsTest, TheBestToolIsLookedForInWhatThePlayerCarriesNotInTheCatalogue)

@@ -5,6 +5,7 @@
 #include "engine/platform/Time.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/BlockType.h"
+#include "game/blocks/Contents.h"
 #include "game/blocks/items/VariantTableItemBlock.h"
 #include "game/shell/TextTable.h"
 #include "game/components/inventories/PlayerInventory.h"
@@ -181,6 +182,8 @@ TEST_F(MinerTest, AnItemThatIsNoBlockIsRefusedWithAReasonUnlessItIsATool)
         {"a musket ball", CellValue::Make(VariantTableItemBlock::Index, 0, 0), MinerComponent::NotPlaceableText},
         {"a shot pellet", CellValue::Make(VariantTableItemBlock::Index, 0, 2), MinerComponent::NotPlaceableText},
         {"a tool", CellValue::Make(tool->BlockIndex, 0, 0), ""},
+        // Food tells how it is eaten.
+        {"a ship's biscuit", CellValue::Make(Contents::StartingItem, 0, 0), MinerComponent::FoodNotPlaceableText},
     };
     for (const Case& c : cases)
     {
@@ -193,7 +196,8 @@ TEST_F(MinerTest, AnItemThatIsNoBlockIsRefusedWithAReasonUnlessItIsATool)
         EXPECT_EQ(miner->PlaceRefusal(), c.refusal);
     }
     // Every reason has its text.
-    for (const char* key : {MinerComponent::NotPlaceableText, MinerComponent::NotPlaceableThereText,
+    for (const char* key : {MinerComponent::NotPlaceableText, MinerComponent::FoodNotPlaceableText,
+                            MinerComponent::NotPlaceableThereText,
                             MinerComponent::OutOfHeightText, MinerComponent::NoFootingText, MinerComponent::InTheWayText,
                             "Miner.LevelRequired"})
         EXPECT_NE(TextTable::Get(key), TextTable::FallbackText) << key;

@@ -144,6 +144,9 @@ namespace Game
         // spawn point or near another player, 2 at the player's own spawn point.
         int SpawnMode() const { return spawnMode; }
         std::optional<double> DeathTime() const { return deathTime; }
+        // Where the player last died (the middle of its body, where what it carried fell), until it
+        // has been told after its respawn where that is.
+        std::optional<Engine::Vector3> DeathPlace() const { return deathPlace; }
         float SpawnProgress() const { return spawnProgress; }
         Game::SpawnDialog* CurrentSpawnDialog() const { return spawnDialog.get(); }
         // Null texts leave the dialog's texts as they are; the progress never goes back within one
@@ -191,6 +194,9 @@ namespace Game
         bool ReturnsToCheckpoint() const;
         void EnterDead();
         void UpdateDead();
+        // After a respawn: tells the player where the things that fell at its death lie, when any
+        // still do.
+        void TellWhereThingsLie();
 
         // What the spawn cycle works with.
         Entities::EntityContainer* container = nullptr;
@@ -211,6 +217,7 @@ namespace Game
         int playerClass = 0;
         // Real time of the death, empty while alive.
         std::optional<double> deathTime;
+        std::optional<Engine::Vector3> deathPlace;
         int playerIndex = 0;
         Engine::Vector3 spawnPosition;
         int inputDevices = 0;

@@ -345,6 +345,7 @@ namespace Game
             return false;
         }
         // A solid block may not go where the own body is, beyond a little overlap at the body's skin.
+        // One in the air is told to place it at the top of its jump, one on its feet to jump first.
         if (block.IsCollidable && body != nullptr)
         {
             Engine::BoundingBox box = body->BoundingBox();
@@ -354,7 +355,7 @@ namespace Game
             for (const Engine::BoundingBox& cellBox : block.GetCollisionBoxes(terrain, placement.Value))
                 if (box.Intersects(Engine::BoundingBox(cellBox.Min + offset, cellBox.Max + offset)))
                 {
-                    placeRefusal = InTheWayText;
+                    placeRefusal = IsBodySupported(*body) ? InTheWayText : TooLowText;
                     return false;
                 }
         }

@@ -57,6 +57,7 @@ namespace Game
         static constexpr const char* OutOfHeightText = "Miner.OutOfHeight";
         static constexpr const char* NoFootingText = "Miner.NoFooting";
         static constexpr const char* InTheWayText = "Miner.InTheWay";
+        static constexpr const char* TooLowText = "Miner.TooLowToPlace";
         static constexpr double RefusalInterval = 2.0;
         // A cell broken with too low a tool level gives nothing: what the player is told.
         static constexpr const char* NothingByHandText = "Miner.NothingByHand";

@@ -150,15 +150,39 @@ TEST_F(MinerTest, PlacingPutsTheHeldBlockAgainstTheFaceButNotIntoTheBody)
     EXPECT_EQ(terrain->ReadCellContent(0, 5, 2), Dirt);
     EXPECT_EQ(inventory->GetSlotCount(0), 2);
 
-    // Under the own feet the block would fill the body: refused, nothing taken.
+    // Under the own feet the block would fill the body: refused, nothing taken; the player on its
+    // feet is told to jump and place it at the top of the jump.
+    body->StandingOnValue(CellValue::Make(GameTests::Granite, 0, 0));
     auto under = miner->RaycastTerrain(Ray3(eye, Vector3(0, -1, 0)), 1);
     ASSERT_TRUE(under);
     EXPECT_FALSE(miner->Place(*under));
     EXPECT_EQ(terrain->ReadCellContent(0, 5, 0), 0);
     EXPECT_EQ(inventory->GetSlotCount(0), 2);
-    EXPECT_EQ(miner->PlaceRefusal(), MinerComponent::InTheWayText) << "the player is told to step aside";
+    EXPECT_EQ(miner->PlaceRefusal(), MinerComponent::InTheWayText) << "the player is told to jump";
+    EXPECT_NE(TextTable::Get(MinerComponent::InTheWayText).find("jump"), std::string::npos);
     EXPECT_TRUE(miner->Place(*ground));
     EXPECT_EQ(miner->PlaceRefusal(), "");
+
+    // In the air (a jump), with the feet less than 0.8 above the floor, the body still fills the
+    // cell: refused, and told to wait for the top of the jump; with the feet more than 0.8 above it,
+    // the block goes in under the body in the normal mode.
+    body->StandingOnValue(std::nullopt);
+    struct Case
+    {
+        float Height;
+        bool Placed;
+    };
+    for (Case c : {Case{0.3f, false}, Case{0.85f, true}})
+    {
+        SCOPED_TRACE(c.Height);
+        body->Position(Vector3(0.5f, 5.0f + c.Height, 0.5f));
+        auto below = miner->RaycastTerrain(Ray3(eye + Vector3(0, c.Height, 0), Vector3(0, -1, 0)), 1);
+        ASSERT_TRUE(below);
+        ASSERT_EQ(below->CellFace.Point(), Engine::Point3(0, 4, 0));
+        EXPECT_EQ(miner->Place(*below), c.Placed);
+        EXPECT_EQ(terrain->ReadCellContent(0, 5, 0), c.Placed ? Dirt : 0);
+        EXPECT_EQ(miner->PlaceRefusal(), c.Placed ? "" : MinerComponent::TooLowText);
+    }
 }
 
 TEST_F(MinerTest, AnItemThatIsNoBlockIsRefusedWithAReasonUnlessItIsATool)

@@ -94,6 +94,7 @@
 #include "game/ui/inventory/PlayerVitalsWidget.h"
 #include "game/view/FirstPersonCamera.h"
 #include "game/view/ScriptedCamera.h"
+#include "tests/app/game/CraftingDriver.h"
 #include "tests/app/game/CreativeDriver.h"
 #include "tests/app/game/GameDriver.h"
 #include "tests/support/TempFolder.h"
@@ -1005,63 +1006,6 @@ namespace
 // the pony it goes too.
 // The ride as last seen, for a failure's message.
 static std::string rideState;
-
-namespace
-{
-    // The open crafting panel (the player's own grid or a crafting table's), once its fade-in has
-    // ended.
-    CraftingTablePanelWidget* CraftingPanel()
-    {
-        auto* panel = Gui() ? dynamic_cast<CraftingTablePanelWidget*>(Gui()->ModalPanelWidget()) : nullptr;
-        return panel != nullptr && !Gui()->Transition().has_value() ? panel : nullptr;
-    }
-
-    FurnaceWidget* OpenFurnace()
-    {
-        auto* panel = Gui() ? dynamic_cast<FurnaceWidget*>(Gui()->ModalPanelWidget()) : nullptr;
-        return panel != nullptr && !Gui()->Transition().has_value() ? panel : nullptr;
-    }
-
-    WidgetBase* GridTile(GridPanelWidget& grid, int index)
-    {
-        return grid.Children().Count() > index ? grid.Children()[index] : nullptr;
-    }
-
-    // The inventory of type T of the block entity at the cell, if any.
-    template <typename T> T* BlockInventory(int x, int y, int z)
-    {
-        BlockEntityComponent* block =
-            GameSession::Container()->FindSubsystem<BlockEntitiesSubsystem>(true)->GetBlockEntity(x, y, z);
-        return block != nullptr ? block->Entity()->FindComponent<T>() : nullptr;
-    }
-
-    int Held(int content, int data = -1)
-    {
-        int count = 0;
-        InventorySlots& inventory = Inventory();
-        for (int slot = 0; slot < inventory.SlotsCount(); ++slot)
-        {
-            const int value = inventory.GetSlotValue(slot);
-            if (CellValue::Content(value) == content && (data < 0 || CellValue::Data(value) == data))
-                count += inventory.GetSlotCount(slot);
-        }
-        return count;
-    }
-
-    int ContentOf(const char* blockName)
-    {
-        return BlockRegistry::FindByName(blockName, true)->BlockIndex;
-    }
-
-    // The content the open crafting panel's result tile shows; 0 for none.
-    int ResultContent()
-    {
-        ItemSlotWidget& result = CraftingPanel()->ResultSlot();
-        return result.Inventory() != nullptr && result.Inventory()->GetSlotCount(result.SlotIndex()) > 0
-                   ? CellValue::Content(result.Inventory()->GetSlotValue(result.SlotIndex()))
-                   : 0;
-    }
-} // namespace
 
 // The player makes a crafting table of four planks in the backpack's own grid of two by two, sets
 // it down and makes a chest and a furnace on its grid of three by three, sets the furnace down and

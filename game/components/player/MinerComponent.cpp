@@ -223,9 +223,9 @@ namespace Game
     {
         // Said once for a run of cells broken one after the other.
         double now = Engine::Time::RealTime();
-        if (now - lastRefusalTime <= RefusalInterval)
+        if (now - lastNothingTime <= RefusalInterval)
             return;
-        lastRefusalTime = now;
+        lastNothingTime = now;
         const BlockType& tool = BlockOf(held);
         std::string text = TextTable::Get(tool.ToolLevel > 0 ? NothingWithToolText : NothingByHandText);
         // "{0}" the cell's block, "{1}" the tool.
@@ -345,7 +345,10 @@ namespace Game
             return false;
         }
         // A solid block may not go where the own body is, beyond a little overlap at the body's skin.
-        // One in the air is told to place it at the top of its jump, one on its feet to jump first.
+        // A player on its feet is told how to climb: look straight down, jump and place it at the top
+        // of the jump. One in the air is told to wait for the top of the jump when the cell lies under
+        // its feet, and to look further down when it lies beside the body (the crosshair met a wall
+        // of the shaft it jumps in, not the floor).
         if (block.IsCollidable && body != nullptr)
         {
             Engine::BoundingBox box = body->BoundingBox();
@@ -355,7 +358,10 @@ namespace Game
             for (const Engine::BoundingBox& cellBox : block.GetCollisionBoxes(terrain, placement.Value))
                 if (box.Intersects(Engine::BoundingBox(cellBox.Min + offset, cellBox.Max + offset)))
                 {
-                    placeRefusal = IsBodySupported(*body) ? InTheWayText : TooLowText;
+                    if (IsBodySupported(*body))
+                        placeRefusal = InTheWayText;
+                    else
+                        placeRefusal = static_cast<float>(target.Y) < body->Position().Y ? TooLowText : LookDownText;
                     return false;
                 }
         }

@@ -58,6 +58,7 @@ namespace Game
         static constexpr const char* NoFootingText = "Miner.NoFooting";
         static constexpr const char* InTheWayText = "Miner.InTheWay";
         static constexpr const char* TooLowText = "Miner.TooLowToPlace";
+        static constexpr const char* LookDownText = "Miner.LookDownToPlace";
         static constexpr double RefusalInterval = 2.0;
         // A cell broken with too low a tool level gives nothing: what the player is told.
         static constexpr const char* NothingByHandText = "Miner.NothingByHand";
@@ -176,6 +177,8 @@ namespace Game
         double lastHitTime = 0.0;
         std::string placeRefusal;
         double lastRefusalTime = -1e9;
+        // Real time of the last message that a broken cell gave nothing.
+        double lastNothingTime = -1e9;
         int lastDigFrameIndex = 0;
         float previousSwingPhase = 0.0f;
         double lastToolHintTime = 0.0;

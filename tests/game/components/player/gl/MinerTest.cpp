@@ -140,6 +140,7 @@ TEST_F(MinerTest, CreativePlayersWithAPointerDigAtOnce)
 TEST_F(MinerTest, PlacingPutsTheHeldBlockAgainstTheFaceButNotIntoTheBody)
 {
     settings->GameMode = GameMode::Normal;
+    TextTable::Load();
     inventory->AddSlotItems(0, Dirt, 3);
     EXPECT_EQ(miner->ActiveBlockValue(), Dirt);
     // On top of the ground two cells ahead.
@@ -183,6 +184,19 @@ TEST_F(MinerTest, PlacingPutsTheHeldBlockAgainstTheFaceButNotIntoTheBody)
         EXPECT_EQ(terrain->ReadCellContent(0, 5, 0), c.Placed ? Dirt : 0);
         EXPECT_EQ(miner->PlaceRefusal(), c.Placed ? "" : MinerComponent::TooLowText);
     }
+    // In the air, aimed at the side of a wall beside the body at its own height (the crosshair of a
+    // player in a shaft who does not look far enough down meets the wall, not the floor): the block
+    // would go where the body is, and the player is told to look straight down.
+    inventory->AddSlotItems(0, Dirt, 1);
+    terrain->WriteCellUnchecked(1, 7, 0, CellValue::Make(GameTests::Granite, 0, 0));
+    body->Position(Vector3(0.5f, 6.85f, 0.5f));
+    auto wall = miner->RaycastTerrain(Ray3(eye + Vector3(0, 1.85f, 0), Vector3::Normalize(Vector3(1.0f, -1.0f, 0))), 1);
+    ASSERT_TRUE(wall);
+    ASSERT_EQ(wall->CellFace.Point(), Engine::Point3(1, 7, 0));
+    ASSERT_EQ(wall->CellFace.Face, 3) << "its side towards the body";
+    EXPECT_FALSE(miner->Place(*wall));
+    EXPECT_EQ(terrain->ReadCellContent(0, 7, 0), 0);
+    EXPECT_EQ(miner->PlaceRefusal(), MinerComponent::LookDownText);
 }
 
 TEST_F(MinerTest, AnItemThatIsNoBlockIsRefusedWithAReasonUnlessItIsATool)
@@ -221,7 +235,8 @@ TEST_F(MinerTest, AnItemThatIsNoBlockIsRefusedWithAReasonUnlessItIsATool)
     }
     // Every reason has its text.
     for (const char* key : {MinerComponent::NotPlaceableText, MinerComponent::FoodNotPlaceableText,
-                            MinerComponent::NotPlaceableThereText,
+                            MinerComponent::NotPlaceableThereText, MinerComponent::TooLowText,
+                            MinerComponent::LookDownText,
                             MinerComponent::OutOfHeightText, MinerComponent::NoFootingText, MinerComponent::InTheWayText,
                             "Miner.LevelRequired"})
         EXPECT_NE(TextTable::Get(key), TextTable::FallbackText) << key;

@@ -29,9 +29,7 @@
 #include "game/subsystems/world/CreatureSpawnSubsystem.h"
 #include "game/subsystems/world/EntityStorageSubsystem.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"
-#include "game/terrain/ChunkLightPass.h"
 #include "game/terrain/Terrain.h"
-#include "game/terrain/TerrainChunk.h"
 #include "game/terrain/TerrainSubsystem.h"
 #include "game/worlds/WorldSettings.h"
 #include "tests/game/support/CreatureParts.h"
@@ -77,23 +75,7 @@ namespace
         Engine::Vector3 spawn = generator.FindSpawnPosition();
         Engine::Point2 chunk0 = Game::Terrain::ToChunk(Engine::Vector2(spawn.X, spawn.Z));
         int cx0 = chunk0.X, cz0 = chunk0.Y;
-        for (int cx = cx0 - 4; cx <= cx0 + 4; ++cx)
-            for (int cz = cz0 - 4; cz <= cz0 + 4; ++cz)
-            {
-                Game::TerrainChunk& chunk = *terrain.AllocateChunk(cx, cz);
-                generator.GenerateChunkPass1(chunk);
-                generator.GenerateChunkPass2(chunk);
-                generator.GenerateChunkPass3(chunk);
-                generator.GenerateChunkPass4(chunk);
-            }
-        Game::ChunkLightPass light(terrain);
-        for (Game::TerrainChunk* chunk : *terrain.AllChunks())
-            light.GenerateChunkSunLightAndHeight(*chunk, 15);
-        for (Game::TerrainChunk* chunk : *terrain.AllChunks())
-            light.GenerateChunkLightSources(*chunk);
-        light.PropagateLightSources();
-        for (Game::TerrainChunk* chunk : *terrain.AllChunks())
-            chunk->State = 9;
+        GameTests::GenerateReadyChunks(*terrainSubsystem, cx0 - 4, cx0 + 4, cz0 - 4, cz0 + 4);
 
         auto* spawner = world->FindSubsystem<Game::CreatureSpawnSubsystem>(true);
         auto* storage = world->FindSubsystem<Game::EntityStorageSubsystem>(true);

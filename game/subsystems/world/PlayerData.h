@@ -144,9 +144,6 @@ namespace Game
         // spawn point or near another player, 2 at the player's own spawn point.
         int SpawnMode() const { return spawnMode; }
         std::optional<double> DeathTime() const { return deathTime; }
-        // Where the player last died (the middle of its body, where what it carried fell), until it
-        // has been told after its respawn where that is.
-        std::optional<Engine::Vector3> DeathPlace() const { return deathPlace; }
         float SpawnProgress() const { return spawnProgress; }
         Game::SpawnDialog* CurrentSpawnDialog() const { return spawnDialog.get(); }
         // Null texts leave the dialog's texts as they are; the progress never goes back within one
@@ -217,6 +214,8 @@ namespace Game
         int playerClass = 0;
         // Real time of the death, empty while alive.
         std::optional<double> deathTime;
+        // Where the player last died (the middle of its body, where what it carried fell), until it
+        // has been told after its respawn where that is.
         std::optional<Engine::Vector3> deathPlace;
         int playerIndex = 0;
         Engine::Vector3 spawnPosition;

@@ -38,17 +38,15 @@
 #include "game/shell/TextTable.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/subsystems/sky/TimeOfDaySubsystem.h"
-#include "game/subsystems/sky/WeatherSubsystem.h"
-#include "game/subsystems/world/CreatureSpawnSubsystem.h"
 #include "game/subsystems/world/PlayerStatisticsStore.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/TerrainSubsystem.h"
 #include "game/ui/controls/MessageStackWidget.h"
 #include "game/ui/controls/ValueBarWidget.h"
 #include "game/ui/inventory/ClothingPanelWidget.h"
-#include "tests/app/game/CraftingDriver.h"
 #include "tests/app/game/CreativeDriver.h"
 #include "tests/app/game/GameDriver.h"
+#include "tests/app/game/SurvivalDriver.h"
 #include "tests/support/TempFolder.h"
 
 #include <SDL.h>
@@ -72,25 +70,6 @@ namespace
     bool fastClock = false;
     // The one creature the game keeps, once the test has put it down.
     const Entities::Entity* keptCreature = nullptr;
-
-    // Keeps every creature but the player and the kept one out of the world, and rain and snow away:
-    // where and when they come follows the terrain threads and the weather's own random numbers.
-    void KeepTheSceneQuiet()
-    {
-        Entities::EntityContainer& world = *GameSession::Container();
-        world.FindSubsystem<CreatureSpawnSubsystem>(true)->Rules().clear();
-        std::vector<Entities::Entity*> creatures;
-        for (const auto& entity : world.Entities())
-            if (auto* hub = entity->FindComponent<CreatureHub>();
-                hub != nullptr && !hub->IsPlayer() && entity.get() != keptCreature)
-                creatures.push_back(entity.get());
-        for (Entities::Entity* creature : creatures)
-            (void)world.RemoveEntity(*creature, true);
-        auto& weather = *world.FindSubsystem<WeatherSubsystem>(true);
-        if (weather.IsPrecipitationStarted())
-            weather.StopPrecipitation();
-        weather.PrecipitationIntensity(0.0f);
-    }
 
     // Whether a small message on the screen begins as the named text does before its first "{".
     bool Told(const char* textName)
@@ -138,43 +117,12 @@ namespace
         return middle + 0.38f * ahead;
     }
 
-    // A drag from one tile to another with the button given (the left one moves the whole stack, the
-    // right one a single item), made again every 14 frames until done answers true.
+    // A quick drag from one tile to another with the button given (the left one moves the whole
+    // stack, the right one a single item), made again every 14 frames until done answers true.
     void AddMove(std::vector<Step>& script, const std::string& name, std::function<WidgetBase*()> from,
-                 std::function<WidgetBase*()> to, Uint8 button, std::function<bool()> done, int maxFrames = 300)
+                 std::function<WidgetBase*()> to, Uint8 button, std::function<bool()> done)
     {
-        auto frame = std::make_shared<int>(0);
-        auto a = std::make_shared<Vector2>();
-        auto b = std::make_shared<Vector2>();
-        script.push_back({name, maxFrames,
-                          [=]
-                          {
-                              if (done())
-                                  return true;
-                              constexpr int moves = 6;
-                              int k = (*frame)++ % 14;
-                              if (k == 0)
-                              {
-                                  WidgetBase* source = from();
-                                  WidgetBase* target = to();
-                                  if (!source || !target)
-                                  {
-                                      *frame = 0;
-                                      return false;
-                                  }
-                                  *a = Centre(*source);
-                                  *b = Centre(*target);
-                                  PushMouse(SDL_MOUSEMOTION, *a);
-                              }
-                              else if (k == 1)
-                                  PushMouse(SDL_MOUSEBUTTONDOWN, *a, button);
-                              else if (k >= 2 && k < 2 + moves)
-                                  PushMouse(SDL_MOUSEMOTION,
-                                            *a + (*b - *a) * (static_cast<float>(k - 1) / static_cast<float>(moves)));
-                              else if (k == 2 + moves)
-                                  PushMouse(SDL_MOUSEBUTTONUP, *b, button);
-                              return false;
-                          }});
+        AddDragUntil(script, name, std::move(from), std::move(to), std::move(done), button, 6, 14);
     }
 } // namespace
 
@@ -226,10 +174,10 @@ static void PlayFirstStoneScript()
                       }});
     AddPicture(script, "e2e_firststone_landed.png");
 
-    // The scene, on bare earth around the player (at S - 3 .. S - 1, the air above): two logs of oak
-    // on the right, granite on the left with iron ore over it, a column of four gravel ahead and one
-    // behind, three clay ahead to the right and three sand behind to the right. Morning light; a
-    // little hungry.
+    // The scene, on bare earth around the player (at S - 3 .. S - 1, the air above), in the cells
+    // beside its own: two logs of oak towards +x, granite with iron ore over it towards -x, a column
+    // of four gravel towards +z and one towards -z, three clay towards +x +z and three sand towards
+    // +x -z. Morning light; a little hungry.
     auto cell = [&](int dx, int y, int dz) { return Cell(x0 + dx, y, z0 + dz); };
     auto content = [&](int dx, int y, int dz) { return CellValue::Content(cell(dx, y, dz)); };
     script.push_back({"the scene", 1,
@@ -711,7 +659,8 @@ static void PlayFirstStoneScript()
                            {
                                if (!GameSession::Container())
                                    return;
-                               KeepTheSceneQuiet();
+                               SendCreaturesAway(keptCreature);
+                               KeepTheWeatherDry();
                                GameSession::Container()->FindSubsystem<GameClockSubsystem>(true)->FixedTimeStep(
                                    fastClock ? 0.1f : 1.0f / 60.0f);
                            });

@@ -1,6 +1,7 @@
-// What the end-to-end tests of a survival world share: the open crafting panel and furnace, the tiles
-// of their grids, the inventory of a block entity, what the player holds of a block, and the result
-// a crafting grid shows. Everything read here is the game's state; the scripts act through SDL.
+// What the end-to-end tests of a survival world share: a world kept free of other creatures and of
+// rain, the open crafting panel and furnace, the tiles of their grids, the inventory of a block
+// entity, what the player holds of a block, and the result a crafting grid shows. Everything read here
+// is the game's state; the scripts act through SDL.
 #pragma once
 
 #include "entity/Entity.h"
@@ -8,9 +9,12 @@
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/BlockType.h"
 #include "game/components/BlockEntityComponent.h"
+#include "game/components/creatures/CreatureHub.h"
 #include "game/components/inventories/InventorySlots.h"
 #include "game/shell/GameSession.h"
 #include "game/subsystems/blocks/BlockEntitiesSubsystem.h"
+#include "game/subsystems/sky/WeatherSubsystem.h"
+#include "game/subsystems/world/CreatureSpawnSubsystem.h"
 #include "game/terrain/CellValue.h"
 #include "game/ui/inventory/CraftingTablePanelWidget.h"
 #include "game/ui/inventory/FurnaceWidget.h"
@@ -18,8 +22,41 @@
 #include "game/ui/panels/GridPanelWidget.h"
 #include "tests/app/game/CreativeDriver.h"
 
+#include <vector>
+
 namespace GameTests::Creative
 {
+    // Keeps rain and snow away. When they come follows the weather's own random numbers, so a
+    // snowfall that wets and chills the player would make the game differ from run to run.
+    inline void KeepTheWeatherDry()
+    {
+        auto& weather = *GameSession::Container()->FindSubsystem<WeatherSubsystem>(true);
+        if (weather.IsPrecipitationStarted())
+            weather.StopPrecipitation();
+        weather.PrecipitationIntensity(0.0f);
+    }
+
+    // Keeps every creature but the players and the kept one (if any) out of the world. Where and when
+    // they spawn follows the terrain threads: a hunter that finds the player, a boar that roots at a
+    // hut's wall while the player sleeps, a creature that wanders into the way, would make the game
+    // differ from run to run. The world's spawn rules are cleared, so that nothing spawns: taking the
+    // spawned away once a frame is not enough, since a sleeper's frame holds twenty steps of the game,
+    // and a hunter spawned in the dark beside the sleeper in one of the first of them has the rest to
+    // bite it awake and knock it off its place. The creatures that came before the rules were cleared
+    // are taken away.
+    inline void SendCreaturesAway(const Entities::Entity* kept)
+    {
+        Entities::EntityContainer& world = *GameSession::Container();
+        world.FindSubsystem<CreatureSpawnSubsystem>(true)->Rules().clear();
+        std::vector<Entities::Entity*> creatures;
+        for (const auto& entity : world.Entities())
+            if (auto* hub = entity->FindComponent<CreatureHub>();
+                hub != nullptr && !hub->IsPlayer() && entity.get() != kept)
+                creatures.push_back(entity.get());
+        for (Entities::Entity* creature : creatures)
+            (void)world.RemoveEntity(*creature, true);
+    }
+
     // The open crafting panel (the player's own grid or a crafting table's), once its fade-in has
     // ended.
     inline CraftingTablePanelWidget* CraftingPanel()

@@ -238,6 +238,15 @@ namespace Game
         ShowMessage(text);
     }
 
+    void MinerComponent::TellOutOfReach()
+    {
+        double now = Engine::Time::RealTime();
+        if (player == nullptr || now - lastRefusalTime <= RefusalInterval)
+            return;
+        lastRefusalTime = now;
+        ShowMessage(TextTable::Get(OutOfReachText));
+    }
+
     bool MinerComponent::Dig(const TerrainRaycastHit& hit)
     {
         lastDigFrameIndex = Engine::Time::FrameIndex;

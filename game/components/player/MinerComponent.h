@@ -63,6 +63,8 @@ namespace Game
         // A cell broken with too low a tool level gives nothing: what the player is told.
         static constexpr const char* NothingByHandText = "Miner.NothingByHand";
         static constexpr const char* NothingWithToolText = "Miner.NothingWithTool";
+        // A blow aimed at a body farther than a blow reaches.
+        static constexpr const char* OutOfReachText = "Miner.OutOfReach";
 
         MinerComponent();
 
@@ -116,6 +118,9 @@ namespace Game
         // state: 0 in progress, 1 cancelled, 2 completed.
         bool Aim(const Engine::Ray3& ray, int state);
         void Hit(BodyComponent& body, const Engine::Vector3& hitPoint, const Engine::Vector3& hitDirection);
+        // Tells a player who aimed a blow at a body beyond a blow's reach to come closer, once for a
+        // run of such blows.
+        void TellOutOfReach();
         void Swing(bool restart);
         void WearActiveTool(int amount);
         int ConsumeActiveItems(int count);

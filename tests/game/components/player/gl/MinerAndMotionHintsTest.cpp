@@ -1,12 +1,13 @@
 // The shipped player's miner and body motion in a whole world: the hints of the tool and of the
 // footwear, the search for the best tool among what the player carries (not the creative
-// catalogue), placing while on a ladder, level creative flight, and a tame creature that answers a
-// player who speaks to it once in its cool-down.
+// catalogue), placing while on a ladder, level creative flight, a tame creature that answers a
+// player who speaks to it once in its cool-down, and the reach of a blow.
 
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "engine/math/BoundingBox.h"
 #include "engine/math/Ray3.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/BlockType.h"
@@ -17,6 +18,7 @@
 #include "game/components/creatures/CreatureHub.h"
 #include "game/components/inventories/CreativeInventory.h"
 #include "game/components/inventories/PlayerInventory.h"
+#include "game/components/models/CreatureModelComponent.h"
 #include "game/components/player/MinerComponent.h"
 #include "game/components/player/PlayerGuiComponent.h"
 #include "game/components/player/PlayerInputComponent.h"
@@ -288,4 +290,48 @@ TEST_F(MinerAndMotionHintsTest, ACowSpokenToAnswersOnceInItsCoolDownAndGrumblesS
         Frame(1.0f / 60.0f, info);
     EXPECT_TRUE(cooldown->IsCooldownOver());
     EXPECT_EQ(speak(), voice);
+}
+
+// A blow at a creature is struck, and counted, only within two steps of the eyes; one aimed at a
+// creature farther off tells the player to come closer, and the record counts no blow.
+TEST_F(MinerAndMotionHintsTest, ABlowBeyondReachTellsThePlayerToComeCloserAndCountsNothing)
+{
+    settings->GameMode = Game::GameMode::Normal;
+    auto cowEntity = GameTests::CreateEntity(*world, "Patchcow");
+    auto* cowBody = cowEntity->FindComponent<Game::BodyComponent>(true);
+    world->AddEntity(cowEntity);
+    entities.push_back(cowEntity);
+    auto* info = world->FindSubsystem<Game::WorldInfoSubsystem>(true);
+    const std::string outOfReach = Game::TextTable::Get("Miner.OutOfReach");
+    ASSERT_NE(outOfReach, "Miner.OutOfReach");
+    struct Case
+    {
+        float Z;
+        int Blows;
+        int Told;
+    };
+    for (Case c : {Case{5.0f, 0, 1}, Case{2.0f, 1, 0}})
+    {
+        SCOPED_TRACE(c.Z);
+        cowBody->Position(Vector3(0.5f, 5.0f, c.Z));
+        cowBody->Velocity(Vector3(0.0f));
+        // Past the player's moment between two actions, and the interval of its messages.
+        for (int i = 0; i < 150; ++i)
+            Frame(1.0f / 60.0f, info);
+        cowBody->Position(Vector3(0.5f, 5.0f, c.Z));
+        // From the eyes at the middle of its body.
+        Engine::BoundingBox box = cowBody->BoundingBox();
+        Vector3 eye = player->CreatureModel()->EyePosition();
+        Ray3 ray(eye, Vector3::Normalize((box.Min + box.Max) / 2.0f - eye));
+        auto seen = miner->RaycastBody(ray, 1);
+        ASSERT_TRUE(seen);
+        ASSERT_EQ(seen->Body, cowBody);
+        std::int64_t blows = Statistics().HitsAttempted;
+        int told = Count(outOfReach);
+        player->InputComponent()->Input().HitRay = ray;
+        Frame(1.0f / 60.0f, info, player);
+        player->InputComponent()->Input().HitRay.reset();
+        EXPECT_EQ(Statistics().HitsAttempted - blows, c.Blows);
+        EXPECT_EQ(Count(outOfReach) - told, c.Told);
+    }
 }

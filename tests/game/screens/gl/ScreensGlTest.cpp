@@ -72,6 +72,7 @@
 #include "game/ui/controls/MessageStackWidget.h"
 #include "game/ui/controls/TextBoxWidget.h"
 #include "game/ui/inventory/ClothingPanelWidget.h"
+#include "game/ui/panels/GridPanelWidget.h"
 #include "game/ui/inventory/ItemSlotWidget.h"
 #include "game/ui/panels/CanvasWidget.h"
 #include "game/ui/views/PlayerModelWidget.h"
@@ -1135,6 +1136,13 @@ TEST_F(PlayerLifeGlTest, TheClothingPanelShowsTheDressedFigureUnderItsFourSlotsA
     EXPECT_NEAR(panel->WornSlot(1).DurabilityBar().Value(),
                 static_cast<float>(worn.Durability - worn.Durability / 3) / static_cast<float>(worn.Durability), 1e-5f);
     EXPECT_FALSE(panel->WornSlot(0).DurabilityBar().IsVisible()) << "nothing worn on the head";
+    // How warmly the player is dressed is written whole in the middle column, wrapped within it,
+    // not under the backpack's tiles.
+    const LabelWidget& warmth = panel->InsulationLabel();
+    EXPECT_NE(warmth.Text().find(':'), std::string::npos);
+    EXPECT_LT(warmth.GlobalBounds().Max.X, panel->BackpackGrid().GlobalBounds().Min.X);
+    ASSERT_TRUE(warmth.LayoutSize().has_value());
+    EXPECT_LE(warmth.LayoutSize()->X, warmth.ActualSize().X) << "its lines are no wider than the label";
     auto shown = Picture();
     Save(*shown, "clothing_panel.png");
     // The figure stands in its frame: most of a narrow box down the frame's middle is the figure, not

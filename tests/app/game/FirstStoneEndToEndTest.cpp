@@ -7,9 +7,10 @@
 // inventory's grid makes planks of the logs, pebbles of the gravel, cobblestones of the pebbles,
 // bricks of clay and sand, sticks and a crafting table; on the table a stone pick and a furnace. The
 // pick brings out the iron ore that a hand could not, and the furnace smelts it over a plank. The
-// player eats the biscuit by dropping it on its figure in the clothing panel, strikes a grey prowler
-// at the shoulder (the player's record counts the blow), digs itself a shaft two deep, is told at its
-// bottom to jump and place the block at the top of the jump, and climbs out by doing so.
+// player eats the biscuit by dropping it on its figure in the clothing panel, is told to come closer
+// when it clicks at a grey prowler four cells off, strikes it at the shoulder from two (the player's
+// record counts the blow), digs itself a shaft two deep, is told at its bottom to jump and place the
+// block at the top of the jump, and climbs out by doing so.
 //
 // The test does the setting up through the game's own objects: the cells of the scene around where
 // the player lands (the ground, the logs, the stone, the gravel, clay and sand, the ore), the hour,
@@ -38,6 +39,7 @@
 #include "game/shell/TextTable.h"
 #include "game/subsystems/sky/GameClockSubsystem.h"
 #include "game/subsystems/sky/TimeOfDaySubsystem.h"
+#include "game/subsystems/world/DroppedItemSubsystem.h"
 #include "game/subsystems/world/PlayerStatisticsStore.h"
 #include "game/terrain/CellValue.h"
 #include "game/terrain/TerrainSubsystem.h"
@@ -212,6 +214,11 @@ static void PlayFirstStoneScript()
                           float shift = timeOfDay.DayStart() + 0.1f - timeOfDay.TimeOfDay();
                           timeOfDay.TimeOfDayOffset(timeOfDay.TimeOfDayOffset() + shift - std::floor(shift));
                           FirstPlayer()->VitalStats()->Food(0.5f);
+                          // What a dug cell drops is tossed a little to the side, by the dropped
+                          // items' own random numbers, which the order that the game and its threads
+                          // made their generators in seeds: a toss from a cell across the corner can
+                          // carry its item out of the player's reach.
+                          GameSession::Container()->FindSubsystem<DroppedItemSubsystem>(true)->Random().Seed(65);
                           return true;
                       }});
     AddWait(script, "the scene is drawn", 10);
@@ -521,6 +528,43 @@ static void PlayFirstStoneScript()
         return Vector3((box.Min.X + box.Max.X) / 2.0f, box.Min.Y + 0.55f, box.Min.Z) +
                Vector3(forward.X, 0.0f, forward.Z) * 0.38f;
     };
+    // Four cells off, a blow does not reach it: the click strikes nothing, and the player is told to
+    // come closer. Then it stands two cells ahead again.
+    auto prowlerAt = [&](const std::string& name, int dz)
+    {
+        script.push_back({name, 1,
+                          [&, dz]
+                          {
+                              prowler->Body()->Position(Vector3(static_cast<float>(x0) + 0.5f, static_cast<float>(S),
+                                                                static_cast<float>(z0 + dz) + 0.5f));
+                              return true;
+                          }});
+        AddWait(script, name + ", standing", 5);
+    };
+    prowlerAt("the prowler four cells off", 4);
+    AddAim(
+        script, "aim at the far prowler's shoulder", turn, shoulder, [](const TerrainRaycastHit&) { return true; }, 600,
+        [] { return std::optional<TerrainRaycastHit>(TerrainRaycastHit{}); });
+    script.push_back({"a blow at the far prowler", 300,
+                      [frame = std::make_shared<int>(0)]
+                      {
+                          int k = (*frame)++ % 20;
+                          if (Told("Miner.OutOfReach") && k != 1)
+                              return true;
+                          if (k == 0)
+                              PushMouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+                          else if (k == 1)
+                              PushMouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
+                          return false;
+                      }});
+    AddPicture(script, "e2e_firststone_out_of_reach.png");
+    script.push_back({"no blow struck from afar", 1,
+                      []
+                      {
+                          EXPECT_EQ(FirstPlayer()->GetPlayerStatistics()->HitsAttempted, 0);
+                          return true;
+                      }});
+    prowlerAt("the prowler two cells ahead", 2);
     script.push_back({"side on, within reach", 1,
                       [&, shoulder]
                       {

@@ -220,6 +220,33 @@ namespace Game
             Swing(false);
     }
 
+    void MinerComponent::TellNothingDropped(int value, int held)
+    {
+        // Said once for a run of cells broken one after the other.
+        double now = Engine::Time::RealTime();
+        if (now - lastNothingTime <= RefusalInterval)
+            return;
+        lastNothingTime = now;
+        const BlockType& tool = BlockOf(held);
+        std::string text = TextTable::Get(tool.ToolLevel > 0 ? NothingWithToolText : NothingByHandText);
+        // "{0}" the cell's block, "{1}" the tool.
+        for (auto [key, replacement] :
+             {std::pair<std::string, std::string>{"{0}", BlockOf(value).GetDisplayName(terrain, value)},
+              {"{1}", tool.GetDisplayName(terrain, held)}})
+            if (auto at = text.find(key); at != std::string::npos)
+                text.replace(at, key.size(), replacement);
+        ShowMessage(text);
+    }
+
+    void MinerComponent::TellOutOfReach()
+    {
+        double now = Engine::Time::RealTime();
+        if (player == nullptr || now - lastRefusalTime <= RefusalInterval)
+            return;
+        lastRefusalTime = now;
+        ShowMessage(TextTable::Get(OutOfReachText));
+    }
+
     bool MinerComponent::Dig(const TerrainRaycastHit& hit)
     {
         lastDigFrameIndex = Engine::Time::FrameIndex;
@@ -242,9 +269,11 @@ namespace Game
             if (gameClock->PeriodicGameTimeEvent(5.0, digStartTime + 1.0))
                 RefuseTool(held, false);
         }
-        // A hint about a better tool, now and then, in the gentle and normal modes.
+        // A hint about a better tool, now and then, in the gentle and normal modes. A cell that the
+        // held tool gets nothing out of is told of as it breaks instead: the hint would promise it.
         int mode = GameModeValue();
-        if (player != nullptr && (mode == 1 || mode == 2) && duration >= 3.0f && digProgress > 0.5f &&
+        bool yields = tool.ToolLevel >= dug.RequiredToolLevel;
+        if (player != nullptr && (mode == 1 || mode == 2) && yields && duration >= 3.0f && digProgress > 0.5f &&
             (lastToolHintTime == 0.0 || Engine::Time::RealTime() - lastToolHintTime > 300.0))
         {
             bool bareHand = DigDuration(value, 0) == duration;
@@ -280,6 +309,8 @@ namespace Game
             terrain->DestroyCell(tool.ToolLevel, placement.CellFace.X, placement.CellFace.Y, placement.CellFace.Z,
                                  placement.Value, false, false);
             blockSounds->PlayImpactSound(value, corner, 2.0f);
+            if (!yields && player != nullptr && mode != 0)
+                TellNothingDropped(value, held);
             WearActiveTool(1);
             if (PlayerStatistics* statistics = creature->GetPlayerStatistics())
                 ++statistics->BlocksDug;
@@ -299,9 +330,10 @@ namespace Game
         const BlockType& block = BlockOf(value);
         if (!block.IsPlaceable)
         {
-            // Tools and weapons have uses of their own; other items are told to be no blocks.
+            // Tools and weapons have uses of their own; food is told how it is eaten, other items to
+            // be no blocks.
             if (CellValue::Content(value) != Contents::Air && block.Durability < 0 && !block.IsAimable)
-                placeRefusal = NotPlaceableText;
+                placeRefusal = block.GetNutritionalValue(value) > 0.0f ? FoodNotPlaceableText : NotPlaceableText;
             return false;
         }
         BlockPlacement placement = block.GetPlacement(terrain, this, value, hit);
@@ -323,6 +355,10 @@ namespace Game
             return false;
         }
         // A solid block may not go where the own body is, beyond a little overlap at the body's skin.
+        // A player on its feet is told how to climb: look straight down, jump and place it at the top
+        // of the jump. One in the air is told to wait for the top of the jump when the cell lies under
+        // its feet, and to look further down when it lies beside the body (the crosshair met a wall
+        // of the shaft it jumps in, not the floor).
         if (block.IsCollidable && body != nullptr)
         {
             Engine::BoundingBox box = body->BoundingBox();
@@ -332,7 +368,10 @@ namespace Game
             for (const Engine::BoundingBox& cellBox : block.GetCollisionBoxes(terrain, placement.Value))
                 if (box.Intersects(Engine::BoundingBox(cellBox.Min + offset, cellBox.Max + offset)))
                 {
-                    placeRefusal = InTheWayText;
+                    if (IsBodySupported(*body))
+                        placeRefusal = InTheWayText;
+                    else
+                        placeRefusal = static_cast<float>(target.Y) < body->Position().Y ? TooLowText : LookDownText;
                     return false;
                 }
         }

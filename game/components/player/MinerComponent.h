@@ -51,11 +51,20 @@ namespace Game
         // The texts of why an item was not placed ("{0}" the item's name), and how often a refusal
         // is said again while the press repeats, in seconds.
         static constexpr const char* NotPlaceableText = "Miner.NotPlaceable";
+        // Food is no block either: it is eaten from the clothing panel.
+        static constexpr const char* FoodNotPlaceableText = "Miner.FoodNotPlaceable";
         static constexpr const char* NotPlaceableThereText = "Miner.NotPlaceableThere";
         static constexpr const char* OutOfHeightText = "Miner.OutOfHeight";
         static constexpr const char* NoFootingText = "Miner.NoFooting";
         static constexpr const char* InTheWayText = "Miner.InTheWay";
+        static constexpr const char* TooLowText = "Miner.TooLowToPlace";
+        static constexpr const char* LookDownText = "Miner.LookDownToPlace";
         static constexpr double RefusalInterval = 2.0;
+        // A cell broken with too low a tool level gives nothing: what the player is told.
+        static constexpr const char* NothingByHandText = "Miner.NothingByHand";
+        static constexpr const char* NothingWithToolText = "Miner.NothingWithTool";
+        // A blow aimed at a body farther than a blow reaches.
+        static constexpr const char* OutOfReachText = "Miner.OutOfReach";
 
         MinerComponent();
 
@@ -109,6 +118,9 @@ namespace Game
         // state: 0 in progress, 1 cancelled, 2 completed.
         bool Aim(const Engine::Ray3& ray, int state);
         void Hit(BodyComponent& body, const Engine::Vector3& hitPoint, const Engine::Vector3& hitDirection);
+        // Tells a player who aimed a blow at a body beyond a blow's reach to come closer, once for a
+        // run of such blows.
+        void TellOutOfReach();
         void Swing(bool restart);
         void WearActiveTool(int amount);
         int ConsumeActiveItems(int count);
@@ -141,6 +153,8 @@ namespace Game
         // The refusal of a held item above the player's level: a message and, unless digging, a swing.
         void RefuseTool(int toolValue, bool swing);
         void ShowMessage(const std::string& text);
+        // The message that the broken cell of the value gave nothing to the held item, now and then.
+        void TellNothingDropped(int value, int held);
         float Reach() const;
         // Up to ten tries along the eyes' forward with some spread: the first cell within reach that
         // takes the interaction ends them.
@@ -168,6 +182,8 @@ namespace Game
         double lastHitTime = 0.0;
         std::string placeRefusal;
         double lastRefusalTime = -1e9;
+        // Real time of the last message that a broken cell gave nothing.
+        double lastNothingTime = -1e9;
         int lastDigFrameIndex = 0;
         float previousSwingPhase = 0.0f;
         double lastToolHintTime = 0.0;

@@ -363,6 +363,8 @@ namespace Game
                     CreatureModel() != nullptr ? CreatureModel()->EyePosition() : input.HitRay->Position;
                 if (Engine::Vector3::Distance(point, eye) <= 2.0f)
                     miner->Hit(*hit->Body, point, input.HitRay->Direction);
+                else
+                    miner->TellOutOfReach();
             }
 
         if (input.DigRay && !actionTaken && !digBlocked && intervalPassed)

@@ -479,9 +479,30 @@ namespace Game
         if (messageWidget == nullptr || guiRoot == nullptr)
             return;
         WidgetBase* panel = ModalPanelWidget();
+        // The bottom of the row of buttons along the top, of the bars and of the statistics line
+        // beside it (which keeps clear of an open panel's top).
+        auto rowBottom = [&](std::optional<float> panelTop)
+        {
+            float bottom = leftSideSwitch != nullptr ? BoxIn(*guiRoot, *leftSideSwitch).Max.Y : 0.0f;
+            if (rightSideContainer != nullptr && rightSideContainer->IsVisibleGlobal())
+                bottom = std::max(bottom, BoxIn(*guiRoot, *rightSideContainer).Max.Y);
+            if (SettingsManager::DisplayStatisticsText() && guiRoot->ActualSize().X > 0.0f)
+            {
+                // The line is placed on the whole screen, which the interface's root covers.
+                const Engine::BoundingRectangle& screen = guiRoot->GlobalBounds();
+                Engine::BoundingRectangle line =
+                    PerformanceStats::TextBounds(static_cast<int>(screen.Max.X), static_cast<int>(screen.Max.Y),
+                                                 PerformanceStats::Text(), true, panelTop);
+                bottom = std::max(bottom, guiRoot->ScreenToWidget(line.Max).Y);
+            }
+            return bottom;
+        };
         if (panel == nullptr)
         {
-            messageWidget->Margin(messagesMargin);
+            // In the upper middle of the view, below the bars: a long message wraps as wide as the
+            // view, and must not be written over them.
+            messageWidget->Margin(
+                Engine::Vector2(messagesMargin.X, std::max(messagesMargin.Y, rowBottom(std::nullopt) + PanelGap)));
             messageWidget->FitHeight(std::numeric_limits<float>::infinity());
             return;
         }
@@ -492,19 +513,7 @@ namespace Game
         // Below the row of buttons (and the bars and the statistics line beside it) when the band
         // there holds three lines; else beside them, from the top, as wide as the room between the
         // buttons and the bars leaves on both sides.
-        float rowBottom = leftSideSwitch != nullptr ? BoxIn(*guiRoot, *leftSideSwitch).Max.Y : 0.0f;
-        if (rightSideContainer != nullptr && rightSideContainer->IsVisibleGlobal())
-            rowBottom = std::max(rowBottom, BoxIn(*guiRoot, *rightSideContainer).Max.Y);
-        if (SettingsManager::DisplayStatisticsText() && guiRoot->ActualSize().X > 0.0f)
-        {
-            // The line is placed on the whole screen, which the interface's root covers.
-            const Engine::BoundingRectangle& screen = guiRoot->GlobalBounds();
-            Engine::BoundingRectangle line = PerformanceStats::TextBounds(
-                static_cast<int>(screen.Max.X), static_cast<int>(screen.Max.Y), PerformanceStats::Text(), true,
-                panel->GlobalBounds().Min.Y);
-            rowBottom = std::max(rowBottom, guiRoot->ScreenToWidget(line.Max).Y);
-        }
-        float top = rowBottom + PanelGap, side = PanelGap;
+        float top = rowBottom(panel->GlobalBounds().Min.Y) + PanelGap, side = PanelGap;
         if (box.Min.Y - top < 3.0f * MessageLineHeight)
         {
             top = PanelGap;

@@ -94,6 +94,8 @@ namespace Game
                                     const std::optional<Engine::Vector3>& velocity,
                                     const std::optional<Engine::Matrix>& stuckMatrix);
         const std::vector<std::unique_ptr<DroppedItem>>& DroppedItems() const { return items; }
+        // The numbers the tosses are drawn from.
+        Engine::RandomGenerator& Random() { return random; }
 
         int UpdateOrder() const override { return 0; }
         void Update(float dt) override;

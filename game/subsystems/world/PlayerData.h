@@ -191,6 +191,9 @@ namespace Game
         bool ReturnsToCheckpoint() const;
         void EnterDead();
         void UpdateDead();
+        // After a respawn: tells the player where the things that fell at its death lie, when any
+        // still do.
+        void TellWhereThingsLie();
 
         // What the spawn cycle works with.
         Entities::EntityContainer* container = nullptr;
@@ -211,6 +214,9 @@ namespace Game
         int playerClass = 0;
         // Real time of the death, empty while alive.
         std::optional<double> deathTime;
+        // Where the player last died (the middle of its body, where what it carried fell), until it
+        // has been told after its respawn where that is.
+        std::optional<Engine::Vector3> deathPlace;
         int playerIndex = 0;
         Engine::Vector3 spawnPosition;
         int inputDevices = 0;

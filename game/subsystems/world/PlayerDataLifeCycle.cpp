@@ -5,6 +5,7 @@
 #include "engine/platform/Time.h"
 #include "entity/Entity.h"
 #include "entity/EntityContainer.h"
+#include "game/components/body/BodyComponent.h"
 #include "game/components/body/FrameComponent.h"
 #include "game/components/creatures/HealthComponent.h"
 #include "game/components/player/PlayerComponent.h"
@@ -17,6 +18,7 @@
 #include "game/shell/GameSession.h"
 #include "game/shell/TextTable.h"
 #include "game/subsystems/sky/SkySubsystem.h"
+#include "game/subsystems/world/DroppedItemSubsystem.h"
 #include "game/subsystems/world/PlayerData.h"
 #include "game/subsystems/world/PlayerRegistrySubsystem.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"
@@ -35,6 +37,7 @@
 #include <algorithm>
 #include <limits>
 #include <cmath>
+#include <numbers>
 
 namespace Game
 {
@@ -45,6 +48,9 @@ namespace Game
         // A dead player's input is ignored this long (real seconds), so that the key that was held at
         // the moment of death does not respawn the player at once.
         constexpr double DeadInputDelay = 1.5;
+        // How far from the body what a dead player carried is looked for: the things fly off a few
+        // cells as they fall.
+        constexpr float ThingsSpread = 8.0f;
 
         int FlooredLevel(float level)
         {
@@ -129,7 +135,10 @@ namespace Game
                 if ((p >= 1.0f && waited > 2.0) || waited >= SpawnTimeout)
                 {
                     if (!playerComponent)
+                    {
                         SpawnPlayer(spawnMode, spawnPosition);
+                        TellWhereThingsLie();
+                    }
                     stateMachine.TransitionTo(PlayingState);
                 }
             });
@@ -224,6 +233,11 @@ namespace Game
         gameView.ActiveCamera(gameView.FindCamera<FrozenCamera>(true));
         if (!playerComponent)
             return;
+        if (BodyComponent* body = playerComponent->Body())
+        {
+            Engine::BoundingBox box = body->BoundingBox();
+            deathPlace = (box.Min + box.Max) / 2.0f;
+        }
         HealthComponent* health = playerComponent->Health();
         std::string cause = health && !health->DeathCause().empty() ? health->DeathCause()
                                                                      : TextTable::Get("Player.DefaultDeathCause");
@@ -243,6 +257,43 @@ namespace Game
             gui->DisplayLargeMessage(TextTable::Get("Player.DeathTitle"), message,
                                      std::numeric_limits<float>::infinity(), 1.5f);
         level = std::max(1.0f, std::floor(level / 2.0f));
+    }
+
+    void PlayerData::TellWhereThingsLie()
+    {
+        std::optional<Engine::Vector3> place = deathPlace;
+        deathPlace.reset();
+        BodyComponent* body = playerComponent ? playerComponent->Body() : nullptr;
+        PlayerGuiComponent* gui = playerComponent ? playerComponent->PlayerGui() : nullptr;
+        auto* dropped = container->FindSubsystem<DroppedItemSubsystem>(false);
+        if (!place || body == nullptr || gui == nullptr || dropped == nullptr)
+            return;
+        // The things fly a few cells from the body as they fall.
+        bool lying = false;
+        for (const auto& item : dropped->DroppedItems())
+            lying = lying || (!item->ToRemove && Engine::Vector3::Distance(item->Position, *place) < ThingsSpread);
+        if (!lying)
+            return;
+        Engine::Vector3 way = *place - body->Position();
+        way.Y = 0.0f;
+        float distance = way.Length();
+        std::string text;
+        if (distance < 2.0f)
+            text = TextTable::Get("Player.ThingsHere");
+        else
+        {
+            // One of eight ways as the player faces on arriving, ahead first and round to the right.
+            Engine::Matrix matrix = body->Matrix();
+            float ahead = Engine::Vector3::Dot(way, matrix.Forward()), right = Engine::Vector3::Dot(way, matrix.Right());
+            int sector = static_cast<int>(std::lround(std::atan2(right, ahead) / (std::numbers::pi_v<float> / 4.0f)));
+            static constexpr const char* Ways[8] = {"Player.WayAhead",  "Player.WayAheadRight", "Player.WayRight",
+                                                    "Player.WayBehindRight", "Player.WayBehind", "Player.WayBehindLeft",
+                                                    "Player.WayLeft", "Player.WayAheadLeft"};
+            text = Engine::TextFormat::Format(TextTable::Get("Player.ThingsThere"),
+                                              static_cast<int>(std::lround(distance)),
+                                              TextTable::Get(Ways[(sector + 8) % 8]));
+        }
+        gui->DisplaySmallMessage(text, Engine::Color::White, true, true);
     }
 
     bool PlayerData::ReturnsToCheckpoint() const

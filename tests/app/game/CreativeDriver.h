@@ -187,21 +187,21 @@ namespace GameTests::Creative
                           }});
     }
 
-    // A drag with the left button from one widget to another in small moves, made again until done
-    // answers true.
+    // A drag with the button (the left one by default) from one widget to another in small moves, made
+    // again every cycle of frames until done answers true.
     inline void AddDragUntil(std::vector<Step>& script, const std::string& name, std::function<WidgetBase*()> from,
-                             std::function<WidgetBase*()> to, std::function<bool()> done)
+                             std::function<WidgetBase*()> to, std::function<bool()> done,
+                             Uint8 button = SDL_BUTTON_LEFT, int moves = 12, int cycle = 30, int maxFrames = 300)
     {
         auto frame = std::make_shared<int>(0);
         auto a = std::make_shared<Vector2>();
         auto b = std::make_shared<Vector2>();
-        script.push_back({name, 300,
+        script.push_back({name, maxFrames,
                           [=]
                           {
                               if (done())
                                   return true;
-                              constexpr int moves = 12;
-                              int k = (*frame)++ % 30;
+                              int k = (*frame)++ % cycle;
                               if (k == 0)
                               {
                                   WidgetBase* source = from();
@@ -216,12 +216,12 @@ namespace GameTests::Creative
                                   PushMouse(SDL_MOUSEMOTION, *a);
                               }
                               else if (k == 1)
-                                  PushMouse(SDL_MOUSEBUTTONDOWN, *a);
+                                  PushMouse(SDL_MOUSEBUTTONDOWN, *a, button);
                               else if (k >= 2 && k < 2 + moves)
                                   PushMouse(SDL_MOUSEMOTION,
                                             *a + (*b - *a) * (static_cast<float>(k - 1) / static_cast<float>(moves)));
                               else if (k == 3 + moves)
-                                  PushMouse(SDL_MOUSEBUTTONUP, *b);
+                                  PushMouse(SDL_MOUSEBUTTONUP, *b, button);
                               return false;
                           }});
     }

@@ -513,6 +513,41 @@ TEST_F(InventorySdlTest, MessagesStandClearOfAnOpenPanelAndItsButtonsStayWhole)
         }
 }
 
+// With no panel open, a message long enough to wrap as wide as the view is written below the row of
+// buttons and the bars, not over them.
+TEST_F(InventorySdlTest, LongMessagesWrapBelowTheButtonsAndTheBars)
+{
+    struct Size
+    {
+        int Width;
+        int Height;
+        bool Scaled;
+    };
+    const std::string text = TextTable::Get("Miner.NothingByHand");
+    ASSERT_GT(text.size(), 120u);
+    for (Size window : {Size{850, 480, false}, Size{1280, 720, true}, Size{720, 1280, true}})
+    {
+        std::string name = std::to_string(window.Width) + "x" + std::to_string(window.Height);
+        SCOPED_TRACE(name);
+        interfaceScale = window.Scaled;
+        SetWindowSize(window.Width, window.Height);
+        ASSERT_EQ(gui->ModalPanelWidget(), nullptr);
+        gui->DisplaySmallMessage(text + " " + name, Engine::Color::White, true, false);
+        Frames(40);
+        Picture("long_message_" + name + ".png");
+        const WidgetList& children = gui->GuiRoot()->Children();
+        const auto& messages = gui->MessageWidget()->Messages();
+        ASSERT_FALSE(messages.empty());
+        const LabelWidget& newest = *messages.back().Label;
+        ASSERT_TRUE(newest.IsVisible());
+        EXPECT_GT(newest.ActualSize().X, 0.5f * gui->GuiRoot()->ActualSize().X) << "it wraps as wide as the view";
+        for (const char* part : {"BackButton", "MenuButton", "MoreButton", "HealthBar", "FoodBar", "TemperatureBar",
+                                 "StatLabel"})
+            if (auto* widget = FindChild<WidgetBase>(children, part); widget->IsVisibleGlobal())
+                ExpectApart(newest, *widget);
+    }
+}
+
 // The buttons on the screen take the mouse: held, Alt frees the pointer that play captures, and a
 // click on the items button opens the inventory and another closes it; with a panel open the help
 // button, clear of it, opens the help.

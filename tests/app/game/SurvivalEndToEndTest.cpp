@@ -97,6 +97,7 @@
 #include "game/view/ScriptedCamera.h"
 #include "tests/app/game/CreativeDriver.h"
 #include "tests/app/game/GameDriver.h"
+#include "tests/app/game/SurvivalDriver.h"
 #include "tests/support/TempFolder.h"
 
 #include <SDL.h>
@@ -188,40 +189,12 @@ namespace
         sleeperState = text;
     }
 
-    // Keeps rain and snow away. When they come follows the weather's own random numbers, so a
-    // snowfall that wets and chills the player in the cold scenes would make the game differ from
-    // run to run.
-    void KeepTheWeatherDry()
-    {
-        auto& weather = *GameSession::Container()->FindSubsystem<WeatherSubsystem>(true);
-        if (weather.IsPrecipitationStarted())
-            weather.StopPrecipitation();
-        weather.PrecipitationIntensity(0.0f);
-    }
-
     // The one creature the riding game keeps in the world, or none.
     const Entities::Entity* keptCreature = nullptr;
 
-    // Keeps every creature but the player and the kept one out of the world. Where and when they
-    // spawn follows the terrain threads: a hunter that finds the player, a boar that roots at the
-    // hut's wall while the player sleeps, in the riding game a creature that wanders into the way or
-    // a wild mount that stands nearer than the boat, would make the game differ from run to run. The
-    // hunts have a game of their own. The world's spawn rules are cleared, so that nothing spawns:
-    // taking the spawned away once a frame is not enough, since a sleeper's frame holds twenty steps
-    // of the game, and a hunter spawned in the dark of the hut beside the sleeper in one of the first
-    // of them has the rest to bite it awake and knock it off its place. The creatures that came before
-    // the rules were cleared are taken away.
     void SendCreaturesAway()
     {
-        Entities::EntityContainer& world = *GameSession::Container();
-        world.FindSubsystem<CreatureSpawnSubsystem>(true)->Rules().clear();
-        std::vector<Entities::Entity*> creatures;
-        for (const auto& entity : world.Entities())
-            if (auto* hub = entity->FindComponent<CreatureHub>();
-                hub != nullptr && !hub->IsPlayer() && entity.get() != keptCreature)
-                creatures.push_back(entity.get());
-        for (Entities::Entity* creature : creatures)
-            (void)world.RemoveEntity(*creature, true);
+        GameTests::Creative::SendCreaturesAway(keptCreature);
     }
 
     // The first faults of the terrain's meshes as the renderer holds them, or an empty text: every
@@ -1008,63 +981,6 @@ namespace
 // the pony it goes too.
 // The ride as last seen, for a failure's message.
 static std::string rideState;
-
-namespace
-{
-    // The open crafting panel (the player's own grid or a crafting table's), once its fade-in has
-    // ended.
-    CraftingTablePanelWidget* CraftingPanel()
-    {
-        auto* panel = Gui() ? dynamic_cast<CraftingTablePanelWidget*>(Gui()->ModalPanelWidget()) : nullptr;
-        return panel != nullptr && !Gui()->Transition().has_value() ? panel : nullptr;
-    }
-
-    FurnaceWidget* OpenFurnace()
-    {
-        auto* panel = Gui() ? dynamic_cast<FurnaceWidget*>(Gui()->ModalPanelWidget()) : nullptr;
-        return panel != nullptr && !Gui()->Transition().has_value() ? panel : nullptr;
-    }
-
-    WidgetBase* GridTile(GridPanelWidget& grid, int index)
-    {
-        return grid.Children().Count() > index ? grid.Children()[index] : nullptr;
-    }
-
-    // The inventory of type T of the block entity at the cell, if any.
-    template <typename T> T* BlockInventory(int x, int y, int z)
-    {
-        BlockEntityComponent* block =
-            GameSession::Container()->FindSubsystem<BlockEntitiesSubsystem>(true)->GetBlockEntity(x, y, z);
-        return block != nullptr ? block->Entity()->FindComponent<T>() : nullptr;
-    }
-
-    int Held(int content, int data = -1)
-    {
-        int count = 0;
-        InventorySlots& inventory = Inventory();
-        for (int slot = 0; slot < inventory.SlotsCount(); ++slot)
-        {
-            const int value = inventory.GetSlotValue(slot);
-            if (CellValue::Content(value) == content && (data < 0 || CellValue::Data(value) == data))
-                count += inventory.GetSlotCount(slot);
-        }
-        return count;
-    }
-
-    int ContentOf(const char* blockName)
-    {
-        return BlockRegistry::FindByName(blockName, true)->BlockIndex;
-    }
-
-    // The content the open crafting panel's result tile shows; 0 for none.
-    int ResultContent()
-    {
-        ItemSlotWidget& result = CraftingPanel()->ResultSlot();
-        return result.Inventory() != nullptr && result.Inventory()->GetSlotCount(result.SlotIndex()) > 0
-                   ? CellValue::Content(result.Inventory()->GetSlotValue(result.SlotIndex()))
-                   : 0;
-    }
-} // namespace
 
 // The player makes a crafting table of four planks in the backpack's own grid of two by two, sets
 // it down and makes a chest and a furnace on its grid of three by three, sets the furnace down and

@@ -178,6 +178,38 @@ TEST_F(HuntAndHerdTest, AHunterFindsChasesAndBitesItsPrey)
     EXPECT_LT(prey.Health()->Health(), health) << "the prey was never bitten";
 }
 
+// A hunter whose prey dies of its bites ends the chase. A new one that comes where the first fell, as
+// a player spawns again beside the hunter that killed it, is not chased before it has been seen for
+// 3 s of steps, and is then chased and bitten as the first was.
+TEST_F(HuntAndHerdTest, AHunterLetsGoOfDeadPreyAndMustSeeTheNextOneFor3sBeforeItChases)
+{
+    Game::CreatureHub& hunter = AddCreature("Biter", Vector3(0.5f, 5.0f, 0.5f));
+    Game::CreatureHub& first = AddCreature("Prey", Vector3(3.5f, 5.0f, 0.5f));
+    first.Health()->Health(0.02f);
+    auto& chase = Behaviour<Game::ChaseBehaviour>(hunter);
+    for (int i = 0; i < 60 * 40 && first.Health()->Health() > 0.0f; ++i)
+        Tick();
+    ASSERT_LE(first.Health()->Health(), 0.0f) << "the first prey was never killed";
+    // The next step of the chase finds its target dead and ends it; the one after lets it go.
+    Ticks(60);
+    EXPECT_EQ(chase.Importance(), 0.0f);
+    EXPECT_EQ(chase.Target(), nullptr);
+    Game::CreatureHub& next = AddCreature("Prey", first.Body()->Position() + Vector3(0.0f, 0.0f, 1.0f));
+    const float health = next.Health()->Health();
+    bool chasedEarly = false;
+    for (int i = 0; i < 60 * 25 / 10; ++i)
+    {
+        Tick();
+        chasedEarly = chasedEarly || chase.Target() == &next;
+    }
+    EXPECT_FALSE(chasedEarly) << "the next prey was chased before it had been seen for 3 s";
+    EXPECT_EQ(next.Health()->Health(), health);
+    for (int i = 0; i < 60 * 30 && next.Health()->Health() >= health; ++i)
+        Tick();
+    EXPECT_EQ(chase.Target(), &next);
+    EXPECT_LT(next.Health()->Health(), health) << "the next prey was never bitten";
+}
+
 // The centre counts the live members of the herd within the herding range, the creature itself
 // among them; the importance grades by the distance from it.
 TEST_F(HuntAndHerdTest, HerdCentreAndTheWishToRegroup)

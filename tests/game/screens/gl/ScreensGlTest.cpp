@@ -21,6 +21,7 @@
 #include "game/components/creatures/HealthComponent.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/BlockType.h"
+#include "game/blocks/Contents.h"
 #include "game/subsystems/world/WorldInfoSubsystem.h"
 #include "game/blocks/items/BodyTextureItemBlock.h"
 #include "game/components/inventories/InventorySlots.h"
@@ -51,6 +52,7 @@
 #include "game/shell/ScreenCapture.h"
 #include "game/online/ValueConversionHelper.h"
 #include "game/shell/SettingsManager.h"
+#include "game/shell/TextTable.h"
 #include "game/shell/content/SkinPackManager.h"
 #include "game/subsystems/blocks/fluids/BucketBehaviourSubsystem.h"
 #include "game/subsystems/blocks/fire/FireworksBehaviourSubsystem.h"
@@ -58,6 +60,7 @@
 #include "game/subsystems/particles/FireworkParticleSystem.h"
 #include "game/subsystems/particles/ParticleSubsystem.h"
 #include "game/subsystems/sky/SkySubsystem.h"
+#include "game/subsystems/world/DroppedItemSubsystem.h"
 #include "game/subsystems/world/PlayerData.h"
 #include "game/subsystems/world/PlayerRegistrySubsystem.h"
 #include "game/terrain/CellValue.h"
@@ -67,8 +70,10 @@
 #include "game/ui/controls/BevelledButtonWidget.h"
 #include "game/ui/controls/ButtonWidget.h"
 #include "game/ui/controls/LabelWidget.h"
+#include "game/ui/controls/MessageStackWidget.h"
 #include "game/ui/controls/TextBoxWidget.h"
 #include "game/ui/inventory/ClothingPanelWidget.h"
+#include "game/ui/panels/GridPanelWidget.h"
 #include "game/ui/inventory/ItemSlotWidget.h"
 #include "game/ui/panels/CanvasWidget.h"
 #include "game/ui/views/PlayerModelWidget.h"
@@ -108,6 +113,7 @@
 
 using namespace Game;
 using Engine::Key;
+using Engine::Vector2;
 using Engine::Vector3;
 using InterfaceTests::InterfaceGlTest;
 
@@ -921,6 +927,73 @@ TEST_F(PlayerLifeGlTest, AWorldFromTheListSpawnsItsPlayerOnTheGroundThenRespawns
     EXPECT_LE(again.Position().Y, spawn.Y);
 }
 
+// What a dead player carried and wore outermost falls where it died and lies there; the player
+// spawns again at its spawn point with nothing on and its starting item, and is told where its things
+// lie, as it faces on arriving.
+TEST_F(PlayerLifeGlTest, WhatTheDeadCarriedLiesWhereTheyFellAndTheRespawnedPlayerIsToldWhere)
+{
+    PlayerData& player = OpenWorld(GameMode::Normal, true, TerrainGenerationMode::FlatContinent);
+    BodyComponent& body = PlayUntilStanding(player);
+    auto* dropped = GameSession::Container()->FindSubsystem<DroppedItemSubsystem>(true);
+    // Three planks in hand besides the starting item, and the starting clothes on.
+    const int planks = BlockRegistry::FindByName("PlanksBlock", true)->BlockIndex;
+    InventorySlots& inventory = *player.PlayerComponent()->Miner()->Inventory();
+    inventory.AddSlotItems(1, planks, 3);
+    LayeredSlotsInventory& clothing = *player.PlayerComponent()->Clothing();
+    std::vector<int> outermost;
+    for (int part = 0; part < 4; ++part)
+        if (clothing.GetSlotCount(part) > 0)
+            outermost.push_back(clothing.GetSlotValue(part));
+    ASSERT_FALSE(outermost.empty()) << "the starting clothes";
+    // Ten cells along the way it looks, from where it spawns.
+    Vector3 spawn = body.Position();
+    Vector3 ahead = body.Matrix().Forward();
+    ahead.Y = 0.0f;
+    ahead = Vector3::Normalize(ahead);
+    body.Position(spawn + ahead * 10.0f + Vector3(0.0f, 0.5f, 0.0f));
+    body.Velocity(Vector3(0.0f));
+    ASSERT_TRUE(FramesUntil([&] { return body.StandingOnValue().has_value(); }, 120));
+    Vector3 fell = body.Position();
+
+    DieAndPressAKey(player, "player_died_with_things.png");
+    BodyComponent& again = PlayUntilStanding(player);
+    // Nothing on, and the starting item.
+    LayeredSlotsInventory& respawned = *player.PlayerComponent()->Clothing();
+    for (int part = 0; part < 4; ++part)
+        EXPECT_EQ(respawned.GetSlotCount(part), 0) << part;
+    InventorySlots& hands = *player.PlayerComponent()->Miner()->Inventory();
+    EXPECT_EQ(hands.GetSlotValue(0), Contents::StartingItem);
+    EXPECT_EQ(hands.GetSlotCount(1), 0);
+    // The things lie where the player fell, a few cells around it.
+    auto lying = [&](int value)
+    {
+        int n = 0;
+        for (const auto& item : dropped->DroppedItems())
+            if (item->Value == value && Vector2::Distance(Vector2(item->Position.X, item->Position.Z),
+                                                          Vector2(fell.X, fell.Z)) < 8.0f)
+                n += item->Count;
+        return n;
+    };
+    EXPECT_EQ(lying(planks), 3);
+    EXPECT_EQ(lying(Contents::StartingItem), 1);
+    for (int value : outermost)
+        EXPECT_GE(lying(value), 1) << value;
+    EXPECT_GT(Vector3::Distance(again.Position(), fell), 8.0f) << "respawned at the spawn point";
+    // Told where: ten cells ahead.
+    std::string told;
+    for (const std::string& text : player.PlayerComponent()->PlayerGui()->MessageWidget()->Texts())
+        if (text.find(" m ") != std::string::npos)
+            told = text;
+    const std::string format = TextTable::Get("Player.ThingsThere");
+    EXPECT_EQ(told.rfind(format.substr(0, format.find("{0}")), 0), 0u) << told;
+    EXPECT_NE(told.find(" m " + TextTable::Get("Player.WayAhead")), std::string::npos) << told;
+    int metres = std::atoi(told.c_str() + format.find("{0}"));
+    EXPECT_GE(metres, 8) << told;
+    EXPECT_LE(metres, 12) << told;
+    Frames(30);
+    Save(*Picture(), "player_told_where_things_lie.png");
+}
+
 TEST_F(PlayerLifeGlTest, BehindThePlayerTheViewShowsItsFigureInTheSkinOfItsRecord)
 {
     // A flat world: no tree or cactus beside the spawn comes between the camera and the figure.
@@ -1066,6 +1139,13 @@ TEST_F(PlayerLifeGlTest, TheClothingPanelShowsTheDressedFigureUnderItsFourSlotsA
     EXPECT_NEAR(panel->WornSlot(1).DurabilityBar().Value(),
                 static_cast<float>(worn.Durability - worn.Durability / 3) / static_cast<float>(worn.Durability), 1e-5f);
     EXPECT_FALSE(panel->WornSlot(0).DurabilityBar().IsVisible()) << "nothing worn on the head";
+    // How warmly the player is dressed is written whole in the middle column, wrapped within it,
+    // not under the backpack's tiles.
+    const LabelWidget& warmth = panel->InsulationLabel();
+    EXPECT_NE(warmth.Text().find(':'), std::string::npos);
+    EXPECT_LT(warmth.GlobalBounds().Max.X, panel->BackpackGrid().GlobalBounds().Min.X);
+    ASSERT_TRUE(warmth.LayoutSize().has_value());
+    EXPECT_LE(warmth.LayoutSize()->X, warmth.ActualSize().X) << "its lines are no wider than the label";
     auto shown = Picture();
     Save(*shown, "clothing_panel.png");
     // The figure stands in its frame: most of a narrow box down the frame's middle is the figure, not

@@ -1,6 +1,7 @@
 // Creatures of the shipped four-legged models drawn by the model drawing through real GL ES 2.0 on
 // a flat granite floor: their pixels appear where their bodies are, the sky light at them lights
-// them, fading ones are blended, and the model shader keeps its parameters and instance limits.
+// them, fading ones are blended, the model shader keeps its parameters and instance limits, and a
+// hunter's body box takes in most of what is drawn of it.
 
 #include <cmath>
 #include <cstdlib>
@@ -12,6 +13,10 @@
 #include <vector>
 
 #include "engine/core/Exceptions.h"
+#include "engine/math/BoundingBox.h"
+#include "engine/math/Ray3.h"
+#include "engine/math/Vector4.h"
+#include "engine/media/ContentCache.h"
 #include "engine/graphics/Model.h"
 #include "engine/graphics/RenderTarget.h"
 #include "engine/graphics/Texture.h"
@@ -36,6 +41,8 @@
 #include "tests/game/support/CreatureTemplate.h"
 #include "tests/game/support/ModelChecks.h"
 #include "tests/game/support/TestCamera.h"
+
+#include <pugixml.hpp>
 
 using Engine::Color;
 using Engine::Vector2;
@@ -553,4 +560,104 @@ TEST_F(SaddleGlTest, OnlyTheSaddledKindsWearASaddleOnTheirBacks)
                                  static_cast<float>(width) / static_cast<float>(height));
     Save(*GameTests::DrawModels(*models, camera, width, height, Background), "saddled_lineup.png");
     EXPECT_EQ(models->ModelsDrawn(), static_cast<int>(lineup.size()));
+}
+
+namespace
+{
+    // The box size of the shipped creature's body.
+    std::string ShippedBoxSize(const std::string& name)
+    {
+        pugi::xml_node root = Engine::ContentCache::GetXml("Templates/Database");
+        pugi::xml_node creature = root.find_node(
+            [&name](pugi::xml_node node)
+            { return std::string(node.name()) == "EntityTemplate" && name == node.attribute("Name").value(); });
+        pugi::xml_node box = creature.find_node(
+            [](pugi::xml_node node)
+            { return std::string(node.name()) == "Parameter" && std::string(node.attribute("Name").value()) == "BoxSize"; });
+        return box.attribute("Value").value();
+    }
+
+    // The four-legged creatures that hunt.
+    const char* const Hunters[] = {"Tuskpig",   "Marshox",    "Mossbear",  "Greyprowler", "Duneprowler",
+                                   "Sootcat",   "Tuftcat",    "Floebear",  "Mudhog",      "Woolyak",
+                                   "Snoutback", "Greytrunk",  "Gloomhyena", "Frostmusk",  "Flamestripe",
+                                   "Rosettecat", "Scaleback", "Humpbison", "Frostfox",    "Hornsnout"};
+
+    // The hunters, with their drawn models and the body boxes they ship with.
+    class StrikeAreaGlTest : public ModelDrawGlTest
+    {
+    protected:
+        std::string MoreTemplates() const override
+        {
+            std::string xml = ModelDrawGlTest::MoreTemplates();
+            int guid = 0x700;
+            for (const char* name : Hunters)
+            {
+                xml += GameTests::CreatureTemplate(name, guid, "Game::CreatureHub", {{"BoxSize", ShippedBoxSize(name)}},
+                                                   {}, GameTests::FourLeggedModel(name));
+                guid += 0x10;
+            }
+            return xml;
+        }
+
+        // The share of the creature's drawn pixels whose ray from the camera enters its body's box,
+        // where a blow aimed at that pixel would land (struck pixels are reddened in the picture).
+        float StruckShare(Game::CreatureHub& creature, GameTests::TestCamera& camera, const std::string& picture)
+        {
+            ++Engine::Time::FrameIndex;
+            Engine::GraphicsDevice::RenderTarget(target);
+            Engine::GraphicsDevice::Clear(Background, 1.0f);
+            for (int order : models->DrawOrders())
+                models->Draw(camera, order);
+            auto image = target->GetImage();
+            Engine::GraphicsDevice::RenderTarget(nullptr);
+            Engine::Matrix inverse = Engine::Matrix::Invert(camera.ViewProjectionMatrix());
+            Engine::BoundingBox box = creature.Body()->BoundingBox();
+            int drawn = 0, struck = 0;
+            for (int y = 0; y < Size; ++y)
+                for (int x = 0; x < Size; ++x)
+                {
+                    Color c = image->GetPixel(x, y);
+                    if (c == Background)
+                        continue;
+                    ++drawn;
+                    float nx = (static_cast<float>(x) + 0.5f) / Size * 2.0f - 1.0f;
+                    float ny = 1.0f - (static_cast<float>(y) + 0.5f) / Size * 2.0f;
+                    Engine::Vector4 far = Engine::Vector4::Transform(Engine::Vector4(nx, ny, 1.0f, 1.0f), inverse);
+                    Vector3 end(far.X / far.W, far.Y / far.W, far.Z / far.W);
+                    Engine::Ray3 ray(camera.ViewPosition(), Vector3::Normalize(end - camera.ViewPosition()));
+                    if (ray.Intersection(box))
+                    {
+                        ++struck;
+                        image->SetPixel(x, y, Color(255, c.G() / 2, c.B() / 2, 255));
+                    }
+                }
+            if (!picture.empty())
+                Save(*image, picture.c_str());
+            return drawn > 0 ? static_cast<float>(struck) / static_cast<float>(drawn) : 0.0f;
+        }
+    };
+} // namespace
+
+// A blow lands where the ray meets the body's box: every hunter's box takes in most of what is drawn
+// of it, seen from the side from a few steps off and head-on from as close as it bites, from the
+// height of a player's eyes. A box much narrower than the drawn trunk left the head and the rear out.
+TEST_F(StrikeAreaGlTest, AHuntersBoxTakesInMostOfItsDrawnBody)
+{
+    for (const char* name : Hunters)
+    {
+        SCOPED_TRACE(name);
+        // Facing -Z, its feet at 5.
+        Game::CreatureHub& creature = AddCreature(name, Vector3(0.5f, 5.0f, 0.5f));
+        const Vector3 middle(0.5f, 5.0f + creature.Body()->BoxSize().Y / 2.0f, 0.5f);
+        GameTests::TestCamera side(1, Vector3(-2.5f, 6.7f, 0.5f), middle, Vector3(0, 1, 0));
+        GameTests::TestCamera biting(1, Vector3(0.5f, 6.7f, 0.5f - 0.9f), middle, Vector3(0, 1, 0));
+        const bool prowler = std::string(name) == "Greyprowler";
+        float fromTheSide = StruckShare(creature, side, prowler ? "strike_area_prowler_side.png" : "");
+        float biteRange = StruckShare(creature, biting, prowler ? "strike_area_prowler_bite.png" : "");
+        EXPECT_GE(fromTheSide, 0.45f) << "box " << ShippedBoxSize(name);
+        EXPECT_GE(biteRange, 0.55f) << "box " << ShippedBoxSize(name);
+        (void)world->RemoveEntity(*creature.Entity(), true);
+        entities.pop_back();
+    }
 }

@@ -1,12 +1,13 @@
 // The shipped player's miner and body motion in a whole world: the hints of the tool and of the
 // footwear, the search for the best tool among what the player carries (not the creative
-// catalogue), placing while on a ladder, level creative flight, and a tame creature that answers a
-// player who speaks to it once in its cool-down.
+// catalogue), placing while on a ladder, level creative flight, a tame creature that answers a
+// player who speaks to it once in its cool-down, and the reach of a blow.
 
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "engine/math/BoundingBox.h"
 #include "engine/math/Ray3.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/BlockType.h"
@@ -17,6 +18,7 @@
 #include "game/components/creatures/CreatureHub.h"
 #include "game/components/inventories/CreativeInventory.h"
 #include "game/components/inventories/PlayerInventory.h"
+#include "game/components/models/CreatureModelComponent.h"
 #include "game/components/player/MinerComponent.h"
 #include "game/components/player/PlayerGuiComponent.h"
 #include "game/components/player/PlayerInputComponent.h"
@@ -28,6 +30,7 @@
 #include "game/terrain/TerrainSubsystem.h"
 #include "game/ui/controls/MessageStackWidget.h"
 #include "game/ui/panels/CanvasWidget.h"
+#include "game/subsystems/world/DroppedItemSubsystem.h"
 #include "tests/game/components/player/gl/SurvivalWorld.h"
 #include "tests/game/support/PlayerInterface.h"
 
@@ -84,7 +87,7 @@ namespace
 TEST_F(MinerAndMotionHintsTest, TheMinersFourTextsAreInTheTextTable)
 {
     for (const char* name : {"Miner.LevelRequired", "Miner.NoBetterTool", "Miner.BetterToolPrefix",
-                             "Miner.BetterToolSuffix"})
+                             "Miner.BetterToolSuffix", "Miner.NothingByHand", "Miner.NothingWithTool"})
     {
         EXPECT_NE(Game::TextTable::Get(name), "???") << name;
         EXPECT_FALSE(Game::TextTable::Get(name).empty()) << name;
@@ -93,24 +96,55 @@ TEST_F(MinerAndMotionHintsTest, TheMinersFourTextsAreInTheTextTable)
     EXPECT_NE(Game::TextTable::Get("Miner.LevelRequired").find("{1}"), std::string::npos);
 }
 
-TEST_F(MinerAndMotionHintsTest, DiggingStoneByHandTellsThatAToolWouldHelp)
+// Digging granite by hand: where the hand's level is below the stone's, the cell breaks to nothing,
+// and the player is told so, and where the first stone comes from, not that a tool would only be
+// quicker; where the hand gets the stone, the hint says that a tool would be quicker.
+TEST_F(MinerAndMotionHintsTest, DiggingStoneByHandTellsWhatTheHandGetsOutOfIt)
 {
     settings->GameMode = Game::GameMode::Normal;
     Vector3 eye(0.5f, 6.6f, 0.5f);
-    auto hit = miner->RaycastTerrain(Ray3(eye, Vector3::Normalize(Vector3(0.0f, -1.6f, 2.0f))), 0);
-    ASSERT_TRUE(hit);
-    int value = terrainSubsystem->Terrain()->ReadCell(hit->CellFace.X, hit->CellFace.Y, hit->CellFace.Z);
-    float duration = miner->DigDuration(value, 0);
-    ASSERT_GE(duration, 3.0f);
-    ASSERT_TRUE(std::isfinite(duration));
-    // Dig until a little more than half of it is done.
-    int frames = static_cast<int>(std::ceil(duration * 0.55f * 60.0f));
-    for (int i = 0; i < frames; ++i)
+    auto* dropped = world->FindSubsystem<Game::DroppedItemSubsystem>(true);
+    auto* granite = const_cast<Game::BlockType*>(Game::BlockRegistry::FindByName("GraniteBlock", true));
+    const int required = granite->RequiredToolLevel;
+    ASSERT_GT(required, 0) << "the hand's level is 0";
+    struct Case
     {
-        Frame(1.0f / 60.0f, miner);
-        miner->Dig(*hit);
+        int RequiredLevel;
+        int SlowHints;
+        int NothingTexts;
+        bool Drops;
+    };
+    const std::string nothing = Game::TextTable::Get("Miner.NothingByHand");
+    ASSERT_NE(nothing.find("{0}"), std::string::npos);
+    const std::string told = nothing.substr(0, nothing.find("{0}")) + "Granite" + nothing.substr(nothing.find("{0}") + 3);
+    int z = 2;
+    for (Case c : {Case{required, 0, 1, false}, Case{0, 1, 0, true}})
+    {
+        SCOPED_TRACE(c.RequiredLevel);
+        granite->RequiredToolLevel = c.RequiredLevel;
+        int slowBefore = Count(Game::TextTable::Get("Miner.NoBetterTool")), toldBefore = Count(told);
+        auto hit = miner->RaycastTerrain(Ray3(eye, Vector3::Normalize(Vector3(0.0f, -1.6f, static_cast<float>(z)))), 0);
+        ASSERT_TRUE(hit);
+        ASSERT_EQ(hit->CellFace.Z, z);
+        int value = terrainSubsystem->Terrain()->ReadCell(hit->CellFace.X, hit->CellFace.Y, hit->CellFace.Z);
+        float duration = miner->DigDuration(value, 0);
+        ASSERT_GE(duration, 3.0f);
+        ASSERT_TRUE(std::isfinite(duration));
+        std::size_t items = dropped->DroppedItems().size();
+        // Dig until the cell breaks, at the middle of a swing.
+        bool broken = false;
+        for (int i = 0; i < static_cast<int>((duration + 1.0f) * 60.0f) && !broken; ++i)
+        {
+            Frame(1.0f / 60.0f, miner);
+            broken = miner->Dig(*hit);
+        }
+        ASSERT_TRUE(broken);
+        EXPECT_EQ(Count(Game::TextTable::Get("Miner.NoBetterTool")) - slowBefore, c.SlowHints);
+        EXPECT_EQ(Count(told) - toldBefore, c.NothingTexts);
+        EXPECT_EQ(dropped->DroppedItems().size() > items, c.Drops);
+        z += 1;
     }
-    EXPECT_EQ(Count(Game::TextTable::Get("Miner.NoBetterTool")), 1);
+    granite->RequiredToolLevel = required;
 }
 
 TEST_F(MinerAndMotionHintsTest, TheBestToolIsLookedForInWhatThePlayerCarriesNotInTheCatalogue)
@@ -256,4 +290,48 @@ TEST_F(MinerAndMotionHintsTest, ACowSpokenToAnswersOnceInItsCoolDownAndGrumblesS
         Frame(1.0f / 60.0f, info);
     EXPECT_TRUE(cooldown->IsCooldownOver());
     EXPECT_EQ(speak(), voice);
+}
+
+// A blow at a creature is struck, and counted, only within two steps of the eyes; one aimed at a
+// creature farther off tells the player to come closer, and the record counts no blow.
+TEST_F(MinerAndMotionHintsTest, ABlowBeyondReachTellsThePlayerToComeCloserAndCountsNothing)
+{
+    settings->GameMode = Game::GameMode::Normal;
+    auto cowEntity = GameTests::CreateEntity(*world, "Patchcow");
+    auto* cowBody = cowEntity->FindComponent<Game::BodyComponent>(true);
+    world->AddEntity(cowEntity);
+    entities.push_back(cowEntity);
+    auto* info = world->FindSubsystem<Game::WorldInfoSubsystem>(true);
+    const std::string outOfReach = Game::TextTable::Get("Miner.OutOfReach");
+    ASSERT_NE(outOfReach, "Miner.OutOfReach");
+    struct Case
+    {
+        float Z;
+        int Blows;
+        int Told;
+    };
+    for (Case c : {Case{5.0f, 0, 1}, Case{2.0f, 1, 0}})
+    {
+        SCOPED_TRACE(c.Z);
+        cowBody->Position(Vector3(0.5f, 5.0f, c.Z));
+        cowBody->Velocity(Vector3(0.0f));
+        // Past the player's moment between two actions, and the interval of its messages.
+        for (int i = 0; i < 150; ++i)
+            Frame(1.0f / 60.0f, info);
+        cowBody->Position(Vector3(0.5f, 5.0f, c.Z));
+        // From the eyes at the middle of its body.
+        Engine::BoundingBox box = cowBody->BoundingBox();
+        Vector3 eye = player->CreatureModel()->EyePosition();
+        Ray3 ray(eye, Vector3::Normalize((box.Min + box.Max) / 2.0f - eye));
+        auto seen = miner->RaycastBody(ray, 1);
+        ASSERT_TRUE(seen);
+        ASSERT_EQ(seen->Body, cowBody);
+        std::int64_t blows = Statistics().HitsAttempted;
+        int told = Count(outOfReach);
+        player->InputComponent()->Input().HitRay = ray;
+        Frame(1.0f / 60.0f, info, player);
+        player->InputComponent()->Input().HitRay.reset();
+        EXPECT_EQ(Statistics().HitsAttempted - blows, c.Blows);
+        EXPECT_EQ(Count(outOfReach) - told, c.Told);
+    }
 }

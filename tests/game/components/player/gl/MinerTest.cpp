@@ -185,6 +185,7 @@ TEST_F(MinerTest, DugGravelGivesItselfOrTheFlintsItHeld)
 TEST_F(MinerTest, PlacingPutsTheHeldBlockAgainstTheFaceButNotIntoTheBody)
 {
     settings->GameMode = GameMode::Normal;
+    TextTable::Load();
     inventory->AddSlotItems(0, Dirt, 3);
     EXPECT_EQ(miner->ActiveBlockValue(), Dirt);
     // On top of the ground two cells ahead.
@@ -195,15 +196,52 @@ TEST_F(MinerTest, PlacingPutsTheHeldBlockAgainstTheFaceButNotIntoTheBody)
     EXPECT_EQ(terrain->ReadCellContent(0, 5, 2), Dirt);
     EXPECT_EQ(inventory->GetSlotCount(0), 2);
 
-    // Under the own feet the block would fill the body: refused, nothing taken.
+    // Under the own feet the block would fill the body: refused, nothing taken; the player on its
+    // feet is told to jump and place it at the top of the jump.
+    body->StandingOnValue(CellValue::Make(GameTests::Granite, 0, 0));
     auto under = miner->RaycastTerrain(Ray3(eye, Vector3(0, -1, 0)), 1);
     ASSERT_TRUE(under);
     EXPECT_FALSE(miner->Place(*under));
     EXPECT_EQ(terrain->ReadCellContent(0, 5, 0), 0);
     EXPECT_EQ(inventory->GetSlotCount(0), 2);
-    EXPECT_EQ(miner->PlaceRefusal(), MinerComponent::InTheWayText) << "the player is told to step aside";
+    EXPECT_EQ(miner->PlaceRefusal(), MinerComponent::InTheWayText) << "the player is told to jump";
+    EXPECT_NE(TextTable::Get(MinerComponent::InTheWayText).find("jump"), std::string::npos);
     EXPECT_TRUE(miner->Place(*ground));
     EXPECT_EQ(miner->PlaceRefusal(), "");
+
+    // In the air (a jump), with the feet less than 0.8 above the floor, the body still fills the
+    // cell: refused, and told to wait for the top of the jump; with the feet more than 0.8 above it,
+    // the block goes in under the body in the normal mode.
+    body->StandingOnValue(std::nullopt);
+    struct Case
+    {
+        float Height;
+        bool Placed;
+    };
+    for (Case c : {Case{0.3f, false}, Case{0.85f, true}})
+    {
+        SCOPED_TRACE(c.Height);
+        body->Position(Vector3(0.5f, 5.0f + c.Height, 0.5f));
+        auto below = miner->RaycastTerrain(Ray3(eye + Vector3(0, c.Height, 0), Vector3(0, -1, 0)), 1);
+        ASSERT_TRUE(below);
+        ASSERT_EQ(below->CellFace.Point(), Engine::Point3(0, 4, 0));
+        EXPECT_EQ(miner->Place(*below), c.Placed);
+        EXPECT_EQ(terrain->ReadCellContent(0, 5, 0), c.Placed ? Dirt : 0);
+        EXPECT_EQ(miner->PlaceRefusal(), c.Placed ? "" : MinerComponent::TooLowText);
+    }
+    // In the air, aimed at the side of a wall beside the body at its own height (the crosshair of a
+    // player in a shaft who does not look far enough down meets the wall, not the floor): the block
+    // would go where the body is, and the player is told to look straight down.
+    inventory->AddSlotItems(0, Dirt, 1);
+    terrain->WriteCellUnchecked(1, 7, 0, CellValue::Make(GameTests::Granite, 0, 0));
+    body->Position(Vector3(0.5f, 6.85f, 0.5f));
+    auto wall = miner->RaycastTerrain(Ray3(eye + Vector3(0, 1.85f, 0), Vector3::Normalize(Vector3(1.0f, -1.0f, 0))), 1);
+    ASSERT_TRUE(wall);
+    ASSERT_EQ(wall->CellFace.Point(), Engine::Point3(1, 7, 0));
+    ASSERT_EQ(wall->CellFace.Face, 3) << "its side towards the body";
+    EXPECT_FALSE(miner->Place(*wall));
+    EXPECT_EQ(terrain->ReadCellContent(0, 7, 0), 0);
+    EXPECT_EQ(miner->PlaceRefusal(), MinerComponent::LookDownText);
 }
 
 TEST_F(MinerTest, AnItemThatIsNoBlockIsRefusedWithAReasonUnlessItIsATool)
@@ -227,6 +265,8 @@ TEST_F(MinerTest, AnItemThatIsNoBlockIsRefusedWithAReasonUnlessItIsATool)
         {"a musket ball", CellValue::Make(VariantTableItemBlock::Index, 0, 0), MinerComponent::NotPlaceableText},
         {"a shot pellet", CellValue::Make(VariantTableItemBlock::Index, 0, 2), MinerComponent::NotPlaceableText},
         {"a tool", CellValue::Make(tool->BlockIndex, 0, 0), ""},
+        // Food tells how it is eaten.
+        {"a ship's biscuit", CellValue::Make(Contents::StartingItem, 0, 0), MinerComponent::FoodNotPlaceableText},
     };
     for (const Case& c : cases)
     {
@@ -239,9 +279,11 @@ TEST_F(MinerTest, AnItemThatIsNoBlockIsRefusedWithAReasonUnlessItIsATool)
         EXPECT_EQ(miner->PlaceRefusal(), c.refusal);
     }
     // Every reason has its text.
-    for (const char* key :
-         {MinerComponent::NotPlaceableText, MinerComponent::NotPlaceableThereText, MinerComponent::OutOfHeightText,
-          MinerComponent::NoFootingText, MinerComponent::InTheWayText, "Miner.LevelRequired"})
+    for (const char* key : {MinerComponent::NotPlaceableText, MinerComponent::FoodNotPlaceableText,
+                            MinerComponent::NotPlaceableThereText, MinerComponent::TooLowText,
+                            MinerComponent::LookDownText,
+                            MinerComponent::OutOfHeightText, MinerComponent::NoFootingText, MinerComponent::InTheWayText,
+                            "Miner.LevelRequired"})
         EXPECT_NE(TextTable::Get(key), TextTable::FallbackText) << key;
 }
 

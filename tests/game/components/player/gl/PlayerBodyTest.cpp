@@ -1,14 +1,16 @@
 // The shipped player's body in a whole world: healing that follows hunger and sleep, the red tint and
 // the cry of the hurt, the harm and the message of the world's height band, the pictures of the
-// temperature bar, the sound of a blow that worn clothes take, and the squelch of a wet player's
-// steps.
+// temperature bar, the sound of a blow that worn clothes take, the squelch of a wet player's steps,
+// and the hop onto a step that the game's step-up setting switches.
 
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "game/blocks/items/BodyTextureItemBlock.h"
+#include "game/components/creatures/StepUpComponent.h"
 #include "game/components/player/PlayerGuiComponent.h"
+#include "game/shell/SettingsManager.h"
 #include "game/shell/Subtexture.h"
 #include "game/shell/TextureAtlas.h"
 #include "entity/ValueTree.h"
@@ -228,4 +230,38 @@ TEST_F(PlayerBodyTest, AWetPlayersStepsSquelchTheLouderTheWetter)
                         0.7f * std::pow(c.Wetness, 4.0f) / 0.75f, 1e-4f);
         }
     }
+}
+
+TEST_F(PlayerBodyTest, TheStepUpSettingMakesThePlayerHopOntoAStepItWalksAgainst)
+{
+    // A step of one cell at x = 2, on the player's right.
+    Fill(2, 5, -3, 4, 5, 3, GameTests::Granite);
+    Steps(30);
+    auto* stepUp = player->Entity()->FindComponent<Game::StepUpComponent>(true);
+    Game::BodyMotionComponent* motion = player->BodyMotion();
+    // Walks to the right against the step for up to a second: the first jump order given.
+    auto walk = [&]
+    {
+        for (int i = 0; i < 60; ++i)
+        {
+            motion->WalkOrder(Engine::Vector2(1.0f, 0.0f));
+            motion->JumpOrder(0.0f);
+            player->Body()->Velocity(Vector3(3.0f, player->Body()->Velocity().Y, 0.0f));
+            Step();
+            stepUp->Update(1.0f / 60.0f);
+            if (motion->JumpOrder() > 0.0f)
+                return motion->JumpOrder();
+        }
+        return 0.0f;
+    };
+    const bool setting = Game::SettingsManager::ControlsSwitchD();
+    Game::SettingsManager::ControlsSwitchD(false);
+    EXPECT_EQ(walk(), 0.0f) << "the setting off";
+    Game::SettingsManager::ControlsSwitchD(true);
+    // The hop clears the step: 10 units a second squared of gravity.
+    float order = walk();
+    EXPECT_GT(order, 0.0f) << "the setting on";
+    float speed = order * motion->JumpSpeed();
+    EXPECT_GT(speed * speed / 20.0f, 1.1f);
+    Game::SettingsManager::ControlsSwitchD(setting);
 }

@@ -203,7 +203,7 @@ namespace Game
                 Content<GraniteBlock, PaintableCubeBlock>("Game::GraniteBlock"),
                 Content<SandstoneBlock, PaintableCubeBlock>("Game::SandstoneBlock"),
                 Content<PlanksBlock, PaintableCubeBlock>("Game::PlanksBlock"),
-                Content<GravelBlock, AlternateDropCubeBlock>("Game::GravelBlock"),
+                Content<GravelBlock, CubeBlock>("Game::GravelBlock"),
                 Content<SandBlock, CubeBlock>("Game::SandBlock"),
                 Content<CornerTintedCubeBlock, CubeBlock>("Game::CornerTintedCubeBlock"),
                 Content<Fluid18Block, TintedFluidBlock>("Game::Fluid18Block", "WaterBlock"),

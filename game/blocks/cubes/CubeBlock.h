@@ -116,9 +116,8 @@ namespace Game
         DirtBlock() { GroundType = 1; }
     };
 
-    // Content 6: the covering of shore ground in cool columns. Dug out, it gives itself one time in
-    // three and otherwise the flints it held.
-    class GravelBlock final : public AlternateDropCubeBlock
+    // Content 6: the covering of shore ground in cool columns.
+    class GravelBlock final : public CubeBlock
     {
     public:
         static constexpr int Index = Contents::Gravel;

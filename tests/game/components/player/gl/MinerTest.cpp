@@ -5,7 +5,6 @@
 #include "engine/platform/Time.h"
 #include "game/blocks/BlockRegistry.h"
 #include "game/blocks/BlockType.h"
-#include "game/blocks/Contents.h"
 #include "game/blocks/items/VariantTableItemBlock.h"
 #include "game/components/inventories/PlayerInventory.h"
 #include "game/components/models/CreatureModelComponent.h"
@@ -20,7 +19,6 @@
 #include "game/worlds/WorldSettings.h"
 
 #include <cmath>
-#include <map>
 #include <vector>
 
 using namespace Game;
@@ -136,50 +134,6 @@ TEST_F(MinerTest, CreativePlayersWithAPointerDigAtOnce)
     input->IsControlledByTouch(false);
     EXPECT_TRUE(miner->Dig(*hit));
     EXPECT_EQ(terrain->ReadCellContent(0, 5, 2), 0);
-}
-
-// Gravel dug by hand gives itself one time in three and otherwise one to three flints, as the
-// items it leaves on the ground show.
-TEST_F(MinerTest, DugGravelGivesItselfOrTheFlintsItHeld)
-{
-    settings->GameMode = GameMode::Normal;
-    BlockRegistry::Block(Contents::Gravel)->Random.Seed(66);
-    auto* items = world->FindSubsystem<DroppedItemSubsystem>(true);
-    const Ray3 ahead(eye, Vector3::Normalize(Vector3(0, -1.1f, 2.0f)));
-    int gravels = 0, flintDigs = 0;
-    for (int dig = 0; dig < 12; ++dig)
-    {
-        Fill(0, 5, 2, 0, 5, 2, Contents::Gravel);
-        auto hit = miner->RaycastTerrain(ahead, 0);
-        ASSERT_TRUE(hit);
-        const size_t before = items->DroppedItems().size();
-        bool destroyed = false;
-        for (int frame = 0; frame < 600 && !destroyed; ++frame)
-        {
-            destroyed = miner->Dig(*hit);
-            MinerFrame();
-        }
-        ASSERT_TRUE(destroyed) << "dig " << dig;
-        std::map<int, int> left;
-        for (size_t k = before; k < items->DroppedItems().size(); ++k)
-            left[CellValue::Content(items->DroppedItems()[k]->Value)] += items->DroppedItems()[k]->Count;
-        ASSERT_EQ(left.size(), 1u) << "dig " << dig;
-        if (left.begin()->first == Contents::Gravel)
-        {
-            EXPECT_EQ(left.begin()->second, 1) << "dig " << dig;
-            ++gravels;
-        }
-        else
-        {
-            EXPECT_EQ(left.begin()->first, Contents::Flint) << "dig " << dig;
-            EXPECT_GE(left.begin()->second, 1) << "dig " << dig;
-            EXPECT_LE(left.begin()->second, 3) << "dig " << dig;
-            ++flintDigs;
-        }
-    }
-    // The generator's seed fixes the draws: both kinds of dig happen among the twelve.
-    EXPECT_GT(gravels, 0);
-    EXPECT_GT(flintDigs, 0);
 }
 
 TEST_F(MinerTest, PlacingPutsTheHeldBlockAgainstTheFaceButNotIntoTheBody)

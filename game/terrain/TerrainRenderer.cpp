@@ -392,9 +392,13 @@ namespace Game
         // reaching a little out of their cell.
         constexpr int GroupCount = Buffer::GroupCount;
         int from[GroupCount], to[GroupCount];
-        const float eyeY = w.Y;
-        const int upTo = std::clamp(static_cast<int>(std::ceil((eyeY + 1.0f) / 16.0f)), 0, SliceCount);
-        const int downFrom = std::clamp(static_cast<int>(std::floor((eyeY - 17.0f) / 16.0f)) + 1, 0, SliceCount);
+        // An eye that is no finite point (a view not placed yet) draws every slice of both groups.
+        const float eyeY = std::isfinite(w.Y) ? std::clamp(w.Y, -32.0f, 16.0f * SliceCount + 32.0f) : 0.0f;
+        const bool eyePlaced = std::isfinite(w.Y);
+        const int upTo = eyePlaced ? std::clamp(static_cast<int>(std::ceil((eyeY + 1.0f) / 16.0f)), 0, SliceCount)
+                                   : SliceCount;
+        const int downFrom =
+            eyePlaced ? std::clamp(static_cast<int>(std::floor((eyeY - 17.0f) / 16.0f)) + 1, 0, SliceCount) : 0;
         for (int c = 0; c < chunksToDraw.Count(); ++c)
         {
             TerrainChunk* chunk = chunksToDraw[c];

@@ -323,13 +323,12 @@ namespace GameTests
         glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
         Engine::Image image(width, height);
         for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-            {
-                const std::uint8_t* p = &pixels[(static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) +
-                                                 static_cast<size_t>(x)) *
-                                                4];
-                image.SetPixel(x, y, Engine::Color(p[0], p[1], p[2], std::uint8_t{255}));
-            }
+        {
+            const std::uint8_t* p = &pixels[static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) * 4];
+            Engine::Color* row = &image.Pixels[static_cast<size_t>(y) * static_cast<size_t>(width)];
+            for (int x = 0; x < width; ++x, p += 4)
+                row[x] = Engine::Color(p[0], p[1], p[2], std::uint8_t{255});
+        }
         return image;
     }
 

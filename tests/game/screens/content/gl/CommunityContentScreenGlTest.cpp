@@ -353,6 +353,8 @@ TEST_F(CommunityContentScreenGlTest, ADownloadSaysWhenItIsInstalledAndTheItemIsM
     GameTests::LightTemplates templates;
     WorldStore::Content() = {};
     WorldStore::Initialize();
+    // The worlds of this folder, not those an earlier test left in the list.
+    WorldStore::RefreshWorldList();
     CommunityContentClient::Initialize();
     server.PutFile("SkyIsland.cwworld", OnlineTests::WorldArchive("Sky Island"));
     Enter();

@@ -530,7 +530,9 @@ static void PlayCircuitScript()
              CircuitElement* run = Circuits().GetElement(x0 + firstX, S, z0 - 1, 4);
              EXPECT_NE(run, nullptr);
              if (run)
+             {
                  EXPECT_TRUE(CircuitElement::IsHigh(run->GetOutputVoltage(0)));
+             }
              for (int dz = 0; dz <= 1; ++dz)
                  EXPECT_EQ(Circuits().GetElement(x0 + firstX, S, z0 + dz, 4), run) << "the wire at " << dz;
              EXPECT_NE(Circuits().GetElement(x0 + clockX + 1, S, z0 + clockZ, 4), nullptr);

@@ -570,7 +570,9 @@ namespace GameTests
             EXPECT_TRUE(closing) << "the game ended before the script closed its window";
         EXPECT_EQ(Game::GameSession::Container(), nullptr) << "the world is released as the window closes";
         if (withWorld)
+        {
             EXPECT_GT(closings, 0);
+        }
         return frames;
     }
 
